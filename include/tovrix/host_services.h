@@ -1,0 +1,34 @@
+// The host seam: what a shell (GUI or console) offers the kernel and the plug-ins.
+// The shell owns the object for the life of the document; the kernel keeps a plain pointer
+// to it from InitKelmor until its reset. Every function is called on the engine thread,
+// except ShowMessage, which may be called from any thread (OpenMP workers queue instead).
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace tovrix {
+
+// Buttons and answers of a message box (values as the Parts use them).
+enum MessageButtons : int { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3, MB_YESNO = 4 };
+enum MessageAnswer : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+
+class IHostServices {
+public:
+    virtual ~IHostServices() = default;
+
+    // Modal message box; without a GUI it prints to stderr and answers with the default button.
+    virtual int ShowMessage(const std::string& text, const std::string& caption, int buttons) = 0;
+
+    // Appends UTF-8 text to the output pane (and its record file).
+    virtual void OutputText(const std::string& text) = 0;
+
+    // The document's run-control word (bits of run_flags.h); never null.
+    virtual std::atomic<int>* RunFlags() = 0;
+
+    // Raises a script exception on the engine thread; it takes effect when the running
+    // native callback returns. The first pending exception wins.
+    virtual void RaiseScriptError(const std::string& text) = 0;
+};
+
+}  // namespace tovrix
