@@ -42,7 +42,8 @@ public:
     // Blocks the engine thread while the pause bit of RunFlags() is set. A document with a
     // resume event overrides this; the default re-reads the word every 10 ms.
     virtual void WaitWhilePaused() {
-        while (RunFlags()->load() & RUNFLAG_PAUSED) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (RunFlags()->load() & RUNFLAG_PAUSED)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 };
 

@@ -33,8 +33,8 @@ void ModuleRegistry::SetCycleStep(CycleSlot slot, StepFn step, ConditionFn when)
 
 void ModuleRegistry::SetDumpBlock(DumpSlot slot, SaveFn save, RestoreFn restore) {
     DumpEntry& entry = dump_[Index(slot)];
-    FillOnce(entry, DumpEntry{save, restore}, entry.save != nullptr || entry.restore != nullptr,
-             "state dump", static_cast<int>(slot));
+    FillOnce(entry, DumpEntry{save, restore}, entry.save != nullptr || entry.restore != nullptr, "state dump",
+             static_cast<int>(slot));
 }
 
 void ModuleRegistry::SetPreCheck(PreCheckSlot slot, CheckFn check) {
@@ -63,13 +63,15 @@ void ModuleRegistry::RunCycle(bool blockMechanics, bool superCal) const {
     };
     run(CycleSlot::UserKernel);
     if (blockMechanics) {
-        for (std::size_t i = Index(CycleSlot::ElementForces); i <= Index(CycleSlot::RotationConditions); ++i) {
+        for (std::size_t i = Index(CycleSlot::ElementForces); i <= Index(CycleSlot::RotationConditions);
+             ++i) {
             const auto slot = static_cast<CycleSlot>(i);
             if (superCal && (slot == CycleSlot::QuietBounds || slot == CycleSlot::FreeFieldBounds)) continue;
             run(slot);
         }
     }
-    for (std::size_t i = Index(CycleSlot::Bars); i < Index(CycleSlot::Count); ++i) run(static_cast<CycleSlot>(i));
+    for (std::size_t i = Index(CycleSlot::Bars); i < Index(CycleSlot::Count); ++i)
+        run(static_cast<CycleSlot>(i));
 }
 
 bool ModuleRegistry::RunCycleStep(CycleSlot slot) const {

@@ -72,8 +72,8 @@ enum class CycleSlot : int {
     EdgeContacts,
     JointWaterPressure,
     SimpleHydroFrac,
-    QuietBounds,     // not in the SuperCal cycle
-    FreeFieldBounds, // not in the SuperCal cycle
+    QuietBounds,      // not in the SuperCal cycle
+    FreeFieldBounds,  // not in the SuperCal cycle
     RayleighDamping,
     NodeMotion,
     RotationConditions,
@@ -213,7 +213,7 @@ struct ModuleRegistrar {
 }  // namespace kelmor
 
 // Defines the registration body of one module; inside it, `modules` is the registry.
-#define KELMOR_MODULE(name)                                                              \
-    static void kelmor_register_##name(::kelmor::ModuleRegistry& modules);               \
+#define KELMOR_MODULE(name)                                                                  \
+    static void kelmor_register_##name(::kelmor::ModuleRegistry& modules);                   \
     static const ::kelmor::ModuleRegistrar kelmor_registrar_##name{&kelmor_register_##name}; \
     static void kelmor_register_##name([[maybe_unused]] ::kelmor::ModuleRegistry& modules)

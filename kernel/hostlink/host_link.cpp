@@ -28,10 +28,12 @@ tovrix::IHostServices* OutputServices() {
     return HostOutputMode == 1 ? Host_Services : nullptr;
 }
 
+// Mode 1 writes to the host output window, mode 0 to standard output (also when bound to a
+// record without host services, so that no text is lost), other modes drop the text.
 void WriteOut(const std::string& text) {
-    if (HostOutputMode == 1) {
-        if (tovrix::IHostServices* host = OutputServices()) host->OutputText(text);
-    } else if (HostOutputMode == 0) {
+    if (tovrix::IHostServices* host = OutputServices()) {
+        host->OutputText(text);
+    } else if (HostOutputMode == 0 || HostOutputMode == 1) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }

@@ -17,11 +17,11 @@ class ZOzi;
 
 // Host-link bookkeeping kept between publications and mesh uploads; cleared by
 // Reset_Host_Link_State (clear-all) and at load.
-inline constexpr int Host_Run_Kinds = 8;  // solid, fracture seepage, rigid face, bar segment,
-                                          // link, fracture flag, particle, shock wave
-extern bool ResultsPublished;                        // a result step or plot reached the host
-extern uint64_t HostRunCount[Host_Run_Kinds];        // host elements per run of the host order
-extern uint64_t ParticlesPerHostElement;             // particles held by one host element: 8
+inline constexpr int Host_Run_Kinds = 8;       // solid, fracture seepage, rigid face, bar segment,
+                                               // link, fracture flag, particle, shock wave
+extern bool ResultsPublished;                  // a result step or plot reached the host
+extern uint64_t HostRunCount[Host_Run_Kinds];  // host elements per run of the host order
+extern uint64_t ParticlesPerHostElement;       // particles held by one host element: 8
 
 extern "C" {
 

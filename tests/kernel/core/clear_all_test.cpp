@@ -1,8 +1,9 @@
+#include "kernel/core/clear_all.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "kernel/core/clear_all.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel_fixture.h"
@@ -13,9 +14,9 @@ namespace {
 auto Snapshot() {
     return std::make_tuple(Total_Block_Num, Total_Node_Num, Total_Spring_Num, Elem_List.first, Elem_List.last,
                            Node_List.first, Node_List.last, Spring_List.first, Spring_List.last,
-                           Elem_Id_Vector.size(), Elem_Vector.size(), Node_Vector.size(), Spring_Vector.size(),
-                           Message_Buffer, Stop_Cal, Host_Bound, HostOutputMode, Host_Common, Iter_Now, Time_Now,
-                           Time_Step, If_First_Cal, Result_Dir_Created);
+                           Elem_Id_Vector.size(), Elem_Vector.size(), Node_Vector.size(),
+                           Spring_Vector.size(), Message_Buffer, Stop_Cal, Host_Bound, HostOutputMode,
+                           Host_Common, Iter_Now, Time_Now, Time_Step, If_First_Cal, Result_Dir_Created);
 }
 
 void MakeRunState() {

@@ -66,7 +66,8 @@ TEST_F(HostOutput, BannerOnceForFourBindingsAndOnlyTheFirstIndividualKept) {
     const std::string out = host.Output();
     std::smatch m;
     const std::regex banner(
-        "^System memory: (\\d+) MB\xEF\xBC\x8C" "available memory: (\\d+) MB\r\n\n"
+        "^System memory: (\\d+) MB\xEF\xBC\x8C"
+        "available memory: (\\d+) MB\r\n\n"
         "CPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
         "number\\.\r\n\r\n\r\n$");
     ASSERT_TRUE(std::regex_match(out, m, banner)) << out;
@@ -84,7 +85,8 @@ TEST_F(HostOutput, ChineseBannerWithLanguageOne) {
     testing::internal::GetCapturedStdout();
     const std::string out = host.Output();
     EXPECT_EQ(out.rfind("本计算机的系统内存为：", 0), 0u) << out;
-    EXPECT_NE(out.find("本计算机的CPU核心数为：" + std::to_string(omp_get_num_procs()) + " 个\r\n"), std::string::npos);
+    EXPECT_NE(out.find("本计算机的CPU核心数为：" + std::to_string(omp_get_num_procs()) + " 个\r\n"),
+              std::string::npos);
 }
 
 class StopPoll : public FreshKernel {
@@ -245,7 +247,22 @@ TEST(IsDigitString, DigitsOnly) {
     const struct {
         const char* text;
         bool digits;
-    } cases[] = {{"", true},   {"0123456789", true}, {"12a", false}, {"-1", false},
-                 {"1 2", false}, {"+3", false},       {"１２", false}, {"7\xE5\x8F\xB7", false}};
+    } cases[] = {{"", true},     {"0123456789", true}, {"12a", false},  {"-1", false},
+                 {"1 2", false}, {"+3", false},        {"１２", false}, {"7\xE5\x8F\xB7", false}};
     for (const auto& c : cases) EXPECT_EQ(Is_Digit_String(c.text), c.digits) << c.text;
+}
+
+TEST(HostBinding, WithoutHostServicesTextStillReachesStdout) {
+    Kelmor_ResetToLoadState();
+    IKernelCommon bare;  // no m_pHost
+    testing::internal::CaptureStdout();
+    InitKelmor(nullptr, nullptr, nullptr, &bare, nullptr);
+    Message_Buffer = "progress\r\n";
+    Flush_Message_To_Host();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(HostOutputMode, 1);
+    EXPECT_NE(out.find("CPU core number: "), std::string::npos);
+    EXPECT_NE(out.find("progress\r\n"), std::string::npos);
+    EXPECT_EQ(JUDGE_IF_STOP_KERNEL(), 0);
+    Kelmor_ResetToLoadState();
 }

@@ -1,9 +1,10 @@
+#include "kernel/core/message_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "kernel/core/message_table.h"
 #include "kernel_fixture.h"
 
 namespace {
@@ -11,7 +12,11 @@ namespace {
 bool IsValidUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = s[i];
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        const int extra = c < 0x80           ? 0
+                          : (c >> 5) == 0x6  ? 1
+                          : (c >> 4) == 0xE  ? 2
+                          : (c >> 3) == 0x1E ? 3
+                                             : -1;
         if (extra < 0 || i + extra >= s.size()) return false;
         for (int k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -54,12 +59,17 @@ TEST(MessageTable, TextsByteForByte) {
         const char* zh;
     };
     const Case cases[] = {
-        {0, "System memory: %d MB\xEF\xBC\x8C" "available memory: %d MB\r\n",
-         "\xE6\x9C\xAC\xE8\xAE\xA1\xE7\xAE\x97\xE6\x9C\xBA\xE7\x9A\x84\xE7\xB3\xBB\xE7\xBB\x9F\xE5\x86\x85\xE5\xAD\x98"
-         "\xE4\xB8\xBA\xEF\xBC\x9A%d MB\xEF\xBC\x8C\xE5\x8F\xAF\xE7\x94\xA8\xE5\x86\x85\xE5\xAD\x98\xE4\xB8\xBA\xEF\xBC\x9A"
+        {0,
+         "System memory: %d MB\xEF\xBC\x8C"
+         "available memory: %d MB\r\n",
+         "\xE6\x9C\xAC\xE8\xAE\xA1\xE7\xAE\x97\xE6\x9C\xBA\xE7\x9A\x84\xE7\xB3\xBB\xE7\xBB\x9F\xE5\x86\x85"
+         "\xE5\xAD\x98"
+         "\xE4\xB8\xBA\xEF\xBC\x9A%d "
+         "MB\xEF\xBC\x8C\xE5\x8F\xAF\xE7\x94\xA8\xE5\x86\x85\xE5\xAD\x98\xE4\xB8\xBA\xEF\xBC\x9A"
          "%d MB\r\n"},
         {1,
-         "CPU core number: %d \r\nThe number of parallel computing threads has been set to the CPU core number."
+         "CPU core number: %d \r\nThe number of parallel computing threads has been set to the CPU core "
+         "number."
          "\r\n\r\n\r\n",
          "本计算机的CPU核心数为：%d 个\r\n已将计算核心的并行计算线程数设置为CPU核心数\r\n\r\n\r\n"},
         {29, "Iter = %d\tTime = %e\t", "\xE6\x97\xB6\xE6\xAD\xA5 = %d\t\xE6\x97\xB6\xE9\x97\xB4 = %e\t"},
@@ -67,10 +77,12 @@ TEST(MessageTable, TextsByteForByte) {
         {31, "Out of convergence. Please check time step, material property, et al.\r\n",
          "计算发散，请检查时步、材料参数等设置!\r\n"},
         {36,
-         "Particles generated from elements successfully.Particle file with name \"ParticleFromBlock.dat\" is "
+         "Particles generated from elements successfully.Particle file with name \"ParticleFromBlock.dat\" "
+         "is "
          "created in current folder. Please close the program and re-import it or just do the calculation "
          "directly!\r\n",
-         "从块体中创建颗粒完毕!\r\n在当前文件夹下产生\"ParticleFromBlock.dat\"颗粒文件!\r\n请关闭程序后重新导入计算!"
+         "从块体中创建颗粒完毕!\r\n在当前文件夹下产生\"ParticleFromBlock.dat\"颗粒文件!"
+         "\r\n请关闭程序后重新导入计算!"
          "\r\n或者直接进行计算!"},
         {38, "ShockWave", "冲击波"},
         {39, "UnbalRatio of shock wave = %e\t", "空气冲击波不平衡率 = %e\t"},

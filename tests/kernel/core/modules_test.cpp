@@ -1,10 +1,10 @@
+#include "kernel/core/modules.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "kernel/core/modules.h"
 
 using kelmor::ClearSlot;
 using kelmor::CycleSlot;
@@ -87,7 +87,8 @@ TEST_F(Registry, PreChecksStopAtTheFirstRefusal) {
 
 TEST_F(Registry, TimeStepTermsOnlyLowerTheStep) {
     EXPECT_EQ(modules.RunTimeStepTerms(1e20), 1e20);
-    modules.SetTimeStepTerm(kelmor::TimeStepSlot::BlockElements, [](double dt) { return std::fmin(dt, 2e-3) * 0.9; });
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::BlockElements,
+                            [](double dt) { return std::fmin(dt, 2e-3) * 0.9; });
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Bars, [](double) { return 1.0; });  // larger: ignored
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Creep,
                             [](double) { return std::numeric_limits<double>::quiet_NaN(); });

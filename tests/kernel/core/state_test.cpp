@@ -1,6 +1,7 @@
+#include "kernel/core/state.h"
+
 #include <gtest/gtest.h>
 
-#include "kernel/core/state.h"
 #include "kernel_fixture.h"
 
 using KernelState = FreshKernel;
@@ -56,8 +57,8 @@ TEST(ComponentAccessors, CodesSelectComponentsAndOthersTheFirst) {
         double point, tensor;
         int32_t triple;
     };
-    const Case cases[] = {{0, 10, 20, 30},  {1, 11, 21, 31},  {2, 12, 22, 32}, {3, 10, 23, 30},
-                          {5, 10, 25, 30},  {6, 10, 20, 30},  {-1, 10, 20, 30}, {1000, 10, 20, 30}};
+    const Case cases[] = {{0, 10, 20, 30}, {1, 11, 21, 31}, {2, 12, 22, 32},  {3, 10, 23, 30},
+                          {5, 10, 25, 30}, {6, 10, 20, 30}, {-1, 10, 20, 30}, {1000, 10, 20, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(*Point_Component(point, c.code), c.point);
