@@ -5,8 +5,6 @@
 // kNoElementCode marks a shape that a numbering does not have.
 #pragma once
 
-#include <cstddef>
-
 namespace tovrix {
 
 inline constexpr int kNoElementCode = -1000;
@@ -16,7 +14,7 @@ struct ElementTypeRow {
     int kernel;
     int runtime;
     int store;
-    int nodes;
+    int nodes;  // 0: set per element
     // The store's particle kinds all become the runtime's one-particle element, and that element
     // does not go back to the store: such rows are used from store to runtime only.
     bool storeToRuntimeOnly;
@@ -46,23 +44,20 @@ inline constexpr ElementTypeRow kElementTypeTable[] = {
 
 enum class ElementNumbering { Kernel, Runtime, Store };
 
-constexpr int ElementCodeOf(const ElementTypeRow& row, ElementNumbering numbering)
-{
+constexpr int ElementCodeOf(const ElementTypeRow& row, ElementNumbering numbering) {
     switch (numbering) {
-    case ElementNumbering::Kernel:
-        return row.kernel;
-    case ElementNumbering::Runtime:
-        return row.runtime;
-    default:
-        return row.store;
+        case ElementNumbering::Kernel:
+            return row.kernel;
+        case ElementNumbering::Runtime:
+            return row.runtime;
+        default:
+            return row.store;
     }
 }
 
 // Maps a code of one numbering onto another; kNoElementCode when the target has no such element.
-constexpr int MapElementCode(int code, ElementNumbering from, ElementNumbering to)
-{
-    if (code == kNoElementCode)
-        return kNoElementCode;
+constexpr int MapElementCode(int code, ElementNumbering from, ElementNumbering to) {
+    if (code == kNoElementCode) return kNoElementCode;
     const bool storeToRuntime = from == ElementNumbering::Store && to == ElementNumbering::Runtime;
     for (const ElementTypeRow& row : kElementTypeTable)
         if ((!row.storeToRuntimeOnly || storeToRuntime) && ElementCodeOf(row, from) == code)
@@ -70,11 +65,23 @@ constexpr int MapElementCode(int code, ElementNumbering from, ElementNumbering t
     return kNoElementCode;
 }
 
-constexpr int RuntimeFromKernel(int code) { return MapElementCode(code, ElementNumbering::Kernel, ElementNumbering::Runtime); }
-constexpr int KernelFromRuntime(int code) { return MapElementCode(code, ElementNumbering::Runtime, ElementNumbering::Kernel); }
-constexpr int RuntimeFromStore(int code) { return MapElementCode(code, ElementNumbering::Store, ElementNumbering::Runtime); }
-constexpr int StoreFromRuntime(int code) { return MapElementCode(code, ElementNumbering::Runtime, ElementNumbering::Store); }
-constexpr int KernelFromStore(int code) { return MapElementCode(code, ElementNumbering::Store, ElementNumbering::Kernel); }
-constexpr int StoreFromKernel(int code) { return MapElementCode(code, ElementNumbering::Kernel, ElementNumbering::Store); }
+constexpr int RuntimeFromKernel(int code) {
+    return MapElementCode(code, ElementNumbering::Kernel, ElementNumbering::Runtime);
+}
+constexpr int KernelFromRuntime(int code) {
+    return MapElementCode(code, ElementNumbering::Runtime, ElementNumbering::Kernel);
+}
+constexpr int RuntimeFromStore(int code) {
+    return MapElementCode(code, ElementNumbering::Store, ElementNumbering::Runtime);
+}
+constexpr int StoreFromRuntime(int code) {
+    return MapElementCode(code, ElementNumbering::Runtime, ElementNumbering::Store);
+}
+constexpr int KernelFromStore(int code) {
+    return MapElementCode(code, ElementNumbering::Store, ElementNumbering::Kernel);
+}
+constexpr int StoreFromKernel(int code) {
+    return MapElementCode(code, ElementNumbering::Kernel, ElementNumbering::Store);
+}
 
 }  // namespace tovrix

@@ -49,7 +49,7 @@ public:
 // Base of the solid, shell and line elements.
 class CElem : public CVirtualElem {
 public:
-    int m_iGroup = -1;       // index into the model's group array
+    int m_iGroup = -1;         // index into the model's group array
     std::uint8_t m_bLive = 1;  // 0: skipped by the exporters
 
     int GetGroupNo() const override { return m_iGroup; }
@@ -93,44 +93,28 @@ public:
     int GetDim() const override { return T.m_iDim; }
     unsigned GetNodeCount() const override { return N; }
     unsigned GetFaceCount() const override { return T.m_nFaces; }
-    unsigned GetFaceVertexCount(int face) const override
-    {
-        return T.m_nFaces ? T.m_aFaceVerts[face] : 0;
-    }
+    unsigned GetFaceVertexCount(int face) const override { return T.m_nFaces ? T.m_aFaceVerts[face] : 0; }
     signed char GetType() const override { return T.m_cType; }
     unsigned& GetNode(int i) override { return m_nNode[i]; }
     unsigned* GetNode() override { return m_nNode; }
     unsigned GetVertexCount() const override { return N; }
     unsigned GetEdgeCount() const override { return T.m_nEdges; }
     int GetEdgeNode(int edge, int k) const override { return T.m_aEdgeNodes[edge][k]; }
-    int GetFaceEdge(int face, int k) const override
-    {
-        return T.m_nFaces ? T.m_aFaceEdges[face][k] : 0;
-    }
-    int GetFaceNodes(int face, int k) const override
-    {
-        return T.m_nFaces ? T.m_aFaceNodes[face][k] : 0;
-    }
-    const int* GetFaceNodes(int face) const override
-    {
-        return T.m_nFaces ? T.m_aFaceNodes[face] : nullptr;
-    }
+    int GetFaceEdge(int face, int k) const override { return T.m_nFaces ? T.m_aFaceEdges[face][k] : 0; }
+    int GetFaceNodes(int face, int k) const override { return T.m_nFaces ? T.m_aFaceNodes[face][k] : 0; }
+    const int* GetFaceNodes(int face) const override { return T.m_nFaces ? T.m_aFaceNodes[face] : nullptr; }
     unsigned GetFaceNodeCount(int face) const override { return GetFaceVertexCount(face); }
     int GetPatranType() const override { return T.m_iPatran; }
 
     unsigned GetBoundCount() const override { return T.m_nBounds; }
-    unsigned GetBoundNodeCount(int bound) const override
-    {
-        if (!T.m_nBounds)
-            return 0;
+    unsigned GetBoundNodeCount(int bound) const override {
+        if (!T.m_nBounds) return 0;
         return T.m_bFaceBounds ? T.m_aFaceVerts[bound] : 2u;
     }
-    unsigned GetBoundNodes(int bound, int k) const override
-    {
+    unsigned GetBoundNodes(int bound, int k) const override {
         return static_cast<unsigned>(GetBoundNodes(bound)[k]);
     }
-    const int* GetBoundNodes(int bound) const override
-    {
+    const int* GetBoundNodes(int bound) const override {
         return T.m_bFaceBounds ? T.m_aFaceNodes[bound] : T.m_aEdgeNodes[bound];
     }
 };

@@ -102,7 +102,7 @@ public:
     std::uint8_t m_cFileFlag1 = 0;
     std::uint8_t m_cFileFlag2 = 1;
     std::uint8_t m_cMatConstMode = 0;  // model file: 0 bulk and shear modulus, 1 E and Poisson's ratio
-    std::unique_ptr<ZOziAux> m_pAux;  // topology work area; null until first built
+    std::unique_ptr<ZOziAux> m_pAux;   // topology work area; null until first built
     std::int32_t m_nElemNodes = 0;     // element-node occurrences of the last import
     std::int32_t m_nMaxCloneGroup = 0;
     std::int32_t m_nMinElemNodes = 0;
@@ -165,10 +165,10 @@ public:
     void ReleaseContacts();
 
     // Element tags. A null name stands for string 107 ("General").
-    int SetDefaultTag(const char* name);  // SetTag(name)
-    int SetTag(const char* name);         // makes the tag (new or known) the default; previous default
-    int AddTag(const char* name);         // index of the tag, added when new; default unchanged
-    int GetTagIndex() const;              // the default tag
+    int SetDefaultTag(const char* name);      // SetTag(name)
+    int SetTag(const char* name);             // makes the tag (new or known) the default; previous default
+    int AddTag(const char* name);             // index of the tag, added when new; default unchanged
+    int GetTagIndex() const;                  // the default tag
     int GetTagIndex(const char* name) const;  // -1 for an unknown name
     // Throw std::out_of_range for an unknown index or name.
     CTagInfo& GetTagInfo(int index);

@@ -21,16 +21,12 @@ public:
     const T* GetArray() const { return this->empty() ? nullptr : this->data(); }
     void Clear() { this->clear(); }
     // Removes positions first up to but not including last.
-    void Erase(std::size_t first, std::size_t last)
-    {
-        if (first < last && last <= this->size())
-            this->erase(this->begin() + first, this->begin() + last);
+    void Erase(std::size_t first, std::size_t last) {
+        if (first < last && last <= this->size()) this->erase(this->begin() + first, this->begin() + last);
     }
     // Inserts before position pos (pos == size appends).
-    void Insert(std::size_t pos, const T& item)
-    {
-        if (pos <= this->size())
-            this->insert(this->begin() + pos, item);
+    void Insert(std::size_t pos, const T& item) {
+        if (pos <= this->size()) this->insert(this->begin() + pos, item);
     }
     void Add(const T& item) { this->push_back(item); }
 };

@@ -9,9 +9,9 @@ namespace DemV {
 class ZOzi;
 
 struct CModelHost {
-    ZOzi* m_pModel = nullptr;                          // model of the current document, or null
+    ZOzi* m_pModel = nullptr;                             // model of the current document, or null
     void (*m_pfnOutputText)(const char* text) = nullptr;  // output window; null: text is dropped
-    int m_iLanguage = 0;                               // 0 English, 1 Chinese
+    int m_iLanguage = 0;                                  // 0 English, 1 Chinese
 };
 
 // The process-wide host record of the runtime model.

@@ -22,8 +22,8 @@ struct CBulkMaterial {
     double m_dDampK = 0;
     std::int32_t m_iStrengthModel = 0;  // 1: distributed strain strength (m_dStrainStrength)
     double m_dStrainStrength[4] = {5.0e-4, 1.0e-6, 5.0e-4, 1.0e-5};  // max/min tensile, max/min shear
-    std::uint8_t m_bDamping = 0;  // the two damping ratios are set
-    double m_dExtraValue = 0;     // stored and exported unchanged
+    std::uint8_t m_bDamping = 0;                                     // the two damping ratios are set
+    double m_dExtraValue = 0;                                        // stored and exported unchanged
 };
 
 // Interface material between the materials m_iMat1 and m_iMat2.
@@ -45,15 +45,15 @@ struct CContactMaterial {
 // Display record of one material (one per group).
 struct CMaterialInfo {
     std::string m_strName;
-    std::uint32_t m_dwColor = 0;    // 0x00RRGGBB
-    std::uint16_t m_wOpacity = 0;   // alpha = value / 100
+    std::uint32_t m_dwColor = 0;      // 0x00RRGGBB
+    std::uint16_t m_wOpacity = 0;     // alpha = value / 100
     std::uint8_t m_bCustomColor = 0;  // 0: palette colour by index modulo 40
 };
 
 // Group record; an element's m_iGroup indexes the group array.
 struct CGroupSet {
     std::uint8_t m_bShow = 1;
-    std::int32_t m_iId = 0;   // group number of the source
+    std::int32_t m_iId = 0;    // group number of the source
     std::int32_t m_iMat = -1;  // material index
     std::int32_t m_iReserved = 0;
     std::string m_strName;

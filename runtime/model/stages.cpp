@@ -16,15 +16,12 @@ CCalcStage::CCalcStage(const CCalcStage& other)
       m_aMatData(other.m_aMatData),
       m_oStrata(other.m_oStrata),
       m_aSeqA(other.m_aSeqA),
-      m_aSeqB(other.m_aSeqB)
-{
+      m_aSeqB(other.m_aSeqB) {
     m_aInits.reserve(other.m_aInits.size());
-    for (const auto& init : other.m_aInits)
-        m_aInits.push_back(init ? init->Clone() : nullptr);
+    for (const auto& init : other.m_aInits) m_aInits.push_back(init ? init->Clone() : nullptr);
 }
 
-CCalcStage& CCalcStage::operator=(const CCalcStage& other)
-{
+CCalcStage& CCalcStage::operator=(const CCalcStage& other) {
     if (this != &other) {
         CCalcStage copy(other);
         *this = std::move(copy);

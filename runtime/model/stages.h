@@ -26,7 +26,7 @@ struct CCalcCtrl {
     std::uint64_t m_nFirst = 0;
     std::uint64_t m_nMaxSteps = 1000;  // 4294967295 in stages limited by time only
     double m_dRatio = 1.0e-5;
-    double m_dMaxTime = 1.0e37;        // 1.0e37: no time limit
+    double m_dMaxTime = 1.0e37;  // 1.0e37: no time limit
     double m_dCtrlValue = 0.8;
     std::uint64_t m_nCount1 = 1000;
     std::int32_t m_iCount2 = 1000;
@@ -61,9 +61,7 @@ public:
     CInitSingleVar() = default;
     CInitSingleVar(double a0, double a1, double a2, double b0, double b1, double b2, double c0, double c1,
                    double c2)
-        : m_dVec{{a0, a1, a2}, {b0, b1, b2}, {c0, c1, c2}}
-    {
-    }
+        : m_dVec{{a0, a1, a2}, {b0, b1, b2}, {c0, c1, c2}} {}
     int GetKind() const override { return 0; }
     std::unique_ptr<CInitVars> Clone() const override { return std::make_unique<CInitSingleVar>(*this); }
 };
@@ -98,8 +96,8 @@ struct CCondition {
     CSelections m_oSel;
     double m_dVec[3] = {};
     std::uint8_t m_bFlagA = 0;
-    std::uint8_t m_cKindB = 0;      // 1: m_aExtra holds four values
-    std::uint8_t m_cTimeKind = 0;   // 0 none, 1 five parameters, 2 and 3 tables, 4 external function
+    std::uint8_t m_cKindB = 0;     // 1: m_aExtra holds four values
+    std::uint8_t m_cTimeKind = 0;  // 0 none, 1 five parameters, 2 and 3 tables, 4 external function
     std::vector<double> m_aExtra;
     std::vector<std::int32_t> m_aStages;  // stages the condition does not take part in
     double m_dParam[5] = {};

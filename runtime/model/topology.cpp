@@ -9,53 +9,46 @@ namespace {
 
 // Two face records are equal when their first three sorted nodes agree; a three-node record s
 // equals a four-node record q when it matches (q0,q1,q2), (q0,q2,q3) or (q1,q2,q3).
-bool SameFace(const CFaceInfo& a, const CFaceInfo& b)
-{
+bool SameFace(const CFaceInfo& a, const CFaceInfo& b) {
     const std::int32_t* s = a.m_aiNode;
     const std::int32_t* q = b.m_aiNode;
-    if (a.m_cCount == b.m_cCount)
-        return s[0] == q[0] && s[1] == q[1] && s[2] == q[2];
-    if (a.m_cCount > b.m_cCount)
-        std::swap(s, q);
+    if (a.m_cCount == b.m_cCount) return s[0] == q[0] && s[1] == q[1] && s[2] == q[2];
+    if (a.m_cCount > b.m_cCount) std::swap(s, q);
     return (s[0] == q[0] && s[1] == q[1] && s[2] == q[2]) || (s[0] == q[0] && s[1] == q[2] && s[2] == q[3]) ||
            (s[0] == q[1] && s[1] == q[2] && s[2] == q[3]);
 }
 
-void SetBit(std::vector<std::uint8_t>& masks, const CNodePos& side)
-{
+void SetBit(std::vector<std::uint8_t>& masks, const CNodePos& side) {
     masks[side.m_uElem] |= static_cast<std::uint8_t>(1u << side.m_cLocal);
 }
 
-void ClearBit(std::vector<std::uint8_t>& masks, const CNodePos& side)
-{
+void ClearBit(std::vector<std::uint8_t>& masks, const CNodePos& side) {
     masks[side.m_uElem] &= static_cast<std::uint8_t>(~(1u << side.m_cLocal));
 }
 
 }  // namespace
 
-int ZOzi::FindIdenticalNodes(ZOziAux& aux)
-{
+int ZOzi::FindIdenticalNodes(ZOziAux& aux) {
     const std::size_t nodeCount = m_aNodes.size();
     aux.m_aNodeElems.clear();
     aux.m_aNodeElems.resize(nodeCount);
     for (std::size_t i = 0; i < m_aElems.size(); ++i) {
         CVirtualElem* elem = m_aElems[i];
-        if (!elem)
-            continue;
+        if (!elem) continue;
         const unsigned* nodes = elem->GetNode();
         for (unsigned j = 0; j < elem->GetNodeCount(); ++j)
             if (nodes[j] < nodeCount)  // a reference beyond the node array is not listed
-                aux.m_aNodeElems[nodes[j]].push_back(CNodePos(static_cast<std::uint32_t>(i), static_cast<std::int8_t>(j)));
+                aux.m_aNodeElems[nodes[j]].push_back(
+                    CNodePos(static_cast<std::uint32_t>(i), static_cast<std::int8_t>(j)));
     }
     return 0;
 }
 
-int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux)
-{
+int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux) {
     const std::size_t elemCount = m_aElems.size();
     const std::size_t nodeCount = m_aNodes.size();
-    for (auto* masks : {&aux.m_aHiddenFace, &aux.m_aDrawFace, &aux.m_aElemFlag, &aux.m_aNodeSide, &aux.m_aElemCut,
-                        &aux.m_aElemShow})
+    for (auto* masks : {&aux.m_aHiddenFace, &aux.m_aDrawFace, &aux.m_aElemFlag, &aux.m_aNodeSide,
+                        &aux.m_aElemCut, &aux.m_aElemShow})
         masks->assign(elemCount, 0);
     aux.m_aFaces.clear();
     std::vector<std::vector<std::size_t>> facesAtNode(nodeCount);
@@ -65,8 +58,7 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux)
 
     for (std::size_t i = 0; i < elemCount; ++i) {
         CVirtualElem* elem = m_aElems[i];
-        if (!elem)
-            continue;
+        if (!elem) continue;
         const std::uint32_t ei = static_cast<std::uint32_t>(i);
         const unsigned* nodes = elem->GetNode();
         for (unsigned f = 0; f < elem->GetFaceCount(); ++f) {
@@ -83,16 +75,13 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux)
                 const std::int32_t n = static_cast<std::int32_t>(node);
                 std::int32_t* end = rec.m_aiNode + rec.m_cCount;
                 std::int32_t* at = std::lower_bound(rec.m_aiNode, end, n);
-                if (at != end && *at == n)
-                    continue;
+                if (at != end && *at == n) continue;
                 std::copy_backward(at, end, end + 1);
                 *at = n;
                 ++rec.m_cCount;
             }
-            if (!valid || rec.m_cCount == 0)
-                continue;
-            if (rec.m_cCount < 4)
-                rec.m_aiNode[rec.m_cCount] = -1;
+            if (!valid || rec.m_cCount == 0) continue;
+            if (rec.m_cCount < 4) rec.m_aiNode[rec.m_cCount] = -1;
             const CNodePos side(ei, static_cast<std::int8_t>(f));
             rec.m_oFirst = side;
 
@@ -115,14 +104,12 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux)
                 rec.m_cKind = 2;
                 rec.m_oSecond = other;
                 aux.m_aFaces.push_back(rec);
-                if (sameGroup && is3D(ei))
-                    SetBit(aux.m_aHiddenFace, side);
+                if (sameGroup && is3D(ei)) SetBit(aux.m_aHiddenFace, side);
             } else if (s.m_cCount < rec.m_cCount) {
                 // d. The stored face is the smaller one: it pairs, the new face takes its place.
                 s.m_cKind = 2;
                 s.m_oSecond = side;
-                if (sameGroup && is3D(other.m_uElem))
-                    SetBit(aux.m_aHiddenFace, other);
+                if (sameGroup && is3D(other.m_uElem)) SetBit(aux.m_aHiddenFace, other);
                 rec.m_cKind = 1;
                 *found = aux.m_aFaces.size();
                 aux.m_aFaces.push_back(rec);
@@ -131,10 +118,8 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux)
                 s.m_cKind = 2;
                 s.m_oSecond = side;
                 if (sameGroup) {
-                    if (is3D(other.m_uElem))
-                        SetBit(aux.m_aHiddenFace, other);
-                    if (is3D(ei))
-                        SetBit(aux.m_aHiddenFace, side);
+                    if (is3D(other.m_uElem)) SetBit(aux.m_aHiddenFace, other);
+                    if (is3D(ei)) SetBit(aux.m_aHiddenFace, side);
                 }
             }
         }
@@ -145,8 +130,7 @@ int ZOzi::FindIdenticalFacesByGrp(ZOziAux& aux)
 namespace {
 
 // A face pair whose sides still name elements of the current mesh and work area.
-bool PairFits(const CFaceInfo& face, std::size_t elemCount, const ZOziAux& aux)
-{
+bool PairFits(const CFaceInfo& face, std::size_t elemCount, const ZOziAux& aux) {
     const std::size_t limit = std::min(elemCount, aux.m_aHiddenFace.size());
     return face.m_cKind == 2 && face.m_oFirst.m_uElem < limit && face.m_oSecond.m_uElem < limit &&
            face.m_oFirst.m_cLocal >= 0 && face.m_oFirst.m_cLocal < 8 && face.m_oSecond.m_cLocal >= 0 &&
@@ -155,11 +139,9 @@ bool PairFits(const CFaceInfo& face, std::size_t elemCount, const ZOziAux& aux)
 
 }  // namespace
 
-int ZOzi::RefreshIdenticalFacesByGrp_del(ZOziAux& aux)
-{
+int ZOzi::RefreshIdenticalFacesByGrp_del(ZOziAux& aux) {
     for (const CFaceInfo& face : aux.m_aFaces) {
-        if (!PairFits(face, m_aElems.size(), aux))
-            continue;
+        if (!PairFits(face, m_aElems.size(), aux)) continue;
         if (m_aElems[face.m_oFirst.m_uElem]->GetGroupNo() == m_aElems[face.m_oSecond.m_uElem]->GetGroupNo())
             SetBit(aux.m_aHiddenFace, face.m_oFirst);
         else
@@ -168,8 +150,7 @@ int ZOzi::RefreshIdenticalFacesByGrp_del(ZOziAux& aux)
     return 0;
 }
 
-int ZOzi::RefreshIdenticalFacesByVisibility(ZOziAux& aux)
-{
+int ZOzi::RefreshIdenticalFacesByVisibility(ZOziAux& aux) {
     for (const CFaceInfo& face : aux.m_aFaces) {
         if (!PairFits(face, m_aElems.size(), aux) || aux.m_aElemFlag.size() < aux.m_aHiddenFace.size())
             continue;
@@ -185,32 +166,31 @@ int ZOzi::RefreshIdenticalFacesByVisibility(ZOziAux& aux)
 namespace {
 
 // A group number outside the group array counts as visible, and so does a tag outside the table.
-bool GroupVisible(const CGroupArray& groups, int group)
-{
+bool GroupVisible(const CGroupArray& groups, int group) {
     return group < 0 || static_cast<std::size_t>(group) >= groups.size() || groups[group].m_bShow != 0;
 }
 
-bool TagVisible(const CTagArray& tags, int tag)
-{
+bool TagVisible(const CTagArray& tags, int tag) {
     return tag < 0 || static_cast<std::size_t>(tag) >= tags.size() || tags[tag].m_bShow != 0;
 }
 
 }  // namespace
 
-int ZOzi::GenFacesByVisibility(ZOziAux& aux)
-{
+int ZOzi::GenFacesByVisibility(ZOziAux& aux) {
     std::fill(aux.m_aDrawFace.begin(), aux.m_aDrawFace.end(), 0);
     const std::size_t limit = std::min(m_aElems.size(), aux.m_aDrawFace.size());
-    auto visible = [&](const CNodePos& side) { return GroupVisible(m_aGroups, m_aElems[side.m_uElem]->GetGroupNo()); };
-    auto fits = [&](const CNodePos& side) { return side.m_uElem < limit && side.m_cLocal >= 0 && side.m_cLocal < 8; };
+    auto visible = [&](const CNodePos& side) {
+        return GroupVisible(m_aGroups, m_aElems[side.m_uElem]->GetGroupNo());
+    };
+    auto fits = [&](const CNodePos& side) {
+        return side.m_uElem < limit && side.m_cLocal >= 0 && side.m_cLocal < 8;
+    };
     for (const CFaceInfo& face : aux.m_aFaces) {
         if (face.m_cKind == 2) {
-            if (!fits(face.m_oFirst) || !fits(face.m_oSecond))
-                continue;
+            if (!fits(face.m_oFirst) || !fits(face.m_oSecond)) continue;
             const bool first = visible(face.m_oFirst);
             const bool second = visible(face.m_oSecond);
-            if (first != second)
-                SetBit(aux.m_aDrawFace, first ? face.m_oFirst : face.m_oSecond);
+            if (first != second) SetBit(aux.m_aDrawFace, first ? face.m_oFirst : face.m_oSecond);
         } else if (face.m_cKind == 1 && fits(face.m_oFirst) && visible(face.m_oFirst)) {
             SetBit(aux.m_aDrawFace, face.m_oFirst);
         }
@@ -219,8 +199,7 @@ int ZOzi::GenFacesByVisibility(ZOziAux& aux)
     return 0;
 }
 
-int ZOzi::GenFacesByDifGrp(ZOziAux& aux)
-{
+int ZOzi::GenFacesByDifGrp(ZOziAux& aux) {
     const std::size_t limit =
         std::min({m_aElems.size(), aux.m_aElemShow.size(), aux.m_aDrawFace.size(), aux.m_aHiddenFace.size()});
     for (std::size_t i = 0; i < limit; ++i) {
@@ -241,18 +220,15 @@ int ZOzi::GenFacesByDifGrp(ZOziAux& aux)
             std::uint8_t draw = 0;
             const int* groups = par->GetNodeGrpNo();
             for (unsigned j = 0; j < par->GetNodeCount() && j < 8; ++j)
-                if (GroupVisible(m_aGroups, groups[j]))
-                    draw |= static_cast<std::uint8_t>(1u << j);
+                if (GroupVisible(m_aGroups, groups[j])) draw |= static_cast<std::uint8_t>(1u << j);
             aux.m_aDrawFace[i] = draw;
         }
     }
     return 0;
 }
 
-int ZOzi::FindElemCut(ZOziAux& aux)
-{
-    if (aux.m_aElemCut.empty())
-        return 0;
+int ZOzi::FindElemCut(ZOziAux& aux) {
+    if (aux.m_aElemCut.empty()) return 0;
     const double* n = aux.m_vSectionNormal;
     if (aux.m_cSection == 0 || (n[0] == 0 && n[1] == 0 && n[2] == 0)) {
         std::fill(aux.m_aElemCut.begin(), aux.m_aElemCut.end(), 0);
@@ -264,15 +240,13 @@ int ZOzi::FindElemCut(ZOziAux& aux)
     int oneSided = 0;
     for (std::size_t i = 0; i < limit; ++i) {
         CVirtualElem* elem = m_aElems[i];
-        if (!elem)
-            continue;
+        if (!elem) continue;
         const unsigned* nodes = elem->GetNode();
         std::uint8_t sides = aux.m_aNodeSide[i];
         bool above = false;
         bool below = false;
         for (unsigned j = 0; j < elem->GetNodeCount() && j < 8; ++j) {
-            if (nodes[j] >= m_aNodes.size())
-                continue;  // a reference beyond the node array takes no side
+            if (nodes[j] >= m_aNodes.size()) continue;  // a reference beyond the node array takes no side
             const real3<double>& x = m_aNodes[nodes[j]];
             const double d = n[0] * (x.x - p[0]) + n[1] * (x.y - p[1]) + n[2] * (x.z - p[2]);
             const auto bit = static_cast<std::uint8_t>(1u << j);
@@ -286,10 +260,8 @@ int ZOzi::FindElemCut(ZOziAux& aux)
         }
         aux.m_aNodeSide[i] = sides;
         aux.m_aElemCut[i] = (above && below) ? 1 : 0;
-        if (!below)
-            aux.m_aDrawFace[i] = 0;
-        if (!(above && below))
-            ++oneSided;
+        if (!below) aux.m_aDrawFace[i] = 0;
+        if (!(above && below)) ++oneSided;
     }
     return oneSided;
 }

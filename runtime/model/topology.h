@@ -16,10 +16,10 @@ namespace DemV {
 // One distinct face of the mesh.
 struct CFaceInfo {
     std::int32_t m_aiNode[4] = {-1, -1, -1, -1};  // distinct nodes ascending; -1 after the last
-    CNodePos m_oFirst;                             // element and face of the first side
-    CNodePos m_oSecond;                            // second side; (-1, -1) while single
-    std::uint8_t m_cCount = 0;                     // distinct nodes (3 or 4)
-    std::uint8_t m_cKind = 0;                      // 0 being built, 1 single face, 2 face pair
+    CNodePos m_oFirst;                            // element and face of the first side
+    CNodePos m_oSecond;                           // second side; (-1, -1) while single
+    std::uint8_t m_cCount = 0;                    // distinct nodes (3 or 4)
+    std::uint8_t m_cKind = 0;                     // 0 being built, 1 single face, 2 face pair
 };
 
 class ZOziAux {
@@ -34,7 +34,7 @@ public:
     std::vector<std::uint8_t> m_aElemCut;     // per element: 1 nodes on both sides of the section
     std::int8_t m_cSection = 0;               // 0 no section
     double m_ptSection[3] = {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
-    double m_aSectionAngle[3] = {0.0, 0.0, 0.0};  // yaw, pitch, roll in degrees
+    double m_aSectionAngle[3] = {0.0, 0.0, 0.0};   // yaw, pitch, roll in degrees
     double m_vSectionNormal[3] = {0.0, 0.0, 1.0};  // (sin a cos b, -sin b, cos a cos b)
 };
 

@@ -28,8 +28,7 @@ struct ShapeCase {
 };
 
 template <class T>
-std::unique_ptr<CElem> Make()
-{
+std::unique_ptr<CElem> Make() {
     return std::make_unique<T>();
 }
 
@@ -45,8 +44,7 @@ const ShapeCase kShapes[] = {
 
 }  // namespace
 
-TEST(ElementClasses, CountsCodesAndBoundsPerShape)
-{
+TEST(ElementClasses, CountsCodesAndBoundsPerShape) {
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
         auto e = c.make();
@@ -71,8 +69,7 @@ TEST(ElementClasses, CountsCodesAndBoundsPerShape)
     }
 }
 
-TEST(ElementClasses, EdgesOfEachFaceJoinItsConsecutiveNodes)
-{
+TEST(ElementClasses, EdgesOfEachFaceJoinItsConsecutiveNodes) {
     for (const ShapeCase& c : kShapes) {
         SCOPED_TRACE(c.name);
         auto e = c.make();
@@ -95,8 +92,7 @@ TEST(ElementClasses, EdgesOfEachFaceJoinItsConsecutiveNodes)
 
 // Face rows follow the right-hand rule outwards on the reference shapes (hexahedron bottom 0-1-2-3
 // with node 4 above node 0; tetrahedron and wedge on the unit corner triangle).
-TEST(ElementClasses, SolidFacesPointOutwards)
-{
+TEST(ElementClasses, SolidFacesPointOutwards) {
     using P = std::array<double, 3>;
     struct Solid {
         const char* name;
@@ -104,7 +100,9 @@ TEST(ElementClasses, SolidFacesPointOutwards)
         std::vector<P> x;
     };
     Solid solids[] = {
-        {"Hex8", Make<CElemHex8>(), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}},
+        {"Hex8",
+         Make<CElemHex8>(),
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}},
         {"Tet4", Make<CElemTet4>(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
         {"Wedge6", Make<CElemWedge6>(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}},
     };
@@ -112,8 +110,7 @@ TEST(ElementClasses, SolidFacesPointOutwards)
         SCOPED_TRACE(s.name);
         P centre{};
         for (const P& p : s.x)
-            for (int d = 0; d < 3; ++d)
-                centre[d] += p[d] / s.x.size();
+            for (int d = 0; d < 3; ++d) centre[d] += p[d] / s.x.size();
         for (unsigned f = 0; f < s.elem->GetFaceCount(); ++f) {
             const P& a = s.x[s.elem->GetFaceNodes(f, 0)];
             const P& b = s.x[s.elem->GetFaceNodes(f, 1)];
@@ -121,14 +118,14 @@ TEST(ElementClasses, SolidFacesPointOutwards)
             const P u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
             const P v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
             const P n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-            const double outward = n[0] * (a[0] - centre[0]) + n[1] * (a[1] - centre[1]) + n[2] * (a[2] - centre[2]);
+            const double outward =
+                n[0] * (a[0] - centre[0]) + n[1] * (a[1] - centre[1]) + n[2] * (a[2] - centre[2]);
             EXPECT_GT(outward, 0.0) << "face " << f;
         }
     }
 }
 
-TEST(ElementClasses, WedgeTriangleRowsEndInMinusOne)
-{
+TEST(ElementClasses, WedgeTriangleRowsEndInMinusOne) {
     CElemWedge6 w;
     EXPECT_EQ(w.GetFaceNodes(0)[3], -1);
     EXPECT_EQ(w.GetFaceNodes(1)[3], -1);
@@ -136,8 +133,7 @@ TEST(ElementClasses, WedgeTriangleRowsEndInMinusOne)
     EXPECT_NE(w.GetFaceNodes(2)[3], -1);
 }
 
-TEST(ElementClasses, LineElementsHaveOneEdgeAndNoFaces)
-{
+TEST(ElementClasses, LineElementsHaveOneEdgeAndNoFaces) {
     CElemBar2 bar;
     CElemSeg2 seg;
     for (CElem* e : {static_cast<CElem*>(&bar), static_cast<CElem*>(&seg)}) {
@@ -154,8 +150,7 @@ TEST(ElementClasses, LineElementsHaveOneEdgeAndNoFaces)
     EXPECT_EQ(static_cast<unsigned char>(seg.GetType()), 255u);
 }
 
-TEST(ElementClasses, ConstructionTakesDefaultTagAndCopyCarriesEverything)
-{
+TEST(ElementClasses, ConstructionTakesDefaultTagAndCopyCarriesEverything) {
     const int saved = CVirtualElem::m_iDefaultTag;
     CVirtualElem::m_iDefaultTag = 3;
     CElemQuad4 q;
@@ -166,8 +161,7 @@ TEST(ElementClasses, ConstructionTakesDefaultTagAndCopyCarriesEverything)
 
     q.m_iGroup = 7;
     q.m_bLive = 0;
-    for (int i = 0; i < 4; ++i)
-        q.GetNode(i) = 10u + i;
+    for (int i = 0; i < 4; ++i) q.GetNode(i) = 10u + i;
     CElemQuad4 copy(q);
     EXPECT_EQ(copy.m_iTag, 3);
     EXPECT_EQ(copy.GetGroupNo(), 7);
@@ -183,16 +177,15 @@ TEST(ElementClasses, ConstructionTakesDefaultTagAndCopyCarriesEverything)
     EXPECT_EQ(seg2.GetType(), -1);
 }
 
-TEST(ElementClasses, ParticleElements)
-{
+TEST(ElementClasses, ParticleElements) {
     struct ParCase {
         std::unique_ptr<CElemPar> elem;
         int type;
         unsigned count;
     };
     ParCase cases[] = {
-        {std::make_unique<CElemPar1>(), 6, 1}, {std::make_unique<CElemPar2>(), 7, 2},
-        {std::make_unique<CElemPar3>(), 8, 3}, {std::make_unique<CElemPar4>(), 9, 4},
+        {std::make_unique<CElemPar1>(), 6, 1},  {std::make_unique<CElemPar2>(), 7, 2},
+        {std::make_unique<CElemPar3>(), 8, 3},  {std::make_unique<CElemPar4>(), 9, 4},
         {std::make_unique<CElemPar5>(), 10, 5}, {std::make_unique<CElemPar6>(), 11, 6},
         {std::make_unique<CElemPar8>(), 12, 8}, {std::make_unique<CElemParN>(5), 13, 5},
     };
@@ -217,8 +210,7 @@ TEST(ElementClasses, ParticleElements)
     }
 }
 
-TEST(ElementClasses, VariableParticleCountCopiesAllSlotsAndRefusesBadCounts)
-{
+TEST(ElementClasses, VariableParticleCountCopiesAllSlotsAndRefusesBadCounts) {
     CElemParN a(3);
     for (int i = 0; i < 8; ++i) {
         a.m_nNode[i] = 100u + i;
@@ -235,8 +227,7 @@ TEST(ElementClasses, VariableParticleCountCopiesAllSlotsAndRefusesBadCounts)
     EXPECT_NO_THROW(CElemParN(8));
 }
 
-TEST(ElementTypeCodes, EveryRuntimeClassMapsToItsKernelAndStoreKinds)
-{
+TEST(ElementTypeCodes, EveryRuntimeClassMapsToItsKernelAndStoreKinds) {
     using namespace tovrix;
     struct Row {
         int runtime;
@@ -244,10 +235,14 @@ TEST(ElementTypeCodes, EveryRuntimeClassMapsToItsKernelAndStoreKinds)
         int store;
     };
     // runtime class code, kernel ElementTypeCode, mesh store ElemType
-    const Row rows[] = {{CElemHex8().GetType(), 8, 10},   {CElemTet4().GetType(), 5, 7},
-                        {CElemWedge6().GetType(), 7, 8},  {CElemTri3().GetType(), 3, 5},
-                        {CElemQuad4().GetType(), 4, 6},   {20, 6, 9},
-                        {CElemBar2().GetType(), kNoElementCode, 4}, {CElemSeg2().GetType(), kNoElementCode, kNoElementCode},
+    const Row rows[] = {{CElemHex8().GetType(), 8, 10},
+                        {CElemTet4().GetType(), 5, 7},
+                        {CElemWedge6().GetType(), 7, 8},
+                        {CElemTri3().GetType(), 3, 5},
+                        {CElemQuad4().GetType(), 4, 6},
+                        {20, 6, 9},
+                        {CElemBar2().GetType(), kNoElementCode, 4},
+                        {CElemSeg2().GetType(), kNoElementCode, kNoElementCode},
                         {CElemPar1().GetType(), kNoElementCode, kNoElementCode}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.runtime);

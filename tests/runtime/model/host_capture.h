@@ -7,15 +7,13 @@
 
 class HostCapture {
 public:
-    HostCapture()
-    {
+    HostCapture() {
         Text().clear();
         m_saved = DemV::ModelHost();
         DemV::ModelHost().m_pfnOutputText = [](const char* t) { Text() += t; };
     }
     ~HostCapture() { DemV::ModelHost() = m_saved; }
-    static std::string& Text()
-    {
+    static std::string& Text() {
         static std::string text;
         return text;
     }

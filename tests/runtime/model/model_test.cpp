@@ -1,4 +1,6 @@
 // The model container: element ownership, tags, stages, records and locks.
+#include "runtime/model/model.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "host_capture.h"
-#include "runtime/model/model.h"
 
 using namespace DemV;
 
@@ -25,8 +26,7 @@ private:
 
 }  // namespace
 
-TEST(ModelContainer, ConstructionDefaults)
-{
+TEST(ModelContainer, ConstructionDefaults) {
     CVirtualElem::m_iDefaultTag = 5;
     ZOzi model;
     EXPECT_EQ(CVirtualElem::m_iDefaultTag, 0);
@@ -41,8 +41,7 @@ TEST(ModelContainer, ConstructionDefaults)
     EXPECT_EQ(model.m_pfnPickSel, nullptr);
 }
 
-TEST(ModelContainer, AddsNodesAndElementsAndReleasesThem)
-{
+TEST(ModelContainer, AddsNodesAndElementsAndReleasesThem) {
     ZOzi model;
     model.m_aNodes.SetSize(3);
     model.m_aNodes[2] = {1.0, 2.0, 3.0};
@@ -72,8 +71,7 @@ TEST(ModelContainer, AddsNodesAndElementsAndReleasesThem)
     EXPECT_EQ(model.m_aContacts.GetSize(), 0u);
 }
 
-TEST(ModelTags, ModelTagOperations)
-{
+TEST(ModelTags, ModelTagOperations) {
     ZOzi model;
     EXPECT_EQ(model.AddTag(nullptr), 0);
     EXPECT_EQ(model.GetTagInfo(0).m_strName, "General");
@@ -96,12 +94,10 @@ TEST(ModelTags, ModelTagOperations)
     EXPECT_EQ(model.GetTagIndex("none"), -1);
     EXPECT_THROW(model.GetTagInfo("none"), std::out_of_range);
     EXPECT_THROW(model.GetTagInfo(3), std::out_of_range);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(model.GetTagInfo(i).m_iIndex, i);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(model.GetTagInfo(i).m_iIndex, i);
 }
 
-TEST(ModelTags, GeneralTagFollowsTheLanguage)
-{
+TEST(ModelTags, GeneralTagFollowsTheLanguage) {
     HostCapture capture;
     ModelHost().m_iLanguage = 1;
     ZOzi model;
@@ -109,8 +105,7 @@ TEST(ModelTags, GeneralTagFollowsTheLanguage)
     EXPECT_EQ(model.GetTagInfo(0).m_strName, "常规");
 }
 
-TEST(ModelTags, ElementClassTagOperationsWorkOnTheCurrentModel)
-{
+TEST(ModelTags, ElementClassTagOperationsWorkOnTheCurrentModel) {
     HostCapture capture;
     ZOzi model;
     CurrentModel current(model);
@@ -134,8 +129,7 @@ TEST(ModelTags, ElementClassTagOperationsWorkOnTheCurrentModel)
     EXPECT_EQ(HostCapture::Text(), "Tag index exceeds upper bound.\r\n");
 }
 
-TEST(ModelTags, ElementClassTagOperationsWithoutAModelChangeNothing)
-{
+TEST(ModelTags, ElementClassTagOperationsWithoutAModelChangeNothing) {
     ModelHost().m_pModel = nullptr;
     CElemTri3 tri;
     const int tag = tri.m_iTag;
@@ -145,8 +139,7 @@ TEST(ModelTags, ElementClassTagOperationsWithoutAModelChangeNothing)
     EXPECT_EQ(CVirtualElem::SetDefaultTag("x"), CVirtualElem::m_iDefaultTag);
 }
 
-TEST(ModelStages, AddStageForms)
-{
+TEST(ModelStages, AddStageForms) {
     ZOzi model;
     model.AddStage(3u, 500u, 2.5, 1e-4, true);
     model.AddStage(-1, 7, 1.0, 1e-3, false);  // signed counts are converted
@@ -185,8 +178,7 @@ TEST(ModelStages, AddStageForms)
     EXPECT_EQ(s.m_oConds.m_oHead.m_strDll, "ExtLoad.dll");
 }
 
-TEST(ModelStages, DeleteStage)
-{
+TEST(ModelStages, DeleteStage) {
     ZOzi model;
     model.AddStage(10u, 1e-5, false);
     model.AddStage(20u, 1e-5, false);
@@ -194,7 +186,7 @@ TEST(ModelStages, DeleteStage)
     model.DeleteStage(1);
     ASSERT_EQ(model.GetStageCount(), 2u);
     EXPECT_EQ(model.m_aStages[1].m_oCtrl.m_nMaxSteps, 30u);
-    model.DeleteStage(2);   // out of range: nothing happens
+    model.DeleteStage(2);  // out of range: nothing happens
     model.DeleteStage(-1);
     EXPECT_EQ(model.GetStageCount(), 2u);
     model.DeleteStage(0);
@@ -202,8 +194,7 @@ TEST(ModelStages, DeleteStage)
     EXPECT_EQ(model.GetStageCount(), 0u);
 }
 
-TEST(ModelStages, CopiedStageOwnsItsInitialValues)
-{
+TEST(ModelStages, CopiedStageOwnsItsInitialValues) {
     CCalcStage stage;
     auto sel = std::make_unique<CInitSelVars>();
     sel->m_aEntries.resize(2);
@@ -237,8 +228,7 @@ TEST(ModelStages, CopiedStageOwnsItsInitialValues)
     EXPECT_EQ(model.m_aStages[1].m_aInits.size(), 3u);
 }
 
-TEST(ModelRecords, DefaultsAndDeepCopies)
-{
+TEST(ModelRecords, DefaultsAndDeepCopies) {
     const CBulkMaterial bulk;
     EXPECT_EQ(bulk.m_dE, 3.0e10);
     EXPECT_EQ(bulk.m_iStrengthModel, 0);
@@ -275,8 +265,7 @@ TEST(ModelRecords, DefaultsAndDeepCopies)
     EXPECT_EQ(sw.m_nValue, 10);
 }
 
-TEST(ModelContainer, SniffPath)
-{
+TEST(ModelContainer, SniffPath) {
     ZOzi model;
     model.m_strMsrPath = "/data/run.msr";
     EXPECT_EQ(model.GetMsrPath(), "/data/run.msr");
@@ -285,8 +274,7 @@ TEST(ModelContainer, SniffPath)
     EXPECT_EQ(model.GetSniffPath(), "ab.snf");
 }
 
-TEST(ModelContainer, DestructorClosesTheResultStreamAndLeavesNoCurrentModel)
-{
+TEST(ModelContainer, DestructorClosesTheResultStreamAndLeavesNoCurrentModel) {
     auto* model = new ZOzi;
     model->m_pMsrFile = std::tmpfile();
     ASSERT_NE(model->m_pMsrFile, nullptr);
@@ -297,8 +285,7 @@ TEST(ModelContainer, DestructorClosesTheResultStreamAndLeavesNoCurrentModel)
 
 // A writer holding the three sections keeps the GUI's draw lock out until it releases them;
 // every section is re-entrant for its owner.
-TEST(ModelLocks, WriterExcludesTheDisplayAndSectionsAreReentrant)
-{
+TEST(ModelLocks, WriterExcludesTheDisplayAndSectionsAreReentrant) {
     ZOzi model;
     std::atomic<bool> drew{false};
     std::thread gui;

@@ -1,4 +1,6 @@
 // Selection sets: set algebra, listings, class identity and the two binary records.
+#include "runtime/model/selections.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -6,32 +8,29 @@
 #include <vector>
 
 #include "host_capture.h"
-#include "runtime/model/selections.h"
 
 namespace {
 
 using Entries = std::vector<CNodePos>;
 
-CSelections Sel(CSelections::ESelType type, const Entries& entries, const std::string& name = "")
-{
+CSelections Sel(CSelections::ESelType type, const Entries& entries, const std::string& name = "") {
     CSelections s(type);
     s.assign(entries.begin(), entries.end());
     s.m_strName = name;
     return s;
 }
 
-Entries Of(const CSelections& s)
-{
+Entries Of(const CSelections& s) {
     return Entries(s.begin(), s.end());
 }
 
-const CSelections::ESelType kKinds[] = {CSelections::SEL_NODES, CSelections::SEL_FACES, CSelections::SEL_ELEMS};
+const CSelections::ESelType kKinds[] = {CSelections::SEL_NODES, CSelections::SEL_FACES,
+                                        CSelections::SEL_ELEMS};
 
 }  // namespace
 
 // A holds a repeated key (2,1) and an entry (5,-1) whose local number sorts as 255.
-TEST(SelectionAlgebra, UnionDifferenceIntersectionForEveryKind)
-{
+TEST(SelectionAlgebra, UnionDifferenceIntersectionForEveryKind) {
     const Entries a = {{5, -1}, {2, 1}, {0, 3}, {2, 1}, {2, 0}};
     const Entries b = {{0, 3}, {7, 0}, {2, 0}, {7, 0}, {2, 0}, {9, 9}};
     struct Case {
@@ -69,8 +68,7 @@ TEST(SelectionAlgebra, UnionDifferenceIntersectionForEveryKind)
     }
 }
 
-TEST(SelectionAlgebra, MixedKindsAreRefusedWithOneLine)
-{
+TEST(SelectionAlgebra, MixedKindsAreRefusedWithOneLine) {
     const CSelections nodes = Sel(CSelections::SEL_NODES, {{1, 2}, {3, 4}}, "n");
     const CSelections faces = Sel(CSelections::SEL_FACES, {{1, 2}, {8, 0}});
     const struct {
@@ -90,16 +88,14 @@ TEST(SelectionAlgebra, MixedKindsAreRefusedWithOneLine)
 }
 
 // Keys of element indices at and above 2^24 stay distinct.
-TEST(SelectionAlgebra, LargeElementIndicesKeepTheirOwnKeys)
-{
+TEST(SelectionAlgebra, LargeElementIndicesKeepTheirOwnKeys) {
     const CSelections a = Sel(CSelections::SEL_ELEMS, {{0x1000000u, 0}, {0, 0}});
     const CSelections b = Sel(CSelections::SEL_ELEMS, {{0, 0}});
     EXPECT_EQ(Of(a - b), (Entries{{0x1000000u, 0}}));
     EXPECT_EQ(Of(a * b), (Entries{{0, 0}}));
 }
 
-TEST(Selections, ListingsByKind)
-{
+TEST(Selections, ListingsByKind) {
     const CSelections nodes = Sel(CSelections::SEL_NODES, {{4, 2}, {7, -1}});
     std::string text;
     EXPECT_EQ(nodes.GetDetail(text), 0);
@@ -118,8 +114,7 @@ TEST(Selections, ListingsByKind)
     EXPECT_STREQ(nodes.GetTypeStr(), "CSelections");
 }
 
-TEST(Selections, CopyTakesKindAndEntriesOnlyFromASelection)
-{
+TEST(Selections, CopyTakesKindAndEntriesOnlyFromASelection) {
     class Other : public CQarnObject {
     public:
         CGuid GetGuid() const override { return {}; }
@@ -144,8 +139,7 @@ TEST(Selections, CopyTakesKindAndEntriesOnlyFromASelection)
     EXPECT_EQ(g.m_aBytes[15], 0x1C);
 }
 
-TEST(SelectionRecords, WriteThenReadRestoresEntriesAndKindButNotName)
-{
+TEST(SelectionRecords, WriteThenReadRestoresEntriesAndKindButNotName) {
     const CSelections s = Sel(CSelections::SEL_FACES, {{0x01020304u, -2}, {7, 5}}, "named");
     std::ostringstream out;
     EXPECT_EQ(s.Write(out), 0);
@@ -165,8 +159,7 @@ TEST(SelectionRecords, WriteThenReadRestoresEntriesAndKindButNotName)
     EXPECT_EQ(r.m_strName, "kept");
 }
 
-TEST(SelectionRecords, ReadWithZeroFlagKeepsKind)
-{
+TEST(SelectionRecords, ReadWithZeroFlagKeepsKind) {
     CSelections r(CSelections::SEL_ELEMS);
     std::istringstream in(std::string("\x01\0\0\0\x09\0\0\0\x00\x00", 10));
     EXPECT_EQ(r.Read(in), 0);
@@ -174,8 +167,7 @@ TEST(SelectionRecords, ReadWithZeroFlagKeepsKind)
     EXPECT_EQ(r.m_eType, CSelections::SEL_ELEMS);
 }
 
-TEST(SelectionRecords, DumpCutsLongNamesAndRestores)
-{
+TEST(SelectionRecords, DumpCutsLongNamesAndRestores) {
     const std::string longName(300, 'x');
     const CSelections s = Sel(CSelections::SEL_NODES, {{3, 1}, {3, 2}}, longName);
     std::ostringstream out;
@@ -193,8 +185,7 @@ TEST(SelectionRecords, DumpCutsLongNamesAndRestores)
 }
 
 // A damaged count must not size the selection: the record is refused and nothing changes.
-TEST(SelectionRecords, TruncatedRecordsAreRefusedAndChangeNothing)
-{
+TEST(SelectionRecords, TruncatedRecordsAreRefusedAndChangeNothing) {
     const CSelections original = Sel(CSelections::SEL_ELEMS, {{1, 0}}, "orig");
     std::ostringstream dump;
     Sel(CSelections::SEL_FACES, {{5, 1}, {6, 2}}, "other").Dump(dump);

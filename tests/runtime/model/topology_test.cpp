@@ -13,19 +13,16 @@ using namespace DemV;
 namespace {
 
 template <class T>
-T* AddElem(ZOzi& model, std::initializer_list<unsigned> nodes, int group = 0)
-{
+T* AddElem(ZOzi& model, std::initializer_list<unsigned> nodes, int group = 0) {
     auto* e = new T;
     unsigned k = 0;
-    for (unsigned n : nodes)
-        e->GetNode(k++) = n;
+    for (unsigned n : nodes) e->GetNode(k++) = n;
     e->m_iGroup = group;
     model.m_aElems.Add(e);
     return e;
 }
 
-void AddGroups(ZOzi& model, int count)
-{
+void AddGroups(ZOzi& model, int count) {
     for (int i = 0; i < count; ++i) {
         CGroupSet g;
         g.m_iId = i + 1;
@@ -34,8 +31,7 @@ void AddGroups(ZOzi& model, int count)
 }
 
 // Two unit hexahedra stacked in z, sharing nodes 4-7 (top of the first, bottom of the second).
-void TwoHexes(ZOzi& model, int group0, int group1)
-{
+void TwoHexes(ZOzi& model, int group0, int group1) {
     for (int z = 0; z < 3; ++z) {
         model.m_aNodes.Add({0, 0, double(z)});
         model.m_aNodes.Add({1, 0, double(z)});
@@ -47,17 +43,14 @@ void TwoHexes(ZOzi& model, int group0, int group1)
     AddGroups(model, 2);
 }
 
-std::vector<const CFaceInfo*> Pairs(const ZOziAux& aux)
-{
+std::vector<const CFaceInfo*> Pairs(const ZOziAux& aux) {
     std::vector<const CFaceInfo*> pairs;
     for (const CFaceInfo& f : aux.m_aFaces)
-        if (f.m_cKind == 2)
-            pairs.push_back(&f);
+        if (f.m_cKind == 2) pairs.push_back(&f);
     return pairs;
 }
 
-std::vector<CNodePos> Entries(const CNodePosArray& a)
-{
+std::vector<CNodePos> Entries(const CNodePosArray& a) {
     return std::vector<CNodePos>(a.begin(), a.end());
 }
 
@@ -67,8 +60,7 @@ constexpr std::uint8_t kSixFaces = 0x3F;
 
 }  // namespace
 
-TEST(TopologyWorkArea, NewWorkAreaDefaults)
-{
+TEST(TopologyWorkArea, NewWorkAreaDefaults) {
     ZOziAux aux;
     EXPECT_EQ(aux.m_cSection, 0);
     EXPECT_TRUE(std::isnan(aux.m_ptSection[0]));
@@ -76,8 +68,7 @@ TEST(TopologyWorkArea, NewWorkAreaDefaults)
     EXPECT_TRUE(aux.m_aFaces.empty());
 }
 
-TEST(TopologyWorkArea, NodeUsersInElementOrder)
-{
+TEST(TopologyWorkArea, NodeUsersInElementOrder) {
     ZOzi model;
     TwoHexes(model, 0, 0);
     ZOziAux aux;
@@ -88,8 +79,7 @@ TEST(TopologyWorkArea, NodeUsersInElementOrder)
     EXPECT_EQ(Entries(aux.m_aNodeElems[11]), (std::vector<CNodePos>{{1, 7}}));
 }
 
-TEST(TopologyWorkArea, SharedFaceInOneGroupIsHiddenOnBothSides)
-{
+TEST(TopologyWorkArea, SharedFaceInOneGroupIsHiddenOnBothSides) {
     ZOzi model;
     TwoHexes(model, 0, 0);
     ZOziAux aux;
@@ -110,8 +100,7 @@ TEST(TopologyWorkArea, SharedFaceInOneGroupIsHiddenOnBothSides)
     EXPECT_EQ(aux.m_aDrawFace[1] & kSixFaces, kSixFaces & ~kHexBottom);
 }
 
-TEST(TopologyWorkArea, SharedFaceBetweenGroupsStaysDrawn)
-{
+TEST(TopologyWorkArea, SharedFaceBetweenGroupsStaysDrawn) {
     ZOzi model;
     TwoHexes(model, 0, 1);
     ZOziAux aux;
@@ -130,8 +119,7 @@ TEST(TopologyWorkArea, SharedFaceBetweenGroupsStaysDrawn)
     EXPECT_EQ(aux.m_aHiddenFace[0], 0);
 }
 
-TEST(TopologyWorkArea, RefreshByElementFlags)
-{
+TEST(TopologyWorkArea, RefreshByElementFlags) {
     ZOzi model;
     TwoHexes(model, 0, 1);
     ZOziAux aux;
@@ -144,8 +132,7 @@ TEST(TopologyWorkArea, RefreshByElementFlags)
     EXPECT_EQ(aux.m_aHiddenFace[1], 0);
 }
 
-TEST(TopologyWorkArea, VisibilityDrawsTheVisibleSideOfAGroupBoundary)
-{
+TEST(TopologyWorkArea, VisibilityDrawsTheVisibleSideOfAGroupBoundary) {
     ZOzi model;
     TwoHexes(model, 0, 1);
     model.m_aGroups[1].m_bShow = 0;
@@ -161,8 +148,7 @@ TEST(TopologyWorkArea, VisibilityDrawsTheVisibleSideOfAGroupBoundary)
     EXPECT_EQ(aux.m_aElemShow[0], 1);
 }
 
-TEST(TopologyWorkArea, HiddenTagHidesItsElements)
-{
+TEST(TopologyWorkArea, HiddenTagHidesItsElements) {
     ZOzi model;
     TwoHexes(model, 0, 0);
     model.AddTag(nullptr);
@@ -180,8 +166,7 @@ TEST(TopologyWorkArea, HiddenTagHidesItsElements)
 
 // A wedge whose quadrilateral face 2 (0,1,4,3) has the sorted nodes q = (0,1,3,4), met by a
 // tetrahedron whose face 0 lies on three of them.
-TEST(TopologyWorkArea, TriangleAgainstQuadrilateralFace)
-{
+TEST(TopologyWorkArea, TriangleAgainstQuadrilateralFace) {
     struct Case {
         const char* name;
         unsigned a, b, c;
@@ -197,12 +182,10 @@ TEST(TopologyWorkArea, TriangleAgainstQuadrilateralFace)
         for (bool wedgeFirst : {true, false}) {
             ZOzi model;
             model.m_aNodes.SetSize(7);
-            if (wedgeFirst)
-                AddElem<CElemWedge6>(model, {0, 1, 2, 3, 4, 5});
+            if (wedgeFirst) AddElem<CElemWedge6>(model, {0, 1, 2, 3, 4, 5});
             // tetrahedron face 0 is local (1,0,2)
             AddElem<CElemTet4>(model, {c.a, c.b, c.c, 6});
-            if (!wedgeFirst)
-                AddElem<CElemWedge6>(model, {0, 1, 2, 3, 4, 5});
+            if (!wedgeFirst) AddElem<CElemWedge6>(model, {0, 1, 2, 3, 4, 5});
             AddGroups(model, 1);
             const std::uint32_t tet = wedgeFirst ? 1 : 0;
             const std::uint32_t wedge = wedgeFirst ? 0 : 1;
@@ -236,8 +219,7 @@ TEST(TopologyWorkArea, TriangleAgainstQuadrilateralFace)
     }
 }
 
-TEST(TopologyWorkArea, TwoDimensionalElementsPairButAreNeverHidden)
-{
+TEST(TopologyWorkArea, TwoDimensionalElementsPairButAreNeverHidden) {
     ZOzi model;
     model.m_aNodes.SetSize(4);
     AddElem<CElemTri3>(model, {0, 1, 2});
@@ -251,12 +233,10 @@ TEST(TopologyWorkArea, TwoDimensionalElementsPairButAreNeverHidden)
     EXPECT_EQ(aux.m_aFaces[0].m_aiNode[3], -1);
     EXPECT_EQ(aux.m_aFaces[1].m_cKind, 1);
     EXPECT_EQ(aux.m_aFaces[1].m_oSecond, CNodePos());
-    for (std::uint8_t hidden : aux.m_aHiddenFace)
-        EXPECT_EQ(hidden, 0);
+    for (std::uint8_t hidden : aux.m_aHiddenFace) EXPECT_EQ(hidden, 0);
 }
 
-TEST(TopologyWorkArea, LineAndParticleElementsHaveNoFaces)
-{
+TEST(TopologyWorkArea, LineAndParticleElementsHaveNoFaces) {
     ZOzi model;
     model.m_aNodes.SetSize(2);
     AddElem<CElemBar2>(model, {0, 1});
@@ -271,8 +251,7 @@ TEST(TopologyWorkArea, LineAndParticleElementsHaveNoFaces)
     EXPECT_EQ(aux.m_aHiddenFace.size(), 3u);
 }
 
-TEST(TopologyWorkArea, ParticleDrawBitsFollowParticleGroups)
-{
+TEST(TopologyWorkArea, ParticleDrawBitsFollowParticleGroups) {
     ZOzi model;
     model.m_aNodes.SetSize(4);
     AddGroups(model, 2);
@@ -291,8 +270,7 @@ TEST(TopologyWorkArea, ParticleDrawBitsFollowParticleGroups)
     EXPECT_EQ(aux.m_aDrawFace[0], 0b0101);
 }
 
-TEST(TopologyWorkArea, SectionCut)
-{
+TEST(TopologyWorkArea, SectionCut) {
     ZOzi model;
     // Element 0 from z=0 to z=1 (on the plane and above), element 1 from -0.5 to 0.5, element 2
     // from -2 to -1.
@@ -337,8 +315,7 @@ TEST(TopologyWorkArea, SectionCut)
 
 // Elements that point beyond the node array, or a work area left from an older mesh, are passed
 // over instead of being followed out of range.
-TEST(TopologyWorkArea, StaleOrBrokenReferencesArePassedOver)
-{
+TEST(TopologyWorkArea, StaleOrBrokenReferencesArePassedOver) {
     ZOzi model;
     TwoHexes(model, 0, 0);
     AddElem<CElemTet4>(model, {0, 1, 2, 99});
