@@ -63,13 +63,14 @@ public:
 
 protected:
     CBaseVar() = default;
-    explicit CBaseVar(std::uint64_t tag) : m_nTag(tag) {}
+    explicit CBaseVar(std::uint64_t tag) { std::memcpy(m_aTag, &tag, sizeof(tag)); }
     const VarTypeDesc* Desc() const;
 
 private:
-    std::uint64_t m_nTag = 0;  // type tag; read through memcpy since records may be unaligned
+    // Type tag, kept as bytes: records of byte values follow one another at odd strides.
+    unsigned char m_aTag[8] = {};
 };
-static_assert(sizeof(CBaseVar) == CBaseVar::kHeadSize);
+static_assert(sizeof(CBaseVar) == CBaseVar::kHeadSize && alignof(CBaseVar) == 1);
 
 template <int NComp, int NPerElem, typename T, int Id, int Kind>
 class TVar : public CBaseVar {
@@ -82,7 +83,10 @@ class TVar : public CBaseVar {
 public:
     static constexpr int kValueCount = NComp * NPerElem;
 
-    TVar() : CBaseVar(Tag()) { std::memset(m_aValues, 0, sizeof(m_aValues)); }
+    TVar() : CBaseVar(Tag()) {
+        static_assert(sizeof(TVar) == kHeadSize + sizeof(m_aValues), "values follow the tag without padding");
+        std::memset(m_aValues, 0, sizeof(m_aValues));
+    }
 
     // Names of the class. Call before the first prototype is made; a later call renames the type.
     static void SetNames(const std::string& name, const std::vector<std::string>& compNames) {

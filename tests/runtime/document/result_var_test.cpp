@@ -37,6 +37,9 @@ TEST(ResultVar, RecordSizesAndLayout) {
     std::memcpy(&at, reinterpret_cast<const unsigned char*>(&f) + 8 + 8 * 2, sizeof(at));
     EXPECT_EQ(at, 7.5);
     EXPECT_EQ(static_cast<const void*>(f.GetData()), reinterpret_cast<const unsigned char*>(&f) + 8);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(&d.Value(2, 7)),
+              static_cast<unsigned char*>(d.GetData()) + (2 * 8 + 7) * sizeof(double));
+    EXPECT_EQ(sizeof(Availability), 16u);
 }
 
 TEST(ResultVar, BoundedGettersAndLastValue) {
