@@ -279,58 +279,60 @@ void CUniResultSvr::WriteStep() {
 }
 
 int CUniResultSvr::ReadStepInfo(std::int64_t step) {
-    std::lock_guard result(m_csResult);
-    std::lock_guard file(m_csFile);
-    if (!m_pUvrFile || !m_pUviFile) {
-        m_sFileError = "no result file is open";
-        return 1;
-    }
-    off_t uvrPos = ftello(m_pUvrFile);
-    off_t uviPos = ftello(m_pUviFile);
-    auto restore = [&] {
+    std::string message;
+    int rc = 0;
+    {
+        std::lock_guard result(m_csResult);
+        std::lock_guard file(m_csFile);
+        if (!m_pUvrFile || !m_pUviFile) {
+            m_sFileError = "no result file is open";
+            return 1;
+        }
+        off_t uvrPos = ftello(m_pUvrFile);
+        off_t uviPos = ftello(m_pUviFile);
+        std::uint64_t entries = static_cast<std::uint64_t>(m_nPairSteps);
+        if (!m_bPairReadOnly) {
+            std::uint64_t size = 0;
+            entries = bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize ? (size - kUvrHeaderSize) / 8 : 0;
+        }
+        ParsedStep parsed;
+        std::string why;
+        bool ok = ParseStep(m_pUvrFile, m_pUviFile, entries, step, parsed, why);
         fseeko(m_pUvrFile, uvrPos, SEEK_SET);
         fseeko(m_pUviFile, uviPos, SEEK_SET);
-    };
-    std::uint64_t entries = static_cast<std::uint64_t>(m_nPairSteps);
-    if (!m_bPairReadOnly) {
-        std::uint64_t size = 0;
-        entries = bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize ? (size - kUvrHeaderSize) / 8 : 0;
-    }
-    ParsedStep parsed;
-    std::string why;
-    bool ok = ParseStep(m_pUvrFile, m_pUviFile, entries, step, parsed, why);
-    restore();
-    if (!ok) {
-        m_sFileError = why;
-        ShowMessage("The result file is damaged: " + why + ".", false);
-        return 1;
-    }
-    if (parsed.elems != (m_pDoc ? m_pDoc->GetModelElemCount() : 0)) {
-        m_sFileError = kResultMismatchText;
-        ShowMessage(kResultMismatchText, false);
-        return kResultMismatch;
-    }
-    m_nStage = parsed.stage;
-    m_nStep = parsed.step;
-    m_dTime = parsed.time;
-    m_sUsedVar = parsed.usedVar;
-    m_sDispVar = parsed.dispVar;
-    m_nReadElemCount = parsed.elems;
-    m_vColumnVar.clear();
-    m_vColumnComp.clear();
-    if (m_vRangeMin.size() != parsed.vars.size()) ResizeRangeTables(parsed.vars.size());
-    for (std::size_t i = 0; i < parsed.vars.size(); ++i) {
-        ResizeRangeEntry(i, parsed.vars[i].nCompCount);
-        for (int c = 0; c < parsed.vars[i].nCompCount; ++c) {
-            m_vColumnVar.push_back(static_cast<std::int16_t>(i));
-            m_vColumnComp.push_back(static_cast<std::int16_t>(c));
+        if (!ok) {
+            m_sFileError = why;
+            message = "The result file is damaged: " + why + ".";
+            rc = 1;
+        } else if (parsed.elems != (m_pDoc ? m_pDoc->GetModelElemCount() : 0)) {
+            m_sFileError = kResultMismatchText;
+            message = kResultMismatchText;
+            rc = kResultMismatch;
+        } else {
+            m_nStage = parsed.stage;
+            m_nStep = parsed.step;
+            m_dTime = parsed.time;
+            m_sUsedVar = parsed.usedVar;
+            m_sDispVar = parsed.dispVar;
+            m_nReadElemCount = parsed.elems;
+            m_vColumnVar.clear();
+            m_vColumnComp.clear();
+            if (m_vRangeMin.size() != parsed.vars.size()) ResizeRangeTables(parsed.vars.size());
+            for (std::size_t i = 0; i < parsed.vars.size(); ++i) {
+                ResizeRangeEntry(i, parsed.vars[i].nCompCount);
+                for (int c = 0; c < parsed.vars[i].nCompCount; ++c) {
+                    m_vColumnVar.push_back(static_cast<std::int16_t>(i));
+                    m_vColumnComp.push_back(static_cast<std::int16_t>(c));
+                }
+            }
+            m_vStepVars = std::move(parsed.vars);
+            m_nDataStart = static_cast<std::int64_t>(parsed.dataStart);
+            m_bStepRead = true;
+            m_sFileError.clear();
         }
     }
-    m_vStepVars = std::move(parsed.vars);
-    m_nDataStart = static_cast<std::int64_t>(parsed.dataStart);
-    m_bStepRead = true;
-    m_sFileError.clear();
-    return 0;
+    if (rc != 0) ShowMessage(message, false);
+    return rc;
 }
 
 bool CUniResultSvr::ReadStepValues(int var, std::uint64_t firstElem, std::uint64_t count, void* out) {

@@ -99,11 +99,17 @@ CVarSet* CUniResultSvr::GetSnapshot(std::int64_t step) const {
 }
 
 void CUniResultSvr::PrepareCommit() {
+    std::lock_guard file(m_csFile);
     if (!m_bPairReadOnly) return;
     EndWriteFile();
     ClearSnapshots();
     m_nNewestStep = 0;
     m_nStepCount = 0;
+}
+
+void CUniResultSvr::EnsurePairOpen() {
+    std::lock_guard file(m_csFile);
+    if (!m_pUvrFile) BeginWriteFile(nullptr);
 }
 
 void CUniResultSvr::Reset() {
@@ -119,6 +125,8 @@ void CUniResultSvr::Reset() {
     m_nStepCount = 0;
     m_vColumnVar.clear();
     m_vColumnComp.clear();
+    // Old entries would no longer line up with the variables the new set gets.
+    ResizeRangeTables(0);
     m_pWorkSet = new CVarSet(this);
 }
 
@@ -134,31 +142,37 @@ int CUniResultSvr::SetCurDrawingStep(std::int64_t step) {
     CDispDocState* state = m_pDoc ? &m_pDoc->DispState() : nullptr;
     if (state && step == state->m_nShownStep) return 0;
     CDispCtrl* tree = m_pCommon ? m_pCommon->m_pDispCtrl : nullptr;
-    std::lock_guard lock(m_csResult);
-    // Nothing committed and nothing imported: there is no step to show.
-    if (m_nStepCount <= 0) return 0;
-    if (step > m_nStepCount - 1) step = m_nStepCount - 1;
     auto clampColumn = [this, state] {
         int columns = static_cast<int>(m_vColumnVar.size());
         if (state && (state->m_iShownVar < 0 || state->m_iShownVar > columns - 1)) state->m_iShownVar = columns - 1;
     };
-    if (step > m_nNewestStep - static_cast<std::int64_t>(m_qSnapshots.size())) {
-        UpdateStepInfo(step);
-        clampColumn();
-        if (tree) tree->FillUniRst(GetSnapshot(step), m_pDoc);
-        if (state && tree && state->m_iShowMode == 1) tree->SetShowResult(m_pDoc, state->m_iShownVar);
-        if (state) state->m_nShownStep = step;
-        if (m_pDoc) m_pDoc->GenResultPrims(false);
-    } else {
-        if (step < 0) step = 0;
-        int rc = ReadStepInfo(step);
-        if (rc != 0) return rc;
-        clampColumn();
-        if (tree) tree->FillUvr(m_pDoc);
-        if (state && tree && state->m_iShowMode == 1) tree->SetShowResult(m_pDoc, state->m_iShownVar);
-        if (state) state->m_nShownStep = step;
-        if (m_pDoc) m_pDoc->GenResultPrims(true);
+    bool inMemory;
+    {
+        std::lock_guard lock(m_csResult);
+        // Nothing committed and nothing imported: there is no step to show.
+        if (m_nStepCount <= 0) return 0;
+        if (step > m_nStepCount - 1) step = m_nStepCount - 1;
+        inMemory = step > m_nNewestStep - static_cast<std::int64_t>(m_qSnapshots.size());
+        if (inMemory) {
+            UpdateStepInfo(step);
+            clampColumn();
+            if (tree) tree->FillUniRst(GetSnapshot(step), m_pDoc);
+            if (state && tree && state->m_iShowMode == 1) tree->SetShowResult(m_pDoc, state->m_iShownVar);
+            if (state) state->m_nShownStep = step;
+            if (m_pDoc) m_pDoc->GenResultPrims(false);
+            return 0;
+        }
     }
+    // Read back from the file pair; ReadStepInfo shows its own message with no lock held.
+    if (step < 0) step = 0;
+    int rc = ReadStepInfo(step);
+    if (rc != 0) return rc;
+    std::lock_guard lock(m_csResult);
+    clampColumn();
+    if (tree) tree->FillUvr(m_pDoc);
+    if (state && tree && state->m_iShowMode == 1) tree->SetShowResult(m_pDoc, state->m_iShownVar);
+    if (state) state->m_nShownStep = step;
+    if (m_pDoc) m_pDoc->GenResultPrims(true);
     return 0;
 }
 

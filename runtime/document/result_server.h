@@ -73,7 +73,10 @@ public:
     // Copies the value bytes of count elements from firstElem of variable var of the step read
     // back into out (count x C x P x S bytes). False when nothing is read back or out of range.
     bool ReadStepValues(int var, std::uint64_t firstElem, std::uint64_t count, void* out);
-    bool IsFileOpen() const { return m_pUvrFile != nullptr; }
+    bool IsFileOpen() const {
+        std::lock_guard lock(m_csFile);
+        return m_pUvrFile != nullptr;
+    }
     // Why the last import or read-back refused the file pair.
     const std::string& GetFileError() const { return m_sFileError; }
 
@@ -117,6 +120,8 @@ private:
     // Called under m_csResult before a commit: a pair opened by an import is read-only, so the
     // store starts over (numbering and a new pair) rather than count steps no index records.
     void PrepareCommit();
+    // Opens a pair named after the document when none is open (the first commit).
+    void EnsurePairOpen();
     void CloseFiles();
     bool ReadStepHeader(std::int64_t step, std::uint64_t& elemCount, std::string& why);
 

@@ -141,7 +141,7 @@ std::uint32_t CVarSet::DeleteVar(std::uint32_t index) {
 
 CVarSet* CVarSet::CommitBuffer(std::uint32_t stage, std::uint64_t step, double time, bool /*flag*/) {
     CUniResultSvr* s = m_pServer;
-    if (!s) return this;
+    if (!s || s->m_pWorkSet != this) return this;  // only the working set publishes steps
     std::uint64_t elems = GetElemCount();
     // A buffer made for another element count would be read past its end.
     for (std::uint64_t records : m_vRecords) {
@@ -191,7 +191,7 @@ CVarSet* CVarSet::CommitBuffer(std::uint32_t stage, std::uint64_t step, double t
         ++s->m_nStepCount;
     }
     s->NotifyTree(NotifyResultStep, 0);
-    if (!s->IsFileOpen()) s->BeginWriteFile(nullptr);
+    s->EnsurePairOpen();
     s->WriteStep();
     return this;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "fake_document.h"
 
@@ -313,6 +315,63 @@ TEST_F(ResultFiles, CommitAfterImportStartsANewPair) {
     EXPECT_EQ(std::filesystem::file_size(dir.File("next.uvi")), 12u + 8 + 8 + 12);
     EXPECT_EQ(ReadAll(uvr), before);  // the imported pair is left as it was
     EXPECT_EQ(std::filesystem::file_size(uvi), 12u + kSteps * 8 + 8 + 12);
+}
+
+}  // namespace
+
+namespace {
+
+// The GUI thread reads older steps back while the engine thread keeps appending new ones.
+TEST(ResultFilesConcurrency, ReadingBackWhileStepsAreWritten) {
+    TempDir dir;
+    FakeDocument doc(6, dir.File("live.qvx"));
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    doc.server = &server;
+    Ux proto;
+    server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    constexpr int kCommits = 60;
+    std::atomic<int> committed{0};
+    std::thread engine([&] {
+        UniRst::CVarSet& w = *server.GetWorkSet();
+        for (int step = 0; step < kCommits; ++step) {
+            for (std::uint64_t e = 0; e < 6; ++e)
+                for (int c = 0; c < 2; ++c) static_cast<Ux*>(w.GetRecord(0, e))->Value(c, 0) = step * 100.0 + e * 2 + c;
+            w.CommitBuffer(0, static_cast<std::uint64_t>(step), step);
+            committed = step + 1;
+        }
+    });
+    int checked = 0;
+    while (committed < kCommits || checked < 20) {
+        int have = committed;
+        if (have < 3) {
+            std::this_thread::yield();
+            continue;
+        }
+        std::int64_t step = checked % (have - 1);
+        if (server.SetCurDrawingStep(step) != 0) {
+            ADD_FAILURE() << "step " << step << " not shown";
+            break;
+        }
+        if (server.GetReadStep() == static_cast<std::uint64_t>(step)) {
+            double values[12];
+            ASSERT_TRUE(server.ReadStepValues(0, 0, 6, values));
+            for (int i = 0; i < 12; ++i) ASSERT_EQ(values[i], step * 100.0 + i);
+        }
+        ++checked;
+    }
+    engine.join();
+    server.GetWorkSet()->EndWriteFile();
+    EXPECT_EQ(std::filesystem::file_size(dir.File("live.uvi")), 12u + kCommits * 8 + 8 + 12);
+    FakeDocument again(6);
+    UniRst::CUniResultSvr reader(&again, nullptr);
+    again.server = &reader;
+    ASSERT_EQ(reader.GetWorkSet()->ImportUvrFile(dir.File("live.uvr")), 0);
+    for (int step = 1; step < kCommits; step += 7) {
+        ASSERT_EQ(reader.SetCurDrawingStep(step), 0);
+        double values[12];
+        ASSERT_TRUE(reader.ReadStepValues(0, 0, 6, values));
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(values[i], step * 100.0 + i);
+    }
 }
 
 }  // namespace
