@@ -257,21 +257,22 @@ void CUniResultSvr::WriteStep() {
         out.U16(static_cast<std::uint16_t>(per));
         for (std::uint64_t k = 0; k < c; ++k) out.ShortText(v->GetCompName(static_cast<int>(k)));
     }
-    out.Flush(m_pUvrFile);
+    bool ok = out.Flush(m_pUvrFile);
     for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
         const CBaseVar* v = w->GetVar(i);
         std::size_t bytes = static_cast<std::size_t>(v->GetRecordSize() - CBaseVar::kHeadSize);
-        for (std::uint64_t e = 0; e < elems; ++e) std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile);
+        for (std::uint64_t e = 0; e < elems && ok; ++e)
+            ok = std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile) == bytes;
     }
     off_t q = ftello(m_pUvrFile);
-    if (q < p) return;
+    if (!ok || q < p) return;
     bin::Writer len;
     len.U64(static_cast<std::uint64_t>(q - p));
-    fseeko(m_pUvrFile, p, SEEK_SET);
-    len.Flush(m_pUvrFile);
-    fseeko(m_pUvrFile, q, SEEK_SET);
-    std::fflush(m_pUvrFile);
-    // The index entry goes last, so an index never points at a step not yet complete.
+    ok = fseeko(m_pUvrFile, p, SEEK_SET) == 0 && len.Flush(m_pUvrFile);
+    ok = fseeko(m_pUvrFile, q, SEEK_SET) == 0 && ok;
+    ok = std::fflush(m_pUvrFile) == 0 && ok;
+    // The index entry goes last, so an index never points at a step that was not written whole.
+    if (!ok) return;
     bin::Writer entry;
     entry.U64(static_cast<std::uint64_t>(p));
     entry.Flush(m_pUviFile);

@@ -101,7 +101,9 @@ public:
     const T& Value(int comp, int slot) const { return m_aValues[comp * NPerElem + slot]; }
 
 private:
-    static VarTypeDesc& Names() {
+    // Hidden: each library that instantiates a class registers its own type, so two libraries
+    // may name classes of equal template arguments differently.
+    __attribute__((visibility("hidden"))) static VarTypeDesc& Names() {
         static VarTypeDesc desc;
         return desc;
     }
@@ -119,7 +121,7 @@ private:
         else desc.valueType = VT_I1;
         return desc;
     }
-    static std::uint64_t Tag() {
+    __attribute__((visibility("hidden"))) static std::uint64_t Tag() {
         static const std::uint64_t tag = RegisterVarType(MakeDesc());
         return tag;
     }

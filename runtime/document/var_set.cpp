@@ -143,6 +143,10 @@ CVarSet* CVarSet::CommitBuffer(std::uint32_t stage, std::uint64_t step, double t
     CUniResultSvr* s = m_pServer;
     if (!s || s->m_pWorkSet != this) return this;  // only the working set publishes steps
     std::uint64_t elems = GetElemCount();
+    if (m_vVars.size() > 0xFFFF) {
+        s->ShowMessage("Too many result variables; the step is not committed.\r\n", true);
+        return this;
+    }
     // A buffer made for another element count would be read past its end.
     for (std::uint64_t records : m_vRecords) {
         if (records != elems) {

@@ -375,3 +375,31 @@ TEST(ResultFilesConcurrency, ReadingBackWhileStepsAreWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultFilesTypes, BooleanVariableIsRecordedAsUnsignedByte) {
+    using Flag = UniRst::TVar<1, 1, bool, 35, 1>;
+    Flag::SetNames("Open", {"Flag"});
+    TempDir dir;
+    FakeDocument doc(3, dir.File("bool.qvx"));
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    doc.server = &server;
+    Flag proto;
+    server.GetWorkSet()->AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    static_cast<Flag*>(server.GetWorkSet()->GetRecord(0, 1))->Value(0, 0) = true;
+    server.GetWorkSet()->CommitBuffer(0, 0, 0.0);
+    server.GetWorkSet()->EndWriteFile();
+    FakeDocument again(3);
+    UniRst::CUniResultSvr reader(&again, nullptr);
+    again.server = &reader;
+    ASSERT_EQ(reader.GetWorkSet()->ImportUvrFile(dir.File("bool.uvi")), 0);
+    ASSERT_EQ(reader.GetStepVars().size(), 1u);
+    EXPECT_EQ(reader.GetStepVars()[0].nValueType, 17);
+    unsigned char flags[3];
+    ASSERT_TRUE(reader.ReadStepValues(0, 0, 3, flags));
+    EXPECT_EQ(flags[0], 0);
+    EXPECT_EQ(flags[1], 1);
+}
+
+}  // namespace

@@ -171,3 +171,29 @@ TEST_F(ResultStore, ResetStartsNumberingAndPairAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphSet, KeepsACopyOfEveryCommittedStep) {
+    using H = UniRst::TVar<1, 1, double, 24, 1>;
+    using Other = UniRst::TVar<2, 1, double, 25, 1>;
+    FakeDocument doc(2);
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    UniRst::CGraphSet graph(&server);
+    H h;
+    Other o;
+    auto* var = static_cast<H*>(graph.AllocVar(h));
+    ASSERT_NE(var, nullptr);
+    EXPECT_EQ(graph.AllocVar(o), nullptr);  // another shape
+    EXPECT_EQ(graph.GetElemCount(), 2u);
+    var->Value(0, 0) = 1.0;
+    graph.CommitBuffer(0, 0, 0.0);
+    var->Value(0, 0) = 2.0;
+    graph.CommitBuffer(0, 1, 0.1);
+    ASSERT_EQ(graph.GetStepCount(), 2u);
+    EXPECT_EQ(graph.GetStepVar(0, 0)->GetDouble(0, 0), 1.0);
+    EXPECT_EQ(graph.GetStepVar(1, 0)->GetDouble(0, 0), 2.0);
+    EXPECT_EQ(graph.GetStepVar(2, 0), nullptr);
+}
+
+}  // namespace
