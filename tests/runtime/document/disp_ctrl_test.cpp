@@ -35,6 +35,7 @@ protected:
     FakeHost host;
     IKernelCommon common;
     FakeDocument doc;
+    CConsoleNotifyChannel channel;
     CDispCtrl tree;
     std::unique_ptr<UniRst::CUniResultSvr> server;
 };
@@ -73,7 +74,6 @@ TEST_F(Tree, GroupSwatchesRepeatEveryFortyAndHiddenGroupsAreUnticked) {
 }
 
 TEST_F(Tree, CommittedStepFillsResultItemsThroughTheChannel) {
-    CConsoleNotifyChannel channel;
     tree.SetChannel(&channel);
     std::thread engine([&] {
         Stress s;
@@ -97,7 +97,6 @@ TEST_F(Tree, CommittedStepFillsResultItemsThroughTheChannel) {
     EXPECT_EQ(tree.GetResultItem(3), Child(Child(result, 1), 0));
     EXPECT_EQ(tree.GetItemCheck(tree.GetResultItem(0)), TS_RADIO_ON);
     EXPECT_EQ(tree.GetItemCheck(tree.GetModelItem()), TS_RADIO_OFF);
-    tree.SetChannel(nullptr);
 }
 
 TEST_F(Tree, ResetResultsLeavesAnEmptyResultItemAndTheModelMarked) {
