@@ -14,7 +14,10 @@ constexpr std::size_t Align_Up(std::size_t n, std::size_t a) { return (n + a - 1
 
 void Free_Arrays(BlockElement* elem) {
     if (!elem->ArrayBlock) return;
-    for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
+    for (int32_t i = 0; i < elem->TotalSubCell; ++i) {
+        delete[] elem->SubCells[i].StiffMatrix;
+        elem->SubCells[i].~ElemSubCell();
+    }
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
     ::operator delete(elem->ArrayBlock);
     elem->ArrayBlock = nullptr;

@@ -3,8 +3,8 @@
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
 // contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces and SubCells arrays
-// (allocated by BlockElement_Set_Type_Counts); BlockElement_Delete frees both. Nodes are
-// pointed at, never owned.
+// (allocated by BlockElement_Set_Type_Counts) and each sub-cell's StiffMatrix;
+// BlockElement_Delete frees them and the record. Nodes are pointed at, never owned.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,7 @@ struct ElemSubCell {
     double Stress[6] = {};
     double ModelState[6] = {};
     double UserState[6] = {};
-    double* StiffMatrix = nullptr;       // stiffness-matrix mode only; not owned here
+    double* StiffMatrix = nullptr;       // stiffness-matrix mode only; owned, made with new double[]
 };
 
 struct BlockElement {

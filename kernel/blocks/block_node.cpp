@@ -108,25 +108,33 @@ void Init_All_Node_State() {
     }
 }
 
-void Free_All_Elements_And_Nodes() {
-    for (BlockElement* e = Elem_List.first; e;) {
-        BlockElement* next = e->Next;
-        BlockElement_Delete(e);
-        e = next;
-    }
+void Free_All_Nodes() {
     for (BlockNode* n = Node_List.first; n;) {
         BlockNode* next = n->Next;
         BlockNode_Delete(n);
         n = next;
     }
-    Elem_List = {};
     Node_List = {};
-    Elem_Id_Vector.clear();
-    Elem_Vector.clear();
     Node_Vector.clear();
-    Total_Block_Num = 0;
     Total_Node_Num = 0;
     // Records made but never linked stay valid; the chunks go only when nothing is left.
-    if (Element_Pool().LiveCount() == 0) Element_Pool().ReleaseAll();
     if (Node_Pool().LiveCount() == 0) Node_Pool().ReleaseAll();
+}
+
+void Free_All_Elements() {
+    for (BlockElement* e = Elem_List.first; e;) {
+        BlockElement* next = e->Next;
+        BlockElement_Delete(e);
+        e = next;
+    }
+    Elem_List = {};
+    Elem_Id_Vector.clear();
+    Elem_Vector.clear();
+    Total_Block_Num = 0;
+    if (Element_Pool().LiveCount() == 0) Element_Pool().ReleaseAll();
+}
+
+void Free_All_Elements_And_Nodes() {
+    Free_All_Elements();
+    Free_All_Nodes();
 }

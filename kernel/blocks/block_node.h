@@ -121,5 +121,9 @@ void Node_List_Append(BlockNode* node);
 // Resets the state of every node before a model's first calculation.
 void Init_All_Node_State();
 
-// Frees every element and node record, empties their lists and vectors and the counts.
+// Clear-all steps: free every node (with its pore and heat data and element list), or every
+// element (with its faces, sub-cells and arrays), and empty that kind's list, vectors and count.
+void Free_All_Nodes();
+void Free_All_Elements();
+// Both, for the reset to load values and for tests.
 void Free_All_Elements_And_Nodes();

@@ -293,6 +293,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         const int32_t* row = table[s];
+        delete[] cell.StiffMatrix;
         cell.StiffMatrix = nullptr;
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = row[k];
         for (int d = 0; d < 4; ++d) {
@@ -329,6 +330,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         const int32_t* row = table[s];
+        delete[] cell.StiffMatrix;
         cell.StiffMatrix = nullptr;
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = row[k];
         cell.Nodes[3] = 0;
