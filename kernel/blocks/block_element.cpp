@@ -30,11 +30,11 @@ void Free_Arrays(BlockElement* elem) {
 
 }  // namespace
 
+BlockElement::~BlockElement() { Free_Arrays(this); }
+
 BlockElement* BlockElement_New() { return BlockElement_Construct(Element_Pool().Create()); }
 
 void BlockElement_Delete(BlockElement* elem) {
-    if (!elem) return;
-    Free_Arrays(elem);
     Element_Pool().Destroy(elem);
 }
 

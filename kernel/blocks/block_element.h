@@ -124,6 +124,11 @@ struct BlockElement {
     // The single allocation behind NodeIds, NodeWeight, Nodes, Faces and SubCells.
     void* ArrayBlock = nullptr;
 
+    BlockElement() = default;
+    BlockElement(const BlockElement&) = delete;
+    BlockElement& operator=(const BlockElement&) = delete;
+    ~BlockElement();
+
     bool Is2D() const { return Elem_Type_Is_2D(ElemType); }
 };
 

@@ -102,6 +102,14 @@ struct alignas(64) BlockNode {
 
     BlockNode* Prev = nullptr;
     BlockNode* Next = nullptr;
+
+    BlockNode() = default;
+    BlockNode(const BlockNode&) = delete;
+    BlockNode& operator=(const BlockNode&) = delete;
+    ~BlockNode() {
+        delete PoreData;
+        delete HeatData;
+    }
 };
 
 // A fresh node record from the node pool, in its constructed state.
@@ -125,5 +133,9 @@ void Init_All_Node_State();
 // element (with its faces, sub-cells and arrays), and empty that kind's list, vectors and count.
 void Free_All_Nodes();
 void Free_All_Elements();
-// Both, for the reset to load values and for tests.
+// Both, for tests and model rebuilds.
 void Free_All_Elements_And_Nodes();
+
+// Reset to load values: destroys every element and node record, linked or not, and empties
+// the lists, vectors and counts.
+void Blocks_Reset_To_Load();
