@@ -16,7 +16,9 @@ RecordPool<BlockNode, 1024>& Node_Pool() {
     return pool;
 }
 
-BlockNode* BlockNode_New() { return BlockNode_Construct(Node_Pool().Create()); }
+BlockNode* BlockNode_New() {
+    return BlockNode_Construct(Node_Pool().Create());
+}
 
 void BlockNode_Delete(BlockNode* node) {
     Node_Pool().Destroy(node);

@@ -158,7 +158,8 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
         }
         if (fracSeepage && FracSeepage_Set_Face_Element_Used)
             for (int32_t f = 0; f < e->TotalFace; ++f)
-                if (e->Faces[f].FracSeepElemNo >= 0) FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, true);
+                if (e->Faces[f].FracSeepElemNo >= 0)
+                    FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, true);
     } else if (modelCode == 0 && e->Model != 0) {
         e->FailIter = -1;
         e->State = 0;

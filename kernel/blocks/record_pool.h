@@ -3,8 +3,8 @@
 // Freed records are reused first. Not thread-safe: creation and deletion run on the engine thread.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <new>
@@ -27,7 +27,7 @@ public:
         } else {
             if (chunks_.empty() || used_ == ChunkSize) {
                 chunks_.emplace_back(static_cast<Slot*>(
-                    ::operator new(sizeof(Slot) * ChunkSize, std::align_val_t{alignof(Slot)})));
+                    ::operator new (sizeof(Slot) * ChunkSize, std::align_val_t{alignof(Slot)})));
                 used_ = 0;
             }
             slot = &chunks_.back()[used_++];
@@ -69,7 +69,7 @@ private:
         alignas(T) unsigned char bytes[sizeof(T)];
     };
     struct ChunkDelete {
-        void operator()(Slot* p) const { ::operator delete(p, std::align_val_t{alignof(Slot)}); }
+        void operator()(Slot* p) const { ::operator delete (p, std::align_val_t{alignof(Slot)}); }
     };
     std::vector<std::unique_ptr<Slot[], ChunkDelete>> chunks_;
     std::vector<Slot*> free_;

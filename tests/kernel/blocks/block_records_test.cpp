@@ -64,8 +64,8 @@ TEST_F(BlockRecordsTest, ConstructedElementDefaults) {
     EXPECT_EQ(e->Young, 0.0);
     EXPECT_EQ(e->RayleighDampM, 0.0);
     EXPECT_EQ(e->KCoeff[2], 0.0);
-    for (int32_t no : {e->JWLMatNo, e->LandauMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo, e->TCKUSMatNo,
-                       e->HJCMatNo, e->MRMatNo, e->SatRockMatNo})
+    for (int32_t no : {e->JWLMatNo, e->LandauMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo,
+                       e->TCKUSMatNo, e->HJCMatNo, e->MRMatNo, e->SatRockMatNo})
         EXPECT_EQ(no, -1);
     EXPECT_EQ(e->ForceFactor, 1.0);
     EXPECT_TRUE(e->UbiJointMatNos.empty());
@@ -129,9 +129,9 @@ TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
     e->Stress[3] = 9.0;
     e->IfRigid = 1;
     Reset_All_Element_Material();
-    for (double v : {e->Young, e->Poisson, e->Density, e->Cohesion, e->FrictionAngle, e->DilationAngle, e->Tension,
-                     e->Bulk, e->Shear, e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0, e->RayleighDampK,
-                     e->RayleighDampM})
+    for (double v : {e->Young, e->Poisson, e->Density, e->Cohesion, e->FrictionAngle, e->DilationAngle,
+                     e->Tension, e->Bulk, e->Shear, e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0,
+                     e->RayleighDampK, e->RayleighDampM})
         EXPECT_EQ(v, -1.0);
     EXPECT_EQ(e->KCoeff[0], 0.0);
     EXPECT_EQ(e->FrictionAngle0, 30.0);

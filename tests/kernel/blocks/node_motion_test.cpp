@@ -1,14 +1,15 @@
+#include "kernel/blocks/node_motion.h"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/blocks/node_motion.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
@@ -96,10 +97,10 @@ TEST_F(NodeMotionTest, LocalDampingOpposesTheCurrentMotion) {
         double v0, force, accel;
     };
     const Case cases[] = {
-        {0.0, U, U / m},                    // at rest: no damping force
+        {0.0, U, U / m},  // at rest: no damping force
         {0.0, -U, -U / m},
-        {1.0, U, (1.0 - alpha) * U / m},    // moving with the force
-        {-1.0, U, (1.0 + alpha) * U / m},   // moving against it
+        {1.0, U, (1.0 - alpha) * U / m},   // moving with the force
+        {-1.0, U, (1.0 + alpha) * U / m},  // moving against it
         {1.0, -U, -(1.0 + alpha) * U / m},
         {-1.0, -U, -(1.0 - alpha) * U / m},
     };
@@ -244,7 +245,8 @@ TEST_F(NodeMotionTest, AutomaticCreepStepHalvesOrDoubles) {
 TEST(FreeFieldColumn, TiedNodesReceiveTheMeanForce) {
     ResetSettingsToLoad();
     MeshBuilder mesh;
-    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& p : c) mesh.Node(p[0], p[1], p[2]);
     BlockElement* hex = mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     mesh.Finish();
@@ -268,7 +270,8 @@ TEST(FreeFieldColumn, TiedNodesReceiveTheMeanForce) {
 TEST(ElementModelSwitch, ActivationAndDeactivationMoveSharesAndGravity) {
     ResetSettingsToLoad();
     MeshBuilder mesh;
-    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& p : c) mesh.Node(p[0], p[1], p[2]);
     BlockElement* hex = mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     mesh.Finish();
