@@ -40,6 +40,7 @@ std::vector<Split> Cube_Splits() {
         {"hex", ElemType_Hex, {{1, 2, 3, 4, 5, 6, 7, 8}}},
         {"hex_mirrored", ElemType_Hex, {{1, 4, 3, 2, 5, 8, 7, 6}}},
         {"wedges", ElemType_Wedge, {{1, 2, 3, 5, 6, 7}, {1, 3, 4, 5, 7, 8}}},
+        {"wedges_mirrored", ElemType_Wedge, {{1, 3, 2, 5, 7, 6}, {1, 4, 3, 5, 8, 7}}},
         {"pyramids",
          ElemType_Pyramid,
          {{1, 2, 3, 4, 9},
