@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kernel/blocks/block_pools.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
 RecordPool<BlockElement, 512>& Element_Pool() {
@@ -78,6 +79,33 @@ void Node_List_Append(BlockNode* node) {
     else
         Node_List.first = node;
     Node_List.last = node;
+}
+
+void Init_All_Node_State() {
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        n->Mass = n->VMass = n->PoreP = n->Temp0 = 0.0;
+        n->LocalDamp = 0.8;
+        for (int j = 0; j < 3; ++j) {
+            n->Coord[j] = n->Coord0[j];
+            n->Displace[j] = n->DeltDisp[j] = n->Velocity[j] = n->Acceleration[j] = 0.0;
+            n->InternalForce[j] = n->InternalForceShow[j] = n->UnbalancedForce[j] = n->NodeVec5[j] = 0.0;
+            n->AppliedForce[j] = n->GravityForce[j] = n->FixedVel[j] = 0.0;
+            n->IfApplyForce[j] = n->IfFixVel[j] = 0;
+        }
+        for (int k = 0; k < 6; ++k) n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = 0.0;
+        if (Config_PoreSeepage != 1) {
+            delete n->PoreData;
+            n->PoreData = nullptr;
+        } else if (!n->PoreData) {
+            n->PoreData = new NodePoreData();
+        }
+        if (Config_Heat != 1) {
+            delete n->HeatData;
+            n->HeatData = nullptr;
+        } else if (!n->HeatData) {
+            n->HeatData = new NodeHeatData();
+        }
+    }
 }
 
 void Free_All_Elements_And_Nodes() {
