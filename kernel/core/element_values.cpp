@@ -23,33 +23,35 @@ using ElemEntry = Entry<ElemItem>;
 constexpr RangeKind S = RangeKind::Single;
 constexpr RangeKind F = RangeKind::Fixed;
 
-#define VALUE(expr) \
+#define VALUE(expr)                                           \
     [](const ElemItem& item, int32_t c, double* out) -> int { \
-        const BlockElement& e = *item.elem; \
-        (void)c; \
-        *out = (expr); \
-        return 0; \
+        const BlockElement& e = *item.elem;                   \
+        (void)c;                                              \
+        *out = (expr);                                        \
+        return 0;                                             \
     }
-#define STORE(target) \
+#define STORE(target)                         \
     [](ElemItem& item, int32_t c, double v) { \
-        BlockElement& e = *item.elem; \
-        (void)c; \
-        target = v; \
+        BlockElement& e = *item.elem;         \
+        (void)c;                              \
+        target = v;                           \
     }
-#define STORE_INT(target) \
+#define STORE_INT(target)                     \
     [](ElemItem& item, int32_t c, double v) { \
-        BlockElement& e = *item.elem; \
-        (void)c; \
-        target = Trunc_Int32(v); \
+        BlockElement& e = *item.elem;         \
+        (void)c;                              \
+        target = Trunc_Int32(v);              \
     }
-#define SETTER(body) \
+#define SETTER(body)                          \
     [](ElemItem& item, int32_t c, double v) { \
-        BlockElement& e = *item.elem; \
-        (void)c; \
-        body; \
+        BlockElement& e = *item.elem;         \
+        (void)c;                              \
+        body;                                 \
     }
 
-int32_t Vertex_Count(const ElemItem& item) { return item.elem->TotalVertex; }
+int32_t Vertex_Count(const ElemItem& item) {
+    return item.elem->TotalVertex;
+}
 
 // Entry c of a joint-set list; outside the list nothing is written and the result is 0.
 int List_Entry(const std::vector<int32_t>& list, int32_t c, double* out) {
@@ -130,16 +132,19 @@ const ElemEntry Elem_Table[] = {
     {"MeanStress", S, 0, nullptr, VALUE(Mean_Stress(e.Stress)), nullptr},
     {"Young", S, 0, nullptr, VALUE(e.Young), SETTER(e.Young = v; Renew_Moduli(e))},
     {"Poisson", S, 0, nullptr, VALUE(e.Poisson), SETTER(e.Poisson = v; Renew_Moduli(e))},
-    {"Density", S, 0, nullptr, VALUE(e.Density), SETTER(const double old = e.Density; e.Density = v;
-                                                        Elem_Update_Node_Mass_Stiffness(&e, old, e.Bulk, e.Shear))},
+    {"Density", S, 0, nullptr, VALUE(e.Density),
+     SETTER(const double old = e.Density; e.Density = v;
+            Elem_Update_Node_Mass_Stiffness(&e, old, e.Bulk, e.Shear))},
     {"Tension", S, 0, nullptr, VALUE(e.Tension), SETTER(e.Tension = e.Tension0 = v)},
     {"Cohesion", S, 0, nullptr, VALUE(e.Cohesion), SETTER(e.Cohesion = e.Cohesion0 = v)},
     {"FrictionAngle", S, 0, nullptr, VALUE(e.FrictionAngle), SETTER(e.FrictionAngle = e.FrictionAngle0 = v)},
     {"DilationAngle", S, 0, nullptr, VALUE(e.DilationAngle), SETTER(e.DilationAngle = e.DilationAngle0 = v)},
-    {"Bulk", S, 0, nullptr, VALUE(e.Bulk), SETTER(const double old = e.Bulk; e.Bulk = e.Bulk0 = v;
-                                                  Elem_Update_Node_Mass_Stiffness(&e, e.Density, old, e.Shear))},
-    {"Shear", S, 0, nullptr, VALUE(e.Shear), SETTER(const double old = e.Shear; e.Shear = e.Shear0 = v;
-                                                    Elem_Update_Node_Mass_Stiffness(&e, e.Density, e.Bulk, old))},
+    {"Bulk", S, 0, nullptr, VALUE(e.Bulk),
+     SETTER(const double old = e.Bulk; e.Bulk = e.Bulk0 = v;
+            Elem_Update_Node_Mass_Stiffness(&e, e.Density, old, e.Shear))},
+    {"Shear", S, 0, nullptr, VALUE(e.Shear),
+     SETTER(const double old = e.Shear; e.Shear = e.Shear0 = v;
+            Elem_Update_Node_Mass_Stiffness(&e, e.Density, e.Bulk, old))},
     {"Tension0", S, 0, nullptr, VALUE(e.Tension0), nullptr},
     {"Cohesion0", S, 0, nullptr, VALUE(e.Cohesion0), nullptr},
     {"FrictionAngle0", S, 0, nullptr, VALUE(e.FrictionAngle0), nullptr},
@@ -149,7 +154,8 @@ const ElemEntry Elem_Table[] = {
     {"RayleighDampK", S, 0, nullptr, VALUE(e.RayleighDampK), STORE(e.RayleighDampK)},
     {"RayleighDampM", S, 0, nullptr, VALUE(e.RayleighDampM), STORE(e.RayleighDampM)},
     {"KCoeff", F, 3, nullptr, VALUE(e.KCoeff[c - 1]), SETTER(Set_KCoeff(e, c, v))},
-    {"Damage", F, 3, nullptr, VALUE(Strength_Damage(e.Tension, e.Tension0, e.Cohesion, e.Cohesion0, c)), nullptr},
+    {"Damage", F, 3, nullptr, VALUE(Strength_Damage(e.Tension, e.Tension0, e.Cohesion, e.Cohesion0, c)),
+     nullptr},
     {"CreepMatNo", S, 0, nullptr, VALUE(e.CreepMatNo), STORE_INT(e.CreepMatNo)},
     {"JWLMatNo", S, 0, nullptr, VALUE(e.JWLMatNo), STORE_INT(e.JWLMatNo)},
     {"LandauMatNo", S, 0, nullptr, VALUE(e.LandauMatNo), STORE_INT(e.LandauMatNo)},
@@ -161,12 +167,15 @@ const ElemEntry Elem_Table[] = {
     {"MRMaterialNo", S, 0, nullptr, VALUE(e.MRMatNo), STORE_INT(e.MRMatNo)},
     {"SatRockMatNo", S, 0, nullptr, VALUE(e.SatRockMatNo), STORE_INT(e.SatRockMatNo)},
     {"UJMatNo", RangeKind::Quiet, 0, nullptr,
-     [](const ElemItem& item, int32_t c, double* out) { return List_Entry(item.elem->UbiJointMatNos, c, out); },
+     [](const ElemItem& item, int32_t c,
+        double* out) { return List_Entry(item.elem->UbiJointMatNos, c, out); },
      nullptr},
     {"JointSetState", RangeKind::Quiet, 0, nullptr,
-     [](const ElemItem& item, int32_t c, double* out) { return List_Entry(item.elem->JointSetStates, c, out); },
+     [](const ElemItem& item, int32_t c,
+        double* out) { return List_Entry(item.elem->JointSetStates, c, out); },
      nullptr},
-    {"UserDefElementValue", F, 6, nullptr, VALUE(e.UserDefElemValue[c - 1]), STORE(e.UserDefElemValue[c - 1])},
+    {"UserDefElementValue", F, 6, nullptr, VALUE(e.UserDefElemValue[c - 1]),
+     STORE(e.UserDefElemValue[c - 1])},
     {"ModelStateMean", F, 6, nullptr, VALUE(e.ModelStateMean[c - 1]), nullptr},
     {"StaRockParam", F, 39, nullptr, StaRock_Param, nullptr},
 };

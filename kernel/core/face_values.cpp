@@ -20,16 +20,18 @@ constexpr RangeKind S = RangeKind::Single;
 constexpr RangeKind F = RangeKind::Fixed;
 constexpr RangeKind C = RangeKind::Counted;
 
-#define VALUE(expr) \
+#define VALUE(expr)                                           \
     [](const FaceItem& item, int32_t c, double* out) -> int { \
-        const ElemFace& f = *item.face; \
-        (void)f; \
-        (void)c; \
-        *out = (expr); \
-        return 0; \
+        const ElemFace& f = *item.face;                       \
+        (void)f;                                              \
+        (void)c;                                              \
+        *out = (expr);                                        \
+        return 0;                                             \
     }
 
-int32_t Face_Node_Count(const FaceItem& item) { return item.face->NodeCount; }
+int32_t Face_Node_Count(const FaceItem& item) {
+    return item.face->NodeCount;
+}
 
 double Global_Node_Id(const FaceItem& item, int32_t c) {
     const int32_t local = item.face->Nodes[c - 1];

@@ -21,7 +21,9 @@ void Principal(const double* tensor, double values[3], double dirs[9]) {
     std::fill(dirs, dirs + 9, 0.0);
     Cal_Principal_Stress(tensor, values, dirs);
 }
-double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
+double Clamp01(double v) {
+    return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v);
+}
 }  // namespace
 
 double Principal_Value(const double* tensor, int32_t comp) {
@@ -36,7 +38,9 @@ double Principal_Direction(const double* tensor, int32_t comp) {
     return d[comp - 1];
 }
 
-double Bulk_Plastic_Strain(const double* e) { return e[0] + e[1] + e[2]; }
+double Bulk_Plastic_Strain(const double* e) {
+    return e[0] + e[1] + e[2];
+}
 
 double Shear_Plastic_Strain(const double* e) {
     const double m = (e[0] + e[1] + e[2]) / 3.0;
@@ -51,17 +55,20 @@ double Mises_Stress(const double* s) {
                      s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
 }
 
-double Mean_Stress(const double* s) { return (s[0] + s[1] + s[2]) / 3.0; }
+double Mean_Stress(const double* s) {
+    return (s[0] + s[1] + s[2]) / 3.0;
+}
 
 double Strength_Damage(double tension, double tension0, double cohesion, double cohesion0, int32_t comp) {
     switch (comp) {
-    case 1:
-        return tension0 > 0.0 ? Clamp01(1.0 - tension / tension0) : 1.0;
-    case 2:
-        return cohesion0 > 0.0 ? Clamp01(1.0 - cohesion / cohesion0) : 1.0;
-    default:
-        return tension0 > 0.0 && cohesion0 > 0.0 ? Clamp01(1.0 - (cohesion / cohesion0) * (tension / tension0))
-                                                 : 1.0;
+        case 1:
+            return tension0 > 0.0 ? Clamp01(1.0 - tension / tension0) : 1.0;
+        case 2:
+            return cohesion0 > 0.0 ? Clamp01(1.0 - cohesion / cohesion0) : 1.0;
+        default:
+            return tension0 > 0.0 && cohesion0 > 0.0
+                       ? Clamp01(1.0 - (cohesion / cohesion0) * (tension / tension0))
+                       : 1.0;
     }
 }
 
@@ -79,32 +86,58 @@ struct FastField {
 
 FastField Fast_Field(BlockNode* n, uint32_t index) {
     switch (index) {
-    case 1: return {n->Displace, nullptr, nullptr, 3};
-    case 2: return {n->DeltDisp, nullptr, nullptr, 3};
-    case 3: return {n->Velocity, nullptr, nullptr, 3};
-    case 4: return {n->Acceleration, nullptr, nullptr, 3};
-    case 5: return {n->InternalForce, nullptr, nullptr, 3};
-    case 6: return {n->GravityForce, nullptr, nullptr, 3};
-    case 7: return {n->InternalForceShow, nullptr, nullptr, 3};
-    case 8: return {n->UnbalancedForce, nullptr, nullptr, 3};
-    case 9: return {nullptr, n->IfFixVel, nullptr, 3};
-    case 10: return {n->FixedVel, nullptr, nullptr, 3};
-    case 11: return {nullptr, n->IfApplyForce, nullptr, 3};
-    case 12: return {n->AppliedForce, nullptr, nullptr, 3};
-    case 13: return {n->Stress, nullptr, nullptr, 6};
-    case 14: return {n->Strain, nullptr, nullptr, 6};
-    case 15: return {n->PlasticStrain, nullptr, nullptr, 6};
-    case 16: return {n->UserDefNodeValue, nullptr, nullptr, 6};
-    case 17: return {n->Coord0, nullptr, nullptr, 3};
-    case 18: return {n->Coord, nullptr, nullptr, 3};
-    case 19: return {nullptr, nullptr, &n->NeighborElemCount, 1};
-    case 20: return {&n->Mass, nullptr, nullptr, 1};
-    case 21: return {&n->VMass, nullptr, nullptr, 1};
-    case 22: return {&n->PoreP, nullptr, nullptr, 1};
-    case 23: return {&n->Temp0, nullptr, nullptr, 1};
-    case 24: return {&n->LocalDamp, nullptr, nullptr, 1};
-    case 25: return {n->DeltStrain, nullptr, nullptr, 6};
-    default: return {};
+        case 1:
+            return {n->Displace, nullptr, nullptr, 3};
+        case 2:
+            return {n->DeltDisp, nullptr, nullptr, 3};
+        case 3:
+            return {n->Velocity, nullptr, nullptr, 3};
+        case 4:
+            return {n->Acceleration, nullptr, nullptr, 3};
+        case 5:
+            return {n->InternalForce, nullptr, nullptr, 3};
+        case 6:
+            return {n->GravityForce, nullptr, nullptr, 3};
+        case 7:
+            return {n->InternalForceShow, nullptr, nullptr, 3};
+        case 8:
+            return {n->UnbalancedForce, nullptr, nullptr, 3};
+        case 9:
+            return {nullptr, n->IfFixVel, nullptr, 3};
+        case 10:
+            return {n->FixedVel, nullptr, nullptr, 3};
+        case 11:
+            return {nullptr, n->IfApplyForce, nullptr, 3};
+        case 12:
+            return {n->AppliedForce, nullptr, nullptr, 3};
+        case 13:
+            return {n->Stress, nullptr, nullptr, 6};
+        case 14:
+            return {n->Strain, nullptr, nullptr, 6};
+        case 15:
+            return {n->PlasticStrain, nullptr, nullptr, 6};
+        case 16:
+            return {n->UserDefNodeValue, nullptr, nullptr, 6};
+        case 17:
+            return {n->Coord0, nullptr, nullptr, 3};
+        case 18:
+            return {n->Coord, nullptr, nullptr, 3};
+        case 19:
+            return {nullptr, nullptr, &n->NeighborElemCount, 1};
+        case 20:
+            return {&n->Mass, nullptr, nullptr, 1};
+        case 21:
+            return {&n->VMass, nullptr, nullptr, 1};
+        case 22:
+            return {&n->PoreP, nullptr, nullptr, 1};
+        case 23:
+            return {&n->Temp0, nullptr, nullptr, 1};
+        case 24:
+            return {&n->LocalDamp, nullptr, nullptr, 1};
+        case 25:
+            return {n->DeltStrain, nullptr, nullptr, 6};
+        default:
+            return {};
     }
 }
 
@@ -151,8 +184,12 @@ int Stoneva_SetNodeValueFast(int32_t node, uint32_t index, std::vector<double> v
     return 0;
 }
 
-int Stoneva_GetElemValueFast() { return 0; }
+int Stoneva_GetElemValueFast() {
+    return 0;
+}
 
-int Stoneva_SetElemValueFast(int32_t, int32_t, std::vector<double>) { return 0; }
+int Stoneva_SetElemValueFast(int32_t, int32_t, std::vector<double>) {
+    return 0;
+}
 
 }  // extern "C"

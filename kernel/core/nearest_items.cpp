@@ -13,7 +13,9 @@
 
 namespace {
 
-bool Has_Model(const BlockElement* e) { return e && e->IfUsed == 1 && e->Model != 0; }
+bool Has_Model(const BlockElement* e) {
+    return e && e->IfUsed == 1 && e->Model != 0;
+}
 
 // One walk in vector order: refPoint(item, p) returns false for items that are not eligible.
 // The first strictly nearer item wins; a distance below 1e-12 ends the walk at once.
@@ -42,7 +44,9 @@ void Copy3(const double* from, double* to) {
     to[2] = from[2];
 }
 
-int32_t Clamp_Index(int32_t i, int32_t n) { return i < 0 ? 0 : (i > n - 1 ? n - 1 : i); }
+int32_t Clamp_Index(int32_t i, int32_t n) {
+    return i < 0 ? 0 : (i > n - 1 ? n - 1 : i);
+}
 
 // Cell (i, j, k) after clamping, or null while the model has no element or the grid has no
 // cells for its stored counts (its references are then not followed).

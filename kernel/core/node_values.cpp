@@ -14,11 +14,26 @@ using NodeEntry = Entry<N>;
 constexpr RangeKind S = RangeKind::Single;
 constexpr RangeKind F = RangeKind::Fixed;
 
-#define VALUE(expr) [](const N& n, int32_t c, double* out) -> int { (void)c; *out = (expr); return 0; }
-#define STORE(target) [](N& n, int32_t c, double v) { (void)c; target = v; }
-#define SET_FLAG(target) [](N& n, int32_t c, double v) { (void)c; target = Flag_Of(v); }
+#define VALUE(expr)                                 \
+    [](const N& n, int32_t c, double* out) -> int { \
+        (void)c;                                    \
+        *out = (expr);                              \
+        return 0;                                   \
+    }
+#define STORE(target)               \
+    [](N& n, int32_t c, double v) { \
+        (void)c;                    \
+        target = v;                 \
+    }
+#define SET_FLAG(target)            \
+    [](N& n, int32_t c, double v) { \
+        (void)c;                    \
+        target = Flag_Of(v);        \
+    }
 
-int32_t Neighbor_Count(const N& n) { return n.NeighborElemCount; }
+int32_t Neighbor_Count(const N& n) {
+    return n.NeighborElemCount;
+}
 
 const NodeEntry Node_Table[] = {
     {"Mass", S, 0, nullptr, VALUE(n.Mass), STORE(n.Mass)},
@@ -30,11 +45,13 @@ const NodeEntry Node_Table[] = {
     {"Velocity", F, 3, nullptr, VALUE(n.Velocity[c - 1]), STORE(n.Velocity[c - 1])},
     {"Acceleration", F, 3, nullptr, VALUE(n.Acceleration[c - 1]), STORE(n.Acceleration[c - 1])},
     {"InternalForce", F, 3, nullptr, VALUE(n.InternalForce[c - 1]), STORE(n.InternalForce[c - 1])},
-    {"InternalForceShow", F, 3, nullptr, VALUE(n.InternalForceShow[c - 1]), STORE(n.InternalForceShow[c - 1])},
+    {"InternalForceShow", F, 3, nullptr, VALUE(n.InternalForceShow[c - 1]),
+     STORE(n.InternalForceShow[c - 1])},
     {"ResultantForce", F, 3, nullptr, VALUE(n.UnbalancedForce[c - 1]), STORE(n.UnbalancedForce[c - 1])},
     {"GravityForce", F, 3, nullptr, VALUE(n.GravityForce[c - 1]), STORE(n.GravityForce[c - 1])},
     {"AppliedForce", F, 3, nullptr, VALUE(n.AppliedForce[c - 1]), STORE(n.AppliedForce[c - 1])},
-    {"IfApplyForce", F, 3, nullptr, VALUE(n.IfApplyForce[c - 1] ? 1.0 : 0.0), SET_FLAG(n.IfApplyForce[c - 1])},
+    {"IfApplyForce", F, 3, nullptr, VALUE(n.IfApplyForce[c - 1] ? 1.0 : 0.0),
+     SET_FLAG(n.IfApplyForce[c - 1])},
     {"IfFixVel", F, 3, nullptr, VALUE(n.IfFixVel[c - 1] ? 1.0 : 0.0), SET_FLAG(n.IfFixVel[c - 1])},
     {"FixedVel", F, 3, nullptr, VALUE(n.FixedVel[c - 1]), STORE(n.FixedVel[c - 1])},
     {"MagDis", S, 0, nullptr, VALUE(Length3(n.Displace)), nullptr},

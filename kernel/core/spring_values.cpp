@@ -19,11 +19,22 @@ constexpr RangeKind S = RangeKind::Single;
 constexpr RangeKind F = RangeKind::Fixed;
 constexpr double Pi = 3.141592653589793;
 
-#define VALUE(expr) [](const Sp& s, int32_t c, double* out) -> int { (void)c; *out = (expr); return 0; }
-#define SETTER(body) [](Sp& s, int32_t c, double v) { (void)c; body; }
+#define VALUE(expr)                                  \
+    [](const Sp& s, int32_t c, double* out) -> int { \
+        (void)c;                                     \
+        *out = (expr);                               \
+        return 0;                                    \
+    }
+#define SETTER(body)                 \
+    [](Sp& s, int32_t c, double v) { \
+        (void)c;                     \
+        body;                        \
+    }
 
 // Half the spring's face-node area share (0 when the spring has none).
-double Half_Area(const Sp& s) { return s.AreaShare ? 0.5 * *s.AreaShare : 0.0; }
+double Half_Area(const Sp& s) {
+    return s.AreaShare ? 0.5 * *s.AreaShare : 0.0;
+}
 
 // The target face, when the spring acts against one.
 const ElemFace* Target_Face(const Sp& s) {
@@ -50,7 +61,9 @@ int Damage(const Sp& s, int32_t c, double* out) {
         *out = -1.0;
         return -1;
     }
-    *out = c == 1 ? 1.0 - d->TensionFactor : c == 2 ? 1.0 - d->ShearFactor : 1.0 - d->TensionFactor * d->ShearFactor;
+    *out = c == 1   ? 1.0 - d->TensionFactor
+           : c == 2 ? 1.0 - d->ShearFactor
+                    : 1.0 - d->TensionFactor * d->ShearFactor;
     return 0;
 }
 
@@ -60,8 +73,15 @@ int Joint_Damage_Value(const Sp& s, int32_t c, double* out) {
         *out = -1.0;
         return -1;
     }
-    const double v[10] = {static_cast<double>(d->LawType), d->CharLength, d->NormalThreshold, d->NormalLimit,
-                          d->ShearThreshold, d->ShearLimit, d->Exponent, d->Scale, d->TensionFactor,
+    const double v[10] = {static_cast<double>(d->LawType),
+                          d->CharLength,
+                          d->NormalThreshold,
+                          d->NormalLimit,
+                          d->ShearThreshold,
+                          d->ShearLimit,
+                          d->Exponent,
+                          d->Scale,
+                          d->TensionFactor,
                           d->ShearFactor};
     *out = v[c - 1];
     return 0;
@@ -95,8 +115,10 @@ const SpringEntry Spring_Table[] = {
     {"SpringLocalDisp", F, 3, nullptr, VALUE(s.LocalDisp[c - 1]), SETTER(s.LocalDisp[c - 1] = v)},
     {"SpringUDMValue", F, 6, nullptr, VALUE(s.UserState[c - 1]), SETTER(s.UserState[c - 1] = v)},
     {"FailureType", S, 0, nullptr, VALUE(s.FailureType), SETTER(s.FailureType = Trunc_Int32(v))},
-    {"InitialFailureIter", S, 0, nullptr, VALUE(s.InitialFailureIter), SETTER(s.InitialFailureIter = Trunc_Int32(v))},
-    {"InitialFailureType", S, 0, nullptr, VALUE(s.InitialFailureType), SETTER(s.InitialFailureType = Trunc_Int32(v))},
+    {"InitialFailureIter", S, 0, nullptr, VALUE(s.InitialFailureIter),
+     SETTER(s.InitialFailureIter = Trunc_Int32(v))},
+    {"InitialFailureType", S, 0, nullptr, VALUE(s.InitialFailureType),
+     SETTER(s.InitialFailureType = Trunc_Int32(v))},
     {"FractureIter", S, 0, nullptr, VALUE(s.FractureIter), SETTER(s.FractureIter = Trunc_Int32(v))},
     {"IfContact", S, 0, nullptr, VALUE(s.IfContact ? 1.0 : 0.0), nullptr},
     {"TargetElemID", S, 0, nullptr, VALUE(s.IfContact == 1 && s.TargetElem ? s.TargetElem->Id : -1), nullptr},
@@ -106,7 +128,8 @@ const SpringEntry Spring_Table[] = {
     {"SpringElemID", S, 0, nullptr, VALUE(s.Elem ? s.Elem->Id : -1), nullptr},
     {"SpringFaceID", S, 0, nullptr, VALUE(s.Face + 1), nullptr},
     {"IfRealJoint", S, 0, nullptr, VALUE(s.IfRealJoint ? 1.0 : 0.0), SETTER(s.IfRealJoint = Flag_Of(v))},
-    {"HydroSupportPropNo", S, 0, nullptr, VALUE(s.HydroSupportPropNo), SETTER(s.HydroSupportPropNo = Trunc_Int32(v))},
+    {"HydroSupportPropNo", S, 0, nullptr, VALUE(s.HydroSupportPropNo),
+     SETTER(s.HydroSupportPropNo = Trunc_Int32(v))},
     {"ContactState", S, 0, nullptr, VALUE(static_cast<int32_t>(s.ContactState[0])), nullptr},
 };
 

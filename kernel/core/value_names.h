@@ -15,11 +15,11 @@
 namespace values {
 
 enum class RangeKind : uint8_t {
-    Single,        // one value; the component is ignored
-    Fixed,         // 1..count
-    Counted,       // 1..n of the item, n from Entry::limit
-    CountedSpaced, // the same with the node vocabulary's text
-    Quiet,         // checked by the reader itself: outside the list writes nothing, no message
+    Single,         // one value; the component is ignored
+    Fixed,          // 1..count
+    Counted,        // 1..n of the item, n from Entry::limit
+    CountedSpaced,  // the same with the node vocabulary's text
+    Quiet,          // checked by the reader itself: outside the list writes nothing, no message
 };
 
 // Reader: writes *out and returns 0, or returns -1 (with *out written as the name says).
@@ -61,25 +61,26 @@ private:
 template <class Item>
 bool Component_In_Range(const Entry<Item>& e, const Item& item, int32_t comp) {
     switch (e.range) {
-    case RangeKind::Fixed:
-        if (comp >= 1 && comp <= e.count) return true;
-        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, e.count, comp));
-        return false;
-    case RangeKind::Counted: {
-        const int32_t n = e.limit(item);
-        if (comp >= 1 && comp <= n) return true;
-        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, n, comp));
-        return false;
-    }
-    case RangeKind::CountedSpaced: {
-        const int32_t n = e.limit(item);
-        if (comp >= 1 && comp <= n) return true;
-        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d ，现在为%d!", e.name, n, comp));
-        return false;
-    }
-    case RangeKind::Single:
-    case RangeKind::Quiet:
-        break;
+        case RangeKind::Fixed:
+            if (comp >= 1 && comp <= e.count) return true;
+            Kernel_MessageBox(
+                tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, e.count, comp));
+            return false;
+        case RangeKind::Counted: {
+            const int32_t n = e.limit(item);
+            if (comp >= 1 && comp <= n) return true;
+            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, n, comp));
+            return false;
+        }
+        case RangeKind::CountedSpaced: {
+            const int32_t n = e.limit(item);
+            if (comp >= 1 && comp <= n) return true;
+            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d ，现在为%d!", e.name, n, comp));
+            return false;
+        }
+        case RangeKind::Single:
+        case RangeKind::Quiet:
+            break;
     }
     return true;
 }
@@ -106,9 +107,13 @@ inline int32_t Trunc_Int32(double v) {
 }
 
 // Flag from a value: 0 exactly gives 0, anything else (not-a-number too) 1.
-inline uint8_t Flag_Of(double v) { return v == 0.0 ? 0 : 1; }
+inline uint8_t Flag_Of(double v) {
+    return v == 0.0 ? 0 : 1;
+}
 
-inline double Length3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+inline double Length3(const double* v) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 // Derived tensor measures shared by nodes and elements.
 double Principal_Value(const double* tensor, int32_t comp);      // comp 1..3

@@ -1,5 +1,7 @@
 // Values by name: every name read back from a known record, full-name matching, component and
 // item ranges, set-then-get, setter side effects and the fast node interface.
+#include "kernel/core/model_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +14,10 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
-#include "kernel/core/model_values.h"
+#include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/core/kernel_fixture.h"
 #include "kernel/mesh_builder.h"
 
 namespace {
@@ -37,7 +38,8 @@ protected:
         FreshKernel::SetUp();
         Bind();
         mesh = std::make_unique<MeshBuilder>();
-        const double p[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        const double p[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
         for (const auto& q : p) mesh->Node(q[0], q[1], q[2]);
         elem = mesh->Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
         mesh->Finish();
@@ -100,7 +102,8 @@ TEST_F(ModelValues, EveryNodeNameReadsItsField) {
     }
     n.IfApplyForce[1] = 1;
     n.IfFixVel[2] = 1;
-    const double stress[6] = {3, 1, 2, 0, 0, 0}, strain[6] = {0, 0, 5, 0, 0, 0}, plastic[6] = {1, 2, 3, 0.5, 0, 0};
+    const double stress[6] = {3, 1, 2, 0, 0, 0}, strain[6] = {0, 0, 5, 0, 0, 0},
+                 plastic[6] = {1, 2, 3, 0.5, 0, 0};
     for (int k = 0; k < 6; ++k) {
         n.Stress[k] = stress[k];
         n.Strain[k] = strain[k];
@@ -112,18 +115,49 @@ TEST_F(ModelValues, EveryNodeNameReadsItsField) {
     const double show_mag = std::sqrt(60.0 * 60 + 61 * 61 + 62 * 62);
     (void)show;
     const Case cases[] = {
-        {"Mass", 1, 1.5}, {"VMass", 1, 2.5}, {"Coord0", 1, 1}, {"Coord", 3, 12}, {"Displace", 2, 4},
-        {"DeltDisp", 3, 32}, {"Velocity", 3, 8}, {"Acceleration", 1, 2}, {"InternalForce", 2, 2},
-        {"InternalForceShow", 2, 61}, {"ResultantForce", 3, -2}, {"GravityForce", 1, 80},
-        {"AppliedForce", 3, 92}, {"IfApplyForce", 2, 1}, {"IfApplyForce", 1, 0}, {"IfFixVel", 3, 1},
-        {"FixedVel", 2, 101}, {"MagDis", 1, 5}, {"MagVel", 1, 10}, {"MagAcc", 1, 7}, {"MagInternalForce", 1, 3},
-        {"MagResultantForce", 1, 2}, {"MagInternalForceShow", 1, show_mag}, {"LocalDamp", 1, 0.8},
-        {"Strain", 3, 5}, {"Stress", 1, 3}, {"PlasticStrain", 4, 0.5}, {"DeltStrain", 6, 45},
+        {"Mass", 1, 1.5},
+        {"VMass", 1, 2.5},
+        {"Coord0", 1, 1},
+        {"Coord", 3, 12},
+        {"Displace", 2, 4},
+        {"DeltDisp", 3, 32},
+        {"Velocity", 3, 8},
+        {"Acceleration", 1, 2},
+        {"InternalForce", 2, 2},
+        {"InternalForceShow", 2, 61},
+        {"ResultantForce", 3, -2},
+        {"GravityForce", 1, 80},
+        {"AppliedForce", 3, 92},
+        {"IfApplyForce", 2, 1},
+        {"IfApplyForce", 1, 0},
+        {"IfFixVel", 3, 1},
+        {"FixedVel", 2, 101},
+        {"MagDis", 1, 5},
+        {"MagVel", 1, 10},
+        {"MagAcc", 1, 7},
+        {"MagInternalForce", 1, 3},
+        {"MagResultantForce", 1, 2},
+        {"MagInternalForceShow", 1, show_mag},
+        {"LocalDamp", 1, 0.8},
+        {"Strain", 3, 5},
+        {"Stress", 1, 3},
+        {"PlasticStrain", 4, 0.5},
+        {"DeltStrain", 6, 45},
         // Principal values ascending; Mises of (3, 1, 2): sqrt(3) x sqrt(0.5 x (1 + 1 + 0)).
-        {"PrincipalStress", 1, 1}, {"PrincipalStress", 2, 2}, {"PrincipalStress", 3, 3},
-        {"PrincipalStrain", 3, 5}, {"BulkPlasticStrain", 1, 6}, {"ShearPlasticStrain", 1, std::sqrt(2.5)},
-        {"MisesStress", 1, std::sqrt(3.0)}, {"MeanStress", 1, 2}, {"PoreP", 1, 7}, {"NodeVolume", 1, 0.125},
-        {"Temp0", 1, 20}, {"NeiElemSum", 1, 1}, {"NeiElemID", 1, 1}, {"UserDefNodeValue", 6, 205},
+        {"PrincipalStress", 1, 1},
+        {"PrincipalStress", 2, 2},
+        {"PrincipalStress", 3, 3},
+        {"PrincipalStrain", 3, 5},
+        {"BulkPlasticStrain", 1, 6},
+        {"ShearPlasticStrain", 1, std::sqrt(2.5)},
+        {"MisesStress", 1, std::sqrt(3.0)},
+        {"MeanStress", 1, 2},
+        {"PoreP", 1, 7},
+        {"NodeVolume", 1, 0.125},
+        {"Temp0", 1, 20},
+        {"NeiElemSum", 1, 1},
+        {"NeiElemID", 1, 1},
+        {"UserDefNodeValue", 6, 205},
         {"ModelStateMean", 1, 300},
     };
     for (const Case& c : cases) {
@@ -150,7 +184,8 @@ TEST_F(ModelValues, EveryNodeNameReadsItsField) {
 
 TEST_F(ModelValues, EveryElementNameReadsItsField) {
     BlockElement& e = *elem;
-    e.Model = 3, e.State = 4, e.FailIter = 17, e.IfUsed = 1, e.IfRigid = 1, e.TransIsoMatNo = 2, e.IfQuietBound = 1;
+    e.Model = 3, e.State = 4, e.FailIter = 17, e.IfUsed = 1, e.IfRigid = 1, e.TransIsoMatNo = 2,
+    e.IfQuietBound = 1;
     e.Group = 9, e.Volume = 1.0, e.Volume0 = 0.9;
     const double stress[6] = {-1, -1, -4, 0, 0, 0}, plastic[6] = {0.1, 0.2, 0.3, 0, 0, 0.5};
     for (int k = 0; k < 6; ++k) {
@@ -161,8 +196,10 @@ TEST_F(ModelValues, EveryElementNameReadsItsField) {
         e.UserDefElemValue[k] = 50 + k;
         e.ModelStateMean[k] = 70 + k;
     }
-    e.Young = 2e9, e.Poisson = 0.3, e.Density = 2600, e.Cohesion = 1e6, e.FrictionAngle = 35, e.DilationAngle = 5;
-    e.Tension = 0.5e6, e.Bulk = 3e9, e.Shear = 1e9, e.Tension0 = 2e6, e.Cohesion0 = 4e6, e.FrictionAngle0 = 36;
+    e.Young = 2e9, e.Poisson = 0.3, e.Density = 2600, e.Cohesion = 1e6, e.FrictionAngle = 35,
+    e.DilationAngle = 5;
+    e.Tension = 0.5e6, e.Bulk = 3e9, e.Shear = 1e9, e.Tension0 = 2e6, e.Cohesion0 = 4e6,
+    e.FrictionAngle0 = 36;
     e.DilationAngle0 = 6, e.Bulk0 = 3.1e9, e.Shear0 = 1.1e9, e.RayleighDampK = 1e-4, e.RayleighDampM = 0.5;
     e.KCoeff[0] = 1e-10, e.KCoeff[1] = 2e-10, e.KCoeff[2] = 3e-10;
     e.CreepMatNo = 1, e.JWLMatNo = 2, e.LandauMatNo = 3, e.JCMatNo = 4, e.MGMatNo = 5, e.JH2MatNo = 6;
@@ -170,26 +207,71 @@ TEST_F(ModelValues, EveryElementNameReadsItsField) {
     e.UbiJointMatNos = {4, 6};
     e.JointSetStates = {0, 1};
     const double m = (0.1 + 0.2 + 0.3) / 3.0;
-    const double shearPlastic =
-        std::sqrt(Square(0.1 - m) + Square(0.2 - m) + Square(0.3 - m) + 2 * 0.25);
+    const double shearPlastic = std::sqrt(Square(0.1 - m) + Square(0.2 - m) + Square(0.3 - m) + 2 * 0.25);
     const Case cases[] = {
-        {"Model", 1, 3}, {"State", 1, 4}, {"FailureIter", 1, 17}, {"IfUsed", 1, 1}, {"IfRigid", 1, 1},
-        {"TransIsoMatNo", 1, 2}, {"IfQuietBound", 1, 1}, {"TotalVertex", 1, 8}, {"TotalFace", 1, 6},
-        {"TotalSubCell", 1, double(e.TotalSubCell)}, {"ElemType", 1, 8}, {"NodeID", 8, double(e.Nodes[7]->Id)},
-        {"Centroid", 1, 0.5}, {"Centroid", 3, 0.5}, {"Volume", 1, 1.0}, {"Volume0", 1, 0.9}, {"Group", 1, 9},
-        {"Strain", 2, 0.02}, {"Stress", 3, -4}, {"PlasticStrain", 6, 0.5}, {"DeltStrain", 4, 0.004},
-        {"PrincipalStress", 1, -4}, {"PrincipalStress", 3, -1},
-        {"BulkPlasticStrain", 1, 0.6}, {"ShearPlasticStrain", 1, shearPlastic},
-        {"MisesStress", 1, 3.0}, {"MeanStress", 1, -2}, {"Young", 1, 2e9}, {"Poisson", 1, 0.3},
-        {"Density", 1, 2600}, {"Tension", 1, 0.5e6}, {"Cohesion", 1, 1e6}, {"FrictionAngle", 1, 35},
-        {"DilationAngle", 1, 5}, {"Bulk", 1, 3e9}, {"Shear", 1, 1e9}, {"Tension0", 1, 2e6},
-        {"Cohesion0", 1, 4e6}, {"FrictionAngle0", 1, 36}, {"DilationAngle0", 1, 6}, {"Bulk0", 1, 3.1e9},
-        {"Shear0", 1, 1.1e9}, {"RayleighDampK", 1, 1e-4}, {"RayleighDampM", 1, 0.5}, {"KCoeff", 2, 2e-10},
+        {"Model", 1, 3},
+        {"State", 1, 4},
+        {"FailureIter", 1, 17},
+        {"IfUsed", 1, 1},
+        {"IfRigid", 1, 1},
+        {"TransIsoMatNo", 1, 2},
+        {"IfQuietBound", 1, 1},
+        {"TotalVertex", 1, 8},
+        {"TotalFace", 1, 6},
+        {"TotalSubCell", 1, double(e.TotalSubCell)},
+        {"ElemType", 1, 8},
+        {"NodeID", 8, double(e.Nodes[7]->Id)},
+        {"Centroid", 1, 0.5},
+        {"Centroid", 3, 0.5},
+        {"Volume", 1, 1.0},
+        {"Volume0", 1, 0.9},
+        {"Group", 1, 9},
+        {"Strain", 2, 0.02},
+        {"Stress", 3, -4},
+        {"PlasticStrain", 6, 0.5},
+        {"DeltStrain", 4, 0.004},
+        {"PrincipalStress", 1, -4},
+        {"PrincipalStress", 3, -1},
+        {"BulkPlasticStrain", 1, 0.6},
+        {"ShearPlasticStrain", 1, shearPlastic},
+        {"MisesStress", 1, 3.0},
+        {"MeanStress", 1, -2},
+        {"Young", 1, 2e9},
+        {"Poisson", 1, 0.3},
+        {"Density", 1, 2600},
+        {"Tension", 1, 0.5e6},
+        {"Cohesion", 1, 1e6},
+        {"FrictionAngle", 1, 35},
+        {"DilationAngle", 1, 5},
+        {"Bulk", 1, 3e9},
+        {"Shear", 1, 1e9},
+        {"Tension0", 1, 2e6},
+        {"Cohesion0", 1, 4e6},
+        {"FrictionAngle0", 1, 36},
+        {"DilationAngle0", 1, 6},
+        {"Bulk0", 1, 3.1e9},
+        {"Shear0", 1, 1.1e9},
+        {"RayleighDampK", 1, 1e-4},
+        {"RayleighDampM", 1, 0.5},
+        {"KCoeff", 2, 2e-10},
         // Damage: 1 - T/T0 = 0.75, 1 - c/c0 = 0.75, 1 - 0.25 x 0.25.
-        {"Damage", 1, 0.75}, {"Damage", 2, 0.75}, {"Damage", 3, 0.9375}, {"CreepMatNo", 1, 1},
-        {"JWLMatNo", 1, 2}, {"LandauMatNo", 1, 3}, {"JCMatNo", 1, 4}, {"MGMatNo", 1, 5}, {"JH2MatNo", 1, 6},
-        {"HJCMatNo", 1, 7}, {"TCKUSMatNo", 1, 8}, {"MRMaterialNo", 1, 9}, {"SatRockMatNo", 1, 10},
-        {"UJMatNo", 2, 6}, {"JointSetState", 2, 1}, {"UserDefElementValue", 3, 52}, {"ModelStateMean", 6, 75},
+        {"Damage", 1, 0.75},
+        {"Damage", 2, 0.75},
+        {"Damage", 3, 0.9375},
+        {"CreepMatNo", 1, 1},
+        {"JWLMatNo", 1, 2},
+        {"LandauMatNo", 1, 3},
+        {"JCMatNo", 1, 4},
+        {"MGMatNo", 1, 5},
+        {"JH2MatNo", 1, 6},
+        {"HJCMatNo", 1, 7},
+        {"TCKUSMatNo", 1, 8},
+        {"MRMaterialNo", 1, 9},
+        {"SatRockMatNo", 1, 10},
+        {"UJMatNo", 2, 6},
+        {"JointSetState", 2, 1},
+        {"UserDefElementValue", 3, 52},
+        {"ModelStateMean", 6, 75},
         {"StaRockParam", 5, -1},  // model 3 has no statistical rock-mass record
     };
     for (const Case& c : cases) {
@@ -236,7 +318,8 @@ TEST_F(ModelValues, FaceNamesOfAUnitCubeFace) {
         ASSERT_EQ(GetElementFaceValue(1, f, "TotalFaceVertex", 1, &count), 0);
         EXPECT_EQ(count, 4);
         for (int k = 0; k < 3; ++k) ASSERT_EQ(GetElementFaceValue(1, f, "FaceCenter", k + 1, &c[k]), 0);
-        for (int k = 0; k < 9; ++k) ASSERT_EQ(GetElementFaceValue(1, f, "LocalCoordSystem", k + 1, &frame[k]), 0);
+        for (int k = 0; k < 9; ++k)
+            ASSERT_EQ(GetElementFaceValue(1, f, "LocalCoordSystem", k + 1, &frame[k]), 0);
         // The normal (third row) points from the cube's centre to the face centre, unit length.
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(frame[6 + k], 2.0 * (c[k] - 0.5), 1e-12) << f;
         // Each face node lies on the face plane and is the node with that local index.
@@ -299,16 +382,39 @@ TEST_F(ModelValues, EverySpringNameReadsItsField) {
     for (int k = 0; k < 6; ++k) s.UserState[k] = 90 + k;
     const auto& frame = elem->Faces[1].Frame;
     const Case cases[] = {
-        {"IfUsed", 1, 1}, {"IModel", 1, 3}, {"Kn", 1, 4}, {"Kt", 1, 2}, {"SpringArea", 1, 0.5 * share},
-        {"FrictionAngle", 1, 45}, {"Cohesion", 1, 1}, {"Cohesion0", 1, 4}, {"Tension", 1, 3}, {"Tension0", 1, 6},
-        {"FractureEnergy", 2, 20}, {"Damage", 1, 0.5}, {"Damage", 2, 0.75}, {"Damage", 3, 1 - 0.5 * 0.25},
-        {"SpringGlobalForce", 3, 3}, {"SpringLocalDisp", 2, 0.2}, {"SpringUDMValue", 6, 95},
+        {"IfUsed", 1, 1},
+        {"IModel", 1, 3},
+        {"Kn", 1, 4},
+        {"Kt", 1, 2},
+        {"SpringArea", 1, 0.5 * share},
+        {"FrictionAngle", 1, 45},
+        {"Cohesion", 1, 1},
+        {"Cohesion0", 1, 4},
+        {"Tension", 1, 3},
+        {"Tension0", 1, 6},
+        {"FractureEnergy", 2, 20},
+        {"Damage", 1, 0.5},
+        {"Damage", 2, 0.75},
+        {"Damage", 3, 1 - 0.5 * 0.25},
+        {"SpringGlobalForce", 3, 3},
+        {"SpringLocalDisp", 2, 0.2},
+        {"SpringUDMValue", 6, 95},
         {"SpringLocalForce", 1, frame[0][0] * 1 + frame[0][1] * 2 + frame[0][2] * 3},
         {"SpringLocalForce", 3, frame[2][0] * 1 + frame[2][1] * 2 + frame[2][2] * 3},
-        {"FailureType", 1, 2}, {"InitialFailureIter", 1, 55}, {"InitialFailureType", 1, 1}, {"FractureIter", 1, 60},
-        {"IfContact", 1, 1}, {"TargetElemID", 1, 1}, {"TargetFaceID", 1, 2}, {"WeightValue", 4, 0.75},
-        {"SpringNodeID", 1, double(Node_Vector[0]->Id)}, {"SpringElemID", 1, 1}, {"SpringFaceID", 1, 1},
-        {"IfRealJoint", 1, 1}, {"HydroSupportPropNo", 1, 3}, {"ContactState", 1, 5},
+        {"FailureType", 1, 2},
+        {"InitialFailureIter", 1, 55},
+        {"InitialFailureType", 1, 1},
+        {"FractureIter", 1, 60},
+        {"IfContact", 1, 1},
+        {"TargetElemID", 1, 1},
+        {"TargetFaceID", 1, 2},
+        {"WeightValue", 4, 0.75},
+        {"SpringNodeID", 1, double(Node_Vector[0]->Id)},
+        {"SpringElemID", 1, 1},
+        {"SpringFaceID", 1, 1},
+        {"IfRealJoint", 1, 1},
+        {"HydroSupportPropNo", 1, 3},
+        {"ContactState", 1, 5},
     };
     for (const Case& c : cases) {
         double v = -12345.0;
@@ -381,10 +487,12 @@ TEST_F(ModelValues, NamesWithTheSameLettersAreTheirOwnNames) {
     EXPECT_EQ(v, 99);
     EXPECT_EQ(SetElementValue(1, "Tensoin", 1, 5.0), -1);
     EXPECT_EQ(elem->Tension, 3e6);
-    EXPECT_EQ(Shown(), (TextList{"不包含ssaM这样的节点信息供输出!请检查!", "不包含mass这样的节点信息供输出!请检查!",
-                              "不包含Tensoin这样的单元信息供输出!请检查!", "不包含Cohesino这样的单元信息供输出!请检查!",
-                              "不包含AreaFace这样的单元面信息供输出!请检查!", "不包含nK这样的弹簧信息供输出!请检查!",
-                              "不包含Tensoin这样的单元信息供设置!请检查!"}));
+    EXPECT_EQ(
+        Shown(),
+        (TextList{"不包含ssaM这样的节点信息供输出!请检查!", "不包含mass这样的节点信息供输出!请检查!",
+                  "不包含Tensoin这样的单元信息供输出!请检查!", "不包含Cohesino这样的单元信息供输出!请检查!",
+                  "不包含AreaFace这样的单元面信息供输出!请检查!", "不包含nK这样的弹簧信息供输出!请检查!",
+                  "不包含Tensoin这样的单元信息供设置!请检查!"}));
 }
 
 TEST_F(ModelValues, ComponentRangesAreCheckedPerName) {
@@ -442,13 +550,13 @@ TEST_F(ModelValues, ItemNumbersOutsideTheVectorsAreRefused) {
     EXPECT_EQ(v, 5);
     const std::string node = "错误! 当前节点号超出了节点总数或小于1!  请检查!";
     EXPECT_EQ(Shown(), (TextList{node, node, node, node, node, node, node, node,
-                              "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!",
-                              "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!",
-                              "错误! 当前单元号超出了单元总数或小于1!  请检查!",
-                              "错误! 当前单元对应的面号超出了该单元面的总数或小于1!  请检查!",
-                              "错误! 当前单元对应的面号超出了该单元面的总数或小于1!  请检查!",
-                              "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!",
-                              "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!"}));
+                                 "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!",
+                                 "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!",
+                                 "错误! 当前单元号超出了单元总数或小于1!  请检查!",
+                                 "错误! 当前单元对应的面号超出了该单元面的总数或小于1!  请检查!",
+                                 "错误! 当前单元对应的面号超出了该单元面的总数或小于1!  请检查!",
+                                 "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!",
+                                 "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!"}));
 }
 
 TEST_F(ModelValues, EmptyModelRefusesEveryItem) {
@@ -468,12 +576,18 @@ TEST_F(ModelValues, EmptyModelRefusesEveryItem) {
 TEST_F(ModelValues, SetThenGetForEverySettableName) {
     AddSpring();
     const Case nodeCases[] = {
-        {"Mass", 1, 3.5}, {"VMass", 1, 4.5}, {"Coord0", 2, 0.25}, {"Coord", 3, 1.5}, {"Displace", 1, 0.1},
-        {"DeltDisp", 2, 0.2}, {"Velocity", 3, 0.3}, {"Acceleration", 1, 0.4}, {"InternalForce", 2, 5},
-        {"InternalForceShow", 3, 6}, {"ResultantForce", 1, 7}, {"GravityForce", 2, 8}, {"AppliedForce", 3, 9},
-        {"IfApplyForce", 1, 1}, {"IfFixVel", 3, 1}, {"FixedVel", 2, -0.5}, {"LocalDamp", 1, 0.6},
-        {"Strain", 6, 0.01}, {"Stress", 5, -2}, {"PlasticStrain", 4, 0.03}, {"DeltStrain", 1, 0.004},
-        {"PoreP", 1, 1e5}, {"Temp0", 1, 25}, {"UserDefNodeValue", 6, 11},
+        {"Mass", 1, 3.5},         {"VMass", 1, 4.5},
+        {"Coord0", 2, 0.25},      {"Coord", 3, 1.5},
+        {"Displace", 1, 0.1},     {"DeltDisp", 2, 0.2},
+        {"Velocity", 3, 0.3},     {"Acceleration", 1, 0.4},
+        {"InternalForce", 2, 5},  {"InternalForceShow", 3, 6},
+        {"ResultantForce", 1, 7}, {"GravityForce", 2, 8},
+        {"AppliedForce", 3, 9},   {"IfApplyForce", 1, 1},
+        {"IfFixVel", 3, 1},       {"FixedVel", 2, -0.5},
+        {"LocalDamp", 1, 0.6},    {"Strain", 6, 0.01},
+        {"Stress", 5, -2},        {"PlasticStrain", 4, 0.03},
+        {"DeltStrain", 1, 0.004}, {"PoreP", 1, 1e5},
+        {"Temp0", 1, 25},         {"UserDefNodeValue", 6, 11},
     };
     for (const Case& c : nodeCases) {
         ASSERT_EQ(SetNodeValue(3, c.name, c.comp, c.expected), 0) << c.name;
@@ -482,14 +596,18 @@ TEST_F(ModelValues, SetThenGetForEverySettableName) {
         EXPECT_EQ(v, c.expected) << c.name;
     }
     const Case elemCases[] = {
-        {"State", 1, 2}, {"FailureIter", 1, 12}, {"IfUsed", 1, 1}, {"IfRigid", 1, 1}, {"TransIsoMatNo", 1, 3},
-        {"Group", 1, 4}, {"Strain", 2, 0.01}, {"Stress", 6, 5}, {"PlasticStrain", 3, 0.2}, {"DeltStrain", 4, 0.3},
-        {"Young", 1, 5e9}, {"Poisson", 1, 0.2}, {"Density", 1, 2500}, {"Tension", 1, 1e6}, {"Cohesion", 1, 2e6},
-        {"FrictionAngle", 1, 30}, {"DilationAngle", 1, 10}, {"Bulk", 1, 4e9}, {"Shear", 1, 3e9},
-        {"RayleighDampK", 1, 0.01}, {"RayleighDampM", 1, 0.02}, {"KCoeff", 3, 1e-9}, {"CreepMatNo", 1, 1},
-        {"JWLMatNo", 1, 2}, {"LandauMatNo", 1, 3}, {"JCMatNo", 1, 4}, {"MGMatNo", 1, 5}, {"JH2MatNo", 1, 6},
-        {"HJCMatNo", 1, 7}, {"TCKUSMatNo", 1, 8}, {"MRMaterialNo", 1, 9}, {"SatRockMatNo", 1, 10},
-        {"UserDefElementValue", 2, 33}, {"Model", 1, 2},
+        {"State", 1, 2},          {"FailureIter", 1, 12},     {"IfUsed", 1, 1},
+        {"IfRigid", 1, 1},        {"TransIsoMatNo", 1, 3},    {"Group", 1, 4},
+        {"Strain", 2, 0.01},      {"Stress", 6, 5},           {"PlasticStrain", 3, 0.2},
+        {"DeltStrain", 4, 0.3},   {"Young", 1, 5e9},          {"Poisson", 1, 0.2},
+        {"Density", 1, 2500},     {"Tension", 1, 1e6},        {"Cohesion", 1, 2e6},
+        {"FrictionAngle", 1, 30}, {"DilationAngle", 1, 10},   {"Bulk", 1, 4e9},
+        {"Shear", 1, 3e9},        {"RayleighDampK", 1, 0.01}, {"RayleighDampM", 1, 0.02},
+        {"KCoeff", 3, 1e-9},      {"CreepMatNo", 1, 1},       {"JWLMatNo", 1, 2},
+        {"LandauMatNo", 1, 3},    {"JCMatNo", 1, 4},          {"MGMatNo", 1, 5},
+        {"JH2MatNo", 1, 6},       {"HJCMatNo", 1, 7},         {"TCKUSMatNo", 1, 8},
+        {"MRMaterialNo", 1, 9},   {"SatRockMatNo", 1, 10},    {"UserDefElementValue", 2, 33},
+        {"Model", 1, 2},
     };
     for (const Case& c : elemCases) {
         ASSERT_EQ(SetElementValue(1, c.name, c.comp, c.expected), 0) << c.name;
@@ -498,10 +616,22 @@ TEST_F(ModelValues, SetThenGetForEverySettableName) {
         EXPECT_EQ(v, c.expected) << c.name;
     }
     const Case springCases[] = {
-        {"IfUsed", 1, 1}, {"IModel", 1, 20}, {"Kn", 1, 1e10}, {"Kt", 1, 5e9}, {"Cohesion", 1, 1e5},
-        {"Tension", 1, 2e5}, {"FractureEnergy", 2, 30}, {"SpringGlobalForce", 1, -4}, {"SpringLocalDisp", 3, 1e-4},
-        {"SpringUDMValue", 5, 8}, {"FailureType", 1, 3}, {"InitialFailureIter", 1, 100},
-        {"InitialFailureType", 1, 2}, {"FractureIter", 1, 120}, {"IfRealJoint", 1, 1}, {"HydroSupportPropNo", 1, 4},
+        {"IfUsed", 1, 1},
+        {"IModel", 1, 20},
+        {"Kn", 1, 1e10},
+        {"Kt", 1, 5e9},
+        {"Cohesion", 1, 1e5},
+        {"Tension", 1, 2e5},
+        {"FractureEnergy", 2, 30},
+        {"SpringGlobalForce", 1, -4},
+        {"SpringLocalDisp", 3, 1e-4},
+        {"SpringUDMValue", 5, 8},
+        {"FailureType", 1, 3},
+        {"InitialFailureIter", 1, 100},
+        {"InitialFailureType", 1, 2},
+        {"FractureIter", 1, 120},
+        {"IfRealJoint", 1, 1},
+        {"HydroSupportPropNo", 1, 4},
     };
     for (const Case& c : springCases) {
         ASSERT_EQ(SetSpringValue(1, c.name, c.comp, c.expected), 0) << c.name;
@@ -528,9 +658,12 @@ TEST_F(ModelValues, ReadOnlyNamesAreRefusedBySetters) {
     EXPECT_EQ(SetSpringValue(1, "Damage", 1, 4.0), -1);
     EXPECT_EQ(Node_Vector[0]->Mass, mass);
     EXPECT_EQ(elem->Centroid[0], 0.5);
-    EXPECT_EQ(Shown(), (TextList{"不包含MagDis这样的节点信息供设置!请检查!", "不包含NeiElemSum这样的节点信息供设置!请检查!",
-                              "不包含Centroid这样的单元信息供设置!请检查!", "不包含Tension0这样的单元信息供设置!请检查!",
-                              "不包含SpringArea这样的弹簧信息供输入!请检查!", "不包含Damage这样的弹簧信息供输入!请检查!"}));
+    EXPECT_EQ(
+        Shown(),
+        (TextList{"不包含MagDis这样的节点信息供设置!请检查!", "不包含NeiElemSum这样的节点信息供设置!请检查!",
+                  "不包含Centroid这样的单元信息供设置!请检查!", "不包含Tension0这样的单元信息供设置!请检查!",
+                  "不包含SpringArea这样的弹簧信息供输入!请检查!",
+                  "不包含Damage这样的弹簧信息供输入!请检查!"}));
 }
 
 TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {

@@ -1,4 +1,6 @@
 // Nearest element, node, spring and face to a point, and the cell grid queries.
+#include "kernel/core/nearest_items.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/kernel_fixture.h"
-#include "kernel/core/nearest_items.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -109,12 +110,12 @@ TEST_F(NearestItems, ElementTiesGoToTheEarlierAndFarPointsToTheNearest) {
         double x, y, z;
         int32_t expected;
     } cases[] = {
-        {1.0, 0.5, 0.5, 1},     // equidistant from both centroids
-        {1.6, 0.5, 0.5, 2},     //
-        {1.5, 0.5, 0.5, 2},     // on a centroid
-        {50, -40, 30, 2},       // far outside, on the side of element 2
-        {-50, 0.5, 0.5, 1},     // far outside, the other side
-        {1.0, 1e6, -1e6, 1},    // far outside, equidistant
+        {1.0, 0.5, 0.5, 1},   // equidistant from both centroids
+        {1.6, 0.5, 0.5, 2},   //
+        {1.5, 0.5, 0.5, 2},   // on a centroid
+        {50, -40, 30, 2},     // far outside, on the side of element 2
+        {-50, 0.5, 0.5, 1},   // far outside, the other side
+        {1.0, 1e6, -1e6, 1},  // far outside, equidistant
     };
     for (const auto& c : cases) {
         int32_t id = -5;
@@ -192,7 +193,8 @@ TEST_F(NearestItems, NearestFaceOfOneElement) {
         double x, y, z;
         int axis;
         double value;
-    } cases[] = {{-3, 0.5, 0.5, 0, 0.0}, {0.5, 0.5, 9, 2, 1.0}, {0.5, -0.1, 0.5, 1, 0.0}, {5, 0.5, 0.5, 0, 1.0}};
+    } cases[] = {
+        {-3, 0.5, 0.5, 0, 0.0}, {0.5, 0.5, 9, 2, 1.0}, {0.5, -0.1, 0.5, 1, 0.0}, {5, 0.5, 0.5, 0, 1.0}};
     for (const auto& c : cases) {
         int32_t face = -5;
         ASSERT_EQ(GetFaceIDNearCoord(1, c.x, c.y, c.z, &face), 0);
@@ -247,8 +249,8 @@ TEST_F(NearestItems, CellOfAPointUsesCellsLessOne) {
     struct {
         double x, z;
         int32_t ix;
-    } cases[] = {{0.0, 0, 0}, {0.99, 0, 0}, {1.0, 5, 1}, {1.99, -5, 1}, {2.0, 0, 2}, {-7, 0, 0}, {100, 0, 2},
-                 {std::nan(""), 0, 0}};
+    } cases[] = {{0.0, 0, 0}, {0.99, 0, 0}, {1.0, 5, 1}, {1.99, -5, 1},
+                 {2.0, 0, 2}, {-7, 0, 0},   {100, 0, 2}, {std::nan(""), 0, 0}};
     for (const auto& c : cases) {
         int32_t cell[3] = {-9, -9, -9};
         ASSERT_EQ(Stoneva_GetCellIDNearCoord(c.x, 0.5, c.z, cell), 0);
