@@ -1,0 +1,3 @@
+var ref = testMakeRef();
+print(ref);
+print("plain QARN string");
