@@ -42,7 +42,7 @@ using tovrix::Utf8ToUtf16;
 
 // One rooted value handle; the text cache backs JsStringToPointer.
 struct Slot {
-    JS::Value value;
+    JS::Heap<JS::Value> value;  // post-barriered: minor collections update it through the store buffer
     std::u16string text;
 };
 
@@ -96,8 +96,12 @@ struct Runtime {
         ++top;
         return slot;
     }
+    // Released slots are cleared so that none keeps a pointer the collector may free.
     void PopTo(std::size_t mark) {
-        if (mark < top) top = mark;
+        while (top > mark) {
+            --top;
+            blocks[top / kBlock][top % kBlock].value = JS::UndefinedValue();
+        }
     }
 };
 
@@ -109,7 +113,7 @@ void TraceSlots(JSTracer* trc, void* data) {
     auto* rt = static_cast<Runtime*>(data);
     for (std::size_t i = 0; i < rt->top; ++i) {
         Slot& slot = rt->blocks[i / Runtime::kBlock][i % Runtime::kBlock];
-        JS::TraceRoot(trc, &slot.value, "jsrt handle");
+        JS::TraceEdge(trc, &slot.value, "jsrt handle");
     }
 }
 
@@ -249,7 +253,7 @@ bool NativeTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
         RaiseNativeFailure(rt, u"native function failed");
         result = nullptr;
     }
-    args.rval().set(result ? AsSlot(result)->value : JS::UndefinedValue());
+    args.rval().set(result ? AsSlot(result)->value.get() : JS::UndefinedValue());
     rt->PopTo(mark);
     if (rt->hasPending) {
         GivePendingToEngine(rt);
@@ -315,7 +319,7 @@ std::size_t StackQuota() {
 
 JsErrorCode ToObject(JsValueRef ref, JS::MutableHandleObject obj) {
     if (!ref) return JsErrorNullArgument;
-    const JS::Value& v = AsSlot(ref)->value;
+    const JS::Value& v = AsSlot(ref)->value.get();
     if (!v.isObject()) return JsErrorArgumentNotObject;
     obj.set(&v.toObject());
     return JsNoError;
@@ -362,7 +366,8 @@ JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
     if (rt->current) return JsErrorRuntimeInUse;
     {
         std::lock_guard<std::mutex> guard(rt->interruptLock);
-        rt->top = 0;
+        rt->PopTo(0);
+        rt->blocks.clear();
         rt->pending.reset();
         rt->ids.clear();
         rt->contexts.clear();
@@ -470,13 +475,13 @@ JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned 
     if (argumentCount == 0 || !arguments) return JsErrorInvalidArgument;  // `this` is required
     if (rt->hasPending) return JsErrorInExceptionState;
     JSContext* cx = rt->cx;
-    JS::RootedValue callee(cx, AsSlot(function)->value);
+    JS::RootedValue callee(cx, AsSlot(function)->value.get());
     if (!callee.isObject() || !JS::IsCallable(&callee.toObject())) return JsErrorInvalidArgument;
-    JS::RootedValue thisv(cx, AsSlot(arguments[0])->value);
+    JS::RootedValue thisv(cx, AsSlot(arguments[0])->value.get());
     JS::RootedValueVector argv(cx);
     for (unsigned i = 1; i < argumentCount; ++i) {
         if (!arguments[i]) return JsErrorNullArgument;
-        if (!argv.append(AsSlot(arguments[i])->value)) return JsErrorOutOfMemory;
+        if (!argv.append(AsSlot(arguments[i])->value.get())) return JsErrorOutOfMemory;
     }
     JS::RootedValue value(cx);
     if (!JS::Call(cx, thisv, callee, JS::HandleValueArray(argv), &value)) return TakeEngineException(rt);
@@ -509,7 +514,7 @@ JsErrorCode JsGetAndClearException(JsValueRef* exception) {
 JsErrorCode JsSetException(JsValueRef exception) {
     JSRT_CURRENT(rt);
     JSRT_NOT_NULL(exception);
-    JS::RootedValue value(rt->cx, AsSlot(exception)->value);
+    JS::RootedValue value(rt->cx, AsSlot(exception)->value.get());
     JS::RootedObject stack(rt->cx);
     if (!JS::CaptureCurrentStack(rt->cx, &stack)) JS_ClearPendingException(rt->cx);
     SetPending(rt, value, stack);
@@ -521,7 +526,7 @@ JsErrorCode JsCreateError(JsValueRef message, JsValueRef* error) {
     JSRT_NOT_NULL(message);
     JSRT_NOT_NULL(error);
     JSContext* cx = rt->cx;
-    const JS::Value& m = AsSlot(message)->value;
+    const JS::Value& m = AsSlot(message)->value.get();
     if (!m.isString()) return JsErrorInvalidArgument;
     JS::RootedString text(cx, m.toString());
     JS::RootedValue value(cx);
@@ -656,7 +661,7 @@ JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValue
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
     JS::RootedId id(rt->cx, static_cast<JS::PersistentRooted<jsid>*>(propertyId)->get());
-    JS::RootedValue v(rt->cx, AsSlot(value)->value);
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
     if (!JS_SetPropertyById(rt->cx, obj, id, v)) return TakeEngineException(rt);
     return JsNoError;
 }
@@ -681,7 +686,7 @@ JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue key(rt->cx, AsSlot(index)->value);
+    JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
     JS::RootedId id(rt->cx);
     JS::RootedValue v(rt->cx);
     if (!JS_ValueToId(rt->cx, key, &id) || !JS_GetPropertyById(rt->cx, obj, id, &v)) return TakeEngineException(rt);
@@ -695,8 +700,8 @@ JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue key(rt->cx, AsSlot(index)->value);
-    JS::RootedValue v(rt->cx, AsSlot(value)->value);
+    JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
     JS::RootedId id(rt->cx);
     if (!JS_ValueToId(rt->cx, key, &id) || !JS_SetPropertyById(rt->cx, obj, id, v)) return TakeEngineException(rt);
     return JsNoError;
@@ -721,7 +726,7 @@ JsErrorCode JsGetValueType(JsValueRef value, JsValueType* type) {
     JSRT_CURRENT(rt);
     JSRT_NOT_NULL(value);
     JSRT_NOT_NULL(type);
-    const JS::Value& v = AsSlot(value)->value;
+    const JS::Value& v = AsSlot(value)->value.get();
     if (v.isUndefined()) *type = JsUndefined;
     else if (v.isNull()) *type = JsNull;
     else if (v.isNumber()) *type = JsNumber;
@@ -746,7 +751,7 @@ JsErrorCode JsStrictEquals(JsValueRef object1, JsValueRef object2, bool* result)
     JSRT_NOT_NULL(object1);
     JSRT_NOT_NULL(object2);
     JSRT_NOT_NULL(result);
-    JS::RootedValue a(rt->cx, AsSlot(object1)->value), b(rt->cx, AsSlot(object2)->value);
+    JS::RootedValue a(rt->cx, AsSlot(object1)->value.get()), b(rt->cx, AsSlot(object2)->value.get());
     if (!JS::StrictlyEqual(rt->cx, a, b, result)) return TakeEngineException(rt);
     return JsNoError;
 }
@@ -761,7 +766,7 @@ JsErrorCode JsBooleanToBool(JsValueRef value, bool* boolValue) {
     JSRT_CURRENT(rt);
     JSRT_NOT_NULL(value);
     JSRT_NOT_NULL(boolValue);
-    const JS::Value& v = AsSlot(value)->value;
+    const JS::Value& v = AsSlot(value)->value.get();
     if (!v.isBoolean()) return JsErrorInvalidArgument;
     *boolValue = v.toBoolean();
     return JsNoError;
@@ -783,7 +788,7 @@ JsErrorCode JsNumberToDouble(JsValueRef value, double* doubleValue) {
     JSRT_CURRENT(rt);
     JSRT_NOT_NULL(value);
     JSRT_NOT_NULL(doubleValue);
-    const JS::Value& v = AsSlot(value)->value;
+    const JS::Value& v = AsSlot(value)->value.get();
     if (!v.isNumber()) return JsErrorInvalidArgument;
     *doubleValue = v.toNumber();
     return JsNoError;
@@ -807,8 +812,8 @@ JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, st
     JSRT_NOT_NULL(stringValue);
     JSRT_NOT_NULL(stringLength);
     Slot* slot = AsSlot(value);
-    if (!slot->value.isString()) return JsErrorInvalidArgument;
-    JSString* str = slot->value.toString();
+    if (!slot->value.get().isString()) return JsErrorInvalidArgument;
+    JSString* str = slot->value.get().toString();
     const std::size_t length = JS_GetStringLength(str);
     if (slot->text.size() != length || length == 0) {
         slot->text.assign(length, u'\0');
@@ -830,7 +835,7 @@ JsErrorCode JsConvertValueToString(JsValueRef value, JsValueRef* stringValue) {
     JSRT_NOT_NULL(stringValue);
     *stringValue = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue v(rt->cx, AsSlot(value)->value);
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
     JSString* str = JS::ToString(rt->cx, v);
     if (!str) return TakeEngineException(rt);
     return PushResult(rt, JS::StringValue(str), stringValue);
@@ -842,7 +847,7 @@ JsErrorCode JsConvertValueToNumber(JsValueRef value, JsValueRef* numberValue) {
     JSRT_NOT_NULL(numberValue);
     *numberValue = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue v(rt->cx, AsSlot(value)->value);
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
     double d = 0;
     if (!JS::ToNumber(rt->cx, v, &d)) return TakeEngineException(rt);
     return PushResult(rt, JS::NumberValue(d), numberValue);
@@ -852,7 +857,7 @@ JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {
     JSRT_CURRENT(rt);
     JSRT_NOT_NULL(value);
     JSRT_NOT_NULL(variant);
-    const JS::Value& v = AsSlot(value)->value;
+    const JS::Value& v = AsSlot(value)->value.get();
     VARIANT out;
     if (v.isUndefined()) {
         out.vt = VT_EMPTY;
