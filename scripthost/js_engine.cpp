@@ -50,6 +50,7 @@ void CJsEngine::ThreadMain(CJsOutputWnd* pane) {
     m_pOutputWnd = pane;
     Startup();
     StartWatcher();
+    pane->SetRunEnabled(true);
     m_bRunning = 1;
     while (m_bRunning) {
         const int which = tovrix::Event::WaitAny(events, 2, 20);

@@ -56,6 +56,7 @@ bool CJsOutputWnd::OnRun() {
     CJsEngine& engine = CJsEngine::Instance();
     engine.m_hStopEvent = std::make_unique<tovrix::Event>(tovrix::Event::ResetMode::Manual, false);
     engine.m_hCmdEvent = std::make_unique<tovrix::Event>(tovrix::Event::ResetMode::Manual, false);
+    m_bRunEnabled = false;  // until the engine has started up
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, kEngineStack);
@@ -63,6 +64,7 @@ bool CJsOutputWnd::OnRun() {
     const int error = pthread_create(&thread, &attr, EngineThreadProc, this);
     pthread_attr_destroy(&attr);
     if (error != 0) {
+        m_bRunEnabled = true;
         ShowMessage("Failed to launch JavaScript engine, error code = " + std::to_string(error));
         return false;
     }
