@@ -41,8 +41,9 @@ using tovrix::Utf16ToUtf8;
 using tovrix::Utf8ToUtf16;
 
 // One rooted value handle; the text cache backs JsStringToPointer.
+// A persistent root: traced by minor and major collections alike, written without barriers.
 struct Slot {
-    JS::Heap<JS::Value> value;  // post-barriered: minor collections update it through the store buffer
+    JS::PersistentRooted<JS::Value> value;
     std::u16string text;
 };
 
@@ -89,18 +90,22 @@ struct Runtime {
 
     Slot* Push(const JS::Value& v) {
         const std::size_t block = top / kBlock;
-        if (block == blocks.size()) blocks.emplace_back(new Slot[kBlock]);
+        if (block == blocks.size()) {
+            std::unique_ptr<Slot[]> slots(new Slot[kBlock]);
+            for (std::size_t i = 0; i < kBlock; ++i) slots[i].value.init(cx);
+            blocks.push_back(std::move(slots));
+        }
         Slot* slot = &blocks[block][top % kBlock];
-        slot->value = v;
+        slot->value.set(v);
         slot->text.clear();
         ++top;
         return slot;
     }
-    // Released slots are cleared so that none keeps a pointer the collector may free.
+    // Released slots are cleared so that they keep nothing alive.
     void PopTo(std::size_t mark) {
         while (top > mark) {
             --top;
-            blocks[top / kBlock][top % kBlock].value = JS::UndefinedValue();
+            blocks[top / kBlock][top % kBlock].value.setUndefined();
         }
     }
 };
@@ -108,14 +113,6 @@ struct Runtime {
 thread_local Context* tCurrent = nullptr;
 
 Slot* AsSlot(JsValueRef ref) { return static_cast<Slot*>(ref); }
-
-void TraceSlots(JSTracer* trc, void* data) {
-    auto* rt = static_cast<Runtime*>(data);
-    for (std::size_t i = 0; i < rt->top; ++i) {
-        Slot& slot = rt->blocks[i / Runtime::kBlock][i % Runtime::kBlock];
-        JS::TraceEdge(trc, &slot.value, "jsrt handle");
-    }
-}
 
 // The current runtime, or an error code when the call cannot be made here.
 JsErrorCode CurrentRuntime(Runtime*& rt) {
@@ -351,7 +348,6 @@ JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRunt
     }
     rt->owner = std::this_thread::get_id();
     JS_SetContextPrivate(rt->cx, rt.get());
-    JS_AddExtraGCRootsTracer(rt->cx, TraceSlots, rt.get());
     JS_AddInterruptCallback(rt->cx, InterruptTrampoline);
     rt->pending = std::make_unique<JS::PersistentRooted<JS::Value>>(rt->cx);
     *runtime = rt.release();
@@ -371,7 +367,6 @@ JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
         rt->pending.reset();
         rt->ids.clear();
         rt->contexts.clear();
-        JS_RemoveExtraGCRootsTracer(rt->cx, TraceSlots, rt);
         JS_DestroyContext(rt->cx);
         rt->cx = nullptr;
     }
