@@ -15,6 +15,9 @@ JsValueRef HostPrint(JsValueRef, bool, JsValueRef* arguments, unsigned short arg
         std::size_t length = 0;
         if (JsConvertValueToString(arguments[i], &text) != JsNoError ||
             JsStringToPointer(text, &chars, &length) != JsNoError) {
+            // The conversion's own error (a symbol, a throwing toString) gives way to ours.
+            JsValueRef discarded = nullptr;
+            JsGetAndClearException(&discarded);
             ThrowException(u"invalid argument");
             return nullptr;
         }

@@ -287,8 +287,10 @@ void CJsEngine::StopWatcher() {
 }
 
 int CJsEngine::ReadScriptFile(const std::string& name, std::u16string& text, std::string& folder) {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    std::error_code kind;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(name, kind)) file.open(name, std::ios::binary);
+    if (!file.is_open()) {
         PrintA("Velmar: unable to open file: " + name + ".\n");
         text.clear();
         return 1;

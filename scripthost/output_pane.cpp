@@ -9,6 +9,7 @@
 
 #include "platform/utf.h"
 #include "scripthost/js_engine.h"
+#include "tovrix/run_flags.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ bool CJsOutputWnd::OnRun() {
 
 void CJsOutputWnd::OnStop() {
     if (!m_bThread) return;
+    // The engine sees the stop only between commands: ask a running (or paused) script to
+    // break first, so that the wait below ends.
+    if (!m_bRunEnabled.load() && m_piRunFlags) {
+        m_piRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
+        m_piRunFlags->fetch_and(~(tovrix::RUNFLAG_SKIP | tovrix::RUNFLAG_PAUSED));
+        if (m_pResumeEvent) m_pResumeEvent->Set();
+    }
     CJsEngine::Instance().m_hStopEvent->Set();
     pthread_join(static_cast<pthread_t>(m_hThread), nullptr);
     m_bThread = false;

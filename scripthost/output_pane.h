@@ -25,7 +25,7 @@ public:
 
     // Engine control (shell thread).
     bool OnRun();   // starts the engine thread; false after "Failed to launch JavaScript engine" box
-    void OnStop();  // asks the engine to end and waits for its thread
+    void OnStop();  // asks the engine to end (breaking a running script) and waits for its thread
     void OnCmd();   // runs the command box's text when the engine is idle
 
     // The command box.

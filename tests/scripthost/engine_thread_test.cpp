@@ -184,6 +184,15 @@ TEST_F(EngineThreadTest, CancelDuringAPauseBreaksTheScript) {
     EXPECT_NE(Since().find("Velmar: exception: Script broken by user.\r\n"), std::string::npos);
 }
 
+TEST_F(EngineThreadTest, StopDuringARunningOrPausedScriptBreaksItAndEnds) {
+    AddFunction(u"setPaused", SetPaused);
+    Start();
+    Submit("setPaused(); for (;;) print('x');");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_pane.OnStop();  // returns: the script was broken
+    EXPECT_NE(Since().find("Velmar: exception: Script broken by user.\r\n"), std::string::npos);
+}
+
 TEST_F(EngineThreadTest, RunFilesNestAndRestoreTheScriptFolder) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tovrix_run_" + std::to_string(::getpid()));

@@ -12,6 +12,9 @@ raises(function () { GetSrcDir(1); }, "Usage: GetSrcDir();");
 
 check(print() === undefined, "print returns undefined");
 print(1, "a string", true, null);
+raises(function () { print(Symbol("s")); }, "invalid argument");
+raises(function () { print({ toString: function () { throw new Error("own"); } }); }, "invalid argument");
+raises(function () { run("data"); }, "invalid script");
 
 // Nested runs resolve relative names against the running file's folder and restore it after.
 check(run("data/nested/inner.js") === true, "run returns true");
