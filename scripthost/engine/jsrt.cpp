@@ -19,6 +19,7 @@
 #include <js/Stack.h>
 #include <js/String.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,8 @@ using tovrix::Utf8ToUtf16;
 // A persistent root: traced by minor and major collections alike, written without barriers.
 struct Slot {
     JS::PersistentRooted<JS::Value> value;
-    std::u16string text;
+    std::uint64_t serial = 0;  // which push filled the slot: a text cache of another push is stale
+    std::unique_ptr<std::pair<std::uint64_t, std::u16string>> text;
 };
 
 struct Runtime;
@@ -67,6 +70,7 @@ struct Runtime {
     static constexpr std::size_t kBlock = 1024;
     std::vector<std::unique_ptr<Slot[]>> blocks;
     std::size_t top = 0;
+    std::uint64_t pushes = 0;
 
     // The pending exception of the interface. While a native callback runs, exceptions are
     // kept here and handed to the engine when it returns.
@@ -97,7 +101,7 @@ struct Runtime {
         }
         Slot* slot = &blocks[block][top % kBlock];
         slot->value.set(v);
-        slot->text.clear();
+        slot->serial = ++pushes;
         ++top;
         return slot;
     }
@@ -215,10 +219,9 @@ void RaiseNativeFailure(Runtime* rt, const std::u16string& text) {
     }
 }
 
-bool NativeTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool Dispatch(JSContext* cx, unsigned argc, JS::Value* vp, int index) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Runtime* rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
-    const int index = js::GetFunctionNativeReserved(&args.callee(), 0).toInt32();
     const auto [function, state] = rt->natives[static_cast<std::size_t>(index)];
     if (argc >= 0xFFFF) {
         JS_ReportErrorASCII(cx, "too many arguments");
@@ -258,6 +261,28 @@ bool NativeTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     return true;
 }
+
+// Natives beyond the pool carry their index in a reserved slot of the function.
+bool ReservedTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return Dispatch(cx, argc, vp, js::GetFunctionNativeReserved(&args.callee(), 0).toInt32());
+}
+
+// One plain engine native per index for the first natives of a runtime: plain functions take
+// the engine's fast call path, functions with reserved slots do not.
+constexpr int kPooledNatives = 2048;
+
+template <int N>
+bool PooledTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return Dispatch(cx, argc, vp, N);
+}
+
+template <int... I>
+constexpr std::array<JSNative, sizeof...(I)> MakePool(std::integer_sequence<int, I...>) {
+    return {&PooledTrampoline<I>...};
+}
+
+constexpr std::array<JSNative, kPooledNatives> kPool = MakePool(std::make_integer_sequence<int, kPooledNatives>{});
 
 bool InterruptTrampoline(JSContext* cx) {
     Runtime* rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
@@ -580,13 +605,15 @@ JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackStat
         rt->natives.push_back(key);
         rt->nativeIndex.emplace(key, index);
     }
-    JSFunction* fn = js::NewFunctionWithReserved(rt->cx, NativeTrampoline, 0, 0, nullptr);
+    const bool pooled = index < kPooledNatives;
+    JSFunction* fn = pooled ? JS_NewFunction(rt->cx, kPool[static_cast<std::size_t>(index)], 0, 0, nullptr)
+                            : js::NewFunctionWithReserved(rt->cx, ReservedTrampoline, 0, 0, nullptr);
     if (!fn) {
         JS_ClearPendingException(rt->cx);
         return JsErrorOutOfMemory;
     }
     JSObject* obj = JS_GetFunctionObject(fn);
-    js::SetFunctionNativeReserved(obj, 0, JS::Int32Value(index));
+    if (!pooled) js::SetFunctionNativeReserved(obj, 0, JS::Int32Value(index));
     return PushResult(rt, JS::ObjectValue(*obj), function);
 }
 
@@ -808,19 +835,21 @@ JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, st
     JSRT_NOT_NULL(stringLength);
     Slot* slot = AsSlot(value);
     if (!slot->value.get().isString()) return JsErrorInvalidArgument;
-    JSString* str = slot->value.get().toString();
-    const std::size_t length = JS_GetStringLength(str);
-    if (slot->text.size() != length || length == 0) {
-        slot->text.assign(length, u'\0');
-        if (length &&
-            !JS_CopyStringChars(rt->cx, mozilla::Range<char16_t>(slot->text.data(), length), str)) {
+    if (!slot->text) slot->text = std::make_unique<std::pair<std::uint64_t, std::u16string>>(0, u"");
+    auto& [serial, text] = *slot->text;
+    if (serial != slot->serial) {
+        JSString* str = slot->value.get().toString();
+        text.assign(JS_GetStringLength(str), u'\0');
+        if (!text.empty() && !JS_CopyStringChars(rt->cx, mozilla::Range<char16_t>(text.data(), text.size()), str)) {
             JS_ClearPendingException(rt->cx);
-            slot->text.clear();
+            text.clear();
+            serial = 0;
             return JsErrorOutOfMemory;
         }
+        serial = slot->serial;
     }
-    *stringValue = slot->text.c_str();
-    *stringLength = length;
+    *stringValue = text.c_str();
+    *stringLength = text.size();
     return JsNoError;
 }
 
