@@ -115,6 +115,28 @@ JsValueRef ThrowAfterScriptError(JsValueRef, bool, JsValueRef*, unsigned short, 
     throw std::runtime_error("later");
 }
 
+JsValueRef ReturnState(JsValueRef, bool, JsValueRef*, unsigned short, void* state) {
+    JsValueRef result = nullptr;
+    JsIntToNumber(static_cast<int>(reinterpret_cast<std::intptr_t>(state)), &result);
+    return result;
+}
+
+TEST_F(EngineLayerTest, EveryNativeReachesItsOwnCallbackAndState) {
+    // More natives than the pool of plain engine functions, so both call paths are used.
+    JsValueRef array = nullptr, index = nullptr, fn = nullptr;
+    JsCreateArray(0, &array);
+    for (int i = 0; i < 2100; ++i) {
+        ASSERT_EQ(JsCreateFunction(ReturnState, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)), &fn),
+                  JsNoError);
+        JsIntToNumber(i, &index);
+        JsSetIndexedProperty(array, index, fn);
+    }
+    JsPropertyIdRef id = nullptr;
+    JsGetPropertyIdFromName(u"natives", &id);
+    JsSetProperty(m_global, id, array, true);
+    EXPECT_EQ(ToText(Eval(u"var bad = 0; natives.forEach(function (f, i) { if (f() !== i) bad++; }); bad")), u"0");
+}
+
 TEST_F(EngineLayerTest, CppExceptionsBecomeCatchableScriptErrors) {
     Define(u"a", ThrowRuntimeError);
     Define(u"b", ThrowBadAlloc);

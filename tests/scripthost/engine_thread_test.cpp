@@ -68,6 +68,12 @@ protected:
         EXPECT_TRUE(m_pane.WaitIdle(10000));
         return Since();
     }
+    // Waits until the engine has picked up the submitted command.
+    void WaitRunning() {
+        for (int i = 0; i < 2000 && m_pane.IsRunEnabled(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_FALSE(m_pane.IsRunEnabled());
+    }
     std::string Since() const { return m_pane.GetOutputText().substr(m_mark); }
     bool WaitForOutput(const std::string& text, int ms = 10000) {
         for (int i = 0; i < ms / 5; ++i) {
@@ -149,7 +155,7 @@ TEST_F(EngineThreadTest, IdlePassDiscardsABreakThatNoCallConsumed) {
 TEST_F(EngineThreadTest, BreakStopsALoopThatCallsNoHostFunction) {
     Start();
     Submit("var n = 0; for (;;) n++;");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitRunning();
     m_flags.fetch_or(tovrix::RUNFLAG_BREAK);
     ASSERT_TRUE(m_pane.WaitIdle(10000));
     EXPECT_NE(Since().find("Velmar: exception: Script broken by user.\r\n"), std::string::npos) << Since();
@@ -175,7 +181,7 @@ TEST_F(EngineThreadTest, CancelDuringAPauseBreaksTheScript) {
     AddFunction(u"setPaused", SetPaused);
     Start();
     Submit("setPaused(); print('never');");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitRunning();
     m_flags.fetch_or(tovrix::RUNFLAG_BREAK);
     m_flags.fetch_and(~tovrix::RUNFLAG_PAUSED);
     m_resume.Set();
@@ -188,7 +194,7 @@ TEST_F(EngineThreadTest, StopDuringARunningOrPausedScriptBreaksItAndEnds) {
     AddFunction(u"setPaused", SetPaused);
     Start();
     Submit("setPaused(); for (;;) print('x');");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WaitRunning();
     m_pane.OnStop();  // returns: the script was broken
     EXPECT_NE(Since().find("Velmar: exception: Script broken by user.\r\n"), std::string::npos);
 }
