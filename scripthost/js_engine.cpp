@@ -367,3 +367,5 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
 }
 
 bool JsRunControlEntryTest() { return CJsEngine::Instance().RunControlEntryTest(); }
+
+void JsRunControlWaitWhilePaused() { CJsEngine::Instance().WaitWhilePaused(); }

@@ -30,6 +30,7 @@ public:
 
     // The break, skip and pause test of the host functions and handlers.
     bool RunControlEntryTest();
+    void WaitWhilePaused();
 
     // Script files: appends the text read to `text`; folder gets the file's folder with a
     // trailing '/'. 1 when the file could not be opened (after the message), else 0.
@@ -75,7 +76,6 @@ private:
     static bool OnInterrupt(void* state);
     void StartWatcher();
     void StopWatcher();
-    void WaitWhilePaused();
 
     std::atomic<bool> m_bCommandRunning{false};
     std::thread m_watcher;

@@ -6,3 +6,7 @@
 // when bit 30 is set, otherwise raises "Script broken by user.\r\n"; clears bits 31 and 30 and
 // returns true, and the caller returns undefined at once. Returns false otherwise.
 bool JsRunControlEntryTest();
+
+// Engine thread only: waits while bit 29 is set (for the kernel's per-cycle poll, which makes
+// its own break test with its own texts).
+void JsRunControlWaitWhilePaused();
