@@ -2,6 +2,13 @@
 // A plug-in appends records from its InitJsInterface (GUI thread, before the engine starts);
 // the engine defines them in each new context and empties the arrays at shut-down. The arrays
 // own their records; growing an array may move them, so plug-ins keep indexes, not pointers.
+//
+//   extern "C" int InitJsInterface(IKernelCommon* common, IKernelIndividual* individual) {
+//       CObjInfo& obj = CJsOutputWnd::GetMemberFuncsRef().emplace_back();
+//       obj.m_strName = u"dyna";
+//       obj.m_arrMethods.push_back({u"Solve", DynaSolve});
+//       return 1;  // 0 makes the shell unload the plug-in and drop what it appended
+//   }
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The hosting interface over SpiderMonkey 102. The only source of the tree that includes its
-// headers besides the other files of this folder.
+// The hosting interface over SpiderMonkey 102: the one source of the tree that includes the
+// engine's headers.
 #include "scripthost/engine/jsrt.h"
 
 #include <pthread.h>
@@ -23,7 +23,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -31,7 +30,6 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
-#include <utility>
 #include <utility>
 #include <vector>
 
@@ -42,8 +40,8 @@ namespace {
 using tovrix::Utf16ToUtf8;
 using tovrix::Utf8ToUtf16;
 
-// One rooted value handle; the text cache backs JsStringToPointer.
-// A persistent root: traced by minor and major collections alike, written without barriers.
+// One value handle: a persistent root, traced by minor and major collections alike and written
+// without barriers. The text cache backs JsStringToPointer.
 struct Slot {
     JS::PersistentRooted<JS::Value> value;
     std::uint64_t serial = 0;  // which push filled the slot: a text cache of another push is stale
