@@ -142,6 +142,18 @@ TEST_F(EngineThreadTest, SourceContextsNumberCommandsAndPluginTextsInOneSequence
     EXPECT_EQ(Command("print(a, b)"), "> print(a, b)\r\n1 3\r\n");
 }
 
+TEST_F(EngineThreadTest, ARestartDefinesOnlyTheNewRecordsAndCountsFromZero) {
+    AddFunction(u"nextContext", NextContext);
+    Start();
+    Command("nextContext(); nextContext()");
+    m_pane.OnStop();
+    EXPECT_TRUE(CJsOutputWnd::GetGlobalFuncsRef().empty());
+    AddFunction(u"secondOpen", NextContext);
+    Start();
+    EXPECT_EQ(Command("print(typeof nextContext, secondOpen())"),
+              "> print(typeof nextContext, secondOpen())\r\nundefined 1\r\n");
+}
+
 TEST_F(EngineThreadTest, IdlePassDiscardsABreakThatNoCallConsumed) {
     Start();
     m_flags = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP | tovrix::RUNFLAG_PAUSED;
