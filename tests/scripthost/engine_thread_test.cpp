@@ -182,11 +182,17 @@ TEST_F(EngineThreadTest, PauseWaitsAtTheEntryTestUntilContinue) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Since().find("b\r\n"), std::string::npos) << "print ran while paused";
     EXPECT_FALSE(m_pane.IsRunEnabled());
+    // Enter while a command runs does nothing; the text stays in the command box.
+    m_pane.SetCommandText("print('queued')");
+    m_pane.OnCmd();
     // Continue, as the shell does it: clear bit 29, then set the resume event.
     m_flags.fetch_and(~tovrix::RUNFLAG_PAUSED);
     m_resume.Set();
     ASSERT_TRUE(m_pane.WaitIdle(10000));
     EXPECT_NE(Since().find("a\r\nb\r\n"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(Since().find("queued"), std::string::npos);
+    EXPECT_EQ(m_pane.GetCommandText(), "print('queued')");
 }
 
 TEST_F(EngineThreadTest, CancelDuringAPauseBreaksTheScript) {
