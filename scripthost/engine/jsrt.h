@@ -6,7 +6,8 @@
 // callback lives until that callback returns; one made outside any callback lives until the
 // enclosing JsHandleScope ends, or until the runtime is disposed of when there is none (so the
 // handles that registration records keep stay valid for the life of the context). Two handles
-// of one object are different pointers: compare values with JsStrictEquals.
+// of one object are different pointers: compare values with JsStrictEquals. Property ids live
+// as long as their runtime.
 #pragma once
 
 #include <cstddef>
