@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 #include "scripthost/registration.h"
 
 namespace {

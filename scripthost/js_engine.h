@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/event.h"
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 #include "scripthost/registration.h"
 
 class CJsOutputWnd;

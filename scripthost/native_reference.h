@@ -5,7 +5,7 @@
 // never dereferenced. The table may be changed from any thread.
 #pragma once
 
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 #include "tovrix/qarn_object.h"
 
 void JsRegisterNativeObject(CQarnObject* object);

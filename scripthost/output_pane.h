@@ -67,7 +67,7 @@ public:
     tovrix::Event* m_pResumeEvent = nullptr;
     int m_iLanguage = 0;  // 0 English, 1 Chinese: texts of the host's own resources
 
-    // Registration arrays (Part of the plug-in contract).
+    // The registration arrays of the plug-in contract.
     static std::vector<CFuncInfo>& GetGlobalFuncsRef();
     static std::vector<CObjInfo>& GetMemberFuncsRef();
     static std::vector<JsHostCallback>& GetPreFuncsRef();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 
 // One function or method.
 struct CFuncInfo {

@@ -1,7 +1,7 @@
 #include "scripthost/script_error.h"
 
 #include "platform/utf.h"
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 
 void ThrowException(std::u16string text) {
     bool pending = false;

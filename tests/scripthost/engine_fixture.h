@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 #include "scripthost/registration.h"
 
 class EngineLayerTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/registration.h"
 

@@ -1,6 +1,6 @@
 // The hosting interface over SpiderMonkey 102: the one source of the tree that includes the
 // engine's headers.
-#include "scripthost/engine/jsrt.h"
+#include "scripthost/engine/engine_api.h"
 
 #include <pthread.h>
 
@@ -123,11 +123,11 @@ JsErrorCode CurrentRuntime(Runtime*& rt) {
     return JsNoError;
 }
 
-#define JSRT_CURRENT(rt)                                 \
+#define API_CURRENT(rt)                                 \
     Runtime* rt = nullptr;                               \
     if (JsErrorCode c_ = CurrentRuntime(rt); c_ != 0) return c_;
 
-#define JSRT_NOT_NULL(p) \
+#define API_NOT_NULL(p) \
     if (!(p)) return JsErrorNullArgument;
 
 std::u16string CopyString(JSContext* cx, JSString* str) {
@@ -357,7 +357,7 @@ JsErrorCode PushResult(Runtime* rt, const JS::Value& v, JsValueRef* out) {
 }  // namespace
 
 JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRuntimeHandle* runtime) {
-    JSRT_NOT_NULL(runtime);
+    API_NOT_NULL(runtime);
     *runtime = nullptr;
     std::call_once(gInitOnce, [] { gInitOk = JS_Init(); });
     if (!gInitOk) return JsErrorFatal;
@@ -379,7 +379,7 @@ JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRunt
 }
 
 JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
-    JSRT_NOT_NULL(runtime);
+    API_NOT_NULL(runtime);
     auto* rt = static_cast<Runtime*>(runtime);
     if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
     if (rt->current) return JsErrorRuntimeInUse;
@@ -399,8 +399,8 @@ JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
 }
 
 JsErrorCode JsCreateContext(JsRuntimeHandle runtime, void*, JsContextRef* newContext) {
-    JSRT_NOT_NULL(runtime);
-    JSRT_NOT_NULL(newContext);
+    API_NOT_NULL(runtime);
+    API_NOT_NULL(newContext);
     auto* rt = static_cast<Runtime*>(runtime);
     if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
     JS::RealmOptions options;
@@ -436,7 +436,7 @@ JsErrorCode JsSetCurrentContext(JsContextRef context) {
 }
 
 JsErrorCode JsGetCurrentContext(JsContextRef* currentContext) {
-    JSRT_NOT_NULL(currentContext);
+    API_NOT_NULL(currentContext);
     *currentContext = tCurrent;
     return JsNoError;
 }
@@ -449,7 +449,7 @@ JsErrorCode JsIdle(unsigned int* nextIdleTick) {
 JsErrorCode JsStartDebugging(void*) { return JsErrorNotImplemented; }
 
 JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback callback, void* callbackState) {
-    JSRT_NOT_NULL(runtime);
+    API_NOT_NULL(runtime);
     auto* rt = static_cast<Runtime*>(runtime);
     if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
     rt->onInterrupt = callback;
@@ -458,7 +458,7 @@ JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback 
 }
 
 JsErrorCode JsRequestInterrupt(JsRuntimeHandle runtime) {
-    JSRT_NOT_NULL(runtime);
+    API_NOT_NULL(runtime);
     auto* rt = static_cast<Runtime*>(runtime);
     std::lock_guard<std::mutex> guard(rt->interruptLock);
     if (rt->cx) JS_RequestInterruptCallback(rt->cx);
@@ -466,8 +466,8 @@ JsErrorCode JsRequestInterrupt(JsRuntimeHandle runtime) {
 }
 
 JsErrorCode JsRunScript(const char16_t* script, JsSourceContext, const char16_t* sourceUrl, JsValueRef* result) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(script);
+    API_CURRENT(rt);
+    API_NOT_NULL(script);
     if (result) *result = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
     JSContext* cx = rt->cx;
@@ -487,8 +487,8 @@ JsErrorCode JsRunScript(const char16_t* script, JsSourceContext, const char16_t*
 
 JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned short argumentCount,
                            JsValueRef* result) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(function);
+    API_CURRENT(rt);
+    API_NOT_NULL(function);
     if (result) *result = nullptr;
     if (argumentCount == 0 || !arguments) return JsErrorInvalidArgument;  // `this` is required
     if (rt->hasPending) return JsErrorInExceptionState;
@@ -508,15 +508,15 @@ JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned 
 }
 
 JsErrorCode JsHasException(bool* hasException) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(hasException);
+    API_CURRENT(rt);
+    API_NOT_NULL(hasException);
     *hasException = rt->hasPending;
     return JsNoError;
 }
 
 JsErrorCode JsGetAndClearException(JsValueRef* exception) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(exception);
+    API_CURRENT(rt);
+    API_NOT_NULL(exception);
     *exception = nullptr;
     if (!rt->hasPending) return JsErrorInvalidArgument;
     if (JsErrorCode c = PushResult(rt, rt->pending->get(), exception); c != 0) return c;
@@ -530,8 +530,8 @@ JsErrorCode JsGetAndClearException(JsValueRef* exception) {
 }
 
 JsErrorCode JsSetException(JsValueRef exception) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(exception);
+    API_CURRENT(rt);
+    API_NOT_NULL(exception);
     JS::RootedValue value(rt->cx, AsSlot(exception)->value.get());
     JS::RootedObject stack(rt->cx);
     if (!JS::CaptureCurrentStack(rt->cx, &stack)) JS_ClearPendingException(rt->cx);
@@ -540,9 +540,9 @@ JsErrorCode JsSetException(JsValueRef exception) {
 }
 
 JsErrorCode JsCreateError(JsValueRef message, JsValueRef* error) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(message);
-    JSRT_NOT_NULL(error);
+    API_CURRENT(rt);
+    API_NOT_NULL(message);
+    API_NOT_NULL(error);
     JSContext* cx = rt->cx;
     const JS::Value& m = AsSlot(message)->value.get();
     if (!m.isString()) return JsErrorInvalidArgument;
@@ -556,21 +556,21 @@ JsErrorCode JsCreateError(JsValueRef message, JsValueRef* error) {
 }
 
 JsErrorCode JsGetLastExceptionLocation(std::u16string* file, unsigned int* line) {
-    JSRT_CURRENT(rt);
+    API_CURRENT(rt);
     if (file) *file = rt->lastFile;
     if (line) *line = rt->lastLine;
     return JsNoError;
 }
 
 JsErrorCode JsGetGlobalObject(JsValueRef* globalObject) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(globalObject);
+    API_CURRENT(rt);
+    API_NOT_NULL(globalObject);
     return PushResult(rt, JS::ObjectValue(*rt->current->global->get()), globalObject);
 }
 
 JsErrorCode JsCreateObject(JsValueRef* object) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(object);
+    API_CURRENT(rt);
+    API_NOT_NULL(object);
     JSObject* obj = JS_NewPlainObject(rt->cx);
     if (!obj) {
         JS_ClearPendingException(rt->cx);
@@ -580,8 +580,8 @@ JsErrorCode JsCreateObject(JsValueRef* object) {
 }
 
 JsErrorCode JsCreateArray(unsigned int length, JsValueRef* result) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(result);
+    API_CURRENT(rt);
+    API_NOT_NULL(result);
     JSObject* obj = JS::NewArrayObject(rt->cx, length);
     if (!obj) {
         JS_ClearPendingException(rt->cx);
@@ -591,9 +591,9 @@ JsErrorCode JsCreateArray(unsigned int length, JsValueRef* result) {
 }
 
 JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackState, JsValueRef* function) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(nativeFunction);
-    JSRT_NOT_NULL(function);
+    API_CURRENT(rt);
+    API_NOT_NULL(nativeFunction);
+    API_NOT_NULL(function);
     const auto key = std::make_pair(nativeFunction, callbackState);
     int index;
     if (auto it = rt->nativeIndex.find(key); it != rt->nativeIndex.end()) {
@@ -616,8 +616,8 @@ JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackStat
 }
 
 JsErrorCode JsCreateExternalObject(void* data, JsFinalizeCallback finalizeCallback, JsValueRef* object) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(object);
+    API_CURRENT(rt);
+    API_NOT_NULL(object);
     JSObject* obj = JS_NewObject(rt->cx, &kExternalClass);
     if (!obj) {
         JS_ClearPendingException(rt->cx);
@@ -628,8 +628,8 @@ JsErrorCode JsCreateExternalObject(void* data, JsFinalizeCallback finalizeCallba
 }
 
 JsErrorCode JsGetExternalData(JsValueRef object, void** externalData) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(externalData);
+    API_CURRENT(rt);
+    API_NOT_NULL(externalData);
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (JS::GetClass(obj) != &kExternalClass) return JsErrorInvalidArgument;
@@ -638,9 +638,9 @@ JsErrorCode JsGetExternalData(JsValueRef object, void** externalData) {
 }
 
 JsErrorCode JsGetPropertyIdFromName(const char16_t* name, JsPropertyIdRef* propertyId) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(name);
-    JSRT_NOT_NULL(propertyId);
+    API_CURRENT(rt);
+    API_NOT_NULL(name);
+    API_NOT_NULL(propertyId);
     std::u16string key(name);
     if (auto it = rt->ids.find(key); it != rt->ids.end()) {
         *propertyId = it->second.get();
@@ -660,9 +660,9 @@ JsErrorCode JsGetPropertyIdFromName(const char16_t* name, JsPropertyIdRef* prope
 }
 
 JsErrorCode JsGetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef* value) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(propertyId);
-    JSRT_NOT_NULL(value);
+    API_CURRENT(rt);
+    API_NOT_NULL(propertyId);
+    API_NOT_NULL(value);
     *value = nullptr;
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
@@ -674,9 +674,9 @@ JsErrorCode JsGetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValue
 }
 
 JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef value, bool) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(propertyId);
-    JSRT_NOT_NULL(value);
+    API_CURRENT(rt);
+    API_NOT_NULL(propertyId);
+    API_NOT_NULL(value);
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
@@ -687,9 +687,9 @@ JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValue
 }
 
 JsErrorCode JsHasProperty(JsValueRef object, JsPropertyIdRef propertyId, bool* hasProperty) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(propertyId);
-    JSRT_NOT_NULL(hasProperty);
+    API_CURRENT(rt);
+    API_NOT_NULL(propertyId);
+    API_NOT_NULL(hasProperty);
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
@@ -699,9 +699,9 @@ JsErrorCode JsHasProperty(JsValueRef object, JsPropertyIdRef propertyId, bool* h
 }
 
 JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef* result) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(index);
-    JSRT_NOT_NULL(result);
+    API_CURRENT(rt);
+    API_NOT_NULL(index);
+    API_NOT_NULL(result);
     *result = nullptr;
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
@@ -714,9 +714,9 @@ JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
 }
 
 JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef value) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(index);
-    JSRT_NOT_NULL(value);
+    API_CURRENT(rt);
+    API_NOT_NULL(index);
+    API_NOT_NULL(value);
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
@@ -728,14 +728,14 @@ JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
 }
 
 JsErrorCode JsGetUndefinedValue(JsValueRef* undefinedValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(undefinedValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(undefinedValue);
     return PushResult(rt, JS::UndefinedValue(), undefinedValue);
 }
 
 JsErrorCode JsGetNullValue(JsValueRef* nullValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(nullValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(nullValue);
     return PushResult(rt, JS::NullValue(), nullValue);
 }
 
@@ -743,9 +743,9 @@ JsErrorCode JsGetTrueValue(JsValueRef* trueValue) { return JsBoolToBoolean(true,
 JsErrorCode JsGetFalseValue(JsValueRef* falseValue) { return JsBoolToBoolean(false, falseValue); }
 
 JsErrorCode JsGetValueType(JsValueRef value, JsValueType* type) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(type);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(type);
     const JS::Value& v = AsSlot(value)->value.get();
     if (v.isUndefined()) *type = JsUndefined;
     else if (v.isNull()) *type = JsNull;
@@ -767,25 +767,25 @@ JsErrorCode JsGetValueType(JsValueRef value, JsValueType* type) {
 }
 
 JsErrorCode JsStrictEquals(JsValueRef object1, JsValueRef object2, bool* result) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(object1);
-    JSRT_NOT_NULL(object2);
-    JSRT_NOT_NULL(result);
+    API_CURRENT(rt);
+    API_NOT_NULL(object1);
+    API_NOT_NULL(object2);
+    API_NOT_NULL(result);
     JS::RootedValue a(rt->cx, AsSlot(object1)->value.get()), b(rt->cx, AsSlot(object2)->value.get());
     if (!JS::StrictlyEqual(rt->cx, a, b, result)) return TakeEngineException(rt);
     return JsNoError;
 }
 
 JsErrorCode JsBoolToBoolean(bool value, JsValueRef* booleanValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(booleanValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(booleanValue);
     return PushResult(rt, JS::BooleanValue(value), booleanValue);
 }
 
 JsErrorCode JsBooleanToBool(JsValueRef value, bool* boolValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(boolValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(boolValue);
     const JS::Value& v = AsSlot(value)->value.get();
     if (!v.isBoolean()) return JsErrorInvalidArgument;
     *boolValue = v.toBoolean();
@@ -793,21 +793,21 @@ JsErrorCode JsBooleanToBool(JsValueRef value, bool* boolValue) {
 }
 
 JsErrorCode JsDoubleToNumber(double doubleValue, JsValueRef* value) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
     return PushResult(rt, JS::NumberValue(doubleValue), value);
 }
 
 JsErrorCode JsIntToNumber(int intValue, JsValueRef* value) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
     return PushResult(rt, JS::Int32Value(intValue), value);
 }
 
 JsErrorCode JsNumberToDouble(JsValueRef value, double* doubleValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(doubleValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(doubleValue);
     const JS::Value& v = AsSlot(value)->value.get();
     if (!v.isNumber()) return JsErrorInvalidArgument;
     *doubleValue = v.toNumber();
@@ -815,8 +815,8 @@ JsErrorCode JsNumberToDouble(JsValueRef value, double* doubleValue) {
 }
 
 JsErrorCode JsPointerToString(const char16_t* stringValue, std::size_t stringLength, JsValueRef* value) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
     if (!stringValue && stringLength) return JsErrorNullArgument;
     JSString* str = stringLength ? JS_NewUCStringCopyN(rt->cx, stringValue, stringLength) : JS_GetEmptyString(rt->cx);
     if (!str) {
@@ -827,10 +827,10 @@ JsErrorCode JsPointerToString(const char16_t* stringValue, std::size_t stringLen
 }
 
 JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, std::size_t* stringLength) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(stringValue);
-    JSRT_NOT_NULL(stringLength);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(stringValue);
+    API_NOT_NULL(stringLength);
     Slot* slot = AsSlot(value);
     if (!slot->value.get().isString()) return JsErrorInvalidArgument;
     if (!slot->text) slot->text = std::make_unique<std::pair<std::uint64_t, std::u16string>>(0, u"");
@@ -852,9 +852,9 @@ JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, st
 }
 
 JsErrorCode JsConvertValueToString(JsValueRef value, JsValueRef* stringValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(stringValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(stringValue);
     *stringValue = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
     JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
@@ -864,9 +864,9 @@ JsErrorCode JsConvertValueToString(JsValueRef value, JsValueRef* stringValue) {
 }
 
 JsErrorCode JsConvertValueToNumber(JsValueRef value, JsValueRef* numberValue) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(numberValue);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(numberValue);
     *numberValue = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
     JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
@@ -876,9 +876,9 @@ JsErrorCode JsConvertValueToNumber(JsValueRef value, JsValueRef* numberValue) {
 }
 
 JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {
-    JSRT_CURRENT(rt);
-    JSRT_NOT_NULL(value);
-    JSRT_NOT_NULL(variant);
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(variant);
     const JS::Value& v = AsSlot(value)->value.get();
     VARIANT out;
     if (v.isUndefined()) {
@@ -910,7 +910,7 @@ JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {
 }
 
 JsErrorCode JsVariantToValue(const VARIANT* variant, JsValueRef* value) {
-    JSRT_NOT_NULL(variant);
+    API_NOT_NULL(variant);
     switch (variant->vt) {
         case VT_EMPTY: return JsGetUndefinedValue(value);
         case VT_NULL: return JsGetNullValue(value);
