@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// 16-byte class identifier (the usual GUID layout: Data1, Data2, Data3 little-endian, then 8 bytes).
 struct CGuid {
-    std::uint32_t Data1 = 0;
-    std::uint16_t Data2 = 0;
-    std::uint16_t Data3 = 0;
-    std::uint8_t Data4[8] = {};
+    std::uint8_t m_aBytes[16] = {};
     friend bool operator==(const CGuid&, const CGuid&) = default;
 };
 
@@ -19,7 +17,8 @@ public:
     virtual ~CQarnObject() = default;
     virtual CGuid GetGuid() const = 0;
     virtual const char* GetTypeStr() const = 0;
-    virtual void GetDetail(std::string& text) const = 0;  // long description
-    virtual void GetBref(std::string& text) const = 0;    // one-line description
-    virtual int Copy(CQarnObject& other) { return 2; }    // 0 copied, non-zero refused (2: not supported)
+    virtual int GetDetail(std::string& text) const = 0;  // long description; 0 when done
+    virtual int GetBref(std::string& text) const = 0;    // one-line description; 0 when done
+    // 0 copied, 1 the other object is of another class, 2 not supported.
+    virtual int Copy(const CQarnObject& other) { return 2; }
 };

@@ -10,8 +10,14 @@ class Probe : public CQarnObject {
 public:
     CGuid GetGuid() const override { return {}; }
     const char* GetTypeStr() const override { return "Probe"; }
-    void GetDetail(std::string& text) const override { text = "probe"; }
-    void GetBref(std::string& text) const override { text = "p"; }
+    int GetDetail(std::string& text) const override {
+        text = "probe";
+        return 0;
+    }
+    int GetBref(std::string& text) const override {
+        text = "p";
+        return 0;
+    }
 };
 
 using NativeReferenceTest = EngineLayerTest;

@@ -19,8 +19,14 @@ class TestObject : public CQarnObject {
 public:
     CGuid GetGuid() const override { return {}; }
     const char* GetTypeStr() const override { return "TestObject"; }
-    void GetDetail(std::string& text) const override { text = "test object detail"; }
-    void GetBref(std::string& text) const override { text = "test object"; }
+    int GetDetail(std::string& text) const override {
+        text = "test object detail";
+        return 0;
+    }
+    int GetBref(std::string& text) const override {
+        text = "test object";
+        return 0;
+    }
 };
 TestObject gObject;
 
