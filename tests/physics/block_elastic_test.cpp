@@ -12,7 +12,10 @@ constexpr double kE = 2e10, kNu = 0.3;
 
 class BlockElastic : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSettingsToLoad(); }
+    void SetUp() override {
+        ResetSettingsToLoad();
+        physmesh::Use_Test_Threads();
+    }
     void TearDown() override { ResetSettingsToLoad(); }
 };
 

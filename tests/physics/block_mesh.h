@@ -2,6 +2,8 @@
 // and the explicit loop of element forces and node motion.
 #pragma once
 
+#include <omp.h>
+
 #include <memory>
 
 #include "kernel/blocks/block_element.h"
@@ -46,6 +48,10 @@ inline std::unique_ptr<testmesh::MeshBuilder> Box(int nx, int ny, int nz, double
     mesh->Finish();
     return mesh;
 }
+
+// Two workers: enough to exercise the atomic node-force additions, and kind to a loaded
+// machine, where spinning OpenMP barriers of many threads slow tiny meshes by orders.
+inline void Use_Test_Threads() { omp_set_num_threads(2); }
 
 // One cycle of the block mechanics without contacts or boundaries.
 inline void Cycle() {

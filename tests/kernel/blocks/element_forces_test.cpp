@@ -1,6 +1,7 @@
 #include "kernel/blocks/element_forces.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <memory>
@@ -19,6 +20,7 @@ class ElementForces : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSettingsToLoad();
+        omp_set_num_threads(2);  // tiny meshes: spare a loaded machine many spinning workers
         Stop_Cal = 0;
         Out_Range_Stop = 0;
         Iter_Now = 5;
