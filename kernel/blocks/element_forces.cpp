@@ -153,24 +153,43 @@ inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[3]) {
     }
 }
 
-// Pore pressure at a sub-cell from its vertices.
-double SubCell_Pore_Pressure(const BlockElement* e, const ElemSubCell& cell, int vertices) {
-    double pore = 0.0;
-    for (int v = 0; v < vertices; ++v) pore += e->Nodes[cell.Nodes[v]]->PoreP;
-    pore /= vertices;
-    if (!Config_PoreSeepage) return pore;
+// Pore-pressure terms of the element's nodes, gathered once per element: the node's pore
+// pressure, its Biot coefficient and its adsorption term (seepage on), so that each
+// sub-cell takes means over its vertices from local arrays.
+struct NodePoreTerms {
+    double pore[Max_Elem_Vertex];
+    double biot[Max_Elem_Vertex];
+    double langmuir[Max_Elem_Vertex];
+};
 
-    double biot = 0.0, langmuir = 0.0;
-    const bool withLangmuir = If_Langmuir_Cal && Seepage_Mode == 2;
-    for (int v = 0; v < vertices; ++v) {
-        const BlockNode* node = e->Nodes[cell.Nodes[v]];
+void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
+    const bool seepage = Config_PoreSeepage;
+    const bool withLangmuir = seepage && If_Langmuir_Cal && Seepage_Mode == 2;
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        const BlockNode* node = e->Nodes[a];
         const NodePoreData* d = node->PoreData;
-        biot += d ? d->BiotC : 1.0;
-        if (withLangmuir && d)
-            langmuir += d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
-                        std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616;
+        t.pore[a] = node->PoreP;
+        t.biot[a] = d ? d->BiotC : 1.0;
+        t.langmuir[a] = withLangmuir && d ? d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
+                                                std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
+                                          : 0.0;
     }
-    return pore * (biot / vertices) + langmuir / vertices;
+}
+
+// Pore pressure of a sub-cell: mean pore pressure, times the mean Biot coefficient and plus the
+// mean adsorption term when seepage is on.
+template <int Vertices>
+double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
+    double pore = 0.0, biot = 0.0, langmuir = 0.0;
+    for (int v = 0; v < Vertices; ++v) {
+        const int32_t a = cell.Nodes[v];
+        pore += t.pore[a];
+        biot += t.biot[a];
+        langmuir += t.langmuir[a];
+    }
+    pore /= Vertices;
+    if (!Config_PoreSeepage) return pore;
+    return pore * (biot / Vertices) + langmuir / Vertices;
 }
 
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
@@ -185,6 +204,9 @@ void Elem_Force_SubCells(BlockElement* e) {
     double force[Max_Elem_Vertex][3] = {};
     for (int32_t a = 0; a < nv; ++a)
         for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp[i];
+
+    NodePoreTerms poreTerms;
+    Gather_Pore_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
     std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
@@ -242,7 +264,7 @@ void Elem_Force_SubCells(BlockElement* e) {
         p.Counters = &counters;
         if (!Update_Stress_Point(p)) return;
 
-        const double pore = SubCell_Pore_Pressure(e, cell, kVertices);
+        const double pore = SubCell_Pore_Pressure<kVertices>(cell, poreTerms);
         double s6[6];
         std::copy(cell.Stress, cell.Stress + 6, s6);
         for (int i = 0; i < 3; ++i) s6[i] -= pore;

@@ -133,12 +133,25 @@ TEST_F(ElementForces, UniformStressGivesTheForcesOfOneIntegration) {
 }
 
 TEST_F(ElementForces, PorePressureActsAsAnIsotropicTension) {
-    Make(ElemType_Hex);
-    for (BlockNode* n : Node_Vector) n->PoreP = 2e5;
-    Cal_Block_Force();
-    for (BlockNode* n : Node_Vector) {
-        const double sx = n->Coord[0] > 0.5 ? 1 : -1;
-        EXPECT_NEAR(n->InternalForce[0], -0.25 * sx * 2e5, 1e-6);
+    struct Case {
+        const char* name;
+        uint8_t seepage;
+        double biot;
+        double effective;  // share of the pore pressure that acts
+    };
+    for (Case c : {Case{"seepage off", 0, 0.5, 1.0}, Case{"seepage on, Biot 0.5", 1, 0.5, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        Config_PoreSeepage = c.seepage;
+        Make(ElemType_Hex);
+        for (BlockNode* n : Node_Vector) {
+            n->PoreP = 2e5;
+            if (n->PoreData) n->PoreData->BiotC = c.biot;
+        }
+        Cal_Block_Force();
+        for (BlockNode* n : Node_Vector) {
+            const double sx = n->Coord[0] > 0.5 ? 1 : -1;
+            EXPECT_NEAR(n->InternalForce[0], -0.25 * sx * 2e5 * c.effective, 1e-6);
+        }
     }
 }
 
