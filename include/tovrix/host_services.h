@@ -5,13 +5,22 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+
+#include "tovrix/run_flags.h"
 
 namespace tovrix {
 
 // Buttons and answers of a message box (values as the Parts use them).
 enum MessageButtons : int { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3, MB_YESNO = 4 };
 enum MessageAnswer : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+
+// The answer of a message box that nobody sees: its default (first) button.
+inline int DefaultMessageAnswer(int buttons) {
+    return (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? ID_YES : ID_OK;
+}
 
 class IHostServices {
 public:
@@ -29,6 +38,13 @@ public:
     // Raises a script exception on the engine thread; it takes effect when the running
     // native callback returns. The first pending exception wins.
     virtual void RaiseScriptError(const std::string& text) = 0;
+
+    // Blocks the engine thread while the pause bit of RunFlags() is set. A document with a
+    // resume event overrides this; the default re-reads the word every 10 ms.
+    virtual void WaitWhilePaused() {
+        while (RunFlags()->load() & RUNFLAG_PAUSED)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 };
 
 }  // namespace tovrix

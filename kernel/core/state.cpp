@@ -46,6 +46,8 @@ IKernelIndividual* Host_Individual = nullptr;
 CKorvanDoc* Host_Document = nullptr;
 CModelView* Host_View = nullptr;
 CDispCtrl* Host_Tree = nullptr;
+tovrix::IHostServices* Host_Services = nullptr;
+std::atomic<int>* Host_Run_Flags = nullptr;
 
 void ResetCoreStateToLoad() {
     Elem_List = {};
@@ -81,4 +83,18 @@ void ResetCoreStateToLoad() {
     Host_Document = nullptr;
     Host_View = nullptr;
     Host_Tree = nullptr;
+    Host_Services = nullptr;
+    Host_Run_Flags = nullptr;
+}
+
+double* Point_Component(double* point, int code) {
+    return point + ((code == 1 || code == 2) ? code : 0);
+}
+
+double* Tensor6_Component(double* tensor, int code) {
+    return tensor + ((code >= 1 && code <= 5) ? code : 0);
+}
+
+int32_t* Int3_Component(int32_t* triple, int code) {
+    return triple + ((code == 1 || code == 2) ? code : 0);
 }

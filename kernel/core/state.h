@@ -3,6 +3,7 @@
 // directly; OpenMP workers only read it inside one step. Nothing here is locked.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +19,9 @@ class CModelView;
 class CDispCtrl;
 namespace DemV {
 class ZOzi;
+}
+namespace tovrix {
+class IHostServices;
 }
 
 // An owning list in creation order: each record carries its own next (and previous) link.
@@ -73,7 +77,7 @@ extern std::FILE* MonitorRegionInfo_File;
 extern std::string Message_Buffer;
 extern int32_t HostOutputMode;  // 0 console, 1 host output window, other: discard
 
-// Host binding (null until InitKelmor).
+// Host binding (null until InitKelmor; the first call binds, later calls change nothing).
 extern bool Host_Bound;
 extern void* Host_Reserved;
 extern void* Host_Doc_Selections;
@@ -83,6 +87,16 @@ extern IKernelIndividual* Host_Individual;
 extern CKorvanDoc* Host_Document;
 extern CModelView* Host_View;
 extern CDispCtrl* Host_Tree;
+extern tovrix::IHostServices* Host_Services;  // copied from IKernelCommon::m_pHost
+extern std::atomic<int>* Host_Run_Flags;      // the document's run-control word, read by the stop poll
 
-// Returns the state of this file to its load values (containers must already be freed).
+// Returns the state of this file to its load values and forgets the host binding. The
+// records must already be freed (clear-all).
 void ResetCoreStateToLoad();
+
+// Component accessors: the address of one component of a point (codes 1, 2 give the second and
+// third, any other the first), of a symmetric tensor (codes 1 to 5, any other component 0) and
+// of an integer triple (codes 1, 2, any other the first).
+extern "C" double* Point_Component(double* point, int code);
+extern "C" double* Tensor6_Component(double* tensor, int code);
+extern "C" int32_t* Int3_Component(int32_t* triple, int code);

@@ -1,53 +1,158 @@
 #include "kernel/hostlink/host_link.h"
 
 #include <omp.h>
+#include <sys/sysinfo.h>
 
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "tovrix/kernel_common.h"
+#include "platform/numbers.h"
+#include "tovrix/run_flags.h"
+
+bool ResultsPublished = false;
+uint64_t HostRunCount[Host_Run_Kinds] = {};
+uint64_t ParticlesPerHostElement = 8;
 
 namespace {
+
 std::mutex g_queueMutex;
 std::vector<std::string> g_queuedMessages;
 
-tovrix::IHostServices* Services() {
-    return (HostOutputMode == 1 && Host_Common) ? Host_Common->m_pHost : nullptr;
+// The host services while bound and writing to the output window; else null.
+tovrix::IHostServices* OutputServices() {
+    return HostOutputMode == 1 ? Host_Services : nullptr;
 }
-}  // namespace
 
-int Flush_Message_To_Host() {
-    if (HostOutputMode == 1) {
-        if (tovrix::IHostServices* host = Services()) host->OutputText(Message_Buffer);
-    } else if (HostOutputMode == 0) {
-        std::fwrite(Message_Buffer.data(), 1, Message_Buffer.size(), stdout);
+// Mode 1 writes to the host output window, mode 0 to standard output (also when bound to a
+// record without host services, so that no text is lost), other modes drop the text.
+void WriteOut(const std::string& text) {
+    if (tovrix::IHostServices* host = OutputServices()) {
+        host->OutputText(text);
+    } else if (HostOutputMode == 0 || HostOutputMode == 1) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
     }
+}
+
+struct PhysicalMemory {
+    uint64_t total = 0;      // bytes
+    uint64_t available = 0;  // bytes
+};
+
+PhysicalMemory QueryPhysicalMemory() {
+    PhysicalMemory mem;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t kb = 0;
+    std::string unit;
+    while (meminfo >> key >> kb) {
+        std::getline(meminfo, unit);
+        if (key == "MemTotal:") mem.total = kb * 1024;
+        if (key == "MemAvailable:") mem.available = kb * 1024;
+    }
+    if (mem.total == 0 || mem.available == 0) {
+        struct sysinfo info {};
+        if (sysinfo(&info) == 0) {
+            if (mem.total == 0) mem.total = uint64_t(info.totalram) * info.mem_unit;
+            if (mem.available == 0) mem.available = uint64_t(info.freeram + info.bufferram) * info.mem_unit;
+        }
+    }
+    return mem;
+}
+
+void StoreParaThreadsNum(int threads) {
+    Para_Threads_Num = threads;
+}
+
+// Crack_Color 1, Auto_Put_Data_To_Host 1, Config_Crack_Show 0.
+void ResetHostSettings() {
+    Reset_Settings_Owned_By(SettingsOwner::HostLink);
+}
+
+void ResetHostLinkToLoad() {
+    Reset_Host_Link_State();
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    g_queuedMessages.clear();
+}
+
+}  // namespace
+
+KELMOR_MODULE(hostlink) {
+    modules.AddLoadReset("hostlink", &ResetHostLinkToLoad);
+    modules.SetClearStep(kelmor::ClearSlot::HostLink, &Reset_Host_Link_State);
+}
+
+int JUDGE_IF_STOP_KERNEL() {
+    std::atomic<int>* flags = Host_Run_Flags;
+    if (HostOutputMode != 1 || !flags) return 0;
+    int word = flags->load(std::memory_order_acquire);
+    if ((word & (tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_PAUSED)) == 0) [[likely]]
+        return 0;
+    while (word & tovrix::RUNFLAG_PAUSED) {
+        Host_Services->WaitWhilePaused();
+        word = flags->load(std::memory_order_acquire);
+    }
+    if ((word & tovrix::RUNFLAG_BREAK) == 0) return 0;
+    if (word & tovrix::RUNFLAG_SKIP)
+        Host_Services->OutputText("Script skipped by user.\n");
+    else
+        Host_Services->RaiseScriptError("Script broken by user.\n");
+    flags->fetch_and(~(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP), std::memory_order_acq_rel);
+    Stop_Cal = 1;
+    return 1;
+}
+
+int Flush_Message_To_Host() {
+    WriteOut(Message_Buffer);
     Message_Buffer.clear();
     return 0;
 }
 
-void Set_String_To_Host(const std::string& text) {
-    if (HostOutputMode == 1) {
-        if (tovrix::IHostServices* host = Services()) host->OutputText(text + "\r\n");
-    } else if (HostOutputMode == 0) {
-        std::fputs(text.c_str(), stdout);
-        std::fputs("\n", stdout);
-        std::fflush(stdout);
-    }
+int Set_String_To_Host(const std::string& text) {
+    WriteOut(text + "\n");
+    return 0;
+}
+
+int Initial_Info_At_Beginning() {
+    const PhysicalMemory mem = QueryPhysicalMemory();
+    Set_String_To_Host(tovrix::FormatC(Kernel_Text(0), static_cast<int>(mem.total >> 20),
+                                       static_cast<int>(mem.available >> 20)));
+    const int threads = omp_get_num_procs();
+    StoreParaThreadsNum(threads);
+    omp_set_num_threads(threads);
+    Message_Buffer = tovrix::FormatC(Kernel_Text(1), threads);
+    Flush_Message_To_Host();
+    return 0;
+}
+
+void Reset_Host_Link_State() {
+    ResultsPublished = false;
+    for (uint64_t& count : HostRunCount) count = 0;
+    ParticlesPerHostElement = 8;
+    ResetHostSettings();
+}
+
+bool Is_Digit_String(const std::string& text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 int Kernel_MessageBox(const std::string& text, int buttons) {
-    if (omp_in_parallel()) {
+    if (omp_get_level() > 0) {  // inside a parallel region, also one of a single thread
         std::lock_guard<std::mutex> lock(g_queueMutex);
         g_queuedMessages.push_back(text);
-        return tovrix::ID_OK;
+        return tovrix::DefaultMessageAnswer(buttons);
     }
-    if (tovrix::IHostServices* host = Services()) return host->ShowMessage(text, "Kelmor", buttons);
+    if (tovrix::IHostServices* host = OutputServices()) return host->ShowMessage(text, "Kelmor", buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
-    return buttons == tovrix::MB_YESNO || buttons == tovrix::MB_YESNOCANCEL ? tovrix::ID_YES : tovrix::ID_OK;
+    return tovrix::DefaultMessageAnswer(buttons);
 }
 
 void Kernel_Flush_Queued_Messages() {

@@ -1,0 +1,9 @@
+#include "kernel/core/kernel_reset.h"
+
+#include "kernel/core/modules.h"
+
+void Kelmor_ResetToLoadState() {
+    const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
+    modules.RunClearAll();
+    modules.RunLoadResets();
+}

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "kernel/core/state.h"
+#include "kernel_fixture.h"
+#include "tovrix/run_flags.h"
+
+using tovrix::RUNFLAG_BREAK;
+using tovrix::RUNFLAG_PAUSED;
+using tovrix::RUNFLAG_SKIP;
+
+using HostOutput = FreshKernel;
+
+TEST_F(HostOutput, GoesToStdoutBeforeBindingAndToTheHostAfter) {
+    testing::internal::CaptureStdout();
+    Message_Buffer = "before\r\n";
+    EXPECT_EQ(Flush_Message_To_Host(), 0);
+    EXPECT_EQ(Set_String_To_Host("line"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "before\r\nline\n");
+    EXPECT_TRUE(Message_Buffer.empty());
+
+    Bind();
+    host.ClearRecords();
+    testing::internal::CaptureStdout();
+    Message_Buffer = "after\r\n";
+    Flush_Message_To_Host();
+    Message_Buffer = "kept";
+    Set_String_To_Host("line");
+    const std::string onStdout = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(host.Output(), "after\r\nline\n");
+    EXPECT_EQ(onStdout, host.Output());  // the console host itself echoes to stdout
+    EXPECT_EQ(Message_Buffer, "kept");   // a line output leaves the buffer alone
+}
+
+TEST_F(HostOutput, OtherModesDiscardButStillEmptyTheBuffer) {
+    Bind();
+    host.ClearRecords();
+    HostOutputMode = 2;
+    testing::internal::CaptureStdout();
+    Message_Buffer = "dropped";
+    Flush_Message_To_Host();
+    Set_String_To_Host("dropped too");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(host.Output(), "");
+    EXPECT_TRUE(Message_Buffer.empty());
+}
+
+TEST_F(HostOutput, BannerOnceForFourBindingsAndOnlyTheFirstIndividualKept) {
+    IKernelIndividual others[3];
+    testing::internal::CaptureStdout();
+    Bind();
+    for (IKernelIndividual& other : others) {
+        IKernelCommon otherCommon;
+        InitKelmor(nullptr, nullptr, nullptr, &otherCommon, &other);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Host_Individual, &individual);
+    EXPECT_EQ(Host_Common, &common);
+    EXPECT_EQ(HostOutputMode, 1);
+
+    const std::string out = host.Output();
+    std::smatch m;
+    const std::regex banner(
+        "^System memory: (\\d+) MB\xEF\xBC\x8C"
+        "available memory: (\\d+) MB\r\n\n"
+        "CPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
+        "number\\.\r\n\r\n\r\n$");
+    ASSERT_TRUE(std::regex_match(out, m, banner)) << out;
+    const long total = std::stol(m[1]), available = std::stol(m[2]);
+    EXPECT_GT(total, 0);
+    EXPECT_GT(available, 0);
+    EXPECT_LE(available, total);
+    EXPECT_EQ(std::stoi(m[3]), omp_get_num_procs());
+    EXPECT_EQ(omp_get_max_threads(), omp_get_num_procs());
+}
+
+TEST_F(HostOutput, ChineseBannerWithLanguageOne) {
+    testing::internal::CaptureStdout();
+    Bind(tovrix::LANG_CHINESE);
+    testing::internal::GetCapturedStdout();
+    const std::string out = host.Output();
+    EXPECT_EQ(out.rfind("本计算机的系统内存为：", 0), 0u) << out;
+    EXPECT_NE(out.find("本计算机的CPU核心数为：" + std::to_string(omp_get_num_procs()) + " 个\r\n"),
+              std::string::npos);
+}
+
+class StopPoll : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        testing::internal::CaptureStdout();
+        Bind();
+        testing::internal::GetCapturedStdout();
+        host.ClearRecords();
+    }
+    std::atomic<int>& flags() { return *host.RunFlags(); }
+};
+
+TEST_F(StopPoll, BreakSkipAndOtherBits) {
+    constexpr int Other = 0x00000100;
+    const struct {
+        const char* name;
+        int word;
+        int result;
+        bool raises;
+        bool skips;
+        int after;
+    } cases[] = {
+        {"nothing", 0, 0, false, false, 0},
+        {"skip bit alone", RUNFLAG_SKIP, 0, false, false, RUNFLAG_SKIP},
+        {"break", RUNFLAG_BREAK, 1, true, false, 0},
+        {"break and skip", RUNFLAG_BREAK | RUNFLAG_SKIP, 1, false, true, 0},
+        {"break keeps other bits", RUNFLAG_BREAK | Other, 1, true, false, Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ClearRecords();
+        Stop_Cal = 0;
+        flags() = c.word;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(JUDGE_IF_STOP_KERNEL(), c.result);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Stop_Cal, c.result);
+        EXPECT_EQ(flags().load(), c.after);
+        EXPECT_EQ(host.PendingScriptError().value_or(""), c.raises ? "Script broken by user.\n" : "");
+        EXPECT_EQ(host.Output(), c.skips ? "Script skipped by user.\n" : "");
+    }
+}
+
+TEST_F(StopPoll, UnboundNeverStops) {
+    Kelmor_ResetToLoadState();
+    flags() = RUNFLAG_BREAK;
+    EXPECT_EQ(JUDGE_IF_STOP_KERNEL(), 0);
+    EXPECT_EQ(Stop_Cal, 0);
+    EXPECT_EQ(flags().load(), RUNFLAG_BREAK);
+}
+
+// A host whose pause ends the way the test says, as the GUI's Continue or Cancel Task would.
+class PausingHost : public tovrix::ConsoleHost {
+public:
+    void WaitWhilePaused() override {
+        ++waits;
+        onResume(*RunFlags());
+    }
+    int waits = 0;
+    void (*onResume)(std::atomic<int>&) = nullptr;
+};
+
+TEST_F(StopPoll, PauseWaitsThenContinuesOrBreaks) {
+    const struct {
+        const char* name;
+        void (*onResume)(std::atomic<int>&);
+        int result;
+        const char* error;
+    } cases[] = {
+        {"continue", [](std::atomic<int>& w) { w.fetch_and(~RUNFLAG_PAUSED); }, 0, ""},
+        {"cancel task", [](std::atomic<int>& w) { w = RUNFLAG_BREAK; }, 1, "Script broken by user.\n"},
+        {"jump next", [](std::atomic<int>& w) { w = RUNFLAG_BREAK | RUNFLAG_SKIP; }, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kelmor_ResetToLoadState();
+        PausingHost pausing;
+        pausing.onResume = c.onResume;
+        common.m_pHost = &pausing;
+        testing::internal::CaptureStdout();
+        Bind();
+        *pausing.RunFlags() = RUNFLAG_PAUSED;
+        EXPECT_EQ(JUDGE_IF_STOP_KERNEL(), c.result);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(pausing.waits, 1);
+        EXPECT_EQ(pausing.RunFlags()->load(), 0);
+        EXPECT_EQ(pausing.PendingScriptError().value_or(""), c.error);
+        Kelmor_ResetToLoadState();
+    }
+}
+
+TEST(HostServices, DefaultPauseWaitReturnsOnceResumed) {
+    tovrix::ConsoleHost host;
+    *host.RunFlags() = RUNFLAG_PAUSED | RUNFLAG_SKIP;
+    std::thread gui([&host] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        host.RunFlags()->fetch_and(~RUNFLAG_PAUSED);
+    });
+    host.WaitWhilePaused();
+    gui.join();
+    EXPECT_EQ(host.RunFlags()->load(), RUNFLAG_SKIP);
+}
+
+using WorkerMessages = StopPoll;  // bound to the console host
+
+TEST_F(WorkerMessages, QueuedInTheLoopShownOnceEachAfterIt) {
+    const char* texts[] = {"element 3 failed", "spring law missing", "element 3 failed x"};
+    for (int threads : {4, 1}) {
+        SCOPED_TRACE(threads);
+        host.ClearRecords();
+        std::atomic<int> answers{0};
+#pragma omp parallel for num_threads(threads)
+        for (int i = 0; i < 300; ++i)
+            if (Kernel_MessageBox(texts[i % 3]) == tovrix::ID_OK) ++answers;
+        EXPECT_EQ(answers.load(), 300);
+        EXPECT_TRUE(host.Messages().empty());  // nothing shown from inside the loop
+
+        testing::internal::CaptureStderr();
+        Kernel_Flush_Queued_Messages();
+        testing::internal::GetCapturedStderr();
+        std::multiset<std::string> shown;
+        for (const auto& msg : host.Messages()) shown.insert(msg.text);
+        EXPECT_EQ(shown, (std::multiset<std::string>{texts[0], texts[1], texts[2]}));
+    }
+    // The queue is per pass: a flush with nothing queued shows nothing.
+    host.ClearRecords();
+    Kernel_Flush_Queued_Messages();
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(WorkerMessages, OutsideLoopsTheHostAnswers) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Kernel_MessageBox("Question?", tovrix::MB_YESNO), tovrix::ID_YES);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_EQ(host.Messages()[0].text, "Question?");
+    EXPECT_EQ(host.Messages()[0].buttons, tovrix::MB_YESNO);
+}
+
+TEST(KernelMessageBox, UnboundPrintsToStderrAndAnswersTheDefault) {
+    Kelmor_ResetToLoadState();
+    const struct {
+        int buttons, answer;
+    } cases[] = {{tovrix::MB_OK, tovrix::ID_OK},
+                 {tovrix::MB_OKCANCEL, tovrix::ID_OK},
+                 {tovrix::MB_YESNO, tovrix::ID_YES},
+                 {tovrix::MB_YESNOCANCEL, tovrix::ID_YES}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Kernel_MessageBox("refused", c.buttons), c.answer);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "refused\n");
+    }
+}
+
+TEST(IsDigitString, DigitsOnly) {
+    const struct {
+        const char* text;
+        bool digits;
+    } cases[] = {{"", true},     {"0123456789", true}, {"12a", false},  {"-1", false},
+                 {"1 2", false}, {"+3", false},        {"１２", false}, {"7\xE5\x8F\xB7", false}};
+    for (const auto& c : cases) EXPECT_EQ(Is_Digit_String(c.text), c.digits) << c.text;
+}
+
+TEST(HostBinding, WithoutHostServicesTextStillReachesStdout) {
+    Kelmor_ResetToLoadState();
+    IKernelCommon bare;  // no m_pHost
+    testing::internal::CaptureStdout();
+    InitKelmor(nullptr, nullptr, nullptr, &bare, nullptr);
+    Message_Buffer = "progress\r\n";
+    Flush_Message_To_Host();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(HostOutputMode, 1);
+    EXPECT_NE(out.find("CPU core number: "), std::string::npos);
+    EXPECT_NE(out.find("progress\r\n"), std::string::npos);
+    EXPECT_EQ(JUDGE_IF_STOP_KERNEL(), 0);
+    Kelmor_ResetToLoadState();
+}
