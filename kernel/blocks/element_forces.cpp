@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -40,7 +41,9 @@ inline void Atomic_Add(double& target, double value) {
 }
 
 // Stop request from inside the parallel loop: every writer stores the same value.
-inline void Request_Stop() { __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED); }
+inline void Request_Stop() {
+    __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED);
+}
 
 inline void Zero6(double* t) {
     for (int i = 0; i < 6; ++i) t[i] = 0.0;
@@ -170,9 +173,10 @@ void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
         const NodePoreData* d = node->PoreData;
         t.pore[a] = node->PoreP;
         t.biot[a] = d ? d->BiotC : 1.0;
-        t.langmuir[a] = withLangmuir && d ? d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
-                                                std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
-                                          : 0.0;
+        t.langmuir[a] = withLangmuir && d
+                            ? d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
+                                  std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
+                            : 0.0;
     }
 }
 
@@ -286,8 +290,12 @@ void Elem_Force_SubCells(BlockElement* e) {
 
 }  // namespace
 
-void Elem_Force_SubCell_2D(BlockElement* elem) { Elem_Force_SubCells<2>(elem); }
-void Elem_Force_SubCell_3D(BlockElement* elem) { Elem_Force_SubCells<3>(elem); }
+void Elem_Force_SubCell_2D(BlockElement* elem) {
+    Elem_Force_SubCells<2>(elem);
+}
+void Elem_Force_SubCell_3D(BlockElement* elem) {
+    Elem_Force_SubCells<3>(elem);
+}
 
 void Elem_Force_Whole(BlockElement* e) {
     const int32_t nv = e->TotalVertex;
@@ -451,8 +459,10 @@ void PoreSeepage_Init_Biot_Coupling() {
         double mb = 0.0;
         bool complete = true;
         for (int32_t a = 0; a < nv; ++a) {
-            if (!e->Nodes[a]->PoreData) complete = false;
-            else mb += e->Nodes[a]->PoreData->BiotM;
+            if (!e->Nodes[a]->PoreData)
+                complete = false;
+            else
+                mb += e->Nodes[a]->PoreData->BiotM;
         }
         if (!complete || nv == 0) continue;
         mb /= nv;
@@ -477,4 +487,9 @@ extern "C" int Stoneva_CalEachElemForce(int id) {
     if (id < 1 || static_cast<size_t>(id) > Elem_Vector.size()) return -1;
     Elem_Force_Step(Elem_Vector[id - 1]);
     return 0;
+}
+
+KELMOR_MODULE(element_forces) {
+    modules.AddLoadReset("element forces", &Reset_Element_Force_State_To_Load);
+    modules.SetCycleStep(kelmor::CycleSlot::ElementForces, &Cal_Block_Force);
 }

@@ -41,7 +41,8 @@ TEST_F(BlockElastic, ImposedUniformStrainGivesHookeStress) {
     for (bool tets : {false, true}) {
         for (int mode : {1, 2}) {
             for (const Strain& s : strains) {
-                SCOPED_TRACE(std::string(s.name) + (tets ? " tet" : " hex") + " mode " + std::to_string(mode));
+                SCOPED_TRACE(std::string(s.name) + (tets ? " tet" : " hex") + " mode " +
+                             std::to_string(mode));
                 auto mesh = physmesh::Box(1, 1, 1, 2.0, tets);
                 testmesh::MeshBuilder::Elastic(kE, kNu, 2500);
                 Solid_Cal_Mode = mode;

@@ -113,7 +113,8 @@ TEST_F(ElementForces, UniformStressGivesTheForcesOfOneIntegration) {
     struct Case {
         int type, mode;
     };
-    for (Case c : {Case{ElemType_Hex, 1}, Case{ElemType_Hex, 2}, Case{ElemType_Quad, 1}, Case{ElemType_Quad, 2}}) {
+    for (Case c :
+         {Case{ElemType_Hex, 1}, Case{ElemType_Hex, 2}, Case{ElemType_Quad, 1}, Case{ElemType_Quad, 2}}) {
         SCOPED_TRACE(c.type * 10 + c.mode);
         Make(c.type);
         Solid_Cal_Mode = c.mode;
@@ -360,12 +361,14 @@ TEST_F(ElementForces, DispatchByModelCode) {
         int model;
         const char* behaviour;  // "elastic", "yields", "unchanged"
     };
-    const Case cases[] = {{Model_Linear, "elastic"},   {Model_DP, "yields"},       {Model_MC, "yields"},
-                          {Model_SoftenMC, "yields"},  {Model_Joint, "yields"},    {Model_Landau, "yields"},
-                          {Model_JWL, "yields"},       {Model_SRSoftenMC, "yields"}, {Model_FEP, "unchanged"},
-                          {Model_TransIso, "unchanged"}, {Model_Air, "unchanged"}, {Model_TransJoint, "unchanged"},
-                          {Model_HJC, "unchanged"},    {Model_SJRock, "unchanged"}, {Model_SatRock, "unchanged"},
-                          {77, "unchanged"}};
+    const Case cases[] = {{Model_Linear, "elastic"},    {Model_DP, "yields"},
+                          {Model_MC, "yields"},         {Model_SoftenMC, "yields"},
+                          {Model_Joint, "yields"},      {Model_Landau, "yields"},
+                          {Model_JWL, "yields"},        {Model_SRSoftenMC, "yields"},
+                          {Model_FEP, "unchanged"},     {Model_TransIso, "unchanged"},
+                          {Model_Air, "unchanged"},     {Model_TransJoint, "unchanged"},
+                          {Model_HJC, "unchanged"},     {Model_SJRock, "unchanged"},
+                          {Model_SatRock, "unchanged"}, {77, "unchanged"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         Make(ElemType_Hex, c.model);
