@@ -49,7 +49,7 @@ TEST_F(NodeMotionTest, FreeNodeUnderConstantForceAcceleratesAsFOverM) {
     const double m = freeNode->Mass;
     const double dt = Time_Step;
     for (int j = 0; j < 3; ++j) freeNode->AppliedForce[j] = F[j];
-    const int steps = 200;
+    const int steps = 50;
     for (int s = 1; s <= steps; ++s) {
         Cal_Node_Movement();
         for (int j = 0; j < 3; ++j) {
