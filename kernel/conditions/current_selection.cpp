@@ -1,5 +1,6 @@
 #include "kernel/conditions/current_selection.h"
 
+#include "kernel/core/modules.h"
 #include "kernel/hostlink/host_link.h"
 
 bool (*Copy_Current_Selection)(SelectionCopy* out) = nullptr;
@@ -12,4 +13,12 @@ bool Take_Current_Selection(SelectionCopy& out) {
         return false;
     }
     return true;
+}
+
+namespace {
+void Forget_Selection_Source() { Copy_Current_Selection = nullptr; }
+}  // namespace
+
+KELMOR_MODULE(current_selection) {
+    modules.AddLoadReset("current_selection", &Forget_Selection_Source);
 }
