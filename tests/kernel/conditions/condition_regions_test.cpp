@@ -33,6 +33,8 @@ struct RegionCase {
     std::function<bool(double x, double y, double z)> expected;  // on Coord0 (nodes) or the centroid
 };
 
+void PrintTo(const RegionCase& c, std::ostream* os) { *os << c.name; }
+
 const double Zero9[9] = {};
 const double Unit[3] = {1, 0, 0};
 
