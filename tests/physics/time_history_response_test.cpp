@@ -3,6 +3,8 @@
 // are computed, no damping): each cycle sets Time_Now, applies the loads, moves the nodes.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <cmath>
 
 #include "kernel/blocks/node_motion.h"
@@ -20,7 +22,10 @@ constexpr double Pi = 3.141592653589793;
 
 class TimeHistoryResponse : public ::testing::Test {
 protected:
+    // Eight nodes: one thread spares the parallel node loop its start-up cost per cycle.
     void SetUp() override {
+        threads = omp_get_max_threads();
+        omp_set_num_threads(1);
         Kelmor_ResetToLoadState();
         testmesh::Hex_Grid(mesh, 1, 1, 1);
         testmesh::Finish_Elastic(mesh, 1000.0);
@@ -35,6 +40,7 @@ protected:
     void TearDown() override {
         testing::internal::GetCapturedStdout();
         Kelmor_ResetToLoadState();
+        omp_set_num_threads(threads);
     }
 
     // Cycle i runs at Time_Now = i dt, as the drivers advance the clock after each cycle.
@@ -48,6 +54,7 @@ protected:
     const double mass = 2.0;
     const double box[2] = {-1, 2};
     MeshBuilder mesh;
+    int threads = 1;
 };
 
 TEST_F(TimeHistoryResponse, DampedSineForceMatchesItsFunctionAtEveryCycle) {
