@@ -2,17 +2,16 @@
 // motion they cause. One unit hexahedron whose eight nodes are free masses (no element forces
 // are computed, no damping): each cycle sets Time_Now, applies the loads, moves the nodes.
 #include <gtest/gtest.h>
-
 #include <omp.h>
 
 #include <cmath>
 
 #include "kernel/blocks/node_motion.h"
+#include "kernel/conditions/condition_mesh.h"
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/conditions/time_history_setters.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
-#include "kernel/conditions/condition_mesh.h"
 
 namespace {
 
@@ -60,7 +59,8 @@ protected:
 TEST_F(TimeHistoryResponse, DampedSineForceMatchesItsFunctionAtEveryCycle) {
     const double coeff[3] = {0.0, 2.0, -1.0};
     const double amp = 5.0, period = 0.01, phase = 0.4, kesai = 0.05, begin = 0.002, finish = 0.02;
-    ASSERT_EQ(SetDynamicSinValue("force", 0, coeff, kesai, amp, period, phase, begin, finish, box, box, box), 0);
+    ASSERT_EQ(SetDynamicSinValue("force", 0, coeff, kesai, amp, period, phase, begin, finish, box, box, box),
+              0);
     const double omega = 2 * Pi / period;
     BlockNode* n = mesh.node(7);
     for (int i = 0; i < 300; ++i) {
