@@ -10,7 +10,7 @@ struct BlockElement;
 struct BlockNode;
 
 struct ContactSpring {
-    int8_t Active = 0;                   // 1 = in use; every pass skips other values
+    int8_t Active = 0;  // 1 = in use; every pass skips other values
     int32_t Id = 0;
     int32_t Model = 0;                   // interface model code
     BlockNode* Node = nullptr;           // the face node the spring sits on
@@ -28,10 +28,10 @@ struct ContactSpring {
     double* NodeArea = nullptr;          // the own node's area share on the own face
     double Kn = 0.0;
     double Ks = 0.0;
-    double Force[3] = {};                // global axes
-    double ShearDisp1 = 0.0;             // along the target face's first tangent
-    double ShearDisp2 = 0.0;             // along its second tangent
-    double NormalDisp = 0.0;             // negative = closing
+    double Force[3] = {};     // global axes
+    double ShearDisp1 = 0.0;  // along the target face's first tangent
+    double ShearDisp2 = 0.0;  // along its second tangent
+    double NormalDisp = 0.0;  // negative = closing
     ContactSpring* Prev = nullptr;
     ContactSpring* Next = nullptr;
 };
