@@ -85,7 +85,15 @@ TEST_F(TimeHistoryResponse, LineForceRampGivesTheVelocityOfItsImpulse) {
     const double T0 = 0.001, F0 = 4.0, T1 = 0.011, F1 = 10.0;
     ASSERT_EQ(SetDynamicLineValue("force", 0, coeff, T0, F0, T1, F1, box, box, box), 0);
     const int cycles = 150;  // to t = 0.015, past the end of the ramp
-    for (int i = 0; i < cycles; ++i) Cycle(i);
+    BlockNode* probe = mesh.node(4);
+    for (int i = 0; i < cycles; ++i) {
+        const double t = i * dt;
+        Time_Now = t;
+        CalDynaBoundKernel();
+        const double expected = (t >= T0 && t < T1) ? F0 + (F1 - F0) * (t - T0) / (T1 - T0) : 0.0;
+        EXPECT_NEAR(-probe->InternalForce[0], expected, 1e-12) << "t = " << t;
+        Cal_Node_Movement();
+    }
     // Impulse of the ramp / m; the explicit sum of F(t_i) dt differs by at most
     // |F1 - F0| dt / 2 (a left Riemann sum of a linear function) plus one step at each end.
     const double impulse = 0.5 * (F0 + F1) * (T1 - T0);
