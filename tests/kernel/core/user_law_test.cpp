@@ -4,13 +4,20 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/element_forces.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel_fixture.h"
+#include "physics/block_mesh.h"
 
 namespace {
 
@@ -163,6 +170,53 @@ TEST_F(UserLaw, ElementLawCallGivesHookesLaw) {
         EXPECT_EQ(userState[1], 12.0);
         EXPECT_EQ(userState[2], 0.5);
     }
+}
+
+// The element force pass with model 1024 and the test library's Hooke's law gives the stresses
+// and node forces of the built-in elastic model under a uniform stretch (no spin), and both
+// give the analytic stress.
+TEST_F(UserLaw, ModelCustomInTheElementForcePassMatchesTheElasticModel) {
+    ASSERT_EQ(Load(Elastic_Law), 0);
+    const double young = 1e9, poisson = 0.25;
+    const double bulk = young / (3.0 * (1.0 - 2.0 * poisson)), shear = young / (2.0 * (1.0 + poisson));
+    const double values[] = {bulk, shear};
+    SetUserDefValue(values, 2);
+    // The element driver's call point for model 1024, connected to the law call.
+    Custom_Model_Update_Slot = [](StressPoint& p) {
+        BlockElement* e = p.Elem;
+        const double volume = p.SubCell >= 0 ? e->SubCells[p.SubCell].Volume : e->Volume;
+        UserLaw_Elem_Call(e->Id, volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step, &e->Group,
+                          p.Strain, p.Stress, p.PlasticStrainOut, &p.Status, p.UserState);
+    };
+    const double eps[3] = {1e-5, -2e-5, 3e-5};
+    std::vector<double> stress[2], forces[2];
+    for (int run = 0; run < 2; ++run) {
+        auto mesh = physmesh::Box(2, 1, 1, 1.0);
+        testmesh::MeshBuilder::Elastic(young, poisson, 1000.0, run == 0 ? Model_Linear : Model_Custom);
+        for (BlockNode* n : Node_Vector)
+            for (int i = 0; i < 3; ++i) n->DeltDisp[i] = eps[i] * n->Coord0[i];
+        Cal_Block_Force();
+        for (BlockElement* e : Elem_Vector) stress[run].insert(stress[run].end(), e->Stress, e->Stress + 6);
+        for (BlockNode* n : Node_Vector)
+            forces[run].insert(forces[run].end(), n->InternalForce, n->InternalForce + 3);
+    }
+    Custom_Model_Update_Slot = nullptr;
+    EXPECT_EQ(Stop_Cal, 0);
+    const double lambda = bulk - 2.0 * shear / 3.0, tr = eps[0] + eps[1] + eps[2];
+    const double scale = young * 3e-5;
+    ASSERT_EQ(stress[0].size(), stress[1].size());
+    for (std::size_t i = 0; i < stress[0].size(); ++i) {
+        const int c = static_cast<int>(i % 6);
+        const double analytic = c < 3 ? lambda * tr + 2.0 * shear * eps[c] : 0.0;
+        EXPECT_NEAR(stress[1][i], analytic, 1e-9 * scale) << i;
+        EXPECT_NEAR(stress[1][i], stress[0][i], 1e-12 * scale) << i;
+    }
+    double largest = 0.0;
+    for (std::size_t i = 0; i < forces[0].size(); ++i) {
+        EXPECT_NEAR(forces[1][i], forces[0][i], 1e-12 * scale) << i;
+        largest = std::max(largest, std::fabs(forces[1][i]));
+    }
+    EXPECT_GT(largest, 0.1 * scale);
 }
 
 TEST_F(UserLaw, LawsRunOnSeveralThreadsAtOnce) {
