@@ -1,7 +1,6 @@
 // A unit cube meshed by the gmsh program and imported by the kernel's Gmsh reader.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -72,7 +71,8 @@ TEST_F(GmshImport, UnitCubeImportsWithTheCountsGmshWrote) {
                                   "Physical Volume(4) = {v[1]};\n");
     const std::string msh = (dir_ / "cube.msh").string();
     std::filesystem::remove(msh);
-    ASSERT_EQ(Run_Program({"gmsh", "-3", "-format", "msh2", "-o", msh, geo}), 0) << "gmsh (Debian package gmsh) must be installed";
+    ASSERT_EQ(Run_Program({"gmsh", "-3", "-format", "msh2", "-o", msh, geo}), 0)
+        << "gmsh (Debian package gmsh) must be installed";
     int nodes = 0, tets = 0;
     Count_Gmsh_File(msh, nodes, tets);
     ASSERT_GT(tets, 0);

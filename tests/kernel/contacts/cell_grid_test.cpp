@@ -19,7 +19,9 @@
 namespace {
 
 uint64_t Memory_MiB = 0;
-uint64_t Fixed_Memory() { return Memory_MiB; }
+uint64_t Fixed_Memory() {
+    return Memory_MiB;
+}
 
 class CellGridTest : public SetupKernel {
 protected:

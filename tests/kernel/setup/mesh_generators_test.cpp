@@ -16,7 +16,9 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 // Area of a regular n-gon of circumradius r.
-double Polygon(int n, double r) { return 0.5 * n * std::sin(2.0 * Pi / n) * r * r; }
+double Polygon(int n, double r) {
+    return 0.5 * n * std::sin(2.0 * Pi / n) * r * r;
+}
 
 using MeshGenerators = SetupKernel;
 
@@ -79,23 +81,25 @@ TEST_P(GeneratorTotals, CountsAndVolumes) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, GeneratorTotals,
-    ::testing::Values(
-        GeneratorCase{"Brick2D", [] { return GenBrick2DKernel(3, 2, 3, 4, 2); }, 12, 20, 6.0, ElemType_Quad, 12,
-                      "Total quadrilateral elements: 12\r\n"},
-        GeneratorCase{"Brick3D", [] { return GenBrick3DKernel(2, 3, 4, 2, 3, 4, 2); }, 24, 60, 24.0, ElemType_Hex, 24,
-                      "Total hexahedral elements: 24\r\n"},
-        GeneratorCase{"Ring", [] { return GenCircleKernel(1, 2, 4, 8, 2); }, 32, 40, Polygon(8, 2) - Polygon(8, 1),
-                      ElemType_Quad, 32, "Total triangular elements: 0\r\nTotal quadrilateral elements: 32\r\n"},
-        GeneratorCase{"Disc", [] { return GenCircleKernel(0, 2, 4, 8, 2); }, 32, 33, Polygon(8, 2),
-                      ElemType_Triangle, 8, "Total triangular elements: 8\r\nTotal quadrilateral elements: 24\r\n"},
-        GeneratorCase{"NegativeInnerRadius", [] { return GenCircleKernel(-1, 2, 4, 8, 2); }, 32, 33, Polygon(8, 2),
-                      ElemType_Triangle, 8, "Total triangular elements: 8\r\n"},
-        GeneratorCase{"HollowCylinder", [] { return GenCylinderKernel(1, 2, 3, 2, 8, 3, 2); }, 48, 96,
-                      3.0 * (Polygon(8, 2) - Polygon(8, 1)), ElemType_Hex, 48,
-                      "Total wedge elements: 0\r\nTotal hexahedral elements: 48\r\n"},
-        GeneratorCase{"SolidCylinder", [] { return GenCylinderKernel(0, 2, 3, 2, 8, 3, 2); }, 48, 68,
-                      3.0 * Polygon(8, 2), ElemType_Wedge, 24,
-                      "Total wedge elements: 24\r\nTotal hexahedral elements: 24\r\n"}),
+    ::testing::Values(GeneratorCase{"Brick2D", [] { return GenBrick2DKernel(3, 2, 3, 4, 2); }, 12, 20, 6.0,
+                                    ElemType_Quad, 12, "Total quadrilateral elements: 12\r\n"},
+                      GeneratorCase{"Brick3D", [] { return GenBrick3DKernel(2, 3, 4, 2, 3, 4, 2); }, 24, 60,
+                                    24.0, ElemType_Hex, 24, "Total hexahedral elements: 24\r\n"},
+                      GeneratorCase{"Ring", [] { return GenCircleKernel(1, 2, 4, 8, 2); }, 32, 40,
+                                    Polygon(8, 2) - Polygon(8, 1), ElemType_Quad, 32,
+                                    "Total triangular elements: 0\r\nTotal quadrilateral elements: 32\r\n"},
+                      GeneratorCase{"Disc", [] { return GenCircleKernel(0, 2, 4, 8, 2); }, 32, 33,
+                                    Polygon(8, 2), ElemType_Triangle, 8,
+                                    "Total triangular elements: 8\r\nTotal quadrilateral elements: 24\r\n"},
+                      GeneratorCase{"NegativeInnerRadius", [] { return GenCircleKernel(-1, 2, 4, 8, 2); }, 32,
+                                    33, Polygon(8, 2), ElemType_Triangle, 8,
+                                    "Total triangular elements: 8\r\n"},
+                      GeneratorCase{"HollowCylinder", [] { return GenCylinderKernel(1, 2, 3, 2, 8, 3, 2); },
+                                    48, 96, 3.0 * (Polygon(8, 2) - Polygon(8, 1)), ElemType_Hex, 48,
+                                    "Total wedge elements: 0\r\nTotal hexahedral elements: 48\r\n"},
+                      GeneratorCase{"SolidCylinder", [] { return GenCylinderKernel(0, 2, 3, 2, 8, 3, 2); },
+                                    48, 68, 3.0 * Polygon(8, 2), ElemType_Wedge, 24,
+                                    "Total wedge elements: 24\r\nTotal hexahedral elements: 24\r\n"}),
     [](const ::testing::TestParamInfo<GeneratorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MeshGenerators, CylinderAxisIsY) {
@@ -111,18 +115,22 @@ TEST_F(MeshGenerators, CylinderAxisIsY) {
 TEST_F(MeshGenerators, RefusalsCreateNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::string brick2dLength = " \"LengthX\" and \"fLengthY\" in Brick2D should be greater than zero, please check.";
-    const std::string brick2dCounts = "\"iNoX\", \"iNoY\" and \"iGroup\"in Brick2D should be greater than zero, please check.";
+    const std::string brick2dLength =
+        " \"LengthX\" and \"fLengthY\" in Brick2D should be greater than zero, please check.";
+    const std::string brick2dCounts =
+        "\"iNoX\", \"iNoY\" and \"iGroup\"in Brick2D should be greater than zero, please check.";
     const std::string brick3dLength =
         " \"fLengthX\",  \"fLengthY\" and \"fLengthZ\" in Brick3D should be greater than zero, please check.";
     const std::string brick3dCounts =
         "\"iNoX\", \"iNoY\", \"iNoZ\" and \"iGroup\"in Brick3D should be greater than zero, please check.";
-    const std::string radius = "\"fRadOut\" in Circle should be greater than zero and \"fRadIn\", please check.";
+    const std::string radius =
+        "\"fRadOut\" in Circle should be greater than zero and \"fRadIn\", please check.";
     const std::string circleCounts =
         "\"iNoRad\", \"iNoCir\" and \"iGroup\"in Circle should be greater than zero, please check.";
     const std::string sectors = "\"iNoCir\" in Circle should be greater than or equal 3, please check.";
     const std::string height = "\"fHeight\" in Circle should be greater than zero, please check.";
-    const std::string tooMany = "Error! The block mesh would have more than 2147483647 elements or nodes, please check.";
+    const std::string tooMany =
+        "Error! The block mesh would have more than 2147483647 elements or nodes, please check.";
     const struct {
         std::function<int()> generate;
         std::string message;
@@ -153,7 +161,8 @@ TEST_F(MeshGenerators, RefusalsCreateNothing) {
     ASSERT_EQ(GenBrick2DKernel(1, 1, 1, 1, 1), 0);
     EXPECT_EQ(GenCylinderKernel(0, 1, 1, 1, 3, 1, 1), -1);
     EXPECT_EQ(Last_Message(),
-              "Block elements have been created already. Please create a new project or clear the block information "
+              "Block elements have been created already. Please create a new project or clear the block "
+              "information "
               "first.");
     EXPECT_EQ(Total_Block_Num, 1);
 }

@@ -49,8 +49,9 @@ protected:
     }
     // Two unit squares side by side: element 1 on nodes 1 2 5 4, element 2 on 2 3 6 5.
     int Two_Quads(int group1 = 1, int group2 = 1) {
-        return Import({"1 0 0 0", "2 1 0 0", "3 2 0 0", "4 0 1 0", "5 1 1 0", "6 2 1 0"},
-                      {"1 1 2 5 4 0 0 0 0 " + std::to_string(group1), "2 2 3 6 5 0 0 0 0 " + std::to_string(group2)});
+        return Import(
+            {"1 0 0 0", "2 1 0 0", "3 2 0 0", "4 0 1 0", "5 1 1 0", "6 2 1 0"},
+            {"1 1 2 5 4 0 0 0 0 " + std::to_string(group1), "2 2 3 6 5 0 0 0 0 " + std::to_string(group2)});
     }
 };
 
@@ -61,7 +62,8 @@ TEST_F(MeshImport, RefusesWhileElementsExistAndUnlistedTypes) {
     const std::string path = Write("again.dat", Ansys_Text({"1 0 0 0"}, {}));
     EXPECT_EQ(import_grid(2, path.c_str()), -1);
     EXPECT_EQ(Last_Message(),
-              "Block elements have been created already. Please create a new project or clear the block information "
+              "Block elements have been created already. Please create a new project or clear the block "
+              "information "
               "first.");
     EXPECT_EQ(Elem_List.first, first);
     EXPECT_EQ(Total_Block_Num, 2);
@@ -99,7 +101,8 @@ TEST_F(MeshImport, InitialisationNumbersLinksAndReports) {
     ASSERT_NE(a, std::string::npos) << out;
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
-    EXPECT_NE(out.find("Total quadrilateral elements: 2\r\nTotal tetrahedral elements: 0\r\n"), std::string::npos);
+    EXPECT_NE(out.find("Total quadrilateral elements: 2\r\nTotal tetrahedral elements: 0\r\n"),
+              std::string::npos);
 
     // Node 2 and 5 are shared.
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -176,7 +179,8 @@ TEST_F(MeshImport, AFaceOfThreeElementsLinksTheFirstTwo) {
 TEST_F(MeshImport, SparseAndRepeatedNodeNumbers) {
     // A repeated number: the later node gets every use and the earlier one none. A sparse
     // numbering binds through the numbers.
-    ASSERT_EQ(Import({"1000000 0 0 0", "20 1 0 0", "30 9 9 0", "30 0 1 0"}, {"1 1000000 20 30 30 0 0 0 0 1"}), 0);
+    ASSERT_EQ(Import({"1000000 0 0 0", "20 1 0 0", "30 9 9 0", "30 0 1 0"}, {"1 1000000 20 30 30 0 0 0 0 1"}),
+              0);
     const BlockElement* e = Elem_List.first;
     EXPECT_EQ(e->NodeIds[0], 1);
     EXPECT_EQ(e->NodeIds[1], 2);
@@ -208,7 +212,8 @@ TEST_F(MeshImport, GroupListAndNodeTableCheck) {
     Link_All_Element_Nodes();
     host.ClearRecords();
     EXPECT_EQ(Build_Node_Neighbour_Table(), -1);
-    EXPECT_EQ(Last_Message(), "Error. The neighbour block number of node 2 dismatches with the neighbour table size!");
+    EXPECT_EQ(Last_Message(),
+              "Error. The neighbour block number of node 2 dismatches with the neighbour table size!");
     RenewElemNodeSpringVectors();
     EXPECT_EQ(Elem_Vector.size(), 3u);
 }

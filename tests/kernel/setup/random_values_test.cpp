@@ -98,7 +98,8 @@ TEST_F(RandomValues, DistributionsMatchTheirMoments) {
 TEST_F(RandomValues, WeibullDrawOfOneIsInfinite) {
     Kernel_Srand(3);
     bool infinite = false;
-    for (int i = 0; i < 2000000 && !infinite; ++i) infinite = std::isinf(random_value_generator("weibull", 1.5, 1.0));
+    for (int i = 0; i < 2000000 && !infinite; ++i)
+        infinite = std::isinf(random_value_generator("weibull", 1.5, 1.0));
     EXPECT_TRUE(infinite);
 }
 
@@ -107,9 +108,10 @@ TEST_F(RandomValues, UnknownNamesAreRefused) {
         Stop_Cal = 0;
         EXPECT_EQ(random_value_generator(name, 0.0, 1.0), -1.0);
         EXPECT_EQ(Stop_Cal, 1);
-        EXPECT_EQ(Last_Message(), std::string("Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random "
-                                              "pattern. Now the type is \"") +
-                                      name + "\" \n");
+        EXPECT_EQ(Last_Message(),
+                  std::string("Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random "
+                              "pattern. Now the type is \"") +
+                      name + "\" \n");
     }
 }
 
@@ -126,7 +128,8 @@ TEST_F(RandomValues, PositiveRedrawEndsOnImpossibleDistributions) {
         EXPECT_EQ(Random_Positive_Value(law, p1, p2, &v), -1);
         EXPECT_EQ(Stop_Cal, 1);
         ASSERT_EQ(host.Messages().size(), 1u);
-        EXPECT_EQ(Last_Message().rfind(std::string("Error! The distribution \"") + law + "\"", 0), 0u) << Last_Message();
+        EXPECT_EQ(Last_Message().rfind(std::string("Error! The distribution \"") + law + "\"", 0), 0u)
+            << Last_Message();
     }
 
     Stop_Cal = 0;

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/core/state.h"
 #include "kernel/core/kernel_fixture.h"
+#include "kernel/core/state.h"
 
 class SetupKernel : public FreshKernel {
 protected:
