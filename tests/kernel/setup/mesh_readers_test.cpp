@@ -395,3 +395,36 @@ TEST_F(MeshReaderRules, MissingFileSetsTheStopFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeshReaderRules, GidLaterBlocksAndPassedOverHeaders) {
+    // A block header with count 0 is passed over; the next header is read.
+    const std::string text =
+        "0 2 0 4 1\n1 0 0 0 0 0 0 0\n0 0 0\n2 0 0 0 0 0 0 0\n1 0 0\n3 0 0 0 0 0 0 0\n1 1 0\n"
+        "4 0 0 0 0 0 0 0\n0 1 0\n0\n1 0 0 0 0 0 2 0\n1 2 3\n0\n0 3 0 0 0\n0\n0 3 0 0 1\n0\n2 0 0 0 0 0 6 "
+        "0\n1 2 3 4\n";
+    StagedMesh mesh;
+    std::string reason;
+    ASSERT_TRUE(Parse_Mesh_Text(4, text, mesh, reason)) << reason;
+    ASSERT_EQ(mesh.Elements.size(), 2u);
+    EXPECT_EQ(mesh.Elements[0].Type, ElemType_Triangle);
+    EXPECT_EQ(mesh.Elements[0].Group, 2);
+    EXPECT_EQ(mesh.Elements[1].Type, ElemType_Quad);
+    EXPECT_EQ(mesh.Elements[1].Group, 6);
+}
+
+TEST_F(MeshReaderRules, NodesWithoutElementsAreReplaced) {
+    BlockNode* stray = BlockNode_New();
+    stray->Id = 1;
+    Node_List_Append(stray);
+    Total_Node_Num = 1;
+    const std::string path = Write("mesh.dat", "3 1\n1 0 0 0\n2 1 0 0\n3 0 1 0\n1 1 2 3 3 0 0 0 0 1\n");
+    ASSERT_EQ(import_grid(2, path.c_str()), 0);
+    EXPECT_EQ(Total_Node_Num, 3);
+    int listed = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++listed;
+    EXPECT_EQ(listed, 3);
+}
+
+}  // namespace
