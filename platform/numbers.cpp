@@ -46,6 +46,48 @@ bool ParseInt(std::string_view text, long long& out) {
     return true;
 }
 
+namespace {
+
+// Skips white space and an optional sign; returns the start of the digits, or npos.
+size_t ScanStart(std::string_view text, size_t pos, bool& negative) {
+    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
+    negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    if (pos >= text.size() || text[pos] == '+' || text[pos] == '-') return std::string_view::npos;
+    return pos;
+}
+
+}  // namespace
+
+bool ScanInt32(std::string_view text, size_t& pos, int32_t& out) {
+    bool negative = false;
+    size_t start = ScanStart(text, pos, negative);
+    if (start == std::string_view::npos) return false;
+    int64_t v = 0;
+    auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + text.size(), v);
+    if (ec != std::errc()) return false;
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
+    pos = static_cast<size_t>(ptr - text.data());
+    return true;
+}
+
+bool ScanDouble(std::string_view text, size_t& pos, double& out) {
+    bool negative = false;
+    size_t start = ScanStart(text, pos, negative);
+    if (start == std::string_view::npos) return false;
+    double v = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + text.size(), v);
+    if (ec != std::errc()) return false;
+    out = negative ? -v : v;
+    pos = static_cast<size_t>(ptr - text.data());
+    return true;
+}
+
 std::string FormatC(const char* format, ...) {
     locale_t old = uselocale(CLocale());
     va_list ap;

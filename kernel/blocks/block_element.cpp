@@ -1,0 +1,132 @@
+#include "kernel/blocks/block_element.h"
+
+#include <new>
+
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/block_pools.h"
+#include "kernel/core/state.h"
+
+void (*BlockCellGrid_Add_Element)(BlockElement* elem, const double point[3]) = nullptr;
+
+namespace {
+
+constexpr std::size_t Align_Up(std::size_t n, std::size_t a) { return (n + a - 1) / a * a; }
+
+void Free_Arrays(BlockElement* elem) {
+    if (!elem->ArrayBlock) return;
+    for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
+    for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
+    ::operator delete(elem->ArrayBlock);
+    elem->ArrayBlock = nullptr;
+    elem->SubCells = nullptr;
+    elem->Faces = nullptr;
+    elem->NodeWeight = nullptr;
+    elem->Nodes = nullptr;
+    elem->NodeIds = nullptr;
+}
+
+}  // namespace
+
+BlockElement* BlockElement_New() { return BlockElement_Construct(Element_Pool().Create()); }
+
+void BlockElement_Delete(BlockElement* elem) {
+    if (!elem) return;
+    Free_Arrays(elem);
+    Element_Pool().Destroy(elem);
+}
+
+BlockElement* BlockElement_Construct(BlockElement* elem) {
+    elem->UbiJointMatNos.clear();
+    elem->JointSetStates.clear();
+    elem->Young = elem->Poisson = elem->Density = elem->Cohesion = 0.0;
+    elem->FrictionAngle = elem->DilationAngle = elem->Tension = elem->Bulk = elem->Shear = 0.0;
+    elem->Tension0 = elem->Cohesion0 = elem->FrictionAngle0 = elem->DilationAngle0 = 0.0;
+    elem->Bulk0 = elem->Shear0 = elem->RayleighDampK = elem->RayleighDampM = 0.0;
+    elem->KCoeff[0] = elem->KCoeff[1] = elem->KCoeff[2] = 0.0;
+    elem->JWLMatNo = elem->LandauMatNo = elem->AirMatNo = elem->JCMatNo = elem->MGMatNo = -1;
+    elem->JH2MatNo = elem->TCKUSMatNo = elem->HJCMatNo = elem->MRMatNo = elem->SatRockMatNo = -1;
+    elem->ForceFactor = 1.0;
+    for (int k = 0; k < 6; ++k) {
+        elem->UserDefElemValue[k] = 0.0;
+        elem->ModelStateMean[k] = 0.0;
+        elem->DeltStrain[k] = 0.0;
+    }
+    elem->Volume = 0.0;
+    elem->Volume0 = 0.0;
+    return elem;
+}
+
+bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
+    const ElementTypeInfo* info = Element_Type_Info(typeCode);
+    if (!info) return false;
+    Free_Arrays(elem);
+    elem->ElemType = typeCode;
+    elem->TotalVertex = info->TotalVertex;
+    elem->TotalFace = info->TotalFace;
+    elem->TotalSubCell = info->TotalSubCell;
+    elem->SubCellSets = info->SubCellSets;
+
+    // One block: sub-cells, faces, node weights, node pointers, node ids.
+    const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
+    const std::size_t offFaces = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemFace));
+    const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
+    const std::size_t offNodes = Align_Up(offWeight + sizeof(double) * nv, alignof(BlockNode*));
+    const std::size_t offIds = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(int32_t));
+    const std::size_t total = offIds + sizeof(int32_t) * nv;
+    static_assert(alignof(ElemSubCell) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static_assert(alignof(ElemFace) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    auto* block = static_cast<unsigned char*>(::operator new(total));
+    elem->ArrayBlock = block;
+    elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
+    for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCells[i]) ElemSubCell();
+    elem->Faces = reinterpret_cast<ElemFace*>(block + offFaces);
+    for (int32_t i = 0; i < info->TotalFace; ++i) ::new (&elem->Faces[i]) ElemFace();
+    elem->NodeWeight = reinterpret_cast<double*>(block + offWeight);
+    elem->Nodes = reinterpret_cast<BlockNode**>(block + offNodes);
+    elem->NodeIds = reinterpret_cast<int32_t*>(block + offIds);
+    for (std::size_t i = 0; i < nv; ++i) {
+        elem->NodeWeight[i] = 0.0;
+        elem->Nodes[i] = nullptr;
+        elem->NodeIds[i] = 0;
+    }
+    return true;
+}
+
+void Elem_List_Append(BlockElement* elem) {
+    elem->Next = nullptr;
+    elem->Prev = Elem_List.last;
+    if (Elem_List.last)
+        Elem_List.last->Next = elem;
+    else
+        Elem_List.first = elem;
+    Elem_List.last = elem;
+}
+
+void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double point[3]) {
+    if (!BlockElement_Set_Type_Counts(elem, typeCode)) return;
+    elem->IfUsed = 1;
+    elem->Id = ++Total_Block_Num;
+    Elem_List_Append(elem);
+    Elem_Id_Vector.resize(static_cast<std::size_t>(Total_Block_Num) + 1, nullptr);
+    Elem_Id_Vector[static_cast<std::size_t>(elem->Id)] = elem;
+    if (BlockCellGrid_Add_Element) BlockCellGrid_Add_Element(elem, point);
+}
+
+void Reset_All_Element_Material() {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        e->Young = e->Poisson = e->Density = e->Cohesion = -1.0;
+        e->FrictionAngle = e->DilationAngle = e->Tension = e->Bulk = e->Shear = -1.0;
+        e->Tension0 = e->Cohesion0 = e->Bulk0 = e->Shear0 = -1.0;
+        e->RayleighDampK = e->RayleighDampM = -1.0;
+        e->KCoeff[0] = e->KCoeff[1] = e->KCoeff[2] = 0.0;
+        e->CreepMatNo = -1;
+        e->TransIsoMatNo = -1;
+        e->State = 0;
+        e->FailIter = -1;
+        e->SplitCount = 0;
+        e->IfFaceBroken = e->IfRigid = e->IfQuietBound = 0;
+        for (int k = 0; k < 6; ++k) e->Strain[k] = e->Stress[k] = e->PlasticStrain[k] = 0.0;
+    }
+}

@@ -1,0 +1,154 @@
+// Block element record with its faces and integration sub-cells.
+//
+// Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
+// they never move, so springs, contacts and faces may point at them. An element owns one
+// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces and SubCells arrays
+// (allocated by BlockElement_Set_Type_Counts); BlockElement_Delete frees both. Nodes are
+// pointed at, never owned.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/blocks/element_types.h"
+
+struct BlockElement;
+struct BlockNode;
+struct ContactSpring;
+
+// One face of an element: an edge (2 nodes) for planar types, a triangle or quadrilateral
+// otherwise. Node lists are local indices into the element's node arrays.
+struct ElemFace {
+    int32_t NodeCount = 0;
+    int32_t Nodes[Max_Face_Node] = {};   // face order, possibly reversed by the frame set-up
+    double Centroid[3] = {};
+    double NodeArea[Max_Face_Node] = {}; // share of the face area per face node
+    double Area = 0.0;                   // edge length for planar types
+    double Frame[3][3] = {};             // rows t1, t2 (planar: plane normal), outward normal
+    uint8_t IfFree = 0;                  // face carries interface springs
+    uint8_t IfBroken = 0;
+    uint8_t IfQuietBound[3] = {};
+    int32_t NeighborFace = -1;
+    BlockElement* NeighborElem = nullptr;
+    ContactSpring* Springs[Max_Face_Node] = {};
+    int32_t FracSeepElemNo = -1;
+
+    const double* Normal() const { return Frame[2]; }
+};
+
+// Integration sub-cell: a triangle (planar types) or a tetrahedron.
+struct ElemSubCell {
+    double Volume = 0.0;                 // area for triangles
+    double Volume0 = 0.0;
+    int32_t Nodes[4] = {};               // local node indices of the vertices (3 for triangles)
+    double FaceArea[4] = {};             // edge lengths for triangles
+    double FaceNormal[4][3] = {};        // outward unit normals
+    int32_t FaceNodes[4][4] = {};        // face vertices (3, or 2 for triangles), then the opposite one
+    double Strain[6] = {};
+    double Stress[6] = {};
+    double ModelState[6] = {};
+    double UserState[6] = {};
+    double* StiffMatrix = nullptr;       // stiffness-matrix mode only; not owned here
+};
+
+struct BlockElement {
+    int32_t Id = 0;
+    int32_t Model = 0;                   // ConstitutiveModelCode, 0 = no model
+    int32_t State = 0;                   // 0, 1 tension now, 2 shear now, 4 tension before, 8 shear before
+    int32_t FailIter = -1;
+    uint8_t IfUsed = 0;
+    uint8_t IfFaceBroken = 0;
+    uint8_t IfRigid = 0;
+    uint8_t IfQuietBound = 0;
+    int32_t SplitCount = 0;
+    std::vector<int32_t> UbiJointMatNos;
+    std::vector<int32_t> JointSetStates;
+    int32_t TransIsoMatNo = -1;
+    int32_t TotalVertex = 0;
+    int32_t TotalFace = 0;
+    int32_t* NodeIds = nullptr;          // TotalVertex entries
+    double Centroid[3] = {};
+    double Volume = 0.0;                 // area for planar types
+    double Volume0 = 0.0;
+    double* NodeWeight = nullptr;        // TotalVertex entries
+    double Strain[6] = {};
+    double Stress[6] = {};
+    double PlasticStrain[6] = {};
+    double DeltStrain[6] = {};
+    BlockNode** Nodes = nullptr;         // TotalVertex entries, local order, not owned
+    ElemFace* Faces = nullptr;           // TotalFace entries
+    int32_t Group = 0;
+    int32_t ElemType = 0;                // ElementTypeCode
+    int32_t TotalSubCell = 0;
+    double SubCellSets = 1.0;
+    ElemSubCell* SubCells = nullptr;     // TotalSubCell entries
+
+    // Material block: twenty doubles from Young to KCoeff.
+    double Young = 0.0;
+    double Poisson = 0.0;
+    double Density = 0.0;
+    double Cohesion = 0.0;
+    double FrictionAngle = 0.0;          // degrees
+    double DilationAngle = 0.0;          // degrees
+    double Tension = 0.0;
+    double Bulk = 0.0;
+    double Shear = 0.0;
+    double Tension0 = 0.0;
+    double Cohesion0 = 0.0;
+    double FrictionAngle0 = 0.0;
+    double DilationAngle0 = 0.0;
+    double Bulk0 = 0.0;
+    double Shear0 = 0.0;
+    double RayleighDampK = 0.0;          // stiffness-proportional (beta)
+    double RayleighDampM = 0.0;          // mass-proportional (alpha)
+    double KCoeff[3] = {};
+
+    int32_t CreepMatNo = -1;
+    int32_t JWLMatNo = -1;
+    int32_t LandauMatNo = -1;
+    double ForceFactor = 1.0;
+    double UserDefElemValue[6] = {};     // mean of the sub-cells' UserState
+    double ModelStateMean[6] = {};       // mean of the sub-cells' ModelState
+    int32_t AirMatNo = -1;
+    int32_t JCMatNo = -1;
+    int32_t MGMatNo = -1;
+    int32_t JH2MatNo = -1;
+    int32_t TCKUSMatNo = -1;
+    int32_t HJCMatNo = -1;
+    int32_t MRMatNo = -1;
+    int32_t SatRockMatNo = -1;
+
+    BlockElement* Prev = nullptr;
+    BlockElement* Next = nullptr;
+
+    // The single allocation behind NodeIds, NodeWeight, Nodes, Faces and SubCells.
+    void* ArrayBlock = nullptr;
+
+    bool Is2D() const { return Elem_Type_Is_2D(ElemType); }
+};
+
+// A fresh element record from the element pool, in its constructed state.
+BlockElement* BlockElement_New();
+// Frees the element's arrays and returns the record to the pool; the caller unlinks it first.
+void BlockElement_Delete(BlockElement* elem);
+
+// Resets the fields that the constructor owns (see the field comments); returns elem.
+BlockElement* BlockElement_Construct(BlockElement* elem);
+
+// Sets ElemType, the counts and SubCellSets from the type table and allocates the element's
+// arrays (faces and sub-cells default-initialised, node arrays zeroed). Mesh readers call it
+// for each element they create; returns false for a type code outside the table.
+bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode);
+
+// Turns a constructed element into a live element of the type and adds it to the model:
+// id, Elem_List, Elem_Id_Vector and the contact grid. An unknown type code changes nothing.
+void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double point[3]);
+
+// Appends an element to the end of Elem_List (no id, no count).
+void Elem_List_Append(BlockElement* elem);
+
+// Marks the material of every live element as unset.
+void Reset_All_Element_Material();
+
+// Contact grid entry of a new element: set by the contacts module, null until then.
+extern void (*BlockCellGrid_Add_Element)(BlockElement* elem, const double point[3]);

@@ -1,0 +1,132 @@
+#include "kernel/blocks/block_node.h"
+
+#include <algorithm>
+
+#include "kernel/blocks/block_pools.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+
+RecordPool<BlockElement, 512>& Element_Pool() {
+    static RecordPool<BlockElement, 512> pool;
+    return pool;
+}
+
+RecordPool<BlockNode, 1024>& Node_Pool() {
+    static RecordPool<BlockNode, 1024> pool;
+    return pool;
+}
+
+BlockNode* BlockNode_New() { return BlockNode_Construct(Node_Pool().Create()); }
+
+void BlockNode_Delete(BlockNode* node) {
+    if (!node) return;
+    delete node->PoreData;
+    delete node->HeatData;
+    node->PoreData = nullptr;
+    node->HeatData = nullptr;
+    Node_Pool().Destroy(node);
+}
+
+BlockNode* BlockNode_Construct(BlockNode* node) {
+    node->NeighborElems.clear();
+    std::fill_n(node->NodeVec5, 3, 0.0);
+    std::fill_n(node->UserDefNodeValue, 12, 0.0);
+    std::fill_n(node->DeltStrain, 6, 0.0);
+    node->IfRigid = 0;
+    node->PoreData = nullptr;
+    node->HeatData = nullptr;
+    node->Prev = nullptr;
+    node->Next = nullptr;
+    return node;
+}
+
+void BlockNode_Copy_State(const BlockNode* s, BlockNode* t) {
+    t->Id = s->Id;
+    t->Mass = s->Mass;
+    t->VMass = s->VMass;
+    t->LocalDamp = s->LocalDamp;
+    t->PoreP = s->PoreP;
+    t->NodeVolume = s->NodeVolume;
+    t->Temp0 = s->Temp0;
+    t->NeighborElemCount = s->NeighborElemCount;
+    for (int j = 0; j < 3; ++j) {
+        t->Coord0[j] = s->Coord0[j];
+        t->Coord[j] = s->Coord[j];
+        t->Displace[j] = s->Displace[j];
+        t->DeltDisp[j] = s->DeltDisp[j];
+        t->Velocity[j] = s->Velocity[j];
+        t->Acceleration[j] = s->Acceleration[j];
+        t->InternalForce[j] = s->InternalForce[j];
+        t->InternalForceShow[j] = s->InternalForceShow[j];
+        t->UnbalancedForce[j] = s->UnbalancedForce[j];
+        t->IfApplyForce[j] = s->IfApplyForce[j];
+        t->AppliedForce[j] = s->AppliedForce[j];
+        t->GravityForce[j] = s->GravityForce[j];
+        t->IfFixVel[j] = s->IfFixVel[j];
+        t->FixedVel[j] = s->FixedVel[j];
+    }
+    std::copy_n(s->Strain, 6, t->Strain);
+    std::copy_n(s->Stress, 6, t->Stress);
+    std::copy_n(s->PlasticStrain, 6, t->PlasticStrain);
+    std::copy_n(s->UserDefNodeValue, 12, t->UserDefNodeValue);
+}
+
+void Node_List_Append(BlockNode* node) {
+    node->Next = nullptr;
+    node->Prev = Node_List.last;
+    if (Node_List.last)
+        Node_List.last->Next = node;
+    else
+        Node_List.first = node;
+    Node_List.last = node;
+}
+
+void Init_All_Node_State() {
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        n->Mass = n->VMass = n->PoreP = n->Temp0 = 0.0;
+        n->LocalDamp = 0.8;
+        for (int j = 0; j < 3; ++j) {
+            n->Coord[j] = n->Coord0[j];
+            n->Displace[j] = n->DeltDisp[j] = n->Velocity[j] = n->Acceleration[j] = 0.0;
+            n->InternalForce[j] = n->InternalForceShow[j] = n->UnbalancedForce[j] = n->NodeVec5[j] = 0.0;
+            n->AppliedForce[j] = n->GravityForce[j] = n->FixedVel[j] = 0.0;
+            n->IfApplyForce[j] = n->IfFixVel[j] = 0;
+        }
+        for (int k = 0; k < 6; ++k) n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = 0.0;
+        if (Config_PoreSeepage != 1) {
+            delete n->PoreData;
+            n->PoreData = nullptr;
+        } else if (!n->PoreData) {
+            n->PoreData = new NodePoreData();
+        }
+        if (Config_Heat != 1) {
+            delete n->HeatData;
+            n->HeatData = nullptr;
+        } else if (!n->HeatData) {
+            n->HeatData = new NodeHeatData();
+        }
+    }
+}
+
+void Free_All_Elements_And_Nodes() {
+    for (BlockElement* e = Elem_List.first; e;) {
+        BlockElement* next = e->Next;
+        BlockElement_Delete(e);
+        e = next;
+    }
+    for (BlockNode* n = Node_List.first; n;) {
+        BlockNode* next = n->Next;
+        BlockNode_Delete(n);
+        n = next;
+    }
+    Elem_List = {};
+    Node_List = {};
+    Elem_Id_Vector.clear();
+    Elem_Vector.clear();
+    Node_Vector.clear();
+    Total_Block_Num = 0;
+    Total_Node_Num = 0;
+    // Records made but never linked stay valid; the chunks go only when nothing is left.
+    if (Element_Pool().LiveCount() == 0) Element_Pool().ReleaseAll();
+    if (Node_Pool().LiveCount() == 0) Node_Pool().ReleaseAll();
+}

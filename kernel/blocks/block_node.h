@@ -1,0 +1,125 @@
+// Block node record with its optional pore-seepage and heat data.
+//
+// Ownership: nodes are taken from a stable pool (BlockNode_New) and owned by Node_List; they
+// never move, so elements, springs and bars may point at them. A node owns its PoreData and
+// HeatData. Fields are grouped so that node motion reads and writes the first cache lines only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct BlockElement;
+
+// Pore-seepage data of a node, present while Config_PoreSeepage is 1.
+struct NodePoreData {
+    double FDensity = 1000.0;
+    double FBulk = 2e9;
+    double Sat = 0.0;
+    double Porosity = 0.5;
+    double KCoeff1 = 1e-8;
+    double KCoeff2 = 1e-8;
+    double KCoeff3 = 1e-8;
+    double Discharge = 0.0;
+    double FluxBound = 0.0;
+    double SourceBound = 0.0;
+    double SeepWork1[2] = {};
+    double FXVel = 0.0;
+    double FYVel = 0.0;
+    double FZVel = 0.0;
+    uint8_t IfFixPP = 0;
+    double FixedPP = 0.0;
+    double SatDurTime = 0.0;
+    double BiotC = 1.0;
+    double BiotM = 2e9;
+    double SeepWork2[2] = {};
+    double LGaa = 0.037255;
+    double LGbb = 4.32e-7;
+    double LGSolidDens = 1500.0;
+    double LGKlinFactor = 0.0;
+    double Porosity0 = 0.0;
+    double SeepWork3[7] = {};
+};
+
+// Heat data of a node, present while Config_Heat is 1.
+struct NodeHeatData {
+    double Temp = 0.0;
+    double ThermVolStrain = 0.0;
+    double ThermVolStrainPrev = 0.0;
+    double HeatTransC = 0.0;
+    double SpeciHeat = 0.0;
+    double BulkExpC = 0.0;
+    double HXVel = 0.0;
+    double HYVel = 0.0;
+    double HZVel = 0.0;
+    double FluxBound = 0.0;
+    double SourceBound = 0.0;
+    double Discharge = 0.0;
+    double Density = -1.0;               // -1.0 = unset
+    uint8_t IfFixTemp = 0;
+};
+
+// One element that uses a node, with the node's local index in it.
+struct NodeElemRef {
+    BlockElement* Elem = nullptr;
+    int32_t LocalIndex = 0;
+};
+
+struct alignas(64) BlockNode {
+    // Node motion: one sweep over these fields per cycle.
+    int32_t Id = 0;
+    int32_t NeighborElemCount = 0;       // elements with a model that use the node
+    uint8_t IfRigid = 0;                 // node of a rigid element: node motion leaves it
+    uint8_t IfFixVel[3] = {};
+    uint8_t IfApplyForce[3] = {};
+    double Mass = 0.0;
+    double VMass = 0.0;                  // stiffness sum, the mass under virtual mass
+    double LocalDamp = 0.0;
+    double InternalForce[3] = {};        // elements and contacts add; node motion clears
+    double Velocity[3] = {};
+    double Acceleration[3] = {};
+    double DeltDisp[3] = {};             // velocity times time step of the last motion step
+    double Displace[3] = {};
+    double Coord[3] = {};
+    double InternalForceShow[3] = {};
+    double UnbalancedForce[3] = {};
+    double AppliedForce[3] = {};
+    double GravityForce[3] = {};
+    double FixedVel[3] = {};
+
+    double Coord0[3] = {};               // reference coordinates
+    double NodeVec5[3] = {};
+    double PoreP = 0.0;
+    double NodeVolume = 0.0;             // sum of the elements' node shares
+    double Temp0 = 0.0;
+    double Strain[6] = {};
+    double Stress[6] = {};
+    double PlasticStrain[6] = {};
+    double DeltStrain[6] = {};
+    double UserDefNodeValue[12] = {};
+    std::vector<NodeElemRef> NeighborElems;
+    NodePoreData* PoreData = nullptr;    // owned
+    NodeHeatData* HeatData = nullptr;    // owned
+
+    BlockNode* Prev = nullptr;
+    BlockNode* Next = nullptr;
+};
+
+// A fresh node record from the node pool, in its constructed state.
+BlockNode* BlockNode_New();
+// Frees the node's pore and heat data and returns the record to the pool; the caller unlinks it.
+void BlockNode_Delete(BlockNode* node);
+
+// Resets the fields that the constructor owns; returns node.
+BlockNode* BlockNode_Construct(BlockNode* node);
+
+// Copies one node's state into another (not NodeVec5, DeltStrain, adjacency, data, links).
+void BlockNode_Copy_State(const BlockNode* source, BlockNode* target);
+
+// Appends a node to the end of Node_List (no id, no count).
+void Node_List_Append(BlockNode* node);
+
+// Resets the state of every node before a model's first calculation.
+void Init_All_Node_State();
+
+// Frees every element and node record, empties their lists and vectors and the counts.
+void Free_All_Elements_And_Nodes();

@@ -1,0 +1,127 @@
+#include "kernel/blocks/damping.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numbers>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+
+namespace {
+
+struct DampMaterial {
+    double beta;   // RayleighDampK
+    double bulk;
+    double shear;
+    bool bulkNonlinear;
+};
+
+// Damping stress from a velocity gradient L[i][k] = d v_i / d x_k.
+void Damping_Stress(const double L[3][3], const DampMaterial& mat, double s[3][3]) {
+    const double r = mat.beta * (L[0][0] + L[1][1] + L[2][2]);
+    double K = mat.bulk;
+    if (mat.bulkNonlinear && r < 0.0) K = K / std::max(1.0 + r, 0.001);
+    const double G = mat.shear;
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const double rate = i == k ? L[i][i] : (L[i][k] + L[k][i]) / 2.0;
+            s[i][k] = 2.0 * G * mat.beta * rate;
+        }
+    for (int i = 0; i < 3; ++i) s[i][i] += (K - 2.0 * G / 3.0) * r;
+}
+
+inline void Add_Traction(const double s[3][3], const double* n, double w, double* force) {
+    for (int i = 0; i < 3; ++i) force[i] += (s[i][0] * n[0] + s[i][1] * n[1] + s[i][2] * n[2]) * w;
+}
+
+void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double force[][3]) {
+    const int c = e->Is2D() ? 2 : 3;
+    for (int32_t sc = 0; sc < e->TotalSubCell; ++sc) {
+        const ElemSubCell& cell = e->SubCells[sc];
+        double L[3][3] = {};
+        for (int f = 0; f <= c; ++f) {
+            const double scale = cell.FaceArea[f] / cell.Volume / c;
+            const double* n = cell.FaceNormal[f];
+            for (int q = 0; q < c; ++q) {
+                const double* v = e->Nodes[cell.FaceNodes[f][q]]->Velocity;
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < 3; ++k) L[i][k] += scale * n[k] * v[i];
+            }
+        }
+        double s[3][3];
+        Damping_Stress(L, mat, s);
+        for (int f = 0; f <= c; ++f) {
+            const double w = cell.FaceArea[f] / c / e->SubCellSets;
+            for (int q = 0; q < c; ++q) Add_Traction(s, cell.FaceNormal[f], w, force[cell.FaceNodes[f][q]]);
+        }
+    }
+}
+
+void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double force[][3]) {
+    double L[3][3] = {};
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        const double scale = face.Area / face.NodeCount / e->Volume;
+        const double* n = face.Frame[2];
+        for (int32_t q = 0; q < face.NodeCount; ++q) {
+            const double* v = e->Nodes[face.Nodes[q]]->Velocity;
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k) L[i][k] += scale * n[k] * v[i];
+        }
+    }
+    double s[3][3];
+    Damping_Stress(L, mat, s);
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        const double w = face.Area / face.NodeCount;
+        for (int32_t q = 0; q < face.NodeCount; ++q) Add_Traction(s, face.Frame[2], w, force[face.Nodes[q]]);
+    }
+}
+
+}  // namespace
+
+void Cal_Rayleigh_Damp() {
+    if (If_Cal_Rayleigh != 1) return;
+    const bool bySubCells = Solid_Cal_Mode == 1;
+    const bool bulkNonlinear = If_Bulk_Nolinear == 1;
+    BlockElement* const* elems = Elem_Vector.data();
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
+        const BlockElement* e = elems[idx];
+        if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0) continue;
+        double force[Max_Elem_Vertex][3] = {};
+        const DampMaterial mat{e->RayleighDampK, e->Bulk, e->Shear, bulkNonlinear};
+        if (bySubCells)
+            Damp_By_SubCells(e, mat, force);
+        else
+            Damp_Whole_Element(e, mat, force);
+        const double massPart = e->RayleighDampM * e->Density * e->Volume / e->TotalVertex;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            for (int j = 0; j < 3; ++j) {
+                const double f = force[i][j] + massPart * n->Velocity[j];
+#pragma omp atomic
+                n->InternalForce[j] += f;
+            }
+        }
+    }
+}
+
+bool Rayleigh_Damp_Coefficients(int32_t option, double first, double second, double* dampK, double* dampM) {
+    if (option == 1) {
+        *dampK = first;
+        *dampM = second;
+        return true;
+    }
+    if (option == 2) {
+        const double omega = 2.0 * std::numbers::pi * second;
+        *dampK = first / omega;
+        *dampM = omega * first;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,14 @@
+// Rayleigh damping of block elements and the element coefficients it reads.
+#pragma once
+
+#include <cstdint>
+
+// When If_Cal_Rayleigh is 1, adds the Rayleigh damping force of every live, non-rigid element
+// with a model into its nodes' InternalForce (Solid_Cal_Mode 1 by sub-cells, 2 whole element).
+void Cal_Rayleigh_Damp();
+
+// Element coefficients from the inputs of a Rayleigh damping condition: option 1 stores the
+// two numbers as given (RayleighDampK, RayleighDampM); option 2 reads a damping ratio xi and a
+// frequency f in hertz: RayleighDampK = xi / (2 pi f), RayleighDampM = 2 pi f xi.
+// Returns false for another option and leaves the outputs alone.
+bool Rayleigh_Damp_Coefficients(int32_t option, double first, double second, double* dampK, double* dampM);

@@ -1,0 +1,595 @@
+#include "kernel/blocks/element_geometry.h"
+
+#include <cmath>
+#include <utility>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+
+namespace {
+
+enum class Coords { Reference, Current };
+
+inline const double* X(const BlockElement* e, int32_t local, Coords c) {
+    const BlockNode* n = e->Nodes[local];
+    return c == Coords::Reference ? n->Coord0 : n->Coord;
+}
+
+inline void Sub3(const double* a, const double* b, double* out) {
+    out[0] = a[0] - b[0];
+    out[1] = a[1] - b[1];
+    out[2] = a[2] - b[2];
+}
+
+inline void Unit_Diff(const double* a, const double* b, double* out) {
+    Sub3(a, b, out);
+    Normalize3(out);
+}
+
+void Set_Face_Table(BlockElement* e, const int32_t (*table)[Max_Face_Node], const ElementTypeInfo& info) {
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        ElemFace& face = e->Faces[f];
+        face.NodeCount = info.FaceNodeCount[f];
+        for (int32_t k = 0; k < Max_Face_Node; ++k) {
+            face.Nodes[k] = k < face.NodeCount ? table[f][k] : 0;
+            face.NodeArea[k] = 0.0;
+            face.Springs[k] = nullptr;
+        }
+        face.IfFree = 0;
+        face.IfBroken = 0;
+        face.FracSeepElemNo = -1;
+    }
+}
+
+void Set_Element_Centroid(BlockElement* e, Coords c) {
+    double s[3] = {0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const double* x = X(e, i, c);
+        s[0] += x[0];
+        s[1] += x[1];
+        s[2] += x[2];
+    }
+    for (int j = 0; j < 3; ++j) e->Centroid[j] = s[j] / e->TotalVertex;
+}
+
+void Set_Face_Centroid(BlockElement* e, ElemFace& face, Coords c) {
+    double s[3] = {0.0, 0.0, 0.0};
+    for (int32_t k = 0; k < face.NodeCount; ++k) {
+        const double* x = X(e, face.Nodes[k], c);
+        s[0] += x[0];
+        s[1] += x[1];
+        s[2] += x[2];
+    }
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / face.NodeCount;
+}
+
+// Builds the face frame from its first nodes; with orient, reverses a face whose normal
+// points towards the element centroid (frame negated, node order and shares reversed).
+void Build_Face_Frame(BlockElement* e, ElemFace& face, Coords c, bool orient) {
+    const double* xa = X(e, face.Nodes[0], c);
+    const double* xb = X(e, face.Nodes[1], c);
+    double t1[3], t2[3], n[3];
+    Unit_Diff(xb, xa, t1);
+    if (e->Is2D()) {
+        double u[3], w[3], p[3];
+        Unit_Diff(X(e, 0, c), X(e, 1, c), u);
+        Unit_Diff(X(e, 1, c), X(e, 2, c), w);
+        Cross3(u, w, p);
+        Normalize3(p);
+        Cross3(t1, p, n);
+        Normalize3(n);
+        for (int j = 0; j < 3; ++j) t2[j] = p[j];
+    } else {
+        const double* xc = X(e, face.Nodes[2], c);
+        double v[3];
+        Unit_Diff(xc, xb, v);
+        Cross3(t1, v, n);
+        Normalize3(n);
+        Cross3(n, t1, t2);
+        Normalize3(t2);
+    }
+    for (int j = 0; j < 3; ++j) {
+        face.Frame[0][j] = t1[j];
+        face.Frame[1][j] = t2[j];
+        face.Frame[2][j] = n[j];
+    }
+    if (!orient) return;
+    double d[3];
+    Unit_Diff(xb, e->Centroid, d);
+    if (Dot3(d, n) < 0.0) {
+        for (auto& row : face.Frame)
+            for (double& v : row) v = -v;
+        for (int32_t i = 0, j = face.NodeCount - 1; i < j; ++i, --j) {
+            std::swap(face.Nodes[i], face.Nodes[j]);
+            std::swap(face.NodeArea[i], face.NodeArea[j]);
+        }
+    }
+}
+
+// Triangle fan of a 3-D face about its centroid: a_k = area of (F, X_k, X_k+1).
+void Face_Node_Areas_3D(const BlockElement* e, ElemFace& face, Coords c) {
+    const int32_t n = face.NodeCount;
+    double a[Max_Face_Node];
+    double sum = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        double u[3], v[3], w[3];
+        Sub3(X(e, face.Nodes[k], c), face.Centroid, u);
+        Sub3(X(e, face.Nodes[(k + 1) % n], c), face.Centroid, v);
+        Cross3(u, v, w);
+        a[k] = std::sqrt(Dot3(w, w)) / 2.0;
+        sum += a[k];
+    }
+    double area = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        face.NodeArea[k] = (a[(k + n - 1) % n] + a[k]) / 3.0 + sum / (3.0 * n);
+        area += face.NodeArea[k];
+    }
+    face.Area = area;
+}
+
+// Volume of an element from its face fans about the face and element centroids.
+// weights, when given, receive the weighted node shares of the mesh set-up.
+double Element_Volume(const BlockElement* e, Coords c, double* weights) {
+    double volume = 0.0;
+    if (e->Is2D()) {
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            double u[3], v[3], w[3];
+            Sub3(X(e, face.Nodes[0], c), e->Centroid, u);
+            Sub3(X(e, face.Nodes[1], c), e->Centroid, v);
+            Cross3(u, v, w);
+            volume += std::sqrt(Dot3(w, w)) / 2.0;
+        }
+        if (weights)
+            for (int32_t i = 0; i < e->TotalVertex; ++i) weights[i] = volume / e->TotalVertex;
+        return volume;
+    }
+    double centreShare = 0.0;
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        const int32_t n = face.NodeCount;
+        double faceShare = 0.0;
+        double toCentre[3];
+        Sub3(e->Centroid, face.Centroid, toCentre);
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i0 = face.Nodes[k];
+            const int32_t i1 = face.Nodes[(k + 1) % n];
+            double u[3], v[3];
+            Sub3(X(e, i0, c), face.Centroid, u);
+            Sub3(X(e, i1, c), face.Centroid, v);
+            const double tet = Tet_Volume_From_Vectors(u, v, toCentre);
+            volume += tet;
+            if (weights) {
+                weights[i0] += tet / 4.0;
+                weights[i1] += tet / 4.0;
+            }
+            faceShare += tet / 4.0;
+            centreShare += tet / 4.0;
+        }
+        if (weights)
+            for (int32_t k = 0; k < n; ++k) weights[face.Nodes[k]] += faceShare / n;
+    }
+    if (weights)
+        for (int32_t i = 0; i < e->TotalVertex; ++i) weights[i] += centreShare / e->TotalVertex;
+    return volume;
+}
+
+template <class Fn>
+void For_Live_Elements(Fn&& fn) {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1) fn(e);
+}
+
+// Node pair lengths of every live element with a model, on Coord.
+template <class Fn>
+void For_Model_Element_Node_Pairs(Fn&& fn) {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Model == 0) continue;
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            for (int32_t j = i + 1; j < e->TotalVertex; ++j) fn(Distance3(e->Nodes[i]->Coord, e->Nodes[j]->Coord));
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Face tables, centroids, areas and frames
+
+void Init_All_Element_Face_Table() {
+    For_Live_Elements([](BlockElement* e) {
+        const ElementTypeInfo* info = Element_Type_Info(e->ElemType);
+        if (info) Set_Face_Table(e, info->FaceNodes, *info);
+    });
+}
+
+void Elem_Init_Face_Table(BlockElement* e) {
+    const ElementTypeInfo* info = Element_Type_Info(e->ElemType);
+    if (info) Set_Face_Table(e, info->NewFaceNodes, *info);
+}
+
+void Cal_All_Element_Face_NodeArea() {
+    For_Live_Elements([](BlockElement* e) {
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            ElemFace& face = e->Faces[f];
+            face.IfQuietBound[0] = face.IfQuietBound[1] = face.IfQuietBound[2] = 0;
+            Set_Face_Centroid(e, face, Coords::Reference);
+            if (e->Is2D()) {
+                const double half = Distance3(X(e, face.Nodes[1], Coords::Reference), face.Centroid);
+                face.NodeArea[0] = face.NodeArea[1] = half;
+                face.Area = 2.0 * half;
+            } else {
+                Face_Node_Areas_3D(e, face, Coords::Reference);
+            }
+        }
+    });
+}
+
+void Elem_Cal_Face_NodeArea(BlockElement* e) {
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        ElemFace& face = e->Faces[f];
+        if (e->Is2D()) {
+            const double length = Distance3(X(e, face.Nodes[1], Coords::Current), X(e, face.Nodes[0], Coords::Current));
+            face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
+            face.Area = length;
+        } else {
+            Face_Node_Areas_3D(e, face, Coords::Current);
+        }
+    }
+}
+
+void Init_All_Element_Face_Frames() {
+    For_Live_Elements([](BlockElement* e) {
+        for (int32_t f = 0; f < e->TotalFace; ++f) Build_Face_Frame(e, e->Faces[f], Coords::Reference, true);
+    });
+}
+
+void Elem_Renew_Centroid_And_Faces(BlockElement* e) {
+    Set_Element_Centroid(e, Coords::Current);
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        Set_Face_Centroid(e, e->Faces[f], Coords::Current);
+        Build_Face_Frame(e, e->Faces[f], Coords::Current, true);
+    }
+}
+
+void Renew_All_Element_Centroid_And_Faces() {
+    For_Live_Elements([](BlockElement* e) {
+        Set_Element_Centroid(e, Coords::Current);
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            Set_Face_Centroid(e, e->Faces[f], Coords::Current);
+            Build_Face_Frame(e, e->Faces[f], Coords::Current, false);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Volumes and node shares
+
+void Cal_All_Element_Volume_And_NodeWeight() {
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->NeighborElemCount != 0) n->NodeVolume = 0.0;
+    For_Live_Elements([](BlockElement* e) {
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->NodeWeight[i] = 0.0;
+        const double v = Element_Volume(e, Coords::Reference, e->NodeWeight);
+        e->Volume = e->Volume0 = v;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->NodeVolume += e->NodeWeight[i];
+    });
+}
+
+void Elem_Cal_Volume_And_NodeWeight(BlockElement* e) {
+    const double v = Element_Volume(e, Coords::Current, nullptr);
+    for (int32_t i = 0; i < e->TotalVertex; ++i) e->NodeWeight[i] = v / e->TotalVertex;
+    e->Volume = v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sub-cells
+
+void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
+    for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+        ElemSubCell& cell = e->SubCells[s];
+        const int32_t* row = table[s];
+        cell.StiffMatrix = nullptr;
+        for (int k = 0; k < 4; ++k) cell.Nodes[k] = row[k];
+        for (int d = 0; d < 4; ++d) {
+            const int32_t a = row[d], b = row[(d + 1) % 4], c = row[(d + 2) % 4], o = row[(d + 3) % 4];
+            const double* xa = X(e, a, Coords::Reference);
+            const double* xb = X(e, b, Coords::Reference);
+            const double* xc = X(e, c, Coords::Reference);
+            const double* xo = X(e, o, Coords::Reference);
+            double ab[3], bc[3], r[3], bo[3];
+            Sub3(xa, xb, ab);
+            Sub3(xb, xc, bc);
+            Cross3(ab, bc, r);
+            Sub3(xb, xo, bo);
+            cell.FaceArea[d] = std::sqrt(Dot3(r, r)) / 2.0;
+            if (d == 0) cell.Volume = cell.Volume0 = std::fabs(Dot3(r, bo)) / 6.0;
+            double u[3] = {r[0], r[1], r[2]};
+            Normalize3(u);
+            Normalize3(bo);
+            int32_t* fn = cell.FaceNodes[d];
+            if (Dot3(u, bo) < 0.0) {
+                fn[0] = c, fn[1] = b, fn[2] = a;
+                for (double& x : u) x = -x;
+            } else {
+                fn[0] = a, fn[1] = b, fn[2] = c;
+            }
+            fn[3] = o;
+            for (int j = 0; j < 3; ++j) cell.FaceNormal[d][j] = u[j];
+        }
+        for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
+    }
+}
+
+void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
+    for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+        ElemSubCell& cell = e->SubCells[s];
+        const int32_t* row = table[s];
+        cell.StiffMatrix = nullptr;
+        for (int k = 0; k < 3; ++k) cell.Nodes[k] = row[k];
+        cell.Nodes[3] = 0;
+        for (int l = 0; l < 3; ++l) {
+            const int32_t a = row[l], b = row[(l + 1) % 3], o = row[(l + 2) % 3];
+            const double* xa = X(e, a, Coords::Reference);
+            const double* xb = X(e, b, Coords::Reference);
+            const double* xo = X(e, o, Coords::Reference);
+            double A[3], B[3];
+            Sub3(xa, xb, A);
+            Sub3(xb, xo, B);
+            cell.FaceArea[l] = std::sqrt(Dot3(A, A));
+            if (l == 0) {
+                double w[3];
+                Cross3(A, B, w);
+                cell.Volume = cell.Volume0 = std::sqrt(Dot3(w, w)) / 2.0;
+            }
+            Normalize3(A);
+            Normalize3(B);
+            double m[3], en[3];
+            Cross3(A, B, m);
+            Normalize3(m);
+            Cross3(A, m, en);
+            Normalize3(en);
+            int32_t* fn = cell.FaceNodes[l];
+            if (Dot3(en, B) < 0.0) {
+                fn[0] = b, fn[1] = a;
+                for (double& x : en) x = -x;
+            } else {
+                fn[0] = a, fn[1] = b;
+            }
+            fn[2] = o;
+            fn[3] = 0;
+            for (int j = 0; j < 3; ++j) cell.FaceNormal[l][j] = en[j];
+        }
+        cell.FaceArea[3] = 0.0;
+        for (int j = 0; j < 3; ++j) cell.FaceNormal[3][j] = 0.0;
+        for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
+    }
+}
+
+void Init_All_Element_SubCells() {
+    For_Live_Elements([](BlockElement* e) {
+        const ElementTypeInfo* info = Element_Type_Info(e->ElemType);
+        if (!info) return;
+        if (e->Is2D())
+            Elem_Init_SubCells_Tri(e, info->SubCellNodes);
+        else
+            Elem_Init_SubCells_Tet(e, info->SubCellNodes);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbering and model-wide lengths
+
+void Renumber_All_Nodes() {
+    Total_Node_Num = 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Id = ++Total_Node_Num;
+    For_Live_Elements([](BlockElement* e) {
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->NodeIds[i] = e->Nodes[i]->Id;
+    });
+}
+
+void Cal_Min_Max_Block_Length() {
+    const bool cells = If_Opti_Cell_Length == 1;
+    For_Model_Element_Node_Pairs([cells](double d) {
+        if (d < Min_Block_Length) Min_Block_Length = d;
+        if (d > Max_Block_Length) Max_Block_Length = d;
+        if (cells) {
+            if (d < Min_Cell_Length) Min_Cell_Length = d;
+            if (d > Max_Cell_Length) Max_Cell_Length = d;
+        }
+    });
+}
+
+void Opti_Cell_Length_From_Elements() {
+    if (If_Opti_Cell_Length != 1) return;
+    For_Model_Element_Node_Pairs([](double d) {
+        if (d < Min_Cell_Length) Min_Cell_Length = d;
+        if (d > Max_Cell_Length) Max_Cell_Length = d;
+    });
+}
+
+void Limit_Contact_Tol_By_Spring_Gap() {
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        if (s->Active != 1 || !s->Node || !s->Elem) continue;
+        const double gap = Shrunken_Ratio * Distance3(s->Node->Coord, s->Elem->Faces[s->Face].Centroid);
+        if (Contact_Detect_Tol > 0.9 * gap) Contact_Detect_Tol = 0.9 * gap;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool Elem_Contains_Point(const BlockElement* e, const double p[3]) {
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        double v[3];
+        Unit_Diff(e->Faces[f].Centroid, p, v);
+        if (!(Dot3(v, e->Faces[f].Frame[2]) > 0.0)) return false;
+    }
+    return true;
+}
+
+bool Elem_Face_Contains_Projection(const BlockElement* e, int32_t f, const double p[3]) {
+    const ElemFace& face = e->Faces[f];
+    if (e->Is2D()) {
+        const double* xa = X(e, face.Nodes[0], Coords::Current);
+        const double* xb = X(e, face.Nodes[1], Coords::Current);
+        double ab[3], ap[3];
+        Sub3(xb, xa, ab);
+        Sub3(p, xa, ap);
+        const double t = Dot3(ap, ab) / Dot3(ab, ab);
+        return t >= 0.0 && t <= 1.0;
+    }
+    const int32_t n = face.NodeCount;
+    double u[Max_Face_Node][3];
+    for (int32_t k = 0; k < n; ++k) Unit_Diff(X(e, face.Nodes[k], Coords::Current), p, u[k]);
+    double c[Max_Face_Node][3];
+    for (int32_t k = 0; k < n; ++k) Cross3(u[k], u[(k + 1) % n], c[k]);
+    for (int32_t k = 0; k < n; ++k)
+        if (Dot3(c[k], c[(k + 1) % n]) < 0.0) return false;
+    return true;
+}
+
+bool Elem_Find_Contact_Face(const BlockElement* e, const double p[3], const ContactSpring* s, int32_t* outFace) {
+    double best = 1e10;
+    bool found = false;
+    int32_t inside = 0;
+    const double* ownCentroid = s->Elem->Centroid;
+    const double* ownNormal = s->Elem->Faces[s->Face].Frame[2];
+    for (int32_t j = 0; j < e->TotalFace; ++j) {
+        const ElemFace& face = e->Faces[j];
+        const double* n = face.Frame[2];
+        double v[3];
+        Unit_Diff(face.Centroid, p, v);
+        if (Dot3(v, n) > 0.0) ++inside;
+        if (face.IfFree != 1) continue;
+        const double d = Point_Plane_Distance(p, face.Centroid, n);
+        double w[3];
+        Unit_Diff(ownCentroid, face.Centroid, w);
+        const double side = Dot3(w, n);
+        const double facing = Dot3(ownNormal, n);
+        if (best > d && side > 0.0 && facing < -0.01) {
+            *outFace = j;
+            found = true;
+            best = d;
+        }
+    }
+    return inside == e->TotalFace && found;
+}
+
+void Elem_QuadFace_Weights(const BlockElement* e, int32_t f, const double p[3], double out[4]) {
+    const ElemFace& face = e->Faces[f];
+    int32_t k = 0;
+    double nearest = 1e20;
+    for (int32_t i = 0; i < 4; ++i) {
+        const double d = Distance3(X(e, face.Nodes[i], Coords::Current), p);
+        if (d < nearest) {
+            nearest = d;
+            k = i;
+        }
+    }
+    const int32_t k1 = (k + 1) % 4, k2 = (k + 2) % 4, k3 = (k + 3) % 4;
+    double w[3];
+    Triangle_Area_Coords(X(e, face.Nodes[k], Coords::Current), X(e, face.Nodes[k1], Coords::Current),
+                         X(e, face.Nodes[k3], Coords::Current), p, w);
+    out[k] = w[0];
+    out[k1] = w[1];
+    out[k3] = w[2];
+    out[k2] = 0.0;
+}
+
+void Elem_QuadFace_Weights_To_Spring(const BlockElement* e, int32_t f, ContactSpring* s, const double p[3]) {
+    Elem_QuadFace_Weights(e, f, p, s->Weights);
+}
+
+void Elem_EdgeFace_Weights(const BlockElement* e, int32_t f, const double p[3], double out[2]) {
+    const ElemFace& face = e->Faces[f];
+    double d[3];
+    Sub3(p, X(e, face.Nodes[0], Coords::Current), d);
+    const double t = std::fabs(Dot3(face.Frame[0], d)) / face.Area;
+    out[1] = t;
+    out[0] = 1.0 - t;
+}
+
+void Elem_EdgeFace_Weights_To_Spring(const BlockElement* e, int32_t f, ContactSpring* s, const double p[3]) {
+    const ElemFace& face = e->Faces[f];
+    const double* x0 = X(e, face.Nodes[0], Coords::Current);
+    const double* x1 = X(e, face.Nodes[1], Coords::Current);
+    double q[3];
+    Project_Point_To_Plane(p, x0, &face.Frame[0][0], q);
+    const double d0 = Distance3(q, x0);
+    const double d1 = Distance3(q, x1);
+    s->Weights[0] = d1 / (d0 + d1);
+    s->Weights[1] = d0 / (d0 + d1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Orientation
+
+namespace {
+
+// Faces of each 3-D type turning counter-clockwise seen from outside for the kernel node order.
+// These are the set-up face tables except the pyramid base, which that table lists inward.
+constexpr int32_t Oriented_Faces_Pyramid[5][4] = {{3, 2, 1, 0}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+
+// Pairs of local nodes whose exchange mirrors the element, per type 3..8.
+constexpr int32_t Mirror_Pairs[6][2][2] = {
+    {{1, 2}, {-1, -1}},  // triangle
+    {{1, 3}, {-1, -1}},  // quadrilateral
+    {{1, 2}, {-1, -1}},  // tetrahedron
+    {{1, 3}, {-1, -1}},  // pyramid: base reversed, apex kept
+    {{1, 2}, {4, 5}},    // wedge
+    {{1, 3}, {5, 7}},    // hexahedron
+};
+
+}  // namespace
+
+double Elem_Signed_Volume(const BlockElement* e, bool reference) {
+    const Coords c = reference ? Coords::Reference : Coords::Current;
+    const ElementTypeInfo* info = Element_Type_Info(e->ElemType);
+    if (!info) return 0.0;
+    if (Elem_Type_Is_2D(e->ElemType)) {
+        double area = 0.0;
+        for (int32_t i = 0; i < info->TotalVertex; ++i) {
+            const double* a = X(e, i, c);
+            const double* b = X(e, (i + 1) % info->TotalVertex, c);
+            area += a[0] * b[1] - b[0] * a[1];
+        }
+        return area / 2.0;
+    }
+    double centre[3] = {0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < info->TotalVertex; ++i)
+        for (int j = 0; j < 3; ++j) centre[j] += X(e, i, c)[j] / info->TotalVertex;
+    const bool pyramid = e->ElemType == ElemType_Pyramid;
+    double volume = 0.0;
+    for (int32_t f = 0; f < info->TotalFace; ++f) {
+        const int32_t* nodes = pyramid ? Oriented_Faces_Pyramid[f] : info->FaceNodes[f];
+        const int32_t n = info->FaceNodeCount[f];
+        double fc[3] = {0.0, 0.0, 0.0};
+        for (int32_t k = 0; k < n; ++k)
+            for (int j = 0; j < 3; ++j) fc[j] += X(e, nodes[k], c)[j] / n;
+        double toFace[3];
+        Sub3(fc, centre, toFace);
+        for (int32_t k = 0; k < n; ++k) {
+            double u[3], v[3], w[3];
+            Sub3(X(e, nodes[k], c), centre, u);
+            Sub3(X(e, nodes[(k + 1) % n], c), centre, v);
+            Cross3(u, v, w);
+            volume += Dot3(toFace, w) / 6.0;
+        }
+    }
+    return volume;
+}
+
+bool Elem_Correct_Inverted(BlockElement* e) {
+    if (e->ElemType < ElemType_Triangle || e->ElemType > ElemType_Hex) return false;
+    if (!(Elem_Signed_Volume(e, true) < 0.0)) return false;
+    for (const auto& pair : Mirror_Pairs[e->ElemType - ElemType_Triangle]) {
+        if (pair[0] < 0) continue;
+        std::swap(e->Nodes[pair[0]], e->Nodes[pair[1]]);
+        std::swap(e->NodeIds[pair[0]], e->NodeIds[pair[1]]);
+    }
+    return true;
+}

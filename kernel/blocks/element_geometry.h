@@ -1,0 +1,61 @@
+// Geometry of block elements derived from node coordinates: face tables, face centroids,
+// areas and node area shares, outward face frames, centroids, volumes and node shares,
+// integration sub-cells, block and cell lengths, and the small geometric queries that the
+// contact, particle and rigid-face modules ask of one element.
+//
+// Orientation convention: a face frame's third row is the outward unit normal. The set-up
+// routines reverse a face whose normal points into the element; renewal keeps the order.
+// The whole-model routines visit the live elements of Elem_List in list order; the
+// one-element routines write only the element's own fields and are safe in parallel loops.
+#pragma once
+
+#include <cstdint>
+
+struct BlockElement;
+struct ContactSpring;
+
+// Whole model.
+void Init_All_Element_Face_Table();
+void Cal_All_Element_Face_NodeArea();          // on Coord0; clears the faces' IfQuietBound
+void Init_All_Element_Face_Frames();           // on Coord0, needs centroids on Coord0
+void Renew_All_Element_Centroid_And_Faces();   // on Coord, keeps the face order
+void Cal_All_Element_Volume_And_NodeWeight();  // on Coord0; Volume0, weighted shares, NodeVolume
+void Init_All_Element_SubCells();              // on Coord0
+void Renumber_All_Nodes();
+void Cal_Min_Max_Block_Length();
+void Opti_Cell_Length_From_Elements();
+void Limit_Contact_Tol_By_Spring_Gap();
+
+// One element.
+void Elem_Init_Face_Table(BlockElement* elem);
+void Elem_Renew_Centroid_And_Faces(BlockElement* elem);
+void Elem_Cal_Face_NodeArea(BlockElement* elem);
+void Elem_Cal_Volume_And_NodeWeight(BlockElement* elem);
+// Sub-cells from a table of rows of element-local node indices (3 per row for triangles,
+// 4 for tetrahedra), one row per sub-cell, TotalSubCell rows; on Coord0.
+void Elem_Init_SubCells_Tri(BlockElement* elem, const int32_t (*table)[4]);
+void Elem_Init_SubCells_Tet(BlockElement* elem, const int32_t (*table)[4]);
+
+// Queries on the current geometry.
+bool Elem_Contains_Point(const BlockElement* elem, const double point[3]);
+bool Elem_Face_Contains_Projection(const BlockElement* elem, int32_t face, const double point[3]);
+bool Elem_Find_Contact_Face(const BlockElement* elem, const double point[3], const ContactSpring* spring,
+                            int32_t* outFace);
+void Elem_QuadFace_Weights(const BlockElement* elem, int32_t face, const double point[3], double out[4]);
+void Elem_QuadFace_Weights_To_Spring(const BlockElement* elem, int32_t face, ContactSpring* spring,
+                                     const double point[3]);
+void Elem_EdgeFace_Weights(const BlockElement* elem, int32_t face, const double point[3], double out[2]);
+void Elem_EdgeFace_Weights_To_Spring(const BlockElement* elem, int32_t face, ContactSpring* spring,
+                                     const double point[3]);
+
+// Signed volume (area for planar types) of an element with linked Nodes, on Coord0 when
+// reference is true, else on Coord. Positive for the kernel's node order: planar elements
+// counter-clockwise seen from +z; tetrahedra with (X1-X0, X2-X0, X3-X0) right-handed;
+// pyramids with the base counter-clockwise seen from the apex; wedges and hexahedra with the
+// bottom counter-clockwise seen from the top.
+double Elem_Signed_Volume(const BlockElement* elem, bool reference);
+
+// Mesh readers and generators call this for each new element (Nodes linked, Coord0 set):
+// an element of negative signed volume gets its node order mirrored (Nodes and NodeIds).
+// Returns true when the order was changed.
+bool Elem_Correct_Inverted(BlockElement* elem);

@@ -1,0 +1,209 @@
+#include "kernel/blocks/node_motion.h"
+
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "tovrix/kernel_common.h"
+
+void (*FreeField_Equalize_All_Columns)() = nullptr;
+void (*BoundingBox_Extend_By_Particles)(double lower[3], double upper[3]) = nullptr;
+void (*BoundingBox_Extend_By_RigidFaces)(double lower[3], double upper[3]) = nullptr;
+void (*BoundingBox_Extend_By_Bars)(double lower[3], double upper[3]) = nullptr;
+void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring) = nullptr;
+void (*FracSeepage_Set_Face_Element_Used)(int32_t fracSeepElemNo, bool used) = nullptr;
+
+namespace {
+
+// TEMPORARY until the kernel message table is on main: entry 31 of MessageTable.
+const char* Divergence_Text() {
+    static const char* const text[2] = {
+        "Out of convergence. Please check time step, material property, et al.\r\n",
+        "计算发散，请检查时步、材料参数等设置!\r\n",
+    };
+    const int language = Host_Common && Host_Common->m_iLanguage == tovrix::LANG_CHINESE ? 1 : 0;
+    return text[language];
+}
+
+void Mean_Of_Forces(BlockElement* e, std::initializer_list<int> locals) {
+    double mean[3] = {0.0, 0.0, 0.0};
+    const double w = 1.0 / static_cast<double>(locals.size());
+    for (int i : locals)
+        for (int j = 0; j < 3; ++j) mean[j] += e->Nodes[i]->InternalForce[j] * w;
+    for (int i : locals)
+        for (int j = 0; j < 3; ++j) e->Nodes[i]->InternalForce[j] = mean[j];
+}
+
+}  // namespace
+
+void FreeField_Column_Equalize_Forces(BlockElement* e, bool fourNode) {
+    switch (e->ElemType) {
+        case ElemType_Quad:
+            Mean_Of_Forces(e, {0, 3});
+            Mean_Of_Forces(e, {1, 2});
+            break;
+        case ElemType_Wedge:
+            Mean_Of_Forces(e, {0, 3});
+            Mean_Of_Forces(e, {1, 4});
+            Mean_Of_Forces(e, {2, 5});
+            break;
+        case ElemType_Hex:
+            if (fourNode) {
+                Mean_Of_Forces(e, {0, 1, 4, 5});
+                Mean_Of_Forces(e, {2, 3, 6, 7});
+            } else {
+                Mean_Of_Forces(e, {0, 4});
+                Mean_Of_Forces(e, {1, 5});
+                Mean_Of_Forces(e, {2, 6});
+                Mean_Of_Forces(e, {3, 7});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Cal_Node_Movement() {
+    if (FreeField_Equalize_All_Columns) FreeField_Equalize_All_Columns();
+
+    const bool virtualMass = If_Virtural_Mass == 1;
+    const double dt = virtualMass ? Virtural_Step : Time_Step;
+    const bool largeDisplace = Large_Displace == 1;
+    BlockNode* const* nodes = Node_Vector.data();
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Node_Vector.size());
+
+    double numerator = 0.0;
+    double denominator = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : numerator, denominator)
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        BlockNode* n = nodes[i];
+        if (n->NeighborElemCount == 0 || n->IfRigid) continue;
+        const double m = virtualMass ? n->VMass : n->Mass;
+        const double alpha = n->LocalDamp;
+        for (int j = 0; j < 3; ++j) {
+            double v;
+            if (n->IfFixVel[j] == 1) {
+                v = n->FixedVel[j];
+                denominator += std::fabs(n->InternalForce[j]);
+            } else {
+                const double applied = n->AppliedForce[j] + n->GravityForce[j];
+                const double unbalanced = applied - n->InternalForce[j];
+                n->UnbalancedForce[j] = unbalanced;
+                denominator += std::fabs(applied);
+                numerator += std::fabs(unbalanced);
+                // Local damping opposes the current motion; a node at rest is not damped.
+                const double v0 = n->Velocity[j];
+                double damping = 0.0;
+                if (v0 > 0.0)
+                    damping = -alpha * std::fabs(unbalanced);
+                else if (v0 < 0.0)
+                    damping = alpha * std::fabs(unbalanced);
+                const double a = (unbalanced + damping) / m;
+                n->Acceleration[j] = a;
+                v = v0 + a * dt;
+            }
+            n->Velocity[j] = v;
+            n->DeltDisp[j] = v * dt;
+            n->Displace[j] += v * dt;
+            if (largeDisplace) n->Coord[j] += v * dt;
+            n->InternalForceShow[j] = n->InternalForce[j];
+            n->InternalForce[j] = 0.0;
+        }
+    }
+
+    if (denominator < 1e-6) denominator = static_cast<double>(Total_Node_Num);
+    Solid_Unbal_Ratio = numerator == 0.0 ? 0.0 : numerator / denominator;
+
+    if (Solid_Unbal_Ratio > 1e30 || Solid_Unbal_Ratio < 0.0 || std::isnan(Solid_Unbal_Ratio)) {
+        Kernel_MessageBox(Divergence_Text());
+        Stop_Cal = 1;
+        Cal_Converge_State = -1;
+    }
+
+    if (Auto_Creep_Time == 1) {
+        if (Solid_Unbal_Ratio > 0.1)
+            Time_Step *= 0.5;
+        else
+            Time_Step *= 2.0;
+    }
+}
+
+int Set_Node_Bounding_Box() {
+    if (Bounding_Box.On != 1) return 0;
+    double lower[3] = {1e50, 1e50, 1e50};
+    double upper[3] = {-1e50, -1e50, -1e50};
+    for (BlockNode* n : Node_Vector)
+        for (int j = 0; j < 3; ++j) {
+            if (n->Coord0[j] < lower[j]) lower[j] = n->Coord0[j];
+            if (n->Coord0[j] > upper[j]) upper[j] = n->Coord0[j];
+        }
+    if (BoundingBox_Extend_By_Particles) BoundingBox_Extend_By_Particles(lower, upper);
+    if (BoundingBox_Extend_By_RigidFaces) BoundingBox_Extend_By_RigidFaces(lower, upper);
+    if (BoundingBox_Extend_By_Bars) BoundingBox_Extend_By_Bars(lower, upper);
+    const double h = Bounding_Box.Bounding_Box_Scale * Distance3(lower, upper);
+    for (int j = 0; j < 3; ++j) {
+        Bounding_Box.Node_Bound_Box_Min[j] = lower[j] - h;
+        Bounding_Box.Node_Bound_Box_Max[j] = upper[j] + h;
+    }
+    return 0;
+}
+
+void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
+    if (e->IfUsed != 1) return;
+    const bool pore = Config_PoreSeepage == 1;
+    const bool fracSeepage = FracSeepage_Settings.Config_FracSeepage == 1;
+    if (modelCode != 0 && e->Model == 0) {
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            n->NeighborElemCount += 1;
+            n->NodeVolume += e->NodeWeight[i];
+            for (int j = 0; j < 3; ++j) n->GravityForce[j] += Gravity[j] * e->Density * e->NodeWeight[i];
+            if (pore && n->PoreData) n->PoreData->IfFixPP = 0;
+        }
+        if (fracSeepage && FracSeepage_Set_Face_Element_Used)
+            for (int32_t f = 0; f < e->TotalFace; ++f)
+                if (e->Faces[f].FracSeepElemNo >= 0) FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, true);
+    } else if (modelCode == 0 && e->Model != 0) {
+        e->FailIter = -1;
+        e->State = 0;
+        for (int k = 0; k < 6; ++k) e->Strain[k] = e->Stress[k] = e->PlasticStrain[k] = 0.0;
+        for (int32_t s = 0; s < e->TotalSubCell; ++s)
+            for (int k = 0; k < 6; ++k) e->SubCells[s].Strain[k] = e->SubCells[s].Stress[k] = 0.0;
+        if (Spring_Reset_Contact_And_Damage)
+            for (int32_t f = 0; f < e->TotalFace; ++f) {
+                const ElemFace& face = e->Faces[f];
+                if (face.IfFree != 1) continue;
+                for (int32_t k = 0; k < face.NodeCount; ++k)
+                    if (face.Springs[k]) Spring_Reset_Contact_And_Damage(face.Springs[k]);
+            }
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            n->NeighborElemCount -= 1;
+            for (int j = 0; j < 3; ++j) {
+                n->Velocity[j] = 0.0;
+                n->GravityForce[j] -= Gravity[j] * e->Density * e->NodeWeight[i];
+            }
+            n->NodeVolume -= e->NodeWeight[i];
+            if (n->NeighborElemCount == 0)
+                for (double& f : n->AppliedForce) f = 0.0;
+            if (pore) {
+                if (n->PoreData) {
+                    n->PoreData->IfFixPP = 1;
+                    n->PoreData->FixedPP = 0.0;
+                }
+                n->PoreP = 0.0;
+            }
+        }
+        if (fracSeepage && FracSeepage_Set_Face_Element_Used)
+            for (int32_t f = 0; f < e->TotalFace; ++f)
+                if (e->Faces[f].FracSeepElemNo >= 0)
+                    FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, false);
+    }
+    e->Model = modelCode;
+}

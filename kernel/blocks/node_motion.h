@@ -1,0 +1,38 @@
+// Node motion of the block mechanics: one explicit step with local damping, the solid
+// unbalance ratio and divergence stop; the node bounding box; and the switch of one element
+// between no model and a model with the update of its nodes.
+#pragma once
+
+#include <cstdint>
+
+struct BlockElement;
+struct ContactSpring;
+
+// Moves every node by one step (after the free-field force equalisation) and writes
+// Solid_Unbal_Ratio; a diverging ratio shows the divergence message and sets Stop_Cal and
+// Cal_Converge_State -1; with Auto_Creep_Time the time step is halved or doubled.
+void Cal_Node_Movement();
+
+// Replaces the InternalForce of the tied nodes of one free-field column element by their mean:
+// quadrilateral (0,3) (1,2); wedge (0,3) (1,4) (2,5); hexahedron (0,4) (1,5) (2,6) (3,7), or
+// with fourNode {0,1,4,5} and {2,3,6,7}. Other types are left alone.
+void FreeField_Column_Equalize_Forces(BlockElement* column, bool fourNode);
+
+// When Bounding_Box is on, sets Node_Bound_Box_Min / _Max from every node (Coord0) and the
+// other modules' points, widened by Bounding_Box_Scale times the diagonal. Returns 0.
+int Set_Node_Bounding_Box();
+
+// Switches the element's Model to modelCode and adds or removes its share in its nodes.
+void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* elem);
+
+// Slots filled by modules not in this one (null until they are built):
+// the boundary conditions' walk over their free-field columns (calls the routine above),
+extern void (*FreeField_Equalize_All_Columns)();
+// the extension of the node bounding box by particles, rigid-face vertices and bar nodes,
+extern void (*BoundingBox_Extend_By_Particles)(double lower[3], double upper[3]);
+extern void (*BoundingBox_Extend_By_RigidFaces)(double lower[3], double upper[3]);
+extern void (*BoundingBox_Extend_By_Bars)(double lower[3], double upper[3]);
+// the reset of a spring's contact and damage state when its element loses its model,
+extern void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring);
+// switching the fracture-seepage element laid on a face on or off with its element.
+extern void (*FracSeepage_Set_Face_Element_Used)(int32_t fracSeepElemNo, bool used);

@@ -1,0 +1,74 @@
+// Settings fields of modules that own them: each record is written by keywords of
+// SetGlobalValue and read by its module, which will take the record over as part of its own
+// object. They live for the whole load of the kernel library.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Fracture-seepage model (FracSeepageModel). Restored by its clear step.
+struct FracSeepageSettings {
+    int32_t FS_Seepage_Mode;  // copy of Seepage_Mode, written when that keyword is valid
+    uint8_t Config_FracSeepage;
+    uint8_t FracSeepage_Cal;
+    double FS_MaxWid;
+    double FS_MinWid;
+    uint8_t FS_Cal_Incremental;
+    uint8_t FS_Solid_Interaction;
+    uint8_t FS_PoreS_Interaction;
+    uint8_t FS_Frac_Start_Cal;
+    double FS_Gas_Index;
+    double FS_CirInject_Width;
+    // Pressure and flow servo.
+    uint8_t FS_Servo_PQ;
+    double FS_Servo_PQ_Par[4];
+    int32_t FS_Servo_PQ_Interval;              // statistical interval in cycles
+    std::vector<double> FS_Servo_PQ_Window;    // FS_Servo_PQ_Interval entries
+};
+extern FracSeepageSettings FracSeepage_Settings;
+
+// Material-point solver (MPMSolver); nothing resets these.
+struct MPMSettings {
+    int32_t MPM_Cal_Mode;
+    double MPM_Fluid_Tension;
+};
+extern MPMSettings MPM_Settings;
+
+// Rigid-face set (RigidFaceSet); nothing resets these.
+struct RigidFaceSettings {
+    int32_t Rdface_NormalDir_Option;     // 0 to 3; mode 1 orients normals by the vector
+    double Rdface_NormalDir_Vector[3];
+};
+extern RigidFaceSettings RigidFace_Settings;
+
+// Keyword fields of the gas solver's settings record (ShockWaveSolver). Rebuilt by its reset.
+struct ShockWaveSettings {
+    double SK_Gama;
+    uint8_t SK_IfCal;
+    uint8_t SK_IfSolidCouple;
+    uint8_t SK_IfRenewSolid;
+    int32_t SK_SolidRenewInterval;
+    double SK_BkGrdDens;
+    double SK_BkGrdPres;
+    int32_t SK_GasModel;
+    double SK_ActT;
+    double SK_HeatQ;
+    double SK_ActGama;
+    double SK_MolMass;   // g/mol
+    double SK_GasConst;  // 8.3145 / (SK_MolMass / 1000), J/(kg K)
+    int32_t SK_GamaMode;
+};
+extern ShockWaveSettings ShockWave_Settings;
+
+// Slots that the modules fill once they exist; until then the counts are 0 and the tables
+// are empty. Each is defined in kernel/core/settings_slots.cpp; the owning module moves the
+// definition into its own sources.
+uint64_t Bar_Record_Count();            // bar records
+uint64_t FracSeepage_Elem_Count();      // fracture-seepage elements
+uint64_t FracSeepage_Node_Count();      // fracture-seepage nodes
+uint64_t Particle_Record_Count();       // particles
+uint64_t RigidFace_Record_Count();      // rigid faces
+uint64_t TransFace_Record_Count();      // transfer faces
+void Empty_Monitor_Point_List();        // every MonitorPoint removed
+void Empty_Creep_Mat_Table();           // the CreepMat table emptied
+void Empty_Rotate_Condition_List();     // RotateCondition list emptied, storage released
