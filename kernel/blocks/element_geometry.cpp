@@ -8,6 +8,7 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/geometry_tests.h"
 #include "kernel/core/vector_math.h"
 
 namespace {

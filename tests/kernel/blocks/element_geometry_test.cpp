@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "mesh_builder.h"
+#include "kernel/mesh_builder.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ std::vector<Split> Cube_Splits() {
         {"triangles", ElemType_Triangle, {{1, 2, 3}, {1, 4, 3}}},
     };
 }
+
+void PrintTo(const Split& s, std::ostream* os) { *os << s.name; }
 
 class CubeSplitTest : public ::testing::TestWithParam<Split> {
 protected:
@@ -379,6 +382,8 @@ TEST_F(ElementGeometryTest, ContactFaceOfASpringPoint) {
 }
 
 TEST_F(ElementGeometryTest, BlockLengthsKeepExtremesAcrossModels) {
+    Min_Block_Length = 1e20;
+    Max_Block_Length = 0.0;
     {
         MeshBuilder m;
         Cube_Nodes(m);
@@ -387,7 +392,7 @@ TEST_F(ElementGeometryTest, BlockLengthsKeepExtremesAcrossModels) {
         MeshBuilder::Elastic(1e9, 0.25, 2000.0);
         Cal_Min_Max_Block_Length();
         EXPECT_NEAR(Min_Block_Length, 1.0, Tol);
-        EXPECT_NEAR(Max_Block_Length, std::sqrt(2.0), Tol);
+        EXPECT_NEAR(Max_Block_Length, std::sqrt(3.0), Tol);
     }
     {
         MeshBuilder m;
