@@ -127,8 +127,9 @@ double Elem_Critical_Height(const BlockElement* e) {
 }
 
 double Elem_Critical_Step(const BlockElement* e) {
-    const double waveSpeed = std::sqrt((4.0 / 3.0 * e->Shear + e->Bulk) / e->Density);
-    return Elem_Critical_Height(e) / waveSpeed;
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;  // unset material: no term
+    return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
 }
 
 int Cal_TimeStep(double coefficient) {

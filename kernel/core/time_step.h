@@ -27,8 +27,8 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
 // element without nodes.
 double Elem_Critical_Height(const BlockElement* elem);
 
-// Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number for an
-// element without density or moduli.
+// Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number when the
+// density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
 double Elem_Critical_Step(const BlockElement* elem);
 
 // Parts of other modules inside the block-element term and the scaling; null until built.
