@@ -22,8 +22,8 @@ struct FracSeepageSettings {
     // Pressure and flow servo.
     uint8_t FS_Servo_PQ;
     double FS_Servo_PQ_Par[4];
-    int32_t FS_Servo_PQ_Interval;              // statistical interval in cycles
-    std::vector<double> FS_Servo_PQ_Window;    // FS_Servo_PQ_Interval entries
+    int32_t FS_Servo_PQ_Interval;            // statistical interval in cycles
+    std::vector<double> FS_Servo_PQ_Window;  // FS_Servo_PQ_Interval entries
 };
 extern FracSeepageSettings FracSeepage_Settings;
 
@@ -36,7 +36,7 @@ extern MPMSettings MPM_Settings;
 
 // Rigid-face set (RigidFaceSet); nothing resets these.
 struct RigidFaceSettings {
-    int32_t Rdface_NormalDir_Option;     // 0 to 3; mode 1 orients normals by the vector
+    int32_t Rdface_NormalDir_Option;  // 0 to 3; mode 1 orients normals by the vector
     double Rdface_NormalDir_Vector[3];
 };
 extern RigidFaceSettings RigidFace_Settings;
@@ -63,12 +63,12 @@ extern ShockWaveSettings ShockWave_Settings;
 // Slots that the modules fill once they exist; until then the counts are 0 and the tables
 // are empty. Each is defined in kernel/core/settings_slots.cpp; the owning module moves the
 // definition into its own sources.
-uint64_t Bar_Record_Count();            // bar records
-uint64_t FracSeepage_Elem_Count();      // fracture-seepage elements
-uint64_t FracSeepage_Node_Count();      // fracture-seepage nodes
-uint64_t Particle_Record_Count();       // particles
-uint64_t RigidFace_Record_Count();      // rigid faces
-uint64_t TransFace_Record_Count();      // transfer faces
-void Empty_Monitor_Point_List();        // every MonitorPoint removed
-void Empty_Creep_Mat_Table();           // the CreepMat table emptied
-void Empty_Rotate_Condition_List();     // RotateCondition list emptied, storage released
+uint64_t Bar_Record_Count();         // bar records
+uint64_t FracSeepage_Elem_Count();   // fracture-seepage elements
+uint64_t FracSeepage_Node_Count();   // fracture-seepage nodes
+uint64_t Particle_Record_Count();    // particles
+uint64_t RigidFace_Record_Count();   // rigid faces
+uint64_t TransFace_Record_Count();   // transfer faces
+void Empty_Monitor_Point_List();     // every MonitorPoint removed
+void Empty_Creep_Mat_Table();        // the CreepMat table emptied
+void Empty_Rotate_Condition_List();  // RotateCondition list emptied, storage released

@@ -101,8 +101,8 @@ struct OutOfRangeSetting {
     uint8_t StopOn;
     int32_t StopGroupFrom;
     int32_t StopGroupTo;
-    double StopPar;     // mass limit
-    double StopMass;    // accumulated mass of the hit items
+    double StopPar;   // mass limit
+    double StopMass;  // accumulated mass of the hit items
     uint8_t StopRequest;
 };
 extern OutOfRangeSetting Elem_Out_Kill;      // also written by Elem_Out_Stop_Cal
@@ -155,7 +155,7 @@ extern double GlobMat_Kn;
 extern double GlobMat_Kt;
 extern double GlobMat_Tension;
 extern double GlobMat_Cohesion;
-extern double GlobMat_TanFriction;   // the keyword gives the angle in degrees
+extern double GlobMat_TanFriction;         // the keyword gives the angle in degrees
 extern uint8_t If_Auto_Create_Contact[2];  // read by the contact-force step, by the edge-contact step
 extern uint8_t SimpleFSI;
 extern double SimpleFSI_PointA[3];

@@ -58,7 +58,8 @@ int GetGlobalValue(std::string key, int32_t index, double* out) {
     if (entry) {
         int slot = 0;
         if (count > 1 && entry->query == QueryRange::Ranged) slot = index - 1;
-        if (entry->query == QueryRange::LastOthers) slot = (index >= 1 && index < count) ? index - 1 : count - 1;
+        if (entry->query == QueryRange::LastOthers)
+            slot = (index >= 1 && index < count) ? index - 1 : count - 1;
         value = entry->values[static_cast<size_t>(slot)].Read();
     } else if (!ReadOnlyValue(key, value)) {
         Kernel_MessageBox(tovrix::FormatC("没有%s这样的全局参量供输出! 请检查!", key.c_str()));

@@ -105,8 +105,12 @@ SettingValue ResetTo(SettingValue v, double reset) {
 }
 
 // ---- Tests ----
-bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
-std::string WithInt(const char* format, double v) { return tovrix::FormatC(format, static_cast<int>(v)); }
+bool InRange(double v, double lo, double hi) {
+    return v >= lo && v <= hi;
+}
+std::string WithInt(const char* format, double v) {
+    return tovrix::FormatC(format, static_cast<int>(v));
+}
 
 // ---- Setter hooks ----
 // v / |v|; a zero vector stays zero rather than turning into non-numbers.
@@ -118,10 +122,12 @@ void RenewSimpleFsiDir() {
     for (int i = 0; i < 3; ++i) SimpleFSI_Dir[i] = SimpleFSI_PointA[i] - SimpleFSI_PointB[i];
     NormaliseOrZero(SimpleFSI_Dir);
 }
-void RenewGasConst() { ShockWave_Settings.SK_GasConst = 8.3145 / (ShockWave_Settings.SK_MolMass / 1000.0); }
+void RenewGasConst() {
+    ShockWave_Settings.SK_GasConst = 8.3145 / (ShockWave_Settings.SK_MolMass / 1000.0);
+}
 void ResizeServoWindow() {
-    FracSeepage_Settings.FS_Servo_PQ_Window.resize(static_cast<size_t>(FracSeepage_Settings.FS_Servo_PQ_Interval),
-                                                   0.0);
+    FracSeepage_Settings.FS_Servo_PQ_Window.resize(
+        static_cast<size_t>(FracSeepage_Settings.FS_Servo_PQ_Interval), 0.0);
 }
 
 using O = SettingsOwner;
@@ -160,7 +166,9 @@ std::vector<SettingEntry> BuildTable() {
          }},
         {.keyword = "UnBalance_Ratio", .values = {Real(UnBalance_Ratio, 1e-5)}, .owner = O::SettingsReset},
         {.keyword = "Time_Step", .values = {Real(Time_Step, 1e-4)}, .owner = O::SettingsReset},
-        {.keyword = "Virtural_Step", .values = {ResetTo(Real(Virtural_Step, 0.5), 0.6)}, .owner = O::SettingsReset},
+        {.keyword = "Virtural_Step",
+         .values = {ResetTo(Real(Virtural_Step, 0.5), 0.6)},
+         .owner = O::SettingsReset},
         {.keyword = "Time_Now", .values = {Real(Time_Now, 0)}, .owner = O::SettingsReset},
         {.keyword = "TimeStep_AutoCorrectRatio",
          .values = {RealT(TimeStep_AutoCorrectRatio, 1.0)},
@@ -201,7 +209,9 @@ std::vector<SettingEntry> BuildTable() {
     // Block elements and constitutive models.
     std::vector<SettingEntry> blocks = {
         {.keyword = "Creep_Cal", .values = {Sw(Creep_Cal, 0)}, .owner = O::SettingsReset},
-        {.keyword = "Creep_G_Inherit", .values = {ResetTo(Sw(Creep_G_Inherit, 0), 1)}, .owner = O::SettingsReset},
+        {.keyword = "Creep_G_Inherit",
+         .values = {ResetTo(Sw(Creep_G_Inherit, 0), 1)},
+         .owner = O::SettingsReset},
         {.keyword = "Auto_Creep_Time", .values = {Sw(Auto_Creep_Time, 0)}, .owner = O::SettingsReset},
         {.keyword = "Elem_Plastic_Cal_Creep", .values = {Sw(Elem_Plastic_Cal_Creep, 0)}, .owner = O::Kept},
         {.keyword = "If_Cal_Rayleigh", .values = {Sw(If_Cal_Rayleigh, 0)}, .owner = O::SettingsReset},
@@ -234,16 +244,19 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return InRange(v[0], 1, 2)
                         ? ""
-                        : WithInt("遍布节理的模型号只能为1（脆断）及2（理想弹塑性），现在的值为%d，请检查!", v[0]);
+                        : WithInt("遍布节理的模型号只能为1（脆断）及2（理想弹塑性），现在的值为%d，请检查!",
+                                  v[0]);
          }},
         {.keyword = "RDamp_Input_Option",
          .values = {IntT(RDamp_Input_Option, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 2) ? ""
-                                        : WithInt("Rayleigh阻尼的输入模式只能为1（刚度-质量阻尼模式）及2（临界阻尼比-"
-                                                  "显著频率模式），现在的值为%d，请检查!",
-                                                  v[0]);
+             return InRange(v[0], 1, 2)
+                        ? ""
+                        : WithInt(
+                              "Rayleigh阻尼的输入模式只能为1（刚度-质量阻尼模式）及2（临界阻尼比-"
+                              "显著频率模式），现在的值为%d，请检查!",
+                              v[0]);
          }},
         {.keyword = "Residual_Coeff",
          .values = {RealT(Residual_Coeff, 0.01)},
@@ -259,10 +272,11 @@ std::vector<SettingEntry> BuildTable() {
                     Int(Elem_Kill_Group_From, 1), Int(Elem_Kill_Group_To, 1)},
          .owner = O::Kept},
         {.keyword = "K_G_Degrad_With_Strain",
-         .values = {Sw(kg.On, 0), Real(kg.K_G_Degrad_VolStrain_Begin, 0), Real(kg.K_G_Degrad_VolStrain_End, 0.01),
-                    Real(kg.K_G_Degrad_K_Residual_Ratio, 0.2), Real(kg.K_G_Degrad_DevStrain_Begin, 0),
-                    Real(kg.K_G_Degrad_DevStrain_End, 0.01), Real(kg.K_G_Degrad_G_Residual_Ratio, 0.2),
-                    Int(kg.K_G_Degrad_Group_From, 1), Int(kg.K_G_Degrad_Group_To, 1)},
+         .values = {Sw(kg.On, 0), Real(kg.K_G_Degrad_VolStrain_Begin, 0),
+                    Real(kg.K_G_Degrad_VolStrain_End, 0.01), Real(kg.K_G_Degrad_K_Residual_Ratio, 0.2),
+                    Real(kg.K_G_Degrad_DevStrain_Begin, 0), Real(kg.K_G_Degrad_DevStrain_End, 0.01),
+                    Real(kg.K_G_Degrad_G_Residual_Ratio, 0.2), Int(kg.K_G_Degrad_Group_From, 1),
+                    Int(kg.K_G_Degrad_Group_To, 1)},
          .owner = O::Kept,
          .query = Q::LastOthers},
         {.keyword = "If_Use_Indi_Deto_Vel",
@@ -308,8 +322,12 @@ std::vector<SettingEntry> BuildTable() {
              return v[0] >= 1 ? "" : "Error. \"Renew_Interval\" should be larger than 0.";
          }},
         {.keyword = "Contact_Search_Method", .values = {Int(Contact_Search_Method, 1)}, .owner = O::Kept},
-        {.keyword = "Contact_Detect_Tol", .values = {Real(Contact_Detect_Tol, 0.001)}, .owner = O::SettingsReset},
-        {.keyword = "Shrunken_Ratio", .values = {ResetTo(Real(Shrunken_Ratio, 0.01), 0.05)}, .owner = O::SettingsReset},
+        {.keyword = "Contact_Detect_Tol",
+         .values = {Real(Contact_Detect_Tol, 0.001)},
+         .owner = O::SettingsReset},
+        {.keyword = "Shrunken_Ratio",
+         .values = {ResetTo(Real(Shrunken_Ratio, 0.01), 0.05)},
+         .owner = O::SettingsReset},
         {.keyword = "Indep_CharL", .values = {Real(Indep_CharL, 1.0)}, .owner = O::Kept},
         {.keyword = "Max_Cell_Length",
          .values = {RealT(Max_Cell_Length, 0)},
@@ -355,13 +373,15 @@ std::vector<SettingEntry> BuildTable() {
          .values = {RealT(Interface_Soften_Value[0], 0.01), RealT(Interface_Soften_Value[1], 0.03)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 && v[1] > 0 ? ""
-                                         : "Error! Tensile and shear fracture critical strain for interface and "
-                                           "particle contact link should be larger than 0.";
+             return v[0] > 0 && v[1] > 0
+                        ? ""
+                        : "Error! Tensile and shear fracture critical strain for interface and "
+                          "particle contact link should be larger than 0.";
          }},
         {.keyword = "IntF_RSFP",
          .values = {RealT(rs.IntF_RSFP_a, 0.01), RealT(rs.IntF_RSFP_b, 0.013), RealT(rs.IntF_RSFP_V0, 0.75),
-                    RealT(rs.IntF_RSFP_mu0, 1e-5), RealT(rs.IntF_RSFP_Dc, 3e-6), RealT(rs.IntF_RSFP_Sita0, 0)},
+                    RealT(rs.IntF_RSFP_mu0, 1e-5), RealT(rs.IntF_RSFP_Dc, 3e-6),
+                    RealT(rs.IntF_RSFP_Sita0, 0)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
              if (!(v[0] > 0)) return "\"IntF_RSFP\" \"a\" should be larger than 0.0.";
@@ -389,8 +409,8 @@ std::vector<SettingEntry> BuildTable() {
          .owner = O::Kept},
         {.keyword = "SimpleFSI",
          .values = {Sw(SimpleFSI, 0), RealT(SimpleFSI_PointA[0], 0), RealT(SimpleFSI_PointA[1], 0),
-                    RealT(SimpleFSI_PointA[2], 0), RealT(SimpleFSI_PointB[0], 0), RealT(SimpleFSI_PointB[1], 0),
-                    RealT(SimpleFSI_PointB[2], 0)},
+                    RealT(SimpleFSI_PointA[2], 0), RealT(SimpleFSI_PointB[0], 0),
+                    RealT(SimpleFSI_PointB[1], 0), RealT(SimpleFSI_PointB[2], 0)},
          .owner = O::Kept,
          .afterStore = RenewSimpleFsiDir},
     };
@@ -420,16 +440,19 @@ std::vector<SettingEntry> BuildTable() {
         {.keyword = "Config_Heat", .values = {Sw(Config_Heat, 0)}, .owner = O::Kept},
         {.keyword = "Heat_Cal", .values = {Sw(Heat_Cal, 0)}, .owner = O::Kept},
         {.keyword = "If_Langmuir_Cal", .values = {Sw(If_Langmuir_Cal, 1)}, .owner = O::Kept},
-        {.keyword = "Flow_Bound_Height_Limit", .values = {Real(Flow_Bound_Height_Limit, -1.0)}, .owner = O::Kept},
+        {.keyword = "Flow_Bound_Height_Limit",
+         .values = {Real(Flow_Bound_Height_Limit, -1.0)},
+         .owner = O::Kept},
         {.keyword = "SeepElem_Kill_Disp", .values = {Real(SeepElem_Kill_Disp, 1e20)}, .owner = O::Kept},
         {.keyword = "Seepage_Mode",
          .values = {IntT(Seepage_Mode, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 4) ? ""
-                                        : "The \"Seepage_Mode\" should only be 1(transient compressible liquid), "
-                                          "2(transient compressible gas), 3(liquid steady flow)，4(slurry "
-                                          "diffusion).";
+             return InRange(v[0], 1, 4)
+                        ? ""
+                        : "The \"Seepage_Mode\" should only be 1(transient compressible liquid), "
+                          "2(transient compressible gas), 3(liquid steady flow)，4(slurry "
+                          "diffusion).";
          },
          .afterStore = [] { FracSeepage_Settings.FS_Seepage_Mode = Seepage_Mode; }},
         {.keyword = "Liquid_Seepage_Law",
@@ -442,8 +465,9 @@ std::vector<SettingEntry> BuildTable() {
          }},
         {.keyword = "If_Cal_AbsorbErosion",
          .values = {Sw(If_Cal_AbsorbErosion, 0), Real(AbsorbErosion_Par[0], 1), Real(AbsorbErosion_Par[1], 0),
-                    Real(AbsorbErosion_Par[2], 0), Real(AbsorbErosion_Par[3], 0), Real(AbsorbErosion_Par[4], 0),
-                    Real(AbsorbErosion_Par[5], -1e7), Real(AbsorbErosion_Par[6], 1e7)},
+                    Real(AbsorbErosion_Par[2], 0), Real(AbsorbErosion_Par[3], 0),
+                    Real(AbsorbErosion_Par[4], 0), Real(AbsorbErosion_Par[5], -1e7),
+                    Real(AbsorbErosion_Par[6], 1e7)},
          .owner = O::Kept},
         {.keyword = "If_Contact_Transf_PP",
          .values = {Sw(If_Contact_Transf_PP, 0), Real(Contact_Transf_PP_Coeff, 1.0)},
@@ -457,21 +481,28 @@ std::vector<SettingEntry> BuildTable() {
     std::vector<SettingEntry> fracture = {
         {.keyword = "Config_FracSeepage", .values = {Sw(fs.Config_FracSeepage, 0)}, .owner = O::FracSeepage},
         {.keyword = "FracSeepage_Cal", .values = {Sw(fs.FracSeepage_Cal, 0)}, .owner = O::FracSeepage},
-        {.keyword = "FS_Solid_Interaction", .values = {Sw(fs.FS_Solid_Interaction, 0)}, .owner = O::FracSeepage},
-        {.keyword = "FS_PoreS_Interaction", .values = {Sw(fs.FS_PoreS_Interaction, 0)}, .owner = O::FracSeepage},
+        {.keyword = "FS_Solid_Interaction",
+         .values = {Sw(fs.FS_Solid_Interaction, 0)},
+         .owner = O::FracSeepage},
+        {.keyword = "FS_PoreS_Interaction",
+         .values = {Sw(fs.FS_PoreS_Interaction, 0)},
+         .owner = O::FracSeepage},
         {.keyword = "FS_Frac_Start_Cal", .values = {Sw(fs.FS_Frac_Start_Cal, 0)}, .owner = O::FracSeepage},
         {.keyword = "FS_Cal_Incremental", .values = {Sw(fs.FS_Cal_Incremental, 1)}, .owner = O::FracSeepage},
         {.keyword = "FS_MaxWid", .values = {Real(fs.FS_MaxWid, 1e20)}, .owner = O::FracSeepage},
         {.keyword = "FS_MinWid", .values = {Real(fs.FS_MinWid, 1e-20)}, .owner = O::FracSeepage},
         {.keyword = "FS_Gas_Index", .values = {Real(fs.FS_Gas_Index, 1.0)}, .owner = O::FracSeepage},
-        {.keyword = "FS_CirInject_Width", .values = {RealT(fs.FS_CirInject_Width, 0)}, .owner = O::FracSeepage},
+        {.keyword = "FS_CirInject_Width",
+         .values = {RealT(fs.FS_CirInject_Width, 0)},
+         .owner = O::FracSeepage},
         {.keyword = "FS_Servo_PQ",
          .values = {Sw(fs.FS_Servo_PQ, 0), RealT(fs.FS_Servo_PQ_Par[0], 0), RealT(fs.FS_Servo_PQ_Par[1], 0),
                     RealT(fs.FS_Servo_PQ_Par[2], 0), RealT(fs.FS_Servo_PQ_Par[3], 0),
                     IntT(fs.FS_Servo_PQ_Interval, 100, 100)},
          .owner = O::FracSeepage,
          .validate = [](const double* v) -> std::string {
-             return v[5] >= 1 ? "" : "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0.";
+             return v[5] >= 1 ? ""
+                              : "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0.";
          },
          .afterStore = ResizeServoWindow},
     };
@@ -483,21 +514,24 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(Bar_Couple_Type, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 2) ? "" : WithInt("杆件与块体或颗粒的耦合方式只能为1或2，现在的值为%d", v[0]);
+             return InRange(v[0], 1, 2) ? ""
+                                        : WithInt("杆件与块体或颗粒的耦合方式只能为1或2，现在的值为%d", v[0]);
          },
          .afterStore = [] { If_Cal_Bar = 1; }},
         {.keyword = "Bar_Kill_Option",
          .values = {Sw(Bar_Kill_Option, 0), RealT(Bar_Kill_Strain[0], 0.05), RealT(Bar_Kill_Strain[1], 0.05)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[1] >= 0 && v[2] >= 0 ? "" : "Bar kill option, the strain limit should be larger than 0.";
+             return v[1] >= 0 && v[2] >= 0 ? ""
+                                           : "Bar kill option, the strain limit should be larger than 0.";
          }},
         {.keyword = "BlastPAttenRatio",
          .values = {RealT(BlastPAttenRatio, 1.25)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
              return v[0] > 0 ? ""
-                             : tovrix::FormatC("杆件爆源模型的爆炸压力衰减指数必须大于0，现在的值为%f，请检查!", v[0]);
+                             : tovrix::FormatC(
+                                   "杆件爆源模型的爆炸压力衰减指数必须大于0，现在的值为%f，请检查!", v[0]);
          }},
     };
     // Particles.
@@ -513,10 +547,18 @@ std::vector<SettingEntry> BuildTable() {
         {.keyword = "If_PPContact_Stiff_From_Continuum",
          .values = {Sw(If_PPContact_Stiff_From_Continuum, 1)},
          .owner = O::Kept},
-        {.keyword = "If_Search_PBContact_Adavance", .values = {Sw(If_Search_PBContact_Adavance, 1)}, .owner = O::Kept},
-        {.keyword = "If_Set_Par_ZeroVel_Each_Step", .values = {Sw(If_Set_Par_ZeroVel_Each_Step, 0)}, .owner = O::Kept},
-        {.keyword = "If_PPContact_Stiff_From_Elem", .values = {Sw(If_PPContact_Stiff_From_Elem, 0)}, .owner = O::Kept},
-        {.keyword = "If_Cal_FEM_DEM_Evolvement", .values = {Sw(If_Cal_FEM_DEM_Evolvement, 0)}, .owner = O::Kept},
+        {.keyword = "If_Search_PBContact_Adavance",
+         .values = {Sw(If_Search_PBContact_Adavance, 1)},
+         .owner = O::Kept},
+        {.keyword = "If_Set_Par_ZeroVel_Each_Step",
+         .values = {Sw(If_Set_Par_ZeroVel_Each_Step, 0)},
+         .owner = O::Kept},
+        {.keyword = "If_PPContact_Stiff_From_Elem",
+         .values = {Sw(If_PPContact_Stiff_From_Elem, 0)},
+         .owner = O::Kept},
+        {.keyword = "If_Cal_FEM_DEM_Evolvement",
+         .values = {Sw(If_Cal_FEM_DEM_Evolvement, 0)},
+         .owner = O::Kept},
         {.keyword = "Particle_Renew_Interval",
          .values = {Int(Particle_Renew_Interval, 10)},
          .owner = O::SettingsReset,
@@ -528,22 +570,26 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Int(Particle_Cal_Type, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 4) ? ""
-                                        : WithInt("错误! 颗粒类型号只能为1(普通颗粒流)、2（PCMM颗粒）、3（PFLY模型）"
-                                                  "、4（MPM模型），现在为%d!",
-                                                  v[0]);
+             return InRange(v[0], 1, 4)
+                        ? ""
+                        : WithInt(
+                              "错误! 颗粒类型号只能为1(普通颗粒流)、2（PCMM颗粒）、3（PFLY模型）"
+                              "、4（MPM模型），现在为%d!",
+                              v[0]);
          }},
         {.keyword = "PCMM_Elem_Tol",
          .values = {Real(PCMM_Elem_Tol, 0.001)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 0 ? "" : tovrix::FormatC("错误! PCMM单元的创建及删除容差应该大于0，现在为%f!", v[0]);
+             return v[0] >= 0 ? ""
+                              : tovrix::FormatC("错误! PCMM单元的创建及删除容差应该大于0，现在为%f!", v[0]);
          }},
         {.keyword = "PP_FracEnergy",
          .values = {Real(PP_FracEnergy[0], 110), Real(PP_FracEnergy[1], 1100)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 0 && v[1] >= 0 ? "" : "颗粒接触键的全局拉伸断裂能或剪切断裂能应该大于等于0，请检查";
+             return v[0] >= 0 && v[1] >= 0 ? ""
+                                           : "颗粒接触键的全局拉伸断裂能或剪切断裂能应该大于等于0，请检查";
          }},
         {.keyword = "Par_PoreSp_Couple_Option",
          .values = {Int(Par_PoreSp_Couple_Option, 0), RealT(Par_PoreSp_Couple_Par[0], 1),
@@ -554,7 +600,8 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              for (int i = 1; i <= 5; ++i)
                  if (!(v[i] > 0))
-                     return "The parameters supported for particle and pore seepage coupling should be larger than "
+                     return "The parameters supported for particle and pore seepage coupling should be "
+                            "larger than "
                             "0.0!";
              return "";
          }},
@@ -562,7 +609,8 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(If_Allow_Block_To_Particles, 0), Int(Block_To_Particles_Num, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[1] >= 1 ? "" : WithInt("错误! 块体产生颗粒的数量应该大于等于1，现在的值为%d，请检查!", v[1]);
+             return v[1] >= 1 ? ""
+                              : WithInt("错误! 块体产生颗粒的数量应该大于等于1，现在的值为%d，请检查!", v[1]);
          }},
         {.keyword = "If_B_To_P_Use_Input_Stiff",
          .values = {Sw(If_B_To_P_Use_Input_Stiff, 0), Real(B_To_P_Input_Stiff[0], 5e10),
@@ -639,7 +687,8 @@ std::vector<SettingEntry> BuildTable() {
          },
          .afterStore = RenewGasConst},
     };
-    for (auto* group : {&output, &blocks, &contacts, &conditions, &seepage, &fracture, &bars, &particles, &mpm, &gas})
+    for (auto* group :
+         {&output, &blocks, &contacts, &conditions, &seepage, &fracture, &bars, &particles, &mpm, &gas})
         for (SettingEntry& e : *group) t.push_back(std::move(e));
     return t;
 }
@@ -662,10 +711,14 @@ void ResetOwned(SettingsOwner owner) {
 
 double SettingValue::Read() const {
     switch (kind) {
-        case ValueKind::Switch: return *static_cast<const uint8_t*>(target);
-        case ValueKind::Int: return *static_cast<const int32_t*>(target);
-        case ValueKind::Real: return *static_cast<const double*>(target);
-        case ValueKind::TangentOfDegrees: return std::atan(*static_cast<const double*>(target)) / kPi * 180.0;
+        case ValueKind::Switch:
+            return *static_cast<const uint8_t*>(target);
+        case ValueKind::Int:
+            return *static_cast<const int32_t*>(target);
+        case ValueKind::Real:
+            return *static_cast<const double*>(target);
+        case ValueKind::TangentOfDegrees:
+            return std::atan(*static_cast<const double*>(target)) / kPi * 180.0;
     }
     return 0.0;
 }
@@ -677,10 +730,16 @@ void SettingValue::Store(double v) const {
 
 void SettingValue::StoreRaw(double v) const {
     switch (kind) {
-        case ValueKind::Switch: *static_cast<uint8_t*>(target) = v != 0.0 ? 1 : 0; break;
-        case ValueKind::Int: *static_cast<int32_t*>(target) = static_cast<int32_t>(v); break;
+        case ValueKind::Switch:
+            *static_cast<uint8_t*>(target) = v != 0.0 ? 1 : 0;
+            break;
+        case ValueKind::Int:
+            *static_cast<int32_t*>(target) = static_cast<int32_t>(v);
+            break;
         case ValueKind::Real:
-        case ValueKind::TangentOfDegrees: *static_cast<double*>(target) = v; break;
+        case ValueKind::TangentOfDegrees:
+            *static_cast<double*>(target) = v;
+            break;
     }
 }
 
@@ -707,7 +766,8 @@ int SetGlobalValue(std::string text) {
     }
     size_t blank = text.find(' ');
     if (blank == std::string::npos) {
-        Kernel_MessageBox(tovrix::FormatC("全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：%s", text.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC("全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：%s", text.c_str()));
         return -1;
     }
     std::string keyword = text.substr(0, blank);
@@ -762,8 +822,8 @@ void Reset_Settings_Owned_By(SettingsOwner owner) {
     if (owner == SettingsOwner::FracSeepage) {
         FracSeepage_Settings.FS_Seepage_Mode = 1;
         // The window always has as many entries as the interval.
-        FracSeepage_Settings.FS_Servo_PQ_Window.assign(static_cast<size_t>(FracSeepage_Settings.FS_Servo_PQ_Interval),
-                                                       0.0);
+        FracSeepage_Settings.FS_Servo_PQ_Window.assign(
+            static_cast<size_t>(FracSeepage_Settings.FS_Servo_PQ_Interval), 0.0);
     } else if (owner == SettingsOwner::ShockWave) {
         RenewGasConst();
     }

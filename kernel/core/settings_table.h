@@ -36,9 +36,9 @@ struct SettingValue {
     double loadValue;   // stored units
     double resetValue;  // value its owner restores at clear-all, stored units
 
-    double Read() const;           // keyword units (a tangent reads back as degrees)
-    void Store(double v) const;    // from keyword units
-    void StoreRaw(double v) const; // stored units
+    double Read() const;            // keyword units (a tangent reads back as degrees)
+    void Store(double v) const;     // from keyword units
+    void StoreRaw(double v) const;  // stored units
 };
 
 // The values a keyword is about to store, in keyword order (the current value where a

@@ -32,3 +32,36 @@ TEST(Numbers, FormatIgnoresProcessLocale) {
     EXPECT_EQ(tovrix::FormatC("%.2f", 1.5), "1.50");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
+
+TEST(Numbers, ScanTakesTheLongestNumberPrefix) {
+    struct Case {
+        const char* text;
+        bool asInt;
+        bool ok;
+        double value;
+        size_t end;
+    } cases[] = {
+        {" \t12 3", true, true, 12, 4},     {"1.5", true, true, 1, 1},         {"-7x", true, true, -7, 2},
+        {"+8", true, true, 8, 2},           {"+-8", true, false, 0, 0},        {"x1", true, false, 0, 0},
+        {"", true, false, 0, 0},            {"3000000000", true, false, 0, 0}, {"-2147483648", true, true, -2147483648.0, 11},
+        {".5 1", false, true, 0.5, 2},      {"1e3,4", false, true, 1000, 3},   {"-2.5e-1", false, true, -0.25, 7},
+        {"1,5", false, true, 1, 1},         {"  ", false, false, 0, 0},        {"e5", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        size_t pos = 0;
+        double v = 0;
+        bool ok;
+        if (c.asInt) {
+            int32_t i = 0;
+            ok = tovrix::ScanInt32(c.text, pos, i);
+            v = i;
+        } else {
+            ok = tovrix::ScanDouble(c.text, pos, v);
+        }
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(pos, c.ok ? c.end : 0u) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
