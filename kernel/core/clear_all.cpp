@@ -1,6 +1,7 @@
 #include "kernel/core/clear_all.h"
 
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
 // The core's own steps of clear-all. The records themselves are freed before, by the steps of
@@ -31,8 +32,10 @@ void ClearPointerVectors() {
     Release(Spring_Vector);
 }
 
+// Also the settings that the clear-all's own steps restore: Stop_Cal, If_Cal_Bar, Max_Cell_Length.
 void ClearMessageAndStop() {
     Message_Buffer.clear();
+    Reset_Settings_Owned_By(SettingsOwner::ClearAll);
     Stop_Cal = 0;
 }
 
@@ -44,8 +47,6 @@ KELMOR_MODULE(core) {
     modules.SetClearStep(kelmor::ClearSlot::ElemIdVector, &ClearElemIdVector);
     modules.SetClearStep(kelmor::ClearSlot::PointerVectors, &ClearPointerVectors);
     modules.SetClearStep(kelmor::ClearSlot::MessageAndStop, &ClearMessageAndStop);
-    // SETTINGS LINK: kernel/core/settings.h is not in this tree yet. The settings table fills
-    // kelmor::ClearSlot::GlobalSettings with Reset_Global_Settings and adds its load reset.
 }
 
 int delete_all_dynamic_memory() {

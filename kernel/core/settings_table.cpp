@@ -1,4 +1,5 @@
 #include "kernel/core/settings_table.h"
+#include "kernel/core/modules.h"
 
 #include <omp.h>
 
@@ -867,4 +868,22 @@ void ResetSettingsToLoad() {
 
 namespace {
 const bool g_settingsLoaded = (ResetSettingsToLoad(), true);
+}
+
+namespace {
+void ClearFracSeepageSettings() {
+    Reset_Settings_Owned_By(SettingsOwner::FracSeepage);
+}
+void ResetShockWaveSettings() {
+    Reset_Settings_Owned_By(SettingsOwner::ShockWave);
+}
+}  // namespace
+
+// The fracture-seepage and gas modules take over their clear steps when they exist; until then
+// their steps restore the settings records they own.
+KELMOR_MODULE(settings) {
+    modules.AddLoadReset("settings", &ResetSettingsToLoad);
+    modules.SetClearStep(kelmor::ClearSlot::GlobalSettings, &Reset_Global_Settings);
+    modules.SetClearStep(kelmor::ClearSlot::FracSeepage, &ClearFracSeepageSettings);
+    modules.SetClearStep(kelmor::ClearSlot::GasSolver, &ResetShockWaveSettings);
 }

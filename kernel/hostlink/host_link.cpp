@@ -10,6 +10,7 @@
 
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "platform/numbers.h"
 #include "tovrix/run_flags.h"
@@ -65,16 +66,14 @@ PhysicalMemory QueryPhysicalMemory() {
     return mem;
 }
 
-// SETTINGS LINK: the settings table (kernel/core/settings.h) is not in this tree yet. When it
-// lands, store the count in its Para_Threads_Num setting here.
 void StoreParaThreadsNum(int threads) {
-    (void)threads;
+    Para_Threads_Num = threads;
 }
 
-// SETTINGS LINK: the host-exchange settings of the settings table, restored by the host-link
-// reset: Crack_Color 1, Auto_Put_Data_To_Host 1, Config_Crack_Show 0. Connect when
-// kernel/core/settings.h lands.
-void ResetHostSettings() {}
+// Crack_Color 1, Auto_Put_Data_To_Host 1, Config_Crack_Show 0.
+void ResetHostSettings() {
+    Reset_Settings_Owned_By(SettingsOwner::HostLink);
+}
 
 void ResetHostLinkToLoad() {
     Reset_Host_Link_State();

@@ -35,10 +35,6 @@ void MakeRunState() {
     If_First_Cal = 0;
 }
 
-bool SettingsTableLinked() {
-    return kelmor::Kernel_Modules().ClearStep(kelmor::ClearSlot::GlobalSettings) != nullptr;
-}
-
 }  // namespace
 
 using ClearAll = FreshKernel;
@@ -94,7 +90,6 @@ TEST_F(ClearAll, ResetsTheHostLinkBookkeeping) {
 }
 
 TEST_F(ClearAll, SettingsResetRestartsTheClockAndTheRunFiles) {
-    if (!SettingsTableLinked()) GTEST_SKIP() << "settings table not linked into this kernel";
     MakeRunState();
     Result_Dir_Created = 1;
     Time_Step = 0.3;

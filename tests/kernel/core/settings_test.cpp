@@ -466,6 +466,8 @@ protected:
         savedMode_ = HostOutputMode;
         common_.m_pHost = &host_;
         Host_Common = &common_;
+        savedServices_ = Host_Services;
+        Host_Services = &host_;
         HostOutputMode = 1;
         savedThreads_ = omp_get_max_threads();
         ResetSettingsToLoad();
@@ -475,6 +477,7 @@ protected:
         ResetSettingsToLoad();
         omp_set_num_threads(savedThreads_);
         Host_Common = savedCommon_;
+        Host_Services = savedServices_;
         HostOutputMode = savedMode_;
     }
 
@@ -504,6 +507,7 @@ protected:
     RecordingHost host_;
     IKernelCommon common_;
     IKernelCommon* savedCommon_ = nullptr;
+    tovrix::IHostServices* savedServices_ = nullptr;
     int savedMode_ = 0;
     int savedThreads_ = 1;
 };

@@ -1,0 +1,214 @@
+// The runtime model: the one object, held by the model document, through which the kernel
+// library, the meshing plug-in, the script bindings, the display and the model files see the same
+// mesh and model data. It owns its elements and contacts (through the pointer arrays), its tag
+// table and its topology work area. It takes no lock itself: a writer that rewrites the mesh or
+// the records holds CModelWriteLock (m_cs1, m_cs2, m_cs3 in this order); the GUI holds
+// CModelDrawLock (m_cs1, m_cs2) while it rebuilds or redraws. A result-server lock, where one is
+// taken, comes before these; nobody waits for the GUI while holding one of them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/model/elements.h"
+#include "runtime/model/model_array.h"
+#include "runtime/model/real3.h"
+#include "runtime/model/records.h"
+#include "runtime/model/selections.h"
+#include "runtime/model/stages.h"
+#include "runtime/model/topology.h"
+
+namespace DemV {
+
+class CNodeArray : public CModelArray<real3<double>> {
+public:
+    using CModelArray::CModelArray;
+};
+// Pointer arrays copy pointers; the model owns and releases the pointees.
+class CElemPArray : public CModelArray<CVirtualElem*> {
+public:
+    using CModelArray::CModelArray;
+};
+class CGroupArray : public CModelArray<CGroupSet> {
+public:
+    using CModelArray::CModelArray;
+};
+class CContactArray : public CModelArray<CSimpleContact*> {
+public:
+    using CModelArray::CModelArray;
+};
+class CMatInfoArray : public CModelArray<CMaterialInfo> {
+public:
+    using CModelArray::CModelArray;
+};
+class CMatArray : public CModelArray<CBulkMaterial> {
+public:
+    using CModelArray::CModelArray;
+};
+class CIntMatArray : public CModelArray<CInterMaterial> {
+public:
+    using CModelArray::CModelArray;
+};
+class CContMatArray : public CModelArray<CContactMaterial> {
+public:
+    using CModelArray::CModelArray;
+};
+class CNodeGrpArray : public CModelArray<CNodeGroup> {
+public:
+    using CModelArray::CModelArray;
+};
+class CSprFGrpArray : public CModelArray<CSpringForceGroup> {
+public:
+    using CModelArray::CModelArray;
+};
+class CStageArray : public CModelArray<CCalcStage> {
+public:
+    using CModelArray::CModelArray;
+};
+class CTagArray : public CModelArray<CTagInfo> {
+public:
+    using CModelArray::CModelArray;
+};
+class CSelArray : public CModelArray<CSelections> {
+public:
+    using CModelArray::CModelArray;
+};
+
+// Colour range of one result-stream variable.
+struct CColorRange {
+    double m_dDataMin = 0;
+    double m_dDataMax = 0;
+    double m_dShowMin = 0;
+    double m_dShowMax = 1;
+    double m_dScale = 1;  // reciprocal of the shown range
+};
+
+// Turns a pick rectangle (normalized device corners) and the view's projection into a selection.
+using PickSelFn = void (*)(CSelections& out, double left, double right, double bottom, double top,
+                           const double* projection);
+
+class ZOzi {
+public:
+    std::recursive_mutex m_cs1;
+    std::recursive_mutex m_cs2;
+    std::recursive_mutex m_cs3;
+    std::uint8_t m_bSharedGroupsOnly = 1;
+    std::uint8_t m_bStoredFlag = 0;
+    std::uint8_t m_cFileFlag1 = 0;
+    std::uint8_t m_cFileFlag2 = 1;
+    std::uint8_t m_cMatConstMode = 0;  // model file: 0 bulk and shear modulus, 1 E and Poisson's ratio
+    std::unique_ptr<ZOziAux> m_pAux;   // topology work area; null until first built
+    std::int32_t m_nElemNodes = 0;     // element-node occurrences of the last import
+    std::int32_t m_nMaxCloneGroup = 0;
+    std::int32_t m_nMinElemNodes = 0;
+    std::int32_t m_nMaxElemNodes = 0;
+    double m_dModelParam = 50.0;
+    CNodeArray m_aNodes;
+    CElemPArray m_aElems;
+    CGroupArray m_aGroups;
+    CContactArray m_aContacts;
+    CMatInfoArray m_aMatInfo;
+    CMatArray m_aMats;
+    CIntMatArray m_aIntMats;
+    CContMatArray m_aContMats;
+    CNodeGrpArray m_aNodeGroups;
+    CSprFGrpArray m_aSprFGroups;
+    CStageArray m_aStages;
+    std::unique_ptr<CTagArray> m_pTags;
+    std::unique_ptr<std::map<std::string, int>> m_pTagMap;
+    CConditionSet m_oConds;
+    std::uint64_t m_nKeptWord = 0;
+    double m_dKeptValue = 0;
+
+    // Dynamic-result stream state, filled and read by the model document.
+    std::FILE* m_pMsrFile = nullptr;  // closed by the destructor
+    std::string m_strMsrPath;
+    char m_szMsrVersion[8] = {};
+    std::uint64_t m_nMsrHeaderLen = 0;
+    std::uint64_t m_nMsrElems = 0;
+    std::uint64_t m_nMsrFrameSize = 0;  // 0 when the stream does not give it
+    std::uint64_t m_nMsrFrames = 0;
+    std::uint32_t m_nMsrValueSize = 0;
+    std::uint32_t m_nMsrValuesPerElem = 0;
+    std::uint32_t m_nMsrVars = 0;
+    std::uint32_t m_nMsrElemBytes = 0;
+    std::vector<std::string> m_aMsrVarNames;
+    std::vector<char> m_aMsrVarTypes;
+    std::vector<std::uint8_t> m_aMsrVarCounts;
+    std::vector<std::uint16_t> m_aMsrVarOffsets;
+    std::vector<CColorRange> m_aMsrVarRanges;
+
+    PickSelFn m_pfnPickSel = nullptr;
+
+    ZOzi();
+    virtual ~ZOzi();
+    ZOzi(const ZOzi&) = delete;
+    ZOzi& operator=(const ZOzi&) = delete;
+
+    // Topology work area (see topology.h); each returns 0 and changes only the work area.
+    virtual int FindIdenticalNodes(ZOziAux& aux);
+    virtual int FindIdenticalFacesByGrp(ZOziAux& aux);
+    virtual int RefreshIdenticalFacesByGrp_del(ZOziAux& aux);
+    virtual int RefreshIdenticalFacesByVisibility(ZOziAux& aux);
+    int GenFacesByVisibility(ZOziAux& aux);
+    int GenFacesByDifGrp(ZOziAux& aux);
+    // Returns the number of elements wholly on one side of the section, or 0 without a section.
+    int FindElemCut(ZOziAux& aux);
+
+    // Deletes every element (contact) object and empties the array.
+    void ReleaseElements();
+    void ReleaseContacts();
+
+    // Element tags. A null name stands for string 107 ("General").
+    int SetDefaultTag(const char* name);      // SetTag(name)
+    int SetTag(const char* name);             // makes the tag (new or known) the default; previous default
+    int AddTag(const char* name);             // index of the tag, added when new; default unchanged
+    int GetTagIndex() const;                  // the default tag
+    int GetTagIndex(const char* name) const;  // -1 for an unknown name
+    // Throw std::out_of_range for an unknown index or name.
+    CTagInfo& GetTagInfo(int index);
+    CTagInfo& GetTagInfo(const char* name);
+    std::size_t GetTagCount() const { return m_pTags->size(); }
+
+    // Calculation stages. Signed counts are converted to unsigned.
+    void AddStage(unsigned first, unsigned steps, double time, double ratio, bool flag);
+    void AddStage(int first, int steps, double time, double ratio, bool flag);
+    void AddStage(unsigned steps, double ratio, bool flag);
+    void AddStage(int steps, double ratio, bool flag);
+    void AddStage(double time, double ratio, bool flag);
+    // Removes stage i; an index at or beyond the stage count changes nothing.
+    void DeleteStage(int i);
+    unsigned GetStageCount() const { return static_cast<unsigned>(m_aStages.size()); }
+
+    std::string GetMsrPath() const { return m_strMsrPath; }
+    // The result-stream path with its last four characters replaced by ".snf".
+    std::string GetSniffPath() const;
+
+private:
+    int FindOrAppendTag(const std::string& name);
+};
+
+// Writer's lock: all three sections in order, released in reverse.
+class CModelWriteLock {
+public:
+    explicit CModelWriteLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2), m_l3(model.m_cs3) {}
+
+private:
+    std::lock_guard<std::recursive_mutex> m_l1, m_l2, m_l3;
+};
+
+// Display lock of the GUI: the first two sections in order.
+class CModelDrawLock {
+public:
+    explicit CModelDrawLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2) {}
+
+private:
+    std::lock_guard<std::recursive_mutex> m_l1, m_l2;
+};
+
+}  // namespace DemV

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/element_types.h"
+#include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/clear_all.h"
+#include "kernel/core/kernel_reset.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/mesh_builder.h"
+
+namespace {
+
+using testmesh::MeshBuilder;
+
+TEST(ElementTypeTable, CountsAndTablesOfEveryType) {
+    struct Row {
+        int32_t code, nodes, faces, cells;
+        double sets;
+    };
+    const Row rows[] = {{3, 3, 3, 1, 1.0}, {4, 4, 4, 4, 2.0}, {5, 4, 4, 1, 1.0},
+                        {6, 5, 5, 4, 2.0}, {7, 6, 5, 6, 2.0}, {8, 8, 6, 10, 2.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        const ElementTypeInfo* info = Element_Type_Info(r.code);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->TotalVertex, r.nodes);
+        EXPECT_EQ(info->TotalFace, r.faces);
+        EXPECT_EQ(info->TotalSubCell, r.cells);
+        EXPECT_EQ(info->SubCellSets, r.sets);
+        // Every node lies on some face, and each sub-cell has distinct vertices.
+        std::set<int32_t> onFaces;
+        for (int32_t f = 0; f < info->TotalFace; ++f)
+            for (int32_t k = 0; k < info->FaceNodeCount[f]; ++k) {
+                EXPECT_LT(info->FaceNodes[f][k], r.nodes);
+                onFaces.insert(info->FaceNodes[f][k]);
+            }
+        EXPECT_EQ(static_cast<int32_t>(onFaces.size()), r.nodes);
+        for (int32_t s = 0; s < info->TotalSubCell; ++s) {
+            std::set<int32_t> v(info->SubCellNodes[s], info->SubCellNodes[s] + info->SubCellVertexCount);
+            EXPECT_EQ(static_cast<int32_t>(v.size()), info->SubCellVertexCount);
+        }
+    }
+    EXPECT_EQ(Element_Type_Info(2), nullptr);
+    EXPECT_EQ(Element_Type_Info(9), nullptr);
+}
+
+class BlockRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSettingsToLoad(); }
+};
+
+TEST_F(BlockRecordsTest, ConstructedElementDefaults) {
+    BlockElement* e = BlockElement_New();
+    e->Young = 5.0;
+    e->JH2MatNo = 3;
+    e->ForceFactor = 0.5;
+    BlockElement_Construct(e);
+    EXPECT_EQ(e->Young, 0.0);
+    EXPECT_EQ(e->RayleighDampM, 0.0);
+    EXPECT_EQ(e->KCoeff[2], 0.0);
+    for (int32_t no : {e->JWLMatNo, e->LandauMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo,
+                       e->TCKUSMatNo, e->HJCMatNo, e->MRMatNo, e->SatRockMatNo})
+        EXPECT_EQ(no, -1);
+    EXPECT_EQ(e->ForceFactor, 1.0);
+    EXPECT_TRUE(e->UbiJointMatNos.empty());
+    BlockElement_Delete(e);
+}
+
+TEST_F(BlockRecordsTest, InitTypeAddsTheElementToTheModel) {
+    MeshBuilder m;
+    for (int i = 0; i < 5; ++i) m.Node(i, i * i, 0.5 * i);
+    BlockElement* first = m.Element(ElemType_Tet, {1, 2, 3, 4}, false);
+    BlockElement* second = m.Element(ElemType_Tet, {2, 3, 4, 5}, false);
+    EXPECT_EQ(Total_Block_Num, 2);
+
+    BlockElement* p = BlockElement_New();
+    const double point[3] = {0, 0, 0};
+    BlockElement_Init_Type(p, ElemType_Pyramid, point);
+    EXPECT_EQ(p->Id, 3);
+    EXPECT_EQ(p->IfUsed, 1);
+    EXPECT_EQ(p->TotalVertex, 5);
+    EXPECT_EQ(p->TotalFace, 5);
+    EXPECT_EQ(p->TotalSubCell, 4);
+    EXPECT_EQ(p->SubCellSets, 2.0);
+    ASSERT_EQ(Elem_Id_Vector.size(), 4u);
+    EXPECT_EQ(Elem_Id_Vector[0], nullptr);
+    EXPECT_EQ(Elem_Id_Vector[1], first);
+    EXPECT_EQ(Elem_Id_Vector[3], p);
+    EXPECT_EQ(Elem_List.last, p);
+    EXPECT_EQ(p->Prev, second);
+    EXPECT_EQ(second->Next, p);
+
+    // An unknown type changes nothing.
+    BlockElement* bad = BlockElement_New();
+    BlockElement_Init_Type(bad, 9, point);
+    EXPECT_EQ(Total_Block_Num, 3);
+    EXPECT_EQ(bad->IfUsed, 0);
+    EXPECT_EQ(Elem_List.last, p);
+    BlockElement_Delete(bad);
+}
+
+TEST_F(BlockRecordsTest, RecordsKeepTheirAddressesWhileTheModelGrows) {
+    MeshBuilder m;
+    BlockNode* firstNode = m.Node(0, 0, 0);
+    const double x0 = firstNode->Coord0[0];
+    for (int i = 1; i < 5000; ++i) m.Node(i, 0, 0);
+    EXPECT_EQ(Node_List.first, firstNode);
+    EXPECT_EQ(firstNode->Coord0[0], x0);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(firstNode) % 64, 0u);
+    int count = 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) ++count;
+    EXPECT_EQ(count, 5000);
+}
+
+TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
+    MeshBuilder m;
+    for (int i = 0; i < 4; ++i) m.Node(i == 1, i == 2, i == 3);
+    BlockElement* e = m.Element(ElemType_Tet, {1, 2, 3, 4});
+    e->FrictionAngle0 = 30.0;
+    e->DilationAngle0 = 5.0;
+    e->JH2MatNo = 2;
+    e->CreepMatNo = 4;
+    e->Stress[3] = 9.0;
+    e->IfRigid = 1;
+    Reset_All_Element_Material();
+    for (double v : {e->Young, e->Poisson, e->Density, e->Cohesion, e->FrictionAngle, e->DilationAngle,
+                     e->Tension, e->Bulk, e->Shear, e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0,
+                     e->RayleighDampK, e->RayleighDampM})
+        EXPECT_EQ(v, -1.0);
+    EXPECT_EQ(e->KCoeff[0], 0.0);
+    EXPECT_EQ(e->FrictionAngle0, 30.0);
+    EXPECT_EQ(e->DilationAngle0, 5.0);
+    EXPECT_EQ(e->JH2MatNo, 2);
+    EXPECT_EQ(e->CreepMatNo, -1);
+    EXPECT_EQ(e->FailIter, -1);
+    EXPECT_EQ(e->Stress[3], 0.0);
+    EXPECT_EQ(e->IfRigid, 0);
+}
+
+TEST_F(BlockRecordsTest, NodeStateResetKeepsOrDropsSeepageAndHeatData) {
+    MeshBuilder m;
+    for (int i = 0; i < 4; ++i) m.Node(i == 1, i == 2, i == 3);
+    m.Element(ElemType_Tet, {1, 2, 3, 4});
+    Config_PoreSeepage = 1;
+    Config_Heat = 1;
+    m.Finish();
+    BlockNode* n = Node_List.first;
+    ASSERT_NE(n->PoreData, nullptr);
+    EXPECT_EQ(n->PoreData->Porosity, 0.5);
+    EXPECT_EQ(n->PoreData->Sat, 0.0);
+    EXPECT_EQ(n->PoreData->BiotM, 2e9);
+    ASSERT_NE(n->HeatData, nullptr);
+    EXPECT_EQ(n->HeatData->Density, -1.0);
+    EXPECT_EQ(n->LocalDamp, 0.8);
+
+    n->PoreData->Sat = 0.7;
+    n->Velocity[1] = 3.0;
+    n->Coord[0] = 42.0;
+    n->DeltStrain[2] = 1.5;
+    Init_All_Node_State();
+    EXPECT_EQ(n->PoreData->Sat, 0.7);
+    EXPECT_EQ(n->Velocity[1], 0.0);
+    EXPECT_EQ(n->Coord[0], n->Coord0[0]);
+    EXPECT_EQ(n->DeltStrain[2], 1.5);
+
+    Config_PoreSeepage = 0;
+    Config_Heat = 0;
+    Init_All_Node_State();
+    EXPECT_EQ(n->PoreData, nullptr);
+    EXPECT_EQ(n->HeatData, nullptr);
+}
+
+TEST_F(BlockRecordsTest, CopyStateCopiesMotionButNotAdjacencyOrData) {
+    BlockNode* a = BlockNode_New();
+    BlockNode* b = BlockNode_New();
+    a->Id = 7;
+    a->Mass = 2.0;
+    a->Velocity[2] = 1.5;
+    a->IfFixVel[0] = 1;
+    a->UserDefNodeValue[11] = 4.0;
+    a->NodeVec5[0] = 9.0;
+    a->DeltStrain[0] = 3.0;
+    a->IfRigid = 1;
+    a->NeighborElems.push_back({nullptr, 2});
+    BlockNode_Copy_State(a, b);
+    EXPECT_EQ(b->Id, 7);
+    EXPECT_EQ(b->Mass, 2.0);
+    EXPECT_EQ(b->Velocity[2], 1.5);
+    EXPECT_EQ(b->IfFixVel[0], 1);
+    EXPECT_EQ(b->UserDefNodeValue[11], 4.0);
+    EXPECT_EQ(b->NodeVec5[0], 0.0);
+    EXPECT_EQ(b->DeltStrain[0], 0.0);
+    EXPECT_EQ(b->IfRigid, 0);
+    EXPECT_TRUE(b->NeighborElems.empty());
+    BlockNode_Delete(a);
+    BlockNode_Delete(b);
+}
+
+TEST_F(BlockRecordsTest, RenumberingFollowsListOrder) {
+    MeshBuilder m;
+    for (int i = 0; i < 5; ++i) m.Node(i == 1, i == 2, i == 3 || i == 4);
+    BlockElement* e = m.Element(ElemType_Tet, {2, 3, 4, 1}, false);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Id += 100;
+    Renumber_All_Nodes();
+    EXPECT_EQ(Total_Node_Num, 5);
+    EXPECT_EQ(Node_List.first->Id, 1);
+    EXPECT_EQ(Node_List.last->Id, 5);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(e->NodeIds[i], e->Nodes[i]->Id);
+    EXPECT_EQ(e->NodeIds[0], 2);
+}
+
+TEST_F(BlockRecordsTest, NodalAveragesDivideByTheAttachedElementCount) {
+    MeshBuilder m;
+    // Two tetrahedra sharing the face of nodes 1, 2, 3.
+    m.Node(0, 0, 0);
+    m.Node(1, 0, 0);
+    m.Node(0, 1, 0);
+    m.Node(0, 0, 1);
+    m.Node(0, 0, -1);
+    BlockElement* a = m.Element(ElemType_Tet, {1, 2, 3, 4});
+    BlockElement* b = m.Element(ElemType_Tet, {1, 2, 3, 5});
+    m.Finish();
+    MeshBuilder::Elastic(1e9, 0.25, 2000.0, 1);
+    for (int k = 0; k < 6; ++k) {
+        a->Stress[k] = 2.0 * (k + 1);
+        b->Stress[k] = 4.0 * (k + 1);
+        a->PlasticStrain[k] = b->PlasticStrain[k] = 1.0;
+        a->ModelStateMean[k] = 6.0;
+    }
+    Renew_Nodal_Strain_Stress();
+    const BlockNode* shared = m.node(1);
+    const BlockNode* onlyA = m.node(4);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(shared->Stress[k], 3.0 * (k + 1));
+        EXPECT_DOUBLE_EQ(onlyA->Stress[k], 2.0 * (k + 1));
+        EXPECT_EQ(shared->PlasticStrain[k], 0.0);  // linear elements carry no plastic strain
+        EXPECT_DOUBLE_EQ(shared->UserDefNodeValue[6 + k], 3.0);
+    }
+    // A model-0 neighbour still counts in the divisor; plastic strain with a plastic model.
+    b->Model = 0;
+    a->Model = 3;
+    Renew_Nodal_Strain_Stress();
+    EXPECT_DOUBLE_EQ(shared->Stress[0], 1.0);
+    EXPECT_DOUBLE_EQ(shared->PlasticStrain[0], 0.5);
+    EXPECT_EQ(m.node(5)->Stress[0], 0.0);
+}
+
+TEST_F(BlockRecordsTest, ClearAllAndLoadResetFreeEveryRecord) {
+    for (int round = 0; round < 2; ++round) {
+        MeshBuilder m;
+        for (int i = 0; i < 4; ++i) m.Node(i == 1, i == 2, i == 3);
+        m.Element(ElemType_Tet, {1, 2, 3, 4});
+        Config_PoreSeepage = 1;
+        m.Finish();
+        if (round == 0) {
+            delete_all_dynamic_memory();
+        } else {
+            BlockNode_New();  // made but never linked: the load reset frees it too
+            Kelmor_ResetToLoadState();
+        }
+        EXPECT_EQ(Elem_List.first, nullptr);
+        EXPECT_EQ(Node_List.first, nullptr);
+        EXPECT_EQ(Total_Block_Num, 0);
+        EXPECT_EQ(Total_Node_Num, 0);
+        EXPECT_TRUE(Elem_Id_Vector.empty());
+        EXPECT_TRUE(Node_Vector.empty());
+    }
+}
+
+}  // namespace
