@@ -26,7 +26,7 @@
 
 uint8_t If_Interface_Created = 0;
 uint8_t If_Interface_Mesh_Updated = 0;
-DriverHooks Driver_Hooks;
+constinit DriverHooks Driver_Hooks;
 
 using kelmor::CycleSlot;
 

@@ -53,7 +53,9 @@ extern uint8_t If_Interface_Created;
 extern uint8_t If_Interface_Mesh_Updated;
 
 // Operations of modules outside the core that the drivers call. Each module fills its entries
-// while the library loads; an empty entry does nothing (a count reads 0, a monitor has no value).
+// in its registration body (KELMOR_MODULE) while the library loads; an empty entry does nothing
+// (a count reads 0, a monitor has no value). The record is constant-initialised, so the order
+// of static initialisation across files does not matter.
 struct DriverHooks {
     // Result output and monitors.
     void (*WriteUnbalRatioRecord)(std::FILE* file) = nullptr;
