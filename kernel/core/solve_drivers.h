@@ -21,7 +21,8 @@ int Dyna_BeforeCal();
 int solve();
 int step(int cycles);
 int dyna_cycle(double endTime);
-int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger, double keyValue);
+int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger,
+             double keyValue);
 
 // Exactly one cycle and the clock advance: no preparation, files, output or tests. Returns 0.
 int Dyna_Solver();

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "kernel/core/clear_all.h"
+#include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/kernel_fixture.h"
 #include "kernel/mesh_builder.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +30,9 @@ protected:
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
         savedHooks = Driver_Hooks;
-        folder = fs::temp_directory_path() /
-                 ("drivers_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            fs::temp_directory_path() /
+            ("drivers_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         Work_Path = folder.string();
@@ -112,7 +113,8 @@ TEST_F(Drivers, SolveNotBelowTheRatioEndsOnExitIterOrOnAStop) {
 }
 
 TEST_F(Drivers, SolveOnABlockModelIsGovernedByTheSolidRatioAlone) {
-    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& p : x) mesh.Node(p[0], p[1], p[2]);
     mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     mesh.Finish();
@@ -343,9 +345,10 @@ TEST_F(Drivers, BlockParticleEvolutionNeedsOneParticlePerNode) {
     OneElementWithoutMechanics(1.0);
     If_Cal_FEM_DEM_Evolvement = 1;  // no particle module: the counts differ
     EXPECT_EQ(step(1), -1);
-    EXPECT_EQ(Messages(),
-              "Error! When block particle evolution approach is adopted, particles and nodes of elements should be "
-              "with same coordinates!|");
+    EXPECT_EQ(
+        Messages(),
+        "Error! When block particle evolution approach is adopted, particles and nodes of elements should be "
+        "with same coordinates!|");
     EXPECT_EQ(Iter_Now, 0);
 }
 
