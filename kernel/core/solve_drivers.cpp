@@ -9,7 +9,6 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -22,6 +21,7 @@
 #include "kernel/core/time_step.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
 
 uint8_t If_Interface_Created = 0;
@@ -249,18 +249,6 @@ double Governing_Unbal_Ratio(double previous) {
 }
 
 extern "C" {
-
-void RenewElemNodeSpringVectors() {
-    Elem_Vector.clear();
-    Node_Vector.clear();
-    Spring_Vector.clear();
-    Elem_Vector.reserve(Total_Block_Num > 0 ? Total_Block_Num : 0);
-    Node_Vector.reserve(Total_Node_Num > 0 ? Total_Node_Num : 0);
-    Spring_Vector.reserve(Total_Spring_Num > 0 ? Total_Spring_Num : 0);
-    for (BlockElement* e = Elem_List.first; e; e = e->Next) Elem_Vector.push_back(e);
-    for (BlockNode* n = Node_List.first; n; n = n->Next) Node_Vector.push_back(n);
-    for (ContactSpring* s = Spring_List.first; s; s = s->Next) Spring_Vector.push_back(s);
-}
 
 int Dyna_BeforeCal_Kernel() {
     if (!Result_Dir_Created) {

@@ -43,9 +43,6 @@ int Stoneva_CalQuietBound();
 int Stoneva_CalFreeFieldBound();
 int Stoneva_RenewNodalStrainAndStress();
 
-// Model set-up: rebuilds Elem_Vector, Node_Vector and Spring_Vector from their lists.
-void RenewElemNodeSpringVectors();
-
 }  // extern "C"
 
 // Model set-up flags read by the preparation: interfaces were created, and the mesh was
