@@ -230,8 +230,10 @@ int WriteTecplotMeshFile(const char* path) {
                 row[4] = row[5] = row[6] = row[7] = id[3];
                 break;
             case 6:
-                row[0] = row[1] = row[2] = row[3] = id[4];
-                for (int i = 0; i < 4; ++i) row[4 + i] = id[i];
+                // Base below the apex ("A B C D E E E E"): the apex-first order "E E E E A B C D"
+                // describes an inverted brick of negative volume.
+                for (int i = 0; i < 4; ++i) row[i] = id[i];
+                row[4] = row[5] = row[6] = row[7] = id[4];
                 break;
             case 7:
                 row[0] = id[0], row[1] = id[2], row[2] = id[5], row[3] = id[3];
