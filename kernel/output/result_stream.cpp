@@ -42,8 +42,10 @@ struct Bytes {
 };
 
 // A write failure (full disk, removed medium) closes the stream with one message.
+constexpr long At_End = -1;
+
 bool Write_Or_Close(MsrResultFile* s, const Bytes& b, long offset) {
-    const bool ok = std::fseek(s->file, offset, offset < 0 ? SEEK_END : SEEK_SET) == 0 &&
+    const bool ok = (offset == At_End ? std::fseek(s->file, 0, SEEK_END) : std::fseek(s->file, offset, SEEK_SET)) == 0 &&
                     std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size();
     if (ok) return true;
     Message_Buffer += tovrix::FormatC("Error! The result stream \"%s\" cannot be written; it is closed.\r\n",
@@ -160,7 +162,7 @@ void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile*
     b.F64(time);
     b.I32(0);
     For_Each_Element([&](BlockElement* e) { Element_Record(b, e); });
-    if (!Write_Or_Close(s, b, -1)) return;
+    if (!Write_Or_Close(s, b, At_End)) return;
     s->frameCount += 1;
     Bytes c;
     c.I64(s->frameCount);
