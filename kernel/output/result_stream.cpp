@@ -46,7 +46,8 @@ constexpr long At_End = -1;
 
 bool Write_Or_Close(MsrResultFile* s, const Bytes& b, long offset) {
     const bool ok = (offset == At_End ? std::fseek(s->file, 0, SEEK_END) : std::fseek(s->file, offset, SEEK_SET)) == 0 &&
-                    std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size();
+                    std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size() &&
+                    std::fflush(s->file) == 0;
     if (ok) return true;
     Message_Buffer += tovrix::FormatC("Error! The result stream \"%s\" cannot be written; it is closed.\r\n",
                                       s->path.c_str());
@@ -137,8 +138,7 @@ void MsrFile_WriteHeader(MsrResultFile* s) {
     }
     s->headerLength = static_cast<int64_t>(b.data.size());
     for (int i = 0; i < 8; ++i) b.data[i] = static_cast<unsigned char>(uint64_t(s->headerLength) >> (8 * i));
-    if (!Write_Or_Close(s, b, 0)) return;
-    std::fflush(s->file);
+    Write_Or_Close(s, b, 0);
 }
 
 void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile* s) {
@@ -168,7 +168,6 @@ void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile*
     c.I64(s->frameCount);
     if (!Write_Or_Close(s, c, 8)) return;
     std::fseek(s->file, 0, SEEK_END);
-    std::fflush(s->file);
 }
 
 void MsrFile_AppendFrame() { MsrFile_WriteFrame(0, Iter_Now, Time_Now, &Msr_Result_File); }

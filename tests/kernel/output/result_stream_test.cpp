@@ -252,3 +252,16 @@ TEST_F(ResultStream, SolvesAppendOneFramePerOutputAndClearAllStartsAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResultStream, AFullDiskClosesTheStreamWithAMessage) {
+    One_Hex();
+    std::filesystem::create_symlink("/dev/full", folder / "StonevaResult.msr");
+    MsrFile_Open();
+    EXPECT_EQ(Msr_Result_File.file, nullptr);
+    EXPECT_NE(Messages().find("cannot be written; it is closed"), std::string::npos) << Messages();
+    MsrFile_AppendFrame();
+}
+
+}  // namespace
