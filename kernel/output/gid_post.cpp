@@ -27,12 +27,18 @@ struct MeshHeader {
 
 MeshHeader Block_Header(int32_t typeCode) {
     switch (typeCode) {
-        case 8: return {"Hex8", "Hexahedra", 8};
-        case 7: return {"Wed6", "Prism", 6};
-        case 6: return {"Pyr5", "Pyramid", 5};
-        case 5: return {"Tet4", "Tetrahedra", 4};
-        case 4: return {"Qua4", "Quadrilateral", 4};
-        default: return {"Tri3", "Triangle", 3};
+        case 8:
+            return {"Hex8", "Hexahedra", 8};
+        case 7:
+            return {"Wed6", "Prism", 6};
+        case 6:
+            return {"Pyr5", "Pyramid", 5};
+        case 5:
+            return {"Tet4", "Tetrahedra", 4};
+        case 4:
+            return {"Qua4", "Quadrilateral", 4};
+        default:
+            return {"Tri3", "Triangle", 3};
     }
 }
 
@@ -66,8 +72,8 @@ void Block_Mesh(std::FILE* f) {
 }
 
 void Result_Header(std::FILE* f, const char* name, const char* kind) {
-    Out(f, "\nResult \"%s\" \"Dyna\" %ld %s OnNodes \"location1\"\nValues\n", name, static_cast<long>(Iter_Now),
-        kind);
+    Out(f, "\nResult \"%s\" \"Dyna\" %ld %s OnNodes \"location1\"\nValues\n", name,
+        static_cast<long>(Iter_Now), kind);
 }
 
 void Vector_Line(std::FILE* f, int32_t id, const double* v) {
@@ -88,9 +94,13 @@ void Node_Block(std::FILE* f, const char* name, const char* kind, bool blockNode
     Out(f, "End Values\n");
 }
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double Clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
-void Reset_Writer() { GiD_Post_Writer = GiDPostWriter{}; }
+void Reset_Writer() {
+    GiD_Post_Writer = GiDPostWriter{};
+}
 
 }  // namespace
 
@@ -116,7 +126,9 @@ int WriteGiDPostMesh(const char* path) {
     return out.Close();
 }
 
-int ExportGiDPostMesh() { return WriteGiDPostMesh(Result_File_Path(Mesh_Name).c_str()); }
+int ExportGiDPostMesh() {
+    return WriteGiDPostMesh(Result_File_Path(Mesh_Name).c_str());
+}
 
 int CreateGiDPostResultFile() {
     OutputFile out(Result_File_Path(Result_Name), "w");
@@ -136,15 +148,18 @@ void AppendGiDPostResults() {
     Node_Block(f, "Strain", "Matrix", true, [&](const BlockNode* n) { Matrix_Line(f, n->Id, n->Strain); });
     Node_Block(f, "RotaDis", "Vector", false, [](const BlockNode*) {});
     Node_Block(f, "RotaVel", "Vector", false, [](const BlockNode*) {});
-    Node_Block(f, "Bulk_Plastic_Strain", "Scalar", true,
-               [&](const BlockNode* n) { Out(f, "%d %.13f\n", n->Id, Plastic_Bulk_Measure(n->PlasticStrain)); });
-    Node_Block(f, "Shear_Plastic_Strain", "Scalar", true,
-               [&](const BlockNode* n) { Out(f, "%d %.13f\n", n->Id, Plastic_Shear_Measure(n->PlasticStrain)); });
+    Node_Block(f, "Bulk_Plastic_Strain", "Scalar", true, [&](const BlockNode* n) {
+        Out(f, "%d %.13f\n", n->Id, Plastic_Bulk_Measure(n->PlasticStrain));
+    });
+    Node_Block(f, "Shear_Plastic_Strain", "Scalar", true, [&](const BlockNode* n) {
+        Out(f, "%d %.13f\n", n->Id, Plastic_Shear_Measure(n->PlasticStrain));
+    });
     Node_Block(f, "FailureType", "Scalar", false, [](const BlockNode*) {});
     Node_Block(f, "Temperature", "Scalar", Config_Heat == 1, [&](const BlockNode* n) {
         Out(f, "%d %.13f\n", n->Id, n->HeatData ? n->HeatData->Temp : 0.0);
     });
-    Node_Block(f, "FPressure", "Scalar", true, [&](const BlockNode* n) { Out(f, "%d %.13f\n", n->Id, n->PoreP); });
+    Node_Block(f, "FPressure", "Scalar", true,
+               [&](const BlockNode* n) { Out(f, "%d %.13f\n", n->Id, n->PoreP); });
     Node_Block(f, "FVel", "Vector", Config_PoreSeepage == 1, [&](const BlockNode* n) {
         const double v[3] = {n->PoreData ? n->PoreData->FXVel : 0.0, n->PoreData ? n->PoreData->FYVel : 0.0,
                              n->PoreData ? n->PoreData->FZVel : 0.0};

@@ -15,25 +15,52 @@ double (*Spring_Global_Value_Entry)(const std::string& keyword) = nullptr;
 
 namespace {
 
-const char* const Global_Words[] = {
-    "gv_solid_unbal", "gv_fluid_unbal", "gv_anchor_unbal", "gv_spring_broken_ratio", "gv_spring_crack_ratio",
-    "gv_spring_strong_damage_ratio", "gv_spring_weak_damage_ratio", "gv_spring_equiv_crack_ratio",
-    "gv_block_broken_ratio", "gv_block_crack_ratio", "gv_block_equiv_frac_volume", "gv_block_strong_damage_ratio",
-    "gv_block_weak_damage_ratio", "gv_block_equiv_crack_ratio", "gv_sbr_now", "gv_bbr_now", "gv_ball_unbal",
-    "gv_ball_failure_num", "gv_ball_tensile_failure_num", "gv_ball_shear_failure_num", "gv_ball_tensile_damage",
-    "gv_ball_shear_damage", "gv_ball_combined_damage", "gv_block_strain_energy", "gv_block_kinetic_energy",
-    "gv_block_gravity_energy", "gv_contact_strain_energy", "gv_fluid_total_mass", "gv_fluid_saturation_volume",
-    "gv_fracsp_total_mass", "gv_fracsp_eff_rad"};
+const char* const Global_Words[] = {"gv_solid_unbal",
+                                    "gv_fluid_unbal",
+                                    "gv_anchor_unbal",
+                                    "gv_spring_broken_ratio",
+                                    "gv_spring_crack_ratio",
+                                    "gv_spring_strong_damage_ratio",
+                                    "gv_spring_weak_damage_ratio",
+                                    "gv_spring_equiv_crack_ratio",
+                                    "gv_block_broken_ratio",
+                                    "gv_block_crack_ratio",
+                                    "gv_block_equiv_frac_volume",
+                                    "gv_block_strong_damage_ratio",
+                                    "gv_block_weak_damage_ratio",
+                                    "gv_block_equiv_crack_ratio",
+                                    "gv_sbr_now",
+                                    "gv_bbr_now",
+                                    "gv_ball_unbal",
+                                    "gv_ball_failure_num",
+                                    "gv_ball_tensile_failure_num",
+                                    "gv_ball_shear_failure_num",
+                                    "gv_ball_tensile_damage",
+                                    "gv_ball_shear_damage",
+                                    "gv_ball_combined_damage",
+                                    "gv_block_strain_energy",
+                                    "gv_block_kinetic_energy",
+                                    "gv_block_gravity_energy",
+                                    "gv_contact_strain_energy",
+                                    "gv_fluid_total_mass",
+                                    "gv_fluid_saturation_volume",
+                                    "gv_fracsp_total_mass",
+                                    "gv_fracsp_eff_rad"};
 
 // numerator / denominator, 0 for an empty denominator.
-double Ratio(double num, double den) { return den != 0.0 ? num / den : 0.0; }
+double Ratio(double num, double den) {
+    return den != 0.0 ? num / den : 0.0;
+}
 
 double Element_Damage(const BlockElement* e) {
-    if (e->Cohesion0 > 0.0 && e->Tension0 > 0.0) return 1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0);
+    if (e->Cohesion0 > 0.0 && e->Tension0 > 0.0)
+        return 1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0);
     return 1.0;
 }
 
-bool Live(const BlockElement* e) { return e->IfUsed == 1; }
+bool Live(const BlockElement* e) {
+    return e->IfUsed == 1;
+}
 
 double Block_Term(const std::string& k) {
     double num = 0.0, den = 0.0;
@@ -43,12 +70,18 @@ double Block_Term(const std::string& k) {
         if (!Live(e)) continue;
         const double De = Element_Damage(e);
         const double clamped = std::clamp(De, 0.0, 1.0);
-        if (k == "gv_block_broken_ratio" && e->FailIter >= 0) num += V;
-        else if (k == "gv_block_crack_ratio" && (e->Cohesion < 1e-12 || e->Tension < 1e-12)) num += V;
-        else if ((k == "gv_block_equiv_frac_volume" || k == "gv_block_equiv_crack_ratio")) num += clamped * V;
-        else if (k == "gv_block_strong_damage_ratio" && De >= 0.9) num += V;
-        else if (k == "gv_block_weak_damage_ratio" && De >= 0.1) num += V;
-        else if (k == "gv_bbr_now" && (e->State == 1 || e->State == 2)) num += V;
+        if (k == "gv_block_broken_ratio" && e->FailIter >= 0)
+            num += V;
+        else if (k == "gv_block_crack_ratio" && (e->Cohesion < 1e-12 || e->Tension < 1e-12))
+            num += V;
+        else if ((k == "gv_block_equiv_frac_volume" || k == "gv_block_equiv_crack_ratio"))
+            num += clamped * V;
+        else if (k == "gv_block_strong_damage_ratio" && De >= 0.9)
+            num += V;
+        else if (k == "gv_block_weak_damage_ratio" && De >= 0.1)
+            num += V;
+        else if (k == "gv_bbr_now" && (e->State == 1 || e->State == 2))
+            num += V;
     }
     return k == "gv_block_equiv_frac_volume" ? num : Ratio(num, den);
 }
@@ -62,7 +95,8 @@ double Strain_Energy() {
         const double exx = (s[0] - nu * (s[1] + s[2])) / E;
         const double eyy = (s[1] - nu * (s[2] + s[0])) / E;
         const double ezz = (s[2] - nu * (s[1] + s[0])) / E;
-        sum += 0.5 * V * (s[0] * exx + s[1] * eyy + s[2] * ezz) + V * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) / (4 * G);
+        sum += 0.5 * V * (s[0] * exx + s[1] * eyy + s[2] * ezz) +
+               V * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) / (4 * G);
     }
     return sum;
 }
@@ -112,7 +146,8 @@ double Global_Get_Monitor_Value(const std::string& k) {
     if (k == "gv_bbr_now") return Block_Term(k);
     if (k == "gv_block_strain_energy") return Strain_Energy();
     if (k == "gv_block_kinetic_energy" || k == "gv_block_gravity_energy") return Node_Term(k);
-    if (k == "gv_fluid_total_mass" || k == "gv_fluid_saturation_volume") return Config_PoreSeepage ? Node_Term(k) : 0.0;
+    if (k == "gv_fluid_total_mass" || k == "gv_fluid_saturation_volume")
+        return Config_PoreSeepage ? Node_Term(k) : 0.0;
     // Particle contact counts and damages and the fracture-seepage terms are sums over records
     // that the kernel does not hold yet (no particles, no fracture-seepage nodes): 0.
     return 0.0;

@@ -20,8 +20,12 @@ int History_Header_Columns = -1;
 
 namespace {
 
-uint64_t Gas_Cells() { return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0; }
-double Gas_Ratio() { return Gas_Unbal_Ratio_Entry ? Gas_Unbal_Ratio_Entry() : 0.0; }
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
+double Gas_Ratio() {
+    return Gas_Unbal_Ratio_Entry ? Gas_Unbal_Ratio_Entry() : 0.0;
+}
 
 bool Has_Items() {
     return Total_Block_Num > 0 || Bar_Record_Count() > 0 || Particle_Record_Count() > 0 ||
@@ -29,11 +33,17 @@ bool Has_Items() {
 }
 
 // Monitor_Iter below 1 samples every cycle.
-int32_t Interval() { return std::max(Monitor_Iter, 1); }
+int32_t Interval() {
+    return std::max(Monitor_Iter, 1);
+}
 
-std::string Text(int entry, double value) { return tovrix::FormatC(Kernel_Text(entry), value); }
+std::string Text(int entry, double value) {
+    return tovrix::FormatC(Kernel_Text(entry), value);
+}
 
-void Reset_History_State() { History_Header_Columns = -1; }
+void Reset_History_State() {
+    History_Header_Columns = -1;
+}
 
 }  // namespace
 
@@ -96,7 +106,8 @@ void PrintSolveProgress() {
     if (Mechanic_Cal && blocks) line += Text(23, Solid_Unbal_Ratio);
     if (If_Cal_Bar && Bar_Record_Count() > 0) line += Text(27, Bar_Unbal_Ratio);
     if (Config_PoreSeepage && PoreSeepage_Cal && blocks) line += Text(24, Pore_Unbal_Ratio);
-    if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal && FracSeepage_Elem_Count() > 0)
+    if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal &&
+        FracSeepage_Elem_Count() > 0)
         line += Text(26, FracSeepage_Unbal_Ratio);
     if (If_Cal_Particle && Particle_Record_Count() > 0) line += Text(28, Particle_Unbal_Ratio);
     if (Config_Heat && Heat_Cal && blocks) line += Text(25, Heat_Unbal_Ratio);

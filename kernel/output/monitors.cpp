@@ -28,14 +28,61 @@ namespace {
 constexpr size_t Max_Word = 79;
 
 const std::unordered_set<std::string>& Block_Words() {
-    static const std::unordered_set<std::string> words = {
-        "xacc", "yacc", "zacc", "magacc", "xvel", "yvel", "zvel", "magvel", "xdis", "ydis", "zdis", "magdis",
-        "xforce", "yforce", "zforce", "magforce", "ext_xforce", "ext_yforce", "ext_zforce", "ext_magforce",
-        "sxx", "syy", "szz", "sxy", "syz", "szx", "soxx", "soyy", "sozz", "soxy", "soyz", "sozx",
-        "principal_stress_max", "principal_stress_mid", "principal_stress_min", "principal_strain_max",
-        "principal_strain_mid", "principal_strain_min", "average_normal_stress", "average_shear_stress",
-        "bulk_plastic_strain", "shear_plastic_strain", "fpp", "UDM_P1", "UDM_P2", "UDM_P3", "UDM_P4", "UDM_P5",
-        "UDM_P6", "General_P1", "General_P2", "General_P3", "General_P4", "General_P5", "General_P6"};
+    static const std::unordered_set<std::string> words = {"xacc",
+                                                          "yacc",
+                                                          "zacc",
+                                                          "magacc",
+                                                          "xvel",
+                                                          "yvel",
+                                                          "zvel",
+                                                          "magvel",
+                                                          "xdis",
+                                                          "ydis",
+                                                          "zdis",
+                                                          "magdis",
+                                                          "xforce",
+                                                          "yforce",
+                                                          "zforce",
+                                                          "magforce",
+                                                          "ext_xforce",
+                                                          "ext_yforce",
+                                                          "ext_zforce",
+                                                          "ext_magforce",
+                                                          "sxx",
+                                                          "syy",
+                                                          "szz",
+                                                          "sxy",
+                                                          "syz",
+                                                          "szx",
+                                                          "soxx",
+                                                          "soyy",
+                                                          "sozz",
+                                                          "soxy",
+                                                          "soyz",
+                                                          "sozx",
+                                                          "principal_stress_max",
+                                                          "principal_stress_mid",
+                                                          "principal_stress_min",
+                                                          "principal_strain_max",
+                                                          "principal_strain_mid",
+                                                          "principal_strain_min",
+                                                          "average_normal_stress",
+                                                          "average_shear_stress",
+                                                          "bulk_plastic_strain",
+                                                          "shear_plastic_strain",
+                                                          "fpp",
+                                                          "UDM_P1",
+                                                          "UDM_P2",
+                                                          "UDM_P3",
+                                                          "UDM_P4",
+                                                          "UDM_P5",
+                                                          "UDM_P6",
+                                                          "General_P1",
+                                                          "General_P2",
+                                                          "General_P3",
+                                                          "General_P4",
+                                                          "General_P5",
+                                                          "General_P6"};
     return words;
 }
 
@@ -45,7 +92,9 @@ bool In(const std::string& w, std::initializer_list<const char*> list) {
     return false;
 }
 
-double Mag(const double* v) { return std::sqrt(v[1] * v[1] + v[0] * v[0] + v[2] * v[2]); }
+double Mag(const double* v) {
+    return std::sqrt(v[1] * v[1] + v[0] * v[0] + v[2] * v[2]);
+}
 
 // Ascending principal values; all 0 when a component is not a number.
 void Principal(const double t[6], double out[3]) {
@@ -84,7 +133,8 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
         if (k == std::string("so") + comps[i]) return v = n->Strain[i], true;
     }
     if (k.rfind("principal_", 0) == 0) {
-        const bool stress = k.rfind("principal_stress_", 0) == 0, strain = k.rfind("principal_strain_", 0) == 0;
+        const bool stress = k.rfind("principal_stress_", 0) == 0,
+                   strain = k.rfind("principal_strain_", 0) == 0;
         if (stress || strain) {
             const std::string end = k.substr(17);
             const int index = end == "min" ? 0 : end == "mid" ? 1 : end == "max" ? 2 : -1;
@@ -99,8 +149,9 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
     if (k == "average_normal_stress") return v = (s[0] + s[1] + s[2]) / 3.0, true;
     if (k == "average_shear_stress") {
         const double p = (s[0] + s[1] + s[2]) / 3.0;
-        v = std::sqrt(3.0) * std::sqrt(0.5 * ((s[1] - p) * (s[1] - p) + (s[0] - p) * (s[0] - p) + (s[2] - p) * (s[2] - p)) +
-                                       s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
+        v = std::sqrt(3.0) *
+            std::sqrt(0.5 * ((s[1] - p) * (s[1] - p) + (s[0] - p) * (s[0] - p) + (s[2] - p) * (s[2] - p)) +
+                      s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
         return true;
     }
     const double* ps = n->PlasticStrain;
@@ -108,30 +159,44 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
     if (k == "bulk_plastic_strain") return v = e, true;
     if (k == "shear_plastic_strain") {
         v = std::sqrt((ps[1] - e / 3) * (ps[1] - e / 3) + (ps[0] - e / 3) * (ps[0] - e / 3) +
-                      (ps[2] - e / 3) * (ps[2] - e / 3) + 2 * ps[3] * ps[3] + 2 * ps[4] * ps[4] + 2 * ps[5] * ps[5]);
+                      (ps[2] - e / 3) * (ps[2] - e / 3) + 2 * ps[3] * ps[3] + 2 * ps[4] * ps[4] +
+                      2 * ps[5] * ps[5]);
         return true;
     }
     if (k == "fpp") return v = n->PoreP, true;
     if (Config_PoreSeepage && Is_Pore_Monitor_Keyword(k)) {
         const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
         if (k == "satruation")
-            v = (p.KCoeff1 == 0.0 && p.KCoeff2 == 0.0 && p.KCoeff3 == 0.0) ? 0.0 : std::clamp(p.Sat, 0.0, 1.0);
-        else if (k == "porosity") v = p.Porosity;
-        else if (k == "fxvel") v = p.FXVel;
-        else if (k == "fyvel") v = p.FYVel;
-        else if (k == "fzvel") v = p.FZVel;
-        else if (k == "magfvel") v = std::sqrt(p.FYVel * p.FYVel + p.FXVel * p.FXVel + p.FZVel * p.FZVel);
-        else if (k == "discharge") v = p.Discharge;
-        else v = p.FDensity;
+            v = (p.KCoeff1 == 0.0 && p.KCoeff2 == 0.0 && p.KCoeff3 == 0.0) ? 0.0
+                                                                           : std::clamp(p.Sat, 0.0, 1.0);
+        else if (k == "porosity")
+            v = p.Porosity;
+        else if (k == "fxvel")
+            v = p.FXVel;
+        else if (k == "fyvel")
+            v = p.FYVel;
+        else if (k == "fzvel")
+            v = p.FZVel;
+        else if (k == "magfvel")
+            v = std::sqrt(p.FYVel * p.FYVel + p.FXVel * p.FXVel + p.FZVel * p.FZVel);
+        else if (k == "discharge")
+            v = p.Discharge;
+        else
+            v = p.FDensity;
         return true;
     }
     if (Config_Heat && Is_Heat_Monitor_Keyword(k)) {
         const NodeHeatData h = n->HeatData ? *n->HeatData : NodeHeatData{};
-        if (k == "temperature") v = h.Temp;
-        else if (k == "heat_xvel") v = h.HXVel;
-        else if (k == "heat_yvel") v = h.HYVel;
-        else if (k == "heat_zvel") v = h.HZVel;
-        else v = std::sqrt(h.HYVel * h.HYVel + h.HXVel * h.HXVel + h.HZVel * h.HZVel);
+        if (k == "temperature")
+            v = h.Temp;
+        else if (k == "heat_xvel")
+            v = h.HXVel;
+        else if (k == "heat_yvel")
+            v = h.HYVel;
+        else if (k == "heat_zvel")
+            v = h.HZVel;
+        else
+            v = std::sqrt(h.HYVel * h.HYVel + h.HXVel * h.HXVel + h.HZVel * h.HZVel);
         return true;
     }
     for (int i = 0; i < 6; ++i) {
@@ -179,15 +244,17 @@ int Refuse(const std::string& text, bool stop) {
 }
 
 int Refuse_Far(const char* what, double x, double y, double z) {
-    return Refuse(tovrix::FormatC("No %s lies within 1e6 of the monitor point (%g, %g, %g); the monitor is not added.",
-                                  what, x, y, z),
-                  false);
+    return Refuse(
+        tovrix::FormatC("No %s lies within 1e6 of the monitor point (%g, %g, %g); the monitor is not added.",
+                        what, x, y, z),
+        false);
 }
 
 // The node-keyword check shared by "block", "block1" and the selection monitors.
 int Check_Block_Keyword(const std::string& q) {
     if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
-        return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()), false);
+        return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
+                      false);
     if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
         return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
     if (!Is_Block_Monitor_Keyword(q))
@@ -201,7 +268,9 @@ BlockElement* Live_Element_With_Id(int32_t id) {
     return nullptr;
 }
 
-uint64_t Gas_Cells() { return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0; }
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
 
 int Append(const std::string& type, const std::string& quantity, MonitorPoint m) {
     m.TypeName = type;
@@ -210,7 +279,9 @@ int Append(const std::string& type, const std::string& quantity, MonitorPoint m)
     return 0;
 }
 
-int Monitor_Count_Hook() { return static_cast<int>(MonitorTable.size()); }
+int Monitor_Count_Hook() {
+    return static_cast<int>(MonitorTable.size());
+}
 
 bool Monitor_Last_Value_Hook(int index, double* value) {
     if (index < 0 || index >= static_cast<int>(MonitorTable.size())) return false;
@@ -226,7 +297,8 @@ void Clear_Monitors() {
 }
 
 void Remove_Global_Monitors() {
-    std::erase_if(MonitorTable, [](const MonitorPoint& m) { return Monitor_Family(m.Quantity) == MonitorFamily::Global; });
+    std::erase_if(MonitorTable,
+                  [](const MonitorPoint& m) { return Monitor_Family(m.Quantity) == MonitorFamily::Global; });
 }
 
 }  // namespace
@@ -266,40 +338,59 @@ bool Is_Block_Monitor_Keyword(const std::string& k) {
 }
 
 bool Is_Spring_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sp_ndis", "sp_s1dis", "sp_s2dis", "sp_nstress", "sp_s1stress", "sp_s2stress", "sp_tensileD",
-                  "sp_shearD", "sp_broken", "sp_crack", "sp_BrokenTypeNow", "sp_BrokenTypeInit", "sp_UDM_P1",
-                  "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4", "sp_UDM_P5", "sp_UDM_P6"});
+    return In(k,
+              {"sp_ndis", "sp_s1dis", "sp_s2dis", "sp_nstress", "sp_s1stress", "sp_s2stress", "sp_tensileD",
+               "sp_shearD", "sp_broken", "sp_crack", "sp_BrokenTypeNow", "sp_BrokenTypeInit", "sp_UDM_P1",
+               "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4", "sp_UDM_P5", "sp_UDM_P6"});
 }
 
 bool Is_Bar_Monitor_Keyword(const std::string& k) {
-    return In(k, {"a_xacc", "a_yacc", "a_zacc", "a_xvel", "a_yvel", "a_zvel", "a_xdis", "a_ydis", "a_zdis",
-                  "a_xforce", "a_yforce", "a_zforce", "a_xrot", "a_yrot", "a_zrot", "a_shear_force1",
-                  "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2", "a_normal_moment"});
+    return In(k, {"a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
+                  "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
+                  "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
+                  "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
+                  "a_normal_moment"});
 }
 
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
-    return In(k, {"pa_xacc", "pa_yacc", "pa_zacc", "pa_magacc", "pa_xvel", "pa_yvel", "pa_zvel", "pa_magvel",
-                  "pa_xdis", "pa_ydis", "pa_zdis", "pa_magdis", "pa_xforce", "pa_yforce", "pa_zforce",
-                  "pa_magforce", "pa_xrodis", "pa_yrodis", "pa_zrodis", "pa_xmoment", "pa_ymoment", "pa_zmoment",
-                  "pa_sxx", "pa_syy", "pa_szz", "pa_sxy", "pa_syz", "pa_szx", "pa_soxx", "pa_soyy", "pa_sozz",
-                  "pa_soxy", "pa_soyz", "pa_sozx", "pa_shear_strain", "pa_bulk_strain", "pa_pcmm_pressure",
-                  "pa_pcmm_temperature", "pa_pcmm_energy", "pa_in_angle", "pa_kinetic_energy"});
+    return In(k, {"pa_xacc",          "pa_yacc",
+                  "pa_zacc",          "pa_magacc",
+                  "pa_xvel",          "pa_yvel",
+                  "pa_zvel",          "pa_magvel",
+                  "pa_xdis",          "pa_ydis",
+                  "pa_zdis",          "pa_magdis",
+                  "pa_xforce",        "pa_yforce",
+                  "pa_zforce",        "pa_magforce",
+                  "pa_xrodis",        "pa_yrodis",
+                  "pa_zrodis",        "pa_xmoment",
+                  "pa_ymoment",       "pa_zmoment",
+                  "pa_sxx",           "pa_syy",
+                  "pa_szz",           "pa_sxy",
+                  "pa_syz",           "pa_szx",
+                  "pa_soxx",          "pa_soyy",
+                  "pa_sozz",          "pa_soxy",
+                  "pa_soyz",          "pa_sozx",
+                  "pa_shear_strain",  "pa_bulk_strain",
+                  "pa_pcmm_pressure", "pa_pcmm_temperature",
+                  "pa_pcmm_energy",   "pa_in_angle",
+                  "pa_kinetic_energy"});
 }
 
 bool Is_FracSeepage_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge", "sc_width"});
+    return In(k, {"sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge",
+                  "sc_width"});
 }
 
 bool Is_Gas_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sw_pp", "sw_dens", "sw_xvel", "sw_yvel", "sw_zvel", "sw_magvel", "sw_e", "sw_temp", "sw_gastype",
-                  "sw_gama", "sw_solid"});
+    return In(k, {"sw_pp", "sw_dens", "sw_xvel", "sw_yvel", "sw_zvel", "sw_magvel", "sw_e", "sw_temp",
+                  "sw_gastype", "sw_gama", "sw_solid"});
 }
 
 double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node) {
     double v = 0.0;
     if (node && Node_Value(keyword, node, v)) return v;
-    Kernel_MessageBox(tovrix::FormatC("没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!",
-                                      keyword.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(
+        "没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!", keyword.c_str()));
     return 0.0;
 }
 
@@ -315,9 +406,12 @@ double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword) {
 
 double Monitor_Current_Value(const MonitorPoint& m) {
     switch (Monitor_Family(m.Quantity)) {
-        case MonitorFamily::Global: return Global_Get_Monitor_Value(m.Quantity);
-        case MonitorFamily::Spring: return Spring_Get_Monitor_Value(m.Target, m.Quantity);
-        case MonitorFamily::BlockNode: return Block_Get_Monitor_Value(m.Quantity, m.Node);
+        case MonitorFamily::Global:
+            return Global_Get_Monitor_Value(m.Quantity);
+        case MonitorFamily::Spring:
+            return Spring_Get_Monitor_Value(m.Target, m.Quantity);
+        case MonitorFamily::BlockNode:
+            return Block_Get_Monitor_Value(m.Quantity, m.Node);
         default:
             // Bar, particle, fracture-seepage, gas and rigid-face values come from modules that
             // are not part of the kernel yet; such monitors cannot be created (no items exist).
@@ -339,16 +433,17 @@ extern "C" {
 int monitor(const char* typeText, const char* quantityText, double x, double y, double z) {
     const std::string type = typeText ? typeText : "";
     const std::string q = quantityText ? quantityText : "";
-    static const char* const types[] = {"block",  "block1", "bar",    "particle", "fracsp",
+    static const char* const types[] = {"block",  "block1",  "bar",    "particle", "fracsp",
                                         "spring", "spring1", "rdface", "skwave",   "gvalue"};
-    bool known = type.size() <= Max_Word && std::find_if(std::begin(types), std::end(types), [&](const char* t) {
-                                                 return type == t;
-                                             }) != std::end(types);
+    bool known = type.size() <= Max_Word &&
+                 std::find_if(std::begin(types), std::end(types), [&](const char* t) { return type == t; }) !=
+                     std::end(types);
     if (!known)
-        return Refuse(tovrix::FormatC("Monitor type error! Only support \"block\", \"block1\", \"spring\", \"spring1\", "
-                                      "\"fracsp\", \"bar\", \"particle\", \"rdface\", \"skwave\", \"gvalue\". Now the "
-                                      "type name is \"%s \" \n",
-                                      type.c_str()),
+        return Refuse(tovrix::FormatC(
+                          "Monitor type error! Only support \"block\", \"block1\", \"spring\", \"spring1\", "
+                          "\"fracsp\", \"bar\", \"particle\", \"rdface\", \"skwave\", \"gvalue\". Now the "
+                          "type name is \"%s \" \n",
+                          type.c_str()),
                       true);
     const std::string& word = q;  // a word of 80 characters or more is in no vocabulary
     const double point[3] = {x, y, z};
@@ -373,7 +468,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         return Append(type, q, std::move(m));
     }
     if (type == "spring" || type == "spring1") {
-        if (Spring_List.first == nullptr) return Refuse("The model has no joint springs; the spring monitor is not added.", false);
+        if (Spring_List.first == nullptr)
+            return Refuse("The model has no joint springs; the spring monitor is not added.", false);
         if (type == "spring") {
             Nearest near;
             for (ContactSpring* s = Spring_List.first; s && !near.done; s = s->Next) {
@@ -384,15 +480,19 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             }
             if (!near.found) return Refuse_Far("joint spring", x, y, z);
         } else {
-            const int32_t id = static_cast<int32_t>(x), f = static_cast<int32_t>(y), k = static_cast<int32_t>(z);
+            const int32_t id = static_cast<int32_t>(x), f = static_cast<int32_t>(y),
+                          k = static_cast<int32_t>(z);
             BlockElement* e = Live_Element_With_Id(id);
-            if (!e) return Refuse(tovrix::FormatC("Monitor spring1: no live element has the id %d.", id), false);
+            if (!e)
+                return Refuse(tovrix::FormatC("Monitor spring1: no live element has the id %d.", id), false);
             if (f < 0 || f >= e->TotalFace)
                 return Refuse(tovrix::FormatC("块体%d的局部面号%d不存在，请检查!", id, f), true);
             const ElemFace& face = e->Faces[f];
-            if (face.IfFree != 1) return Refuse(tovrix::FormatC("块体%d的局部面号%d未切割，不是节理!", id, f), true);
+            if (face.IfFree != 1)
+                return Refuse(tovrix::FormatC("块体%d的局部面号%d未切割，不是节理!", id, f), true);
             if (k < 0 || k >= face.NodeCount || !face.Springs[k])
-                return Refuse(tovrix::FormatC("块体%d的局部面号%d中的局部弹簧号%d不存在，请检查!", id, f, k), true);
+                return Refuse(tovrix::FormatC("块体%d的局部面号%d中的局部弹簧号%d不存在，请检查!", id, f, k),
+                              true);
             m.Target = face.Springs[k]->Id;
         }
         if (!Is_Spring_Monitor_Keyword(word))
@@ -425,11 +525,13 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         return Refuse("Bar monitors need the bar module, which is not part of this kernel.", false);
     }
     if (type == "fracsp") {
-        if (FracSeepage_Node_Count() == 0) return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
+        if (FracSeepage_Node_Count() == 0)
+            return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
         return Refuse("Fracture-seepage monitors need the fracture-seepage module.", false);
     }
     if (type == "rdface") {
-        if (RigidFace_Record_Count() == 0) return Refuse("没有刚性面的网格及节点，不能进行相关的监测设置", true);
+        if (RigidFace_Record_Count() == 0)
+            return Refuse("没有刚性面的网格及节点，不能进行相关的监测设置", true);
         return Refuse("Rigid-face monitors need the rigid-face module.", false);
     }
     if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
@@ -449,9 +551,10 @@ int Monitor_By_Selection(const char* type, const char* quantity) {
 int Monitor_By_Selection_Set(const std::string& type, const std::string& quantity, int32_t kind,
                              const std::vector<CNodePos>& entries) {
     if (!In(type, {"block", "spring", "fracsp", "bar", "rdface", "particle"}))
-        return Refuse("Only type \"block\", \"spring\", \"fracsp\", \"bar\",\"rdface\", \"particle\" is valid for "
-                      "monitoring by GUI!",
-                      false);
+        return Refuse(
+            "Only type \"block\", \"spring\", \"fracsp\", \"bar\",\"rdface\", \"particle\" is valid for "
+            "monitoring by GUI!",
+            false);
     if (kind != CSelections::SEL_NODES)
         return Refuse("Only NODE selection type is valid for monitoring element history!", false);
     std::vector<BlockNode*> nodes;
@@ -463,7 +566,8 @@ int Monitor_By_Selection_Set(const std::string& type, const std::string& quantit
         if (std::find(nodes.begin(), nodes.end(), n) == nodes.end()) nodes.push_back(n);
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (i >= 20) return Refuse("Only 20 global nodes is allowed for monitor for a single selection!", false);
+        if (i >= 20)
+            return Refuse("Only 20 global nodes is allowed for monitor for a single selection!", false);
         if (Check_Block_Keyword(quantity) != 0) return -1;
         MonitorPoint m;
         m.Node = nodes[i];

@@ -1,10 +1,11 @@
 #include "kernel/output/output_files.h"
 
+#include <locale.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
 #include <cstring>
-#include <locale.h>
 
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -25,14 +26,19 @@ void Report(const std::string& text) {
 
 }  // namespace
 
-std::string Result_File_Path(const std::string& name) { return Work_Path + "/Result/" + name; }
+std::string Result_File_Path(const std::string& name) {
+    return Work_Path + "/Result/" + name;
+}
 
-std::string Work_File_Path(const std::string& name) { return Work_Path + "/" + name; }
+std::string Work_File_Path(const std::string& name) {
+    return Work_Path + "/" + name;
+}
 
 std::FILE* Open_Output_File(const std::string& path, const char* mode) {
     std::FILE* f = std::fopen(path.c_str(), mode);
     if (!f)
-        Report(tovrix::FormatC("Error! The file \"%s\" cannot be opened: %s", path.c_str(), std::strerror(errno)));
+        Report(tovrix::FormatC("Error! The file \"%s\" cannot be opened: %s", path.c_str(),
+                               std::strerror(errno)));
     return f;
 }
 

@@ -23,7 +23,8 @@ void Out(std::FILE* file, const char* format, ...) __attribute__((format(printf,
 // A text file opened for one writer and closed (checked) at the end of its scope.
 class OutputFile {
 public:
-    OutputFile(std::string path, const char* mode) : path_(std::move(path)), file_(Open_Output_File(path_, mode)) {}
+    OutputFile(std::string path, const char* mode)
+        : path_(std::move(path)), file_(Open_Output_File(path_, mode)) {}
     ~OutputFile() { Close(); }
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

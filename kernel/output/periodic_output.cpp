@@ -20,9 +20,13 @@ void (*ShockWave_Write_Tecplot_Entry)(const char* path) = nullptr;
 
 namespace {
 
-std::string Iter_File(const char* format) { return Result_File_Path(tovrix::FormatC(format, Iter_Now)); }
+std::string Iter_File(const char* format) {
+    return Result_File_Path(tovrix::FormatC(format, Iter_Now));
+}
 
-uint64_t Gas_Cells() { return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0; }
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
 
 void Principal_Values(const double s[6], double out[3]) {
     for (int i = 0; i < 6; ++i)
@@ -53,9 +57,13 @@ void Result_Files() {
 
 }  // namespace
 
-KELMOR_MODULE(periodic_output) { Driver_Hooks.OutputResultAtInterval = &OutputResultAtInterval; }
+KELMOR_MODULE(periodic_output) {
+    Driver_Hooks.OutputResultAtInterval = &OutputResultAtInterval;
+}
 
-double Plastic_Bulk_Measure(const double p[6]) { return p[0] + p[1] + p[2]; }
+double Plastic_Bulk_Measure(const double p[6]) {
+    return p[0] + p[1] + p[2];
+}
 
 double Plastic_Shear_Measure(const double p[6]) {
     const double m = Plastic_Bulk_Measure(p) / 3.0;
@@ -109,9 +117,10 @@ void WriteNodeResultTables(const char* displacementPath, const char* stressPath)
         s[12] = Plastic_Bulk_Measure(n->PlasticStrain);
         s[13] = Plastic_Shear_Measure(n->PlasticStrain);
     }
-    Write_Patran_Nodal_Result_File(displacementPath, "special", "disp", "dispxyz", rows, 0, 0.0, 0, 3, disp.data());
-    Write_Patran_Nodal_Result_File(stressPath, "special", "stress and strain", "stress_strain", rows, 0, 0.0, 0, 14,
-                                   stress.data());
+    Write_Patran_Nodal_Result_File(displacementPath, "special", "disp", "dispxyz", rows, 0, 0.0, 0, 3,
+                                   disp.data());
+    Write_Patran_Nodal_Result_File(stressPath, "special", "stress and strain", "stress_strain", rows, 0, 0.0,
+                                   0, 14, stress.data());
 }
 
 int Write_Patran_Nodal_Result_File(const char* path, const char* title, const char* subtitle1,
@@ -183,8 +192,10 @@ int WriteTecplotMeshFile(const char* path) {
     if (Mechanic_Cal) {
         Out(f, "TITLE = \"ZOZI Mesh to Tecplot Version 10\"\n");
         Out(f,
-            "VARIABLES = \"X\" \"Y\" \"Z\" \"XVEL\" \"YVEL\" \"ZVEL\"\t\"XDISP\" \"YDISP\" \"ZDISP\" \"SXX\" \"SYY\" "
-            "\"SZZ\" \"SXY\" \"SYZ\" \"SXZ\" \"PrinMax\" \"PrinMid\" \"PrinMin\" \"Bulk_Strain\" \"Shear_Strain\" \n");
+            "VARIABLES = \"X\" \"Y\" \"Z\" \"XVEL\" \"YVEL\" \"ZVEL\"\t\"XDISP\" \"YDISP\" \"ZDISP\" \"SXX\" "
+            "\"SYY\" "
+            "\"SZZ\" \"SXY\" \"SYZ\" \"SXZ\" \"PrinMax\" \"PrinMid\" \"PrinMin\" \"Bulk_Strain\" "
+            "\"Shear_Strain\" \n");
         Out(f, "ZONE T=\"Tecplot v10\"\n");
         Out(f, zone, Total_Node_Num, lines);
         Out(f, "DATAPACKING=POINT\n");
@@ -194,16 +205,32 @@ int WriteTecplotMeshFile(const char* path) {
         for (const BlockNode* n = Node_List.first; n; n = n->Next) {
             double pr[3];
             Principal_Values(n->Stress, pr);
-            double v[20] = {n->Coord[0],    n->Coord[1],    n->Coord[2],    n->Velocity[0], n->Velocity[1],
-                            n->Velocity[2], n->Displace[0], n->Displace[1], n->Displace[2], n->Stress[0],
-                            n->Stress[1],   n->Stress[2],   n->Stress[3],   n->Stress[4],   n->Stress[5],
-                            pr[2],          pr[1],          pr[0],          Plastic_Bulk_Measure(n->PlasticStrain),
+            double v[20] = {n->Coord[0],
+                            n->Coord[1],
+                            n->Coord[2],
+                            n->Velocity[0],
+                            n->Velocity[1],
+                            n->Velocity[2],
+                            n->Displace[0],
+                            n->Displace[1],
+                            n->Displace[2],
+                            n->Stress[0],
+                            n->Stress[1],
+                            n->Stress[2],
+                            n->Stress[3],
+                            n->Stress[4],
+                            n->Stress[5],
+                            pr[2],
+                            pr[1],
+                            pr[0],
+                            Plastic_Bulk_Measure(n->PlasticStrain),
                             Plastic_Shear_Measure(n->PlasticStrain)};
             for (int i = 0; i < 20; ++i) Out(f, i < 19 ? "%15.6e\t" : "%15.6e\n", v[i]);
         }
     } else if (Config_PoreSeepage && PoreSeepage_Cal) {
-        Out(f, "VARIABLES = \"X\" \"Y\" \"Z\"  \"xvel\" \"yvel\" \"zvel\" \"mag_vel\" \"pp\" \"discharge\" "
-               "\"satruration\" \n");
+        Out(f,
+            "VARIABLES = \"X\" \"Y\" \"Z\"  \"xvel\" \"yvel\" \"zvel\" \"mag_vel\" \"pp\" \"discharge\" "
+            "\"satruration\" \n");
         Out(f, zone, Total_Node_Num, lines);
         Out(f, "DT=(SINGLE SINGLE SINGLE SINGLE SINGLE SINGLE SINGLE SINGLE  SINGLE SINGLE)\n");
         for (const BlockNode* n = Node_List.first; n; n = n->Next) {
@@ -223,8 +250,13 @@ int WriteTecplotMeshFile(const char* path) {
         int32_t row[8];
         int count = 8;
         switch (e->ElemType) {
-            case 3: row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2], count = 4; break;
-            case 4: for (int i = 0; i < 4; ++i) row[i] = id[i]; count = 4; break;
+            case 3:
+                row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2], count = 4;
+                break;
+            case 4:
+                for (int i = 0; i < 4; ++i) row[i] = id[i];
+                count = 4;
+                break;
             case 5:
                 row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2];
                 row[4] = row[5] = row[6] = row[7] = id[3];
@@ -239,7 +271,9 @@ int WriteTecplotMeshFile(const char* path) {
                 row[0] = id[0], row[1] = id[2], row[2] = id[5], row[3] = id[3];
                 row[4] = row[5] = id[1], row[6] = row[7] = id[4];
                 break;
-            default: for (int i = 0; i < 8; ++i) row[i] = id[i]; break;
+            default:
+                for (int i = 0; i < 8; ++i) row[i] = id[i];
+                break;
         }
         for (int i = 0; i < count; ++i) Out(f, "%d\t", row[i]);
         Out(f, "\n");

@@ -5,10 +5,10 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
-#include "kernel/core/modules.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"
@@ -25,7 +25,9 @@ int Refuse(const std::string& text, bool stop) {
     return -1;
 }
 
-uint64_t Gas_Cells() { return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0; }
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
 
 bool Has_Items() {
     return Total_Block_Num > 0 || Bar_Record_Count() > 0 || Particle_Record_Count() > 0 ||
@@ -43,15 +45,20 @@ bool Inside(const HistRegion& r, const BlockNode* n) {
     }
     const int32_t low = static_cast<int32_t>(v[0]), high = static_cast<int32_t>(v[1]);
     for (const NodeElemRef& ref : n->NeighborElems)
-        if (ref.Elem && ref.Elem->Model != 0 && low <= ref.Elem->Group && ref.Elem->Group <= high) return true;
+        if (ref.Elem && ref.Elem->Model != 0 && low <= ref.Elem->Group && ref.Elem->Group <= high)
+            return true;
     return false;
 }
 
 }  // namespace
 
-void Empty_Hist_Region_List() { HistRegionTable.clear(); }
+void Empty_Hist_Region_List() {
+    HistRegionTable.clear();
+}
 
-KELMOR_MODULE(region_monitors) { Driver_Hooks.PrintHistReginInfo = &PrintHistReginInfo; }
+KELMOR_MODULE(region_monitors) {
+    Driver_Hooks.PrintHistReginInfo = &PrintHistReginInfo;
+}
 
 double Block_HistRegion_Value(size_t index) {
     const HistRegion& r = HistRegionTable[index];
@@ -78,8 +85,10 @@ double Spring_HistRegion_Value(size_t index) {
 
 double HistRegion_Value(size_t index) {
     switch (Monitor_Family(HistRegionTable[index].Quantity)) {
-        case MonitorFamily::Spring: return Spring_HistRegion_Value(index);
-        case MonitorFamily::BlockNode: return Block_HistRegion_Value(index);
+        case MonitorFamily::Spring:
+            return Spring_HistRegion_Value(index);
+        case MonitorFamily::BlockNode:
+            return Block_HistRegion_Value(index);
         default:
             // Bar, particle, fracture-seepage and gas regions sum over records of modules that
             // the kernel does not hold yet: an empty sum.
@@ -94,7 +103,8 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
     const std::string type = typeText ? typeText : "", q = quantityText ? quantityText : "";
     if (type == "block") {
         if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
-            return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()), false);
+            return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
+                          false);
         if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
             return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
         if (!Is_Block_Monitor_Keyword(q))
@@ -106,7 +116,8 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
         if (!Is_Particle_Monitor_Keyword(q))
             return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
     } else if (type == "fracsp") {
-        if (FracSeepage_Node_Count() == 0) return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
+        if (FracSeepage_Node_Count() == 0)
+            return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
         if (!Is_FracSeepage_Monitor_Keyword(q))
             return Refuse(tovrix::FormatC("裂隙渗流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
     } else if (type == "bar") {
@@ -118,16 +129,20 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
         if (!Is_Gas_Monitor_Keyword(q))
             return Refuse(tovrix::FormatC("冲击波监测点出现问题，写成了%s!!!\n", q.c_str()), true);
     } else {
-        return Refuse("Only type \"block\", \"spring\", \"particle\", \"fracsp\", \"bar\", \"skwave\" is valid for hist "
-                      "region!",
-                      true);
+        return Refuse(
+            "Only type \"block\", \"spring\", \"particle\", \"fracsp\", \"bar\", \"skwave\" is valid for "
+            "hist "
+            "region!",
+            true);
     }
     if (coordType != 1 && coordType != 2)
-        return Refuse("\"nCoordType\" should only be 1 (original configuration) or 2 (current configuration)!", false);
+        return Refuse(
+            "\"nCoordType\" should only be 1 (original configuration) or 2 (current configuration)!", false);
     if (valueType != 1 && valueType != 2)
         return Refuse("\"nValueType\" should only be 1 (average value) or 2 (sum value)!", false);
     if (regionType < 1 || regionType > 3)
-        return Refuse("\"nRegionType\" should only be 1 (box region), 2 (sphere region) or 3 (group region)!", false);
+        return Refuse("\"nRegionType\" should only be 1 (box region), 2 (sphere region) or 3 (group region)!",
+                      false);
     HistRegion r;
     r.Type = type;
     r.Quantity = q;
@@ -157,7 +172,7 @@ int PrintHistReginInfo(std::FILE* file) {
         for (const HistRegion& r : HistRegionTable) Out(file, "%s\t", r.Quantity.c_str());
         Out(file, "\n");
     }
-    if (Monitor_Iter < 1 || Iter_Now % Monitor_Iter != 0) return 0;
+    if (Iter_Now % std::max(Monitor_Iter, 1) != 0) return 0;  // below 1: every cycle, as the monitor rows
     Out(file, "%10d\t%15.15e\t", Iter_Now, Time_Now);
     for (size_t i = 0; i < HistRegionTable.size(); ++i) Out(file, "%15.15e\t", HistRegion_Value(i));
     Out(file, "\n");

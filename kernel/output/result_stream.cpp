@@ -8,8 +8,8 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/modules.h"
-#include "kernel/core/state.h"
 #include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "platform/numbers.h"
@@ -20,7 +20,7 @@ int (*Grid_To_AnsysZOZI_Entry)(const char* path) = nullptr;
 namespace {
 
 const char* const Msr_Variable_Names[Msr_Variable_Count] = {
-    "fUx",  "fUy",  "fUz",   "fSx",   "fSy",   "fSz",     "fTxy",  "fTyz", "fTzx",
+    "fUx",  "fUy",  "fUz",  "fSx",   "fSy",   "fSz",   "fTxy",    "fTyz",  "fTzx",
     "fSnx", "fSny", "fSnz", "fTnxy", "fTnyz", "fTnzx", "fDamage", "fState"};
 
 // Little-endian byte buffer.
@@ -45,9 +45,9 @@ struct Bytes {
 constexpr long At_End = -1;
 
 bool Write_Or_Close(MsrResultFile* s, const Bytes& b, long offset) {
-    const bool ok = (offset == At_End ? std::fseek(s->file, 0, SEEK_END) : std::fseek(s->file, offset, SEEK_SET)) == 0 &&
-                    std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size() &&
-                    std::fflush(s->file) == 0;
+    const bool ok =
+        (offset == At_End ? std::fseek(s->file, 0, SEEK_END) : std::fseek(s->file, offset, SEEK_SET)) == 0 &&
+        std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size() && std::fflush(s->file) == 0;
     if (ok) return true;
     Message_Buffer += tovrix::FormatC("Error! The result stream \"%s\" cannot be written; it is closed.\r\n",
                                       s->path.c_str());
@@ -57,7 +57,9 @@ bool Write_Or_Close(MsrResultFile* s, const Bytes& b, long offset) {
     return false;
 }
 
-int32_t Slot_Count(const BlockElement* e) { return e->ElemType >= 5 ? e->TotalVertex : 2 * e->TotalVertex; }
+int32_t Slot_Count(const BlockElement* e) {
+    return e->ElemType >= 5 ? e->TotalVertex : 2 * e->TotalVertex;
+}
 
 void Element_Record(Bytes& b, const BlockElement* e) {
     const int32_t n = std::min<int32_t>(e->TotalVertex, Msr_Slots);
@@ -70,11 +72,16 @@ void Element_Record(Bytes& b, const BlockElement* e) {
             double value = 0.0;
             if (j < slots) {
                 const BlockNode* node = e->Nodes[j % n];
-                if (v < 3) value = node->Displace[v];
-                else if (v < 9) value = node->Stress[v - 3];
-                else if (v < 15) value = node->Strain[v - 9];
-                else if (v == 15) value = damage;
-                else value = state;
+                if (v < 3)
+                    value = node->Displace[v];
+                else if (v < 9)
+                    value = node->Stress[v - 3];
+                else if (v < 15)
+                    value = node->Strain[v - 9];
+                else if (v == 15)
+                    value = damage;
+                else
+                    value = state;
             }
             b.F64(value);
         }
@@ -86,7 +93,9 @@ void For_Each_Element(F f) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) f(e);
 }
 
-void Close_Stream() { MsrFile_Close(); }
+void Close_Stream() {
+    MsrFile_Close();
+}
 
 void Reset_Stream_To_Load() {
     if (Msr_Result_File.file) std::fclose(Msr_Result_File.file);
@@ -149,9 +158,11 @@ void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile*
     For_Each_Element([&](BlockElement*) { ++count; });
     if (count != s->elementCount) {
         Message_Buffer += tovrix::FormatC(
-            "Error! The model has %lld elements while the result stream holds %lld per frame; frame of step %lld "
+            "Error! The model has %lld elements while the result stream holds %lld per frame; frame of step "
+            "%lld "
             "is not written.\r\n",
-            static_cast<long long>(count), static_cast<long long>(s->elementCount), static_cast<long long>(step));
+            static_cast<long long>(count), static_cast<long long>(s->elementCount),
+            static_cast<long long>(step));
         Flush_Message_To_Host();
         return;
     }
@@ -170,7 +181,9 @@ void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile*
     std::fseek(s->file, 0, SEEK_END);
 }
 
-void MsrFile_AppendFrame() { MsrFile_WriteFrame(0, Iter_Now, Time_Now, &Msr_Result_File); }
+void MsrFile_AppendFrame() {
+    MsrFile_WriteFrame(0, Iter_Now, Time_Now, &Msr_Result_File);
+}
 
 void MsrFile_Close() {
     if (Msr_Result_File.file) std::fclose(Msr_Result_File.file);
@@ -204,18 +217,19 @@ int WriteExtrudedMeshFile(const char* path, double h, int32_t layers) {
     Out(f, "%d\t%d\n", (layers + 1) * N, layers * Total_Block_Num);
     for (int32_t i = 0; i <= layers; ++i)
         for (const BlockNode* n = Node_List.first; n; n = n->Next)
-            Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", i * N + n->Id, n->Coord[0], n->Coord[1], n->Coord[2] + i * h);
+            Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", i * N + n->Id, n->Coord[0], n->Coord[1],
+                n->Coord[2] + i * h);
     for (int32_t i = 0; i < layers; ++i) {
         const int32_t a = i * N, b = (i + 1) * N;
         for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
             const int32_t* id = e->NodeIds;
             const int32_t eid = i * Total_Block_Num + e->Id;
             if (e->ElemType == 3)
-                Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", eid, id[0] + a, id[1] + a, id[2] + a, id[0] + b,
-                    id[1] + b, id[2] + b, id[2] + b, id[2] + b, e->Group);
+                Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", eid, id[0] + a, id[1] + a, id[2] + a,
+                    id[0] + b, id[1] + b, id[2] + b, id[2] + b, id[2] + b, e->Group);
             else if (e->ElemType == 4)
-                Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", eid, id[0] + a, id[1] + a, id[2] + a, id[3] + a,
-                    id[0] + b, id[1] + b, id[2] + b, id[3] + b, e->Group);
+                Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", eid, id[0] + a, id[1] + a, id[2] + a,
+                    id[3] + a, id[0] + b, id[1] + b, id[2] + b, id[3] + b, e->Group);
         }
     }
     return out.Close();

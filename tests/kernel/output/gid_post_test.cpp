@@ -15,8 +15,8 @@ namespace {
 struct MeshBlock {
     std::string name, type;
     int nnode = 0;
-    std::vector<std::vector<double>> coords;   // number x y z
-    std::vector<std::vector<int>> elements;    // number, nodes..., group
+    std::vector<std::vector<double>> coords;  // number x y z
+    std::vector<std::vector<int>> elements;   // number, nodes..., group
 };
 
 std::vector<MeshBlock> Parse_Mesh(const std::vector<std::string>& lines) {
@@ -27,16 +27,19 @@ std::vector<MeshBlock> Parse_Mesh(const std::vector<std::string>& lines) {
         if (line.rfind("MESH ", 0) == 0) {
             MeshBlock b;
             char name[32], type[32];
-            EXPECT_EQ(std::sscanf(line.c_str(), "MESH \"%31[^\"]\" dimension 3 ElemType %31s Nnode %d", name, type,
-                                  &b.nnode),
+            EXPECT_EQ(std::sscanf(line.c_str(), "MESH \"%31[^\"]\" dimension 3 ElemType %31s Nnode %d", name,
+                                  type, &b.nnode),
                       3)
                 << line;
             b.name = name, b.type = type;
             blocks.push_back(b);
             state = None;
-        } else if (line == "Coordinates") state = Coords;
-        else if (line == "end coordinates" || line == "end elements") state = None;
-        else if (line == "Elements") state = Elems;
+        } else if (line == "Coordinates")
+            state = Coords;
+        else if (line == "end coordinates" || line == "end elements")
+            state = None;
+        else if (line == "Elements")
+            state = Elems;
         else {
             std::stringstream s(line);
             if (state == Coords) {
@@ -74,8 +77,8 @@ std::vector<ResultBlock> Parse_Results(const std::vector<std::string>& lines) {
         if (line.rfind("Result ", 0) == 0) {
             ResultBlock b;
             char name[64], analysis[32], type[16], where[16];
-            EXPECT_EQ(std::sscanf(line.c_str(), "Result \"%63[^\"]\" \"%31[^\"]\" %ld %15s %15s", name, analysis, &b.step,
-                                  type, where),
+            EXPECT_EQ(std::sscanf(line.c_str(), "Result \"%63[^\"]\" \"%31[^\"]\" %ld %15s %15s", name,
+                                  analysis, &b.step, type, where),
                       5)
                 << line;
             EXPECT_STREQ(where, "OnNodes");
@@ -99,9 +102,24 @@ std::vector<ResultBlock> Parse_Results(const std::vector<std::string>& lines) {
     return blocks;
 }
 
-const std::vector<std::string> Result_Names = {
-    "Disp", "Vel", "Acc", "Stress", "Strain", "RotaDis", "RotaVel", "Bulk_Plastic_Strain", "Shear_Plastic_Strain",
-    "FailureType", "Temperature", "FPressure", "FVel", "FSat", "FracWidth", "Force", "Moment", "UserResult"};
+const std::vector<std::string> Result_Names = {"Disp",
+                                               "Vel",
+                                               "Acc",
+                                               "Stress",
+                                               "Strain",
+                                               "RotaDis",
+                                               "RotaVel",
+                                               "Bulk_Plastic_Strain",
+                                               "Shear_Plastic_Strain",
+                                               "FailureType",
+                                               "Temperature",
+                                               "FPressure",
+                                               "FVel",
+                                               "FSat",
+                                               "FracWidth",
+                                               "Force",
+                                               "Moment",
+                                               "UserResult"};
 
 class GiDPost : public OutputKernel {
 protected:
@@ -111,15 +129,18 @@ protected:
             for (int y = 0; y <= 1; ++y)
                 for (int z = 0; z <= 1; ++z) mesh.Node(x, y, z);
         auto id = [](int x, int y, int z) { return 1 + 4 * x + 2 * y + z; };
-        mesh.Element(ElemType_Hex, {id(0, 0, 0), id(1, 0, 0), id(1, 1, 0), id(0, 1, 0), id(0, 0, 1), id(1, 0, 1),
-                                    id(1, 1, 1), id(0, 1, 1)});
-        mesh.Element(ElemType_Wedge, {id(1, 0, 0), id(2, 0, 0), id(1, 1, 0), id(1, 0, 1), id(2, 0, 1), id(1, 1, 1)});
-        mesh.Element(ElemType_Hex, {id(2, 0, 0), id(3, 0, 0), id(3, 1, 0), id(2, 1, 0), id(2, 0, 1), id(3, 0, 1),
-                                    id(3, 1, 1), id(2, 1, 1)});
+        mesh.Element(ElemType_Hex, {id(0, 0, 0), id(1, 0, 0), id(1, 1, 0), id(0, 1, 0), id(0, 0, 1),
+                                    id(1, 0, 1), id(1, 1, 1), id(0, 1, 1)});
+        mesh.Element(ElemType_Wedge,
+                     {id(1, 0, 0), id(2, 0, 0), id(1, 1, 0), id(1, 0, 1), id(2, 0, 1), id(1, 1, 1)});
+        mesh.Element(ElemType_Hex, {id(2, 0, 0), id(3, 0, 0), id(3, 1, 0), id(2, 1, 0), id(2, 0, 1),
+                                    id(3, 0, 1), id(3, 1, 1), id(2, 1, 1)});
         mesh.Finish();
         Elastic_Material();
     }
-    std::vector<MeshBlock> Mesh() const { return Parse_Mesh(Lines(Read(folder / "Result" / "Dyna_To_GiD.post.msh"))); }
+    std::vector<MeshBlock> Mesh() const {
+        return Parse_Mesh(Lines(Read(folder / "Result" / "Dyna_To_GiD.post.msh")));
+    }
     std::vector<ResultBlock> Results() const {
         return Parse_Results(Lines(Read(folder / "Result" / "Dyna_To_GiD.post.res")));
     }
@@ -195,7 +216,8 @@ TEST_F(GiDPost, NodeValuesAndClampedSaturation) {
     ASSERT_EQ(CreateGiDPostResultFile(), 0);
     AppendGiDPostResults();
     const std::string text = Read(folder / "Result" / "Dyna_To_GiD.post.res");
-    EXPECT_NE(text.find("\nResult \"Disp\" \"Dyna\" 42 Vector OnNodes \"location1\"\nValues\n"), std::string::npos);
+    EXPECT_NE(text.find("\nResult \"Disp\" \"Dyna\" 42 Vector OnNodes \"location1\"\nValues\n"),
+              std::string::npos);
     EXPECT_NE(text.find("\n1 1.0000000000000\n2 0.0000000000000\n"), std::string::npos) << "FSat clamped";
     std::map<std::string, ResultBlock> byName;
     for (const ResultBlock& b : Parse_Results(Lines(text))) byName[b.name] = b;

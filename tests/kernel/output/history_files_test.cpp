@@ -59,7 +59,8 @@ TEST_F(HistoryFiles, RowsFollowTheMonitorInterval) {
     const auto unbal = File("UnbalRatio.dat");
     ASSERT_EQ(unbal.size(), 6u);
     EXPECT_EQ(unbal[0], std::string(91, '*'));
-    EXPECT_EQ(unbal[1], "***************************  The solution of this stage begins  ***************************");
+    EXPECT_EQ(unbal[1],
+              "***************************  The solution of this stage begins  ***************************");
     const auto rows = Rows(unbal, "Iter = ");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].rfind("Iter = 10\tTime = ", 0), 0u) << rows[0];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kernel/blocks/contact_spring.h"
 #include "kernel/core/modules.h"
 #include "kernel/output/global_monitors.h"
 #include "kernel/output/output_fixture.h"
@@ -25,8 +26,8 @@ protected:
                 for (int z = 0; z <= 1; ++z) mesh.Node(x, y, z);
         auto id = [](int x, int y, int z) { return 1 + 4 * x + 2 * y + z; };
         for (int x = 0; x < n; ++x)
-            mesh.Element(ElemType_Hex, {id(x, 0, 0), id(x + 1, 0, 0), id(x + 1, 1, 0), id(x, 1, 0), id(x, 0, 1),
-                                        id(x + 1, 0, 1), id(x + 1, 1, 1), id(x, 1, 1)});
+            mesh.Element(ElemType_Hex, {id(x, 0, 0), id(x + 1, 0, 0), id(x + 1, 1, 0), id(x, 1, 0),
+                                        id(x, 0, 1), id(x + 1, 0, 1), id(x + 1, 1, 1), id(x, 1, 1)});
         mesh.Finish();
         Elastic_Material();
     }
@@ -60,7 +61,8 @@ TEST_F(Monitors, RefusalsLeaveTheTableAndSayWhy) {
         {"block", "temperature", 0, 0, 0, "温度开关Config_Heat未打开!不能对temperature进行监测!", false},
         {"block", "xdis", 1e7, 0, 0, "No block node lies within 1e6 of the monitor point", false},
         {"block1", "xdis", 7, 1, 0, "Monitor block1 中要监测的单元号不存在", false},
-        {"block1", "xdis", 1, 9, 0, "Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查", false},
+        {"block1", "xdis", 1, 9, 0, "Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查",
+         false},
         {"gvalue", "gv_nothing", 0, 0, 0, "全局物理量监测点出现问题，写成了gv_nothing!!!", true},
         {"spring", "sp_ndis", 0, 0, 0, "The model has no joint springs", false},
         {"bar", "a_xdis", 0, 0, 0, "没有杆件单元的节点，不能进行相关的监测设置", true},
@@ -91,7 +93,8 @@ TEST_F(Monitors, NodeValues) {
     BlockNode* n = mesh.node(1);
     const double sigma = -3e5;
     n->Stress[0] = sigma;  // uniaxial
-    EXPECT_NEAR(Block_Get_Monitor_Value("average_shear_stress", n), std::fabs(sigma), 1e-9 * std::fabs(sigma));
+    EXPECT_NEAR(Block_Get_Monitor_Value("average_shear_stress", n), std::fabs(sigma),
+                1e-9 * std::fabs(sigma));
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("average_normal_stress", n), sigma / 3);
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("principal_stress_min", n), sigma);
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("principal_stress_max", n), 0.0);
@@ -127,8 +130,8 @@ TEST_F(Monitors, GlobalValues) {
     // Uniaxial stress: strain energy 0.5 V sigma^2 / E.
     const double sigma = 2e6;
     e->Stress[2] = sigma;
-    EXPECT_NEAR(Global_Get_Monitor_Value("gv_block_strain_energy"), 0.5 * e->Volume * sigma * sigma / e->Young,
-                1e-9 * sigma * sigma / e->Young);
+    EXPECT_NEAR(Global_Get_Monitor_Value("gv_block_strain_energy"),
+                0.5 * e->Volume * sigma * sigma / e->Young, 1e-9 * sigma * sigma / e->Young);
     Solid_Unbal_Ratio = 0.125;
     EXPECT_EQ(Global_Get_Monitor_Value("gv_solid_unbal"), 0.125);
     If_Virtural_Mass = 0;  // real masses
@@ -167,7 +170,7 @@ TEST_F(Monitors, RegionValues) {
     EXPECT_EQ(HistRegionTable[0].Values[0], 0.0);
     EXPECT_EQ(HistRegionTable[0].Values[1], 1.0);
     EXPECT_DOUBLE_EQ(HistRegion_Value(0), 4.0);  // four nodes at x = 1, four at x = 0
-    const double sphere[6] = {1.0, 0, 0, 0};  // nodes at distance 1 are outside
+    const double sphere[6] = {1.0, 0, 0, 0};     // nodes at distance 1 are outside
     ASSERT_EQ(SetHistReginInfo("block", "xdis", 1, 1, 2, sphere), 0);
     EXPECT_EQ(HistRegion_Value(1), 0.0);  // only node 1 inside, whose xdis is 0
     const double empty[6] = {10, 11, 10, 11, 10, 11};
@@ -198,6 +201,80 @@ TEST_F(Monitors, RegionValues) {
     EXPECT_EQ(HistRegionTable.size(), 4u);
     kelmor::Kernel_Modules().RunClearAll();
     EXPECT_TRUE(HistRegionTable.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Two springs on the x = 1 face of a unit hexahedron, owned by the test.
+class SpringMonitors : public Monitors {
+protected:
+    void SetUp() override {
+        Monitors::SetUp();
+        Hex_Row(1);
+        BlockElement* e = Elem_List.first;
+        for (int f = 0; f < e->TotalFace; ++f)
+            if (e->Faces[f].Centroid[0] > 0.99) face = f;
+        ASSERT_GE(face, 0);
+        e->Faces[face].IfFree = 1;
+        for (int k = 0; k < 2; ++k) {
+            ContactSpring* s = &springs[k];
+            s->Active = 1;
+            s->Id = k + 1;
+            s->Elem = e;
+            s->Face = face;
+            s->Node = e->Nodes[e->Faces[face].Nodes[k]];
+            e->Faces[face].Springs[k] = s;
+            s->Prev = k ? &springs[0] : nullptr;
+            s->Next = k ? nullptr : &springs[1];
+            Spring_Vector.push_back(s);
+        }
+        Spring_List.first = &springs[0];
+        Spring_List.last = &springs[1];
+        Total_Spring_Num = 2;
+    }
+    void TearDown() override {
+        BlockElement* e = Elem_List.first;
+        for (int k = 0; k < Max_Face_Node; ++k) e->Faces[face].Springs[k] = nullptr;
+        Spring_List = {};
+        Spring_Vector.clear();
+        Total_Spring_Num = 0;
+        Monitors::TearDown();
+    }
+    ContactSpring springs[2];
+    int face = -1;
+};
+
+TEST_F(SpringMonitors, NearestSpringPointAndLocalSpringNumbers) {
+    // The spring point lies between its node and the face centroid by the shrink ratio.
+    const ContactSpring& second = springs[1];
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+        p[i] = (1 - Shrunken_Ratio) * second.Node->Coord[i] +
+               Shrunken_Ratio * second.Elem->Faces[face].Centroid[i];
+    ASSERT_EQ(monitor("spring", "sp_ndis", p[0], p[1], p[2]), 0);
+    EXPECT_EQ(MonitorTable.back().Target, 2);
+    springs[1].Active = 0;  // inactive springs are not candidates
+    ASSERT_EQ(monitor("spring", "sp_shearD", p[0], p[1], p[2]), 0);
+    EXPECT_EQ(MonitorTable.back().Target, 1);
+
+    EXPECT_EQ(monitor("spring1", "sp_ndis", 1, face, 1), 0);
+    EXPECT_EQ(MonitorTable.back().Target, 2);
+    EXPECT_EQ(monitor("spring1", "sp_ndis", 1, face, 3), -1);  // no spring at local number 3
+    EXPECT_NE(Last_Box().find("中的局部弹簧号3不存在"), std::string::npos) << Last_Box();
+    EXPECT_EQ(monitor("spring1", "sp_ndis", 1, 6, 0), -1);
+    EXPECT_NE(Last_Box().find("块体1的局部面号6不存在"), std::string::npos) << Last_Box();
+    const int other = face == 0 ? 1 : 0;
+    EXPECT_EQ(monitor("spring1", "sp_ndis", 1, other, 0), -1);
+    EXPECT_NE(Last_Box().find("未切割，不是节理!"), std::string::npos) << Last_Box();
+    EXPECT_EQ(monitor("spring", "ndis", p[0], p[1], p[2]), -1);
+    EXPECT_NE(Last_Box().find("节理弹簧监测点出现问题，写成了ndis!!!"), std::string::npos);
+    EXPECT_EQ(MonitorTable.size(), 3u);
+    // Ids out of range read -1; an unknown keyword shows its message.
+    EXPECT_EQ(Spring_Get_Monitor_Value(3, "sp_ndis"), -1.0);
+    EXPECT_EQ(Spring_Get_Monitor_Value(1, "sp_none"), 0.0);
+    EXPECT_NE(Last_Box().find("没有 sp_none 这样的spring监测信息编号!"), std::string::npos);
 }
 
 }  // namespace

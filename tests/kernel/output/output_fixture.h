@@ -64,7 +64,8 @@ protected:
     void Tet_And_Hex() {
         for (const auto& p : std::vector<std::vector<double>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})
             mesh.Node(p[0], p[1], p[2]);
-        const double x[8][3] = {{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0}, {2, 0, 1}, {3, 0, 1}, {3, 1, 1}, {2, 1, 1}};
+        const double x[8][3] = {{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0},
+                                {2, 0, 1}, {3, 0, 1}, {3, 1, 1}, {2, 1, 1}};
         for (const auto& p : x) mesh.Node(p[0], p[1], p[2]);
         mesh.Element(ElemType_Tet, {1, 2, 3, 4});
         mesh.Element(ElemType_Hex, {5, 6, 7, 8, 9, 10, 11, 12});
@@ -73,7 +74,8 @@ protected:
     }
     // A unit hexahedron with an elastic material and strengths.
     void One_Hex() {
-        const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
         for (const auto& p : x) mesh.Node(p[0], p[1], p[2]);
         mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
         mesh.Finish();

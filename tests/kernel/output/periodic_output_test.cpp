@@ -9,7 +9,9 @@ namespace {
 
 class PeriodicOutput : public OutputKernel {
 protected:
-    std::vector<std::string> File(const std::string& name) const { return Lines(Read(folder / "Result" / name)); }
+    std::vector<std::string> File(const std::string& name) const {
+        return Lines(Read(folder / "Result" / name));
+    }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder / "Result" / name); }
 };
 
@@ -102,8 +104,8 @@ TEST_F(PeriodicOutput, TecplotZonesAndNullElements) {
     ASSERT_EQ(lines.size(), 6u + 4u + 1u);
     EXPECT_EQ(lines[3], "N=4, E=1, ZONETYPE=FEQUADRILATERAL");
     const int32_t* id = Elem_List.first->NodeIds;
-    EXPECT_EQ(lines[10], std::to_string(id[0]) + "\t" + std::to_string(id[1]) + "\t" + std::to_string(id[2]) + "\t" +
-                             std::to_string(id[2]) + "\t");
+    EXPECT_EQ(lines[10], std::to_string(id[0]) + "\t" + std::to_string(id[1]) + "\t" + std::to_string(id[2]) +
+                             "\t" + std::to_string(id[2]) + "\t");
 }
 
 TEST_F(PeriodicOutput, UnwritableFilesAreReportedAndTheRunGoesOn) {
@@ -126,8 +128,10 @@ namespace {
 
 TEST_F(PeriodicOutput, AFullDiskIsReported) {
     const double row[3] = {1, 2, 3};
-    EXPECT_EQ(Write_Patran_Nodal_Result_File("/dev/full", "special", "disp", "dispxyz", 1, 0, 0.0, 0, 3, row), -1);
-    EXPECT_NE(Messages().find("\"/dev/full\" could not be written completely"), std::string::npos) << Messages();
+    EXPECT_EQ(Write_Patran_Nodal_Result_File("/dev/full", "special", "disp", "dispxyz", 1, 0, 0.0, 0, 3, row),
+              -1);
+    EXPECT_NE(Messages().find("\"/dev/full\" could not be written completely"), std::string::npos)
+        << Messages();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "kernel/core/modules.h"
 #include "kernel/core/solve_drivers.h"
-#include "platform/numbers.h"
 #include "kernel/output/output_fixture.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -92,7 +92,9 @@ protected:
 };
 
 // Variable v, slot j of an element record.
-double Slot(const Frame& f, size_t elem, int v, int j) { return f.values[elem][size_t(v * 8 + j)]; }
+double Slot(const Frame& f, size_t elem, int v, int j) {
+    return f.values[elem][size_t(v * 8 + j)];
+}
 
 TEST_F(ResultStream, HeaderAndFramesHaveTheStoredLayout) {
     Tet_And_Hex();
@@ -116,9 +118,9 @@ TEST_F(ResultStream, HeaderAndFramesHaveTheStoredLayout) {
     EXPECT_EQ(h.frameSize, 1092 * 2 + 24);
     EXPECT_EQ(h.contactFlag, 0);
     EXPECT_EQ(h.contactCount, 0);
-    EXPECT_EQ(h.names, (std::vector<std::string>{"fUx", "fUy", "fUz", "fSx", "fSy", "fSz", "fTxy", "fTyz", "fTzx",
-                                                 "fSnx", "fSny", "fSnz", "fTnxy", "fTnyz", "fTnzx", "fDamage",
-                                                 "fState"}));
+    EXPECT_EQ(h.names, (std::vector<std::string>{"fUx", "fUy", "fUz", "fSx", "fSy", "fSz", "fTxy", "fTyz",
+                                                 "fTzx", "fSnx", "fSny", "fSnz", "fTnxy", "fTnyz", "fTnzx",
+                                                 "fDamage", "fState"}));
     // The count is rewritten after every frame; the file holds exactly the frames it counts.
     EXPECT_EQ(h.frames, frames);
     EXPECT_EQ(static_cast<int64_t>(r.bytes.size()), 197 + frames * h.frameSize);
@@ -133,7 +135,8 @@ TEST_F(ResultStream, HeaderAndFramesHaveTheStoredLayout) {
         for (const BlockElement* elem = Elem_List.first; elem; elem = elem->Next, ++e) {
             for (int j = 0; j < 8; ++j) {
                 if (j >= f.slots[e]) {
-                    for (int v = 0; v < 17; ++v) EXPECT_EQ(Slot(f, e, v, j), 0.0) << "slot past the node count";
+                    for (int v = 0; v < 17; ++v)
+                        EXPECT_EQ(Slot(f, e, v, j), 0.0) << "slot past the node count";
                     continue;
                 }
                 const BlockNode* n = elem->Nodes[j];
@@ -209,8 +212,8 @@ TEST_F(ResultStream, ExtrudedMeshFileOfAPlanarModel) {
     EXPECT_EQ(lines[5], "5\t0.0000000000e+00\t0.0000000000e+00\t2.0000000000e+00");
     const BlockElement* quad = Elem_List.first;
     const int32_t* q = quad->NodeIds;
-    EXPECT_EQ(lines[9], tovrix::FormatC("1\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", q[0], q[1], q[2], q[3], q[0] + 4,
-                                        q[1] + 4, q[2] + 4, q[3] + 4, quad->Group));
+    EXPECT_EQ(lines[9], tovrix::FormatC("1\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", q[0], q[1], q[2], q[3],
+                                        q[0] + 4, q[1] + 4, q[2] + 4, q[3] + 4, quad->Group));
     const BlockElement* tri = quad->Next;
     const int32_t* t = tri->NodeIds;
     EXPECT_EQ(lines[10], tovrix::FormatC("2\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", t[0], t[1], t[2], t[0] + 4,
@@ -244,11 +247,11 @@ TEST_F(ResultStream, SolvesAppendOneFramePerOutputAndClearAllStartsAnew) {
         EXPECT_EQ(steps, (std::vector<int64_t>{10, 20, 25, 30}));
         EXPECT_EQ(Read_Frame(r, h, 3).time, Time_Now);
     }
-    EXPECT_TRUE(std::filesystem::exists(folder / "StonevaMesh.dat") == false) << "3-D mesh writer belongs to set-up";
+    EXPECT_TRUE(std::filesystem::exists(folder / "StonevaMesh.dat") == false)
+        << "3-D mesh writer belongs to set-up";
     EXPECT_NE(Msr_Result_File.file, nullptr);
     kelmor::Kernel_Modules().RunClearAll();
     EXPECT_EQ(Msr_Result_File.file, nullptr);
-
 }
 
 }  // namespace
