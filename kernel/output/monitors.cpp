@@ -15,6 +15,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/global_monitors.h"
+#include "kernel/output/history_files.h"
 #include "kernel/output/region_monitors.h"
 #include "platform/numbers.h"
 #include "runtime/model/selections.h"
@@ -426,6 +427,7 @@ void Monitor_Clear_Histories() {
 void Empty_Monitor_Point_List() {
     Monitor_Clear_Histories();
     MonitorTable.clear();
+    History_Header_Columns = -1;
 }
 
 extern "C" {

@@ -69,13 +69,12 @@ double Block_HistRegion_Value(size_t index) {
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = nodes[size_t(i)];
         if (n->NeighborElems.empty() || !Inside(r, n)) continue;
-        double v = 0.0;
-        // The keyword was checked at definition; the value cannot be unknown here.
-        v = Block_Get_Monitor_Value(r.Quantity, n);
+        const double v = Block_Get_Monitor_Value(r.Quantity, n);
         sum += v;
         weights += n->NodeVolume;
         weighted += n->NodeVolume * v;
     }
+    Kernel_Flush_Queued_Messages();  // a switch turned off after the definition: its message once
     return (r.ValueType == 1 && weights > 0.0) ? weighted / weights : sum;
 }
 
