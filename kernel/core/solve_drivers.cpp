@@ -173,8 +173,8 @@ bool NothingToCalculate() {
 void AfterCycle(bool governs, double& ratio) {
     if (UnbalRatio_File && Driver_Hooks.WriteUnbalRatioRecord)
         Driver_Hooks.WriteUnbalRatioRecord(UnbalRatio_File);
-    if (MonitorInfo_File && Driver_Hooks.WriteMonitorRecords)
-        Driver_Hooks.WriteMonitorRecords(MonitorInfo_File);
+    // Monitors are sampled every cycle even without the history file (SuperCal reads them).
+    if (Driver_Hooks.WriteMonitorRecords) Driver_Hooks.WriteMonitorRecords(MonitorInfo_File);
     if (MonitorRegionInfo_File && Driver_Hooks.PrintHistReginInfo)
         Driver_Hooks.PrintHistReginInfo(MonitorRegionInfo_File);
     if (Iter_Now != 0 && IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
