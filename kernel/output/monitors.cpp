@@ -1,5 +1,7 @@
 #include "kernel/output/monitors.h"
 
+#include "kernel/core/state_dump.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -310,6 +312,7 @@ KELMOR_MODULE(monitors) {
     modules.SetClearStep(kelmor::ClearSlot::Monitors, &Clear_Monitors);
     Driver_Hooks.Monitor_Count = &Monitor_Count_Hook;
     Driver_Hooks.Monitor_Last_Value = &Monitor_Last_Value_Hook;
+    kelmor::Restore_Clear_Monitor_Values = &Monitor_Clear_Histories;
 }
 
 MonitorFamily Monitor_Family(const std::string& q) {

@@ -1,5 +1,7 @@
 #include "kernel/output/periodic_output.h"
 
+#include "kernel/core/state_dump.h"
+
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -59,6 +61,7 @@ void Result_Files() {
 
 KELMOR_MODULE(periodic_output) {
     Driver_Hooks.OutputResultAtInterval = &OutputResultAtInterval;
+    Output_Save_Entry = &save;
 }
 
 double Plastic_Bulk_Measure(const double p[6]) {
