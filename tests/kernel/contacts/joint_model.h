@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <vector>
@@ -27,10 +28,16 @@ class JointModel : public SetupKernel {
 protected:
     void SetUp() override {
         SetupKernel::SetUp();
-        omp_threads_ = 0;
+        omp_threads_ = omp_get_max_threads();
+        omp_set_num_threads(2);
     }
 
     // A brick lx x ly x lz of nx x ny x nz hexahedra in group 1.
+    void TearDown() override {
+        omp_set_num_threads(omp_threads_);
+        SetupKernel::TearDown();
+    }
+
     static void Brick(double lx, double ly, double lz, int nx, int ny, int nz) {
         ASSERT_EQ(GenBrick3DKernel(lx, ly, lz, nx, ny, nz, 1), 0);
     }
@@ -103,6 +110,30 @@ protected:
             m += n->Mass;
         }
         return mv / m;
+    }
+
+    // Two unit cubes stacked along z (group 1 below, group 2 above), jointed between them,
+    // elastic, with the interface model and material on every spring.
+    void Stacked_Pair(int32_t model, const JointMaterial& m) {
+        Brick(1, 1, 2, 1, 1, 2);
+        Group_Box(2, 0, 1, 0, 1, 1, 2);
+        joint_face_3(1, 2);
+        Update_Mesh_After_Joint_Cutting();
+        Elastic_Blocks(1e9, 0.25, 2000.0);
+        jmodel(model);
+        jprop(m);
+        Dynamic(1e-4);
+    }
+
+    // Total force of the interface on the blocks of a group: its own springs' forces and the
+    // reactions of the other side's springs.
+    static void Interface_Force_On(int32_t group, double out[3]) {
+        out[0] = out[1] = out[2] = 0.0;
+        for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
+            if (s->InContact != 1) continue;
+            const double sign = s->Elem->Group == group ? 1.0 : -1.0;
+            for (int k = 0; k < 3; ++k) out[k] += sign * s->Force[k];
+        }
     }
 
     static int Count_Springs() {
