@@ -89,8 +89,10 @@ void CalSpringForceLoop(const std::vector<int32_t>& list) {
         const double* R = &tf.Frame[0][0];
         double targetInc[3] = {0.0, 0.0, 0.0};
         for (int32_t j = 0; j < tf.NodeCount; ++j) {
+            const double w = s->Weights[j];
+            if (w == 0.0) continue;
             const double* inc = target->Nodes[tf.Nodes[j]]->DeltDisp;
-            for (int k = 0; k < 3; ++k) targetInc[k] += s->Weights[j] * inc[k];
+            for (int k = 0; k < 3; ++k) targetInc[k] += w * inc[k];
         }
         double duGlobal[3], du[3], F[3];
         for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp[k] - targetInc[k];
@@ -98,8 +100,10 @@ void CalSpringForceLoop(const std::vector<int32_t>& list) {
         Spring_Force_Law(s, s->Model, R, du, F);
         for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], -F[k]);
         for (int32_t j = 0; j < tf.NodeCount; ++j) {
+            const double w = s->Weights[j];
+            if (w == 0.0) continue;  // a node without weight takes no share
             BlockNode* n = target->Nodes[tf.Nodes[j]];
-            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], s->Weights[j] * F[k]);
+            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], w * F[k]);
         }
     }
     Spring_Law_Report_Missing_User_Law();
