@@ -6,6 +6,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/node_motion.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_search.h"
@@ -30,6 +31,17 @@ inline void Atomic_Add(double& target, double value) {
 void Clear_Force_State(ContactSpring* s) {
     for (double& f : s->Force) f = 0.0;
     s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+}
+
+// A spring whose element leaves the calculation: out of contact, no force, an intact
+// softening record. Its failure history stays.
+void Reset_Contact_And_Damage(ContactSpring* s) {
+    s->InContact = 0;
+    s->TargetElem = nullptr;
+    s->TargetFace = -1;
+    Clear_Force_State(s);
+    for (double& r : s->RefRelDisp) r = 0.0;
+    if (s->Jssdm) s->Jssdm->NormalIntegrity = s->Jssdm->ShearIntegrity = 1.0;
 }
 
 bool Joint_Water_On() {
@@ -167,6 +179,7 @@ int Stoneva_CalContactForce() {
 
 KELMOR_MODULE(contacts) {
     Spring_Clear_Force_State = &Clear_Force_State;
+    Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
     modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);
     modules.AddLoadReset("interfaces", &Interfaces_Reset_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::Springs, &Contacts_Clear_All);
