@@ -2,8 +2,6 @@
 // face of every element a joint face, brittle Mohr-Coulomb interfaces, a smooth displacement-
 // increment field), on one thread and on all threads. Reports the time per spring-cycle of the
 // springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns) and the thread count.
-#include "kernel/contacts/contact_force_step.h"
-
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -12,6 +10,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/contacts/contact_force_step.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/interface_models.h"
 #include "kernel/contacts/interfaces.h"
@@ -65,7 +64,8 @@ void BM_ContactForceStep(benchmark::State& state) {
     CalContactForceKernel();  // warm the caches and the thread pool
     for (auto _ : state) {
         CalContactForceKernel();
-        for (BlockNode* n : Node_Vector) n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+        for (BlockNode* n : Node_Vector)
+            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
         benchmark::ClobberMemory();
     }
     const double count = static_cast<double>(In_Contact());

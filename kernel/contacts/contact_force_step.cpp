@@ -54,8 +54,10 @@ void RenewSpringContacts() {
     ReleaseSeparatedSpringContacts();
     if (Renew_Interval > 0 && Iter_Now > 0 && Iter_Now % Renew_Interval == 0) {
         Opti_Cell_Length_From_Elements();
-        if (Contact_Search_Method == 1) MapElemToCellByCentroid();
-        else if (Contact_Search_Method == 2) MapElemToCellByBox();
+        if (Contact_Search_Method == 1)
+            MapElemToCellByCentroid();
+        else if (Contact_Search_Method == 2)
+            MapElemToCellByBox();
         SearchSpringPotentialElems();
     }
 }
@@ -66,7 +68,8 @@ void DropSiblingContacts() {
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || s->InContact != 1) continue;
-        const double ds = Dot3(s->Elem->Faces[s->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
+        const double ds =
+            Dot3(s->Elem->Faces[s->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
         for (int32_t k = 0; k < s->SiblingCount; ++k) {
             const ContactSpring* p = s->Siblings[k];
             if (!p) continue;
@@ -74,7 +77,8 @@ void DropSiblingContacts() {
 #pragma omp atomic read
             pin = p->InContact;
             if (pin != 1 || p->TargetElem != s->TargetElem || p->TargetFace != s->TargetFace) continue;
-            const double dp = Dot3(p->Elem->Faces[p->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
+            const double dp =
+                Dot3(p->Elem->Faces[p->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
             if (ds > dp) {
 #pragma omp atomic write
                 s->InContact = 0;

@@ -41,7 +41,8 @@ inline void Accumulate(ContactSpring* s, const double du[3]) {
 }
 
 // Common elastic update with the given stiffnesses.
-inline void Elastic_With(ContactSpring* s, const double* R, const double du[3], double kn, double ks, double F[3]) {
+inline void Elastic_With(ContactSpring* s, const double* R, const double du[3], double kn, double ks,
+                         double F[3]) {
     Mat3_Mul_Vec(R, s->Force, F);
     F[0] -= ks * du[0];
     F[1] -= ks * du[1];
@@ -117,7 +118,8 @@ inline void Stamp_Crack(ContactSpring* s, bool zeroStrength) {
 }
 
 // Common end: failure bookkeeping, then output.
-inline void Finish(ContactSpring* s, const double* R, const double F[3], double out[3], bool zeroOnCrack = false) {
+inline void Finish(ContactSpring* s, const double* R, const double F[3], double out[3],
+                   bool zeroOnCrack = false) {
     Stamp_First_Failure(s);
     Stamp_Crack(s, zeroOnCrack);
     Output(s, R, F, out);
@@ -174,15 +176,19 @@ void Softening_Law(ContactSpring* s, const double* R, const double du[3], double
         if (s->Tension > 0.0) {
             if (!fracture) {
                 const double u = (s->NormalDisp - Tmax / s->Kn) / L;
-                if (!(et > 0.0) || u > et) s->Tension = 0.0;
-                else if (u > 0.0) s->Tension = std::min(s->Tension, s->TensionInit * (1.0 - u / et));
+                if (!(et > 0.0) || u > et)
+                    s->Tension = 0.0;
+                else if (u > 0.0)
+                    s->Tension = std::min(s->Tension, s->TensionInit * (1.0 - u / et));
             } else if (!(s->FracEnergyI > 0.0)) {
                 s->Tension = 0.0;
             } else {
                 const double wt = 2.0 * s->FracEnergyI / s->TensionInit;
                 const double u = s->NormalDisp - Tmax / s->Kn;
-                if (u > wt) s->Tension = 0.0;
-                else if (u > 0.0) s->Tension = std::min(s->Tension, s->TensionInit * (1.0 - u / wt));
+                if (u > wt)
+                    s->Tension = 0.0;
+                else if (u > 0.0)
+                    s->Tension = std::min(s->Tension, s->TensionInit * (1.0 - u / wt));
             }
         }
     }
@@ -190,15 +196,19 @@ void Softening_Law(ContactSpring* s, const double* R, const double du[3], double
     if (Coulomb(s, F, A, 1.0, &cmax) && s->Cohesion > 0.0) {
         if (!fracture) {
             const double g = (Shear_Length(s) - cmax / s->Ks) / L;
-            if (!(es > 0.0) || g > es) s->Cohesion = 0.0;
-            else if (g > 0.0) s->Cohesion = std::min(s->Cohesion, s->CohesionInit * (1.0 - g / es));
+            if (!(es > 0.0) || g > es)
+                s->Cohesion = 0.0;
+            else if (g > 0.0)
+                s->Cohesion = std::min(s->Cohesion, s->CohesionInit * (1.0 - g / es));
         } else if (!(s->FracEnergyII > 0.0)) {
             s->Cohesion = 0.0;
         } else {
             const double ws = 2.0 * s->FracEnergyII / s->CohesionInit;
             const double g = Shear_Length(s) - cmax / s->Ks;
-            if (g > ws) s->Cohesion = 0.0;
-            else if (g > 0.0) s->Cohesion = std::min(s->Cohesion, s->CohesionInit * (1.0 - g / ws));
+            if (g > ws)
+                s->Cohesion = 0.0;
+            else if (g > 0.0)
+                s->Cohesion = std::min(s->Cohesion, s->CohesionInit * (1.0 - g / ws));
         }
     }
     Finish(s, R, F, out, true);
@@ -230,8 +240,8 @@ void Element_State_Law(ContactSpring* s, const double* R, const double du[3], do
                 const double* p = e->PlasticStrain;
                 const double tr = p[0] + p[1] + p[2];
                 const double m = tr / 3.0;
-                const double dev = std::sqrt(Square(p[0] - m) + Square(p[1] - m) + Square(p[2] - m) + 2.0 * p[3] * p[3] +
-                                             2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
+                const double dev = std::sqrt(Square(p[0] - m) + Square(p[1] - m) + Square(p[2] - m) +
+                                             2.0 * p[3] * p[3] + 2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
                 first += 0.5 * tr;
                 second += 0.5 * dev;
             }
@@ -325,8 +335,10 @@ void Spring_Law_SSDM(ContactSpring* s, const double* R, const double du[3], doub
             const double g1 = (s->ShearDisp1 - j->ShearRef[0]) / j->RefLength;
             const double g2 = (s->ShearDisp2 - j->ShearRef[1]) / j->RefLength;
             const double gamma = std::sqrt(g1 * g1 + g2 * g2);
-            j->NormalIntegrity = std::min(j->NormalIntegrity, Integrity(*j, en, j->NormalOnset, j->NormalUltimate));
-            j->ShearIntegrity = std::min(j->ShearIntegrity, Integrity(*j, gamma, j->ShearOnset, j->ShearUltimate));
+            j->NormalIntegrity =
+                std::min(j->NormalIntegrity, Integrity(*j, en, j->NormalOnset, j->NormalUltimate));
+            j->ShearIntegrity =
+                std::min(j->ShearIntegrity, Integrity(*j, gamma, j->ShearOnset, j->ShearUltimate));
             D = j->NormalIntegrity * j->ShearIntegrity;
         }
         if (F[2] <= 0.0) {
@@ -473,9 +485,12 @@ void Spring_Law_HydroSupport(ContactSpring* s, const double* R, const double du[
     Mat3_Mul_Vec(R, s->Force, F);
     const double m = F[2] + M.PreP;
     double k = M.K0;
-    if (M.P1 <= m && m <= M.P2) k = M.K1;
-    else if (M.P2 < m && m <= M.P3) k = M.K2;
-    else if (m > M.P3) k = 0.0;
+    if (M.P1 <= m && m <= M.P2)
+        k = M.K1;
+    else if (M.P2 < m && m <= M.P3)
+        k = M.K2;
+    else if (m > M.P3)
+        k = 0.0;
     F[0] -= M.G0 * du[0];
     F[1] -= M.G0 * du[1];
     F[2] -= k * du[2];

@@ -28,20 +28,48 @@ void Spring_Law_Custom(ContactSpring* s, const double R[9], const double du[3], 
 inline void Spring_Force_Law(ContactSpring* s, int32_t model, const double R[9], const double du[3],
                              double out[3]) {
     switch (model) {
-        case 1: Spring_Law_Linear(s, R, du, out); return;
-        case 2: Spring_Law_BrittleMC(s, R, du, out); return;
-        case 3: Spring_Law_IdealMC(s, R, du, out); return;
-        case 4: Spring_Law_SSMC(s, R, du, out); return;
-        case 5: Spring_Law_SSDM(s, R, du, out); return;
-        case 6: Spring_Law_SRBMC(s, R, du, out); return;
-        case 7: Spring_Law_EPSFM(s, R, du, out); return;
-        case 8: Spring_Law_FracE(s, R, du, out); return;
-        case 9: Spring_Law_ETSFM(s, R, du, out); return;
-        case 10: Spring_Law_IndiFS(s, R, du, out); return;
-        case 11: Spring_Law_RSFM(s, R, du, out); return;
-        case 20: Spring_Law_HydroSupport(s, R, du, out); return;
-        case 1024: Spring_Law_Custom(s, R, du, out); return;
-        default: out[0] = out[1] = out[2] = 0.0; return;
+        case 1:
+            Spring_Law_Linear(s, R, du, out);
+            return;
+        case 2:
+            Spring_Law_BrittleMC(s, R, du, out);
+            return;
+        case 3:
+            Spring_Law_IdealMC(s, R, du, out);
+            return;
+        case 4:
+            Spring_Law_SSMC(s, R, du, out);
+            return;
+        case 5:
+            Spring_Law_SSDM(s, R, du, out);
+            return;
+        case 6:
+            Spring_Law_SRBMC(s, R, du, out);
+            return;
+        case 7:
+            Spring_Law_EPSFM(s, R, du, out);
+            return;
+        case 8:
+            Spring_Law_FracE(s, R, du, out);
+            return;
+        case 9:
+            Spring_Law_ETSFM(s, R, du, out);
+            return;
+        case 10:
+            Spring_Law_IndiFS(s, R, du, out);
+            return;
+        case 11:
+            Spring_Law_RSFM(s, R, du, out);
+            return;
+        case 20:
+            Spring_Law_HydroSupport(s, R, du, out);
+            return;
+        case 1024:
+            Spring_Law_Custom(s, R, du, out);
+            return;
+        default:
+            out[0] = out[1] = out[2] = 0.0;
+            return;
     }
 }
 
@@ -59,9 +87,9 @@ extern std::vector<HydroSupportMaterial> HydroSupportMat;
 // in order: spring id, user values, du (local), accumulated displacements (s1, s2, n), has-failed
 // flag, strength area, time step, local force (in and out), failure state (in and out),
 // strength-lost flag (out), six state values (in and out).
-using UserInterfaceLawFn = void (*)(int32_t id, std::vector<double>& userValues, double* du, double* accumulated,
-                                    uint8_t* hasFailed, double* area, double* timeStep, double* force,
-                                    int32_t* brokenType, uint8_t* strengthLost, double* state);
+using UserInterfaceLawFn = void (*)(int32_t id, std::vector<double>& userValues, double* du,
+                                    double* accumulated, uint8_t* hasFailed, double* area, double* timeStep,
+                                    double* force, int32_t* brokenType, uint8_t* strengthLost, double* state);
 extern UserInterfaceLawFn UserDef_InterfaceConstitutiveLaw;
 extern std::vector<double>* Interface_Law_User_Values;
 

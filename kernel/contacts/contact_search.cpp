@@ -119,7 +119,8 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
                 }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const Listed& a, const Listed& b) { return a.dist < b.dist; });
-    const std::size_t keep = std::min(listed.size(), static_cast<std::size_t>(std::max(Target_Block_Array_Size, 0)));
+    const std::size_t keep =
+        std::min(listed.size(), static_cast<std::size_t>(std::max(Target_Block_Array_Size, 0)));
     s->Candidates.clear();
     for (std::size_t n = 0; n < keep; ++n) s->Candidates.push_back(listed[n].elem);
     if (direct) s->Candidates.push_back(direct);
@@ -131,7 +132,8 @@ void Search_All(bool afterCutting) {
     {
         std::vector<Listed> listed;
 #pragma omp for schedule(static)
-        for (long i = 0; i < count; ++i) Search_One(Spring_Vector[static_cast<std::size_t>(i)], afterCutting, listed);
+        for (long i = 0; i < count; ++i)
+            Search_One(Spring_Vector[static_cast<std::size_t>(i)], afterCutting, listed);
     }
 }
 
@@ -155,8 +157,8 @@ bool TryBindSpring(ContactSpring* s, BlockElement* c) {
         const double* p = s->Node->Coord;
         for (double& w : s->Weights) w = 0.0;
         if (tf.NodeCount == 3) {
-            Triangle_Area_Coords(Node_Coord(c, tf.Nodes[0]), Node_Coord(c, tf.Nodes[1]), Node_Coord(c, tf.Nodes[2]), p,
-                                 s->Weights);
+            Triangle_Area_Coords(Node_Coord(c, tf.Nodes[0]), Node_Coord(c, tf.Nodes[1]),
+                                 Node_Coord(c, tf.Nodes[2]), p, s->Weights);
         } else if (tf.NodeCount == 4) {
             Elem_QuadFace_Weights_To_Spring(c, face, s, p);
         } else if (tf.NodeCount == 2) {

@@ -139,10 +139,14 @@ void Spring_Delete(ContactSpring* s) {
             Spring_Vector.erase(it);
             break;
         }
-    if (s->Prev) s->Prev->Next = s->Next;
-    else Spring_List.first = s->Next;
-    if (s->Next) s->Next->Prev = s->Prev;
-    else Spring_List.last = s->Prev;
+    if (s->Prev)
+        s->Prev->Next = s->Next;
+    else
+        Spring_List.first = s->Next;
+    if (s->Next)
+        s->Next->Prev = s->Prev;
+    else
+        Spring_List.last = s->Prev;
     Spring_Pool().Destroy(s);
     --Total_Spring_Num;
 }
@@ -210,8 +214,10 @@ void AutoCreateFaceContacts() {
             const ElemFace& face = e->Faces[f];
             if (face.IfFree != 0) continue;
             bool brk;
-            if (!face.NeighborElem || face.NeighborFace == -1) brk = If_Auto_Create_Contact[1] == 1;
-            else brk = face.NeighborElem->Model == 0;
+            if (!face.NeighborElem || face.NeighborFace == -1)
+                brk = If_Auto_Create_Contact[1] == 1;
+            else
+                brk = face.NeighborElem->Model == 0;
             if (!brk) continue;
             e->IfFaceBroken = 1;
             BreakElementFace(e, f);

@@ -37,15 +37,15 @@ struct JssdmState {
 struct ContactSpring {
     int8_t Active = 0;  // 1 = in use; every pass skips other values
     int32_t Id = 0;
-    int32_t Model = 0;            // interface model code
-    BlockNode* Node = nullptr;    // the face node the spring sits on
-    int32_t BrokenTypeNow = 0;    // 0 intact, 1 tensile, 2 shear, 3 both
-    int32_t BrokenIter = -1;      // cycle of the first failure, -1 never
-    int32_t CrackIter = -1;       // cycle at which the strength vanished, -1 not yet
-    int32_t BrokenTypeInit = 0;   // failure state at the first failure
-    int8_t InContact = 0;         // 1 = TargetElem, TargetFace and Weights are valid
-    int8_t RealJointFlag = 0;     // pre-existing joint
-    double RefRelDisp[3] = {};    // relative displacement at the last release
+    int32_t Model = 0;             // interface model code
+    BlockNode* Node = nullptr;     // the face node the spring sits on
+    int32_t BrokenTypeNow = 0;     // 0 intact, 1 tensile, 2 shear, 3 both
+    int32_t BrokenIter = -1;       // cycle of the first failure, -1 never
+    int32_t CrackIter = -1;        // cycle at which the strength vanished, -1 not yet
+    int32_t BrokenTypeInit = 0;    // failure state at the first failure
+    int8_t InContact = 0;          // 1 = TargetElem, TargetFace and Weights are valid
+    int8_t RealJointFlag = 0;      // pre-existing joint
+    double RefRelDisp[3] = {};     // relative displacement at the last release
     BlockElement* Elem = nullptr;  // own element
     int32_t Face = 0;              // own face index within Elem
     BlockElement* TargetElem = nullptr;
@@ -70,12 +70,12 @@ struct ContactSpring {
     double Cohesion = 0.0;
     double TensionInit = 0.0;
     double Tension = 0.0;
-    int32_t HydroSupport = -1;  // 1-based hydraulic-support material, -1 none
+    int32_t HydroSupport = -1;          // 1-based hydraulic-support material, -1 none
     std::unique_ptr<JssdmState> Jssdm;  // owned
-    double Force[3] = {};         // force on the own node, global axes
-    double ShearDisp1 = 0.0;      // along the target face's first tangent
-    double ShearDisp2 = 0.0;      // along its second tangent
-    double NormalDisp = 0.0;      // negative = closing
+    double Force[3] = {};               // force on the own node, global axes
+    double ShearDisp1 = 0.0;            // along the target face's first tangent
+    double ShearDisp2 = 0.0;            // along its second tangent
+    double NormalDisp = 0.0;            // negative = closing
     double UdmP[6] = {};
     double FracEnergyI = 0.0;
     double FracEnergyII = 0.0;
@@ -149,8 +149,8 @@ void AutoCreateFaceContacts();
 void RestoreBrokenFaces();
 
 // Clear-all steps and reset to load values.
-void Free_Spring_Records();   // every spring and edge spring; the broken-face log kept
-void Free_All_Springs();      // every spring with its record; the broken-face log emptied
+void Free_Spring_Records();  // every spring and edge spring; the broken-face log kept
+void Free_All_Springs();     // every spring with its record; the broken-face log emptied
 void Free_All_Edge_Springs();
 void Contacts_Reset_To_Load();
 

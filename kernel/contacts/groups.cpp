@@ -82,7 +82,8 @@ double Elem_Characteristic_Length(const BlockElement* e) {
                 if (face.Nodes[k] == i) contains = true;
             if (!contains) len = std::min(len, Point_Plane_Distance(x, face.Centroid, face.Frame[2]));
         }
-        for (int32_t j = i + 1; j < e->TotalVertex; ++j) len = std::min(len, Distance3(x, e->Nodes[j]->Coord));
+        for (int32_t j = i + 1; j < e->TotalVertex; ++j)
+            len = std::min(len, Distance3(x, e->Nodes[j]->Coord));
     }
     return len;
 }
@@ -115,9 +116,11 @@ int Group_4(int32_t group, double normal[3], const double origin[3], int32_t ifA
     });
 }
 
-int Group_5(int32_t group, double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
+int Group_5(int32_t group, double x0, double y0, double z0, double x1, double y1, double z1, double r1,
+            double r2) {
     return Group_Where(group, [&](const BlockElement* e) {
-        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, e->Centroid[0], e->Centroid[1], e->Centroid[2]);
+        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, e->Centroid[0], e->Centroid[1],
+                                    e->Centroid[2]);
     });
 }
 
@@ -129,8 +132,8 @@ int Group_By_PlasticStrain(int32_t group, double lo, double up) {
     return Group_Where(group, [&](const BlockElement* e) {
         const double* p = e->PlasticStrain;
         const double m = (p[0] + p[1] + p[2]) / 3.0;
-        const double v = std::sqrt(Square(p[0] - m) + Square(p[1] - m) + Square(p[2] - m) + 2.0 * p[3] * p[3] +
-                                   2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
+        const double v = std::sqrt(Square(p[0] - m) + Square(p[1] - m) + Square(p[2] - m) +
+                                   2.0 * p[3] * p[3] + 2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
         return lo <= v && v <= up;
     });
 }
@@ -171,7 +174,8 @@ int Group_By_Line(int32_t group, const double p0[3], const double p1[3], double 
                 const double v[3] = {c[0] - p0[0], c[1] - p0[1], c[2] - p0[2]};
                 const double t = Dot3(v, d);
                 const double F[3] = {p0[0] + t * d[0], p0[1] + t * d[1], p0[2] + t * d[2]};
-                if (Distance3(F, c) < tol3 && std::fabs(Distance3(F, p0) + Distance3(F, p1) - len) / len <= 0.001)
+                if (Distance3(F, c) < tol3 &&
+                    std::fabs(Distance3(F, p0) + Distance3(F, p1) - len) / len <= 0.001)
                     met = true;
             }
         } else {
@@ -215,15 +219,18 @@ int Group_By_Circle(int32_t group, double radius, const double centre[3], double
     for (long n = 0; n < count; ++n) {
         BlockElement* e = Elem_Vector[static_cast<std::size_t>(n)];
         if (e->IfUsed != 1) continue;
-        const double v[3] = {e->Centroid[0] - centre[0], e->Centroid[1] - centre[1], e->Centroid[2] - centre[2]};
+        const double v[3] = {e->Centroid[0] - centre[0], e->Centroid[1] - centre[1],
+                             e->Centroid[2] - centre[2]};
         const double h = Dot3(v, normal);
         const double inPlane[3] = {v[0] - h * normal[0], v[1] - h * normal[1], v[2] - h * normal[2]};
         if (std::sqrt(Dot3(inPlane, inPlane)) > radius) continue;
         bool pos = false, neg = false;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const double s = Side(normal, centre, e->Nodes[i]->Coord);
-            if (s >= 0.0) pos = true;
-            else neg = true;  // includes a node at the centre, which has no side
+            if (s >= 0.0)
+                pos = true;
+            else
+                neg = true;  // includes a node at the centre, which has no side
         }
         if (pos && neg) e->Group = group;
     }
@@ -272,7 +279,8 @@ void random_block_group_cell_ball(int32_t mainGroup) {
         if (e->Group != mainGroup) continue;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const int32_t id = e->Nodes[i]->Id;
-            if (id >= 1 && static_cast<std::size_t>(id) < byNode.size()) byNode[static_cast<std::size_t>(id)].push_back(p);
+            if (id >= 1 && static_cast<std::size_t>(id) < byNode.size())
+                byNode[static_cast<std::size_t>(id)].push_back(p);
         }
     }
     std::vector<uint8_t> marked(Elem_Vector.size(), 0);

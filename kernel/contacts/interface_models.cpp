@@ -103,8 +103,10 @@ void Write_Material(ContactSpring* s, const JointMaterial& m) {
     s->Kn = m.Kn * Share(s);
     s->Ks = m.Ks * Share(s);
     s->Friction = std::tan(Pi * m.FrictionAngle / 180.0);
-    if (s->InContact == 1) Set_Strength(s, m.Cohesion, m.Tension);
-    else Set_Strength(s, 0.0, 0.0);
+    if (s->InContact == 1)
+        Set_Strength(s, m.Cohesion, m.Tension);
+    else
+        Set_Strength(s, 0.0, 0.0);
     s->Node->VMass += s->Kn;
 }
 
@@ -164,11 +166,17 @@ constexpr char Random_List[] = "\"kn\", \"kt\", \"friction\", \"cohesion\", \"te
 void Scale_Prop(ContactSpring* s, Prop p, double f, bool knWithSum) {
     switch (p) {
         case Prop::Kn:
-            if (knWithSum) Set_Kn_With_Sum(s, s->Kn * f);
-            else s->Kn *= f;
+            if (knWithSum)
+                Set_Kn_With_Sum(s, s->Kn * f);
+            else
+                s->Kn *= f;
             break;
-        case Prop::Kt: s->Ks *= f; break;
-        case Prop::Friction: s->Friction *= f; break;
+        case Prop::Kt:
+            s->Ks *= f;
+            break;
+        case Prop::Friction:
+            s->Friction *= f;
+            break;
         case Prop::Cohesion:
             s->Cohesion *= f;
             s->CohesionInit *= f;
@@ -177,9 +185,14 @@ void Scale_Prop(ContactSpring* s, Prop p, double f, bool knWithSum) {
             s->Tension *= f;
             s->TensionInit *= f;
             break;
-        case Prop::Gft: s->FracEnergyI *= f; break;
-        case Prop::Gfs: s->FracEnergyII *= f; break;
-        case Prop::None: break;
+        case Prop::Gft:
+            s->FracEnergyI *= f;
+            break;
+        case Prop::Gfs:
+            s->FracEnergyII *= f;
+            break;
+        case Prop::None:
+            break;
     }
 }
 
@@ -236,14 +249,29 @@ void Random_Value_Where(const char* name, const char* law, double p1, double p2,
         double v = 0.0;
         if (Random_Positive_Value(law, p1, p2, &v) != 0) return;
         switch (p) {
-            case Prop::Kn: Set_Kn_With_Sum(s, v * Share(s)); break;
-            case Prop::Kt: s->Ks = v * Share(s); break;
-            case Prop::Friction: s->Friction = std::tan(v * Pi / 180.0); break;
-            case Prop::Cohesion: s->Cohesion = s->CohesionInit = v; break;
-            case Prop::Tension: s->Tension = s->TensionInit = v; break;
-            case Prop::Gft: s->FracEnergyI = v; break;
-            case Prop::Gfs: s->FracEnergyII = v; break;
-            case Prop::None: break;
+            case Prop::Kn:
+                Set_Kn_With_Sum(s, v * Share(s));
+                break;
+            case Prop::Kt:
+                s->Ks = v * Share(s);
+                break;
+            case Prop::Friction:
+                s->Friction = std::tan(v * Pi / 180.0);
+                break;
+            case Prop::Cohesion:
+                s->Cohesion = s->CohesionInit = v;
+                break;
+            case Prop::Tension:
+                s->Tension = s->TensionInit = v;
+                break;
+            case Prop::Gft:
+                s->FracEnergyI = v;
+                break;
+            case Prop::Gfs:
+                s->FracEnergyII = v;
+                break;
+            case Prop::None:
+                break;
         }
     }
 }
@@ -280,7 +308,8 @@ void Jprop_Self_Where(double k, Select select) {
         if (s->InContact == 1 && s->TargetElem) {
             const BlockElement* B = s->TargetElem;
             const double tanB = std::tan(B->FrictionAngle * Pi / 180.0);
-            Set_Strength(s, std::min(k * A->Cohesion, k * B->Cohesion), std::min(k * A->Tension, k * B->Tension));
+            Set_Strength(s, std::min(k * A->Cohesion, k * B->Cohesion),
+                         std::min(k * A->Tension, k * B->Tension));
             s->Friction = std::min(k * tanA, k * tanB);
         } else {
             Set_Strength(s, 0.0, 0.0);
@@ -332,7 +361,8 @@ void Hydro_Where(int32_t n, Select select) {
         return;
     }
     if (HydroSupportMat[static_cast<std::size_t>(n - 1)].Defined != 1) {
-        Kernel_MessageBox("现在的液压支架序号为" + std::to_string(n) + ",该序号的参数没有进行初始化，请检查!");
+        Kernel_MessageBox("现在的液压支架序号为" + std::to_string(n) +
+                          ",该序号的参数没有进行初始化，请检查!");
         Stop_Cal = 1;
         return;
     }
@@ -351,7 +381,8 @@ void jmodel(int32_t lo, int32_t up, int32_t code) {
     Jmodel_Where(code, [&](const ContactSpring* s) { return lo <= s->Elem->Group && s->Elem->Group <= up; });
 }
 void jmodel(int32_t code, double x0, double x1, double y0, double y1, double z0, double z1) {
-    Jmodel_Where(code, [&](const ContactSpring* s) { return In_Box6(Face_Centroid(s), x0, x1, y0, y1, z0, z1); });
+    Jmodel_Where(code,
+                 [&](const ContactSpring* s) { return In_Box6(Face_Centroid(s), x0, x1, y0, y1, z0, z1); });
 }
 void jmodel(const double p1[3], const double p2[3], double t, int32_t code) {
     Jmodel_Where(code, [&](const ContactSpring* s) { return On_Segment(Face_Centroid(s), p1, p2, t); });
@@ -375,22 +406,25 @@ void jprop(const JointMaterial& m, int32_t g1, int32_t g2) {
 }
 void jprop(const JointMaterial& m, double direction[3], double t) {
     Unit3(direction);
-    Jprop_Where(m, [&](const ContactSpring* s) { return std::fabs(Dot3(Own_Normal(s), direction)) >= 1.0 - t; });
+    Jprop_Where(m,
+                [&](const ContactSpring* s) { return std::fabs(Dot3(Own_Normal(s), direction)) >= 1.0 - t; });
 }
-void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2], double direction[3]) {
+void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2],
+           double direction[3]) {
     Unit3(direction);
     Jprop_Where(m, [&](const ContactSpring* s) {
         return std::fabs(Dot3(Own_Normal(s), direction)) > 0.999 && In_Box(s->Node->Coord, xr, yr, zr);
     });
 }
-void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2], double normal[3],
-           const double point[3], double t) {
+void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2],
+           double normal[3], const double point[3], double t) {
     Unit3(normal);
     Jprop_Where(m, [&](const ContactSpring* s) {
         return Near_Plane(Face_Centroid(s), point, normal, t) && In_Box(s->Node->Coord, xr, yr, zr);
     });
 }
-void jprop(const JointMaterial& m, double normal[3], const double point[3], int32_t side, double direction[3]) {
+void jprop(const JointMaterial& m, double normal[3], const double point[3], int32_t side,
+           double direction[3]) {
     Unit3(normal);
     Unit3(direction);
     Jprop_Where(m, [&](const ContactSpring* s) {
@@ -403,8 +437,8 @@ void jprop(const JointMaterial& m, double normal[3], const double point[3], int3
         return false;
     });
 }
-void jprop(const JointMaterial& m, double x0, double y0, double z0, double x1, double y1, double z1, double r1,
-           double r2) {
+void jprop(const JointMaterial& m, double x0, double y0, double z0, double x1, double y1, double z1,
+           double r1, double r2) {
     Jprop_Where(m, [&](const ContactSpring* s) {
         const double* c = Face_Centroid(s);
         return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, c[0], c[1], c[2]);
@@ -428,7 +462,8 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
     int32_t i = 0, r = 0;
     const BlockElement* chosenBefore = nullptr;
     const CellGrid& grid = BlockCellGrid;
-    const bool hasCells = grid.CellNum[0] > 0 && grid.CellNum[1] > 0 && grid.CellNum[2] > 0 && !grid.Cells.empty();
+    const bool hasCells =
+        grid.CellNum[0] > 0 && grid.CellNum[1] > 0 && grid.CellNum[2] > 0 && !grid.Cells.empty();
     do {
         const BlockElement* previous = chosenBefore;
         chosenBefore = nullptr;
@@ -484,7 +519,8 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
                                     } else {
                                         continue;
                                     }
-                                    double v[3] = {to->Coord[0] - from->Coord[0], to->Coord[1] - from->Coord[1],
+                                    double v[3] = {to->Coord[0] - from->Coord[0],
+                                                   to->Coord[1] - from->Coord[1],
                                                    to->Coord[2] - from->Coord[2]};
                                     Unit3(v);
                                     const double dot = Dot3(v, d);
@@ -595,7 +631,8 @@ void jprop_FractureEnergy(double gt, double gs, const double p1[3], const double
 }
 
 // ---- reductions and random values ----
-void Jprop_Reduction(const char* name, double factor, const double xr[2], const double yr[2], const double zr[2]) {
+void Jprop_Reduction(const char* name, double factor, const double xr[2], const double yr[2],
+                     const double zr[2]) {
     Reduce_Where(name, factor, [&](const ContactSpring* s) { return In_Box(s->Node->Coord, xr, yr, zr); });
 }
 void Jprop_ReductionByGroupInterface(const char* name, double factor, int32_t g1, int32_t g2) {
@@ -604,17 +641,19 @@ void Jprop_ReductionByGroupInterface(const char* name, double factor, int32_t g1
 void random_jprop(const char* name, double low, double up) {
     Random_Factor_Where(name, low, up, false, [](const ContactSpring*) { return true; });
 }
-void random_jprop(const char* name, double low, double up, double x0, double x1, double y0, double y1, double z0,
-                  double z1) {
-    Random_Factor_Where(name, low, up, true,
-                        [&](const ContactSpring* s) { return In_Box6(Face_Centroid(s), x0, x1, y0, y1, z0, z1); });
+void random_jprop(const char* name, double low, double up, double x0, double x1, double y0, double y1,
+                  double z0, double z1) {
+    Random_Factor_Where(name, low, up, true, [&](const ContactSpring* s) {
+        return In_Box6(Face_Centroid(s), x0, x1, y0, y1, z0, z1);
+    });
 }
 void random_jprop_super(const char* name, const char* law, double p1, double p2, int32_t g1, int32_t g2) {
     Random_Value_Where(name, law, p1, p2, [&](const ContactSpring* s) { return Strict_Or_Own(s, g1, g2); });
 }
 void random_jprop_super(const char* name, const char* law, double p1, double p2, const double xr[2],
                         const double yr[2], const double zr[2]) {
-    Random_Value_Where(name, law, p1, p2, [&](const ContactSpring* s) { return In_Box(Face_Centroid(s), xr, yr, zr); });
+    Random_Value_Where(name, law, p1, p2,
+                       [&](const ContactSpring* s) { return In_Box(Face_Centroid(s), xr, yr, zr); });
 }
 
 // ---- from the elements ----
@@ -645,7 +684,8 @@ void JointStrainDistributionParameter(const JssdmParameters& p, const double xr[
 
 // ---- pre-existing joints ----
 void RealJoint(uint8_t flag, int32_t g1, int32_t g2) {
-    RealJoint_Where(flag, [&](const ContactSpring* s) { return s->InContact == 1 && Strict_Pair(s, g1, g2); });
+    RealJoint_Where(flag,
+                    [&](const ContactSpring* s) { return s->InContact == 1 && Strict_Pair(s, g1, g2); });
 }
 void RealJoint(uint8_t flag, double lowAngle, double upAngle) {
     RealJoint_Where(flag, [&](const ContactSpring* s) {
@@ -660,16 +700,19 @@ void RealJoint_2CoordDist(uint8_t flag, const double p1[3], const double p2[3], 
     RealJoint_Where(flag, [&](const ContactSpring* s) { return On_Segment(Face_Centroid(s), p1, p2, t); });
 }
 void RealJoint(uint8_t flag, const double normal[3], const double point[3], double t) {
-    RealJoint_Where(flag, [&](const ContactSpring* s) { return Near_Plane(Face_Centroid(s), point, normal, t); });
+    RealJoint_Where(flag,
+                    [&](const ContactSpring* s) { return Near_Plane(Face_Centroid(s), point, normal, t); });
 }
-void RealJoint(uint8_t flag, double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
+void RealJoint(uint8_t flag, double x0, double y0, double z0, double x1, double y1, double z1, double r1,
+               double r2) {
     RealJoint_Where(flag, [&](const ContactSpring* s) {
         const double* c = Face_Centroid(s);
         return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, c[0], c[1], c[2]);
     });
 }
 void RealJoint(uint8_t flag, const double direction[3], double t) {
-    RealJoint_Where(flag, [&](const ContactSpring* s) { return std::fabs(Dot3(Own_Normal(s), direction)) > t; });
+    RealJoint_Where(flag,
+                    [&](const ContactSpring* s) { return std::fabs(Dot3(Own_Normal(s), direction)) > t; });
 }
 
 // ---- hydraulic support ----

@@ -44,13 +44,16 @@ void jprop(const JointMaterial& m, double x0, double x1, double y0, double y1, d
 void jprop(const JointMaterial& m, const double normal[3], const double point[3], double tolerance);
 void jprop(const JointMaterial& m, int32_t g1, int32_t g2);
 void jprop(const JointMaterial& m, double direction[3], double tolerance);
-void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2], double direction[3]);
-void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2], double normal[3],
-           const double point[3], double tolerance);
-void jprop(const JointMaterial& m, double normal[3], const double point[3], int32_t side, double direction[3]);
-void jprop(const JointMaterial& m, double x0, double y0, double z0, double x1, double y1, double z1, double r1,
-           double r2);
-void jprop(const JointMaterial& m, const double normal[3], const double point[3], double tolerance, int32_t group);
+void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2],
+           double direction[3]);
+void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2],
+           double normal[3], const double point[3], double tolerance);
+void jprop(const JointMaterial& m, double normal[3], const double point[3], int32_t side,
+           double direction[3]);
+void jprop(const JointMaterial& m, double x0, double y0, double z0, double x1, double y1, double z1,
+           double r1, double r2);
+void jprop(const JointMaterial& m, const double normal[3], const double point[3], double tolerance,
+           int32_t group);
 void jprop_2CoordDist(const JointMaterial& m, const double p1[3], const double p2[3], double tolerance);
 void jprop_2CoordDistFit(const JointMaterial& m, const double s[3], const double e[3]);
 void jprop_2CoordDistFit2(const JointMaterial& m, const double s[3], const double e[3]);
@@ -63,11 +66,12 @@ void jprop_FractureEnergy(double gt, double gs, const double xr[2], const double
 void jprop_FractureEnergy(double gt, double gs, const double p1[3], const double p2[3], double tolerance);
 
 // Reductions and random values.
-void Jprop_Reduction(const char* name, double factor, const double xr[2], const double yr[2], const double zr[2]);
+void Jprop_Reduction(const char* name, double factor, const double xr[2], const double yr[2],
+                     const double zr[2]);
 void Jprop_ReductionByGroupInterface(const char* name, double factor, int32_t g1, int32_t g2);
 void random_jprop(const char* name, double low, double up);
-void random_jprop(const char* name, double low, double up, double x0, double x1, double y0, double y1, double z0,
-                  double z1);
+void random_jprop(const char* name, double low, double up, double x0, double x1, double y0, double y1,
+                  double z0, double z1);
 void random_jprop_super(const char* name, const char* law, double p1, double p2, int32_t g1, int32_t g2);
 void random_jprop_super(const char* name, const char* law, double p1, double p2, const double xr[2],
                         const double yr[2], const double zr[2]);
@@ -95,12 +99,14 @@ void RealJoint(uint8_t flag, double lowAngle, double upAngle);
 void RealJoint(uint8_t flag, const double xr[2], const double yr[2], const double zr[2]);
 void RealJoint_2CoordDist(uint8_t flag, const double p1[3], const double p2[3], double tolerance);
 void RealJoint(uint8_t flag, const double normal[3], const double point[3], double tolerance);
-void RealJoint(uint8_t flag, double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2);
+void RealJoint(uint8_t flag, double x0, double y0, double z0, double x1, double y1, double z1, double r1,
+               double r2);
 void RealJoint(uint8_t flag, const double direction[3], double tolerance);
 
 // Hydraulic support.
 void Joint_Hydro_Support_Prop_Attach(int32_t number, int32_t g1, int32_t g2);
-void Joint_Hydro_Support_Prop_Attach(int32_t number, const double p1[3], const double p2[3], double tolerance);
+void Joint_Hydro_Support_Prop_Attach(int32_t number, const double p1[3], const double p2[3],
+                                     double tolerance);
 
 extern "C" {
 int Block_Joint_Prop_Attach_ByLine();

@@ -131,10 +131,14 @@ bool Cells_Around(const double r[3], int32_t lo[3], int32_t hi[3]) {
 }
 
 void Unlink_Node(BlockNode* n) {
-    if (n->Prev) n->Prev->Next = n->Next;
-    else Node_List.first = n->Next;
-    if (n->Next) n->Next->Prev = n->Prev;
-    else Node_List.last = n->Prev;
+    if (n->Prev)
+        n->Prev->Next = n->Next;
+    else
+        Node_List.first = n->Next;
+    if (n->Next)
+        n->Next->Prev = n->Prev;
+    else
+        Node_List.last = n->Prev;
     n->Prev = n->Next = nullptr;
 }
 
@@ -159,12 +163,15 @@ extern "C" {
 
 void joint_face_1(double normal[3]) {
     Unit3(normal);
-    Mark_Where(true, [&](const BlockElement*, const ElemFace& f) { return std::fabs(Dot3(f.Frame[2], normal)) > 0.999; });
+    Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
+        return std::fabs(Dot3(f.Frame[2], normal)) > 0.999;
+    });
 }
 
 void joint_face_2(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
     Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
-        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, f.Centroid[0], f.Centroid[1], f.Centroid[2]);
+        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, f.Centroid[0], f.Centroid[1],
+                                    f.Centroid[2]);
     });
 }
 
@@ -173,7 +180,8 @@ void joint_face_3(int32_t g1, int32_t g2) {
 }
 
 void joint_face_groupLU(int32_t gLow, int32_t gUp) {
-    Mark_Where(true, [&](const BlockElement* e, const ElemFace&) { return gLow <= e->Group && e->Group <= gUp; });
+    Mark_Where(true,
+               [&](const BlockElement* e, const ElemFace&) { return gLow <= e->Group && e->Group <= gUp; });
 }
 
 void joint_face_4(double normal[3], double origin[3], double tolerance, int32_t group) {
@@ -211,13 +219,15 @@ int32_t joint_face_bound_sel() {
 }
 
 void joint_face_boundary_1(int32_t group) {
-    Mark_Where(false, [&](const BlockElement* e, const ElemFace& f) { return e->Group == group && Is_Boundary(f); });
+    Mark_Where(false,
+               [&](const BlockElement* e, const ElemFace& f) { return e->Group == group && Is_Boundary(f); });
 }
 
 void joint_face_boundary_2(double x0, double x1, double y0, double y1, double z0, double z1) {
     Mark_Where(false, [&](const BlockElement*, const ElemFace& f) {
         const double* c = f.Centroid;
-        return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1 && Is_Boundary(f);
+        return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1 &&
+               Is_Boundary(f);
     });
 }
 
@@ -293,7 +303,8 @@ double joint_face_line_fit(double p[3], double q[3]) {
                                     } else {
                                         continue;
                                     }
-                                    double dir[3] = {to->Coord[0] - from->Coord[0], to->Coord[1] - from->Coord[1],
+                                    double dir[3] = {to->Coord[0] - from->Coord[0],
+                                                     to->Coord[1] - from->Coord[1],
                                                      to->Coord[2] - from->Coord[2]};
                                     Unit3(dir);
                                     const double dot = Dot3(d, dir);
@@ -345,13 +356,18 @@ void RemergeFaceNeighbourNodes() {
                             if (Distance3(a->Coord0, b->Coord0) >= 1e-12 || a->Id == b->Id) continue;
                             const bool aCopy = a->Id > InitNodeCount, bCopy = b->Id > InitNodeCount;
                             bool aSurvives;
-                            if (aCopy != bCopy) aSurvives = aCopy;
-                            else if (!aCopy) aSurvives = true;
-                            else aSurvives = !(b->NeighborElemCount > a->NeighborElemCount);
+                            if (aCopy != bCopy)
+                                aSurvives = aCopy;
+                            else if (!aCopy)
+                                aSurvives = true;
+                            else
+                                aSurvives = !(b->NeighborElemCount > a->NeighborElemCount);
                             BlockNode* survivor = aSurvives ? a : b;
                             BlockNode* loser = aSurvives ? b : a;
-                            if (aSurvives) N->Nodes[g.Nodes[j]] = a;
-                            else E->Nodes[f.Nodes[i]] = b;
+                            if (aSurvives)
+                                N->Nodes[g.Nodes[j]] = a;
+                            else
+                                E->Nodes[f.Nodes[i]] = b;
                             survivor->NeighborElemCount += 1;
                             loser->NeighborElemCount -= 1;
                             if (loser->NeighborElemCount == 0) {
@@ -383,8 +399,10 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
     Init_All_Node_State();
     if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
     RenewElemNodeSpringVectors();
-    if (If_Find_Contact_OBT == 1) SetSpringContactFromFaceNeighbour();
-    else SearchSpringPotentialElemsAfterCutting();
+    if (If_Find_Contact_OBT == 1)
+        SetSpringContactFromFaceNeighbour();
+    else
+        SearchSpringPotentialElemsAfterCutting();
     InitSpringContacts();
     if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RenewEdgeSpringContacts();
     FindFaceNeighbours();

@@ -72,7 +72,12 @@ auto Strength_Kept = [](const ContactSpring& s) {
 INSTANTIATE_TEST_SUITE_P(
     Laws, ContactLaws,
     ::testing::Values(
-        LawCase{"LinearIsElastic", 1, nullptr, {0.01, 0.0, -0.02}, {-1.0, 0.0, 2.0}, 0,
+        LawCase{"LinearIsElastic",
+                1,
+                nullptr,
+                {0.01, 0.0, -0.02},
+                {-1.0, 0.0, 2.0},
+                0,
                 [](const ContactSpring& s) {
                     EXPECT_DOUBLE_EQ(s.ShearDisp1, 0.01);
                     EXPECT_DOUBLE_EQ(s.NormalDisp, -0.02);
@@ -82,77 +87,127 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{"BrittleBeyondTensionSeparates", 2, nullptr, {0, 0, 0.0101}, {0, 0, 0}, 1, Strength_Lost},
         LawCase{"BrittleShearOntoCoulomb", 2, nullptr, {0.05, 0, -0.01}, {-1.5, 0, 1.0}, 2, Strength_Lost},
         LawCase{"BrittleAtShearLimitHolds", 2, nullptr, {0.015, 0, -0.01}, {-1.5, 0, 1.0}, 0, Strength_Kept},
-        LawCase{"BrittleNoCohesionZeroNormalZeroesShear", 2, [](ContactSpring& s) { s.Cohesion = 0.0; },
-                {0.01, 0, 0}, {0, 0, 0}, 2, nullptr},
-        LawCase{"BrittleFailedIsFrictional", 2,
+        LawCase{"BrittleNoCohesionZeroNormalZeroesShear",
+                2,
+                [](ContactSpring& s) { s.Cohesion = 0.0; },
+                {0.01, 0, 0},
+                {0, 0, 0},
+                2,
+                nullptr},
+        LawCase{"BrittleFailedIsFrictional",
+                2,
                 [](ContactSpring& s) {
                     s.Cohesion = s.Tension = 0.0;
                     s.BrokenIter = 3;
                     s.CrackIter = 3;
                 },
-                {0.05, 0, -0.02}, {-1.0, 0, 2.0}, 2, nullptr},
-        LawCase{"IdealHoldsTensionAndKeepsStrength", 3, nullptr, {0, 0, 0.02}, {0, 0, -1.0}, 1, Strength_Kept},
-        LawCase{"IdealLosesStrengthPastCriticalOpening", 3, nullptr, {0, 0, 0.03}, {0, 0, -1.0}, 1,
+                {0.05, 0, -0.02},
+                {-1.0, 0, 2.0},
+                2,
+                nullptr},
+        LawCase{
+            "IdealHoldsTensionAndKeepsStrength", 3, nullptr, {0, 0, 0.02}, {0, 0, -1.0}, 1, Strength_Kept},
+        LawCase{"IdealLosesStrengthPastCriticalOpening",
+                3,
+                nullptr,
+                {0, 0, 0.03},
+                {0, 0, -1.0},
+                1,
                 [](const ContactSpring& s) { EXPECT_EQ(s.Tension, 0.0); }},
-        LawCase{"SsmcSoftensTensionLinearly", 4, nullptr, {0, 0, 0.015}, {0, 0, -1.0}, 1,
+        LawCase{"SsmcSoftensTensionLinearly",
+                4,
+                nullptr,
+                {0, 0, 0.015},
+                {0, 0, -1.0},
+                1,
                 [](const ContactSpring& s) {
                     EXPECT_DOUBLE_EQ(s.Tension, 0.5);  // u = (0.015 - 0.01) / 1, 1 - u / 0.01
                     EXPECT_EQ(s.CrackIter, -1);
                 }},
-        LawCase{"SsdmIntegrityJumpsAtOnset", 5,
+        LawCase{"SsdmIntegrityJumpsAtOnset",
+                5,
                 [](ContactSpring& s) {
                     s.Jssdm = std::make_unique<JssdmState>();
                     s.Jssdm->NormalUltimate = s.Jssdm->NormalOnset;
                 },
-                {0, 0, 2e-6}, {0, 0, 0}, 1,
+                {0, 0, 2e-6},
+                {0, 0, 0},
+                1,
                 [](const ContactSpring& s) {
                     EXPECT_EQ(s.Jssdm->NormalIntegrity, 0.0);
                     EXPECT_EQ(s.Tension, 0.0);
                 }},
-        LawCase{"SsdmBelowOnsetIsElastic", 5, [](ContactSpring& s) { s.Jssdm = std::make_unique<JssdmState>(); },
-                {0, 0, 5e-7}, {0, 0, -5e-5}, 0,
+        LawCase{"SsdmBelowOnsetIsElastic",
+                5,
+                [](ContactSpring& s) { s.Jssdm = std::make_unique<JssdmState>(); },
+                {0, 0, 5e-7},
+                {0, 0, -5e-5},
+                0,
                 [](const ContactSpring& s) { EXPECT_EQ(s.Jssdm->NormalIntegrity, 1.0); }},
         LawCase{"SrbmcWithoutRateIsBrittle", 6, nullptr, {0, 0, 0.0101}, {0, 0, 0}, 1, Strength_Lost},
-        LawCase{"EpsfmFailsFromPlasticTrace", 7,
+        LawCase{"EpsfmFailsFromPlasticTrace",
+                7,
                 [](ContactSpring& s) {
                     s.Elem->PlasticStrain[0] = 0.02;
                     s.TargetElem->PlasticStrain[0] = 0.02;
                 },
-                {0, 0, 0.01}, {0, 0, -1.0}, 1,
+                {0, 0, 0.01},
+                {0, 0, -1.0},
+                1,
                 [](const ContactSpring& s) {
                     EXPECT_EQ(s.BrokenIter, 7);
                     EXPECT_EQ(s.CrackIter, 7);
                     EXPECT_EQ(s.BrokenTypeInit, 1);
                     EXPECT_EQ(s.Tension, 0.0);
                 }},
-        LawCase{"FracESoftensByEnergy", 8, [](ContactSpring& s) { s.FracEnergyI = 0.01; }, {0, 0, 0.015},
-                {0, 0, -1.0}, 1,
+        LawCase{"FracESoftensByEnergy",
+                8,
+                [](ContactSpring& s) { s.FracEnergyI = 0.01; },
+                {0, 0, 0.015},
+                {0, 0, -1.0},
+                1,
                 [](const ContactSpring& s) {
                     EXPECT_DOUBLE_EQ(s.Tension, 0.75);  // wt = 0.02, u = 0.005
                 }},
-        LawCase{"EtsfmFailsFromNormalStrain", 9,
+        LawCase{"EtsfmFailsFromNormalStrain",
+                9,
                 [](ContactSpring& s) {
                     s.Elem->Strain[2] = 0.03;
                     s.TargetElem->Strain[2] = 0.01;
                 },
-                {0, 0, 0}, {0, 0, 0}, 1, [](const ContactSpring& s) { EXPECT_EQ(s.CrackIter, 7); }},
-        LawCase{"IndiFsKeepsElasticShearWhenItFails", 10, nullptr, {0.05, 0, -0.01}, {-5.0, 0, 1.0}, 2,
+                {0, 0, 0},
+                {0, 0, 0},
+                1,
+                [](const ContactSpring& s) { EXPECT_EQ(s.CrackIter, 7); }},
+        LawCase{"IndiFsKeepsElasticShearWhenItFails",
+                10,
+                nullptr,
+                {0.05, 0, -0.01},
+                {-5.0, 0, 1.0},
+                2,
                 Strength_Lost},
         LawCase{"RsfmIntactIsBrittle", 11, nullptr, {0, 0, 0.0101}, {0, 0, 0}, 1, Strength_Lost},
-        LawCase{"RsfmStateEvolvesWithoutSliding", 11, 
+        LawCase{"RsfmStateEvolvesWithoutSliding",
+                11,
                 [](ContactSpring& s) {
                     s.BrokenIter = 2;
                     IntF_RSFP.IntF_RSFP_mu0 = 0.75;
                     IntF_RSFP.IntF_RSFP_V0 = 1e-5;
                 },
                 {0, 0, -0.01},
-                {0, 0, 1.0}, 0,
+                {0, 0, 1.0},
+                0,
                 [](const ContactSpring& s) {
                     const double dt = Virtural_Step;  // virtual mass on at load
-                    EXPECT_DOUBLE_EQ(s.UdmP[2], dt);   // d theta / dt = 1 at V = 0
+                    EXPECT_DOUBLE_EQ(s.UdmP[2], dt);  // d theta / dt = 1 at V = 0
                     EXPECT_NEAR(s.UdmP[0], 0.75 + 0.013 * std::log(dt * 1e-5 / 3e-6), 1e-12);
                 }},
-        LawCase{"UnknownCodeGivesNothing", 99, nullptr, {0.1, 0.1, 0.1}, {0, 0, 0}, 0,
+        LawCase{"UnknownCodeGivesNothing",
+                99,
+                nullptr,
+                {0.1, 0.1, 0.1},
+                {0, 0, 0},
+                0,
                 [](const ContactSpring& s) { EXPECT_EQ(s.NormalDisp, 0.0); }}),
     [](const ::testing::TestParamInfo<LawCase>& info) { return info.param.name; });
 

@@ -124,11 +124,11 @@ TEST_P(PairRule, MarksTheFacesOfTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, PairRule,
-                         ::testing::Values(PairCase{1, 2, 2},    // the shared face, both sides
-                                           PairCase{1, 1, 6},    // every face of group 1
-                                           PairCase{1, 0, 5},    // boundary faces of group 1
-                                           PairCase{-1, -1, 2},  // between different groups
-                                           PairCase{0, 0, 10},   // same group: none shared; all boundary
+                         ::testing::Values(PairCase{1, 2, 2},     // the shared face, both sides
+                                           PairCase{1, 1, 6},     // every face of group 1
+                                           PairCase{1, 0, 5},     // boundary faces of group 1
+                                           PairCase{-1, -1, 2},   // between different groups
+                                           PairCase{0, 0, 10},    // same group: none shared; all boundary
                                            PairCase{2, -1, 2}));  // touching group 2
 
 TEST_F(Interfaces, NormalAndBoxTestsAreStrict) {
