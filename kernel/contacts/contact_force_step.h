@@ -19,5 +19,4 @@ extern void (*Contact_Step_Rigid_Faces)();
 
 extern "C" {
 // Single-phase export of the contact forces.
-int Stoneva_CalContactForce();
 }
