@@ -39,13 +39,15 @@ std::string Format(const char* fmt, ...) {
 }
 
 // Free-format reader over a whole file: white-space separated tokens, locale-independent
-// numbers. As with formatted input, a token that is not a number stops the reading: it and
-// every later read give 0 (numbers) or an empty text.
+// numbers. As with formatted input, the end of the text or a token that is not a number stops
+// the reading: it and every later read give 0 (numbers) or an empty text. Malformed() tells
+// the second case from the first.
 class TokenReader {
 public:
     explicit TokenReader(std::string text) : text_(std::move(text)) {}
 
     bool Failed() const { return failed_; }
+    bool Malformed() const { return malformed_; }
 
     std::string_view Token() {
         if (failed_) return {};
@@ -79,13 +81,14 @@ public:
 private:
     static bool Is_Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
     double Fail() {
-        failed_ = true;
+        failed_ = malformed_ = true;
         return 0.0;
     }
 
     std::string text_;
     size_t pos_ = 0;
     bool failed_ = false;
+    bool malformed_ = false;
 };
 
 bool Read_File(const std::string& path, std::string& text) {
@@ -149,6 +152,10 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
         m.tension = in.Real();
         m.friction = in.Real();
         m.dilation = in.Real();
+        if (in.Malformed()) {
+            Kernel_MessageBox(kFormatError);
+            return false;
+        }
         const struct {
             bool ok;
             double value;
