@@ -10,7 +10,9 @@ void (*BlockCellGrid_Add_Element)(BlockElement* elem, const double point[3]) = n
 
 namespace {
 
-constexpr std::size_t Align_Up(std::size_t n, std::size_t a) { return (n + a - 1) / a * a; }
+constexpr std::size_t Align_Up(std::size_t n, std::size_t a) {
+    return (n + a - 1) / a * a;
+}
 
 void Free_Arrays(BlockElement* elem) {
     if (!elem->ArrayBlock) return;
@@ -30,11 +32,15 @@ void Free_Arrays(BlockElement* elem) {
 
 }  // namespace
 
-BlockElement* BlockElement_New() { return BlockElement_Construct(Element_Pool().Create()); }
+BlockElement::~BlockElement() {
+    Free_Arrays(this);
+}
+
+BlockElement* BlockElement_New() {
+    return BlockElement_Construct(Element_Pool().Create());
+}
 
 void BlockElement_Delete(BlockElement* elem) {
-    if (!elem) return;
-    Free_Arrays(elem);
     Element_Pool().Destroy(elem);
 }
 

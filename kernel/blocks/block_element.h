@@ -20,12 +20,12 @@ struct ContactSpring;
 // otherwise. Node lists are local indices into the element's node arrays.
 struct ElemFace {
     int32_t NodeCount = 0;
-    int32_t Nodes[Max_Face_Node] = {};   // face order, possibly reversed by the frame set-up
+    int32_t Nodes[Max_Face_Node] = {};  // face order, possibly reversed by the frame set-up
     double Centroid[3] = {};
-    double NodeArea[Max_Face_Node] = {}; // share of the face area per face node
-    double Area = 0.0;                   // edge length for planar types
-    double Frame[3][3] = {};             // rows t1, t2 (planar: plane normal), outward normal
-    uint8_t IfFree = 0;                  // face carries interface springs
+    double NodeArea[Max_Face_Node] = {};  // share of the face area per face node
+    double Area = 0.0;                    // edge length for planar types
+    double Frame[3][3] = {};              // rows t1, t2 (planar: plane normal), outward normal
+    uint8_t IfFree = 0;                   // face carries interface springs
     uint8_t IfBroken = 0;
     uint8_t IfQuietBound[3] = {};
     int32_t NeighborFace = -1;
@@ -38,23 +38,23 @@ struct ElemFace {
 
 // Integration sub-cell: a triangle (planar types) or a tetrahedron.
 struct ElemSubCell {
-    double Volume = 0.0;                 // area for triangles
+    double Volume = 0.0;  // area for triangles
     double Volume0 = 0.0;
-    int32_t Nodes[4] = {};               // local node indices of the vertices (3 for triangles)
-    double FaceArea[4] = {};             // edge lengths for triangles
-    double FaceNormal[4][3] = {};        // outward unit normals
-    int32_t FaceNodes[4][4] = {};        // face vertices (3, or 2 for triangles), then the opposite one
+    int32_t Nodes[4] = {};         // local node indices of the vertices (3 for triangles)
+    double FaceArea[4] = {};       // edge lengths for triangles
+    double FaceNormal[4][3] = {};  // outward unit normals
+    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
     double Strain[6] = {};
     double Stress[6] = {};
     double ModelState[6] = {};
     double UserState[6] = {};
-    double* StiffMatrix = nullptr;       // stiffness-matrix mode only; owned, made with new double[]
+    double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
 
 struct BlockElement {
     int32_t Id = 0;
-    int32_t Model = 0;                   // ConstitutiveModelCode, 0 = no model
-    int32_t State = 0;                   // 0, 1 tension now, 2 shear now, 4 tension before, 8 shear before
+    int32_t Model = 0;  // ConstitutiveModelCode, 0 = no model
+    int32_t State = 0;  // 0, 1 tension now, 2 shear now, 4 tension before, 8 shear before
     int32_t FailIter = -1;
     uint8_t IfUsed = 0;
     uint8_t IfFaceBroken = 0;
@@ -66,30 +66,30 @@ struct BlockElement {
     int32_t TransIsoMatNo = -1;
     int32_t TotalVertex = 0;
     int32_t TotalFace = 0;
-    int32_t* NodeIds = nullptr;          // TotalVertex entries
+    int32_t* NodeIds = nullptr;  // TotalVertex entries
     double Centroid[3] = {};
-    double Volume = 0.0;                 // area for planar types
+    double Volume = 0.0;  // area for planar types
     double Volume0 = 0.0;
-    double* NodeWeight = nullptr;        // TotalVertex entries
+    double* NodeWeight = nullptr;  // TotalVertex entries
     double Strain[6] = {};
     double Stress[6] = {};
     double PlasticStrain[6] = {};
     double DeltStrain[6] = {};
-    BlockNode** Nodes = nullptr;         // TotalVertex entries, local order, not owned
-    ElemFace* Faces = nullptr;           // TotalFace entries
+    BlockNode** Nodes = nullptr;  // TotalVertex entries, local order, not owned
+    ElemFace* Faces = nullptr;    // TotalFace entries
     int32_t Group = 0;
-    int32_t ElemType = 0;                // ElementTypeCode
+    int32_t ElemType = 0;  // ElementTypeCode
     int32_t TotalSubCell = 0;
     double SubCellSets = 1.0;
-    ElemSubCell* SubCells = nullptr;     // TotalSubCell entries
+    ElemSubCell* SubCells = nullptr;  // TotalSubCell entries
 
     // Material block: twenty doubles from Young to KCoeff.
     double Young = 0.0;
     double Poisson = 0.0;
     double Density = 0.0;
     double Cohesion = 0.0;
-    double FrictionAngle = 0.0;          // degrees
-    double DilationAngle = 0.0;          // degrees
+    double FrictionAngle = 0.0;  // degrees
+    double DilationAngle = 0.0;  // degrees
     double Tension = 0.0;
     double Bulk = 0.0;
     double Shear = 0.0;
@@ -99,16 +99,16 @@ struct BlockElement {
     double DilationAngle0 = 0.0;
     double Bulk0 = 0.0;
     double Shear0 = 0.0;
-    double RayleighDampK = 0.0;          // stiffness-proportional (beta)
-    double RayleighDampM = 0.0;          // mass-proportional (alpha)
+    double RayleighDampK = 0.0;  // stiffness-proportional (beta)
+    double RayleighDampM = 0.0;  // mass-proportional (alpha)
     double KCoeff[3] = {};
 
     int32_t CreepMatNo = -1;
     int32_t JWLMatNo = -1;
     int32_t LandauMatNo = -1;
     double ForceFactor = 1.0;
-    double UserDefElemValue[6] = {};     // mean of the sub-cells' UserState
-    double ModelStateMean[6] = {};       // mean of the sub-cells' ModelState
+    double UserDefElemValue[6] = {};  // mean of the sub-cells' UserState
+    double ModelStateMean[6] = {};    // mean of the sub-cells' ModelState
     int32_t AirMatNo = -1;
     int32_t JCMatNo = -1;
     int32_t MGMatNo = -1;
@@ -123,6 +123,11 @@ struct BlockElement {
 
     // The single allocation behind NodeIds, NodeWeight, Nodes, Faces and SubCells.
     void* ArrayBlock = nullptr;
+
+    BlockElement() = default;
+    BlockElement(const BlockElement&) = delete;
+    BlockElement& operator=(const BlockElement&) = delete;
+    ~BlockElement();
 
     bool Is2D() const { return Elem_Type_Is_2D(ElemType); }
 };

@@ -16,14 +16,11 @@ RecordPool<BlockNode, 1024>& Node_Pool() {
     return pool;
 }
 
-BlockNode* BlockNode_New() { return BlockNode_Construct(Node_Pool().Create()); }
+BlockNode* BlockNode_New() {
+    return BlockNode_Construct(Node_Pool().Create());
+}
 
 void BlockNode_Delete(BlockNode* node) {
-    if (!node) return;
-    delete node->PoreData;
-    delete node->HeatData;
-    node->PoreData = nullptr;
-    node->HeatData = nullptr;
     Node_Pool().Destroy(node);
 }
 
@@ -118,7 +115,7 @@ void Free_All_Nodes() {
     Node_Vector.clear();
     Total_Node_Num = 0;
     // Records made but never linked stay valid; the chunks go only when nothing is left.
-    if (Node_Pool().LiveCount() == 0) Node_Pool().ReleaseAll();
+    if (Node_Pool().LiveCount() == 0) Node_Pool().DestroyAll();
 }
 
 void Free_All_Elements() {
@@ -131,10 +128,22 @@ void Free_All_Elements() {
     Elem_Id_Vector.clear();
     Elem_Vector.clear();
     Total_Block_Num = 0;
-    if (Element_Pool().LiveCount() == 0) Element_Pool().ReleaseAll();
+    if (Element_Pool().LiveCount() == 0) Element_Pool().DestroyAll();
 }
 
 void Free_All_Elements_And_Nodes() {
     Free_All_Elements();
     Free_All_Nodes();
+}
+
+void Blocks_Reset_To_Load() {
+    Element_Pool().DestroyAll();
+    Node_Pool().DestroyAll();
+    Elem_List = {};
+    Node_List = {};
+    Elem_Id_Vector.clear();
+    Elem_Vector.clear();
+    Node_Vector.clear();
+    Total_Block_Num = 0;
+    Total_Node_Num = 0;
 }

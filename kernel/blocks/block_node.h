@@ -54,7 +54,7 @@ struct NodeHeatData {
     double FluxBound = 0.0;
     double SourceBound = 0.0;
     double Discharge = 0.0;
-    double Density = -1.0;               // -1.0 = unset
+    double Density = -1.0;  // -1.0 = unset
     uint8_t IfFixTemp = 0;
 };
 
@@ -67,17 +67,17 @@ struct NodeElemRef {
 struct alignas(64) BlockNode {
     // Node motion: one sweep over these fields per cycle.
     int32_t Id = 0;
-    int32_t NeighborElemCount = 0;       // elements with a model that use the node
-    uint8_t IfRigid = 0;                 // node of a rigid element: node motion leaves it
+    int32_t NeighborElemCount = 0;  // elements with a model that use the node
+    uint8_t IfRigid = 0;            // node of a rigid element: node motion leaves it
     uint8_t IfFixVel[3] = {};
     uint8_t IfApplyForce[3] = {};
     double Mass = 0.0;
-    double VMass = 0.0;                  // stiffness sum, the mass under virtual mass
+    double VMass = 0.0;  // stiffness sum, the mass under virtual mass
     double LocalDamp = 0.0;
-    double InternalForce[3] = {};        // elements and contacts add; node motion clears
+    double InternalForce[3] = {};  // elements and contacts add; node motion clears
     double Velocity[3] = {};
     double Acceleration[3] = {};
-    double DeltDisp[3] = {};             // velocity times time step of the last motion step
+    double DeltDisp[3] = {};  // velocity times time step of the last motion step
     double Displace[3] = {};
     double Coord[3] = {};
     double InternalForceShow[3] = {};
@@ -86,10 +86,10 @@ struct alignas(64) BlockNode {
     double GravityForce[3] = {};
     double FixedVel[3] = {};
 
-    double Coord0[3] = {};               // reference coordinates
+    double Coord0[3] = {};  // reference coordinates
     double NodeVec5[3] = {};
     double PoreP = 0.0;
-    double NodeVolume = 0.0;             // sum of the elements' node shares
+    double NodeVolume = 0.0;  // sum of the elements' node shares
     double Temp0 = 0.0;
     double Strain[6] = {};
     double Stress[6] = {};
@@ -97,11 +97,19 @@ struct alignas(64) BlockNode {
     double DeltStrain[6] = {};
     double UserDefNodeValue[12] = {};
     std::vector<NodeElemRef> NeighborElems;
-    NodePoreData* PoreData = nullptr;    // owned
-    NodeHeatData* HeatData = nullptr;    // owned
+    NodePoreData* PoreData = nullptr;  // owned
+    NodeHeatData* HeatData = nullptr;  // owned
 
     BlockNode* Prev = nullptr;
     BlockNode* Next = nullptr;
+
+    BlockNode() = default;
+    BlockNode(const BlockNode&) = delete;
+    BlockNode& operator=(const BlockNode&) = delete;
+    ~BlockNode() {
+        delete PoreData;
+        delete HeatData;
+    }
 };
 
 // A fresh node record from the node pool, in its constructed state.
@@ -125,5 +133,9 @@ void Init_All_Node_State();
 // element (with its faces, sub-cells and arrays), and empty that kind's list, vectors and count.
 void Free_All_Nodes();
 void Free_All_Elements();
-// Both, for the reset to load values and for tests.
+// Both, for tests and model rebuilds.
 void Free_All_Elements_And_Nodes();
+
+// Reset to load values: destroys every element and node record, linked or not, and empties
+// the lists, vectors and counts.
+void Blocks_Reset_To_Load();

@@ -12,7 +12,7 @@
 namespace {
 
 struct DampMaterial {
-    double beta;   // RayleighDampK
+    double beta;  // RayleighDampK
     double bulk;
     double shear;
     bool bulkNonlinear;

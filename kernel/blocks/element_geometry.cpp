@@ -6,9 +6,9 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/core/geometry_tests.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/geometry_tests.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -191,7 +191,8 @@ void For_Model_Element_Node_Pairs(Fn&& fn) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t i = 0; i < e->TotalVertex; ++i)
-            for (int32_t j = i + 1; j < e->TotalVertex; ++j) fn(Distance3(e->Nodes[i]->Coord, e->Nodes[j]->Coord));
+            for (int32_t j = i + 1; j < e->TotalVertex; ++j)
+                fn(Distance3(e->Nodes[i]->Coord, e->Nodes[j]->Coord));
     }
 }
 
@@ -233,7 +234,8 @@ void Elem_Cal_Face_NodeArea(BlockElement* e) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
         if (e->Is2D()) {
-            const double length = Distance3(X(e, face.Nodes[1], Coords::Current), X(e, face.Nodes[0], Coords::Current));
+            const double length =
+                Distance3(X(e, face.Nodes[1], Coords::Current), X(e, face.Nodes[0], Coords::Current));
             face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
             face.Area = length;
         } else {
@@ -322,7 +324,8 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             fn[3] = o;
             for (int j = 0; j < 3; ++j) cell.FaceNormal[d][j] = u[j];
         }
-        for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
+        for (int k = 0; k < 6; ++k)
+            cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
     }
 }
 
@@ -368,7 +371,8 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
         }
         cell.FaceArea[3] = 0.0;
         for (int j = 0; j < 3; ++j) cell.FaceNormal[3][j] = 0.0;
-        for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
+        for (int k = 0; k < 6; ++k)
+            cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
     }
 }
 
@@ -455,7 +459,8 @@ bool Elem_Face_Contains_Projection(const BlockElement* e, int32_t f, const doubl
     return true;
 }
 
-bool Elem_Find_Contact_Face(const BlockElement* e, const double p[3], const ContactSpring* s, int32_t* outFace) {
+bool Elem_Find_Contact_Face(const BlockElement* e, const double p[3], const ContactSpring* s,
+                            int32_t* outFace) {
     double best = 1e10;
     bool found = false;
     int32_t inside = 0;

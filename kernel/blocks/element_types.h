@@ -24,15 +24,17 @@ struct ElementTypeInfo {
     int32_t TotalVertex;
     int32_t TotalFace;
     int32_t TotalSubCell;
-    double SubCellSets;                                // complete decompositions formed by the sub-cells
-    int32_t FaceNodeCount[Max_Elem_Face];              // 2 for planar types, 3 or 4 otherwise
-    int32_t FaceNodes[Max_Elem_Face][Max_Face_Node];   // mesh set-up face table
-    int32_t NewFaceNodes[Max_Elem_Face][Max_Face_Node]; // single new element face table
-    int32_t SubCellVertexCount;                        // 3 (triangles) or 4 (tetrahedra)
-    int32_t SubCellNodes[Max_Elem_SubCell][4];         // sub-cell table; second half is the second set
+    double SubCellSets;                                  // complete decompositions formed by the sub-cells
+    int32_t FaceNodeCount[Max_Elem_Face];                // 2 for planar types, 3 or 4 otherwise
+    int32_t FaceNodes[Max_Elem_Face][Max_Face_Node];     // mesh set-up face table
+    int32_t NewFaceNodes[Max_Elem_Face][Max_Face_Node];  // single new element face table
+    int32_t SubCellVertexCount;                          // 3 (triangles) or 4 (tetrahedra)
+    int32_t SubCellNodes[Max_Elem_SubCell][4];           // sub-cell table; second half is the second set
 };
 
 // The table entry of a type code, or null for a code outside 3..8.
 const ElementTypeInfo* Element_Type_Info(int32_t typeCode);
 
-inline constexpr bool Elem_Type_Is_2D(int32_t typeCode) { return typeCode < 5; }
+inline constexpr bool Elem_Type_Is_2D(int32_t typeCode) {
+    return typeCode < 5;
+}

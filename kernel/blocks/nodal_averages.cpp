@@ -12,7 +12,8 @@ void Renew_Nodal_Strain_Stress() {
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < nodeCount; ++i) {
         BlockNode* n = nodes[i];
-        for (int k = 0; k < 6; ++k) n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = n->DeltStrain[k] = 0.0;
+        for (int k = 0; k < 6; ++k)
+            n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = n->DeltStrain[k] = 0.0;
         for (double& v : n->UserDefNodeValue) v = 0.0;
     }
 

@@ -6,11 +6,11 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
-#include "tovrix/kernel_common.h"
 
 void (*FreeField_Equalize_All_Columns)() = nullptr;
 void (*BoundingBox_Extend_By_Particles)(double lower[3], double upper[3]) = nullptr;
@@ -20,16 +20,6 @@ void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring) = nullptr;
 void (*FracSeepage_Set_Face_Element_Used)(int32_t fracSeepElemNo, bool used) = nullptr;
 
 namespace {
-
-// TEMPORARY until the kernel message table is on main: entry 31 of MessageTable.
-const char* Divergence_Text() {
-    static const char* const text[2] = {
-        "Out of convergence. Please check time step, material property, et al.\r\n",
-        "计算发散，请检查时步、材料参数等设置!\r\n",
-    };
-    const int language = Host_Common && Host_Common->m_iLanguage == tovrix::LANG_CHINESE ? 1 : 0;
-    return text[language];
-}
 
 void Mean_Of_Forces(BlockElement* e, std::initializer_list<int> locals) {
     double mean[3] = {0.0, 0.0, 0.0};
@@ -121,7 +111,7 @@ void Cal_Node_Movement() {
     Solid_Unbal_Ratio = numerator == 0.0 ? 0.0 : numerator / denominator;
 
     if (Solid_Unbal_Ratio > 1e30 || Solid_Unbal_Ratio < 0.0 || std::isnan(Solid_Unbal_Ratio)) {
-        Kernel_MessageBox(Divergence_Text());
+        Kernel_MessageBox(Kernel_Text(31));
         Stop_Cal = 1;
         Cal_Converge_State = -1;
     }
@@ -168,7 +158,8 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
         }
         if (fracSeepage && FracSeepage_Set_Face_Element_Used)
             for (int32_t f = 0; f < e->TotalFace; ++f)
-                if (e->Faces[f].FracSeepElemNo >= 0) FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, true);
+                if (e->Faces[f].FracSeepElemNo >= 0)
+                    FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, true);
     } else if (modelCode == 0 && e->Model != 0) {
         e->FailIter = -1;
         e->State = 0;

@@ -3,7 +3,9 @@
 // Freed records are reused first. Not thread-safe: creation and deletion run on the engine thread.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -14,34 +16,45 @@ public:
     RecordPool() = default;
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;
-    ~RecordPool() { ReleaseAll(); }
+    ~RecordPool() { DestroyAll(); }
 
     // A default-constructed record.
     T* Create() {
-        void* slot;
+        Slot* slot;
         if (!free_.empty()) {
             slot = free_.back();
             free_.pop_back();
         } else {
             if (chunks_.empty() || used_ == ChunkSize) {
-                chunks_.emplace_back(static_cast<Slot*>(::operator new(sizeof(Slot) * ChunkSize, std::align_val_t{alignof(Slot)})));
+                chunks_.emplace_back(static_cast<Slot*>(
+                    ::operator new (sizeof(Slot) * ChunkSize, std::align_val_t{alignof(Slot)})));
                 used_ = 0;
             }
             slot = &chunks_.back()[used_++];
         }
         ++live_;
-        return ::new (slot) T();
+        return ::new (slot->bytes) T();
     }
 
+    // Destroys a record made by this pool; its slot is reused by a later Create.
     void Destroy(T* record) {
         if (!record) return;
         record->~T();
-        free_.push_back(record);
+        free_.push_back(reinterpret_cast<Slot*>(record));
         --live_;
     }
 
-    // Frees the chunks. Every record must have been destroyed already.
-    void ReleaseAll() {
+    // Destroys every live record, linked anywhere or not, and frees the chunks.
+    void DestroyAll() {
+        std::sort(free_.begin(), free_.end(), std::less<Slot*>());
+        for (std::size_t c = 0; c < chunks_.size(); ++c) {
+            const std::size_t used = c + 1 == chunks_.size() ? used_ : ChunkSize;
+            for (std::size_t i = 0; i < used; ++i) {
+                Slot* slot = &chunks_[c][i];
+                if (!std::binary_search(free_.begin(), free_.end(), slot, std::less<Slot*>()))
+                    reinterpret_cast<T*>(slot->bytes)->~T();
+            }
+        }
         chunks_.clear();
         free_.clear();
         used_ = ChunkSize;
@@ -51,14 +64,15 @@ public:
     std::size_t LiveCount() const { return live_; }
 
 private:
-    struct alignas(T) Slot {
-        unsigned char bytes[sizeof(T)];
+    // A record pointer is its slot's address; a slot on the free list holds no record.
+    struct Slot {
+        alignas(T) unsigned char bytes[sizeof(T)];
     };
     struct ChunkDelete {
-        void operator()(Slot* p) const { ::operator delete(p, std::align_val_t{alignof(Slot)}); }
+        void operator()(Slot* p) const { ::operator delete (p, std::align_val_t{alignof(Slot)}); }
     };
     std::vector<std::unique_ptr<Slot[], ChunkDelete>> chunks_;
-    std::vector<void*> free_;
+    std::vector<Slot*> free_;
     std::size_t used_ = ChunkSize;
     std::size_t live_ = 0;
 };

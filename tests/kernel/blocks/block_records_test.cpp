@@ -8,6 +8,8 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/element_types.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/clear_all.h"
+#include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -62,8 +64,8 @@ TEST_F(BlockRecordsTest, ConstructedElementDefaults) {
     EXPECT_EQ(e->Young, 0.0);
     EXPECT_EQ(e->RayleighDampM, 0.0);
     EXPECT_EQ(e->KCoeff[2], 0.0);
-    for (int32_t no : {e->JWLMatNo, e->LandauMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo, e->TCKUSMatNo,
-                       e->HJCMatNo, e->MRMatNo, e->SatRockMatNo})
+    for (int32_t no : {e->JWLMatNo, e->LandauMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo,
+                       e->TCKUSMatNo, e->HJCMatNo, e->MRMatNo, e->SatRockMatNo})
         EXPECT_EQ(no, -1);
     EXPECT_EQ(e->ForceFactor, 1.0);
     EXPECT_TRUE(e->UbiJointMatNos.empty());
@@ -127,9 +129,9 @@ TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
     e->Stress[3] = 9.0;
     e->IfRigid = 1;
     Reset_All_Element_Material();
-    for (double v : {e->Young, e->Poisson, e->Density, e->Cohesion, e->FrictionAngle, e->DilationAngle, e->Tension,
-                     e->Bulk, e->Shear, e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0, e->RayleighDampK,
-                     e->RayleighDampM})
+    for (double v : {e->Young, e->Poisson, e->Density, e->Cohesion, e->FrictionAngle, e->DilationAngle,
+                     e->Tension, e->Bulk, e->Shear, e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0,
+                     e->RayleighDampK, e->RayleighDampM})
         EXPECT_EQ(v, -1.0);
     EXPECT_EQ(e->KCoeff[0], 0.0);
     EXPECT_EQ(e->FrictionAngle0, 30.0);
@@ -247,6 +249,28 @@ TEST_F(BlockRecordsTest, NodalAveragesDivideByTheAttachedElementCount) {
     EXPECT_DOUBLE_EQ(shared->Stress[0], 1.0);
     EXPECT_DOUBLE_EQ(shared->PlasticStrain[0], 0.5);
     EXPECT_EQ(m.node(5)->Stress[0], 0.0);
+}
+
+TEST_F(BlockRecordsTest, ClearAllAndLoadResetFreeEveryRecord) {
+    for (int round = 0; round < 2; ++round) {
+        MeshBuilder m;
+        for (int i = 0; i < 4; ++i) m.Node(i == 1, i == 2, i == 3);
+        m.Element(ElemType_Tet, {1, 2, 3, 4});
+        Config_PoreSeepage = 1;
+        m.Finish();
+        if (round == 0) {
+            delete_all_dynamic_memory();
+        } else {
+            BlockNode_New();  // made but never linked: the load reset frees it too
+            Kelmor_ResetToLoadState();
+        }
+        EXPECT_EQ(Elem_List.first, nullptr);
+        EXPECT_EQ(Node_List.first, nullptr);
+        EXPECT_EQ(Total_Block_Num, 0);
+        EXPECT_EQ(Total_Node_Num, 0);
+        EXPECT_TRUE(Elem_Id_Vector.empty());
+        EXPECT_TRUE(Node_Vector.empty());
+    }
 }
 
 }  // namespace

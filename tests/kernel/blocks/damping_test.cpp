@@ -1,3 +1,5 @@
+#include "kernel/blocks/damping.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/blocks/damping.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -39,11 +40,13 @@ TEST(RayleighCoefficients, RatioAndFrequencyGiveThatRatioAtThatFrequency) {
 
 struct Field {
     const char* name;
-    int mode;      // Solid_Cal_Mode
-    bool planar;   // unit square quadrilateral instead of the unit cube hexahedron
+    int mode;     // Solid_Cal_Mode
+    bool planar;  // unit square quadrilateral instead of the unit cube hexahedron
 };
 
-void PrintTo(const Field& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Field& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class RayleighDampTest : public ::testing::TestWithParam<Field> {
 protected:
@@ -51,7 +54,8 @@ protected:
         ResetSettingsToLoad();
         If_Cal_Rayleigh = 1;
         Solid_Cal_Mode = GetParam().mode;
-        const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
         for (const auto& p : c) mesh.Node(p[0], p[1], p[2]);
         if (GetParam().planar)
             elem = mesh.Element(ElemType_Quad, {1, 2, 3, 4});
@@ -75,7 +79,8 @@ protected:
 TEST_P(RayleighDampTest, UniformStretchingGivesTheViscousStressOnTheFaces) {
     const double beta = 1e-3, rate = 0.2;
     elem->RayleighDampK = beta;
-    for (int32_t i = 0; i < elem->TotalVertex; ++i) elem->Nodes[i]->Velocity[0] = rate * elem->Nodes[i]->Coord[0];
+    for (int32_t i = 0; i < elem->TotalVertex; ++i)
+        elem->Nodes[i]->Velocity[0] = rate * elem->Nodes[i]->Coord[0];
     Cal_Rayleigh_Damp();
     const double sxx = (K + 4.0 * G / 3.0) * beta * rate;
     const double syy = (K - 2.0 * G / 3.0) * beta * rate;
@@ -91,7 +96,8 @@ TEST_P(RayleighDampTest, UniformStretchingGivesTheViscousStressOnTheFaces) {
 TEST_P(RayleighDampTest, SimpleShearGivesShearTraction) {
     const double beta = 2e-3, g = 0.1;
     elem->RayleighDampK = beta;
-    for (int32_t i = 0; i < elem->TotalVertex; ++i) elem->Nodes[i]->Velocity[0] = g * elem->Nodes[i]->Coord[1];
+    for (int32_t i = 0; i < elem->TotalVertex; ++i)
+        elem->Nodes[i]->Velocity[0] = g * elem->Nodes[i]->Coord[1];
     Cal_Rayleigh_Damp();
     const double sxy = G * beta * g;
     for (int32_t i = 0; i < elem->TotalVertex; ++i) {

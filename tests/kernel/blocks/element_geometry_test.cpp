@@ -1,3 +1,5 @@
+#include "kernel/blocks/element_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
-#include "kernel/blocks/element_geometry.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -22,7 +23,7 @@ constexpr double Tol = 1e-12;
 
 // Unit cube corners: 1..8 are (0,0,0) (1,0,0) (1,1,0) (0,1,0) and the same at z = 1; 9 is the centre.
 void Cube_Nodes(MeshBuilder& m) {
-    const double c[9][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1},
+    const double c[9][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},      {0, 0, 1},
                             {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0.5, 0.5, 0.5}};
     for (const auto& p : c) m.Node(p[0], p[1], p[2]);
 }
@@ -39,9 +40,17 @@ std::vector<Split> Cube_Splits() {
         {"hex", ElemType_Hex, {{1, 2, 3, 4, 5, 6, 7, 8}}},
         {"hex_mirrored", ElemType_Hex, {{1, 4, 3, 2, 5, 8, 7, 6}}},
         {"wedges", ElemType_Wedge, {{1, 2, 3, 5, 6, 7}, {1, 3, 4, 5, 7, 8}}},
-        {"pyramids", ElemType_Pyramid,
-         {{1, 2, 3, 4, 9}, {5, 6, 7, 8, 9}, {1, 2, 6, 5, 9}, {2, 3, 7, 6, 9}, {3, 4, 8, 7, 9}, {4, 1, 5, 8, 9}}},
-        {"tets", ElemType_Tet,
+        {"wedges_mirrored", ElemType_Wedge, {{1, 3, 2, 5, 7, 6}, {1, 4, 3, 5, 8, 7}}},
+        {"pyramids",
+         ElemType_Pyramid,
+         {{1, 2, 3, 4, 9},
+          {5, 6, 7, 8, 9},
+          {1, 2, 6, 5, 9},
+          {2, 3, 7, 6, 9},
+          {3, 4, 8, 7, 9},
+          {4, 1, 5, 8, 9}}},
+        {"tets",
+         ElemType_Tet,
          {{1, 2, 3, 7}, {1, 3, 4, 7}, {1, 4, 8, 7}, {1, 8, 5, 7}, {1, 5, 6, 7}, {1, 6, 2, 7}}},
         {"quad", ElemType_Quad, {{1, 2, 3, 4}}},
         {"quad_clockwise", ElemType_Quad, {{1, 4, 3, 2}}},
@@ -49,14 +58,18 @@ std::vector<Split> Cube_Splits() {
     };
 }
 
-void PrintTo(const Split& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Split& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class CubeSplitTest : public ::testing::TestWithParam<Split> {
 protected:
     void SetUp() override { ResetSettingsToLoad(); }
 };
 
-double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 void Expect_Orthonormal(const double f[3][3]) {
     for (int i = 0; i < 3; ++i)
@@ -137,7 +150,8 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
         Elem_Renew_Centroid_And_Faces(e);
         Elem_Cal_Volume_And_NodeWeight(e);
         EXPECT_NEAR(e->Volume, before, Tol);
-        for (int32_t i = 0; i < e->TotalVertex; ++i) EXPECT_NEAR(e->NodeWeight[i], before / e->TotalVertex, Tol);
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            EXPECT_NEAR(e->NodeWeight[i], before / e->TotalVertex, Tol);
     }
     EXPECT_NEAR(total, 1.0, Tol);
     double nodeVolume = 0.0;
@@ -147,7 +161,6 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
 
 INSTANTIATE_TEST_SUITE_P(Splits, CubeSplitTest, ::testing::ValuesIn(Cube_Splits()),
                          [](const auto& info) { return info.param.name; });
-
 
 class ElementGeometryTest : public ::testing::Test {
 protected:
@@ -167,8 +180,8 @@ TEST_F(ElementGeometryTest, UnitCubeAndSquareKeepTheirFacesAndShareEqually) {
         m.Finish();
         const ElementTypeInfo* info = Element_Type_Info(ElemType_Hex);
         for (int32_t f = 0; f < 6; ++f)
-            Expect_Face_Nodes(hex->Faces[f], {info->FaceNodes[f][0], info->FaceNodes[f][1], info->FaceNodes[f][2],
-                                              info->FaceNodes[f][3]});
+            Expect_Face_Nodes(hex->Faces[f], {info->FaceNodes[f][0], info->FaceNodes[f][1],
+                                              info->FaceNodes[f][2], info->FaceNodes[f][3]});
         EXPECT_NEAR(hex->Volume, 1.0, Tol);
         for (int32_t i = 0; i < 8; ++i) EXPECT_NEAR(hex->NodeWeight[i], 0.125, Tol);
         for (int32_t f = 0; f < 6; ++f) {
@@ -207,7 +220,7 @@ TEST_F(ElementGeometryTest, InwardFacesAreReversedWithTheirSharesAndRenewalKeeps
     MeshBuilder m;
     // A mirrored, distorted hexahedron: every face of the table points inward.
     const double c[8][3] = {{0, 0, 0}, {0, 1.5, 0}, {1.2, 1.3, 0}, {1, 0, 0},
-                            {0, 0, 1}, {0, 1, 1.1}, {1, 1, 1.4}, {1.1, 0, 1}};
+                            {0, 0, 1}, {0, 1, 1.1}, {1, 1, 1.4},   {1.1, 0, 1}};
     for (const auto& p : c) m.Node(p[0], p[1], p[2]);
     BlockElement* e = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8}, /*correct=*/false);
     m.Finish();
@@ -221,7 +234,8 @@ TEST_F(ElementGeometryTest, InwardFacesAreReversedWithTheirSharesAndRenewalKeeps
     // The shares computed afresh on the reversed order belong to the same nodes.
     Cal_All_Element_Face_NodeArea();
     for (int32_t f = 0; f < 6; ++f)
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(e->Faces[f].NodeArea[k], shareOfNode[f][e->Faces[f].Nodes[k]], Tol);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(e->Faces[f].NodeArea[k], shareOfNode[f][e->Faces[f].Nodes[k]], Tol);
 
     for (BlockNode* n : Node_Vector) n->Coord[2] *= 1.01;
     Renew_All_Element_Centroid_And_Faces();
@@ -260,8 +274,8 @@ TEST_F(ElementGeometryTest, NewHexahedronGetsTheSingleElementFaceOrder) {
     Elem_Init_Face_Table(e);
     const ElementTypeInfo* info = Element_Type_Info(ElemType_Hex);
     for (int32_t f = 0; f < 6; ++f) {
-        Expect_Face_Nodes(e->Faces[f], {info->NewFaceNodes[f][0], info->NewFaceNodes[f][1], info->NewFaceNodes[f][2],
-                                        info->NewFaceNodes[f][3]});
+        Expect_Face_Nodes(e->Faces[f], {info->NewFaceNodes[f][0], info->NewFaceNodes[f][1],
+                                        info->NewFaceNodes[f][2], info->NewFaceNodes[f][3]});
         EXPECT_EQ(e->Faces[f].FracSeepElemNo, -1);
         EXPECT_EQ(e->Faces[f].IfFree, 0);
     }
@@ -308,7 +322,7 @@ TEST_F(ElementGeometryTest, PointAndProjectionQueries) {
 
     const double above[3] = {0.3, 0.6, 2.0};
     const double beside[3] = {1.3, 0.6, 2.0};
-    EXPECT_TRUE(Elem_Face_Contains_Projection(hex, 1, above));   // top face
+    EXPECT_TRUE(Elem_Face_Contains_Projection(hex, 1, above));  // top face
     EXPECT_FALSE(Elem_Face_Contains_Projection(hex, 1, beside));
 
     // Weights on a four-node face: 1 at a node, bilinear-like in between.

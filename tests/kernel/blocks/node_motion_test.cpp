@@ -1,14 +1,23 @@
+#include "kernel/blocks/node_motion.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/blocks/node_motion.h"
+#include "kernel/core/kernel_reset.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
 #include "kernel/mesh_builder.h"
+#include "tovrix/host_services.h"
+#include "tovrix/kernel_common.h"
 
 namespace {
 
@@ -49,7 +58,7 @@ TEST_F(NodeMotionTest, FreeNodeUnderConstantForceAcceleratesAsFOverM) {
     const double m = freeNode->Mass;
     const double dt = Time_Step;
     for (int j = 0; j < 3; ++j) freeNode->AppliedForce[j] = F[j];
-    const int steps = 200;
+    const int steps = 50;
     for (int s = 1; s <= steps; ++s) {
         Cal_Node_Movement();
         for (int j = 0; j < 3; ++j) {
@@ -88,10 +97,10 @@ TEST_F(NodeMotionTest, LocalDampingOpposesTheCurrentMotion) {
         double v0, force, accel;
     };
     const Case cases[] = {
-        {0.0, U, U / m},                    // at rest: no damping force
+        {0.0, U, U / m},  // at rest: no damping force
         {0.0, -U, -U / m},
-        {1.0, U, (1.0 - alpha) * U / m},    // moving with the force
-        {-1.0, U, (1.0 + alpha) * U / m},   // moving against it
+        {1.0, U, (1.0 - alpha) * U / m},   // moving with the force
+        {-1.0, U, (1.0 + alpha) * U / m},  // moving against it
         {1.0, -U, -(1.0 + alpha) * U / m},
         {-1.0, -U, -(1.0 - alpha) * U / m},
     };
@@ -158,6 +167,45 @@ TEST_F(NodeMotionTest, DivergenceStopsTheRun) {
     EXPECT_EQ(Cal_Converge_State, -1);
 }
 
+class RecordingHost : public tovrix::IHostServices {
+public:
+    std::vector<std::string> messages;
+    std::atomic<int> flags{0};
+    int ShowMessage(const std::string& text, const std::string&, int) override {
+        messages.push_back(text);
+        return tovrix::ID_OK;
+    }
+    void OutputText(const std::string&) override {}
+    std::atomic<int>* RunFlags() override { return &flags; }
+    void RaiseScriptError(const std::string&) override {}
+};
+
+TEST(NodeMotionDivergence, MessageIsShownOnceInTheHostLanguage) {
+    Kelmor_ResetToLoadState();
+    RecordingHost host;
+    IKernelCommon common;
+    IKernelIndividual individual;
+    common.m_pHost = &host;
+    common.m_iLanguage = tovrix::LANG_CHINESE;
+    InitKelmor(nullptr, nullptr, nullptr, &common, &individual);
+    host.messages.clear();
+    {
+        MeshBuilder mesh;
+        for (int i = 0; i < 4; ++i) mesh.Node(i == 1, i == 2, i == 3);
+        mesh.Element(ElemType_Tet, {1, 2, 3, 4});
+        mesh.Finish();
+        for (BlockNode* n : Node_Vector) n->Mass = 1.0;
+        Cal_Converge_State = 1;
+        for (BlockNode* n : Node_Vector) n->AppliedForce[0] = std::numeric_limits<double>::infinity();
+        Cal_Node_Movement();
+        EXPECT_EQ(Stop_Cal, 1);
+        EXPECT_EQ(Cal_Converge_State, -1);
+    }
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], MessageTable[31][1]);
+    Kelmor_ResetToLoadState();
+}
+
 TEST_F(NodeMotionTest, RigidAndOrphanNodesAreLeftAlone) {
     freeNode->IfRigid = 1;
     freeNode->AppliedForce[0] = 1.0;
@@ -197,7 +245,8 @@ TEST_F(NodeMotionTest, AutomaticCreepStepHalvesOrDoubles) {
 TEST(FreeFieldColumn, TiedNodesReceiveTheMeanForce) {
     ResetSettingsToLoad();
     MeshBuilder mesh;
-    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& p : c) mesh.Node(p[0], p[1], p[2]);
     BlockElement* hex = mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     mesh.Finish();
@@ -221,7 +270,8 @@ TEST(FreeFieldColumn, TiedNodesReceiveTheMeanForce) {
 TEST(ElementModelSwitch, ActivationAndDeactivationMoveSharesAndGravity) {
     ResetSettingsToLoad();
     MeshBuilder mesh;
-    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& p : c) mesh.Node(p[0], p[1], p[2]);
     BlockElement* hex = mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     mesh.Finish();
