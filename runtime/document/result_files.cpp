@@ -1,0 +1,405 @@
+// The result file pair: ".uvr" holds one step record per committed step, ".uvi" the position of
+// each record, then, once the pair is closed, the step count and the header again.
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "runtime/document/binary_io.h"
+#include "runtime/document/disp_document.h"
+#include "runtime/document/result_server.h"
+
+namespace UniRst {
+namespace {
+
+constexpr std::uint64_t kStepHeadSize = 8 + 4 + 8 + 8 + 2 + 8 + 2 + 2 + 32;
+constexpr std::uint64_t kMinDescSize = 1 + 8 + 2 + 1 + 1 + 2;
+constexpr std::uint64_t kIndexTailSize = 8 + kUvrHeaderSize;
+
+bool EndsWithNoCase(const std::string& s, const char* ext) {
+    std::size_t n = std::char_traits<char>::length(ext);
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != ext[i]) return false;
+    return true;
+}
+
+bool HasHeader(std::FILE* f) {
+    char head[kUvrHeaderSize];
+    if (fseeko(f, 0, SEEK_SET) != 0 || std::fread(head, 1, kUvrHeaderSize, f) != kUvrHeaderSize) return false;
+    return std::memcmp(head, kUvrHeader, kUvrHeaderSize) == 0;
+}
+
+// E x C x P x S without overflow.
+bool BlockLength(std::uint64_t elems, std::uint64_t c, std::uint64_t p, std::uint64_t s, std::uint64_t& out) {
+    std::uint64_t perElem = c * p * s;  // at most 255 x 65535 x 255
+    if (perElem != 0 && elems > std::numeric_limits<std::uint64_t>::max() / perElem) return false;
+    out = elems * perElem;
+    return true;
+}
+
+int ValueSizeOfType(std::uint16_t type) {
+    switch (type) {
+        case VT_R4: return 4;
+        case VT_R8: return 8;
+        case VT_I1:
+        case VT_UI1: return 1;
+        default: return 0;
+    }
+}
+
+struct ParsedStep {
+    std::uint32_t stage = 0;
+    std::uint64_t step = 0;
+    double time = 0.0;
+    std::uint64_t elems = 0;
+    std::int16_t usedVar = -1;
+    std::int16_t dispVar = -1;
+    std::vector<StepVarDesc> vars;
+    std::uint64_t dataStart = 0;
+};
+
+// Reads step record s of a pair whose index holds `entries` offsets. Checks every field against
+// the record and the files before anything is allocated; the server is not touched.
+bool ParseStep(std::FILE* uvr, std::FILE* uvi, std::uint64_t entries, std::int64_t s, ParsedStep& out,
+               std::string& why) {
+    if (s < 0 || static_cast<std::uint64_t>(s) >= entries) {
+        why = "the index records no step " + std::to_string(s);
+        return false;
+    }
+    std::uint64_t uvrSize, uviSize;
+    if (!bin::FileSize(uvr, uvrSize) || !bin::FileSize(uvi, uviSize)) {
+        why = "the files cannot be read";
+        return false;
+    }
+    std::uint64_t slot = kUvrHeaderSize + 8 * static_cast<std::uint64_t>(s);
+    bin::Reader index(uvi, slot, uviSize);
+    std::uint64_t offset = 0;
+    if (!index.U64(offset)) {
+        why = "the index file is truncated";
+        return false;
+    }
+    if (offset < kUvrHeaderSize || offset > uvrSize || uvrSize - offset < kStepHeadSize) {
+        why = "step " + std::to_string(s) + " lies outside the data file";
+        return false;
+    }
+    bin::Reader head(uvr, offset, uvrSize);
+    std::uint64_t length = 0;
+    head.U64(length);
+    if (length < kStepHeadSize || length > uvrSize - offset) {
+        why = "step " + std::to_string(s) + " has a bad record length";
+        return false;
+    }
+    bin::Reader r(uvr, offset + 8, offset + length);
+    std::uint16_t varCount = 0;
+    r.U32(out.stage);
+    r.U64(out.step);
+    r.F64(out.time);
+    r.U16(varCount);
+    r.U64(out.elems);
+    r.I16(out.usedVar);
+    r.I16(out.dispVar);
+    r.Skip(32);
+    if (!r.Ok() || varCount * kMinDescSize > r.Left()) {
+        why = "step " + std::to_string(s) + " is truncated";
+        return false;
+    }
+    if (out.usedVar < -1 || out.usedVar >= varCount || out.dispVar < -1 || out.dispVar >= varCount) {
+        why = "step " + std::to_string(s) + " names a variable it does not hold";
+        return false;
+    }
+    out.vars.clear();
+    out.vars.reserve(varCount);
+    std::uint64_t dataTotal = 0;
+    for (std::uint16_t i = 0; i < varCount; ++i) {
+        StepVarDesc d;
+        r.ShortText(d.sName);
+        r.U64(d.nDataLength);
+        r.U16(d.nValueType);
+        r.U8(d.nValueSize);
+        r.U8(d.nCompCount);
+        r.U16(d.nPerElem);
+        if (!r.Ok() || d.nCompCount > r.Left()) {
+            why = "a variable descriptor of step " + std::to_string(s) + " is truncated";
+            return false;
+        }
+        d.vCompNames.resize(d.nCompCount);
+        for (std::string& name : d.vCompNames) r.ShortText(name);
+        std::uint64_t expect = 0;
+        int typeSize = ValueSizeOfType(d.nValueType);
+        if (!r.Ok() || (typeSize != 0 && typeSize != d.nValueSize) || d.nValueSize == 0 ||
+            !BlockLength(out.elems, d.nCompCount, d.nPerElem, d.nValueSize, expect) || expect != d.nDataLength) {
+            why = "variable " + std::to_string(i) + " of step " + std::to_string(s) + " has a bad descriptor";
+            return false;
+        }
+        d.nDataOffset = static_cast<std::int64_t>(dataTotal);
+        if (d.nDataLength > r.Left() - std::min(r.Left(), dataTotal)) {
+            why = "the data of step " + std::to_string(s) + " is truncated";
+            return false;
+        }
+        dataTotal += d.nDataLength;
+        out.vars.push_back(std::move(d));
+    }
+    if (dataTotal != r.Left()) {
+        why = "the data of step " + std::to_string(s) + " does not fill its record";
+        return false;
+    }
+    out.dataStart = r.Pos();
+    return true;
+}
+
+// Offsets a pair's index holds: for a closed pair its count field, checked against the size.
+bool ClosedIndexEntries(std::FILE* uvi, std::uint64_t& entries, std::string& why) {
+    std::uint64_t size;
+    if (!bin::FileSize(uvi, size) || size < kUvrHeaderSize + kIndexTailSize ||
+        (size - kUvrHeaderSize - kIndexTailSize) % 8 != 0) {
+        why = "the index file has a wrong length";
+        return false;
+    }
+    bin::Reader r(uvi, size - kIndexTailSize, size);
+    std::uint64_t count = 0;
+    char trailer[kUvrHeaderSize];
+    r.U64(count);
+    r.Raw(trailer, kUvrHeaderSize);
+    if (!r.Ok() || std::memcmp(trailer, kUvrHeader, kUvrHeaderSize) != 0) {
+        why = "the index file was not closed";
+        return false;
+    }
+    if (count != (size - kUvrHeaderSize - kIndexTailSize) / 8) {
+        why = "the step count does not match the index";
+        return false;
+    }
+    entries = count;
+    return true;
+}
+
+}  // namespace
+
+void CUniResultSvr::CloseFiles() {
+    if (m_pUvrFile) std::fclose(m_pUvrFile);
+    if (m_pUviFile) std::fclose(m_pUviFile);
+    m_pUvrFile = nullptr;
+    m_pUviFile = nullptr;
+    m_bPairReadOnly = false;
+    m_nPairSteps = 0;
+    m_bStepRead = false;
+}
+
+void CUniResultSvr::BeginWriteFile(const char* name) {
+    std::string data;
+    if (name) {
+        data = name;
+        if (!EndsWithNoCase(data, ".uvr")) data += ".uvr";
+    } else {
+        std::string path = m_pDoc ? m_pDoc->GetDocPath() : std::string();
+        data = path.size() <= 4 ? std::string("temprslt.uvr") : path.substr(0, path.size() - 4) + ".uvr";
+    }
+    std::string index = data.substr(0, data.size() - 4) + ".uvi";
+    std::lock_guard lock(m_csFile);
+    CloseFiles();
+    m_pUvrFile = std::fopen(data.c_str(), "w+b");
+    m_pUviFile = std::fopen(index.c_str(), "w+b");
+    if (!m_pUvrFile || !m_pUviFile) {
+        CloseFiles();
+        return;
+    }
+    std::fwrite(kUvrHeader, 1, kUvrHeaderSize, m_pUvrFile);
+    std::fwrite(kUvrHeader, 1, kUvrHeaderSize, m_pUviFile);
+    std::fflush(m_pUvrFile);
+    std::fflush(m_pUviFile);
+}
+
+void CUniResultSvr::EndWriteFile() {
+    std::lock_guard lock(m_csFile);
+    if (m_pUviFile && !m_bPairReadOnly) {
+        // The count written is the number of offsets the index holds, so count and index agree.
+        std::uint64_t size = 0;
+        if (bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize) {
+            bin::Writer w;
+            w.U64((size - kUvrHeaderSize) / 8);
+            w.Bytes(kUvrHeader, kUvrHeaderSize);
+            w.Flush(m_pUviFile);
+        }
+    }
+    CloseFiles();
+}
+
+void CUniResultSvr::WriteStep() {
+    std::lock_guard result(m_csResult);
+    std::lock_guard file(m_csFile);
+    CVarSet* w = GetNewestSnapshot();
+    if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return;
+    if (w->GetSize() > 0xFFFF) return;
+    std::uint64_t elems = w->m_nElemCount;
+    if (fseeko(m_pUvrFile, 0, SEEK_END) != 0 || fseeko(m_pUviFile, 0, SEEK_END) != 0) return;
+    off_t p = ftello(m_pUvrFile);
+    if (p < 0) return;
+
+    bin::Writer out;
+    out.U64(0);
+    out.U32(w->m_nStage);
+    out.U64(w->m_nStep);
+    out.F64(w->m_dTime);
+    out.U16(static_cast<std::uint16_t>(w->GetSize()));
+    out.U64(elems);
+    out.I16(static_cast<std::int16_t>(w->m_nUsedVar));
+    out.I16(static_cast<std::int16_t>(w->m_nDispVar));
+    out.Zeros(32);
+    for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
+        const CBaseVar* v = w->GetVar(i);
+        std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
+        std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
+        std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
+        out.ShortText(v->GetName());
+        out.U64(elems * c * per * size);
+        out.U16(v->GetValueType());
+        out.U8(static_cast<std::uint8_t>(size));
+        out.U8(static_cast<std::uint8_t>(c));
+        out.U16(static_cast<std::uint16_t>(per));
+        for (std::uint64_t k = 0; k < c; ++k) out.ShortText(v->GetCompName(static_cast<int>(k)));
+    }
+    bool ok = out.Flush(m_pUvrFile);
+    for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
+        const CBaseVar* v = w->GetVar(i);
+        std::size_t bytes = static_cast<std::size_t>(v->GetRecordSize() - CBaseVar::kHeadSize);
+        for (std::uint64_t e = 0; e < elems && ok; ++e)
+            ok = std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile) == bytes;
+    }
+    off_t q = ftello(m_pUvrFile);
+    if (!ok || q < p) return;
+    bin::Writer len;
+    len.U64(static_cast<std::uint64_t>(q - p));
+    ok = fseeko(m_pUvrFile, p, SEEK_SET) == 0 && len.Flush(m_pUvrFile);
+    ok = fseeko(m_pUvrFile, q, SEEK_SET) == 0 && ok;
+    ok = std::fflush(m_pUvrFile) == 0 && ok;
+    // The index entry goes last, so an index never points at a step that was not written whole.
+    if (!ok) return;
+    bin::Writer entry;
+    entry.U64(static_cast<std::uint64_t>(p));
+    entry.Flush(m_pUviFile);
+    std::fflush(m_pUviFile);
+}
+
+int CUniResultSvr::ReadStepInfo(std::int64_t step) {
+    std::string message;
+    int rc = 0;
+    {
+        std::lock_guard result(m_csResult);
+        std::lock_guard file(m_csFile);
+        if (!m_pUvrFile || !m_pUviFile) {
+            m_sFileError = "no result file is open";
+            return 1;
+        }
+        off_t uvrPos = ftello(m_pUvrFile);
+        off_t uviPos = ftello(m_pUviFile);
+        std::uint64_t entries = static_cast<std::uint64_t>(m_nPairSteps);
+        if (!m_bPairReadOnly) {
+            std::uint64_t size = 0;
+            entries = bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize ? (size - kUvrHeaderSize) / 8 : 0;
+        }
+        ParsedStep parsed;
+        std::string why;
+        bool ok = ParseStep(m_pUvrFile, m_pUviFile, entries, step, parsed, why);
+        fseeko(m_pUvrFile, uvrPos, SEEK_SET);
+        fseeko(m_pUviFile, uviPos, SEEK_SET);
+        if (!ok) {
+            m_sFileError = why;
+            message = "The result file is damaged: " + why + ".";
+            rc = 1;
+        } else if (parsed.elems != (m_pDoc ? m_pDoc->GetModelElemCount() : 0)) {
+            m_sFileError = kResultMismatchText;
+            message = kResultMismatchText;
+            rc = kResultMismatch;
+        } else {
+            m_nStage = parsed.stage;
+            m_nStep = parsed.step;
+            m_dTime = parsed.time;
+            m_sUsedVar = parsed.usedVar;
+            m_sDispVar = parsed.dispVar;
+            m_nReadElemCount = parsed.elems;
+            m_vColumnVar.clear();
+            m_vColumnComp.clear();
+            if (m_vRangeMin.size() != parsed.vars.size()) ResizeRangeTables(parsed.vars.size());
+            for (std::size_t i = 0; i < parsed.vars.size(); ++i) {
+                ResizeRangeEntry(i, parsed.vars[i].nCompCount);
+                for (int c = 0; c < parsed.vars[i].nCompCount; ++c) {
+                    m_vColumnVar.push_back(static_cast<std::int16_t>(i));
+                    m_vColumnComp.push_back(static_cast<std::int16_t>(c));
+                }
+            }
+            m_vStepVars = std::move(parsed.vars);
+            m_nDataStart = static_cast<std::int64_t>(parsed.dataStart);
+            m_bStepRead = true;
+            m_sFileError.clear();
+        }
+    }
+    if (rc != 0) ShowMessage(message, false);
+    return rc;
+}
+
+bool CUniResultSvr::ReadStepValues(int var, std::uint64_t firstElem, std::uint64_t count, void* out) {
+    std::lock_guard file(m_csFile);
+    if (!m_bStepRead || !m_pUvrFile || var < 0 || static_cast<std::size_t>(var) >= m_vStepVars.size()) return false;
+    const StepVarDesc& d = m_vStepVars[static_cast<std::size_t>(var)];
+    if (firstElem > m_nReadElemCount || count > m_nReadElemCount - firstElem) return false;
+    std::uint64_t perElem = static_cast<std::uint64_t>(d.nCompCount) * d.nPerElem * d.nValueSize;
+    std::uint64_t start = static_cast<std::uint64_t>(m_nDataStart + d.nDataOffset) + firstElem * perElem;
+    off_t saved = ftello(m_pUvrFile);
+    bin::Reader r(m_pUvrFile, start, start + count * perElem);
+    bool ok = r.Raw(out, static_cast<std::size_t>(count * perElem));
+    fseeko(m_pUvrFile, saved, SEEK_SET);
+    return ok;
+}
+
+int CUniResultSvr::ImportUvrFile(const std::string& name) {
+    std::string data, index;
+    if (EndsWithNoCase(name, ".uvr")) {
+        data = name;
+        index = name.substr(0, name.size() - 4) + ".uvi";
+    } else if (EndsWithNoCase(name, ".uvi")) {
+        index = name;
+        data = name.substr(0, name.size() - 4) + ".uvr";
+    } else {
+        m_sFileError = "not a result file name";
+        return 1;
+    }
+    // Everything is checked before the store lets go of what it holds.
+    std::FILE* uvr = std::fopen(data.c_str(), "rb");
+    std::FILE* uvi = std::fopen(index.c_str(), "rb");
+    auto refuse = [&](const std::string& why, int code) {
+        if (uvr) std::fclose(uvr);
+        if (uvi) std::fclose(uvi);
+        m_sFileError = why;
+        return code;
+    };
+    if (!uvr || !uvi) return refuse("the result files cannot be opened", 1);
+    if (!HasHeader(uvr) || !HasHeader(uvi)) return refuse("the result files lack the header", 1);
+    std::uint64_t entries = 0;
+    std::string why;
+    if (!ClosedIndexEntries(uvi, entries, why)) return refuse(why, 1);
+    if (entries == 0) return refuse("the result files hold no step", 1);
+    ParsedStep first;
+    if (!ParseStep(uvr, uvi, entries, 0, first, why)) return refuse(why, 1);
+    if (first.elems != (m_pDoc ? m_pDoc->GetModelElemCount() : 0)) {
+        ShowMessage(kResultMismatchText, false);
+        return refuse(kResultMismatchText, kResultMismatch);
+    }
+
+    EndWriteFile();
+    m_pWorkSet->Reset();
+    {
+        std::lock_guard result(m_csResult);
+        ClearSnapshots();
+        std::lock_guard file(m_csFile);
+        m_pUvrFile = uvr;
+        m_pUviFile = uvi;
+        m_bPairReadOnly = true;
+        m_nPairSteps = static_cast<std::int64_t>(entries);
+        m_nStepCount = static_cast<std::int64_t>(entries);
+        m_nNewestStep = m_nStepCount - 1;
+    }
+    m_sFileError.clear();
+    if (m_pDoc) m_pDoc->DispState().m_nShownStep = -1;
+    return SetCurDrawingStep(0);
+}
+
+}  // namespace UniRst

@@ -1,0 +1,147 @@
+// The result server: one per model document, created and deleted by the document. It holds the
+// working set that producers fill, the snapshot of the newest committed step, the colour-range
+// tables and the result file pair ".uvr"/".uvi" (result_files.cpp).
+//
+// Locks: m_csResult (snapshots, column tables, colour ranges) before m_csFile (the file pair),
+// and both before the model's sections. Nobody waits for the GUI while holding one.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/document/var_set.h"
+#include "tovrix/kernel_common.h"
+
+class IDispDocument;
+
+namespace UniRst {
+
+// Descriptor of a variable of the step read back from the file pair.
+struct StepVarDesc {
+    std::string sName;
+    std::int64_t nDataOffset = 0;  // relative to m_nDataStart
+    std::uint64_t nDataLength = 0;
+    std::uint16_t nValueType = 0;
+    std::uint8_t nValueSize = 0;
+    std::uint8_t nCompCount = 0;
+    std::uint16_t nPerElem = 0;
+    std::vector<std::string> vCompNames;
+};
+
+inline constexpr char kUvrHeader[] = "QarnUvr 1.00";
+inline constexpr std::size_t kUvrHeaderSize = 12;
+inline constexpr int kResultMismatch = 161;
+inline constexpr char kResultMismatchText[] = "The result file does not match the model.";
+
+class CUniResultSvr {
+public:
+    // doc gives the model figures and the display; common gives the host services and the tree.
+    // Either may be null (then the model has no elements and messages go to stderr).
+    CUniResultSvr(IDispDocument* doc, IKernelCommon* common);
+    ~CUniResultSvr();
+    CUniResultSvr(const CUniResultSvr&) = delete;
+    CUniResultSvr& operator=(const CUniResultSvr&) = delete;
+
+    CVarSet* GetWorkSet() const { return m_pWorkSet; }
+    IDispDocument* GetDocument() const { return m_pDoc; }
+    std::int64_t GetNewestStep() const { return m_nNewestStep; }
+    std::int64_t GetStepCount() const { return m_nStepCount; }
+    // The snapshot of step index step when it is in memory, else null. Call under m_csResult.
+    CVarSet* GetSnapshot(std::int64_t step) const;
+    CVarSet* GetNewestSnapshot() const { return m_qSnapshots.empty() ? nullptr : m_qSnapshots.front(); }
+    std::size_t GetSnapshotCount() const { return m_qSnapshots.size(); }
+    const std::vector<std::int16_t>& GetColumnVars() const { return m_vColumnVar; }
+    const std::vector<std::int16_t>& GetColumnComps() const { return m_vColumnComp; }
+
+    int SetCurDrawingStep(std::int64_t step);
+    void UpdateStepInfo(std::int64_t step);
+    int ReadStepInfo(std::int64_t step);
+    // Empties the store (the document's reset): closes the pair, new working set, counters 0.
+    void Reset();
+
+    // The step read back by ReadStepInfo.
+    const std::vector<StepVarDesc>& GetStepVars() const { return m_vStepVars; }
+    std::uint32_t GetReadStage() const { return m_nStage; }
+    std::uint64_t GetReadStep() const { return m_nStep; }
+    double GetReadTime() const { return m_dTime; }
+    std::int16_t GetReadUsedVar() const { return m_sUsedVar; }
+    std::int16_t GetReadDispVar() const { return m_sDispVar; }
+    // Copies the value bytes of count elements from firstElem of variable var of the step read
+    // back into out (count x C x P x S bytes). False when nothing is read back or out of range.
+    bool ReadStepValues(int var, std::uint64_t firstElem, std::uint64_t count, void* out);
+    bool IsFileOpen() const {
+        std::lock_guard lock(m_csFile);
+        return m_pUvrFile != nullptr;
+    }
+    // Why the last import or read-back refused the file pair.
+    const std::string& GetFileError() const { return m_sFileError; }
+
+    // Messages of the store: message box and output window (stderr without a host).
+    void ShowMessage(const std::string& text, bool alsoOutput);
+    void NotifyTree(std::uint64_t code, std::int64_t param);
+
+    std::int64_t m_nNewestStep = 0;
+    std::int64_t m_nStepCount = 0;
+    std::vector<std::int16_t> m_vColumnVar;
+    std::vector<std::int16_t> m_vColumnComp;
+    CVarSet* m_pWorkSet = nullptr;
+    CGraphSet* m_pWorkGraphSet = nullptr;
+    std::vector<std::vector<double>> m_vRangeMin;
+    std::vector<std::vector<double>> m_vRangeMax;
+    std::vector<std::vector<double>> m_vRangeScale;
+    std::vector<std::vector<double>> m_vDataMin;
+    std::vector<std::vector<double>> m_vDataMax;
+    std::vector<std::vector<std::uint8_t>> m_vRangeLock;
+    std::vector<std::vector<std::uint8_t>> m_vRangeUser;
+    std::deque<CVarSet*> m_qSnapshots;
+    std::deque<CGraphSet*> m_qGraphSnapshots;
+    mutable std::recursive_mutex m_csResult;
+    mutable std::recursive_mutex m_csFile;
+    mutable std::recursive_mutex m_csGraph;
+
+protected:
+    friend class CVarSet;
+    void WriteStep();
+    void WriteGraphStep();
+    void BeginWriteFile(const char* name);
+    void EndWriteFile();
+    int ImportUvrFile(const std::string& name);
+
+private:
+    void InsertRangeEntry(std::size_t index, int compCount);
+    void EraseRangeEntry(std::size_t index);
+    void ResizeRangeTables(std::size_t varCount);
+    void ResizeRangeEntry(std::size_t var, int compCount);
+    void ClearSnapshots();
+    // Called under m_csResult before a commit: a pair opened by an import is read-only, so the
+    // store starts over (numbering and a new pair) rather than count steps no index records.
+    void PrepareCommit();
+    // Opens a pair named after the document when none is open (the first commit).
+    void EnsurePairOpen();
+    void CloseFiles();
+    bool ReadStepHeader(std::int64_t step, std::uint64_t& elemCount, std::string& why);
+
+    IDispDocument* m_pDoc = nullptr;
+    IKernelCommon* m_pCommon = nullptr;
+    std::FILE* m_pUvrFile = nullptr;
+    std::FILE* m_pUviFile = nullptr;
+    bool m_bPairReadOnly = false;      // the open pair was imported
+    std::int64_t m_nPairSteps = 0;     // steps the open imported index records
+    bool m_bStepRead = false;          // m_vStepVars describe a step of the open pair
+    std::vector<StepVarDesc> m_vStepVars;
+    std::int64_t m_nDataStart = 0;
+    std::uint64_t m_nReadElemCount = 0;
+    std::int16_t m_sUsedVar = -1;
+    std::int16_t m_sDispVar = -1;
+    std::uint32_t m_nStage = 0;
+    std::uint64_t m_nStep = 0;
+    double m_dTime = 0.0;
+    std::uint64_t m_nSnapshotLimit = 1;
+    std::string m_sFileError;
+};
+
+}  // namespace UniRst

@@ -1,0 +1,166 @@
+#include "runtime/document/disp_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fake_document.h"
+
+namespace {
+
+using Stress = UniRst::TVar<3, 1, double, 41, 1>;
+using Flag = UniRst::TVar<1, 1, char, 42, 1>;
+
+struct Names {
+    Names() {
+        Stress::SetNames("PrincipalStress", {"Min", "Mid", "Max"});
+        Flag::SetNames("Availability", {"Used"});
+    }
+};
+const Names kNames;
+
+HTREEITEM Child(HTREEITEM parent, std::size_t i) { return parent->m_vChildren.at(i).get(); }
+
+class Tree : public ::testing::Test {
+protected:
+    Tree() : doc(3, dir.File("tree.qvx")) {
+        common.m_pDispCtrl = &tree;
+        common.m_pHost = &host;
+        server = std::make_unique<UniRst::CUniResultSvr>(&doc, &common);
+        doc.server = server.get();
+        tree.SetDocument(&doc);
+        tree.FillWnd();
+    }
+    TempDir dir;
+    FakeHost host;
+    IKernelCommon common;
+    FakeDocument doc;
+    CConsoleNotifyChannel channel;
+    CDispCtrl tree;
+    std::unique_ptr<UniRst::CUniResultSvr> server;
+};
+
+TEST_F(Tree, FixedItems) {
+    HTREEITEM root = tree.GetRoot();
+    ASSERT_EQ(root->m_vChildren.size(), 5u);
+    EXPECT_EQ(Child(root, 0)->m_sText, "Sight");
+    EXPECT_EQ(Child(Child(root, 0), 0)->m_nData, 101);
+    HTREEITEM render = Child(root, 4);
+    EXPECT_EQ(render->m_sText, "Render");
+    EXPECT_EQ(tree.GetModelItem()->m_nData, 300);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetModelItem()), TS_RADIO_ON);
+    EXPECT_EQ(tree.GetResultRoot(), Child(render, 1));
+    HTREEITEM colour = Child(Child(root, 1), 1);
+    EXPECT_EQ(colour->m_nData, 206);
+    EXPECT_EQ(tree.GetItemCheck(Child(colour, 1)), TS_RADIO_ON);
+    CDispCtrl chinese;
+    chinese.SetLanguage(1);
+    chinese.FillWnd();
+    EXPECT_EQ(chinese.GetModelItem()->m_sText, "模型");
+    EXPECT_EQ(tree.GetItemCheck(nullptr), 0);
+}
+
+TEST_F(Tree, GroupSwatchesRepeatEveryFortyAndHiddenGroupsAreUnticked) {
+    std::vector<CTreeVisEntry> groups(41, {"g", true});
+    groups[3].m_bShown = false;
+    tree.CreateGrpTree(groups, {{"General", true}});
+    HTREEITEM g = tree.GetGroupRoot();
+    ASSERT_EQ(g->m_vChildren.size(), 41u);
+    EXPECT_EQ(Child(g, 40)->m_iImage, Child(g, 0)->m_iImage);
+    EXPECT_EQ(Child(g, 0)->m_iImage, tree.GetFirstSwatch());
+    EXPECT_EQ(Child(g, 3)->m_iState, TS_UNCHECKED);
+    EXPECT_EQ(Child(g, 40)->m_nData, 2040);
+    EXPECT_EQ(Child(tree.GetTagRoot(), 0)->m_nData, 1000);
+}
+
+TEST_F(Tree, CommittedStepFillsResultItemsThroughTheChannel) {
+    tree.SetChannel(&channel);
+    std::thread engine([&] {
+        Stress s;
+        Flag f;
+        server->GetWorkSet()->AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+        server->GetWorkSet()->AllocElemVar(f, UniRst::CVarSet::VarUsedFlag);
+        server->GetWorkSet()->CommitBuffer(0, 5, 0.0);
+    });
+    engine.join();
+    EXPECT_EQ(doc.state.m_iShowMode, 0);
+    EXPECT_EQ(channel.ProcessPending(), 1u);
+    EXPECT_EQ(doc.state.m_iShowMode, 1);
+    EXPECT_EQ(doc.state.m_nShownStep, 0);
+    EXPECT_EQ(doc.comboStep, 0);
+    EXPECT_EQ(doc.primsFromMemory, 1);
+    HTREEITEM result = tree.GetResultRoot();
+    ASSERT_EQ(result->m_vChildren.size(), 2u);
+    EXPECT_EQ(Child(result, 0)->m_sText, "PrincipalStress");
+    EXPECT_EQ(Child(Child(result, 0), 2)->m_sText, "Max");
+    EXPECT_EQ(Child(Child(result, 1), 0)->m_nData, 301 + 3);
+    EXPECT_EQ(tree.GetResultItem(3), Child(Child(result, 1), 0));
+    EXPECT_EQ(tree.GetItemCheck(tree.GetResultItem(0)), TS_RADIO_ON);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetModelItem()), TS_RADIO_OFF);
+}
+
+TEST_F(Tree, ResetResultsLeavesAnEmptyResultItemAndTheModelMarked) {
+    Stress s;
+    server->GetWorkSet()->AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+    server->GetWorkSet()->CommitBuffer(0, 1, 0.0);  // no channel: handled at once
+    ASSERT_EQ(doc.state.m_iShowMode, 1);
+    ASSERT_EQ(tree.GetResultRoot()->m_vChildren.size(), 1u);
+    tree.NotifyExtCall(NotifyResetResults, 0);
+    EXPECT_EQ(doc.resets, 1);
+    EXPECT_EQ(doc.state.m_iShowMode, 0);
+    EXPECT_EQ(server->GetStepCount(), 0);
+    EXPECT_TRUE(tree.GetResultRoot()->m_vChildren.empty());
+    EXPECT_EQ(tree.GetResultRoot()->m_sText, "Result");
+    EXPECT_EQ(tree.GetResultRoot()->m_pParent, tree.GetModelItem()->m_pParent);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetModelItem()), TS_RADIO_ON);
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetModelItem());
+    EXPECT_EQ(tree.GetResultItem(0), nullptr);
+}
+
+TEST_F(Tree, ShowModelAndResultMoveTheRadioMark) {
+    tree.FillTreeResult({"a", "b"}, &doc);
+    tree.SetShowResult(&doc, 1);
+    EXPECT_EQ(doc.state.m_iShowMode, 1);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetResultItem(1)), TS_RADIO_ON);
+    tree.SetShowResult(&doc, 0);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetResultItem(1)), TS_RADIO_OFF);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetResultItem(0)), TS_RADIO_ON);
+    tree.SetShowModel(&doc);
+    EXPECT_EQ(doc.state.m_iShowMode, 0);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetResultItem(0)), TS_RADIO_OFF);
+    EXPECT_EQ(tree.GetItemCheck(tree.GetModelItem()), TS_RADIO_ON);
+}
+
+TEST_F(Tree, MarksFollowTheDocument) {
+    doc.state.m_dDispScale = 0.0;
+    doc.state.m_dParticleScale = 2.0;
+    doc.state.m_bShowFrame = true;
+    doc.state.m_iRenderMode = 2;
+    tree.UpdateCheck(&doc);
+    HTREEITEM show = Child(Child(tree.GetRoot(), 1), 0);
+    EXPECT_EQ(Child(show, 0)->m_iState, TS_CHECKED);    // frame
+    EXPECT_EQ(Child(show, 2)->m_iState, TS_UNCHECKED);  // displacements
+    EXPECT_EQ(Child(show, 3)->m_iState, TS_CHECKED);    // particle scaling
+    HTREEITEM colour = Child(Child(tree.GetRoot(), 1), 1);
+    EXPECT_EQ(Child(colour, 1)->m_iState, TS_RADIO_OFF);
+    EXPECT_EQ(Child(colour, 2)->m_iState, TS_RADIO_ON);
+}
+
+TEST_F(Tree, ResultItemsStopAtTheTable) {
+    std::vector<std::string> names(800, "x");
+    tree.FillTreeResult(names, &doc);
+    EXPECT_EQ(tree.GetResultRoot()->m_vChildren.size(), 699u);
+    EXPECT_EQ(tree.GetResultRoot()->m_vChildren.back()->m_nData, 999);
+}
+
+TEST_F(Tree, CalcDoneAndUnknownCodes) {
+    tree.NotifyExtCall(NotifyCalcDone, 0);
+    EXPECT_EQ(doc.calcDone, 1);
+    tree.NotifyExtCall(13, 0);
+    tree.NotifyExtCall(0, 0);
+    EXPECT_EQ(doc.state.m_iShowMode, 0);
+    CDispCtrl orphan;  // no document: a closure record is still freed
+    orphan.NotifyExtCall(NotifyRunClosure, reinterpret_cast<std::int64_t>(new NotifyClosure{}));
+}
+
+}  // namespace

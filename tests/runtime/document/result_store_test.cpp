@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "fake_document.h"
+
+namespace {
+
+using Vec3 = UniRst::TVar<3, 8, double, 21, 1>;
+using Scalar = UniRst::TVar<1, 1, double, 22, 1>;
+using Used = UniRst::TVar<1, 1, char, 23, 1>;
+
+struct Names {
+    Names() {
+        Vec3::SetNames("Displace", {"Ux", "Uy", "Uz"});
+        Scalar::SetNames("Failure", {"State"});
+        Used::SetNames("Availability", {"Used"});
+    }
+};
+const Names kNames;
+
+class ResultStore : public ::testing::Test {
+protected:
+    ResultStore() : doc(4, dir.File("model.qvx")) {
+        common.m_pHost = &host;
+        server = std::make_unique<UniRst::CUniResultSvr>(&doc, &common);
+        doc.server = server.get();
+    }
+    UniRst::CVarSet& Work() { return *server->GetWorkSet(); }
+
+    TempDir dir;
+    FakeHost host;
+    IKernelCommon common;
+    FakeDocument doc;
+    std::unique_ptr<UniRst::CUniResultSvr> server;
+};
+
+TEST_F(ResultStore, AllocationCopiesPrototypeIntoEveryRecord) {
+    Vec3 proto;
+    proto.Value(1, 2) = 4.5;
+    UniRst::CBaseVar* buffer = Work().AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    ASSERT_EQ(Work().GetRecordCount(0), 4u);
+    for (std::uint64_t e = 0; e < 4; ++e) EXPECT_EQ(Work().GetRecord(0, e)->GetDouble(1, 2), 4.5);
+    EXPECT_EQ(buffer, Work().GetVar(0));
+    EXPECT_EQ(Work().GetRecord(0, 4), nullptr);
+    ASSERT_EQ(server->m_vRangeMin.size(), 1u);
+    EXPECT_EQ(server->m_vRangeMin[0].size(), 3u);
+}
+
+TEST_F(ResultStore, SpecialVariablesWarnAndTakeTheRole) {
+    Scalar one;
+    Work().AllocElemVar(one, UniRst::CVarSet::VarDisplacement);
+    EXPECT_EQ(Work().GetDispVar(), 0);
+    Work().AllocElemVar(one, UniRst::CVarSet::VarUsedFlag);
+    EXPECT_EQ(Work().GetUsedVar(), 1);
+    ASSERT_EQ(host.boxes.size(), 2u);
+    EXPECT_EQ(host.boxes[0], "Displacement should be 2D or 3D.\r\n");
+    EXPECT_EQ(host.boxes[1], "Used flag should be char or BYTE type.\r\n");
+    EXPECT_EQ(host.output, host.boxes[0] + host.boxes[1]);
+    // Inserting before both moves their indices up.
+    Vec3 v;
+    Work().AllocElemVar(v, UniRst::CVarSet::VarOrdinary, 0);
+    EXPECT_EQ(Work().GetDispVar(), 1);
+    EXPECT_EQ(Work().GetUsedVar(), 2);
+}
+
+TEST_F(ResultStore, DeleteVarKeepsSpecialIndicesRight) {
+    Vec3 v;
+    Used u;
+    Work().AllocElemVar(v, UniRst::CVarSet::VarOrdinary);
+    Work().AllocElemVar(v, UniRst::CVarSet::VarOrdinary);
+    Work().AllocElemVar(u, UniRst::CVarSet::VarUsedFlag);
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_EQ(Work().DeleteVar(5), 3u);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0], "CVarset bound exceeded.\r\n");
+    EXPECT_EQ(Work().DeleteVar(1), 2u);
+    EXPECT_EQ(Work().GetUsedVar(), 1);
+    EXPECT_EQ(server->m_vRangeMin.size(), 2u);
+    EXPECT_EQ(Work().DeleteVar(1), 1u);
+    EXPECT_EQ(Work().GetUsedVar(), -1);
+    EXPECT_EQ(Work().GetUsedVarBuffer(), nullptr);
+}
+
+TEST_F(ResultStore, CommitBuildsColumnsAndKeepsOnlyNewestSnapshot) {
+    Vec3 v;
+    Scalar s;
+    Work().AllocElemVar(v, UniRst::CVarSet::VarOrdinary);
+    auto* scalar = static_cast<Scalar*>(Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary));
+    for (int step = 0; step < 3; ++step) {
+        scalar->Value(0, 0) = step * 10.0;
+        Work().CommitBuffer(1, 100 + step, 0.5 * step);
+    }
+    std::lock_guard lock(server->m_csResult);
+    EXPECT_EQ(server->GetStepCount(), 3);
+    EXPECT_EQ(server->GetNewestStep(), 2);
+    EXPECT_EQ(server->GetSnapshotCount(), 1u);
+    EXPECT_EQ(server->GetSnapshot(1), nullptr);
+    UniRst::CVarSet* newest = server->GetSnapshot(2);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->GetStep(), 102u);
+    EXPECT_EQ(newest->GetRecord(1, 0)->GetDouble(0, 0), 20.0);
+    // The snapshot is a copy: refilling the working set leaves it alone.
+    scalar->Value(0, 0) = -1.0;
+    EXPECT_EQ(newest->GetRecord(1, 0)->GetDouble(0, 0), 20.0);
+    std::vector<std::int16_t> vars{0, 0, 0, 1}, comps{0, 1, 2, 0};
+    EXPECT_EQ(server->GetColumnVars(), vars);
+    EXPECT_EQ(server->GetColumnComps(), comps);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvr")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("model.uvi")));
+}
+
+TEST_F(ResultStore, CommitWithBuffersOfAnotherModelIsRefused) {
+    Vec3 v;
+    Work().AllocElemVar(v, UniRst::CVarSet::VarOrdinary);
+    doc.elemCount = 6;
+    Work().CommitBuffer(0, 1, 0.0);
+    EXPECT_EQ(server->GetStepCount(), 0);
+    EXPECT_EQ(server->GetSnapshotCount(), 0u);
+    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_FALSE(server->IsFileOpen());
+}
+
+TEST_F(ResultStore, ShowingStepsFromMemoryAndFromFile) {
+    Scalar s;
+    auto* scalar = static_cast<Scalar*>(Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary));
+    for (int step = 0; step < 3; ++step) {
+        for (std::uint64_t e = 0; e < 4; ++e) static_cast<Scalar*>(Work().GetRecord(0, e))->Value(0, 0) = step + 0.25 * e;
+        Work().CommitBuffer(0, step, step);
+    }
+    (void)scalar;
+    EXPECT_EQ(server->SetCurDrawingStep(10), 0);
+    EXPECT_EQ(doc.state.m_nShownStep, 2);
+    EXPECT_EQ(doc.primsFromMemory, 1);
+    // The shown step again: nothing is rebuilt.
+    EXPECT_EQ(server->SetCurDrawingStep(2), 0);
+    EXPECT_EQ(doc.primsFromMemory, 1);
+    EXPECT_EQ(server->SetCurDrawingStep(1), 0);
+    EXPECT_EQ(doc.state.m_nShownStep, 1);
+    EXPECT_EQ(doc.primsFromFile, 1);
+    EXPECT_EQ(server->GetReadStep(), 1u);
+    double values[4];
+    ASSERT_TRUE(server->ReadStepValues(0, 0, 4, values));
+    for (int e = 0; e < 4; ++e) EXPECT_EQ(values[e], 1 + 0.25 * e);
+    EXPECT_FALSE(server->ReadStepValues(0, 2, 3, values));
+    EXPECT_FALSE(server->ReadStepValues(1, 0, 1, values));
+    // A negative step not in memory shows step 0.
+    EXPECT_EQ(server->SetCurDrawingStep(-4), 0);
+    EXPECT_EQ(doc.state.m_nShownStep, 0);
+    EXPECT_EQ(server->GetReadStep(), 0u);
+}
+
+TEST_F(ResultStore, ShowingWithNothingStoredChangesNothing) {
+    EXPECT_EQ(server->SetCurDrawingStep(0), 0);
+    EXPECT_EQ(doc.state.m_nShownStep, -1);
+    EXPECT_EQ(doc.primsFromFile + doc.primsFromMemory, 0);
+}
+
+TEST_F(ResultStore, ResetStartsNumberingAndPairAnew) {
+    Scalar s;
+    Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+    Work().CommitBuffer(0, 1, 0.0);
+    Work().CommitBuffer(0, 2, 0.0);
+    server->Reset();
+    EXPECT_EQ(server->GetStepCount(), 0);
+    EXPECT_FALSE(server->IsFileOpen());
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 2 * 8 + 8 + 12);
+    Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+    Work().CommitBuffer(0, 3, 0.0);
+    EXPECT_EQ(server->GetNewestStep(), 0);
+    EXPECT_EQ(server->GetStepCount(), 1);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), 12u + 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphSet, KeepsACopyOfEveryCommittedStep) {
+    using H = UniRst::TVar<1, 1, double, 24, 1>;
+    using Other = UniRst::TVar<2, 1, double, 25, 1>;
+    FakeDocument doc(2);
+    UniRst::CUniResultSvr server(&doc, nullptr);
+    UniRst::CGraphSet graph(&server);
+    H h;
+    Other o;
+    auto* var = static_cast<H*>(graph.AllocVar(h));
+    ASSERT_NE(var, nullptr);
+    EXPECT_EQ(graph.AllocVar(o), nullptr);  // another shape
+    EXPECT_EQ(graph.GetElemCount(), 2u);
+    var->Value(0, 0) = 1.0;
+    graph.CommitBuffer(0, 0, 0.0);
+    var->Value(0, 0) = 2.0;
+    graph.CommitBuffer(0, 1, 0.1);
+    ASSERT_EQ(graph.GetStepCount(), 2u);
+    EXPECT_EQ(graph.GetStepVar(0, 0)->GetDouble(0, 0), 1.0);
+    EXPECT_EQ(graph.GetStepVar(1, 0)->GetDouble(0, 0), 2.0);
+    EXPECT_EQ(graph.GetStepVar(2, 0), nullptr);
+}
+
+}  // namespace
