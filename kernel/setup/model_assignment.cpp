@@ -152,7 +152,8 @@ void model_5(int32_t code, double x0, double y0, double z0, double x1, double y1
     });
 }
 
-void model_6(const double normal[3], const double origin[3], int32_t groupLow, int32_t groupUp, int32_t code) {
+void model_6(const double normal[3], const double origin[3], int32_t groupLow, int32_t groupUp,
+             int32_t code) {
     Assign_Model(code, [=](const BlockElement* e) {
         return groupLow <= e->Group && e->Group <= groupUp && Plane_Cuts_Element(e, normal, origin);
     });

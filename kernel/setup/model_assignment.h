@@ -12,12 +12,11 @@
 
 struct BlockElement;
 
-// Gives one live element a model code (an element that is not live is left alone). Switching a modelled element to 0 withdraws its share from
-// its nodes; switching a null element to a non-zero code puts it back. A re-activation that
-// follows its excavation with the element's density and gravity unchanged, and with the node
-// sums not changed by anything else in between, gives the nodes back their gravity force and
-// volume bit for bit (nested excavations unwind the same way). Any other change of code only
-// stores the code.
+// Gives one live element a model code (an element that is not live is left alone). Switching a modelled
+// element to 0 withdraws its share from its nodes; switching a null element to a non-zero code puts it back.
+// A re-activation that follows its excavation with the element's density and gravity unchanged, and with the
+// node sums not changed by anything else in between, gives the nodes back their gravity force and volume bit
+// for bit (nested excavations unwind the same way). Any other change of code only stores the code.
 void Set_Element_Model(BlockElement* elem, int32_t code);
 
 // Forgets the excavation records (clear-all and the reset to load values).

@@ -79,7 +79,9 @@ public:
     }
 
 private:
-    static bool Is_Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool Is_Space(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
     double Fail() {
         failed_ = malformed_ = true;
         return 0.0;
@@ -163,10 +165,12 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
         } checks[] = {
             {m.density > 0.0, m.density, "Error. Density should be larger than 0.0. Now the value is %f\n"},
             {m.young > 0.0, m.young, "Error. Young should be larger than 0.0. Now the value is %f\n"},
-            {m.poisson >= 0.0, m.poisson, "Error. Poisson should be equal or larger than 0.0. Now the value is %f\n"},
+            {m.poisson >= 0.0, m.poisson,
+             "Error. Poisson should be equal or larger than 0.0. Now the value is %f\n"},
             {m.cohesion >= 0.0, m.cohesion,
              "Error. Cohesion should be equal or larger than 0.0. Now the value is %f\n"},
-            {m.tension >= 0.0, m.tension, "Error. Tension should be equal or larger than 0.0. Now the value is %f\n"},
+            {m.tension >= 0.0, m.tension,
+             "Error. Tension should be equal or larger than 0.0. Now the value is %f\n"},
             {m.friction >= 0.0, m.friction,
              "Error. Friction should be equal or larger than 0.0. Now the value is %f\n"},
             {m.dilation >= 0.0, m.dilation,
@@ -240,7 +244,8 @@ struct ElementMean {
 
 // Samples one element: the lattice points of step J strictly inside it (the centroid when
 // there are none, or when the step is unusable or the lattice one point).
-void Sample_Element(const BlockElement* e, const std::vector<StratumLayer>& layers, double J, ElementMean& out) {
+void Sample_Element(const BlockElement* e, const std::vector<StratumLayer>& layers, double J,
+                    ElementMean& out) {
     bool any = false;
     if (J > 0.0 && std::isfinite(J)) {
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
@@ -276,9 +281,9 @@ void Sample_Element(const BlockElement* e, const std::vector<StratumLayer>& laye
 
 extern "C" int prop_byStratum(const char* path, int32_t groupLow, int32_t groupHigh, int32_t nDiv) {
     if (nDiv < 1 || nDiv > 100) {
-        Kernel_MessageBox(
-            Format("Error! The sampling division of the stratum model should be 1 to 100. Now the value is %d.\n",
-                   nDiv));
+        Kernel_MessageBox(Format(
+            "Error! The sampling division of the stratum model should be 1 to 100. Now the value is %d.\n",
+            nDiv));
         return -1;
     }
     std::vector<StratumLayer> layers;

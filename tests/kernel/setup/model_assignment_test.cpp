@@ -48,8 +48,8 @@ TEST_F(ModelSelectionTest, EachSetterSelectsItsElements) {
         {"one group", [] { model_3(4, 3); }, {3}},
         {"box with centroids on its faces", [] { model_4(3, 1.5, 2.5, 0.5, 0.5, 0.5, 0.5); }, {1, 2}},
         {"box with x0 above x1", [] { model_4(3, 2.5, 1.5, 0, 1, 0, 1); }, {}},
-        {"box within 1e-12 of a centroid", [] { model_4(3, 2.5 - 1e-12, 2.5 + 1e-12, 0.5 - 1e-12, 0.5 + 1e-12,
-                                                        0.5 - 1e-12, 0.5 + 1e-12); },
+        {"box within 1e-12 of a centroid",
+         [] { model_4(3, 2.5 - 1e-12, 2.5 + 1e-12, 0.5 - 1e-12, 0.5 + 1e-12, 0.5 - 1e-12, 0.5 + 1e-12); },
          {2}},
         // Axis along z through (0, 0.5): centroid distances 0.5, 1.5, 2.5, 3.5.
         {"hollow cylinder", [] { model_5(3, 0, 0.5, 0, 0, 0.5, 1, 1.0, 2.0); }, {1}},
@@ -96,11 +96,13 @@ protected:
     std::vector<Sums> Node_Sums() const {
         std::vector<Sums> s;
         for (BlockNode* n : Node_Vector)
-            s.push_back({{n->GravityForce[0], n->GravityForce[1], n->GravityForce[2]}, n->NodeVolume,
+            s.push_back({{n->GravityForce[0], n->GravityForce[1], n->GravityForce[2]},
+                         n->NodeVolume,
                          n->NeighborElemCount});
         return s;
     }
-    static void Expect_Bitwise_Equal(const std::vector<Sums>& a, const std::vector<Sums>& b, const char* what) {
+    static void Expect_Bitwise_Equal(const std::vector<Sums>& a, const std::vector<Sums>& b,
+                                     const char* what) {
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i) {
             for (int j = 0; j < 3; ++j) EXPECT_EQ(a[i].gravity[j], b[i].gravity[j]) << what << " node " << i;

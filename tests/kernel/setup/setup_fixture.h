@@ -33,9 +33,9 @@ protected:
         auto id = [](int i, int y, int z) { return 4 * i + 2 * y + z + 1; };
         std::vector<BlockElement*> elems;
         for (int i = 0; i + 1 < static_cast<int>(xs.size()); ++i) {
-            BlockElement* e = mesh->Element(ElemType_Hex, {id(i, 0, 0), id(i + 1, 0, 0), id(i + 1, 1, 0), id(i, 1, 0),
-                                                           id(i, 0, 1), id(i + 1, 0, 1), id(i + 1, 1, 1),
-                                                           id(i, 1, 1)});
+            BlockElement* e =
+                mesh->Element(ElemType_Hex, {id(i, 0, 0), id(i + 1, 0, 0), id(i + 1, 1, 0), id(i, 1, 0),
+                                             id(i, 0, 1), id(i + 1, 0, 1), id(i + 1, 1, 1), id(i, 1, 1)});
             e->Group = i + 1;
             elems.push_back(e);
         }

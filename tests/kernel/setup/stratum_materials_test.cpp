@@ -43,8 +43,8 @@ protected:
     // A flat surface at height z over x in (-5, 3), y in (-4, 2).
     std::string Flat_Grid(const std::string& name, double z) {
         const std::string h = std::to_string(z);
-        return Write(name, "QarnGrid 2 2 4.0 3.0\r\n-1 -1 " + h + "\r\n3 -1 " + h + "\r\n-1 2 " + h + "\r\n3 2 " +
-                               h + "\r\n");
+        return Write(name, "QarnGrid 2 2 4.0 3.0\r\n-1 -1 " + h + "\r\n3 -1 " + h + "\r\n-1 2 " + h +
+                               "\r\n3 2 " + h + "\r\n");
     }
     std::string List(const std::vector<std::string>& lines) {
         std::string text = std::to_string(lines.size()) + "\n";
@@ -103,8 +103,8 @@ TEST_F(StratumTest, StraddlingElementsTakeTheMeansOverTheirSamplePoints) {
 TEST_F(StratumTest, LayersAreTakenFromTheTopDown) {
     // Every point lies above the first surface: first layer. A layer only below reaches no point.
     const std::string low = Flat_Grid("low.grd", -5.0), lower = Flat_Grid("lower.grd", -8.0);
-    ASSERT_EQ(prop_byStratum(List({low + " 2100 2e9 0.2 0 0 25 0", lower + " 900 1e9 0.2 0 0 5 0"}).c_str(), 1, 2,
-                             4),
+    ASSERT_EQ(prop_byStratum(List({low + " 2100 2e9 0.2 0 0 25 0", lower + " 900 1e9 0.2 0 0 5 0"}).c_str(),
+                             1, 2, 4),
               0);
     EXPECT_DOUBLE_EQ(elems[0]->Density, 2100.0);
     // A point exactly on a surface belongs to its layer; points below the last one are ignored.
@@ -128,7 +128,9 @@ TEST_F(StratumTest, MissingGridPointsCountAsZero) {
     // Only the first point is given (z 0.6): the surface is the mean 0.15, below every sample.
     const std::string g = Write("short.grd", "QarnGrid 2 2 4 3 -1 -1 0.6");
     const std::string b = Flat_Grid("bottom.grd", -10.0);
-    ASSERT_EQ(prop_byStratum(List({g + " 2400 2e9 0.2 0 0 25 0", b + " 1100 1e9 0.2 0 0 5 0"}).c_str(), 1, 2, 4), 0);
+    ASSERT_EQ(
+        prop_byStratum(List({g + " 2400 2e9 0.2 0 0 25 0", b + " 1100 1e9 0.2 0 0 5 0"}).c_str(), 1, 2, 4),
+        0);
     EXPECT_DOUBLE_EQ(elems[0]->Density, 2400.0);
 }
 
@@ -147,7 +149,8 @@ TEST_F(StratumTest, BadFilesAreRefusedAndChangeNothing) {
     const std::string listPath = (dir / "layers.txt").string();
     const Refusal cases[] = {
         {"missing list", "", "Couldn't open file \"" + listPath + "\", please check!\n"},
-        {"no layer count", "layers " + ok + " 1 1 0 0 0 0 0", "Layer number error, with the value 0! Please check\n"},
+        {"no layer count", "layers " + ok + " 1 1 0 0 0 0 0",
+         "Layer number error, with the value 0! Please check\n"},
         {"too many layers", "10001", "Layer number error, with the value 10001! Please check\n"},
         {"fewer layers than announced", "2\n" + ok + " 2000 1e9 0.2 0 0 30 0",
          "Error. Density should be larger than 0.0. Now the value is 0.000000\n"},
