@@ -11,6 +11,7 @@
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/setup/element_selection.h"
 
 namespace {
 
@@ -81,10 +82,6 @@ void Reactivate(BlockElement* e, int32_t code) {
     Excavations.erase(found);
 }
 
-inline bool In_Box(const double* c, double x0, double x1, double y0, double y1, double z0, double z1) {
-    return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1;
-}
-
 // Visits every live element of the list in order; sel decides, Set_Element_Model applies.
 template <class Select>
 void Assign_Model(int32_t code, Select sel) {
@@ -140,7 +137,8 @@ void model_3(int32_t group, int32_t code) {
 }
 
 int model_4(int32_t code, double x0, double x1, double y0, double y1, double z0, double z1) {
-    Assign_Model(code, [=](const BlockElement* e) { return In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
+    Assign_Model(code,
+                 [=](const BlockElement* e) { return Is_Point_In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
     return 0;
 }
 
@@ -163,7 +161,7 @@ int model_by_Group_Coord(int32_t code, int32_t groupLow, int32_t groupUp, const 
                          const double yRange[2], const double zRange[2]) {
     Assign_Model(code, [=](const BlockElement* e) {
         return groupLow <= e->Group && e->Group <= groupUp &&
-               In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]);
+               Is_Point_In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]);
     });
     return 0;
 }
