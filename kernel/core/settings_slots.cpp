@@ -19,5 +19,4 @@ uint64_t RigidFace_Record_Count() {
 uint64_t TransFace_Record_Count() {
     return 0;
 }
-void Empty_Monitor_Point_List() {}
 void Empty_Rotate_Condition_List() {}

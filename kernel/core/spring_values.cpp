@@ -33,12 +33,24 @@ constexpr double Pi = 3.141592653589793;
 
 // Half the spring's face-node area share (0 when the spring has none).
 double Half_Area(const Sp& s) {
-    return s.AreaShare ? 0.5 * *s.AreaShare : 0.0;
+    return s.NodeArea ? 0.5 * *s.NodeArea : 0.0;
+}
+
+// The accumulated relative displacement component c: two shear components, then normal.
+template <class S>
+auto* Local_Disp(S& s, int32_t c) {
+    return c == 1 ? &s.ShearDisp1 : c == 2 ? &s.ShearDisp2 : &s.NormalDisp;
+}
+
+// Fracture energy c: tensile, then shear.
+template <class S>
+auto* Fracture_Energy(S& s, int32_t c) {
+    return c == 1 ? &s.FracEnergyI : &s.FracEnergyII;
 }
 
 // The target face, when the spring acts against one.
 const ElemFace* Target_Face(const Sp& s) {
-    if (s.IfContact != 1 || !s.TargetElem) return nullptr;
+    if (s.InContact != 1 || !s.TargetElem) return nullptr;
     if (s.TargetFace < 0 || s.TargetFace >= s.TargetElem->TotalFace) return nullptr;
     return &s.TargetElem->Faces[s.TargetFace];
 }
@@ -47,42 +59,42 @@ double Local_Force(const Sp& s, int32_t c) {
     const ElemFace* f = Target_Face(s);
     if (!f) return 0.0;
     double local[3];
-    Mat3_Mul_Vec(&f->Frame[0][0], s.GlobalForce, local);
+    Mat3_Mul_Vec(&f->Frame[0][0], s.Force, local);
     return local[c - 1];
 }
 
 int Damage(const Sp& s, int32_t c, double* out) {
     if (s.Model != 5) {
-        *out = Strength_Damage(s.Tension, s.Tension0, s.Cohesion, s.Cohesion0, c);
+        *out = Strength_Damage(s.Tension, s.TensionInit, s.Cohesion, s.CohesionInit, c);
         return 0;
     }
-    const JointDamageRecord* d = s.JointDamage;
+    const JssdmState* d = s.Jssdm.get();
     if (!d) {
         *out = -1.0;
         return -1;
     }
-    *out = c == 1   ? 1.0 - d->TensionFactor
-           : c == 2 ? 1.0 - d->ShearFactor
-                    : 1.0 - d->TensionFactor * d->ShearFactor;
+    *out = c == 1   ? 1.0 - d->NormalIntegrity
+           : c == 2 ? 1.0 - d->ShearIntegrity
+                    : 1.0 - d->NormalIntegrity * d->ShearIntegrity;
     return 0;
 }
 
 int Joint_Damage_Value(const Sp& s, int32_t c, double* out) {
-    const JointDamageRecord* d = s.JointDamage;
+    const JssdmState* d = s.Jssdm.get();
     if (!d) {
         *out = -1.0;
         return -1;
     }
-    const double v[10] = {static_cast<double>(d->LawType),
-                          d->CharLength,
-                          d->NormalThreshold,
-                          d->NormalLimit,
-                          d->ShearThreshold,
-                          d->ShearLimit,
-                          d->Exponent,
+    const double v[10] = {static_cast<double>(d->CurveType),
+                          d->RefLength,
+                          d->NormalOnset,
+                          d->NormalUltimate,
+                          d->ShearOnset,
+                          d->ShearUltimate,
+                          d->Power,
                           d->Scale,
-                          d->TensionFactor,
-                          d->ShearFactor};
+                          d->NormalIntegrity,
+                          d->ShearIntegrity};
     *out = v[c - 1];
     return 0;
 }
@@ -99,38 +111,36 @@ const SpringEntry Spring_Table[] = {
     {"IfUsed", S, 0, nullptr, VALUE(s.Active), SETTER(s.Active = Trunc_Int32(v) != 0 ? 1 : 0)},
     {"IModel", S, 0, nullptr, VALUE(s.Model), SETTER(s.Model = Trunc_Int32(v))},
     {"Kn", S, 0, nullptr, VALUE(s.Kn / Half_Area(s)), SETTER(Set_Kn(s, v))},
-    {"Kt", S, 0, nullptr, VALUE(s.Kt / Half_Area(s)), SETTER(s.Kt = v * Half_Area(s))},
+    {"Kt", S, 0, nullptr, VALUE(s.Ks / Half_Area(s)), SETTER(s.Ks = v * Half_Area(s))},
     {"SpringArea", S, 0, nullptr, VALUE(Half_Area(s)), nullptr},
-    {"FrictionAngle", S, 0, nullptr, VALUE(std::atan(s.FrictionTan) * 180.0 / Pi),
-     SETTER(s.FrictionTan = std::tan(v * Pi / 180.0))},
-    {"Cohesion", S, 0, nullptr, VALUE(s.Cohesion), SETTER(s.Cohesion = s.Cohesion0 = v)},
-    {"Cohesion0", S, 0, nullptr, VALUE(s.Cohesion0), nullptr},
-    {"Tension", S, 0, nullptr, VALUE(s.Tension), SETTER(s.Tension = s.Tension0 = v)},
-    {"Tension0", S, 0, nullptr, VALUE(s.Tension0), nullptr},
-    {"FractureEnergy", F, 2, nullptr, VALUE(s.FractureEnergy[c - 1]), SETTER(s.FractureEnergy[c - 1] = v)},
+    {"FrictionAngle", S, 0, nullptr, VALUE(std::atan(s.Friction) * 180.0 / Pi),
+     SETTER(s.Friction = std::tan(v * Pi / 180.0))},
+    {"Cohesion", S, 0, nullptr, VALUE(s.Cohesion), SETTER(s.Cohesion = s.CohesionInit = v)},
+    {"Cohesion0", S, 0, nullptr, VALUE(s.CohesionInit), nullptr},
+    {"Tension", S, 0, nullptr, VALUE(s.Tension), SETTER(s.Tension = s.TensionInit = v)},
+    {"Tension0", S, 0, nullptr, VALUE(s.TensionInit), nullptr},
+    {"FractureEnergy", F, 2, nullptr, VALUE(*Fracture_Energy(s, c)), SETTER(*Fracture_Energy(s, c) = v)},
     {"Damage", F, 3, nullptr, Damage, nullptr},
     {"JSSDMValue", F, 10, nullptr, Joint_Damage_Value, nullptr},
-    {"SpringGlobalForce", F, 3, nullptr, VALUE(s.GlobalForce[c - 1]), SETTER(s.GlobalForce[c - 1] = v)},
+    {"SpringGlobalForce", F, 3, nullptr, VALUE(s.Force[c - 1]), SETTER(s.Force[c - 1] = v)},
     {"SpringLocalForce", F, 3, nullptr, VALUE(Local_Force(s, c)), nullptr},
-    {"SpringLocalDisp", F, 3, nullptr, VALUE(s.LocalDisp[c - 1]), SETTER(s.LocalDisp[c - 1] = v)},
-    {"SpringUDMValue", F, 6, nullptr, VALUE(s.UserState[c - 1]), SETTER(s.UserState[c - 1] = v)},
-    {"FailureType", S, 0, nullptr, VALUE(s.FailureType), SETTER(s.FailureType = Trunc_Int32(v))},
-    {"InitialFailureIter", S, 0, nullptr, VALUE(s.InitialFailureIter),
-     SETTER(s.InitialFailureIter = Trunc_Int32(v))},
-    {"InitialFailureType", S, 0, nullptr, VALUE(s.InitialFailureType),
-     SETTER(s.InitialFailureType = Trunc_Int32(v))},
-    {"FractureIter", S, 0, nullptr, VALUE(s.FractureIter), SETTER(s.FractureIter = Trunc_Int32(v))},
-    {"IfContact", S, 0, nullptr, VALUE(s.IfContact ? 1.0 : 0.0), nullptr},
-    {"TargetElemID", S, 0, nullptr, VALUE(s.IfContact == 1 && s.TargetElem ? s.TargetElem->Id : -1), nullptr},
-    {"TargetFaceID", S, 0, nullptr, VALUE(s.IfContact == 1 && s.TargetElem ? s.TargetFace + 1 : -1), nullptr},
+    {"SpringLocalDisp", F, 3, nullptr, VALUE(*Local_Disp(s, c)), SETTER(*Local_Disp(s, c) = v)},
+    {"SpringUDMValue", F, 6, nullptr, VALUE(s.UdmP[c - 1]), SETTER(s.UdmP[c - 1] = v)},
+    {"FailureType", S, 0, nullptr, VALUE(s.BrokenTypeNow), SETTER(s.BrokenTypeNow = Trunc_Int32(v))},
+    {"InitialFailureIter", S, 0, nullptr, VALUE(s.BrokenIter), SETTER(s.BrokenIter = Trunc_Int32(v))},
+    {"InitialFailureType", S, 0, nullptr, VALUE(s.BrokenTypeInit), SETTER(s.BrokenTypeInit = Trunc_Int32(v))},
+    {"FractureIter", S, 0, nullptr, VALUE(s.CrackIter), SETTER(s.CrackIter = Trunc_Int32(v))},
+    {"IfContact", S, 0, nullptr, VALUE(s.InContact ? 1.0 : 0.0), nullptr},
+    {"TargetElemID", S, 0, nullptr, VALUE(s.InContact == 1 && s.TargetElem ? s.TargetElem->Id : -1), nullptr},
+    {"TargetFaceID", S, 0, nullptr, VALUE(s.InContact == 1 && s.TargetElem ? s.TargetFace + 1 : -1), nullptr},
     {"WeightValue", F, 4, nullptr, VALUE(s.Weights[c - 1]), nullptr},
     {"SpringNodeID", S, 0, nullptr, VALUE(s.Node ? s.Node->Id : -1), nullptr},
     {"SpringElemID", S, 0, nullptr, VALUE(s.Elem ? s.Elem->Id : -1), nullptr},
     {"SpringFaceID", S, 0, nullptr, VALUE(s.Face + 1), nullptr},
-    {"IfRealJoint", S, 0, nullptr, VALUE(s.IfRealJoint ? 1.0 : 0.0), SETTER(s.IfRealJoint = Flag_Of(v))},
-    {"HydroSupportPropNo", S, 0, nullptr, VALUE(s.HydroSupportPropNo),
-     SETTER(s.HydroSupportPropNo = Trunc_Int32(v))},
-    {"ContactState", S, 0, nullptr, VALUE(static_cast<int32_t>(s.ContactState[0])), nullptr},
+    {"IfRealJoint", S, 0, nullptr, VALUE(s.RealJointFlag ? 1.0 : 0.0), SETTER(s.RealJointFlag = Flag_Of(v))},
+    {"HydroSupportPropNo", S, 0, nullptr, VALUE(s.HydroSupport), SETTER(s.HydroSupport = Trunc_Int32(v))},
+    // First entry of the rigid-face contact block.
+    {"ContactState", S, 0, nullptr, VALUE(s.RdContact), nullptr},
 };
 
 #undef VALUE

@@ -10,6 +10,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/element_selection.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ void Add_Node_Shares(BlockElement* e, double density, double stiffness, double s
 
 void Add_Node_Stiffness(BlockElement* e, double stiffness, double sign) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->VMass += sign * (stiffness * e->NodeWeight[i]);
-}
-
-inline bool In_Box(const double* c, double x0, double x1, double y0, double y1, double z0, double z1) {
-    return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1;
 }
 
 // Visits the live elements with a model in list order and writes mat where sel accepts.
@@ -121,36 +118,41 @@ void prop_2(double density, double young, double poisson, double cohesion, doubl
 
 void prop_3(double density, double young, double poisson, double cohesion, double tension, double friction,
             double dilation, double x0, double x1, double y0, double y1, double z0, double z1) {
-    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
-                   [=](const BlockElement* e) { return In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
+    Write_Selected(
+        {density, young, poisson, cohesion, tension, friction, dilation},
+        [=](const BlockElement* e) { return Is_Point_In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
 }
 
 void prop_4(double density, double young, double poisson, double cohesion, double tension, double friction,
             double dilation, double x0, double y0, double z0, double x1, double y1, double z1, double rad1,
             double rad2) {
-    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation}, [=](const BlockElement* e) {
-        const double* c = e->Centroid;
-        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, rad1, rad2, c[0], c[1], c[2]);
-    });
+    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
+                   [=](const BlockElement* e) {
+                       const double* c = e->Centroid;
+                       return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, rad1, rad2, c[0], c[1], c[2]);
+                   });
 }
 
 void prop_5(double density, double young, double poisson, double cohesion, double tension, double friction,
             double dilation, const double xRange[2], const double yRange[2], const double zRange[2],
             double groupLow, double groupHigh) {
-    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation}, [=](const BlockElement* e) {
-        const double group = e->Group;
-        return In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]) &&
-               groupLow <= group && group <= groupHigh;
-    });
+    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
+                   [=](const BlockElement* e) {
+                       const double group = e->Group;
+                       return Is_Point_In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1],
+                                              zRange[0], zRange[1]) &&
+                              groupLow <= group && group <= groupHigh;
+                   });
 }
 
 int prop_6(double density, double young, double poisson, double cohesion, double tension, double friction,
            double dilation, int32_t groupLow, int32_t groupHigh, const double poreRange[2]) {
-    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation}, [=](const BlockElement* e) {
-        if (e->Group < groupLow || e->Group > groupHigh) return false;
-        const double p = Mean_Pore_Pressure(e);
-        return poreRange[0] <= p && p <= poreRange[1];
-    });
+    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
+                   [=](const BlockElement* e) {
+                       if (e->Group < groupLow || e->Group > groupHigh) return false;
+                       const double p = Mean_Pore_Pressure(e);
+                       return poreRange[0] <= p && p <= poreRange[1];
+                   });
     return 0;
 }
 
@@ -160,9 +162,10 @@ int prop_bySat(double density, double young, double poisson, double cohesion, do
         Kernel_MessageBox("Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first.");
         return -1;
     }
-    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation}, [=](const BlockElement* e) {
-        return groupLow <= e->Group && e->Group <= groupHigh && Elem_Saturated(e);
-    });
+    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
+                   [=](const BlockElement* e) {
+                       return groupLow <= e->Group && e->Group <= groupHigh && Elem_Saturated(e);
+                   });
     return 0;
 }
 

@@ -2,7 +2,6 @@
 #include "kernel/setup/material_tables.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "kernel/blocks/block_element.h"
@@ -11,6 +10,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
 
 std::vector<CreepMat> CreepMat_Table;
 std::vector<TransIsoMat> TransIsoMat_Table;
@@ -26,7 +26,8 @@ std::vector<SatRockMat> SatRockMat_Table;
 namespace {
 
 constexpr char kNumberBelowOne[] = "Mat number should not less than 1";
-constexpr char kNumberOutOfTable[] = "Mat number should not less than 1 or larger than the maximal mat number";
+constexpr char kNumberOutOfTable[] =
+    "Mat number should not less than 1 or larger than the maximal mat number";
 
 template <class T>
 void Release(std::vector<T>& table) {
@@ -43,8 +44,9 @@ T* Entry_For_Definition(std::vector<T>& table, int32_t number) {
     }
     if (number > Max_Mat_Number) {
         char text[160];
-        std::snprintf(text, sizeof text, "Error! Mat number should not be larger than %d. Now the value is %d.",
-                      Max_Mat_Number, number);
+        std::snprintf(text, sizeof text,
+                      "Error! Mat number should not be larger than %d. Now the value is %d.", Max_Mat_Number,
+                      number);
         Kernel_MessageBox(text);
         return nullptr;
     }
@@ -55,8 +57,9 @@ T* Entry_For_Definition(std::vector<T>& table, int32_t number) {
 bool Count_Accepted(const char* model, const double* values, int32_t count, int32_t needed) {
     if (values && count == needed) return true;
     char text[200];
-    std::snprintf(text, sizeof text, "Error! %d parameters are needed for the %s material. Now the number is %d.",
-                  needed, model, values ? count : 0);
+    std::snprintf(text, sizeof text,
+                  "Error! %d parameters are needed for the %s material. Now the number is %d.", needed, model,
+                  values ? count : 0);
     Kernel_MessageBox(text);
     return false;
 }
@@ -112,10 +115,12 @@ void Reset_Material_Tables_To_Load() {
 
 extern "C" {
 
-void Set_Creep_Prop(int32_t number, double maxwellViscosity, double maxwellShear, double kelvinViscosity,
-                    double kelvinShear) {
-    if (CreepMat* r = Entry_For_Definition(CreepMat_Table, number))
-        *r = {maxwellViscosity, maxwellShear, kelvinViscosity, kelvinShear};
+int Set_Creep_Prop(int32_t number, double maxwellViscosity, double maxwellShear, double kelvinViscosity,
+                   double kelvinShear) {
+    CreepMat* r = Entry_For_Definition(CreepMat_Table, number);
+    if (!r) return -1;
+    *r = {maxwellViscosity, maxwellShear, kelvinViscosity, kelvinShear};
+    return 0;
 }
 
 void Set_Block_TransIso_Prop(int32_t number, double e1, double u1, double e2, double u2, double nx, double ny,
@@ -132,8 +137,8 @@ void Set_Block_TransIso_Prop(int32_t number, double e1, double u1, double e2, do
         for (int j = 0; j < 3; ++j) r->Frame[i][j] = frame[i][j];
 }
 
-void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, double tension, double nx, double ny,
-                          double nz) {
+void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, double tension, double nx,
+                          double ny, double nz) {
     double frame[3][3];
     if (!Frame_From_Normal(nx, ny, nz, frame)) return;
     UbiJointMat* r = Entry_For_Definition(UbiJointMat_Table, number);
@@ -149,9 +154,10 @@ void Set_Air_State_Prop(int32_t number, double density, double p0, double gama) 
     if (AirMat* r = Entry_For_Definition(AirMat_Table, number)) *r = {density, p0, gama};
 }
 
-void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb, double tm,
-                           double hc, double chr, uint8_t ifChangeTemp) {
-    if (JCMat* r = Entry_For_Definition(JCMat_Table, number)) *r = {a, b, n, c, m, tb, tm, hc, chr, ifChangeTemp};
+void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb,
+                           double tm, double hc, double chr, uint8_t ifChangeTemp) {
+    if (JCMat* r = Entry_For_Definition(JCMat_Table, number))
+        *r = {a, b, n, c, m, tb, tm, hc, chr, ifChangeTemp};
 }
 
 void Set_Mie_Grueisen_Prop(int32_t number, double density, double c, double lamuda, double gama, double a) {
@@ -186,7 +192,7 @@ void Set_JH2_Prop(int32_t number, const double* v, int32_t count) {
 void Set_HJC_Prop(int32_t number, const double* v, int32_t count) {
     if (!Count_Accepted("HJC", v, count, HJC_Param_Count)) return;
     if (HJCMat* r = Entry_For_Definition(HJCMat_Table, number))
-        *r = {v[0], v[1], v[2], v[3],  v[4],  v[5],  v[6],  v[7],  v[8],
+        *r = {v[0], v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],  v[8],
               v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]};
 }
 
@@ -212,7 +218,8 @@ int Set_SatRock_Prop(int32_t number, const double* v, int32_t count) {
 }
 
 void Creep_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(CreepMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->CreepMatNo = number; });
+    Attach(CreepMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { e->CreepMatNo = number; });
 }
 
 void Block_TransIso_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
@@ -248,11 +255,13 @@ void Block_HJC_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
 }
 
 void Block_TCK_KUS_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(TCKUSMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->TCKUSMatNo = number; });
+    Attach(TCKUSMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { e->TCKUSMatNo = number; });
 }
 
 int Block_MR_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    return Attach(MRMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->MRMatNo = number; });
+    return Attach(MRMat_Table.size(), number, groupLow, groupUp,
+                  [=](BlockElement* e) { e->MRMatNo = number; });
 }
 
 int Block_SatRock_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {

@@ -132,15 +132,15 @@ void Reset_Material_Tables_To_Load();
 // int-returning ones give 0, or -1 on a refusal.
 extern "C" {
 
-void Set_Creep_Prop(int32_t number, double maxwellViscosity, double maxwellShear, double kelvinViscosity,
-                    double kelvinShear);
+int Set_Creep_Prop(int32_t number, double maxwellViscosity, double maxwellShear, double kelvinViscosity,
+                   double kelvinShear);
 void Set_Block_TransIso_Prop(int32_t number, double e1, double u1, double e2, double u2, double nx, double ny,
                              double nz);
-void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, double tension, double nx, double ny,
-                          double nz);
+void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, double tension, double nx,
+                          double ny, double nz);
 void Set_Air_State_Prop(int32_t number, double density, double p0, double gama);
-void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb, double tm,
-                           double hc, double chr, uint8_t ifChangeTemp);
+void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb,
+                           double tm, double hc, double chr, uint8_t ifChangeTemp);
 void Set_Mie_Grueisen_Prop(int32_t number, double density, double c, double lamuda, double gama, double a);
 // values: count numbers E, Mu, K2, K3, SgmHel, PreHel, A, N, B, M, C, T, D1, D2, Beta, SMax, Eps0.
 void Set_JH2_Prop(int32_t number, const double* values, int32_t count);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/model/model_array.h"
+#include "tovrix/qarn_object.h"
 
 // One selection entry.
 struct CNodePos {
@@ -22,24 +23,6 @@ struct CNodePos {
 class CNodePosArray : public DemV::CModelArray<CNodePos> {
 public:
     using DemV::CModelArray<CNodePos>::CModelArray;
-};
-
-// 16-byte class identifier (the usual GUID layout: Data1, Data2, Data3 little-endian, then 8 bytes).
-struct CGuid {
-    std::uint8_t m_aBytes[16] = {};
-    friend bool operator==(const CGuid&, const CGuid&) = default;
-};
-
-// The runtime's abstract object base. Texts are UTF-8.
-class CQarnObject {
-public:
-    virtual ~CQarnObject() = default;
-    virtual CGuid GetGuid() const = 0;
-    virtual const char* GetTypeStr() const = 0;
-    virtual int GetDetail(std::string& text) const = 0;
-    virtual int GetBref(std::string& text) const = 0;
-    // 0 copied, 1 the other object is of another class, 2 not supported.
-    virtual int Copy(const CQarnObject& other);
 };
 
 class CSelections : public CQarnObject, public CNodePosArray {

@@ -60,7 +60,7 @@ protected:
         s.Node = Node_Vector[0];
         s.Elem = elem;
         s.Face = 0;
-        s.AreaShare = &elem->Faces[0].NodeArea[0];
+        s.NodeArea = &elem->Faces[0].NodeArea[0];
         Spring_Vector.push_back(&s);
         return &s;
     }
@@ -364,22 +364,20 @@ TEST_F(ModelValues, FaceNamesOfAUnitCubeFace) {
 
 TEST_F(ModelValues, EverySpringNameReadsItsField) {
     ContactSpring& s = *AddSpring();
-    const double share = *s.AreaShare;
+    const double share = *s.NodeArea;
     ASSERT_GT(share, 0.0);
     ContactSpring& target = *AddSpring();  // spring 2 touches face 1 of the element
     (void)target;
-    s.Id = 7, s.Model = 3, s.Kn = 4.0 * 0.5 * share, s.Kt = 2.0 * 0.5 * share, s.FrictionTan = 1.0;
-    s.Cohesion = 1.0, s.Cohesion0 = 4.0, s.Tension = 3.0, s.Tension0 = 6.0;
-    s.FractureEnergy[0] = 10, s.FractureEnergy[1] = 20, s.FailureType = 2, s.InitialFailureIter = 55;
-    s.InitialFailureType = 1, s.FractureIter = 60, s.IfContact = 1, s.TargetElem = elem, s.TargetFace = 1;
-    s.IfRealJoint = 1, s.HydroSupportPropNo = 3, s.ContactState[0] = 5;
+    s.Id = 7, s.Model = 3, s.Kn = 4.0 * 0.5 * share, s.Ks = 2.0 * 0.5 * share, s.Friction = 1.0;
+    s.Cohesion = 1.0, s.CohesionInit = 4.0, s.Tension = 3.0, s.TensionInit = 6.0;
+    s.FracEnergyI = 10, s.FracEnergyII = 20, s.BrokenTypeNow = 2, s.BrokenIter = 55;
+    s.BrokenTypeInit = 1, s.CrackIter = 60, s.InContact = 1, s.TargetElem = elem, s.TargetFace = 1;
+    s.RealJointFlag = 1, s.HydroSupport = 3, s.RdContact = 5;
     const double force[3] = {1, 2, 3};
-    for (int k = 0; k < 3; ++k) {
-        s.GlobalForce[k] = force[k];
-        s.LocalDisp[k] = 0.1 * (k + 1);
-    }
+    for (int k = 0; k < 3; ++k) s.Force[k] = force[k];
+    s.ShearDisp1 = 0.1, s.ShearDisp2 = 0.2, s.NormalDisp = 0.3;
     for (int k = 0; k < 4; ++k) s.Weights[k] = 0.25 * k;
-    for (int k = 0; k < 6; ++k) s.UserState[k] = 90 + k;
+    for (int k = 0; k < 6; ++k) s.UdmP[k] = 90 + k;
     const auto& frame = elem->Faces[1].Frame;
     const Case cases[] = {
         {"IfUsed", 1, 1},
@@ -392,12 +390,15 @@ TEST_F(ModelValues, EverySpringNameReadsItsField) {
         {"Cohesion0", 1, 4},
         {"Tension", 1, 3},
         {"Tension0", 1, 6},
+        {"FractureEnergy", 1, 10},
         {"FractureEnergy", 2, 20},
         {"Damage", 1, 0.5},
         {"Damage", 2, 0.75},
         {"Damage", 3, 1 - 0.5 * 0.25},
         {"SpringGlobalForce", 3, 3},
+        {"SpringLocalDisp", 1, 0.1},
         {"SpringLocalDisp", 2, 0.2},
+        {"SpringLocalDisp", 3, 0.3},
         {"SpringUDMValue", 6, 95},
         {"SpringLocalForce", 1, frame[0][0] * 1 + frame[0][1] * 2 + frame[0][2] * 3},
         {"SpringLocalForce", 3, frame[2][0] * 1 + frame[2][1] * 2 + frame[2][2] * 3},
@@ -422,7 +423,7 @@ TEST_F(ModelValues, EverySpringNameReadsItsField) {
         EXPECT_NEAR(v, c.expected, 1e-9) << c.name << " " << c.comp;
     }
     // Without a target face the target names read -1 and the local force 0.
-    s.IfContact = 0;
+    s.InContact = 0;
     double v = 0;
     ASSERT_EQ(GetSpringValue(1, "TargetElemID", 1, &v), 0);
     EXPECT_EQ(v, -1);
@@ -445,20 +446,19 @@ TEST_F(ModelValues, JointDamageRecordOfInterfaceModelFive) {
     EXPECT_EQ(v, -1);
     EXPECT_TRUE(host.Messages().empty());
 
-    JointDamageRecord record;
-    s.JointDamage = &record;
+    s.Jssdm = std::make_unique<JssdmState>();
+    JssdmState& record = *s.Jssdm;
     const double expected[10] = {1, 0.01, 0.0001, 0.01, 0.0001, 0.01, 2.0, 3.0, 1.0, 1.0};
     for (int32_t c = 1; c <= 10; ++c) {
         ASSERT_EQ(GetSpringValue(1, "JSSDMValue", c, &v), 0);
         EXPECT_EQ(v, expected[c - 1]) << c;
     }
-    record.TensionFactor = 0.8, record.ShearFactor = 0.5;
+    record.NormalIntegrity = 0.8, record.ShearIntegrity = 0.5;
     const double damage[3] = {0.2, 0.5, 0.6};
     for (int32_t c = 1; c <= 3; ++c) {
         ASSERT_EQ(GetSpringValue(1, "Damage", c, &v), 0);
         EXPECT_NEAR(v, damage[c - 1], 1e-12);
     }
-    s.JointDamage = nullptr;
 }
 
 // Names are matched in full: a same-letter name is refused, the two pairs with equal byte sums
@@ -643,7 +643,7 @@ TEST_F(ModelValues, SetThenGetForEverySettableName) {
     ASSERT_EQ(SetSpringValue(1, "FrictionAngle", 1, 30.0), 0);
     ASSERT_EQ(GetSpringValue(1, "FrictionAngle", 1, &angle), 0);
     EXPECT_NEAR(angle, 30.0, 1e-12);
-    EXPECT_NEAR(springs[0].FrictionTan, std::tan(30.0 * 3.141592653589793 / 180.0), 1e-15);
+    EXPECT_NEAR(springs[0].Friction, std::tan(30.0 * 3.141592653589793 / 180.0), 1e-15);
     EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -679,7 +679,7 @@ TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {
     ASSERT_EQ(SetSpringValue(1, "IfUsed", 1, -1.7), 0);
     EXPECT_EQ(s.Active, 1);
     ASSERT_EQ(SetSpringValue(1, "IfRealJoint", 1, 0.5), 0);
-    EXPECT_EQ(s.IfRealJoint, 1);
+    EXPECT_EQ(s.RealJointFlag, 1);
     ASSERT_EQ(SetElementValue(1, "IfRigid", 1, std::nan("")), 0);
     EXPECT_EQ(elem->IfRigid, 1);
     ASSERT_EQ(SetElementValue(1, "Group", 1, -3.9), 0);
@@ -688,7 +688,7 @@ TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {
     ASSERT_EQ(SetElementValue(1, "Group", 1, 1e300), 0);
     EXPECT_EQ(elem->Group, std::numeric_limits<int32_t>::max());
     ASSERT_EQ(SetSpringValue(1, "FailureType", 1, std::nan("")), 0);
-    EXPECT_EQ(s.FailureType, 0);
+    EXPECT_EQ(s.BrokenTypeNow, 0);
 }
 
 TEST_F(ModelValues, ElasticModuliRenewBulkShearAndNodeStiffness) {
@@ -750,8 +750,8 @@ TEST_F(ModelValues, StrengthSettersAlsoSetInitialValues) {
     ContactSpring& s = *AddSpring();
     ASSERT_EQ(SetSpringValue(1, "Tension", 1, 9.0), 0);
     ASSERT_EQ(SetSpringValue(1, "Cohesion", 1, 8.0), 0);
-    EXPECT_EQ(s.Tension0, 9.0);
-    EXPECT_EQ(s.Cohesion0, 8.0);
+    EXPECT_EQ(s.TensionInit, 9.0);
+    EXPECT_EQ(s.CohesionInit, 8.0);
 }
 
 TEST_F(ModelValues, TensorSettersReachTheSubCells) {
@@ -797,7 +797,8 @@ TEST_F(ModelValues, ModelSetterExcavatesAndRestoresTheElement) {
 
 TEST_F(ModelValues, SpringNormalStiffnessMovesTheNodeStiffness) {
     ContactSpring& s = *AddSpring();
-    const double half = 0.5 * *s.AreaShare;
+    const double half = 0.5 * *s.NodeArea;
+    s.Kn = -1.0;
     const double vmass = s.Node->VMass;
     ASSERT_EQ(SetSpringValue(1, "Kn", 1, 1e9), 0);  // unset before: nothing leaves
     EXPECT_DOUBLE_EQ(s.Kn, 1e9 * half);
@@ -806,7 +807,7 @@ TEST_F(ModelValues, SpringNormalStiffnessMovesTheNodeStiffness) {
     EXPECT_NEAR(s.Node->VMass, vmass + 3e9 * half, 1e-3);
     const double withKn = s.Node->VMass;
     ASSERT_EQ(SetSpringValue(1, "Kt", 1, 2e9), 0);
-    EXPECT_DOUBLE_EQ(s.Kt, 2e9 * half);
+    EXPECT_DOUBLE_EQ(s.Ks, 2e9 * half);
     EXPECT_EQ(s.Node->VMass, withKn);
 }
 

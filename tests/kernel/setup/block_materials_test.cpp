@@ -9,7 +9,7 @@
 
 #include "kernel/core/settings.h"
 #include "kernel/setup/model_assignment.h"
-#include "setup_fixture.h"
+#include "assignment_fixture.h"
 
 namespace {
 
@@ -127,16 +127,23 @@ TEST_F(BlockMaterialTest, EachSetterSelectsItsModelledElements) {
         {"one group", [](double d) { prop_1(d, 1e9, 0.2, 0, 0, 30, 0, 3); }, {2}},
         {"group range", [](double d) { prop_2(d, 1e9, 0.2, 0, 0, 30, 0, 2, 4); }, {1, 2, 3}},
         {"reversed group range", [](double d) { prop_2(d, 1e9, 0.2, 0, 0, 30, 0, 4, 2); }, {}},
-        {"box, centroids on its faces", [](double d) { prop_3(d, 1e9, 0.2, 0, 0, 30, 0, 0.5, 1.5, 0.5, 0.5, 0.5, 0.5); },
+        {"box, centroids on its faces",
+         [](double d) { prop_3(d, 1e9, 0.2, 0, 0, 30, 0, 0.5, 1.5, 0.5, 0.5, 0.5, 0.5); },
          {0, 1}},
-        {"box with x0 above x1", [](double d) { prop_3(d, 1e9, 0.2, 0, 0, 30, 0, 1.5, 0.5, 0, 1, 0, 1); }, {}},
-        {"hollow cylinder", [](double d) { prop_4(d, 1e9, 0.2, 0, 0, 30, 0, 0, 0.5, 0, 0, 0.5, 1, 1.0, 2.0); }, {1}},
+        {"box with x0 above x1",
+         [](double d) { prop_3(d, 1e9, 0.2, 0, 0, 30, 0, 1.5, 0.5, 0, 1, 0, 1); },
+         {}},
+        {"hollow cylinder",
+         [](double d) { prop_4(d, 1e9, 0.2, 0, 0, 30, 0, 0, 0.5, 0, 0, 0.5, 1, 1.0, 2.0); },
+         {1}},
         {"cylinder with rad1 above rad2",
          [](double d) { prop_4(d, 1e9, 0.2, 0, 0, 30, 0, 0, 0.5, 0, 0, 0.5, 1, 9.0, 3.5); },
          {3}},
         {"box and groups", [&](double d) { prop_5(d, 1e9, 0.2, 0, 0, 30, 0, x, y, z, 2.0, 4.0); }, {1, 2}},
         {"pore pressure", [&](double d) { prop_6(d, 1e9, 0.2, 0, 0, 30, 0, 1, 2, anyPressure); }, {0, 1}},
-        {"pore pressure out of range", [&](double d) { prop_6(d, 1e9, 0.2, 0, 0, 30, 0, 1, 4, highPressure); }, {}},
+        {"pore pressure out of range",
+         [&](double d) { prop_6(d, 1e9, 0.2, 0, 0, 30, 0, 1, 4, highPressure); },
+         {}},
     };
     double density = 1000.0;
     for (const PropCase& c : cases) {
@@ -191,7 +198,8 @@ TEST_F(BlockMaterialTest, SaturationNeedsPoreSeepage) {
     Config_PoreSeepage = 0;
     EXPECT_EQ(prop_bySat(2200.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4), -1);
     EXPECT_EQ(Message_Texts(),
-              std::vector<std::string>{"Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first."});
+              std::vector<std::string>{
+                  "Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first."});
     EXPECT_TRUE(With_Density(2200.0).empty());
 }
 

@@ -8,7 +8,7 @@
 
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/core/clear_all.h"
-#include "setup_fixture.h"
+#include "assignment_fixture.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(MaterialTableTest, JH2StoresItsInputsAndDerivesTheModuli) {
     const JH2Mat& r = JH2Mat_Table[2];
     EXPECT_EQ(r.G, 0.4);
     EXPECT_EQ(r.K1, 0.6666666666666666);
-    const double stored[] = {r.E,  r.Mu, r.K2, r.K3, r.SgmHel, r.PreHel, r.A,    r.N,   r.B,
-                             r.M,  r.C,  r.T,  r.D1, r.D2,     r.Beta,   r.SMax, r.Eps0};
+    const double stored[] = {r.E, r.Mu, r.K2, r.K3, r.SgmHel, r.PreHel, r.A,    r.N,   r.B,
+                             r.M, r.C,  r.T,  r.D1, r.D2,     r.Beta,   r.SMax, r.Eps0};
     for (int k = 0; k < 17; ++k) EXPECT_EQ(stored[k], v[k]) << k;
     EXPECT_EQ(r.Reserved, 0.0);
 }

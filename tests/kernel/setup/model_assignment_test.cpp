@@ -7,9 +7,10 @@
 #include <set>
 #include <string>
 
+#include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
 #include "kernel/setup/block_materials.h"
-#include "setup_fixture.h"
+#include "assignment_fixture.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ TEST_F(ModelSelectionTest, EachSetterSelectsItsElements) {
         {"one group", [] { model_3(4, 3); }, {3}},
         {"box with centroids on its faces", [] { model_4(3, 1.5, 2.5, 0.5, 0.5, 0.5, 0.5); }, {1, 2}},
         {"box with x0 above x1", [] { model_4(3, 2.5, 1.5, 0, 1, 0, 1); }, {}},
-        {"box within 1e-12 of a centroid", [] { model_4(3, 2.5 - 1e-12, 2.5 + 1e-12, 0.5 - 1e-12, 0.5 + 1e-12,
-                                                        0.5 - 1e-12, 0.5 + 1e-12); },
+        {"box within 1e-12 of a centroid",
+         [] { model_4(3, 2.5 - 1e-12, 2.5 + 1e-12, 0.5 - 1e-12, 0.5 + 1e-12, 0.5 - 1e-12, 0.5 + 1e-12); },
          {2}},
         // Axis along z through (0, 0.5): centroid distances 0.5, 1.5, 2.5, 3.5.
         {"hollow cylinder", [] { model_5(3, 0, 0.5, 0, 0, 0.5, 1, 1.0, 2.0); }, {1}},
@@ -74,6 +75,32 @@ TEST_F(ModelSelectionTest, ElementsThatAreNotLiveAreNeverSelected) {
     EXPECT_EQ(elems[1]->Model, 1);
 }
 
+TEST_F(ModelSelectionTest, TablePolygonSelectsCentroidsInsideIt) {
+    // Triangle x / 4 + y / 2.5 < 1: centroids at x = 0.5, 1.5, 2.5 inside; 3.5 lies in the
+    // bounding rectangle but outside. A square over the first two cubes.
+    const double triangle[] = {0, 0, 0, 4, 0, 0, 0, 2.5, 0};
+    const double square[] = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0};
+    ASSERT_EQ(Creat_Table(1, "wedge", 3, triangle), 0);
+    ASSERT_EQ(Creat_Table(2, "Square", 4, square), 0);
+    for (int repeat = 0; repeat < 5; ++repeat) {  // whatever the ray slopes
+        for (BlockElement* e : elems) e->Model = 1;
+        EXPECT_EQ(model_Table("wedge", 3), 0);
+        EXPECT_EQ(With_Code(3), (std::set<int>{0, 1, 2}));
+    }
+    EXPECT_EQ(model_Table("Square", 6), 0);
+    EXPECT_EQ(With_Code(6), (std::set<int>{0, 1}));
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(ModelSelectionTest, UnknownTableNameChangesNothing) {
+    const double square[] = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0};
+    ASSERT_EQ(Creat_Table(1, "Square", 4, square), 0);
+    EXPECT_EQ(model_Table("square", 0), -1);
+    EXPECT_EQ(Message_Texts(),
+              std::vector<std::string>{"Table name error. Couldn't find table with the name \"square\". \n"});
+    EXPECT_EQ(With_Code(1), (std::set<int>{0, 1, 2, 3}));
+}
+
 // Two cubes on an irregular row so that node shares are not binary fractions, with material
 // and gravity whose products round.
 class ExcavationTest : public SetupTest {
@@ -96,11 +123,13 @@ protected:
     std::vector<Sums> Node_Sums() const {
         std::vector<Sums> s;
         for (BlockNode* n : Node_Vector)
-            s.push_back({{n->GravityForce[0], n->GravityForce[1], n->GravityForce[2]}, n->NodeVolume,
+            s.push_back({{n->GravityForce[0], n->GravityForce[1], n->GravityForce[2]},
+                         n->NodeVolume,
                          n->NeighborElemCount});
         return s;
     }
-    static void Expect_Bitwise_Equal(const std::vector<Sums>& a, const std::vector<Sums>& b, const char* what) {
+    static void Expect_Bitwise_Equal(const std::vector<Sums>& a, const std::vector<Sums>& b,
+                                     const char* what) {
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i) {
             for (int j = 0; j < 3; ++j) EXPECT_EQ(a[i].gravity[j], b[i].gravity[j]) << what << " node " << i;

@@ -1,0 +1,144 @@
+// tovrix-console [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the program, starts
+// the engine thread and runs each file as run() does, or the lines of standard input as
+// commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C asks
+// the running script to break. Exit status 0 when every script ran, 1 after an uncaught
+// script error, 2 for a usage error.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/console/console_document.h"
+#include "platform/program_path.h"
+#include "scripthost/output_pane.h"
+#include "scripthost/plugins.h"
+#include "tovrix/kernel_common.h"
+#include "tovrix/run_flags.h"
+
+namespace {
+
+std::atomic<int>* gRunFlags = nullptr;
+std::atomic<bool> gIdle{true};
+
+extern "C" void OnInterruptSignal(int) {
+    // Idle (waiting for input): leave at once. Otherwise ask the script to break.
+    if (gIdle.load()) std::_Exit(130);
+    if (gRunFlags) gRunFlags->fetch_or(tovrix::RUNFLAG_BREAK);
+}
+
+// A script string literal holding the text.
+std::string QuoteScriptString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+void WriteStdout(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+int Usage() {
+    std::fprintf(stderr, "Usage: tovrix-console [--doc MODEL.qvx] [FILE.js ...]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string docPath;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--doc") {
+            if (i + 1 >= argc) return Usage();
+            docPath = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage();
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (!docPath.empty()) {
+        // Model documents are read by the runtime library, which this build does not have yet.
+        std::fprintf(stderr, "tovrix-console: cannot open model document %s: no document support in this build\n",
+                     docPath.c_str());
+        return 2;
+    }
+
+    CJsOutputWnd pane;
+    pane.m_fnOutputSink = WriteStdout;
+    pane.m_fnMessageBox = [](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+    };
+    ConsoleDocument document(pane);
+    pane.m_piRunFlags = &document.m_iRunFlags;
+    pane.m_pResumeEvent = &document.m_hResumeEvent;
+
+    IKernelCommon common;
+    common.m_pHost = &document;
+    CPluginSet plugins;
+    plugins.LoadFolder(tovrix::ProgramFolder(), &common, [&](const std::string& text) {
+        document.ShowMessage(text, "tovrix-console", tovrix::MB_OK);
+    });
+
+    gRunFlags = &document.m_iRunFlags;
+    struct sigaction action = {};
+    action.sa_handler = OnInterruptSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+
+    if (!pane.OnRun()) return 1;
+    pane.WaitIdle(-1);
+
+    int status = 0;
+    auto runCommand = [&](const std::string& text, bool quiet) {
+        gIdle = false;
+        if (quiet) {
+            pane.SubmitQuietCommand(text);
+        } else {
+            pane.SetCommandText(text);
+            pane.OnCmd();
+        }
+        pane.WaitIdle(-1);
+        gIdle = true;
+        if (pane.LastCommandResult() != 0) status = 1;
+    };
+    if (!files.empty()) {
+        gIdle = false;  // Ctrl-C between files breaks the next one instead of leaving
+        for (const std::string& file : files) {
+            std::error_code error;
+            const std::string path = std::filesystem::absolute(file, error).string();
+            runCommand("run(" + QuoteScriptString(error ? file : path) + ");", true);
+            gIdle = false;
+        }
+    } else {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            runCommand(line, false);
+        }
+    }
+    gIdle = false;
+    pane.OnStop();
+    plugins.UnloadAll();
+    return status;
+}

@@ -1,0 +1,188 @@
+#include "kernel/contacts/contact_force_step.h"
+
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_forces.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/node_motion.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/contacts/contact_laws.h"
+#include "kernel/contacts/contact_search.h"
+#include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interfaces.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+
+void (*Contact_Step_Rigid_Faces)() = nullptr;
+
+namespace {
+
+std::vector<int32_t> Force_List;  // kept between cycles so that it does not reallocate
+
+inline void Atomic_Add(double& target, double value) {
+#pragma omp atomic
+    target += value;
+}
+
+void Clear_Force_State(ContactSpring* s) {
+    for (double& f : s->Force) f = 0.0;
+    s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+}
+
+// A spring whose element leaves the calculation: out of contact, no force, an intact
+// softening record. Its failure history stays.
+void Reset_Contact_And_Damage(ContactSpring* s) {
+    s->InContact = 0;
+    s->TargetElem = nullptr;
+    s->TargetFace = -1;
+    Clear_Force_State(s);
+    for (double& r : s->RefRelDisp) r = 0.0;
+    if (s->Jssdm) s->Jssdm->NormalIntegrity = s->Jssdm->ShearIntegrity = 1.0;
+}
+
+bool Joint_Water_On() {
+    return SimpleFSI == 1;
+}
+
+}  // namespace
+
+void RenewSpringContacts() {
+    ReleaseSeparatedSpringContacts();
+    if (Renew_Interval > 0 && Iter_Now > 0 && Iter_Now % Renew_Interval == 0) {
+        Opti_Cell_Length_From_Elements();
+        if (Contact_Search_Method == 1)
+            MapElemToCellByCentroid();
+        else if (Contact_Search_Method == 2)
+            MapElemToCellByBox();
+        SearchSpringPotentialElems();
+    }
+}
+
+void DropSiblingContacts() {
+    const long count = static_cast<long>(Spring_Vector.size());
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) {
+        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
+        if (s->Active != 1 || s->InContact != 1) continue;
+        const double ds =
+            Dot3(s->Elem->Faces[s->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
+        for (int32_t k = 0; k < s->SiblingCount; ++k) {
+            const ContactSpring* p = s->Siblings[k];
+            if (!p) continue;
+            int8_t pin;
+#pragma omp atomic read
+            pin = p->InContact;
+            if (pin != 1 || p->TargetElem != s->TargetElem || p->TargetFace != s->TargetFace) continue;
+            const double dp =
+                Dot3(p->Elem->Faces[p->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
+            if (ds > dp) {
+#pragma omp atomic write
+                s->InContact = 0;
+                Clear_Force_State(s);
+                break;
+            }
+        }
+    }
+}
+
+void CalSpringForceLoop(const std::vector<int32_t>& list) {
+    const long count = static_cast<long>(list.size());
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) {
+        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
+        BlockElement* target = s->TargetElem;
+        if (s->Elem->Model == 0 || !target || target->Model == 0) {
+            if (s->Model != 20) s->InContact = 0;
+            Clear_Force_State(s);
+            for (double& r : s->RefRelDisp) r = 0.0;
+            continue;
+        }
+        const ElemFace& tf = target->Faces[s->TargetFace];
+        const double* R = &tf.Frame[0][0];
+        double targetInc[3] = {0.0, 0.0, 0.0};
+        for (int32_t j = 0; j < tf.NodeCount; ++j) {
+            const double w = s->Weights[j];
+            if (w == 0.0) continue;
+            const double* inc = target->Nodes[tf.Nodes[j]]->DeltDisp;
+            for (int k = 0; k < 3; ++k) targetInc[k] += w * inc[k];
+        }
+        double duGlobal[3], du[3], F[3];
+        for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp[k] - targetInc[k];
+        Mat3_Mul_Vec(R, duGlobal, du);
+        Spring_Force_Law(s, s->Model, R, du, F);
+        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], -F[k]);
+        for (int32_t j = 0; j < tf.NodeCount; ++j) {
+            const double w = s->Weights[j];
+            if (w == 0.0) continue;  // a node without weight takes no share
+            BlockNode* n = target->Nodes[tf.Nodes[j]];
+            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], w * F[k]);
+        }
+    }
+    Spring_Law_Report_Missing_User_Law();
+}
+
+void CalContactForceKernel() {
+    if (If_Auto_Create_Contact[0] == 1) AutoCreateFaceContacts();
+    if (!Spring_List.first) return;
+    if (If_Renew_Contact == 1 && Total_Spring_Num != 0) {
+        RenewSpringContacts();
+        DropSiblingContacts();
+    }
+    Force_List.clear();
+    for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
+        ContactSpring* s = Spring_Vector[i];
+        if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
+            Force_List.push_back(static_cast<int32_t>(i));
+        } else {
+            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+        }
+    }
+    CalSpringForceLoop(Force_List);
+    if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();
+}
+
+void CalJointWaterPressure() {
+    if (SimpleFSI != 1) return;
+    const double* P1 = SimpleFSI_PointA;
+    const double* P2 = SimpleFSI_PointB;
+    const double* N = SimpleFSI_Dir;
+    const long count = static_cast<long>(Spring_Vector.size());
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) {
+        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
+        if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
+        if (s->Elem->Model == 0) continue;
+        s->Cohesion = s->Tension = 0.0;
+        const double* c = s->Node->Coord;
+        double u1[3], u2[3];
+        for (int k = 0; k < 3; ++k) {
+            u1[k] = c[k] - P1[k];
+            u2[k] = c[k] - P2[k];
+        }
+        const double l1 = std::sqrt(Dot3(u1, u1)), l2 = std::sqrt(Dot3(u2, u2));
+        const double a = l1 > 0.0 ? Dot3(N, u1) / l1 : 0.0;
+        const double b = l2 > 0.0 ? Dot3(N, u2) / l2 : 0.0;
+        if (!(a <= 0.0 && b >= 0.0)) continue;
+        const double h = Point_Plane_Distance(c, P1, N);
+        const double p = 9800.0 * h * (s->NodeArea ? *s->NodeArea : 0.0);
+        const double local[3] = {0.0, 0.0, p};
+        double global[3];
+        Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
+        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], global[k]);
+    }
+}
+
+KELMOR_MODULE(contacts) {
+    Spring_Clear_Force_State = &Clear_Force_State;
+    Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
+    modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);
+    modules.AddLoadReset("interfaces", &Interfaces_Reset_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::Springs, &Contacts_Clear_All);
+    modules.SetClearStep(kelmor::ClearSlot::EdgeSprings, &Free_All_Edge_Springs);
+    modules.SetCycleStep(kelmor::CycleSlot::ContactForces, &CalContactForceKernel);
+    modules.SetCycleStep(kelmor::CycleSlot::JointWaterPressure, &CalJointWaterPressure, &Joint_Water_On);
+}

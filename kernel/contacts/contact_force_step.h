@@ -1,0 +1,22 @@
+// The block-contact phase of a calculation cycle: automatic face breaking, contact renewal,
+// one contact per target face among sibling springs, the spring forces of every spring in
+// contact on the OpenMP workers (node sums by atomic additions), and the water pressure in
+// open joints. Called on the engine thread; the loops run on the workers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+void CalContactForceKernel();
+void RenewSpringContacts();
+void DropSiblingContacts();
+// The parallel spring forces over positions in Spring_Vector.
+void CalSpringForceLoop(const std::vector<int32_t>& forceList);
+void CalJointWaterPressure();
+
+// Rigid-face phase of the contact step: filled by the rigid-face module; null until it exists.
+extern void (*Contact_Step_Rigid_Faces)();
+
+extern "C" {
+// Single-phase export of the contact forces.
+}

@@ -1,0 +1,413 @@
+#include "kernel/contacts/interfaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/conditions/current_selection.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/contacts/contact_search.h"
+#include "kernel/contacts/contact_spring.h"
+#include "kernel/core/geometry_tests.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/setup/mesh_import.h"
+
+uint8_t JointFacesMarked = 0;
+uint8_t JointMeshUpdated = 0;
+
+namespace {
+
+bool Eligible(const BlockElement* e) {
+    return e->IfUsed == 1 && e->Model != 0;
+}
+
+bool Has_Neighbour(const ElemFace& f) {
+    return f.NeighborFace != -1 && f.NeighborElem != nullptr;
+}
+
+bool Is_Boundary(const ElemFace& f) {
+    return f.NeighborFace == -1 && f.NeighborElem == nullptr;
+}
+
+// Gives the element private copies of the face's shared nodes.
+void Split_Face_Nodes(BlockElement* e, int32_t f) {
+    const ElemFace& face = e->Faces[f];
+    for (int32_t i = 0; i < face.NodeCount; ++i) {
+        const int32_t local = face.Nodes[i];
+        BlockNode* n = e->Nodes[local];
+        if (n->NeighborElemCount <= 1) continue;
+        n->NeighborElemCount -= 1;
+        BlockNode* c = BlockNode_New();
+        for (int j = 0; j < 3; ++j) {
+            c->Coord0[j] = n->Coord0[j];
+            c->Coord[j] = n->Coord[j];  // the walk of the line fit reads current coordinates
+        }
+        c->NeighborElemCount = 1;
+        ++Total_Node_Num;
+        c->Id = Total_Node_Num;
+        Node_List_Append(c);
+        e->NodeIds[local] = c->Id;
+        e->Nodes[local] = c;
+    }
+}
+
+void Mark_Face(BlockElement* e, int32_t f, bool split) {
+    e->Faces[f].IfFree = 1;
+    JointFacesMarked = 1;
+    e->IfFaceBroken = 1;
+    if (split) Split_Face_Nodes(e, f);
+}
+
+// Marks every unmarked face of every eligible element that passes the test.
+template <class Test>
+void Mark_Where(bool split, Test test) {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Eligible(e)) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            if (e->Faces[f].IfFree != 0) continue;
+            if (test(e, e->Faces[f])) Mark_Face(e, f, split);
+        }
+    }
+}
+
+void Unit3(double v[3]) {
+    const double len = std::sqrt(Dot3(v, v));
+    if (len > 0.0)
+        for (int j = 0; j < 3; ++j) v[j] /= len;
+}
+
+bool Pair_Rule_Marks(int32_t g1, int32_t g2, const BlockElement* e, const ElemFace& face) {
+    const int32_t A = e->Group;
+    if (Has_Neighbour(face)) {
+        const int32_t B = face.NeighborElem->Group;
+        if ((A == g1 && B == g2) || (A == g2 && B == g1)) return true;
+        if (g1 == g2 && g1 == A) return true;
+        if (g1 == 0 && g2 == 0 && A == B) return true;
+        if (g1 == -1 && g2 == -1 && A != B) return true;
+        if (g2 == -1 && (A == g1 || B == g1)) return true;
+        return false;
+    }
+    if (g1 == g2 && g1 == A) return true;
+    if (g1 == 0 && g2 == 0) return true;
+    if (g2 == 0 && A == g1) return true;
+    return false;
+}
+
+int32_t Mark_Selection(bool boundaryOnly) {
+    SelectionCopy sel;
+    if (!Take_Current_Selection(sel)) return -1;
+    if (sel.Type != Selection_Faces) {
+        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
+        return -1;
+    }
+    for (const SelectionEntry& entry : sel.Entries) {
+        if (entry.Elem >= Elem_Vector.size()) continue;
+        BlockElement* e = Elem_Vector[entry.Elem];
+        const int32_t f = entry.Local;
+        if (f < 0 || f >= e->TotalFace) continue;
+        if (e->Faces[f].IfFree != 0) continue;
+        if (boundaryOnly && !Is_Boundary(e->Faces[f])) continue;
+        Mark_Face(e, f, !boundaryOnly);
+    }
+    return 0;
+}
+
+// Cell range around a point in the block grid (clamped); false when the grid has no cells.
+bool Cells_Around(const double r[3], int32_t lo[3], int32_t hi[3]) {
+    const CellGrid& g = BlockCellGrid;
+    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return false;
+    for (int a = 0; a < 3; ++a) {
+        const int32_t idx = CellGrid_Index(g, a, r[a]);
+        lo[a] = std::clamp(Contact_Search_Method == 1 ? idx - 1 : idx, 0, g.CellNum[a] - 1);
+        hi[a] = std::clamp(Contact_Search_Method == 1 ? idx + 1 : idx, 0, g.CellNum[a] - 1);
+    }
+    return true;
+}
+
+void Unlink_Node(BlockNode* n) {
+    if (n->Prev)
+        n->Prev->Next = n->Next;
+    else
+        Node_List.first = n->Next;
+    if (n->Next)
+        n->Next->Prev = n->Prev;
+    else
+        Node_List.last = n->Prev;
+    n->Prev = n->Next = nullptr;
+}
+
+void Message_Entry(int entry) {
+    Message_Buffer += Kernel_Text(entry);
+    Flush_Message_To_Host();
+}
+
+}  // namespace
+
+void Interfaces_Reset_To_Load() {
+    JointFacesMarked = 0;
+    JointMeshUpdated = 0;
+}
+
+void Contacts_Clear_All() {
+    Free_All_Springs();
+    Interfaces_Reset_To_Load();
+}
+
+extern "C" {
+
+void joint_face_1(double normal[3]) {
+    Unit3(normal);
+    Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
+        return std::fabs(Dot3(f.Frame[2], normal)) > 0.999;
+    });
+}
+
+void joint_face_2(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
+    Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
+        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, f.Centroid[0], f.Centroid[1],
+                                    f.Centroid[2]);
+    });
+}
+
+void joint_face_3(int32_t g1, int32_t g2) {
+    Mark_Where(true, [&](const BlockElement* e, const ElemFace& f) { return Pair_Rule_Marks(g1, g2, e, f); });
+}
+
+void joint_face_groupLU(int32_t gLow, int32_t gUp) {
+    Mark_Where(true,
+               [&](const BlockElement* e, const ElemFace&) { return gLow <= e->Group && e->Group <= gUp; });
+}
+
+void joint_face_4(double normal[3], double origin[3], double tolerance, int32_t group) {
+    Unit3(normal);
+    Mark_Where(true, [&](const BlockElement* e, const ElemFace& f) {
+        if (e->Group != group) return false;
+        const double d[3] = {f.Centroid[0] - origin[0], f.Centroid[1] - origin[1], f.Centroid[2] - origin[2]};
+        return std::fabs(Dot3(d, normal)) < tolerance;
+    });
+}
+
+void joint_face_5(double x0, double x1, double y0, double y1, double z0, double z1) {
+    const double lo[3] = {std::min(x0, x1), std::min(y0, y1), std::min(z0, z1)};
+    const double hi[3] = {std::max(x0, x1), std::max(y0, y1), std::max(z0, z1)};
+    Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
+        for (int j = 0; j < 3; ++j)
+            if (!(f.Centroid[j] > lo[j] && f.Centroid[j] < hi[j])) return false;
+        return true;
+    });
+}
+
+void joint_face_6(double a[3], double b[3], double tolerance) {
+    const double ab = Distance3(a, b);
+    Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
+        return std::fabs(ab - Distance3(a, f.Centroid) - Distance3(b, f.Centroid)) < tolerance;
+    });
+}
+
+int32_t joint_face_sel() {
+    return Mark_Selection(false);
+}
+
+int32_t joint_face_bound_sel() {
+    return Mark_Selection(true);
+}
+
+void joint_face_boundary_1(int32_t group) {
+    Mark_Where(false,
+               [&](const BlockElement* e, const ElemFace& f) { return e->Group == group && Is_Boundary(f); });
+}
+
+void joint_face_boundary_2(double x0, double x1, double y0, double y1, double z0, double z1) {
+    Mark_Where(false, [&](const BlockElement*, const ElemFace& f) {
+        const double* c = f.Centroid;
+        return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1 &&
+               Is_Boundary(f);
+    });
+}
+
+void joint_face_boundary_3(double normal[3], double origin[3], double tolerance, int32_t group) {
+    Unit3(normal);
+    Mark_Where(false, [&](const BlockElement* e, const ElemFace& f) {
+        if (e->Group != group) return false;
+        const double d[3] = {f.Centroid[0] - origin[0], f.Centroid[1] - origin[1], f.Centroid[2] - origin[2]};
+        return std::fabs(Dot3(d, normal)) < tolerance && Is_Boundary(f);
+    });
+}
+
+double joint_face_line_fit(double p[3], double q[3]) {
+    const double L = Distance3(p, q);
+    double d[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+    Unit3(d);
+    double r[3] = {p[0], p[1], p[2]};
+    int32_t s = 0;
+    double w = 0.0;
+    const BlockElement* previous = nullptr;
+    bool start = true;
+    do {
+        BlockElement* keptElem = nullptr;
+        int32_t keptFace = -1;
+        const BlockNode* next = nullptr;
+        int32_t lo[3], hi[3];
+        if (Cells_Around(r, lo, hi)) {
+            double best = -1.0;
+            for (int32_t i = lo[0]; i <= hi[0]; ++i)
+                for (int32_t j = lo[1]; j <= hi[1]; ++j)
+                    for (int32_t k = lo[2]; k <= hi[2]; ++k)
+                        for (BlockElement* e : BlockCellGrid.Cells[i][j][k].Elems) {
+                            if (!e) continue;
+                            if (start) {
+                                if (!Elem_Contains_Point(e, r)) continue;
+                                double bestHere = -1.0;
+                                int32_t faceHere = -1;
+                                const BlockNode* nodeHere = nullptr;
+                                for (int32_t f = 0; f < e->TotalFace; ++f) {
+                                    const ElemFace& face = e->Faces[f];
+                                    if (face.NodeCount < 2) continue;
+                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
+                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
+                                    double dir[3] = {b->Coord[0] - a->Coord[0], b->Coord[1] - a->Coord[1],
+                                                     b->Coord[2] - a->Coord[2]};
+                                    Unit3(dir);
+                                    const double dot = Dot3(d, dir);
+                                    if (std::fabs(dot) > bestHere) {
+                                        bestHere = std::fabs(dot);
+                                        faceHere = f;
+                                        nodeHere = dot > 0.0 ? b : a;
+                                    }
+                                }
+                                if (faceHere >= 0) {
+                                    keptElem = e;
+                                    keptFace = faceHere;
+                                    next = nodeHere;
+                                }
+                            } else {
+                                if (e == previous) continue;
+                                for (int32_t f = 0; f < e->TotalFace; ++f) {
+                                    const ElemFace& face = e->Faces[f];
+                                    if (face.NodeCount < 2) continue;
+                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
+                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
+                                    const BlockNode *from, *to;
+                                    if (Distance3(a->Coord, r) < 1e-6) {
+                                        from = a;
+                                        to = b;
+                                    } else if (Distance3(b->Coord, r) < 1e-6) {
+                                        from = b;
+                                        to = a;
+                                    } else {
+                                        continue;
+                                    }
+                                    double dir[3] = {to->Coord[0] - from->Coord[0],
+                                                     to->Coord[1] - from->Coord[1],
+                                                     to->Coord[2] - from->Coord[2]};
+                                    Unit3(dir);
+                                    const double dot = Dot3(d, dir);
+                                    if (dot > best) {
+                                        best = dot;
+                                        keptElem = e;
+                                        keptFace = f;
+                                        next = to;
+                                    }
+                                }
+                            }
+                        }
+        }
+        s += 1;
+        if (!keptElem) {
+            start = true;
+            for (int j = 0; j < 3; ++j) r[j] = p[j] + d[j] * L * s / 20000.0 * 10.0;
+        } else {
+            if (keptElem->Faces[keptFace].IfFree == 0) Mark_Face(keptElem, keptFace, true);
+            // The kept node may have been replaced by a copy with the same coordinates.
+            for (int j = 0; j < 3; ++j) r[j] = next->Coord[j];
+            w = Distance3(r, p);
+            previous = keptElem;
+            start = false;
+        }
+    } while (w < L && s < 20000);
+    return w;
+}
+
+}  // extern "C"
+
+void RemergeFaceNeighbourNodes() {
+    int32_t freed;
+    do {
+        freed = 0;
+        for (BlockElement* E = Elem_List.first; E; E = E->Next) {
+            if (!Eligible(E)) continue;
+            for (int32_t fi = 0; fi < E->TotalFace; ++fi) {
+                ElemFace& f = E->Faces[fi];
+                BlockElement* N = f.NeighborElem;
+                if (!N || f.NeighborFace == -1 || N->Model == 0) continue;
+                for (int32_t gi = 0; gi < N->TotalFace; ++gi) {
+                    const ElemFace& g = N->Faces[gi];
+                    if (f.IfFree == 1 || g.IfFree == 1) continue;
+                    for (int32_t i = 0; i < f.NodeCount; ++i) {
+                        for (int32_t j = 0; j < g.NodeCount; ++j) {
+                            BlockNode* a = E->Nodes[f.Nodes[i]];
+                            BlockNode* b = N->Nodes[g.Nodes[j]];
+                            if (Distance3(a->Coord0, b->Coord0) >= 1e-12 || a->Id == b->Id) continue;
+                            const bool aCopy = a->Id > InitNodeCount, bCopy = b->Id > InitNodeCount;
+                            bool aSurvives;
+                            if (aCopy != bCopy)
+                                aSurvives = aCopy;
+                            else if (!aCopy)
+                                aSurvives = true;
+                            else
+                                aSurvives = !(b->NeighborElemCount > a->NeighborElemCount);
+                            BlockNode* survivor = aSurvives ? a : b;
+                            BlockNode* loser = aSurvives ? b : a;
+                            if (aSurvives)
+                                N->Nodes[g.Nodes[j]] = a;
+                            else
+                                E->Nodes[f.Nodes[i]] = b;
+                            survivor->NeighborElemCount += 1;
+                            loser->NeighborElemCount -= 1;
+                            if (loser->NeighborElemCount == 0) {
+                                Unlink_Node(loser);
+                                BlockNode_Delete(loser);
+                                ++freed;
+                            }
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    } while (freed > 0);
+}
+
+extern "C" void Update_Mesh_After_Joint_Cutting() {
+    if (JointFacesMarked != 1) return;
+    Message_Entry(21);
+    RemergeFaceNeighbourNodes();
+    Renumber_All_Nodes();
+    // A repeated rebuild replaces the springs of the previous one instead of adding a second
+    // set beside them.
+    if (Spring_List.first || !Edge_Spring_Vector.empty()) {
+        Free_Spring_Records();
+    }
+    CreateSpringsOnFreeFaces();
+    Cal_All_Element_Volume_And_NodeWeight();
+    Init_All_Node_State();
+    if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
+    RenewElemNodeSpringVectors();
+    if (If_Find_Contact_OBT == 1)
+        SetSpringContactFromFaceNeighbour();
+    else
+        SearchSpringPotentialElemsAfterCutting();
+    InitSpringContacts();
+    if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RenewEdgeSpringContacts();
+    FindFaceNeighbours();
+    Build_Node_Neighbour_Table();
+    if (!ResultsPublished && Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();
+    Message_Entry(22);
+    JointMeshUpdated = 1;
+}

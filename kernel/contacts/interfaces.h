@@ -1,0 +1,38 @@
+// Interface creation: the marking operations make element faces joint faces (and give the
+// marking element private copies of the face nodes, except the boundary variants), and the
+// rebuild turns the marked model into a discontinuous one: node copies merged back across
+// ordinary faces, nodes renumbered, springs placed on all joint faces and bound to the faces
+// opposite them. All run on the engine thread while no cycle runs.
+#pragma once
+
+#include <cstdint>
+
+// Set by every marking that marks a face; set at the end of every rebuild. Cleared by
+// clear-all and at load.
+extern uint8_t JointFacesMarked;
+extern uint8_t JointMeshUpdated;
+
+void Interfaces_Reset_To_Load();
+// Clear-all step of the contacts module: every spring freed, the broken-face log emptied and
+// the interface flags cleared.
+void Contacts_Clear_All();
+
+// Step 3 of the rebuild.
+void RemergeFaceNeighbourNodes();
+
+extern "C" {
+void joint_face_1(double normal[3]);
+void joint_face_2(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2);
+void joint_face_3(int32_t g1, int32_t g2);
+void joint_face_groupLU(int32_t gLow, int32_t gUp);
+void joint_face_4(double normal[3], double origin[3], double tolerance, int32_t group);
+void joint_face_5(double x0, double x1, double y0, double y1, double z0, double z1);
+void joint_face_6(double a[3], double b[3], double tolerance);
+int32_t joint_face_sel();
+double joint_face_line_fit(double p[3], double q[3]);
+void joint_face_boundary_1(int32_t group);
+void joint_face_boundary_2(double x0, double x1, double y0, double y1, double z0, double z1);
+void joint_face_boundary_3(double normal[3], double origin[3], double tolerance, int32_t group);
+int32_t joint_face_bound_sel();
+void Update_Mesh_After_Joint_Cutting();
+}

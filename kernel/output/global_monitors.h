@@ -1,0 +1,13 @@
+// Global monitor values: one number describing the whole model for each "gv_" keyword,
+// computed afresh from the current state by a scan over the records; nothing is cached.
+#pragma once
+
+#include <string>
+
+// The value of a global keyword; an unknown keyword shows its message and gives 0. A ratio
+// over an empty set (no springs, no elements) gives 0.
+double Global_Get_Monitor_Value(const std::string& keyword);
+
+// The contacts module's spring terms ("gv_spring_..." ratios, "gv_sbr_now" and
+// "gv_contact_strain_energy"); null until it exists, the terms then read 0.
+extern double (*Spring_Global_Value_Entry)(const std::string& keyword);

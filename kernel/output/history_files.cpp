@@ -1,0 +1,135 @@
+#include "kernel/output/history_files.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/monitors.h"
+#include "kernel/output/output_files.h"
+#include "kernel/output/region_monitors.h"
+#include "platform/numbers.h"
+
+double (*Gas_Unbal_Ratio_Entry)() = nullptr;
+int History_Header_Columns = -1;
+
+namespace {
+
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
+double Gas_Ratio() {
+    return Gas_Unbal_Ratio_Entry ? Gas_Unbal_Ratio_Entry() : 0.0;
+}
+
+bool Has_Items() {
+    return Total_Block_Num > 0 || Bar_Record_Count() > 0 || Particle_Record_Count() > 0 ||
+           FracSeepage_Node_Count() > 0 || Total_Spring_Num > 0 || Gas_Cells() > 0;
+}
+
+// Monitor_Iter below 1 samples every cycle.
+int32_t Interval() {
+    return std::max(Monitor_Iter, 1);
+}
+
+std::string Text(int entry, double value) {
+    return tovrix::FormatC(Kernel_Text(entry), value);
+}
+
+void Reset_History_State() {
+    History_Header_Columns = -1;
+}
+
+}  // namespace
+
+KELMOR_MODULE(history_files) {
+    modules.AddLoadReset("history_files", &Reset_History_State);
+    Driver_Hooks.WriteMonitorRecords = &WriteMonitorRecords;
+    Driver_Hooks.WriteUnbalRatioRecord = &WriteUnbalRatioRecord;
+    Driver_Hooks.PrintSolveProgress = [] { PrintSolveProgress(); };
+}
+
+extern "C" {
+
+void WriteMonitorRecords(std::FILE* file) {
+    if (!Has_Items()) return;
+    const int32_t s = Iter_Now % Interval();
+    const bool first = Iter_Now == 1 || Time_Now == Time_Step;
+    if (s != 0 && !first) return;
+    std::vector<double> values;
+    if (s == 0) {
+        values.reserve(MonitorTable.size());
+        for (MonitorPoint& m : MonitorTable) {
+            values.push_back(Monitor_Current_Value(m));
+            m.History.push_back(values.back());
+        }
+    }
+    if (!HistFile_Out || !file) return;
+    // A header row at the first cycle, and again whenever monitors were added since the last
+    // one, so every value row has the columns of the header above it.
+    const int columns = static_cast<int>(MonitorTable.size());
+    if (first || (s == 0 && History_Header_Columns != columns)) {
+        Out(file, "%s\t%s\t", "iter", "time_now");
+        for (const MonitorPoint& m : MonitorTable) Out(file, "%s\t", m.Quantity.c_str());
+        Out(file, "\n");
+        History_Header_Columns = columns;
+    }
+    if (s != 0) return;
+    Out(file, "%10d\t%15.15e\t", Iter_Now, Time_Now);
+    for (double v : values) Out(file, "%15.15e\t", v);
+    Out(file, "\n");
+}
+
+void WriteUnbalRatioRecord(std::FILE* file) {
+    if (!file || !UnBalRFile_Out || Iter_Now % Interval() != 0) return;
+    std::string row = tovrix::FormatC(Kernel_Text(29), Iter_Now, Time_Now);
+    if (Mechanic_Cal && Total_Block_Num > 0) row += Text(23, Solid_Unbal_Ratio);
+    if (If_Cal_Bar && Bar_Record_Count() > 0) row += Text(27, Bar_Unbal_Ratio);
+    if (Config_PoreSeepage && PoreSeepage_Cal) row += Text(24, Pore_Unbal_Ratio);
+    if (If_Cal_Particle && Particle_Record_Count() > 0) row += Text(28, Particle_Unbal_Ratio);
+    if (Config_Heat && Heat_Cal) row += Text(25, Heat_Unbal_Ratio);
+    if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal)
+        row += Text(26, FracSeepage_Unbal_Ratio);
+    if (Gas_Cells() > 0) row += Text(39, Gas_Ratio());
+    row += "\n";
+    std::fputs(row.c_str(), file);
+}
+
+void PrintSolveProgress() {
+    const bool blocks = Total_Block_Num > 0;
+    std::string line = tovrix::FormatC(Kernel_Text(29), Iter_Now, Time_Now);
+    if (Mechanic_Cal && blocks) line += Text(23, Solid_Unbal_Ratio);
+    if (If_Cal_Bar && Bar_Record_Count() > 0) line += Text(27, Bar_Unbal_Ratio);
+    if (Config_PoreSeepage && PoreSeepage_Cal && blocks) line += Text(24, Pore_Unbal_Ratio);
+    if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal &&
+        FracSeepage_Elem_Count() > 0)
+        line += Text(26, FracSeepage_Unbal_Ratio);
+    if (If_Cal_Particle && Particle_Record_Count() > 0) line += Text(28, Particle_Unbal_Ratio);
+    if (Config_Heat && Heat_Cal && blocks) line += Text(25, Heat_Unbal_Ratio);
+    if (Gas_Cells() > 0) line += Text(39, Gas_Ratio());
+    Message_Buffer += line;
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+}
+
+int Dyna_OutputMonitorData() {
+    int result = 0;
+    {
+        OutputFile out(Result_File_Path("MonitorInfo.dat"), "a");
+        if (out) WriteMonitorRecords(out.get());
+        if (!out || out.Close() != 0) result = -1;
+    }
+    {
+        OutputFile out(Result_File_Path("MonitorRegionInfo.dat"), "a");
+        if (out) PrintHistReginInfo(out.get());
+        if (!out || out.Close() != 0) result = -1;
+    }
+    return result;
+}
+
+}  // extern "C"

@@ -1,0 +1,24 @@
+// History files of a solve: every Monitor_Iter cycles one row of all monitor values to
+// "MonitorInfo.dat" and one row of the unbalance ratios to "UnbalRatio.dat", and every 100
+// cycles the progress line in the output window. The solve drivers open and close the files;
+// these writers only write into the handles they are given.
+#pragma once
+
+#include <cstdio>
+
+// The explosion-gas unbalance ratio; null until the gas module exists.
+extern double (*Gas_Unbal_Ratio_Entry)();
+
+extern "C" {
+
+void WriteMonitorRecords(std::FILE* file);
+void WriteUnbalRatioRecord(std::FILE* file);
+void PrintSolveProgress();
+// Writes a monitor row and a region row on request, appending to the files of the last run.
+// 0, or -1 when a file cannot be opened (after its message).
+int Dyna_OutputMonitorData();
+
+}  // extern "C"
+
+// Columns named by the last header row of "MonitorInfo.dat"; -1 before the first.
+extern int History_Header_Columns;

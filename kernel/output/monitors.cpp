@@ -1,0 +1,582 @@
+#include "kernel/output/monitors.h"
+
+#include "kernel/core/state_dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/stress_update.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/global_monitors.h"
+#include "kernel/output/history_files.h"
+#include "kernel/output/region_monitors.h"
+#include "platform/numbers.h"
+#include "runtime/model/selections.h"
+
+std::vector<MonitorPoint> MonitorTable;
+double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword) = nullptr;
+bool (*Current_Selection_Entry)(int32_t& kind, std::vector<CNodePos>& entries) = nullptr;
+
+namespace {
+
+constexpr size_t Max_Word = 79;
+
+const std::unordered_set<std::string>& Block_Words() {
+    static const std::unordered_set<std::string> words = {"xacc",
+                                                          "yacc",
+                                                          "zacc",
+                                                          "magacc",
+                                                          "xvel",
+                                                          "yvel",
+                                                          "zvel",
+                                                          "magvel",
+                                                          "xdis",
+                                                          "ydis",
+                                                          "zdis",
+                                                          "magdis",
+                                                          "xforce",
+                                                          "yforce",
+                                                          "zforce",
+                                                          "magforce",
+                                                          "ext_xforce",
+                                                          "ext_yforce",
+                                                          "ext_zforce",
+                                                          "ext_magforce",
+                                                          "sxx",
+                                                          "syy",
+                                                          "szz",
+                                                          "sxy",
+                                                          "syz",
+                                                          "szx",
+                                                          "soxx",
+                                                          "soyy",
+                                                          "sozz",
+                                                          "soxy",
+                                                          "soyz",
+                                                          "sozx",
+                                                          "principal_stress_max",
+                                                          "principal_stress_mid",
+                                                          "principal_stress_min",
+                                                          "principal_strain_max",
+                                                          "principal_strain_mid",
+                                                          "principal_strain_min",
+                                                          "average_normal_stress",
+                                                          "average_shear_stress",
+                                                          "bulk_plastic_strain",
+                                                          "shear_plastic_strain",
+                                                          "fpp",
+                                                          "UDM_P1",
+                                                          "UDM_P2",
+                                                          "UDM_P3",
+                                                          "UDM_P4",
+                                                          "UDM_P5",
+                                                          "UDM_P6",
+                                                          "General_P1",
+                                                          "General_P2",
+                                                          "General_P3",
+                                                          "General_P4",
+                                                          "General_P5",
+                                                          "General_P6"};
+    return words;
+}
+
+bool In(const std::string& w, std::initializer_list<const char*> list) {
+    for (const char* s : list)
+        if (w == s) return true;
+    return false;
+}
+
+double Mag(const double* v) {
+    return std::sqrt(v[1] * v[1] + v[0] * v[0] + v[2] * v[2]);
+}
+
+// Ascending principal values; all 0 when a component is not a number.
+void Principal(const double t[6], double out[3]) {
+    for (int i = 0; i < 6; ++i)
+        if (std::isnan(t[i])) {
+            out[0] = out[1] = out[2] = 0.0;
+            return;
+        }
+    double dirs[9];
+    Cal_Principal_Stress(t, out, dirs);
+}
+
+// Node value of a keyword; false when the keyword is not one of the node vocabulary.
+bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
+    static const char* const axes[3] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string a = axes[i];
+        if (k == a + "acc") return v = n->Acceleration[i], true;
+        if (k == a + "vel") return v = n->Velocity[i], true;
+        if (k == a + "dis") return v = n->Displace[i], true;
+        if (k == a + "force") return v = n->InternalForceShow[i], true;
+        if (k == "ext_" + a + "force") return v = n->GravityForce[i] + n->AppliedForce[i], true;
+    }
+    if (k == "magacc") return v = Mag(n->Acceleration), true;
+    if (k == "magvel") return v = Mag(n->Velocity), true;
+    if (k == "magdis") return v = Mag(n->Displace), true;
+    if (k == "magforce") return v = Mag(n->InternalForceShow), true;
+    if (k == "ext_magforce") {
+        const double e[3] = {n->GravityForce[0] + n->AppliedForce[0], n->GravityForce[1] + n->AppliedForce[1],
+                             n->GravityForce[2] + n->AppliedForce[2]};
+        return v = Mag(e), true;
+    }
+    static const char* const comps[6] = {"xx", "yy", "zz", "xy", "yz", "zx"};
+    for (int i = 0; i < 6; ++i) {
+        if (k == std::string("s") + comps[i]) return v = n->Stress[i], true;
+        if (k == std::string("so") + comps[i]) return v = n->Strain[i], true;
+    }
+    if (k.rfind("principal_", 0) == 0) {
+        const bool stress = k.rfind("principal_stress_", 0) == 0,
+                   strain = k.rfind("principal_strain_", 0) == 0;
+        if (stress || strain) {
+            const std::string end = k.substr(17);
+            const int index = end == "min" ? 0 : end == "mid" ? 1 : end == "max" ? 2 : -1;
+            if (index >= 0) {
+                double p[3];
+                Principal(stress ? n->Stress : n->Strain, p);
+                return v = p[index], true;
+            }
+        }
+    }
+    const double* s = n->Stress;
+    if (k == "average_normal_stress") return v = (s[0] + s[1] + s[2]) / 3.0, true;
+    if (k == "average_shear_stress") {
+        const double p = (s[0] + s[1] + s[2]) / 3.0;
+        v = std::sqrt(3.0) *
+            std::sqrt(0.5 * ((s[1] - p) * (s[1] - p) + (s[0] - p) * (s[0] - p) + (s[2] - p) * (s[2] - p)) +
+                      s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
+        return true;
+    }
+    const double* ps = n->PlasticStrain;
+    const double e = ps[0] + ps[1] + ps[2];
+    if (k == "bulk_plastic_strain") return v = e, true;
+    if (k == "shear_plastic_strain") {
+        v = std::sqrt((ps[1] - e / 3) * (ps[1] - e / 3) + (ps[0] - e / 3) * (ps[0] - e / 3) +
+                      (ps[2] - e / 3) * (ps[2] - e / 3) + 2 * ps[3] * ps[3] + 2 * ps[4] * ps[4] +
+                      2 * ps[5] * ps[5]);
+        return true;
+    }
+    if (k == "fpp") return v = n->PoreP, true;
+    if (Config_PoreSeepage && Is_Pore_Monitor_Keyword(k)) {
+        const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
+        if (k == "satruation")
+            v = (p.KCoeff1 == 0.0 && p.KCoeff2 == 0.0 && p.KCoeff3 == 0.0) ? 0.0
+                                                                           : std::clamp(p.Sat, 0.0, 1.0);
+        else if (k == "porosity")
+            v = p.Porosity;
+        else if (k == "fxvel")
+            v = p.FXVel;
+        else if (k == "fyvel")
+            v = p.FYVel;
+        else if (k == "fzvel")
+            v = p.FZVel;
+        else if (k == "magfvel")
+            v = std::sqrt(p.FYVel * p.FYVel + p.FXVel * p.FXVel + p.FZVel * p.FZVel);
+        else if (k == "discharge")
+            v = p.Discharge;
+        else
+            v = p.FDensity;
+        return true;
+    }
+    if (Config_Heat && Is_Heat_Monitor_Keyword(k)) {
+        const NodeHeatData h = n->HeatData ? *n->HeatData : NodeHeatData{};
+        if (k == "temperature")
+            v = h.Temp;
+        else if (k == "heat_xvel")
+            v = h.HXVel;
+        else if (k == "heat_yvel")
+            v = h.HYVel;
+        else if (k == "heat_zvel")
+            v = h.HZVel;
+        else
+            v = std::sqrt(h.HYVel * h.HYVel + h.HXVel * h.HXVel + h.HZVel * h.HZVel);
+        return true;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (k == "UDM_P" + std::to_string(i + 1)) return v = n->UserDefNodeValue[i], true;
+        if (k == "General_P" + std::to_string(i + 1)) return v = n->UserDefNodeValue[6 + i], true;
+    }
+    return false;
+}
+
+bool Has_Live_Element(const BlockNode* n) {
+    for (const NodeElemRef& r : n->NeighborElems)
+        if (r.Elem && r.Elem->IfUsed == 1) return true;
+    return false;
+}
+
+void Spring_Point(const ContactSpring* s, double p[3]) {
+    const double r = Shrunken_Ratio;
+    const double* c = s->Node->Coord;
+    const double* f = s->Elem->Faces[s->Face].Centroid;
+    for (int i = 0; i < 3; ++i) p[i] = (1.0 - r) * c[i] + r * f[i];
+}
+
+// The nearest-candidate scan: best distance 1e6, a later candidate must be strictly nearer,
+// a distance below 1e-6 ends the scan.
+struct Nearest {
+    double best = 1e6;
+    bool found = false;
+    bool done = false;
+    bool Offer(const double* point, const double* candidate) {
+        const double d = Distance3(point, candidate);
+        if (d < best) {
+            best = d;
+            found = true;
+            if (d < 1e-6) done = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+int Refuse(const std::string& text, bool stop) {
+    Kernel_MessageBox(text);
+    if (stop) Stop_Cal = 1;
+    return -1;
+}
+
+int Refuse_Far(const char* what, double x, double y, double z) {
+    return Refuse(
+        tovrix::FormatC("No %s lies within 1e6 of the monitor point (%g, %g, %g); the monitor is not added.",
+                        what, x, y, z),
+        false);
+}
+
+// The node-keyword check shared by "block", "block1" and the selection monitors.
+int Check_Block_Keyword(const std::string& q) {
+    if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
+        return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
+                      false);
+    if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
+        return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
+    if (!Is_Block_Monitor_Keyword(q))
+        return Refuse(tovrix::FormatC("块体监测点的监测内容出现问题，写成了%s!!!\n", q.c_str()), true);
+    return 0;
+}
+
+BlockElement* Live_Element_With_Id(int32_t id) {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && e->Id == id) return e;
+    return nullptr;
+}
+
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
+
+int Append(const std::string& type, const std::string& quantity, MonitorPoint m) {
+    m.TypeName = type;
+    m.Quantity = quantity;
+    MonitorTable.push_back(std::move(m));
+    return 0;
+}
+
+int Monitor_Count_Hook() {
+    return static_cast<int>(MonitorTable.size());
+}
+
+bool Monitor_Last_Value_Hook(int index, double* value) {
+    if (index < 0 || index >= static_cast<int>(MonitorTable.size())) return false;
+    const std::vector<double>& h = MonitorTable[size_t(index)].History;
+    if (h.empty()) return false;
+    *value = h.back();
+    return true;
+}
+
+void Clear_Monitors() {
+    Empty_Monitor_Point_List();
+    Empty_Hist_Region_List();
+}
+
+void Remove_Global_Monitors() {
+    std::erase_if(MonitorTable,
+                  [](const MonitorPoint& m) { return Monitor_Family(m.Quantity) == MonitorFamily::Global; });
+}
+
+}  // namespace
+
+KELMOR_MODULE(monitors) {
+    modules.AddLoadReset("monitors", &Clear_Monitors);
+    modules.SetClearStep(kelmor::ClearSlot::GlobalValueMonitors, &Remove_Global_Monitors);
+    modules.SetClearStep(kelmor::ClearSlot::Monitors, &Clear_Monitors);
+    Driver_Hooks.Monitor_Count = &Monitor_Count_Hook;
+    Driver_Hooks.Monitor_Last_Value = &Monitor_Last_Value_Hook;
+    kelmor::Restore_Clear_Monitor_Values = &Monitor_Clear_Histories;
+}
+
+MonitorFamily Monitor_Family(const std::string& q) {
+    auto starts = [&](const char* p) { return q.rfind(p, 0) == 0; };
+    if (starts("a_")) return MonitorFamily::Bar;
+    if (starts("gv_")) return MonitorFamily::Global;
+    if (starts("pa_")) return MonitorFamily::Particle;
+    if (starts("sc_")) return MonitorFamily::FracSeepage;
+    if (starts("sp_")) return MonitorFamily::Spring;
+    if (starts("sw_")) return MonitorFamily::Gas;
+    if (starts("rg_")) return MonitorFamily::RigidFace;
+    return MonitorFamily::BlockNode;
+}
+
+bool Is_Pore_Monitor_Keyword(const std::string& k) {
+    return In(k, {"satruation", "porosity", "fxvel", "fyvel", "fzvel", "magfvel", "discharge", "fdensity"});
+}
+
+bool Is_Heat_Monitor_Keyword(const std::string& k) {
+    return In(k, {"temperature", "heat_xvel", "heat_yvel", "heat_zvel", "heat_magvel"});
+}
+
+bool Is_Block_Monitor_Keyword(const std::string& k) {
+    if (Block_Words().count(k)) return true;
+    if (Config_PoreSeepage && Is_Pore_Monitor_Keyword(k)) return true;
+    return Config_Heat && Is_Heat_Monitor_Keyword(k);
+}
+
+bool Is_Spring_Monitor_Keyword(const std::string& k) {
+    return In(k,
+              {"sp_ndis", "sp_s1dis", "sp_s2dis", "sp_nstress", "sp_s1stress", "sp_s2stress", "sp_tensileD",
+               "sp_shearD", "sp_broken", "sp_crack", "sp_BrokenTypeNow", "sp_BrokenTypeInit", "sp_UDM_P1",
+               "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4", "sp_UDM_P5", "sp_UDM_P6"});
+}
+
+bool Is_Bar_Monitor_Keyword(const std::string& k) {
+    return In(k, {"a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
+                  "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
+                  "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
+                  "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
+                  "a_normal_moment"});
+}
+
+bool Is_Particle_Monitor_Keyword(const std::string& k) {
+    return In(k, {"pa_xacc",          "pa_yacc",
+                  "pa_zacc",          "pa_magacc",
+                  "pa_xvel",          "pa_yvel",
+                  "pa_zvel",          "pa_magvel",
+                  "pa_xdis",          "pa_ydis",
+                  "pa_zdis",          "pa_magdis",
+                  "pa_xforce",        "pa_yforce",
+                  "pa_zforce",        "pa_magforce",
+                  "pa_xrodis",        "pa_yrodis",
+                  "pa_zrodis",        "pa_xmoment",
+                  "pa_ymoment",       "pa_zmoment",
+                  "pa_sxx",           "pa_syy",
+                  "pa_szz",           "pa_sxy",
+                  "pa_syz",           "pa_szx",
+                  "pa_soxx",          "pa_soyy",
+                  "pa_sozz",          "pa_soxy",
+                  "pa_soyz",          "pa_sozx",
+                  "pa_shear_strain",  "pa_bulk_strain",
+                  "pa_pcmm_pressure", "pa_pcmm_temperature",
+                  "pa_pcmm_energy",   "pa_in_angle",
+                  "pa_kinetic_energy"});
+}
+
+bool Is_FracSeepage_Monitor_Keyword(const std::string& k) {
+    return In(k, {"sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge",
+                  "sc_width"});
+}
+
+bool Is_Gas_Monitor_Keyword(const std::string& k) {
+    return In(k, {"sw_pp", "sw_dens", "sw_xvel", "sw_yvel", "sw_zvel", "sw_magvel", "sw_e", "sw_temp",
+                  "sw_gastype", "sw_gama", "sw_solid"});
+}
+
+double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node) {
+    double v = 0.0;
+    if (node && Node_Value(keyword, node, v)) return v;
+    Kernel_MessageBox(tovrix::FormatC(
+        "没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!", keyword.c_str()));
+    return 0.0;
+}
+
+double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword) {
+    if (springId < 1 || springId > static_cast<int32_t>(Spring_Vector.size())) return -1.0;
+    if (!Is_Spring_Monitor_Keyword(keyword)) {
+        Kernel_MessageBox(tovrix::FormatC("没有 %s 这样的spring监测信息编号!", keyword.c_str()));
+        return 0.0;
+    }
+    const ContactSpring* s = Spring_Vector[size_t(springId - 1)];
+    return Spring_Monitor_Value_Entry ? Spring_Monitor_Value_Entry(s, keyword) : 0.0;
+}
+
+double Monitor_Current_Value(const MonitorPoint& m) {
+    switch (Monitor_Family(m.Quantity)) {
+        case MonitorFamily::Global:
+            return Global_Get_Monitor_Value(m.Quantity);
+        case MonitorFamily::Spring:
+            return Spring_Get_Monitor_Value(m.Target, m.Quantity);
+        case MonitorFamily::BlockNode:
+            return Block_Get_Monitor_Value(m.Quantity, m.Node);
+        default:
+            // Bar, particle, fracture-seepage, gas and rigid-face values come from modules that
+            // are not part of the kernel yet; such monitors cannot be created (no items exist).
+            return 0.0;
+    }
+}
+
+void Monitor_Clear_Histories() {
+    for (MonitorPoint& m : MonitorTable) m.History.clear();
+}
+
+void Empty_Monitor_Point_List() {
+    Monitor_Clear_Histories();
+    MonitorTable.clear();
+    History_Header_Columns = -1;
+}
+
+extern "C" {
+
+int monitor(const char* typeText, const char* quantityText, double x, double y, double z) {
+    const std::string type = typeText ? typeText : "";
+    const std::string q = quantityText ? quantityText : "";
+    static const char* const types[] = {"block",  "block1",  "bar",    "particle", "fracsp",
+                                        "spring", "spring1", "rdface", "skwave",   "gvalue"};
+    bool known = type.size() <= Max_Word &&
+                 std::find_if(std::begin(types), std::end(types), [&](const char* t) { return type == t; }) !=
+                     std::end(types);
+    if (!known)
+        return Refuse(tovrix::FormatC(
+                          "Monitor type error! Only support \"block\", \"block1\", \"spring\", \"spring1\", "
+                          "\"fracsp\", \"bar\", \"particle\", \"rdface\", \"skwave\", \"gvalue\". Now the "
+                          "type name is \"%s \" \n",
+                          type.c_str()),
+                      true);
+    const std::string& word = q;  // a word of 80 characters or more is in no vocabulary
+    const double point[3] = {x, y, z};
+    MonitorPoint m;
+
+    if (type == "block" || type == "block1") {
+        if (Total_Node_Num < 1) return Refuse("没有块体及节点，不能进行相关的监测设置", true);
+        if (type == "block") {
+            Nearest near;
+            for (BlockNode* n = Node_List.first; n && !near.done; n = n->Next)
+                if (Has_Live_Element(n) && near.Offer(point, n->Coord)) m.Node = n;
+            if (!near.found) return Refuse_Far("block node", x, y, z);
+        } else {
+            BlockElement* e = Live_Element_With_Id(static_cast<int32_t>(x));
+            if (!e) return Refuse("Monitor block1 中要监测的单元号不存在", false);
+            const int32_t local = static_cast<int32_t>(y);
+            if (local < 1 || local > e->TotalVertex)
+                return Refuse("Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查", false);
+            m.Node = e->Nodes[local - 1];
+        }
+        if (Check_Block_Keyword(q) != 0) return -1;
+        return Append(type, q, std::move(m));
+    }
+    if (type == "spring" || type == "spring1") {
+        if (Spring_List.first == nullptr)
+            return Refuse("The model has no joint springs; the spring monitor is not added.", false);
+        if (type == "spring") {
+            Nearest near;
+            for (ContactSpring* s = Spring_List.first; s && !near.done; s = s->Next) {
+                if (s->Active != 1 || !s->Node || !s->Elem) continue;
+                double p[3];
+                Spring_Point(s, p);
+                if (near.Offer(point, p)) m.Target = s->Id;
+            }
+            if (!near.found) return Refuse_Far("joint spring", x, y, z);
+        } else {
+            const int32_t id = static_cast<int32_t>(x), f = static_cast<int32_t>(y),
+                          k = static_cast<int32_t>(z);
+            BlockElement* e = Live_Element_With_Id(id);
+            if (!e)
+                return Refuse(tovrix::FormatC("Monitor spring1: no live element has the id %d.", id), false);
+            if (f < 0 || f >= e->TotalFace)
+                return Refuse(tovrix::FormatC("块体%d的局部面号%d不存在，请检查!", id, f), true);
+            const ElemFace& face = e->Faces[f];
+            if (face.IfFree != 1)
+                return Refuse(tovrix::FormatC("块体%d的局部面号%d未切割，不是节理!", id, f), true);
+            if (k < 0 || k >= face.NodeCount || !face.Springs[k])
+                return Refuse(tovrix::FormatC("块体%d的局部面号%d中的局部弹簧号%d不存在，请检查!", id, f, k),
+                              true);
+            m.Target = face.Springs[k]->Id;
+        }
+        if (!Is_Spring_Monitor_Keyword(word))
+            return Refuse(tovrix::FormatC("节理弹簧监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Append(type, q, std::move(m));
+    }
+    if (type == "gvalue") {
+        if (!Is_Global_Monitor_Keyword(word))
+            return Refuse(tovrix::FormatC("全局物理量监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Append(type, q, std::move(m));
+    }
+    if (type == "particle") {
+        const uint64_t count = Particle_Record_Count();
+        if (count == 0) return Refuse("没有颗粒流的节点，不能进行相关的监测设置", true);
+        Nearest near;
+        for (uint64_t i = 0; i < count && !near.done; ++i) {
+            double c[3];
+            if (Driver_Hooks.Particle_Centre && Driver_Hooks.Particle_Centre(i, c) && near.Offer(point, c))
+                m.Target = static_cast<int32_t>(i);
+        }
+        if (!near.found) return Refuse_Far("particle", x, y, z);
+        if (!Is_Particle_Monitor_Keyword(word))
+            return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Append(type, q, std::move(m));
+    }
+    // Bars, fracture-seepage nodes, rigid faces and gas cells: the kernel holds none of them
+    // until their modules exist, so these requests meet their "no items" refusal.
+    if (type == "bar") {
+        if (Bar_Record_Count() == 0) return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
+        return Refuse("Bar monitors need the bar module, which is not part of this kernel.", false);
+    }
+    if (type == "fracsp") {
+        if (FracSeepage_Node_Count() == 0)
+            return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
+        return Refuse("Fracture-seepage monitors need the fracture-seepage module.", false);
+    }
+    if (type == "rdface") {
+        if (RigidFace_Record_Count() == 0)
+            return Refuse("没有刚性面的网格及节点，不能进行相关的监测设置", true);
+        return Refuse("Rigid-face monitors need the rigid-face module.", false);
+    }
+    if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
+    return Refuse("Gas monitors need the explosion-gas module.", false);
+}
+
+int Monitor_By_Selection(const char* type, const char* quantity) {
+    int32_t kind = -1;
+    std::vector<CNodePos> entries;
+    if (!Current_Selection_Entry || !Current_Selection_Entry(kind, entries))
+        return Refuse("No selection set of the document is available for monitoring.", false);
+    return Monitor_By_Selection_Set(type ? type : "", quantity ? quantity : "", kind, entries);
+}
+
+}  // extern "C"
+
+int Monitor_By_Selection_Set(const std::string& type, const std::string& quantity, int32_t kind,
+                             const std::vector<CNodePos>& entries) {
+    if (!In(type, {"block", "spring", "fracsp", "bar", "rdface", "particle"}))
+        return Refuse(
+            "Only type \"block\", \"spring\", \"fracsp\", \"bar\",\"rdface\", \"particle\" is valid for "
+            "monitoring by GUI!",
+            false);
+    if (kind != CSelections::SEL_NODES)
+        return Refuse("Only NODE selection type is valid for monitoring element history!", false);
+    std::vector<BlockNode*> nodes;
+    for (const CNodePos& p : entries) {
+        if (p.m_uElem >= Elem_Vector.size()) continue;
+        const BlockElement* e = Elem_Vector[p.m_uElem];
+        if (p.m_cLocal < 0 || p.m_cLocal >= e->TotalVertex) continue;
+        BlockNode* n = e->Nodes[size_t(p.m_cLocal)];
+        if (std::find(nodes.begin(), nodes.end(), n) == nodes.end()) nodes.push_back(n);
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i >= 20)
+            return Refuse("Only 20 global nodes is allowed for monitor for a single selection!", false);
+        if (Check_Block_Keyword(quantity) != 0) return -1;
+        MonitorPoint m;
+        m.Node = nodes[i];
+        Append(type, quantity, std::move(m));
+    }
+    return 0;
+}

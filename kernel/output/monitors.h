@@ -1,0 +1,80 @@
+// Monitor points: the record of one monitored quantity at one place (or of one global value),
+// the process-wide ordered table of them, the commands that fill it and the value services of
+// block nodes and joint springs. Monitors are numbered from 1 by their position; the table
+// lives from the load until the clear-all; restore empties every history and keeps the
+// monitors. The bindings are fixed at definition: a node or spring id keeps being read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BlockNode;
+struct ContactSpring;
+struct CNodePos;
+
+enum class MonitorFamily { Bar, Global, Particle, FracSeepage, Spring, Gas, RigidFace, BlockNode };
+
+struct MonitorPoint {
+    std::string TypeName;  // the type word, kept for display
+    std::string Quantity;  // the keyword; also the column title of the history file
+    int32_t Target = 0;    // spring id, vector position or local coordinate system id by family
+    int32_t FirstGroup = -1;
+    int32_t LastGroup = -1;
+    BlockNode* Node = nullptr;  // block-node monitors
+    std::vector<double> History;
+};
+
+extern std::vector<MonitorPoint> MonitorTable;
+
+// The family of a quantity keyword by its first characters.
+MonitorFamily Monitor_Family(const std::string& quantity);
+
+// Vocabularies: node keywords (the pore and heat ones only with their switches on), spring,
+// global, bar, particle, fracture-seepage, rigid-face and gas keywords.
+bool Is_Block_Monitor_Keyword(const std::string& keyword);
+bool Is_Pore_Monitor_Keyword(const std::string& keyword);
+bool Is_Heat_Monitor_Keyword(const std::string& keyword);
+bool Is_Spring_Monitor_Keyword(const std::string& keyword);
+bool Is_Global_Monitor_Keyword(const std::string& keyword);
+bool Is_Bar_Monitor_Keyword(const std::string& keyword);
+bool Is_Particle_Monitor_Keyword(const std::string& keyword);
+bool Is_FracSeepage_Monitor_Keyword(const std::string& keyword);
+bool Is_Gas_Monitor_Keyword(const std::string& keyword);
+
+// Value of a node keyword; an unknown keyword shows its message and gives 0.
+double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node);
+// Value of a spring keyword for a spring id from 1; -1 for an id out of range, 0 with a
+// message for an unknown keyword.
+double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword);
+
+// The contacts module's reader of one spring value by keyword; null until it exists (known
+// keywords then read 0).
+extern double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword);
+// The document's current selection set, copied: its kind (0 nodes, 1 faces, 2 elements) and
+// entries. Null until the host exchange provides it.
+extern bool (*Current_Selection_Entry)(int32_t& kind, std::vector<CNodePos>& entries);
+
+// The current value of a monitor by its family.
+double Monitor_Current_Value(const MonitorPoint& monitor);
+
+// Empties every history (restore); the monitors stay.
+void Monitor_Clear_Histories();
+// Removes every monitor (settings reset and clear-all).
+void Empty_Monitor_Point_List();
+
+extern "C" {
+
+// Adds at most one monitor bound to the target that the type and x, y, z name. Returns 0 when
+// the monitor was added, -1 when refused (after its message).
+int monitor(const char* type, const char* quantity, double x, double y, double z);
+
+// Node monitors for the distinct nodes of the current node selection (at most 20). 0 done,
+// -1 refused.
+int Monitor_By_Selection(const char* type, const char* quantity);
+
+}  // extern "C"
+
+// The selection form of Monitor_By_Selection, on a given set.
+int Monitor_By_Selection_Set(const std::string& type, const std::string& quantity, int32_t kind,
+                             const std::vector<CNodePos>& entries);

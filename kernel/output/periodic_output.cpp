@@ -1,0 +1,292 @@
+#include "kernel/output/periodic_output.h"
+
+#include "kernel/core/state_dump.h"
+
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/stress_update.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
+#include "kernel/output/gid_post.h"
+#include "kernel/output/output_files.h"
+#include "kernel/output/result_stream.h"
+#include "platform/numbers.h"
+
+int (*Output_Save_Entry)(const char* path) = nullptr;
+int (*Output_Publish_Entry)() = nullptr;
+void (*ShockWave_Write_Tecplot_Entry)(const char* path) = nullptr;
+
+namespace {
+
+std::string Iter_File(const char* format) {
+    return Result_File_Path(tovrix::FormatC(format, Iter_Now));
+}
+
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
+
+void Principal_Values(const double s[6], double out[3]) {
+    for (int i = 0; i < 6; ++i)
+        if (std::isnan(s[i])) {
+            out[0] = out[1] = out[2] = 0.0;
+            return;
+        }
+    double dirs[9];
+    Cal_Principal_Stress(s, out, dirs);
+}
+
+// The state dump of the step, when a dump writer exists.
+void Save_Step() {
+    if (!SaveFile_Out || !Output_Save_Entry) return;
+    const std::string path = tovrix::FormatC("%s//Result//%d.sav", Work_Path.c_str(), Iter_Now);
+    Output_Save_Entry(path.c_str());
+}
+
+void Result_Files() {
+    OutputMsrFrame();
+    WritePatranNodeResults();
+    OutputCFFile();
+    OutputTecplotFiles();
+    WriteBarInfoFile();
+    if (GiD_Out) AppendGiDPostResults();
+    Save_Step();
+}
+
+}  // namespace
+
+KELMOR_MODULE(periodic_output) {
+    Driver_Hooks.OutputResultAtInterval = &OutputResultAtInterval;
+    Output_Save_Entry = &save;
+}
+
+double Plastic_Bulk_Measure(const double p[6]) {
+    return p[0] + p[1] + p[2];
+}
+
+double Plastic_Shear_Measure(const double p[6]) {
+    const double m = Plastic_Bulk_Measure(p) / 3.0;
+    return std::sqrt((p[0] - m) * (p[0] - m) + (p[1] - m) * (p[1] - m) + (p[2] - m) * (p[2] - m) +
+                     2 * p[3] * p[3] + 2 * p[4] * p[4] + 2 * p[5] * p[5]);
+}
+
+extern "C" {
+
+void OutputResultAtInterval() {
+    if (Cal_Converge_State == -1) return;
+    Result_Files();
+    if (Auto_Put_Data_To_Host && Output_Publish_Entry) Output_Publish_Entry();
+}
+
+int Dyna_OutputModelResult() {
+    Result_Files();
+    return 0;
+}
+
+void OutputMsrFrame() {
+    if (Msr_Out) MsrFile_AppendFrame();
+}
+
+void WritePatranNodeResults() {
+    if (!Patran_Out) return;
+    const std::string disp = Iter_File("displace_%i.dis");
+    const std::string stress = Iter_File("stress_strain_%i.nod");
+    WriteNodeResultTables(disp.c_str(), stress.c_str());
+}
+
+void WriteNodeResultTables(const char* displacementPath, const char* stressPath) {
+    // Bars are not part of the model yet (Bar_Record_Count() is 0): no bar-node rows.
+    const int32_t rows = Total_Node_Num;
+    std::vector<double> disp(static_cast<size_t>(rows) * 3, 0.0);
+    std::vector<double> stress(static_cast<size_t>(rows) * 14, 0.0);
+    int32_t k = 0;
+    for (const BlockNode* n = Node_List.first; n && k < rows; n = n->Next, ++k) {
+        double* d = &disp[size_t(k) * 3];
+        if (Mechanic_Cal) {
+            for (int i = 0; i < 3; ++i) d[i] = n->Displace[i];
+        } else if (Config_PoreSeepage && n->PoreData) {
+            d[0] = n->PoreData->FXVel;
+            d[1] = n->PoreData->FYVel;
+            d[2] = n->PoreData->FZVel;
+        }
+        if (n->NeighborElems.empty()) continue;
+        double* s = &stress[size_t(k) * 14];
+        for (int i = 0; i < 6; ++i) s[i] = n->Stress[i];
+        for (int i = 0; i < 6; ++i) s[6 + i] = n->Strain[i];
+        s[12] = Plastic_Bulk_Measure(n->PlasticStrain);
+        s[13] = Plastic_Shear_Measure(n->PlasticStrain);
+    }
+    Write_Patran_Nodal_Result_File(displacementPath, "special", "disp", "dispxyz", rows, 0, 0.0, 0, 3,
+                                   disp.data());
+    Write_Patran_Nodal_Result_File(stressPath, "special", "stress and strain", "stress_strain", rows, 0, 0.0,
+                                   0, 14, stress.data());
+}
+
+int Write_Patran_Nodal_Result_File(const char* path, const char* title, const char* subtitle1,
+                                   const char* subtitle2, int32_t rows, int32_t a, double b, int32_t c,
+                                   int32_t columns, const double* values) {
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "%s\n", title);
+    Out(f, "%9d%9d%15.6E%9d%9d\n", rows, a, b, c, columns);
+    Out(f, "%s\n", subtitle1);
+    Out(f, "%s\n", subtitle2);
+    for (int32_t i = 0; i < rows; ++i) {
+        Out(f, "%8d", i + 1);
+        for (int32_t j = 0; j < columns; ++j) {
+            if (j > 0 && j % 5 == 0) Out(f, "\n");
+            Out(f, "%13.5E", values[size_t(i) * columns + j]);
+        }
+        Out(f, "\n");
+    }
+    return out.Close();
+}
+
+void OutputCFFile() {
+    if (!Flac3D_Out) return;
+    WriteCFFile(Iter_File("%i.C_F").c_str());
+}
+
+int WriteCFFile(const char* path) {
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Coord[0], n->Coord[1], n->Coord[2]);
+        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Velocity[0], n->Velocity[1], n->Velocity[2]);
+        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Displace[0], n->Displace[1], n->Displace[2]);
+    }
+    static const char* const Model_Words[] = {"null", "elastic", "drucker", "mohr"};
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        Out(f, "%15.6e\t%d\t", e->Density, e->Group);
+        if (e->Model >= 0 && e->Model <= 3) Out(f, "%s\t", Model_Words[e->Model]);
+        Out(f, "%d\t", e->State);
+        for (double v : {e->Young, e->Poisson, e->FrictionAngle, e->Tension, e->Cohesion, e->DilationAngle})
+            Out(f, "%15.6e\t", v);
+        for (double v : e->Stress) Out(f, "%15.6e\t", v);
+        Out(f, "\n");
+    }
+    return out.Close();
+}
+
+void OutputTecplotFiles() {
+    if (!Tecplot_Out) return;
+    if (Total_Block_Num > 0) WriteTecplotMeshFile(Iter_File("tec_%i.dat").c_str());
+    if (Gas_Cells() > 0 && ShockWave_Write_Tecplot_Entry)
+        ShockWave_Write_Tecplot_Entry(Iter_File("skwave_%i.plt").c_str());
+}
+
+int WriteTecplotMeshFile(const char* path) {
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    int32_t lines = 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && e->Model != 0) ++lines;
+    const BlockElement* first = Elem_List.first;
+    const char* zone = (!first || first->ElemType < 5) ? "N=%d, E=%d, ZONETYPE=FEQUADRILATERAL\n"
+                                                       : "N=%d, E=%d, ZONETYPE=FEBrick\n";
+    if (Mechanic_Cal) {
+        Out(f, "TITLE = \"ZOZI Mesh to Tecplot Version 10\"\n");
+        Out(f,
+            "VARIABLES = \"X\" \"Y\" \"Z\" \"XVEL\" \"YVEL\" \"ZVEL\"\t\"XDISP\" \"YDISP\" \"ZDISP\" \"SXX\" "
+            "\"SYY\" "
+            "\"SZZ\" \"SXY\" \"SYZ\" \"SXZ\" \"PrinMax\" \"PrinMid\" \"PrinMin\" \"Bulk_Strain\" "
+            "\"Shear_Strain\" \n");
+        Out(f, "ZONE T=\"Tecplot v10\"\n");
+        Out(f, zone, Total_Node_Num, lines);
+        Out(f, "DATAPACKING=POINT\n");
+        Out(f, "DT=(");
+        for (int i = 0; i < 20; ++i) Out(f, i ? " SINGLE" : "SINGLE");
+        Out(f, ")\n");
+        for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+            double pr[3];
+            Principal_Values(n->Stress, pr);
+            double v[20] = {n->Coord[0],
+                            n->Coord[1],
+                            n->Coord[2],
+                            n->Velocity[0],
+                            n->Velocity[1],
+                            n->Velocity[2],
+                            n->Displace[0],
+                            n->Displace[1],
+                            n->Displace[2],
+                            n->Stress[0],
+                            n->Stress[1],
+                            n->Stress[2],
+                            n->Stress[3],
+                            n->Stress[4],
+                            n->Stress[5],
+                            pr[2],
+                            pr[1],
+                            pr[0],
+                            Plastic_Bulk_Measure(n->PlasticStrain),
+                            Plastic_Shear_Measure(n->PlasticStrain)};
+            for (int i = 0; i < 20; ++i) Out(f, i < 19 ? "%15.6e\t" : "%15.6e\n", v[i]);
+        }
+    } else if (Config_PoreSeepage && PoreSeepage_Cal) {
+        Out(f,
+            "VARIABLES = \"X\" \"Y\" \"Z\"  \"xvel\" \"yvel\" \"zvel\" \"mag_vel\" \"pp\" \"discharge\" "
+            "\"satruration\" \n");
+        Out(f, zone, Total_Node_Num, lines);
+        Out(f, "DT=(SINGLE SINGLE SINGLE SINGLE SINGLE SINGLE SINGLE SINGLE  SINGLE SINGLE)\n");
+        for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+            const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
+            double sat = std::fmin(std::fmax(p.Sat, 0.0), 1.0);
+            if (p.KCoeff1 == 0.0 && p.KCoeff2 == 0.0 && p.KCoeff3 == 0.0) sat = 0.0;
+            const double mag = std::sqrt(p.FYVel * p.FYVel + p.FXVel * p.FXVel + p.FZVel * p.FZVel);
+            for (double v : {n->Coord[0], n->Coord[1], n->Coord[2], p.FXVel, p.FYVel, p.FZVel, mag, n->PoreP,
+                             p.Discharge, sat})
+                Out(f, "%15.6e\t", v);
+            Out(f, "\n");
+        }
+    }
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Model == 0) continue;
+        const int32_t* id = e->NodeIds;
+        int32_t row[8];
+        int count = 8;
+        switch (e->ElemType) {
+            case 3:
+                row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2], count = 4;
+                break;
+            case 4:
+                for (int i = 0; i < 4; ++i) row[i] = id[i];
+                count = 4;
+                break;
+            case 5:
+                row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2];
+                row[4] = row[5] = row[6] = row[7] = id[3];
+                break;
+            case 6:
+                // Base below the apex ("A B C D E E E E"): the apex-first order "E E E E A B C D"
+                // describes an inverted brick of negative volume.
+                for (int i = 0; i < 4; ++i) row[i] = id[i];
+                row[4] = row[5] = row[6] = row[7] = id[4];
+                break;
+            case 7:
+                row[0] = id[0], row[1] = id[2], row[2] = id[5], row[3] = id[3];
+                row[4] = row[5] = id[1], row[6] = row[7] = id[4];
+                break;
+            default:
+                for (int i = 0; i < 8; ++i) row[i] = id[i];
+                break;
+        }
+        for (int i = 0; i < count; ++i) Out(f, "%d\t", row[i]);
+        Out(f, "\n");
+    }
+    return out.Close();
+}
+
+void WriteBarInfoFile() {
+    // The bar records belong to the bars module; without bars there is no file to write.
+    if (!Bar_Out || Bar_Record_Count() == 0) return;
+}
+
+}  // extern "C"

@@ -1,0 +1,42 @@
+// Periodic result output: the step that the solve drivers run every Output_Interval cycles
+// (and once after their loop), its on-request twin, and the text result files it writes in the
+// Result folder: the two Patran nodal result files, the C_F node and element state file, the
+// Tecplot block file and the bar information file. Every file name carries Iter_Now. Nothing
+// is kept between calls; everything runs on the engine thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Slots of other modules that the output step calls: the state dump writer and the
+// publication of the step to the host. Null until those modules exist; the step then skips them.
+extern int (*Output_Save_Entry)(const char* path);
+extern int (*Output_Publish_Entry)();
+// The gas grid's Tecplot writer and cell count (explosion-gas module); null until it exists.
+extern void (*ShockWave_Write_Tecplot_Entry)(const char* path);
+
+extern "C" {
+
+void OutputResultAtInterval();
+int Dyna_OutputModelResult();
+
+void WritePatranNodeResults();
+void WriteNodeResultTables(const char* displacementPath, const char* stressPath);
+// One Patran nodal result file: rows of `columns` values each. 0, or -1 when not written.
+int Write_Patran_Nodal_Result_File(const char* path, const char* title, const char* subtitle1,
+                                   const char* subtitle2, int32_t rows, int32_t a, double b, int32_t c,
+                                   int32_t columns, const double* values);
+void OutputCFFile();
+int WriteCFFile(const char* path);
+void OutputTecplotFiles();
+int WriteTecplotMeshFile(const char* path);
+void WriteBarInfoFile();
+void OutputMsrFrame();
+
+}  // extern "C"
+
+// Bulk and shear measures of a plastic strain: P = xx + yy + zz and
+// sqrt((xx - P/3)^2 + (yy - P/3)^2 + (zz - P/3)^2 + 2 (xy^2 + yz^2 + zx^2)).
+double Plastic_Bulk_Measure(const double p[6]);
+double Plastic_Shear_Measure(const double p[6]);

@@ -1,0 +1,181 @@
+#include "kernel/output/region_monitors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/monitors.h"
+#include "kernel/output/output_files.h"
+#include "platform/numbers.h"
+
+std::vector<HistRegion> HistRegionTable;
+double (*Spring_Region_Value_Entry)(const HistRegion& region) = nullptr;
+
+namespace {
+
+int Refuse(const std::string& text, bool stop) {
+    Kernel_MessageBox(text);
+    if (stop) Stop_Cal = 1;
+    return -1;
+}
+
+uint64_t Gas_Cells() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
+
+bool Has_Items() {
+    return Total_Block_Num > 0 || Bar_Record_Count() > 0 || Particle_Record_Count() > 0 ||
+           FracSeepage_Node_Count() > 0 || Total_Spring_Num > 0 || Gas_Cells() > 0;
+}
+
+bool Inside(const HistRegion& r, const BlockNode* n) {
+    const double* p = r.CoordType == 1 ? n->Coord0 : n->Coord;
+    const double* v = r.Values;
+    if (r.RegionType == 1)
+        return v[0] <= p[0] && p[0] <= v[1] && v[2] <= p[1] && p[1] <= v[3] && v[4] <= p[2] && p[2] <= v[5];
+    if (r.RegionType == 2) {
+        const double d[3] = {p[0] - v[1], p[1] - v[2], p[2] - v[3]};
+        return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < v[0];
+    }
+    const int32_t low = static_cast<int32_t>(v[0]), high = static_cast<int32_t>(v[1]);
+    for (const NodeElemRef& ref : n->NeighborElems)
+        if (ref.Elem && ref.Elem->Model != 0 && low <= ref.Elem->Group && ref.Elem->Group <= high)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void Empty_Hist_Region_List() {
+    HistRegionTable.clear();
+}
+
+KELMOR_MODULE(region_monitors) {
+    Driver_Hooks.PrintHistReginInfo = &PrintHistReginInfo;
+}
+
+double Block_HistRegion_Value(size_t index) {
+    const HistRegion& r = HistRegionTable[index];
+    const std::vector<BlockNode*>& nodes = Node_Vector;
+    const long count = static_cast<long>(nodes.size());
+    double sum = 0.0, weights = 0.0, weighted = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : sum, weights, weighted)
+    for (long i = 0; i < count; ++i) {
+        const BlockNode* n = nodes[size_t(i)];
+        if (n->NeighborElems.empty() || !Inside(r, n)) continue;
+        const double v = Block_Get_Monitor_Value(r.Quantity, n);
+        sum += v;
+        weights += n->NodeVolume;
+        weighted += n->NodeVolume * v;
+    }
+    Kernel_Flush_Queued_Messages();  // a switch turned off after the definition: its message once
+    return (r.ValueType == 1 && weights > 0.0) ? weighted / weights : sum;
+}
+
+double Spring_HistRegion_Value(size_t index) {
+    return Spring_Region_Value_Entry ? Spring_Region_Value_Entry(HistRegionTable[index]) : 0.0;
+}
+
+double HistRegion_Value(size_t index) {
+    switch (Monitor_Family(HistRegionTable[index].Quantity)) {
+        case MonitorFamily::Spring:
+            return Spring_HistRegion_Value(index);
+        case MonitorFamily::BlockNode:
+            return Block_HistRegion_Value(index);
+        default:
+            // Bar, particle, fracture-seepage and gas regions sum over records of modules that
+            // the kernel does not hold yet: an empty sum.
+            return 0.0;
+    }
+}
+
+extern "C" {
+
+int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coordType, int32_t valueType,
+                     int32_t regionType, const double values[6]) {
+    const std::string type = typeText ? typeText : "", q = quantityText ? quantityText : "";
+    if (type == "block") {
+        if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
+            return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
+                          false);
+        if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
+            return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
+        if (!Is_Block_Monitor_Keyword(q))
+            return Refuse(tovrix::FormatC("块体监测点的监测内容出现问题，写成了%s!!!\n", q.c_str()), true);
+    } else if (type == "spring") {
+        if (!Is_Spring_Monitor_Keyword(q))
+            return Refuse(tovrix::FormatC("节理弹簧监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+    } else if (type == "particle") {
+        if (!Is_Particle_Monitor_Keyword(q))
+            return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+    } else if (type == "fracsp") {
+        if (FracSeepage_Node_Count() == 0)
+            return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
+        if (!Is_FracSeepage_Monitor_Keyword(q))
+            return Refuse(tovrix::FormatC("裂隙渗流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+    } else if (type == "bar") {
+        if (Bar_Record_Count() == 0) return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
+        if (!Is_Bar_Monitor_Keyword(q))
+            return Refuse(tovrix::FormatC("锚杆索监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+    } else if (type == "skwave") {
+        if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
+        if (!Is_Gas_Monitor_Keyword(q))
+            return Refuse(tovrix::FormatC("冲击波监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+    } else {
+        return Refuse(
+            "Only type \"block\", \"spring\", \"particle\", \"fracsp\", \"bar\", \"skwave\" is valid for "
+            "hist "
+            "region!",
+            true);
+    }
+    if (coordType != 1 && coordType != 2)
+        return Refuse(
+            "\"nCoordType\" should only be 1 (original configuration) or 2 (current configuration)!", false);
+    if (valueType != 1 && valueType != 2)
+        return Refuse("\"nValueType\" should only be 1 (average value) or 2 (sum value)!", false);
+    if (regionType < 1 || regionType > 3)
+        return Refuse("\"nRegionType\" should only be 1 (box region), 2 (sphere region) or 3 (group region)!",
+                      false);
+    HistRegion r;
+    r.Type = type;
+    r.Quantity = q;
+    r.CoordType = coordType;
+    r.ValueType = valueType;
+    r.RegionType = regionType;
+    for (int i = 0; i < 6; ++i) r.Values[i] = values ? values[i] : 0.0;
+    if (regionType == 1)
+        for (int i = 0; i < 6; i += 2)
+            if (r.Values[i] > r.Values[i + 1]) std::swap(r.Values[i], r.Values[i + 1]);
+    if (regionType == 3) {
+        if (r.Values[0] > r.Values[1]) std::swap(r.Values[0], r.Values[1]);
+        for (int i = 2; i < 6; ++i) r.Values[i] = 0.0;
+    }
+    if (regionType == 2) r.Values[4] = r.Values[5] = 0.0;
+    HistRegionTable.push_back(r);
+    return 0;
+}
+
+int PrintHistReginInfo(std::FILE* file) {
+    if (!Has_Items() || !HistFile_Out || !file) return 0;
+    bool marked = false;
+    for (HistRegion& r : HistRegionTable)
+        if (!r.HeaderWritten) r.HeaderWritten = marked = true;
+    if (marked) {
+        Out(file, "%s\t%s\t", "iter", "time_now");
+        for (const HistRegion& r : HistRegionTable) Out(file, "%s\t", r.Quantity.c_str());
+        Out(file, "\n");
+    }
+    if (Iter_Now % std::max(Monitor_Iter, 1) != 0) return 0;  // below 1: every cycle, as the monitor rows
+    Out(file, "%10d\t%15.15e\t", Iter_Now, Time_Now);
+    for (size_t i = 0; i < HistRegionTable.size(); ++i) Out(file, "%15.15e\t", HistRegion_Value(i));
+    Out(file, "\n");
+    return 0;
+}
+
+}  // extern "C"

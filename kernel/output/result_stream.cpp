@@ -1,0 +1,238 @@
+#include "kernel/output/result_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/output_files.h"
+#include "platform/numbers.h"
+
+MsrResultFile Msr_Result_File;
+int (*Grid_To_AnsysZOZI_Entry)(const char* path) = nullptr;
+
+namespace {
+
+const char* const Msr_Variable_Names[Msr_Variable_Count] = {
+    "fUx",  "fUy",  "fUz",  "fSx",   "fSy",   "fSz",   "fTxy",    "fTyz",  "fTzx",
+    "fSnx", "fSny", "fSnz", "fTnxy", "fTnyz", "fTnzx", "fDamage", "fState"};
+
+// Little-endian byte buffer.
+struct Bytes {
+    std::vector<unsigned char> data;
+    void Raw(uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) data.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    }
+    void I16(int16_t v) { Raw(static_cast<uint16_t>(v), 2); }
+    void I32(int32_t v) { Raw(static_cast<uint32_t>(v), 4); }
+    void I64(int64_t v) { Raw(static_cast<uint64_t>(v), 8); }
+    void U8(uint8_t v) { data.push_back(v); }
+    void F64(double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        Raw(u, 8);
+    }
+    void Text(const char* s, size_t n) { data.insert(data.end(), s, s + n); }
+};
+
+// A write failure (full disk, removed medium) closes the stream with one message.
+constexpr long At_End = -1;
+
+bool Write_Or_Close(MsrResultFile* s, const Bytes& b, long offset) {
+    const bool ok =
+        (offset == At_End ? std::fseek(s->file, 0, SEEK_END) : std::fseek(s->file, offset, SEEK_SET)) == 0 &&
+        std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size() && std::fflush(s->file) == 0;
+    if (ok) return true;
+    Message_Buffer += tovrix::FormatC("Error! The result stream \"%s\" cannot be written; it is closed.\r\n",
+                                      s->path.c_str());
+    Flush_Message_To_Host();
+    std::fclose(s->file);
+    s->file = nullptr;
+    return false;
+}
+
+int32_t Slot_Count(const BlockElement* e) {
+    return e->ElemType >= 5 ? e->TotalVertex : 2 * e->TotalVertex;
+}
+
+void Element_Record(Bytes& b, const BlockElement* e) {
+    const int32_t n = std::min<int32_t>(e->TotalVertex, Msr_Slots);
+    const int32_t slots = std::min<int32_t>(Slot_Count(e), Msr_Slots);
+    b.I32(slots);
+    const double damage = Msr_Element_Damage(e);
+    const double state = static_cast<double>(e->State);
+    for (int v = 0; v < Msr_Variable_Count; ++v) {
+        for (int j = 0; j < Msr_Slots; ++j) {
+            double value = 0.0;
+            if (j < slots) {
+                const BlockNode* node = e->Nodes[j % n];
+                if (v < 3)
+                    value = node->Displace[v];
+                else if (v < 9)
+                    value = node->Stress[v - 3];
+                else if (v < 15)
+                    value = node->Strain[v - 9];
+                else if (v == 15)
+                    value = damage;
+                else
+                    value = state;
+            }
+            b.F64(value);
+        }
+    }
+}
+
+template <class F>
+void For_Each_Element(F f) {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) f(e);
+}
+
+void Close_Stream() {
+    MsrFile_Close();
+}
+
+void Reset_Stream_To_Load() {
+    if (Msr_Result_File.file) std::fclose(Msr_Result_File.file);
+    Msr_Result_File = MsrResultFile{};
+}
+
+}  // namespace
+
+KELMOR_MODULE(result_stream) {
+    modules.AddLoadReset("result_stream", &Reset_Stream_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::ResultStream, &Close_Stream);
+    Driver_Hooks.WriteMsrMeshFile = &WriteMsrMeshFile;
+    Driver_Hooks.MsrFile_Open = &MsrFile_Open;
+}
+
+double Msr_Element_Damage(const BlockElement* e) {
+    double d = 0.0;
+    if (e->Tension0 > 0.0 && e->Cohesion0 > 0.0) {
+        d = 1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0);
+        d = std::clamp(d, 0.0, 1.0);
+    }
+    if ((e->Tension0 == 0.0 || e->Cohesion0 == 0.0) && e->State > 0) d = 1.0;
+    return d;
+}
+
+extern "C" {
+
+void MsrFile_WriteHeader(MsrResultFile* s) {
+    if (!s || !s->file) return;
+    s->elementCount = Total_Block_Num;
+    s->frameSize = int64_t(Msr_Record_Bytes) * s->elementCount + 24;
+    s->frameCount = 0;
+    Bytes b;
+    b.I64(0);
+    b.I64(0);
+    b.Text("ZoziRslt    1.03", 16);
+    b.I32(8);
+    b.I64(s->elementCount);
+    b.I32(Msr_Slots);
+    b.I32(Msr_Variable_Count);
+    b.I32(Msr_Variable_Count * Msr_Slots * 8);
+    b.I64(s->frameSize);
+    b.I32(0);
+    b.I64(0);
+    for (const char* name : Msr_Variable_Names) {
+        b.U8(0);
+        b.I16(static_cast<int16_t>(std::strlen(name)));
+        b.Text(name, std::strlen(name));
+    }
+    s->headerLength = static_cast<int64_t>(b.data.size());
+    for (int i = 0; i < 8; ++i) b.data[i] = static_cast<unsigned char>(uint64_t(s->headerLength) >> (8 * i));
+    Write_Or_Close(s, b, 0);
+}
+
+void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile* s) {
+    if (!s || !s->file) return;
+    // Frames keep the size the header announces: a frame of another element count (elements
+    // split or removed from the lists during the run) would make every later frame unreadable.
+    int64_t count = 0;
+    For_Each_Element([&](BlockElement*) { ++count; });
+    if (count != s->elementCount) {
+        Message_Buffer += tovrix::FormatC(
+            "Error! The model has %lld elements while the result stream holds %lld per frame; frame of step "
+            "%lld "
+            "is not written.\r\n",
+            static_cast<long long>(count), static_cast<long long>(s->elementCount),
+            static_cast<long long>(step));
+        Flush_Message_To_Host();
+        return;
+    }
+    Bytes b;
+    b.data.reserve(static_cast<size_t>(s->frameSize));
+    b.I32(stage);
+    b.I64(step);
+    b.F64(time);
+    b.I32(0);
+    For_Each_Element([&](BlockElement* e) { Element_Record(b, e); });
+    if (!Write_Or_Close(s, b, At_End)) return;
+    s->frameCount += 1;
+    Bytes c;
+    c.I64(s->frameCount);
+    if (!Write_Or_Close(s, c, 8)) return;
+    std::fseek(s->file, 0, SEEK_END);
+}
+
+void MsrFile_AppendFrame() {
+    MsrFile_WriteFrame(0, Iter_Now, Time_Now, &Msr_Result_File);
+}
+
+void MsrFile_Close() {
+    if (Msr_Result_File.file) std::fclose(Msr_Result_File.file);
+    Msr_Result_File.file = nullptr;
+}
+
+void MsrFile_Open() {
+    MsrFile_Close();
+    Msr_Result_File = MsrResultFile{};
+    Msr_Result_File.path = Work_File_Path("StonevaResult.msr");
+    Msr_Result_File.file = Open_Output_File(Msr_Result_File.path, "w+b");
+    MsrFile_WriteHeader(&Msr_Result_File);
+}
+
+void WriteMsrMeshFile() {
+    const BlockElement* first = Elem_List.first;
+    if (!first) return;
+    const std::string path = Work_File_Path("StonevaMesh.dat");
+    if (first->ElemType >= 5) {
+        if (Grid_To_AnsysZOZI_Entry) Grid_To_AnsysZOZI_Entry(path.c_str());
+        return;
+    }
+    WriteExtrudedMeshFile(path.c_str(), std::sqrt(first->Volume), 1);
+}
+
+int WriteExtrudedMeshFile(const char* path, double h, int32_t layers) {
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    const int32_t N = Total_Node_Num;
+    Out(f, "%d\t%d\n", (layers + 1) * N, layers * Total_Block_Num);
+    for (int32_t i = 0; i <= layers; ++i)
+        for (const BlockNode* n = Node_List.first; n; n = n->Next)
+            Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", i * N + n->Id, n->Coord[0], n->Coord[1],
+                n->Coord[2] + i * h);
+    for (int32_t i = 0; i < layers; ++i) {
+        const int32_t a = i * N, b = (i + 1) * N;
+        for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+            const int32_t* id = e->NodeIds;
+            const int32_t eid = i * Total_Block_Num + e->Id;
+            if (e->ElemType == 3)
+                Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", eid, id[0] + a, id[1] + a, id[2] + a,
+                    id[0] + b, id[1] + b, id[2] + b, id[2] + b, id[2] + b, e->Group);
+            else if (e->ElemType == 4)
+                Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", eid, id[0] + a, id[1] + a, id[2] + a,
+                    id[3] + a, id[0] + b, id[1] + b, id[2] + b, id[3] + b, e->Group);
+        }
+    }
+    return out.Close();
+}
+
+}  // extern "C"

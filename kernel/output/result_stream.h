@@ -1,0 +1,54 @@
+// The binary result stream "StonevaResult.msr": a header, then one frame per periodic output
+// with the node-wise displacement, stress, strain, damage and failure state of every block
+// element. Written field by field, little-endian, no padding. The stream state lives from the
+// first solve of a model (Msr_Out on) until the clear-all closes it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct BlockElement;
+
+struct MsrResultFile {
+    std::FILE* file = nullptr;
+    int64_t frameCount = 0;
+    int64_t headerLength = 0;
+    int64_t frameSize = 0;
+    int64_t elementCount = 0;  // element count announced by the header
+    std::string path;
+};
+
+extern MsrResultFile Msr_Result_File;
+
+inline constexpr int32_t Msr_Variable_Count = 17;
+inline constexpr int32_t Msr_Slots = 8;
+inline constexpr int32_t Msr_Record_Bytes = 4 + Msr_Variable_Count * Msr_Slots * 8;  // 1092
+inline constexpr int64_t Msr_Header_Bytes = 197;
+
+// Damage of an element from its cohesion and tension against their assigned values.
+double Msr_Element_Damage(const BlockElement* elem);
+
+// Mesh writer of three-dimensional models in the ANSYS list layout, provided by the model
+// set-up; null until it exists (no mesh file is then written for 3-D models).
+extern int (*Grid_To_AnsysZOZI_Entry)(const char* path);
+
+extern "C" {
+
+// Writes the header at the start of the stream's file; nothing when no file is open.
+void MsrFile_WriteHeader(MsrResultFile* stream);
+// Appends one frame and rewrites the frame count; nothing when no file is open.
+void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile* stream);
+// A frame of the open stream with stage 0, Iter_Now and Time_Now.
+void MsrFile_AppendFrame();
+// Closes the open stream.
+void MsrFile_Close();
+// Creates "StonevaResult.msr" in the work folder and writes its header (run preparation).
+void MsrFile_Open();
+// "StonevaMesh.dat": the 3-D mesh, or the 2-D mesh extruded into one layer.
+void WriteMsrMeshFile();
+// A 2-D mesh extruded into layers of thickness h, ANSYS list layout. 0, or -1 when the file
+// cannot be written.
+int WriteExtrudedMeshFile(const char* path, double h, int32_t layers);
+
+}  // extern "C"

@@ -1,0 +1,54 @@
+#include "platform/dynamic_library.h"
+
+#include <dlfcn.h>
+
+#include <utility>
+
+namespace tovrix {
+
+DynamicLibrary::~DynamicLibrary() { Close(); }
+
+DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
+    : m_pHandle(std::exchange(other.m_pHandle, nullptr)),
+      m_strPath(std::move(other.m_strPath)),
+      m_strError(std::move(other.m_strError)) {}
+
+DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_pHandle = std::exchange(other.m_pHandle, nullptr);
+        m_strPath = std::move(other.m_strPath);
+        m_strError = std::move(other.m_strError);
+    }
+    return *this;
+}
+
+bool DynamicLibrary::Open(const std::string& absolutePath) {
+    Close();
+    m_strError.clear();
+    if (absolutePath.empty() || absolutePath[0] != '/') {
+        m_strError = "not an absolute path: " + absolutePath;
+        return false;
+    }
+    m_pHandle = dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_pHandle) {
+        const char* text = dlerror();
+        m_strError = text ? text : "cannot load " + absolutePath;
+        return false;
+    }
+    m_strPath = absolutePath;
+    return true;
+}
+
+void DynamicLibrary::Close() {
+    if (m_pHandle) dlclose(m_pHandle);
+    m_pHandle = nullptr;
+    m_strPath.clear();
+}
+
+void* DynamicLibrary::Symbol(const char* name) const {
+    if (!m_pHandle) return nullptr;
+    return dlsym(m_pHandle, name);
+}
+
+}  // namespace tovrix

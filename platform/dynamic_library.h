@@ -1,0 +1,36 @@
+// A shared library loaded by explicit path (never through the search path). The object owns
+// the handle; destroying it unloads the library, so nothing of it may be used afterwards.
+#pragma once
+
+#include <string>
+
+namespace tovrix {
+
+class DynamicLibrary {
+public:
+    DynamicLibrary() = default;
+    ~DynamicLibrary();
+    DynamicLibrary(DynamicLibrary&& other) noexcept;
+    DynamicLibrary& operator=(DynamicLibrary&& other) noexcept;
+    DynamicLibrary(const DynamicLibrary&) = delete;
+    DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+    // Loads the library at an absolute path. False (with Error()) for a relative path or a
+    // library that cannot be loaded; a library already open is closed first.
+    bool Open(const std::string& absolutePath);
+    void Close();
+    bool IsOpen() const { return m_pHandle != nullptr; }
+
+    // Address of an exported symbol, or null.
+    void* Symbol(const char* name) const;
+
+    const std::string& Path() const { return m_strPath; }
+    const std::string& Error() const { return m_strError; }
+
+private:
+    void* m_pHandle = nullptr;
+    std::string m_strPath;
+    std::string m_strError;
+};
+
+}  // namespace tovrix

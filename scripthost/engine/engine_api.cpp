@@ -1,0 +1,936 @@
+// The hosting interface over SpiderMonkey 102: the one source of the tree that includes the
+// engine's headers.
+#include "scripthost/engine/engine_api.h"
+
+#include <pthread.h>
+
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <js/Array.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Equality.h>
+#include <js/Exception.h>
+#include <js/Initialization.h>
+#include <js/Interrupt.h>
+#include <js/SavedFrameAPI.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+#include <js/String.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/utf.h"
+
+namespace {
+
+using tovrix::Utf16ToUtf8;
+using tovrix::Utf8ToUtf16;
+
+// One value handle: a persistent root, traced by minor and major collections alike and written
+// without barriers. The text cache backs JsStringToPointer.
+struct Slot {
+    JS::PersistentRooted<JS::Value> value;
+    std::uint64_t serial = 0;  // which push filled the slot: a text cache of another push is stale
+    std::unique_ptr<std::pair<std::uint64_t, std::u16string>> text;
+};
+
+struct Runtime;
+
+struct Context {
+    Runtime* runtime = nullptr;
+    std::unique_ptr<JS::PersistentRooted<JSObject*>> global;
+};
+
+struct ExternalData {
+    void* data;
+    JsFinalizeCallback finalize;
+};
+
+struct Runtime {
+    JSContext* cx = nullptr;
+    std::thread::id owner;
+
+    // Handle slots: blocks never move, a stack top marks the live ones.
+    static constexpr std::size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Slot[]>> blocks;
+    std::size_t top = 0;
+    std::uint64_t pushes = 0;
+
+    // The pending exception of the interface. While a native callback runs, exceptions are
+    // kept here and handed to the engine when it returns.
+    std::unique_ptr<JS::PersistentRooted<JS::Value>> pending;
+    bool hasPending = false;
+    std::u16string pendingFile;
+    unsigned pendingLine = 0;
+    std::u16string lastFile;
+    unsigned lastLine = 0;
+
+    std::vector<std::pair<JsNativeFunction, void*>> natives;
+    std::map<std::pair<JsNativeFunction, void*>, int> nativeIndex;
+    std::unordered_map<std::u16string, std::unique_ptr<JS::PersistentRooted<jsid>>> ids;
+    std::list<Context> contexts;
+    Context* current = nullptr;
+    JS::Realm* outerRealm = nullptr;
+
+    std::mutex interruptLock;  // guards cx against disposal while another thread interrupts
+    JsInterruptCallback onInterrupt = nullptr;
+    void* interruptState = nullptr;
+
+    Slot* Push(const JS::Value& v) {
+        const std::size_t block = top / kBlock;
+        if (block == blocks.size()) {
+            std::unique_ptr<Slot[]> slots(new Slot[kBlock]);
+            for (std::size_t i = 0; i < kBlock; ++i) slots[i].value.init(cx);
+            blocks.push_back(std::move(slots));
+        }
+        Slot* slot = &blocks[block][top % kBlock];
+        slot->value.set(v);
+        slot->serial = ++pushes;
+        ++top;
+        return slot;
+    }
+    // Released slots are cleared so that they keep nothing alive.
+    void PopTo(std::size_t mark) {
+        while (top > mark) {
+            --top;
+            blocks[top / kBlock][top % kBlock].value.setUndefined();
+        }
+    }
+};
+
+thread_local Context* tCurrent = nullptr;
+
+Slot* AsSlot(JsValueRef ref) { return static_cast<Slot*>(ref); }
+
+// The current runtime, or an error code when the call cannot be made here.
+JsErrorCode CurrentRuntime(Runtime*& rt) {
+    if (!tCurrent) return JsErrorNoCurrentContext;
+    rt = tCurrent->runtime;
+    return JsNoError;
+}
+
+#define API_CURRENT(rt)                                 \
+    Runtime* rt = nullptr;                               \
+    if (JsErrorCode c_ = CurrentRuntime(rt); c_ != 0) return c_;
+
+#define API_NOT_NULL(p) \
+    if (!(p)) return JsErrorNullArgument;
+
+std::u16string CopyString(JSContext* cx, JSString* str) {
+    std::u16string out(JS_GetStringLength(str), u'\0');
+    if (!out.empty() && !JS_CopyStringChars(cx, mozilla::Range<char16_t>(out.data(), out.size()), str))
+        out.clear();
+    return out;
+}
+
+// Location of an exception: an Error's own file and line, else the stack where it was thrown.
+void LocateException(JSContext* cx, JS::HandleValue exception, JS::HandleObject stack, std::u16string& file,
+                     unsigned& line) {
+    file.clear();
+    line = 0;
+    if (exception.isObject()) {
+        JS::RootedObject obj(cx, &exception.toObject());
+        if (JSErrorReport* report = JS_ErrorFromException(cx, obj)) {
+            if (report->filename) file = Utf8ToUtf16(report->filename);
+            line = report->lineno;
+            return;
+        }
+    }
+    if (stack) {
+        JS::RootedString source(cx);
+        uint32_t frameLine = 0;
+        JSPrincipals* principals = nullptr;
+        if (JS::GetSavedFrameSource(cx, principals, stack, &source) == JS::SavedFrameResult::Ok && source)
+            file = CopyString(cx, source);
+        if (JS::GetSavedFrameLine(cx, principals, stack, &frameLine) == JS::SavedFrameResult::Ok)
+            line = frameLine;
+    }
+}
+
+void SetPending(Runtime* rt, JS::HandleValue exception, JS::HandleObject stack) {
+    rt->pending->set(exception);
+    rt->hasPending = true;
+    LocateException(rt->cx, exception, stack, rt->pendingFile, rt->pendingLine);
+}
+
+// Moves the engine's pending exception into the interface. Without one the script was
+// terminated (an uncatchable stop).
+JsErrorCode TakeEngineException(Runtime* rt, JsErrorCode code = JsErrorScriptException) {
+    JSContext* cx = rt->cx;
+    if (!JS_IsExceptionPending(cx)) return rt->hasPending ? code : JsErrorScriptTerminated;
+    JS::ExceptionStack es(cx);
+    if (!JS::StealPendingExceptionStack(cx, &es)) {
+        JS_ClearPendingException(cx);
+        return JsErrorFatal;
+    }
+    if (!rt->hasPending) SetPending(rt, es.exception(), es.stack());
+    return code;
+}
+
+// Hands the interface's pending exception to the engine (at a native's return).
+void GivePendingToEngine(Runtime* rt) {
+    JS::RootedValue exception(rt->cx, rt->pending->get());
+    rt->hasPending = false;
+    rt->pending->setUndefined();
+    JS_SetPendingException(rt->cx, exception, JS::ExceptionStackBehavior::DoNotCapture);
+}
+
+// An Error with the message, located at the running script's current line.
+bool MakeError(JSContext* cx, JS::HandleString message, JS::MutableHandleValue error) {
+    JS::AutoFilename filename;
+    unsigned line = 0, column = 0;
+    JS::RootedString file(cx, JS_GetEmptyString(cx));
+    if (JS::DescribeScriptedCaller(cx, &filename, &line, &column) && filename.get())
+        file = JS_NewStringCopyZ(cx, filename.get());
+    if (!file) return false;
+    JS::RootedObject stack(cx);
+    if (!JS::CaptureCurrentStack(cx, &stack)) JS_ClearPendingException(cx);
+    return JS::CreateError(cx, JSEXN_ERR, stack, file, line, column, nullptr, message, JS::NothingHandleValue,
+                           error);
+}
+
+// Raises a C++ failure as a script Error unless an exception is pending already.
+void RaiseNativeFailure(Runtime* rt, const std::u16string& text) {
+    if (rt->hasPending) return;
+    JSContext* cx = rt->cx;
+    JS::RootedString message(cx, JS_NewUCStringCopyN(cx, text.data(), text.size()));
+    JS::RootedValue error(cx);
+    if (message && MakeError(cx, message, &error)) {
+        JS::RootedObject noStack(cx);
+        SetPending(rt, error, noStack);
+    } else {
+        TakeEngineException(rt);
+    }
+}
+
+bool Dispatch(JSContext* cx, unsigned argc, JS::Value* vp, int index) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Runtime* rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
+    const auto [function, state] = rt->natives[static_cast<std::size_t>(index)];
+    if (argc >= 0xFFFF) {
+        JS_ReportErrorASCII(cx, "too many arguments");
+        return false;
+    }
+    const std::size_t mark = rt->top;
+    JsValueRef result = nullptr;
+    try {
+        const unsigned count = argc + 1;
+        JsValueRef local[16];
+        std::vector<JsValueRef> heap;
+        JsValueRef* argv = local;
+        if (count > 16) {
+            heap.resize(count);
+            argv = heap.data();
+        }
+        const bool constructing = args.isConstructing();
+        argv[0] = rt->Push(constructing ? JS::UndefinedValue() : args.thisv());
+        for (unsigned i = 0; i < argc; ++i) argv[i + 1] = rt->Push(args[i]);
+        JsValueRef callee = rt->Push(JS::ObjectValue(args.callee()));
+        result = function(callee, constructing, argv, static_cast<unsigned short>(count), state);
+    } catch (const std::bad_alloc&) {
+        RaiseNativeFailure(rt, u"out of memory");
+        result = nullptr;
+    } catch (const std::exception& e) {
+        RaiseNativeFailure(rt, Utf8ToUtf16(e.what()));
+        result = nullptr;
+    } catch (...) {
+        RaiseNativeFailure(rt, u"native function failed");
+        result = nullptr;
+    }
+    args.rval().set(result ? AsSlot(result)->value.get() : JS::UndefinedValue());
+    rt->PopTo(mark);
+    if (rt->hasPending) {
+        GivePendingToEngine(rt);
+        return false;
+    }
+    return true;
+}
+
+// Natives beyond the pool carry their index in a reserved slot of the function.
+bool ReservedTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    return Dispatch(cx, argc, vp, js::GetFunctionNativeReserved(&args.callee(), 0).toInt32());
+}
+
+// One plain engine native per index for the first natives of a runtime: plain functions take
+// the engine's fast call path, functions with reserved slots do not.
+constexpr int kPooledNatives = 2048;
+
+template <int N>
+bool PooledTrampoline(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return Dispatch(cx, argc, vp, N);
+}
+
+template <int... I>
+constexpr std::array<JSNative, sizeof...(I)> MakePool(std::integer_sequence<int, I...>) {
+    return {&PooledTrampoline<I>...};
+}
+
+constexpr std::array<JSNative, kPooledNatives> kPool = MakePool(std::make_integer_sequence<int, kPooledNatives>{});
+
+bool InterruptTrampoline(JSContext* cx) {
+    Runtime* rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
+    if (!rt || !rt->onInterrupt) return true;
+    const std::size_t mark = rt->top;
+    bool goOn = true;
+    try {
+        goOn = rt->onInterrupt(rt->interruptState);
+    } catch (...) {
+        RaiseNativeFailure(rt, u"interrupt handler failed");
+    }
+    rt->PopTo(mark);
+    if (rt->hasPending) {
+        GivePendingToEngine(rt);
+        return false;
+    }
+    return goOn;
+}
+
+void FinalizeExternal(JS::GCContext*, JSObject* obj) {
+    const JS::Value& v = JS::GetReservedSlot(obj, 0);
+    if (v.isUndefined()) return;
+    auto* ext = static_cast<ExternalData*>(v.toPrivate());
+    if (ext->finalize) ext->finalize(ext->data);
+    delete ext;
+}
+
+const JSClassOps kExternalOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FinalizeExternal,
+                                 nullptr, nullptr, nullptr};
+const JSClass kExternalClass = {"Object", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                                &kExternalOps, nullptr, nullptr, nullptr};
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+std::once_flag gInitOnce;
+bool gInitOk = false;
+std::atomic<int> gLiveRuntimes{0};
+
+// The engine's process-wide state ends with this library, after the last runtime.
+struct EngineShutdown {
+    ~EngineShutdown() {
+        if (gInitOk && gLiveRuntimes.load() == 0) JS_ShutDown();
+    }
+} gEngineShutdown;
+
+// Half of this thread's stack for the engine's recursion limit.
+std::size_t StackQuota() {
+    std::size_t size = 8u << 20;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        std::size_t s = 0;
+        if (pthread_attr_getstacksize(&attr, &s) == 0 && s > 0) size = s;
+        pthread_attr_destroy(&attr);
+    }
+    return size / 2;
+}
+
+JsErrorCode ToObject(JsValueRef ref, JS::MutableHandleObject obj) {
+    if (!ref) return JsErrorNullArgument;
+    const JS::Value& v = AsSlot(ref)->value.get();
+    if (!v.isObject()) return JsErrorArgumentNotObject;
+    obj.set(&v.toObject());
+    return JsNoError;
+}
+
+JsErrorCode PushResult(Runtime* rt, const JS::Value& v, JsValueRef* out) {
+    try {
+        *out = rt->Push(v);
+    } catch (const std::bad_alloc&) {
+        return JsErrorOutOfMemory;
+    }
+    return JsNoError;
+}
+
+}  // namespace
+
+JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRuntimeHandle* runtime) {
+    API_NOT_NULL(runtime);
+    *runtime = nullptr;
+    std::call_once(gInitOnce, [] { gInitOk = JS_Init(); });
+    if (!gInitOk) return JsErrorFatal;
+    auto rt = std::make_unique<Runtime>();
+    rt->cx = JS_NewContext(JS::DefaultHeapMaxBytes);
+    if (!rt->cx) return JsErrorOutOfMemory;
+    JS_SetNativeStackQuota(rt->cx, StackQuota());
+    if (!JS::InitSelfHostedCode(rt->cx)) {
+        JS_DestroyContext(rt->cx);
+        return JsErrorFatal;
+    }
+    rt->owner = std::this_thread::get_id();
+    JS_SetContextPrivate(rt->cx, rt.get());
+    JS_AddInterruptCallback(rt->cx, InterruptTrampoline);
+    rt->pending = std::make_unique<JS::PersistentRooted<JS::Value>>(rt->cx);
+    *runtime = rt.release();
+    ++gLiveRuntimes;
+    return JsNoError;
+}
+
+JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
+    API_NOT_NULL(runtime);
+    auto* rt = static_cast<Runtime*>(runtime);
+    if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
+    if (rt->current) return JsErrorRuntimeInUse;
+    {
+        std::lock_guard<std::mutex> guard(rt->interruptLock);
+        rt->PopTo(0);
+        rt->blocks.clear();
+        rt->pending.reset();
+        rt->ids.clear();
+        rt->contexts.clear();
+        JS_DestroyContext(rt->cx);
+        rt->cx = nullptr;
+    }
+    delete rt;
+    --gLiveRuntimes;
+    return JsNoError;
+}
+
+JsErrorCode JsCreateContext(JsRuntimeHandle runtime, void*, JsContextRef* newContext) {
+    API_NOT_NULL(runtime);
+    API_NOT_NULL(newContext);
+    auto* rt = static_cast<Runtime*>(runtime);
+    if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
+    JS::RealmOptions options;
+    JS::RootedObject global(rt->cx,
+                            JS_NewGlobalObject(rt->cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+    if (!global) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    Context& ctx = rt->contexts.emplace_back();
+    ctx.runtime = rt;
+    ctx.global = std::make_unique<JS::PersistentRooted<JSObject*>>(rt->cx, global);
+    *newContext = &ctx;
+    return JsNoError;
+}
+
+JsErrorCode JsSetCurrentContext(JsContextRef context) {
+    auto* ctx = static_cast<Context*>(context);
+    if (ctx && ctx->runtime->owner != std::this_thread::get_id()) return JsErrorWrongThread;
+    if (tCurrent) {
+        Runtime* old = tCurrent->runtime;
+        JS::LeaveRealm(old->cx, old->outerRealm);
+        old->current = nullptr;
+        tCurrent = nullptr;
+    }
+    if (ctx) {
+        Runtime* rt = ctx->runtime;
+        rt->outerRealm = JS::EnterRealm(rt->cx, ctx->global->get());
+        rt->current = ctx;
+        tCurrent = ctx;
+    }
+    return JsNoError;
+}
+
+JsErrorCode JsGetCurrentContext(JsContextRef* currentContext) {
+    API_NOT_NULL(currentContext);
+    *currentContext = tCurrent;
+    return JsNoError;
+}
+
+JsErrorCode JsIdle(unsigned int* nextIdleTick) {
+    if (nextIdleTick) *nextIdleTick = 0;
+    return JsErrorIdleNotEnabled;
+}
+
+JsErrorCode JsStartDebugging(void*) { return JsErrorNotImplemented; }
+
+JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback callback, void* callbackState) {
+    API_NOT_NULL(runtime);
+    auto* rt = static_cast<Runtime*>(runtime);
+    if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
+    rt->onInterrupt = callback;
+    rt->interruptState = callbackState;
+    return JsNoError;
+}
+
+JsErrorCode JsRequestInterrupt(JsRuntimeHandle runtime) {
+    API_NOT_NULL(runtime);
+    auto* rt = static_cast<Runtime*>(runtime);
+    std::lock_guard<std::mutex> guard(rt->interruptLock);
+    if (rt->cx) JS_RequestInterruptCallback(rt->cx);
+    return JsNoError;
+}
+
+JsErrorCode JsRunScript(const char16_t* script, JsSourceContext, const char16_t* sourceUrl, JsValueRef* result) {
+    API_CURRENT(rt);
+    API_NOT_NULL(script);
+    if (result) *result = nullptr;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JSContext* cx = rt->cx;
+    const std::string url = sourceUrl ? Utf16ToUtf8(sourceUrl) : std::string();
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(url.c_str(), 1);
+    JS::SourceText<char16_t> source;
+    if (!source.init(cx, script, std::char_traits<char16_t>::length(script), JS::SourceOwnership::Borrowed))
+        return TakeEngineException(rt, JsErrorOutOfMemory);
+    JS::RootedScript compiled(cx, JS::Compile(cx, options, source));
+    if (!compiled) return TakeEngineException(rt, JsErrorScriptCompile);
+    JS::RootedValue value(cx);
+    if (!JS_ExecuteScript(cx, compiled, &value)) return TakeEngineException(rt);
+    if (result) return PushResult(rt, value, result);
+    return JsNoError;
+}
+
+JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned short argumentCount,
+                           JsValueRef* result) {
+    API_CURRENT(rt);
+    API_NOT_NULL(function);
+    if (result) *result = nullptr;
+    if (argumentCount == 0 || !arguments) return JsErrorInvalidArgument;  // `this` is required
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JSContext* cx = rt->cx;
+    JS::RootedValue callee(cx, AsSlot(function)->value.get());
+    if (!callee.isObject() || !JS::IsCallable(&callee.toObject())) return JsErrorInvalidArgument;
+    JS::RootedValue thisv(cx, AsSlot(arguments[0])->value.get());
+    JS::RootedValueVector argv(cx);
+    for (unsigned i = 1; i < argumentCount; ++i) {
+        if (!arguments[i]) return JsErrorNullArgument;
+        if (!argv.append(AsSlot(arguments[i])->value.get())) return JsErrorOutOfMemory;
+    }
+    JS::RootedValue value(cx);
+    if (!JS::Call(cx, thisv, callee, JS::HandleValueArray(argv), &value)) return TakeEngineException(rt);
+    if (result) return PushResult(rt, value, result);
+    return JsNoError;
+}
+
+JsErrorCode JsHasException(bool* hasException) {
+    API_CURRENT(rt);
+    API_NOT_NULL(hasException);
+    *hasException = rt->hasPending;
+    return JsNoError;
+}
+
+JsErrorCode JsGetAndClearException(JsValueRef* exception) {
+    API_CURRENT(rt);
+    API_NOT_NULL(exception);
+    *exception = nullptr;
+    if (!rt->hasPending) return JsErrorInvalidArgument;
+    if (JsErrorCode c = PushResult(rt, rt->pending->get(), exception); c != 0) return c;
+    rt->hasPending = false;
+    rt->pending->setUndefined();
+    rt->lastFile = std::move(rt->pendingFile);
+    rt->lastLine = rt->pendingLine;
+    rt->pendingFile.clear();
+    rt->pendingLine = 0;
+    return JsNoError;
+}
+
+JsErrorCode JsSetException(JsValueRef exception) {
+    API_CURRENT(rt);
+    API_NOT_NULL(exception);
+    JS::RootedValue value(rt->cx, AsSlot(exception)->value.get());
+    JS::RootedObject stack(rt->cx);
+    if (!JS::CaptureCurrentStack(rt->cx, &stack)) JS_ClearPendingException(rt->cx);
+    SetPending(rt, value, stack);
+    return JsNoError;
+}
+
+JsErrorCode JsCreateError(JsValueRef message, JsValueRef* error) {
+    API_CURRENT(rt);
+    API_NOT_NULL(message);
+    API_NOT_NULL(error);
+    JSContext* cx = rt->cx;
+    const JS::Value& m = AsSlot(message)->value.get();
+    if (!m.isString()) return JsErrorInvalidArgument;
+    JS::RootedString text(cx, m.toString());
+    JS::RootedValue value(cx);
+    if (!MakeError(cx, text, &value)) {
+        JS_ClearPendingException(cx);
+        return JsErrorOutOfMemory;
+    }
+    return PushResult(rt, value, error);
+}
+
+JsErrorCode JsGetLastExceptionLocation(std::u16string* file, unsigned int* line) {
+    API_CURRENT(rt);
+    if (file) *file = rt->lastFile;
+    if (line) *line = rt->lastLine;
+    return JsNoError;
+}
+
+JsErrorCode JsGetGlobalObject(JsValueRef* globalObject) {
+    API_CURRENT(rt);
+    API_NOT_NULL(globalObject);
+    return PushResult(rt, JS::ObjectValue(*rt->current->global->get()), globalObject);
+}
+
+JsErrorCode JsCreateObject(JsValueRef* object) {
+    API_CURRENT(rt);
+    API_NOT_NULL(object);
+    JSObject* obj = JS_NewPlainObject(rt->cx);
+    if (!obj) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    return PushResult(rt, JS::ObjectValue(*obj), object);
+}
+
+JsErrorCode JsCreateArray(unsigned int length, JsValueRef* result) {
+    API_CURRENT(rt);
+    API_NOT_NULL(result);
+    JSObject* obj = JS::NewArrayObject(rt->cx, length);
+    if (!obj) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    return PushResult(rt, JS::ObjectValue(*obj), result);
+}
+
+JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackState, JsValueRef* function) {
+    API_CURRENT(rt);
+    API_NOT_NULL(nativeFunction);
+    API_NOT_NULL(function);
+    const auto key = std::make_pair(nativeFunction, callbackState);
+    int index;
+    if (auto it = rt->nativeIndex.find(key); it != rt->nativeIndex.end()) {
+        index = it->second;
+    } else {
+        index = static_cast<int>(rt->natives.size());
+        rt->natives.push_back(key);
+        rt->nativeIndex.emplace(key, index);
+    }
+    const bool pooled = index < kPooledNatives;
+    JSFunction* fn = pooled ? JS_NewFunction(rt->cx, kPool[static_cast<std::size_t>(index)], 0, 0, nullptr)
+                            : js::NewFunctionWithReserved(rt->cx, ReservedTrampoline, 0, 0, nullptr);
+    if (!fn) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    JSObject* obj = JS_GetFunctionObject(fn);
+    if (!pooled) js::SetFunctionNativeReserved(obj, 0, JS::Int32Value(index));
+    return PushResult(rt, JS::ObjectValue(*obj), function);
+}
+
+JsErrorCode JsCreateExternalObject(void* data, JsFinalizeCallback finalizeCallback, JsValueRef* object) {
+    API_CURRENT(rt);
+    API_NOT_NULL(object);
+    JSObject* obj = JS_NewObject(rt->cx, &kExternalClass);
+    if (!obj) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    JS::SetReservedSlot(obj, 0, JS::PrivateValue(new ExternalData{data, finalizeCallback}));
+    return PushResult(rt, JS::ObjectValue(*obj), object);
+}
+
+JsErrorCode JsGetExternalData(JsValueRef object, void** externalData) {
+    API_CURRENT(rt);
+    API_NOT_NULL(externalData);
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    if (JS::GetClass(obj) != &kExternalClass) return JsErrorInvalidArgument;
+    *externalData = static_cast<ExternalData*>(JS::GetReservedSlot(obj, 0).toPrivate())->data;
+    return JsNoError;
+}
+
+JsErrorCode JsGetPropertyIdFromName(const char16_t* name, JsPropertyIdRef* propertyId) {
+    API_CURRENT(rt);
+    API_NOT_NULL(name);
+    API_NOT_NULL(propertyId);
+    std::u16string key(name);
+    if (auto it = rt->ids.find(key); it != rt->ids.end()) {
+        *propertyId = it->second.get();
+        return JsNoError;
+    }
+    JSContext* cx = rt->cx;
+    JS::RootedString atom(cx, JS_AtomizeUCStringN(cx, key.data(), key.size()));
+    JS::RootedId id(cx);
+    if (!atom || !JS_StringToId(cx, atom, &id)) {
+        JS_ClearPendingException(cx);
+        return JsErrorOutOfMemory;
+    }
+    auto stored = std::make_unique<JS::PersistentRooted<jsid>>(cx, id);
+    *propertyId = stored.get();
+    rt->ids.emplace(std::move(key), std::move(stored));
+    return JsNoError;
+}
+
+JsErrorCode JsGetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef* value) {
+    API_CURRENT(rt);
+    API_NOT_NULL(propertyId);
+    API_NOT_NULL(value);
+    *value = nullptr;
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedId id(rt->cx, static_cast<JS::PersistentRooted<jsid>*>(propertyId)->get());
+    JS::RootedValue v(rt->cx);
+    if (!JS_GetPropertyById(rt->cx, obj, id, &v)) return TakeEngineException(rt);
+    return PushResult(rt, v, value);
+}
+
+JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef value, bool) {
+    API_CURRENT(rt);
+    API_NOT_NULL(propertyId);
+    API_NOT_NULL(value);
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedId id(rt->cx, static_cast<JS::PersistentRooted<jsid>*>(propertyId)->get());
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    if (!JS_SetPropertyById(rt->cx, obj, id, v)) return TakeEngineException(rt);
+    return JsNoError;
+}
+
+JsErrorCode JsHasProperty(JsValueRef object, JsPropertyIdRef propertyId, bool* hasProperty) {
+    API_CURRENT(rt);
+    API_NOT_NULL(propertyId);
+    API_NOT_NULL(hasProperty);
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedId id(rt->cx, static_cast<JS::PersistentRooted<jsid>*>(propertyId)->get());
+    if (!JS_HasPropertyById(rt->cx, obj, id, hasProperty)) return TakeEngineException(rt);
+    return JsNoError;
+}
+
+JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef* result) {
+    API_CURRENT(rt);
+    API_NOT_NULL(index);
+    API_NOT_NULL(result);
+    *result = nullptr;
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
+    JS::RootedId id(rt->cx);
+    JS::RootedValue v(rt->cx);
+    if (!JS_ValueToId(rt->cx, key, &id) || !JS_GetPropertyById(rt->cx, obj, id, &v)) return TakeEngineException(rt);
+    return PushResult(rt, v, result);
+}
+
+JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef value) {
+    API_CURRENT(rt);
+    API_NOT_NULL(index);
+    API_NOT_NULL(value);
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    JS::RootedId id(rt->cx);
+    if (!JS_ValueToId(rt->cx, key, &id) || !JS_SetPropertyById(rt->cx, obj, id, v)) return TakeEngineException(rt);
+    return JsNoError;
+}
+
+JsErrorCode JsGetUndefinedValue(JsValueRef* undefinedValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(undefinedValue);
+    return PushResult(rt, JS::UndefinedValue(), undefinedValue);
+}
+
+JsErrorCode JsGetNullValue(JsValueRef* nullValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(nullValue);
+    return PushResult(rt, JS::NullValue(), nullValue);
+}
+
+JsErrorCode JsGetTrueValue(JsValueRef* trueValue) { return JsBoolToBoolean(true, trueValue); }
+JsErrorCode JsGetFalseValue(JsValueRef* falseValue) { return JsBoolToBoolean(false, falseValue); }
+
+JsErrorCode JsGetValueType(JsValueRef value, JsValueType* type) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(type);
+    const JS::Value& v = AsSlot(value)->value.get();
+    if (v.isUndefined()) *type = JsUndefined;
+    else if (v.isNull()) *type = JsNull;
+    else if (v.isNumber()) *type = JsNumber;
+    else if (v.isString()) *type = JsString;
+    else if (v.isBoolean()) *type = JsBoolean;
+    else if (v.isSymbol()) *type = JsSymbol;
+    else if (v.isBigInt()) *type = JsBigInt;
+    else {
+        JS::RootedObject obj(rt->cx, &v.toObject());
+        bool isArray = false;
+        if (JS::IsCallable(obj)) *type = JsFunction;
+        else if (JS::IsArrayObject(rt->cx, obj, &isArray) && isArray) *type = JsArray;
+        else if (JS_ErrorFromException(rt->cx, obj)) *type = JsError;
+        else *type = JsObject;
+        JS_ClearPendingException(rt->cx);
+    }
+    return JsNoError;
+}
+
+JsErrorCode JsStrictEquals(JsValueRef object1, JsValueRef object2, bool* result) {
+    API_CURRENT(rt);
+    API_NOT_NULL(object1);
+    API_NOT_NULL(object2);
+    API_NOT_NULL(result);
+    JS::RootedValue a(rt->cx, AsSlot(object1)->value.get()), b(rt->cx, AsSlot(object2)->value.get());
+    if (!JS::StrictlyEqual(rt->cx, a, b, result)) return TakeEngineException(rt);
+    return JsNoError;
+}
+
+JsErrorCode JsBoolToBoolean(bool value, JsValueRef* booleanValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(booleanValue);
+    return PushResult(rt, JS::BooleanValue(value), booleanValue);
+}
+
+JsErrorCode JsBooleanToBool(JsValueRef value, bool* boolValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(boolValue);
+    const JS::Value& v = AsSlot(value)->value.get();
+    if (!v.isBoolean()) return JsErrorInvalidArgument;
+    *boolValue = v.toBoolean();
+    return JsNoError;
+}
+
+JsErrorCode JsDoubleToNumber(double doubleValue, JsValueRef* value) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    return PushResult(rt, JS::NumberValue(doubleValue), value);
+}
+
+JsErrorCode JsIntToNumber(int intValue, JsValueRef* value) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    return PushResult(rt, JS::Int32Value(intValue), value);
+}
+
+JsErrorCode JsNumberToDouble(JsValueRef value, double* doubleValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(doubleValue);
+    const JS::Value& v = AsSlot(value)->value.get();
+    if (!v.isNumber()) return JsErrorInvalidArgument;
+    *doubleValue = v.toNumber();
+    return JsNoError;
+}
+
+JsErrorCode JsPointerToString(const char16_t* stringValue, std::size_t stringLength, JsValueRef* value) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    if (!stringValue && stringLength) return JsErrorNullArgument;
+    JSString* str = stringLength ? JS_NewUCStringCopyN(rt->cx, stringValue, stringLength) : JS_GetEmptyString(rt->cx);
+    if (!str) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    return PushResult(rt, JS::StringValue(str), value);
+}
+
+JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, std::size_t* stringLength) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(stringValue);
+    API_NOT_NULL(stringLength);
+    Slot* slot = AsSlot(value);
+    if (!slot->value.get().isString()) return JsErrorInvalidArgument;
+    if (!slot->text) slot->text = std::make_unique<std::pair<std::uint64_t, std::u16string>>(0, u"");
+    auto& [serial, text] = *slot->text;
+    if (serial != slot->serial) {
+        JSString* str = slot->value.get().toString();
+        text.assign(JS_GetStringLength(str), u'\0');
+        if (!text.empty() && !JS_CopyStringChars(rt->cx, mozilla::Range<char16_t>(text.data(), text.size()), str)) {
+            JS_ClearPendingException(rt->cx);
+            text.clear();
+            serial = 0;
+            return JsErrorOutOfMemory;
+        }
+        serial = slot->serial;
+    }
+    *stringValue = text.c_str();
+    *stringLength = text.size();
+    return JsNoError;
+}
+
+JsErrorCode JsConvertValueToString(JsValueRef value, JsValueRef* stringValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(stringValue);
+    *stringValue = nullptr;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    JSString* str = JS::ToString(rt->cx, v);
+    if (!str) return TakeEngineException(rt);
+    return PushResult(rt, JS::StringValue(str), stringValue);
+}
+
+JsErrorCode JsConvertValueToNumber(JsValueRef value, JsValueRef* numberValue) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(numberValue);
+    *numberValue = nullptr;
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    double d = 0;
+    if (!JS::ToNumber(rt->cx, v, &d)) return TakeEngineException(rt);
+    return PushResult(rt, JS::NumberValue(d), numberValue);
+}
+
+JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {
+    API_CURRENT(rt);
+    API_NOT_NULL(value);
+    API_NOT_NULL(variant);
+    const JS::Value& v = AsSlot(value)->value.get();
+    VARIANT out;
+    if (v.isUndefined()) {
+        out.vt = VT_EMPTY;
+    } else if (v.isNull()) {
+        out.vt = VT_NULL;
+    } else if (v.isBoolean()) {
+        out = VARIANT::Bool(v.toBoolean());
+    } else if (v.isNumber()) {
+        const double d = v.toNumber();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -2147483648.0 && d <= 2147483647.0) {
+            out = VARIANT::Int(static_cast<std::int32_t>(d));
+        } else if (std::isfinite(d) && d == std::trunc(d) && d > 0 && d <= 4294967295.0) {
+            out.vt = VT_UI4;
+            out.llVal = static_cast<std::int64_t>(d);
+        } else {
+            out = VARIANT::Double(d);
+        }
+    } else if (v.isString()) {
+        out.vt = VT_BSTR;
+        out.bstrVal = CopyString(rt->cx, v.toString());
+    } else if (v.isObject()) {
+        out.vt = VT_DISPATCH;
+    } else {
+        return JsErrorInvalidArgument;  // symbols and big integers have no variant form
+    }
+    *variant = std::move(out);
+    return JsNoError;
+}
+
+JsErrorCode JsVariantToValue(const VARIANT* variant, JsValueRef* value) {
+    API_NOT_NULL(variant);
+    switch (variant->vt) {
+        case VT_EMPTY: return JsGetUndefinedValue(value);
+        case VT_NULL: return JsGetNullValue(value);
+        case VT_BOOL: return JsBoolToBoolean(variant->boolVal != VARIANT_FALSE, value);
+        case VT_I1: case VT_I2: case VT_I4: case VT_INT: case VT_I8:
+        case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT: case VT_UI8:
+            return JsDoubleToNumber(static_cast<double>(variant->llVal), value);
+        case VT_R4: case VT_R8: return JsDoubleToNumber(variant->dblVal, value);
+        case VT_BSTR: return JsPointerToString(variant->bstrVal.data(), variant->bstrVal.size(), value);
+        default: return JsErrorInvalidArgument;
+    }
+}
+
+JsHandleScope::JsHandleScope() : m_pRuntime(nullptr), m_nMark(0) {
+    if (tCurrent) {
+        m_pRuntime = tCurrent->runtime;
+        m_nMark = tCurrent->runtime->top;
+    }
+}
+
+JsHandleScope::~JsHandleScope() {
+    if (m_pRuntime) static_cast<Runtime*>(m_pRuntime)->PopTo(m_nMark);
+}

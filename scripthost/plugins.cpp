@@ -1,0 +1,65 @@
+#include "scripthost/plugins.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "scripthost/output_pane.h"
+
+int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
+                           const std::function<void(const std::string&)>& report) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".tpq" && it->is_regular_file(error))
+            paths.push_back(fs::absolute(it->path(), error).string());
+    }
+    std::sort(paths.begin(), paths.end());  // directory order is undefined
+
+    auto& funcs = CJsOutputWnd::GetGlobalFuncsRef();
+    auto& objects = CJsOutputWnd::GetMemberFuncsRef();
+    auto& pre = CJsOutputWnd::GetPreFuncsRef();
+    auto& post = CJsOutputWnd::GetPostFuncsRef();
+    int loaded = 0;
+    for (const std::string& path : paths) {
+        auto plugin = std::make_unique<Plugin>();
+        plugin->m_strPath = path;
+        if (!plugin->m_lib.Open(path)) {
+            if (report) report("Cannot load plug-in " + path + ": " + plugin->m_lib.Error());
+            continue;
+        }
+        auto init = reinterpret_cast<InitJsInterfaceFn>(plugin->m_lib.Symbol("InitJsInterface"));
+        if (!init) {
+            if (report) report("Plug-in " + path + " has no InitJsInterface entry.");
+            continue;
+        }
+        // Records of a refused plug-in would point into an unloaded library: drop them.
+        const std::size_t nFuncs = funcs.size(), nObjects = objects.size(), nPre = pre.size(), nPost = post.size();
+        int result = 0;
+        try {
+            result = init(common, &plugin->m_individual);
+        } catch (const std::exception& e) {
+            if (report) report("Plug-in " + path + " failed to start: " + e.what());
+            result = 0;
+        } catch (...) {
+            if (report) report("Plug-in " + path + " failed to start.");
+            result = 0;
+        }
+        if (result == 0) {
+            funcs.resize(std::min(funcs.size(), nFuncs));
+            objects.resize(std::min(objects.size(), nObjects));
+            pre.resize(std::min(pre.size(), nPre));
+            post.resize(std::min(post.size(), nPost));
+            continue;  // the library is unloaded with `plugin`
+        }
+        m_plugins.push_back(std::move(plugin));
+        ++loaded;
+    }
+    return loaded;
+}
+
+void CPluginSet::UnloadAll() {
+    // Latest first, the reverse of loading.
+    while (!m_plugins.empty()) m_plugins.pop_back();
+}

@@ -1,0 +1,39 @@
+// The ".tpq" plug-ins of a document: found in one folder, loaded in sorted file-name order,
+// each entered through InitJsInterface(IKernelCommon*, IKernelIndividual*). The set owns the
+// libraries and their per-plug-in records; unload only after the engine has stopped.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dynamic_library.h"
+#include "tovrix/kernel_common.h"
+
+typedef int (*InitJsInterfaceFn)(IKernelCommon*, IKernelIndividual*);
+
+class CPluginSet {
+public:
+    struct Plugin {
+        std::string m_strPath;
+        tovrix::DynamicLibrary m_lib;
+        IKernelIndividual m_individual;
+    };
+
+    CPluginSet() = default;
+    ~CPluginSet() { UnloadAll(); }
+    CPluginSet(const CPluginSet&) = delete;
+    CPluginSet& operator=(const CPluginSet&) = delete;
+
+    // Loads every "*.tpq" file of the folder. A library that fails to load, lacks the entry or
+    // whose entry returns 0 (or throws) is unloaded again, and the records it appended are
+    // removed. Problems are reported through `report`. Returns the number kept loaded.
+    int LoadFolder(const std::string& folder, IKernelCommon* common,
+                   const std::function<void(const std::string&)>& report);
+    void UnloadAll();
+    const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return m_plugins; }
+
+private:
+    std::vector<std::unique_ptr<Plugin>> m_plugins;
+};

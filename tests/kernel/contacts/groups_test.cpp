@@ -1,0 +1,85 @@
+#include "kernel/contacts/groups.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kernel/conditions/current_selection.h"
+#include "kernel/contacts/joint_model.h"
+
+namespace {
+
+using Groups = JointModel;
+
+TEST_F(Groups, CharacteristicLengthOfUnitCube) {
+    Brick(1, 1, 1, 1, 1, 1);
+    EXPECT_NEAR(Elem_Characteristic_Length(Elem_List.first), 1.0, 1e-12);
+    Group_1(4, 0.99, 1.01);
+    EXPECT_EQ(Elem_List.first->Group, 4);
+}
+
+TEST_F(Groups, PlaneSideIncludesTheOriginPlaneOnlyAbove) {
+    Brick(2, 1, 1, 2, 1, 1);  // centroids at x = 0.5 and 1.5
+    double n[3] = {2, 0, 0};
+    const double o[3] = {0.5, 0.5, 0.5};  // the first centroid itself: never chosen
+    Group_4(3, n, o, 1);
+    EXPECT_EQ(Elem_List.first->Group, 1);
+    EXPECT_EQ(Elem_List.first->Next->Group, 3);
+    const double o2[3] = {0.5, 0.0, 0.0};
+    Group_4(5, n, o2, 0);
+    EXPECT_EQ(Elem_List.first->Group, 1);  // on the plane: s = 0, not below
+}
+
+TEST_F(Groups, PlaneCutThroughSharedFaceChoosesBothNeighbours) {
+    Brick(2, 1, 1, 2, 1, 1);
+    const double n[3] = {1, 0, 0}, o[3] = {1.0, 0.3, 0.3};
+    Group_7(6, n, o, 1, 1);
+    EXPECT_EQ(Elem_List.first->Group, 6);
+    EXPECT_EQ(Elem_List.first->Next->Group, 6);
+}
+
+TEST_F(Groups, PatternedGroupingGivesEachCornerItsElement) {
+    Brick(2, 2, 1, 2, 2, 1);
+    random_block_group_cell_ball(1);
+    std::set<int32_t> groups;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) groups.insert(e->Group);
+    EXPECT_EQ(groups.size(), 4u);
+    EXPECT_EQ(*groups.begin(), 2);
+}
+
+TEST_F(Groups, FractionsSplitMainGroup) {
+    Brick(4, 4, 1, 4, 4, 1);
+    const double fractions[2] = {0.5, 0.5};
+    random_block_group_1(2, fractions, 1);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) EXPECT_TRUE(e->Group == 2 || e->Group == 3);
+}
+
+TEST_F(Groups, RigidSettersMarkElementsAndNodes) {
+    Brick(2, 1, 1, 2, 1, 1);
+    const double xr[2] = {0, 1}, yr[2] = {0, 1}, zr[2] = {0, 1};
+    Stiff_Wall_2(xr, yr, zr);
+    BlockElement* e = Elem_List.first;
+    EXPECT_EQ(e->IfRigid, 1);
+    EXPECT_EQ(e->Next->IfRigid, 0);
+    for (int32_t i = 0; i < e->TotalVertex; ++i) EXPECT_EQ(e->Nodes[i]->IfRigid, 1);
+    UnStiff_Wall_1(1);
+    EXPECT_EQ(e->IfRigid, 0);
+    EXPECT_EQ(e->Nodes[0]->IfRigid, 0);
+}
+
+bool Odd_Selection(SelectionCopy* out) {
+    out->Type = 7;
+    return true;
+}
+
+TEST_F(Groups, SelectionOfUnknownKindIsRefused) {
+    Brick(1, 1, 1, 1, 1, 1);
+    auto saved = Copy_Current_Selection;
+    Copy_Current_Selection = &Odd_Selection;
+    EXPECT_EQ(Group_By_Sel(9), -1);
+    EXPECT_EQ(Last_Message(), "No such selection type, please check!");
+    EXPECT_EQ(Elem_List.first->Group, 1);
+    Copy_Current_Selection = saved;
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "kernel/contacts/interfaces.h"
+
+#include <gtest/gtest.h>
+
+#include "kernel/conditions/current_selection.h"
+#include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/joint_model.h"
+#include "kernel/core/clear_all.h"
+
+namespace {
+
+using Interfaces = JointModel;
+
+int Active_Springs() {
+    int n = 0;
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next) n += s->Active == 1;
+    return n;
+}
+
+// A 2 x 2 x 2 brick (27 nodes) in two groups split at x = 1, jointed between them: the 9 nodes
+// of the plane are doubled (36 nodes) and the 4 faces on each side carry 4 springs each, all
+// bound to the face opposite with weight 1 on the coincident node.
+TEST_F(Interfaces, TwoGroupBrickJointedBetweenGroups) {
+    Brick(2, 2, 2, 2, 2, 2);
+    ASSERT_EQ(Total_Node_Num, 27);
+    Group_Box(2, 1, 2, 0, 2, 0, 2);
+    joint_face_3(1, 2);
+    EXPECT_EQ(JointFacesMarked, 1);
+    EXPECT_EQ(JointMeshUpdated, 0);
+    Update_Mesh_After_Joint_Cutting();
+    EXPECT_EQ(JointMeshUpdated, 1);
+    EXPECT_EQ(Total_Node_Num, 36);
+    EXPECT_EQ(Node_Vector.size(), 36u);
+    EXPECT_EQ(Total_Spring_Num, 32);
+    EXPECT_EQ(Count_Springs(), 32);
+    EXPECT_EQ(Spring_Vector.size(), 32u);
+    for (ContactSpring* s : Spring_Vector) {
+        EXPECT_EQ(s->InContact, 1);
+        EXPECT_EQ(s->Model, 1);
+        EXPECT_EQ(s->Kn, -1.0);
+        ASSERT_NE(s->TargetElem, nullptr);
+        EXPECT_NE(s->TargetElem->Group, s->Elem->Group);
+        double sum = 0.0;
+        for (double w : s->Weights) sum += w;
+        EXPECT_DOUBLE_EQ(sum, 1.0);
+        EXPECT_NE(s->TargetElem->Nodes[0], s->Node);
+    }
+}
+
+// Every face of every element marked: each of the 8 hexahedra owns its 8 nodes (64) and its
+// 6 faces carry 4 springs each (192). Interior springs are bound, boundary springs are not and
+// have lost their strength.
+TEST_F(Interfaces, FullyJointedBrickOwnsItsNodes) {
+    Brick(2, 2, 2, 2, 2, 2);
+    Group_Box(2, 1, 2, 0, 2, 0, 2);
+    joint_face_groupLU(1, 2);
+    Update_Mesh_After_Joint_Cutting();
+    EXPECT_EQ(Total_Node_Num, 64);
+    EXPECT_EQ(Total_Spring_Num, 192);
+    int bound = 0;
+    for (ContactSpring* s : Spring_Vector) {
+        bound += s->InContact == 1;
+        if (s->InContact == 0) {
+            EXPECT_EQ(s->Cohesion, 0.0);
+            EXPECT_EQ(s->Tension, 0.0);
+        }
+    }
+    EXPECT_EQ(bound, 12 * 2 * 4);  // 12 interior faces, seen from both sides
+    // Siblings: a corner spring of a hexahedron with three joint faces has two siblings.
+    for (ContactSpring* s : Spring_Vector) EXPECT_EQ(s->SiblingCount, 2);
+}
+
+// A second rebuild replaces the springs of the first; it never leaves two sets active.
+TEST_F(Interfaces, SecondRebuildKeepsOneSetOfSprings) {
+    Brick(2, 2, 2, 2, 2, 2);
+    Group_Box(2, 1, 2, 0, 2, 0, 2);
+    joint_face_3(1, 2);
+    Update_Mesh_After_Joint_Cutting();
+    Update_Mesh_After_Joint_Cutting();
+    EXPECT_EQ(Total_Spring_Num, 32);
+    EXPECT_EQ(Active_Springs(), 32);
+    EXPECT_EQ(Spring_Vector.size(), 32u);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        for (int32_t f = 0; f < e->TotalFace; ++f)
+            for (int32_t k = 0; k < e->Faces[f].NodeCount; ++k)
+                if (ContactSpring* s = e->Faces[f].Springs[k]) {
+                    EXPECT_EQ(s->Elem, e);
+                }
+}
+
+TEST_F(Interfaces, RebuildWithoutMarksDoesNothing) {
+    Brick(1, 1, 1, 1, 1, 1);
+    host.ClearRecords();
+    Update_Mesh_After_Joint_Cutting();
+    EXPECT_EQ(JointMeshUpdated, 0);
+    EXPECT_EQ(Total_Spring_Num, 0);
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+// Boundary marking splits no node; its springs sit on the mesh's own nodes.
+TEST_F(Interfaces, BoundaryMarkingSplitsNoNode) {
+    Brick(2, 1, 1, 2, 1, 1);
+    joint_face_boundary_1(1);
+    Update_Mesh_After_Joint_Cutting();
+    EXPECT_EQ(Total_Node_Num, 12);
+    EXPECT_EQ(Total_Spring_Num, 10 * 4);  // 5 boundary faces per element
+}
+
+struct PairCase {
+    int g1, g2;
+    int marked;  // marked faces of a 2 x 1 x 1 brick, element 1 in group 1, element 2 in group 2
+};
+
+class PairRule : public Interfaces, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(PairRule, MarksTheFacesOfTheRule) {
+    Brick(2, 1, 1, 2, 1, 1);
+    Group_Box(2, 1, 2, 0, 1, 0, 1);
+    joint_face_3(GetParam().g1, GetParam().g2);
+    int marked = 0;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        for (int32_t f = 0; f < e->TotalFace; ++f) marked += e->Faces[f].IfFree;
+    EXPECT_EQ(marked, GetParam().marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, PairRule,
+                         ::testing::Values(PairCase{1, 2, 2},     // the shared face, both sides
+                                           PairCase{1, 1, 6},     // every face of group 1
+                                           PairCase{1, 0, 5},     // boundary faces of group 1
+                                           PairCase{-1, -1, 2},   // between different groups
+                                           PairCase{0, 0, 10},    // same group: none shared; all boundary
+                                           PairCase{2, -1, 2}));  // touching group 2
+
+TEST_F(Interfaces, NormalAndBoxTestsAreStrict) {
+    Brick(1, 1, 1, 1, 1, 1);
+    double n[3] = {0, 0, 2};
+    joint_face_1(n);
+    int marked = 0;
+    BlockElement* e = Elem_List.first;
+    for (int32_t f = 0; f < e->TotalFace; ++f) marked += e->Faces[f].IfFree;
+    EXPECT_EQ(marked, 2);
+    EXPECT_DOUBLE_EQ(n[2], 1.0);  // normalised in place
+    // A centroid on a bound of joint_face_5 is not inside; bounds in either order.
+    joint_face_5(1.0, 0.0, 0.0, 1.0, 0.0, 0.5);
+    marked = 0;
+    for (int32_t f = 0; f < e->TotalFace; ++f) marked += e->Faces[f].IfFree;
+    EXPECT_EQ(marked, 2);
+}
+
+bool Face_Selection(SelectionCopy* out) {
+    out->Type = Selection_Faces;
+    out->Entries = {{0, 0}, {0, 9}, {5, 0}};
+    return true;
+}
+bool Element_Selection(SelectionCopy* out) {
+    out->Type = Selection_Elements;
+    out->Entries = {{0, 0}};
+    return true;
+}
+
+TEST_F(Interfaces, SelectionMarksFacesAndRefusesOtherTypes) {
+    Brick(1, 1, 1, 1, 1, 1);
+    auto saved = Copy_Current_Selection;
+    Copy_Current_Selection = &Element_Selection;
+    EXPECT_EQ(joint_face_sel(), -1);
+    EXPECT_EQ(Last_Message(), "Only face type is allowed for creating interface, please check!");
+    EXPECT_EQ(JointFacesMarked, 0);
+    Copy_Current_Selection = &Face_Selection;
+    EXPECT_EQ(joint_face_sel(), 0);  // entries beyond the element or its faces are skipped
+    EXPECT_EQ(Elem_List.first->Faces[0].IfFree, 1);
+    EXPECT_EQ(JointFacesMarked, 1);
+    Copy_Current_Selection = saved;
+}
+
+TEST_F(Interfaces, ClearAllFreesSpringsAndFlags) {
+    Brick(2, 2, 2, 2, 2, 2);
+    Group_Box(2, 1, 2, 0, 2, 0, 2);
+    joint_face_3(1, 2);
+    Update_Mesh_After_Joint_Cutting();
+    delete_all_dynamic_memory();
+    EXPECT_EQ(Total_Spring_Num, 0);
+    EXPECT_EQ(Spring_List.first, nullptr);
+    EXPECT_TRUE(Spring_Vector.empty());
+    EXPECT_EQ(JointFacesMarked, 0);
+    EXPECT_EQ(JointMeshUpdated, 0);
+}
+
+}  // namespace

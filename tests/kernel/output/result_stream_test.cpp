@@ -1,0 +1,270 @@
+#include "kernel/output/result_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kernel/core/modules.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/output/output_fixture.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// An independent reader of the stream layout: little-endian fields at fixed offsets.
+struct StreamReader {
+    std::string bytes;
+    size_t pos = 0;
+
+    uint64_t Raw(size_t at, int n) const {
+        uint64_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + size_t(i)));
+        return v;
+    }
+    int64_t I64(size_t at) const { return static_cast<int64_t>(Raw(at, 8)); }
+    int32_t I32(size_t at) const { return static_cast<int32_t>(Raw(at, 4)); }
+    int16_t I16(size_t at) const { return static_cast<int16_t>(Raw(at, 2)); }
+    double F64(size_t at) const {
+        const uint64_t u = Raw(at, 8);
+        double d;
+        std::memcpy(&d, &u, 8);
+        return d;
+    }
+};
+
+struct Header {
+    int64_t length, frames, elements, frameSize;
+    std::string magic;
+    int32_t floatBytes, valuesPer, variables, elementBytes, contactFlag;
+    int64_t contactCount;
+    std::vector<std::string> names;
+};
+
+Header Read_Header(const StreamReader& r) {
+    Header h{};
+    h.length = r.I64(0);
+    h.frames = r.I64(8);
+    h.magic = r.bytes.substr(16, 16);
+    h.floatBytes = r.I32(32);
+    h.elements = r.I64(36);
+    h.valuesPer = r.I32(44);
+    h.variables = r.I32(48);
+    h.elementBytes = r.I32(52);
+    h.frameSize = r.I64(56);
+    h.contactFlag = r.I32(64);
+    h.contactCount = r.I64(68);
+    size_t at = 76;
+    for (int32_t v = 0; v < h.variables; ++v) {
+        EXPECT_EQ(r.bytes.at(at), 0) << "value count byte";
+        const int16_t len = r.I16(at + 1);
+        h.names.push_back(r.bytes.substr(at + 3, size_t(len)));
+        at += 3 + size_t(len);
+    }
+    EXPECT_EQ(static_cast<int64_t>(at), h.length) << "the variable table ends where the first frame begins";
+    return h;
+}
+
+struct Frame {
+    int32_t stage;
+    int64_t step;
+    double time;
+    std::vector<int32_t> slots;
+    std::vector<std::vector<double>> values;  // per element, 17 x 8
+};
+
+Frame Read_Frame(const StreamReader& r, const Header& h, int64_t k) {
+    const size_t base = size_t(h.length + k * h.frameSize);
+    Frame f{r.I32(base), r.I64(base + 4), r.F64(base + 12), {}, {}};
+    EXPECT_EQ(r.I32(base + 20), 0);
+    for (int64_t e = 0; e < h.elements; ++e) {
+        const size_t rec = base + 24 + size_t(e) * 1092;
+        f.slots.push_back(r.I32(rec));
+        std::vector<double> v(136);
+        for (int i = 0; i < 136; ++i) v[size_t(i)] = r.F64(rec + 4 + size_t(i) * 8);
+        f.values.push_back(v);
+    }
+    return f;
+}
+
+class ResultStream : public OutputKernel {
+protected:
+    StreamReader Stream() const { return StreamReader{Read(folder / "StonevaResult.msr")}; }
+};
+
+// Variable v, slot j of an element record.
+double Slot(const Frame& f, size_t elem, int v, int j) {
+    return f.values[elem][size_t(v * 8 + j)];
+}
+
+TEST_F(ResultStream, HeaderAndFramesHaveTheStoredLayout) {
+    Tet_And_Hex();
+    Mark_Nodes();
+    MsrFile_Open();
+    const int frames = 3;
+    for (int k = 0; k < frames; ++k) {
+        Iter_Now = 100 * (k + 1);
+        Time_Now = 0.25 * (k + 1);
+        MsrFile_AppendFrame();
+    }
+    const StreamReader r = Stream();
+    const Header h = Read_Header(r);
+    EXPECT_EQ(h.length, 197);
+    EXPECT_EQ(h.magic, "ZoziRslt    1.03");
+    EXPECT_EQ(h.floatBytes, 8);
+    EXPECT_EQ(h.elements, 2);
+    EXPECT_EQ(h.valuesPer, 8);
+    EXPECT_EQ(h.variables, 17);
+    EXPECT_EQ(h.elementBytes, 1088);
+    EXPECT_EQ(h.frameSize, 1092 * 2 + 24);
+    EXPECT_EQ(h.contactFlag, 0);
+    EXPECT_EQ(h.contactCount, 0);
+    EXPECT_EQ(h.names, (std::vector<std::string>{"fUx", "fUy", "fUz", "fSx", "fSy", "fSz", "fTxy", "fTyz",
+                                                 "fTzx", "fSnx", "fSny", "fSnz", "fTnxy", "fTnyz", "fTnzx",
+                                                 "fDamage", "fState"}));
+    // The count is rewritten after every frame; the file holds exactly the frames it counts.
+    EXPECT_EQ(h.frames, frames);
+    EXPECT_EQ(static_cast<int64_t>(r.bytes.size()), 197 + frames * h.frameSize);
+
+    for (int k = 0; k < frames; ++k) {
+        const Frame f = Read_Frame(r, h, k);
+        EXPECT_EQ(f.stage, 0);
+        EXPECT_EQ(f.step, 100 * (k + 1));
+        EXPECT_EQ(f.time, 0.25 * (k + 1));
+        ASSERT_EQ(f.slots, (std::vector<int32_t>{4, 8}));
+        size_t e = 0;
+        for (const BlockElement* elem = Elem_List.first; elem; elem = elem->Next, ++e) {
+            for (int j = 0; j < 8; ++j) {
+                if (j >= f.slots[e]) {
+                    for (int v = 0; v < 17; ++v)
+                        EXPECT_EQ(Slot(f, e, v, j), 0.0) << "slot past the node count";
+                    continue;
+                }
+                const BlockNode* n = elem->Nodes[j];
+                for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(f, e, i, j), n->Displace[i]);
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 3 + i, j), n->Stress[i]);
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 9 + i, j), n->Strain[i]);
+                EXPECT_EQ(Slot(f, e, 15, j), 0.0);
+                EXPECT_EQ(Slot(f, e, 16, j), 0.0);
+            }
+        }
+    }
+    MsrFile_Close();
+}
+
+TEST_F(ResultStream, PlanarElementsRepeatTheirSlotsAsOneLayerPrism) {
+    mesh.Node(0, 0);
+    mesh.Node(1, 0);
+    mesh.Node(0, 1);
+    mesh.Node(1, 1);
+    mesh.Element(ElemType_Triangle, {1, 2, 3});
+    mesh.Element(ElemType_Quad, {1, 2, 4, 3});
+    mesh.Finish();
+    Elastic_Material();
+    Mark_Nodes();
+    MsrFile_Open();
+    MsrFile_AppendFrame();
+    const StreamReader r = Stream();
+    const Header h = Read_Header(r);
+    const Frame f = Read_Frame(r, h, 0);
+    ASSERT_EQ(f.slots, (std::vector<int32_t>{6, 8}));
+    for (int v = 0; v < 17; ++v) {
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(Slot(f, 0, v, j + 3), Slot(f, 0, v, j));
+        EXPECT_EQ(Slot(f, 0, v, 6), 0.0);
+        EXPECT_EQ(Slot(f, 0, v, 7), 0.0);
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(Slot(f, 1, v, j + 4), Slot(f, 1, v, j));
+    }
+    MsrFile_Close();
+}
+
+TEST_F(ResultStream, DamageFromCohesionAndTension) {
+    One_Hex();
+    BlockElement* e = Elem_List.first;
+    struct Case {
+        double c, c0, t, t0;
+        int32_t state;
+        double damage;
+    } cases[] = {
+        {1, 1, 0, 0, 0, 0.0},    // no assigned tension, not failed
+        {1, 1, 0, 0, 4, 1.0},    // no assigned tension, failed before
+        {0.5, 1, 2, 2, 0, 0.5},  // half the cohesion
+        {3, 1, 2, 2, 0, 0.0},    // above the assigned values: clamped
+        {0, 1, 0, 2, 0, 1.0},    // nothing left
+    };
+    for (const Case& c : cases) {
+        e->Cohesion = c.c, e->Cohesion0 = c.c0, e->Tension = c.t, e->Tension0 = c.t0, e->State = c.state;
+        EXPECT_DOUBLE_EQ(Msr_Element_Damage(e), c.damage) << c.c << " " << c.t0 << " " << c.state;
+    }
+}
+
+TEST_F(ResultStream, ExtrudedMeshFileOfAPlanarModel) {
+    mesh.Node(0, 0);
+    mesh.Node(2, 0);
+    mesh.Node(0, 2);
+    mesh.Node(2, 2);
+    mesh.Element(ElemType_Quad, {1, 2, 4, 3});
+    mesh.Element(ElemType_Triangle, {2, 4, 3});
+    mesh.Finish();
+    WriteMsrMeshFile();
+    const auto lines = Lines(Read(folder / "StonevaMesh.dat"));
+    ASSERT_EQ(lines.size(), 1u + 8u + 2u);
+    EXPECT_EQ(lines[0], "8\t2");
+    // Layer thickness: the square root of the first element's area (4).
+    EXPECT_EQ(lines[5], "5\t0.0000000000e+00\t0.0000000000e+00\t2.0000000000e+00");
+    const BlockElement* quad = Elem_List.first;
+    const int32_t* q = quad->NodeIds;
+    EXPECT_EQ(lines[9], tovrix::FormatC("1\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", q[0], q[1], q[2], q[3],
+                                        q[0] + 4, q[1] + 4, q[2] + 4, q[3] + 4, quad->Group));
+    const BlockElement* tri = quad->Next;
+    const int32_t* t = tri->NodeIds;
+    EXPECT_EQ(lines[10], tovrix::FormatC("2\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d", t[0], t[1], t[2], t[0] + 4,
+                                         t[1] + 4, t[2] + 4, t[2] + 4, t[2] + 4, tri->Group));
+}
+
+TEST_F(ResultStream, AStreamThatCannotBeCreatedIsReportedAndSkipped) {
+    One_Hex();
+    Work_Path = (folder / "missing" / "deeper").string();
+    MsrFile_Open();
+    EXPECT_EQ(Msr_Result_File.file, nullptr);
+    EXPECT_NE(Messages().find("cannot be opened"), std::string::npos) << Messages();
+    MsrFile_AppendFrame();  // nothing to write into, no crash
+    MsrFile_Close();
+}
+
+TEST_F(ResultStream, SolvesAppendOneFramePerOutputAndClearAllStartsAnew) {
+    One_Hex();
+    Mechanic_Cal = 0;  // the cycles run without moving the model
+    Msr_Out = 1;
+    Output_Interval = 10;
+    ASSERT_EQ(step(25), 0);  // outputs at 10, 20 and the last cycle 25
+    ASSERT_EQ(step(5), 0);   // a second solve appends: 30
+    {
+        const StreamReader r = Stream();
+        const Header h = Read_Header(r);
+        ASSERT_EQ(h.frames, 4);
+        ASSERT_EQ(static_cast<int64_t>(r.bytes.size()), 197 + 4 * h.frameSize);
+        std::vector<int64_t> steps;
+        for (int k = 0; k < 4; ++k) steps.push_back(Read_Frame(r, h, k).step);
+        EXPECT_EQ(steps, (std::vector<int64_t>{10, 20, 25, 30}));
+        EXPECT_EQ(Read_Frame(r, h, 3).time, Time_Now);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "StonevaMesh.dat") == false)
+        << "3-D mesh writer belongs to set-up";
+    EXPECT_NE(Msr_Result_File.file, nullptr);
+    kelmor::Kernel_Modules().RunClearAll();
+    EXPECT_EQ(Msr_Result_File.file, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultStream, AFullDiskClosesTheStreamWithAMessage) {
+    One_Hex();
+    std::filesystem::create_symlink("/dev/full", folder / "StonevaResult.msr");
+    MsrFile_Open();
+    EXPECT_EQ(Msr_Result_File.file, nullptr);
+    EXPECT_NE(Messages().find("cannot be written; it is closed"), std::string::npos) << Messages();
+    MsrFile_AppendFrame();
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+#include "engine_fixture.h"
+#include "scripthost/script_error.h"
+
+namespace {
+
+TEST_F(EngineLayerTest, RunScriptTellsResultCodesApart) {
+    struct Case {
+        const char16_t* script;
+        JsErrorCode code;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {u"1 + 1", JsNoError, nullptr},
+        {u"throw new Error('thrown')", JsErrorScriptException, u"thrown"},
+        {u"var = ;", JsErrorScriptCompile, nullptr},
+        {u"undefinedName.x", JsErrorScriptException, u"undefinedName is not defined"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.script), c.code) << Text(c.script);
+        bool pending = false;
+        ASSERT_EQ(JsHasException(&pending), JsNoError);
+        EXPECT_EQ(pending, c.code != JsNoError);
+        if (c.message) {
+            EXPECT_EQ(TakeMessage(), c.message);
+        } else if (c.code == JsErrorScriptCompile) {
+            EXPECT_FALSE(TakeMessage().empty());
+        }
+        JsHasException(&pending);
+        EXPECT_FALSE(pending);
+    }
+}
+
+TEST_F(EngineLayerTest, RunScriptIsRefusedWhileAnExceptionIsPending) {
+    ASSERT_EQ(Run(u"throw new Error('x')"), JsErrorScriptException);
+    EXPECT_EQ(Run(u"1"), JsErrorInExceptionState);
+    TakeMessage();
+    EXPECT_EQ(Run(u"1"), JsNoError);
+}
+
+struct CallRecord {
+    unsigned short count = 0;
+    JsValueType thisType = JsUndefined;
+    double firstArg = 0;
+};
+
+JsValueRef RecordCall(JsValueRef, bool, JsValueRef* args, unsigned short argc, void* state) {
+    auto* record = static_cast<CallRecord*>(state);
+    record->count = argc;
+    JsGetValueType(args[0], &record->thisType);
+    if (argc > 1) JsNumberToDouble(args[1], &record->firstArg);
+    JsValueRef result = nullptr;
+    JsIntToNumber(argc, &result);
+    return result;
+}
+
+TEST_F(EngineLayerTest, NativeSeesThisFirstAndACountThatIncludesIt) {
+    CallRecord record;
+    Define(u"rec", RecordCall, &record);
+    EXPECT_EQ(ToText(Eval(u"rec()")), u"1");
+    EXPECT_EQ(record.count, 1);
+    Eval(u"var o = {f: rec}; o.f(7, 8)");
+    EXPECT_EQ(record.count, 3);
+    EXPECT_EQ(record.thisType, JsObject);
+    EXPECT_EQ(record.firstArg, 7);
+}
+
+std::atomic<int> gAfterThrow{0};
+
+JsValueRef ThrowTwiceAndGoOn(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    ThrowException(u"first");
+    ThrowException(u"second");
+    JsValueRef global = nullptr, value = nullptr;
+    JsPropertyIdRef id = nullptr;
+    JsGetGlobalObject(&global);
+    JsGetPropertyIdFromName(u"written", &id);
+    JsIntToNumber(1, &value);
+    if (JsSetProperty(global, id, value, true) == JsErrorInExceptionState) gAfterThrow = 1;
+    JsIntToNumber(5, &value);
+    return value;
+}
+
+TEST_F(EngineLayerTest, ExceptionTakesEffectAtReturnAndTheFirstWins) {
+    Define(u"f", ThrowTwiceAndGoOn);
+    gAfterThrow = 0;
+    EXPECT_EQ(ToText(Eval(u"var r = 'unset', m; try { r = f(); } catch (e) { m = e.message + (e instanceof Error); }"
+                          u"m + ',' + r + ',' + typeof written")),
+              u"firsttrue,unset,undefined");
+    EXPECT_EQ(gAfterThrow.load(), 1);
+}
+
+TEST_F(EngineLayerTest, EnginesOwnSetterReplacesAPendingException) {
+    JsValueRef m1 = nullptr, m2 = nullptr, e1 = nullptr, e2 = nullptr;
+    JsPointerToString(u"one", 3, &m1);
+    JsPointerToString(u"two", 3, &m2);
+    ASSERT_EQ(JsCreateError(m1, &e1), JsNoError);
+    ASSERT_EQ(JsCreateError(m2, &e2), JsNoError);
+    JsSetException(e1);
+    JsSetException(e2);
+    EXPECT_EQ(TakeMessage(), u"two");
+}
+
+JsValueRef ThrowRuntimeError(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    throw std::runtime_error("boom");
+}
+JsValueRef ThrowBadAlloc(JsValueRef, bool, JsValueRef*, unsigned short, void*) { throw std::bad_alloc(); }
+JsValueRef ThrowInt(JsValueRef, bool, JsValueRef*, unsigned short, void*) { throw 3; }
+JsValueRef ThrowAfterScriptError(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    ThrowException(u"script error first");
+    throw std::runtime_error("later");
+}
+
+JsValueRef ReturnState(JsValueRef, bool, JsValueRef*, unsigned short, void* state) {
+    JsValueRef result = nullptr;
+    JsIntToNumber(static_cast<int>(reinterpret_cast<std::intptr_t>(state)), &result);
+    return result;
+}
+
+TEST_F(EngineLayerTest, EveryNativeReachesItsOwnCallbackAndState) {
+    // More natives than the pool of plain engine functions, so both call paths are used.
+    JsValueRef array = nullptr, index = nullptr, fn = nullptr;
+    JsCreateArray(0, &array);
+    for (int i = 0; i < 2100; ++i) {
+        ASSERT_EQ(JsCreateFunction(ReturnState, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)), &fn),
+                  JsNoError);
+        JsIntToNumber(i, &index);
+        JsSetIndexedProperty(array, index, fn);
+    }
+    JsPropertyIdRef id = nullptr;
+    JsGetPropertyIdFromName(u"natives", &id);
+    JsSetProperty(m_global, id, array, true);
+    EXPECT_EQ(ToText(Eval(u"var bad = 0; natives.forEach(function (f, i) { if (f() !== i) bad++; }); bad")), u"0");
+}
+
+TEST_F(EngineLayerTest, CppExceptionsBecomeCatchableScriptErrors) {
+    Define(u"a", ThrowRuntimeError);
+    Define(u"b", ThrowBadAlloc);
+    Define(u"c", ThrowInt);
+    Define(u"d", ThrowAfterScriptError);
+    EXPECT_EQ(ToText(Eval(u"var out = []; [a, b, c, d].forEach(function (f) {"
+                          u"  try { f(); } catch (e) { out.push(e instanceof Error ? e.message : 'not an Error'); } });"
+                          u"out.join('|')")),
+              u"boom|out of memory|native function failed|script error first");
+}
+
+TEST_F(EngineLayerTest, IntegerMeansIntegralWithin32Bits) {
+    struct Case {
+        const char16_t* script;
+        VARTYPE vt;
+        long long value;
+    };
+    const Case cases[] = {
+        {u"2.0", VT_I4, 2},          {u"2.5", VT_R8, 0},       {u"-2147483648", VT_I4, -2147483648LL},
+        {u"2147483647", VT_I4, 2147483647LL}, {u"2147483648", VT_UI4, 2147483648LL},
+        {u"4294967296", VT_R8, 0},   {u"-2147483649", VT_R8, 0}, {u"-0", VT_I4, 0},
+        {u"NaN", VT_R8, 0},          {u"Infinity", VT_R8, 0},  {u"'2'", VT_BSTR, 0},
+        {u"true", VT_BOOL, 0},       {u"null", VT_NULL, 0},    {u"undefined", VT_EMPTY, 0},
+        {u"[1]", VT_DISPATCH, 0},
+    };
+    for (const Case& c : cases) {
+        VARIANT v;
+        ASSERT_EQ(JsValueToVariant(Eval(c.script), &v), JsNoError) << Text(c.script);
+        EXPECT_EQ(v.vt, c.vt) << Text(c.script);
+        if (c.vt == VT_I4 || c.vt == VT_UI4) {
+            EXPECT_EQ(v.llVal, c.value) << Text(c.script);
+        }
+    }
+    VARIANT s;
+    JsValueToVariant(Eval(u"'text'"), &s);
+    EXPECT_EQ(s.bstrVal, u"text");
+}
+
+TEST_F(EngineLayerTest, NumberBooleanAndStringReadsDoNotCoerce) {
+    double d = 0;
+    bool b = false;
+    const char16_t* chars = nullptr;
+    std::size_t length = 0;
+    EXPECT_EQ(JsNumberToDouble(Eval(u"'2'"), &d), JsErrorInvalidArgument);
+    EXPECT_EQ(JsBooleanToBool(Eval(u"1"), &b), JsErrorInvalidArgument);
+    EXPECT_EQ(JsStringToPointer(Eval(u"12"), &chars, &length), JsErrorInvalidArgument);
+    EXPECT_EQ(JsNumberToDouble(Eval(u"2.5"), &d), JsNoError);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(JsBooleanToBool(Eval(u"false"), &b), JsNoError);
+    EXPECT_FALSE(b);
+}
+
+TEST_F(EngineLayerTest, StringConversionFollowsTheLanguage) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"[1, [2, [3, 4]], 5]", u"1,2,3,4,5"}, {u"[]", u""},          {u"null", u"null"},
+        {u"undefined", u"undefined"},          {u"1.5", u"1.5"},      {u"1e21", u"1e+21"},
+        {u"({})", u"[object Object]"},         {u"true", u"true"},    {u"-0", u"0"},
+    };
+    for (const auto& [script, text] : cases) EXPECT_EQ(ToText(Eval(script)), text) << Text(script);
+    // A throwing toString is a script exception of the conversion.
+    JsValueRef out = nullptr;
+    EXPECT_EQ(JsConvertValueToString(Eval(u"({toString: function () { throw new Error('no'); }})"), &out),
+              JsErrorScriptException);
+    EXPECT_EQ(TakeMessage(), u"no");
+}
+
+TEST_F(EngineLayerTest, StringsAreUtf16AtTheInterface) {
+    const std::u16string text = u"A\u03A9\u4E2D\U0001D11E";  // 5 units, one surrogate pair
+    JsValueRef value = nullptr;
+    ASSERT_EQ(JsPointerToString(text.data(), text.size(), &value), JsNoError);
+    JsPropertyIdRef id = nullptr;
+    JsGetPropertyIdFromName(u"s", &id);
+    JsSetProperty(m_global, id, value, true);
+    EXPECT_EQ(ToText(Eval(u"s.length + ':' + s.charCodeAt(1)")), u"5:937");
+    const char16_t* chars = nullptr;
+    std::size_t length = 0;
+    ASSERT_EQ(JsStringToPointer(Eval(u"s + ''"), &chars, &length), JsNoError);
+    EXPECT_EQ(std::u16string(chars, length), text);
+}
+
+TEST_F(EngineLayerTest, KeptHandlesSurviveCollections) {
+    JsValueRef kept = Eval(u"({x: 5, tag: 'kept'})");  // outside any scope: lives with the runtime
+    {
+        JsHandleScope scope;
+        for (int i = 0; i < 20; ++i)
+            Eval(u"var junk = []; for (var i = 0; i < 50000; i++) junk.push({i: i, s: 'v' + i}); junk = null;");
+    }
+    JsPropertyIdRef id = nullptr;
+    JsValueRef x = nullptr;
+    JsGetPropertyIdFromName(u"tag", &id);
+    ASSERT_EQ(JsGetProperty(kept, id, &x), JsNoError);
+    EXPECT_EQ(ToText(x), u"kept");
+}
+
+TEST_F(EngineLayerTest, ObjectsArraysAndProperties) {
+    JsValueRef array = nullptr, index = nullptr, value = nullptr, got = nullptr;
+    ASSERT_EQ(JsCreateArray(0, &array), JsNoError);
+    for (int i = 0; i < 3; ++i) {
+        JsIntToNumber(i, &index);
+        JsIntToNumber(10 * i, &value);
+        ASSERT_EQ(JsSetIndexedProperty(array, index, value), JsNoError);
+    }
+    JsIntToNumber(2, &index);
+    ASSERT_EQ(JsGetIndexedProperty(array, index, &got), JsNoError);
+    EXPECT_EQ(ToText(got), u"20");
+    EXPECT_EQ(ToText(array), u"0,10,20");
+    JsValueType type;
+    JsGetValueType(array, &type);
+    EXPECT_EQ(type, JsArray);
+
+    JsPropertyIdRef id = nullptr;
+    bool has = true;
+    JsGetPropertyIdFromName(u"missing", &id);
+    EXPECT_EQ(JsHasProperty(array, id, &has), JsNoError);
+    EXPECT_FALSE(has);
+    JsValueRef number = Eval(u"3");
+    EXPECT_EQ(JsGetProperty(number, id, &got), JsErrorArgumentNotObject);
+
+    bool same = false;
+    JsValueRef a = Eval(u"var shared = {}; shared"), b = Eval(u"shared");
+    ASSERT_EQ(JsStrictEquals(a, b, &same), JsNoError);
+    EXPECT_TRUE(same);
+    JsStrictEquals(a, Eval(u"({})"), &same);
+    EXPECT_FALSE(same);
+}
+
+TEST_F(EngineLayerTest, CallFunctionPassesThisAndArguments) {
+    JsValueRef fn = Eval(u"(function (a, b) { return this.base + a * b; })");
+    JsValueRef args[3] = {Eval(u"({base: 1})"), Eval(u"6"), Eval(u"7")};
+    JsValueRef result = nullptr;
+    ASSERT_EQ(JsCallFunction(fn, args, 3, &result), JsNoError);
+    EXPECT_EQ(ToText(result), u"43");
+    JsValueRef thrower = Eval(u"(function () { throw new Error('from call'); })");
+    EXPECT_EQ(JsCallFunction(thrower, args, 1, &result), JsErrorScriptException);
+    EXPECT_EQ(TakeMessage(), u"from call");
+}
+
+TEST_F(EngineLayerTest, ExternalObjectsCarryTheirData) {
+    static int data = 7;
+    JsValueRef object = nullptr;
+    ASSERT_EQ(JsCreateExternalObject(&data, nullptr, &object), JsNoError);
+    void* got = nullptr;
+    ASSERT_EQ(JsGetExternalData(object, &got), JsNoError);
+    EXPECT_EQ(got, &data);
+    EXPECT_EQ(JsGetExternalData(Eval(u"({})"), &got), JsErrorInvalidArgument);
+}
+
+TEST_F(EngineLayerTest, ExceptionLocationNamesFileAndLine) {
+    std::u16string file;
+    unsigned line = 0;
+    ASSERT_EQ(Run(u"var a = 1;\n\nthrow new Error('x');", nullptr, u"/tmp/where.js"), JsErrorScriptException);
+    TakeMessage();
+    JsGetLastExceptionLocation(&file, &line);
+    EXPECT_EQ(file, u"/tmp/where.js");
+    EXPECT_EQ(line, 3u);
+    ASSERT_EQ(Run(u"\nthrow 5;", nullptr, u"/tmp/number.js"), JsErrorScriptException);
+    JsValueRef exception = nullptr;
+    JsGetAndClearException(&exception);
+    JsGetLastExceptionLocation(&file, &line);
+    EXPECT_EQ(file, u"/tmp/number.js");
+    EXPECT_EQ(line, 2u);
+}
+
+bool RaiseStop(void*) {
+    ThrowException(u"stopped by interrupt");
+    return true;
+}
+
+TEST_F(EngineLayerTest, InterruptStopsAScriptThatCallsNoNative) {
+    ASSERT_EQ(JsSetInterruptCallback(m_runtime, RaiseStop, nullptr), JsNoError);
+    std::atomic<bool> done{false};
+    std::thread requester([&] {
+        while (!done) {
+            JsRequestInterrupt(m_runtime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const JsErrorCode code = Run(u"for (;;) {}");
+    done = true;
+    requester.join();
+    EXPECT_EQ(code, JsErrorScriptException);
+    EXPECT_EQ(TakeMessage(), u"stopped by interrupt");
+}
+
+TEST_F(EngineLayerTest, CallsNeedTheOwningThreadAndAContext) {
+    JsErrorCode fromOtherThread = JsNoError, noContext = JsNoError;
+    std::thread([&] {
+        JsContextRef other = nullptr;
+        JsValueRef object = nullptr;
+        fromOtherThread = JsCreateContext(m_runtime, nullptr, &other);
+        noContext = JsCreateObject(&object);
+    }).join();
+    EXPECT_EQ(fromOtherThread, JsErrorWrongThread);
+    EXPECT_EQ(noContext, JsErrorNoCurrentContext);
+    EXPECT_EQ(JsDisposeRuntime(m_runtime), JsErrorRuntimeInUse);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "scripthost/output_pane.h"
+
+namespace {
+
+TEST(OutputPane, EveryLineEndBecomesCarriageReturnLineFeed) {
+    CJsOutputWnd pane;
+    const std::pair<const char*, const char*> cases[] = {
+        {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb\r\n", "a\r\nb\r\n"}, {"x\n\r\n", "x\r\n\r\n"}, {"none", "none"}};
+    for (const auto& [in, out] : cases) {
+        CJsOutputWnd p;
+        p.AppendTextA(in);
+        EXPECT_EQ(p.GetOutputText(), out) << in;
+    }
+    pane.AppendTextW(u"\u4E2D\n");
+    EXPECT_EQ(pane.GetOutputText(), "\xE4\xB8\xAD\r\n");
+}
+
+TEST(OutputPane, BeyondTheLimitTheFirst4096CharactersGoBeforeAppending) {
+    CJsOutputWnd pane;
+    const std::string big(0x7000, 'a');
+    pane.AppendTextA(big.c_str());
+    pane.AppendTextA("b");  // exactly at the limit: nothing is trimmed
+    EXPECT_EQ(pane.GetOutputText().size(), 0x7001u);
+    pane.AppendTextA("c");
+    EXPECT_EQ(pane.GetOutputText().size(), 0x7002u - 4096u);
+    EXPECT_EQ(pane.GetOutputText().substr(pane.GetOutputText().size() - 2), "bc");
+}
+
+TEST(OutputPane, RecordFileReceivesTheShownBytesAndIsAppendedTo) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tovrix_rec_" + std::to_string(::getpid()) + ".log")).string();
+    std::ofstream(path) << "old\r\n";
+    std::string sunk;
+    {
+        CJsOutputWnd pane;
+        pane.m_fnOutputSink = [&](const std::string& t) { sunk += t; };
+        pane.AppendTextA("before\n");
+        ASSERT_TRUE(pane.StartRecording(path));
+        pane.AppendTextA("one\ntwo\r\n");
+        pane.StopRecording();
+        pane.AppendTextA("after\n");
+        EXPECT_FALSE(pane.StartRecording("/nonexistent-dir/x.log"));
+        EXPECT_FALSE(pane.IsRecording());
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "old\r\none\r\ntwo\r\n");
+    EXPECT_EQ(sunk, "before\r\none\r\ntwo\r\nafter\r\n");
+    std::filesystem::remove(path);
+}
+
+}  // namespace

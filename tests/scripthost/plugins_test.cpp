@@ -1,0 +1,54 @@
+#include "scripthost/plugins.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "scripthost/output_pane.h"
+
+namespace {
+
+bool HasFunction(const char16_t* name) {
+    const auto& funcs = CJsOutputWnd::GetGlobalFuncsRef();
+    return std::any_of(funcs.begin(), funcs.end(), [&](const CFuncInfo& f) { return f.m_strName == name; });
+}
+
+TEST(Plugins, LoadsTpqFilesInNameOrderAndDropsARefusedOne) {
+    CPluginSet plugins;
+    IKernelCommon common;
+    std::vector<std::string> reports;
+    EXPECT_EQ(plugins.LoadFolder(TOVRIX_BIN_DIR, &common, [&](const std::string& t) { reports.push_back(t); }), 2);
+    EXPECT_TRUE(reports.empty());
+    ASSERT_EQ(plugins.Plugins().size(), 2u);
+    EXPECT_EQ(std::filesystem::path(plugins.Plugins()[0]->m_strPath).filename(), "test_plugin_a.tpq");
+    EXPECT_EQ(std::filesystem::path(plugins.Plugins()[1]->m_strPath).filename(), "test_plugin_b.tpq");
+    EXPECT_TRUE(HasFunction(u"testAdd"));
+    EXPECT_FALSE(HasFunction(u"testRefused"));
+    EXPECT_EQ(CJsOutputWnd::GetMemberFuncsRef().size(), 2u);  // A's and B's "testplug"
+    CJsOutputWnd::GetGlobalFuncsRef().clear();
+    CJsOutputWnd::GetMemberFuncsRef().clear();
+    plugins.UnloadAll();
+}
+
+TEST(Plugins, ALibraryWithoutTheEntryIsReportedAndNotKept) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tovrix_plugins_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(TOVRIX_NO_ENTRY_LIB, dir / "plain.tpq", fs::copy_options::overwrite_existing);
+    {
+        std::ofstream(dir / "broken.tpq") << "not a library";
+    }
+    CPluginSet plugins;
+    IKernelCommon common;
+    std::vector<std::string> reports;
+    EXPECT_EQ(plugins.LoadFolder(dir.string(), &common, [&](const std::string& t) { reports.push_back(t); }), 0);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("broken.tpq"), std::string::npos);
+    EXPECT_NE(reports[1].find("has no InitJsInterface"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace

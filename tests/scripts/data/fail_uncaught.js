@@ -1,0 +1,3 @@
+print("before throw");
+var a = 1;
+throw new Error("boom");

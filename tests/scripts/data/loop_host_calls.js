@@ -1,0 +1,2 @@
+print("looping");
+for (;;) testAdd(1, 2);

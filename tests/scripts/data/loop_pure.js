@@ -1,0 +1,3 @@
+print("looping");
+var n = 0;
+for (;;) n++;

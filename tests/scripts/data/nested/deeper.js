@@ -1,0 +1,1 @@
+var deeperDir = GetSrcDir();

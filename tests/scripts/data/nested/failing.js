@@ -1,0 +1,2 @@
+var innerDir = GetSrcDir();
+throw new Error("inner failed");

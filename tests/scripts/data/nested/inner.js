@@ -1,0 +1,2 @@
+var innerDir = GetSrcDir();
+run("deeper.js");
