@@ -176,11 +176,6 @@ void CalJointWaterPressure() {
     }
 }
 
-int Stoneva_CalContactForce() {
-    CalContactForceKernel();
-    return 0;
-}
-
 KELMOR_MODULE(contacts) {
     Spring_Clear_Force_State = &Clear_Force_State;
     Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
