@@ -13,6 +13,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 
@@ -108,14 +109,23 @@ bool Update_Stress_Point(StressPoint& p) {
             }
             break;
         case Model_Custom: {
-            if (!Custom_Model_Update_Slot) {
+            Zero6(p.PlasticStrainOut);
+            p.Status = 0;
+            bool called = false;
+            if (Custom_Model_Update_Slot) {
+                Custom_Model_Update_Slot(p);
+                called = true;
+            } else {
+                const double volume = p.SubCell >= 0 ? e->SubCells[p.SubCell].Volume : e->Volume;
+                called = UserLaw_Elem_Call(e->Id, volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step,
+                                           &e->Group, p.Strain, p.Stress, p.PlasticStrainOut, &p.Status,
+                                           p.UserState);
+            }
+            if (!called) {
                 Kernel_MessageBox(kUserLawMissing);
                 Request_Stop();
                 return false;
             }
-            Zero6(p.PlasticStrainOut);
-            p.Status = 0;
-            Custom_Model_Update_Slot(p);
             const double divisor = p.SubCell >= 0 ? e->TotalSubCell : 1.0;
             for (int i = 0; i < 6; ++i) e->PlasticStrain[i] += p.PlasticStrainOut[i] / divisor;
             if (p.Status == 1) ++n.shear;

@@ -1,5 +1,7 @@
 #include "kernel/contacts/contact_force_step.h"
 
+#include "kernel/core/user_law.h"
+
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -177,6 +179,7 @@ void CalJointWaterPressure() {
 }
 
 KELMOR_MODULE(contacts) {
+    Spring_User_Interface_Law = &UserLaw_Interface_Call;
     Spring_Clear_Force_State = &Clear_Force_State;
     Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
     modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);

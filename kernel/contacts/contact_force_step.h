@@ -16,7 +16,3 @@ void CalJointWaterPressure();
 
 // Rigid-face phase of the contact step: filled by the rigid-face module; null until it exists.
 extern void (*Contact_Step_Rigid_Faces)();
-
-extern "C" {
-// Single-phase export of the contact forces.
-}

@@ -13,8 +13,7 @@
 #include "kernel/hostlink/host_link.h"
 
 std::vector<HydroSupportMaterial> HydroSupportMat;
-UserInterfaceLawFn UserDef_InterfaceConstitutiveLaw = nullptr;
-std::vector<double>* Interface_Law_User_Values = nullptr;
+UserInterfaceLawFn Spring_User_Interface_Law = nullptr;
 
 namespace {
 
@@ -505,24 +504,22 @@ void Spring_Law_Custom(ContactSpring* s, const double* R, const double du[3], do
     Accumulate(s, du);
     double F[3];
     Mat3_Mul_Vec(R, s->Force, F);
-    if (!UserDef_InterfaceConstitutiveLaw || !Interface_Law_User_Values) {
+    double acc[3] = {s->ShearDisp1, s->ShearDisp2, s->NormalDisp};
+    const bool failed = s->BrokenIter >= 0;
+    const double A = Strength_Area(s);
+    const double dt = Time_Step;
+    bool lost = false;
+    if (!Spring_User_Interface_Law ||
+        !Spring_User_Interface_Law(s->Id, du, acc, &failed, &A, &dt, F, &s->BrokenTypeNow, &lost, s->UdmP)) {
         Missing_User_Law.store(true, std::memory_order_relaxed);  // Stop_Cal set after the loop
         out[0] = out[1] = out[2] = 0.0;
         return;
     }
-    double local[3] = {du[0], du[1], du[2]};
-    double acc[3] = {s->ShearDisp1, s->ShearDisp2, s->NormalDisp};
-    uint8_t failed = s->BrokenIter >= 0 ? 1 : 0;
-    double A = Strength_Area(s);
-    double dt = Time_Step;
-    uint8_t lost = 0;
-    UserDef_InterfaceConstitutiveLaw(s->Id, *Interface_Law_User_Values, local, acc, &failed, &A, &dt, F,
-                                     &s->BrokenTypeNow, &lost, s->UdmP);
     s->ShearDisp1 = acc[0];
     s->ShearDisp2 = acc[1];
     s->NormalDisp = acc[2];
     Stamp_First_Failure(s);
-    if (lost == 1 && s->CrackIter < 0 && s->BrokenIter > 0) {
+    if (lost && s->CrackIter < 0 && s->BrokenIter > 0) {
         Lose_Strength(s);
         s->CrackIter = Iter_Now;
     }

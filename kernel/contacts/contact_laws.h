@@ -83,15 +83,16 @@ struct HydroSupportMaterial {
 // The material table's entries; empty until the material tables are built.
 extern std::vector<HydroSupportMaterial> HydroSupportMat;
 
-// The user interface law of the user-law library: null while no library is bound. Arguments
-// in order: spring id, user values, du (local), accumulated displacements (s1, s2, n), has-failed
-// flag, strength area, time step, local force (in and out), failure state (in and out),
-// strength-lost flag (out), six state values (in and out).
-using UserInterfaceLawFn = void (*)(int32_t id, std::vector<double>& userValues, double* du,
-                                    double* accumulated, uint8_t* hasFailed, double* area, double* timeStep,
-                                    double* force, int32_t* brokenType, uint8_t* strengthLost, double* state);
-extern UserInterfaceLawFn UserDef_InterfaceConstitutiveLaw;
-extern std::vector<double>* Interface_Law_User_Values;
+// The interface law of the user-law library (model 1024), called from the workers: spring id,
+// du (local), accumulated displacements already including du, has-failed flag, strength area,
+// time step, local force (in and out), failure state (in and out), strength-lost flag (false on
+// entry), six state values. Returns false, calling nothing, when no library is loaded. Null
+// until the user-law module sets it.
+using UserInterfaceLawFn = bool (*)(int32_t springId, const double dispInc[3], double dispAcc[3],
+                                    const bool* failedBefore, const double* halfArea, const double* timeStep,
+                                    double force[3], int32_t* failType, bool* strengthLoss,
+                                    double userState[6]);
+extern UserInterfaceLawFn Spring_User_Interface_Law;
 
 // Shows the missing-library message queued by the Custom law on the workers, once; called by
 // the contact step after its loop.

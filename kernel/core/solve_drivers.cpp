@@ -1,5 +1,7 @@
 #include "kernel/core/solve_drivers.h"
 
+#include "kernel/contacts/interfaces.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -24,8 +26,9 @@
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
 
-uint8_t If_Interface_Created = 0;
-uint8_t If_Interface_Mesh_Updated = 0;
+// The interface module keeps these flags; the run preparation reads them under these names.
+uint8_t& If_Interface_Created = JointFacesMarked;
+uint8_t& If_Interface_Mesh_Updated = JointMeshUpdated;
 constinit DriverHooks Driver_Hooks;
 
 using kelmor::CycleSlot;

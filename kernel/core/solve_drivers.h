@@ -47,8 +47,8 @@ int Stoneva_RenewNodalStrainAndStress();
 
 // Model set-up flags read by the preparation: interfaces were created, and the mesh was
 // rebuilt after their creation. Clear-all clears the first; both are 0 at load.
-extern uint8_t If_Interface_Created;
-extern uint8_t If_Interface_Mesh_Updated;
+extern uint8_t& If_Interface_Created;
+extern uint8_t& If_Interface_Mesh_Updated;
 
 // Operations of modules outside the core that the drivers call. Each module fills its entries
 // in its registration body (KELMOR_MODULE) while the library loads; an empty entry does nothing

@@ -297,4 +297,31 @@ TEST_F(ContactLaws, CustomWithoutLibraryStopsAndGivesNoForce) {
     EXPECT_EQ(Stop_Cal, 1);
 }
 
+bool Test_User_Law(int32_t, const double du[3], double acc[3], const bool* failed, const double* area,
+                   const double*, double force[3], int32_t* type, bool* lost, double state[6]) {
+    for (int k = 0; k < 3; ++k) force[k] = -1e3 * du[k] * *area;
+    acc[0] = 42.0;
+    *type = *failed ? 3 : 2;
+    *lost = true;
+    state[5] = 7.0;
+    return true;
+}
+
+TEST_F(ContactLaws, CustomLawGetsLocalIncrementAndGivesForceAndState) {
+    Spring_User_Interface_Law = &Test_User_Law;
+    s.BrokenIter = -1;
+    const double du[3] = {0.001, 0, 0.002};
+    double out[3];
+    Spring_Law_Custom(&s, R, du, out);
+    Spring_User_Interface_Law = nullptr;
+    EXPECT_DOUBLE_EQ(out[0], -1.0);
+    EXPECT_DOUBLE_EQ(out[2], -2.0);
+    EXPECT_EQ(s.ShearDisp1, 42.0);
+    EXPECT_EQ(s.BrokenTypeNow, 2);
+    EXPECT_EQ(s.BrokenIter, 7);
+    EXPECT_EQ(s.CrackIter, 7);  // strength lost after a failure in a cycle above 0
+    EXPECT_EQ(s.Tension, 0.0);
+    EXPECT_EQ(s.UdmP[5], 7.0);
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+// Edge-to-edge contact forces of edge springs: per cycle the forces of every EdgeContact on the
+// OpenMP workers (node sums by atomic additions), the update or removal of each contact's
+// geometry while contacts are renewed, and the edge contact search. The edge laws take the
+// material of the edge's first spring and may mark failure on both end springs (atomic stores).
+#pragma once
+
+#include <cstddef>
+
+struct EdgeSpring;
+
+void CalEdgeSpringForce();
+// Refreshes contact j of the edge spring; false when the contact was removed.
+bool UpdateEdgeContact(EdgeSpring& edge, std::size_t j);
+
+// Forces of block edges on rigid-face edges: filled by the rigid-face module; null until it exists.
+extern void (*CalRdEdgeContactForce_Entry)();
