@@ -1,0 +1,458 @@
+// Element force pass and the per-element drivers.
+#include "kernel/blocks/element_forces.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+
+double& Out_Range_Mass = Elem_Out_Kill.StopMass;
+uint8_t& Out_Range_Mass_Reached = Elem_Out_Kill.StopRequest;
+std::mutex Out_Range_Lock;
+bool Biot_Coupling_Done = false;
+
+void (*Remove_Burnt_Explosive_Elems)() = nullptr;
+void (*KillFailedElements)() = nullptr;
+void (*Spring_Clear_Force_State)(ContactSpring* spring) = nullptr;
+
+void Reset_Element_Force_State_To_Load() {
+    Biot_Coupling_Done = false;
+    UbiJointMat_Table.clear();
+}
+
+namespace {
+
+constexpr char kCreepSwitchOff[] = "Creep_Cal开关未打开";
+constexpr char kUserLawMissing[] = "CustomModel.dll未成功导入，请检查!";
+
+inline void Atomic_Add(double& target, double value) {
+#pragma omp atomic
+    target += value;
+}
+
+// Stop request from inside the parallel loop: every writer stores the same value.
+inline void Request_Stop() { __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED); }
+
+inline void Zero6(double* t) {
+    for (int i = 0; i < 6; ++i) t[i] = 0.0;
+}
+
+inline void Call_Slot(int32_t code, StressPoint& p) {
+    if (ModelUpdateSlot slot = Model_Update_Slots[code]) slot(p);
+}
+
+// The model update of one stress point, by model code. Returns false when the element's
+// driver must stop at once (the user law is not loaded).
+bool Update_Stress_Point(StressPoint& p) {
+    BlockElement* e = p.Elem;
+    FailCounters& n = *p.Counters;
+    switch (e->Model) {
+        case Model_None:
+            Zero6(p.Stress);
+            break;
+        case Model_Linear:
+            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
+            break;
+        case Model_DP:
+            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
+            Plastic_Correct_DP(e, p.Strain, p.Stress, n);
+            break;
+        case Model_MC:
+        case Model_SoftenMC:
+            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
+            Plastic_Correct_MC(e, p.Strain, p.Stress, n);
+            break;
+        case Model_Joint:
+            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
+            Plastic_Correct_MC(e, p.Strain, p.Stress, n);
+            UbJoint_Plastic_Correct(e, p.Stress, n);
+            break;
+        case Model_SRSoftenMC:
+            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
+            Plastic_Correct_SRSoftenMC(e, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, n);
+            break;
+        case Model_Burger:
+            if (!Creep_Cal) {
+                Kernel_MessageBox(kCreepSwitchOff);
+                Request_Stop();
+            } else if (ModelUpdateSlot creep = Model_Update_Slots[Model_Burger]) {
+                creep(p);
+                Plastic_Correct_MC_Creep(e, p.Strain, p.Stress, n, p.CreepA1, p.CreepA2);
+            }
+            break;
+        case Model_Landau:
+        case Model_JWL:
+            Call_Slot(e->Model, p);
+            if (!p.Handled) {
+                Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
+                Plastic_Correct_MC(e, p.Strain, p.Stress, n);
+            }
+            break;
+        case Model_TransJoint:
+            if (ModelUpdateSlot transIso = Model_Update_Slots[Model_TransJoint]) {
+                transIso(p);
+                Plastic_Correct_MC(e, p.Strain, p.Stress, n);
+                UbJoint_Plastic_Correct(e, p.Stress, n);
+            }
+            break;
+        case Model_Custom: {
+            if (!Custom_Model_Update_Slot) {
+                Kernel_MessageBox(kUserLawMissing);
+                Request_Stop();
+                return false;
+            }
+            Zero6(p.PlasticStrainOut);
+            p.Status = 0;
+            Custom_Model_Update_Slot(p);
+            const double divisor = p.SubCell >= 0 ? e->TotalSubCell : 1.0;
+            for (int i = 0; i < 6; ++i) e->PlasticStrain[i] += p.PlasticStrainOut[i] / divisor;
+            if (p.Status == 1) ++n.shear;
+            if (p.Status == 2) ++n.tension;
+            break;
+        }
+        default:
+            // Models of other modules; any unknown code leaves the stress unchanged.
+            if (e->Model > 0 && e->Model < Model_Code_Count) Call_Slot(e->Model, p);
+            break;
+    }
+    return true;
+}
+
+inline void Strain_From_Gradient(const double L[9], double de[6]) {
+    de[0] = L[0];
+    de[1] = L[4];
+    de[2] = L[8];
+    de[3] = 0.5 * (L[1] + L[3]);
+    de[4] = 0.5 * (L[5] + L[7]);
+    de[5] = 0.5 * (L[6] + L[2]);
+}
+
+// Traction of stress s on unit normal n.
+inline void Traction(const double s[6], const double n[3], double t[3]) {
+    t[0] = s[0] * n[0] + s[3] * n[1] + s[5] * n[2];
+    t[1] = s[3] * n[0] + s[1] * n[1] + s[4] * n[2];
+    t[2] = s[5] * n[0] + s[4] * n[1] + s[2] * n[2];
+}
+
+inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[3]) {
+    const double factor = e->ForceFactor;
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        double* target = e->Nodes[a]->InternalForce;
+        Atomic_Add(target[0], force[a][0] * factor);
+        Atomic_Add(target[1], force[a][1] * factor);
+        Atomic_Add(target[2], force[a][2] * factor);
+    }
+}
+
+// Pore pressure at a sub-cell from its vertices.
+double SubCell_Pore_Pressure(const BlockElement* e, const ElemSubCell& cell, int vertices) {
+    double pore = 0.0;
+    for (int v = 0; v < vertices; ++v) pore += e->Nodes[cell.Nodes[v]]->PoreP;
+    pore /= vertices;
+    if (!Config_PoreSeepage) return pore;
+
+    double biot = 0.0, langmuir = 0.0;
+    const bool withLangmuir = If_Langmuir_Cal && Seepage_Mode == 2;
+    for (int v = 0; v < vertices; ++v) {
+        const BlockNode* node = e->Nodes[cell.Nodes[v]];
+        const NodePoreData* d = node->PoreData;
+        biot += d ? d->BiotC : 1.0;
+        if (withLangmuir && d)
+            langmuir += d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
+                        std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616;
+    }
+    return pore * (biot / vertices) + langmuir / vertices;
+}
+
+// Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
+template <int Dim>
+void Elem_Force_SubCells(BlockElement* e) {
+    constexpr int kFaces = Dim + 1;
+    constexpr int kFaceNodes = Dim;
+    constexpr int kVertices = Dim + 1;
+
+    const int32_t nv = e->TotalVertex;
+    double du[Max_Elem_Vertex][3];
+    double force[Max_Elem_Vertex][3] = {};
+    for (int32_t a = 0; a < nv; ++a)
+        for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp[i];
+
+    double plasticAtEntry[6];
+    std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
+    Zero6(e->DeltStrain);
+    FailCounters counters;
+
+    const int32_t cells = e->TotalSubCell;
+    const double perSet = 1.0 / e->SubCellSets;
+    for (int32_t s = 0; s < cells; ++s) {
+        ElemSubCell& cell = e->SubCells[s];
+        if (Large_Displace) {
+            if constexpr (Dim == 3)
+                Renew_SubCell_Geometry_Tet(e, s);
+            else
+                Renew_SubCell_Geometry_Tri(e, s);
+        }
+
+        double L[9] = {};
+        for (int f = 0; f < kFaces; ++f) {
+            const int32_t* fn = cell.FaceNodes[f];
+            double sum[3] = {0.0, 0.0, 0.0};
+            for (int j = 0; j < kFaceNodes; ++j)
+                for (int a = 0; a < 3; ++a) sum[a] += du[fn[j]][a];
+            const double w = cell.FaceArea[f] / (kFaceNodes * cell.Volume);
+            const double* nf = cell.FaceNormal[f];
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) L[3 * a + b] += w * sum[a] * nf[b];
+        }
+        double de[6], dsig[6] = {};
+        Strain_From_Gradient(L, de);
+        for (int i = 0; i < 6; ++i) e->DeltStrain[i] += de[i] / cells;
+
+        if (Config_Heat) {
+            double dv = 0.0;
+            for (int v = 0; v < kVertices; ++v)
+                if (const NodeHeatData* h = e->Nodes[cell.Nodes[v]]->HeatData)
+                    dv += h->ThermVolStrain - h->ThermVolStrainPrev;
+            dv /= kVertices;
+            for (int i = 0; i < 3; ++i) cell.Stress[i] -= e->Bulk * dv;
+        }
+
+        StressPoint p;
+        p.Elem = e;
+        p.SubCell = s;
+        p.L = L;
+        p.DeltStrain = de;
+        p.DeltStress = dsig;
+        p.Strain = cell.Strain;
+        p.Stress = cell.Stress;
+        p.ModelState = cell.ModelState;
+        p.UserState = cell.UserState;
+        p.Volume0 = cell.Volume0;
+        p.Volume = cell.Volume;
+        p.PlasticStrainIn = plasticAtEntry;
+        p.Counters = &counters;
+        if (!Update_Stress_Point(p)) return;
+
+        const double pore = SubCell_Pore_Pressure(e, cell, kVertices);
+        double s6[6];
+        std::copy(cell.Stress, cell.Stress + 6, s6);
+        for (int i = 0; i < 3; ++i) s6[i] -= pore;
+        for (int f = 0; f < kFaces; ++f) {
+            double t[3];
+            Traction(s6, cell.FaceNormal[f], t);
+            const double w = cell.FaceArea[f] / kFaceNodes * perSet;
+            const int32_t* fn = cell.FaceNodes[f];
+            for (int j = 0; j < kFaceNodes; ++j)
+                for (int a = 0; a < 3; ++a) force[fn[j]][a] += t[a] * w;
+        }
+    }
+
+    Renew_Elem_State_From_SubCells(e, counters);
+    if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
+    Block_Soften_Strength(e);
+    Add_Forces_To_Nodes(e, force);
+}
+
+}  // namespace
+
+void Elem_Force_SubCell_2D(BlockElement* elem) { Elem_Force_SubCells<2>(elem); }
+void Elem_Force_SubCell_3D(BlockElement* elem) { Elem_Force_SubCells<3>(elem); }
+
+void Elem_Force_Whole(BlockElement* e) {
+    const int32_t nv = e->TotalVertex;
+    double du[Max_Elem_Vertex][3];
+    double force[Max_Elem_Vertex][3] = {};
+    for (int32_t a = 0; a < nv; ++a)
+        for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp[i];
+    FailCounters counters;
+
+    double L[9] = {};
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        const int32_t m = face.NodeCount;
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (int32_t j = 0; j < m; ++j)
+            for (int a = 0; a < 3; ++a) sum[a] += du[face.Nodes[j]][a];
+        const double w = face.Area / (m * e->Volume);
+        const double* nf = face.Frame[2];
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) L[3 * a + b] += w * sum[a] * nf[b];
+    }
+    double de[6], dsig[6] = {};
+    Strain_From_Gradient(L, de);
+    std::copy(de, de + 6, e->DeltStrain);
+
+    StressPoint p;
+    p.Elem = e;
+    p.SubCell = -1;
+    p.L = L;
+    p.DeltStrain = de;
+    p.DeltStress = dsig;
+    p.Strain = e->Strain;
+    p.Stress = e->Stress;
+    p.ModelState = e->ModelStateMean;
+    p.UserState = e->UserDefElemValue;
+    p.Volume0 = e->Volume0;
+    p.Volume = e->Volume;
+    p.PlasticStrainIn = e->PlasticStrain;
+    p.Counters = &counters;
+    if (!Update_Stress_Point(p)) return;
+
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        double t[3];
+        Traction(e->Stress, face.Frame[2], t);
+        const double w = face.Area / face.NodeCount;
+        for (int32_t j = 0; j < face.NodeCount; ++j)
+            for (int a = 0; a < 3; ++a) force[face.Nodes[j]][a] += t[a] * w;
+    }
+
+    int state = e->State, failIter = e->FailIter;
+    Failure_State_From_Counters(e->Model, counters, Iter_Now, state, failIter);
+    e->State = state;
+    e->FailIter = failIter;
+    if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
+    Block_Soften_Strength(e);
+    HourGlass_Damp_Force(e, force);
+    Add_Forces_To_Nodes(e, force);
+}
+
+namespace {
+void Zero_Element_Strain_Stress(BlockElement* e) {
+    Zero6(e->Strain);
+    Zero6(e->Stress);
+    for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+        Zero6(e->SubCells[s].Strain);
+        Zero6(e->SubCells[s].Stress);
+    }
+}
+}  // namespace
+
+void Elem_Check_Out_Of_Range(BlockElement* e) {
+    const OutOfRangeSetting& box = Elem_Out_Kill;
+    const double* c = e->Centroid;
+    const bool outside = c[0] < box.Box[0] || c[0] > box.Box[1] || c[1] < box.Box[2] || c[1] > box.Box[3] ||
+                         c[2] < box.Box[4] || c[2] > box.Box[5];
+    const bool hit = box.Inside == 0 ? outside : !outside;
+    if (hit) {
+        if (box.Kill == 1) e->Model = Model_None;
+        if (box.StopOn && e->Group >= box.StopGroupFrom && e->Group <= box.StopGroupTo) {
+            std::lock_guard<std::mutex> lock(Out_Range_Lock);
+            Out_Range_Mass += e->Density * e->Volume;
+            if (Out_Range_Mass > box.StopPar) Out_Range_Mass_Reached = 1;
+        }
+    }
+    if (e->Model != Model_None) return;
+    Zero_Element_Strain_Stress(e);
+    if (!Spring_Clear_Force_State) return;
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        ElemFace& face = e->Faces[f];
+        if (!face.IfFree) continue;
+        for (int32_t j = 0; j < face.NodeCount; ++j)
+            if (face.Springs[j]) Spring_Clear_Force_State(face.Springs[j]);
+    }
+}
+
+void Elem_Force_Step(BlockElement* e) {
+    if (!e || e->IfUsed != 1 || e->IfRigid) return;
+    if (e->Model == Model_None) {
+        Zero_Element_Strain_Stress(e);
+        return;
+    }
+    if (Large_Displace) {
+        Elem_Renew_Centroid_And_Faces(e);
+        Elem_Cal_Volume_And_NodeWeight(e);
+        Elem_Cal_Face_NodeArea(e);
+    }
+    if (Solid_Cal_Mode == 1) {
+        if (e->ElemType > 4)
+            Elem_Force_SubCell_3D(e);
+        else
+            Elem_Force_SubCell_2D(e);
+    } else if (Solid_Cal_Mode == 2) {
+        Elem_Force_Whole(e);
+    }
+    if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
+}
+
+void Cal_Block_Force() {
+    if (Out_Range_Mass < 1e-20) Out_Range_Mass_Reached = 0;
+
+    const long count = static_cast<long>(Elem_Vector.size());
+    BlockElement* const* elems = Elem_Vector.data();
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) Elem_Force_Step(elems[i]);
+    Kernel_Flush_Queued_Messages();
+
+    if (Remove_Burnt_Explosive_Elems) Remove_Burnt_Explosive_Elems();
+    if (KillFailedElements) KillFailedElements();
+    if (Out_Range_Mass_Reached) {
+        Out_Range_Stop = 1;
+        Out_Range_Mass = 0.0;
+    }
+    Renew_Nodal_Strain_Stress();
+}
+
+void Renew_Elem_Stress_From_SubCells() {
+    if (Solid_Cal_Mode == 1) {
+        for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+            if (e->IfUsed != 1 || e->TotalSubCell <= 0) continue;
+            double strain[6] = {}, stress[6] = {};
+            for (int32_t s = 0; s < e->TotalSubCell; ++s)
+                for (int i = 0; i < 6; ++i) {
+                    strain[i] += e->SubCells[s].Strain[i];
+                    stress[i] += e->SubCells[s].Stress[i];
+                }
+            for (int i = 0; i < 6; ++i) {
+                e->Strain[i] = strain[i] / e->TotalSubCell;
+                e->Stress[i] = stress[i] / e->TotalSubCell;
+            }
+        }
+    }
+    Renew_Nodal_Strain_Stress();
+}
+
+void PoreSeepage_Init_Biot_Coupling() {
+    if (!Config_PoreSeepage || !If_Biot_Cal || Biot_Coupling_Done) return;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Model == Model_None) continue;
+        const int32_t nv = e->TotalVertex;
+        double mb = 0.0;
+        bool complete = true;
+        for (int32_t a = 0; a < nv; ++a) {
+            if (!e->Nodes[a]->PoreData) complete = false;
+            else mb += e->Nodes[a]->PoreData->BiotM;
+        }
+        if (!complete || nv == 0) continue;
+        mb /= nv;
+        const double m = e->Bulk + 4.0 * e->Shear / 3.0;
+        if (!(mb > m)) continue;
+
+        double h = HUGE_VAL;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            for (int32_t a = 0; a < nv; ++a) {
+                const int32_t* begin = face.Nodes;
+                if (std::find(begin, begin + face.NodeCount, a) != begin + face.NodeCount) continue;
+                h = std::min(h, Point_Plane_Distance(e->Nodes[a]->Coord, face.Centroid, face.Frame[2]));
+            }
+        }
+        for (int32_t a = 0; a < nv; ++a) e->Nodes[a]->VMass += (mb - m) / (h * h) * e->NodeWeight[a];
+    }
+    Biot_Coupling_Done = true;
+}
+
+extern "C" int Stoneva_CalEachElemForce(int id) {
+    if (id < 1 || static_cast<size_t>(id) > Elem_Vector.size()) return -1;
+    Elem_Force_Step(Elem_Vector[id - 1]);
+    return 0;
+}

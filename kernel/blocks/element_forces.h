@@ -1,0 +1,56 @@
+// Element force pass of the block mechanics: node displacement increments -> element strain
+// increments -> constitutive update by model code -> node forces. One pass per cycle over
+// Elem_Vector on the OpenMP workers; each element is handled by one worker, which writes only
+// that element, its sub-cells and its face springs, and adds its node forces to the nodes'
+// InternalForce with atomic additions.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "kernel/blocks/constitutive_models.h"
+
+struct BlockElement;
+struct ContactSpring;
+
+// One element force pass over all elements (engine thread; the loop runs on the workers).
+void Cal_Block_Force();
+
+// The per-element drivers: triangle sub-cells, tetrahedral sub-cells, whole element.
+void Elem_Force_SubCell_2D(BlockElement* elem);
+void Elem_Force_SubCell_3D(BlockElement* elem);
+void Elem_Force_Whole(BlockElement* elem);
+
+// The element step shared by the pass and the single-element export: skips unused and rigid
+// elements, clears model-0 elements, renews large-displacement geometry, runs the driver of
+// Solid_Cal_Mode and the out-of-range test.
+void Elem_Force_Step(BlockElement* elem);
+
+// Out-of-range test of one element after its force (box, kill, stop mass).
+void Elem_Check_Out_Of_Range(BlockElement* elem);
+
+// One-time stiffening of node virtual masses for Biot coupling; called before every run.
+void PoreSeepage_Init_Biot_Coupling();
+
+// Out-of-range run state: the mass found out of range and not yet reported, and whether it
+// passed the stop threshold in this pass. Stored in the Elem_Out_Kill setting's run fields.
+extern double& Out_Range_Mass;
+extern uint8_t& Out_Range_Mass_Reached;
+extern std::mutex Out_Range_Lock;
+extern bool Biot_Coupling_Done;
+
+// Steps of other modules called by the pass; null until those modules are built.
+extern void (*Remove_Burnt_Explosive_Elems)();
+extern void (*KillFailedElements)();
+// Clears a spring's global force, accumulated local relative displacement and the further
+// three values of its force state, when its element drops out of the calculation.
+extern void (*Spring_Clear_Force_State)(ContactSpring* spring);
+
+// Returns the kernel's element-force state of this file to its load values.
+void Reset_Element_Force_State_To_Load();
+
+extern "C" {
+// Runs the element step for the element at 1-based position id of Elem_Vector: -1 when id is
+// outside the vector, otherwise 0.
+int Stoneva_CalEachElemForce(int id);
+}

@@ -1,0 +1,157 @@
+// Constitutive laws of the block elements: the isotropic elastic steps, the Mohr-Coulomb,
+// strain-rate Mohr-Coulomb, Drucker-Prager and ubiquitous-joint returns, failure counting,
+// softening, moduli degradation, hourglass damping, principal stresses and frame rotations.
+//
+// Each law is a plain function of its inputs and of the history it is handed; none of them
+// allocates, locks or reads process-wide state, so they run on any OpenMP worker and are
+// tested alone. The element-level entry points that fill these inputs from a BlockElement
+// and the current settings are declared in element_forces.h.
+//
+// Tensors are six doubles xx, yy, zz, xy, yz, xz; tension and extension positive; shear
+// strains are tensor components. A displacement-gradient increment L is nine doubles,
+// row-major, L[3a+b] = d(du_a)/dx_b.
+#pragma once
+
+namespace stress {
+inline constexpr int XX = 0, YY = 1, ZZ = 2, XY = 3, YZ = 4, XZ = 5;
+inline constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+}  // namespace stress
+
+// Failures met at the stress points of one element in one cycle.
+struct FailCounters {
+    int shear = 0;
+    int tension = 0;
+};
+
+// Outcome of one plastic return.
+enum class YieldMode : int { Elastic = 0, Tension = 1, Shear = 2 };
+
+// ---- elastic steps ----------------------------------------------------------------------
+
+// Bulk modulus of the elastic steps: K, or K / max(1 + ev, 0.001) when the nonlinear bulk
+// switch is 1 and the volumetric strain ev of the given strain is negative.
+double Effective_Bulk_Modulus(double bulk, const double strain[6], int bulkNonlinear);
+
+// Incremental Hooke step with the rotation terms of the spins of L on the stress before the
+// step. Writes the stress increment to dsig; strain += de; stress += dsig.
+void Elastic_Increment_Law(const double L[9], const double de[6], double dsig[6], double strain[6],
+                           double stress[6], double bulk, double shear, int bulkNonlinear);
+
+// Secant step: strain += de; stress = Hooke(strain). dsig receives the change of stress.
+void Elastic_Secant_Law(const double de[6], double dsig[6], double strain[6], double stress[6], double bulk,
+                        double shear, int bulkNonlinear);
+
+// ---- principal stresses and frames -------------------------------------------------------
+
+// Principal values (min, mid, max) and the matching unit directions, direction i in
+// dirs[3i..3i+2]. A NaN component (tested in single precision) returns at once and leaves
+// both outputs as the caller set them.
+void Cal_Principal_Stress(const double tensor[6], double values[3], double dirs[9]);
+
+// Tensor sum_i values[i] e_i e_i^T, the inverse of Cal_Principal_Stress.
+void Stress_From_Principal(const double values[3], const double dirs[9], double tensor[6]);
+
+// S' = R S R^T and S = R^T S' R for a row-major frame R whose rows are the local axes.
+void Rotate_Stress_To_Frame(const double frame[9], const double tensor[6], double out[6]);
+void Rotate_Stress_From_Frame(const double frame[9], const double tensor[6], double out[6]);
+
+// ---- plastic returns ---------------------------------------------------------------------
+
+// Plastic strain of a stress drop (before - after) under isotropic elasticity E, nu, G.
+void Plastic_Strain_From_Stress_Drop(const double before[6], const double after[6], double young,
+                                     double poisson, double shear, double dep[6]);
+
+// Mohr-Coulomb with tension cut-off. a1 = K + 4G/3 and a2 = K - 2G/3 (or the creep step's
+// values); angles in degrees. The tension used is min(T, c / tan(phi)).
+struct MohrCoulombParams {
+    double a1;
+    double a2;
+    double cohesion;
+    double frictionDeg;
+    double dilationDeg;
+    double tension;
+};
+inline MohrCoulombParams Mohr_Coulomb_Params(double bulk, double shear, double cohesion, double frictionDeg,
+                                             double dilationDeg, double tension) {
+    return {bulk + 4.0 * shear / 3.0, bulk - 2.0 * shear / 3.0, cohesion, frictionDeg, dilationDeg, tension};
+}
+// Returns the stress of a failing point to the yield surface in principal space and adds one
+// to the matching counter; an elastic point is left untouched.
+YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], FailCounters& counters);
+
+// Strength of the strain-rate Mohr-Coulomb law for one step: rate de/dt, tension factor
+// (1 + rate_v)^mt for a positive volumetric rate (else 0), cohesion factor (1 + r)^mc with r
+// the deviatoric rate norm. Gives c' = c kc and T' = min(T kt, c' / tan(phi)).
+void Strain_Rate_Strength(const double de[6], double dt, double mt, double mc, double cohesion,
+                          double tension, double frictionDeg, double* cohesionOut, double* tensionOut);
+
+// Drucker-Prager with tension cut-off, fit by option (1 outer, 2 equal area, else inner).
+struct DruckerPragerParams {
+    double bulk;
+    double shear;
+    double cohesion;
+    double frictionDeg;
+    double dilationDeg;
+    double tension;
+    int option;
+};
+struct DruckerPragerFit {
+    double qPhi;
+    double kPhi;
+    double qPsi;
+};
+DruckerPragerFit Drucker_Prager_Fit(int option, double cohesion, double frictionDeg, double dilationDeg);
+YieldMode Drucker_Prager_Return(const DruckerPragerParams& p, double stress[6], FailCounters& counters);
+
+// One ubiquitous-joint set: strengths in its own frame (rows: two in-plane axes, normal).
+struct UbiJointParams {
+    double cohesion;
+    double tension;
+    double frictionDeg;
+    const double* frame;  // 9 doubles
+};
+inline constexpr int kUbJointBrittle = 1;
+inline constexpr int kUbJointIdeal = 2;
+// Returns the stress against one joint set; setState (0 intact, 1 tension, 2 shear) records
+// the first failure. In brittle mode a failed set keeps only its friction.
+YieldMode Ubiquitous_Joint_Return(const UbiJointParams& joint, int mode, double bulk, double shear,
+                                  int& setState, double stress[6], FailCounters& counters);
+
+// ---- failure state, softening, degradation -------------------------------------------------
+
+// Element failure state after its stress points: only models above 1 take part. A failing
+// cycle gives 1 (tension count above shear count) or 2 and sets failIter once; a quiet cycle
+// turns 1 into 4 and 2 into 8.
+void Failure_State_From_Counters(int model, const FailCounters& counters, int iterNow, int& state,
+                                 int& failIter);
+
+// The strength and moduli set that softening and degradation change in place.
+struct StrengthSet {
+    double tension, cohesion, bulk, shear, poisson, young;
+    double tension0, cohesion0, bulk0, shear0;
+};
+
+// Softening of strength (and moduli when softenKG) with the plastic strain, by model code;
+// criticalTension and criticalShear are the two critical plastic strains.
+void Soften_Strength_Law(int model, const double plasticStrain[6], const double modelStateMean[6],
+                         double criticalTension, double criticalShear, bool softenKG, StrengthSet& s);
+
+// Windows of the moduli degradation with total strain.
+struct DegradeWindow {
+    double volBegin, volEnd, bulkResidual;
+    double devBegin, devEnd, shearResidual;
+};
+void Degrade_Moduli_Law(const double strain[6], const DegradeWindow& w, StrengthSet& s);
+
+// Volumetric part and deviatoric norm sqrt(sum (e_aa - ev/3)^2 + 2 sum e_ab^2) of a tensor.
+double Volumetric_Part(const double t[6]);
+double Deviatoric_Norm(const double t[6]);
+
+// ---- hourglass damping -------------------------------------------------------------------
+
+// C = 0.25 factor rho V^(2/3) sqrt(lambda / rho), lambda the Lame constant of E, nu.
+double Hourglass_Coefficient(double young, double poisson, double density, double volume, double factor);
+
+// Adds the hourglass forces of a quadrilateral (type 4) or hexahedron (type 8) with node
+// velocities vel to force (same sign as the stress forces); other types get nothing.
+void Hourglass_Force_Law(int elemType, const double (*vel)[3], double coeff, double (*force)[3]);

@@ -1,0 +1,417 @@
+#include "kernel/core/solve_drivers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/element_forces.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/pre_check.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/time_step.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+uint8_t If_Interface_Created = 0;
+uint8_t If_Interface_Mesh_Updated = 0;
+DriverHooks Driver_Hooks;
+
+using kelmor::CycleSlot;
+
+namespace {
+
+const std::string Asterisks91(91, '*');
+const char* const Stage_Line =
+    "***************************  The solution of this stage begins  ***************************";
+const char* const Asterisks47 = "***********************************************";
+
+// Paths of the three run files, formed by every preparation.
+std::string UnbalRatio_Path, MonitorInfo_Path, MonitorRegionInfo_Path;
+
+void CloseRunFile(std::FILE*& file) {
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+// Opens a run file; a file still open from an earlier preparation is closed first. A file that
+// cannot be opened is reported and stays null, and the run goes on without it.
+void OpenRunFile(std::FILE*& file, const std::string& path, const char* mode) {
+    CloseRunFile(file);
+    file = std::fopen(path.c_str(), mode);
+    if (!file) {
+        Message_Buffer += tovrix::FormatC("Error! The run file \"%s\" cannot be opened: %s\r\n", path.c_str(),
+                                          std::strerror(errno));
+        Flush_Message_To_Host();
+    }
+}
+
+void WriteStageHeader(std::FILE* file, bool separator) {
+    if (!file) return;
+    if (separator) std::fputs("\n\n", file);
+    std::fprintf(file, "%s\n%s\n%s\n", Asterisks91.c_str(), Stage_Line, Asterisks91.c_str());
+}
+
+bool BlockMechanicsOn() { return Mechanic_Cal && Total_Block_Num > 0; }
+
+uint64_t GasCellCount() { return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0; }
+
+bool IsMultiple(int32_t iter, int32_t interval) { return interval > 0 && iter % interval == 0; }
+
+// Particles and nodes coincide one by one (the block-particle evolution and pore coupling).
+bool ParticlesOnNodes() {
+    const uint64_t count = Particle_Record_Count();
+    if (count != Node_Vector.size()) return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        double centre[3];
+        if (!Driver_Hooks.Particle_Centre || !Driver_Hooks.Particle_Centre(i, centre)) return false;
+        const double* node = Node_Vector[i]->Coord;
+        if (!(Distance3(centre, node) <= 2e-6)) {
+            Set_String_To_Host(tovrix::FormatC("coord1 %f %f %f coord2 %f %f %f", centre[0], centre[1], centre[2],
+                                               node[0], node[1], node[2]));
+            return false;
+        }
+    }
+    return true;
+}
+
+int FirstRunPreparation() {
+    if (GiD_Out) {
+        if (Driver_Hooks.ExportGiDPostMesh) Driver_Hooks.ExportGiDPostMesh();
+        if (Driver_Hooks.CreateGiDPostResultFile) Driver_Hooks.CreateGiDPostResultFile();
+    }
+    if (Msr_Out) {
+        if (Driver_Hooks.WriteMsrMeshFile) Driver_Hooks.WriteMsrMeshFile();
+        if (Driver_Hooks.MsrFile_Open) Driver_Hooks.MsrFile_Open();
+    }
+    if (UnBalRFile_Out) {
+        OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "w");
+        WriteStageHeader(UnbalRatio_File, false);
+    }
+    if (HistFile_Out) {
+        OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
+        OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
+    }
+    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0 && Driver_Hooks.Bar_CellMapping) Driver_Hooks.Bar_CellMapping();
+    if (If_Interface_Created && !If_Interface_Mesh_Updated) {
+        Kernel_MessageBox("Error! The interface mesh should be updated before calculation!");
+        return -1;
+    }
+    if (If_Cal_FEM_DEM_Evolvement) {
+        if (!ParticlesOnNodes()) {
+            Kernel_MessageBox(
+                "Error! When block particle evolution approach is adopted, particles and nodes of elements should be "
+                "with same coordinates!");
+            return -1;
+        }
+        Mechanic_Cal = 0;
+        if (Driver_Hooks.Ball_Cal_PP_Stiff_From_Elem) Driver_Hooks.Ball_Cal_PP_Stiff_From_Elem();
+    }
+    if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage && Particle_Record_Count() > 0) {
+        Mechanic_Cal = 0;
+        if (Par_PoreSp_Couple_Option == 2 && !ParticlesOnNodes()) {
+            Kernel_MessageBox(
+                "Error! When mode 2 of particle pore seepage coupling approach is adopted, particles and nodes of "
+                "seepage elements should be with same coordinates!");
+            return -1;
+        }
+        if (Driver_Hooks.Ball_PoreSeepage_Couple) Driver_Hooks.Ball_PoreSeepage_Couple();
+    }
+    if (ShockWave_Settings.SK_IfCal && GasCellCount() > 0 && Driver_Hooks.ShockWave_Renew_Solid_Coupling)
+        Driver_Hooks.ShockWave_Renew_Solid_Coupling();
+    If_First_Cal = 0;
+    return 0;
+}
+
+void LaterRunPreparation() {
+    if (UnBalRFile_Out) {
+        OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "a");
+        WriteStageHeader(UnbalRatio_File, true);
+    }
+    if (HistFile_Out) {
+        OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "a");
+        OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "a");
+    }
+}
+
+void OneCycle(bool superCal) {
+    kelmor::Kernel_Modules().RunCycle(BlockMechanicsOn(), superCal);
+    Iter_Now += 1;
+    Time_Now += Time_Step;
+}
+
+void PeriodicOutput() {
+    if (Driver_Hooks.OutputResultAtInterval) Driver_Hooks.OutputResultAtInterval();
+}
+
+bool NothingToCalculate() {
+    return Total_Block_Num == 0 && Bar_Record_Count() == 0 && Particle_Record_Count() == 0 &&
+           FracSeepage_Elem_Count() == 0 && GasCellCount() == 0;
+}
+
+// Bookkeeping after one cycle; governs: solve and SuperCal update the governing ratio.
+void AfterCycle(bool governs, double& ratio) {
+    if (UnbalRatio_File && Driver_Hooks.WriteUnbalRatioRecord) Driver_Hooks.WriteUnbalRatioRecord(UnbalRatio_File);
+    if (MonitorInfo_File && Driver_Hooks.WriteMonitorRecords) Driver_Hooks.WriteMonitorRecords(MonitorInfo_File);
+    if (MonitorRegionInfo_File && Driver_Hooks.PrintHistReginInfo)
+        Driver_Hooks.PrintHistReginInfo(MonitorRegionInfo_File);
+    if (Iter_Now != 0 && IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
+    if (Iter_Now % 100 == 0 && Driver_Hooks.PrintSolveProgress) Driver_Hooks.PrintSolveProgress();
+    if (governs) ratio = Governing_Unbal_Ratio(ratio);
+    JUDGE_IF_STOP_KERNEL();
+    if (NothingToCalculate()) {
+        Kernel_MessageBox("This solution is stopped due to no element!");
+        Stop_Cal = 1;
+    }
+}
+
+bool Stopped() { return Stop_Cal || Out_Range_Stop; }
+
+std::time_t Prologue(const std::string& startLine) {
+    Message_Buffer += startLine;
+    Message_Buffer += "\r\n";
+    Message_Buffer += Asterisks47;
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+    return std::time(nullptr);
+}
+
+int Epilogue(std::time_t start) {
+    const double elapsed = std::difftime(std::time(nullptr), start);
+    Message_Buffer += tovrix::FormatC(Kernel_Text(30), elapsed);
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+    if (!IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
+    if (UnBalRFile_Out) CloseRunFile(UnbalRatio_File);
+    if (HistFile_Out) {
+        CloseRunFile(MonitorInfo_File);
+        CloseRunFile(MonitorRegionInfo_File);
+    }
+    return 0;
+}
+
+void ClearInterfaceFlag() { If_Interface_Created = 0; }
+
+void ResetDriverStateToLoad() {
+    If_Interface_Created = 0;
+    If_Interface_Mesh_Updated = 0;
+    UnbalRatio_Path.clear();
+    MonitorInfo_Path.clear();
+    MonitorRegionInfo_Path.clear();
+}
+
+}  // namespace
+
+KELMOR_MODULE(drivers) {
+    modules.AddLoadReset("drivers", &ResetDriverStateToLoad);
+    modules.SetClearStep(kelmor::ClearSlot::InterfaceFlag, &ClearInterfaceFlag);
+}
+
+double Governing_Unbal_Ratio(double previous) {
+    double ratio = previous;
+    const bool blocks = Total_Block_Num > 0;
+    if (Mechanic_Cal && blocks) ratio = Solid_Unbal_Ratio;
+    if (If_Cal_Bar && !blocks) ratio = Bar_Unbal_Ratio;
+    if ((!blocks && !If_Cal_Bar) || !Mechanic_Cal) {
+        if (Config_PoreSeepage && PoreSeepage_Cal) ratio = Pore_Unbal_Ratio;
+        if (If_Cal_Particle) ratio = Particle_Unbal_Ratio;
+        if (Config_Heat && Heat_Cal) ratio = Heat_Unbal_Ratio;
+        if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal)
+            ratio = FracSeepage_Unbal_Ratio;
+    }
+    return ratio;
+}
+
+extern "C" {
+
+void RenewElemNodeSpringVectors() {
+    Elem_Vector.clear();
+    Node_Vector.clear();
+    Spring_Vector.clear();
+    Elem_Vector.reserve(Total_Block_Num > 0 ? Total_Block_Num : 0);
+    Node_Vector.reserve(Total_Node_Num > 0 ? Total_Node_Num : 0);
+    Spring_Vector.reserve(Total_Spring_Num > 0 ? Total_Spring_Num : 0);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) Elem_Vector.push_back(e);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) Node_Vector.push_back(n);
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next) Spring_Vector.push_back(s);
+}
+
+int Dyna_BeforeCal_Kernel() {
+    if (!Result_Dir_Created) {
+        std::error_code ec;
+        std::filesystem::create_directory(std::filesystem::path(Work_Path) / "Result", ec);
+        Result_Dir_Created = 1;
+    }
+    if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();
+    RenewElemNodeSpringVectors();
+    if (Auto_Cal_TimeStep) Cal_TimeStep(TimeStep_AutoCorrectRatio);
+    Stop_Cal = 0;
+    Out_Range_Stop = 0;
+    Cal_Converge_State = 1;
+    UnbalRatio_Path = tovrix::FormatC("%s/Result/UnbalRatio.dat", Work_Path.c_str());
+    MonitorInfo_Path = tovrix::FormatC("%s/Result/MonitorInfo.dat", Work_Path.c_str());
+    MonitorRegionInfo_Path = tovrix::FormatC("%s/Result/MonitorRegionInfo.dat", Work_Path.c_str());
+    if (Check_Model_Parameters_Before_Cal() == -1) return -1;
+    if (If_First_Cal) {
+        if (FirstRunPreparation() != 0) return -1;
+    } else {
+        LaterRunPreparation();
+    }
+    PoreSeepage_Init_Biot_Coupling();
+    Set_Node_Bounding_Box();
+    return 0;
+}
+
+int Dyna_BeforeCal() { return Dyna_BeforeCal_Kernel(); }
+
+int solve() {
+    if (Dyna_BeforeCal_Kernel() == -1) return -1;
+    const std::time_t start = Prologue(tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio));
+    double ratio = 0.0;
+    do {
+        OneCycle(false);
+        AfterCycle(true, ratio);
+    } while (ratio >= UnBalance_Ratio && Iter_Now <= Exit_Iter && !Stopped());
+    return Epilogue(start);
+}
+
+int step(int cycles) {
+    if (Dyna_BeforeCal_Kernel() == -1) return -1;
+    const std::time_t start = Prologue(tovrix::FormatC("begin to step, total step is %d", cycles));
+    const int64_t first = Iter_Now;
+    double unused = 0.0;
+    do {
+        OneCycle(false);
+        AfterCycle(false, unused);
+    } while (int64_t(Iter_Now) - first < cycles && !Stopped());
+    return Epilogue(start);
+}
+
+int dyna_cycle(double endTime) {
+    if (Dyna_BeforeCal_Kernel() == -1) return -1;
+    if (!(Time_Step > 0.0) && !(endTime < Time_Now)) {
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The time step is %e; a dynamic calculation to the time %e needs a time step larger than 0.0!",
+            Time_Step, endTime));
+        return -1;
+    }
+    const std::time_t start = Prologue(tovrix::FormatC("begin dynamic calculation!! last_time is %10.6e", endTime));
+    double unused = 0.0;
+    do {
+        OneCycle(false);
+        AfterCycle(false, unused);
+    } while (Time_Now <= endTime && !Stopped());
+    return Epilogue(start);
+}
+
+int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger, double keyValue) {
+    const int monitors = Driver_Hooks.Monitor_Count ? Driver_Hooks.Monitor_Count() : 0;
+    if (monitor < 1 || monitor > monitors) {
+        Kernel_MessageBox("SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!");
+        return -1;
+    }
+    if (Dyna_BeforeCal_Kernel() == -1) return -1;
+    const std::time_t start = Prologue("Begin to SuperCal");
+    double ratio = 0.0;
+    int64_t count = 0;
+    bool notCrossed = true;
+    for (;;) {
+        double value = 0.0;
+        if (Driver_Hooks.Monitor_Last_Value && Driver_Hooks.Monitor_Last_Value(monitor - 1, &value)) {
+            if (crossLarger == 1 ? value > keyValue : (crossLarger == 0 && value < keyValue)) notCrossed = false;
+        }
+        OneCycle(true);
+        AfterCycle(true, ratio);
+        ++count;
+        if (Stopped()) break;
+        if (count <= minCycles) continue;
+        if (!(ratio >= ratioLimit && count <= maxCycles && notCrossed)) break;
+    }
+    return Epilogue(start);
+}
+
+int Dyna_Solver() {
+    OneCycle(false);
+    return 0;
+}
+
+int StopKernalCal() {
+    Stop_Cal = 1;
+    return 0;
+}
+
+int Stoneva_Solver(double* solidUnbalRatio) {
+    const kelmor::ModuleRegistry& m = kelmor::Kernel_Modules();
+    for (CycleSlot slot : {CycleSlot::ElementForces, CycleSlot::TimeHistoryLoads, CycleSlot::ShockWaveBounds,
+                           CycleSlot::SpringBounds, CycleSlot::TransferFaces, CycleSlot::ContactForces,
+                           CycleSlot::EdgeContacts, CycleSlot::RayleighDamping, CycleSlot::QuietBounds,
+                           CycleSlot::FreeFieldBounds, CycleSlot::NodeMotion})
+        m.RunCycleStep(slot);
+    if (solidUnbalRatio) *solidUnbalRatio = Solid_Unbal_Ratio;
+    return 0;
+}
+
+int Stoneva_CalBlockForce() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::ElementForces);
+    return 0;
+}
+
+int Stoneva_CalContactForce() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::ContactForces);
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::EdgeContacts);
+    return 0;
+}
+
+int Stoneva_CalNodeMovement(double* solidUnbalRatio) {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::NodeMotion);
+    if (solidUnbalRatio) *solidUnbalRatio = Solid_Unbal_Ratio;
+    return 0;
+}
+
+int Stoneva_CalDynaBound() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::TimeHistoryLoads);
+    return 0;
+}
+
+int Stoneva_CalShockWaveBound() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::ShockWaveBounds);
+    return 0;
+}
+
+int Stoneva_CalSpringBound() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::SpringBounds);
+    return 0;
+}
+
+int Stoneva_CalRayleighDamp() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::RayleighDamping);
+    return 0;
+}
+
+int Stoneva_CalQuietBound() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::QuietBounds);
+    return 0;
+}
+
+int Stoneva_CalFreeFieldBound() {
+    kelmor::Kernel_Modules().RunCycleStep(CycleSlot::FreeFieldBounds);
+    return 0;
+}
+
+int Stoneva_RenewNodalStrainAndStress() {
+    Renew_Nodal_Strain_Stress();
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,83 @@
+// The solve drivers: the run preparation, the four driver loops that repeat the calculation
+// cycle until their end condition, the single cycle, the stop request and the single phases of
+// the block mechanics. The order of one cycle's module steps is the registry's (modules.h);
+// this file owns the clock advance, the bookkeeping after each cycle, the governing unbalance
+// ratio and the run files. Everything here runs on the engine thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+extern "C" {
+
+// Run preparation of every driver: result folder, contact tolerance, pointer vectors, time
+// step, stop flags, run files, parameter check and the one-time preparations of a model's
+// first run. 0, or -1 when the run is refused (message shown, no cycle to run).
+int Dyna_BeforeCal_Kernel();
+int Dyna_BeforeCal();
+
+// Driver loops: 0 when the loop ran, -1 when the preparation (or SuperCal's monitor test)
+// refused. At least one cycle runs once the preparation passed.
+int solve();
+int step(int cycles);
+int dyna_cycle(double endTime);
+int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger, double keyValue);
+
+// Exactly one cycle and the clock advance: no preparation, files, output or tests. Returns 0.
+int Dyna_Solver();
+
+// Asks a running loop to end after its current cycle. Returns 0.
+int StopKernalCal();
+
+// Single phases of the block mechanics: one module step each, no clock advance, no tests.
+int Stoneva_Solver(double* solidUnbalRatio);
+int Stoneva_CalBlockForce();
+int Stoneva_CalContactForce();
+int Stoneva_CalNodeMovement(double* solidUnbalRatio);
+int Stoneva_CalDynaBound();
+int Stoneva_CalShockWaveBound();
+int Stoneva_CalSpringBound();
+int Stoneva_CalRayleighDamp();
+int Stoneva_CalQuietBound();
+int Stoneva_CalFreeFieldBound();
+int Stoneva_RenewNodalStrainAndStress();
+
+// Model set-up: rebuilds Elem_Vector, Node_Vector and Spring_Vector from their lists.
+void RenewElemNodeSpringVectors();
+
+}  // extern "C"
+
+// Model set-up flags read by the preparation: interfaces were created, and the mesh was
+// rebuilt after their creation. Clear-all clears the first; both are 0 at load.
+extern uint8_t If_Interface_Created;
+extern uint8_t If_Interface_Mesh_Updated;
+
+// Operations of modules outside the core that the drivers call. Each module fills its entries
+// while the library loads; an empty entry does nothing (a count reads 0, a monitor has no value).
+struct DriverHooks {
+    // Result output and monitors.
+    void (*WriteUnbalRatioRecord)(std::FILE* file) = nullptr;
+    void (*WriteMonitorRecords)(std::FILE* file) = nullptr;
+    int (*PrintHistReginInfo)(std::FILE* file) = nullptr;
+    void (*OutputResultAtInterval)() = nullptr;
+    void (*PrintSolveProgress)() = nullptr;
+    void (*ExportGiDPostMesh)() = nullptr;
+    void (*CreateGiDPostResultFile)() = nullptr;
+    void (*WriteMsrMeshFile)() = nullptr;
+    void (*MsrFile_Open)() = nullptr;  // opens "StonevaResult.msr" and writes the stream header
+    int (*Monitor_Count)() = nullptr;
+    bool (*Monitor_Last_Value)(int index, double* value) = nullptr;  // 0-based; false: none recorded
+    // Bars.
+    void (*Bar_CellMapping)() = nullptr;
+    // Particles: centre of the particle at a 0-based position (false outside the vector).
+    bool (*Particle_Centre)(uint64_t index, double centre[3]) = nullptr;
+    void (*Ball_Cal_PP_Stiff_From_Elem)() = nullptr;
+    void (*Ball_PoreSeepage_Couple)() = nullptr;
+    // Explosion gas.
+    uint64_t (*Gas_Cell_Count)() = nullptr;
+    void (*ShockWave_Renew_Solid_Coupling)() = nullptr;
+};
+extern DriverHooks Driver_Hooks;
+
+// The governing unbalance ratio of solve and SuperCal after one cycle, from the previous one.
+double Governing_Unbal_Ratio(double previous);

@@ -1,0 +1,178 @@
+#include "kernel/core/time_step.h"
+
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+double (*TimeStep_Spring_Term)(double step) = nullptr;
+void (*TimeStepScale_Springs)(double target, int type) = nullptr;
+void (*TimeStepScale_Particles)(double target, int type) = nullptr;
+void (*TimeStepScale_Bars)(double target, int type) = nullptr;
+
+namespace {
+
+constexpr double Start_Step = 1e20;
+// The start value lowered only by the terms' safety factors (0.9 at most three times) stays
+// above this; every step computed from an item lies far below it.
+constexpr double No_Term_Limit = 1e19;
+
+bool FaceHasNode(const ElemFace& face, int32_t local) {
+    for (int32_t k = 0; k < face.NodeCount; ++k)
+        if (face.Nodes[k] == local) return true;
+    return false;
+}
+
+void Lower(double& step, double candidate) {
+    if (candidate < step) step = candidate;  // a term that is not a number never lowers it
+}
+
+double BlockElementTerm(double step) {
+    if (!Mechanic_Cal || Creep_Cal || Total_Block_Num <= 0) return step;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1) Lower(step, Elem_Critical_Step(e));
+    step *= 0.9;
+    if (TimeStep_Spring_Term) Lower(step, TimeStep_Spring_Term(step));
+    if (Total_Spring_Num > 0) step *= 0.9;
+    return step;
+}
+
+double PoreSeepageTerm(double step) {
+    if (!Config_PoreSeepage || !PoreSeepage_Cal || Total_Block_Num <= 0) return step;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->TotalVertex <= 0) continue;
+        double storage = 0.0, conductivity = 0.0;
+        bool complete = true;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
+            if (!d) {
+                complete = false;
+                break;
+            }
+            storage += If_Biot_Cal ? 1.0 / d->BiotM : d->Porosity / d->FBulk;
+            conductivity += (d->KCoeff1 + d->KCoeff2 + d->KCoeff3) / 3.0;
+        }
+        if (!complete) continue;
+        const double n = e->TotalVertex;
+        const double h = Elem_Critical_Height(e);
+        Lower(step, 0.5 * h * h / ((conductivity / n) / (storage / n)));
+    }
+    return step;
+}
+
+double HeatTerm(double step) {
+    if (!Config_Heat || !Heat_Cal || Total_Block_Num <= 0) return step;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->TotalVertex <= 0) continue;
+        double conduction = 0.0, specificHeat = 0.0;
+        bool complete = true;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            const NodeHeatData* d = e->Nodes[i] ? e->Nodes[i]->HeatData : nullptr;
+            if (!d) {
+                complete = false;
+                break;
+            }
+            conduction += d->HeatTransC;
+            specificHeat += d->SpeciHeat;
+        }
+        if (!complete) continue;
+        const double n = e->TotalVertex;
+        const double h = Elem_Critical_Height(e);
+        Lower(step, 0.1 * h * h / ((conduction / n) / e->Density / (specificHeat / n)));
+    }
+    return step;
+}
+
+void ScaleElement(BlockElement* e, double target, int type) {
+    const double rho = e->Density;
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    const double h = Elem_Critical_Height(e);
+    if (!(target > h / std::sqrt(modulus / rho))) return;
+    if (type == 1) {
+        const double scaled = modulus * target * target / (h * h);
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            if (e->Nodes[i]) e->Nodes[i]->Mass += (scaled - rho) * e->NodeWeight[i];
+        e->Density = scaled;
+    } else {
+        const double f = h * h * rho / (modulus * target * target);
+        e->Bulk *= f;
+        e->Shear *= f;
+        e->Bulk0 *= f;
+        e->Young *= f;
+        e->Shear0 *= f;
+    }
+}
+
+}  // namespace
+
+double Elem_Critical_Height(const BlockElement* e) {
+    double h = Start_Step;
+    if (!e->Nodes) return h;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const BlockNode* node = e->Nodes[i];
+        if (!node) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            if (FaceHasNode(face, i)) continue;
+            Lower(h, Point_Plane_Distance(node->Coord, face.Centroid, face.Normal()));
+        }
+    }
+    return h;
+}
+
+double Elem_Critical_Step(const BlockElement* e) {
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;  // unset material: no term
+    return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
+}
+
+int Cal_TimeStep(double coefficient) {
+    if (!(coefficient > 0.0)) {
+        Message_Buffer += tovrix::FormatC(
+            "Error! The time step coefficient should be larger than 0.0; the time step stays %e.\r\n", Time_Step);
+        Flush_Message_To_Host();
+        return -1;
+    }
+    const double step = kelmor::Kernel_Modules().RunTimeStepTerms(Start_Step);
+    if (!(step < No_Term_Limit)) {
+        Message_Buffer += tovrix::FormatC(
+            "Warning! No element, spring, bar, particle or other switched-on item gives a critical time step; "
+            "the time step stays %e.\r\n",
+            Time_Step);
+        Flush_Message_To_Host();
+        return -1;
+    }
+    if (!(step > 0.0)) {
+        Message_Buffer += tovrix::FormatC(
+            "Error! The critical time step is %e (an element or item of zero size or stiffness?); the time "
+            "step stays %e.\r\n",
+            step, Time_Step);
+        Flush_Message_To_Host();
+        return -1;
+    }
+    Time_Step = step * coefficient;
+    return 0;
+}
+
+int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) {
+    if (type != 1 && type != 2) return 0;
+    const double target = timeStep * 1.5 * safetyFactor;
+    for (BlockElement* e : Elem_Vector)
+        if (e && e->IfUsed == 1 && e->Density > 0.0) ScaleElement(e, target, type);
+    if (TimeStepScale_Springs) TimeStepScale_Springs(target, type);
+    if (TimeStepScale_Particles) TimeStepScale_Particles(target, type);
+    if (TimeStepScale_Bars) TimeStepScale_Bars(target, type);
+    return 0;
+}
+
+KELMOR_MODULE(block_time_step) {
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::BlockElements, &BlockElementTerm);
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::PoreSeepage, &PoreSeepageTerm);
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::Heat, &HeatTerm);
+}

@@ -1,0 +1,42 @@
+// Critical time step of the explicit scheme: the smallest stable step over every switched-on
+// module, scaled by a coefficient, and the mass or modulus scaling that lets a wanted step pass.
+// Each module's term is registered in the time-step slots of the registry (modules.h) and
+// lowers the step in slot order; the block-element, pore-seepage and heat terms are here.
+#pragma once
+
+#include <cstdint>
+
+struct BlockElement;
+
+extern "C" {
+
+// Sets Time_Step to the minimum of the registered terms times the coefficient. Returns 0, or
+// -1 when no term applies, the minimum is not above 0 or the coefficient is not above 0: then
+// Time_Step keeps its value and a text says why.
+int Cal_TimeStep(double coefficient);
+
+// Raises densities (type 1) or lowers moduli (type 2) of every element, spring, particle
+// contact and bar segment whose own critical step is below 1.5 x timeStep x safetyFactor.
+// Any other type changes nothing. Returns 0.
+int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
+
+}  // extern "C"
+
+// The element height of the time step: the smallest distance from a node of the element
+// (current coordinates) to the plane of a face that does not contain that node; 1e20 for an
+// element without nodes.
+double Elem_Critical_Height(const BlockElement* elem);
+
+// Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number when the
+// density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
+double Elem_Critical_Step(const BlockElement* elem);
+
+// Parts of other modules inside the block-element term and the scaling; null until built.
+// The contact springs' term: the step lowered to sqrt(m / k) over the active springs whose
+// target element has a model and is not rigid, k their normal stiffness above 0.
+extern double (*TimeStep_Spring_Term)(double step);
+// The scaling of springs, particle contacts and bar segments to the target step T (already
+// 1.5 x timeStep x safetyFactor) by type 1 or 2.
+extern void (*TimeStepScale_Springs)(double target, int type);
+extern void (*TimeStepScale_Particles)(double target, int type);
+extern void (*TimeStepScale_Bars)(double target, int type);

@@ -1,0 +1,336 @@
+#include "kernel/blocks/element_forces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/mesh_builder.h"
+
+namespace {
+
+constexpr double kE = 1e9, kNu = 0.25, kRho = 2000.0;
+
+class ElementForces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsToLoad();
+        Stop_Cal = 0;
+        Out_Range_Stop = 0;
+        Iter_Now = 5;
+    }
+    void TearDown() override {
+        ResetSettingsToLoad();
+        Stop_Cal = 0;
+        Out_Range_Stop = 0;
+        Custom_Model_Update_Slot = nullptr;
+        UbiJointMat_Table.clear();
+    }
+
+    // Unit cube hexahedron, unit tetrahedron or unit square, with linear elastic material.
+    // Empties the model first.
+    BlockElement* Make(int type, int model = Model_Linear) {
+        mesh.reset();
+        mesh = std::make_unique<testmesh::MeshBuilder>();
+        switch (type) {
+            case ElemType_Hex:
+                for (double z : {0.0, 1.0}) {
+                    mesh->Node(0, 0, z);
+                    mesh->Node(1, 0, z);
+                    mesh->Node(1, 1, z);
+                    mesh->Node(0, 1, z);
+                }
+                elem = mesh->Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+                break;
+            case ElemType_Tet:
+                mesh->Node(0, 0, 0);
+                mesh->Node(1, 0, 0);
+                mesh->Node(0, 1, 0);
+                mesh->Node(0, 0, 1);
+                elem = mesh->Element(ElemType_Tet, {1, 2, 3, 4});
+                break;
+            default:
+                mesh->Node(0, 0);
+                mesh->Node(1, 0);
+                mesh->Node(1, 1);
+                mesh->Node(0, 1);
+                elem = mesh->Element(ElemType_Quad, {1, 2, 3, 4});
+                break;
+        }
+        mesh->Finish();
+        testmesh::MeshBuilder::Elastic(kE, kNu, kRho, model);
+        return elem;
+    }
+
+    void Set_Stress(const double s[6]) {
+        for (int i = 0; i < 6; ++i) elem->Stress[i] = s[i];
+        for (int c = 0; c < elem->TotalSubCell; ++c)
+            for (int i = 0; i < 6; ++i) elem->SubCells[c].Stress[i] = s[i];
+    }
+    void Set_DeltDisp(double ux, double uy, double uz) {
+        for (BlockNode* n : Node_Vector) n->DeltDisp[0] = ux, n->DeltDisp[1] = uy, n->DeltDisp[2] = uz;
+    }
+    double Max_Node_Force() const {
+        double m = 0.0;
+        for (BlockNode* n : Node_Vector)
+            for (double f : n->InternalForce) m = std::max(m, std::fabs(f));
+        return m;
+    }
+    void Clear_Node_Forces() {
+        for (BlockNode* n : Node_Vector)
+            for (double& f : n->InternalForce) f = 0.0;
+    }
+
+    std::unique_ptr<testmesh::MeshBuilder> mesh;
+    BlockElement* elem = nullptr;
+};
+
+TEST_F(ElementForces, RigidTranslationGivesNoStrainAndNoForce) {
+    for (int mode : {1, 2}) {
+        for (int type : {ElemType_Hex, ElemType_Tet, ElemType_Quad}) {
+            SCOPED_TRACE(mode * 10 + type);
+            Make(type);
+            Solid_Cal_Mode = mode;
+            Set_DeltDisp(0.1, -0.2, 0.3);
+            Cal_Block_Force();
+            for (double d : elem->DeltStrain) EXPECT_NEAR(d, 0.0, 1e-15);
+            EXPECT_LT(Max_Node_Force(), 1e-5);
+        }
+    }
+}
+
+// Node forces of a unit cell under uniform stress: each face's traction shared equally by its
+// nodes (edges of 2 nodes in 2-D, squares of 4 in 3-D), whatever the sub-cell decomposition.
+TEST_F(ElementForces, UniformStressGivesTheForcesOfOneIntegration) {
+    const double s[6] = {-3e6, 1e6, -2e6, 5e5, -4e5, 2e5};
+    struct Case {
+        int type, mode;
+    };
+    for (Case c : {Case{ElemType_Hex, 1}, Case{ElemType_Hex, 2}, Case{ElemType_Quad, 1}, Case{ElemType_Quad, 2}}) {
+        SCOPED_TRACE(c.type * 10 + c.mode);
+        Make(c.type);
+        Solid_Cal_Mode = c.mode;
+        Set_Stress(s);
+        Cal_Block_Force();
+        const bool planar = c.type == ElemType_Quad;
+        const double share = planar ? 0.5 : 0.25;
+        for (BlockNode* n : Node_Vector) {
+            const double sx = n->Coord[0] > 0.5 ? 1 : -1, sy = n->Coord[1] > 0.5 ? 1 : -1;
+            const double sz = planar ? 0.0 : (n->Coord[2] > 0.5 ? 1 : -1);
+            const double expected[3] = {share * (sx * s[0] + sy * s[3] + sz * s[5]),
+                                        share * (sx * s[3] + sy * s[1] + sz * s[4]),
+                                        share * (sx * s[5] + sy * s[4] + sz * s[2])};
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(n->InternalForce[i], expected[i], 1e-6 * 3e6);
+        }
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(elem->Stress[i], s[i], 1e-9 * 3e6);
+    }
+}
+
+TEST_F(ElementForces, PorePressureActsAsAnIsotropicTension) {
+    Make(ElemType_Hex);
+    for (BlockNode* n : Node_Vector) n->PoreP = 2e5;
+    Cal_Block_Force();
+    for (BlockNode* n : Node_Vector) {
+        const double sx = n->Coord[0] > 0.5 ? 1 : -1;
+        EXPECT_NEAR(n->InternalForce[0], -0.25 * sx * 2e5, 1e-6);
+    }
+}
+
+TEST_F(ElementForces, SkippedElementsAddNothing) {
+    const double s[6] = {1e6, 1e6, 1e6, 0, 0, 0};
+    struct Case {
+        const char* name;
+        uint8_t used, rigid;
+        int model;
+    };
+    for (Case c : {Case{"rigid", 1, 1, Model_Linear}, Case{"unused", 0, 0, Model_Linear},
+                   Case{"no model", 1, 0, Model_None}}) {
+        SCOPED_TRACE(c.name);
+        Make(ElemType_Hex, c.model);
+        elem->IfUsed = c.used;
+        elem->IfRigid = c.rigid;
+        Set_Stress(s);
+        elem->Strain[0] = 1e-3;
+        Set_DeltDisp(0, 0, 0);
+        Node_Vector[6]->DeltDisp[0] = 1e-3;
+        Cal_Block_Force();
+        EXPECT_EQ(Max_Node_Force(), 0.0);
+        if (c.model == Model_None) {
+            EXPECT_EQ(elem->Stress[0], 0.0);
+            EXPECT_EQ(elem->Strain[0], 0.0);
+            EXPECT_EQ(elem->SubCells[3].Stress[0], 0.0);
+        } else {
+            EXPECT_EQ(elem->Stress[0], 1e6);
+        }
+    }
+}
+
+TEST_F(ElementForces, SingleElementExport) {
+    Make(ElemType_Hex);
+    EXPECT_EQ(Stoneva_CalEachElemForce(0), -1);
+    EXPECT_EQ(Stoneva_CalEachElemForce(2), -1);
+    const double s[6] = {1e6, 0, 0, 0, 0, 0};
+    Set_Stress(s);
+    elem->IfRigid = 1;
+    EXPECT_EQ(Stoneva_CalEachElemForce(1), 0);
+    EXPECT_EQ(Max_Node_Force(), 0.0);
+    elem->IfRigid = 0;
+    EXPECT_EQ(Stoneva_CalEachElemForce(1), 0);
+    EXPECT_NEAR(Max_Node_Force(), 0.25e6, 1e-6);
+}
+
+TEST_F(ElementForces, OutOfRangeKillAndStopMass) {
+    // Box far from the element: it lies outside.
+    const double box[6] = {10, 11, 10, 11, 10, 11};
+    for (int kill : {2, 1}) {
+        SCOPED_TRACE(kill);
+        Make(ElemType_Hex);
+        Elem_Out_Kill.Kill = kill;
+        for (int i = 0; i < 6; ++i) Elem_Out_Kill.Box[i] = box[i];
+        Elem_Out_Kill.Inside = 0;
+        const double s[6] = {1e6, 0, 0, 0, 0, 0};
+        Set_Stress(s);
+        Cal_Block_Force();
+        EXPECT_EQ(elem->Model, kill == 1 ? Model_None : Model_Linear);
+        EXPECT_EQ(elem->Stress[0], kill == 1 ? 0.0 : 1e6);
+        EXPECT_EQ(elem->SubCells[0].Stress[0], kill == 1 ? 0.0 : 1e6);
+    }
+
+    // Inside mode with a mass threshold passed by the element in its second pass.
+    Make(ElemType_Hex);
+    Elem_Out_Kill.Kill = 2;
+    const double around[6] = {-1, 2, -1, 2, -1, 2};
+    for (int i = 0; i < 6; ++i) Elem_Out_Kill.Box[i] = around[i];
+    Elem_Out_Kill.Inside = 1;
+    Elem_Out_Kill.StopOn = 1;
+    Elem_Out_Kill.StopGroupFrom = 0;
+    Elem_Out_Kill.StopGroupTo = 0;
+    Elem_Out_Kill.StopPar = 1.5 * kRho;  // unit volume: one pass adds kRho
+    Cal_Block_Force();
+    EXPECT_EQ(Out_Range_Stop, 0);
+    EXPECT_DOUBLE_EQ(Out_Range_Mass, kRho);
+    Cal_Block_Force();
+    EXPECT_EQ(Out_Range_Stop, 1);
+    EXPECT_EQ(Out_Range_Mass, 0.0);
+    EXPECT_EQ(elem->Model, Model_Linear);
+}
+
+TEST_F(ElementForces, UserLawMissingStopsWithoutForces) {
+    Make(ElemType_Hex, Model_Custom);
+    const double s[6] = {1e6, 0, 0, 0, 0, 0};
+    Set_Stress(s);
+    Cal_Block_Force();
+    EXPECT_EQ(Stop_Cal, 1);
+    EXPECT_EQ(Max_Node_Force(), 0.0);
+}
+
+TEST_F(ElementForces, UserLawStatusCountsAsFailure) {
+    Make(ElemType_Hex, Model_Custom);
+    Custom_Model_Update_Slot = [](StressPoint& p) {
+        p.Status = 2;
+        p.PlasticStrainOut[0] = 1.0;
+    };
+    Cal_Block_Force();
+    EXPECT_EQ(Stop_Cal, 0);
+    EXPECT_EQ(elem->State, 1);
+    EXPECT_EQ(elem->FailIter, 5);
+    EXPECT_NEAR(elem->PlasticStrain[0], 1.0, 1e-12);  // sum of 10 sub-cells / 10
+}
+
+TEST_F(ElementForces, CreepModelWithoutCreepStops) {
+    Make(ElemType_Hex, Model_Burger);
+    const double s[6] = {1e6, 0, 0, 0, 0, 0};
+    Set_Stress(s);
+    Node_Vector[6]->DeltDisp[0] = 1e-3;
+    Cal_Block_Force();
+    EXPECT_EQ(Stop_Cal, 1);
+    EXPECT_NEAR(elem->Stress[0], 1e6, 1e-6);
+    EXPECT_NEAR(Max_Node_Force(), 0.25e6, 1e-6);
+}
+
+TEST_F(ElementForces, MohrCoulombFailureStateCycles) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Make(ElemType_Hex, Model_MC);
+        Solid_Cal_Mode = mode;
+        elem->Cohesion = 1e5;
+        elem->FrictionAngle = 30;
+        elem->DilationAngle = 0;
+        elem->Tension = 1e5;
+        // Simple shear of 1e-3 (tensor 5e-4): 2 G 5e-4 = 4e5 far above c.
+        for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-3 * n->Coord[2];
+        Cal_Block_Force();
+        EXPECT_EQ(elem->State, 2);
+        EXPECT_EQ(elem->FailIter, 5);
+        EXPECT_GT(std::fabs(elem->PlasticStrain[5]), 0.0);
+        Set_DeltDisp(0, 0, 0);
+        Iter_Now = 6;
+        Cal_Block_Force();
+        EXPECT_EQ(elem->State, 8);
+        EXPECT_EQ(elem->FailIter, 5);
+        Iter_Now = 5;
+    }
+}
+
+// A joint set with little strength inside strong rock: the joint takes the slip.
+TEST_F(ElementForces, JointSetFailsBeforeTheRock) {
+    Make(ElemType_Hex, Model_Joint);
+    elem->Cohesion = 1e8;
+    elem->FrictionAngle = 40;
+    elem->Tension = 1e8;
+    UbiJointMat joint;
+    joint.Cohesion = 1e4;
+    joint.Tension = 0;
+    joint.Friction = 20;
+    const double frame[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) joint.Frame[i][j] = frame[i][j];
+    UbiJointMat_Table.assign(2, UbiJointMat{});
+    UbiJointMat_Table[1] = joint;
+    elem->UbiJointMatNos = {1};
+    elem->JointSetStates = {0};
+    UbJoint_Mode_Option = kUbJointIdeal;
+    for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-4 * n->Coord[2];  // shear on the joint plane
+    Cal_Block_Force();
+    EXPECT_EQ(elem->JointSetStates[0], 2);
+    EXPECT_EQ(elem->State, 2);
+    // Ideal joints (UbJoint_Mode_Option 2 is set above): every sub-cell on cj - sn tan(phi).
+    EXPECT_NEAR(std::fabs(elem->Stress[5]), 1e4 - elem->Stress[2] * std::tan(20 * M_PI / 180), 1e-3);
+    EXPECT_LT(elem->Stress[2], 0.0);
+    EXPECT_NEAR(elem->Stress[3], 0.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Brittle joints: once a set has failed in one sub-cell it keeps only its friction, so in the
+// following cycle no sub-cell carries more than -sn tan(phi).
+TEST_F(ElementForces, BrittleJointLosesCohesionAfterFirstFailure) {
+    Make(ElemType_Hex, Model_Joint);
+    elem->Cohesion = 1e8;
+    elem->FrictionAngle = 40;
+    elem->Tension = 1e8;
+    UbiJointMat joint;
+    joint.Cohesion = 1e4;
+    joint.Friction = 20;
+    joint.Frame[0][0] = joint.Frame[1][1] = joint.Frame[2][2] = 1.0;
+    UbiJointMat_Table.assign(1, joint);
+    elem->UbiJointMatNos = {0};
+    elem->JointSetStates = {0};
+    UbJoint_Mode_Option = kUbJointBrittle;
+    for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-4 * n->Coord[2];
+    Cal_Block_Force();
+    EXPECT_EQ(elem->JointSetStates[0], 2);
+    Cal_Block_Force();
+    for (int c = 0; c < elem->TotalSubCell; ++c) {
+        const ElemSubCell& cell = elem->SubCells[c];
+        EXPECT_NEAR(std::fabs(cell.Stress[5]), -cell.Stress[2] * std::tan(20 * M_PI / 180), 1e-3);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "kernel/core/time_step.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/kernel_fixture.h"
+#include "kernel/mesh_builder.h"
+
+namespace {
+
+class TimeStep : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        testing::internal::CaptureStdout();
+        Bind();
+        testing::internal::GetCapturedStdout();
+        ResetSettingsToLoad();
+        host.ClearRecords();
+    }
+    void TearDown() override {
+        TimeStep_Spring_Term = nullptr;
+        FreshKernel::TearDown();
+        ResetSettingsToLoad();
+    }
+
+    // Unit cube, E 1e9, nu 0.25, density 2500.
+    BlockElement* Cube() {
+        const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        for (const auto& p : x) mesh.Node(p[0], p[1], p[2]);
+        BlockElement* e = mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+        mesh.Finish();
+        testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+        return e;
+    }
+    static double CubeElasticStep() { return 1.0 / std::sqrt((4.0 / 3.0 * 4e8 + 1e9 / 1.5) / 2500.0); }
+
+    testmesh::MeshBuilder mesh;
+};
+
+}  // namespace
+
+TEST_F(TimeStep, HeightIsTheSmallestNodeToOppositeFaceDistance) {
+    const double s3 = std::sqrt(3.0);
+    const struct {
+        const char* name;
+        int32_t type;
+        std::vector<std::array<double, 3>> nodes;
+        double h;
+    } cases[] = {
+        {"unit square", ElemType_Quad, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1.0},
+        {"rectangle 2 x 0.5", ElemType_Quad, {{0, 0, 0}, {2, 0, 0}, {2, 0.5, 0}, {0, 0.5, 0}}, 0.5},
+        {"right triangle of legs 1", ElemType_Triangle, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, std::sqrt(0.5)},
+        {"corner tetrahedron", ElemType_Tet, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1.0 / s3},
+        {"wedge of unit legs, height 3", ElemType_Wedge,
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 3}, {1, 0, 3}, {0, 1, 3}}, std::sqrt(0.5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testmesh::MeshBuilder m;
+        std::vector<int32_t> ids;
+        for (const auto& p : c.nodes) ids.push_back(m.Node(p[0], p[1], p[2])->Id);
+        BlockElement* e = m.Element(c.type, ids);
+        m.Finish();
+        EXPECT_NEAR(Elem_Critical_Height(e), c.h, 1e-12);
+    }
+    BlockElement bare;
+    EXPECT_EQ(Elem_Critical_Height(&bare), 1e20);
+}
+
+TEST_F(TimeStep, BlockTermWithSafetyFactorsAndCoefficient) {
+    Cube();
+    EXPECT_EQ(Cal_TimeStep(0.5), 0);
+    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep() * 0.5, 1e-15);
+
+    // Any spring count adds a second factor 0.9, even when the spring term is larger.
+    TimeStep_Spring_Term = [](double) { return 1.0; };
+    Total_Spring_Num = 1;
+    EXPECT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.81 * CubeElasticStep(), 1e-15);
+
+    // A smaller spring term governs.
+    TimeStep_Spring_Term = [](double step) { return std::fmin(step, 1e-7); };
+    EXPECT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.9e-7, 1e-20);
+    Total_Spring_Num = 0;
+}
+
+TEST_F(TimeStep, ElementsWithoutMaterialGiveNoTerm) {
+    BlockElement* e = Cube();
+    const struct {
+        const char* name;
+        double density, bulk, shear;
+    } cases[] = {
+        {"density 0", 0.0, 1e9, 4e8},
+        {"unset material", -1.0, -1.0, -1.0},
+        {"unset moduli", 2500.0, -1.0, -1.0},
+        {"moduli 0", 2500.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->Density = c.density;
+        e->Bulk = c.bulk;
+        e->Shear = c.shear;
+        EXPECT_TRUE(std::isnan(Elem_Critical_Step(e)));
+    }
+}
+
+TEST_F(TimeStep, NoApplicableTermKeepsTheStepAndSaysSo) {
+    const struct {
+        const char* name;
+        void (*setUp)();
+    } cases[] = {
+        {"empty model", [] {}},
+        {"mechanics off", [] { Mechanic_Cal = 0; }},
+        {"creep on skips the elastic terms", [] { Creep_Cal = 1; }},
+        {"only unset elements", [] {
+             for (BlockElement* e = Elem_List.first; e; e = e->Next) e->Density = -1.0;
+         }},
+    };
+    bool withCube = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSettingsToLoad();
+        if (withCube && !Elem_List.first) Cube();
+        withCube = true;
+        c.setUp();
+        host.ClearRecords();
+        Time_Step = 2.5e-5;
+        EXPECT_EQ(Cal_TimeStep(1.0), -1);
+        EXPECT_EQ(Time_Step, 2.5e-5);
+        EXPECT_NE(host.Output().find("the time step stays 2.500000e-05"), std::string::npos) << host.Output();
+    }
+}
+
+TEST_F(TimeStep, RefusesACoefficientOrStepNotAboveZero) {
+    Cube();
+    for (double c : {0.0, -1.0, double(NAN)}) {
+        SCOPED_TRACE(c);
+        Time_Step = 1e-4;
+        EXPECT_EQ(Cal_TimeStep(c), -1);
+        EXPECT_EQ(Time_Step, 1e-4);
+    }
+    // A flat element (all nodes in one plane) has height 0.
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Coord[2] = 0.0;
+    Renew_All_Element_Centroid_And_Faces();
+    host.ClearRecords();
+    EXPECT_EQ(Cal_TimeStep(1.0), -1);
+    EXPECT_EQ(Time_Step, 1e-4);
+    EXPECT_NE(host.Output().find("The critical time step is 0.000000e+00"), std::string::npos) << host.Output();
+}
+
+TEST_F(TimeStep, PoreSeepageAndHeatTerms) {
+    Cube();
+    Mechanic_Cal = 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        n->PoreData = new NodePoreData;  // porosity 0.5, fluid bulk 2e9, permeability 1e-8, Biot M 2e9
+        n->HeatData = new NodeHeatData;
+        n->HeatData->HeatTransC = 2.0;
+        n->HeatData->SpeciHeat = 1000.0;
+    }
+    const struct {
+        const char* name;
+        uint8_t pore, biot, heat;
+        double expected;
+    } cases[] = {
+        {"pore: 0.5 h^2 / (K / (n / Kf))", 1, 0, 0, 0.5 / (1e-8 / (0.5 / 2e9))},
+        {"pore with Biot: 0.5 h^2 / (K M)", 1, 1, 0, 0.5 / (1e-8 * 2e9)},
+        {"heat: 0.1 h^2 / (lambda / rho / c)", 0, 0, 1, 0.1 / (2.0 / 2500.0 / 1000.0)},
+        {"both: the smaller", 1, 0, 1, 0.5 / (1e-8 / (0.5 / 2e9))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config_PoreSeepage = PoreSeepage_Cal = c.pore;
+        If_Biot_Cal = c.biot;
+        Config_Heat = Heat_Cal = c.heat;
+        EXPECT_EQ(Cal_TimeStep(2.0), 0);
+        EXPECT_NEAR(Time_Step, 2.0 * c.expected, 1e-12 * c.expected);
+    }
+}
+
+TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
+    BlockElement* e = Cube();
+    mesh.Rebuild_Vectors();
+    const double own = CubeElasticStep();  // about 1.6e-3
+
+    // Elements whose own step is at least 1.5 x the wanted one are left alone.
+    EXPECT_EQ(ScaleTimeStepForSpecialElem(own / 1.5, 1.0, 1), 0);
+    EXPECT_EQ(e->Density, 2500.0);
+
+    double massBefore = 0.0;
+    for (BlockNode* n : Node_Vector) massBefore += n->Mass;
+    const double target = 2.0 * own;
+    EXPECT_EQ(ScaleTimeStepForSpecialElem(target / 1.5, 1.0, 1), 0);
+    EXPECT_NEAR(Elem_Critical_Step(e), target, 1e-12 * target);
+    double massAfter = 0.0;
+    for (BlockNode* n : Node_Vector) massAfter += n->Mass;
+    EXPECT_NEAR(massAfter - massBefore, (e->Density - 2500.0) * 1.0, 1e-9 * massAfter);  // unit volume
+    EXPECT_NEAR(e->Density, 4.0 * 2500.0, 1e-9);
+
+    const double young = e->Young, bulk0 = e->Bulk0;
+    EXPECT_EQ(ScaleTimeStepForSpecialElem(target, 2.0 / 1.5, 2), 0);  // T = 4 x own step now
+    EXPECT_NEAR(Elem_Critical_Step(e), 2.0 * target, 1e-12 * target);
+    EXPECT_NEAR(e->Young / young, 0.25, 1e-12);
+    EXPECT_NEAR(e->Bulk0 / bulk0, 0.25, 1e-12);
+    EXPECT_NEAR(e->Density, 4.0 * 2500.0, 1e-9);  // modulus scaling leaves the density
+
+    const double density = e->Density, shear = e->Shear;
+    for (int type : {0, 3, -1}) EXPECT_EQ(ScaleTimeStepForSpecialElem(1.0, 1.0, type), 0);
+    EXPECT_EQ(e->Density, density);
+    EXPECT_EQ(e->Shear, shear);
+}
