@@ -30,6 +30,7 @@ enum class ClearSlot : int {
     Nodes,                // 1: free every node with its pore, heat and element lists
     Springs,              // 2: free every spring with its joint-damage record and own list
     Elements,             // 3: free every element with its faces, sub-cells and arrays
+    ElementReferences,    // 3a: empty what refers to freed elements: contact cell grid, face table
     TimeHistoryLoads,     // 4: free the time-history load tables
     NamedTables,          // 5: free the named tables
     SpringBounds,         // 6: empty the spring boundaries

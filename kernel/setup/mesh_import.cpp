@@ -1,0 +1,277 @@
+#include "kernel/setup/mesh_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/setup/mesh_readers.h"
+#include "kernel/setup/mesh_staging.h"
+#include "platform/numbers.h"
+
+std::vector<FaceTableEntry> FaceTable;
+std::vector<int32_t> GroupList;
+int32_t InitNodeCount = 0;
+uint8_t MeshFromFlac3D = 0;
+int (*Set_Mesh_To_Host_Entry)() = nullptr;
+
+namespace {
+
+void Setup_Reset_To_Load() {
+    Release_Face_Table();
+    GroupList.clear();
+    InitNodeCount = 0;
+    MeshFromFlac3D = 0;
+}
+
+// Clear-all frees the elements; nothing may keep referring to them.
+void Clear_Element_References() {
+    CellGrid_Release();
+    Release_Face_Table();
+}
+
+// Face matching by exact node ids: one candidate list of entry indices per smallest node id.
+void Match_Faces(std::vector<FaceTableEntry>& table) {
+    table.clear();
+    std::vector<std::vector<int32_t>> candidates(static_cast<std::size_t>(std::max(Total_Node_Num, 0)) + 1);
+    std::vector<int32_t> ids;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            ElemFace& face = e->Faces[f];
+            face.NeighborElem = nullptr;
+            face.NeighborFace = -1;
+            ids.clear();
+            bool bound = true;
+            for (int32_t j = 0; j < face.NodeCount && bound; ++j) {
+                const BlockNode* n = e->Nodes[face.Nodes[j]];
+                bound = n != nullptr;
+                if (bound) ids.push_back(n->Id);
+            }
+            if (!bound || ids.empty()) continue;
+            std::sort(ids.begin(), ids.end());
+            const int32_t key = ids.front();
+            if (key < 0) continue;
+            if (static_cast<std::size_t>(key) >= candidates.size()) candidates.resize(static_cast<std::size_t>(key) + 1);
+            bool matched = false;
+            for (int32_t index : candidates[static_cast<std::size_t>(key)]) {
+                FaceTableEntry& entry = table[static_cast<std::size_t>(index)];
+                if (entry.NodeIds == ids) {
+                    entry.Elems.push_back(e);
+                    entry.FaceIndices.push_back(f);
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched) continue;
+            candidates[static_cast<std::size_t>(key)].push_back(static_cast<int32_t>(table.size()));
+            table.push_back(FaceTableEntry{{e}, {f}, ids});
+        }
+    }
+    for (FaceTableEntry& entry : table) {
+        if (entry.Elems.size() < 2) continue;
+        BlockElement* e0 = entry.Elems[0];
+        BlockElement* e1 = entry.Elems[1];
+        const int32_t f0 = entry.FaceIndices[0];
+        const int32_t f1 = entry.FaceIndices[1];
+        e0->Faces[f0].NeighborElem = e1;
+        e0->Faces[f0].NeighborFace = f1;
+        e1->Faces[f1].NeighborElem = e0;
+        e1->Faces[f1].NeighborFace = f0;
+    }
+}
+
+// Inverted elements from a reader, a generator or the host get the kernel's orientation.
+void Correct_Inverted_Elements() {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        bool bound = true;
+        for (int32_t i = 0; i < e->TotalVertex && bound; ++i) bound = e->Nodes[i] != nullptr;
+        if (bound) Elem_Correct_Inverted(e);
+    }
+}
+
+}  // namespace
+
+KELMOR_MODULE(setup) {
+    modules.AddLoadReset("setup", &Setup_Reset_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::ElementReferences, &Clear_Element_References);
+}
+
+bool Refuse_When_Elements_Exist() {
+    if (Total_Block_Num <= 0) return false;
+    Kernel_MessageBox(
+        "Block elements have been created already. Please create a new project or clear the block information "
+        "first.");
+    return true;
+}
+
+void Release_Face_Table() {
+    for (FaceTableEntry& entry : FaceTable) {
+        std::vector<BlockElement*>().swap(entry.Elems);
+        std::vector<int32_t>().swap(entry.FaceIndices);
+        std::vector<int32_t>().swap(entry.NodeIds);
+    }
+    std::vector<FaceTableEntry>().swap(FaceTable);
+}
+
+extern "C" {
+
+int import_grid(int32_t fileType, const char* path) {
+    if (Refuse_When_Elements_Exist()) return -1;
+    if (fileType < 1 || fileType > 7) {
+        Kernel_MessageBox("不支持该类型网格文件的导入!");
+        return -1;
+    }
+    if (!Import_Mesh_File(fileType, path)) return -1;
+    if (!ResultsPublished && Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();
+    return 0;
+}
+
+void InitElementInformation() {
+    Message_Buffer += Kernel_Text(19);
+    Flush_Message_To_Host();
+
+    if (!Result_Dir_Created) {
+        std::error_code ec;
+        std::filesystem::create_directory(std::filesystem::path(Work_Path.empty() ? "." : Work_Path) / "Result", ec);
+        Result_Dir_Created = 1;
+    }
+
+    Elem_Id_Vector.assign(static_cast<std::size_t>(std::max(Total_Block_Num, 0)) + 1, nullptr);
+    int32_t k = 0;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        e->Id = ++k;
+        if (static_cast<std::size_t>(k) >= Elem_Id_Vector.size()) Elem_Id_Vector.resize(static_cast<std::size_t>(k) + 1, nullptr);
+        Elem_Id_Vector[static_cast<std::size_t>(k)] = e;
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+            delete[] e->SubCells[s].StiffMatrix;
+            e->SubCells[s].StiffMatrix = nullptr;
+        }
+    }
+
+    Link_All_Element_Nodes();
+    Correct_Inverted_Elements();
+    Renumber_All_Nodes();
+    Init_All_Element_Face_Table();
+    Cal_All_Element_Face_NodeArea();
+    Init_All_Element_Face_Frames();
+    Reset_All_Element_Material();
+    Cal_Min_Max_Block_Length();
+    // The grid of an earlier model refers to freed elements: its cells go, box and counts stay.
+    CellGrid_Release();
+    if (Contact_Search_Method == 1)
+        MapElemToCellByCentroid();
+    else if (Contact_Search_Method == 2)
+        MapElemToCellByBox();
+    Build_Face_Table();
+    Cal_All_Element_Volume_And_NodeWeight();
+    Init_All_Node_State();
+    Init_All_Element_SubCells();
+    InitNodeCount = Total_Node_Num;
+    RenewElemNodeSpringVectors();
+    Renew_Group_List();
+    Build_Node_Neighbour_Table();
+
+    Message_Buffer += Kernel_Text(20);
+    Flush_Message_To_Host();
+}
+
+void RenewElemNodeSpringVectors() {
+    Elem_Vector.clear();
+    Node_Vector.clear();
+    Spring_Vector.clear();
+    Elem_Vector.reserve(static_cast<std::size_t>(std::max(Total_Block_Num, 0)));
+    Node_Vector.reserve(static_cast<std::size_t>(std::max(Total_Node_Num, 0)));
+    Spring_Vector.reserve(static_cast<std::size_t>(std::max(Total_Spring_Num, 0)));
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) Elem_Vector.push_back(e);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) Node_Vector.push_back(n);
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next) Spring_Vector.push_back(s);
+}
+
+void FindFaceNeighbours() {
+    std::vector<FaceTableEntry> table;
+    Match_Faces(table);
+}
+
+void Build_Face_Table() { Match_Faces(FaceTable); }
+
+void Link_All_Element_Nodes() {
+    // Node ids index an array; ids far beyond the node count (a sparse numbering) go through a map.
+    int64_t maxId = 0;
+    int64_t count = 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        n->NeighborElemCount = 0;
+        maxId = std::max<int64_t>(maxId, n->Id);
+        ++count;
+    }
+    const bool dense = maxId <= 2 * count + 1024;
+    std::vector<BlockNode*> byId;
+    std::unordered_map<int32_t, BlockNode*> byIdSparse;
+    if (dense) byId.assign(static_cast<std::size_t>(maxId) + 1, nullptr);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (n->Id < 0) continue;
+        if (dense)
+            byId[static_cast<std::size_t>(n->Id)] = n;
+        else
+            byIdSparse[n->Id] = n;
+    }
+    auto find = [&](int32_t id) -> BlockNode* {
+        if (id < 0) return nullptr;
+        if (dense) return static_cast<std::size_t>(id) < byId.size() ? byId[static_cast<std::size_t>(id)] : nullptr;
+        auto it = byIdSparse.find(id);
+        return it == byIdSparse.end() ? nullptr : it->second;
+    };
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        double c[3] = {0.0, 0.0, 0.0};
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = find(e->NodeIds[i]);
+            e->Nodes[i] = n;
+            if (!n) continue;
+            n->NeighborElemCount += 1;
+            for (int a = 0; a < 3; ++a) c[a] += n->Coord0[a] / e->TotalVertex;
+        }
+        for (int a = 0; a < 3; ++a) e->Centroid[a] = c[a];
+    }
+}
+
+void Renew_Group_List() {
+    GroupList.assign(1, 0);
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Model == 0) continue;
+        const int32_t g = e->Group - 1;
+        if (std::find(GroupList.begin(), GroupList.end(), g) == GroupList.end()) GroupList.push_back(g);
+    }
+    std::sort(GroupList.begin(), GroupList.end());
+}
+
+int Build_Node_Neighbour_Table() {
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElems.clear();
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!e->Nodes) continue;
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            if (e->Nodes[i]) e->Nodes[i]->NeighborElems.push_back({e, i});
+    }
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (static_cast<std::size_t>(n->NeighborElemCount) != n->NeighborElems.size()) {
+            Kernel_MessageBox(tovrix::FormatC(
+                "Error. The neighbour block number of node %d dismatches with the neighbour table size!", n->Id));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,93 @@
+#include "kernel/setup/mesh_staging.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/setup/mesh_import.h"
+#include "platform/numbers.h"
+
+int Report_Entry_Of_Type(int32_t typeCode) {
+    switch (typeCode) {
+        case ElemType_Triangle: return 12;
+        case ElemType_Quad: return 13;
+        case ElemType_Tet: return 14;
+        case ElemType_Wedge: return 15;
+        case ElemType_Pyramid: return 16;
+        case ElemType_Hex: return 17;
+        default: return -1;
+    }
+}
+
+bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason) {
+    std::unordered_set<int32_t> ids;
+    ids.reserve(mesh.Nodes.size() * 2);
+    for (const StagedNode& n : mesh.Nodes) {
+        if (n.Id <= 0) {
+            reason = tovrix::FormatC("node number %d is not positive", n.Id);
+            return false;
+        }
+        ids.insert(n.Id);
+    }
+    for (const StagedElement& e : mesh.Elements) {
+        const ElementTypeInfo* info = Element_Type_Info(e.Type);
+        if (!info) {
+            reason = tovrix::FormatC("element %d has no element shape of the kernel", e.Id);
+            return false;
+        }
+        if (e.NodeCount != info->TotalVertex) {
+            reason = tovrix::FormatC("element %d has %d nodes where its shape has %d", e.Id, e.NodeCount,
+                                     info->TotalVertex);
+            return false;
+        }
+        for (int32_t i = 0; i < e.NodeCount; ++i) {
+            if (!ids.count(e.NodeIds[i])) {
+                reason = tovrix::FormatC("element %d refers to node %d, which the file does not define", e.Id,
+                                         e.NodeIds[i]);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEntries) {
+    // Nodes left without elements by earlier work would be renumbered into the new mesh.
+    if (Node_List.first) Free_All_Nodes();
+
+    for (const StagedNode& s : mesh.Nodes) {
+        BlockNode* n = BlockNode_New();
+        n->Id = s.Id;
+        for (int a = 0; a < 3; ++a) n->Coord0[a] = n->Coord[a] = s.Coord[a];
+        Node_List_Append(n);
+    }
+    Total_Node_Num = static_cast<int32_t>(mesh.Nodes.size());
+
+    for (const StagedElement& s : mesh.Elements) {
+        BlockElement* e = BlockElement_New();
+        BlockElement_Set_Type_Counts(e, s.Type);
+        e->Id = s.Id;
+        e->IfUsed = 1;
+        e->Model = 1;
+        e->Group = s.Group;
+        for (int32_t i = 0; i < s.NodeCount; ++i) e->NodeIds[i] = s.NodeIds[i];
+        Elem_List_Append(e);
+    }
+    Total_Block_Num = static_cast<int32_t>(mesh.Elements.size());
+
+    Message_Buffer += tovrix::FormatC(Kernel_Text(9), Total_Node_Num, Total_Block_Num);
+    Message_Buffer += "\r\n";
+    for (int entry : reportEntries) {
+        int count = 0;
+        for (const StagedElement& s : mesh.Elements)
+            if (Report_Entry_Of_Type(s.Type) == entry) ++count;
+        Message_Buffer += tovrix::FormatC(Kernel_Text(entry), count);
+        Message_Buffer += "\r\n";
+    }
+    Flush_Message_To_Host();
+    InitElementInformation();
+}

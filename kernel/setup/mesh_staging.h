@@ -1,0 +1,44 @@
+// A mesh read or generated in full before any kernel record exists. Readers and generators
+// fill a StagedMesh, Validate_Staged_Mesh checks it against itself, and only then
+// Commit_Staged_Mesh creates the nodes and elements, reports the counts and runs the element
+// initialisation. A refused mesh therefore leaves the kernel's model exactly as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kernel/blocks/element_types.h"
+
+struct StagedNode {
+    int32_t Id = 0;
+    double Coord[3] = {};
+};
+
+struct StagedElement {
+    int32_t Id = 0;
+    int32_t Type = 0;  // ElementTypeCode
+    int32_t Group = 1;
+    int32_t NodeCount = 0;
+    int32_t NodeIds[Max_Elem_Vertex] = {};
+};
+
+struct StagedMesh {
+    std::vector<StagedNode> Nodes;
+    std::vector<StagedElement> Elements;
+};
+
+// Checks that every element has a type of the table with its node count and that every node
+// number it names belongs to a node of the mesh, and that node numbers are positive. On
+// failure returns false with a reason for the message.
+bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason);
+
+// Creates the records in staged order (nodes with OrigCoord = Coord, elements live with model
+// 1), sets the counts, appends the report (MessageTable entry 9, then one line per entry of
+// typeLines with the number of elements of that type), flushes it and runs
+// InitElementInformation. The kernel must hold no elements.
+void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEntries);
+
+// The report entries per element type: 12 triangle, 13 quadrilateral, 14 tetrahedron,
+// 15 wedge, 16 pyramid, 17 hexahedron.
+int Report_Entry_Of_Type(int32_t typeCode);
