@@ -1,0 +1,34 @@
+// The kernel's view of the bound document's current selection set: a copy of its type and
+// entries. The document side (host link) sets Copy_Current_Selection when it binds; the
+// selection commands take a fresh copy on every call and never change the document's set.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Selection types as the document stores them.
+enum SelectionType : int32_t {
+    Selection_Nodes = 0,
+    Selection_Faces = 1,
+    Selection_Elements = 2,
+};
+
+// One entry: an element position in Elem_Vector and a local node or face number (ignored for
+// element sets).
+struct SelectionEntry {
+    uint32_t Elem = 0;
+    int8_t Local = 0;
+};
+
+struct SelectionCopy {
+    int32_t Type = -1;
+    std::vector<SelectionEntry> Entries;
+};
+
+// Copies the document's current set into out; false when the document has none (its current
+// index names no set). Null while no document is bound.
+extern bool (*Copy_Current_Selection)(SelectionCopy* out);
+
+// The current set, or false after the message box "There is no current selection set, please
+// check!" when no document is bound or it has no current set.
+bool Take_Current_Selection(SelectionCopy& out);

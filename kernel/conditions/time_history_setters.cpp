@@ -1,0 +1,267 @@
+#include "kernel/conditions/time_history_setters.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_set>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/conditions/condition_regions.h"
+#include "kernel/conditions/current_selection.h"
+#include "kernel/conditions/time_history_loads.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+namespace {
+
+enum class Form { Sine, Line, File };
+enum class Quantity { Velocity, Force, FaceForce, None };
+
+struct FormArgs {
+    Form form;
+    double p[6];  // sine: kesai, amp, cycle, phase, begin, finish; line: t0, v0, t1, v1
+    const char* fname;
+};
+
+// Targets by region, or by selection when `test` is empty.
+struct RegionArgs {
+    std::function<bool(const double*)> test;
+};
+
+const char* Progress_Text(Form form) {
+    switch (form) {
+        case Form::Sine: return "开始正弦型动态边界条件的设置!";
+        case Form::Line: return "开始线段型动态边界条件的设置!";
+        default: return "开始文件型动态边界条件的设置!";
+    }
+}
+
+Quantity Match_Quantity(const char* name) {
+    if (std::strcmp(name, "velocity") == 0) return Quantity::Velocity;
+    if (std::strcmp(name, "force") == 0) return Quantity::Force;
+    if (std::strcmp(name, "face_force") == 0) return Quantity::FaceForce;
+    return Quantity::None;
+}
+
+void Fill_Function(DynaFunction& f, const FormArgs& args, const std::string& path, std::vector<TimeSample>& samples) {
+    switch (args.form) {
+        case Form::Sine:
+            f.IsSine = 1;
+            f.fKesai = args.p[0];
+            f.fAmp = args.p[1];
+            f.fCycle = args.p[2];
+            f.fIniPhase = args.p[3];
+            f.fBegTime = args.p[4];
+            f.fFinTime = args.p[5];
+            break;
+        case Form::Line:
+            f.IsLine = 1;
+            f.fT0 = args.p[0];
+            f.fV0 = args.p[1];
+            f.fT1 = args.p[2];
+            f.fV1 = args.p[3];
+            break;
+        case Form::File:
+            f.IsFile = 1;
+            f.fname = path;
+            f.SampleCount = static_cast<int32_t>(samples.size());
+            f.Samples = std::move(samples);
+            break;
+    }
+}
+
+// Nodes of the region (list order) or of a node set (entry order, each node once).
+std::vector<BlockNode*> Node_Targets(const RegionArgs& region, const SelectionCopy& sel) {
+    std::vector<BlockNode*> nodes;
+    if (region.test) {
+        std::size_t count = 0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            if (region.test(n->Coord)) ++count;
+        nodes.reserve(count);
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            if (region.test(n->Coord)) nodes.push_back(n);
+        return nodes;
+    }
+    std::unordered_set<const BlockNode*> taken;
+    for (const SelectionEntry& entry : sel.Entries) {
+        if (entry.Elem >= Elem_Vector.size()) continue;
+        BlockElement* e = Elem_Vector[entry.Elem];
+        if (entry.Local < 0 || entry.Local >= e->TotalVertex) continue;
+        BlockNode* n = e->Nodes[entry.Local];
+        if (taken.insert(n).second) nodes.push_back(n);
+    }
+    return nodes;
+}
+
+// Loadable faces of the region (element-list order, then face order) or the entries of a
+// face set.
+void Face_Targets(const RegionArgs& region, const SelectionCopy& sel, DynaFaceBound& r) {
+    if (region.test) {
+        for (int pass = 0; pass < 2; ++pass) {
+            std::size_t count = 0;
+            for (BlockElement* e = Elem_List.first; e; e = e->Next)
+                for (int32_t f = 0; f < e->TotalFace; ++f) {
+                    if (!conditions::Face_Is_Loadable(e, f) || !region.test(e->Faces[f].Centroid)) continue;
+                    if (pass == 0) {
+                        ++count;
+                    } else {
+                        r.Elems.push_back(e);
+                        r.FaceIds.push_back(f);
+                    }
+                }
+            if (pass == 0) {
+                r.Elems.reserve(count);
+                r.FaceIds.reserve(count);
+            }
+        }
+    } else {
+        for (const SelectionEntry& entry : sel.Entries) {
+            if (entry.Elem >= Elem_Vector.size()) continue;
+            BlockElement* e = Elem_Vector[entry.Elem];
+            if (entry.Local < 0 || entry.Local >= e->TotalFace) continue;
+            r.Elems.push_back(e);
+            r.FaceIds.push_back(entry.Local);
+        }
+    }
+    r.FaceCount = static_cast<int32_t>(r.Elems.size());
+}
+
+int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], const FormArgs& form,
+                     const RegionArgs& region) {
+    const char* name = nameArg ? nameArg : "";
+    conditions::Report_Progress(Progress_Text(form.form));
+
+    std::string path;
+    std::vector<TimeSample> samples;
+    if (form.form == Form::File) {
+        path = form.fname ? form.fname : "";
+        if (path.size() >= Dyna_File_Name_Size) {
+            Kernel_MessageBox(tovrix::FormatC("文件名%s过长，不能超过%d个字符，请检查!\n", path.c_str(),
+                                              static_cast<int>(Dyna_File_Name_Size - 1)));
+            return -1;
+        }
+        const std::string refusal = Read_Time_History_File(path, samples);
+        if (!refusal.empty()) {
+            Kernel_MessageBox(refusal);
+            return -1;
+        }
+    }
+
+    const Quantity quantity = Match_Quantity(name);
+    if (quantity == Quantity::None) {
+        Kernel_MessageBox(tovrix::FormatC(
+            "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为%s，请检查!", name));
+        conditions::Report_Progress("完成本次动态边界条件的设置!");
+        return 0;
+    }
+
+    SelectionCopy sel;
+    if (!region.test) {
+        if (!Take_Current_Selection(sel)) return -1;
+        const char* refusal = nullptr;
+        if (quantity == Quantity::Velocity && sel.Type != Selection_Nodes)
+            refusal = "Only NODE selection type is valid for dynamic boundary of velocity!";
+        if (quantity == Quantity::Force && sel.Type != Selection_Nodes)
+            refusal = "Only NODE selection type is valid for dynamic boundary of force!";
+        if (quantity == Quantity::FaceForce && sel.Type != Selection_Faces)
+            refusal = "Only FACE selection type is valid for dynamic boundary of face_force!";
+        if (refusal) {
+            Kernel_MessageBox(refusal);
+            return -1;
+        }
+    }
+
+    if (quantity == Quantity::FaceForce) {
+        DynaFaceBound r;
+        for (int c = 0; c < 3; ++c) r.coeff[c] = coeff[c];
+        r.if_set = static_cast<uint8_t>(if_set);
+        Fill_Function(r, form, path, samples);
+        Face_Targets(region, sel, r);
+        DynaFaceBounds.push_back(std::move(r));
+        DynaFaceBoundCount += 1;
+    } else {
+        DynaBound r;
+        for (int c = 0; c < 3; ++c) r.coeff[c] = coeff[c];
+        if (quantity == Quantity::Velocity) r.if_set = static_cast<uint8_t>(if_set);
+        Fill_Function(r, form, path, samples);
+        r.Nodes = Node_Targets(region, sel);
+        r.NodeCount = static_cast<int32_t>(r.Nodes.size());
+        std::vector<DynaBound>& table = quantity == Quantity::Velocity ? DynaVelBounds : DynaForceBounds;
+        table.push_back(std::move(r));
+        (quantity == Quantity::Velocity ? DynaVelBoundCount : DynaForceBoundCount) += 1;
+    }
+    conditions::Report_Progress("完成本次动态边界条件的设置!");
+    return 0;
+}
+
+RegionArgs Box(const double x[2], const double y[2], const double z[2]) {
+    const double lo[3] = {x[0], y[0], z[0]}, up[3] = {x[1], y[1], z[1]};
+    return {[lo, up](const double* p) { return conditions::In_Box_Inclusive(p, lo, up); }};
+}
+
+RegionArgs Cylinder(const double e1[3], const double e2[3], double r1, double r2) {
+    const double a[3] = {e1[0], e1[1], e1[2]}, b[3] = {e2[0], e2[1], e2[2]};
+    return {[a, b, r1, r2](const double* p) { return conditions::In_Cylinder(a, b, r1, r2, p); }};
+}
+
+FormArgs Sine(double kesai, double amp, double cycle, double phase, double begin, double finish) {
+    return {Form::Sine, {kesai, amp, cycle, phase, begin, finish}, nullptr};
+}
+FormArgs Line(double t0, double v0, double t1, double v1) { return {Form::Line, {t0, v0, t1, v1, 0, 0}, nullptr}; }
+FormArgs File(const char* fname) { return {Form::File, {}, fname}; }
+
+}  // namespace
+
+extern "C" {
+
+int SetDynamicSinValue(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
+                       double fCycle, double fIniPhase, double fBegTime, double fFinTime, const double x[2],
+                       const double y[2], const double z[2]) {
+    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime), Box(x, y, z));
+}
+
+int SetDynamicLineValue(const char* name, int if_set, const double coeff[3], double fT0, double fV0, double fT1,
+                        double fV1, const double x[2], const double y[2], const double z[2]) {
+    return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), Box(x, y, z));
+}
+
+int SetDynamicFileValue(const char* name, int if_set, const double coeff[3], const char* fname, const double x[2],
+                        const double y[2], const double z[2]) {
+    return Set_Time_History(name, if_set, coeff, File(fname), Box(x, y, z));
+}
+
+int SetDynamicSinValueByCylinder(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
+                                 double fCycle, double fIniPhase, double fBegTime, double fFinTime,
+                                 const double fEnd1[3], const double fEnd2[3], double fRad1, double fRad2) {
+    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime),
+                            Cylinder(fEnd1, fEnd2, fRad1, fRad2));
+}
+
+int SetDynamicLineValueByCylinder(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
+                                  double fT1, double fV1, const double fEnd1[3], const double fEnd2[3], double fRad1,
+                                  double fRad2) {
+    return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), Cylinder(fEnd1, fEnd2, fRad1, fRad2));
+}
+
+int SetDynamicFileValueByCylinder(const char* name, int if_set, const double coeff[3], const char* fname,
+                                  const double fEnd1[3], const double fEnd2[3], double fRad1, double fRad2) {
+    return Set_Time_History(name, if_set, coeff, File(fname), Cylinder(fEnd1, fEnd2, fRad1, fRad2));
+}
+
+int SetDynamicSinValueBySel(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
+                            double fCycle, double fIniPhase, double fBegTime, double fFinTime) {
+    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime), {});
+}
+
+int SetDynamicLineValueBySel(const char* name, int if_set, const double coeff[3], double fT0, double fV0, double fT1,
+                             double fV1) {
+    return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), {});
+}
+
+int SetDynamicFileValueBySel(const char* name, int if_set, const double coeff[3], const char* fname) {
+    return Set_Time_History(name, if_set, coeff, File(fname), {});
+}
+
+}  // extern "C"
