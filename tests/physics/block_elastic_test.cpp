@@ -66,3 +66,49 @@ TEST_F(BlockElastic, ImposedUniformStrainGivesHookeStress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large displacement: a prestressed element turned rigidly through 90 degrees about z in
+// small steps carries its stress with it (sigma_xx becomes sigma_yy) and keeps its volume.
+TEST_F(BlockElastic, RigidRotationCarriesTheStress) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        auto mesh = physmesh::Box(1, 1, 1, 1.0);
+        testmesh::MeshBuilder::Elastic(kE, kNu, 2500);
+        Solid_Cal_Mode = mode;
+        Large_Displace = 1;
+        BlockElement* e = Elem_Vector[0];
+        const double s0 = -1e6;
+        e->Stress[0] = s0;
+        for (int c = 0; c < e->TotalSubCell; ++c) e->SubCells[c].Stress[0] = s0;
+        const int steps = 2000;
+        const double dTheta = (M_PI / 2) / steps;
+        for (int k = 0; k < steps; ++k) {
+            // Increment about the cube centre. The pass sees the mid-step coordinates, on which
+            // the gradient of a rigid rotation increment is exactly skew (no strain).
+            for (BlockNode* n : Node_Vector) {
+                const double x = n->Coord[0] - 0.5, y = n->Coord[1] - 0.5;
+                const double nx = std::cos(dTheta) * x - std::sin(dTheta) * y;
+                const double ny = std::sin(dTheta) * x + std::cos(dTheta) * y;
+                n->DeltDisp[0] = nx - x;
+                n->DeltDisp[1] = ny - y;
+                n->DeltDisp[2] = 0.0;
+            }
+            for (BlockNode* n : Node_Vector)
+                for (int i = 0; i < 3; ++i) n->Coord[i] += 0.5 * n->DeltDisp[i];
+            Cal_Block_Force();
+            for (BlockNode* n : Node_Vector)
+                for (int i = 0; i < 3; ++i) n->Coord[i] += 0.5 * n->DeltDisp[i];
+        }
+        // The tolerance covers the first-order spin update over the steps.
+        EXPECT_NEAR(e->Stress[1], s0, 0.01 * std::fabs(s0));
+        EXPECT_NEAR(e->Stress[0], 0.0, 0.01 * std::fabs(s0));
+        EXPECT_NEAR(e->Stress[3], 0.0, 0.01 * std::fabs(s0));
+        EXPECT_NEAR(e->Volume, 1.0, 1e-6);
+        mesh.reset();
+        ResetSettingsToLoad();
+    }
+}
+
+}  // namespace
