@@ -235,18 +235,6 @@ double Governing_Unbal_Ratio(double previous) {
 
 extern "C" {
 
-void RenewElemNodeSpringVectors() {
-    Elem_Vector.clear();
-    Node_Vector.clear();
-    Spring_Vector.clear();
-    Elem_Vector.reserve(Total_Block_Num > 0 ? Total_Block_Num : 0);
-    Node_Vector.reserve(Total_Node_Num > 0 ? Total_Node_Num : 0);
-    Spring_Vector.reserve(Total_Spring_Num > 0 ? Total_Spring_Num : 0);
-    for (BlockElement* e = Elem_List.first; e; e = e->Next) Elem_Vector.push_back(e);
-    for (BlockNode* n = Node_List.first; n; n = n->Next) Node_Vector.push_back(n);
-    for (ContactSpring* s = Spring_List.first; s; s = s->Next) Spring_Vector.push_back(s);
-}
-
 int Dyna_BeforeCal_Kernel() {
     if (!Result_Dir_Created) {
         std::error_code ec;
