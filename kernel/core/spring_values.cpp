@@ -1,0 +1,161 @@
+// Interface spring values by name.
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/core/model_values.h"
+#include "kernel/core/state.h"
+#include "kernel/core/value_names.h"
+#include "kernel/core/vector_math.h"
+
+using namespace values;
+
+namespace {
+
+using Sp = ContactSpring;
+using SpringEntry = Entry<Sp>;
+constexpr RangeKind S = RangeKind::Single;
+constexpr RangeKind F = RangeKind::Fixed;
+constexpr double Pi = 3.141592653589793;
+
+#define VALUE(expr) [](const Sp& s, int32_t c, double* out) -> int { (void)c; *out = (expr); return 0; }
+#define SETTER(body) [](Sp& s, int32_t c, double v) { (void)c; body; }
+
+// Half the spring's face-node area share (0 when the spring has none).
+double Half_Area(const Sp& s) { return s.AreaShare ? 0.5 * *s.AreaShare : 0.0; }
+
+// The target face, when the spring acts against one.
+const ElemFace* Target_Face(const Sp& s) {
+    if (s.IfContact != 1 || !s.TargetElem) return nullptr;
+    if (s.TargetFace < 0 || s.TargetFace >= s.TargetElem->TotalFace) return nullptr;
+    return &s.TargetElem->Faces[s.TargetFace];
+}
+
+double Local_Force(const Sp& s, int32_t c) {
+    const ElemFace* f = Target_Face(s);
+    if (!f) return 0.0;
+    double local[3];
+    Mat3_Mul_Vec(&f->Frame[0][0], s.GlobalForce, local);
+    return local[c - 1];
+}
+
+int Damage(const Sp& s, int32_t c, double* out) {
+    if (s.Model != 5) {
+        *out = Strength_Damage(s.Tension, s.Tension0, s.Cohesion, s.Cohesion0, c);
+        return 0;
+    }
+    const JointDamageRecord* d = s.JointDamage;
+    if (!d) {
+        *out = -1.0;
+        return -1;
+    }
+    *out = c == 1 ? 1.0 - d->TensionFactor : c == 2 ? 1.0 - d->ShearFactor : 1.0 - d->TensionFactor * d->ShearFactor;
+    return 0;
+}
+
+int Joint_Damage_Value(const Sp& s, int32_t c, double* out) {
+    const JointDamageRecord* d = s.JointDamage;
+    if (!d) {
+        *out = -1.0;
+        return -1;
+    }
+    const double v[10] = {static_cast<double>(d->LawType), d->CharLength, d->NormalThreshold, d->NormalLimit,
+                          d->ShearThreshold, d->ShearLimit, d->Exponent, d->Scale, d->TensionFactor,
+                          d->ShearFactor};
+    *out = v[c - 1];
+    return 0;
+}
+
+// The normal stiffness lives in the own node's stiffness sum: the old one leaves, the new one enters.
+void Set_Kn(Sp& s, double v) {
+    const double stiffness = v * Half_Area(s);
+    if (s.Node && s.Kn > -1.0) s.Node->VMass -= s.Kn;
+    s.Kn = stiffness;
+    if (s.Node) s.Node->VMass += stiffness;
+}
+
+const SpringEntry Spring_Table[] = {
+    {"IfUsed", S, 0, nullptr, VALUE(s.Active), SETTER(s.Active = Trunc_Int32(v) != 0 ? 1 : 0)},
+    {"IModel", S, 0, nullptr, VALUE(s.Model), SETTER(s.Model = Trunc_Int32(v))},
+    {"Kn", S, 0, nullptr, VALUE(s.Kn / Half_Area(s)), SETTER(Set_Kn(s, v))},
+    {"Kt", S, 0, nullptr, VALUE(s.Kt / Half_Area(s)), SETTER(s.Kt = v * Half_Area(s))},
+    {"SpringArea", S, 0, nullptr, VALUE(Half_Area(s)), nullptr},
+    {"FrictionAngle", S, 0, nullptr, VALUE(std::atan(s.FrictionTan) * 180.0 / Pi),
+     SETTER(s.FrictionTan = std::tan(v * Pi / 180.0))},
+    {"Cohesion", S, 0, nullptr, VALUE(s.Cohesion), SETTER(s.Cohesion = s.Cohesion0 = v)},
+    {"Cohesion0", S, 0, nullptr, VALUE(s.Cohesion0), nullptr},
+    {"Tension", S, 0, nullptr, VALUE(s.Tension), SETTER(s.Tension = s.Tension0 = v)},
+    {"Tension0", S, 0, nullptr, VALUE(s.Tension0), nullptr},
+    {"FractureEnergy", F, 2, nullptr, VALUE(s.FractureEnergy[c - 1]), SETTER(s.FractureEnergy[c - 1] = v)},
+    {"Damage", F, 3, nullptr, Damage, nullptr},
+    {"JSSDMValue", F, 10, nullptr, Joint_Damage_Value, nullptr},
+    {"SpringGlobalForce", F, 3, nullptr, VALUE(s.GlobalForce[c - 1]), SETTER(s.GlobalForce[c - 1] = v)},
+    {"SpringLocalForce", F, 3, nullptr, VALUE(Local_Force(s, c)), nullptr},
+    {"SpringLocalDisp", F, 3, nullptr, VALUE(s.LocalDisp[c - 1]), SETTER(s.LocalDisp[c - 1] = v)},
+    {"SpringUDMValue", F, 6, nullptr, VALUE(s.UserState[c - 1]), SETTER(s.UserState[c - 1] = v)},
+    {"FailureType", S, 0, nullptr, VALUE(s.FailureType), SETTER(s.FailureType = Trunc_Int32(v))},
+    {"InitialFailureIter", S, 0, nullptr, VALUE(s.InitialFailureIter), SETTER(s.InitialFailureIter = Trunc_Int32(v))},
+    {"InitialFailureType", S, 0, nullptr, VALUE(s.InitialFailureType), SETTER(s.InitialFailureType = Trunc_Int32(v))},
+    {"FractureIter", S, 0, nullptr, VALUE(s.FractureIter), SETTER(s.FractureIter = Trunc_Int32(v))},
+    {"IfContact", S, 0, nullptr, VALUE(s.IfContact ? 1.0 : 0.0), nullptr},
+    {"TargetElemID", S, 0, nullptr, VALUE(s.IfContact == 1 && s.TargetElem ? s.TargetElem->Id : -1), nullptr},
+    {"TargetFaceID", S, 0, nullptr, VALUE(s.IfContact == 1 && s.TargetElem ? s.TargetFace + 1 : -1), nullptr},
+    {"WeightValue", F, 4, nullptr, VALUE(s.Weights[c - 1]), nullptr},
+    {"SpringNodeID", S, 0, nullptr, VALUE(s.Node ? s.Node->Id : -1), nullptr},
+    {"SpringElemID", S, 0, nullptr, VALUE(s.Elem ? s.Elem->Id : -1), nullptr},
+    {"SpringFaceID", S, 0, nullptr, VALUE(s.Face + 1), nullptr},
+    {"IfRealJoint", S, 0, nullptr, VALUE(s.IfRealJoint ? 1.0 : 0.0), SETTER(s.IfRealJoint = Flag_Of(v))},
+    {"HydroSupportPropNo", S, 0, nullptr, VALUE(s.HydroSupportPropNo), SETTER(s.HydroSupportPropNo = Trunc_Int32(v))},
+    {"ContactState", S, 0, nullptr, VALUE(static_cast<int32_t>(s.ContactState[0])), nullptr},
+};
+
+#undef VALUE
+#undef SETTER
+
+const NameIndex<Sp>& Spring_Index() {
+    static const NameIndex<Sp> index(Spring_Table);
+    return index;
+}
+
+const char* const Spring_Range_Text = "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!";
+
+}  // namespace
+
+extern "C" {
+
+int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) {
+    std::size_t i = 0;
+    if (!Item_Index(spring, Spring_Vector.size(), &i)) {
+        Kernel_MessageBox(Spring_Range_Text);
+        return -1;
+    }
+    const SpringEntry* e = Spring_Index().Find(name);
+    if (!e) {
+        Refuse_Name("不包含%s这样的弹簧信息供输出!请检查!", name);
+        return -1;
+    }
+    const ContactSpring& s = *Spring_Vector[i];
+    if (!Component_In_Range(*e, s, comp)) return -1;
+    if (!out) return -1;
+    return e->get(s, comp, out);
+}
+
+int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value) {
+    std::size_t i = 0;
+    if (!Item_Index(spring, Spring_Vector.size(), &i)) {
+        Kernel_MessageBox(Spring_Range_Text);
+        return -1;
+    }
+    const SpringEntry* e = Spring_Index().Find(name);
+    if (!e || !e->set) {
+        Refuse_Name("不包含%s这样的弹簧信息供输入!请检查!", name);
+        return -1;
+    }
+    ContactSpring& s = *Spring_Vector[i];
+    if (!Component_In_Range(*e, s, comp)) return -1;
+    e->set(s, comp, value);
+    return 0;
+}
+
+}  // extern "C"

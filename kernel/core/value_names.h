@@ -1,0 +1,123 @@
+// The name tables behind the values by name (internal to the value access): one entry per
+// value name with its component range, its reader and, when the name may be set, its writer.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+namespace values {
+
+enum class RangeKind : uint8_t {
+    Single,        // one value; the component is ignored
+    Fixed,         // 1..count
+    Counted,       // 1..n of the item, n from Entry::limit
+    CountedSpaced, // the same with the node vocabulary's text
+    Quiet,         // checked by the reader itself: outside the list writes nothing, no message
+};
+
+// Reader: writes *out and returns 0, or returns -1 (with *out written as the name says).
+template <class Item>
+using Reader = int (*)(const Item& item, int32_t comp, double* out);
+// Writer: stores the value (component already checked).
+template <class Item>
+using Writer = void (*)(Item& item, int32_t comp, double value);
+
+template <class Item>
+struct Entry {
+    const char* name;
+    RangeKind range;
+    int32_t count;  // Fixed: the upper bound
+    int32_t (*limit)(const Item& item);
+    Reader<Item> get;
+    Writer<Item> set;  // null: not settable
+};
+
+// Name to entry of one table, built once.
+template <class Item>
+class NameIndex {
+public:
+    template <std::size_t N>
+    explicit NameIndex(const Entry<Item> (&table)[N]) {
+        for (const Entry<Item>& e : table) map_.emplace(e.name, &e);
+    }
+    const Entry<Item>* Find(const char* name) const {
+        if (!name) return nullptr;
+        const auto it = map_.find(std::string_view(name));
+        return it == map_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const Entry<Item>*> map_;
+};
+
+// Shows the range text and returns false when comp lies outside the entry's range.
+template <class Item>
+bool Component_In_Range(const Entry<Item>& e, const Item& item, int32_t comp) {
+    switch (e.range) {
+    case RangeKind::Fixed:
+        if (comp >= 1 && comp <= e.count) return true;
+        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, e.count, comp));
+        return false;
+    case RangeKind::Counted: {
+        const int32_t n = e.limit(item);
+        if (comp >= 1 && comp <= n) return true;
+        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, n, comp));
+        return false;
+    }
+    case RangeKind::CountedSpaced: {
+        const int32_t n = e.limit(item);
+        if (comp >= 1 && comp <= n) return true;
+        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d ，现在为%d!", e.name, n, comp));
+        return false;
+    }
+    case RangeKind::Single:
+    case RangeKind::Quiet:
+        break;
+    }
+    return true;
+}
+
+// The vocabulary text with the name as given (a null name reads as empty).
+inline void Refuse_Name(const char* format, const char* name) {
+    Kernel_MessageBox(tovrix::FormatC(format, name ? name : ""));
+}
+
+// 1-based item number to a 0-based position, false when outside 1..size.
+inline bool Item_Index(int64_t number, std::size_t size, std::size_t* index) {
+    const uint64_t i = static_cast<uint64_t>(number) - 1u;
+    if (i >= size) return false;
+    *index = static_cast<std::size_t>(i);
+    return true;
+}
+
+// Truncation toward zero into 32 bits; not-a-number gives 0 and the ends saturate.
+inline int32_t Trunc_Int32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// Flag from a value: 0 exactly gives 0, anything else (not-a-number too) 1.
+inline uint8_t Flag_Of(double v) { return v == 0.0 ? 0 : 1; }
+
+inline double Length3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// Derived tensor measures shared by nodes and elements.
+double Principal_Value(const double* tensor, int32_t comp);      // comp 1..3
+double Principal_Direction(const double* tensor, int32_t comp);  // comp 1..9
+double Bulk_Plastic_Strain(const double* e);
+double Shear_Plastic_Strain(const double* e);
+double Mises_Stress(const double* s);
+double Mean_Stress(const double* s);
+// Damage component 1..3 from current and initial tensile strength and cohesion.
+double Strength_Damage(double tension, double tension0, double cohesion, double cohesion0, int32_t comp);
+
+}  // namespace values
