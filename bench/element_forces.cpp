@@ -1,6 +1,8 @@
 // Element force pass on hexahedral and tetrahedral box meshes of 10^4 to 10^6 elements, Mohr-
 // Coulomb model in sub-cell mode, on one thread and on all threads. Reports the time per
 // element-cycle (counter "s_per_elem_cycle", SI-prefixed: 85n = 85 ns) and the thread count.
+#include "kernel/blocks/element_forces.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -10,7 +12,6 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/blocks/element_forces.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -37,8 +38,9 @@ void Build_Box(int type, int nx, int ny, int nz) {
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
-                const int c[8] = {id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
-                                  id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+                const int c[8] = {
+                    id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
+                    id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
                 if (type == ElemType_Hex) {
                     g_mesh->Element(ElemType_Hex, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
                 } else if ((i + j + k) % 2 == 0) {
@@ -99,8 +101,8 @@ void BM_ElementForcePass(benchmark::State& state) {
     const double count = static_cast<double>(Elem_Vector.size());
     state.counters["elements"] = count;
     state.counters["threads"] = threads;
-    state.counters["s_per_elem_cycle"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_elem_cycle"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel(type == ElemType_Hex ? "hexahedra" : "tetrahedra");
 }
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds and tests with; only the missing ones.
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libmozjs-102-dev"
+PACKAGES="g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libmozjs-102-dev gmsh"
 
 missing=""
 for p in $PACKAGES; do

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 
 JOBS=$(nproc)
+# Tests run side by side; two OpenMP threads each keep the loops parallel without oversubscribing.
+export OMP_NUM_THREADS="${OMP_NUM_THREADS:-2}"
+export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$JOBS"

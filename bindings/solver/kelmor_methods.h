@@ -56,4 +56,17 @@ BKIT_HANDLER(InitConditionByCoord);
 BKIT_HANDLER(InitConditionByGroup);
 BKIT_HANDLER(InitConditionBySel);
 
+// Ids and values.
+BKIT_HANDLER(GetElemID);
+BKIT_HANDLER(GetNodeID);
+BKIT_HANDLER(GetSpringID);
+BKIT_HANDLER(GetFaceID);
+BKIT_HANDLER(GetElemValue);
+BKIT_HANDLER(GetElemFaceValue);
+BKIT_HANDLER(GetNodeValue);
+BKIT_HANDLER(GetSpringValue);
+BKIT_HANDLER(SetElemValue);
+BKIT_HANDLER(SetNodeValue);
+BKIT_HANDLER(SetSpringValue);
+
 }  // namespace kelmor

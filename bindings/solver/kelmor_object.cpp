@@ -53,6 +53,18 @@ const CFuncInfo kMethods[] = {
     {u"InitConditionByCoord", kelmor::InitConditionByCoord},
     {u"InitConditionByGroup", kelmor::InitConditionByGroup},
     {u"InitConditionBySel", kelmor::InitConditionBySel},
+    // Ids and values.
+    {u"GetElemID", kelmor::GetElemID},
+    {u"GetNodeID", kelmor::GetNodeID},
+    {u"GetSpringID", kelmor::GetSpringID},
+    {u"GetFaceID", kelmor::GetFaceID},
+    {u"GetElemValue", kelmor::GetElemValue},
+    {u"GetElemFaceValue", kelmor::GetElemFaceValue},
+    {u"GetNodeValue", kelmor::GetNodeValue},
+    {u"GetSpringValue", kelmor::GetSpringValue},
+    {u"SetElemValue", kelmor::SetElemValue},
+    {u"SetNodeValue", kelmor::SetNodeValue},
+    {u"SetSpringValue", kelmor::SetSpringValue},
 };
 
 }  // namespace

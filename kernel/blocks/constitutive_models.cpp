@@ -49,12 +49,13 @@ void Add_Plastic_Strain(BlockElement* elem, const double before[6], const double
 void Correct_MC(BlockElement* elem, const MohrCoulombParams& p, double stress[6], FailCounters& counters) {
     double before[6];
     std::copy(stress, stress + 6, before);
-    if (Mohr_Coulomb_Return(p, stress, counters) != YieldMode::Elastic) Add_Plastic_Strain(elem, before, stress);
+    if (Mohr_Coulomb_Return(p, stress, counters) != YieldMode::Elastic)
+        Add_Plastic_Strain(elem, before, stress);
 }
 
 StrengthSet Strength_Of(const BlockElement* e) {
-    return {e->Tension, e->Cohesion, e->Bulk, e->Shear, e->Poisson, e->Young,
-            e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0};
+    return {e->Tension, e->Cohesion, e->Bulk,      e->Shear, e->Poisson,
+            e->Young,   e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0};
 }
 
 void Store_Strength(BlockElement* e, const StrengthSet& s) {
@@ -77,8 +78,8 @@ void Plastic_Correct_MC(BlockElement* elem, double strain[6], double stress[6], 
 
 void Plastic_Correct_MC_Creep(BlockElement* elem, double strain[6], double stress[6], FailCounters& counters,
                               double a1, double a2) {
-    Correct_MC(elem, {a1, a2, elem->Cohesion, elem->FrictionAngle, elem->DilationAngle, elem->Tension}, stress,
-               counters);
+    Correct_MC(elem, {a1, a2, elem->Cohesion, elem->FrictionAngle, elem->DilationAngle, elem->Tension},
+               stress, counters);
 }
 
 void Plastic_Correct_SRSoftenMC(BlockElement* elem, const double de[6], double dsig[6], double strain[6],
@@ -88,8 +89,8 @@ void Plastic_Correct_SRSoftenMC(BlockElement* elem, const double de[6], double d
     Strain_Rate_Strength(de, dt, Strain_Ratio_Pram[0], Strain_Ratio_Pram[1], elem->Cohesion, elem->Tension,
                          elem->FrictionAngle, &cohesion, &tension);
     Correct_MC(elem,
-               Mohr_Coulomb_Params(elem->Bulk, elem->Shear, cohesion, elem->FrictionAngle, elem->DilationAngle,
-                                   tension),
+               Mohr_Coulomb_Params(elem->Bulk, elem->Shear, cohesion, elem->FrictionAngle,
+                                   elem->DilationAngle, tension),
                stress, counters);
 }
 
@@ -98,7 +99,8 @@ void Plastic_Correct_DP(BlockElement* elem, double strain[6], double stress[6], 
                                 elem->DilationAngle, elem->Tension, DP_Model_Option};
     double before[6];
     std::copy(stress, stress + 6, before);
-    if (Drucker_Prager_Return(p, stress, counters) != YieldMode::Elastic) Add_Plastic_Strain(elem, before, stress);
+    if (Drucker_Prager_Return(p, stress, counters) != YieldMode::Elastic)
+        Add_Plastic_Strain(elem, before, stress);
 }
 
 void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters& counters) {
@@ -143,8 +145,9 @@ void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& coun
 void Degrade_K_G_With_Strain(BlockElement* elem) {
     const KGDegradSetting& k = K_G_Degrad_With_Strain;
     if (elem->Group < k.K_G_Degrad_Group_From || elem->Group > k.K_G_Degrad_Group_To) return;
-    const DegradeWindow w{k.K_G_Degrad_VolStrain_Begin, k.K_G_Degrad_VolStrain_End, k.K_G_Degrad_K_Residual_Ratio,
-                          k.K_G_Degrad_DevStrain_Begin, k.K_G_Degrad_DevStrain_End, k.K_G_Degrad_G_Residual_Ratio};
+    const DegradeWindow w{k.K_G_Degrad_VolStrain_Begin,  k.K_G_Degrad_VolStrain_End,
+                          k.K_G_Degrad_K_Residual_Ratio, k.K_G_Degrad_DevStrain_Begin,
+                          k.K_G_Degrad_DevStrain_End,    k.K_G_Degrad_G_Residual_Ratio};
     StrengthSet s = Strength_Of(elem);
     Degrade_Moduli_Law(elem->Strain, w, s);
     Store_Strength(elem, s);

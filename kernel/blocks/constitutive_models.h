@@ -49,22 +49,22 @@ inline constexpr int32_t Model_Code_Count = 22;  // codes 0..21; 1024 has its ow
 struct StressPoint {
     BlockElement* Elem = nullptr;
     int32_t SubCell = -1;
-    const double* L = nullptr;               // 9: displacement-increment gradient
-    const double* DeltStrain = nullptr;      // 6: strain increment
-    double* DeltStress = nullptr;            // 6: stress-increment work vector, zero on entry
-    double* Strain = nullptr;                // 6
-    double* Stress = nullptr;                // 6
-    double* ModelState = nullptr;            // 6: sub-cell ModelState or element ModelStateMean
-    double* UserState = nullptr;             // 6: sub-cell UserState or element UserDefElemValue
+    const double* L = nullptr;           // 9: displacement-increment gradient
+    const double* DeltStrain = nullptr;  // 6: strain increment
+    double* DeltStress = nullptr;        // 6: stress-increment work vector, zero on entry
+    double* Strain = nullptr;            // 6
+    double* Stress = nullptr;            // 6
+    double* ModelState = nullptr;        // 6: sub-cell ModelState or element ModelStateMean
+    double* UserState = nullptr;         // 6: sub-cell UserState or element UserDefElemValue
     double Volume0 = 0.0;
     double Volume = 0.0;
-    const double* PlasticStrainIn = nullptr; // 6: user law input
+    const double* PlasticStrainIn = nullptr;  // 6: user law input
     FailCounters* Counters = nullptr;
     // Results of the slots.
-    double PlasticStrainOut[6] = {};         // user law: plastic strain increment
-    int32_t Status = 0;                      // user law: 1 shear failure, 2 tensile failure
-    double CreepA1 = 0.0, CreepA2 = 0.0;     // creep step: moduli of its Mohr-Coulomb correction
-    bool Handled = false;                    // explosive sources: front arrived, pressure set
+    double PlasticStrainOut[6] = {};      // user law: plastic strain increment
+    int32_t Status = 0;                   // user law: 1 shear failure, 2 tensile failure
+    double CreepA1 = 0.0, CreepA2 = 0.0;  // creep step: moduli of its Mohr-Coulomb correction
+    bool Handled = false;                 // explosive sources: front arrived, pressure set
 };
 
 // Update slots, filled by the modules that own those models; null until they are built.
@@ -82,8 +82,8 @@ extern ModelUpdateSlot Custom_Model_Update_Slot;
 struct UbiJointMat {
     double Cohesion = 0.0;
     double Tension = 0.0;
-    double Friction = 0.0;      // degrees
-    double Frame[3][3] = {};    // rows t1, t2, joint normal
+    double Friction = 0.0;    // degrees
+    double Frame[3][3] = {};  // rows t1, t2, joint normal
     double Cohesion0 = 0.0;
     double Tension0 = 0.0;
     double Friction0 = 0.0;

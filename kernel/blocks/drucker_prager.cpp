@@ -43,7 +43,8 @@ YieldMode Drucker_Prager_Return(const DruckerPragerParams& p, double stress[6], 
     const double f = tau + fit.qPhi * sm - fit.kPhi;
     if (f < 0.0 && sm - T < 0.0) return YieldMode::Elastic;
 
-    const double h = tau - (fit.kPhi - fit.qPhi * T) - (std::sqrt(1.0 + fit.qPhi * fit.qPhi) - fit.qPhi) * (sm - T);
+    const double h =
+        tau - (fit.kPhi - fit.qPhi * T) - (std::sqrt(1.0 + fit.qPhi * fit.qPhi) - fit.qPhi) * (sm - T);
     if (h > 0.0) {
         const double lambda = f / (fit.qPhi * p.bulk * fit.qPsi + p.shear);
         const double tauNew = tau - lambda * p.shear;

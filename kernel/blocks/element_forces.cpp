@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -40,7 +41,9 @@ inline void Atomic_Add(double& target, double value) {
 }
 
 // Stop request from inside the parallel loop: every writer stores the same value.
-inline void Request_Stop() { __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED); }
+inline void Request_Stop() {
+    __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED);
+}
 
 inline void Zero6(double* t) {
     for (int i = 0; i < 6; ++i) t[i] = 0.0;
@@ -153,24 +156,44 @@ inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[3]) {
     }
 }
 
-// Pore pressure at a sub-cell from its vertices.
-double SubCell_Pore_Pressure(const BlockElement* e, const ElemSubCell& cell, int vertices) {
-    double pore = 0.0;
-    for (int v = 0; v < vertices; ++v) pore += e->Nodes[cell.Nodes[v]]->PoreP;
-    pore /= vertices;
-    if (!Config_PoreSeepage) return pore;
+// Pore-pressure terms of the element's nodes, gathered once per element: the node's pore
+// pressure, its Biot coefficient and its adsorption term (seepage on), so that each
+// sub-cell takes means over its vertices from local arrays.
+struct NodePoreTerms {
+    double pore[Max_Elem_Vertex];
+    double biot[Max_Elem_Vertex];
+    double langmuir[Max_Elem_Vertex];
+};
 
-    double biot = 0.0, langmuir = 0.0;
-    const bool withLangmuir = If_Langmuir_Cal && Seepage_Mode == 2;
-    for (int v = 0; v < vertices; ++v) {
-        const BlockNode* node = e->Nodes[cell.Nodes[v]];
+void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
+    const bool seepage = Config_PoreSeepage;
+    const bool withLangmuir = seepage && If_Langmuir_Cal && Seepage_Mode == 2;
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        const BlockNode* node = e->Nodes[a];
         const NodePoreData* d = node->PoreData;
-        biot += d ? d->BiotC : 1.0;
-        if (withLangmuir && d)
-            langmuir += d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
-                        std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616;
+        t.pore[a] = node->PoreP;
+        t.biot[a] = d ? d->BiotC : 1.0;
+        t.langmuir[a] = withLangmuir && d
+                            ? d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
+                                  std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
+                            : 0.0;
     }
-    return pore * (biot / vertices) + langmuir / vertices;
+}
+
+// Pore pressure of a sub-cell: mean pore pressure, times the mean Biot coefficient and plus the
+// mean adsorption term when seepage is on.
+template <int Vertices>
+double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
+    double pore = 0.0, biot = 0.0, langmuir = 0.0;
+    for (int v = 0; v < Vertices; ++v) {
+        const int32_t a = cell.Nodes[v];
+        pore += t.pore[a];
+        biot += t.biot[a];
+        langmuir += t.langmuir[a];
+    }
+    pore /= Vertices;
+    if (!Config_PoreSeepage) return pore;
+    return pore * (biot / Vertices) + langmuir / Vertices;
 }
 
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
@@ -185,6 +208,9 @@ void Elem_Force_SubCells(BlockElement* e) {
     double force[Max_Elem_Vertex][3] = {};
     for (int32_t a = 0; a < nv; ++a)
         for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp[i];
+
+    NodePoreTerms poreTerms;
+    Gather_Pore_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
     std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
@@ -242,7 +268,7 @@ void Elem_Force_SubCells(BlockElement* e) {
         p.Counters = &counters;
         if (!Update_Stress_Point(p)) return;
 
-        const double pore = SubCell_Pore_Pressure(e, cell, kVertices);
+        const double pore = SubCell_Pore_Pressure<kVertices>(cell, poreTerms);
         double s6[6];
         std::copy(cell.Stress, cell.Stress + 6, s6);
         for (int i = 0; i < 3; ++i) s6[i] -= pore;
@@ -264,8 +290,12 @@ void Elem_Force_SubCells(BlockElement* e) {
 
 }  // namespace
 
-void Elem_Force_SubCell_2D(BlockElement* elem) { Elem_Force_SubCells<2>(elem); }
-void Elem_Force_SubCell_3D(BlockElement* elem) { Elem_Force_SubCells<3>(elem); }
+void Elem_Force_SubCell_2D(BlockElement* elem) {
+    Elem_Force_SubCells<2>(elem);
+}
+void Elem_Force_SubCell_3D(BlockElement* elem) {
+    Elem_Force_SubCells<3>(elem);
+}
 
 void Elem_Force_Whole(BlockElement* e) {
     const int32_t nv = e->TotalVertex;
@@ -429,8 +459,10 @@ void PoreSeepage_Init_Biot_Coupling() {
         double mb = 0.0;
         bool complete = true;
         for (int32_t a = 0; a < nv; ++a) {
-            if (!e->Nodes[a]->PoreData) complete = false;
-            else mb += e->Nodes[a]->PoreData->BiotM;
+            if (!e->Nodes[a]->PoreData)
+                complete = false;
+            else
+                mb += e->Nodes[a]->PoreData->BiotM;
         }
         if (!complete || nv == 0) continue;
         mb /= nv;
@@ -455,4 +487,9 @@ extern "C" int Stoneva_CalEachElemForce(int id) {
     if (id < 1 || static_cast<size_t>(id) > Elem_Vector.size()) return -1;
     Elem_Force_Step(Elem_Vector[id - 1]);
     return 0;
+}
+
+KELMOR_MODULE(element_forces) {
+    modules.AddLoadReset("element forces", &Reset_Element_Force_State_To_Load);
+    modules.SetCycleStep(kelmor::CycleSlot::ElementForces, &Cal_Block_Force);
 }

@@ -36,7 +36,8 @@ YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], Fail
     const double ft = s[2] - T;
     if (fs >= 0.0 && ft <= 0.0) return YieldMode::Elastic;
 
-    const double h = s[2] - T + (std::sqrt(1.0 + nPhi * nPhi) + nPhi) * (s[0] - (nPhi * T - 2.0 * c * sqrtNPhi));
+    const double h =
+        s[2] - T + (std::sqrt(1.0 + nPhi * nPhi) + nPhi) * (s[0] - (nPhi * T - 2.0 * c * sqrtNPhi));
     YieldMode mode;
     if (h < 0.0) {
         const double lambda = fs / (p.a1 - p.a2 * nPsi - (p.a2 - p.a1 * nPsi) * nPhi);

@@ -33,38 +33,45 @@ bool AnyMaterialUnset(const BlockElement* e) {
 // model has its record (or needs none).
 const char* UnboundModelMessage(const BlockElement* e) {
     switch (e->Model) {
-    case 5:
-        return e->CreepMatNo < 0 ? "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n" : nullptr;
-    case 6:
-        return e->JCMatNo < 0 || e->MGMatNo < 0
-                   ? "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"
-                   : nullptr;
-    case 8:
-        return e->TransIsoMatNo < 0
-                   ? "error! %d 组 %d 号 单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n"
-                   : nullptr;
-    case 9:
-        return e->LandauMatNo < 0 ? "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n" : nullptr;
-    case 10:
-        return e->JWLMatNo < 0 ? "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n" : nullptr;
-    case 14:
-        return e->HJCMatNo < 0 ? "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n" : nullptr;
-    case 15:
-        return e->JH2MatNo < 0 ? "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n" : nullptr;
-    case 16:
-    case 17:
-        return e->TCKUSMatNo < 0 ? "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"
-                                 : nullptr;
-    case 19:
-        return e->MRMatNo < 0 ? "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n" : nullptr;
-    case 12:
-        return e->AirMatNo < 0 ? "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n" : nullptr;
-    case 20:
-        return !StaRock_Joint_Record_Set || !StaRock_Joint_Record_Set(e->Id)
-                   ? "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n"
-                   : nullptr;
-    default:
-        return nullptr;
+        case 5:
+            return e->CreepMatNo < 0 ? "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"
+                                     : nullptr;
+        case 6:
+            return e->JCMatNo < 0 || e->MGMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"
+                       : nullptr;
+        case 8:
+            return e->TransIsoMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n"
+                       : nullptr;
+        case 9:
+            return e->LandauMatNo < 0 ? "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"
+                                      : nullptr;
+        case 10:
+            return e->JWLMatNo < 0 ? "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"
+                                   : nullptr;
+        case 14:
+            return e->HJCMatNo < 0 ? "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n"
+                                   : nullptr;
+        case 15:
+            return e->JH2MatNo < 0 ? "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n"
+                                   : nullptr;
+        case 16:
+        case 17:
+            return e->TCKUSMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"
+                       : nullptr;
+        case 19:
+            return e->MRMatNo < 0 ? "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n" : nullptr;
+        case 12:
+            return e->AirMatNo < 0 ? "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n"
+                                   : nullptr;
+        case 20:
+            return !StaRock_Joint_Record_Set || !StaRock_Joint_Record_Set(e->Id)
+                       ? "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n"
+                       : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -75,10 +82,12 @@ int PreCheck_Elements() {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         if (AnyMaterialUnset(e))
-            return Refuse(tovrix::FormatC("error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n", e->Group, e->Id));
+            return Refuse(tovrix::FormatC("error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n",
+                                          e->Group, e->Id));
         if (If_Cal_Rayleigh == 1 && (e->RayleighDampK < 0.0 || e->RayleighDampM < 0.0))
             return Refuse(tovrix::FormatC(
-                "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n", e->Group, e->Id));
+                "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n", e->Group,
+                e->Id));
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
     }
     return 0;
@@ -87,23 +96,28 @@ int PreCheck_Elements() {
 int PreCheck_Edge_Contacts() {
     if (Mechanic_Cal != 1 || If_Cal_EE_Contact != 1 || !Elem_List.first) return 0;
     if (Elem_List.first->ElemType <= 4)
-        return Refuse("错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n", false);
+        return Refuse(
+            "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n",
+            false);
     return 0;
 }
 
-int PreCheck_Active_Spring(int32_t springId, const double basicValues[5], int32_t model, int32_t hydroPropNo) {
+int PreCheck_Active_Spring(int32_t springId, const double basicValues[5], int32_t model,
+                           int32_t hydroPropNo) {
     for (int i = 0; i < 5; ++i)
         if (basicValues[i] < 0.0)
             return Refuse(tovrix::FormatC("error!\n %d 号弹簧材料错误或没有进行材料性质赋值!\n", springId));
     if (model == HydroSupport_Model && hydroPropNo < 0)
-        return Refuse(tovrix::FormatC("error!\n %d 号弹簧开启了液压支架模型的计算，但液压参数未关联!\n", springId));
+        return Refuse(
+            tovrix::FormatC("error!\n %d 号弹簧开启了液压支架模型的计算，但液压参数未关联!\n", springId));
     return 0;
 }
 
 int PreCheck_Spring_HydroSupport(int32_t model, int32_t hydroPropNo) {
     if (model == HydroSupport_Model && hydroPropNo < 0)
         return Refuse(
-            "Error! The constitutive model of interface is \"HydroSupport\", but the interface has not related "
+            "Error! The constitutive model of interface is \"HydroSupport\", but the interface has not "
+            "related "
             "to the global hydraulic prop no. Please check.",
             false);
     return 0;
@@ -113,31 +127,32 @@ int PreCheck_Particle(int32_t group, int32_t position, int32_t model, const int3
     enum { FluidEP1, FluidEP2, Air, JWL, Landau, JH2, TCKUS, HJC };
     const char* text = nullptr;
     switch (model) {
-    case 7:
-        if (nos[FluidEP1] < 0 || nos[FluidEP2] < 0)
-            text = "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n";
-        break;
-    case 8:
-        if (nos[JWL] < 0) text = "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n";
-        break;
-    case 9:
-        if (nos[Air] < 0) text = "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n";
-        break;
-    case 10:
-        if (nos[Landau] < 0) text = "error! %d 组 %d 号 颗粒开启了朗道爆源模型计算，但朗道参数未关联! \n";
-        break;
-    case 11:
-        if (nos[HJC] < 0) text = "error! %d 组 %d 号 颗粒开启了HJC模型计算，但HJC参数未关联! \n";
-        break;
-    case 12:
-        if (nos[JH2] < 0) text = "error! %d 组 %d 号 颗粒开启了JH2模型计算，但JH2参数未关联! \n";
-        break;
-    case 13:
-    case 14:
-        if (nos[TCKUS] < 0) text = "error! %d 组 %d 号 颗粒开启了TCK（KUS）模型计算，但TCK（KUS）参数未关联! \n";
-        break;
-    default:
-        break;
+        case 7:
+            if (nos[FluidEP1] < 0 || nos[FluidEP2] < 0)
+                text = "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n";
+            break;
+        case 8:
+            if (nos[JWL] < 0) text = "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n";
+            break;
+        case 9:
+            if (nos[Air] < 0) text = "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n";
+            break;
+        case 10:
+            if (nos[Landau] < 0) text = "error! %d 组 %d 号 颗粒开启了朗道爆源模型计算，但朗道参数未关联! \n";
+            break;
+        case 11:
+            if (nos[HJC] < 0) text = "error! %d 组 %d 号 颗粒开启了HJC模型计算，但HJC参数未关联! \n";
+            break;
+        case 12:
+            if (nos[JH2] < 0) text = "error! %d 组 %d 号 颗粒开启了JH2模型计算，但JH2参数未关联! \n";
+            break;
+        case 13:
+        case 14:
+            if (nos[TCKUS] < 0)
+                text = "error! %d 组 %d 号 颗粒开启了TCK（KUS）模型计算，但TCK（KUS）参数未关联! \n";
+            break;
+        default:
+            break;
     }
     return text ? Refuse(tovrix::FormatC(text, group, position)) : 0;
 }
@@ -149,17 +164,33 @@ int PreCheck_Bar(int32_t barNo, int32_t type, int32_t landauMatNo) {
 }
 
 int PreCheck_Bar_Segment(int32_t barNo, int32_t segmentNo, const double p[11]) {
-    enum { Area, Density, Young, Poisson, Tension, Compression, GrCohesion, GrFriction, GrStiffness, LocalDamp, StiffDamp };
+    enum {
+        Area,
+        Density,
+        Young,
+        Poisson,
+        Tension,
+        Compression,
+        GrCohesion,
+        GrFriction,
+        GrStiffness,
+        LocalDamp,
+        StiffDamp
+    };
     bool bad = false;
     for (int i : {Area, Density, Young, Poisson, GrStiffness}) bad = bad || !(p[i] > 0.0);
-    for (int i : {Tension, Compression, GrCohesion, GrFriction, LocalDamp, StiffDamp}) bad = bad || p[i] < 0.0;
+    for (int i : {Tension, Compression, GrCohesion, GrFriction, LocalDamp, StiffDamp})
+        bad = bad || p[i] < 0.0;
     if (bad)
         return Refuse(tovrix::FormatC(
-            "error! %d 号 杆件 %d 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n", barNo, segmentNo));
+            "error! %d 号 杆件 %d 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n", barNo,
+            segmentNo));
     return 0;
 }
 
-int Check_Model_Parameters_Before_Cal() { return kelmor::Kernel_Modules().RunPreChecks(); }
+int Check_Model_Parameters_Before_Cal() {
+    return kelmor::Kernel_Modules().RunPreChecks();
+}
 
 KELMOR_MODULE(block_pre_check) {
     modules.SetPreCheck(kelmor::PreCheckSlot::Elements, &PreCheck_Elements);

@@ -7,7 +7,9 @@
 
 using namespace stress;
 
-double Volumetric_Part(const double t[6]) { return t[XX] + t[YY] + t[ZZ]; }
+double Volumetric_Part(const double t[6]) {
+    return t[XX] + t[YY] + t[ZZ];
+}
 
 double Deviatoric_Norm(const double t[6]) {
     const double m = Volumetric_Part(t) / 3.0;
@@ -43,13 +45,17 @@ void Soften_Strength_Law(int model, const double plasticStrain[6], const double 
         case 11: {
             const double ev = Volumetric_Part(plasticStrain);
             const double ed = Deviatoric_Norm(plasticStrain);
-            if (ev > 0.0) s.tension = std::max(0.0, std::min(s.tension, (1.0 - ev / criticalTension) * s.tension0));
-            if (ed > 0.0) s.cohesion = std::max(0.0, std::min(s.cohesion, (1.0 - ed / criticalShear) * s.cohesion0));
+            if (ev > 0.0)
+                s.tension = std::max(0.0, std::min(s.tension, (1.0 - ev / criticalTension) * s.tension0));
+            if (ed > 0.0)
+                s.cohesion = std::max(0.0, std::min(s.cohesion, (1.0 - ed / criticalShear) * s.cohesion0));
             if (softenKG) {
                 if (ev > 0.0)
-                    s.bulk = std::max(s.bulk0 / 100.0, std::min(s.bulk, (1.0 - ev / criticalTension) * s.bulk0));
+                    s.bulk =
+                        std::max(s.bulk0 / 100.0, std::min(s.bulk, (1.0 - ev / criticalTension) * s.bulk0));
                 if (ed > 0.0)
-                    s.shear = std::max(s.shear0 / 100.0, std::min(s.shear, (1.0 - ed / criticalShear) * s.shear0));
+                    s.shear =
+                        std::max(s.shear0 / 100.0, std::min(s.shear, (1.0 - ed / criticalShear) * s.shear0));
                 Renew_Elastic_Constants(s);
             }
             break;

@@ -9,7 +9,9 @@
 #include "kernel/core/vector_math.h"
 
 namespace {
-inline const double* Node_Coord(const BlockElement* e, int32_t local) { return e->Nodes[local]->Coord; }
+inline const double* Node_Coord(const BlockElement* e, int32_t local) {
+    return e->Nodes[local]->Coord;
+}
 inline void Sub(const double* a, const double* b, double* out) {
     out[0] = a[0] - b[0], out[1] = a[1] - b[1], out[2] = a[2] - b[2];
 }

@@ -15,10 +15,17 @@ bool Parse_Direction(const char* text, bool components[3]) {
     bool named[3] = {false, false, false};
     for (const char* c = text; *c; ++c) {
         switch (*c) {
-            case 'x': named[0] = true; break;
-            case 'y': named[1] = true; break;
-            case 'z': named[2] = true; break;
-            default: return false;
+            case 'x':
+                named[0] = true;
+                break;
+            case 'y':
+                named[1] = true;
+                break;
+            case 'z':
+                named[2] = true;
+                break;
+            default:
+                return false;
         }
     }
     for (int k = 0; k < 3; ++k) components[k] = named[k];
@@ -38,9 +45,13 @@ bool In_Cylinder(const double p1[3], const double p2[3], double r1, double r2, c
     return Is_Point_In_Cylinder(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], r1, r2, p[0], p[1], p[2]);
 }
 
-bool Face_Is_Free(const ElemFace& face) { return face.NeighborElem == nullptr && face.NeighborFace == -1; }
+bool Face_Is_Free(const ElemFace& face) {
+    return face.NeighborElem == nullptr && face.NeighborFace == -1;
+}
 
-bool Face_Has_Neighbour(const ElemFace& face) { return face.NeighborElem != nullptr && face.NeighborFace != -1; }
+bool Face_Has_Neighbour(const ElemFace& face) {
+    return face.NeighborElem != nullptr && face.NeighborFace != -1;
+}
 
 bool Face_Is_Loadable(const BlockElement* elem, int32_t f) {
     if (elem->IfUsed != 1 || elem->Model == 0) return false;

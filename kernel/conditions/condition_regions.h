@@ -33,7 +33,8 @@ inline bool In_Box_Half_Open(const double p[3], const double lo[3], const double
 }
 // |(p - origin) . normal| < tol, normal as given (not normalised).
 inline bool Near_Plane_Strict(const double p[3], const double normal[3], const double origin[3], double tol) {
-    const double d = (p[0] - origin[0]) * normal[0] + (p[1] - origin[1]) * normal[1] + (p[2] - origin[2]) * normal[2];
+    const double d =
+        (p[0] - origin[0]) * normal[0] + (p[1] - origin[1]) * normal[1] + (p[2] - origin[2]) * normal[2];
     return (d < 0 ? -d : d) < tol;
 }
 // r1 <= |p - centre| <= r2.

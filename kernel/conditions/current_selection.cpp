@@ -16,7 +16,9 @@ bool Take_Current_Selection(SelectionCopy& out) {
 }
 
 namespace {
-void Forget_Selection_Source() { Copy_Current_Selection = nullptr; }
+void Forget_Selection_Source() {
+    Copy_Current_Selection = nullptr;
+}
 }  // namespace
 
 KELMOR_MODULE(current_selection) {

@@ -19,7 +19,8 @@ bool Rayleigh_Coefficients(double first, double second, double* dampK, double* d
         return false;
     }
     if (!Rayleigh_Damp_Coefficients(RDamp_Input_Option, first, second, dampK, dampM)) {
-        Kernel_MessageBox(tovrix::FormatC("RDamp_Input_Option can only be 1 or 2. Now it is %d.\n", RDamp_Input_Option));
+        Kernel_MessageBox(
+            tovrix::FormatC("RDamp_Input_Option can only be 1 or 2. Now it is %d.\n", RDamp_Input_Option));
         return false;
     }
     return true;
@@ -56,7 +57,8 @@ void Rayleigh_Damp(double dampK, double dampM) {
         if (e->IfUsed == 1) Set_Rayleigh(e, k, m);
 }
 
-void Rayleigh_Damp(double dampK, double dampM, double x0, double x1, double y0, double y1, double z0, double z1) {
+void Rayleigh_Damp(double dampK, double dampM, double x0, double x1, double y0, double y1, double z0,
+                   double z1) {
     double k, m;
     if (!Rayleigh_Coefficients(dampK, dampM, &k, &m)) return;
     const double lo[3] = {x0, y0, z0}, up[3] = {x1, y1, z1};

@@ -12,5 +12,6 @@ void Local_Damp(double value, int groupLow, int groupUp);
 // With RDamp_Input_Option 2 the two numbers are a critical damping ratio and a dominant
 // frequency in Hz (a frequency not above 0 is refused with a message and changes nothing).
 void Rayleigh_Damp(double dampK, double dampM);
-void Rayleigh_Damp(double dampK, double dampM, double x0, double x1, double y0, double y1, double z0, double z1);
+void Rayleigh_Damp(double dampK, double dampM, double x0, double x1, double y0, double y1, double z0,
+                   double z1);
 void Rayleigh_Damp(double dampK, double dampM, int groupLow, int groupUp);

@@ -34,9 +34,10 @@ InitType Match_Type(const char* type) {
 
 void Refuse_Type(const char* type) {
     Stop_Cal = 1;
-    Kernel_MessageBox(tovrix::FormatC("Error. Only \"velocity\", \"displace\",\"fpp\", \"stress\" and \"tstress\" are "
-                                      "allowed to initialize. Now the type is \"%s\"\n",
-                                      type ? type : ""));
+    Kernel_MessageBox(
+        tovrix::FormatC("Error. Only \"velocity\", \"displace\",\"fpp\", \"stress\" and \"tstress\" are "
+                        "allowed to initialize. Now the type is \"%s\"\n",
+                        type ? type : ""));
 }
 
 InitType Take_Type(const char* type) {
@@ -64,7 +65,9 @@ void Init_Node(const Initial& init, BlockNode* n, const double* X) {
         case InitType::Velocity:
             for (int c = 0; c < 3; ++c) n->Velocity[c] = v[c];
             break;
-        case InitType::PorePressure: n->PoreP = v[0]; break;
+        case InitType::PorePressure:
+            n->PoreP = v[0];
+            break;
         case InitType::Displace:
             if (Large_Displace == 1)
                 for (int c = 0; c < 3; ++c) {
@@ -73,7 +76,8 @@ void Init_Node(const Initial& init, BlockNode* n, const double* X) {
                 }
             for (int c = 0; c < 3; ++c) n->Displace[c] = v[c];
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -136,7 +140,9 @@ void Finish_Stress(InitType type, bool renewAfterShear) {
     }
 }
 
-bool Live_With_Model(const BlockElement* e) { return e->IfUsed == 1 && e->Model != 0; }
+bool Live_With_Model(const BlockElement* e) {
+    return e->IfUsed == 1 && e->Model != 0;
+}
 
 void Zero_SubCell_Stress(BlockElement* e) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s)
@@ -155,9 +161,9 @@ void Zero_Interface_Spring_Forces(BlockElement* e) {
 
 }  // namespace
 
-void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gradLabel*/, const double grad[9],
-             const char* /*regionLabel*/, char /*axis1*/, double low1, double up1, char /*axis2*/, double low2,
-             double up2, char /*axis3*/, double low3, double up3) {
+void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gradLabel*/,
+             const double grad[9], const char* /*regionLabel*/, char /*axis1*/, double low1, double up1,
+             char /*axis2*/, double low2, double up2, char /*axis3*/, double low3, double up3) {
     const Initial init{Take_Type(type), {Vx, Vy, Vz}, grad};
     if (init.type == InitType::None) return;
     double lo[3] = {low1, low2, low3}, up[3] = {up1, up2, up3};
@@ -172,11 +178,13 @@ void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gr
         return;
     }
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (Live_With_Model(e) && conditions::In_Box_Inclusive(e->Centroid, lo, up)) Init_Element_Stress(init, e);
+        if (Live_With_Model(e) && conditions::In_Box_Inclusive(e->Centroid, lo, up))
+            Init_Element_Stress(init, e);
     Finish_Stress(init.type, true);
 }
 
-void initial(const char* type, double Vx, double Vy, double Vz, const double grad[9], int groupLow, int groupUp) {
+void initial(const char* type, double Vx, double Vy, double Vz, const double grad[9], int groupLow,
+             int groupUp) {
     Initial init{InitType::None, {Vx, Vy, Vz}, grad};
     bool tested = false;
     std::unordered_set<const BlockNode*> done;

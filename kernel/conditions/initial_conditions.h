@@ -8,11 +8,12 @@
 // Box: nodes with an element whose Coord0 lies in the box (evaluated at Coord0), elements with
 // a model whose centroid does; each (low, up) pair is sorted; the axis letters are not used.
 void initial(const char* type, double Vx, double Vy, double Vz, const char* gradLabel, const double grad[9],
-             const char* regionLabel, char axis1, double low1, double up1, char axis2, double low2, double up2,
-             char axis3, double low3, double up3);
+             const char* regionLabel, char axis1, double low1, double up1, char axis2, double low2,
+             double up2, char axis3, double low3, double up3);
 // Group range: live elements with a model and group in [groupLow, groupUp] and their nodes
 // (evaluated at Coord0).
-void initial(const char* type, double Vx, double Vy, double Vz, const double grad[9], int groupLow, int groupUp);
+void initial(const char* type, double Vx, double Vy, double Vz, const double grad[9], int groupLow,
+             int groupUp);
 
 // Sub-cell stresses of live elements with a model: inside the cylinder (by centroid), all, or
 // one group; the forces of the springs on their interface faces become 0 (the cylinder

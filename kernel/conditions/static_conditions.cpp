@@ -26,8 +26,10 @@ ConditionType Take_Type(const char* type) {
     if (std::strcmp(t, "force") == 0) return ConditionType::Force;
     if (std::strcmp(t, "face_force") == 0) return ConditionType::FaceForce;
     Stop_Cal = 1;
-    Kernel_MessageBox(tovrix::FormatC(
-        "Error. Only \"velocity\", \"force\" and \"face_force\" are allowed to apply. Now the type is \"%s\"\n", t));
+    Kernel_MessageBox(
+        tovrix::FormatC("Error. Only \"velocity\", \"force\" and \"face_force\" are allowed to apply. Now "
+                        "the type is \"%s\"\n",
+                        t));
     return ConditionType::None;
 }
 
@@ -53,7 +55,8 @@ void Add_Node_Force(BlockNode* n, const double v[3]) {
 }
 
 // The traction v on one face node of area share a.
-void Add_Face_Node_Traction(BlockNode* n, const double v[3], double a, const double normal[3], bool ifNormal) {
+void Add_Face_Node_Traction(BlockNode* n, const double v[3], double a, const double normal[3],
+                            bool ifNormal) {
     for (int c = 0; c < 3; ++c) n->IfApplyForce[c] = 1;
     if (!ifNormal) {
         for (int c = 0; c < 3; ++c) n->AppliedForce[c] += v[c] * a;
@@ -78,7 +81,8 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
                 if (!inRegion(face.Centroid)) continue;
                 Value_With_Gradient(cond.V, cond.G, face.Centroid, v);
                 for (int32_t k = 0; k < face.NodeCount; ++k)
-                    Add_Face_Node_Traction(e->Nodes[face.Nodes[k]], v, face.NodeArea[k], face.Normal(), cond.ifNormal);
+                    Add_Face_Node_Traction(e->Nodes[face.Nodes[k]], v, face.NodeArea[k], face.Normal(),
+                                           cond.ifNormal);
             }
         return;
     }
@@ -113,11 +117,12 @@ void apply(const char* type, double Vx, double Vy, double Vz, const double norma
            const double grad[9], double tolerance, bool ifNormal) {
     const Condition cond{Take_Type(type), {Vx, Vy, Vz}, grad, ifNormal};
     if (cond.type == ConditionType::None) return;
-    Apply_In_Region(cond, [&](const double* p) { return conditions::Near_Plane_Strict(p, normal, origin, tolerance); });
+    Apply_In_Region(
+        cond, [&](const double* p) { return conditions::Near_Plane_Strict(p, normal, origin, tolerance); });
 }
 
-void apply(const char* type, double Vx, double Vy, double Vz, double x1, double y1, double z1, double x2, double y2,
-           double z2, double r1, double r2, const double grad[9], bool ifNormal) {
+void apply(const char* type, double Vx, double Vy, double Vz, double x1, double y1, double z1, double x2,
+           double y2, double z2, double r1, double r2, const double grad[9], bool ifNormal) {
     const Condition cond{Take_Type(type), {Vx, Vy, Vz}, grad, ifNormal};
     if (cond.type == ConditionType::None) return;
     const double p1[3] = {x1, y1, z1}, p2[3] = {x2, y2, z2};
@@ -205,8 +210,8 @@ int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double g
     return 0;
 }
 
-void ApplyReactForceByCoordKernel(const char* direction, double x0, double x1, double y0, double y1, double z0,
-                                  double z1) {
+void ApplyReactForceByCoordKernel(const char* direction, double x0, double x1, double y0, double y1,
+                                  double z0, double z1) {
     bool comp[3];
     if (!conditions::Parse_Direction(direction, comp)) {
         conditions::Show_Direction_Refusal();

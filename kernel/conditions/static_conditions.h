@@ -17,8 +17,8 @@ void apply(const char* type, double Vx, double Vy, double Vz, double x0, double 
            double z0, double z1, const double grad[9], bool ifNormal);
 void apply(const char* type, double Vx, double Vy, double Vz, const double normal[3], const double origin[3],
            const double grad[9], double tolerance, bool ifNormal);
-void apply(const char* type, double Vx, double Vy, double Vz, double x1, double y1, double z1, double x2, double y2,
-           double z2, double r1, double r2, const double grad[9], bool ifNormal);
+void apply(const char* type, double Vx, double Vy, double Vz, double x1, double y1, double z1, double x2,
+           double y2, double z2, double r1, double r2, const double grad[9], bool ifNormal);
 
 extern "C" {
 
@@ -31,7 +31,7 @@ void apply_byGrpAndCoord(const char* type, double Vx, double Vy, double Vz, int 
 int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double grad[9], bool ifNormal);
 // AppliedForce[c] = InternalForceShow[c] - GravityForce[c] for the named components of the
 // nodes whose Coord lies in the box; fixity is left alone.
-void ApplyReactForceByCoordKernel(const char* direction, double x0, double x1, double y0, double y1, double z0,
-                                  double z1);
+void ApplyReactForceByCoordKernel(const char* direction, double x0, double x1, double y0, double y1,
+                                  double z0, double z1);
 
 }  // extern "C"

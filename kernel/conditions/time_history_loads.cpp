@@ -65,7 +65,8 @@ void Apply_Face_Record(const DynaFaceBound& r, double t) {
             if (r.if_set != 0) {
                 for (int c = 0; c < 3; ++c) F[c] = q * r.coeff[2] * n[c];
                 if (local)
-                    for (int c = 0; c < 3; ++c) F[c] += q * r.coeff[0] * Local_Apply_Dir[c] + q * r.coeff[1] * nxd[c];
+                    for (int c = 0; c < 3; ++c)
+                        F[c] += q * r.coeff[0] * Local_Apply_Dir[c] + q * r.coeff[1] * nxd[c];
             } else {
                 for (int c = 0; c < 3; ++c) F[c] = q * r.coeff[c];
             }
@@ -198,7 +199,8 @@ std::string Read_Time_History_File(const std::string& path, std::vector<TimeSamp
         if (!tovrix::ScanDouble(text, pos, s.Time) || !tovrix::ScanDouble(text, pos, s.Value)) {
             const bool atEnd = text.find_first_not_of(" \t\r\n\v\f", pos) == std::string::npos;
             if (atEnd)
-                return tovrix::FormatC("时程文件%s声明了%d个样本，但只有%d个，请检查!\n", path.c_str(), count, i);
+                return tovrix::FormatC("时程文件%s声明了%d个样本，但只有%d个，请检查!\n", path.c_str(), count,
+                                       i);
             return tovrix::FormatC("时程文件%s的第%d个样本含有无法读取的数，请检查!\n", path.c_str(), i + 1);
         }
         samples.push_back(s);

@@ -28,7 +28,7 @@ struct TimeSample {
 // The time function shared by both record kinds. Exactly one form flag is 1.
 struct DynaFunction {
     uint8_t IsSine = 0;
-    double fKesai = 0.0;     // damping ratio of the sine, decaying on the phase angle
+    double fKesai = 0.0;  // damping ratio of the sine, decaying on the phase angle
     double fAmp = 0.0;
     double fCycle = 0.0;     // period
     double fIniPhase = 0.0;  // radians
@@ -40,7 +40,7 @@ struct DynaFunction {
     double fV0 = 0.0;
     double fV1 = 0.0;
     uint8_t IsFile = 0;
-    std::string fname;       // at most Dyna_File_Name_Size - 1 bytes
+    std::string fname;  // at most Dyna_File_Name_Size - 1 bytes
     int32_t SampleCount = 0;
     std::vector<TimeSample> Samples;
 };

@@ -32,9 +32,12 @@ struct RegionArgs {
 
 const char* Progress_Text(Form form) {
     switch (form) {
-        case Form::Sine: return "开始正弦型动态边界条件的设置!";
-        case Form::Line: return "开始线段型动态边界条件的设置!";
-        default: return "开始文件型动态边界条件的设置!";
+        case Form::Sine:
+            return "开始正弦型动态边界条件的设置!";
+        case Form::Line:
+            return "开始线段型动态边界条件的设置!";
+        default:
+            return "开始文件型动态边界条件的设置!";
     }
 }
 
@@ -45,7 +48,8 @@ Quantity Match_Quantity(const char* name) {
     return Quantity::None;
 }
 
-void Fill_Function(DynaFunction& f, const FormArgs& args, const std::string& path, std::vector<TimeSample>& samples) {
+void Fill_Function(DynaFunction& f, const FormArgs& args, const std::string& path,
+                   std::vector<TimeSample>& samples) {
     switch (args.form) {
         case Form::Sine:
             f.IsSine = 1;
@@ -209,8 +213,12 @@ RegionArgs Cylinder(const double e1[3], const double e2[3], double r1, double r2
 FormArgs Sine(double kesai, double amp, double cycle, double phase, double begin, double finish) {
     return {Form::Sine, {kesai, amp, cycle, phase, begin, finish}, nullptr};
 }
-FormArgs Line(double t0, double v0, double t1, double v1) { return {Form::Line, {t0, v0, t1, v1, 0, 0}, nullptr}; }
-FormArgs File(const char* fname) { return {Form::File, {}, fname}; }
+FormArgs Line(double t0, double v0, double t1, double v1) {
+    return {Form::Line, {t0, v0, t1, v1, 0, 0}, nullptr};
+}
+FormArgs File(const char* fname) {
+    return {Form::File, {}, fname};
+}
 
 }  // namespace
 
@@ -219,30 +227,33 @@ extern "C" {
 int SetDynamicSinValue(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
                        double fCycle, double fIniPhase, double fBegTime, double fFinTime, const double x[2],
                        const double y[2], const double z[2]) {
-    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime), Box(x, y, z));
+    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime),
+                            Box(x, y, z));
 }
 
-int SetDynamicLineValue(const char* name, int if_set, const double coeff[3], double fT0, double fV0, double fT1,
-                        double fV1, const double x[2], const double y[2], const double z[2]) {
+int SetDynamicLineValue(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
+                        double fT1, double fV1, const double x[2], const double y[2], const double z[2]) {
     return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), Box(x, y, z));
 }
 
-int SetDynamicFileValue(const char* name, int if_set, const double coeff[3], const char* fname, const double x[2],
-                        const double y[2], const double z[2]) {
+int SetDynamicFileValue(const char* name, int if_set, const double coeff[3], const char* fname,
+                        const double x[2], const double y[2], const double z[2]) {
     return Set_Time_History(name, if_set, coeff, File(fname), Box(x, y, z));
 }
 
-int SetDynamicSinValueByCylinder(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
-                                 double fCycle, double fIniPhase, double fBegTime, double fFinTime,
-                                 const double fEnd1[3], const double fEnd2[3], double fRad1, double fRad2) {
+int SetDynamicSinValueByCylinder(const char* name, int if_set, const double coeff[3], double fKesai,
+                                 double fAmp, double fCycle, double fIniPhase, double fBegTime,
+                                 double fFinTime, const double fEnd1[3], const double fEnd2[3], double fRad1,
+                                 double fRad2) {
     return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime),
                             Cylinder(fEnd1, fEnd2, fRad1, fRad2));
 }
 
 int SetDynamicLineValueByCylinder(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
-                                  double fT1, double fV1, const double fEnd1[3], const double fEnd2[3], double fRad1,
-                                  double fRad2) {
-    return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), Cylinder(fEnd1, fEnd2, fRad1, fRad2));
+                                  double fT1, double fV1, const double fEnd1[3], const double fEnd2[3],
+                                  double fRad1, double fRad2) {
+    return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1),
+                            Cylinder(fEnd1, fEnd2, fRad1, fRad2));
 }
 
 int SetDynamicFileValueByCylinder(const char* name, int if_set, const double coeff[3], const char* fname,
@@ -252,11 +263,12 @@ int SetDynamicFileValueByCylinder(const char* name, int if_set, const double coe
 
 int SetDynamicSinValueBySel(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
                             double fCycle, double fIniPhase, double fBegTime, double fFinTime) {
-    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime), {});
+    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime),
+                            {});
 }
 
-int SetDynamicLineValueBySel(const char* name, int if_set, const double coeff[3], double fT0, double fV0, double fT1,
-                             double fV1) {
+int SetDynamicLineValueBySel(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
+                             double fT1, double fV1) {
     return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), {});
 }
 

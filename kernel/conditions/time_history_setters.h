@@ -13,24 +13,25 @@ extern "C" {
 int SetDynamicSinValue(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
                        double fCycle, double fIniPhase, double fBegTime, double fFinTime, const double x[2],
                        const double y[2], const double z[2]);
-int SetDynamicLineValue(const char* name, int if_set, const double coeff[3], double fT0, double fV0, double fT1,
-                        double fV1, const double x[2], const double y[2], const double z[2]);
-int SetDynamicFileValue(const char* name, int if_set, const double coeff[3], const char* fname, const double x[2],
-                        const double y[2], const double z[2]);
+int SetDynamicLineValue(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
+                        double fT1, double fV1, const double x[2], const double y[2], const double z[2]);
+int SetDynamicFileValue(const char* name, int if_set, const double coeff[3], const char* fname,
+                        const double x[2], const double y[2], const double z[2]);
 
-int SetDynamicSinValueByCylinder(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
-                                 double fCycle, double fIniPhase, double fBegTime, double fFinTime,
-                                 const double fEnd1[3], const double fEnd2[3], double fRad1, double fRad2);
+int SetDynamicSinValueByCylinder(const char* name, int if_set, const double coeff[3], double fKesai,
+                                 double fAmp, double fCycle, double fIniPhase, double fBegTime,
+                                 double fFinTime, const double fEnd1[3], const double fEnd2[3], double fRad1,
+                                 double fRad2);
 int SetDynamicLineValueByCylinder(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
-                                  double fT1, double fV1, const double fEnd1[3], const double fEnd2[3], double fRad1,
-                                  double fRad2);
+                                  double fT1, double fV1, const double fEnd1[3], const double fEnd2[3],
+                                  double fRad1, double fRad2);
 int SetDynamicFileValueByCylinder(const char* name, int if_set, const double coeff[3], const char* fname,
                                   const double fEnd1[3], const double fEnd2[3], double fRad1, double fRad2);
 
 int SetDynamicSinValueBySel(const char* name, int if_set, const double coeff[3], double fKesai, double fAmp,
                             double fCycle, double fIniPhase, double fBegTime, double fFinTime);
-int SetDynamicLineValueBySel(const char* name, int if_set, const double coeff[3], double fT0, double fV0, double fT1,
-                             double fV1);
+int SetDynamicLineValueBySel(const char* name, int if_set, const double coeff[3], double fT0, double fV0,
+                             double fT1, double fV1);
 int SetDynamicFileValueBySel(const char* name, int if_set, const double coeff[3], const char* fname);
 
 }  // extern "C"

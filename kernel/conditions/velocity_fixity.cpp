@@ -52,7 +52,9 @@ void For_Each_Node(Test inRegion, Act act) {
         if (inRegion(n)) act(n);
 }
 
-int Axis_Of_Letter(char letter) { return letter == 'x' ? 0 : letter == 'y' ? 1 : 2; }
+int Axis_Of_Letter(char letter) {
+    return letter == 'x' ? 0 : letter == 'y' ? 1 : 2;
+}
 
 const char* const Fix_Axis_Refusal = "位移约束的范围控制方向只能为字符串\"x\"、\"y\"、\"z\"!";
 const char* const Free_Axis_Refusal = "位移解除约束的范围控制方向只能为字符串\"x\"、\"y\"、\"z\"!";
@@ -79,7 +81,8 @@ bool For_Each_Selected_Node(const SelectionCopy& sel, Act act) {
             case Selection_Elements:
                 for (int32_t k = 0; k < e->TotalVertex; ++k) act(e->Nodes[k]);
                 break;
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -87,8 +90,8 @@ bool For_Each_Selected_Node(const SelectionCopy& sel, Act act) {
 
 }  // namespace
 
-void fix(const char* direction, double value, const char* /*regionLabel*/, char axis1, double low1, double up1,
-         char axis2, double low2, double up2, char axis3, double low3, double up3) {
+void fix(const char* direction, double value, const char* /*regionLabel*/, char axis1, double low1,
+         double up1, char axis2, double low2, double up2, char axis3, double low3, double up3) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const int axis[3] = {Axis_Of_Letter(axis1), Axis_Of_Letter(axis2), Axis_Of_Letter(axis3)};
@@ -106,8 +109,8 @@ void fix(const char* direction, double value, const char* /*regionLabel*/, char 
         [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
 
-void fix(const char* direction, double value, double x1, double y1, double z1, double x2, double y2, double z2,
-         double r1, double r2) {
+void fix(const char* direction, double value, double x1, double y1, double z1, double x2, double y2,
+         double z2, double r1, double r2) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const double p1[3] = {x1, y1, z1}, p2[3] = {x2, y2, z2};
@@ -115,11 +118,15 @@ void fix(const char* direction, double value, double x1, double y1, double z1, d
                   [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
 
-void fix(const char* direction, double value, const double normal[3], const double origin[3], double tolerance) {
+void fix(const char* direction, double value, const double normal[3], const double origin[3],
+         double tolerance) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
-    For_Each_Node([&](const BlockNode* n) { return conditions::Near_Plane_Strict(n->Coord, normal, origin, tolerance); },
-                  [&](BlockNode* n) { Fix_Node(n, comp, value); });
+    For_Each_Node(
+        [&](const BlockNode* n) {
+            return conditions::Near_Plane_Strict(n->Coord, normal, origin, tolerance);
+        },
+        [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
 
 void fix(const char* direction, double value, const char* regionAxis, double low, double up) {
@@ -151,8 +158,11 @@ void free(const char* direction, double x1, double y1, double z1, double x2, dou
 void free(const char* direction, const double normal[3], const double origin[3], double tolerance) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
-    For_Each_Node([&](const BlockNode* n) { return conditions::Near_Plane_Strict(n->Coord, normal, origin, tolerance); },
-                  [&](BlockNode* n) { Free_Node(n, comp); });
+    For_Each_Node(
+        [&](const BlockNode* n) {
+            return conditions::Near_Plane_Strict(n->Coord, normal, origin, tolerance);
+        },
+        [&](BlockNode* n) { Free_Node(n, comp); });
 }
 
 void free(const char* direction, const char* regionAxis, double low, double up) {
@@ -192,7 +202,8 @@ void fix_doundary(const char* direction, double value, const double xRange[2], c
         if (e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (!conditions::Face_Is_Free(face) || !conditions::In_Box_Inclusive(face.Centroid, lo, up)) continue;
+            if (!conditions::Face_Is_Free(face) || !conditions::In_Box_Inclusive(face.Centroid, lo, up))
+                continue;
             for (int32_t k = 0; k < face.NodeCount; ++k) Fix_Node(e->Nodes[face.Nodes[k]], comp, value);
         }
     }
@@ -287,7 +298,8 @@ int FixAuto(double tolerance) {
             }
         }
     }
-    const bool bottomAxes[3] = {false, false, true}, sideAxes[3] = {true, true, false}, allAxes[3] = {true, true, true};
+    const bool bottomAxes[3] = {false, false, true}, sideAxes[3] = {true, true, false},
+               allAxes[3] = {true, true, true};
     for (std::size_t i = 0; i < nodeCount; ++i) {
         if (mark[i] == 1) Fix_Node(Node_Vector[i], bottomAxes, 0.0);
         if (mark[i] == 2) Fix_Node(Node_Vector[i], sideAxes, 0.0);

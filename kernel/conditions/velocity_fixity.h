@@ -11,9 +11,10 @@
 // Overloads share one name (C++ linkage).
 void fix(const char* direction, double value, const char* regionLabel, char axis1, double low1, double up1,
          char axis2, double low2, double up2, char axis3, double low3, double up3);
-void fix(const char* direction, double value, double x1, double y1, double z1, double x2, double y2, double z2,
-         double r1, double r2);
-void fix(const char* direction, double value, const double normal[3], const double origin[3], double tolerance);
+void fix(const char* direction, double value, double x1, double y1, double z1, double x2, double y2,
+         double z2, double r1, double r2);
+void fix(const char* direction, double value, const double normal[3], const double origin[3],
+         double tolerance);
 void fix(const char* direction, double value, const char* regionAxis, double low, double up);
 
 void free(const char* direction, const char* regionLabel, char axis1, double low1, double up1, char axis2,

@@ -1,12 +1,13 @@
 #include "kernel/contacts/cell_grid.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -44,7 +45,9 @@ uint64_t Read_Available_Memory_MiB() {
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) / (1024ULL * 1024ULL);
 }
 
-bool Is_Model_Element(const BlockElement* e) { return e && e->IfUsed == 1 && e->Model != 0; }
+bool Is_Model_Element(const BlockElement* e) {
+    return e && e->IfUsed == 1 && e->Model != 0;
+}
 
 // Cells along one axis for a box width and a cell length: width / length + 1 truncated, at
 // least 1; a quotient that does not fit a 32-bit count (an infinite or undefined one too) is 1.
@@ -79,8 +82,9 @@ bool Allocate_Cells(CellGrid& g) {
     if (ok) {
         try {
             g.Cells.assign(static_cast<std::size_t>(g.CellNum[0]),
-                           std::vector<std::vector<GridCell>>(static_cast<std::size_t>(g.CellNum[1]),
-                                                              std::vector<GridCell>(static_cast<std::size_t>(g.CellNum[2]))));
+                           std::vector<std::vector<GridCell>>(
+                               static_cast<std::size_t>(g.CellNum[1]),
+                               std::vector<GridCell>(static_cast<std::size_t>(g.CellNum[2]))));
         } catch (const std::bad_alloc&) {
             ok = false;
         } catch (const std::length_error&) {
@@ -123,9 +127,13 @@ void Collect(const IndexRange& r, std::vector<BlockElement*>& list) {
             for (int32_t k = r.lo[2]; k <= r.hi[2]; ++k) Append_Unique(BlockCellGrid.Cells[i][j][k], list);
 }
 
-bool Flat(const CellGrid& g, int a) { return std::fabs(g.MaxCoord[a] - g.MinCoord[a]) < 1e-6; }
+bool Flat(const CellGrid& g, int a) {
+    return std::fabs(g.MaxCoord[a] - g.MinCoord[a]) < 1e-6;
+}
 
-bool Queries_Allowed() { return Total_Block_Num >= 1 && Storage_Matches(BlockCellGrid); }
+bool Queries_Allowed() {
+    return Total_Block_Num >= 1 && Storage_Matches(BlockCellGrid);
+}
 
 void Register_Elements(int method) {
     CellGrid& g = BlockCellGrid;
@@ -229,14 +237,30 @@ int32_t CellGrid_Index(const CellGrid& g, int a, double x) {
     return static_cast<int32_t>(q);
 }
 
-double CellGrid_GetMaxCoord(const CellGrid* g, int a) { return g->MaxCoord[a]; }
-double CellGrid_GetMinCoord(const CellGrid* g, int a) { return g->MinCoord[a]; }
-int32_t CellGrid_GetCellNum(const CellGrid* g, int a) { return g->CellNum[a]; }
-void CellGrid_SetMaxCoord(CellGrid* g, int a, double v) { g->MaxCoord[a] = v; }
-void CellGrid_SetMinCoord(CellGrid* g, int a, double v) { g->MinCoord[a] = v; }
-void CellGrid_SetCellNum(CellGrid* g, int a, int32_t v) { g->CellNum[a] = v; }
-GridCellRows& CellGrid_GetCells(CellGrid* g) { return g->Cells; }
-GridCell& CellGrid_GetCell(CellGrid* g, int32_t ix, int32_t iy, int32_t iz) { return g->Cells[ix][iy][iz]; }
+double CellGrid_GetMaxCoord(const CellGrid* g, int a) {
+    return g->MaxCoord[a];
+}
+double CellGrid_GetMinCoord(const CellGrid* g, int a) {
+    return g->MinCoord[a];
+}
+int32_t CellGrid_GetCellNum(const CellGrid* g, int a) {
+    return g->CellNum[a];
+}
+void CellGrid_SetMaxCoord(CellGrid* g, int a, double v) {
+    g->MaxCoord[a] = v;
+}
+void CellGrid_SetMinCoord(CellGrid* g, int a, double v) {
+    g->MinCoord[a] = v;
+}
+void CellGrid_SetCellNum(CellGrid* g, int a, int32_t v) {
+    g->CellNum[a] = v;
+}
+GridCellRows& CellGrid_GetCells(CellGrid* g) {
+    return g->Cells;
+}
+GridCell& CellGrid_GetCell(CellGrid* g, int32_t ix, int32_t iy, int32_t iz) {
+    return g->Cells[ix][iy][iz];
+}
 
 void CellGrid_SetRangeByElements() {
     CellGrid& g = BlockCellGrid;
@@ -326,8 +350,12 @@ void CellGrid_ClearCells() {
             for (GridCell& cell : row) std::vector<BlockElement*>().swap(cell.Elems);
 }
 
-void MapElemToCellByCentroid() { Map_Elements(1); }
-void MapElemToCellByBox() { Map_Elements(2); }
+void MapElemToCellByCentroid() {
+    Map_Elements(1);
+}
+void MapElemToCellByBox() {
+    Map_Elements(2);
+}
 
 void ResetElemCellKernel() {
     if (Contact_Search_Method == 1)

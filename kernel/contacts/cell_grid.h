@@ -36,10 +36,15 @@ extern CellGrid ParticleCellGrid;
 // rigid faces, bars). Each module that has such objects fills its entry while the library
 // loads; an empty entry counts as no objects of that kind.
 struct CellGridObjectKind {
-    int (*Count)() = nullptr;                                  // number of objects
+    int (*Count)() = nullptr;                                       // number of objects
     void (*ExtendBox)(double lower[3], double upper[3]) = nullptr;  // widens the box by them
 };
-enum CellGridObjectKindSlot { CellGridKind_Particles, CellGridKind_RigidFaces, CellGridKind_Bars, CellGridKind_Count };
+enum CellGridObjectKindSlot {
+    CellGridKind_Particles,
+    CellGridKind_RigidFaces,
+    CellGridKind_Bars,
+    CellGridKind_Count
+};
 extern CellGridObjectKind CellGrid_Object_Kinds[CellGridKind_Count];
 
 // Available physical memory in MiB, read from the operating system; replaceable for tests.

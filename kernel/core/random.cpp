@@ -27,7 +27,9 @@ uint32_t Next32() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-void Seed(uint32_t seed) { Random_State = Seeded_State(seed); }
+void Seed(uint32_t seed) {
+    Random_State = Seeded_State(seed);
+}
 
 void Random_Reset_To_Load() {
     std::lock_guard lock(Random_Mutex);
@@ -36,18 +38,24 @@ void Random_Reset_To_Load() {
 
 }  // namespace
 
-KELMOR_MODULE(random) { modules.AddLoadReset("random", &Random_Reset_To_Load); }
+KELMOR_MODULE(random) {
+    modules.AddLoadReset("random", &Random_Reset_To_Load);
+}
 
 void Kernel_Srand(uint32_t seed) {
     std::lock_guard lock(Random_Mutex);
     Seed(seed);
 }
 
-void Kernel_Srand_From_Clock() { Kernel_Srand(static_cast<uint32_t>(std::time(nullptr))); }
+void Kernel_Srand_From_Clock() {
+    Kernel_Srand(static_cast<uint32_t>(std::time(nullptr)));
+}
 
 int Kernel_Rand() {
     std::lock_guard lock(Random_Mutex);
     return static_cast<int>(Next32() >> 17u);
 }
 
-double Kernel_Rand_Unit() { return static_cast<double>(Kernel_Rand()) / Kernel_Rand_Max; }
+double Kernel_Rand_Unit() {
+    return static_cast<double>(Kernel_Rand()) / Kernel_Rand_Max;
+}

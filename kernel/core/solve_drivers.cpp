@@ -9,7 +9,6 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -22,11 +21,12 @@
 #include "kernel/core/time_step.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
 
 uint8_t If_Interface_Created = 0;
 uint8_t If_Interface_Mesh_Updated = 0;
-DriverHooks Driver_Hooks;
+constinit DriverHooks Driver_Hooks;
 
 using kelmor::CycleSlot;
 
@@ -63,11 +63,17 @@ void WriteStageHeader(std::FILE* file, bool separator) {
     std::fprintf(file, "%s\n%s\n%s\n", Asterisks91.c_str(), Stage_Line, Asterisks91.c_str());
 }
 
-bool BlockMechanicsOn() { return Mechanic_Cal && Total_Block_Num > 0; }
+bool BlockMechanicsOn() {
+    return Mechanic_Cal && Total_Block_Num > 0;
+}
 
-uint64_t GasCellCount() { return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0; }
+uint64_t GasCellCount() {
+    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+}
 
-bool IsMultiple(int32_t iter, int32_t interval) { return interval > 0 && iter % interval == 0; }
+bool IsMultiple(int32_t iter, int32_t interval) {
+    return interval > 0 && iter % interval == 0;
+}
 
 // Particles and nodes coincide one by one (the block-particle evolution and pore coupling).
 bool ParticlesOnNodes() {
@@ -78,8 +84,8 @@ bool ParticlesOnNodes() {
         if (!Driver_Hooks.Particle_Centre || !Driver_Hooks.Particle_Centre(i, centre)) return false;
         const double* node = Node_Vector[i]->Coord;
         if (!(Distance3(centre, node) <= 2e-6)) {
-            Set_String_To_Host(tovrix::FormatC("coord1 %f %f %f coord2 %f %f %f", centre[0], centre[1], centre[2],
-                                               node[0], node[1], node[2]));
+            Set_String_To_Host(tovrix::FormatC("coord1 %f %f %f coord2 %f %f %f", centre[0], centre[1],
+                                               centre[2], node[0], node[1], node[2]));
             return false;
         }
     }
@@ -103,7 +109,8 @@ int FirstRunPreparation() {
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
     }
-    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0 && Driver_Hooks.Bar_CellMapping) Driver_Hooks.Bar_CellMapping();
+    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0 && Driver_Hooks.Bar_CellMapping)
+        Driver_Hooks.Bar_CellMapping();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {
         Kernel_MessageBox("Error! The interface mesh should be updated before calculation!");
         return -1;
@@ -111,7 +118,8 @@ int FirstRunPreparation() {
     if (If_Cal_FEM_DEM_Evolvement) {
         if (!ParticlesOnNodes()) {
             Kernel_MessageBox(
-                "Error! When block particle evolution approach is adopted, particles and nodes of elements should be "
+                "Error! When block particle evolution approach is adopted, particles and nodes of elements "
+                "should be "
                 "with same coordinates!");
             return -1;
         }
@@ -122,7 +130,8 @@ int FirstRunPreparation() {
         Mechanic_Cal = 0;
         if (Par_PoreSp_Couple_Option == 2 && !ParticlesOnNodes()) {
             Kernel_MessageBox(
-                "Error! When mode 2 of particle pore seepage coupling approach is adopted, particles and nodes of "
+                "Error! When mode 2 of particle pore seepage coupling approach is adopted, particles and "
+                "nodes of "
                 "seepage elements should be with same coordinates!");
             return -1;
         }
@@ -162,8 +171,10 @@ bool NothingToCalculate() {
 
 // Bookkeeping after one cycle; governs: solve and SuperCal update the governing ratio.
 void AfterCycle(bool governs, double& ratio) {
-    if (UnbalRatio_File && Driver_Hooks.WriteUnbalRatioRecord) Driver_Hooks.WriteUnbalRatioRecord(UnbalRatio_File);
-    if (MonitorInfo_File && Driver_Hooks.WriteMonitorRecords) Driver_Hooks.WriteMonitorRecords(MonitorInfo_File);
+    if (UnbalRatio_File && Driver_Hooks.WriteUnbalRatioRecord)
+        Driver_Hooks.WriteUnbalRatioRecord(UnbalRatio_File);
+    if (MonitorInfo_File && Driver_Hooks.WriteMonitorRecords)
+        Driver_Hooks.WriteMonitorRecords(MonitorInfo_File);
     if (MonitorRegionInfo_File && Driver_Hooks.PrintHistReginInfo)
         Driver_Hooks.PrintHistReginInfo(MonitorRegionInfo_File);
     if (Iter_Now != 0 && IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
@@ -176,7 +187,9 @@ void AfterCycle(bool governs, double& ratio) {
     }
 }
 
-bool Stopped() { return Stop_Cal || Out_Range_Stop; }
+bool Stopped() {
+    return Stop_Cal || Out_Range_Stop;
+}
 
 std::time_t Prologue(const std::string& startLine) {
     Message_Buffer += startLine;
@@ -201,7 +214,9 @@ int Epilogue(std::time_t start) {
     return 0;
 }
 
-void ClearInterfaceFlag() { If_Interface_Created = 0; }
+void ClearInterfaceFlag() {
+    If_Interface_Created = 0;
+}
 
 void ResetDriverStateToLoad() {
     If_Interface_Created = 0;
@@ -261,11 +276,14 @@ int Dyna_BeforeCal_Kernel() {
     return 0;
 }
 
-int Dyna_BeforeCal() { return Dyna_BeforeCal_Kernel(); }
+int Dyna_BeforeCal() {
+    return Dyna_BeforeCal_Kernel();
+}
 
 int solve() {
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
-    const std::time_t start = Prologue(tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio));
+    const std::time_t start =
+        Prologue(tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio));
     double ratio = 0.0;
     do {
         OneCycle(false);
@@ -289,12 +307,14 @@ int step(int cycles) {
 int dyna_cycle(double endTime) {
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
     if (!(Time_Step > 0.0) && !(endTime < Time_Now)) {
-        Kernel_MessageBox(tovrix::FormatC(
-            "Error! The time step is %e; a dynamic calculation to the time %e needs a time step larger than 0.0!",
-            Time_Step, endTime));
+        Kernel_MessageBox(
+            tovrix::FormatC("Error! The time step is %e; a dynamic calculation to the time %e needs a time "
+                            "step larger than 0.0!",
+                            Time_Step, endTime));
         return -1;
     }
-    const std::time_t start = Prologue(tovrix::FormatC("begin dynamic calculation!! last_time is %10.6e", endTime));
+    const std::time_t start =
+        Prologue(tovrix::FormatC("begin dynamic calculation!! last_time is %10.6e", endTime));
     double unused = 0.0;
     do {
         OneCycle(false);
@@ -303,7 +323,8 @@ int dyna_cycle(double endTime) {
     return Epilogue(start);
 }
 
-int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger, double keyValue) {
+int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger,
+             double keyValue) {
     const int monitors = Driver_Hooks.Monitor_Count ? Driver_Hooks.Monitor_Count() : 0;
     if (monitor < 1 || monitor > monitors) {
         Kernel_MessageBox("SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!");
@@ -317,7 +338,8 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
     for (;;) {
         double value = 0.0;
         if (Driver_Hooks.Monitor_Last_Value && Driver_Hooks.Monitor_Last_Value(monitor - 1, &value)) {
-            if (crossLarger == 1 ? value > keyValue : (crossLarger == 0 && value < keyValue)) notCrossed = false;
+            if (crossLarger == 1 ? value > keyValue : (crossLarger == 0 && value < keyValue))
+                notCrossed = false;
         }
         OneCycle(true);
         AfterCycle(true, ratio);

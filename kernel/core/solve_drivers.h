@@ -21,7 +21,8 @@ int Dyna_BeforeCal();
 int solve();
 int step(int cycles);
 int dyna_cycle(double endTime);
-int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger, double keyValue);
+int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger,
+             double keyValue);
 
 // Exactly one cycle and the clock advance: no preparation, files, output or tests. Returns 0.
 int Dyna_Solver();
@@ -42,9 +43,6 @@ int Stoneva_CalQuietBound();
 int Stoneva_CalFreeFieldBound();
 int Stoneva_RenewNodalStrainAndStress();
 
-// Model set-up: rebuilds Elem_Vector, Node_Vector and Spring_Vector from their lists.
-void RenewElemNodeSpringVectors();
-
 }  // extern "C"
 
 // Model set-up flags read by the preparation: interfaces were created, and the mesh was
@@ -53,7 +51,9 @@ extern uint8_t If_Interface_Created;
 extern uint8_t If_Interface_Mesh_Updated;
 
 // Operations of modules outside the core that the drivers call. Each module fills its entries
-// while the library loads; an empty entry does nothing (a count reads 0, a monitor has no value).
+// in its registration body (KELMOR_MODULE) while the library loads; an empty entry does nothing
+// (a count reads 0, a monitor has no value). The record is constant-initialised, so the order
+// of static initialisation across files does not matter.
 struct DriverHooks {
     // Result output and monitors.
     void (*WriteUnbalRatioRecord)(std::FILE* file) = nullptr;

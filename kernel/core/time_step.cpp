@@ -135,14 +135,16 @@ double Elem_Critical_Step(const BlockElement* e) {
 int Cal_TimeStep(double coefficient) {
     if (!(coefficient > 0.0)) {
         Message_Buffer += tovrix::FormatC(
-            "Error! The time step coefficient should be larger than 0.0; the time step stays %e.\r\n", Time_Step);
+            "Error! The time step coefficient should be larger than 0.0; the time step stays %e.\r\n",
+            Time_Step);
         Flush_Message_To_Host();
         return -1;
     }
     const double step = kelmor::Kernel_Modules().RunTimeStepTerms(Start_Step);
     if (!(step < No_Term_Limit)) {
         Message_Buffer += tovrix::FormatC(
-            "Warning! No element, spring, bar, particle or other switched-on item gives a critical time step; "
+            "Warning! No element, spring, bar, particle or other switched-on item gives a critical time "
+            "step; "
             "the time step stays %e.\r\n",
             Time_Step);
         Flush_Message_To_Host();

@@ -15,13 +15,16 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-bool Positive(double v) { return v > 0.0 && std::isfinite(v); }
+bool Positive(double v) {
+    return v > 0.0 && std::isfinite(v);
+}
 
 // Totals beyond the 32-bit counts are refused before anything is made.
 bool Fits(std::initializer_list<int64_t> totals) {
     for (int64_t t : totals) {
         if (t <= std::numeric_limits<int32_t>::max()) continue;
-        Kernel_MessageBox("Error! The block mesh would have more than 2147483647 elements or nodes, please check.");
+        Kernel_MessageBox(
+            "Error! The block mesh would have more than 2147483647 elements or nodes, please check.");
         return false;
     }
     return true;
@@ -67,11 +70,13 @@ extern "C" {
 int GenBrick2DKernel(double fLengthX, double fLengthY, int32_t iNoX, int32_t iNoY, int32_t iGroup) {
     if (Refuse_When_Elements_Exist()) return -1;
     if (!Positive(fLengthX) || !Positive(fLengthY)) {
-        Kernel_MessageBox(" \"LengthX\" and \"fLengthY\" in Brick2D should be greater than zero, please check.");
+        Kernel_MessageBox(
+            " \"LengthX\" and \"fLengthY\" in Brick2D should be greater than zero, please check.");
         return -1;
     }
     if (iNoX <= 0 || iNoY <= 0 || iGroup <= 0) {
-        Kernel_MessageBox("\"iNoX\", \"iNoY\" and \"iGroup\"in Brick2D should be greater than zero, please check.");
+        Kernel_MessageBox(
+            "\"iNoX\", \"iNoY\" and \"iGroup\"in Brick2D should be greater than zero, please check.");
         return -1;
     }
     const int64_t nx = iNoX, ny = iNoY;
@@ -86,22 +91,25 @@ int GenBrick2DKernel(double fLengthX, double fLengthY, int32_t iNoX, int32_t iNo
             auto id = [&](int64_t i, int64_t j) { return i * (ny + 1) + j + 1; };
             for (int64_t i = 0; i < nx; ++i)
                 for (int64_t j = 0; j < ny; ++j)
-                    Add_Element(m, ElemType_Quad, iGroup, {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+                    Add_Element(m, ElemType_Quad, iGroup,
+                                {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
         },
         {13});
 }
 
-int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t iNoX, int32_t iNoY, int32_t iNoZ,
-                     int32_t iGroup) {
+int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t iNoX, int32_t iNoY,
+                     int32_t iNoZ, int32_t iGroup) {
     if (Refuse_When_Elements_Exist()) return -1;
     if (!Positive(fLengthX) || !Positive(fLengthY) || !Positive(fLengthZ)) {
         Kernel_MessageBox(
-            " \"fLengthX\",  \"fLengthY\" and \"fLengthZ\" in Brick3D should be greater than zero, please check.");
+            " \"fLengthX\",  \"fLengthY\" and \"fLengthZ\" in Brick3D should be greater than zero, please "
+            "check.");
         return -1;
     }
     if (iNoX <= 0 || iNoY <= 0 || iNoZ <= 0 || iGroup <= 0) {
         Kernel_MessageBox(
-            "\"iNoX\", \"iNoY\", \"iNoZ\" and \"iGroup\"in Brick3D should be greater than zero, please check.");
+            "\"iNoX\", \"iNoY\", \"iNoZ\" and \"iGroup\"in Brick3D should be greater than zero, please "
+            "check.");
         return -1;
     }
     const int64_t nx = iNoX, ny = iNoY, nz = iNoZ;
@@ -129,7 +137,8 @@ int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t 
 namespace {
 
 bool Check_Radii(double fRadIn, double fRadOut) {
-    if (Positive(fRadOut) && !std::isnan(fRadIn) && fRadIn < fRadOut && fRadIn > -std::numeric_limits<double>::infinity())
+    if (Positive(fRadOut) && !std::isnan(fRadIn) && fRadIn < fRadOut &&
+        fRadIn > -std::numeric_limits<double>::infinity())
         return true;
     Kernel_MessageBox("\"fRadOut\" in Circle should be greater than zero and \"fRadIn\", please check.");
     return false;
@@ -137,7 +146,8 @@ bool Check_Radii(double fRadIn, double fRadOut) {
 
 bool Check_Circle_Counts(bool countsPositive, int32_t iNoCir) {
     if (!countsPositive) {
-        Kernel_MessageBox("\"iNoRad\", \"iNoCir\" and \"iGroup\"in Circle should be greater than zero, please check.");
+        Kernel_MessageBox(
+            "\"iNoRad\", \"iNoCir\" and \"iGroup\"in Circle should be greater than zero, please check.");
         return false;
     }
     if (iNoCir < 3) {
@@ -175,20 +185,23 @@ int GenCircleKernel(double fRadIn, double fRadOut, int32_t iNoRad, int32_t iNoCi
                         Add_Node(m, r * std::cos(k * dTheta), r * std::sin(k * dTheta), 0.0);
                     }
             }
-            auto id = [&](int64_t i, int64_t k) { return ring ? i * n + (k % n) + 1 : 2 + (i - 1) * n + (k % n); };
+            auto id = [&](int64_t i, int64_t k) {
+                return ring ? i * n + (k % n) + 1 : 2 + (i - 1) * n + (k % n);
+            };
             for (int64_t i = 0; i < nr; ++i)
                 for (int64_t k = 0; k < n; ++k) {
                     if (!ring && i == 0)
                         Add_Element(m, ElemType_Triangle, iGroup, {1, id(1, k), id(1, k + 1)});
                     else
-                        Add_Element(m, ElemType_Quad, iGroup, {id(i, k), id(i, k + 1), id(i + 1, k + 1), id(i + 1, k)});
+                        Add_Element(m, ElemType_Quad, iGroup,
+                                    {id(i, k), id(i, k + 1), id(i + 1, k + 1), id(i + 1, k)});
                 }
         },
         {12, 13});
 }
 
-int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNoRad, int32_t iNoCir, int32_t iNoH,
-                      int32_t iGroup) {
+int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNoRad, int32_t iNoCir,
+                      int32_t iNoH, int32_t iGroup) {
     if (Refuse_When_Elements_Exist()) return -1;
     if (!Check_Radii(fRadIn, fRadOut)) return -1;
     if (!Positive(fHeight)) {
@@ -215,7 +228,8 @@ int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNo
                     }
             }
             auto id = [&](int64_t g, int64_t i, int64_t k) {
-                return hollow ? (g * (nr + 1) + i) * n + (k % n) + 1 : g * (nr * n + 1) + 2 + (i - 1) * n + (k % n);
+                return hollow ? (g * (nr + 1) + i) * n + (k % n) + 1
+                              : g * (nr * n + 1) + 2 + (i - 1) * n + (k % n);
             };
             auto centre = [&](int64_t g) { return g * (nr * n + 1) + 1; };
             for (int64_t g = 0; g < nh; ++g)
@@ -223,8 +237,8 @@ int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNo
                     for (int64_t k = 0; k < n; ++k) {
                         if (!hollow && i == 0)
                             Add_Element(m, ElemType_Wedge, iGroup,
-                                        {centre(g), id(g, 1, k), id(g, 1, k + 1), centre(g + 1), id(g + 1, 1, k),
-                                         id(g + 1, 1, k + 1)});
+                                        {centre(g), id(g, 1, k), id(g, 1, k + 1), centre(g + 1),
+                                         id(g + 1, 1, k), id(g + 1, 1, k + 1)});
                         else
                             Add_Element(m, ElemType_Hex, iGroup,
                                         {id(g, i, k), id(g, i, k + 1), id(g, i + 1, k + 1), id(g, i + 1, k),

@@ -10,9 +10,9 @@
 
 extern "C" {
 int GenBrick2DKernel(double fLengthX, double fLengthY, int32_t iNoX, int32_t iNoY, int32_t iGroup);
-int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t iNoX, int32_t iNoY, int32_t iNoZ,
-                     int32_t iGroup);
+int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t iNoX, int32_t iNoY,
+                     int32_t iNoZ, int32_t iGroup);
 int GenCircleKernel(double fRadIn, double fRadOut, int32_t iNoRad, int32_t iNoCir, int32_t iGroup);
-int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNoRad, int32_t iNoCir, int32_t iNoH,
-                      int32_t iGroup);
+int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNoRad, int32_t iNoCir,
+                      int32_t iNoH, int32_t iGroup);
 }

@@ -62,7 +62,8 @@ void Match_Faces(std::vector<FaceTableEntry>& table) {
             std::sort(ids.begin(), ids.end());
             const int32_t key = ids.front();
             if (key < 0) continue;
-            if (static_cast<std::size_t>(key) >= candidates.size()) candidates.resize(static_cast<std::size_t>(key) + 1);
+            if (static_cast<std::size_t>(key) >= candidates.size())
+                candidates.resize(static_cast<std::size_t>(key) + 1);
             bool matched = false;
             for (int32_t index : candidates[static_cast<std::size_t>(key)]) {
                 FaceTableEntry& entry = table[static_cast<std::size_t>(index)];
@@ -111,7 +112,8 @@ KELMOR_MODULE(setup) {
 bool Refuse_When_Elements_Exist() {
     if (Total_Block_Num <= 0) return false;
     Kernel_MessageBox(
-        "Block elements have been created already. Please create a new project or clear the block information "
+        "Block elements have been created already. Please create a new project or clear the block "
+        "information "
         "first.");
     return true;
 }
@@ -144,7 +146,8 @@ void InitElementInformation() {
 
     if (!Result_Dir_Created) {
         std::error_code ec;
-        std::filesystem::create_directory(std::filesystem::path(Work_Path.empty() ? "." : Work_Path) / "Result", ec);
+        std::filesystem::create_directory(
+            std::filesystem::path(Work_Path.empty() ? "." : Work_Path) / "Result", ec);
         Result_Dir_Created = 1;
     }
 
@@ -153,7 +156,8 @@ void InitElementInformation() {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         e->Id = ++k;
-        if (static_cast<std::size_t>(k) >= Elem_Id_Vector.size()) Elem_Id_Vector.resize(static_cast<std::size_t>(k) + 1, nullptr);
+        if (static_cast<std::size_t>(k) >= Elem_Id_Vector.size())
+            Elem_Id_Vector.resize(static_cast<std::size_t>(k) + 1, nullptr);
         Elem_Id_Vector[static_cast<std::size_t>(k)] = e;
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
             delete[] e->SubCells[s].StiffMatrix;
@@ -205,7 +209,9 @@ void FindFaceNeighbours() {
     Match_Faces(table);
 }
 
-void Build_Face_Table() { Match_Faces(FaceTable); }
+void Build_Face_Table() {
+    Match_Faces(FaceTable);
+}
 
 void Link_All_Element_Nodes() {
     // Node ids index an array; ids far beyond the node count (a sparse numbering) go through a map.
@@ -229,7 +235,8 @@ void Link_All_Element_Nodes() {
     }
     auto find = [&](int32_t id) -> BlockNode* {
         if (id < 0) return nullptr;
-        if (dense) return static_cast<std::size_t>(id) < byId.size() ? byId[static_cast<std::size_t>(id)] : nullptr;
+        if (dense)
+            return static_cast<std::size_t>(id) < byId.size() ? byId[static_cast<std::size_t>(id)] : nullptr;
         auto it = byIdSparse.find(id);
         return it == byIdSparse.end() ? nullptr : it->second;
     };
@@ -267,7 +274,8 @@ int Build_Node_Neighbour_Table() {
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         if (static_cast<std::size_t>(n->NeighborElemCount) != n->NeighborElems.size()) {
             Kernel_MessageBox(tovrix::FormatC(
-                "Error. The neighbour block number of node %d dismatches with the neighbour table size!", n->Id));
+                "Error. The neighbour block number of node %d dismatches with the neighbour table size!",
+                n->Id));
             return -1;
         }
     }

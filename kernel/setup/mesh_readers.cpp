@@ -16,9 +16,13 @@
 
 namespace {
 
-bool Is_Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool Is_Space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool Equal_No_Case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -106,7 +110,9 @@ struct ParseFailure {
     std::string reason;
 };
 
-[[noreturn]] void Fail(const std::string& reason) { throw ParseFailure{reason}; }
+[[noreturn]] void Fail(const std::string& reason) {
+    throw ParseFailure{reason};
+}
 
 [[noreturn]] void Fail_At(const Scanner& s, const std::string& what) {
     Fail(tovrix::FormatC("%s (line %d)", what.c_str(), s.Line()));
@@ -114,13 +120,17 @@ struct ParseFailure {
 
 int32_t Need_Int(Scanner& s, const char* what) {
     int32_t v = 0;
-    if (!s.Int(v)) Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what : std::string(what) + " is not an integer");
+    if (!s.Int(v))
+        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
+                             : std::string(what) + " is not an integer");
     return v;
 }
 
 double Need_Real(Scanner& s, const char* what) {
     double v = 0.0;
-    if (!s.Real(v)) Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what : std::string(what) + " is not a number");
+    if (!s.Real(v))
+        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
+                             : std::string(what) + " is not a number");
     return v;
 }
 
@@ -160,13 +170,20 @@ bool Ansys_Shape(const int32_t row[8], StagedElement& e) {
             kept[n++] = row[p];
     }
     int32_t type = 0;
-    if (zeros == 0 && repeats == 0) type = ElemType_Hex;
-    else if (zeros == 0 && repeats == 2) type = ElemType_Wedge;
-    else if (zeros == 0 && repeats == 3) type = ElemType_Pyramid;
-    else if (zeros == 0 && repeats == 4) type = ElemType_Tet;
-    else if (zeros == 4 && repeats == 0) type = ElemType_Quad;
-    else if (zeros == 4 && repeats == 1) type = ElemType_Triangle;
-    else return false;
+    if (zeros == 0 && repeats == 0)
+        type = ElemType_Hex;
+    else if (zeros == 0 && repeats == 2)
+        type = ElemType_Wedge;
+    else if (zeros == 0 && repeats == 3)
+        type = ElemType_Pyramid;
+    else if (zeros == 0 && repeats == 4)
+        type = ElemType_Tet;
+    else if (zeros == 4 && repeats == 0)
+        type = ElemType_Quad;
+    else if (zeros == 4 && repeats == 1)
+        type = ElemType_Triangle;
+    else
+        return false;
     e.Type = type;
     e.NodeCount = n;
     for (int i = 0; i < n; ++i) e.NodeIds[i] = kept[i];
@@ -188,7 +205,8 @@ void Parse_Ansys(std::string_view text, StagedMesh& mesh) {
         int32_t row[8];
         for (int32_t& v : row) v = Need_Int(s, "an element node number");
         StagedElement e = Make_Element(id, 0, Need_Int(s, "an element group"));
-        if (!Ansys_Shape(row, e)) Fail_At(s, tovrix::FormatC("the node numbers of element %d fit no element shape", id));
+        if (!Ansys_Shape(row, e))
+            Fail_At(s, tovrix::FormatC("the node numbers of element %d fit no element shape", id));
         mesh.Elements.push_back(e);
     }
     if (!s.AtEnd()) Fail_At(s, "the file holds more rows than its header counts");
@@ -198,19 +216,27 @@ void Parse_Ansys(std::string_view text, StagedMesh& mesh) {
 
 int32_t Gid_Type(int32_t kind) {
     switch (kind) {
-        case 2: return ElemType_Triangle;
-        case 3: return ElemType_Quad;
-        case 4: return ElemType_Tet;
-        case 5: return ElemType_Hex;
-        case 6: return ElemType_Wedge;
-        case 8: return ElemType_Pyramid;
-        default: return 0;
+        case 2:
+            return ElemType_Triangle;
+        case 3:
+            return ElemType_Quad;
+        case 4:
+            return ElemType_Tet;
+        case 5:
+            return ElemType_Hex;
+        case 6:
+            return ElemType_Wedge;
+        case 8:
+            return ElemType_Pyramid;
+        default:
+            return 0;
     }
 }
 
 void Gid_Elements(Scanner& s, StagedMesh& mesh, int32_t kind, int32_t count) {
     const int32_t type = Gid_Type(kind);
-    if (count > 0 && type == 0) Fail_At(s, tovrix::FormatC("the element kind code %d has no element shape", kind));
+    if (count > 0 && type == 0)
+        Fail_At(s, tovrix::FormatC("the element kind code %d has no element shape", kind));
     for (int32_t i = 0; i < count; ++i) {
         int32_t head[8];
         for (int32_t& v : head) v = Need_Int(s, "an element row");
@@ -252,11 +278,11 @@ void Parse_Gid(std::string_view text, StagedMesh& mesh) {
 int32_t Abaqus_Type(std::string_view word) {
     if (!word.empty() && word.back() == ',') word.remove_suffix(1);
     static const std::pair<const char*, int32_t> types[] = {
-        {"TYPE=C3D8", ElemType_Hex},       {"TYPE=C3D8R", ElemType_Hex},     {"TYPE=C3D6", ElemType_Wedge},
-        {"TYPE=C3D4", ElemType_Tet},       {"TYPE=C2D3", ElemType_Triangle}, {"TYPE=S3R", ElemType_Triangle},
-        {"TYPE=CPS3", ElemType_Triangle},  {"TYPE=CPE3", ElemType_Triangle}, {"TYPE=C2D4", ElemType_Quad},
-        {"TYPE=C2D4R", ElemType_Quad},     {"TYPE=S4R", ElemType_Quad},      {"TYPE=CPS4", ElemType_Quad},
-        {"TYPE=CPS4R", ElemType_Quad},     {"TYPE=CPE4", ElemType_Quad},     {"TYPE=CPE4R", ElemType_Quad},
+        {"TYPE=C3D8", ElemType_Hex},      {"TYPE=C3D8R", ElemType_Hex},     {"TYPE=C3D6", ElemType_Wedge},
+        {"TYPE=C3D4", ElemType_Tet},      {"TYPE=C2D3", ElemType_Triangle}, {"TYPE=S3R", ElemType_Triangle},
+        {"TYPE=CPS3", ElemType_Triangle}, {"TYPE=CPE3", ElemType_Triangle}, {"TYPE=C2D4", ElemType_Quad},
+        {"TYPE=C2D4R", ElemType_Quad},    {"TYPE=S4R", ElemType_Quad},      {"TYPE=CPS4", ElemType_Quad},
+        {"TYPE=CPS4R", ElemType_Quad},    {"TYPE=CPE4", ElemType_Quad},     {"TYPE=CPE4R", ElemType_Quad},
     };
     for (const auto& [name, type] : types)
         if (Equal_No_Case(word, name)) return type;
@@ -313,7 +339,8 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                     bool ok = fields.size() == want;
                     long long id = 0;
                     ok = ok && tovrix::ParseInt(fields[0], id) && id >= INT32_MIN && id <= INT32_MAX;
-                    for (std::size_t k = 1; ok && k < want; ++k) ok = tovrix::ParseDouble(fields[k], coord[k - 1]);
+                    for (std::size_t k = 1; ok && k < want; ++k)
+                        ok = tovrix::ParseDouble(fields[k], coord[k - 1]);
                     if (!ok) Fail("a node line does not hold a node number and its coordinates" + where(li));
                     n.Id = static_cast<int32_t>(id);
                     for (int a = 0; a < 3; ++a) n.Coord[a] = coord[a];
@@ -324,7 +351,8 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                 const std::string_view typeWord = w + 1 < words.size() ? words[w + 1] : std::string_view();
                 const int32_t type = Abaqus_Type(typeWord);
                 if (type == 0) {
-                    Kernel_MessageBox(tovrix::FormatC("没有%s这样的单元类型，请检查!", std::string(typeWord).c_str()));
+                    Kernel_MessageBox(
+                        tovrix::FormatC("没有%s这样的单元类型，请检查!", std::string(typeWord).c_str()));
                     return;
                 }
                 ++blocks;
@@ -348,11 +376,13 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                     }
                     if (static_cast<int32_t>(values.size()) != need)
                         Fail(tovrix::FormatC("an element line holds %zu numbers where its type needs %d",
-                                             values.size(), need) + where(first));
+                                             values.size(), need) +
+                             where(first));
                     StagedElement e = Make_Element(0, type, blocks);
                     for (int32_t k = 0; k < need; ++k) {
                         long long v = 0;
-                        if (!tovrix::ParseInt(values[static_cast<std::size_t>(k)], v) || v < INT32_MIN || v > INT32_MAX)
+                        if (!tovrix::ParseInt(values[static_cast<std::size_t>(k)], v) || v < INT32_MIN ||
+                            v > INT32_MAX)
                             Fail("an element line holds a field that is not an integer" + where(first));
                         if (k == 0)
                             e.Id = static_cast<int32_t>(v);
@@ -371,7 +401,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
 
 void Parse_Midas(std::string_view text, StagedMesh& mesh) {
     static const std::pair<const char*, int32_t> keywords[] = {
-        {"TRIA", ElemType_Triangle}, {"RECT", ElemType_Quad},  {"TETRA", ElemType_Tet},
+        {"TRIA", ElemType_Triangle}, {"RECT", ElemType_Quad},   {"TETRA", ElemType_Tet},
         {"PYRAM", ElemType_Pyramid}, {"PRISM", ElemType_Wedge}, {"HEXA", ElemType_Hex},
     };
     Scanner s(text);
@@ -413,12 +443,18 @@ void Parse_Midas(std::string_view text, StagedMesh& mesh) {
 
 int32_t Gmsh_Type(int32_t code) {
     switch (code) {
-        case 2: return ElemType_Triangle;
-        case 3: return ElemType_Quad;
-        case 4: return ElemType_Tet;
-        case 5: return ElemType_Hex;
-        case 6: return ElemType_Wedge;
-        default: return 0;
+        case 2:
+            return ElemType_Triangle;
+        case 3:
+            return ElemType_Quad;
+        case 4:
+            return ElemType_Tet;
+        case 5:
+            return ElemType_Hex;
+        case 6:
+            return ElemType_Wedge;
+        default:
+            return 0;
     }
 }
 
@@ -463,10 +499,12 @@ void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
                     continue;
                 }
                 StagedElement e = Make_Element(static_cast<int32_t>(mesh.Elements.size()) + 1, type, group);
-                for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = Need_Int(s, "an element node number");
+                for (int32_t k = 0; k < e.NodeCount; ++k)
+                    e.NodeIds[k] = Need_Int(s, "an element node number");
                 mesh.Elements.push_back(e);
             }
-            Expect_Word(s, "$EndElements", "the $Elements section does not hold as many elements as its count");
+            Expect_Word(s, "$EndElements",
+                        "the $Elements section does not hold as many elements as its count");
         }
     }
 }
@@ -511,7 +549,8 @@ public:
             if (Trim(line.substr(start, 8)).empty()) continue;
             ok = Column_Int(line, start, 8, card.Field[k]);
         }
-        if (!ok) Fail(tovrix::FormatC("the header card of %s is not a packet header (line %zu)", what, index));
+        if (!ok)
+            Fail(tovrix::FormatC("the header card of %s is not a packet header (line %zu)", what, index));
         return card;
     }
     // Byte offset of the start of the next card.
@@ -550,7 +589,8 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
         const std::string_view coords = in.Take("the node coordinates");
         for (int a = 0; a < 3; ++a)
             if (!Column_Real(coords, 16 * static_cast<std::size_t>(a), 16, n.Coord[a]))
-                Fail(tovrix::FormatC("the coordinates of node %d are not numbers (line %zu)", n.Id, in.index));
+                Fail(
+                    tovrix::FormatC("the coordinates of node %d are not numbers (line %zu)", n.Id, in.index));
         in.Take("the node's second card");
         mesh.Nodes.push_back(n);
     }
@@ -566,9 +606,10 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
         int32_t count = 0;
         if (!Column_Int(first, 0, 8, count) || count < 0 || count > Max_Elem_Vertex)
             Fail(tovrix::FormatC("element %d has no valid node count (line %zu)", id, in.index));
-        if (shape != ElemType_Triangle && shape != ElemType_Quad && shape != ElemType_Tet && shape != ElemType_Wedge &&
-            shape != ElemType_Hex)
-            Fail(tovrix::FormatC("element %d has the shape code %d, which the kernel does not read", id, shape));
+        if (shape != ElemType_Triangle && shape != ElemType_Quad && shape != ElemType_Tet &&
+            shape != ElemType_Wedge && shape != ElemType_Hex)
+            Fail(tovrix::FormatC("element %d has the shape code %d, which the kernel does not read", id,
+                                 shape));
         StagedElement e = Make_Element(id, shape, 1);
         e.NodeCount = count;
         std::string_view line;
@@ -579,7 +620,8 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
                 column = 0;
             }
             if (!Column_Int(line, column, 8, e.NodeIds[k]))
-                Fail(tovrix::FormatC("a node number of element %d is not an integer (line %zu)", id, in.index));
+                Fail(tovrix::FormatC("a node number of element %d is not an integer (line %zu)", id,
+                                     in.index));
             column += 8;
         }
         byNumber[id] = mesh.Elements.size();
@@ -611,8 +653,8 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
         if (type == 7 || type == 8 || type == 9 || type == 11 || type == 12) {
             auto it = byNumber.find(number);
             if (it == byNumber.end())
-                Fail_At(s, tovrix::FormatC("component %d names element %d, which the file does not define", component,
-                                           number));
+                Fail_At(s, tovrix::FormatC("component %d names element %d, which the file does not define",
+                                           component, number));
             StagedElement& e = mesh.Elements[it->second];
             if (e.Group == 1) e.Group = component;
         }
@@ -652,7 +694,8 @@ void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
             for (const Shape& sh : shapes)
                 if (shapeWord == sh.word) shape = &sh;
             if (!shape)
-                Fail_At(s, tovrix::FormatC("the zone shape \"%s\" is not read", std::string(shapeWord).c_str()));
+                Fail_At(s,
+                        tovrix::FormatC("the zone shape \"%s\" is not read", std::string(shapeWord).c_str()));
             const int32_t id = Need_Int(s, "a zone number");
             StagedElement e = Make_Element(id, shape->type, 1);
             int32_t points[8];
@@ -687,7 +730,8 @@ void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
     for (std::size_t i = 0; i < mesh.Elements.size(); ++i) byNumber[mesh.Elements[i].Id] = i;
     for (const auto& [zone, group] : groupOf) {
         auto it = byNumber.find(zone);
-        if (it == byNumber.end()) Fail(tovrix::FormatC("a group names zone %d, which the file does not define", zone));
+        if (it == byNumber.end())
+            Fail(tovrix::FormatC("a group names zone %d, which the file does not define", zone));
         mesh.Elements[it->second].Group = group;
     }
 }
@@ -699,9 +743,12 @@ const std::vector<int>& Report_Entries(int32_t fileType) {
     switch (fileType) {
         case 2:
         case 4:
-        case 7: return all;
-        case 3: return solid;
-        default: return noPyramid;
+        case 7:
+            return all;
+        case 3:
+            return solid;
+        default:
+            return noPyramid;
     }
 }
 
@@ -720,8 +767,8 @@ bool Read_File(const char* path, std::string& text) {
 
 void Refuse_File(const char* path, const std::string& reason) {
     Stop_Cal = 1;
-    Kernel_MessageBox(tovrix::FormatC("Error! The mesh file \"%s\" was not imported: %s. The model is unchanged.\n",
-                                      path, reason.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(
+        "Error! The mesh file \"%s\" was not imported: %s. The model is unchanged.\n", path, reason.c_str()));
 }
 
 void Import_Void(int32_t fileType, const char* path) {
@@ -734,14 +781,30 @@ void Import_Void(int32_t fileType, const char* path) {
 bool Parse_Mesh_Text(int32_t fileType, std::string_view text, StagedMesh& mesh, std::string& reason) {
     try {
         switch (fileType) {
-            case 1: Parse_Patran(text, mesh); break;
-            case 2: Parse_Ansys(text, mesh); break;
-            case 3: Parse_Flac3d(text, mesh); break;
-            case 4: Parse_Gid(text, mesh); break;
-            case 5: Parse_Abaqus(text, mesh); break;
-            case 6: Parse_Gmsh(text, mesh); break;
-            case 7: Parse_Midas(text, mesh); break;
-            default: reason = "the file type is not listed"; return false;
+            case 1:
+                Parse_Patran(text, mesh);
+                break;
+            case 2:
+                Parse_Ansys(text, mesh);
+                break;
+            case 3:
+                Parse_Flac3d(text, mesh);
+                break;
+            case 4:
+                Parse_Gid(text, mesh);
+                break;
+            case 5:
+                Parse_Abaqus(text, mesh);
+                break;
+            case 6:
+                Parse_Gmsh(text, mesh);
+                break;
+            case 7:
+                Parse_Midas(text, mesh);
+                break;
+            default:
+                reason = "the file type is not listed";
+                return false;
         }
     } catch (const ParseFailure& failure) {
         reason = failure.reason;
@@ -779,7 +842,8 @@ bool Import_Mesh_File(int32_t fileType, const char* path) {
         return false;
     }
     if (fileType == 2) {
-        std::printf("总节点数:%d,  总单元数:%d\n", static_cast<int>(mesh.Nodes.size()), static_cast<int>(mesh.Elements.size()));
+        std::printf("总节点数:%d,  总单元数:%d\n", static_cast<int>(mesh.Nodes.size()),
+                    static_cast<int>(mesh.Elements.size()));
         std::printf("Node Information:\n");
         std::fflush(stdout);
     }
@@ -789,11 +853,25 @@ bool Import_Mesh_File(int32_t fileType, const char* path) {
 }
 
 extern "C" {
-void import_mesh_information_from_patran(const char* path) { Import_Void(1, path); }
-void import_mesh_information_from_ansys(const char* path) { Import_Void(2, path); }
-void import_mesh_information_from_flac3d(const char* path) { Import_Void(3, path); }
-void import_mesh_information_from_gid(const char* path) { Import_Void(4, path); }
-void import_mesh_information_from_ABAQUS(const char* path) { Import_Void(5, path); }
-void import_mesh_information_from_Gmsh(const char* path) { Import_Void(6, path); }
-void import_mesh_information_from_Midas(const char* path) { Import_Void(7, path); }
+void import_mesh_information_from_patran(const char* path) {
+    Import_Void(1, path);
+}
+void import_mesh_information_from_ansys(const char* path) {
+    Import_Void(2, path);
+}
+void import_mesh_information_from_flac3d(const char* path) {
+    Import_Void(3, path);
+}
+void import_mesh_information_from_gid(const char* path) {
+    Import_Void(4, path);
+}
+void import_mesh_information_from_ABAQUS(const char* path) {
+    Import_Void(5, path);
+}
+void import_mesh_information_from_Gmsh(const char* path) {
+    Import_Void(6, path);
+}
+void import_mesh_information_from_Midas(const char* path) {
+    Import_Void(7, path);
+}
 }

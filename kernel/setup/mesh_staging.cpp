@@ -13,13 +13,20 @@
 
 int Report_Entry_Of_Type(int32_t typeCode) {
     switch (typeCode) {
-        case ElemType_Triangle: return 12;
-        case ElemType_Quad: return 13;
-        case ElemType_Tet: return 14;
-        case ElemType_Wedge: return 15;
-        case ElemType_Pyramid: return 16;
-        case ElemType_Hex: return 17;
-        default: return -1;
+        case ElemType_Triangle:
+            return 12;
+        case ElemType_Quad:
+            return 13;
+        case ElemType_Tet:
+            return 14;
+        case ElemType_Wedge:
+            return 15;
+        case ElemType_Pyramid:
+            return 16;
+        case ElemType_Hex:
+            return 17;
+        default:
+            return -1;
     }
 }
 

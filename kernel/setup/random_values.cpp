@@ -26,16 +26,18 @@ double random_value_generator(const char* lawName, double p1, double p2) {
         const double u = std::min(Kernel_Rand_Unit(), 1.0);
         return p2 * std::pow(-std::log(1.0 - u), 1.0 / p1);
     }
-    Kernel_MessageBox(tovrix::FormatC(
-        "Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern. Now the type is \"%s\" \n",
-        name));
+    Kernel_MessageBox(
+        tovrix::FormatC("Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern. Now "
+                        "the type is \"%s\" \n",
+                        name));
     Stop_Cal = 1;
     return -1.0;
 }
 
 int Random_Positive_Value(const char* lawName, double p1, double p2, double* value) {
     const char* name = lawName ? lawName : "";
-    if (std::strcmp(name, "uniform") != 0 && std::strcmp(name, "normal") != 0 && std::strcmp(name, "weibull") != 0) {
+    if (std::strcmp(name, "uniform") != 0 && std::strcmp(name, "normal") != 0 &&
+        std::strcmp(name, "weibull") != 0) {
         random_value_generator(name, p1, p2);  // shows the refusal, sets Stop_Cal
         return -1;
     }

@@ -12,7 +12,10 @@ constexpr double kE = 2e10, kNu = 0.3;
 
 class BlockElastic : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSettingsToLoad(); }
+    void SetUp() override {
+        ResetSettingsToLoad();
+        physmesh::Use_Test_Threads();
+    }
     void TearDown() override { ResetSettingsToLoad(); }
 };
 
@@ -38,7 +41,8 @@ TEST_F(BlockElastic, ImposedUniformStrainGivesHookeStress) {
     for (bool tets : {false, true}) {
         for (int mode : {1, 2}) {
             for (const Strain& s : strains) {
-                SCOPED_TRACE(std::string(s.name) + (tets ? " tet" : " hex") + " mode " + std::to_string(mode));
+                SCOPED_TRACE(std::string(s.name) + (tets ? " tet" : " hex") + " mode " +
+                             std::to_string(mode));
                 auto mesh = physmesh::Box(1, 1, 1, 2.0, tets);
                 testmesh::MeshBuilder::Elastic(kE, kNu, 2500);
                 Solid_Cal_Mode = mode;

@@ -2,6 +2,8 @@
 // and the explicit loop of element forces and node motion.
 #pragma once
 
+#include <omp.h>
+
 #include <memory>
 
 #include "kernel/blocks/block_element.h"
@@ -24,9 +26,9 @@ inline std::unique_ptr<testmesh::MeshBuilder> Box(int nx, int ny, int nz, double
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i) {
-                const int c[8] = {id(i, j, k),         id(i + 1, j, k),     id(i + 1, j + 1, k),
-                                  id(i, j + 1, k),     id(i, j, k + 1),     id(i + 1, j, k + 1),
-                                  id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+                const int c[8] = {
+                    id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
+                    id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
                 if (!tets) {
                     mesh->Element(ElemType_Hex, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
                 } else if ((i + j + k) % 2 == 0) {
@@ -45,6 +47,12 @@ inline std::unique_ptr<testmesh::MeshBuilder> Box(int nx, int ny, int nz, double
             }
     mesh->Finish();
     return mesh;
+}
+
+// Two workers: enough to exercise the atomic node-force additions, and kind to a loaded
+// machine, where spinning OpenMP barriers of many threads slow tiny meshes by orders.
+inline void Use_Test_Threads() {
+    omp_set_num_threads(2);
 }
 
 // One cycle of the block mechanics without contacts or boundaries.

@@ -16,7 +16,9 @@ namespace {
 constexpr double Young = 3e10, Poisson = 0.2, Density = 2600.0;
 
 // Textbook P-wave speed: sqrt(E (1 - nu) / ((1 + nu) (1 - 2 nu) rho)).
-double PWaveSpeed() { return std::sqrt(Young * (1 - Poisson) / ((1 + Poisson) * (1 - 2 * Poisson) * Density)); }
+double PWaveSpeed() {
+    return std::sqrt(Young * (1 - Poisson) / ((1 + Poisson) * (1 - 2 * Poisson) * Density));
+}
 
 class CriticalTimeStep : public ::testing::Test {
 protected:
@@ -35,7 +37,8 @@ protected:
 
 TEST_F(CriticalTimeStep, UnitCubeIsTheTransitTimeOverOneEdge) {
     testmesh::MeshBuilder m;
-    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (const auto& p : x) m.Node(p[0], p[1], p[2]);
     m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
     m.Finish();

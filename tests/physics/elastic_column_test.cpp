@@ -10,6 +10,7 @@ namespace {
 
 TEST(ElasticColumn, GravityStressIsTheOverburden) {
     ResetSettingsToLoad();
+    physmesh::Use_Test_Threads();
     Iter_Now = 0;
     If_Virtural_Mass = 0;
     Time_Step = 1e-3;

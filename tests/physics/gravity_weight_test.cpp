@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "kernel/conditions/condition_mesh.h"
 #include "kernel/conditions/gravity.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
-#include "kernel/conditions/condition_mesh.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 // motion they cause. One unit hexahedron whose eight nodes are free masses (no element forces
 // are computed, no damping): each cycle sets Time_Now, applies the loads, moves the nodes.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 
 #include "kernel/blocks/node_motion.h"
+#include "kernel/conditions/condition_mesh.h"
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/conditions/time_history_setters.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
-#include "kernel/conditions/condition_mesh.h"
 
 namespace {
 
@@ -20,7 +21,10 @@ constexpr double Pi = 3.141592653589793;
 
 class TimeHistoryResponse : public ::testing::Test {
 protected:
+    // Eight nodes: one thread spares the parallel node loop its start-up cost per cycle.
     void SetUp() override {
+        threads = omp_get_max_threads();
+        omp_set_num_threads(1);
         Kelmor_ResetToLoadState();
         testmesh::Hex_Grid(mesh, 1, 1, 1);
         testmesh::Finish_Elastic(mesh, 1000.0);
@@ -35,6 +39,7 @@ protected:
     void TearDown() override {
         testing::internal::GetCapturedStdout();
         Kelmor_ResetToLoadState();
+        omp_set_num_threads(threads);
     }
 
     // Cycle i runs at Time_Now = i dt, as the drivers advance the clock after each cycle.
@@ -48,12 +53,14 @@ protected:
     const double mass = 2.0;
     const double box[2] = {-1, 2};
     MeshBuilder mesh;
+    int threads = 1;
 };
 
 TEST_F(TimeHistoryResponse, DampedSineForceMatchesItsFunctionAtEveryCycle) {
     const double coeff[3] = {0.0, 2.0, -1.0};
     const double amp = 5.0, period = 0.01, phase = 0.4, kesai = 0.05, begin = 0.002, finish = 0.02;
-    ASSERT_EQ(SetDynamicSinValue("force", 0, coeff, kesai, amp, period, phase, begin, finish, box, box, box), 0);
+    ASSERT_EQ(SetDynamicSinValue("force", 0, coeff, kesai, amp, period, phase, begin, finish, box, box, box),
+              0);
     const double omega = 2 * Pi / period;
     BlockNode* n = mesh.node(7);
     for (int i = 0; i < 300; ++i) {
@@ -78,7 +85,15 @@ TEST_F(TimeHistoryResponse, LineForceRampGivesTheVelocityOfItsImpulse) {
     const double T0 = 0.001, F0 = 4.0, T1 = 0.011, F1 = 10.0;
     ASSERT_EQ(SetDynamicLineValue("force", 0, coeff, T0, F0, T1, F1, box, box, box), 0);
     const int cycles = 150;  // to t = 0.015, past the end of the ramp
-    for (int i = 0; i < cycles; ++i) Cycle(i);
+    BlockNode* probe = mesh.node(4);
+    for (int i = 0; i < cycles; ++i) {
+        const double t = i * dt;
+        Time_Now = t;
+        CalDynaBoundKernel();
+        const double expected = (t >= T0 && t < T1) ? F0 + (F1 - F0) * (t - T0) / (T1 - T0) : 0.0;
+        EXPECT_NEAR(-probe->InternalForce[0], expected, 1e-12) << "t = " << t;
+        Cal_Node_Movement();
+    }
     // Impulse of the ramp / m; the explicit sum of F(t_i) dt differs by at most
     // |F1 - F0| dt / 2 (a left Riemann sum of a linear function) plus one step at each end.
     const double impulse = 0.5 * (F0 + F1) * (T1 - T0);

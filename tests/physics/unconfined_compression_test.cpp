@@ -17,6 +17,7 @@ TEST(UnconfinedCompression, MohrCoulombPeakIsTheCompressiveStrength) {
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         ResetSettingsToLoad();
+        physmesh::Use_Test_Threads();
         Iter_Now = 0;
         Solid_Cal_Mode = mode;
         If_Virtural_Mass = 0;

@@ -161,7 +161,8 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
                 // Outward: from the opposite vertex towards the face.
                 const double* opp = el->Nodes[c.FaceNodes[f][faces - 1]]->Coord;
                 const double* on = el->Nodes[c.FaceNodes[f][0]]->Coord;
-                const double d = (on[0] - opp[0]) * nf[0] + (on[1] - opp[1]) * nf[1] + (on[2] - opp[2]) * nf[2];
+                const double d =
+                    (on[0] - opp[0]) * nf[0] + (on[1] - opp[1]) * nf[1] + (on[2] - opp[2]) * nf[2];
                 EXPECT_GT(d, 0.0);
             }
         }

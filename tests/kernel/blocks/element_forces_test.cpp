@@ -1,9 +1,11 @@
 #include "kernel/blocks/element_forces.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -19,6 +21,7 @@ class ElementForces : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSettingsToLoad();
+        omp_set_num_threads(2);  // tiny meshes: spare a loaded machine many spinning workers
         Stop_Cal = 0;
         Out_Range_Stop = 0;
         Iter_Now = 5;
@@ -110,7 +113,8 @@ TEST_F(ElementForces, UniformStressGivesTheForcesOfOneIntegration) {
     struct Case {
         int type, mode;
     };
-    for (Case c : {Case{ElemType_Hex, 1}, Case{ElemType_Hex, 2}, Case{ElemType_Quad, 1}, Case{ElemType_Quad, 2}}) {
+    for (Case c :
+         {Case{ElemType_Hex, 1}, Case{ElemType_Hex, 2}, Case{ElemType_Quad, 1}, Case{ElemType_Quad, 2}}) {
         SCOPED_TRACE(c.type * 10 + c.mode);
         Make(c.type);
         Solid_Cal_Mode = c.mode;
@@ -131,12 +135,25 @@ TEST_F(ElementForces, UniformStressGivesTheForcesOfOneIntegration) {
 }
 
 TEST_F(ElementForces, PorePressureActsAsAnIsotropicTension) {
-    Make(ElemType_Hex);
-    for (BlockNode* n : Node_Vector) n->PoreP = 2e5;
-    Cal_Block_Force();
-    for (BlockNode* n : Node_Vector) {
-        const double sx = n->Coord[0] > 0.5 ? 1 : -1;
-        EXPECT_NEAR(n->InternalForce[0], -0.25 * sx * 2e5, 1e-6);
+    struct Case {
+        const char* name;
+        uint8_t seepage;
+        double biot;
+        double effective;  // share of the pore pressure that acts
+    };
+    for (Case c : {Case{"seepage off", 0, 0.5, 1.0}, Case{"seepage on, Biot 0.5", 1, 0.5, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        Config_PoreSeepage = c.seepage;
+        Make(ElemType_Hex);
+        for (BlockNode* n : Node_Vector) {
+            n->PoreP = 2e5;
+            if (n->PoreData) n->PoreData->BiotC = c.biot;
+        }
+        Cal_Block_Force();
+        for (BlockNode* n : Node_Vector) {
+            const double sx = n->Coord[0] > 0.5 ? 1 : -1;
+            EXPECT_NEAR(n->InternalForce[0], -0.25 * sx * 2e5 * c.effective, 1e-6);
+        }
     }
 }
 
@@ -330,6 +347,54 @@ TEST_F(ElementForces, BrittleJointLosesCohesionAfterFirstFailure) {
     for (int c = 0; c < elem->TotalSubCell; ++c) {
         const ElemSubCell& cell = elem->SubCells[c];
         EXPECT_NEAR(std::fabs(cell.Stress[5]), -cell.Stress[2] * std::tan(20 * M_PI / 180), 1e-3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The dispatch by model code: elastic, plastic, and models whose module is not loaded (their
+// slots are empty, so the stress stays as it was).
+TEST_F(ElementForces, DispatchByModelCode) {
+    struct Case {
+        int model;
+        const char* behaviour;  // "elastic", "yields", "unchanged"
+    };
+    const Case cases[] = {{Model_Linear, "elastic"},    {Model_DP, "yields"},
+                          {Model_MC, "yields"},         {Model_SoftenMC, "yields"},
+                          {Model_Joint, "yields"},      {Model_Landau, "yields"},
+                          {Model_JWL, "yields"},        {Model_SRSoftenMC, "yields"},
+                          {Model_FEP, "unchanged"},     {Model_TransIso, "unchanged"},
+                          {Model_Air, "unchanged"},     {Model_TransJoint, "unchanged"},
+                          {Model_HJC, "unchanged"},     {Model_SJRock, "unchanged"},
+                          {Model_SatRock, "unchanged"}, {77, "unchanged"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Make(ElemType_Hex, c.model);
+        elem->Cohesion = elem->Cohesion0 = 1e5;
+        elem->FrictionAngle = 30;
+        elem->DilationAngle = 0;
+        elem->Tension = elem->Tension0 = 1e5;
+        const double s[6] = {-1e5, -1e5, -1e5, 0, 0, 0};
+        Set_Stress(s);
+        for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-3 * n->Coord[2];  // 2 G 5e-4 = 4e5 shear
+        Cal_Block_Force();
+        const std::string b = c.behaviour;
+        if (b == "unchanged") {
+            EXPECT_DOUBLE_EQ(elem->Stress[5], 0.0);
+            EXPECT_DOUBLE_EQ(elem->Stress[0], -1e5);
+        } else {
+            const double G = kE / (2 * (1 + kNu));
+            EXPECT_EQ(elem->State, b == "yields" ? 2 : 0);
+            if (b == "elastic") {
+                EXPECT_NEAR(elem->Stress[5], G * 1e-3, 1e-3);
+            } else {
+                EXPECT_LT(std::fabs(elem->Stress[5]), 0.9 * G * 1e-3);
+            }
+        }
+        // Forces always follow the stress, whichever model.
+        EXPECT_GT(Max_Node_Force(), 0.0);
     }
 }
 

@@ -10,9 +10,15 @@ namespace {
 constexpr double K = 5e9, G = 3e9;
 constexpr double kC = 1e6, kPhi = 30.0;
 
-double Deg(double d) { return d * M_PI / 180.0; }
-double NPhi(double phi) { return (1 + std::sin(Deg(phi))) / (1 - std::sin(Deg(phi))); }
-double Ucs(double c, double phi) { return 2 * c * std::cos(Deg(phi)) / (1 - std::sin(Deg(phi))); }
+double Deg(double d) {
+    return d * M_PI / 180.0;
+}
+double NPhi(double phi) {
+    return (1 + std::sin(Deg(phi))) / (1 - std::sin(Deg(phi)));
+}
+double Ucs(double c, double phi) {
+    return 2 * c * std::cos(Deg(phi)) / (1 - std::sin(Deg(phi)));
+}
 
 double Shear_Yield(const double s[6], double c, double phi) {
     double v[3] = {}, e[9] = {};

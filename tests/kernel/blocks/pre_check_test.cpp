@@ -83,10 +83,10 @@ TEST_F(PreCheck, ACompleteModelPassesAndNothingChanges) {
 
 TEST_F(PreCheck, UnsetMaterialNamesGroupAndElement) {
     TwoElements();
-    for (double BlockElement::*field : {&BlockElement::Young, &BlockElement::Poisson, &BlockElement::Tension,
-                                        &BlockElement::Cohesion, &BlockElement::FrictionAngle,
-                                        &BlockElement::DilationAngle, &BlockElement::Density, &BlockElement::Bulk,
-                                        &BlockElement::Shear}) {
+    for (double BlockElement::*field :
+         {&BlockElement::Young, &BlockElement::Poisson, &BlockElement::Tension, &BlockElement::Cohesion,
+          &BlockElement::FrictionAngle, &BlockElement::DilationAngle, &BlockElement::Density,
+          &BlockElement::Bulk, &BlockElement::Shear}) {
         host.ClearRecords();
         Stop_Cal = 0;
         const double kept = second->*field;
@@ -128,16 +128,20 @@ TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {
         const char* message;
     } cases[] = {
         {5, &BlockElement::CreepMatNo, "error! 3 组 2 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"},
-        {6, &BlockElement::JCMatNo, "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
-        {6, &BlockElement::MGMatNo, "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
+        {6, &BlockElement::JCMatNo,
+         "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
+        {6, &BlockElement::MGMatNo,
+         "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
         {8, &BlockElement::TransIsoMatNo,
          "error! 3 组 2 号 单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n"},
         {9, &BlockElement::LandauMatNo, "error! 3 组 2 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"},
         {10, &BlockElement::JWLMatNo, "error! 3 组 2 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"},
         {14, &BlockElement::HJCMatNo, "error! 3 组 2 号 单元开启了HJC模型计算，但HJC参数未关联! \n"},
         {15, &BlockElement::JH2MatNo, "error! 3 组 2 号 单元开启了JH2模型计算，但JH2参数未关联! \n"},
-        {16, &BlockElement::TCKUSMatNo, "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
-        {17, &BlockElement::TCKUSMatNo, "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
+        {16, &BlockElement::TCKUSMatNo,
+         "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
+        {17, &BlockElement::TCKUSMatNo,
+         "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
         {19, &BlockElement::MRMatNo, "error! 3 组 2 号 单元开启了MR模型计算，但MR参数未关联! \n"},
         {12, &BlockElement::AirMatNo, "error! 3 组 2 号 单元开启了空气模型计算，但空气参数未关联! \n"},
     };
@@ -189,7 +193,8 @@ TEST_F(PreCheck, EdgeContactsOnATwoDimensionalModelRefusedWithoutStop) {
     TwoElements(ElemType_Triangle);
     If_Cal_EE_Contact = 1;
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
-    EXPECT_EQ(Shown(), "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n");
+    EXPECT_EQ(Shown(),
+              "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n");
     EXPECT_EQ(Stop_Cal, 0);
 
     // The element checks come first.
@@ -228,7 +233,8 @@ TEST_F(PreCheck, SpringRules) {
     EXPECT_EQ(PreCheck_Spring_HydroSupport(20, 0), 0);
     EXPECT_EQ(PreCheck_Spring_HydroSupport(20, -1), -1);
     EXPECT_EQ(Shown(),
-              "Error! The constitutive model of interface is \"HydroSupport\", but the interface has not related to "
+              "Error! The constitutive model of interface is \"HydroSupport\", but the interface has not "
+              "related to "
               "the global hydraulic prop no. Please check.");
     EXPECT_EQ(Stop_Cal, 0);
 }
@@ -281,7 +287,8 @@ TEST_F(PreCheck, BarRules) {
         int index;
         double value;
         int result;
-    } cases[] = {{3, 0.0, -1}, {0, 0.0, -1}, {8, -1.0, -1}, {4, 0.0, 0}, {4, -1.0, -1}, {10, -0.1, -1}, {7, 0.0, 0}};
+    } cases[] = {{3, 0.0, -1},  {0, 0.0, -1},   {8, -1.0, -1}, {4, 0.0, 0},
+                 {4, -1.0, -1}, {10, -0.1, -1}, {7, 0.0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " = " << c.value);
         double p[11];
@@ -289,7 +296,9 @@ TEST_F(PreCheck, BarRules) {
         p[c.index] = c.value;
         host.ClearRecords();
         EXPECT_EQ(PreCheck_Bar_Segment(3, 2, p), c.result);
-        EXPECT_EQ(Shown(), c.result ? "error! 3 号 杆件 2 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n" : "");
+        EXPECT_EQ(
+            Shown(),
+            c.result ? "error! 3 号 杆件 2 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n" : "");
     }
 }
 

@@ -14,9 +14,9 @@ void Expect_Tensor_Near(const double* a, const double* b, double tol) {
 TEST(PrincipalStress, SortedValuesAndUnitEigenvectors) {
     const double cases[][6] = {
         {-3, -1, -2, 0, 0, 0},
-        {2, 2, 5, 1, 0, 0},          // eigenvalues 1, 3, 5
+        {2, 2, 5, 1, 0, 0},  // eigenvalues 1, 3, 5
         {-1e6, -2e6, -3e5, 4e5, -2e5, 1e5},
-        {7, 7, 7, 0, 0, 0},          // hydrostatic
+        {7, 7, 7, 0, 0, 0},  // hydrostatic
     };
     for (const auto& t : cases) {
         double v[3] = {}, e[9] = {};

@@ -13,14 +13,10 @@ TEST(FailureState, FromCounters) {
         int state, failIter;
     };
     const Case cases[] = {
-        {"linear never fails", 1, 3, 3, 0, -1, 0, -1},
-        {"two shear two tension", 3, 2, 2, 0, -1, 2, 7},
-        {"three tension one shear", 3, 1, 3, 0, -1, 1, 7},
-        {"first failure kept", 2, 1, 0, 4, 3, 2, 3},
-        {"tension then quiet", 3, 0, 0, 1, 3, 4, 3},
-        {"shear then quiet", 3, 0, 0, 2, 3, 8, 3},
-        {"quiet after quiet", 3, 0, 0, 8, 3, 8, 3},
-        {"never failed stays 0", 4, 0, 0, 0, -1, 0, -1},
+        {"linear never fails", 1, 3, 3, 0, -1, 0, -1},     {"two shear two tension", 3, 2, 2, 0, -1, 2, 7},
+        {"three tension one shear", 3, 1, 3, 0, -1, 1, 7}, {"first failure kept", 2, 1, 0, 4, 3, 2, 3},
+        {"tension then quiet", 3, 0, 0, 1, 3, 4, 3},       {"shear then quiet", 3, 0, 0, 2, 3, 8, 3},
+        {"quiet after quiet", 3, 0, 0, 8, 3, 8, 3},        {"never failed stays 0", 4, 0, 0, 0, -1, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,9 @@ namespace {
 constexpr double K = 5e9, G = 3e9;
 const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
-double Tan(double deg) { return std::tan(deg * M_PI / 180.0); }
+double Tan(double deg) {
+    return std::tan(deg * M_PI / 180.0);
+}
 
 TEST(UbiquitousJoint, ShearReturnLandsOnTheJointStrength) {
     const UbiJointParams joint{2e5, 1e5, 30.0, kIdentity};

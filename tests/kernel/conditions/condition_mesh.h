@@ -18,7 +18,8 @@ namespace testmesh {
 
 // nx x ny x nz hexahedra of edge lengths hx, hy, hz from the origin; node (i, j, k) has id
 // 1 + i + (nx + 1) (j + (ny + 1) k).
-inline void Hex_Grid(MeshBuilder& mesh, int nx, int ny, int nz, double hx = 1.0, double hy = 1.0, double hz = 1.0) {
+inline void Hex_Grid(MeshBuilder& mesh, int nx, int ny, int nz, double hx = 1.0, double hy = 1.0,
+                     double hz = 1.0) {
     for (int k = 0; k <= nz; ++k)
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i) mesh.Node(i * hx, j * hy, k * hz);
@@ -26,9 +27,9 @@ inline void Hex_Grid(MeshBuilder& mesh, int nx, int ny, int nz, double hx = 1.0,
     for (int k = 0; k < nz; ++k)
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i)
-                mesh.Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
-                                            id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
-                                            id(i, j + 1, k + 1)});
+                mesh.Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k),
+                                            id(i, j + 1, k), id(i, j, k + 1), id(i + 1, j, k + 1),
+                                            id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)});
 }
 
 // nx x ny quadrilaterals in the plane z = 0.
@@ -37,7 +38,8 @@ inline void Quad_Grid(MeshBuilder& mesh, int nx, int ny, double h = 1.0) {
         for (int i = 0; i <= nx; ++i) mesh.Node(i * h, j * h);
     auto id = [&](int i, int j) { return 1 + i + (nx + 1) * j; };
     for (int j = 0; j < ny; ++j)
-        for (int i = 0; i < nx; ++i) mesh.Element(ElemType_Quad, {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+        for (int i = 0; i < nx; ++i)
+            mesh.Element(ElemType_Quad, {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
 }
 
 // Links faces of different elements that share their node set.

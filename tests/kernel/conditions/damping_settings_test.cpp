@@ -1,11 +1,12 @@
 // Local and Rayleigh damping coefficients.
+#include "kernel/conditions/damping_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
-#include "kernel/conditions/damping_settings.h"
 #include "kernel/core/settings.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Initial conditions and the stress and failure resets.
+#include "kernel/conditions/initial_conditions.h"
+
 #include <gtest/gtest.h>
 
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/blocks/contact_spring.h"
-#include "kernel/conditions/initial_conditions.h"
 #include "kernel/core/settings.h"
 
 namespace {
@@ -129,9 +130,9 @@ TEST_F(InitialConditions, DisplaceRebasesUnderLargeDisplacements) {
 
     Large_Displace = 1;
     initial("displace", 0, 0, 0, "grad", G, "range", 'x', -1, 3, 'y', -1, 2, 'z', -1, 3);
-    EXPECT_EQ(n->Coord0[0], 1.5);       // rebased on Coord
-    EXPECT_EQ(n->NodeVec5[0], 1.0);     // the displacement removed
-    EXPECT_EQ(n->Displace[0], 1.0);     // evaluated at the Coord0 before the rebase
+    EXPECT_EQ(n->Coord0[0], 1.5);    // rebased on Coord
+    EXPECT_EQ(n->NodeVec5[0], 1.0);  // the displacement removed
+    EXPECT_EQ(n->Displace[0], 1.0);  // evaluated at the Coord0 before the rebase
     initial("displace", 0, 0, 0, "grad", G, "range", 'x', -1, 3, 'y', -1, 2, 'z', -1, 3);
     EXPECT_EQ(n->NodeVec5[0], 2.0);
 }
@@ -143,8 +144,9 @@ TEST_F(InitialConditions, WrongTypeRefusedExceptInAnEmptyGroupRange) {
     EXPECT_TRUE(host.Messages().empty());
     initial("Stress", 1, 1, 1, Zero9, 0, 0);
     EXPECT_EQ(Stop_Cal, 1);
-    EXPECT_EQ(Last_Message(), "Error. Only \"velocity\", \"displace\",\"fpp\", \"stress\" and \"tstress\" are allowed "
-                              "to initialize. Now the type is \"Stress\"\n");
+    EXPECT_EQ(Last_Message(),
+              "Error. Only \"velocity\", \"displace\",\"fpp\", \"stress\" and \"tstress\" are allowed "
+              "to initialize. Now the type is \"Stress\"\n");
     for (BlockElement* e : Elem_Vector) EXPECT_EQ(e->Stress[0], 0.0);
     TestSelection::Set(Selection_Nodes, {{0, 0}});
     EXPECT_EQ(initial_by_sel("vel", 1, 1, 1, Zero9), -1);

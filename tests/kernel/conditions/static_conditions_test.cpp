@@ -1,5 +1,7 @@
 // Static conditions, reactions: values with gradients, face sharing by area, loadable faces,
 // group-and-box faces, the selection variant and the type refusal.
+#include "kernel/conditions/static_conditions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/blocks/node_motion.h"
-#include "kernel/conditions/static_conditions.h"
 #include "kernel/conditions/velocity_fixity.h"
 #include "kernel/core/settings.h"
 
@@ -127,7 +128,8 @@ TEST_F(StaticConditions, WrongTypeStopsAndAppliesNothing) {
     apply("Velocity", 1, 0, 0, -1, 2, -1, 2, -1, 2, Zero9, false);
     EXPECT_EQ(Stop_Cal, 1);
     EXPECT_EQ(Last_Message(),
-              "Error. Only \"velocity\", \"force\" and \"face_force\" are allowed to apply. Now the type is \"Velocity\"\n");
+              "Error. Only \"velocity\", \"force\" and \"face_force\" are allowed to apply. Now the type is "
+              "\"Velocity\"\n");
     for (BlockNode* n : Node_Vector) EXPECT_EQ(n->IfFixVel[0], 0);
     TestSelection::Set(Selection_Nodes, {{0, 0}});
     EXPECT_EQ(ApplyBySel("forces", 1, 0, 0, Zero9, false), -1);
@@ -140,8 +142,8 @@ TEST_F(StaticConditions, BySelectionEvaluatesAtNodesAndCountsEntries) {
     const double G[9] = {0, 0, 0, 0, 0, 0, 0, 0, 2};  // fz = 1 + 2 z
     TestSelection::Set(Selection_Elements, {{0, 0}, {1, 0}, {5, 0}});
     EXPECT_EQ(ApplyBySel("force", 0, 0, 1, G, false), 0);
-    EXPECT_EQ(mesh.node(2)->AppliedForce[2], 2.0);   // on both elements, z = 0
-    EXPECT_EQ(mesh.node(8)->AppliedForce[2], 6.0);   // x = 1, z = 1: twice 3
+    EXPECT_EQ(mesh.node(2)->AppliedForce[2], 2.0);  // on both elements, z = 0
+    EXPECT_EQ(mesh.node(8)->AppliedForce[2], 6.0);  // x = 1, z = 1: twice 3
     EXPECT_EQ(mesh.node(7)->AppliedForce[2], 3.0);
     TestSelection::Set(Selection_Nodes, {{0, 0}});
     EXPECT_EQ(ApplyBySel("face_force", 0, 0, 1, G, false), -1);

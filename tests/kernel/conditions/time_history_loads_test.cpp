@@ -1,5 +1,7 @@
 // Time-history load records: the file reader and its refusals, the setters' texts and
 // refusals, target choice by selection, and the per-cycle rules of the three quantities.
+#include "kernel/conditions/time_history_loads.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
-#include "kernel/conditions/time_history_loads.h"
 #include "kernel/conditions/time_history_setters.h"
 #include "kernel/conditions/velocity_fixity.h"
 #include "kernel/core/clear_all.h"
@@ -60,12 +61,14 @@ protected:
 
 struct BadFileCase {
     const char* name;
-    const char* content;  // null: no file is written
+    const char* content;     // null: no file is written
     std::size_t pathLength;  // 0: the file's own path; else a path of this many bytes
     const char* message;     // expected part of the message box
 };
 
-void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeHistoryBadFile : public TimeHistory, public ::testing::WithParamInterface<BadFileCase> {};
 
@@ -186,7 +189,7 @@ TEST_F(TimeHistory, LaterActiveRecordWinsOverAnEndedOne) {
     Time_Now = 0.5;
     CalDynaBoundKernel();
     EXPECT_DOUBLE_EQ(n->FixedVel[0], 3.0);  // the later record wins
-    Time_Now = 1.5;  // the first has ended and releases, then the second fixes again
+    Time_Now = 1.5;                         // the first has ended and releases, then the second fixes again
     CalDynaBoundKernel();
     EXPECT_EQ(n->IfFixVel[0], 1);
 }
@@ -254,7 +257,8 @@ TEST_F(TimeHistory, NodeSelectionTakesEachNodeOnceAndFaceSelectionKeepsRepeats) 
     for (int f = 0; f < Elem_Vector[0]->TotalFace; ++f)
         if (Elem_Vector[0]->Faces[f].NeighborElem) glued = f;
     ASSERT_GE(glued, 0);
-    TestSelection::Set(Selection_Faces, {{0, static_cast<int8_t>(glued)}, {0, static_cast<int8_t>(glued)}, {0, 6}});
+    TestSelection::Set(Selection_Faces,
+                       {{0, static_cast<int8_t>(glued)}, {0, static_cast<int8_t>(glued)}, {0, 6}});
     ASSERT_EQ(SetDynamicLineValueBySel("face_force", 0, CoeffX, 0, 1, 1, 1), 0);
     EXPECT_EQ(DynaFaceBounds[0].FaceCount, 2);
 }
@@ -276,7 +280,9 @@ TEST_F(TimeHistory, SelectionOfTheWrongTypeOrNoneIsRefused) {
 }
 
 TEST_F(TimeHistory, SineEdgesOfItsWindow) {
-    ASSERT_EQ(SetDynamicSinValue("force", 0, CoeffX, 0.0, 2.0, 0.1, 3.141592653589793 / 2, 1.0, 2.0, Box, Box, Box), 0);
+    ASSERT_EQ(
+        SetDynamicSinValue("force", 0, CoeffX, 0.0, 2.0, 0.1, 3.141592653589793 / 2, 1.0, 2.0, Box, Box, Box),
+        0);
     BlockNode* n = Node_Vector[0];
     Time_Now = 1.0;  // begin: amp x sin(phase) = amp
     CalDynaBoundKernel();

@@ -1,11 +1,12 @@
 // Fixity commands beyond their region tests: component bookkeeping, group interfaces, the
 // selection variant and the automatic bottom and lateral boundaries.
+#include "kernel/conditions/velocity_fixity.h"
+
 #include <gtest/gtest.h>
 
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/blocks/contact_spring.h"
-#include "kernel/conditions/velocity_fixity.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ TEST_F(Fixity, AutoFixesBottomAndSidesOfABox) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(FixAuto(0.001), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_NE(host.Output().find("The bottom and surrounding boundaries are applied successfully!"), std::string::npos);
+    EXPECT_NE(host.Output().find("The bottom and surrounding boundaries are applied successfully!"),
+              std::string::npos);
     for (BlockNode* n : Node_Vector) {
         const double x = n->Coord0[0], y = n->Coord0[1], z = n->Coord0[2];
         const bool side = x == 0 || x == 2 || y == 0 || y == 2;
@@ -196,7 +198,8 @@ TEST_F(Fixity, AutoCarriesMarksAcrossLinkedSpringsAndRefusesMismatchedIds) {
         s.TargetFace = lf;
         for (int m = 0; m < 4; ++m) {
             const BlockNode* t = left->Nodes[target.Nodes[m]];
-            s.Weights[m] = (t->Coord0[1] == s.Node->Coord0[1] && t->Coord0[2] == s.Node->Coord0[2]) ? 1.0 : 0.0;
+            s.Weights[m] =
+                (t->Coord0[1] == s.Node->Coord0[1] && t->Coord0[2] == s.Node->Coord0[2]) ? 1.0 : 0.0;
         }
         face.Springs[k] = &s;
         if (Spring_List.last)

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/clear_all.h"
+#include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/kernel_fixture.h"
 #include "kernel/mesh_builder.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +30,9 @@ protected:
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
         savedHooks = Driver_Hooks;
-        folder = fs::temp_directory_path() /
-                 ("drivers_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder =
+            fs::temp_directory_path() /
+            ("drivers_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         Work_Path = folder.string();
@@ -46,12 +48,13 @@ protected:
 
     // One live element with mechanics off, so that no block step runs and the no-element test
     // passes; the governing ratio is then the particle ratio (If_Cal_Particle is on at load).
-    void OneElementWithoutMechanics(double particleRatio) {
-        mesh.Node(0, 0, 0);
-        mesh.Node(1, 0, 0);
-        mesh.Node(0, 1, 0);
-        mesh.Element(ElemType_Triangle, {1, 2, 3});
-        mesh.Finish();
+    void OneElementWithoutMechanics(double particleRatio) { OneElementWithoutMechanics(particleRatio, mesh); }
+    void OneElementWithoutMechanics(double particleRatio, testmesh::MeshBuilder& m) {
+        m.Node(0, 0, 0);
+        m.Node(1, 0, 0);
+        m.Node(0, 1, 0);
+        m.Element(ElemType_Triangle, {1, 2, 3});
+        m.Finish();
         Mechanic_Cal = 0;
         Particle_Unbal_Ratio = particleRatio;
     }
@@ -107,6 +110,27 @@ TEST_F(Drivers, SolveNotBelowTheRatioEndsOnExitIterOrOnAStop) {
     Exit_Iter = 1000;
     EXPECT_EQ(solve(), 0);
     EXPECT_EQ(Iter_Now, 6);
+}
+
+TEST_F(Drivers, SolveOnABlockModelIsGovernedByTheSolidRatioAlone) {
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (const auto& p : x) mesh.Node(p[0], p[1], p[2]);
+    mesh.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+    mesh.Finish();
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        e->Cohesion = e->Tension = 1e6;
+        e->FrictionAngle = 30.0;
+        e->DilationAngle = 0.0;
+    }
+    Particle_Unbal_Ratio = 1.0;  // would never let the run end on the ratio
+    Config_PoreSeepage = PoreSeepage_Cal = 0;
+    Exit_Iter = 50;
+    UnBalance_Ratio = 0.5;  // a model at rest has a solid ratio of 0 (or no number)
+    EXPECT_EQ(solve(), 0);
+    EXPECT_EQ(Iter_Now, 1);
+    EXPECT_TRUE(host.Messages().empty()) << Messages();
 }
 
 TEST_F(Drivers, StepRunsExactlyNCyclesAndOneBelowOne) {
@@ -254,8 +278,10 @@ TEST_F(Drivers, UnbalanceFileNewOnTheFirstRunThenAppendedWithTheSeparator) {
     EXPECT_EQ(step(2), 0);
     EXPECT_EQ(ReadFile(file), Header + "\n\n" + Header);
 
-    Reset_Global_Settings();  // clear-all's settings step: the next run is a first run again
-    OneElementWithoutMechanics(1.0);
+    delete_all_dynamic_memory();  // clear-all: the next run is a first run again
+    Work_Path = folder.string();
+    testmesh::MeshBuilder again;
+    OneElementWithoutMechanics(1.0, again);
     EXPECT_EQ(step(1), 0);
     EXPECT_EQ(ReadFile(file), Header);
 }
@@ -319,9 +345,10 @@ TEST_F(Drivers, BlockParticleEvolutionNeedsOneParticlePerNode) {
     OneElementWithoutMechanics(1.0);
     If_Cal_FEM_DEM_Evolvement = 1;  // no particle module: the counts differ
     EXPECT_EQ(step(1), -1);
-    EXPECT_EQ(Messages(),
-              "Error! When block particle evolution approach is adopted, particles and nodes of elements should be "
-              "with same coordinates!|");
+    EXPECT_EQ(
+        Messages(),
+        "Error! When block particle evolution approach is adopted, particles and nodes of elements should be "
+        "with same coordinates!|");
     EXPECT_EQ(Iter_Now, 0);
 }
 

@@ -8,9 +8,9 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/kernel_fixture.h"
 #include "kernel/mesh_builder.h"
 
 namespace {
@@ -60,8 +60,10 @@ TEST_F(TimeStep, HeightIsTheSmallestNodeToOppositeFaceDistance) {
         {"rectangle 2 x 0.5", ElemType_Quad, {{0, 0, 0}, {2, 0, 0}, {2, 0.5, 0}, {0, 0.5, 0}}, 0.5},
         {"right triangle of legs 1", ElemType_Triangle, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, std::sqrt(0.5)},
         {"corner tetrahedron", ElemType_Tet, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 1.0 / s3},
-        {"wedge of unit legs, height 3", ElemType_Wedge,
-         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 3}, {1, 0, 3}, {0, 1, 3}}, std::sqrt(0.5)},
+        {"wedge of unit legs, height 3",
+         ElemType_Wedge,
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 3}, {1, 0, 3}, {0, 1, 3}},
+         std::sqrt(0.5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +124,8 @@ TEST_F(TimeStep, NoApplicableTermKeepsTheStepAndSaysSo) {
         {"empty model", [] {}},
         {"mechanics off", [] { Mechanic_Cal = 0; }},
         {"creep on skips the elastic terms", [] { Creep_Cal = 1; }},
-        {"only unset elements", [] {
+        {"only unset elements",
+         [] {
              for (BlockElement* e = Elem_List.first; e; e = e->Next) e->Density = -1.0;
          }},
     };
@@ -155,7 +158,8 @@ TEST_F(TimeStep, RefusesACoefficientOrStepNotAboveZero) {
     host.ClearRecords();
     EXPECT_EQ(Cal_TimeStep(1.0), -1);
     EXPECT_EQ(Time_Step, 1e-4);
-    EXPECT_NE(host.Output().find("The critical time step is 0.000000e+00"), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("The critical time step is 0.000000e+00"), std::string::npos)
+        << host.Output();
 }
 
 TEST_F(TimeStep, PoreSeepageAndHeatTerms) {

@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/mesh_import.h"
@@ -17,7 +18,8 @@ namespace {
 
 // Every fixture holds the same model: a unit-cube hexahedron on nodes 1..8 of the kernel order
 // and a tetrahedron on nodes 1, 2, 4, 5, with the node numbers 10, 20, ..., 80 in the file.
-const double Cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+const double Cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
 
 std::string Rows(const char* format) {
     std::string out;
@@ -57,7 +59,8 @@ std::string Midas() {
 }
 
 std::string Gmsh() {
-    return "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$PhysicalNames\n1\n3 3 \"rock\"\n$EndPhysicalNames\n$Nodes\n8\n" +
+    return "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$PhysicalNames\n1\n3 3 "
+           "\"rock\"\n$EndPhysicalNames\n$Nodes\n8\n" +
            Rows("%d %g %g %g\n") +
            "$EndNodes\n$Elements\n4\n1 15 2 0 1 10\n2 5 2 3 1 10 20 30 40 50 60 70 80\n"
            "3 1 2 0 1 10 20\n4 4 2 3 1 10 20 40 50\n$EndElements\n";
@@ -78,9 +81,11 @@ std::string Patran() {
         t += line;
         t += "1G       6       0       0  000000\n";
     }
-    t += Card(2, 1, 8, 2) + "       8       0       1       0 0.000000000E+00 0.000000000E+00 0.000000000E+00\n";
+    t += Card(2, 1, 8, 2) +
+         "       8       0       1       0 0.000000000E+00 0.000000000E+00 0.000000000E+00\n";
     t += "      10      20      30      40      50      60      70      80\n";
-    t += Card(2, 2, 5, 2) + "       4       0       1       0 0.000000000E+00 0.000000000E+00 0.000000000E+00\n";
+    t += Card(2, 2, 5, 2) +
+         "       4       0       1       0 0.000000000E+00 0.000000000E+00 0.000000000E+00\n";
     t += "      10      20      40      50\n";
     t += Card(21, 1, 2, 0) + "first component\n       5      10       0       0\n";
     t += Card(21, 2, 4, 0) + "second\n       8       1       9       2\n";
@@ -90,7 +95,8 @@ std::string Patran() {
 
 std::string Flac3d() {
     return "* FLAC3D grid\r\n* GRIDPOINTS\r\n" + Rows("G %d %g %g %g\r\n") +
-           "* ZONES\r\nZ B8 1 20 30 10 60 40 50 70 80\r\nZ T4 2 10 20 40 50\r\n* GROUPS\r\nZGROUP rock\r\n1\r\n"
+           "* ZONES\r\nZ B8 1 20 30 10 60 40 50 70 80\r\nZ T4 2 10 20 40 50\r\n* GROUPS\r\nZGROUP "
+           "rock\r\n1\r\n"
            "ZGROUP 7\r\n2\r\n";
 }
 
@@ -108,42 +114,114 @@ struct FormatCase {
 
 std::vector<FormatCase> Cases() {
     return {
-        {"Ansys", 2, &Ansys, 3, 3, "2 10 20 40 40",
-         {{"8 2", "9 2"}, {"8 2", "8 3"}, {"2 10 20 40 40 50", "2 10 20 40 40 99"}, {"1 10 20 30", "1 10 20 x0"},
-          {"2 10 20 40 40 50 50 50 50", "2 10 20 40 0 50 50 50 50"}, {"3\r\n2 10", "3 7\r\n2 10"}}},
-        {"Gid", 4, &Gid, 3, 3, "2 0 0 0 0 0 3 0\n10",
-         {{"0 5 0 8 1", "0 5 0 9 1"}, {"0 4 0 0 1", "0 4 0 0 2"}, {"10 20 40 50", "10 20 40 99"},
+        {"Ansys",
+         2,
+         &Ansys,
+         3,
+         3,
+         "2 10 20 40 40",
+         {{"8 2", "9 2"},
+          {"8 2", "8 3"},
+          {"2 10 20 40 40 50", "2 10 20 40 40 99"},
+          {"1 10 20 30", "1 10 20 x0"},
+          {"2 10 20 40 40 50 50 50 50", "2 10 20 40 0 50 50 50 50"},
+          {"3\r\n2 10", "3 7\r\n2 10"}}},
+        {"Gid",
+         4,
+         &Gid,
+         3,
+         3,
+         "2 0 0 0 0 0 3 0\n10",
+         {{"0 5 0 8 1", "0 5 0 9 1"},
+          {"0 4 0 0 1", "0 4 0 0 2"},
+          {"10 20 40 50", "10 20 40 99"},
           {"0 5 0 8 1", "0 9 0 8 1"}}},
-        {"Abaqus", 5, &Abaqus, 1, 2, "2, 10, 20",
-         {{"2, 10, 20, 40, 50", "2, 10, 20, 40, 99"}, {"2, 10, 20, 40, 50", "2, 10, 20, 40, 50, 60"},
+        {"Abaqus",
+         5,
+         &Abaqus,
+         1,
+         2,
+         "2, 10, 20",
+         {{"2, 10, 20, 40, 50", "2, 10, 20, 40, 99"},
+          {"2, 10, 20, 40, 50", "2, 10, 20, 40, 50, 60"},
           {"30, 1, 1, 0", "30, 1, one, 0"}}},
-        {"Midas", 7, &Midas, 3, 3, "TETRA , 2, 3, 10",
-         {{"TETRA , 2, 3, 10, 20, 40, 50", "TETRA , 2, 3, 10, 20, 40, 99"}, {"NODE , 30, 1,", "NODE , 30, x,"}}},
-        {"Gmsh", 6, &Gmsh, 3, 3, "4 4 2 3 1 10",
-         {{"$Nodes\n8", "$Nodes\n9"}, {"$Nodes\n8", "$Nodes\n7"}, {"$Elements\n4", "$Elements\n5"},
-          {"1 10 20 40 50", "1 10 20 40 99"}, {"2.2 0 8", "4.1 0 8"}, {"2.2 0 8", "2.2 1 8"}}},
-        {"Patran", 1, &Patran, 2, 2, "      10      20      40",
-         {{"       8       2", "       9       2"}, {"      10      20      40      50", "      10      20      40      99"},
+        {"Midas",
+         7,
+         &Midas,
+         3,
+         3,
+         "TETRA , 2, 3, 10",
+         {{"TETRA , 2, 3, 10, 20, 40, 50", "TETRA , 2, 3, 10, 20, 40, 99"},
+          {"NODE , 30, 1,", "NODE , 30, x,"}}},
+        {"Gmsh",
+         6,
+         &Gmsh,
+         3,
+         3,
+         "4 4 2 3 1 10",
+         {{"$Nodes\n8", "$Nodes\n9"},
+          {"$Nodes\n8", "$Nodes\n7"},
+          {"$Elements\n4", "$Elements\n5"},
+          {"1 10 20 40 50", "1 10 20 40 99"},
+          {"2.2 0 8", "4.1 0 8"},
+          {"2.2 0 8", "2.2 1 8"}}},
+        {"Patran",
+         1,
+         &Patran,
+         2,
+         2,
+         "      10      20      40",
+         {{"       8       2", "       9       2"},
+          {"      10      20      40      50", "      10      20      40      99"},
           {"       8       1       9       2", "       8       1       9       3"},
           {"       4       0       1       0", "       6       0       1       0"}}},
-        {"Flac3d", 3, &Flac3d, 1, 7, "Z T4 2 10",
-         {{"Z T4 2 10 20 40 50", "Z T4 2 10 20 40 99"}, {"Z B8", "Z B7"}, {"ZGROUP 7\r\n2", "ZGROUP 7\r\n3"},
+        {"Flac3d",
+         3,
+         &Flac3d,
+         1,
+         7,
+         "Z T4 2 10",
+         {{"Z T4 2 10 20 40 50", "Z T4 2 10 20 40 99"},
+          {"Z B8", "Z B7"},
+          {"ZGROUP 7\r\n2", "ZGROUP 7\r\n3"},
           {"G 30 1", "G 30 1e"}}},
     };
 }
 
 class MeshReaders : public SetupKernel, public ::testing::WithParamInterface<FormatCase> {};
 
+void Check_Imported(const FormatCase& c);
+
+std::string Line_Ends(std::string text, bool crlf) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\r') continue;
+        if (ch == '\n' && crlf) out += '\r';
+        out += ch;
+    }
+    return out;
+}
+
 TEST_P(MeshReaders, ImportsTheFixture) {
     const FormatCase& c = GetParam();
-    const std::string path = Write("mesh.txt", c.text());
-    ASSERT_EQ(import_grid(c.type, path.c_str()), 0) << Last_Message();
+    for (bool crlf : {true, false}) {
+        SCOPED_TRACE(crlf ? "CR LF" : "LF");
+        delete_all_dynamic_memory();
+        Stop_Cal = 0;
+        MeshFromFlac3D = 0;
+        const std::string path = Write("mesh.txt", Line_Ends(c.text(), crlf));
+        ASSERT_EQ(import_grid(c.type, path.c_str()), 0) << Last_Message();
+        Check_Imported(c);
+    }
+}
+
+void Check_Imported(const FormatCase& c) {
     EXPECT_EQ(Stop_Cal, 0);
     EXPECT_EQ(Total_Node_Num, 8);
     EXPECT_EQ(Total_Block_Num, 2);
     ASSERT_EQ(Elem_Vector.size(), 2u);
 
-    const BlockElement* hex = Element(0);
+    const BlockElement* hex = Elem_List.first;
     EXPECT_EQ(hex->ElemType, ElemType_Hex);
     EXPECT_EQ(hex->Id, 1);
     EXPECT_EQ(hex->Model, 1);
@@ -154,7 +232,7 @@ TEST_P(MeshReaders, ImportsTheFixture) {
     }
     EXPECT_NEAR(hex->Volume0, 1.0, 1e-12);
 
-    const BlockElement* tet = Element(1);
+    const BlockElement* tet = hex->Next;
     EXPECT_EQ(tet->ElemType, ElemType_Tet);
     EXPECT_EQ(tet->Group, c.tetGroup);
     const int tetNodes[4] = {1, 2, 4, 5};
@@ -195,7 +273,9 @@ TEST_P(MeshReaders, RefusesTruncatedAndCorruptedCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, MeshReaders, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using MeshReaderRules = SetupKernel;
 
@@ -206,8 +286,10 @@ TEST_F(MeshReaderRules, AnsysDegenerateRowsGiveTheSixShapes) {
         std::vector<int> nodes;
     };
     const Row rows[] = {
-        {"1 2 3 3 0 0 0 0", ElemType_Triangle, {1, 2, 3}},   {"1 2 3 4 0 0 0 0", ElemType_Quad, {1, 2, 3, 4}},
-        {"1 2 3 4 4 4 4 4", ElemType_Tet, {1, 2, 3, 4}},     {"1 2 3 3 4 4 4 4", ElemType_Tet, {1, 2, 3, 4}},
+        {"1 2 3 3 0 0 0 0", ElemType_Triangle, {1, 2, 3}},
+        {"1 2 3 4 0 0 0 0", ElemType_Quad, {1, 2, 3, 4}},
+        {"1 2 3 4 4 4 4 4", ElemType_Tet, {1, 2, 3, 4}},
+        {"1 2 3 3 4 4 4 4", ElemType_Tet, {1, 2, 3, 4}},
         {"1 2 3 4 5 5 5 5", ElemType_Pyramid, {1, 2, 3, 4, 5}},
         {"1 2 3 4 5 6 6 6", ElemType_Wedge, {1, 2, 3, 4, 5, 6}},
         {"1 2 3 3 4 5 6 6", ElemType_Wedge, {1, 2, 3, 4, 5, 6}},
@@ -232,7 +314,8 @@ TEST_F(MeshReaderRules, AnsysDegenerateRowsGiveTheSixShapes) {
 TEST_F(MeshReaderRules, AbaqusNodeKeywordAndTwoValueLines) {
     StagedMesh mesh;
     std::string reason;
-    ASSERT_TRUE(Parse_Mesh_Text(5, "*node\n7, 1.5, 2.5\n*Node, nset=all\n8, 1, 2, 3\n", mesh, reason)) << reason;
+    ASSERT_TRUE(Parse_Mesh_Text(5, "*node\n7, 1.5, 2.5\n*Node, nset=all\n8, 1, 2, 3\n", mesh, reason))
+        << reason;
     ASSERT_EQ(mesh.Nodes.size(), 1u);  // the keyword with a comma is another word
     EXPECT_EQ(mesh.Nodes[0].Id, 7);
     EXPECT_DOUBLE_EQ(mesh.Nodes[0].Coord[0], 1.5);
@@ -241,9 +324,10 @@ TEST_F(MeshReaderRules, AbaqusNodeKeywordAndTwoValueLines) {
 }
 
 TEST_F(MeshReaderRules, AbaqusUnknownTypeKeepsTheBlocksBeforeIt) {
-    const std::string text = "*Node\n1, 0, 0\n2, 1, 0\n3, 1, 1\n4, 0, 1\n"
-                             "*Element, type=CPS3\n1, 1, 2, 3\n*Element, type=CPS4R\n2, 1, 2, 3, 4\n"
-                             "*Element, type=C3D20\n3, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4\n";
+    const std::string text =
+        "*Node\n1, 0, 0\n2, 1, 0\n3, 1, 1\n4, 0, 1\n"
+        "*Element, type=CPS3\n1, 1, 2, 3\n*Element, type=CPS4R\n2, 1, 2, 3, 4\n"
+        "*Element, type=C3D20\n3, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4\n";
     const std::string path = Write("part.inp", text);
     EXPECT_EQ(import_grid(5, path.c_str()), 0);
     EXPECT_EQ(Total_Block_Num, 2);
@@ -290,8 +374,8 @@ TEST_F(MeshReaderRules, PatranFirstComponentWins) {
     const std::string components = Card(21, 1, 2, 0) + "first component\n       5      10       0       0\n" +
                                    Card(21, 2, 4, 0) + "second\n       8       1       9       2\n";
     text.replace(text.find(components), components.size(),
-                 Card(21, 1, 2, 0) + "a b c\n       8       1\n" + Card(21, 2, 2, 0) + "b\n       8       1       9       2\n" +
-                     Card(21, 3, 2, 0) + "c\n       9       2\n");
+                 Card(21, 1, 2, 0) + "a b c\n       8       1\n" + Card(21, 2, 2, 0) +
+                     "b\n       8       1       9       2\n" + Card(21, 3, 2, 0) + "c\n       9       2\n");
     StagedMesh mesh;
     std::string reason;
     ASSERT_TRUE(Parse_Mesh_Text(1, text, mesh, reason)) << reason;
@@ -308,6 +392,39 @@ TEST_F(MeshReaderRules, MissingFileSetsTheStopFlag) {
     const std::string longPath(20000, 'a');
     EXPECT_EQ(import_grid(6, longPath.c_str()), -1);
     EXPECT_EQ(Last_Message(), "Couldn't open file \"" + longPath + "\", please check!\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshReaderRules, GidLaterBlocksAndPassedOverHeaders) {
+    // A block header with count 0 is passed over; the next header is read.
+    const std::string text =
+        "0 2 0 4 1\n1 0 0 0 0 0 0 0\n0 0 0\n2 0 0 0 0 0 0 0\n1 0 0\n3 0 0 0 0 0 0 0\n1 1 0\n"
+        "4 0 0 0 0 0 0 0\n0 1 0\n0\n1 0 0 0 0 0 2 0\n1 2 3\n0\n0 3 0 0 0\n0\n0 3 0 0 1\n0\n2 0 0 0 0 0 6 "
+        "0\n1 2 3 4\n";
+    StagedMesh mesh;
+    std::string reason;
+    ASSERT_TRUE(Parse_Mesh_Text(4, text, mesh, reason)) << reason;
+    ASSERT_EQ(mesh.Elements.size(), 2u);
+    EXPECT_EQ(mesh.Elements[0].Type, ElemType_Triangle);
+    EXPECT_EQ(mesh.Elements[0].Group, 2);
+    EXPECT_EQ(mesh.Elements[1].Type, ElemType_Quad);
+    EXPECT_EQ(mesh.Elements[1].Group, 6);
+}
+
+TEST_F(MeshReaderRules, NodesWithoutElementsAreReplaced) {
+    BlockNode* stray = BlockNode_New();
+    stray->Id = 1;
+    Node_List_Append(stray);
+    Total_Node_Num = 1;
+    const std::string path = Write("mesh.dat", "3 1\n1 0 0 0\n2 1 0 0\n3 0 1 0\n1 1 2 3 3 0 0 0 0 1\n");
+    ASSERT_EQ(import_grid(2, path.c_str()), 0);
+    EXPECT_EQ(Total_Node_Num, 3);
+    int listed = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++listed;
+    EXPECT_EQ(listed, 3);
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+#include "kernel/blocks/block_dump.h"
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/element_forces.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/node_motion.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+#include "platform/numbers.h"
+
+using kelmor::StateReader;
+using kelmor::StateWriter;
+
+namespace {
+
+constexpr uint64_t Node_Base_Bytes = 6 * 24 + 2 * 8 + 2 * 24;
+constexpr uint64_t Node_Pore_Bytes = 13 * 8;
+constexpr uint64_t Node_Heat_Bytes = 4 * 8;
+// Stress, strain, plastic strain; State, FailIter; material; centroid; Model, ForceFactor,
+// user values, model state means. Faces and sub-cells come on top.
+constexpr uint64_t Element_Base_Bytes = 3 * 48 + 2 * 4 + 20 * 8 + 24 + 4 + 8 + 2 * 48;
+constexpr uint64_t Face_Bytes = 24;
+constexpr uint64_t SubCell_Bytes = 4 * 48;
+constexpr int Material_Count = 20;
+
+bool Is_Element_Model_Code(int32_t code) {
+    return (code >= 0 && code < Model_Code_Count) || code == Model_Custom;
+}
+
+void Get_Material(const BlockElement* e, double m[Material_Count]) {
+    const double values[Material_Count] = {
+        e->Young,         e->Poisson,        e->Density,        e->Cohesion,  e->FrictionAngle,
+        e->DilationAngle, e->Tension,        e->Bulk,           e->Shear,     e->Tension0,
+        e->Cohesion0,     e->FrictionAngle0, e->DilationAngle0, e->Bulk0,     e->Shear0,
+        e->RayleighDampK, e->RayleighDampM,  e->KCoeff[0],      e->KCoeff[1], e->KCoeff[2]};
+    for (int i = 0; i < Material_Count; ++i) m[i] = values[i];
+}
+
+void Set_Material(BlockElement* e, const double m[Material_Count]) {
+    double* fields[Material_Count] = {
+        &e->Young,         &e->Poisson,        &e->Density,        &e->Cohesion,  &e->FrictionAngle,
+        &e->DilationAngle, &e->Tension,        &e->Bulk,           &e->Shear,     &e->Tension0,
+        &e->Cohesion0,     &e->FrictionAngle0, &e->DilationAngle0, &e->Bulk0,     &e->Shear0,
+        &e->RayleighDampK, &e->RayleighDampM,  &e->KCoeff[0],      &e->KCoeff[1], &e->KCoeff[2]};
+    for (int i = 0; i < Material_Count; ++i) *fields[i] = m[i];
+}
+
+int Save_Nodes(StateWriter& out) {
+    const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
+    const NodePoreData defaultPore;
+    const NodeHeatData defaultHeat;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        out.Vec3(n->Coord0);
+        out.Vec3(n->Coord);
+        out.Vec3(n->Displace);
+        out.Vec3(n->Velocity);
+        out.Vec3(n->InternalForceShow);
+        out.Vec3(n->UnbalancedForce);
+        out.F64(n->PoreP);
+        out.F64(n->Temp0);
+        out.Vec3(n->DeltDisp);
+        out.Vec3(n->NodeVec5);
+        if (pore) {
+            const NodePoreData& p = n->PoreData ? *n->PoreData : defaultPore;
+            out.F64(p.Sat);
+            out.F64(p.FXVel);
+            out.F64(p.FYVel);
+            out.F64(p.FZVel);
+            out.F64s(p.SeepWork2, 2);
+            out.F64(p.Discharge);
+            out.F64(p.FDensity);
+            out.F64(p.KCoeff1);
+            out.F64(p.KCoeff2);
+            out.F64(p.KCoeff3);
+            out.F64(p.Porosity);
+            out.F64(p.SatDurTime);
+        }
+        if (heat) {
+            const NodeHeatData& h = n->HeatData ? *n->HeatData : defaultHeat;
+            out.F64(h.Temp);
+            out.F64(h.HXVel);
+            out.F64(h.HYVel);
+            out.F64(h.HZVel);
+        }
+    }
+    return 0;
+}
+
+// The file carries no node count: its node block is as long as this model's nodes make it.
+int Restore_Nodes(StateReader& in) {
+    const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
+    uint64_t count = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++count;
+    const uint64_t bytes = count * Node_Dump_Bytes(pore, heat);
+    if (!in.Need(bytes, "the node block")) return -1;
+    if (!in.Applying()) {
+        in.Skip(bytes);
+        return 0;
+    }
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        in.Vec3(n->Coord0);
+        in.Vec3(n->Coord);
+        in.Vec3(n->Displace);
+        in.Vec3(n->Velocity);
+        in.Vec3(n->InternalForceShow);
+        in.Vec3(n->UnbalancedForce);
+        n->PoreP = in.F64();
+        n->Temp0 = in.F64();
+        in.Vec3(n->DeltDisp);
+        in.Vec3(n->NodeVec5);
+        if (pore) {
+            if (!n->PoreData) n->PoreData = new NodePoreData;
+            NodePoreData& p = *n->PoreData;
+            p.Sat = in.F64();
+            p.FXVel = in.F64();
+            p.FYVel = in.F64();
+            p.FZVel = in.F64();
+            in.F64s(p.SeepWork2, 2);
+            p.Discharge = in.F64();
+            p.FDensity = in.F64();
+            p.KCoeff1 = in.F64();
+            p.KCoeff2 = in.F64();
+            p.KCoeff3 = in.F64();
+            p.Porosity = in.F64();
+            p.SatDurTime = in.F64();
+        }
+        if (heat) {
+            if (!n->HeatData) n->HeatData = new NodeHeatData;
+            NodeHeatData& h = *n->HeatData;
+            h.Temp = in.F64();
+            h.HXVel = in.F64();
+            h.HYVel = in.F64();
+            h.HZVel = in.F64();
+        }
+    }
+    return 0;
+}
+
+int Save_Elements(StateWriter& out) {
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        out.Tensor6(e->Stress);
+        out.Tensor6(e->Strain);
+        out.Tensor6(e->PlasticStrain);
+        out.I32(e->State);
+        out.I32(e->FailIter);
+        double material[Material_Count];
+        Get_Material(e, material);
+        out.F64s(material, Material_Count);
+        out.Vec3(e->Centroid);
+        for (int32_t f = 0; f < e->TotalFace; ++f) out.Vec3(e->Faces[f].Centroid);
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+            const ElemSubCell& cell = e->SubCells[s];
+            out.Tensor6(cell.Strain);
+            out.Tensor6(cell.Stress);
+            out.Tensor6(cell.ModelState);
+            out.Tensor6(cell.UserState);
+        }
+        out.I32(e->Model);
+        out.F64(e->ForceFactor);
+        out.F64s(e->UserDefElemValue, 6);
+        out.F64s(e->ModelStateMean, 6);
+    }
+    return 0;
+}
+
+bool Nodes_Linked(const BlockElement* e) {
+    if (!e->Nodes) return e->TotalVertex == 0;
+    for (int32_t i = 0; i < e->TotalVertex; ++i)
+        if (!e->Nodes[i]) return false;
+    return true;
+}
+
+int Restore_Elements(StateReader& in) {
+    const bool apply = in.Applying();
+    const bool material = If_Rep_Mat_When_Rest == 1;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        if (!apply && !Nodes_Linked(e))
+            return in.Refuse(tovrix::FormatC("element %d of the model has unlinked nodes", e->Id));
+        if (!in.Need(Element_Dump_Bytes(e), "the element block")) return -1;
+        in.Tensor6(e->Stress);
+        in.Tensor6(e->Strain);
+        in.Tensor6(e->PlasticStrain);
+        const int32_t state = in.I32();
+        const int32_t failIter = in.I32();
+        if (material) {
+            double m[Material_Count];
+            in.F64s(m, Material_Count);
+            if (apply) Set_Material(e, m);
+        } else {
+            in.Skip(Material_Count * 8);
+        }
+        in.Vec3(e->Centroid);
+        for (int32_t f = 0; f < e->TotalFace; ++f) in.Vec3(e->Faces[f].Centroid);
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+            ElemSubCell& cell = e->SubCells[s];
+            in.Tensor6(cell.Strain);
+            in.Tensor6(cell.Stress);
+            in.Tensor6(cell.ModelState);
+            in.Tensor6(cell.UserState);
+            if (!apply) continue;
+            if (e->ElemType > 4)
+                Renew_SubCell_Geometry_Tet(e, s);
+            else
+                Renew_SubCell_Geometry_Tri(e, s);
+        }
+        const int32_t model = in.I32();
+        if (!Is_Element_Model_Code(model))
+            return in.Refuse(tovrix::FormatC("element %d has the unknown model code %d", e->Id, model));
+        in.F64s(&e->ForceFactor, 1);
+        in.F64s(e->UserDefElemValue, 6);
+        in.F64s(e->ModelStateMean, 6);
+        if (apply) {
+            e->State = state;
+            e->FailIter = failIter;
+            Elem_Add_Mass_And_Gravity_To_Nodes(model, e);
+        }
+    }
+    if (apply && Large_Displace == 1) Renew_All_Element_Centroid_And_Faces();
+    return 0;
+}
+
+// After the particle block: element stresses from their sub-cells, the nodal averages and the
+// removal of failed elements.
+void Renew_After_Particles() {
+    Renew_Elem_Stress_From_SubCells();
+    if (Elem_Kill_Option > 0 && KillFailedElements) KillFailedElements();
+}
+
+}  // namespace
+
+uint64_t Node_Dump_Bytes(bool pore, bool heat) {
+    return Node_Base_Bytes + (pore ? Node_Pore_Bytes : 0) + (heat ? Node_Heat_Bytes : 0);
+}
+
+uint64_t Element_Dump_Bytes(const BlockElement* e) {
+    return Element_Base_Bytes + Face_Bytes * static_cast<uint64_t>(e->TotalFace) +
+           SubCell_Bytes * static_cast<uint64_t>(e->TotalSubCell);
+}
+
+KELMOR_MODULE(block_dump) {
+    modules.SetDumpBlock(kelmor::DumpSlot::Nodes, &Save_Nodes, &Restore_Nodes);
+    modules.SetDumpBlock(kelmor::DumpSlot::Elements, &Save_Elements, &Restore_Elements);
+    kelmor::Restore_After_Particles = &Renew_After_Particles;
+}

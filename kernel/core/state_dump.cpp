@@ -1,0 +1,425 @@
+#include "kernel/core/state_dump.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+namespace kelmor {
+
+void (*Restore_Clear_Monitor_Values)() = nullptr;
+void (*Restore_After_Particles)() = nullptr;
+
+namespace {
+
+constexpr std::size_t Buffer_Size = 1 << 16;
+
+template <class U>
+void Encode(U value, unsigned char* out) {
+    for (std::size_t i = 0; i < sizeof(U); ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+template <class U>
+U Decode(const unsigned char* in) {
+    U value = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(in[i]) << (8 * i);
+    return value;
+}
+
+}  // namespace
+
+// ---- writer ----------------------------------------------------------------------------------
+
+StateWriter::StateWriter(std::FILE* file) : file_(file) {
+    buffer_.reserve(Buffer_Size);
+}
+
+StateWriter::~StateWriter() {
+    Flush();
+}
+
+void StateWriter::Put(const unsigned char* bytes, std::size_t n) {
+    if (failed_) return;
+    if (buffer_.size() + n > Buffer_Size && !Flush()) return;
+    if (n > Buffer_Size) {
+        if (std::fwrite(bytes, 1, n, file_) != n) {
+            Fail("a write to the file failed");
+            return;
+        }
+    } else {
+        buffer_.insert(buffer_.end(), bytes, bytes + n);
+    }
+    written_ += n;
+}
+
+void StateWriter::I8(int8_t v) {
+    const unsigned char b = static_cast<unsigned char>(v);
+    Put(&b, 1);
+}
+
+void StateWriter::I32(int32_t v) {
+    unsigned char b[4];
+    Encode(static_cast<uint32_t>(v), b);
+    Put(b, 4);
+}
+
+void StateWriter::I64(int64_t v) {
+    unsigned char b[8];
+    Encode(static_cast<uint64_t>(v), b);
+    Put(b, 8);
+}
+
+void StateWriter::F64(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    unsigned char b[8];
+    Encode(bits, b);
+    Put(b, 8);
+}
+
+void StateWriter::F64s(const double* v, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) F64(v[i]);
+}
+
+void StateWriter::Bytes(const void* data, std::size_t n) {
+    Put(static_cast<const unsigned char*>(data), n);
+}
+
+int StateWriter::Fail(const std::string& reason) {
+    if (!failed_) {
+        failed_ = true;
+        reason_ = reason;
+    }
+    return -1;
+}
+
+bool StateWriter::Flush() {
+    if (failed_) return false;
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+        Fail("a write to the file failed");
+        return false;
+    }
+    buffer_.clear();
+    return true;
+}
+
+// ---- reader ----------------------------------------------------------------------------------
+
+StateReader::StateReader(std::FILE* file, uint64_t size) : file_(file), size_(size), buffer_(Buffer_Size) {}
+
+void StateReader::Begin(bool applying) {
+    applying_ = applying;
+    pos_ = 0;
+    bufPos_ = bufLen_ = 0;
+    failed_ = false;
+    reason_.clear();
+    if (std::fseek(file_, 0, SEEK_SET) != 0) Refuse("the file cannot be read");
+}
+
+bool StateReader::Take(unsigned char* out, std::size_t n) {
+    if (failed_) return false;
+    if (n > Remaining()) {
+        Refuse("the file ends early");
+        return false;
+    }
+    while (n > 0) {
+        if (bufPos_ == bufLen_) {
+            bufLen_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+            bufPos_ = 0;
+            if (bufLen_ == 0) {
+                Refuse("the file cannot be read");
+                return false;
+            }
+        }
+        const std::size_t k = std::min(n, bufLen_ - bufPos_);
+        if (out) {
+            std::memcpy(out, buffer_.data() + bufPos_, k);
+            out += k;
+        }
+        bufPos_ += k;
+        pos_ += k;
+        n -= k;
+    }
+    return true;
+}
+
+int8_t StateReader::I8() {
+    unsigned char b = 0;
+    return Take(&b, 1) ? static_cast<int8_t>(b) : 0;
+}
+
+int32_t StateReader::I32() {
+    unsigned char b[4];
+    return Take(b, 4) ? static_cast<int32_t>(Decode<uint32_t>(b)) : 0;
+}
+
+int64_t StateReader::I64() {
+    unsigned char b[8];
+    return Take(b, 8) ? static_cast<int64_t>(Decode<uint64_t>(b)) : 0;
+}
+
+double StateReader::F64() {
+    unsigned char b[8];
+    if (!Take(b, 8)) return 0.0;
+    const uint64_t bits = Decode<uint64_t>(b);
+    double v;
+    std::memcpy(&v, &bits, 8);
+    return v;
+}
+
+void StateReader::F64s(double* dst, std::size_t n) {
+    if (!applying_) {
+        Skip(8 * static_cast<uint64_t>(n));
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) dst[i] = F64();
+}
+
+void StateReader::Bytes(void* dst, std::size_t n) {
+    Take(applying_ ? static_cast<unsigned char*>(dst) : nullptr, n);
+}
+
+void StateReader::Skip(uint64_t n) {
+    if (n > Remaining()) {
+        Refuse("the file ends early");
+        return;
+    }
+    while (n > 0 && !failed_) {
+        const std::size_t k = static_cast<std::size_t>(std::min<uint64_t>(n, Buffer_Size));
+        Take(nullptr, k);
+        n -= k;
+    }
+}
+
+bool StateReader::Need(uint64_t n, const char* what) {
+    if (failed_) return false;
+    if (n <= Remaining()) return true;
+    Refuse(std::string("the file ends early in ") + what);
+    return false;
+}
+
+int StateReader::Refuse(const std::string& reason) {
+    if (!failed_) {
+        failed_ = true;
+        reason_ = reason;
+    }
+    return -1;
+}
+
+// ---- blocks of modules that are not built ---------------------------------------------------
+
+namespace {
+
+constexpr uint64_t Gas_Cell_Bytes = 15 * 8;
+
+bool Any_Active_Spring() {
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
+        if (s->Active == 1) return true;
+    return false;
+}
+
+// What a module with nothing to dump writes: nothing for the blocks that carry no counts (and
+// exist only while the module has records), a zero count for the others.
+int Save_Empty_Block(DumpSlot slot, StateWriter& out) {
+    switch (slot) {
+        case DumpSlot::Nodes:
+            return Node_List.first ? out.Fail("no module writes the nodes") : 0;
+        case DumpSlot::Elements:
+            return Elem_List.first ? out.Fail("no module writes the elements") : 0;
+        case DumpSlot::Springs:
+            return Any_Active_Spring() ? out.Fail("no module writes the contact springs") : 0;
+        case DumpSlot::BrokenFaces:
+        case DumpSlot::Particles:
+        case DumpSlot::Gas:
+            out.I32(0);
+            return 0;
+        case DumpSlot::Links:
+        case DumpSlot::TransferFaces:
+            out.I64(0);
+            return 0;
+        default:  // bars, rigid faces, fracture seepage: absent while the module has none
+            return 0;
+    }
+}
+
+int Restore_Empty_Block(DumpSlot slot, StateReader& in) {
+    switch (slot) {
+        case DumpSlot::Nodes:
+            return Node_List.first ? in.Refuse("no module reads the nodes") : 0;
+        case DumpSlot::Elements:
+            return Elem_List.first ? in.Refuse("no module reads the elements") : 0;
+        case DumpSlot::Springs:
+            return Any_Active_Spring() ? in.Refuse("no module reads the contact springs") : 0;
+        case DumpSlot::BrokenFaces: {
+            const int32_t n = in.I32();
+            if (n != 0)
+                return in.Refuse(tovrix::FormatC(
+                    "the file lists %d broken faces, which this model cannot break again", n));
+            return 0;
+        }
+        case DumpSlot::Particles: {
+            const int32_t n = in.I32();
+            if (n != 0)
+                return in.Refuse(
+                    tovrix::FormatC("the file holds %d particles, which this model cannot hold", n));
+            return 0;
+        }
+        case DumpSlot::Links:
+        case DumpSlot::TransferFaces: {
+            const int64_t n = in.I64();
+            if (n != 0)
+                return in.Refuse(tovrix::FormatC(
+                    "the file holds %lld %s, which this model cannot hold", static_cast<long long>(n),
+                    slot == DumpSlot::Links ? "link elements" : "transfer faces"));
+            return 0;
+        }
+        case DumpSlot::Gas: {
+            // A gas count that differs from the current grid (here: none) skips the cells.
+            const int32_t n = in.I32();
+            if (n < 0) return in.Refuse(tovrix::FormatC("the gas cell count %d is negative", n));
+            if (in.Remaining() != static_cast<uint64_t>(n) * Gas_Cell_Bytes)
+                return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
+            in.Skip(in.Remaining());
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void Save_Blocks(StateWriter& out) {
+    out.I64(Version);
+    out.I32(Iter_Now);
+    out.F64(Time_Now);
+    const ModuleRegistry& modules = Kernel_Modules();
+    for (std::size_t i = 0; i < Index(DumpSlot::Count) && !out.Failed(); ++i) {
+        const auto slot = static_cast<DumpSlot>(i);
+        const DumpEntry& entry = modules.DumpBlock(slot);
+        if (entry.save) {
+            if (entry.save(out) != 0) out.Fail("a block cannot be written");
+        } else {
+            Save_Empty_Block(slot, out);
+        }
+    }
+}
+
+// One pass over the whole file; in the apply pass it writes the clock and the blocks.
+void Read_Blocks(StateReader& in) {
+    const int64_t version = in.I64();
+    const int32_t iter = in.I32();
+    const double time = in.F64();
+    if (in.Failed()) return;
+    if (version != Version) {
+        in.Refuse(tovrix::FormatC("its version %lld is not %lld", static_cast<long long>(version),
+                                  static_cast<long long>(Version)));
+        return;
+    }
+    if (iter < 0) {
+        in.Refuse(tovrix::FormatC("its step %d is negative", iter));
+        return;
+    }
+    if (in.Applying()) {
+        Iter_Now = iter;
+        Time_Now = time;
+        if (Restore_Clear_Monitor_Values) Restore_Clear_Monitor_Values();
+    }
+    const ModuleRegistry& modules = Kernel_Modules();
+    for (std::size_t i = 0; i < Index(DumpSlot::Count) && !in.Failed(); ++i) {
+        const auto slot = static_cast<DumpSlot>(i);
+        const DumpEntry& entry = modules.DumpBlock(slot);
+        const int result = entry.restore ? entry.restore(in) : Restore_Empty_Block(slot, in);
+        if (result != 0) in.Refuse("a block does not fit");
+        if (slot == DumpSlot::Particles && in.Applying() && !in.Failed() && Restore_After_Particles)
+            Restore_After_Particles();
+    }
+    if (!in.Failed() && in.Remaining() != 0)
+        in.Refuse(tovrix::FormatC("%llu bytes follow its last block",
+                                  static_cast<unsigned long long>(in.Remaining())));
+}
+
+int Save_Failed(const std::string& path, const std::string& reason) {
+    Kernel_MessageBox(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
+                                      reason.c_str()));
+    return -1;
+}
+
+}  // namespace
+}  // namespace kelmor
+
+int save(const char* pathText) {
+    const std::string path = pathText ? pathText : "";
+    if (path.empty()) return kelmor::Save_Failed(path, "no file name");
+    // Written beside the target and renamed over it when complete.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return kelmor::Save_Failed(path, std::strerror(errno));
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        std::remove(temp.c_str());
+        return kelmor::Save_Failed(path, "the file cannot be opened");
+    }
+    std::string reason;
+    {
+        kelmor::StateWriter out(file);
+        kelmor::Save_Blocks(out);
+        out.Flush();
+        if (out.Failed()) reason = out.Reason();
+    }
+    if (std::fclose(file) != 0 && reason.empty()) reason = "the file cannot be closed";
+    if (reason.empty() && std::rename(temp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
+    if (!reason.empty()) {
+        std::remove(temp.c_str());
+        return kelmor::Save_Failed(path, reason);
+    }
+    return 0;
+}
+
+int restore(const char* pathText) {
+    const std::string path = pathText ? pathText : "";
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    struct stat info {};
+    if (file && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!file) {
+        Kernel_MessageBox(tovrix::FormatC("错误!!!!!  %s文件不存在，请检查！\n", path.c_str()));
+        return -1;
+    }
+    Message_Buffer += tovrix::FormatC("成功打开save文件  %s\n", path.c_str());
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+
+    kelmor::StateReader in(file, static_cast<uint64_t>(info.st_size));
+    in.Begin(false);
+    kelmor::Read_Blocks(in);
+    if (in.Failed()) {
+        std::fclose(file);
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The state file %s does not fit the current model: %s. Nothing was restored.\n",
+            path.c_str(), in.Reason().c_str()));
+        return -1;
+    }
+    in.Begin(true);
+    kelmor::Read_Blocks(in);
+    std::fclose(file);
+    if (in.Failed()) {
+        Kernel_MessageBox(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",
+                                          path.c_str(), in.Reason().c_str()));
+        return -1;
+    }
+    return 0;
+}

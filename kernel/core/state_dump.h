@@ -1,0 +1,122 @@
+// The state dump: a binary file with the evolving state of a model at one moment (clock,
+// node, element and spring state, and the blocks of the other modules), read back into a model
+// built the same way. The file is the concatenation of little-endian fields with no framing;
+// each module writes and reads its own blocks (kelmor::DumpSlot, in file order), through the
+// streams below.
+//
+// Restore reads the file twice. The check pass runs every block's reader with a StateReader
+// that checks and discards: each block tests its counts, lengths and ids against the file and
+// the current model and must change nothing. Only when the whole file fits, ending exactly at
+// its last block, does the apply pass read it again into the model. A block reader therefore
+// writes to the model only when Applying() is true; the Read calls with a destination leave
+// the destination alone in the check pass.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kelmor {
+
+// Buffered little-endian field writer. A failed write is remembered; later writes are dropped.
+class StateWriter {
+public:
+    explicit StateWriter(std::FILE* file);
+    StateWriter(const StateWriter&) = delete;
+    StateWriter& operator=(const StateWriter&) = delete;
+    ~StateWriter();
+
+    void I8(int8_t v);
+    void I32(int32_t v);
+    void I64(int64_t v);
+    void F64(double v);
+    void F64s(const double* v, std::size_t n);
+    void Vec3(const double* v) { F64s(v, 3); }
+    void Tensor6(const double* v) { F64s(v, 6); }
+    void Bytes(const void* data, std::size_t n);
+
+    // A block that cannot be written: the save fails with this reason. Returns -1.
+    int Fail(const std::string& reason);
+    // Writes what is buffered; false when any write failed.
+    bool Flush();
+    bool Failed() const { return failed_; }
+    const std::string& Reason() const { return reason_; }
+    uint64_t Written() const { return written_; }
+
+private:
+    void Put(const unsigned char* bytes, std::size_t n);
+    std::FILE* file_;
+    std::vector<unsigned char> buffer_;
+    uint64_t written_ = 0;
+    bool failed_ = false;
+    std::string reason_;
+};
+
+// Buffered little-endian field reader over a file of known length, in the check or the apply
+// pass. A read past the end, or a refusal by a block, fails the reader: later reads give zeros
+// and the restore is refused with the first reason.
+class StateReader {
+public:
+    StateReader(std::FILE* file, uint64_t size);
+    StateReader(const StateReader&) = delete;
+    StateReader& operator=(const StateReader&) = delete;
+
+    // Back to the start of the file for a pass.
+    void Begin(bool applying);
+    bool Applying() const { return applying_; }
+
+    int8_t I8();
+    int32_t I32();
+    int64_t I64();
+    double F64();
+    // Reads n doubles into dst in the apply pass; in the check pass dst is left alone.
+    void F64s(double* dst, std::size_t n);
+    void Vec3(double* dst) { F64s(dst, 3); }
+    void Tensor6(double* dst) { F64s(dst, 6); }
+    // Reads n bytes into dst in the apply pass; in the check pass dst is left alone.
+    void Bytes(void* dst, std::size_t n);
+    void Skip(uint64_t n);
+
+    uint64_t Remaining() const { return size_ - pos_; }
+    // True when n more bytes are in the file; otherwise fails the reader ("ends early").
+    bool Need(uint64_t n, const char* what);
+    // Fails the reader with a reason (the first one is kept). Returns -1.
+    int Refuse(const std::string& reason);
+    bool Failed() const { return failed_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    bool Take(unsigned char* out, std::size_t n);  // n bytes, or false at the end of the file
+    std::FILE* file_;
+    uint64_t size_;
+    uint64_t pos_ = 0;
+    std::vector<unsigned char> buffer_;
+    std::size_t bufPos_ = 0;
+    std::size_t bufLen_ = 0;
+    bool applying_ = false;
+    bool failed_ = false;
+    std::string reason_;
+};
+
+// Steps of restore owned by other modules, run in the apply pass only; null until set.
+// Clears the value history of every monitor (before the blocks).
+extern void (*Restore_Clear_Monitor_Values)();
+// After the particle block: element stresses from their sub-cells and the nodal averages,
+// then the removal of failed elements.
+extern void (*Restore_After_Particles)();
+
+}  // namespace kelmor
+
+extern "C" {
+
+// Writes the dump of the current state to path (through a temporary file in the same folder
+// that replaces path only when complete). 0, or -1 with a message box when the file cannot be
+// written; a failed save leaves any earlier file at path as it was.
+int save(const char* path);
+
+// Reads a dump into the current model. 0 read; -1 when the file cannot be opened or does not
+// fit the current model (message box; the model is left as it was).
+int restore(const char* path);
+
+}  // extern "C"

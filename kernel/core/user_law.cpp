@@ -1,0 +1,258 @@
+#include "kernel/core/user_law.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+std::vector<double> User_Values;
+
+namespace {
+
+// The holder: null handle and slots while no library is loaded, all seven set while one is.
+struct UserLawLibrary {
+    void* handle = nullptr;
+    UserDefFunction_Execute_Fn execute = nullptr;
+    UserDefAdvFunction_Execute_Fn advExecute = nullptr;
+    UserDefKernalFunction_Fn kernel = nullptr;
+    UserDef_ElemConstitutiveLaw_Fn elemLaw = nullptr;
+    UserDef_InterfaceConstitutiveLaw_Fn interfaceLaw = nullptr;
+    UserDef_ParticleConstitutiveLaw_Fn particleLaw = nullptr;
+    UserDef_MPMConstitutiveLaw_Fn mpmLaw = nullptr;
+};
+
+UserLawLibrary Library;
+
+template <class Fn>
+Fn Bind_Entry(void* handle, const char* name) {
+    return reinterpret_cast<Fn>(dlsym(handle, name));
+}
+
+// Releases the library if one is loaded and clears the holder; false when the release failed.
+bool Release_Library(std::string* error) {
+    bool released = true;
+    if (Library.handle && dlclose(Library.handle) != 0) {
+        released = false;
+        if (error) {
+            const char* why = dlerror();
+            *error = why ? why : "";
+        }
+    }
+    Library = UserLawLibrary{};
+    return released;
+}
+
+void Append_And_Flush(const std::string& text) {
+    Message_Buffer += text;
+    Flush_Message_To_Host();
+}
+
+bool Is_Default_Library_Name(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "custommodel" || lower == "custommodel.dll";
+}
+
+UdfDoubleList User_Value_List() {
+    return {User_Values.data(), static_cast<int32_t>(User_Values.size())};
+}
+
+bool User_Kernel_Enabled() {
+    return If_Allow_UDF_Kernel == 1;
+}
+
+}  // namespace
+
+int UserDefFunctionLoad(const char* pathText) {
+    const std::string path = pathText ? pathText : "";
+    if (Library.handle) {
+        Append_And_Flush("************动态链接库   " + path + "   早已加载成功!************\n");
+        return 0;
+    }
+    // An explicit path only: a bare file name means the file in the current folder, never a
+    // library found on the loader's search path.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    void* handle = path.empty() ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        Kernel_MessageBox("动态链接库   " + path + "   加载失败!");
+        return -1;
+    }
+    Library.handle = handle;
+    Library.execute = Bind_Entry<UserDefFunction_Execute_Fn>(handle, "UserDefFunction_Execute");
+    Library.advExecute = Bind_Entry<UserDefAdvFunction_Execute_Fn>(handle, "UserDefAdvFunction_Execute");
+    Library.kernel = Bind_Entry<UserDefKernalFunction_Fn>(handle, "UserDefKernalFunction");
+    Library.elemLaw = Bind_Entry<UserDef_ElemConstitutiveLaw_Fn>(handle, "UserDef_ElemConstitutiveLaw");
+    Library.interfaceLaw =
+        Bind_Entry<UserDef_InterfaceConstitutiveLaw_Fn>(handle, "UserDef_InterfaceConstitutiveLaw");
+    Library.particleLaw =
+        Bind_Entry<UserDef_ParticleConstitutiveLaw_Fn>(handle, "UserDef_ParticleConstitutiveLaw");
+    Library.mpmLaw = Bind_Entry<UserDef_MPMConstitutiveLaw_Fn>(handle, "UserDef_MPMConstitutiveLaw");
+
+    const struct {
+        bool present;
+        const char* shownName;
+    } checks[] = {
+        {Library.execute != nullptr, "UserDefFunction_Execute"},
+        {Library.kernel != nullptr, "UserDefKernalFunction"},
+        {Library.elemLaw != nullptr, "UserDef_ElemConstitutiveLaw"},
+        {Library.interfaceLaw != nullptr, "UserDef_InterfaceConstitutiveLaw"},
+        {Library.particleLaw != nullptr, "UserDef_ParticleConstitutiveLaw"},
+        {Library.mpmLaw != nullptr, "UserDef_MPMConstitutiveLaw"},
+        {Library.advExecute != nullptr, "UserDefAdvFunction_Execute_API"},
+    };
+    for (const auto& check : checks) {
+        if (check.present) continue;
+        Kernel_MessageBox(std::string("动态链接库中") + check.shownName +
+                          "的参数与核心模块中的参数不匹配，动态链接库加载失败");
+        Release_Library(nullptr);
+        return -1;
+    }
+    Append_And_Flush("************动态链接库   " + path + "   加载成功!************\n");
+    return 0;
+}
+
+int UserDefFunctionFree(const char* nameText) {
+    const std::string name = nameText ? nameText : "";
+    if (!Is_Default_Library_Name(name)) {
+        Kernel_MessageBox("暂不包含   " + name + "   这样的动态链接库!");
+        return 0;
+    }
+    if (Library.handle) {
+        Release_Library(nullptr);
+        Append_And_Flush("************动态链接库   " + name + "   卸载成功!************\n");
+    } else {
+        Append_And_Flush("************动态链接库   " + name + "   早已卸载!************\n");
+    }
+    return 0;
+}
+
+int SetUserDefValue(const double* values, int32_t count) {
+    if (count <= 0 || !values) {
+        User_Values.clear();
+        return 0;
+    }
+    User_Values.assign(values, values + count);
+    return 0;
+}
+
+int UserDefFunction_Execute(const std::string& command) {
+    if (!Library.handle) {
+        Kernel_MessageBox("CustomModel.dll未成功加载，请检查!");
+        Stop_Cal = 1;
+        return -1;
+    }
+    const std::string copy = command;
+    if (Library.execute(copy.c_str()) == -1) {
+        Kernel_MessageBox("Fail occurs when executing custom general function!!");
+        return -1;
+    }
+    return 0;
+}
+
+int UserDefFunction_Execute_Advanced(const std::string& command, const std::vector<double>& parameters,
+                                     double* result) {
+    if (!Library.handle) {
+        Kernel_MessageBox("CustomModel.dll未成功加载，请检查!");
+        Stop_Cal = 1;
+        return -1;
+    }
+    const std::string copy = command;
+    const std::vector<double> list = parameters;
+    const UdfDoubleList view{list.data(), static_cast<int32_t>(list.size())};
+    if (Library.advExecute(copy.c_str(), &view, result) == -1) {
+        Kernel_MessageBox("Fail occurs when executing custom general function!!");
+        return -1;
+    }
+    return 0;
+}
+
+void UserDef_Kernel_Step() {
+    if (!Library.handle) {
+        Kernel_MessageBox(UserLaw_Not_Loaded_Text);
+        Stop_Cal = 1;
+        return;
+    }
+    if (Library.kernel(&Iter_Now, &Time_Now) == -1) {
+        Kernel_MessageBox("Fail occurs when executing custom kernal function!!");
+        Stop_Cal = 1;
+    }
+}
+
+void UserLawLibrary_Release() {
+    std::string error;
+    if (!Release_Library(&error))
+        Kernel_MessageBox(tovrix::FormatC("Failed to release the user-defined library: %s", error.c_str()));
+    std::vector<double>().swap(User_Values);
+}
+
+void UserLawLibrary_Clear() {
+    Release_Library(nullptr);
+}
+
+bool UserLaw_Loaded() {
+    return Library.handle != nullptr;
+}
+
+bool UserLaw_Elem_Call(int32_t elemId, double volume, const double dispGrad[9], const double strainInc[6],
+                       const double plasticStrain[6], const double* timeStep, const int32_t* group,
+                       double strain[6], double stress[6], double plasticStrainInc[6], int32_t* status,
+                       double userState[6]) {
+    if (!Library.handle) return false;
+    for (int i = 0; i < 6; ++i) plasticStrainInc[i] = 0.0;
+    *status = 0;
+    const UdfDoubleList values = User_Value_List();
+    Library.elemLaw(elemId, &values, volume, dispGrad, strainInc, plasticStrain, timeStep, group, strain,
+                    stress, plasticStrainInc, status, userState);
+    return true;
+}
+
+bool UserLaw_Interface_Call(int32_t springId, const double dispInc[3], double dispAcc[3],
+                            const bool* failedBefore, const double* halfArea, const double* timeStep,
+                            double force[3], int32_t* failType, bool* strengthLoss, double userState[6]) {
+    if (!Library.handle) return false;
+    *strengthLoss = false;
+    const UdfDoubleList values = User_Value_List();
+    Library.interfaceLaw(springId, &values, dispInc, dispAcc, failedBefore, halfArea, timeStep, force,
+                         failType, strengthLoss, userState);
+    return true;
+}
+
+bool UserLaw_Particle_Call(int32_t particleNo, int32_t contactNo, const int32_t* particleType,
+                           const double centroid[3], const double neighbourCentroid[3], const double* radius,
+                           const double* neighbourRadius, const double dispInc[3], const double dispAcc[3],
+                           const int32_t* initialFailure, const double* timeStep, double force[3],
+                           int32_t* failType, double userState[6]) {
+    if (!Library.handle) return false;
+    const UdfDoubleList values = User_Value_List();
+    Library.particleLaw(particleNo, contactNo, &values, particleType, centroid, neighbourCentroid, radius,
+                        neighbourRadius, dispInc, dispAcc, initialFailure, timeStep, force, failType,
+                        userState);
+    return true;
+}
+
+bool UserLaw_MPM_Call(double timeStep, const std::vector<int32_t>& indices, double* array1, double* array2,
+                      double* array3, double* array4, double* array5, double damage[3]) {
+    if (!Library.handle) return false;
+    const UdfDoubleList values = User_Value_List();
+    const UdfIntList list{indices.data(), static_cast<int32_t>(indices.size())};
+    Library.mpmLaw(timeStep, &list, &values, array1, array2, array3, array4, array5, damage);
+    return true;
+}
+
+void Print_User_Values() {
+    Message_Buffer += "The user defined values are shown in below.\n";
+    for (std::size_t i = 0; i < User_Values.size(); ++i)
+        Message_Buffer += tovrix::FormatC("ID:%d   Value: %e\n", static_cast<int>(i + 1), User_Values[i]);
+    Flush_Message_To_Host();
+}
+
+KELMOR_MODULE(user_law) {
+    modules.AddLoadReset("user law", &UserLawLibrary_Release);
+    modules.SetClearStep(kelmor::ClearSlot::UserLawLibrary, &UserLawLibrary_Clear);
+    modules.SetCycleStep(kelmor::CycleSlot::UserKernel, &UserDef_Kernel_Step, &User_Kernel_Enabled);
+}

@@ -1,0 +1,390 @@
+#include "kernel/core/state_dump.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel_fixture.h"
+#include "physics/block_mesh.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<char>;
+
+Bytes Read_File(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write_File(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
+// Sizes from the dump layout: int8 1, int32 4, int64 8, double 8, vec3 24, tensor6 48.
+constexpr uint64_t Header_Size = 8 + 4 + 8;
+constexpr uint64_t Node_Size =
+    6 * 24 + 8 + 8 + 24 + 24;  // Coord0 .. UnbalancedForce, PoreP, Temp0, DeltDisp, NodeVec5
+constexpr uint64_t Node_Pore_Size = 8 + 24 + 2 * 8 + 8 + 8 + 3 * 8 + 8 + 8;
+constexpr uint64_t Node_Heat_Size = 8 + 24;
+uint64_t Element_Size(const BlockElement* e) {
+    return 3 * 48 + 4 + 4 + 20 * 8 + 24 + 24 * uint64_t(e->TotalFace) + 4 * 48 * uint64_t(e->TotalSubCell) +
+           4 + 8 + 6 * 8 + 6 * 8;
+}
+// Broken faces, particles, links, transfer faces and gas of a model that has none of them.
+constexpr uint64_t Empty_Tail_Size = 4 + 4 + 8 + 8 + 4;
+
+class StateDump : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        testing::internal::CaptureStdout();
+        Bind();
+        testing::internal::GetCapturedStdout();
+        host.ClearRecords();
+        dir = fs::temp_directory_path() / ("tovrix_state_dump_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        Time_Step = 1e-4;
+        If_Virtural_Mass = 0;
+    }
+    void TearDown() override {
+        mesh.reset();
+        fs::remove_all(dir);
+        FreshKernel::TearDown();
+    }
+
+    // An elastic box of hexahedra on a fixed base under gravity.
+    void Make_Box(int nx, int ny, int nz) {
+        mesh.reset();
+        mesh = physmesh::Box(nx, ny, nz, 1.0);
+        testmesh::MeshBuilder::Elastic(1e8, 0.25, 2000.0);
+        for (BlockNode* n : Node_Vector) {
+            if (n->Coord0[2] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
+            n->GravityForce[2] = -9.81 * n->Mass;
+            n->LocalDamp = 0.8;
+        }
+    }
+
+    // Every dumped field set from a seed; element tensors are their sub-cells' means, as the
+    // restore renews them.
+    void Fill(double seed) {
+        double v = seed;
+        auto next = [&v] { return v = std::fmod(v * 1.618033988749895 + 0.1234567, 1000.0) - 500.0; };
+        auto fill = [&](double* p, int n) {
+            for (int i = 0; i < n; ++i) p[i] = next();
+        };
+        Iter_Now = static_cast<int32_t>(seed) + 7;
+        Time_Now = next();
+        for (BlockNode* n = Node_List.first; n; n = n->Next) {
+            for (double* p : {n->Coord0, n->Coord, n->Displace, n->Velocity, n->InternalForceShow,
+                              n->UnbalancedForce, n->DeltDisp, n->NodeVec5})
+                fill(p, 3);
+            n->PoreP = next();
+            n->Temp0 = next();
+            if (n->PoreData) {
+                NodePoreData& p = *n->PoreData;
+                for (double* f :
+                     {&p.Sat, &p.FXVel, &p.FYVel, &p.FZVel, &p.SeepWork2[0], &p.SeepWork2[1], &p.Discharge,
+                      &p.FDensity, &p.KCoeff1, &p.KCoeff2, &p.KCoeff3, &p.Porosity, &p.SatDurTime})
+                    *f = next();
+            }
+            if (n->HeatData) {
+                for (double* f :
+                     {&n->HeatData->Temp, &n->HeatData->HXVel, &n->HeatData->HYVel, &n->HeatData->HZVel})
+                    *f = next();
+            }
+        }
+        for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+            for (int i = 0; i < 6; ++i) e->Stress[i] = e->Strain[i] = 0.0;
+            for (int s = 0; s < e->TotalSubCell; ++s) {
+                ElemSubCell& c = e->SubCells[s];
+                for (double* p : {c.Strain, c.Stress, c.ModelState, c.UserState}) fill(p, 6);
+                for (int i = 0; i < 6; ++i) {
+                    e->Strain[i] += c.Strain[i];
+                    e->Stress[i] += c.Stress[i];
+                }
+            }
+            for (int i = 0; i < 6; ++i) {
+                e->Strain[i] /= e->TotalSubCell;
+                e->Stress[i] /= e->TotalSubCell;
+            }
+            fill(e->PlasticStrain, 6);
+            e->State = static_cast<int32_t>(seed) % 9;
+            e->FailIter = static_cast<int32_t>(seed) * 3;
+            for (double* f :
+                 {&e->Young,         &e->Poisson,        &e->Density,        &e->Cohesion,  &e->FrictionAngle,
+                  &e->DilationAngle, &e->Tension,        &e->Bulk,           &e->Shear,     &e->Tension0,
+                  &e->Cohesion0,     &e->FrictionAngle0, &e->DilationAngle0, &e->Bulk0,     &e->Shear0,
+                  &e->RayleighDampK, &e->RayleighDampM,  &e->KCoeff[0],      &e->KCoeff[1], &e->KCoeff[2],
+                  &e->ForceFactor})
+                *f = next();
+            fill(e->Centroid, 3);
+            for (int f = 0; f < e->TotalFace; ++f) fill(e->Faces[f].Centroid, 3);
+            fill(e->UserDefElemValue, 6);
+            fill(e->ModelStateMean, 6);
+        }
+    }
+
+    Bytes Dump(const char* name = "now.sav") {
+        EXPECT_EQ(save((dir / name).c_str()), 0);
+        return Read_File(dir / name);
+    }
+    int Restore(const fs::path& path) {
+        testing::internal::CaptureStdout();
+        const int r = restore(path.c_str());
+        testing::internal::GetCapturedStdout();
+        return r;
+    }
+    void Cycles(int n) {
+        for (int i = 0; i < n; ++i) physmesh::Cycle();
+    }
+
+    fs::path dir;
+    std::unique_ptr<testmesh::MeshBuilder> mesh;
+};
+
+TEST_F(StateDump, HexMeshWithoutSpringsHasTheSizeOfItsLayout) {
+    struct Case {
+        uint8_t pore, heat;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+        Make_Box(3, 2, 2);
+        Config_PoreSeepage = c.pore;
+        Config_Heat = c.heat;
+        uint64_t expected = Header_Size + Empty_Tail_Size;
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            expected += Node_Size + (c.pore ? Node_Pore_Size : 0) + (c.heat ? Node_Heat_Size : 0);
+        for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+            ASSERT_EQ(e->TotalFace, 6);
+            expected += Element_Size(e);
+        }
+        const Bytes file = Dump();
+        EXPECT_EQ(file.size(), expected) << int(c.pore) << int(c.heat);
+
+        // Header and tail fields, little-endian.
+        ASSERT_GE(file.size(), Header_Size + Empty_Tail_Size);
+        int64_t version = 0;
+        for (int i = 0; i < 8; ++i) version |= int64_t(uint8_t(file[i])) << (8 * i);
+        EXPECT_EQ(version, 2019040300001LL);
+        EXPECT_TRUE(std::all_of(file.end() - Empty_Tail_Size, file.end(), [](char b) { return b == 0; }));
+    }
+}
+
+TEST_F(StateDump, RoundTripRestoresEveryDumpedField) {
+    for (uint8_t config : {0, 1}) {
+        Make_Box(2, 1, 1);
+        Config_PoreSeepage = Config_Heat = config;
+        if (config)
+            for (BlockNode* n = Node_List.first; n; n = n->Next) {
+                n->PoreData = new NodePoreData;
+                n->HeatData = new NodeHeatData;
+            }
+        Fill(3.0);
+        const Bytes saved = Dump("first.sav");
+        Fill(11.0);
+        ASSERT_NE(Dump("second.sav"), saved);
+        host.ClearRecords();
+        ASSERT_EQ(Restore(dir / "first.sav"), 0);
+        EXPECT_TRUE(host.Messages().empty());
+        const Bytes again = Dump("again.sav");
+        ASSERT_EQ(again.size(), saved.size());
+        const auto diff = std::mismatch(again.begin(), again.end(), saved.begin());
+        EXPECT_EQ(diff.first - again.begin(), static_cast<std::ptrdiff_t>(again.size()))
+            << "first difference, config " << int(config);
+        EXPECT_EQ(Iter_Now, 10);
+    }
+}
+
+TEST_F(StateDump, RestoreReportsTheOpenedFile) {
+    Make_Box(1, 1, 1);
+    Dump();
+    host.ClearRecords();
+    ASSERT_EQ(Restore(dir / "now.sav"), 0);
+    EXPECT_EQ(host.Output(), "成功打开save文件  " + (dir / "now.sav").string() + "\n\r\n");
+}
+
+TEST_F(StateDump, MaterialIsKeptUnlessReplacementIsOn) {
+    Make_Box(1, 1, 1);
+    BlockElement* e = Elem_List.first;
+    e->Cohesion = 1e6;
+    e->Stress[0] = 0;
+    Cycles(5);
+    Dump();
+    const double savedVelocity = Node_List.last->Velocity[2];
+    e->Cohesion = 2e6;
+    Cycles(5);
+    If_Rep_Mat_When_Rest = 0;
+    ASSERT_EQ(Restore(dir / "now.sav"), 0);
+    EXPECT_EQ(e->Cohesion, 2e6);
+    EXPECT_EQ(Node_List.last->Velocity[2], savedVelocity);
+    If_Rep_Mat_When_Rest = 1;
+    ASSERT_EQ(Restore(dir / "now.sav"), 0);
+    EXPECT_EQ(e->Cohesion, 1e6);
+}
+
+TEST_F(StateDump, SavedModelCodeMovesTheNodeShares) {
+    Make_Box(2, 1, 1);
+    BlockElement* e = Elem_List.first;
+    BlockNode* n = e->Nodes[0];
+    const double volume = n->NodeVolume;
+    Elem_Add_Mass_And_Gravity_To_Nodes(0, e);
+    Dump();
+    Elem_Add_Mass_And_Gravity_To_Nodes(1, e);
+    ASSERT_DOUBLE_EQ(n->NodeVolume, volume);
+    ASSERT_EQ(Restore(dir / "now.sav"), 0);
+    EXPECT_EQ(e->Model, 0);
+    EXPECT_DOUBLE_EQ(n->NodeVolume, volume - e->NodeWeight[0]);
+}
+
+// Save, run on, restore and run the same cycles again: the same state to the last bit on one
+// thread, in small and in large displacement.
+TEST_F(StateDump, CyclesAfterRestoreRepeatTheCyclesAfterSave) {
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    for (uint8_t large : {0, 1}) {
+        Make_Box(2, 2, 3);
+        Large_Displace = large;
+        Iter_Now = 0;
+        Time_Now = 0;
+        Cycles(40);
+        Dump("at40.sav");
+        Cycles(60);
+        const Bytes straight = Dump("straight.sav");
+        std::vector<double> straightAccel;
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            straightAccel.insert(straightAccel.end(), n->Acceleration, n->Acceleration + 3);
+        ASSERT_EQ(Restore(dir / "at40.sav"), 0);
+        EXPECT_EQ(Iter_Now, 40);
+        Cycles(60);
+        EXPECT_TRUE(Dump("again.sav") == straight) << "large displacement " << int(large);
+        std::vector<double> accel;
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            accel.insert(accel.end(), n->Acceleration, n->Acceleration + 3);
+        EXPECT_EQ(accel, straightAccel);
+        EXPECT_GT(std::fabs(Node_List.last->Displace[2]), 0.0);
+    }
+    omp_set_num_threads(threads);
+}
+
+TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
+    Make_Box(2, 1, 1);
+    Cycles(10);
+    const Bytes good = Dump("good.sav");
+    const BlockElement* first = Elem_List.first;
+    const uint64_t nodes = Total_Node_Num;
+    const uint64_t elemStart = Header_Size + nodes * Node_Size;
+    const uint64_t modelOffset = elemStart + Element_Size(first) - 4 - 8 - 48 - 48;
+    const uint64_t tail = good.size() - Empty_Tail_Size;
+
+    auto with_i32 = [&](uint64_t at, int32_t v) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i) b.at(at + i) = char(uint32_t(v) >> (8 * i));
+        return b;
+    };
+    auto with_i64 = [&](uint64_t at, int64_t v) {
+        Bytes b = good;
+        for (int i = 0; i < 8; ++i) b.at(at + i) = char(uint64_t(v) >> (8 * i));
+        return b;
+    };
+    auto truncated = [&](uint64_t n) { return Bytes(good.begin(), good.begin() + n); };
+    Bytes longer = good;
+    longer.push_back(0);
+    Bytes gasCells = with_i32(good.size() - 4, 2);
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"header only in part", truncated(10)},
+        {"ends in the nodes", truncated(Header_Size + Node_Size / 2)},
+        {"ends in the elements", truncated(elemStart + 100)},
+        {"ends before the tail", truncated(tail)},
+        {"one byte short", truncated(good.size() - 1)},
+        {"one byte more", longer},
+        {"other version", with_i64(0, 2019040300002LL)},
+        {"negative step", with_i32(8, -5)},
+        {"unknown element model", with_i32(modelOffset, 77)},
+        {"broken faces listed", with_i32(tail, 3)},
+        {"negative broken faces", with_i32(tail, -1)},
+        {"particles", with_i32(tail + 4, 1)},
+        {"huge particle count", with_i32(tail + 4, 0x7fffffff)},
+        {"links", with_i64(tail + 8, 1)},
+        {"transfer faces", with_i64(tail + 16, -4)},
+        {"gas cells without their bytes", gasCells},
+    };
+    // Corrupt dumps are read into a model that has moved on since.
+    Cycles(3);
+    const Bytes before = Dump("before.sav");
+    const int32_t iter = Iter_Now;
+    for (const auto& c : cases) {
+        Write_File(dir / "bad.sav", c.bytes);
+        host.ClearRecords();
+        EXPECT_EQ(Restore(dir / "bad.sav"), -1) << c.name;
+        const auto messages = host.Messages();
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_NE(messages[0].text.find("does not fit the current model"), std::string::npos)
+            << messages[0].text;
+        EXPECT_EQ(Iter_Now, iter) << c.name;
+        EXPECT_TRUE(Dump("after.sav") == before) << c.name;
+    }
+
+    // Gas cells of another grid are skipped when their bytes are there.
+    Bytes gas = with_i32(good.size() - 4, 1);
+    gas.resize(gas.size() + 15 * 8, 0);
+    Write_File(dir / "gas.sav", gas);
+    EXPECT_EQ(Restore(dir / "gas.sav"), 0);
+    EXPECT_TRUE(Dump("after.sav") == good);
+}
+
+TEST_F(StateDump, MissingFileIsReported) {
+    Make_Box(1, 1, 1);
+    for (const fs::path& path : {dir / "none.sav", dir}) {
+        host.ClearRecords();
+        EXPECT_EQ(Restore(path), -1);
+        ASSERT_EQ(host.Messages().size(), 1u);
+        EXPECT_EQ(host.Messages()[0].text, "错误!!!!!  " + path.string() + "文件不存在，请检查！\n");
+    }
+}
+
+TEST_F(StateDump, FailedSaveIsReportedAndKeepsTheEarlierFile) {
+    Make_Box(2, 2, 2);
+    const Bytes earlier = Dump("kept.sav");
+    Cycles(2);
+
+    host.ClearRecords();
+    EXPECT_EQ(save((dir / "no" / "such" / "folder.sav").c_str()), -1);
+    EXPECT_EQ(host.Messages().size(), 1u);
+
+    // A write that fails part-way: the file size limit stops the dump after 1000 bytes.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    host.ClearRecords();
+    const int result = save((dir / "kept.sav").c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, -1);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].text.find("could not be written"), std::string::npos);
+    EXPECT_EQ(Read_File(dir / "kept.sav"), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+              1);  // no partial file left
+}
+
+}  // namespace
