@@ -10,6 +10,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/element_selection.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ void Add_Node_Shares(BlockElement* e, double density, double stiffness, double s
 
 void Add_Node_Stiffness(BlockElement* e, double stiffness, double sign) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->VMass += sign * (stiffness * e->NodeWeight[i]);
-}
-
-inline bool In_Box(const double* c, double x0, double x1, double y0, double y1, double z0, double z1) {
-    return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1;
 }
 
 // Visits the live elements with a model in list order and writes mat where sel accepts.
@@ -121,8 +118,9 @@ void prop_2(double density, double young, double poisson, double cohesion, doubl
 
 void prop_3(double density, double young, double poisson, double cohesion, double tension, double friction,
             double dilation, double x0, double x1, double y0, double y1, double z0, double z1) {
-    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
-                   [=](const BlockElement* e) { return In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
+    Write_Selected(
+        {density, young, poisson, cohesion, tension, friction, dilation},
+        [=](const BlockElement* e) { return Is_Point_In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
 }
 
 void prop_4(double density, double young, double poisson, double cohesion, double tension, double friction,
@@ -138,12 +136,13 @@ void prop_4(double density, double young, double poisson, double cohesion, doubl
 void prop_5(double density, double young, double poisson, double cohesion, double tension, double friction,
             double dilation, const double xRange[2], const double yRange[2], const double zRange[2],
             double groupLow, double groupHigh) {
-    Write_Selected(
-        {density, young, poisson, cohesion, tension, friction, dilation}, [=](const BlockElement* e) {
-            const double group = e->Group;
-            return In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]) &&
-                   groupLow <= group && group <= groupHigh;
-        });
+    Write_Selected({density, young, poisson, cohesion, tension, friction, dilation},
+                   [=](const BlockElement* e) {
+                       const double group = e->Group;
+                       return Is_Point_In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1],
+                                              zRange[0], zRange[1]) &&
+                              groupLow <= group && group <= groupHigh;
+                   });
 }
 
 int prop_6(double density, double young, double poisson, double cohesion, double tension, double friction,

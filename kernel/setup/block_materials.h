@@ -87,4 +87,23 @@ void Prop_K_G(double bulk, double shear, int32_t group);
 // or -1 after a message, with no element changed, when a file is missing or malformed.
 int prop_byStratum(const char* path, int32_t groupLow, int32_t groupHigh, int32_t nDiv);
 
+// Random strengths on the live elements of a group, or with Centroid in the box, whatever
+// their model. The kernel generator is seeded from the clock in seconds at each call, so two
+// calls within one second draw the same sequence.
+//
+// Uniform factor: the property ("cohesion", "tension", "friction" or "dilation") becomes f
+// times its present value, current and intact, with f between rangeLow and 1 with probability
+// 1 / (1 + rangeLow rangeUp) and between 1 and rangeUp otherwise. Node sums do not change.
+void random_prop_1(const char* property, double rangeLow, double rangeUp, int32_t group);
+void random_prop_2(const char* property, double rangeLow, double rangeUp, double x0, double x1, double y0,
+                   double y1, double z0, double z1);
+// Distribution draw: the property ("density", "young", "poisson" or one of the four above) is
+// set to a value of the named distribution in (0, 1e40]. A density draw moves node masses and
+// weights, a Young or Poisson draw the stiffness sums. Another property name, or a refused
+// distribution, sets Stop_Cal with a message and ends the call.
+void random_prop_super_1(const char* property, const char* distribution, double param1, double param2,
+                         int32_t group);
+void random_prop_super_2(const char* property, const char* distribution, double param1, double param2,
+                         const double xRange[2], const double yRange[2], const double zRange[2]);
+
 }  // extern "C"

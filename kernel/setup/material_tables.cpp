@@ -2,7 +2,6 @@
 #include "kernel/setup/material_tables.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "kernel/blocks/block_element.h"
@@ -11,6 +10,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
 
 std::vector<CreepMat> CreepMat_Table;
 std::vector<TransIsoMat> TransIsoMat_Table;

@@ -1,6 +1,7 @@
 // Constitutive-model setters and the excavation / re-activation of one element.
 #include "kernel/setup/model_assignment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -9,8 +10,12 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/named_tables.h"
+#include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/setup/element_selection.h"
+#include "kernel/setup/random_values.h"
 
 namespace {
 
@@ -81,10 +86,6 @@ void Reactivate(BlockElement* e, int32_t code) {
     Excavations.erase(found);
 }
 
-inline bool In_Box(const double* c, double x0, double x1, double y0, double y1, double z0, double z1) {
-    return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1;
-}
-
 // Visits every live element of the list in order; sel decides, Set_Element_Model applies.
 template <class Select>
 void Assign_Model(int32_t code, Select sel) {
@@ -121,6 +122,38 @@ void Set_Element_Model(BlockElement* e, int32_t code) {
         e->Model = code;
 }
 
+bool Point_In_Table_Polygon(const char* tableName, std::vector<BlockElement*>& inside) {
+    inside.clear();
+    const NamedTable* table = Find_Named_Table(tableName ? tableName : "");
+    if (!table) return false;
+    const auto& pts = table->Points;
+    double xmin = 1e20, ymin = 1e20, xmax = -1e20, ymax = -1e20;
+    for (const auto& p : pts) {
+        xmin = std::min(xmin, p[0]);
+        xmax = std::max(xmax, p[0]);
+        ymin = std::min(ymin, p[1]);
+        ymax = std::max(ymax, p[1]);
+    }
+    const double diagonal = std::sqrt((xmax - xmin) * (xmax - xmin) + (ymax - ymin) * (ymax - ymin));
+    Kernel_Srand_From_Clock();
+    const size_t n = pts.size();
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        const double* c = e->Centroid;
+        if (!(xmin <= c[0] && c[0] <= xmax && ymin <= c[1] && c[1] <= ymax)) continue;
+        // The slope keeps the ray from running systematically through vertices.
+        const double slope = random_value_generator("uniform", -100.0, 100.0);
+        const double end[2] = {c[0] + 2.0 * diagonal, c[1] + 2.0 * diagonal * slope};
+        int crossings = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double x[2], wa[2], wb[2];
+            if (Segment_Intersect_2D(c, end, pts[i].data(), pts[(i + 1) % n].data(), x, wa, wb)) ++crossings;
+        }
+        if (crossings % 2 == 1) inside.push_back(e);
+    }
+    return true;
+}
+
 void Forget_Excavation_Records() {
     Excavations.clear();
 }
@@ -140,7 +173,8 @@ void model_3(int32_t group, int32_t code) {
 }
 
 int model_4(int32_t code, double x0, double x1, double y0, double y1, double z0, double z1) {
-    Assign_Model(code, [=](const BlockElement* e) { return In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
+    Assign_Model(code,
+                 [=](const BlockElement* e) { return Is_Point_In_Box(e->Centroid, x0, x1, y0, y1, z0, z1); });
     return 0;
 }
 
@@ -163,8 +197,15 @@ int model_by_Group_Coord(int32_t code, int32_t groupLow, int32_t groupUp, const 
                          const double yRange[2], const double zRange[2]) {
     Assign_Model(code, [=](const BlockElement* e) {
         return groupLow <= e->Group && e->Group <= groupUp &&
-               In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]);
+               Is_Point_In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]);
     });
+    return 0;
+}
+
+int model_Table(const char* tableName, int32_t code) {
+    std::vector<BlockElement*> inside;
+    if (!Point_In_Table_Polygon(tableName, inside)) return -1;
+    for (BlockElement* e : inside) Set_Element_Model(e, code);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct BlockElement;
 
@@ -18,6 +19,13 @@ struct BlockElement;
 // node sums not changed by anything else in between, gives the nodes back their gravity force and volume bit
 // for bit (nested excavations unwind the same way). Any other change of code only stores the code.
 void Set_Element_Model(BlockElement* elem, int32_t code);
+
+// The live elements, in list order, whose Centroid lies inside the x-y polygon of the named
+// table (its points in order, the last joined to the first): a ray of random slope from the
+// centroid crosses an odd number of edges. Only centroids within the bounding rectangle of the
+// points are tested. Seeds the kernel generator from the clock. False, after the message box,
+// when no table has the name (exact, case-sensitive). Shared with the group setter by table.
+bool Point_In_Table_Polygon(const char* tableName, std::vector<BlockElement*>& inside);
 
 // Forgets the excavation records (clear-all and the reset to load values).
 void Forget_Excavation_Records();
@@ -43,5 +51,8 @@ void model_6(const double normal[3], const double origin[3], int32_t groupLow, i
 // Returns 0.
 int model_by_Group_Coord(int32_t code, int32_t groupLow, int32_t groupUp, const double xRange[2],
                          const double yRange[2], const double zRange[2]);
+
+// Live elements inside the named table's polygon. Returns 0, or -1 when no table has the name.
+int model_Table(const char* tableName, int32_t code);
 
 }  // extern "C"

@@ -1,8 +1,6 @@
 // Materials from a stratum model: a list of layers, each the surface grid below it and seven
 // material values, sampled on a lattice inside every element.
-#include <charconv>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +15,7 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -24,19 +23,6 @@ constexpr int32_t kMaxLayers = 10000;
 constexpr size_t kMaxToken = 1999;
 constexpr int64_t kMaxLatticePerAxis = 1000;
 constexpr char kFormatError[] = "File format error.";
-
-std::string Format(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size > 0) std::vsnprintf(text.data(), text.size() + 1, fmt, args);
-    va_end(args);
-    return text;
-}
 
 // Free-format reader over a whole file: white-space separated tokens, locale-independent
 // numbers. As with formatted input, the end of the text or a token that is not a number stops
@@ -59,32 +45,34 @@ public:
     }
 
     double Real() {
-        std::string_view t = Token();
-        if (t.empty()) return 0.0;
-        if (t.front() == '+') t.remove_prefix(1);
         double v = 0.0;
-        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || end != t.data() + t.size()) return Fail();
-        return v;
+        return Number([&](size_t& pos) { return tovrix::ScanDouble(text_, pos, v); }) ? v : 0.0;
     }
 
     int32_t Integer() {
-        std::string_view t = Token();
-        if (t.empty()) return 0;
-        if (t.front() == '+') t.remove_prefix(1);
         int32_t v = 0;
-        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || end != t.data() + t.size()) return static_cast<int32_t>(Fail());
-        return v;
+        return Number([&](size_t& pos) { return tovrix::ScanInt32(text_, pos, v); }) ? v : 0;
     }
 
 private:
     static bool Is_Space(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     }
-    double Fail() {
-        failed_ = malformed_ = true;
-        return 0.0;
+    // One "%d" or "%lf" conversion: false at the end of the text (Failed) or at a token that
+    // does not begin with a number (also Malformed).
+    template <class Scan>
+    bool Number(Scan scan) {
+        if (failed_) return false;
+        while (pos_ < text_.size() && Is_Space(text_[pos_])) ++pos_;
+        if (pos_ == text_.size()) {
+            failed_ = true;
+            return false;
+        }
+        if (!scan(pos_)) {
+            failed_ = malformed_ = true;
+            return false;
+        }
+        return true;
     }
 
     std::string text_;
@@ -129,13 +117,13 @@ struct StratumLayer {
 bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layers) {
     std::string text;
     if (!Read_File(path, text)) {
-        Kernel_MessageBox(Format("Couldn't open file \"%s\", please check!\n", path.c_str()));
+        Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", path.c_str()));
         return false;
     }
     TokenReader in(std::move(text));
     const int32_t count = in.Integer();
     if (count < 1 || count > kMaxLayers) {
-        Kernel_MessageBox(Format("Layer number error, with the value %d! Please check\n", count));
+        Kernel_MessageBox(tovrix::FormatC("Layer number error, with the value %d! Please check\n", count));
         return false;
     }
     layers.resize(static_cast<size_t>(count));
@@ -178,7 +166,7 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
         };
         for (const auto& check : checks)
             if (!check.ok) {
-                Kernel_MessageBox(Format(check.text, check.value));
+                Kernel_MessageBox(tovrix::FormatC(check.text, check.value));
                 return false;
             }
     }
@@ -189,7 +177,8 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
 bool Read_Surface_Grid(StratumLayer& layer) {
     std::string text;
     if (!Read_File(layer.gridFile, text)) {
-        Kernel_MessageBox(Format("Couldn't open file \"%s\", please check!\n", layer.gridFile.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC("Couldn't open file \"%s\", please check!\n", layer.gridFile.c_str()));
         return false;
     }
     TokenReader in(std::move(text));
@@ -281,7 +270,7 @@ void Sample_Element(const BlockElement* e, const std::vector<StratumLayer>& laye
 
 extern "C" int prop_byStratum(const char* path, int32_t groupLow, int32_t groupHigh, int32_t nDiv) {
     if (nDiv < 1 || nDiv > 100) {
-        Kernel_MessageBox(Format(
+        Kernel_MessageBox(tovrix::FormatC(
             "Error! The sampling division of the stratum model should be 1 to 100. Now the value is %d.\n",
             nDiv));
         return -1;

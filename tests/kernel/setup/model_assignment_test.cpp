@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
 #include "kernel/setup/block_materials.h"
 #include "setup_fixture.h"
@@ -72,6 +73,32 @@ TEST_F(ModelSelectionTest, ElementsThatAreNotLiveAreNeverSelected) {
     model_1(5);
     EXPECT_EQ(With_Code(5), (std::set<int>{0, 2, 3}));
     EXPECT_EQ(elems[1]->Model, 1);
+}
+
+TEST_F(ModelSelectionTest, TablePolygonSelectsCentroidsInsideIt) {
+    // Triangle x / 4 + y / 2.5 < 1: centroids at x = 0.5, 1.5, 2.5 inside; 3.5 lies in the
+    // bounding rectangle but outside. A square over the first two cubes.
+    const double triangle[] = {0, 0, 0, 4, 0, 0, 0, 2.5, 0};
+    const double square[] = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0};
+    ASSERT_EQ(Creat_Table(1, "wedge", 3, triangle), 0);
+    ASSERT_EQ(Creat_Table(2, "Square", 4, square), 0);
+    for (int repeat = 0; repeat < 5; ++repeat) {  // whatever the ray slopes
+        for (BlockElement* e : elems) e->Model = 1;
+        EXPECT_EQ(model_Table("wedge", 3), 0);
+        EXPECT_EQ(With_Code(3), (std::set<int>{0, 1, 2}));
+    }
+    EXPECT_EQ(model_Table("Square", 6), 0);
+    EXPECT_EQ(With_Code(6), (std::set<int>{0, 1}));
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(ModelSelectionTest, UnknownTableNameChangesNothing) {
+    const double square[] = {0, 0, 0, 2, 0, 0, 2, 1, 0, 0, 1, 0};
+    ASSERT_EQ(Creat_Table(1, "Square", 4, square), 0);
+    EXPECT_EQ(model_Table("square", 0), -1);
+    EXPECT_EQ(Message_Texts(),
+              std::vector<std::string>{"Table name error. Couldn't find table with the name \"square\". \n"});
+    EXPECT_EQ(With_Code(1), (std::set<int>{0, 1, 2, 3}));
 }
 
 // Two cubes on an irregular row so that node shares are not binary fractions, with material
