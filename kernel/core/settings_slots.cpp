@@ -20,5 +20,4 @@ uint64_t TransFace_Record_Count() {
     return 0;
 }
 void Empty_Monitor_Point_List() {}
-void Empty_Creep_Mat_Table() {}
 void Empty_Rotate_Condition_List() {}

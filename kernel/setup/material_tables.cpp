@@ -1,0 +1,272 @@
+// Material tables: definitions by entry number and bindings to the elements of a group range.
+#include "kernel/setup/material_tables.h"
+
+#include <cmath>
+#include <string>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/constitutive_models.h"
+#include "kernel/core/module_settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+std::vector<CreepMat> CreepMat_Table;
+std::vector<TransIsoMat> TransIsoMat_Table;
+std::vector<AirMat> AirMat_Table;
+std::vector<JCMat> JCMat_Table;
+std::vector<MGMat> MGMat_Table;
+std::vector<JH2Mat> JH2Mat_Table;
+std::vector<HJCMat> HJCMat_Table;
+std::vector<TCKUSMat> TCKUSMat_Table;
+std::vector<MRMat> MRMat_Table;
+std::vector<SatRockMat> SatRockMat_Table;
+
+namespace {
+
+constexpr char kNumberBelowOne[] = "Mat number should not less than 1";
+constexpr char kNumberOutOfTable[] =
+    "Mat number should not less than 1 or larger than the maximal mat number";
+
+template <class T>
+void Release(std::vector<T>& table) {
+    std::vector<T>().swap(table);
+}
+
+// Entry N of the table, grown with default records when N lies beyond its end; null after a
+// refusal (message shown).
+template <class T>
+T* Entry_For_Definition(std::vector<T>& table, int32_t number) {
+    if (number < 1) {
+        Kernel_MessageBox(kNumberBelowOne);
+        return nullptr;
+    }
+    if (number > Max_Mat_Number) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "Error! Mat number should not be larger than %d. Now the value is %d.", Max_Mat_Number,
+                      number);
+        Kernel_MessageBox(text);
+        return nullptr;
+    }
+    if (static_cast<size_t>(number) >= table.size()) table.resize(static_cast<size_t>(number) + 1);
+    return &table[static_cast<size_t>(number)];
+}
+
+bool Count_Accepted(const char* model, const double* values, int32_t count, int32_t needed) {
+    if (values && count == needed) return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Error! %d parameters are needed for the %s material. Now the number is %d.", needed, model,
+                  values ? count : 0);
+    Kernel_MessageBox(text);
+    return false;
+}
+
+// The frame rows t1, t2, n of a material plane from its normal; false (message shown) for a
+// zero or non-finite normal.
+bool Frame_From_Normal(double nx, double ny, double nz, double frame[3][3]) {
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(len > 0.0) || !std::isfinite(len)) {
+        Kernel_MessageBox("Error! The normal of the material plane should not be a zero vector.");
+        return false;
+    }
+    double n[3] = {nx, ny, nz};
+    Make_Local_Frame(n, &frame[0][0]);
+    return true;
+}
+
+// Stores number through set on every live element of the group range; -1 (message shown)
+// when the number names no entry of a table of this size.
+template <class Set>
+int Attach(size_t tableSize, int32_t number, int32_t groupLow, int32_t groupUp, Set set) {
+    if (number < 1 || static_cast<size_t>(number) >= tableSize) {
+        Kernel_MessageBox(kNumberOutOfTable);
+        return -1;
+    }
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && groupLow <= e->Group && e->Group <= groupUp) set(e);
+    return 0;
+}
+
+}  // namespace
+
+void Empty_Creep_Mat_Table() {
+    Release(CreepMat_Table);
+}
+
+void Release_Cleared_Material_Tables() {
+    Release(JH2Mat_Table);
+    Release(TCKUSMat_Table);
+    Release(HJCMat_Table);
+    Release(MRMat_Table);
+}
+
+void Reset_Material_Tables_To_Load() {
+    Release_Cleared_Material_Tables();
+    Release(CreepMat_Table);
+    Release(TransIsoMat_Table);
+    Release(AirMat_Table);
+    Release(JCMat_Table);
+    Release(MGMat_Table);
+    Release(SatRockMat_Table);
+}
+
+extern "C" {
+
+int Set_Creep_Prop(int32_t number, double maxwellViscosity, double maxwellShear, double kelvinViscosity,
+                   double kelvinShear) {
+    CreepMat* r = Entry_For_Definition(CreepMat_Table, number);
+    if (!r) return -1;
+    *r = {maxwellViscosity, maxwellShear, kelvinViscosity, kelvinShear};
+    return 0;
+}
+
+void Set_Block_TransIso_Prop(int32_t number, double e1, double u1, double e2, double u2, double nx, double ny,
+                             double nz) {
+    double frame[3][3];
+    if (!Frame_From_Normal(nx, ny, nz, frame)) return;
+    TransIsoMat* r = Entry_For_Definition(TransIsoMat_Table, number);
+    if (!r) return;
+    r->E1 = e1;
+    r->E2 = e2;
+    r->Mu1 = u1;
+    r->Mu2 = u2;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r->Frame[i][j] = frame[i][j];
+}
+
+void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, double tension, double nx,
+                          double ny, double nz) {
+    double frame[3][3];
+    if (!Frame_From_Normal(nx, ny, nz, frame)) return;
+    UbiJointMat* r = Entry_For_Definition(UbiJointMat_Table, number);
+    if (!r) return;
+    r->Cohesion = r->Cohesion0 = cohesion;
+    r->Tension = r->Tension0 = tension;
+    r->Friction = r->Friction0 = friction;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r->Frame[i][j] = frame[i][j];
+}
+
+void Set_Air_State_Prop(int32_t number, double density, double p0, double gama) {
+    if (AirMat* r = Entry_For_Definition(AirMat_Table, number)) *r = {density, p0, gama};
+}
+
+void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb,
+                           double tm, double hc, double chr, uint8_t ifChangeTemp) {
+    if (JCMat* r = Entry_For_Definition(JCMat_Table, number))
+        *r = {a, b, n, c, m, tb, tm, hc, chr, ifChangeTemp};
+}
+
+void Set_Mie_Grueisen_Prop(int32_t number, double density, double c, double lamuda, double gama, double a) {
+    if (MGMat* r = Entry_For_Definition(MGMat_Table, number)) *r = {density, c, lamuda, gama, a};
+}
+
+void Set_JH2_Prop(int32_t number, const double* v, int32_t count) {
+    if (!Count_Accepted("JH2", v, count, JH2_Param_Count)) return;
+    JH2Mat* r = Entry_For_Definition(JH2Mat_Table, number);
+    if (!r) return;
+    r->E = v[0];
+    r->Mu = v[1];
+    r->K2 = v[2];
+    r->K3 = v[3];
+    r->SgmHel = v[4];
+    r->PreHel = v[5];
+    r->A = v[6];
+    r->N = v[7];
+    r->B = v[8];
+    r->M = v[9];
+    r->C = v[10];
+    r->T = v[11];
+    r->D1 = v[12];
+    r->D2 = v[13];
+    r->Beta = v[14];
+    r->SMax = v[15];
+    r->Eps0 = v[16];
+    r->G = r->E / (2.0 * (1.0 + r->Mu));
+    r->K1 = r->E / (3.0 * (1.0 - 2.0 * r->Mu));
+}
+
+void Set_HJC_Prop(int32_t number, const double* v, int32_t count) {
+    if (!Count_Accepted("HJC", v, count, HJC_Param_Count)) return;
+    if (HJCMat* r = Entry_For_Definition(HJCMat_Table, number))
+        *r = {v[0], v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],  v[8],
+              v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16], v[17]};
+}
+
+void Set_TCK_KUS_Prop(int32_t number, double kic, double limStrRatio, double k, double m, double sita) {
+    if (TCKUSMat* r = Entry_For_Definition(TCKUSMat_Table, number)) *r = {kic, limStrRatio, k, m, sita};
+}
+
+int Set_MR_Prop(int32_t number, const double* v, int32_t count) {
+    if (!Count_Accepted("MR", v, count, MR_Param_Count)) return -1;
+    MRMat* r = Entry_For_Definition(MRMat_Table, number);
+    if (!r) return -1;
+    *r = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
+    return 0;
+}
+
+int Set_SatRock_Prop(int32_t number, const double* v, int32_t count) {
+    if (!Count_Accepted("SatRock", v, count, SatRock_Param_Count)) return -1;
+    SatRockMat* r = Entry_For_Definition(SatRockMat_Table, number);
+    if (!r) return -1;
+    *r = {v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],  v[8],  v[9],  v[10], v[11], v[12],
+          v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24]};
+    return 0;
+}
+
+void Creep_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(CreepMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { e->CreepMatNo = number; });
+}
+
+void Block_TransIso_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(TransIsoMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { e->TransIsoMatNo = number; });
+}
+
+int Block_Joint_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    return Attach(UbiJointMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) {
+        e->UbiJointMatNos.push_back(number);
+        e->JointSetStates.push_back(0);
+    });
+}
+
+void Block_Air_State_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(AirMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->AirMatNo = number; });
+}
+
+void Block_Johnson_Cook_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(JCMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->JCMatNo = number; });
+}
+
+void Block_Mie_Grueisen_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(MGMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->MGMatNo = number; });
+}
+
+void Block_JH2_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(JH2Mat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->JH2MatNo = number; });
+}
+
+void Block_HJC_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(HJCMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->HJCMatNo = number; });
+}
+
+void Block_TCK_KUS_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(TCKUSMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { e->TCKUSMatNo = number; });
+}
+
+int Block_MR_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    return Attach(MRMat_Table.size(), number, groupLow, groupUp,
+                  [=](BlockElement* e) { e->MRMatNo = number; });
+}
+
+int Block_SatRock_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    return Attach(SatRockMat_Table.size(), number, groupLow, groupUp,
+                  [=](BlockElement* e) { e->SatRockMatNo = number; });
+}
+
+}  // extern "C"

@@ -1,0 +1,185 @@
+// Randomised element strengths and properties.
+#include <cstring>
+#include <string>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/random.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/setup/block_materials.h"
+#include "kernel/setup/element_selection.h"
+#include "kernel/setup/random_values.h"
+#include "platform/numbers.h"
+
+namespace {
+
+enum class Property { Density, Young, Poisson, Cohesion, Tension, Friction, Dilation, Unknown };
+
+// Properties that a call accepts, compared exactly.
+Property Property_Named(const char* name, bool strengthsOnly) {
+    if (!name) return Property::Unknown;
+    const struct {
+        const char* text;
+        Property property;
+        bool strength;
+    } names[] = {
+        {"cohesion", Property::Cohesion, true}, {"tension", Property::Tension, true},
+        {"friction", Property::Friction, true}, {"dilation", Property::Dilation, true},
+        {"young", Property::Young, false},      {"poisson", Property::Poisson, false},
+        {"density", Property::Density, false},
+    };
+    for (const auto& n : names)
+        if (std::strcmp(name, n.text) == 0 && (n.strength || !strengthsOnly)) return n.property;
+    return Property::Unknown;
+}
+
+void Refuse_Property(const char* name, bool strengthsOnly) {
+    Stop_Cal = 1;
+    const char* format =
+        strengthsOnly
+            ? "Error. When randomizing element material properties, only \"cohesion\", \"tension\", "
+              "\"friction\", and \"dilation\" are allowed. Now, the type is \"%s\".\n"
+            : "Error. When randomizing element material properties, only \"density\", \"young\", "
+              "\"poisson\", \"cohesion\", \"tension\", \"friction\", and \"dilation\" are allowed. Now, "
+              "the type is \"%s\".\n";
+    Kernel_MessageBox(tovrix::FormatC(format, name ? name : ""));
+}
+
+// The current field of a strength and its intact partner.
+void Set_Strength(BlockElement* e, Property p, double value) {
+    switch (p) {
+        case Property::Cohesion:
+            e->Cohesion = e->Cohesion0 = value;
+            break;
+        case Property::Tension:
+            e->Tension = e->Tension0 = value;
+            break;
+        case Property::Friction:
+            e->FrictionAngle = e->FrictionAngle0 = value;
+            break;
+        case Property::Dilation:
+            e->DilationAngle = e->DilationAngle0 = value;
+            break;
+        default:
+            break;
+    }
+}
+
+double Strength(const BlockElement* e, Property p) {
+    switch (p) {
+        case Property::Cohesion:
+            return e->Cohesion;
+        case Property::Tension:
+            return e->Tension;
+        case Property::Friction:
+            return e->FrictionAngle;
+        case Property::Dilation:
+            return e->DilationAngle;
+        default:
+            return 0.0;
+    }
+}
+
+void Set_Density(BlockElement* e, double density) {
+    if (e->Density > 0.0 && e->TotalVertex > 0)
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass -= e->NodeWeight[i] * e->Density;
+    e->Density = density;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass += e->NodeWeight[i] * density;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) Node_Renew_Gravity_Force(e->Nodes[i]);
+}
+
+// Young or Poisson, with K and G following; the stiffness sums carry only positive moduli, so
+// an element whose pair is not (yet) physical adds nothing.
+void Set_Elastic(BlockElement* e, Property p, double value) {
+    const double h = Elem_Height(e);
+    auto addStiffness = [&](double sign) {
+        if (!(e->Bulk > 0.0 && e->Shear > 0.0)) return;
+        const double s = Elem_Stiffness_Per_Volume(e, h);
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->VMass += sign * (s * e->NodeWeight[i]);
+    };
+    addStiffness(-1.0);
+    if (p == Property::Young)
+        e->Young = value;
+    else
+        e->Poisson = value;
+    e->Shear = e->Shear0 = Shear_From_Young(e->Young, e->Poisson);
+    e->Bulk = e->Bulk0 = Bulk_From_Young(e->Young, e->Poisson);
+    addStiffness(1.0);
+}
+
+// The uniform factor of one element from two draws.
+double Uniform_Factor(double low, double up) {
+    const double u1 = Kernel_Rand() / static_cast<double>(Kernel_Rand_Max);
+    const double u2 = Kernel_Rand() / static_cast<double>(Kernel_Rand_Max);
+    const double p = (1.0 / low) / (1.0 / low + up);
+    return p >= u1 ? low + u2 * (1.0 - low) : up + u2 * (1.0 - up);
+}
+
+template <class Select>
+void Randomize_By_Factor(const char* name, double low, double up, Select sel) {
+    Kernel_Srand_From_Clock();
+    const Property p = Property_Named(name, true);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || !sel(e)) continue;
+        if (p == Property::Unknown) return Refuse_Property(name, true);
+        const double f = Uniform_Factor(low, up);
+        Set_Strength(e, p, f * Strength(e, p));
+    }
+}
+
+template <class Select>
+void Randomize_By_Distribution(const char* name, const char* law, double p1, double p2, Select sel) {
+    Kernel_Srand_From_Clock();
+    const Property p = Property_Named(name, false);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || !sel(e)) continue;
+        double v = 0.0;
+        if (Random_Positive_Value(law, p1, p2, &v) != 0) return;
+        switch (p) {
+            case Property::Unknown:
+                return Refuse_Property(name, false);
+            case Property::Density:
+                Set_Density(e, v);
+                break;
+            case Property::Young:
+            case Property::Poisson:
+                Set_Elastic(e, p, v);
+                break;
+            default:
+                Set_Strength(e, p, v);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void random_prop_1(const char* property, double rangeLow, double rangeUp, int32_t group) {
+    Randomize_By_Factor(property, rangeLow, rangeUp,
+                        [=](const BlockElement* e) { return e->Group == group; });
+}
+
+void random_prop_2(const char* property, double rangeLow, double rangeUp, double x0, double x1, double y0,
+                   double y1, double z0, double z1) {
+    Randomize_By_Factor(property, rangeLow, rangeUp, [=](const BlockElement* e) {
+        return Is_Point_In_Box(e->Centroid, x0, x1, y0, y1, z0, z1);
+    });
+}
+
+void random_prop_super_1(const char* property, const char* distribution, double param1, double param2,
+                         int32_t group) {
+    Randomize_By_Distribution(property, distribution, param1, param2,
+                              [=](const BlockElement* e) { return e->Group == group; });
+}
+
+void random_prop_super_2(const char* property, const char* distribution, double param1, double param2,
+                         const double xRange[2], const double yRange[2], const double zRange[2]) {
+    Randomize_By_Distribution(property, distribution, param1, param2, [=](const BlockElement* e) {
+        return Is_Point_In_Box(e->Centroid, xRange[0], xRange[1], yRange[0], yRange[1], zRange[0], zRange[1]);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,296 @@
+// Materials from a stratum model: a list of layers, each the surface grid below it and seven
+// material values, sampled on a lattice inside every element.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/setup/block_materials.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr int32_t kMaxLayers = 10000;
+constexpr size_t kMaxToken = 1999;
+constexpr int64_t kMaxLatticePerAxis = 1000;
+constexpr char kFormatError[] = "File format error.";
+
+// Free-format reader over a whole file: white-space separated tokens, locale-independent
+// numbers. As with formatted input, the end of the text or a token that is not a number stops
+// the reading: it and every later read give 0 (numbers) or an empty text. Malformed() tells
+// the second case from the first.
+class TokenReader {
+public:
+    explicit TokenReader(std::string text) : text_(std::move(text)) {}
+
+    bool Failed() const { return failed_; }
+    bool Malformed() const { return malformed_; }
+
+    std::string_view Token() {
+        if (failed_) return {};
+        while (pos_ < text_.size() && Is_Space(text_[pos_])) ++pos_;
+        const size_t start = pos_;
+        while (pos_ < text_.size() && !Is_Space(text_[pos_])) ++pos_;
+        if (start == pos_) failed_ = true;  // end of file
+        return std::string_view(text_).substr(start, pos_ - start);
+    }
+
+    double Real() {
+        double v = 0.0;
+        return Number([&](size_t& pos) { return tovrix::ScanDouble(text_, pos, v); }) ? v : 0.0;
+    }
+
+    int32_t Integer() {
+        int32_t v = 0;
+        return Number([&](size_t& pos) { return tovrix::ScanInt32(text_, pos, v); }) ? v : 0;
+    }
+
+private:
+    static bool Is_Space(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+    // One "%d" or "%lf" conversion: false at the end of the text (Failed) or at a token that
+    // does not begin with a number (also Malformed).
+    template <class Scan>
+    bool Number(Scan scan) {
+        if (failed_) return false;
+        while (pos_ < text_.size() && Is_Space(text_[pos_])) ++pos_;
+        if (pos_ == text_.size()) {
+            failed_ = true;
+            return false;
+        }
+        if (!scan(pos_)) {
+            failed_ = malformed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    std::string text_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+    bool malformed_ = false;
+};
+
+bool Read_File(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// One layer: its material and the surface grid below it (only the z of each grid node is
+// kept; the origin is the x and y of the first point).
+struct StratumLayer {
+    std::string gridFile;
+    BlockMaterial mat{};
+    int32_t nx = 0, ny = 0;
+    double dx = 0.0, dy = 0.0;
+    double x0 = 0.0, y0 = 0.0;
+    std::vector<double> z;  // grid points read, x running fastest; missing ones count as 0
+
+    double Z(int64_t k) const { return k < static_cast<int64_t>(z.size()) ? z[static_cast<size_t>(k)] : 0.0; }
+
+    // The surface height over (x, y), false when the point lies outside the grid.
+    bool Surface(double x, double y, double& height) const {
+        if (nx < 2 || ny < 2) return false;
+        const double qi = std::trunc((x - x0) / dx);
+        const double qj = std::trunc((y - y0) / dy);
+        if (!(qi >= 0.0 && qi <= nx - 2 && qj >= 0.0 && qj <= ny - 2)) return false;
+        const int64_t i = static_cast<int64_t>(qi), j = static_cast<int64_t>(qj);
+        height = (Z(i + nx * j) + Z(i + 1 + nx * j) + Z(i + 1 + nx * (j + 1)) + Z(i + nx * (j + 1))) / 4.0;
+        return true;
+    }
+};
+
+// The list file: layer count, then per layer its grid file and seven values, checked in the
+// order below. Empty text after a message.
+bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layers) {
+    std::string text;
+    if (!Read_File(path, text)) {
+        Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", path.c_str()));
+        return false;
+    }
+    TokenReader in(std::move(text));
+    const int32_t count = in.Integer();
+    if (count < 1 || count > kMaxLayers) {
+        Kernel_MessageBox(tovrix::FormatC("Layer number error, with the value %d! Please check\n", count));
+        return false;
+    }
+    layers.resize(static_cast<size_t>(count));
+    for (StratumLayer& layer : layers) {
+        const std::string_view name = in.Token();
+        if (name.size() > kMaxToken) {
+            Kernel_MessageBox(kFormatError);
+            return false;
+        }
+        layer.gridFile.assign(name);
+        BlockMaterial& m = layer.mat;
+        m.density = in.Real();
+        m.young = in.Real();
+        m.poisson = in.Real();
+        m.cohesion = in.Real();
+        m.tension = in.Real();
+        m.friction = in.Real();
+        m.dilation = in.Real();
+        if (in.Malformed()) {
+            Kernel_MessageBox(kFormatError);
+            return false;
+        }
+        const struct {
+            bool ok;
+            double value;
+            const char* text;
+        } checks[] = {
+            {m.density > 0.0, m.density, "Error. Density should be larger than 0.0. Now the value is %f\n"},
+            {m.young > 0.0, m.young, "Error. Young should be larger than 0.0. Now the value is %f\n"},
+            {m.poisson >= 0.0, m.poisson,
+             "Error. Poisson should be equal or larger than 0.0. Now the value is %f\n"},
+            {m.cohesion >= 0.0, m.cohesion,
+             "Error. Cohesion should be equal or larger than 0.0. Now the value is %f\n"},
+            {m.tension >= 0.0, m.tension,
+             "Error. Tension should be equal or larger than 0.0. Now the value is %f\n"},
+            {m.friction >= 0.0, m.friction,
+             "Error. Friction should be equal or larger than 0.0. Now the value is %f\n"},
+            {m.dilation >= 0.0, m.dilation,
+             "Error. Dilation should be equal or larger than 0.0. Now the value is %f\n"},
+        };
+        for (const auto& check : checks)
+            if (!check.ok) {
+                Kernel_MessageBox(tovrix::FormatC(check.text, check.value));
+                return false;
+            }
+    }
+    return true;
+}
+
+// A surface-grid file: "QarnGrid", nx, ny, dx, dy, then nx * ny points x, y, z.
+bool Read_Surface_Grid(StratumLayer& layer) {
+    std::string text;
+    if (!Read_File(layer.gridFile, text)) {
+        Kernel_MessageBox(
+            tovrix::FormatC("Couldn't open file \"%s\", please check!\n", layer.gridFile.c_str()));
+        return false;
+    }
+    TokenReader in(std::move(text));
+    if (in.Token() != "QarnGrid") {
+        Kernel_MessageBox(kFormatError);
+        return false;
+    }
+    layer.nx = in.Integer();
+    layer.ny = in.Integer();
+    layer.dx = in.Real();
+    layer.dy = in.Real();
+    if (in.Failed()) {
+        Kernel_MessageBox(kFormatError);
+        return false;
+    }
+    const int64_t points = layer.nx > 0 && layer.ny > 0 ? int64_t{layer.nx} * layer.ny : 0;
+    for (int64_t k = 0; k < points; ++k) {
+        const double x = in.Real(), y = in.Real(), z = in.Real();
+        if (in.Failed()) break;  // the rest count as (0, 0, 0)
+        if (k == 0) {
+            layer.x0 = x;
+            layer.y0 = y;
+        }
+        layer.z.push_back(z);
+    }
+    return true;
+}
+
+// The first layer whose surface lies at or below the point; null when none covers it.
+const StratumLayer* Layer_At(const std::vector<StratumLayer>& layers, const double* p) {
+    for (const StratumLayer& layer : layers) {
+        double height;
+        if (layer.Surface(p[0], p[1], height) && height <= p[2]) return &layer;
+    }
+    return nullptr;
+}
+
+struct ElementMean {
+    double sum[7] = {};
+    int64_t count = 0;
+
+    void Add(const BlockMaterial& m) {
+        const double v[7] = {m.density, m.young, m.poisson, m.cohesion, m.tension, m.friction, m.dilation};
+        for (int k = 0; k < 7; ++k) sum[k] += v[k];
+        ++count;
+    }
+    BlockMaterial Mean() const {
+        const double n = static_cast<double>(count);
+        return {sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n, sum[4] / n, sum[5] / n, sum[6] / n};
+    }
+};
+
+// Samples one element: the lattice points of step J strictly inside it (the centroid when
+// there are none, or when the step is unusable or the lattice one point).
+void Sample_Element(const BlockElement* e, const std::vector<StratumLayer>& layers, double J,
+                    ElementMean& out) {
+    bool any = false;
+    if (J > 0.0 && std::isfinite(J)) {
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::fmin(lo[a], e->Nodes[i]->Coord[a]);
+                hi[a] = std::fmax(hi[a], e->Nodes[i]->Coord[a]);
+            }
+        int64_t c[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] -= J;
+            hi[a] += J;
+            const double steps = std::trunc((hi[a] - lo[a]) / J);
+            c[a] = steps >= 0.0 ? std::min<int64_t>(static_cast<int64_t>(std::fmin(steps, 1e9)) + 1,
+                                                    kMaxLatticePerAxis)
+                                : 1;
+        }
+        if (c[0] * c[1] * c[2] > 1)
+            for (int64_t kz = 0; kz < c[2]; ++kz)
+                for (int64_t ky = 0; ky < c[1]; ++ky)
+                    for (int64_t kx = 0; kx < c[0]; ++kx) {
+                        const double p[3] = {lo[0] + kx * J, lo[1] + ky * J, lo[2] + kz * J};
+                        if (!Elem_Contains_Point(e, p)) continue;
+                        any = true;
+                        if (const StratumLayer* layer = Layer_At(layers, p)) out.Add(layer->mat);
+                    }
+    }
+    if (!any)
+        if (const StratumLayer* layer = Layer_At(layers, e->Centroid)) out.Add(layer->mat);
+}
+
+}  // namespace
+
+extern "C" int prop_byStratum(const char* path, int32_t groupLow, int32_t groupHigh, int32_t nDiv) {
+    if (nDiv < 1 || nDiv > 100) {
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The sampling division of the stratum model should be 1 to 100. Now the value is %d.\n",
+            nDiv));
+        return -1;
+    }
+    std::vector<StratumLayer> layers;
+    if (!Read_Stratum_List(path ? path : "", layers)) return -1;
+    for (StratumLayer& layer : layers)
+        if (!Read_Surface_Grid(layer)) return -1;
+
+    const double J = Max_Block_Length / nDiv;
+    const int64_t count = static_cast<int64_t>(Elem_Vector.size());
+    std::vector<ElementMean> means(static_cast<size_t>(count));
+#pragma omp parallel for schedule(static)
+    for (int64_t k = 0; k < count; ++k) {
+        const BlockElement* e = Elem_Vector[static_cast<size_t>(k)];
+        if (e->IfUsed != 1 || e->Group < groupLow || e->Group > groupHigh) continue;
+        Sample_Element(e, layers, J, means[static_cast<size_t>(k)]);
+    }
+    for (int64_t k = 0; k < count; ++k)
+        if (means[static_cast<size_t>(k)].count > 0)
+            Elem_Write_Material(Elem_Vector[static_cast<size_t>(k)], means[static_cast<size_t>(k)].Mean());
+    return 0;
+}
