@@ -1,22 +1,64 @@
-// Fixture of the model set-up tests: a kernel at its load state bound to a console host
-// (message boxes are recorded), and small meshes made with the test mesh builder.
-// Also: a scratch folder for mesh files and helpers to look at the model (SetupKernel).
+// Fixtures of the model set-up tests: a bound kernel at its load state (message boxes are
+// recorded), with a scratch folder for mesh files (SetupKernel) or the test mesh builder for
+// small meshes (SetupTest).
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+
+class SetupKernel : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        Bind();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tovrix_setup_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        host.ClearRecords();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        FreshKernel::TearDown();
+    }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::filesystem::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+
+    static BlockElement* Element(int index) {
+        BlockElement* e = Elem_List.first;
+        for (int i = 0; e && i < index; ++i) e = e->Next;
+        return e;
+    }
+
+    static bool Model_Empty() {
+        return Total_Block_Num == 0 && Total_Node_Num == 0 && !Elem_List.first && !Node_List.first &&
+               Elem_Vector.empty() && Node_Vector.empty();
+    }
+
+    std::string Last_Message() const {
+        const auto messages = host.Messages();
+        return messages.empty() ? std::string() : messages.back().text;
+    }
+
+    std::filesystem::path dir_;
+};
 
 class SetupTest : public FreshKernel {
 protected:
@@ -64,46 +106,4 @@ protected:
     }
 
     std::optional<testmesh::MeshBuilder> mesh;
-};
-
-class SetupKernel : public FreshKernel {
-protected:
-    void SetUp() override {
-        FreshKernel::SetUp();
-        Bind();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tovrix_setup_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        host.ClearRecords();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        FreshKernel::TearDown();
-    }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-
-    static BlockElement* Element(int index) {
-        BlockElement* e = Elem_List.first;
-        for (int i = 0; e && i < index; ++i) e = e->Next;
-        return e;
-    }
-
-    static bool Model_Empty() {
-        return Total_Block_Num == 0 && Total_Node_Num == 0 && !Elem_List.first && !Node_List.first &&
-               Elem_Vector.empty() && Node_Vector.empty();
-    }
-
-    std::string Last_Message() const {
-        const auto messages = host.Messages();
-        return messages.empty() ? std::string() : messages.back().text;
-    }
-
-    std::filesystem::path dir_;
 };
