@@ -8,8 +8,10 @@
 
 #include "bindings/kit/binding_kit.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/factor_of_safety.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/core/time_step.h"
 
 using namespace bkit;
@@ -149,6 +151,54 @@ BKIT_HANDLER(Clear) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: dyna.Clear();\r\n")) return nullptr;
     delete_all_dynamic_memory();
+    return nullptr;
+}
+
+BKIT_HANDLER(SolveFos) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({5}, "Usage: dyna.SolveFos(typical_step,totalstage, displimit, coord[3],save_filename );\n"))
+        return nullptr;
+    int32_t typicalStep = 0, totalStage = 0;
+    double dispLimit = 0.0, point[3];
+    std::string file;
+    if (!call.Read({Int(0, "typical_step", typicalStep), Int(1, "totalstage", totalStage),
+                    Num(2, "displimit", dispLimit), List(3, "invalid afFire_Pos[3] argument.\n", point, 3),
+                    Str(4, "Invalid strModelName argument.\r\n", file)}))
+        return nullptr;
+    return Number(Solve_Fos_Dichotomy(typicalStep, totalStage, dispLimit, point, file.c_str()));
+}
+
+BKIT_HANDLER(SolveFosByCriDisp) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: dyna.SolveFosByCriDisp(TotalStepForLoop, displimit, coord[3],save_filename );\n"))
+        return nullptr;
+    int32_t cycles = 0;
+    double dispLimit = 0.0, point[3];
+    std::string file;
+    if (!call.Read({Int(0, "TotalStepForLoop", cycles), Num(1, "displimit", dispLimit),
+                    List(2, "invalid afFire_Pos[3] argument.\n", point, 3),
+                    Str(3, "Invalid strModelName argument.\r\n", file)}))
+        return nullptr;
+    return Number(Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(cycles, dispLimit, point, file.c_str()));
+}
+
+BKIT_HANDLER(Save) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({1}, "Usage: dyna.Save(filename);\n")) return nullptr;
+    std::string file;
+    if (!call.Read(Str(0, "Invalid strModelName argument.\r\n", file))) return nullptr;
+    save(file.c_str());
+    return nullptr;
+}
+
+BKIT_HANDLER(Restore) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({1}, "Usage: dyna.Save(filename);\n")) return nullptr;
+    std::string file;
+    if (!call.Read(Str(0, "Invalid filename argument.\r\n", file))) return nullptr;
+    restore(file.c_str());  // a refusal is the kernel's message box only
     return nullptr;
 }
 

@@ -14,4 +14,8 @@ BKIT_HANDLER(ScaleTimeStep);
 BKIT_HANDLER(BeforeCal);
 BKIT_HANDLER(Solver);
 BKIT_HANDLER(Clear);
+BKIT_HANDLER(SolveFos);
+BKIT_HANDLER(SolveFosByCriDisp);
+BKIT_HANDLER(Save);
+BKIT_HANDLER(Restore);
 }  // namespace dyna

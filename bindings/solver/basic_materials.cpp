@@ -180,4 +180,102 @@ BKIT_HANDLER(SetMatByGroupRange) {
     return nullptr;
 }
 
+namespace {
+
+const std::string kPropertyText = "Invalid strProperty argument.\r\n";
+
+bool FactorProperty(const std::string& name) {
+    for (const char* p : {"cohesion", "tension", "friction", "dilation"})
+        if (name == p) return true;
+    Fail("Invalid strProperty argument. choose \"cohesion\",\"tension\",\"friction\",\"dilation\";\r\n");
+    return false;
+}
+
+bool DrawnProperty(const std::string& name) {
+    for (const char* p : {"density", "young", "poisson", "cohesion", "tension", "friction", "dilation"})
+        if (name == p) return true;
+    Fail("Invalid strProperty argument. choose \"density\",\"young\",\"poisson\",\"cohesion\",\"tension\","
+         "\"friction\",\"dilation\";\r\n");
+    return false;
+}
+
+bool Distribution(const std::string& name) {
+    for (const char* d : {"uniform", "normal", "weibull"})
+        if (name == d) return true;
+    Fail("Invalid strDistribution argument. choose \"uniform\",\"normal\",\"weibull\";\r\n");
+    return false;
+}
+
+// Property, distribution, then the two names.
+bool ReadDraw(const Call& call, std::string& property, std::string& distribution) {
+    return call.Read({Str(0, kPropertyText, property), Str(1, kPropertyText, distribution)}) &&
+           DrawnProperty(property) && Distribution(distribution);
+}
+
+}  // namespace
+
+BKIT_HANDLER(RandomizeMatByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({9}, "Usage: kelmor.RandomizeMatByCoord(strProperty, fRangeLow, fRangeUp, x0, x1, y0, y1, z0, "
+                         "z1);//case sensitive.\n"))
+        return nullptr;
+    std::string property;
+    double low, up, x0, x1, y0, y1, z0, z1;
+    if (!call.Read(Str(0, kPropertyText, property)) || !FactorProperty(property) ||
+        !call.Read({Num(1, "fRangeLow", low), Num(2, "fRangeUp", up), Num(3, "x0", x0), Num(4, "x1", x1),
+                    Num(5, "y0", y0), Num(6, "y1", y1), Num(7, "z0", z0), Num(8, "z1", z1)}))
+        return nullptr;
+    random_prop_2(property.c_str(), low, up, x0, x1, y0, y1, z0, z1);
+    return nullptr;
+}
+
+BKIT_HANDLER(RandomizeMatByGroup) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: kelmor.RandomizeMatByGroup(strProperty, fRangeLow, fRangeUp, iGroup);//case "
+                         "sensitive.\n"))
+        return nullptr;
+    std::string property;
+    double low, up;
+    int32_t group;
+    if (!call.Read(Str(0, kPropertyText, property)) || !FactorProperty(property) ||
+        !call.Read({Num(1, "fRangeLow", low), Num(2, "fRangeUp", up), Int1(3, "iGroupLow", group)}))
+        return nullptr;
+    random_prop_1(property.c_str(), low, up, group);
+    return nullptr;
+}
+
+BKIT_HANDLER(AdvRandomizeMatByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({10}, "Usage: kelmor.AdvRandomizeMatByCoord(strProperty, strDistribution, fParam1, fParam2, x0, "
+                          "x1, y0, y1, z0, z1);//case sensitive.\n"))
+        return nullptr;
+    std::string property, distribution;
+    double p1, p2, x[2], y[2], z[2];
+    if (!ReadDraw(call, property, distribution) ||
+        !call.Read({Num(2, "fParam1", p1), Num(3, "fParam2", p2), Num(4, "x0", x[0]), Num(5, "x1", x[1]),
+                    Num(6, "y0", y[0]), Num(7, "y1", y[1]), Num(8, "z0", z[0]), Num(9, "z1", z[1])}))
+        return nullptr;
+    random_prop_super_2(property.c_str(), distribution.c_str(), p1, p2, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(AdvRandomizeMatByGroup) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({5}, "Usage: kelmor.AdvRandomizeMatByGroup(strProperty, strDistribution, fParam1, fParam2, "
+                         "iGroup);//case sensitive.\n"))
+        return nullptr;
+    std::string property, distribution;
+    double p1, p2;
+    int32_t group;
+    if (!ReadDraw(call, property, distribution) ||
+        !call.Read({Num(2, "fParam1", p1), Num(3, "fParam2", p2), Int1(4, "iGroup", group)}))
+        return nullptr;
+    random_prop_super_1(property.c_str(), distribution.c_str(), p1, p2, group);
+    return nullptr;
+}
+
 }  // namespace kelmor

@@ -30,10 +30,8 @@ constexpr const char* kChoiceText =
     "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\","
     "\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
 
-// Reads the model name (argument 0) and its code; false after raising the refusal.
-bool ReadModel(const Call& call, int32_t& code) {
-    std::string name;
-    if (!call.Read(Str(0, kNameText, name))) return false;
+// The code of a model name; false after raising the refusal.
+bool ModelCode(const std::string& name, int32_t& code) {
     for (const ModelName& m : kModels)
         if (EqualsNoCase(name, m.name)) {
             code = m.code;
@@ -41,6 +39,12 @@ bool ReadModel(const Call& call, int32_t& code) {
         }
     Fail(kChoiceText);
     return false;
+}
+
+// Reads the model name (argument 0) and its code; false after raising the refusal.
+bool ReadModel(const Call& call, int32_t& code) {
+    std::string name;
+    return call.Read(Str(0, kNameText, name)) && ModelCode(name, code);
 }
 
 }  // namespace
@@ -131,6 +135,21 @@ BKIT_HANDLER(SetModelByGroupAndCoord) {
     for (double* pair : {x, y, z})
         if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
     model_by_Group_Coord(code, low, up, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetModelByTable) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({2}, "Usage: kelmor.SetModelByTable(strModelName, strTableName);//case insensitive.\n"))
+        return nullptr;
+    std::string name, table;
+    int32_t code = 0;
+    // The table name is tested before the model name.
+    if (!call.Read({Str(0, kNameText, name), Str(1, "Invalid strTableName argument.\r\n", table)}) ||
+        !ModelCode(name, code))
+        return nullptr;
+    model_Table(table.c_str(), code);
     return nullptr;
 }
 

@@ -17,6 +17,7 @@ BKIT_HANDLER(SetModelByCoord);
 BKIT_HANDLER(SetModelByCylinder);
 BKIT_HANDLER(SetModelByPlaneAndGroup);
 BKIT_HANDLER(SetModelByGroupAndCoord);
+BKIT_HANDLER(SetModelByTable);
 
 // Basic materials.
 BKIT_HANDLER(SetKGMat);
@@ -28,6 +29,10 @@ BKIT_HANDLER(SetMatByCylinder);
 BKIT_HANDLER(SetMatByGroup);
 BKIT_HANDLER(SetMat);
 BKIT_HANDLER(SetMatByGroupRange);
+BKIT_HANDLER(RandomizeMatByCoord);
+BKIT_HANDLER(RandomizeMatByGroup);
+BKIT_HANDLER(AdvRandomizeMatByCoord);
+BKIT_HANDLER(AdvRandomizeMatByGroup);
 
 // Velocity fixing and reaction force.
 BKIT_HANDLER(FreeV);

@@ -28,7 +28,12 @@ const CFuncInfo kMethods[] = {
     {u"SetModelByCoord", kelmor::SetModelByCoord},
     {u"SetModelByCylinder", kelmor::SetModelByCylinder},
     {u"SetModelByPlaneAndGroup", kelmor::SetModelByPlaneAndGroup},
+    {u"SetModelByTable", kelmor::SetModelByTable},
     {u"SetModelByGroupAndCoord", kelmor::SetModelByGroupAndCoord},
+    {u"RandomizeMatByCoord", kelmor::RandomizeMatByCoord},
+    {u"RandomizeMatByGroup", kelmor::RandomizeMatByGroup},
+    {u"AdvRandomizeMatByCoord", kelmor::AdvRandomizeMatByCoord},
+    {u"AdvRandomizeMatByGroup", kelmor::AdvRandomizeMatByGroup},
     // Velocity fixing, conditions and gravity.
     {u"FreeV", kelmor::FreeV},
     {u"FreeVByCoord", kelmor::FreeVByCoord},

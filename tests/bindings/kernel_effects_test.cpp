@@ -124,6 +124,24 @@ TEST_F(KernelEffects, ImportGridReturnsTrueWhenTheMeshWasImported) {
     fs::remove(file);
 }
 
+TEST_F(KernelEffects, SaveAndRestoreGoBackToTheSavedState) {
+    namespace fs = std::filesystem;
+    Stack();
+    const std::string file = (fs::temp_directory_path() / ("tovrix_bindings_" + std::to_string(::getpid()) + ".sav")).string();
+    ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);"
+                           "kelmor.FixV('z', 0, 'z', -0.001, 0.001); dyna.Set('Gravity 0 0 -10'); kelmor.ApplyGravity();"
+                           "dyna.Solve(20); dyna.Save('" + file + "');"));
+    const std::string saved = Value("kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 4), 'Displace', 3)");
+    ASSERT_TRUE(engine.Run("dyna.Solve(30);"));
+    EXPECT_NE(Value("kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 4), 'Displace', 3)"), saved);
+    ASSERT_TRUE(engine.Run("dyna.Restore('" + file + "');"));
+    EXPECT_EQ(Value("kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 4), 'Displace', 3)"), saved);
+    EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "20");
+    // A missing file is the kernel's message box only.
+    EXPECT_EQ(engine.ErrorOf("dyna.Restore('" + file + ".missing')"), "<none>");
+    fs::remove(file);
+}
+
 TEST_F(KernelEffects, SingleStepsReturnTheKernelResults) {
     Stack();
     ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);"));

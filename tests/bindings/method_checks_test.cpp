@@ -54,6 +54,14 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.BeforeCal(1)", "Usage: dyna.BeforeCal(<>);\r\n"},
         {"dyna.Solver(1)", "Usage: dyna.Solver(<>);\r\n"},
         {"dyna.Clear(1)", "Usage: dyna.Clear();\r\n"},
+        {"dyna.Restore(5)", "Invalid filename argument.\r\n"},
+        {"dyna.Restore()", "Usage: dyna.Save(filename);\n"},
+        {"dyna.Save(5)", "Invalid strModelName argument.\r\n"},
+        {"dyna.SolveFos(100, 1.5, 0.1, [0,0,0], 'a.sav')", "totalstage argument must be integer.\r\n"},
+        {"dyna.SolveFos(100, 10, 0.1, [0,0,0], 5)", "Invalid strModelName argument.\r\n"},
+        {"dyna.SolveFosByCriDisp(100, 'd', [0,0,0], 'a.sav')", "invalid displimit argument\r\n"},
+        {"dyna.SolveFosByCriDisp(100, 0.1, [0,0,0])",
+         "Usage: dyna.SolveFosByCriDisp(TotalStepForLoop, displimit, coord[3],save_filename );\n"},
         // The kernel's refusals become the method's failure text.
         {"dyna.Set('Output_Interval')", "Fail to run dyna.Set(<>);\r\n"},
         {"dyna.GetValue('No_Such_Setting')", "Failed to get parameter.\r\n"},
@@ -109,6 +117,9 @@ TEST_F(MethodChecks, ElementModels) {
          "Usage: kelmor.SetModelByCoord(strModelName, x0, x1, y0, y1, z0, z1);//case insensitive.\n"},
         {"kelmor.SetModelByGroupAndCoord('DP', 1.5, 1, 0, 1, 0, 1, 0, 1)", "iGroupLow argument must be integer.\r\n"},
         {"kelmor.SetModelByGroupAndCoord('DP', 1, 2, 0, 1, 0, 1, 0, 'z')", "invalid fz1 argument\r\n"},
+        {"kelmor.SetModelByTable('MC', 5)", "Invalid strTableName argument.\r\n"},
+        {"kelmor.SetModelByTable('XX', 5)", "Invalid strTableName argument.\r\n"},
+        {"kelmor.SetModelByTable('XX', 't')", choice},
     });
 }
 
@@ -130,6 +141,16 @@ TEST_F(MethodChecks, BasicMaterials) {
         {"kelmor.SetMatByStratum('layers.txt', 1.5)", "invalid iGroup argument.\r\n"},
         {"kelmor.SetMatByStratum('a', 1, 2, 3, 4)",
          "Usage: kelmor.SetMatByStratum(<[strFileName [,iGrpL [, iGrpU [, nDiv]] ]]>);\n"},
+        {"kelmor.RandomizeMatByGroup('Cohesion', 0.8, 1.2, 1)",
+         "Invalid strProperty argument. choose \"cohesion\",\"tension\",\"friction\",\"dilation\";\r\n"},
+        {"kelmor.RandomizeMatByGroup('cohesion', 0.8, 1.2, 1.5)", "invalid iGroupLow argument.\r\n"},
+        {"kelmor.AdvRandomizeMatByGroup('young', 5, 3e10, 1e9, 1)", "Invalid strProperty argument.\r\n"},
+        {"kelmor.AdvRandomizeMatByGroup('young', 'gauss', 3e10, 1e9, 1)",
+         "Invalid strDistribution argument. choose \"uniform\",\"normal\",\"weibull\";\r\n"},
+        {"kelmor.AdvRandomizeMatByGroup('Young', 'gauss', 1, 2, 1)",
+         "Invalid strProperty argument. choose \"density\",\"young\",\"poisson\",\"cohesion\",\"tension\","
+         "\"friction\",\"dilation\";\r\n"},
+        {"kelmor.AdvRandomizeMatByCoord('young', 'normal', 1, 2, 0, 1, 0, 1, 0, 'z')", "invalid z1 argument\r\n"},
         {"kelmor.SetMatByStratum('no_such_stratum_file.txt')", "Fail to run \"kelmor.SetMatByStratum();\".\n"},
     });
 }
