@@ -1,11 +1,10 @@
 // The calculation commands of `dyna`: settings by keyword, the solve drivers, single steps of
 // the cycle, the time step and clearing the kernel.
-#include "bindings/control/dyna_methods.h"
-
 #include <dlfcn.h>
 
 #include <string>
 
+#include "bindings/control/dyna_methods.h"
 #include "bindings/kit/binding_kit.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/factor_of_safety.h"
@@ -61,7 +60,8 @@ BKIT_HANDLER(GetValue) {
 
 BKIT_HANDLER(Solve) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0, 1}, "Usage: dyna.Solve();\nUsage: dyna.Solve(nSteps);\n")) return nullptr;
+    if (!call.Enter() || !call.Count({0, 1}, "Usage: dyna.Solve();\nUsage: dyna.Solve(nSteps);\n"))
+        return nullptr;
     if (call.Size() == 0) {
         if (solve() == -1) return Fail("Failed to run dyna.Solve();\n");
         return nullptr;
@@ -86,7 +86,9 @@ BKIT_HANDLER(DynaCycle) {
 BKIT_HANDLER(SuperCal) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({6}, "Usage: dyna.SuperCal(MinIter,MaxIter,  UnBalRatio, HistNo, IfLargerThan, SettedKeyValue);\n"))
+        !call.Count(
+            {6},
+            "Usage: dyna.SuperCal(MinIter,MaxIter,  UnBalRatio, HistNo, IfLargerThan, SettedKeyValue);\n"))
         return nullptr;
     int32_t minIter = 0, maxIter = 0, histNo = 0, ifLarger = 0;
     double ratio = 0.0, keyValue = 0.0;
@@ -95,7 +97,8 @@ BKIT_HANDLER(SuperCal) {
                     Num(2, "UnBalRatio", ratio), Num(5, "SettedKeyValue", keyValue),
                     Int(4, "IfLargerThan", ifLarger)}))
         return nullptr;
-    if (ifLarger != 0 && ifLarger != 1) return Fail("Invalid IfLargerThan argument, should be one of 0, 1\r\n");
+    if (ifLarger != 0 && ifLarger != 1)
+        return Fail("Invalid IfLargerThan argument, should be one of 0, 1\r\n");
     if (::SuperCal(minIter, maxIter, ratio, histNo, ifLarger == 1, keyValue) == -1)
         return Fail("Failed to run dyna.SuperCal();\n");
     return nullptr;
@@ -107,7 +110,8 @@ BKIT_HANDLER(TimeStepCorrect) {
     double coefficient = 1.0;
     if (call.Size() == 1) {
         if (!call.Read(Num(0, "fCoeff", coefficient))) return nullptr;
-        if (!(coefficient > 0.0)) return Fail("\"fCoeff\" for time step correction should be larger than 0.\r\n");
+        if (!(coefficient > 0.0))
+            return Fail("\"fCoeff\" for time step correction should be larger than 0.\r\n");
     }
     Cal_TimeStep(coefficient);
     return nullptr;
@@ -157,7 +161,8 @@ BKIT_HANDLER(Clear) {
 BKIT_HANDLER(SolveFos) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({5}, "Usage: dyna.SolveFos(typical_step,totalstage, displimit, coord[3],save_filename );\n"))
+        !call.Count({5},
+                    "Usage: dyna.SolveFos(typical_step,totalstage, displimit, coord[3],save_filename );\n"))
         return nullptr;
     int32_t typicalStep = 0, totalStage = 0;
     double dispLimit = 0.0, point[3];
@@ -172,7 +177,8 @@ BKIT_HANDLER(SolveFos) {
 BKIT_HANDLER(SolveFosByCriDisp) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({4}, "Usage: dyna.SolveFosByCriDisp(TotalStepForLoop, displimit, coord[3],save_filename );\n"))
+        !call.Count({4},
+                    "Usage: dyna.SolveFosByCriDisp(TotalStepForLoop, displimit, coord[3],save_filename );\n"))
         return nullptr;
     int32_t cycles = 0;
     double dispLimit = 0.0, point[3];

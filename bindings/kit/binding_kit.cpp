@@ -17,8 +17,12 @@ IKernelCommon* gCommon = nullptr;
 
 constexpr int kBreakBits = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The script string form of any value (arrays joined by commas, nested ones flattened).
 bool StringForm(JsValueRef value, std::string& out) {
@@ -84,9 +88,15 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
 
 }  // namespace
 
-std::string NumberText(std::string_view name) { return "invalid " + std::string(name) + " argument\r\n"; }
-std::string IntegerText(std::string_view name) { return "invalid " + std::string(name) + " argument.\r\n"; }
-std::string MustBeIntegerText(std::string_view name) { return std::string(name) + " argument must be integer.\r\n"; }
+std::string NumberText(std::string_view name) {
+    return "invalid " + std::string(name) + " argument\r\n";
+}
+std::string IntegerText(std::string_view name) {
+    return "invalid " + std::string(name) + " argument.\r\n";
+}
+std::string MustBeIntegerText(std::string_view name) {
+    return std::string(name) + " argument must be integer.\r\n";
+}
 
 double ReadLeadingNumber(std::string_view piece) {
     std::size_t i = 0;
@@ -112,7 +122,8 @@ double ReadLeadingNumber(std::string_view piece) {
         }
     }
     double value = 0.0;
-    const auto result = std::from_chars(piece.data() + start, piece.data() + end, value, std::chars_format::general);
+    const auto result =
+        std::from_chars(piece.data() + start, piece.data() + end, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // atof gives infinity on overflow and 0 on underflow; from_chars leaves the value alone.
         const std::string_view number = piece.substr(start, end - start);
@@ -232,9 +243,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void SetCommon(IKernelCommon* common) { gCommon = common; }
-IKernelCommon* Common() { return gCommon; }
-int Language() { return gCommon ? gCommon->m_iLanguage : 0; }
+void SetCommon(IKernelCommon* common) {
+    gCommon = common;
+}
+IKernelCommon* Common() {
+    return gCommon;
+}
+int Language() {
+    return gCommon ? gCommon->m_iLanguage : 0;
+}
 void OutputText(const std::string& text) {
     if (gCommon && gCommon->m_pHost) gCommon->m_pHost->OutputText(text);
 }

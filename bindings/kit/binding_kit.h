@@ -30,37 +30,47 @@ namespace bkit {
 
 // The kinds of script arguments.
 enum class Kind {
-    String,      // a script string only
-    Number,      // a script number only
-    Integer,     // a whole number in the signed 32-bit range; two refusal texts
-    Boolean,     // a script boolean only
-    List,        // fixed length: any value's string form, comma-separated pieces read as atof does
-    OpenList,    // as List, one value per piece
-    Text,        // any value's string form, as text
+    String,    // a script string only
+    Number,    // a script number only
+    Integer,   // a whole number in the signed 32-bit range; two refusal texts
+    Boolean,   // a script boolean only
+    List,      // fixed length: any value's string form, comma-separated pieces read as atof does
+    OpenList,  // as List, one value per piece
+    Text,      // any value's string form, as text
 };
 
 // One argument to read: its position (0-based, `this` excluded), kind, refusal texts and target.
 struct Arg {
     Kind kind;
     int index;
-    std::string badText;       // the value does not convert
-    std::string notIntText;    // Integer only: converts, but not to a 32-bit integer
-    void* target;              // std::string*, double*, int32_t*, bool*, double[n], std::vector<double>*
-    int length = 0;            // List only
+    std::string badText;     // the value does not convert
+    std::string notIntText;  // Integer only: converts, but not to a 32-bit integer
+    void* target;            // std::string*, double*, int32_t*, bool*, double[n], std::vector<double>*
+    int length = 0;          // List only
 };
 
 // Texts of the message rule, built from the name in the usage line.
-std::string NumberText(std::string_view name);   // "invalid NAME argument\r\n"
-std::string IntegerText(std::string_view name);  // "invalid NAME argument.\r\n"
+std::string NumberText(std::string_view name);         // "invalid NAME argument\r\n"
+std::string IntegerText(std::string_view name);        // "invalid NAME argument.\r\n"
 std::string MustBeIntegerText(std::string_view name);  // "NAME argument must be integer.\r\n"
 
 // Constructors for the argument table.
-inline Arg Str(int i, std::string bad, std::string& out) { return {Kind::String, i, std::move(bad), {}, &out}; }
-inline Arg Txt(int i, std::string bad, std::string& out) { return {Kind::Text, i, std::move(bad), {}, &out}; }
-inline Arg Bool(int i, std::string bad, bool& out) { return {Kind::Boolean, i, std::move(bad), {}, &out}; }
+inline Arg Str(int i, std::string bad, std::string& out) {
+    return {Kind::String, i, std::move(bad), {}, &out};
+}
+inline Arg Txt(int i, std::string bad, std::string& out) {
+    return {Kind::Text, i, std::move(bad), {}, &out};
+}
+inline Arg Bool(int i, std::string bad, bool& out) {
+    return {Kind::Boolean, i, std::move(bad), {}, &out};
+}
 // A number with the rule's text for its name.
-inline Arg Num(int i, std::string_view name, double& out) { return {Kind::Number, i, NumberText(name), {}, &out}; }
-inline Arg NumT(int i, std::string bad, double& out) { return {Kind::Number, i, std::move(bad), {}, &out}; }
+inline Arg Num(int i, std::string_view name, double& out) {
+    return {Kind::Number, i, NumberText(name), {}, &out};
+}
+inline Arg NumT(int i, std::string bad, double& out) {
+    return {Kind::Number, i, std::move(bad), {}, &out};
+}
 // An integer with both texts of the rule (unreadable, must be integer).
 inline Arg Int(int i, std::string_view name, int32_t& out) {
     return {Kind::Integer, i, IntegerText(name), MustBeIntegerText(name), &out};
@@ -76,7 +86,9 @@ inline Arg IntT(int i, std::string bad, std::string notInt, int32_t& out) {
 inline Arg List(int i, std::string bad, double* out, int length) {
     return {Kind::List, i, std::move(bad), {}, out, length};
 }
-inline Arg Open(int i, std::string bad, std::vector<double>& out) { return {Kind::OpenList, i, std::move(bad), {}, &out}; }
+inline Arg Open(int i, std::string bad, std::vector<double>& out) {
+    return {Kind::OpenList, i, std::move(bad), {}, &out};
+}
 
 // List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
 void ReadFixedList(std::string_view text, double* out, int n);

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kUsage = "Usage: kelmor.ImportGrid(FileType[, FilePath]);\r\n";
 constexpr const char* kTypeText = "Invalid FileType argument\r\n";
 constexpr const char* kTypeRange =
-    "Invalid FileType argument, should be 1-7, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", \"ABAQUS\", "
+    "Invalid FileType argument, should be 1-7, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", "
+    "\"ABAQUS\", "
     "\"Midas\" or \"Gmsh\"\r\n";
 constexpr const char* kTypeNames[] = {"patran", "ansys", "flac3d", "gid", "ABAQUS", "Gmsh", "Midas"};
 

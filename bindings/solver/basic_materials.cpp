@@ -43,8 +43,9 @@ BKIT_HANDLER(SetKGMat) {
 BKIT_HANDLER(SetMatByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({13}, "Usage: kelmor.SetMatByCoord(density, young, poisson, cohesion, tension, friction, "
-                          "dilation, x0, x1, y0, y1, z0, z1);//case insensitive.\n"))
+        !call.Count({13},
+                    "Usage: kelmor.SetMatByCoord(density, young, poisson, cohesion, tension, friction, "
+                    "dilation, x0, x1, y0, y1, z0, z1);//case insensitive.\n"))
         return nullptr;
     Seven m;
     double x0, x1, y0, y1, z0, z1;
@@ -58,15 +59,16 @@ BKIT_HANDLER(SetMatByCoord) {
 BKIT_HANDLER(SetMatByCoordAndGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({15}, "Usage: kelmor.SetMatByCoordAndGroup(<density, young, poisson, cohesion, tension, "
-                          "friction, dilation, x0, x1, y0, y1, z0, z1, iGroupLow, iGroupUp>);\n"))
+        !call.Count({15},
+                    "Usage: kelmor.SetMatByCoordAndGroup(<density, young, poisson, cohesion, tension, "
+                    "friction, dilation, x0, x1, y0, y1, z0, z1, iGroupLow, iGroupUp>);\n"))
         return nullptr;
     Seven m;
     double x[2], y[2], z[2];
     int32_t low = 0, up = 0;
-    if (!ReadSeven(call, m) ||
-        !call.Read({Num(7, "x0", x[0]), Num(8, "x1", x[1]), Num(9, "y0", y[0]), Num(10, "y1", y[1]),
-                    Num(11, "z0", z[0]), Num(12, "z1", z[1]), Int1(13, "iGroupLow", low), Int1(14, "iGroupUp", up)}))
+    if (!ReadSeven(call, m) || !call.Read({Num(7, "x0", x[0]), Num(8, "x1", x[1]), Num(9, "y0", y[0]),
+                                           Num(10, "y1", y[1]), Num(11, "z0", z[0]), Num(12, "z1", z[1]),
+                                           Int1(13, "iGroupLow", low), Int1(14, "iGroupUp", up)}))
         return nullptr;
     prop_5(SEVEN(m), x, y, z, low, up);
     return nullptr;
@@ -74,7 +76,8 @@ BKIT_HANDLER(SetMatByCoordAndGroup) {
 
 BKIT_HANDLER(SetMatByStratum) {
     Call call(argv, argc);
-    constexpr const char* kUsage = "Usage: kelmor.SetMatByStratum(<[strFileName [,iGrpL [, iGrpU [, nDiv]] ]]>);\n";
+    constexpr const char* kUsage =
+        "Usage: kelmor.SetMatByStratum(<[strFileName [,iGrpL [, iGrpU [, nDiv]] ]]>);\n";
     if (!call.Enter() || !call.Count({0, 1, 2, 3, 4}, kUsage)) return nullptr;
     std::string path;
     if (call.Size() >= 1 && !call.Read(Str(0, "invalid strFileName argument\r\n", path))) return nullptr;
@@ -103,8 +106,9 @@ BKIT_HANDLER(SetMatByStratum) {
 BKIT_HANDLER(SetMatByPorePAndGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({11}, "Usage: kelmor.SetMatByPorePAndGroup(<density, young, poisson, cohesion, tension, "
-                          "friction, dilation, PorePLow, PorePUp, iGroupLow, iGroupUp>);\n"))
+        !call.Count({11},
+                    "Usage: kelmor.SetMatByPorePAndGroup(<density, young, poisson, cohesion, tension, "
+                    "friction, dilation, PorePLow, PorePUp, iGroupLow, iGroupUp>);\n"))
         return nullptr;
     Seven m;
     double pore[2];
@@ -121,15 +125,16 @@ BKIT_HANDLER(SetMatByPorePAndGroup) {
 BKIT_HANDLER(SetMatByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({15}, "Usage: kelmor.SetMatByCylinder(<density, young, poisson, cohesion, tension, friction, "
-                          "dilation, x0, y0, z0, x1, y1, z1, fRad1, fRad2>);//case insensitive.\n"))
+        !call.Count({15},
+                    "Usage: kelmor.SetMatByCylinder(<density, young, poisson, cohesion, tension, friction, "
+                    "dilation, x0, y0, z0, x1, y1, z1, fRad1, fRad2>);//case insensitive.\n"))
         return nullptr;
     Seven m;
     double x0, y0, z0, x1, y1, z1, r1, r2;
     // The end points are refused with the box texts, in box order.
     if (!ReadSeven(call, m) ||
-        !call.Read({Num(7, "x0", x0), Num(8, "x1", y0), Num(9, "y0", z0), Num(10, "y1", x1), Num(11, "z0", y1),
-                    Num(12, "z1", z1), Num(13, "fRad1", r1), Num(14, "fRad2", r2)}))
+        !call.Read({Num(7, "x0", x0), Num(8, "x1", y0), Num(9, "y0", z0), Num(10, "y1", x1),
+                    Num(11, "z0", y1), Num(12, "z1", z1), Num(13, "fRad1", r1), Num(14, "fRad2", r2)}))
         return nullptr;
     prop_4(SEVEN(m), x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
@@ -138,8 +143,9 @@ BKIT_HANDLER(SetMatByCylinder) {
 BKIT_HANDLER(SetMatByGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({8}, "Usage: kelmor.SetMatByGroup(density, young, poisson, cohesion, tension, friction, "
-                         "dilation, iGroup);//case insensitive.\n"))
+        !call.Count({8},
+                    "Usage: kelmor.SetMatByGroup(density, young, poisson, cohesion, tension, friction, "
+                    "dilation, iGroup);//case insensitive.\n"))
         return nullptr;
     Seven m;
     int32_t group = 0;
@@ -151,8 +157,9 @@ BKIT_HANDLER(SetMatByGroup) {
 BKIT_HANDLER(SetMat) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({7, 8, 9}, "Usage: kelmor.SetMat(density, young, poisson, cohesion, tension, friction, "
-                               "dilation, <iGroup, <iGroup2>>);\n"))
+        !call.Count({7, 8, 9},
+                    "Usage: kelmor.SetMat(density, young, poisson, cohesion, tension, friction, "
+                    "dilation, <iGroup, <iGroup2>>);\n"))
         return nullptr;
     Seven m;
     int32_t low = kAllGroupsLow, up = kAllGroupsUp;
@@ -170,12 +177,14 @@ BKIT_HANDLER(SetMat) {
 BKIT_HANDLER(SetMatByGroupRange) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.SetMatByGroupRange(density, young, poisson, cohesion, tension, friction, "
-                         "dilation, iGroupLow, iGroupUp);//case insensitive.\n"))
+        !call.Count({9},
+                    "Usage: kelmor.SetMatByGroupRange(density, young, poisson, cohesion, tension, friction, "
+                    "dilation, iGroupLow, iGroupUp);//case insensitive.\n"))
         return nullptr;
     Seven m;
     int32_t low = 0, up = 0;
-    if (!ReadSeven(call, m) || !call.Read({Int1(7, "iGroupLow", low), Int1(8, "iGroupUp", up)})) return nullptr;
+    if (!ReadSeven(call, m) || !call.Read({Int1(7, "iGroupLow", low), Int1(8, "iGroupUp", up)}))
+        return nullptr;
     prop_2(SEVEN(m), low, up);
     return nullptr;
 }
@@ -194,8 +203,9 @@ bool FactorProperty(const std::string& name) {
 bool DrawnProperty(const std::string& name) {
     for (const char* p : {"density", "young", "poisson", "cohesion", "tension", "friction", "dilation"})
         if (name == p) return true;
-    Fail("Invalid strProperty argument. choose \"density\",\"young\",\"poisson\",\"cohesion\",\"tension\","
-         "\"friction\",\"dilation\";\r\n");
+    Fail(
+        "Invalid strProperty argument. choose \"density\",\"young\",\"poisson\",\"cohesion\",\"tension\","
+        "\"friction\",\"dilation\";\r\n");
     return false;
 }
 
@@ -217,8 +227,9 @@ bool ReadDraw(const Call& call, std::string& property, std::string& distribution
 BKIT_HANDLER(RandomizeMatByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.RandomizeMatByCoord(strProperty, fRangeLow, fRangeUp, x0, x1, y0, y1, z0, "
-                         "z1);//case sensitive.\n"))
+        !call.Count({9},
+                    "Usage: kelmor.RandomizeMatByCoord(strProperty, fRangeLow, fRangeUp, x0, x1, y0, y1, z0, "
+                    "z1);//case sensitive.\n"))
         return nullptr;
     std::string property;
     double low, up, x0, x1, y0, y1, z0, z1;
@@ -233,8 +244,9 @@ BKIT_HANDLER(RandomizeMatByCoord) {
 BKIT_HANDLER(RandomizeMatByGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.RandomizeMatByGroup(strProperty, fRangeLow, fRangeUp, iGroup);//case "
-                         "sensitive.\n"))
+        !call.Count({4},
+                    "Usage: kelmor.RandomizeMatByGroup(strProperty, fRangeLow, fRangeUp, iGroup);//case "
+                    "sensitive.\n"))
         return nullptr;
     std::string property;
     double low, up;
@@ -249,8 +261,10 @@ BKIT_HANDLER(RandomizeMatByGroup) {
 BKIT_HANDLER(AdvRandomizeMatByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({10}, "Usage: kelmor.AdvRandomizeMatByCoord(strProperty, strDistribution, fParam1, fParam2, x0, "
-                          "x1, y0, y1, z0, z1);//case sensitive.\n"))
+        !call.Count(
+            {10},
+            "Usage: kelmor.AdvRandomizeMatByCoord(strProperty, strDistribution, fParam1, fParam2, x0, "
+            "x1, y0, y1, z0, z1);//case sensitive.\n"))
         return nullptr;
     std::string property, distribution;
     double p1, p2, x[2], y[2], z[2];
@@ -265,8 +279,9 @@ BKIT_HANDLER(AdvRandomizeMatByCoord) {
 BKIT_HANDLER(AdvRandomizeMatByGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({5}, "Usage: kelmor.AdvRandomizeMatByGroup(strProperty, strDistribution, fParam1, fParam2, "
-                         "iGroup);//case sensitive.\n"))
+        !call.Count({5},
+                    "Usage: kelmor.AdvRandomizeMatByGroup(strProperty, strDistribution, fParam1, fParam2, "
+                    "iGroup);//case sensitive.\n"))
         return nullptr;
     std::string property, distribution;
     double p1, p2;

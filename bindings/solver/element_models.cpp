@@ -17,17 +17,17 @@ struct ModelName {
     int32_t code;
 };
 constexpr ModelName kModels[] = {
-    {"none", 0},       {"linear", 1},     {"DP", 2},          {"MC", 3},           {"SoftenMC", 4},
-    {"burger", 5},     {"FEP", 6},        {"Joint", 7},       {"TransIso", 8},     {"Landau", 9},
-    {"JWL", 10},       {"SRSoftenMC", 11}, {"Air", 12},       {"TransJoint", 13},  {"HJC", 14},
-    {"JH2", 15},       {"TCK", 16},       {"KUS", 17},        {"Young", 18},       {"MR", 19},
-    {"SJRock", 20},    {"SatRock", 21},   {"Custom", 1024},
+    {"none", 0},   {"linear", 1},      {"DP", 2},       {"MC", 3},       {"SoftenMC", 4},  {"burger", 5},
+    {"FEP", 6},    {"Joint", 7},       {"TransIso", 8}, {"Landau", 9},   {"JWL", 10},      {"SRSoftenMC", 11},
+    {"Air", 12},   {"TransJoint", 13}, {"HJC", 14},     {"JH2", 15},     {"TCK", 16},      {"KUS", 17},
+    {"Young", 18}, {"MR", 19},         {"SJRock", 20},  {"SatRock", 21}, {"Custom", 1024},
 };
 
 constexpr const char* kNameText = "Invalid strModelName argument.\r\n";
 constexpr const char* kChoiceText =
     "Invalid strModelName argument. You can choose "
-    "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\","
+    "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\","
+    "\"JWL\","
     "\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
 
 // The code of a model name; false after raising the refusal.
@@ -73,7 +73,8 @@ BKIT_HANDLER(SetModel) {
 BKIT_HANDLER(SetModelByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({7}, "Usage: kelmor.SetModelByCoord(strModelName, x0, x1, y0, y1, z0, z1);//case insensitive.\n"))
+        !call.Count(
+            {7}, "Usage: kelmor.SetModelByCoord(strModelName, x0, x1, y0, y1, z0, z1);//case insensitive.\n"))
         return nullptr;
     int32_t code = 0;
     double x0, x1, y0, y1, z0, z1;
@@ -88,8 +89,9 @@ BKIT_HANDLER(SetModelByCoord) {
 BKIT_HANDLER(SetModelByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.SetModelByCylinder(strModelName, x0, y0, z0, x1, y1, z1, fRad1, fRad2);"
-                         "//case insensitive.\n"))
+        !call.Count({9},
+                    "Usage: kelmor.SetModelByCylinder(strModelName, x0, y0, z0, x1, y1, z1, fRad1, fRad2);"
+                    "//case insensitive.\n"))
         return nullptr;
     int32_t code = 0;
     double x0, y0, z0, x1, y1, z1, r1, r2;
@@ -105,8 +107,9 @@ BKIT_HANDLER(SetModelByCylinder) {
 BKIT_HANDLER(SetModelByPlaneAndGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({5}, "Usage: kelmor.SetModelByPlaneAndGroup(strModelName, fArrayOrigin[3], fArrayNormal[3], "
-                         "iGroupLow, iGroupUp);//case insensitive.\n"))
+        !call.Count({5},
+                    "Usage: kelmor.SetModelByPlaneAndGroup(strModelName, fArrayOrigin[3], fArrayNormal[3], "
+                    "iGroupLow, iGroupUp);//case insensitive.\n"))
         return nullptr;
     int32_t code = 0, low = 0, up = 0;
     double origin[3], normal[3];
@@ -122,14 +125,16 @@ BKIT_HANDLER(SetModelByPlaneAndGroup) {
 BKIT_HANDLER(SetModelByGroupAndCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.SetModelByGroupAndCoord(strModelName, iGrpL, iGrpU, fx0, fx1, fy0, fy1, "
-                         "fz0, fz1);\n"))
+        !call.Count({9},
+                    "Usage: kelmor.SetModelByGroupAndCoord(strModelName, iGrpL, iGrpU, fx0, fx1, fy0, fy1, "
+                    "fz0, fz1);\n"))
         return nullptr;
     int32_t code = 0, low = 0, up = 0;
     double x[2], y[2], z[2];
     if (!ReadModel(call, code)) return nullptr;
-    if (!call.Read({Int(1, "iGroupLow", low), Int(2, "iGroupUp", up), Num(3, "fx0", x[0]), Num(4, "fx1", x[1]),
-                    Num(5, "fy0", y[0]), Num(6, "fy1", y[1]), Num(7, "fz0", z[0]), Num(8, "fz1", z[1])}))
+    if (!call.Read({Int(1, "iGroupLow", low), Int(2, "iGroupUp", up), Num(3, "fx0", x[0]),
+                    Num(4, "fx1", x[1]), Num(5, "fy0", y[0]), Num(6, "fy1", y[1]), Num(7, "fz0", z[0]),
+                    Num(8, "fz1", z[1])}))
         return nullptr;
     if (low > up) std::swap(low, up);
     for (double* pair : {x, y, z})

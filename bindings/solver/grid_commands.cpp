@@ -8,7 +8,8 @@ namespace kelmor {
 
 BKIT_HANDLER(GenBrick2D) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({5}, "Usage: kelmor.GenBrick2D(<fLengthX, fLengthY, iNoX, iNoY, iGroup>);\n"))
+    if (!call.Enter() ||
+        !call.Count({5}, "Usage: kelmor.GenBrick2D(<fLengthX, fLengthY, iNoX, iNoY, iGroup>);\n"))
         return nullptr;
     double lx = 0, ly = 0;
     int32_t nx = 0, ny = 0, group = 0;
@@ -22,12 +23,13 @@ BKIT_HANDLER(GenBrick2D) {
 BKIT_HANDLER(GenBrick3D) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({7}, "Usage: kelmor.GenBrick3D(<fLengthX, fLengthY, fLengthZ, iNoX, iNoY, iNoZ, iGroup>);\n"))
+        !call.Count({7},
+                    "Usage: kelmor.GenBrick3D(<fLengthX, fLengthY, fLengthZ, iNoX, iNoY, iNoZ, iGroup>);\n"))
         return nullptr;
     double lx = 0, ly = 0, lz = 0;
     int32_t nx = 0, ny = 0, nz = 0, group = 0;
-    if (!call.Read({Num(0, "fLengthX", lx), Num(1, "fLengthY", ly), Num(2, "fLengthZ", lz), Int1(3, "iNoX", nx),
-                    Int1(4, "iNoY", ny), Int1(5, "iNoZ", nz), Int1(6, "iGroup", group)}))
+    if (!call.Read({Num(0, "fLengthX", lx), Num(1, "fLengthY", ly), Num(2, "fLengthZ", lz),
+                    Int1(3, "iNoX", nx), Int1(4, "iNoY", ny), Int1(5, "iNoZ", nz), Int1(6, "iGroup", group)}))
         return nullptr;
     if (GenBrick3DKernel(lx, ly, lz, nx, ny, nz, group) == -1) return Fail("Fail to generate brick 3d.\r\n");
     return nullptr;
@@ -35,7 +37,8 @@ BKIT_HANDLER(GenBrick3D) {
 
 BKIT_HANDLER(GenCircle) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({5}, "Usage: kelmor.GenCircle(<fRadIn, fRadOut, iNoRad, iNoCir, iGroup>);\n"))
+    if (!call.Enter() ||
+        !call.Count({5}, "Usage: kelmor.GenCircle(<fRadIn, fRadOut, iNoRad, iNoCir, iGroup>);\n"))
         return nullptr;
     double radIn = 0, radOut = 0;
     int32_t nRad = 0, nCir = 0, group = 0;
@@ -49,12 +52,14 @@ BKIT_HANDLER(GenCircle) {
 BKIT_HANDLER(GenCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({7}, "Usage: kelmor.GenCylinder(<fRadIn, fRadOut, fHeight, iNoRad, iNoCir, iNoH, iGroup>);\n"))
+        !call.Count({7},
+                    "Usage: kelmor.GenCylinder(<fRadIn, fRadOut, fHeight, iNoRad, iNoCir, iNoH, iGroup>);\n"))
         return nullptr;
     double radIn = 0, radOut = 0, height = 0;
     int32_t nRad = 0, nCir = 0, nH = 0, group = 0;
     if (!call.Read({Num(0, "fRadIn", radIn), Num(1, "fRadOut", radOut), Num(2, "fHeight", height),
-                    Int1(3, "iNoRad", nRad), Int1(4, "iNoCir", nCir), Int1(5, "iNoH", nH), Int1(6, "iGroup", group)}))
+                    Int1(3, "iNoRad", nRad), Int1(4, "iNoCir", nCir), Int1(5, "iNoH", nH),
+                    Int1(6, "iGroup", group)}))
         return nullptr;
     if (GenCylinderKernel(radIn, radOut, height, nRad, nCir, nH, group) == -1)
         return Fail("Fail to generate cylinder.\r\n");

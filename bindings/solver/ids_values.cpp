@@ -17,7 +17,8 @@ const std::string kIdConvertText = "invalid value argument when converting.\r\n"
 
 // x, y, z at positions first .. first + 2.
 bool ReadPoint(const Call& call, int first, double p[3]) {
-    return call.Read({Num(first, "xcoord", p[0]), Num(first + 1, "ycoord", p[1]), Num(first + 2, "zcoord", p[2])});
+    return call.Read(
+        {Num(first, "xcoord", p[0]), Num(first + 1, "ycoord", p[1]), Num(first + 2, "zcoord", p[2])});
 }
 
 using NearestFn = int (*)(double, double, double, int32_t*);
@@ -45,7 +46,8 @@ BKIT_HANDLER(GetNodeID) {
 }
 
 BKIT_HANDLER(GetSpringID) {
-    return NearestId(argv, argc, "Usage: kelmor.GetSpringID(xcoord,ycoord,zcoord);\r\n", GetSpringIDNearCoord);
+    return NearestId(argv, argc, "Usage: kelmor.GetSpringID(xcoord,ycoord,zcoord);\r\n",
+                     GetSpringIDNearCoord);
 }
 
 BKIT_HANDLER(GetFaceID) {
@@ -71,7 +73,8 @@ BKIT_HANDLER(GetElemValue) {
     if (!call.Read(Str(1, kNameText, name))) return nullptr;
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
-    if (GetElementValue(id, name.c_str(), component, &value) != 0) return Fail("Failed to get parameter.\r\n");
+    if (GetElementValue(id, name.c_str(), component, &value) != 0)
+        return Fail("Failed to get parameter.\r\n");
     return Number(value);
 }
 
@@ -103,7 +106,8 @@ BKIT_HANDLER(GetNodeValue) {
     if (!call.Read(Str(1, kNameText, name))) return nullptr;
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
-    if (::GetNodeValue(node, name.c_str(), component, &value) != 0) return Fail("Failed to get parameter.\r\n");
+    if (::GetNodeValue(node, name.c_str(), component, &value) != 0)
+        return Fail("Failed to get parameter.\r\n");
     return Number(value);
 }
 
@@ -118,13 +122,15 @@ BKIT_HANDLER(GetSpringValue) {
     if (!call.Read(Str(1, kNameText, name))) return nullptr;
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
-    if (::GetSpringValue(spring, name.c_str(), component, &value) != 0) return Fail("Failed to get parameter.\r\n");
+    if (::GetSpringValue(spring, name.c_str(), component, &value) != 0)
+        return Fail("Failed to get parameter.\r\n");
     return Number(value);
 }
 
 BKIT_HANDLER(SetElemValue) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.AtLeast(3, "Usage: kelmor.SetElemValue(ielem,msValueName,fValue[,iflag]);\r\n"))
+    if (!call.Enter() ||
+        !call.AtLeast(3, "Usage: kelmor.SetElemValue(ielem,msValueName,fValue[,iflag]);\r\n"))
         return nullptr;
     int32_t element = 0, component = 1;
     std::string name;

@@ -1,11 +1,12 @@
 // Static conditions (velocity, force, face force), gravity and initial conditions, with values
 // that vary linearly in space.
+#include "kernel/conditions/static_conditions.h"
+
 #include <string>
 
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/gravity.h"
 #include "kernel/conditions/initial_conditions.h"
-#include "kernel/conditions/static_conditions.h"
 
 using namespace bkit;
 
@@ -30,7 +31,9 @@ bool ReadInitName(const Call& call, std::string& name) {
     if (!call.Read(Str(0, "Invalid strCondition argument\r\n", name))) return false;
     for (const char* n : {"velocity", "fpp", "displace", "stress", "tstress"})
         if (EqualsNoCase(name, n)) return true;
-    Fail("Invalid strCondition argument. choose \"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";\r\n");
+    Fail(
+        "Invalid strCondition argument. choose "
+        "\"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";\r\n");
     return false;
 }
 
@@ -38,8 +41,9 @@ bool ReadInitName(const Call& call, std::string& name) {
 
 BKIT_HANDLER(ApplyConditionBySel) {
     Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.ApplyConditionByCoord( <strCondition, fArrayVar[3], fArrayGrad[9], ifNormal> );\n"))
+    if (!call.Enter() || !call.Count({4},
+                                     "Usage: kelmor.ApplyConditionByCoord( <strCondition, fArrayVar[3], "
+                                     "fArrayGrad[9], ifNormal> );\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9];
@@ -54,8 +58,10 @@ BKIT_HANDLER(ApplyConditionBySel) {
 BKIT_HANDLER(ApplyConditionBySphere) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.ApplyConditionBySphere(strCondition, fArrayVar[3], fArrayGrad[9], fcx, fcy, "
-                         "fcz, frad1, frad2, ifNormal);\n"))
+        !call.Count(
+            {9},
+            "Usage: kelmor.ApplyConditionBySphere(strCondition, fArrayVar[3], fArrayGrad[9], fcx, fcy, "
+            "fcz, frad1, frad2, ifNormal);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9], centre[3], r1, r2;
@@ -72,8 +78,9 @@ BKIT_HANDLER(ApplyConditionBySphere) {
 BKIT_HANDLER(ApplyConditionByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({10}, "Usage: kelmor.ApplyConditionByCoord(strCondition, fArrayVar[3], fArrayGrad[9], x0, x1, "
-                          "y0, y1, z0, z1,  ifNormal);\n"))
+        !call.Count({10},
+                    "Usage: kelmor.ApplyConditionByCoord(strCondition, fArrayVar[3], fArrayGrad[9], x0, x1, "
+                    "y0, y1, z0, z1,  ifNormal);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9], x0, x1, y0, y1, z0, z1;
@@ -90,8 +97,9 @@ BKIT_HANDLER(ApplyConditionByCoord) {
 BKIT_HANDLER(ApplyConditionByGroupAndCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({12}, "Usage: kelmor.ApplyConditionByGroupAndCoord(strCondition, fArrayVar[3], fArrayGrad[9], "
-                          "GroupL, GroupU, x0, x1, y0, y1, z0, z1,  ifNormal);\n"))
+        !call.Count({12},
+                    "Usage: kelmor.ApplyConditionByGroupAndCoord(strCondition, fArrayVar[3], fArrayGrad[9], "
+                    "GroupL, GroupU, x0, x1, y0, y1, z0, z1,  ifNormal);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9], x[2], y[2], z[2];
@@ -111,17 +119,19 @@ BKIT_HANDLER(ApplyConditionByGroupAndCoord) {
 BKIT_HANDLER(ApplyConditionByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({12}, "Usage: kelmor.ApplyConditionByCylinder(strCondition, fArrayVar[3], fArrayGrad[9], x0, y0, "
-                          "z0, x1, y1, z1, fRad1, fRad2, ifNormal);\n"))
+        !call.Count(
+            {12},
+            "Usage: kelmor.ApplyConditionByCylinder(strCondition, fArrayVar[3], fArrayGrad[9], x0, y0, "
+            "z0, x1, y1, z1, fRad1, fRad2, ifNormal);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9], x0, y0, z0, x1, y1, z1, r1, r2;
     bool ifNormal = false;
     // The end points are refused with the box texts, in box order.
     if (!ReadApplyName(call, name) ||
-        !call.Read({List(1, kVarText, var, 3), List(2, kGradText, grad, 9), Num(3, "x0", x0), Num(4, "x1", y0),
-                    Num(5, "y0", z0), Num(6, "y1", x1), Num(7, "z0", y1), Num(8, "z1", z1), Num(9, "fRad1", r1),
-                    Num(10, "fRad2", r2), Bool(11, kNormalText, ifNormal)}))
+        !call.Read({List(1, kVarText, var, 3), List(2, kGradText, grad, 9), Num(3, "x0", x0),
+                    Num(4, "x1", y0), Num(5, "y0", z0), Num(6, "y1", x1), Num(7, "z0", y1), Num(8, "z1", z1),
+                    Num(9, "fRad1", r1), Num(10, "fRad2", r2), Bool(11, kNormalText, ifNormal)}))
         return nullptr;
     apply(name.c_str(), var[0], var[1], var[2], x0, y0, z0, x1, y1, z1, r1, r2, grad, ifNormal);
     return nullptr;
@@ -130,8 +140,9 @@ BKIT_HANDLER(ApplyConditionByCylinder) {
 BKIT_HANDLER(ApplyConditionByPlane) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({7}, "Usage: kelmor.ApplyConditionByPlane(strCondition, fArrayVar[3], fArrayGrad[9], "
-                         "fArrayNormal[3], fArrayOrigin[3],  fTolerance, ifNormal);\n"))
+        !call.Count({7},
+                    "Usage: kelmor.ApplyConditionByPlane(strCondition, fArrayVar[3], fArrayGrad[9], "
+                    "fArrayNormal[3], fArrayOrigin[3],  fTolerance, ifNormal);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9], normal[3], origin[3], tol;
@@ -155,30 +166,35 @@ BKIT_HANDLER(ApplyGravity) {
 BKIT_HANDLER(InitConditionByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.InitConditionByCoord(strCondition, fArrayVar[3], fArrayGrad[9], x0, x1, y0, "
-                         "y1, z0, z1);\n"))
+        !call.Count(
+            {9},
+            "Usage: kelmor.InitConditionByCoord(strCondition, fArrayVar[3], fArrayGrad[9], x0, x1, y0, "
+            "y1, z0, z1);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9], x0, x1, y0, y1, z0, z1;
-    if (!ReadInitName(call, name) ||
-        !call.Read({List(1, kVarText, var, 3), List(2, kGradText, grad, 9), Num(3, "x0", x0), Num(4, "x1", x1),
-                    Num(5, "y0", y0), Num(6, "y1", y1), Num(7, "z0", z0), Num(8, "z1", z1)}))
+    if (!ReadInitName(call, name) || !call.Read({List(1, kVarText, var, 3), List(2, kGradText, grad, 9),
+                                                 Num(3, "x0", x0), Num(4, "x1", x1), Num(5, "y0", y0),
+                                                 Num(6, "y1", y1), Num(7, "z0", z0), Num(8, "z1", z1)}))
         return nullptr;
-    initial(name.c_str(), var[0], var[1], var[2], "grad", grad, "range", 'x', x0, x1, 'y', y0, y1, 'z', z0, z1);
+    initial(name.c_str(), var[0], var[1], var[2], "grad", grad, "range", 'x', x0, x1, 'y', y0, y1, 'z', z0,
+            z1);
     return nullptr;
 }
 
 BKIT_HANDLER(InitConditionByGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({5}, "Usage: kelmor.InitConditionByGroup(strCondition, fArrayVar[3], fArrayGrad[9], iGroupLow, "
-                         "iGroupUp);\n"))
+        !call.Count(
+            {5},
+            "Usage: kelmor.InitConditionByGroup(strCondition, fArrayVar[3], fArrayGrad[9], iGroupLow, "
+            "iGroupUp);\n"))
         return nullptr;
     std::string name;
     double var[3], grad[9];
     int32_t low, up;
     if (!ReadInitName(call, name) || !call.Read({List(1, kVarText, var, 3), List(2, kGradText, grad, 9),
-                                                  Int(3, "iGroupLow", low), Int(4, "iGroupUp", up)}))
+                                                 Int(3, "iGroupLow", low), Int(4, "iGroupUp", up)}))
         return nullptr;
     initial(name.c_str(), var[0], var[1], var[2], grad, low, up);
     return nullptr;

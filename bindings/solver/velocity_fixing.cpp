@@ -12,7 +12,8 @@ namespace kelmor {
 
 namespace {
 
-const std::string kDirText = "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n";
+const std::string kDirText =
+    "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n";
 const std::string kRegionText = "Invalid strRegionDir argument, you can select from x,y,z;\r\n";
 const std::string kValueText = "invalid value argument;\r\n";
 
@@ -33,7 +34,8 @@ BKIT_HANDLER(FreeV) {
         return nullptr;
     std::string dir, region;
     double low, up;
-    if (!call.Read({Str(0, kDirText, dir), Str(1, kRegionText, region), Num(2, "fLow", low), Num(3, "fUp", up)}) ||
+    if (!call.Read(
+            {Str(0, kDirText, dir), Str(1, kRegionText, region), Num(2, "fLow", low), Num(3, "fUp", up)}) ||
         !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), region.c_str(), low, up);
@@ -47,8 +49,8 @@ BKIT_HANDLER(FreeVByCoord) {
         return nullptr;
     std::string dir;
     double x0, x1, y0, y1, z0, z1;
-    if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", x1), Num(3, "y0", y0), Num(4, "y1", y1),
-                    Num(5, "z0", z0), Num(6, "z1", z1)}) ||
+    if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", x1), Num(3, "y0", y0),
+                    Num(4, "y1", y1), Num(5, "z0", z0), Num(6, "z1", z1)}) ||
         !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), "range", 'x', x0, x1, 'y', y0, y1, 'z', z0, z1);
@@ -58,13 +60,15 @@ BKIT_HANDLER(FreeVByCoord) {
 BKIT_HANDLER(FreeVByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.FreeVByCylinder(strDirection, x0, y0, z0, x1, y1, z1, fRad1, fRad2);\r\n"))
+        !call.Count({9},
+                    "Usage: kelmor.FreeVByCylinder(strDirection, x0, y0, z0, x1, y1, z1, fRad1, fRad2);\r\n"))
         return nullptr;
     std::string dir;
     double x0, y0, z0, x1, y1, z1, r1, r2;
     // The end points are refused with the box texts, in box order.
-    if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", y0), Num(3, "y0", z0), Num(4, "y1", x1),
-                    Num(5, "z0", y1), Num(6, "z1", z1), Num(7, "fRad1", r1), Num(8, "fRad2", r2)}) ||
+    if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", y0), Num(3, "y0", z0),
+                    Num(4, "y1", x1), Num(5, "z0", y1), Num(6, "z1", z1), Num(7, "fRad1", r1),
+                    Num(8, "fRad2", r2)}) ||
         !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), x0, y0, z0, x1, y1, z1, r1, r2);
@@ -74,7 +78,9 @@ BKIT_HANDLER(FreeVByCylinder) {
 BKIT_HANDLER(FreeVByPlane) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.FreeVByPlane(strDirection, fArrayOrigin[3], fArrayNormal[3], fTolerance);\r\n"))
+        !call.Count(
+            {4},
+            "Usage: kelmor.FreeVByPlane(strDirection, fArrayOrigin[3], fArrayNormal[3], fTolerance);\r\n"))
         return nullptr;
     std::string dir;
     double origin[3], normal[3], tol;
@@ -127,7 +133,8 @@ BKIT_HANDLER(FixVByCoord) {
 
 BKIT_HANDLER(FixV) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({5}, "Usage: kelmor.FixV(strDirection, value, strRegionDir, fLow, fUp);\r\n"))
+    if (!call.Enter() ||
+        !call.Count({5}, "Usage: kelmor.FixV(strDirection, value, strRegionDir, fLow, fUp);\r\n"))
         return nullptr;
     std::string dir, region;
     double value, low, up;
@@ -163,15 +170,16 @@ BKIT_HANDLER(FixVBySel) {
 BKIT_HANDLER(FixVByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({10},
-                    "Usage: kelmor.FixVByCylinder(strDirection, value, x0, y0, z0, x1, y1, z1, fRad1, fRad2);\r\n"))
+        !call.Count(
+            {10},
+            "Usage: kelmor.FixVByCylinder(strDirection, value, x0, y0, z0, x1, y1, z1, fRad1, fRad2);\r\n"))
         return nullptr;
     std::string dir;
     double value, x0, y0, z0, x1, y1, z1, r1, r2;
     // The end points are refused with the box texts, in box order.
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Num(2, "x0", x0), Num(3, "x1", y0),
-                    Num(4, "y0", z0), Num(5, "y1", x1), Num(6, "z0", y1), Num(7, "z1", z1), Num(8, "fRad1", r1),
-                    Num(9, "fRad2", r2)}) ||
+                    Num(4, "y0", z0), Num(5, "y1", x1), Num(6, "z0", y1), Num(7, "z1", z1),
+                    Num(8, "fRad1", r1), Num(9, "fRad2", r2)}) ||
         !DirectionAccepted(dir))
         return nullptr;
     fix(dir.c_str(), value, x0, y0, z0, x1, y1, z1, r1, r2);
@@ -186,7 +194,8 @@ BKIT_HANDLER(FixVByGroupInterface) {
     std::string dir;
     double value;
     int32_t g1, g2;
-    if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Int(2, "iGroup1", g1), Int(3, "iGroup2", g2)}) ||
+    if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Int(2, "iGroup1", g1),
+                    Int(3, "iGroup2", g2)}) ||
         !DirectionAccepted(dir))
         return nullptr;
     fix_by_group(dir.c_str(), value, g1, g2);
@@ -195,9 +204,9 @@ BKIT_HANDLER(FixVByGroupInterface) {
 
 BKIT_HANDLER(FixVByPlane) {
     Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({5},
-                    "Usage: kelmor.FixVByPlane(strDirection, value, fArrayOrigin[3], fArrayNormal[3], fTolerance);\r\n"))
+    if (!call.Enter() || !call.Count({5},
+                                     "Usage: kelmor.FixVByPlane(strDirection, value, fArrayOrigin[3], "
+                                     "fArrayNormal[3], fTolerance);\r\n"))
         return nullptr;
     std::string dir;
     double value, origin[3], normal[3], tol;
@@ -217,8 +226,8 @@ BKIT_HANDLER(ApplyReactForceByCoord) {
         return nullptr;
     std::string dir;
     double x0, x1, y0, y1, z0, z1;
-    if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", x1), Num(3, "y0", y0), Num(4, "y1", y1),
-                    Num(5, "z0", z0), Num(6, "z1", z1)}) ||
+    if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", x1), Num(3, "y0", y0),
+                    Num(4, "y1", y1), Num(5, "z0", z0), Num(6, "z1", z1)}) ||
         !DirectionAccepted(dir))
         return nullptr;
     ApplyReactForceByCoordKernel(dir.c_str(), x0, x1, y0, y1, z0, z1);

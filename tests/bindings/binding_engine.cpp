@@ -4,7 +4,9 @@
 
 #include "scripthost/script_error.h"
 
-void RecordingHost::RaiseScriptError(const std::string& text) { ThrowException(text); }
+void RecordingHost::RaiseScriptError(const std::string& text) {
+    ThrowException(text);
+}
 
 namespace {
 
@@ -40,6 +42,7 @@ BindingEngine::BindingEngine() {
     gFlags = &m_host.flags;
     CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestSetRunFlags", SetRunFlags});
     m_plugins.LoadFolder(TOVRIX_BIN_DIR, &m_common, [](const std::string& text) { ADD_FAILURE() << text; });
+    m_loadOutput = m_pane.GetOutputText();
     EXPECT_TRUE(m_pane.OnRun());
     m_pane.WaitIdle(-1);
 }
@@ -54,8 +57,10 @@ std::string BindingEngine::Marked(const std::string& expression, const std::stri
     // The text travels through print as JSON, between markers, so its line ends stay exact.
     static int serial = 0;
     const std::string mark = "<<" + std::to_string(++serial) + ":";
-    Run("var __r; try { " + body + " } catch (e) { __r = e instanceof Error ? e.message : 'thrown ' + e; }\n"
-        "print('" + mark + "' + JSON.stringify(String(__r)) + '<<end>>');");
+    Run("var __r; try { " + body +
+        " } catch (e) { __r = e instanceof Error ? e.message : 'thrown ' + e; }\n"
+        "print('" +
+        mark + "' + JSON.stringify(String(__r)) + '<<end>>');");
     const std::string out = Output();
     auto begin = out.rfind(mark);
     if (begin == std::string::npos) return "<no result>";

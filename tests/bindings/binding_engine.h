@@ -43,6 +43,7 @@ public:
     // Runs `expression` and returns its value as text (String(value)).
     std::string ValueOf(const std::string& expression);
     std::string Output() const { return m_pane.GetOutputText(); }
+    std::string m_loadOutput;  // what the plug-ins printed while they loaded
 
     CJsOutputWnd m_pane;
     RecordingHost m_host{m_pane};

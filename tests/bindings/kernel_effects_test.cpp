@@ -1,10 +1,11 @@
 // What the methods hand to the kernel: names to model codes, list reading of script values,
 // group and bound orders, and the results handed back.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "binding_engine.h"
 
@@ -14,11 +15,10 @@ class KernelEffects : public BindingTest {
 protected:
     // Four unit cubes stacked along z, groups 1 to 4 from the bottom.
     void Stack() {
-        ASSERT_TRUE(engine.Run(
-            "kelmor.GenBrick3D(1, 1, 4, 1, 1, 4, 1);"));
+        ASSERT_TRUE(engine.Run("kelmor.GenBrick3D(1, 1, 4, 1, 1, 4, 1);"));
         for (int k = 1; k <= 4; ++k)
-            ASSERT_TRUE(engine.Run("kelmor.SetElemValue(kelmor.GetElemID(0.5, 0.5, " + std::to_string(k - 0.5) +
-                                   "), 'Group', " + std::to_string(k) + ");"));
+            ASSERT_TRUE(engine.Run("kelmor.SetElemValue(kelmor.GetElemID(0.5, 0.5, " +
+                                   std::to_string(k - 0.5) + "), 'Group', " + std::to_string(k) + ");"));
     }
     std::string Value(const std::string& expression) { return engine.ValueOf(expression); }
     std::string ElemModel(double z) {
@@ -32,15 +32,17 @@ TEST_F(KernelEffects, ModelNamesGiveTheirCodesWhateverTheCase) {
         const char* name;
         const char* code;
     };
-    for (const Case& c : {Case{"mc", "3"}, Case{"Air", "12"}, Case{"SRSOFTENMC", "11"}, Case{"custom", "1024"},
-                          Case{"linear", "1"}})
-        EXPECT_EQ(Value("kelmor.SetModel('" + std::string(c.name) + "'), kelmor.GetElemValue(1, 'Model')"), c.code)
+    for (const Case& c : {Case{"mc", "3"}, Case{"Air", "12"}, Case{"SRSOFTENMC", "11"},
+                          Case{"custom", "1024"}, Case{"linear", "1"}})
+        EXPECT_EQ(Value("kelmor.SetModel('" + std::string(c.name) + "'), kelmor.GetElemValue(1, 'Model')"),
+                  c.code)
             << c.name;
 }
 
 TEST_F(KernelEffects, GroupArgumentsSelectTheirRanges) {
     Stack();
-    ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.SetModel('MC', 2, 3); kelmor.SetModel('DP', 4, 2);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetModel('linear'); kelmor.SetModel('MC', 2, 3); kelmor.SetModel('DP', 4, 2);"));
     EXPECT_EQ(ElemModel(0.5), "1");
     EXPECT_EQ(ElemModel(1.5), "3");
     EXPECT_EQ(ElemModel(2.5), "3");
@@ -54,8 +56,9 @@ TEST_F(KernelEffects, GroupArgumentsSelectTheirRanges) {
 
 TEST_F(KernelEffects, MaterialsReachTheModelledElements) {
     Stack();
-    ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.SetMat(2500, 3e10, 0.25, 3e6, 1e6, 40, 10);"
-                           "kelmor.SetKGMat(5e9, 3e9, 1); kelmor.SetMat(1000, 1e9, 0.2, 0, 0, 30, 0, 4);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetModel('linear'); kelmor.SetMat(2500, 3e10, 0.25, 3e6, 1e6, 40, 10);"
+                   "kelmor.SetKGMat(5e9, 3e9, 1); kelmor.SetMat(1000, 1e9, 0.2, 0, 0, 30, 0, 4);"));
     EXPECT_EQ(Value("kelmor.GetElemValue(kelmor.GetElemID(0.5,0.5,2.5), 'Young')"), "30000000000");
     EXPECT_EQ(Value("kelmor.GetElemValue(kelmor.GetElemID(0.5,0.5,0.5), 'Young')"), "7500000000");
     EXPECT_EQ(Value("kelmor.GetElemValue(kelmor.GetElemID(0.5,0.5,0.5), 'Poisson')"), "0.25");
@@ -69,8 +72,9 @@ TEST_F(KernelEffects, ListArgumentsAreReadFromTheirStringForm) {
         const char* list;
         const char* velocity;  // components 1, 2, 3
     };
-    for (const Case& c : {Case{"[1, 2]", "1,2,0"}, Case{"[1, 2, 3, 4]", "1,2,3"}, Case{"[[1, 2], [3]]", "1,2,3"},
-                          Case{"'1,2,3'", "1,2,3"}, Case{"'a,2'", "0,2,0"}, Case{"5", "5,0,0"}}) {
+    for (const Case& c :
+         {Case{"[1, 2]", "1,2,0"}, Case{"[1, 2, 3, 4]", "1,2,3"}, Case{"[[1, 2], [3]]", "1,2,3"},
+          Case{"'1,2,3'", "1,2,3"}, Case{"'a,2'", "0,2,0"}, Case{"5", "5,0,0"}}) {
         const std::string script = "kelmor.InitConditionByGroup('velocity', " + std::string(c.list) +
                                    ", [0], 1, 4), [1, 2, 3].map(function (k) { return "
                                    "kelmor.GetNodeValue(1, 'Velocity', k); }).join()";
@@ -86,7 +90,8 @@ TEST_F(KernelEffects, FixVExchangesItsBoundsAndTheDirectionNamesComponents) {
     Stack();
     ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.FixV('zx', 0, 'z', 0.5, -0.5);"));
     const std::string base = "kelmor.GetNodeID(0, 0, 0)";
-    EXPECT_EQ(Value("[1, 2, 3].map(function (k) { return kelmor.GetNodeValue(" + base + ", 'IfFixVel', k); }).join()"),
+    EXPECT_EQ(Value("[1, 2, 3].map(function (k) { return kelmor.GetNodeValue(" + base +
+                    ", 'IfFixVel', k); }).join()"),
               "1,0,1");
     // FreeV does not exchange its bounds: nothing is freed.
     ASSERT_TRUE(engine.Run("kelmor.FreeV('zx', 'z', 0.5, -0.5);"));
@@ -98,15 +103,18 @@ TEST_F(KernelEffects, FixVExchangesItsBoundsAndTheDirectionNamesComponents) {
 TEST_F(KernelEffects, ValueGettersReadTheComponentOnlyAtTheFullCount) {
     Stack();
     ASSERT_TRUE(engine.Run("kelmor.SetModel('linear');"));
-    EXPECT_EQ(Value("kelmor.GetElemValue(1, 'Centroid', 3, 'extra') === kelmor.GetElemValue(1, 'Centroid', 1)"),
+    EXPECT_EQ(
+        Value("kelmor.GetElemValue(1, 'Centroid', 3, 'extra') === kelmor.GetElemValue(1, 'Centroid', 1)"),
+        "true");
+    EXPECT_EQ(Value("kelmor.GetElemID(0.5, 0.5, 3.5, 'ignored') === kelmor.GetElemID(0.5, 0.5, 3.5)"),
               "true");
-    EXPECT_EQ(Value("kelmor.GetElemID(0.5, 0.5, 3.5, 'ignored') === kelmor.GetElemID(0.5, 0.5, 3.5)"), "true");
     EXPECT_EQ(Value("kelmor.GetNodeValue(kelmor.GetNodeID(1, 1, 4), 'Coord', 3)"), "4");
 }
 
 TEST_F(KernelEffects, ImportGridReturnsTrueWhenTheMeshWasImported) {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / ("tovrix_bindings_" + std::to_string(::getpid()) + ".msh");
+    const fs::path file =
+        fs::temp_directory_path() / ("tovrix_bindings_" + std::to_string(::getpid()) + ".msh");
     {
         std::ofstream out(file);
         out << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n8\n"
@@ -127,10 +135,13 @@ TEST_F(KernelEffects, ImportGridReturnsTrueWhenTheMeshWasImported) {
 TEST_F(KernelEffects, SaveAndRestoreGoBackToTheSavedState) {
     namespace fs = std::filesystem;
     Stack();
-    const std::string file = (fs::temp_directory_path() / ("tovrix_bindings_" + std::to_string(::getpid()) + ".sav")).string();
-    ASSERT_TRUE(engine.Run("kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);"
-                           "kelmor.FixV('z', 0, 'z', -0.001, 0.001); dyna.Set('Gravity 0 0 -10'); kelmor.ApplyGravity();"
-                           "dyna.Solve(20); dyna.Save('" + file + "');"));
+    const std::string file =
+        (fs::temp_directory_path() / ("tovrix_bindings_" + std::to_string(::getpid()) + ".sav")).string();
+    ASSERT_TRUE(engine.Run(
+        "kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);"
+        "kelmor.FixV('z', 0, 'z', -0.001, 0.001); dyna.Set('Gravity 0 0 -10'); kelmor.ApplyGravity();"
+        "dyna.Solve(20); dyna.Save('" +
+        file + "');"));
     const std::string saved = Value("kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 4), 'Displace', 3)");
     ASSERT_TRUE(engine.Run("dyna.Solve(30);"));
     EXPECT_NE(Value("kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 4), 'Displace', 3)"), saved);

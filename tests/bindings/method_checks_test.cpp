@@ -21,7 +21,8 @@ protected:
 };
 
 const char* const kImportTypeRange =
-    "Invalid FileType argument, should be 1-7, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", \"ABAQUS\", "
+    "Invalid FileType argument, should be 1-7, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", "
+    "\"ABAQUS\", "
     "\"Midas\" or \"Gmsh\"\r\n";
 
 TEST_F(MethodChecks, CalculationCommands) {
@@ -38,7 +39,8 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.GetValue('Total_Block_Num', 1.5)", "iflag argument must be integer.\r\n"},
         {"dyna.GetValue(1)", "Invalid cmd argument\r\n"},
         {"dyna.GetValue('a', 1, 2)", "Usage: dyna.GetValue(string[,iflag]);\r\n"},
-        {"dyna.SuperCal(100, 1000, 1e-5, 1, 2, 0.5)", "Invalid IfLargerThan argument, should be one of 0, 1\r\n"},
+        {"dyna.SuperCal(100, 1000, 1e-5, 1, 2, 0.5)",
+         "Invalid IfLargerThan argument, should be one of 0, 1\r\n"},
         {"dyna.SuperCal(100, 1000, 1e-5, 1.5, 2, 0.5)", "HistNo argument must be integer.\r\n"},
         {"dyna.SuperCal(100, 1000, 'a', 1, 2, 'b')", "invalid UnBalRatio argument\r\n"},
         {"dyna.SuperCal(100, 1000, 1e-5, 1, 2.5, 'b')", "invalid SettedKeyValue argument\r\n"},
@@ -46,7 +48,8 @@ TEST_F(MethodChecks, CalculationCommands) {
          "Usage: dyna.SuperCal(MinIter,MaxIter,  UnBalRatio, HistNo, IfLargerThan, SettedKeyValue);\n"},
         {"dyna.TimeStepCorrect(0)", "\"fCoeff\" for time step correction should be larger than 0.\r\n"},
         {"dyna.TimeStepCorrect('a')", "invalid fCoeff argument\r\n"},
-        {"dyna.ScaleTimeStep(1e-5, 0.8, 3)", "\"nType\" should only be 1 (scale density) or 2 (scale modulus).\r\n"},
+        {"dyna.ScaleTimeStep(1e-5, 0.8, 3)",
+         "\"nType\" should only be 1 (scale density) or 2 (scale modulus).\r\n"},
         {"dyna.ScaleTimeStep(1e-5, 0.8, 1.5)", "invalid nType argument.\r\n"},
         {"dyna.ScaleTimeStep(0)", "\"fTimeStep\" should be larger than 0.0.\r\n"},
         {"dyna.ScaleTimeStep(1e-5, 0)", "\"fSafetyFactor\" should be larger than 0.0.\r\n"},
@@ -66,7 +69,8 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.Set('Output_Interval')", "Fail to run dyna.Set(<>);\r\n"},
         {"dyna.GetValue('No_Such_Setting')", "Failed to get parameter.\r\n"},
     });
-    EXPECT_EQ(engine.ValueOf("dyna.GetValue('Total_Block_Num') === dyna.GetValue('Total_Block_Num', 1)"), "true");
+    EXPECT_EQ(engine.ValueOf("dyna.GetValue('Total_Block_Num') === dyna.GetValue('Total_Block_Num', 1)"),
+              "true");
 }
 
 TEST_F(MethodChecks, GridCommands) {
@@ -84,7 +88,8 @@ TEST_F(MethodChecks, GridCommands) {
     Expect({
         {"kelmor.GenBrick2D(10, 5, 10.5, 5, 1)", "invalid iNoX argument.\r\n"},
         {"kelmor.GenBrick2D(10, '5', 10, 5, 1)", "invalid fLengthY argument\r\n"},
-        {"kelmor.GenBrick2D(10, 5, 10, 5)", "Usage: kelmor.GenBrick2D(<fLengthX, fLengthY, iNoX, iNoY, iGroup>);\n"},
+        {"kelmor.GenBrick2D(10, 5, 10, 5)",
+         "Usage: kelmor.GenBrick2D(<fLengthX, fLengthY, iNoX, iNoY, iGroup>);\n"},
         {"kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 'g')", "invalid iGroup argument.\r\n"},
         {"kelmor.GenCylinder(0, 1, 1, 1, 4, 1)",
          "Usage: kelmor.GenCylinder(<fRadIn, fRadOut, fHeight, iNoRad, iNoCir, iNoH, iGroup>);\n"},
@@ -97,7 +102,8 @@ TEST_F(MethodChecks, GridCommands) {
 
 TEST_F(MethodChecks, ElementModels) {
     const char* const choice =
-        "Invalid strModelName argument. You can choose \"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\","
+        "Invalid strModelName argument. You can choose "
+        "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\","
         "\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\","
         "\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
     Expect({
@@ -115,7 +121,8 @@ TEST_F(MethodChecks, ElementModels) {
         {"kelmor.SetModelByCylinder('MC', 0, 0, 0, 0, 'a', 1, 1, 2)", "invalid z0 argument\r\n"},
         {"kelmor.SetModelByCoord('MC', 0, 1, 0, 1, 0)",
          "Usage: kelmor.SetModelByCoord(strModelName, x0, x1, y0, y1, z0, z1);//case insensitive.\n"},
-        {"kelmor.SetModelByGroupAndCoord('DP', 1.5, 1, 0, 1, 0, 1, 0, 1)", "iGroupLow argument must be integer.\r\n"},
+        {"kelmor.SetModelByGroupAndCoord('DP', 1.5, 1, 0, 1, 0, 1, 0, 1)",
+         "iGroupLow argument must be integer.\r\n"},
         {"kelmor.SetModelByGroupAndCoord('DP', 1, 2, 0, 1, 0, 1, 0, 'z')", "invalid fz1 argument\r\n"},
         {"kelmor.SetModelByTable('MC', 5)", "Invalid strTableName argument.\r\n"},
         {"kelmor.SetModelByTable('XX', 5)", "Invalid strTableName argument.\r\n"},
@@ -150,8 +157,10 @@ TEST_F(MethodChecks, BasicMaterials) {
         {"kelmor.AdvRandomizeMatByGroup('Young', 'gauss', 1, 2, 1)",
          "Invalid strProperty argument. choose \"density\",\"young\",\"poisson\",\"cohesion\",\"tension\","
          "\"friction\",\"dilation\";\r\n"},
-        {"kelmor.AdvRandomizeMatByCoord('young', 'normal', 1, 2, 0, 1, 0, 1, 0, 'z')", "invalid z1 argument\r\n"},
-        {"kelmor.SetMatByStratum('no_such_stratum_file.txt')", "Fail to run \"kelmor.SetMatByStratum();\".\n"},
+        {"kelmor.AdvRandomizeMatByCoord('young', 'normal', 1, 2, 0, 1, 0, 1, 0, 'z')",
+         "invalid z1 argument\r\n"},
+        {"kelmor.SetMatByStratum('no_such_stratum_file.txt')",
+         "Fail to run \"kelmor.SetMatByStratum();\".\n"},
     });
 }
 
@@ -165,7 +174,8 @@ TEST_F(MethodChecks, VelocityFixing) {
          "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n"},
         {"kelmor.FixV('xz', 'a', 2, 0, 1)", "Invalid strRegionDir argument, you can select from x,y,z;\r\n"},
         {"kelmor.FixV('xz', 'a', 'y', 0, 1)", "invalid value argument;\r\n"},
-        {"kelmor.FixV('x', 0, 'y', 0)", "Usage: kelmor.FixV(strDirection, value, strRegionDir, fLow, fUp);\r\n"},
+        {"kelmor.FixV('x', 0, 'y', 0)",
+         "Usage: kelmor.FixV(strDirection, value, strRegionDir, fLow, fUp);\r\n"},
         {"kelmor.FixVBySel(2, 0, 0, 0, 0, 0)", "xFlag should only be -1, 0, or 1.\r\n"},
         {"kelmor.FixVBySel(1.5, 0, 0, 0, 0, 0)", "invalid xFlag argument.\r\n"},
         {"kelmor.FixVBySel(2, 0, 0, 'v', 0, 0)", "invalid xVluae argument;\r\n"},
@@ -186,26 +196,31 @@ TEST_F(MethodChecks, VelocityFixing) {
 TEST_F(MethodChecks, StaticAndInitialConditions) {
     const std::string grad = "[0,0,0,0,0,0,0,0,0]";
     Expect({
-        {("kelmor.ApplyConditionByCoord('pressure', [0,0,-1], " + grad + ", 0, 10, 0, 10, 9, 10, false)").c_str(),
+        {("kelmor.ApplyConditionByCoord('pressure', [0,0,-1], " + grad + ", 0, 10, 0, 10, 9, 10, false)")
+             .c_str(),
          "Invalid strCondition argument. choose \"velocity\",\"force\",\"face_force\";\r\n"},
         {("kelmor.ApplyConditionByCoord(5, [0,0,-1], " + grad + ", 0, 10, 0, 10, 9, 10, false)").c_str(),
          "Invalid strCondition argument.\r\n"},
         {("kelmor.ApplyConditionByCoord('velocity', [0,0,-1], " + grad + ", 0, 10, 0, 10, 9, 10, 1)").c_str(),
          "invalid bIfNormal argument.\r\n"},
-        {("kelmor.ApplyConditionByCoord('velocity', [0,0,-1], " + grad + ", 0, 10, 0, 10, 9, 'z', 1)").c_str(),
+        {("kelmor.ApplyConditionByCoord('velocity', [0,0,-1], " + grad + ", 0, 10, 0, 10, 9, 'z', 1)")
+             .c_str(),
          "invalid z1 argument\r\n"},
         {("kelmor.InitConditionByCoord('force', [0,0,0], " + grad + ", 0, 1, 0, 1, 0, 1)").c_str(),
-         "Invalid strCondition argument. choose \"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";\r\n"},
+         "Invalid strCondition argument. choose "
+         "\"velocity\",\"fpp\",\"displace\",\"stress\",\"tstress\";\r\n"},
         {("kelmor.InitConditionByCoord(1, [0,0,0], " + grad + ", 0, 1, 0, 1, 0, 1)").c_str(),
          "Invalid strCondition argument\r\n"},
-        {("kelmor.ApplyConditionByGroupAndCoord('force', [0,0,0], " + grad + ", 1.5, 2, 0, 1, 0, 1, 0, 1, false)")
+        {("kelmor.ApplyConditionByGroupAndCoord('force', [0,0,0], " + grad +
+          ", 1.5, 2, 0, 1, 0, 1, 0, 1, false)")
              .c_str(),
          "GroupL argument must be integer.\r\n"},
         {("kelmor.ApplyConditionByGroupAndCoord('force', [0,0,0], " + grad +
           ", Symbol(), 2, 0, 1, 0, 1, 0, 1, false)")
              .c_str(),
          "invalid GroupL argument."},
-        {("kelmor.ApplyConditionByCylinder('force', [0,0,0], " + grad + ", 0, 'a', 0, 0, 0, 1, 0, 1, false)").c_str(),
+        {("kelmor.ApplyConditionByCylinder('force', [0,0,0], " + grad + ", 0, 'a', 0, 0, 0, 1, 0, 1, false)")
+             .c_str(),
          "invalid x1 argument\r\n"},
         {("kelmor.ApplyConditionBySphere('force', [0,0,0], " + grad + ", 0, 0, 0, 'r', 1, false)").c_str(),
          "invalid frad1 argument\r\n"},
@@ -220,7 +235,8 @@ TEST_F(MethodChecks, StaticAndInitialConditions) {
 TEST_F(MethodChecks, IdsAndValues) {
     Expect({
         {"kelmor.GetNodeValue(0, 'Mass')", "inode argument must be positive.\r\n"},
-        {"kelmor.GetNodeValue(1, 'Mass', 1, 2)", "Usage: kelmor.GetNodeValue(inode,msValueName[,iflag]);\r\n"},
+        {"kelmor.GetNodeValue(1, 'Mass', 1, 2)",
+         "Usage: kelmor.GetNodeValue(inode,msValueName[,iflag]);\r\n"},
         {"kelmor.GetNodeValue(1, 5)", "Invalid msValueName argument\r\n"},
         {"kelmor.GetElemValue(2.5, 'Volume')", "ispring argument must be integer.\r\n"},
         {"kelmor.GetElemValue(-1, 'Volume')", "ispring argument must be positive.\r\n"},

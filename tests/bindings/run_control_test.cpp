@@ -16,10 +16,10 @@ const std::string kSkip = "bindingTestSetRunFlags(-2147483648 | 0x40000000), ";
 class RunControl : public BindingTest {
 protected:
     void Column() {
-        ASSERT_TRUE(engine.Run(
-            "kelmor.GenBrick3D(1, 1, 4, 1, 1, 4, 1); kelmor.SetModel('linear');"
-            "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV('z', 0, 'z', -0.001, 0.001);"
-            "dyna.Set('Gravity 0 0 -10'); kelmor.ApplyGravity();"));
+        ASSERT_TRUE(
+            engine.Run("kelmor.GenBrick3D(1, 1, 4, 1, 1, 4, 1); kelmor.SetModel('linear');"
+                       "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV('z', 0, 'z', -0.001, 0.001);"
+                       "dyna.Set('Gravity 0 0 -10'); kelmor.ApplyGravity();"));
     }
 };
 
@@ -41,15 +41,18 @@ TEST_F(RunControl, ASkipTurnsOneCallIntoNothingAndTheScriptGoesOn) {
 }
 
 TEST_F(RunControl, PauseBitsAndOtherBitsSurviveTheTest) {
-    EXPECT_EQ(engine.ErrorOf("bindingTestSetRunFlags(-2147483648 | 1); dyna.Clear()"), "Script broken by user.\r\n");
+    EXPECT_EQ(engine.ErrorOf("bindingTestSetRunFlags(-2147483648 | 1); dyna.Clear()"),
+              "Script broken by user.\r\n");
     EXPECT_EQ(engine.m_host.flags.load(), 1);
 }
 
 TEST_F(RunControl, GetFaceIdDoesNotTestTheWordAndTheNextMethodDoes) {
     Column();
-    EXPECT_EQ(engine.ErrorOf(kBreak + "var f = kelmor.GetFaceID(1, 0.5, 0.5, 0); if (!(f >= 1)) throw new Error('face ' + f);"
-                                     "kelmor.GetNodeID(0, 0, 0)"),
-              "Script broken by user.\r\n");
+    EXPECT_EQ(
+        engine.ErrorOf(
+            kBreak + "var f = kelmor.GetFaceID(1, 0.5, 0.5, 0); if (!(f >= 1)) throw new Error('face ' + f);"
+                     "kelmor.GetNodeID(0, 0, 0)"),
+        "Script broken by user.\r\n");
 }
 
 TEST_F(RunControl, ABreakDuringSolveStopsWithinOneCycleAndTheModelStaysUsable) {
