@@ -10,7 +10,7 @@ var rho = 2000.0;      // density, kg/m3
 var E = 1.0e8;         // Young's modulus, Pa
 var nu = 0.25;         // Poisson's ratio
 var g = 10.0;          // gravity, m/s2
-var tolerance = 0.02;  // relative tolerance of both checks
+var tolerance = 0.01;  // relative tolerance of both checks
 
 var M = E * (1 - nu) / ((1 + nu) * (1 - 2 * nu));
 var settlementExact = rho * g * H * H / (2 * M);
@@ -56,4 +56,8 @@ print("Relative error: settlement " + settlementError.toExponential(2) + ", stre
       " (tolerance " + tolerance + ")");
 if (!(settlementError <= tolerance)) throw new Error("settlement off by " + settlementError);
 if (!(worst <= tolerance)) throw new Error("vertical stress off by " + worst);
+// The equilibrium state, for later stages (excavation, loading) to start from; the kernel has
+// written the unbalance history to Result/UnbalRatio.dat during the solve.
+dyna.Save("Result/soil_column_equilibrium.sav");
+print("Equilibrium state written to Result/soil_column_equilibrium.sav");
 print("Soil column under gravity: result matches the analytic answer.");
