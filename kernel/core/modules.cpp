@@ -56,12 +56,12 @@ void ModuleRegistry::RunClearAll() const {
         if (step) step();
 }
 
-void ModuleRegistry::RunCycle(bool blockMechanics, bool superCal) const {
+void ModuleRegistry::RunCycle(bool blockMechanics, bool superCal, bool userKernel) const {
     auto run = [this](CycleSlot slot) {
         const CycleEntry& e = cycle_[Index(slot)];
         if (e.step && (!e.when || e.when())) e.step();
     };
-    run(CycleSlot::UserKernel);
+    if (userKernel) run(CycleSlot::UserKernel);
     if (blockMechanics) {
         for (std::size_t i = Index(CycleSlot::ElementForces); i <= Index(CycleSlot::RotationConditions);
              ++i) {

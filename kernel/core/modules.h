@@ -174,10 +174,11 @@ public:
     void RunLoadResets() const;
     // The filled steps of clear-all, in slot order.
     void RunClearAll() const;
-    // The module steps of one cycle (the clock is the driver's): the user kernel, the block
-    // mechanics when blockMechanics is set (without quiet and free-field boundaries when
-    // superCal is set), then each further module whose condition holds.
-    void RunCycle(bool blockMechanics, bool superCal) const;
+    // The module steps of one cycle (the clock is the driver's): the user kernel (unless
+    // userKernel is false), the block mechanics when blockMechanics is set (without quiet and
+    // free-field boundaries when superCal is set), then each further module whose condition
+    // holds.
+    void RunCycle(bool blockMechanics, bool superCal, bool userKernel = true) const;
     // One cycle step alone, without its condition (the single phases that scripts call).
     // Returns false when the slot is empty.
     bool RunCycleStep(CycleSlot slot) const;

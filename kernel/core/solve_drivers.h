@@ -61,6 +61,8 @@ struct DriverHooks {
     int (*PrintHistReginInfo)(std::FILE* file) = nullptr;
     void (*OutputResultAtInterval)() = nullptr;
     void (*PrintSolveProgress)() = nullptr;
+    // Host exchange: publishes the current results to the host.
+    void (*Set_ResultData_To_Host)() = nullptr;
     void (*ExportGiDPostMesh)() = nullptr;
     void (*CreateGiDPostResultFile)() = nullptr;
     void (*WriteMsrMeshFile)() = nullptr;

@@ -20,14 +20,21 @@ TEST(Plugins, LoadsTpqFilesInNameOrderAndDropsARefusedOne) {
     CPluginSet plugins;
     IKernelCommon common;
     std::vector<std::string> reports;
-    EXPECT_EQ(plugins.LoadFolder(TOVRIX_BIN_DIR, &common, [&](const std::string& t) { reports.push_back(t); }), 2);
+    const int loaded = plugins.LoadFolder(TOVRIX_BIN_DIR, &common, [&](const std::string& t) { reports.push_back(t); });
     EXPECT_TRUE(reports.empty());
-    ASSERT_EQ(plugins.Plugins().size(), 2u);
-    EXPECT_EQ(std::filesystem::path(plugins.Plugins()[0]->m_strPath).filename(), "test_plugin_a.tpq");
-    EXPECT_EQ(std::filesystem::path(plugins.Plugins()[1]->m_strPath).filename(), "test_plugin_b.tpq");
+    EXPECT_EQ(static_cast<std::size_t>(loaded), plugins.Plugins().size());
+    // The folder also holds the kernel bindings; the test plug-ins keep their name order.
+    std::vector<std::string> testPlugins;
+    for (const auto& plugin : plugins.Plugins()) {
+        const std::string name = std::filesystem::path(plugin->m_strPath).filename().string();
+        if (name.rfind("test_plugin", 0) == 0) testPlugins.push_back(name);
+    }
+    EXPECT_EQ(testPlugins, std::vector<std::string>({"test_plugin_a.tpq", "test_plugin_b.tpq"}));
     EXPECT_TRUE(HasFunction(u"testAdd"));
     EXPECT_FALSE(HasFunction(u"testRefused"));
-    EXPECT_EQ(CJsOutputWnd::GetMemberFuncsRef().size(), 2u);  // A's and B's "testplug"
+    const auto& objects = CJsOutputWnd::GetMemberFuncsRef();
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](const CObjInfo& o) { return o.m_strName == u"testplug"; }),
+              2);  // A's and B's "testplug"
     CJsOutputWnd::GetGlobalFuncsRef().clear();
     CJsOutputWnd::GetMemberFuncsRef().clear();
     plugins.UnloadAll();

@@ -1,0 +1,41 @@
+// The odrel plug-in: registers the `dyna` object, binds the kernel and prints the banner.
+#include "bindings/control/dyna_methods.h"
+#include "kernel/hostlink/host_link.h"
+#include "scripthost/output_pane.h"
+#include "tovrix/kernel_common.h"
+
+namespace {
+
+// Registration order of the methods. A method joins the table when its kernel command exists.
+const CFuncInfo kMethods[] = {
+    {u"ImportGrid", bkit::ImportGrid},
+    {u"TimeStepCorrect", dyna::TimeStepCorrect},
+    {u"Solve", dyna::Solve},
+    {u"DynaCycle", dyna::DynaCycle},
+    {u"SuperCal", dyna::SuperCal},
+    {u"SolveFos", dyna::SolveFos},
+    {u"SolveFosByCriDisp", dyna::SolveFosByCriDisp},
+    {u"Set", dyna::Set},
+    {u"GetValue", dyna::GetValue},
+    {u"Clear", dyna::Clear},
+    {u"Save", dyna::Save},
+    {u"Restore", dyna::Restore},
+    {u"BeforeCal", dyna::BeforeCal},
+    {u"Solver", dyna::Solver},
+    {u"ScaleTimeStep", dyna::ScaleTimeStep},
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCommon* common,
+                                                                      IKernelIndividual* individual) {
+    CObjInfo& object = CJsOutputWnd::GetMemberFuncsRef().emplace_back();
+    object.m_strName = u"dyna";
+    for (const CFuncInfo& method : kMethods) object.m_arrMethods.push_back(method);
+    bkit::SetCommon(common);
+    InitKelmor(nullptr, nullptr, nullptr, common, individual);
+    bkit::OutputText(bkit::Language() == tovrix::LANG_CHINESE
+                         ? "********  公用库加载成功  ********\r\n"
+                         : "********  Common lib loaded successfully.  ********\r\n");
+    return 1;
+}

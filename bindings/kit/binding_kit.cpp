@@ -1,0 +1,259 @@
+#include "bindings/kit/binding_kit.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/utf.h"
+#include "scripthost/run_control.h"
+#include "scripthost/script_error.h"
+#include "tovrix/kernel_common.h"
+#include "tovrix/run_flags.h"
+
+namespace bkit {
+
+namespace {
+
+IKernelCommon* gCommon = nullptr;
+
+constexpr int kBreakBits = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The script string form of any value (arrays joined by commas, nested ones flattened).
+bool StringForm(JsValueRef value, std::string& out) {
+    JsValueRef text = nullptr;
+    const char16_t* chars = nullptr;
+    std::size_t length = 0;
+    if (JsConvertValueToString(value, &text) != JsNoError) return false;
+    if (JsStringToPointer(text, &chars, &length) != JsNoError) return false;
+    out = NarrowText(chars, length);
+    return true;
+}
+
+// Reads one argument; false when it is refused (the caller raises the text).
+bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
+    notInteger = false;
+    switch (arg.kind) {
+        case Kind::String: {
+            JsValueType type;
+            const char16_t* chars = nullptr;
+            std::size_t length = 0;
+            if (JsGetValueType(value, &type) != JsNoError || type != JsString) return false;
+            if (JsStringToPointer(value, &chars, &length) != JsNoError) return false;
+            *static_cast<std::string*>(arg.target) = NarrowText(chars, length);
+            return true;
+        }
+        case Kind::Text:
+            return StringForm(value, *static_cast<std::string*>(arg.target));
+        case Kind::Number: {
+            JsValueType type;
+            if (JsGetValueType(value, &type) != JsNoError || type != JsNumber) return false;
+            return JsNumberToDouble(value, static_cast<double*>(arg.target)) == JsNoError;
+        }
+        case Kind::Integer: {
+            VARIANT v;
+            if (JsValueToVariant(value, &v) != JsNoError) return false;
+            if (v.vt != VT_I4) {
+                notInteger = true;
+                return false;
+            }
+            *static_cast<int32_t*>(arg.target) = static_cast<int32_t>(v.llVal);
+            return true;
+        }
+        case Kind::Boolean: {
+            JsValueType type;
+            if (JsGetValueType(value, &type) != JsNoError || type != JsBoolean) return false;
+            return JsBooleanToBool(value, static_cast<bool*>(arg.target)) == JsNoError;
+        }
+        case Kind::List: {
+            std::string text;
+            if (!StringForm(value, text)) return false;
+            ReadFixedList(text, static_cast<double*>(arg.target), arg.length);
+            return true;
+        }
+        case Kind::OpenList: {
+            std::string text;
+            if (!StringForm(value, text)) return false;
+            *static_cast<std::vector<double>*>(arg.target) = ReadOpenList(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string NumberText(std::string_view name) {
+    return "invalid " + std::string(name) + " argument\r\n";
+}
+std::string IntegerText(std::string_view name) {
+    return "invalid " + std::string(name) + " argument.\r\n";
+}
+std::string MustBeIntegerText(std::string_view name) {
+    return std::string(name) + " argument must be integer.\r\n";
+}
+
+double ReadLeadingNumber(std::string_view piece) {
+    std::size_t i = 0;
+    while (i < piece.size() && IsBlank(piece[i])) ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    // Only a decimal form: digits, an optional point and digits, an optional exponent.
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    while (i < piece.size() && IsDigit(piece[i])) ++i, ++digits;
+    if (i < piece.size() && piece[i] == '.') {
+        ++i;
+        while (i < piece.size() && IsDigit(piece[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    std::size_t end = i;
+    if (i < piece.size() && (piece[i] == 'e' || piece[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < piece.size() && (piece[j] == '+' || piece[j] == '-')) ++j;
+        if (j < piece.size() && IsDigit(piece[j])) {
+            while (j < piece.size() && IsDigit(piece[j])) ++j;
+            end = j;
+        }
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(piece.data() + start, piece.data() + end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // atof gives infinity on overflow and 0 on underflow; from_chars leaves the value alone.
+        const std::string_view number = piece.substr(start, end - start);
+        const std::size_t e = number.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
+        value = tiny ? 0.0 : INFINITY;
+    } else if (result.ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+void ReadFixedList(std::string_view text, double* out, int n) {
+    for (int k = 0; k < n; ++k) out[k] = 0.0;
+    std::size_t pos = 0;
+    for (int k = 0; k < n; ++k) {
+        const std::size_t comma = text.find(',', pos);
+        if (comma == std::string_view::npos) {
+            out[k] = ReadLeadingNumber(text.substr(pos));
+            return;
+        }
+        out[k] = ReadLeadingNumber(text.substr(pos, comma - pos));
+        pos = comma + 1;
+    }
+}
+
+std::vector<double> ReadOpenList(std::string_view text) {
+    std::vector<double> values;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', pos);
+        if (comma == std::string_view::npos) {
+            values.push_back(ReadLeadingNumber(text.substr(pos)));
+            return values;
+        }
+        values.push_back(ReadLeadingNumber(text.substr(pos, comma - pos)));
+        pos = comma + 1;
+    }
+}
+
+bool Call::Enter() const {
+    tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;
+    if (!host) return !JsRunControlEntryTest();
+    host->WaitWhilePaused();
+    std::atomic<int>* flags = host->RunFlags();
+    const int word = flags->load();
+    if (!(word & tovrix::RUNFLAG_BREAK)) return true;
+    if (word & tovrix::RUNFLAG_SKIP)
+        host->OutputText("Script skipped by user.\r\n");
+    else
+        ThrowException(u"Script broken by user.\r\n");
+    flags->fetch_and(~kBreakBits);
+    return false;
+}
+
+bool Call::Count(std::initializer_list<int> allowed, std::string_view usage) const {
+    for (int n : allowed)
+        if (n == m_count) return true;
+    Fail(usage);
+    return false;
+}
+
+bool Call::AtLeast(int minimum, std::string_view usage) const {
+    if (m_count >= minimum) return true;
+    Fail(usage);
+    return false;
+}
+
+JsValueType Call::TypeOf(int i) const {
+    JsValueType type = JsUndefined;
+    if (i < m_count) JsGetValueType(m_args[i], &type);
+    return type;
+}
+
+bool Call::Read(std::initializer_list<Arg> table) const {
+    for (const Arg& arg : table) {
+        bool notInteger = false;
+        if (arg.index < m_count && ReadOne(m_args[arg.index], arg, notInteger)) continue;
+        Fail(notInteger ? arg.notIntText : arg.badText);
+        return false;
+    }
+    return true;
+}
+
+JsValueRef Fail(std::string_view text) {
+    ThrowException(std::string(text));
+    return nullptr;
+}
+
+JsValueRef Number(double value, std::string_view convertText) {
+    JsValueRef result = nullptr;
+    if (JsDoubleToNumber(value, &result) != JsNoError) return Fail(convertText);
+    return result;
+}
+
+JsValueRef Boolean(bool value) {
+    JsValueRef result = nullptr;
+    if (JsBoolToBoolean(value, &result) != JsNoError) return Fail("Failed to convert return value.\r\n");
+    return result;
+}
+
+std::string NarrowText(const char16_t* chars, std::size_t length) {
+    std::u16string_view view(chars, length);
+    const std::size_t nul = view.find(u'\0');
+    if (nul != std::u16string_view::npos) view = view.substr(0, nul);
+    return tovrix::Utf16ToUtf8(view);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void SetCommon(IKernelCommon* common) {
+    gCommon = common;
+}
+IKernelCommon* Common() {
+    return gCommon;
+}
+int Language() {
+    return gCommon ? gCommon->m_iLanguage : 0;
+}
+void OutputText(const std::string& text) {
+    if (gCommon && gCommon->m_pHost) gCommon->m_pHost->OutputText(text);
+}
+
+}  // namespace bkit

@@ -1,0 +1,149 @@
+// The binding kit shared by the kernel's script bindings: the run-control test on entry, the
+// argument-count test with its usage line, one table-driven reader for the argument kinds and
+// the script results. Every function runs on the engine thread inside a native callback; a
+// refusal raises its text as a script exception and the handler returns undefined (nullptr).
+//
+//   JsValueRef GenBrick2D(JsValueRef, bool, JsValueRef* argv, unsigned short argc, void*) {
+//       bkit::Call call(argv, argc);
+//       if (!call.Enter() || !call.Count({5}, kUsage)) return nullptr;
+//       double lx, ly; int32_t nx, ny, group;
+//       if (!call.Read({bkit::Num(0, "fLengthX", lx), bkit::Num(1, "fLengthY", ly),
+//                       bkit::Int1(2, "iNoX", nx), ...})) return nullptr;
+//       ...
+//   }
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scripthost/engine/engine_api.h"
+
+struct IKernelCommon;
+
+// The native signature of every handler.
+#define BKIT_HANDLER(name) JsValueRef name(JsValueRef, bool, JsValueRef* argv, unsigned short argc, void*)
+
+namespace bkit {
+
+// The kinds of script arguments.
+enum class Kind {
+    String,    // a script string only
+    Number,    // a script number only
+    Integer,   // a whole number in the signed 32-bit range; two refusal texts
+    Boolean,   // a script boolean only
+    List,      // fixed length: any value's string form, comma-separated pieces read as atof does
+    OpenList,  // as List, one value per piece
+    Text,      // any value's string form, as text
+};
+
+// One argument to read: its position (0-based, `this` excluded), kind, refusal texts and target.
+struct Arg {
+    Kind kind;
+    int index;
+    std::string badText;     // the value does not convert
+    std::string notIntText;  // Integer only: converts, but not to a 32-bit integer
+    void* target;            // std::string*, double*, int32_t*, bool*, double[n], std::vector<double>*
+    int length = 0;          // List only
+};
+
+// Texts of the message rule, built from the name in the usage line.
+std::string NumberText(std::string_view name);         // "invalid NAME argument\r\n"
+std::string IntegerText(std::string_view name);        // "invalid NAME argument.\r\n"
+std::string MustBeIntegerText(std::string_view name);  // "NAME argument must be integer.\r\n"
+
+// Constructors for the argument table.
+inline Arg Str(int i, std::string bad, std::string& out) {
+    return {Kind::String, i, std::move(bad), {}, &out};
+}
+inline Arg Txt(int i, std::string bad, std::string& out) {
+    return {Kind::Text, i, std::move(bad), {}, &out};
+}
+inline Arg Bool(int i, std::string bad, bool& out) {
+    return {Kind::Boolean, i, std::move(bad), {}, &out};
+}
+// A number with the rule's text for its name.
+inline Arg Num(int i, std::string_view name, double& out) {
+    return {Kind::Number, i, NumberText(name), {}, &out};
+}
+inline Arg NumT(int i, std::string bad, double& out) {
+    return {Kind::Number, i, std::move(bad), {}, &out};
+}
+// An integer with both texts of the rule (unreadable, must be integer).
+inline Arg Int(int i, std::string_view name, int32_t& out) {
+    return {Kind::Integer, i, IntegerText(name), MustBeIntegerText(name), &out};
+}
+// An integer with one text for every refusal.
+inline Arg Int1(int i, std::string_view name, int32_t& out) {
+    std::string t = IntegerText(name);
+    return {Kind::Integer, i, t, t, &out};
+}
+inline Arg IntT(int i, std::string bad, std::string notInt, int32_t& out) {
+    return {Kind::Integer, i, std::move(bad), std::move(notInt), &out};
+}
+inline Arg List(int i, std::string bad, double* out, int length) {
+    return {Kind::List, i, std::move(bad), {}, out, length};
+}
+inline Arg Open(int i, std::string bad, std::vector<double>& out) {
+    return {Kind::OpenList, i, std::move(bad), {}, &out};
+}
+
+// List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
+void ReadFixedList(std::string_view text, double* out, int n);
+// One value per piece (commas + 1 values; an empty text gives one 0).
+std::vector<double> ReadOpenList(std::string_view text);
+// What atof reads: leading blanks, the longest decimal prefix; 0 without one.
+double ReadLeadingNumber(std::string_view piece);
+
+// The calls of one handler invocation.
+class Call {
+public:
+    Call(JsValueRef* arguments, unsigned short argumentCount)
+        : m_args(arguments + 1), m_count(argumentCount > 0 ? argumentCount - 1 : 0) {}
+
+    // The run-control test: false when a break or skip request was served (the handler then
+    // returns undefined at once).
+    bool Enter() const;
+    // The count (without `this`) is one of `allowed`; else raises the usage text.
+    bool Count(std::initializer_list<int> allowed, std::string_view usage) const;
+    // At least `minimum` arguments; else raises the usage text.
+    bool AtLeast(int minimum, std::string_view usage) const;
+    int Size() const { return m_count; }
+    JsValueRef At(int i) const { return m_args[i]; }
+    JsValueType TypeOf(int i) const;
+
+    // Reads the arguments in table order; the first refusal raises its text and returns false.
+    bool Read(std::initializer_list<Arg> table) const;
+    bool Read(const Arg& arg) const { return Read({arg}); }
+
+private:
+    JsValueRef* m_args;
+    int m_count;
+};
+
+// Raises a text (UTF-8) as a script Error; always returns nullptr for `return bkit::Fail(...)`.
+JsValueRef Fail(std::string_view text);
+// Script results; on failure raise the given texts.
+JsValueRef Number(double value, std::string_view convertText = "Failed to convert return value.\r\n");
+JsValueRef Boolean(bool value);
+
+// The 8-bit text of a script string: UTF-16 up to the first NUL, as UTF-8.
+std::string NarrowText(const char16_t* chars, std::size_t length);
+// Case-insensitive ASCII comparison.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Host record of the loaded binding: language index and output text.
+void SetCommon(IKernelCommon* common);
+IKernelCommon* Common();
+void OutputText(const std::string& text);
+int Language();
+
+}  // namespace bkit
+
+namespace bkit {
+// The grid import command, registered on both `dyna` and `kelmor`.
+JsValueRef ImportGrid(JsValueRef callee, bool construct, JsValueRef* arguments, unsigned short argumentCount,
+                      void* state);
+}  // namespace bkit

@@ -1,0 +1,361 @@
+#include "kernel/core/factor_of_safety.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+namespace kelmor {
+
+void (*Fos_Reduce_Spring_Strengths)(double factor) = nullptr;
+
+double FosBracket::NextFactor() const {
+    if (stable && failed) return Mid();
+    if (failed) return upper / 1.5;
+    if (stable) return lower * 1.5;
+    return 1.0;
+}
+
+void FosBracket::Record(FosTrialEnd end, double factor) {
+    if (end == FosTrialEnd::Stable) {
+        lower = factor;
+        stable = true;
+    } else if (end == FosTrialEnd::Failed) {
+        upper = factor;
+        failed = true;
+    }
+}
+
+bool FosBracket::Closed() const {
+    return std::fabs(lower - upper) / Mid() < 0.01;
+}
+
+FosSearchResult Fos_Bisection(const std::function<FosTrialEnd(int trial, double factor)>& runTrial,
+                              const std::function<void(int trial, const FosBracket& bracket)>& afterTrial) {
+    FosSearchResult result;
+    for (int trial = 1; trial <= Fos_Max_Trials; ++trial) {
+        const double factor = result.bracket.NextFactor();
+        const FosTrialEnd end = runTrial(trial, factor);
+        result.trials = trial;
+        if (end == FosTrialEnd::RestoreFailed) {
+            result.end = FosSearchEnd::RestoreFailed;
+            return result;
+        }
+        result.bracket.Record(end, factor);
+        if (afterTrial) afterTrial(trial, result.bracket);
+        if (end == FosTrialEnd::Stopped || Stop_Cal) {
+            result.end = FosSearchEnd::Interrupted;
+            return result;
+        }
+        if (result.bracket.Closed()) {
+            result.end = FosSearchEnd::Converged;
+            return result;
+        }
+    }
+    result.end = FosSearchEnd::TrialLimit;
+    return result;
+}
+
+namespace {
+
+constexpr double Deg = M_PI / 180.0;
+
+double ReducedAngle(double degrees, double factor) {
+    return std::atan(std::tan(degrees * Deg) / factor) / Deg;
+}
+
+}  // namespace
+
+void Fos_Reduce_Strengths(double factor) {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        e->Cohesion /= factor;
+        e->Tension /= factor;
+        e->FrictionAngle = ReducedAngle(e->FrictionAngle, factor);
+        e->DilationAngle = ReducedAngle(e->DilationAngle, factor);
+        e->Cohesion0 = e->Cohesion;
+        e->Tension0 = e->Tension;
+        e->FrictionAngle0 = e->FrictionAngle;
+        e->DilationAngle0 = e->DilationAngle;
+    }
+    if (Fos_Reduce_Spring_Strengths) Fos_Reduce_Spring_Strengths(factor);
+    for (UbiJointMat& m : UbiJointMat_Table) {
+        m.Cohesion = m.Cohesion0 / factor;
+        m.Tension = m.Tension0 / factor;
+        m.Friction = ReducedAngle(m.Friction0, factor);
+    }
+}
+
+}  // namespace kelmor
+
+namespace {
+
+using kelmor::FosBracket;
+using kelmor::FosSearchEnd;
+using kelmor::FosTrialEnd;
+
+const std::string Asterisks90(90, '*');
+const std::string Asterisks40(40, '*');
+
+void BufferLine(const std::string& text) {
+    Message_Buffer += text;
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+}
+
+// The node with an attached element whose Coord0 is nearest to the point; null when none.
+BlockNode* KeyNode(const double coord[3]) {
+    BlockNode* best = nullptr;
+    double bestDist = 0.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (n->NeighborElems.empty()) continue;
+        const double dx = n->Coord0[0] - coord[0], dy = n->Coord0[1] - coord[1], dz = n->Coord0[2] - coord[2];
+        const double dist = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (!best || dist < bestDist) {
+            best = n;
+            bestDist = dist;
+        }
+        if (dist < 1e-6) break;
+    }
+    return best;
+}
+
+double DisplaceMagnitude(const BlockNode* n) {
+    return std::sqrt(n->Displace[0] * n->Displace[0] + n->Displace[1] * n->Displace[1] +
+                     n->Displace[2] * n->Displace[2]);
+}
+
+// One cycle of a trial: no user kernel, quiet or free-field boundaries, no clock advance and
+// no bookkeeping.
+void TrialCycle() {
+    kelmor::Kernel_Modules().RunCycle(Mechanic_Cal && Total_Block_Num > 0, /*superCal=*/true,
+                                      /*userKernel=*/false);
+}
+
+void Progress() {
+    if (Driver_Hooks.PrintSolveProgress) Driver_Hooks.PrintSolveProgress();
+}
+
+// The report file, created under the first free number.
+class Report {
+public:
+    ~Report() {
+        if (file_) std::fclose(file_);
+    }
+    // False when no report can be created (message box shown).
+    bool Create() {
+        for (int n = 1; n < 1000000; ++n) {
+            path_ = tovrix::FormatC("%s/Result/安全系数基本信息_%d.dat", Work_Path.c_str(), n);
+            file_ = std::fopen(path_.c_str(), "wx");
+            if (file_) return true;
+            if (errno != EEXIST) break;
+        }
+        Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数报告文件%s无法创建，请检查！\n%s",
+                                          path_.c_str(), std::strerror(errno)));
+        return false;
+    }
+    void Write(const std::string& text) {
+        if (file_) std::fputs(text.c_str(), file_);
+    }
+    void Header() {
+        const std::time_t now = std::time(nullptr);
+        std::tm t{};
+        localtime_r(&now, &t);
+        Write(Asterisks90 + "\n");
+        Write("***********************************进行安全系数求解***************************************\n");
+        Write(tovrix::FormatC(
+            "*****************************%d年%d月%d日%d时%d分%d秒************************************\n",
+            t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
+        Write(Asterisks90 + "\n");
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+// Argument checks common to both searches; false after a message box.
+bool CheckCommon(double displimit, const double coord[3], const char* save_filename, BlockNode*& key) {
+    if (!coord || !save_filename) {
+        Kernel_MessageBox("错误!!!!!  安全系数求解缺少关键点坐标或save文件名，请检查！");
+        return false;
+    }
+    if (!(displimit >= 0.0)) {
+        Kernel_MessageBox(
+            tovrix::FormatC("错误!!!!!  安全系数求解的位移限值%g应不小于0，请检查！", displimit));
+        return false;
+    }
+    key = KeyNode(coord);
+    if (!key) {
+        Kernel_MessageBox("错误!!!!!  模型中没有连接单元的节点，无法确定安全系数求解的关键点，请检查！");
+        return false;
+    }
+    return true;
+}
+
+// Stage dump and result publication after a judged trial.
+void EndJudgedTrial(int trial) {
+    save(tovrix::FormatC("%s/Result/Stage-%d.sav", Work_Path.c_str(), trial).c_str());
+    if (Driver_Hooks.Set_ResultData_To_Host) Driver_Hooks.Set_ResultData_To_Host();
+}
+
+// The search common to both criteria: runCycles runs the cycles of one trial after the
+// restore and the strength reduction.
+double Search(const char* save_filename, Report& report, const std::function<FosTrialEnd()>& runCycles) {
+    const auto trial = [&](int t, double factor) {
+        const std::string trialText = tovrix::FormatC("安全系数计算第 %d 阶段!!!!", t);
+        BufferLine(trialText);
+        report.Write(trialText + "\n");
+        if (restore(save_filename) != 0) {
+            const std::string text = tovrix::FormatC("调入文件 %s 失败，安全系数求解终止!", save_filename);
+            BufferLine(text);
+            report.Write(text + "\n");
+            return FosTrialEnd::RestoreFailed;
+        }
+        BufferLine(tovrix::FormatC("调入文件 %s 进行安全系数求解!", save_filename));
+        kelmor::Fos_Reduce_Strengths(factor);
+        const FosTrialEnd end = runCycles();
+        if (end == FosTrialEnd::Stable || end == FosTrialEnd::Failed) EndJudgedTrial(t);
+        return end;
+    };
+    const auto after = [&](int, const FosBracket& b) {
+        Iter_Now += 1;
+        BufferLine(
+            tovrix::FormatC("安全系数下限值为: %3.3e\r\n安全系数上限值为: %3.3e\r\n", b.lower, b.upper));
+        report.Write(
+            tovrix::FormatC("安全系数下限值为: %3.3e\n\n安全系数上限值为: %3.3e\n\n", b.lower, b.upper));
+    };
+    const kelmor::FosSearchResult r = kelmor::Fos_Bisection(trial, after);
+
+    double result = -1.0;
+    std::string closing;
+    switch (r.end) {
+        case FosSearchEnd::Converged:
+            result = r.bracket.Mid();
+            BufferLine(Asterisks40 + "\r\n" + tovrix::FormatC("最终的安全系数为：%3.3e", result) + "\r\n" +
+                       Asterisks40);
+            report.Write(Asterisks40 + "\n" + tovrix::FormatC("最终的安全系数为：%3.3e\n", result) +
+                         Asterisks40 + "\n");
+            break;
+        case FosSearchEnd::Interrupted:
+            closing = tovrix::FormatC(
+                "安全系数求解在第 %d 阶段被中断，未得到安全系数! 安全系数下限值为: %3.3e, 上限值为: %3.3e",
+                r.trials, r.bracket.lower, r.bracket.upper);
+            break;
+        case FosSearchEnd::RestoreFailed:
+            closing = "安全系数求解因调入save文件失败而终止，未得到安全系数!";
+            break;
+        case FosSearchEnd::TrialLimit:
+            closing = tovrix::FormatC(
+                "安全系数求解在 %d 个阶段内未收敛，未得到安全系数! 安全系数下限值为: %3.3e, 上限值为: %3.3e",
+                r.trials, r.bracket.lower, r.bracket.upper);
+            break;
+    }
+    if (!closing.empty()) {
+        BufferLine(Asterisks40 + "\r\n" + closing + "\r\n" + Asterisks40);
+        report.Write(Asterisks40 + "\n" + closing + "\n" + Asterisks40 + "\n");
+    }
+    if (Driver_Hooks.OutputResultAtInterval) Driver_Hooks.OutputResultAtInterval();
+    return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+double Solve_Fos_Dichotomy(int32_t typical_step, int32_t totalstage, double displimit, const double coord[3],
+                           const char* save_filename) {
+    if (typical_step < 2 || totalstage < 0) {
+        Kernel_MessageBox(
+            tovrix::FormatC("错误!!!!!  安全系数求解的典型步数%d应不小于2、阶段数%d应不小于0，请检查！",
+                            typical_step, totalstage));
+        return -1.0;
+    }
+    const int64_t window = typical_step / 2;
+    const int64_t cycleLimit = typical_step + int64_t(totalstage) * window;
+    if (cycleLimit > INT32_MAX) {
+        Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数求解的最大步数%lld过大，请检查！",
+                                          static_cast<long long>(cycleLimit)));
+        return -1.0;
+    }
+    BlockNode* key = nullptr;
+    if (!CheckCommon(displimit, coord, save_filename, key)) return -1.0;
+    Report report;
+    if (!report.Create()) return -1.0;
+    Stop_Cal = 0;
+    BufferLine("*******进行安全系数求解!******");
+    report.Header();
+
+    std::vector<double> sums(static_cast<std::size_t>(totalstage), 0.0);
+    const auto runCycles = [&]() {
+        // Every trial's windows start from zero sums.
+        std::fill(sums.begin(), sums.end(), 0.0);
+        int64_t k = -1;  // last completed window of this trial
+        for (int64_t l = 1; l <= cycleLimit; ++l) {
+            JUDGE_IF_STOP_KERNEL();
+            if (Stop_Cal) return FosTrialEnd::Stopped;
+            TrialCycle();
+            if (l > typical_step) sums[static_cast<std::size_t>(k + 1)] += Solid_Unbal_Ratio;
+            if (l >= typical_step + window && (l - typical_step) % window == 0) {
+                if (k >= 0) {
+                    const double s1 = sums[static_cast<std::size_t>(k + 1)];
+                    const double s0 = sums[static_cast<std::size_t>(k)];
+                    if (std::fabs(s1 - s0) / s0 < 0.005 || s1 - s0 > 0.0) return FosTrialEnd::Failed;
+                }
+                ++k;
+            }
+            if (Solid_Unbal_Ratio < UnBalance_Ratio) return FosTrialEnd::Stable;
+            if (l == cycleLimit || Solid_Unbal_Ratio > 100.0) return FosTrialEnd::Failed;
+            if (DisplaceMagnitude(key) > displimit) return FosTrialEnd::Failed;
+            if (l % 100 == 0) Progress();
+        }
+        return FosTrialEnd::Failed;  // not reached: the last cycle ends the trial
+    };
+    return Search(save_filename, report, runCycles);
+}
+
+double Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(int32_t TotalStepForLoop, double displimit,
+                                                       const double coord[3], const char* save_filename) {
+    if (TotalStepForLoop < 0) {
+        Kernel_MessageBox(
+            tovrix::FormatC("错误!!!!!  安全系数求解的总步数%d应不小于0，请检查！", TotalStepForLoop));
+        return -1.0;
+    }
+    BlockNode* key = nullptr;
+    if (!CheckCommon(displimit, coord, save_filename, key)) return -1.0;
+    Report report;
+    if (!report.Create()) return -1.0;
+    Stop_Cal = 0;
+    BufferLine("*******进行安全系数求解（仅关键点位移控制）!******");
+    report.Header();
+
+    const auto runCycles = [&]() {
+        for (int32_t i = 0; i < TotalStepForLoop; ++i) {
+            JUDGE_IF_STOP_KERNEL();
+            if (Stop_Cal) return FosTrialEnd::Stopped;
+            TrialCycle();
+            if (DisplaceMagnitude(key) > displimit) return FosTrialEnd::Failed;
+            if (i % 100 == 0) Progress();
+        }
+        return FosTrialEnd::Stable;
+    };
+    return Search(save_filename, report, runCycles);
+}
+
+}  // extern "C"

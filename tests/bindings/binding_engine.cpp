@@ -1,0 +1,95 @@
+#include "binding_engine.h"
+
+#include <cstdlib>
+
+#include "scripthost/script_error.h"
+
+void RecordingHost::RaiseScriptError(const std::string& text) {
+    ThrowException(text);
+}
+
+namespace {
+
+std::atomic<int>* gFlags = nullptr;
+
+// bindingTestSetRunFlags(word): sets the run-control word from the script, as the shell's
+// Task commands would between two calls.
+JsValueRef SetRunFlags(JsValueRef, bool, JsValueRef* args, unsigned short argc, void*) {
+    double word = 0;
+    if (argc > 1 && JsNumberToDouble(args[1], &word) == JsNoError)
+        gFlags->store(static_cast<int>(static_cast<long long>(word)));
+    return nullptr;
+}
+
+}  // namespace
+
+BindingEngine& BindingEngine::Get() {
+    static BindingEngine* engine = [] {
+        auto* e = new BindingEngine();
+        std::atexit([] {
+            BindingEngine& self = Get();
+            self.m_pane.OnStop();
+            self.m_plugins.UnloadAll();
+        });
+        return e;
+    }();
+    return *engine;
+}
+
+BindingEngine::BindingEngine() {
+    m_pane.m_piRunFlags = &m_host.flags;
+    m_common.m_pHost = &m_host;
+    gFlags = &m_host.flags;
+    CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestSetRunFlags", SetRunFlags});
+    m_plugins.LoadFolder(TOVRIX_BIN_DIR, &m_common, [](const std::string& text) { ADD_FAILURE() << text; });
+    m_loadOutput = m_pane.GetOutputText();
+    EXPECT_TRUE(m_pane.OnRun());
+    m_pane.WaitIdle(-1);
+}
+
+bool BindingEngine::Run(const std::string& script) {
+    EXPECT_TRUE(m_pane.SubmitQuietCommand(script));
+    m_pane.WaitIdle(-1);
+    return m_pane.LastCommandResult() == 0;
+}
+
+std::string BindingEngine::Marked(const std::string& expression, const std::string& body) {
+    // The text travels through print as JSON, between markers, so its line ends stay exact.
+    static int serial = 0;
+    const std::string mark = "<<" + std::to_string(++serial) + ":";
+    Run("var __r; try { " + body +
+        " } catch (e) { __r = e instanceof Error ? e.message : 'thrown ' + e; }\n"
+        "print('" +
+        mark + "' + JSON.stringify(String(__r)) + '<<end>>');");
+    const std::string out = Output();
+    auto begin = out.rfind(mark);
+    if (begin == std::string::npos) return "<no result>";
+    begin += mark.size();
+    const auto end = out.find("\"<<end>>", begin);
+    if (end == std::string::npos || end < begin + 1) return "<no result>";
+    const std::string json = out.substr(begin + 1, end - begin - 1);  // without the quotes
+    std::string text;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (json[i] != '\\' || i + 1 >= json.size()) {
+            text += json[i];
+            continue;
+        }
+        const char c = json[++i];
+        text += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return text;
+}
+
+std::string BindingEngine::ErrorOf(const std::string& expression) {
+    return Marked(expression, "__r = '<none>'; " + expression + ";");
+}
+
+std::string BindingEngine::ValueOf(const std::string& expression) {
+    return Marked(expression, "__r = (" + expression + ");");
+}
+
+void BindingTest::SetUp() {
+    engine.m_host.flags = 0;
+    ASSERT_TRUE(engine.Run("dyna.Clear();"));
+    engine.m_host.messages.clear();
+}

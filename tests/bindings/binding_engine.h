@@ -1,0 +1,63 @@
+// The two kernel bindings loaded into a running engine, as the console shell loads them, for
+// the whole test program: scripts run on the engine thread and report through the pane.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scripthost/output_pane.h"
+#include "scripthost/plugins.h"
+#include "tovrix/host_services.h"
+#include "tovrix/kernel_common.h"
+
+class RecordingHost : public tovrix::IHostServices {
+public:
+    explicit RecordingHost(CJsOutputWnd& pane) : m_pane(pane) {}
+    int ShowMessage(const std::string& text, const std::string&, int buttons) override {
+        messages.push_back(text);
+        return tovrix::DefaultMessageAnswer(buttons);
+    }
+    void OutputText(const std::string& text) override { m_pane.AppendTextA(text.c_str()); }
+    std::atomic<int>* RunFlags() override { return &flags; }
+    void RaiseScriptError(const std::string& text) override;
+
+    std::atomic<int> flags{0};
+    std::vector<std::string> messages;  // engine thread writes, tests read while it is idle
+
+private:
+    CJsOutputWnd& m_pane;
+};
+
+class BindingEngine {
+public:
+    static BindingEngine& Get();  // started on first use, stopped at exit
+
+    // Runs a script and waits for it; false when it raised an uncaught error.
+    bool Run(const std::string& script);
+    // Runs `expression` and returns the message of the error it raises, or "<none>".
+    std::string ErrorOf(const std::string& expression);
+    // Runs `expression` and returns its value as text (String(value)).
+    std::string ValueOf(const std::string& expression);
+    std::string Output() const { return m_pane.GetOutputText(); }
+    std::string m_loadOutput;  // what the plug-ins printed while they loaded
+
+    CJsOutputWnd m_pane;
+    RecordingHost m_host{m_pane};
+    IKernelCommon m_common;
+    CPluginSet m_plugins;
+
+private:
+    BindingEngine();
+    std::string Marked(const std::string& expression, const std::string& body);
+};
+
+// A fresh kernel model for each test.
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    BindingEngine& engine = BindingEngine::Get();
+};

@@ -1,0 +1,39 @@
+// The published objects: method names in registration order, the banners, the kernel bound once.
+#include <string>
+
+#include "binding_engine.h"
+
+namespace {
+
+TEST(Registration, MethodsArePublishedInRegistrationOrder) {
+    BindingEngine& engine = BindingEngine::Get();
+    EXPECT_EQ(
+        engine.ValueOf("Object.keys(dyna).join()"),
+        "ImportGrid,TimeStepCorrect,Solve,DynaCycle,SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,Clear,"
+        "Save,Restore,BeforeCal,Solver,ScaleTimeStep");
+    EXPECT_EQ(
+        engine.ValueOf("Object.keys(kelmor).join()"),
+        "ImportGrid,GenBrick2D,GenBrick3D,GenCircle,GenCylinder,"
+        "SetKGMat,SetMatByCoord,SetMatByCoordAndGroup,SetMatByStratum,SetMatByPorePAndGroup,SetMatByCylinder,"
+        "SetMatByGroup,SetMat,SetMatByGroupRange,SetModel,SetModelByCoord,SetModelByCylinder,"
+        "SetModelByPlaneAndGroup,SetModelByTable,SetModelByGroupAndCoord,RandomizeMatByCoord,"
+        "RandomizeMatByGroup,AdvRandomizeMatByCoord,AdvRandomizeMatByGroup,"
+        "FreeV,FreeVByCoord,FreeVByCylinder,FreeVByPlane,FixBoundVByCoord,FixVAuto,FixVByCoord,FixV,"
+        "FixVBySel,FixVByCylinder,FixVByGroupInterface,FixVByPlane,ApplyConditionBySel,"
+        "ApplyConditionBySphere,ApplyConditionByCoord,ApplyConditionByGroupAndCoord,ApplyConditionByCylinder,"
+        "ApplyConditionByPlane,ApplyGravity,ApplyReactForceByCoord,InitConditionByCoord,InitConditionByGroup,"
+        "InitConditionBySel,GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
+        "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue");
+}
+
+TEST(Registration, EachBindingPrintsOneBannerLine) {
+    const std::string out = BindingEngine::Get().m_loadOutput;
+    for (const char* banner : {"********  Common lib loaded successfully.  ********\r\n",
+                               "********  Stoneva basic module loaded successfully.  ********\r\n"}) {
+        const auto first = out.find(banner);
+        ASSERT_NE(first, std::string::npos) << banner;
+        EXPECT_EQ(out.find(banner, first + 1), std::string::npos) << banner;
+    }
+}
+
+}  // namespace
