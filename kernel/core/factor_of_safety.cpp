@@ -215,9 +215,32 @@ void EndJudgedTrial(int trial) {
     if (Driver_Hooks.Set_ResultData_To_Host) Driver_Hooks.Set_ResultData_To_Host();
 }
 
+// Strengths of the live elements when the search starts.
+struct ElementStrength {
+    BlockElement* elem;
+    double cohesion, tension, friction, dilation;
+};
+
+std::vector<ElementStrength> CaptureElementStrengths() {
+    std::vector<ElementStrength> all;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1) all.push_back({e, e->Cohesion, e->Tension, e->FrictionAngle, e->DilationAngle});
+    return all;
+}
+
+void PutBackElementStrengths(const std::vector<ElementStrength>& all) {
+    for (const ElementStrength& s : all) {
+        s.elem->Cohesion = s.cohesion;
+        s.elem->Tension = s.tension;
+        s.elem->FrictionAngle = s.friction;
+        s.elem->DilationAngle = s.dilation;
+    }
+}
+
 // The search common to both criteria: runCycles runs the cycles of one trial after the
 // restore and the strength reduction.
 double Search(const char* save_filename, Report& report, const std::function<FosTrialEnd()>& runCycles) {
+    const std::vector<ElementStrength> startStrengths = CaptureElementStrengths();
     const auto trial = [&](int t, double factor) {
         const std::string trialText = tovrix::FormatC("安全系数计算第 %d 阶段!!!!", t);
         BufferLine(trialText);
@@ -229,6 +252,9 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
             return FosTrialEnd::RestoreFailed;
         }
         BufferLine(tovrix::FormatC("调入文件 %s 进行安全系数求解!", save_filename));
+        // A restore that keeps the current materials would leave the previous trial's
+        // divided strengths: every trial divides the strengths the search started with.
+        if (If_Rep_Mat_When_Rest != 1) PutBackElementStrengths(startStrengths);
         kelmor::Fos_Reduce_Strengths(factor);
         const FosTrialEnd end = runCycles();
         if (end == FosTrialEnd::Stable || end == FosTrialEnd::Failed) EndJudgedTrial(t);

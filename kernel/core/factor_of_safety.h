@@ -2,8 +2,9 @@
 // strengths of the model must be divided to bring it to failure. Every trial restores the same
 // state dump, divides the element, spring and ubiquitous-joint strengths by its factor, runs
 // cycles and is judged stable or failed; the bracket of stable and failed factors is narrowed
-// until it is tight. Both write a report "Result/安全系数基本信息_<n>.dat" and a dump
-// "Result/Stage-<trial>.sav" per judged trial under Work_Path.
+// until it is tight. When the restore keeps the current materials (If_Rep_Mat_When_Rest 0),
+// every trial divides the element strengths that the search started with. Both write a report
+// "Result/安全系数基本信息_<n>.dat" and a dump "Result/Stage-<trial>.sav" per judged trial under Work_Path.
 //
 // Everything runs on the engine thread; the cycles use the modules' own parallel loops.
 #pragma once

@@ -1,6 +1,7 @@
 #include "kernel/core/factor_of_safety.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <filesystem>
@@ -136,6 +137,7 @@ protected:
         testing::internal::CaptureStdout();
         Bind();
         testing::internal::GetCapturedStdout();
+        omp_set_num_threads(2);  // a tiny model: spare a loaded machine many spinning workers
         ResetSettingsToLoad();
         savedHooks = Driver_Hooks;
         folder = fs::temp_directory_path() /
@@ -300,6 +302,21 @@ TEST_F(FosModel, KeyNodeDisplacementFailsEveryTrial) {
     const std::string report = Read(ReportPath(1));
     EXPECT_NE(report.find("安全系数上限值为: 1.000e+00"), std::string::npos);
     EXPECT_NE(report.find("安全系数上限值为: 6.667e-01"), std::string::npos);
+}
+
+TEST_F(FosModel, TrialsDivideTheStartingStrengthsWhenTheRestoreKeepsMaterials) {
+    Node_List.first->Displace[0] = 0.01;  // every trial fails: factors 1, 1/1.5, 1/2.25, ...
+    ASSERT_EQ(save(dump.c_str()), 0);
+    for (uint8_t keep : {0, 1}) {
+        SCOPED_TRACE(int(keep));
+        If_Rep_Mat_When_Rest = keep ? 0 : 1;
+        elem->Cohesion = 2e5;
+        elem->FrictionAngle = 30.0;
+        Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(1, 1e-3, origin, dump.c_str());
+        const double last = std::pow(1.5, -(kelmor::Fos_Max_Trials - 1));
+        EXPECT_NEAR(elem->Cohesion, 2e5 / last, 1e-9 * 2e5 / last);
+        EXPECT_NEAR(std::tan(elem->FrictionAngle * M_PI / 180), std::tan(M_PI / 6) / last, 1e-6 / last);
+    }
 }
 
 // Window comparisons: Solid_Unbal_Ratio is set per 100 cycles by the progress hook; the restore
