@@ -76,8 +76,32 @@ protected:
         mesh->Finish();
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
         std::size_t k = 0;
-        for (BlockElement* e = Elem_List.first; e; e = e->Next, ++k)
+        for (BlockElement* e = Elem_List.first; e; e = e->Next, ++k) {
             e->Group = k < groups.size() ? groups[k] : 0;
+            e->Cohesion = e->Tension = 1e6;
+            e->FrictionAngle = 30.0;
+            e->DilationAngle = 0.0;
+        }
+    }
+
+    // nx x ny unit hexahedra in one layer, elastic and strong.
+    void Hexes(int nx, int ny) {
+        mesh = std::make_unique<testmesh::MeshBuilder>();
+        for (int k = 0; k <= 1; ++k)
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i) mesh->Node(i, j, k);
+        auto id = [nx, ny](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                mesh->Element(8, {id(i, j, 0), id(i + 1, j, 0), id(i + 1, j + 1, 0), id(i, j + 1, 0), id(i, j, 1),
+                                  id(i + 1, j, 1), id(i + 1, j + 1, 1), id(i, j + 1, 1)});
+        mesh->Finish();
+        testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+        for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+            e->Cohesion = e->Tension = 1e6;
+            e->FrictionAngle = 30.0;
+            e->DilationAngle = 0.0;
+        }
     }
 
     std::unique_ptr<testmesh::MeshBuilder> mesh;
