@@ -287,3 +287,19 @@ int Set_Group_To_Host() {
     if (!g_inMeshUpload && HostHasMesh()) NotifyHostModelChanged();
     return 0;
 }
+
+int Reset_Group_Name_To_Host(std::string oldName, std::string newName) {
+    if (HostOutputMode != 1 || !Host_Model) return 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs2);
+        for (DemV::CGroupSet& g : Host_Model->m_aGroups)
+            if (g.m_strName == oldName) g.m_strName = newName;
+    }
+    NotifyHostModelChanged();
+    return 0;
+}
+
+int Set_Contact_To_Host() {
+    if (Host_Model) Host_Model->ReleaseContacts();
+    return 0;
+}

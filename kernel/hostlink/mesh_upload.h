@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct BlockElement;
 
@@ -19,7 +20,14 @@ int Set_Element_To_Host();
 // The group array and every element's group (second section). 0.
 int Set_Group_To_Host();
 
+// Releases the host model's contacts. 0.
+int Set_Contact_To_Host();
+
 }  // extern "C"
+
+// Renames every host group named oldName (exact bytes) to newName under the second section,
+// then posts the model-changed notice, also when no group matched. 0; nothing when not bound.
+int Reset_Group_Name_To_Host(std::string oldName, std::string newName);
 
 namespace kelmor {
 

@@ -131,4 +131,18 @@ TEST_F(MeshUpload, GroupUploadAfterAnotherMeshReplacedTheModelChangesNothing) {
     EXPECT_EQ(doc->m_dem.m_aGroups.size(), 2u);
 }
 
+TEST_F(MeshUpload, GroupRenameRenamesEveryMatchAndOnlyWhenBound) {
+    Quads(2, 1, {3, 4});
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    doc->m_dem.m_aGroups[1].m_strName = "3";  // two groups of one name
+    EXPECT_EQ(Reset_Group_Name_To_Host("3", "rock"), 0);
+    EXPECT_EQ(doc->m_dem.m_aGroups[0].m_strName, "rock");
+    EXPECT_EQ(doc->m_dem.m_aGroups[1].m_strName, "rock");
+    EXPECT_EQ(Reset_Group_Name_To_Host("Rock", "x"), 0);  // exact, case-sensitive
+    EXPECT_EQ(doc->m_dem.m_aGroups[0].m_strName, "rock");
+    HostOutputMode = 0;
+    EXPECT_EQ(Reset_Group_Name_To_Host("rock", "y"), 0);
+    EXPECT_EQ(doc->m_dem.m_aGroups[0].m_strName, "rock");
+}
+
 }  // namespace
