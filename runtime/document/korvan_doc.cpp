@@ -49,6 +49,55 @@ void CKorvanDoc::ResetRstSvr() {
     m_oIndividual.m_pVarSet = m_pResultSvr->GetWorkSet();
 }
 
+void CKorvanDoc::AddMaterial(const char* name, int kind, const DemV::CBulkMaterial& material) {
+    DemV::CModelWriteLock lock(m_dem);
+    const std::size_t index = m_dem.m_aMatInfo.size();
+    DemV::CGroupSet group;
+    group.m_strName = name ? name : "";
+    group.m_iId = kind;
+    group.m_iMat = static_cast<std::int32_t>(index);
+    m_dem.m_aGroups.push_back(std::move(group));
+    m_dem.m_aMats.resize(index + 1);
+    m_dem.m_aMats[index] = material;
+    DemV::CMaterialInfo info;
+    info.m_strName = name ? name : "";
+    m_dem.m_aMatInfo.push_back(info);
+}
+
+void CKorvanDoc::AddInterMaterial(const char* name, int materialA, int materialB,
+                                  const DemV::CBulkMaterial& material) {
+    CInterMaterialEntry entry;
+    entry.m_strName = name ? name : "";
+    static_cast<DemV::CBulkMaterial&>(entry.m_oMaterial) = material;
+    entry.m_oMaterial.m_iMat1 = materialA;
+    entry.m_oMaterial.m_iMat2 = materialB;
+    m_aInterMaterials.push_back(std::move(entry));
+}
+
+void CKorvanDoc::SetInterMaterial(std::uint64_t index, const char* name, int materialA, int materialB,
+                                  const DemV::CBulkMaterial& material) {
+    if (index >= m_aInterMaterials.size()) return;
+    CInterMaterialEntry& entry = m_aInterMaterials[index];
+    entry.m_strName = name ? name : "";
+    static_cast<DemV::CBulkMaterial&>(entry.m_oMaterial) = material;
+    entry.m_oMaterial.m_iMat1 = materialA;
+    entry.m_oMaterial.m_iMat2 = materialB;
+}
+
+void CKorvanDoc::ApplyMaterials() {
+    DemV::CModelWriteLock lock(m_dem);
+    m_dem.m_aIntMats.Clear();
+    for (const CInterMaterialEntry& entry : m_aInterMaterials) m_dem.m_aIntMats.Add(entry.m_oMaterial);
+}
+
+void CKorvanDoc::AddStage(const char* name, const DemV::CCalcCtrl& control, const CStatumStressData& stress) {
+    m_astrStages.emplace_back(name ? name : "");
+    DemV::CModelWriteLock lock(m_dem);
+    m_dem.m_aStages.emplace_back();
+    m_dem.m_aStages.back().m_oCtrl = control;
+    m_dem.m_aStages.back().m_oStrata = stress;
+}
+
 std::int64_t CKorvanDoc::AddPluginGroup(const char* name) {
     m_astrPluginGroups.emplace_back(name ? name : "");
     return static_cast<std::int64_t>(m_astrPluginGroups.size()) - 1;

@@ -31,6 +31,13 @@ class CUniResultSvr;
 
 class CKorvanDoc : public IDispDocument, public tovrix::IHostServices {
 public:
+    // An interface material kept with the document until ApplyMaterials copies it to the model.
+    struct CInterMaterialEntry {
+        std::uint8_t m_bFlag = 0;
+        std::string m_strName;
+        DemV::CInterMaterial m_oMaterial;
+    };
+
     // A plug-in menu entry; the shell numbers m_nCommand when it builds its menu.
     struct CPluginEntry {
         std::int64_t m_nGroup = 0;
@@ -54,6 +61,17 @@ public:
     // Empties the result store and makes its new working set the current result set.
     void ResetRstSvr() override;
     virtual void OnCalcDone() override {}
+
+    // Appends a group named name (second field kind) whose material is a copy of material.
+    void AddMaterial(const char* name, int kind, const DemV::CBulkMaterial& material);
+    void AddInterMaterial(const char* name, int materialA, int materialB, const DemV::CBulkMaterial& material);
+    // Replaces entry index (its flag stays); an index past the list changes nothing.
+    void SetInterMaterial(std::uint64_t index, const char* name, int materialA, int materialB,
+                          const DemV::CBulkMaterial& material);
+    // Replaces the model's interface materials by the document's, in list order.
+    void ApplyMaterials();
+    // Appends a calculation stage with copies of the control and stratum-stress blocks.
+    void AddStage(const char* name, const DemV::CCalcCtrl& control, const CStatumStressData& stress);
 
     std::int64_t AddPluginGroup(const char* name);
     std::int64_t AddPlugin(std::int64_t group, void* module, const char* text, const char* text2,
@@ -99,6 +117,7 @@ public:
     DemV::CSelArray m_aSelections;
     std::map<std::string, int> m_mapSelNames;
     bool m_bContactsPending = false;
+    std::vector<CInterMaterialEntry> m_aInterMaterials;
     std::vector<std::string> m_astrStages;
     std::string m_strDocNote;
     std::vector<std::string> m_astrPluginGroups;

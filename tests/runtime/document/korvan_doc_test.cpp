@@ -122,4 +122,40 @@ TEST(KorvanDoc, PluginRegistryNumbersGroupsAndEntries) {
     EXPECT_EQ(doc.m_aPlugins[1].m_nCommand, 0u);
 }
 
+TEST(KorvanDoc, MaterialsInterfaceMaterialsAndStagesReachTheModel) {
+    CKorvanDoc doc;
+    DemV::CBulkMaterial rock;
+    rock.m_dE = 5e9;
+    doc.AddMaterial("rock", 7, rock);
+    rock.m_dE = 1e8;
+    doc.AddMaterial("soil", 8, rock);
+    ASSERT_EQ(doc.m_dem.m_aGroups.size(), 2u);
+    EXPECT_EQ(doc.m_dem.m_aGroups[1].m_strName, "soil");
+    EXPECT_EQ(doc.m_dem.m_aGroups[1].m_iId, 8);
+    EXPECT_EQ(doc.m_dem.m_aGroups[1].m_iMat, 1);
+    ASSERT_EQ(doc.m_dem.m_aMats.size(), 2u);
+    EXPECT_EQ(doc.m_dem.m_aMats[0].m_dE, 5e9);
+    EXPECT_EQ(doc.m_dem.m_aMatInfo[1].m_strName, "soil");
+
+    doc.AddInterMaterial("joint", 0, 1, rock);
+    doc.m_aInterMaterials[0].m_bFlag = 1;
+    rock.m_dCohesion = 7.0;
+    doc.SetInterMaterial(0, "joint2", 1, 0, rock);
+    doc.SetInterMaterial(5, "none", 0, 0, rock);  // past the list: nothing
+    EXPECT_EQ(doc.m_aInterMaterials.size(), 1u);
+    EXPECT_EQ(doc.m_aInterMaterials[0].m_bFlag, 1);
+    doc.ApplyMaterials();
+    ASSERT_EQ(doc.m_dem.m_aIntMats.size(), 1u);
+    EXPECT_EQ(doc.m_dem.m_aIntMats[0].m_dCohesion, 7.0);
+    EXPECT_EQ(doc.m_dem.m_aIntMats[0].m_iMat1, 1);
+    doc.ApplyMaterials();  // replaces, does not append
+    EXPECT_EQ(doc.m_dem.m_aIntMats.size(), 1u);
+
+    DemV::CCalcCtrl control;
+    CStatumStressData stress;
+    doc.AddStage("excavate", control, stress);
+    EXPECT_EQ(doc.m_astrStages, std::vector<std::string>{"excavate"});
+    EXPECT_EQ(doc.m_dem.GetStageCount(), 1u);
+}
+
 }  // namespace
