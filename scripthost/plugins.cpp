@@ -25,6 +25,7 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
     for (const std::string& path : paths) {
         auto plugin = std::make_unique<Plugin>();
         plugin->m_strPath = path;
+        plugin->m_individual.m_pVarSet = m_pVarSet;
         if (!plugin->m_lib.Open(path)) {
             if (report) report("Cannot load plug-in " + path + ": " + plugin->m_lib.Error());
             continue;

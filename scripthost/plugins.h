@@ -33,7 +33,13 @@ public:
                    const std::function<void(const std::string&)>& report);
     void UnloadAll();
     const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return m_plugins; }
+    // Points every kept plug-in's record at the document's current result set.
+    void SetResultSet(UniRst::CVarSet* set) {
+        m_pVarSet = set;
+        for (auto& p : m_plugins) p->m_individual.m_pVarSet = set;
+    }
 
 private:
     std::vector<std::unique_ptr<Plugin>> m_plugins;
+    UniRst::CVarSet* m_pVarSet = nullptr;  // given to each plug-in's individual record
 };

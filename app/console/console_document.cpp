@@ -2,15 +2,24 @@
 
 #include <cstdio>
 
+#include "runtime/document/output_window.h"
 #include "scripthost/script_error.h"
 
-int ConsoleDocument::ShowMessage(const std::string& text, const std::string& caption, int buttons) {
-    if (caption.empty()) std::fprintf(stderr, "%s\n", text.c_str());
-    else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    std::fflush(stderr);
-    return (buttons == tovrix::MB_YESNO || buttons == tovrix::MB_YESNOCANCEL) ? tovrix::ID_YES : tovrix::ID_OK;
+void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane) {
+    SetOutputTextSink([&pane](const std::string& text) { pane.AppendTextA(text.c_str()); });
+    document.m_fnMessageBox = [](const std::string& text, const std::string& caption, int buttons) {
+        if (caption.empty()) std::fprintf(stderr, "%s\n", text.c_str());
+        else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        std::fflush(stderr);
+        return tovrix::DefaultMessageAnswer(buttons);
+    };
+    document.m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
+    pane.m_piRunFlags = &document.m_iRunFlags;
+    pane.m_pResumeEvent = &document.m_hResumeEvent;
+    document.MakeCurrent();
 }
 
-void ConsoleDocument::OutputText(const std::string& text) { m_pane.AppendTextA(text.c_str()); }
-
-void ConsoleDocument::RaiseScriptError(const std::string& text) { ThrowException(text); }
+void DetachConsoleDocument(CKorvanDoc& document) {
+    SetOutputTextSink(nullptr);
+    document.m_fnRaiseScriptError = nullptr;
+}

@@ -1,28 +1,17 @@
-// The console's stand-in for the model document: it owns the run-control word, the resume
-// event and the host services that plug-ins reach through IKernelCommon. One per program run;
-// it outlives the engine thread and the plug-ins.
+// The console's model document: a CKorvanDoc whose output window is the script pane (printed
+// to stdout), whose message boxes print to stderr and answer with the default button, and
+// whose script errors are raised in the running script. One per program run; it outlives the
+// engine thread and the plug-ins.
 #pragma once
 
-#include <atomic>
 #include <string>
 
-#include "platform/event.h"
+#include "runtime/document/korvan_doc.h"
 #include "scripthost/output_pane.h"
-#include "tovrix/host_services.h"
 
-class ConsoleDocument : public tovrix::IHostServices {
-public:
-    explicit ConsoleDocument(CJsOutputWnd& pane) : m_pane(pane) {}
+// Connects the document to the pane: output window, message boxes, script errors, the
+// run-control word and the resume event. Makes the document current.
+void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane);
 
-    // Prints the box to stderr and answers with the default (first) button.
-    int ShowMessage(const std::string& text, const std::string& caption, int buttons) override;
-    void OutputText(const std::string& text) override;
-    std::atomic<int>* RunFlags() override { return &m_iRunFlags; }
-    void RaiseScriptError(const std::string& text) override;
-
-    std::atomic<int> m_iRunFlags{0};
-    tovrix::Event m_hResumeEvent{tovrix::Event::ResetMode::Manual, false};
-
-private:
-    CJsOutputWnd& m_pane;
-};
+// Disconnects the output window from the pane (before the pane goes).
+void DetachConsoleDocument(CKorvanDoc& document);

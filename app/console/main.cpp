@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!docPath.empty()) {
-        // Model documents are read by the runtime library, which this build does not have yet.
+        // The document stream (reading a model file) is not built yet.
         std::fprintf(stderr, "tovrix-console: cannot open model document %s: no document support in this build\n",
                      docPath.c_str());
         return 2;
@@ -89,14 +89,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     };
-    ConsoleDocument document(pane);
-    pane.m_piRunFlags = &document.m_iRunFlags;
-    pane.m_pResumeEvent = &document.m_hResumeEvent;
+    // Without --doc the document is a new model: its result file pair is "temprslt.uvr" and
+    // "temprslt.uvi" in the working folder.
+    CKorvanDoc document;
+    AttachConsoleDocument(document, pane);
 
-    IKernelCommon common;
-    common.m_pHost = &document;
     CPluginSet plugins;
-    plugins.LoadFolder(tovrix::ProgramFolder(), &common, [&](const std::string& text) {
+    plugins.SetResultSet(document.m_oIndividual.m_pVarSet);
+    plugins.LoadFolder(tovrix::ProgramFolder(), &document.m_oCommon, [&](const std::string& text) {
         document.ShowMessage(text, "tovrix-console", tovrix::MB_OK);
     });
 
@@ -140,5 +140,6 @@ int main(int argc, char** argv) {
     gIdle = false;
     pane.OnStop();
     plugins.UnloadAll();
+    DetachConsoleDocument(document);
     return status;
 }

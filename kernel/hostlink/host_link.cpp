@@ -12,6 +12,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/hostlink/kernel_results.h"
 #include "platform/numbers.h"
 #include "tovrix/run_flags.h"
 
@@ -135,6 +136,7 @@ void Reset_Host_Link_State() {
     ResultsPublished = false;
     for (uint64_t& count : HostRunCount) count = 0;
     ParticlesPerHostElement = 8;
+    kelmor::Reset_Host_Result_Buffers();
     ResetHostSettings();
 }
 

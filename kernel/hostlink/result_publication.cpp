@@ -1,0 +1,377 @@
+#include "kernel/hostlink/result_publication.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/stress_update.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/kernel_results.h"
+#include "kernel/hostlink/mesh_upload.h"
+#include "runtime/document/var_set.h"
+#include "tovrix/kernel_common.h"
+
+using namespace kelmor;
+
+// The periodic output's publication hook (kernel/output); absent from builds without it.
+extern int (*Output_Publish_Entry)() __attribute__((weak));
+
+KELMOR_MODULE(result_publication) {
+    if (&Output_Publish_Entry) Output_Publish_Entry = static_cast<int (*)()>(&Set_ResultData_To_Host);
+}
+
+namespace {
+
+UniRst::CVarSet* HostSet() { return Host_Individual ? Host_Individual->m_pVarSet : nullptr; }
+
+template <class V>
+V* Record(V* buffer, uint64_t row) {
+    return reinterpret_cast<V*>(reinterpret_cast<unsigned char*>(buffer) + row * sizeof(V));
+}
+
+// Registers one variable of the prototype's class with the host set; null when refused.
+template <class V>
+V* Alloc(UniRst::CVarSet* set, const V& prototype, UniRst::CVarSet::ESpecialVarType kind, uint64_t* rows) {
+    UniRst::CBaseVar* buffer = set->AllocElemVar(prototype, kind);
+    if (rows && buffer) {
+        for (uint64_t i = set->GetSize(); i-- > 0;)
+            if (set->GetVar(i) == buffer) {
+                *rows = set->GetRecordCount(i);
+                break;
+            }
+    }
+    return static_cast<V*>(buffer);
+}
+
+template <class V>
+void AllocIfMissing(V*& pointer, UniRst::CVarSet* set, uint64_t* rows) {
+    if (!pointer) pointer = Alloc(set, V(), UniRst::CVarSet::VarOrdinary, rows);
+}
+
+// Stale variables: after a clear-all the kernel forgets its buffers, and the host's set may
+// still hold variables made for an element count the new model no longer has. Such a set
+// can never be committed again, so they are dropped before the first new allocation.
+void DropStaleVariables(UniRst::CVarSet* set) {
+    const uint64_t elems = set->GetElemCount();
+    for (uint64_t i = set->GetSize(); i-- > 0;)
+        if (set->GetRecordCount(i) != elems) set->DeleteVar(static_cast<uint32_t>(i));
+}
+
+bool NothingAllocated() {
+    const HostResultFlags& f = Host_Result_Flags;
+    return !(f.Block || f.PoreSeepage || f.Heat || f.FracSeepage || f.Bar || f.Particle || f.ShockWave ||
+             f.Availability || f.RDispShow || f.UnivProp);
+}
+
+// Rows of the solid run that every buffer holds.
+int64_t SolidRows(uint64_t bufferRows) {
+    return static_cast<int64_t>(std::min<uint64_t>({HostRunCount[RunSolid], Elem_Vector.size(), bufferRows}));
+}
+
+double Norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+double Damage(double now, double initial) { return initial > 0.0 ? std::clamp(1.0 - now / initial, 0.0, 1.0) : 1.0; }
+
+// Walks the fracture-flag faces in upload order: fn(element, face, first host row of the face).
+template <class Fn>
+void ForEachFlagFace(Fn fn) {
+    if (!HostRunCount[RunFractureFlag]) return;
+    uint64_t row = Host_Run_First(RunFractureFlag);
+    const uint64_t solid = std::min<uint64_t>(HostRunCount[RunSolid], Elem_Vector.size());
+    for (uint64_t r = 0; r < solid; ++r) {
+        const BlockElement* e = Elem_Vector[r];
+        if (e->IfRigid) continue;
+        for (int f = 0; f < e->TotalFace; ++f) {
+            if (!Is_Fracture_Flag_Face(e, f)) continue;
+            fn(e, f, row);
+            row += static_cast<uint64_t>(Fracture_Flag_Edges(e, f));
+        }
+    }
+}
+
+}  // namespace
+
+double Get_Node_Result_Value(const char* name, const BlockNode* node) {
+    const std::string key = name ? name : "";
+    if (key == "satruation") {
+        const NodePoreData* p = node->PoreData;
+        if (!p || (p->KCoeff1 == 0.0 && p->KCoeff2 == 0.0 && p->KCoeff3 == 0.0)) return 0.0;
+        return std::clamp(p->Sat, 0.0, 1.0);
+    }
+    if (key == "magf_vel") {
+        const NodePoreData* p = node->PoreData;
+        return p ? std::sqrt(p->FXVel * p->FXVel + p->FYVel * p->FYVel + p->FZVel * p->FZVel) : 0.0;
+    }
+    if (key == "Mag_Heat_Vel") {
+        const NodeHeatData* h = node->HeatData;
+        return h ? std::sqrt(h->HXVel * h->HXVel + h->HYVel * h->HYVel + h->HZVel * h->HZVel) : 0.0;
+    }
+    return 0.0;
+}
+
+double Get_Joint_Result_Value(int code, const ContactSpring* spring) {
+    switch (code) {
+        case 6: return spring->InContact ? 1.0 : 0.0;
+        case 25: return spring->BrokenTypeInit;
+        case 26: return spring->BrokenTypeNow;
+        // The damage measures need the spring's strength record, which the contact module
+        // will add; until then they read 0.
+        default: return 0.0;
+    }
+}
+
+int Fill_Block_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.Block) {
+        AllocIfMissing(b.Displace, set, &b.Rows);
+        AllocIfMissing(b.Velocity, set, &b.Rows);
+        AllocIfMissing(b.Acceleration, set, &b.Rows);
+        AllocIfMissing(b.MagValue, set, &b.Rows);
+        AllocIfMissing(b.Stress, set, &b.Rows);
+        AllocIfMissing(b.Strain, set, &b.Rows);
+        AllocIfMissing(b.PrincipalStress, set, &b.Rows);
+        AllocIfMissing(b.AverStress, set, &b.Rows);
+        AllocIfMissing(b.PlasticStrain, set, &b.Rows);
+        AllocIfMissing(b.Failure, set, &b.Rows);
+        if (Spring_List.first) AllocIfMissing(b.JFailure, set, &b.Rows);
+        Host_Result_Flags.Block = true;
+    }
+    if (!b.Displace || !b.Velocity || !b.Acceleration || !b.MagValue || !b.Stress || !b.Strain ||
+        !b.PrincipalStress || !b.AverStress || !b.PlasticStrain || !b.Failure)
+        return 0;
+    const int64_t rows = SolidRows(b.Rows);
+    const bool joints = Spring_List.first && b.JFailure;
+
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r) {
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+        auto* dis = Record(b.Displace, r);
+        auto* vel = Record(b.Velocity, r);
+        auto* acc = Record(b.Acceleration, r);
+        auto* mag = Record(b.MagValue, r);
+        auto* str = Record(b.Stress, r);
+        auto* stn = Record(b.Strain, r);
+        auto* pri = Record(b.PrincipalStress, r);
+        auto* avr = Record(b.AverStress, r);
+        auto* pls = Record(b.PlasticStrain, r);
+        const int nodes = std::min(e->TotalVertex, 8);
+        for (int s = 0; s < nodes; ++s) {
+            const BlockNode* n = e->Nodes[s];
+            for (int c = 0; c < 3; ++c) {
+                dis->Value(c, s) = n->Displace[c];
+                vel->Value(c, s) = n->Velocity[c];
+                acc->Value(c, s) = n->Acceleration[c];
+            }
+            mag->Value(0, s) = Norm3(n->Displace);
+            mag->Value(1, s) = Norm3(n->Velocity);
+            mag->Value(2, s) = Norm3(n->Acceleration);
+            const double* t = n->Stress;
+            for (int c = 0; c < 6; ++c) {
+                str->Value(c, s) = t[c];
+                stn->Value(c, s) = n->Strain[c];
+            }
+            double principal[3] = {};
+            double dirs[9] = {};
+            Cal_Principal_Stress(t, principal, dirs);
+            for (int c = 0; c < 3; ++c) pri->Value(c, s) = principal[c];
+            const double m = (t[0] + t[1] + t[2]) / 3.0;
+            avr->Value(0, s) = m;
+            avr->Value(1, s) = std::sqrt(3.0) * std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
+                                                          0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] +
+                                                          t[5] * t[5]);
+            const double* p = n->PlasticStrain;
+            const double v = p[0] + p[1] + p[2];
+            pls->Value(0, s) = v;
+            pls->Value(1, s) = std::sqrt((p[0] - v / 3) * (p[0] - v / 3) + (p[1] - v / 3) * (p[1] - v / 3) +
+                                         (p[2] - v / 3) * (p[2] - v / 3) +
+                                         2 * (p[3] * p[3] + p[4] * p[4] + p[5] * p[5]));
+        }
+        auto* fail = Record(b.Failure, r);
+        fail->Value(0, 0) = e->State;
+        fail->Value(1, 0) = Damage(e->Tension, e->Tension0);
+        fail->Value(2, 0) = Damage(e->Cohesion, e->Cohesion0);
+        fail->Value(3, 0) = (e->Tension0 > 0.0 && e->Cohesion0 > 0.0)
+                                ? std::clamp(1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0), 0.0, 1.0)
+                                : 1.0;
+        if (joints) {
+            auto* jf = Record(b.JFailure, r);
+            static constexpr int kCodes[6] = {6, 25, 26, 22, 23, 24};
+            for (int f = 0; f < e->TotalFace; ++f) {
+                const ElemFace& face = e->Faces[f];
+                if (!face.IfFree || face.NodeCount < 1) continue;
+                for (int p = 0; p < face.NodeCount; ++p) {
+                    const ContactSpring* spring = face.Springs[p];
+                    if (!spring) continue;
+                    const int s = face.Nodes[p];
+                    if (s < 0 || s >= 8) continue;
+                    for (int c = 0; c < 6; ++c) {
+                        jf->Value(c, s) = 0.0;
+                        const double value = Get_Joint_Result_Value(kCodes[c], spring);
+                        if (value > 0.0) jf->Value(c, s) = value;
+                    }
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int Fill_PoreSeepage_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.PoreSeepage) {
+        AllocIfMissing(b.PoreSeepage, set, &b.Rows);
+        Host_Result_Flags.PoreSeepage = true;
+    }
+    if (!b.PoreSeepage) return 0;
+    const int64_t rows = SolidRows(b.Rows);
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r) {
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+        auto* rec = Record(b.PoreSeepage, r);
+        for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
+            const BlockNode* n = e->Nodes[s];
+            const NodePoreData* p = n->PoreData;
+            rec->Value(0, s) = n->PoreP;
+            rec->Value(1, s) = Get_Node_Result_Value("satruation", n);
+            rec->Value(2, s) = p ? p->FXVel : 0.0;
+            rec->Value(3, s) = p ? p->FYVel : 0.0;
+            rec->Value(4, s) = p ? p->FZVel : 0.0;
+            rec->Value(5, s) = Get_Node_Result_Value("magf_vel", n);
+            rec->Value(6, s) = p ? p->Porosity : 0.0;
+        }
+    }
+    return 0;
+}
+
+int Fill_Heat_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.Heat) {
+        AllocIfMissing(b.Heat, set, &b.Rows);
+        Host_Result_Flags.Heat = true;
+    }
+    if (!b.Heat) return 0;
+    const int64_t rows = SolidRows(b.Rows);
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r) {
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+        auto* rec = Record(b.Heat, r);
+        for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
+            const BlockNode* n = e->Nodes[s];
+            const NodeHeatData* h = n->HeatData;
+            rec->Value(0, s) = h ? h->Temp : 0.0;
+            rec->Value(1, s) = h ? h->HXVel : 0.0;
+            rec->Value(2, s) = h ? h->HYVel : 0.0;
+            rec->Value(3, s) = h ? h->HZVel : 0.0;
+            rec->Value(4, s) = Get_Node_Result_Value("Mag_Heat_Vel", n);
+        }
+    }
+    return 0;
+}
+
+int Fill_Availability_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.Availability) {
+        AvailabilityVar prototype;
+        for (int s = 0; s < 8; ++s) prototype.Value(0, s) = 1;
+        b.Availability = Alloc(set, prototype, UniRst::CVarSet::VarUsedFlag, &b.AvailabilityRows);
+        Host_Result_Flags.Availability = true;
+    }
+    if (!b.Availability) return 0;
+    const int64_t rows = SolidRows(b.AvailabilityRows);
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r)
+        Record(b.Availability, r)->Value(0, 0) = Elem_Vector[static_cast<std::size_t>(r)]->Model != 0 ? 1 : 0;
+
+    ForEachFlagFace([&](const BlockElement* e, int f, uint64_t row) {
+        char value = 0;
+        if (e->Model != 0) {
+            const ElemFace& face = e->Faces[f];
+            int joints = 0;
+            int cracked = 0;
+            for (int p = 0; p < face.NodeCount; ++p) {
+                const ContactSpring* spring = face.Springs[p];
+                if (!spring) continue;
+                if (spring->RealJointFlag) ++joints;
+                if (spring->CrackIter >= 0) ++cracked;
+            }
+            if (joints == face.NodeCount || cracked == face.NodeCount) value = static_cast<char>(Crack_Color);
+        }
+        for (int k = 0; k < Fracture_Flag_Edges(e, f); ++k)
+            if (row + k < b.AvailabilityRows) Record(b.Availability, row + k)->Value(0, 0) = value;
+    });
+    return 0;
+}
+
+int Fill_RDispShow_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.RDispShow) {
+        b.RDispShow = Alloc(set, RDispShowVar(), UniRst::CVarSet::VarDisplacement, &b.RDispShowRows);
+        Host_Result_Flags.RDispShow = true;
+    }
+    if (!b.RDispShow) return 0;
+    // Nodes carry no display offset yet (grid transforms made after publication add one):
+    // the shift is the displacement.
+    const int64_t rows = SolidRows(b.RDispShowRows);
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r) {
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
+        auto* rec = Record(b.RDispShow, r);
+        for (int s = 0; s < std::min(e->TotalVertex, 8); ++s)
+            for (int c = 0; c < 3; ++c) rec->Value(c, s) = e->Nodes[s]->Displace[c];
+    }
+    ForEachFlagFace([&](const BlockElement* e, int f, uint64_t row) {
+        const ElemFace& face = e->Faces[f];
+        const int edges = Fracture_Flag_Edges(e, f);
+        for (int k = 0; k < edges; ++k) {
+            if (row + k >= b.RDispShowRows) break;
+            auto* rec = Record(b.RDispShow, row + k);
+            const BlockNode* ends[2] = {e->Nodes[face.Nodes[k]], e->Nodes[face.Nodes[(k + 1) % face.NodeCount]]};
+            for (int s = 0; s < 2; ++s)
+                for (int c = 0; c < 3; ++c) rec->Value(c, s) = ends[s]->Displace[c];
+        }
+    });
+    return 0;
+}
+
+int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
+    if (HostOutputMode != 1) return 0;
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    Name_Kernel_Result_Vars();
+    const bool blocks = !Elem_Vector.empty();
+    const bool anything = (blocks && (Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1)) ||
+                          (blocks && Config_PoreSeepage == 1) || (blocks && Config_Heat == 1);
+    // Fracture seepage, bars, particles and the gas grid publish through their modules' fillers,
+    // which this kernel does not hold yet; their runs are empty.
+    if (!anything) return 0;
+    if (NothingAllocated()) DropStaleVariables(set);
+
+    if ((Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks) Fill_Block_Results();
+    if (Config_PoreSeepage == 1 && blocks) Fill_PoreSeepage_Results();
+    if (Config_Heat == 1 && blocks) Fill_Heat_Results();
+    Fill_Availability_Results();
+    Fill_RDispShow_Results();
+
+    set->CommitBuffer(stage, step, time, false);
+    ResultsPublished = true;
+    return 0;
+}
+
+int Set_ResultData_To_Host() {
+    return Set_ResultData_To_Host(0u, static_cast<uint64_t>(static_cast<int64_t>(Iter_Now)), Time_Now);
+}

@@ -1,0 +1,27 @@
+// Result publication: fills the host's current result set from the kernel's records, row by
+// row in the host element order of the mesh upload, and commits one step. Engine thread only;
+// the row loops run on OpenMP workers, each writing its own rows.
+#pragma once
+
+#include <cstdint>
+
+struct BlockNode;
+struct ContactSpring;
+
+// Publishes one step under stage, step and time. 0 in every case.
+int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time);
+// The same with stage 0, the current cycle Iter_Now (widened with its sign) and Time_Now.
+extern "C" int Set_ResultData_To_Host();
+
+// Fillers; each allocates its variables at its first call after a reset. 0.
+int Fill_Block_Results();
+int Fill_PoreSeepage_Results();
+int Fill_Heat_Results();
+int Fill_Availability_Results();
+int Fill_RDispShow_Results();
+
+// Node values by name: "satruation", "magf_vel", "Mag_Heat_Vel"; 0 for any other name.
+double Get_Node_Result_Value(const char* name, const BlockNode* node);
+// Spring values by code: 6 contact flag, 25 initial and 26 current failure type, 22 to 24
+// damage measures; 0 for other codes.
+double Get_Joint_Result_Value(int code, const ContactSpring* spring);

@@ -1,0 +1,128 @@
+// CKorvanDoc: the model document without its windows. One per open model; the shell creates
+// it (the GUI shell derives its own class from it) and destroys it when the model closes.
+// It owns the shared model m_dem, the result store m_pResultSvr, the named selections, the
+// plug-in menu registry, the run-control word m_iRunFlags with its resume event, and the host
+// records that plug-ins and the kernel receive. It is the host services of the kernel and the
+// plug-ins: message boxes, the output window, the run-control word and script errors.
+//
+// Threads: the data here belongs to the GUI thread (the console's main thread), except m_dem
+// (rewritten on the engine thread under the model's sections), the result store (its own
+// locks) and the run-control word (atomic; set by the shell, tested and cleared by the engine
+// thread and the kernel's stop poll).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "runtime/document/disp_document.h"
+#include "runtime/model/model.h"
+#include "runtime/model/selections.h"
+#include "tovrix/host_services.h"
+#include "tovrix/kernel_common.h"
+
+namespace UniRst {
+class CUniResultSvr;
+}
+
+class CKorvanDoc : public IDispDocument, public tovrix::IHostServices {
+public:
+    // An interface material kept with the document until ApplyMaterials copies it to the model.
+    struct CInterMaterialEntry {
+        std::uint8_t m_bFlag = 0;
+        std::string m_strName;
+        DemV::CInterMaterial m_oMaterial;
+    };
+
+    // A plug-in menu entry; the shell numbers m_nCommand when it builds its menu.
+    struct CPluginEntry {
+        std::int64_t m_nGroup = 0;
+        unsigned m_nCommand = 0;
+        void* m_hModule = nullptr;
+        std::string m_strText, m_strText2, m_strText3;
+    };
+
+    CKorvanDoc();
+    ~CKorvanDoc() override;
+    CKorvanDoc(const CKorvanDoc&) = delete;
+    CKorvanDoc& operator=(const CKorvanDoc&) = delete;
+
+    // Makes this the current document of the runtime model (its model, output window and
+    // language); the destructor clears it again.
+    void MakeCurrent();
+
+    // The path of the document file ("" for a new model); the result file pair is named after it.
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+
+    // Empties the result store and makes its new working set the current result set.
+    void ResetRstSvr() override;
+    virtual void OnCalcDone() override {}
+
+    // Appends a group named name (second field kind) whose material is a copy of material.
+    void AddMaterial(const char* name, int kind, const DemV::CBulkMaterial& material);
+    void AddInterMaterial(const char* name, int materialA, int materialB, const DemV::CBulkMaterial& material);
+    // Replaces entry index (its flag stays); an index past the list changes nothing.
+    void SetInterMaterial(std::uint64_t index, const char* name, int materialA, int materialB,
+                          const DemV::CBulkMaterial& material);
+    // Replaces the model's interface materials by the document's, in list order.
+    void ApplyMaterials();
+    // Appends a calculation stage with copies of the control and stratum-stress blocks.
+    void AddStage(const char* name, const DemV::CCalcCtrl& control, const CStatumStressData& stress);
+
+    std::int64_t AddPluginGroup(const char* name);
+    std::int64_t AddPlugin(std::int64_t group, void* module, const char* text, const char* text2,
+                           const char* text3);
+
+    // Run control, as the shell's Task commands do it.
+    void RequestBreak() { m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK); }
+    void RequestSkip() { m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP); }
+    void RequestPause();
+    void Continue();
+
+    // IDispDocument
+    CDispDocState& DispState() override { return m_oDisp; }
+    UniRst::CUniResultSvr* ResultServer() override { return m_pResultSvr; }
+    std::uint64_t GetModelElemCount() const override;
+    std::uint64_t GetModelNodeCount() const override;
+    std::string GetDocPath() const override { return m_strPathName; }
+
+    // IHostServices
+    int ShowMessage(const std::string& text, const std::string& caption, int buttons) override;
+    void OutputText(const std::string& text) override;
+    std::atomic<int>* RunFlags() override { return &m_iRunFlags; }
+    void RaiseScriptError(const std::string& text) override;
+    // Waits on the resume event while the pause bit is set; holds no lock.
+    void WaitWhilePaused() override;
+
+    // How the shell shows message boxes and raises script errors. Without them a message box
+    // prints to stderr and answers with its default button; a script error is printed.
+    std::function<int(const std::string& text, const std::string& caption, int buttons)> m_fnMessageBox;
+    std::function<void(const std::string& text)> m_fnRaiseScriptError;
+
+    // Host records handed to every plug-in (the shell fills the view and tree fields).
+    IKernelCommon m_oCommon;
+    IKernelIndividual m_oIndividual;
+
+    DemV::ZOzi m_dem;
+    UniRst::CUniResultSvr* m_pResultSvr = nullptr;
+    std::atomic<int> m_iRunFlags{0};
+    tovrix::Event m_hResumeEvent{tovrix::Event::ResetMode::Manual, false};
+
+    CDispDocState m_oDisp;
+    int m_iCurSel = 0;
+    DemV::CSelArray m_aSelections;
+    std::map<std::string, int> m_mapSelNames;
+    bool m_bContactsPending = false;
+    std::vector<CInterMaterialEntry> m_aInterMaterials;
+    std::vector<std::string> m_astrStages;
+    std::string m_strDocNote;
+    std::vector<std::string> m_astrPluginGroups;
+    std::vector<CPluginEntry> m_aPlugins;
+
+private:
+    std::string m_strPathName;
+};

@@ -1,0 +1,198 @@
+#include "kernel/hostlink/result_publication.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/core/clear_all.h"
+#include "kernel/hostlink/document_fixture.h"
+#include "kernel/hostlink/kernel_results.h"
+#include "kernel/hostlink/mesh_upload.h"
+
+namespace {
+
+class Publication : public BoundDocument {
+protected:
+    UniRst::CVarSet* Newest() { return doc->m_pResultSvr->GetNewestSnapshot(); }
+    static int Index(UniRst::CVarSet* set, const std::string& name) {
+        for (std::uint64_t i = 0; i < set->GetSize(); ++i)
+            if (set->GetVar(i)->GetName() == name) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(Publication, BlocksWithoutSpringsPublishTheirVariablesInOrder) {
+    Quads(2, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    EXPECT_EQ(Set_ResultData_To_Host(3, 77, 0.5), 0);
+    EXPECT_EQ(VarNames(), (std::vector<std::string>{"Displace", "Velocity", "Acceleration", "MagValue", "Stress",
+                                                    "Strain", "PrincipalStress", "AverStress", "PlasticStrain",
+                                                    "Failure", "Availability", "RDispShow"}));
+    EXPECT_EQ(WorkSet()->GetUsedVar(), 10);
+    EXPECT_EQ(WorkSet()->GetDispVar(), 11);
+    EXPECT_TRUE(ResultsPublished);
+    ASSERT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
+    EXPECT_EQ(Newest()->GetStage(), 3u);
+    EXPECT_EQ(Newest()->GetStep(), 77u);
+    EXPECT_EQ(Newest()->GetTime(), 0.5);
+    EXPECT_TRUE(std::filesystem::exists(folder / "model.uvr"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "model.uvi"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Records are made by the kernel's classes: sizes and component names as the host reads them.
+TEST_F(Publication, PublishedRecordsHaveTheirSizesAndComponentNames) {
+    Quads(1, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    const struct {
+        const char* name;
+        int size;
+        int perElem;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"Displace", 200, 8, "Ux", "Uz"},          {"Velocity", 200, 8, "Vx", "Vz"},
+        {"Acceleration", 200, 8, "Ax", "Az"},      {"MagValue", 200, 8, "MagDis", "MagAcc"},
+        {"Stress", 392, 8, "Sx", "Txz"},           {"Strain", 392, 8, "ex", "exz"},
+        {"PrincipalStress", 200, 8, "Min", "Max"}, {"AverStress", 136, 8, "Bulk", "Mises"},
+        {"PlasticStrain", 136, 8, "Bulk", "Shear"}, {"Failure", 40, 1, "State", "C_D"},
+        {"Availability", 16, 8, "Used", "Used"},   {"RDispShow", 200, 8, "rux", "ruz"},
+    };
+    ASSERT_EQ(WorkSet()->GetSize(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const UniRst::CBaseVar* v = WorkSet()->GetVar(i);
+        EXPECT_EQ(v->GetName(), cases[i].name);
+        EXPECT_EQ(v->GetRecordSize(), cases[i].size);
+        EXPECT_EQ(v->GetPerElemCount(), cases[i].perElem);
+        EXPECT_EQ(v->GetCompName(0), cases[i].first);
+        EXPECT_EQ(v->GetCompName(v->GetCompCount() - 1), cases[i].last);
+        EXPECT_EQ(v->GetKind(), 1);
+    }
+    EXPECT_EQ(WorkSet()->GetVar(10)->GetValueSize(), 1);
+}
+
+TEST_F(Publication, NodeAndElementValuesReachTheirRowsAndSlots) {
+    Quads(2, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    const double tau = 2.5e5;
+    BlockElement* e = Elem_Vector[1];
+    BlockNode* n = e->Nodes[2];
+    n->Stress[3] = tau;  // pure shear xy
+    n->Displace[0] = 3.0;
+    n->Displace[1] = 4.0;
+    n->PlasticStrain[0] = n->PlasticStrain[1] = n->PlasticStrain[2] = 0.01;  // volumetric only
+    e->Tension0 = 0.0;  // no initial tension: fully damaged in tension
+    e->Cohesion0 = 2.0;
+    e->Cohesion = 1.5;
+    Elem_Vector[0]->Model = 0;  // removed
+    Set_ResultData_To_Host(0, 1, 0.0);
+
+    UniRst::CVarSet* snap = Newest();
+    ASSERT_NE(snap, nullptr);
+    auto value = [&](const char* name, int row, int comp, int slot) {
+        return snap->GetRecord(Index(snap, name), row)->GetDouble(comp, slot);
+    };
+    EXPECT_NEAR(value("AverStress", 1, 1, 2), std::sqrt(3.0) * tau, 1e-9 * tau);
+    EXPECT_NEAR(value("AverStress", 1, 0, 2), 0.0, 1e-12);
+    EXPECT_NEAR(value("PrincipalStress", 1, 0, 2), -tau, 1e-9 * tau);
+    EXPECT_NEAR(value("PrincipalStress", 1, 2, 2), tau, 1e-9 * tau);
+    EXPECT_EQ(value("MagValue", 1, 0, 2), 5.0);
+    EXPECT_EQ(value("Displace", 1, 1, 2), 4.0);
+    EXPECT_EQ(value("RDispShow", 1, 0, 2), 3.0);
+    EXPECT_NEAR(value("PlasticStrain", 1, 0, 2), 0.03, 1e-15);
+    EXPECT_NEAR(value("PlasticStrain", 1, 1, 2), 0.0, 1e-15);
+    EXPECT_EQ(value("Failure", 1, 1, 0), 1.0);   // T_D without initial tension
+    EXPECT_EQ(value("Failure", 1, 2, 0), 0.25);  // S_D = 1 - 1.5 / 2
+    EXPECT_EQ(value("Failure", 1, 3, 0), 1.0);   // C_D needs both initial values
+    EXPECT_EQ(value("Availability", 0, 0, 0), 0.0);
+    EXPECT_EQ(value("Availability", 1, 0, 0), 1.0);
+    EXPECT_EQ(value("Availability", 1, 0, 7), 1.0);  // unwritten slots keep the prototype's 1
+}
+
+TEST_F(Publication, NothingToPublishCommitsNoStep) {
+    Quads(1, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Mechanic_Cal = 0;
+    If_Cal_FEM_DEM_Evolvement = 0;
+    EXPECT_EQ(Set_ResultData_To_Host(), 0);
+    EXPECT_EQ(WorkSet()->GetSize(), 0u);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 0);
+    EXPECT_FALSE(ResultsPublished);
+}
+
+TEST_F(Publication, UnboundKernelPublishesNothing) {
+    Quads(1, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    HostOutputMode = 0;
+    EXPECT_EQ(Set_ResultData_To_Host(), 0);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 0);
+}
+
+TEST_F(Publication, ShortFormTakesTheClockAndWidensANegativeStep) {
+    Quads(1, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Iter_Now = -3;
+    Time_Now = 1.25;
+    Set_ResultData_To_Host();
+    ASSERT_NE(Newest(), nullptr);
+    EXPECT_EQ(Newest()->GetStage(), 0u);
+    EXPECT_EQ(Newest()->GetStep(), static_cast<std::uint64_t>(-3));
+    EXPECT_EQ(Newest()->GetTime(), 1.25);
+}
+
+TEST_F(Publication, AfterClearAllALargerModelIsPublishedOverFreshVariables) {
+    Quads(2, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    ASSERT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
+
+    mesh.reset();
+    delete_all_dynamic_memory();
+    ResultsPublished = false;
+    Quads(4, 2);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(doc->m_dem.m_aElems.size(), 8u);
+    for (BlockNode* n : Node_Vector) n->Displace[0] = 1.0 + n->Id;
+    Set_ResultData_To_Host(0, 2, 0.0);
+
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 2);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_EQ(WorkSet()->GetSize(), 12u);  // the old two-element variables are gone
+    for (std::uint64_t i = 0; i < WorkSet()->GetSize(); ++i) EXPECT_EQ(WorkSet()->GetRecordCount(i), 8u);
+    UniRst::CVarSet* snap = Newest();
+    const BlockElement* last = Elem_Vector[7];
+    EXPECT_EQ(snap->GetRecord(0, 7)->GetDouble(0, 3), 1.0 + last->Nodes[3]->Id);
+}
+
+TEST_F(Publication, AfterClearAllAModelOfTheSameSizeAppendsASecondSet) {
+    Quads(2, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    mesh.reset();
+    delete_all_dynamic_memory();
+    Quads(2, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 2, 0.0);
+    EXPECT_EQ(WorkSet()->GetSize(), 24u);
+    EXPECT_EQ(WorkSet()->GetVar(12)->GetName(), "Displace");
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 2);
+}
+
+TEST_F(Publication, RowsPastABufferAreNeverWritten) {
+    Quads(2, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    // A mesh edit that ignores ResultsPublished grows the host model under the old buffers.
+    mesh.reset();
+    Elem_Vector.clear();
+    Node_Vector.clear();
+    Quads(4, 2);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 2, 0.0);  // sanitizer builds catch a write past the buffers
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 1);  // the store refuses the mismatched step
+    EXPECT_FALSE(boxes.empty());
+}
+
+}  // namespace
