@@ -249,23 +249,18 @@ void Elem_Force_SubCells(BlockElement* e) {
                 Renew_SubCell_Geometry_Tri(e, s);
         }
 
+        // The face areas times the outward normals of a closed cell sum to zero, so the sum of a
+        // face's node values equals minus the value at the vertex opposite to it, and the
+        // gradient is minus the sum over faces of w_f du(opposite) n_f.
         double L[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         const double volume = cell.Volume;
 #pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
-            const int32_t* fn = cell.FaceNodes[f];
-            double sum0 = 0.0, sum1 = 0.0, sum2 = 0.0;
-#pragma GCC unroll 3
-            for (int j = 0; j < kFaceNodes; ++j) {
-                const double* d = du[fn[j]];
-                sum0 += d[0];
-                sum1 += d[1];
-                sum2 += d[2];
-            }
-            const double w = cell.FaceArea[f] / (kFaceNodes * volume);
+            const double* d = du[cell.FaceNodes[f][kFaceNodes]];
+            const double w = -cell.FaceArea[f] / (kFaceNodes * volume);
             const double* nf = cell.FaceNormal[f];
             const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
-            const double ws0 = w * sum0, ws1 = w * sum1, ws2 = w * sum2;
+            const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
             L[0] += ws0 * n0;
             L[1] += ws0 * n1;
             L[2] += ws0 * n2;
@@ -312,21 +307,16 @@ void Elem_Force_SubCells(BlockElement* e) {
         const double pore = SubCell_Pore_Pressure<kVertices>(cell, poreTerms);
         const double sxx = cell.Stress[0] - pore, syy = cell.Stress[1] - pore, szz = cell.Stress[2] - pore;
         const double sxy = cell.Stress[3], syz = cell.Stress[4], szx = cell.Stress[5];
+        // Each node of a face receives the face's force share; by the same closure, the sum of
+        // the shares of the faces through a vertex is minus the share of the face opposite it.
 #pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
             const double* nf = cell.FaceNormal[f];
             const double w = cell.FaceArea[f] / kFaceNodes * perSet;
-            const double tx = (sxx * nf[0] + sxy * nf[1] + szx * nf[2]) * w;
-            const double ty = (sxy * nf[0] + syy * nf[1] + syz * nf[2]) * w;
-            const double tz = (szx * nf[0] + syz * nf[1] + szz * nf[2]) * w;
-            const int32_t* fn = cell.FaceNodes[f];
-#pragma GCC unroll 3
-            for (int j = 0; j < kFaceNodes; ++j) {
-                double* target = force[fn[j]];
-                target[0] += tx;
-                target[1] += ty;
-                target[2] += tz;
-            }
+            double* target = force[cell.FaceNodes[f][kFaceNodes]];
+            target[0] -= (sxx * nf[0] + sxy * nf[1] + szx * nf[2]) * w;
+            target[1] -= (sxy * nf[0] + syy * nf[1] + syz * nf[2]) * w;
+            target[2] -= (szx * nf[0] + syz * nf[1] + szz * nf[2]) * w;
         }
     }
     std::copy(deltStrain, deltStrain + 6, e->DeltStrain);
