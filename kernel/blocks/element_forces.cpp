@@ -177,9 +177,21 @@ struct NodePoreTerms {
     double langmuir[Max_Elem_Vertex];
 };
 
-void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
+// Returns false when every sub-cell's pore pressure is exactly zero: seepage off and no node
+// with a pore pressure (a zero subtracted from the stress changes nothing).
+bool Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
     const bool seepage = Config_PoreSeepage;
-    const bool withLangmuir = seepage && If_Langmuir_Cal && Seepage_Mode == 2;
+    if (!seepage) {
+        bool any = false;
+        for (int32_t a = 0; a < e->TotalVertex; ++a) {
+            t.pore[a] = e->Nodes[a]->PoreP;
+            t.biot[a] = 1.0;
+            t.langmuir[a] = 0.0;
+            any = any || t.pore[a] != 0.0;
+        }
+        return any;
+    }
+    const bool withLangmuir = If_Langmuir_Cal && Seepage_Mode == 2;
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         const BlockNode* node = e->Nodes[a];
         const NodePoreData* d = node->PoreData;
@@ -190,6 +202,7 @@ void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
                                   std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
                             : 0.0;
     }
+    return true;
 }
 
 // Pore pressure of a sub-cell: mean pore pressure, times the mean Biot coefficient and plus the
@@ -229,7 +242,7 @@ void Elem_Force_SubCells(BlockElement* e) {
     }
 
     NodePoreTerms poreTerms;
-    Gather_Pore_Terms(e, poreTerms);
+    const bool withPore = Gather_Pore_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
     std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
@@ -304,7 +317,7 @@ void Elem_Force_SubCells(BlockElement* e) {
             return;
         }
 
-        const double pore = SubCell_Pore_Pressure<kVertices>(cell, poreTerms);
+        const double pore = withPore ? SubCell_Pore_Pressure<kVertices>(cell, poreTerms) : 0.0;
         const double sxx = cell.Stress[0] - pore, syy = cell.Stress[1] - pore, szz = cell.Stress[2] - pore;
         const double sxy = cell.Stress[3], syz = cell.Stress[4], szx = cell.Stress[5];
         // Each node of a face receives the face's force share; by the same closure, the sum of
