@@ -1,5 +1,7 @@
 #include "kernel/blocks/damping.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <numbers>
@@ -89,23 +91,31 @@ void Cal_Rayleigh_Damp() {
     BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
 
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
-        const BlockElement* e = elems[idx];
-        if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0) continue;
-        double force[Max_Elem_Vertex][3] = {};
-        const DampMaterial mat{e->RayleighDampK, e->Bulk, e->Shear, bulkNonlinear};
-        if (bySubCells)
-            Damp_By_SubCells(e, mat, force);
-        else
-            Damp_Whole_Element(e, mat, force);
-        const double massPart = e->RayleighDampM * e->Density * e->Volume / e->TotalVertex;
-        for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            BlockNode* n = e->Nodes[i];
-            for (int j = 0; j < 3; ++j) {
-                const double f = force[i][j] + massPart * n->Velocity[j];
+#pragma omp parallel if (count > Rayleigh_Damp_Parallel_Min)
+    {
+        const bool shared = omp_get_num_threads() > 1;
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
+            const BlockElement* e = elems[idx];
+            if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0) continue;
+            double force[Max_Elem_Vertex][3] = {};
+            const DampMaterial mat{e->RayleighDampK, e->Bulk, e->Shear, bulkNonlinear};
+            if (bySubCells)
+                Damp_By_SubCells(e, mat, force);
+            else
+                Damp_Whole_Element(e, mat, force);
+            const double massPart = e->RayleighDampM * e->Density * e->Volume / e->TotalVertex;
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                BlockNode* n = e->Nodes[i];
+                for (int j = 0; j < 3; ++j) {
+                    const double f = force[i][j] + massPart * n->Velocity[j];
+                    if (shared) {
 #pragma omp atomic
-                n->InternalForce[j] += f;
+                        n->InternalForce[j] += f;
+                    } else {
+                        n->InternalForce[j] += f;
+                    }
+                }
             }
         }
     }

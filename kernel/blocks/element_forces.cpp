@@ -156,13 +156,25 @@ inline void Traction(const double s[6], const double n[3], double t[3]) {
     t[2] = s[5] * n[0] + s[4] * n[1] + s[2] * n[2];
 }
 
+// Adds the element's node forces into its nodes: atomically when other threads of an active
+// team may add into the same nodes, plainly otherwise.
 inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[3]) {
     const double factor = e->ForceFactor;
-    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+    const int32_t nv = e->TotalVertex;
+    if (omp_in_parallel()) {
+        for (int32_t a = 0; a < nv; ++a) {
+            double* target = e->Nodes[a]->InternalForce;
+            Atomic_Add(target[0], force[a][0] * factor);
+            Atomic_Add(target[1], force[a][1] * factor);
+            Atomic_Add(target[2], force[a][2] * factor);
+        }
+        return;
+    }
+    for (int32_t a = 0; a < nv; ++a) {
         double* target = e->Nodes[a]->InternalForce;
-        Atomic_Add(target[0], force[a][0] * factor);
-        Atomic_Add(target[1], force[a][1] * factor);
-        Atomic_Add(target[2], force[a][2] * factor);
+        target[0] += force[a][0] * factor;
+        target[1] += force[a][1] * factor;
+        target[2] += force[a][2] * factor;
     }
 }
 
@@ -175,9 +187,21 @@ struct NodePoreTerms {
     double langmuir[Max_Elem_Vertex];
 };
 
-void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
+// Returns false when every sub-cell's pore pressure is exactly zero: seepage off and no node
+// with a pore pressure (a zero subtracted from the stress changes nothing).
+bool Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
     const bool seepage = Config_PoreSeepage;
-    const bool withLangmuir = seepage && If_Langmuir_Cal && Seepage_Mode == 2;
+    if (!seepage) {
+        bool any = false;
+        for (int32_t a = 0; a < e->TotalVertex; ++a) {
+            t.pore[a] = e->Nodes[a]->PoreP;
+            t.biot[a] = 1.0;
+            t.langmuir[a] = 0.0;
+            any = any || t.pore[a] != 0.0;
+        }
+        return any;
+    }
+    const bool withLangmuir = If_Langmuir_Cal && Seepage_Mode == 2;
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         const BlockNode* node = e->Nodes[a];
         const NodePoreData* d = node->PoreData;
@@ -188,6 +212,7 @@ void Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
                                   std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
                             : 0.0;
     }
+    return true;
 }
 
 // Pore pressure of a sub-cell: mean pore pressure, times the mean Biot coefficient and plus the
@@ -207,6 +232,9 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
 }
 
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
+// The per-sub-cell loops have fixed trip counts and are unrolled; the settings the loop tests
+// are read once, and the strain increment is summed locally, so that the stores into the
+// element do not force the compiler to reload the sub-cell's geometry.
 template <int Dim>
 void Elem_Force_SubCells(BlockElement* e) {
     constexpr int kFaces = Dim + 1;
@@ -216,44 +244,62 @@ void Elem_Force_SubCells(BlockElement* e) {
     const int32_t nv = e->TotalVertex;
     double du[Max_Elem_Vertex][3];
     double force[Max_Elem_Vertex][3] = {};
-    for (int32_t a = 0; a < nv; ++a)
-        for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp[i];
+    for (int32_t a = 0; a < nv; ++a) {
+        const double* d = e->Nodes[a]->DeltDisp;
+        du[a][0] = d[0];
+        du[a][1] = d[1];
+        du[a][2] = d[2];
+    }
 
     NodePoreTerms poreTerms;
-    Gather_Pore_Terms(e, poreTerms);
+    const bool withPore = Gather_Pore_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
     std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
-    Zero6(e->DeltStrain);
+    double deltStrain[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     FailCounters counters;
 
+    const bool largeDisplace = Large_Displace;
+    const bool heat = Config_Heat;
     const int32_t cells = e->TotalSubCell;
     const double perSet = 1.0 / e->SubCellSets;
     for (int32_t s = 0; s < cells; ++s) {
         ElemSubCell& cell = e->SubCells[s];
-        if (Large_Displace) {
+        if (largeDisplace) {
             if constexpr (Dim == 3)
                 Renew_SubCell_Geometry_Tet(e, s);
             else
                 Renew_SubCell_Geometry_Tri(e, s);
         }
 
-        double L[9] = {};
+        // The face areas times the outward normals of a closed cell sum to zero, so the sum of a
+        // face's node values equals minus the value at the vertex opposite to it, and the
+        // gradient is minus the sum over faces of w_f du(opposite) n_f.
+        double L[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        const double volume = cell.Volume;
+#pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
-            const int32_t* fn = cell.FaceNodes[f];
-            double sum[3] = {0.0, 0.0, 0.0};
-            for (int j = 0; j < kFaceNodes; ++j)
-                for (int a = 0; a < 3; ++a) sum[a] += du[fn[j]][a];
-            const double w = cell.FaceArea[f] / (kFaceNodes * cell.Volume);
+            const double* d = du[cell.FaceNodes[f][kFaceNodes]];
+            const double w = -cell.FaceArea[f] / (kFaceNodes * volume);
             const double* nf = cell.FaceNormal[f];
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b) L[3 * a + b] += w * sum[a] * nf[b];
+            const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
+            const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
+            L[0] += ws0 * n0;
+            L[1] += ws0 * n1;
+            L[2] += ws0 * n2;
+            L[3] += ws1 * n0;
+            L[4] += ws1 * n1;
+            L[5] += ws1 * n2;
+            L[6] += ws2 * n0;
+            L[7] += ws2 * n1;
+            L[8] += ws2 * n2;
         }
-        double de[6], dsig[6] = {};
+        double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
-        for (int i = 0; i < 6; ++i) e->DeltStrain[i] += de[i] / cells;
+#pragma GCC unroll 6
+        for (int i = 0; i < 6; ++i) deltStrain[i] += de[i] / cells;
 
-        if (Config_Heat) {
+        if (heat) {
             double dv = 0.0;
             for (int v = 0; v < kVertices; ++v)
                 if (const NodeHeatData* h = e->Nodes[cell.Nodes[v]]->HeatData)
@@ -276,21 +322,27 @@ void Elem_Force_SubCells(BlockElement* e) {
         p.Volume = cell.Volume;
         p.PlasticStrainIn = plasticAtEntry;
         p.Counters = &counters;
-        if (!Update_Stress_Point(p)) return;
+        if (!Update_Stress_Point(p)) {
+            std::copy(deltStrain, deltStrain + 6, e->DeltStrain);
+            return;
+        }
 
-        const double pore = SubCell_Pore_Pressure<kVertices>(cell, poreTerms);
-        double s6[6];
-        std::copy(cell.Stress, cell.Stress + 6, s6);
-        for (int i = 0; i < 3; ++i) s6[i] -= pore;
+        const double pore = withPore ? SubCell_Pore_Pressure<kVertices>(cell, poreTerms) : 0.0;
+        const double sxx = cell.Stress[0] - pore, syy = cell.Stress[1] - pore, szz = cell.Stress[2] - pore;
+        const double sxy = cell.Stress[3], syz = cell.Stress[4], szx = cell.Stress[5];
+        // Each node of a face receives the face's force share; by the same closure, the sum of
+        // the shares of the faces through a vertex is minus the share of the face opposite it.
+#pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
-            double t[3];
-            Traction(s6, cell.FaceNormal[f], t);
+            const double* nf = cell.FaceNormal[f];
             const double w = cell.FaceArea[f] / kFaceNodes * perSet;
-            const int32_t* fn = cell.FaceNodes[f];
-            for (int j = 0; j < kFaceNodes; ++j)
-                for (int a = 0; a < 3; ++a) force[fn[j]][a] += t[a] * w;
+            double* target = force[cell.FaceNodes[f][kFaceNodes]];
+            target[0] -= (sxx * nf[0] + sxy * nf[1] + szx * nf[2]) * w;
+            target[1] -= (sxy * nf[0] + syy * nf[1] + syz * nf[2]) * w;
+            target[2] -= (szx * nf[0] + syz * nf[1] + szz * nf[2]) * w;
         }
     }
+    std::copy(deltStrain, deltStrain + 6, e->DeltStrain);
 
     Renew_Elem_State_From_SubCells(e, counters);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
@@ -429,7 +481,7 @@ void Cal_Block_Force() {
 
     const long count = static_cast<long>(Elem_Vector.size());
     BlockElement* const* elems = Elem_Vector.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > Elem_Force_Parallel_Min)
     for (long i = 0; i < count; ++i) Elem_Force_Step(elems[i]);
     Kernel_Flush_Queued_Messages();
 

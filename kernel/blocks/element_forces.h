@@ -2,7 +2,7 @@
 // increments -> constitutive update by model code -> node forces. One pass per cycle over
 // Elem_Vector on the OpenMP workers; each element is handled by one worker, which writes only
 // that element, its sub-cells and its face springs, and adds its node forces to the nodes'
-// InternalForce with atomic additions.
+// InternalForce (atomic additions while more than one thread runs the pass).
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,11 @@
 struct BlockElement;
 struct ContactSpring;
 
-// One element force pass over all elements (engine thread; the loop runs on the workers).
+// One element force pass over all elements (engine thread; the loop runs on the workers when
+// there are more than Elem_Force_Parallel_Min elements, so that small models do not pay for
+// waking the team).
 void Cal_Block_Force();
+inline constexpr long Elem_Force_Parallel_Min = 128;
 
 // The per-element drivers: triangle sub-cells, tetrahedral sub-cells, whole element.
 void Elem_Force_SubCell_2D(BlockElement* elem);

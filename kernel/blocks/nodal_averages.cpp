@@ -1,49 +1,225 @@
 #include "kernel/blocks/nodal_averages.h"
 
+#include <omp.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/state.h"
+
+namespace {
+
+template <bool Atomic>
+inline void Add_To(double& target, double value) {
+    if constexpr (Atomic) {
+#pragma omp atomic
+        target += value;
+    } else {
+        target += value;
+    }
+}
+
+// target[k] += values[k] * scale for the six components.
+template <bool Atomic>
+inline void Add6(double* target, const double* values, double scale) {
+#pragma GCC unroll 6
+    for (int k = 0; k < 6; ++k) Add_To<Atomic>(target[k], values[k] * scale);
+}
+
+inline bool Any_Nonzero(const double* v) {
+    return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0 || v[3] != 0.0 || v[4] != 0.0 || v[5] != 0.0;
+}
+
+// One element's share in its nodes. A group of six values that are all zero is skipped: adding
+// a zero share leaves the node value as it is.
+template <bool Atomic>
+void Add_Element_To_Nodes(const BlockElement* e) {
+    const bool plastic = e->Model > 1 && Any_Nonzero(e->PlasticStrain);
+    const bool user = Any_Nonzero(e->UserDefElemValue);
+    const bool modelState = Any_Nonzero(e->ModelStateMean);
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        BlockNode* n = e->Nodes[i];
+        if (n->NeighborElemCount <= 0) continue;
+        const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
+        Add6<Atomic>(n->Strain, e->Strain, share);
+        Add6<Atomic>(n->Stress, e->Stress, share);
+        Add6<Atomic>(n->DeltStrain, e->DeltStrain, share);
+        if (plastic) Add6<Atomic>(n->PlasticStrain, e->PlasticStrain, share);
+        if (user) Add6<Atomic>(n->UserDefNodeValue, e->UserDefElemValue, share);
+        if (modelState) Add6<Atomic>(n->UserDefNodeValue + 6, e->ModelStateMean, share);
+    }
+}
+
+// Elements of each node by position in Node_Vector, in Elem_Vector order, so that a team of
+// threads can sum each node's averages without atomics and in the same order as one thread.
+// Built when the key of the two vectors and the elements' node pointers changes; the memory is
+// kept between cycles and freed at the load reset.
+struct NodeAdjacency {
+    uint64_t key = 0;
+    std::ptrdiff_t elemCount = 0, nodeCount = 0;
+    bool built = false;
+    bool usable = false;  // every node of every live element is in Node_Vector
+    std::vector<int64_t> start;
+    std::vector<int64_t> elems;
+};
+NodeAdjacency Adjacency;
+
+inline uint64_t Mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// Order-independent key of the node vector, the element vector and every live element's nodes.
+uint64_t Topology_Key(const BlockElement* const* elems, std::ptrdiff_t elemCount, BlockNode* const* nodes,
+                      std::ptrdiff_t nodeCount) {
+    uint64_t key = Mix(static_cast<uint64_t>(elemCount)) ^ Mix(~static_cast<uint64_t>(nodeCount));
+#pragma omp parallel for schedule(static) reduction(+ : key)
+    for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
+        const BlockElement* e = elems[i];
+        uint64_t h = Mix(static_cast<uint64_t>(i) ^ Mix(reinterpret_cast<uintptr_t>(e)));
+        if (e->IfUsed == 1)
+            for (int32_t a = 0; a < e->TotalVertex; ++a)
+                h = Mix(h ^ reinterpret_cast<uintptr_t>(e->Nodes[a]));
+        key += h;
+    }
+#pragma omp parallel for schedule(static) reduction(+ : key)
+    for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
+        key += Mix(Mix(static_cast<uint64_t>(j) + 0x5bd1e995ull) ^ reinterpret_cast<uintptr_t>(nodes[j]));
+    return key;
+}
+
+void Build_Adjacency(const BlockElement* const* elems, std::ptrdiff_t elemCount, BlockNode* const* nodes,
+                     std::ptrdiff_t nodeCount) {
+    NodeAdjacency& adj = Adjacency;
+    adj.usable = true;
+    std::unordered_map<const BlockNode*, int64_t> position;
+    position.reserve(static_cast<std::size_t>(nodeCount));
+    for (std::ptrdiff_t j = 0; j < nodeCount; ++j) position.emplace(nodes[j], j);
+    std::vector<int64_t> nodeOf;
+    adj.start.assign(static_cast<std::size_t>(nodeCount) + 1, 0);
+    for (std::ptrdiff_t i = 0; i < elemCount && adj.usable; ++i) {
+        const BlockElement* e = elems[i];
+        if (e->IfUsed != 1) continue;
+        for (int32_t a = 0; a < e->TotalVertex; ++a) {
+            const auto it = position.find(e->Nodes[a]);
+            if (it == position.end()) {
+                adj.usable = false;
+                break;
+            }
+            nodeOf.push_back(it->second);
+            ++adj.start[static_cast<std::size_t>(it->second) + 1];
+        }
+    }
+    if (!adj.usable) {
+        adj.start.clear();
+        adj.elems.clear();
+        return;
+    }
+    for (std::size_t j = 0; j < static_cast<std::size_t>(nodeCount); ++j) adj.start[j + 1] += adj.start[j];
+    adj.elems.assign(nodeOf.size(), 0);
+    std::vector<int64_t> fill(adj.start.begin(), adj.start.end() - 1);
+    std::size_t k = 0;
+    for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
+        const BlockElement* e = elems[i];
+        if (e->IfUsed != 1) continue;
+        for (int32_t a = 0; a < e->TotalVertex; ++a)
+            adj.elems[static_cast<std::size_t>(fill[static_cast<std::size_t>(nodeOf[k++])]++)] = i;
+    }
+}
+
+inline void Add6_Local(double* sum, const double* values, double share) {
+#pragma GCC unroll 6
+    for (int k = 0; k < 6; ++k) sum[k] += values[k] * share;
+}
+
+// One node's averages summed from its elements, written over the node's old values.
+void Gather_Node(BlockNode* n, const BlockElement* const* elems, const int64_t* first, const int64_t* last) {
+    double strain[6] = {}, stress[6] = {}, plastic[6] = {}, delt[6] = {}, user[12] = {};
+    if (n->NeighborElemCount > 0) {
+        const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
+        for (const int64_t* k = first; k != last; ++k) {
+            const BlockElement* e = elems[*k];
+            if (e->IfUsed != 1 || e->Model == 0) continue;
+            Add6_Local(strain, e->Strain, share);
+            Add6_Local(stress, e->Stress, share);
+            Add6_Local(delt, e->DeltStrain, share);
+            if (e->Model > 1 && Any_Nonzero(e->PlasticStrain)) Add6_Local(plastic, e->PlasticStrain, share);
+            if (Any_Nonzero(e->UserDefElemValue)) Add6_Local(user, e->UserDefElemValue, share);
+            if (Any_Nonzero(e->ModelStateMean)) Add6_Local(user + 6, e->ModelStateMean, share);
+        }
+    }
+    for (int k = 0; k < 6; ++k) {
+        n->Strain[k] = strain[k];
+        n->Stress[k] = stress[k];
+        n->PlasticStrain[k] = plastic[k];
+        n->DeltStrain[k] = delt[k];
+    }
+    for (int k = 0; k < 12; ++k) n->UserDefNodeValue[k] = user[k];
+}
+
+void Reset_Nodal_Averages_To_Load() {
+    Adjacency = NodeAdjacency{};
+}
+
+}  // namespace
 
 void Renew_Nodal_Strain_Stress() {
     BlockNode* const* nodes = Node_Vector.data();
     const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
+    const BlockElement* const* elems = Elem_Vector.data();
+    const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+
+    // A team gathers each node's sums from its elements.
+    if (elemCount > Nodal_Average_Parallel_Min && omp_get_max_threads() > 1) {
+        const uint64_t key = Topology_Key(elems, elemCount, nodes, nodeCount);
+        if (!Adjacency.built || Adjacency.key != key || Adjacency.elemCount != elemCount ||
+            Adjacency.nodeCount != nodeCount) {
+            Build_Adjacency(elems, elemCount, nodes, nodeCount);
+            Adjacency.key = key;
+            Adjacency.elemCount = elemCount;
+            Adjacency.nodeCount = nodeCount;
+            Adjacency.built = true;
+        }
+        if (Adjacency.usable) {
+            const int64_t* start = Adjacency.start.data();
+            const int64_t* adjacent = Adjacency.elems.data();
 #pragma omp parallel for schedule(static)
+            for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
+                Gather_Node(nodes[j], elems, adjacent + start[j], adjacent + start[j + 1]);
+            return;
+        }
+    }
+
+    // One thread (or nodes outside Node_Vector): clear, then add each element into its nodes.
+#pragma omp parallel for schedule(static) if (nodeCount > Nodal_Average_Parallel_Min)
     for (std::ptrdiff_t i = 0; i < nodeCount; ++i) {
         BlockNode* n = nodes[i];
         for (int k = 0; k < 6; ++k)
             n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = n->DeltStrain[k] = 0.0;
         for (double& v : n->UserDefNodeValue) v = 0.0;
     }
-
-    const BlockElement* const* elems = Elem_Vector.data();
-    const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
-        const BlockElement* e = elems[idx];
-        if (e->IfUsed != 1 || e->Model == 0) continue;
-        const bool plastic = e->Model > 1;
-        for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            BlockNode* n = e->Nodes[i];
-            if (n->NeighborElemCount <= 0) continue;
-            const double cnt = static_cast<double>(n->NeighborElemCount);
-            for (int k = 0; k < 6; ++k) {
-#pragma omp atomic
-                n->Strain[k] += e->Strain[k] / cnt;
-#pragma omp atomic
-                n->Stress[k] += e->Stress[k] / cnt;
-                if (plastic) {
-#pragma omp atomic
-                    n->PlasticStrain[k] += e->PlasticStrain[k] / cnt;
-                }
-#pragma omp atomic
-                n->UserDefNodeValue[k] += e->UserDefElemValue[k] / cnt;
-#pragma omp atomic
-                n->UserDefNodeValue[6 + k] += e->ModelStateMean[k] / cnt;
-#pragma omp atomic
-                n->DeltStrain[k] += e->DeltStrain[k] / cnt;
-            }
+#pragma omp parallel if (elemCount > Nodal_Average_Parallel_Min)
+    {
+        const bool shared = omp_get_num_threads() > 1;
+#pragma omp for schedule(static)
+        for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
+            const BlockElement* e = elems[idx];
+            if (e->IfUsed != 1 || e->Model == 0) continue;
+            if (shared)
+                Add_Element_To_Nodes<true>(e);
+            else
+                Add_Element_To_Nodes<false>(e);
         }
     }
+}
+
+KELMOR_MODULE(nodal_averages) {
+    modules.AddLoadReset("nodal averages", &Reset_Nodal_Averages_To_Load);
 }

@@ -70,7 +70,8 @@ void Cal_Node_Movement() {
 
     double numerator = 0.0;
     double denominator = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : numerator, denominator)
+#pragma omp parallel for schedule(static) reduction(+ : numerator, denominator) \
+    if (count > Node_Motion_Parallel_Min)
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         BlockNode* n = nodes[i];
         if (n->NeighborElemCount == 0 || n->IfRigid) continue;

@@ -10,8 +10,10 @@ struct ContactSpring;
 
 // Moves every node by one step (after the free-field force equalisation) and writes
 // Solid_Unbal_Ratio; a diverging ratio shows the divergence message and sets Stop_Cal and
-// Cal_Converge_State -1; with Auto_Creep_Time the time step is halved or doubled.
+// Cal_Converge_State -1; with Auto_Creep_Time the time step is halved or doubled. The node
+// loop runs on the workers above Node_Motion_Parallel_Min nodes.
 void Cal_Node_Movement();
+inline constexpr long Node_Motion_Parallel_Min = 2048;
 
 // Replaces the InternalForce of the tied nodes of one free-field column element by their mean:
 // quadrilateral (0,3) (1,2); wedge (0,3) (1,4) (2,5); hexahedron (0,4) (1,5) (2,6) (3,7), or

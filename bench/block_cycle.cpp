@@ -1,0 +1,102 @@
+// Whole calculation cycle of a block model (element forces with the nodal averages, the other
+// block steps of the cycle and node motion, through Dyna_Solver) on hexahedral and tetrahedral
+// box meshes of 10^4 to 10^6 elements, elastic and Mohr-Coulomb, sub-cell mode, on one thread,
+// eight threads and all processors. Reports the time per element-cycle (counter
+// "s_per_elem_cycle", SI-prefixed: 850n = 850 ns) and the thread count.
+//
+// TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
+// callgrind); the usual --benchmark_filter selects cases.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "box_mesh.h"
+#include "kernel/blocks/element_forces.h"
+#include "kernel/core/solve_drivers.h"
+
+namespace {
+
+long Fixed_Iterations() {
+    const char* text = std::getenv("TOVRIX_BENCH_ITERATIONS");
+    return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+void Prepare(int type, long elements, int model, int threads) {
+    ResetSettingsToLoad();
+    Solid_Cal_Mode = 1;
+    benchmesh::Ensure_Box(type, elements, model);
+    If_Virtural_Mass = 0;  // real masses; the set-up of a run would compute the virtual ones
+    Time_Step = 1e-5;  // below the critical step of the unit cells (p-wave speed about 2200 m/s)
+    Stop_Cal = 0;
+    omp_set_num_threads(threads);
+}
+
+// Element force pass alone (with its nodal averages), for the split of the cycle.
+void BM_ElementForcePass(benchmark::State& state, int type, long elements, int model, int threads) {
+    Prepare(type, elements, model, threads);
+    Cal_Block_Force();  // warm the caches and the thread pool
+    for (auto _ : state) {
+        Cal_Block_Force();
+        benchmark::ClobberMemory();
+    }
+    const double count = static_cast<double>(Elem_Vector.size());
+    state.counters["elements"] = count;
+    state.counters["threads"] = threads;
+    state.counters["s_per_elem_cycle"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, int threads) {
+    Prepare(type, elements, model, threads);
+    Dyna_Solver();  // warm the caches and the thread pool
+    for (auto _ : state) {
+        Dyna_Solver();
+        benchmark::ClobberMemory();
+    }
+    if (Stop_Cal) state.SkipWithError("the calculation stopped");
+    const double count = static_cast<double>(Elem_Vector.size());
+    state.counters["elements"] = count;
+    state.counters["threads"] = threads;
+    state.counters["s_per_elem_cycle"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Register_All() {
+    const long fixed = Fixed_Iterations();
+    const int all = omp_get_num_procs();
+    for (int type : {ElemType_Hex, ElemType_Tet})
+        for (int model : {Model_Linear, Model_MC})
+            for (long n : {10000L, 100000L, 1000000L})
+                for (int threads : {1, 8, all}) {
+                    if (threads == 8 && all <= 8) continue;
+                    const std::string name = std::string(type == ElemType_Hex ? "hex" : "tet") + "/" +
+                                             (model == Model_Linear ? "elastic" : "MC") + "/" +
+                                             std::to_string(n) + "/threads:" + std::to_string(threads);
+                    for (auto* b : {benchmark::RegisterBenchmark(("BlockCycle/" + name).c_str(), BM_BlockCycle,
+                                                                 type, n, model, threads),
+                                    benchmark::RegisterBenchmark(("ElementForcePass/" + name).c_str(),
+                                                                 BM_ElementForcePass, type, n, model, threads)}) {
+                        b->Unit(benchmark::kMillisecond)->UseRealTime();
+                        if (fixed > 0)
+                            b->Iterations(fixed);
+                        else
+                            b->MinTime(1.0);
+                    }
+                }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::printf("block cycle: %d processors\n", omp_get_num_procs());
+    Register_All();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    benchmesh::Mesh().reset();
+    return 0;
+}

@@ -1,0 +1,89 @@
+// Box meshes for the benchmarks: nx x ny x nz unit cells, as hexahedra or as five tetrahedra per
+// cell, built with the kernel's own element set-up (tests/kernel/mesh_builder.h).
+#pragma once
+
+#include <cmath>
+#include <memory>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/mesh_builder.h"
+
+namespace benchmesh {
+
+struct BoxKey {
+    int type = 0;
+    long elements = 0;
+    int model = 0;
+    bool operator==(const BoxKey&) const = default;
+};
+
+inline std::unique_ptr<testmesh::MeshBuilder>& Mesh() {
+    static std::unique_ptr<testmesh::MeshBuilder> mesh;
+    return mesh;
+}
+
+inline void Build_Box(int type, int nx, int ny, int nz, int model) {
+    auto& mesh = Mesh();
+    mesh.reset();
+    mesh = std::make_unique<testmesh::MeshBuilder>();
+    auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+    for (int k = 0; k <= nz; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) mesh->Node(i, j, k);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int c[8] = {
+                    id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
+                    id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+                if (type == ElemType_Hex) {
+                    mesh->Element(ElemType_Hex, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
+                } else if ((i + j + k) % 2 == 0) {
+                    mesh->Element(ElemType_Tet, {c[0], c[1], c[3], c[4]});
+                    mesh->Element(ElemType_Tet, {c[1], c[2], c[3], c[6]});
+                    mesh->Element(ElemType_Tet, {c[1], c[4], c[5], c[6]});
+                    mesh->Element(ElemType_Tet, {c[3], c[4], c[6], c[7]});
+                    mesh->Element(ElemType_Tet, {c[1], c[3], c[4], c[6]});
+                } else {
+                    mesh->Element(ElemType_Tet, {c[0], c[1], c[2], c[5]});
+                    mesh->Element(ElemType_Tet, {c[0], c[2], c[3], c[7]});
+                    mesh->Element(ElemType_Tet, {c[0], c[4], c[5], c[7]});
+                    mesh->Element(ElemType_Tet, {c[2], c[5], c[6], c[7]});
+                    mesh->Element(ElemType_Tet, {c[0], c[2], c[5], c[7]});
+                }
+            }
+    mesh->Finish();
+    testmesh::MeshBuilder::Elastic(1e10, 0.25, 2500, model);
+    for (BlockElement* e : Elem_Vector) {
+        e->Cohesion = e->Cohesion0 = 1e7;
+        e->FrictionAngle = e->FrictionAngle0 = 35;
+        e->DilationAngle = e->DilationAngle0 = 5;
+        e->Tension = e->Tension0 = 1e6;
+    }
+    // A small smooth displacement-increment field, so every element strains differently.
+    for (BlockNode* n : Node_Vector) {
+        const double* x = n->Coord;
+        n->DeltDisp[0] = 1e-9 * std::sin(0.3 * x[1] + 0.1 * x[2]);
+        n->DeltDisp[1] = -1e-9 * std::cos(0.2 * x[0]);
+        n->DeltDisp[2] = 1e-9 * std::sin(0.1 * x[0] + 0.2 * x[1]);
+    }
+    Total_Block_Num = static_cast<int32_t>(Elem_Vector.size());
+}
+
+// A box of about the given number of elements (hexahedra: cells; tetrahedra: five per cell),
+// rebuilt only when the key changes.
+inline void Ensure_Box(int type, long elements, int model) {
+    static BoxKey current;
+    const BoxKey key{type, elements, model};
+    if (Mesh() && current == key) return;
+    const long cells = type == ElemType_Hex ? elements : elements / 5;
+    const int n = static_cast<int>(std::lround(std::cbrt(static_cast<double>(cells))));
+    const int nz = static_cast<int>(std::lround(static_cast<double>(cells) / (static_cast<double>(n) * n)));
+    Build_Box(type, n, n, nz, model);
+    current = key;
+}
+
+}  // namespace benchmesh

@@ -1,0 +1,133 @@
+// Nodal averages on one thread (additions element by element) and on a team (each node gathers
+// from its elements): the same values bit for bit, and the averages themselves.
+#include "kernel/blocks/nodal_averages.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/state.h"
+#include "kernel/mesh_builder.h"
+
+namespace {
+
+// Every nodal average field of every node, in Node_Vector order.
+std::vector<double> Nodal_Fields() {
+    std::vector<double> all;
+    for (const BlockNode* n : Node_Vector) {
+        all.insert(all.end(), n->Strain, n->Strain + 6);
+        all.insert(all.end(), n->Stress, n->Stress + 6);
+        all.insert(all.end(), n->PlasticStrain, n->PlasticStrain + 6);
+        all.insert(all.end(), n->DeltStrain, n->DeltStrain + 6);
+        all.insert(all.end(), n->UserDefNodeValue, n->UserDefNodeValue + 12);
+    }
+    return all;
+}
+
+bool Same_Bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+std::vector<double> Averages_On(int threads) {
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    Renew_Nodal_Strain_Stress();
+    omp_set_num_threads(saved);
+    return Nodal_Fields();
+}
+
+class NodalAverages : public ::testing::Test {
+protected:
+    // A box of 12 x 10 x 6 hexahedra (above the serial threshold) with distinct element values,
+    // mixed models, one element without a model and one unused element.
+    void SetUp() override {
+        const int nx = 12, ny = 10, nz = 6;
+        auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+        for (int k = 0; k <= nz; ++k)
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i) mesh.Node(i, j, k);
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i)
+                    mesh.Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
+                                                id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
+                                                id(i, j + 1, k + 1)});
+        mesh.Finish();
+        testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0, 1);
+        ASSERT_GT(static_cast<long>(Elem_Vector.size()), Nodal_Average_Parallel_Min);
+        int index = 0;
+        for (BlockElement* e : Elem_Vector) {
+            e->Model = index % 3 == 0 ? 3 : 1;
+            for (int k = 0; k < 6; ++k) {
+                const double x = 0.37 * index + 1.3 * k;
+                e->Strain[k] = std::sin(x) * 1e-4;
+                e->Stress[k] = std::cos(x) * 1e6 / 3.0;
+                e->PlasticStrain[k] = index % 5 == 0 ? std::sin(2.0 * x) * 1e-5 : 0.0;
+                e->DeltStrain[k] = std::cos(3.0 * x) * 1e-7;
+                e->UserDefElemValue[k] = index % 7 == 0 ? x : 0.0;
+                e->ModelStateMean[k] = index % 11 == 0 ? -x : 0.0;
+            }
+            ++index;
+        }
+        Elem_Vector[40]->Model = 0;
+        Elem_Vector[41]->IfUsed = 0;
+    }
+
+    testmesh::MeshBuilder mesh;
+};
+
+TEST_F(NodalAverages, TeamGivesTheOneThreadValuesBitForBit) {
+    const std::vector<double> one = Averages_On(1);
+    EXPECT_TRUE(Same_Bits(Averages_On(4), one));
+    EXPECT_TRUE(Same_Bits(Averages_On(3), one));  // the table is reused
+}
+
+TEST_F(NodalAverages, AveragesAreSharesOfTheAttachedElementCount) {
+    Averages_On(4);
+    for (const BlockNode* n : Node_Vector) {
+        double stress[6] = {}, plastic[6] = {}, user[12] = {};
+        for (const BlockElement* e : Elem_Vector) {
+            if (e->IfUsed != 1 || e->Model == 0) continue;
+            if (std::find(e->Nodes, e->Nodes + e->TotalVertex, n) == e->Nodes + e->TotalVertex) continue;
+            for (int k = 0; k < 6; ++k) {
+                stress[k] += e->Stress[k] / n->NeighborElemCount;
+                if (e->Model > 1) plastic[k] += e->PlasticStrain[k] / n->NeighborElemCount;
+                user[k] += e->UserDefElemValue[k] / n->NeighborElemCount;
+                user[6 + k] += e->ModelStateMean[k] / n->NeighborElemCount;
+            }
+        }
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_NEAR(n->Stress[k], stress[k], 1e-12 * 1e6);
+            EXPECT_NEAR(n->PlasticStrain[k], plastic[k], 1e-12 * 1e-5);
+            EXPECT_NEAR(n->UserDefNodeValue[k], user[k], 1e-12 * 100);
+            EXPECT_NEAR(n->UserDefNodeValue[6 + k], user[6 + k], 1e-12 * 100);
+        }
+    }
+}
+
+TEST_F(NodalAverages, TeamFollowsAReorderedOrChangedMesh) {
+    Averages_On(4);
+    std::swap(Elem_Vector[3], Elem_Vector[500]);
+    EXPECT_TRUE(Same_Bits(Averages_On(4), Averages_On(1)));
+
+    // An element moved onto other nodes: its old nodes lose it, its new ones gain it.
+    BlockElement* moved = Elem_Vector[10];
+    BlockNode* lost = moved->Nodes[0];
+    BlockNode* gained = Elem_Vector[300]->Nodes[6];
+    moved->Nodes[0] = gained;
+    lost->NeighborElemCount -= 1;
+    gained->NeighborElemCount += 1;
+    EXPECT_TRUE(Same_Bits(Averages_On(4), Averages_On(1)));
+
+    // Elements leaving the vector.
+    Elem_Vector.resize(Elem_Vector.size() - 13);
+    EXPECT_TRUE(Same_Bits(Averages_On(4), Averages_On(1)));
+}
+
+}  // namespace
