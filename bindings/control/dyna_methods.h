@@ -18,4 +18,23 @@ BKIT_HANDLER(SolveFos);
 BKIT_HANDLER(SolveFosByCriDisp);
 BKIT_HANDLER(Save);
 BKIT_HANDLER(Restore);
+
+// User-law library.
+BKIT_HANDLER(LoadUDF);
+BKIT_HANDLER(FreeUDF);
+BKIT_HANDLER(SetUDFValue);
+BKIT_HANDLER(RunUDFCmd);
+BKIT_HANDLER(RunUDFCmdAdv);
+
+// Tables, local coordinate systems and random values.
+BKIT_HANDLER(CreateTable);
+BKIT_HANDLER(CreateLocalCoordSys);
+BKIT_HANDLER(GenRandomValue);
+
+// Monitors and their output.
+BKIT_HANDLER(Monitor);
+BKIT_HANDLER(MonitorBySel);
+BKIT_HANDLER(RegionMonitor);
+BKIT_HANDLER(OutputMonitorData);
+BKIT_HANDLER(OutputModelResult);
 }  // namespace dyna

@@ -9,6 +9,11 @@ namespace {
 // Registration order of the methods. A method joins the table when its kernel command exists.
 const CFuncInfo kMethods[] = {
     {u"ImportGrid", bkit::ImportGrid},
+    {u"LoadUDF", dyna::LoadUDF},
+    {u"FreeUDF", dyna::FreeUDF},
+    {u"SetUDFValue", dyna::SetUDFValue},
+    {u"RunUDFCmd", dyna::RunUDFCmd},
+    {u"RunUDFCmdAdv", dyna::RunUDFCmdAdv},
     {u"TimeStepCorrect", dyna::TimeStepCorrect},
     {u"Solve", dyna::Solve},
     {u"DynaCycle", dyna::DynaCycle},
@@ -17,11 +22,19 @@ const CFuncInfo kMethods[] = {
     {u"SolveFosByCriDisp", dyna::SolveFosByCriDisp},
     {u"Set", dyna::Set},
     {u"GetValue", dyna::GetValue},
+    {u"CreateTable", dyna::CreateTable},
+    {u"CreateLocalCoordSys", dyna::CreateLocalCoordSys},
     {u"Clear", dyna::Clear},
     {u"Save", dyna::Save},
     {u"Restore", dyna::Restore},
+    {u"Monitor", dyna::Monitor},
+    {u"MonitorBySel", dyna::MonitorBySel},
+    {u"RegionMonitor", dyna::RegionMonitor},
+    {u"GenRandomValue", dyna::GenRandomValue},
     {u"BeforeCal", dyna::BeforeCal},
     {u"Solver", dyna::Solver},
+    {u"OutputMonitorData", dyna::OutputMonitorData},
+    {u"OutputModelResult", dyna::OutputModelResult},
     {u"ScaleTimeStep", dyna::ScaleTimeStep},
 };
 
