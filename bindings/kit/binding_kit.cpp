@@ -25,11 +25,24 @@ bool IsDigit(char c) {
 }
 
 // The script string form of any value (arrays joined by commas, nested ones flattened).
+// A conversion that the engine refuses (a Symbol, a throwing toString) leaves its own
+// exception pending; the argument's text replaces it.
+void DropConversionError() {
+    bool pending = false;
+    if (JsHasException(&pending) == JsNoError && pending) {
+        JsValueRef ignored = nullptr;
+        JsGetAndClearException(&ignored);
+    }
+}
+
 bool StringForm(JsValueRef value, std::string& out) {
     JsValueRef text = nullptr;
     const char16_t* chars = nullptr;
     std::size_t length = 0;
-    if (JsConvertValueToString(value, &text) != JsNoError) return false;
+    if (JsConvertValueToString(value, &text) != JsNoError) {
+        DropConversionError();
+        return false;
+    }
     if (JsStringToPointer(text, &chars, &length) != JsNoError) return false;
     out = NarrowText(chars, length);
     return true;

@@ -31,6 +31,9 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.Solve(3e10)", "nSteps argument must be integer.\r\n"},
         {"dyna.Solve('3')", "nSteps argument must be integer.\r\n"},
         {"dyna.Solve(Symbol())", "invalid nSteps argument."},
+        // A list whose string form the engine refuses raises the argument's own text.
+        {"kelmor.SetModelByPlaneAndGroup('linear', Symbol(), [0,0,1], 1, 2)",
+         "invalid fArrayOrigin[3] argument.\n"},
         {"dyna.Solve(1, 2)", "Usage: dyna.Solve();\nUsage: dyna.Solve(nSteps);\n"},
         {"dyna.DynaCycle('1.0')", "invalid fTime argument\r\n"},
         {"dyna.DynaCycle()", "Usage: dyna.DynaCycle(fTime);\n"},
