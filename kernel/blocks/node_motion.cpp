@@ -11,6 +11,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/block_materials.h"
 
 void (*FreeField_Equalize_All_Columns)() = nullptr;
 void (*BoundingBox_Extend_By_Particles)(double lower[3], double upper[3]) = nullptr;
@@ -28,6 +29,18 @@ void Mean_Of_Forces(BlockElement* e, std::initializer_list<int> locals) {
         for (int j = 0; j < 3; ++j) mean[j] += e->Nodes[i]->InternalForce[j] * w;
     for (int i : locals)
         for (int j = 0; j < 3; ++j) e->Nodes[i]->InternalForce[j] = mean[j];
+}
+
+// The stiffness sum of a node whose sum was never built (elements given moduli directly):
+// the shares (K + 4/3 G) / h^2 x node weight of its live modelled elements.
+double Node_Stiffness_From_Elements(const BlockNode* n) {
+    double sum = 0.0;
+    for (const NodeElemRef& ref : n->NeighborElems) {
+        const BlockElement* e = ref.Elem;
+        if (!e || e->IfUsed != 1 || e->Model == 0) continue;
+        sum += Elem_Stiffness_Per_Volume(e, Elem_Height(e)) * e->NodeWeight[ref.LocalIndex];
+    }
+    return sum;
 }
 
 }  // namespace
@@ -75,7 +88,8 @@ void Cal_Node_Movement() {
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         BlockNode* n = nodes[i];
         if (n->NeighborElemCount == 0 || n->IfRigid) continue;
-        const double m = virtualMass ? n->VMass : n->Mass;
+        double m = virtualMass ? n->VMass : n->Mass;
+        if (virtualMass && !(m > 0.0)) m = Node_Stiffness_From_Elements(n);
         const double alpha = n->LocalDamp;
         for (int j = 0; j < 3; ++j) {
             double v;
@@ -95,7 +109,8 @@ void Cal_Node_Movement() {
                     damping = -alpha * std::fabs(unbalanced);
                 else if (v0 < 0.0)
                     damping = alpha * std::fabs(unbalanced);
-                const double a = (unbalanced + damping) / m;
+                // A node without mass is not accelerated (no division by zero).
+                const double a = m > 0.0 ? (unbalanced + damping) / m : 0.0;
                 n->Acceleration[j] = a;
                 v = v0 + a * dt;
             }

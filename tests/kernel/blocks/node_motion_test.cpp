@@ -4,18 +4,25 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/conditions/gravity.h"
+#include "kernel/core/kernel_fixture.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/setup/block_materials.h"
+#include "kernel/setup/model_assignment.h"
 #include "tovrix/host_services.h"
 #include "tovrix/kernel_common.h"
 
@@ -340,6 +347,116 @@ TEST(NodeBoundingBox, CornersWidenedByScaleTimesDiagonal) {
     EXPECT_NEAR(Bounding_Box.Node_Bound_Box_Min[0], -h, 1e-12);
     EXPECT_NEAR(Bounding_Box.Node_Bound_Box_Max[1], 4.0 + h, 1e-12);
     EXPECT_NEAR(Bounding_Box.Node_Bound_Box_Max[2], 0.5 + h, 1e-12);
+}
+
+
+// A free elastic block under gravity with virtual mass on (its load value): the run set-up
+// functions give the nodes their stiffness sums, and every cycle stays finite.
+class VirtualMassRun : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        testing::internal::CaptureStdout();
+        Bind();
+        testing::internal::GetCapturedStdout();
+        ResetSettingsToLoad();
+        folder = std::filesystem::temp_directory_path() / "node_motion_virtual_mass_run";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Work_Path = folder.string();
+    }
+    void TearDown() override {
+        FreshKernel::TearDown();
+        ResetSettingsToLoad();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Two stacked unit hexahedra with a model, an elastic material and gravity; the material
+    // through the set-up function (which builds the stiffness sums) or written directly.
+    void TwoBlocksUnderGravity(bool throughSetup) {
+        mesh = std::make_unique<MeshBuilder>();
+        for (int k = 0; k <= 2; ++k) {
+            mesh->Node(0, 0, k);
+            mesh->Node(1, 0, k);
+            mesh->Node(1, 1, k);
+            mesh->Node(0, 1, k);
+        }
+        mesh->Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+        mesh->Element(ElemType_Hex, {5, 6, 7, 8, 9, 10, 11, 12});
+        mesh->Finish();
+        if (throughSetup) {
+            model_1(1);
+            prop_3(2500.0, 1e9, 0.25, 1e6, 1e6, 30.0, 0.0, -1, 2, -1, 2, -1, 3);
+        } else {
+            MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+            for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+                e->Cohesion = e->Tension = 1e6;
+                e->FrictionAngle = 30.0;
+                e->DilationAngle = 0.0;
+            }
+        }
+        Gravity[2] = -9.81;
+        Apply_Gravity();
+        Config_PoreSeepage = PoreSeepage_Cal = 0;
+    }
+
+    // Three cycles of a free run; every cycle finite, every node falling. The z displacements.
+    std::vector<double> FallThreeCycles() {
+        for (int c = 1; c <= 3; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(step(1), 0);
+            EXPECT_TRUE(std::isfinite(Solid_Unbal_Ratio));
+            EXPECT_NE(Cal_Converge_State, -1);
+            EXPECT_EQ(Stop_Cal, 0);
+            for (BlockNode* n : Node_Vector)
+                for (int j = 0; j < 3; ++j) EXPECT_TRUE(std::isfinite(n->Velocity[j])) << "node " << n->Id;
+        }
+        EXPECT_TRUE(host.Messages().empty());
+        std::vector<double> dz;
+        for (BlockNode* n : Node_Vector) {
+            EXPECT_LT(n->Displace[2], 0.0) << "node " << n->Id;
+            dz.push_back(n->Displace[2]);
+        }
+        return dz;
+    }
+
+    std::unique_ptr<MeshBuilder> mesh;
+    std::filesystem::path folder;
+};
+
+TEST_F(VirtualMassRun, FreeBlocksFallAlikeWithBuiltOrUnbuiltStiffnessSums) {
+    ASSERT_EQ(If_Virtural_Mass, 1);
+    TwoBlocksUnderGravity(true);
+    for (BlockNode* n : Node_Vector) EXPECT_GT(n->VMass, 0.0) << "node " << n->Id;
+    const std::vector<double> built = FallThreeCycles();
+    mesh.reset();
+    ResetSettingsToLoad();
+    Iter_Now = 0;
+    Time_Now = 0.0;
+
+    // Moduli written straight into the elements leave every stiffness sum at 0; the node
+    // update takes the elements' shares instead of dividing by it.
+    TwoBlocksUnderGravity(false);
+    for (BlockNode* n : Node_Vector) ASSERT_EQ(n->VMass, 0.0);
+    const std::vector<double> unbuilt = FallThreeCycles();
+    ASSERT_EQ(unbuilt.size(), built.size());
+    for (std::size_t i = 0; i < built.size(); ++i) EXPECT_NEAR(unbuilt[i], built[i], 1e-12 * std::fabs(built[i]));
+}
+
+TEST_F(NodeMotionTest, NodeWithoutMassIsNotAccelerated) {
+    // The element has no model, so the node has no stiffness to fall back on.
+    for (const uint8_t virtualMass : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(int(virtualMass));
+        If_Virtural_Mass = virtualMass;
+        freeNode->VMass = freeNode->Mass = 0.0;
+        freeNode->Velocity[2] = 0.0;
+        freeNode->AppliedForce[2] = 4.0;
+        Cal_Node_Movement();
+        EXPECT_EQ(freeNode->Acceleration[2], 0.0);
+        EXPECT_EQ(freeNode->Velocity[2], 0.0);
+        EXPECT_DOUBLE_EQ(Solid_Unbal_Ratio, 1.0);  // its force stays unbalanced
+        EXPECT_EQ(Stop_Cal, 0);
+    }
 }
 
 }  // namespace
