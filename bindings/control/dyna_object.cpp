@@ -46,7 +46,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
     object.m_strName = u"dyna";
     for (const CFuncInfo& method : kMethods) object.m_arrMethods.push_back(method);
     bkit::SetCommon(common);
-    InitKelmor(nullptr, nullptr, nullptr, common, individual);
+    bkit::BindKernel(common, individual);
     bkit::OutputText(bkit::Language() == tovrix::LANG_CHINESE
                          ? "********  公用库加载成功  ********\r\n"
                          : "********  Common lib loaded successfully.  ********\r\n");

@@ -1,5 +1,8 @@
 #include "bindings/kit/binding_kit.h"
 
+#include "kernel/hostlink/host_link.h"
+#include "runtime/document/korvan_doc.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -267,6 +270,11 @@ int Language() {
 }
 void OutputText(const std::string& text) {
     if (gCommon && gCommon->m_pHost) gCommon->m_pHost->OutputText(text);
+}
+
+void BindKernel(IKernelCommon* common, IKernelIndividual* individual) {
+    CKorvanDoc* doc = common ? common->m_pDoc : nullptr;
+    InitKelmor(nullptr, doc, doc ? &doc->m_dem : nullptr, common, individual);
 }
 
 }  // namespace bkit

@@ -22,6 +22,7 @@
 #include "scripthost/engine/engine_api.h"
 
 struct IKernelCommon;
+struct IKernelIndividual;
 
 // The native signature of every handler.
 #define BKIT_HANDLER(name) JsValueRef name(JsValueRef, bool, JsValueRef* argv, unsigned short argc, void*)
@@ -136,6 +137,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Host record of the loaded binding: language index and output text.
 void SetCommon(IKernelCommon* common);
+// Binds the kernel to the document that the common record names (its shared model receives
+// the kernel's mesh and results); only the first binding of a kernel load has an effect.
+void BindKernel(IKernelCommon* common, IKernelIndividual* individual);
 IKernelCommon* Common();
 void OutputText(const std::string& text);
 int Language();

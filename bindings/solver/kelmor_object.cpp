@@ -80,7 +80,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
     object.m_strName = u"kelmor";
     for (const CFuncInfo& method : kMethods) object.m_arrMethods.push_back(method);
     bkit::SetCommon(common);
-    InitKelmor(nullptr, nullptr, nullptr, common, individual);
+    bkit::BindKernel(common, individual);
     bkit::OutputText(bkit::Language() == tovrix::LANG_CHINESE
                          ? "********  Stoneva基础模块加载成功  ********\r\n"
                          : "********  Stoneva basic module loaded successfully.  ********\r\n");
