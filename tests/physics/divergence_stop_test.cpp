@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "block_mesh.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/kernel_fixture.h"
@@ -31,7 +33,7 @@ protected:
         ResetSettingsToLoad();
         physmesh::Use_Test_Threads();
         folder = fs::temp_directory_path() /
-                 ("tovrix_divergence_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 ("tovrix_divergence_" + std::to_string(::getpid()) +
                   (GetParam() ? "_solve" : "_step"));
         fs::remove_all(folder);
         fs::create_directories(folder);
