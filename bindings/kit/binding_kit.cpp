@@ -29,7 +29,13 @@ bool StringForm(JsValueRef value, std::string& out) {
     JsValueRef text = nullptr;
     const char16_t* chars = nullptr;
     std::size_t length = 0;
-    if (JsConvertValueToString(value, &text) != JsNoError) return false;
+    if (JsConvertValueToString(value, &text) != JsNoError) {
+        // The engine's own conversion error gives way to the argument's text.
+        bool pending = false;
+        JsValueRef dropped = nullptr;
+        if (JsHasException(&pending) == JsNoError && pending) JsGetAndClearException(&dropped);
+        return false;
+    }
     if (JsStringToPointer(text, &chars, &length) != JsNoError) return false;
     out = NarrowText(chars, length);
     return true;
