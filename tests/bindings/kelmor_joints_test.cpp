@@ -1,6 +1,5 @@
 // Groups, interface creation, interface models and interface materials: the argument checks of
 // each family, in the order of checking, and what the calls change in the kernel.
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -251,11 +250,10 @@ class JointedStack : public KelmorJoints {
 protected:
     void Build(const std::string& marking) {
         Stack(2);
-        ASSERT_TRUE(engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 1, 2); kelmor.SetModel('linear');"
-                               "kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 0, 0);" +
+        ASSERT_TRUE(engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 1, 2); kelmor.SetModel('linear');" +
                                marking));
         Update_Mesh_After_Joint_Cutting();  // the rebuild command belongs to another theme
-        // The rebuild renews the nodes: the element masses are given again.
+        // The rebuild renews the nodes without their mass shares; the material comes after it.
         ASSERT_TRUE(engine.Run("kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 0, 0);"));
     }
     // The spring values of the four corners of the joint face (z = 1).
@@ -302,20 +300,24 @@ TEST_F(JointedStack, MaterialsReachTheSpringsPerUnitArea) {
     EXPECT_EQ(Springs("Cohesion"), "3000000,3000000,3000000,3000000");
 }
 
-TEST_F(JointedStack, DISABLED_JointedBlockCarriesTheUpperWeight) {
+TEST_F(JointedStack, JointedBlockCarriesTheUpperWeight) {
     Build("kelmor.CrtIFaceByGroup(1, 2);");
     // Strong joint; the bottom face fixed; gravity on both blocks.
     ASSERT_TRUE(engine.Run("kelmor.SetIModel('linear'); kelmor.SetIMat(1e9, 1e9, 30, 1e7, 1e7);"
                            "kelmor.FixV('z', 0, 'z', -0.001, 0.001); dyna.Set('Gravity 0 0 -10');"
-                           "kelmor.ApplyGravity(); dyna.Solve(3000);"));
+                           "kelmor.ApplyGravity(); dyna.TimeStepCorrect(); dyna.Solve(3000);"));
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "3000");
     EXPECT_EQ(Springs("FailureType"), "0,0,0,0");
     EXPECT_EQ(Springs("Cohesion"), "10000000,10000000,10000000,10000000");
-    // The normal forces of the four springs hold the upper block's weight, 2000 * 1 * 10 N.
-    const std::string total = Value(
-        "[[0,0],[1,0],[0,1],[1,1]].reduce(function (sum, p) { return sum + kelmor.GetSpringValue("
-        "kelmor.GetSpringID(p[0], p[1], 1), 'SpringGlobalForce', 3); }, 0)");
-    std::cout << total << "\n";
+    // Each element of the joint carries its own springs; the two sets act as pairs, each set holding
+    // half of the upper block's weight, 2000 kg/m3 * 1 m3 * 10 m/s2 = 20000 N (1 % tolerance).
+    const std::string sums = Value(
+        "(function () { var up = 0, down = 0; for (var i = 1; i <= 8; ++i) { var f = kelmor.GetSpringValue(i, "
+        "'SpringGlobalForce', 3); if (kelmor.GetSpringValue(i, 'SpringElemID') == kelmor.GetElemID(0.5, 0.5, "
+        "1.5)) up += f; else down += f; } return up + ',' + down; })()");
+    const double up = std::stod(sums.substr(0, sums.find(','))), down = std::stod(sums.substr(sums.find(',') + 1));
+    EXPECT_NEAR(up, 10000.0, 100.0);
+    EXPECT_NEAR(down, -10000.0, 100.0);
 }
 
 }  // namespace
