@@ -264,6 +264,30 @@ protected:
     }
 };
 
+TEST_F(JointedStack, MarkingsChooseTheirFaces) {
+    struct Marking {
+        const char* script;
+        int springs;  // four per marked face side
+    };
+    for (const Marking& m : {
+             Marking{"kelmor.CrtIFaceByCoord(1, 0, 1, 0, 1.1, 0.9);", 8},  // bounds in either order
+             Marking{"kelmor.CrtIFace(1, 2);", 8},
+             Marking{"kelmor.CrtIFace(2);", 24},                               // every face of group 2
+             Marking{"kelmor.CrtIFace(); kelmor.CrtIFace();", 48},             // marked once
+             Marking{"kelmor.CrtIFaceByDirection([0, 0, 2]);", 16},            // along z, either sense
+             Marking{"kelmor.CrtBoundIFaceByGroup(1);", 20},                   // free faces only
+             Marking{"kelmor.CrtBoundIFaceByCoord(0, 1, 0, 1, 0, 2);", 40},
+             Marking{"kelmor.CrtIFace(5); kelmor.CrtBoundIFaceByCoord(1, 0, 1, 0, 2, 0);", 0},  // boxes not reordered
+         }) {
+        ASSERT_TRUE(engine.Run("dyna.Clear();"));
+        Build(m.script);
+        EXPECT_EQ(Value("(function () { var n = 0; while (true) { try { kelmor.GetSpringValue(n + 1, "
+                        "'SpringElemID'); ++n; } catch (e) { return n; } } })()"),
+                  std::to_string(m.springs))
+            << m.script;
+    }
+}
+
 TEST_F(JointedStack, ModelNamesAndSelectionsReachTheSprings) {
     Build("kelmor.CrtIFaceByGroup(2, 1);");
     ASSERT_TRUE(engine.Run("kelmor.SetIModel('LINEAR');"));
