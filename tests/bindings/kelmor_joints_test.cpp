@@ -324,6 +324,22 @@ TEST_F(JointedStack, MaterialsReachTheSpringsPerUnitArea) {
     EXPECT_EQ(Springs("Cohesion"), "3000000,3000000,3000000,3000000");
 }
 
+TEST_F(JointedStack, BoundMaterialTakesFreeSpringsOfTheGroupRange) {
+    Build("kelmor.CrtIFace();");
+    // Per spring: joined or free, group of its element, Kn, Cohesion.
+    const std::string tally =
+        "(function () { var t = {}; for (var i = 1; i <= 48; ++i) { var k = kelmor.GetSpringValue(i, "
+        "'IfContact') + '/' + kelmor.GetElemValue(kelmor.GetSpringValue(i, 'SpringElemID'), 'Group') + '/' + "
+        "kelmor.GetSpringValue(i, 'Kn') + '/' + kelmor.GetSpringValue(i, 'Cohesion'); t[k] = (t[k] || 0) + 1; } "
+        "return Object.keys(t).sort().map(function (k) { return k + ':' + t[k]; }).join(); })()";
+    ASSERT_TRUE(engine.Run("kelmor.SetIMat(1e10, 1e10, 30, 1e6, 5e5); kelmor.SetBoundIMat(3e10, 1e10, 10, 7, 2);"));
+    EXPECT_EQ(Value(tally), "0/1/10000000000/0:20,0/2/30000000000/0:20,1/1/10000000000/1000000:4,"
+                            "1/2/10000000000/1000000:4");
+    ASSERT_TRUE(engine.Run("kelmor.SetBoundIMat(5e10, 1e10, 10);"));
+    EXPECT_EQ(Value(tally), "0/1/50000000000/0:20,0/2/50000000000/0:20,1/1/10000000000/1000000:4,"
+                            "1/2/10000000000/1000000:4");
+}
+
 TEST_F(JointedStack, JointedBlockCarriesTheUpperWeight) {
     Build("kelmor.CrtIFaceByGroup(1, 2);");
     // Strong joint; the bottom face fixed; gravity on both blocks.
