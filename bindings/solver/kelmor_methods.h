@@ -11,6 +11,62 @@ BKIT_HANDLER(GenBrick3D);
 BKIT_HANDLER(GenCircle);
 BKIT_HANDLER(GenCylinder);
 
+// Groups and rigid elements.
+BKIT_HANDLER(SetGroupByCoord);
+BKIT_HANDLER(SetGroupByCylinder);
+BKIT_HANDLER(SetGroupByID);
+BKIT_HANDLER(SetGroupByLength);
+BKIT_HANDLER(SetGroupByGroup);
+BKIT_HANDLER(SetGroupByPlane);
+BKIT_HANDLER(SetGroupByPlaneAndGroup);
+BKIT_HANDLER(SetGroupBySel);
+BKIT_HANDLER(SetGroupByLine);
+BKIT_HANDLER(SetGroupByCircle);
+BKIT_HANDLER(SetRigidElemByCoord);
+BKIT_HANDLER(SetRigidElemByGroup);
+BKIT_HANDLER(UnsetRigidElemByCoord);
+BKIT_HANDLER(UnsetRigidElemByGroup);
+BKIT_HANDLER(RandomizeGroupByElem);
+BKIT_HANDLER(RandomizeGroupByNode);
+
+// Interface creation.
+BKIT_HANDLER(CrtBoundIFaceByCoord);
+BKIT_HANDLER(CrtBoundIFaceByGroup);
+BKIT_HANDLER(CrtBoundIFaceByPlaneAndGroup);
+BKIT_HANDLER(CrtIFaceByCoord);
+BKIT_HANDLER(CrtIFaceByCylinder);
+BKIT_HANDLER(CrtIFaceByDirection);
+BKIT_HANDLER(CrtIFaceByGroup);
+BKIT_HANDLER(CrtIFaceByGroupRange);
+BKIT_HANDLER(CrtIFaceByLine);
+BKIT_HANDLER(CrtIFaceByPlaneAndGroup);
+BKIT_HANDLER(CrtIFace);
+BKIT_HANDLER(CrtIFaceBySel);
+BKIT_HANDLER(CrtBoundIFaceBySel);
+
+// Interface materials.
+BKIT_HANDLER(SetIMat);
+BKIT_HANDLER(SetBoundIMat);
+BKIT_HANDLER(SetIMatBySel);
+BKIT_HANDLER(SetIMatByCoord);
+BKIT_HANDLER(SetIMatByCoordAndDirection);
+BKIT_HANDLER(SetIMatByCoordAndPlane);
+BKIT_HANDLER(SetIMatByCylinder);
+BKIT_HANDLER(SetIMatByDirection);
+BKIT_HANDLER(SetIMatByGroupAndPlane);
+BKIT_HANDLER(SetIMatByGroupInterface);
+BKIT_HANDLER(SetIMatByLine);
+BKIT_HANDLER(SetIMatByLineFit1);
+BKIT_HANDLER(SetIMatByLineFit2);
+BKIT_HANDLER(SetIMatByPlane);
+
+// Interface models.
+BKIT_HANDLER(SetIModel);
+BKIT_HANDLER(SetIModelByCoord);
+BKIT_HANDLER(SetIModelByGroup);
+BKIT_HANDLER(SetIModelByGroupInterface);
+BKIT_HANDLER(SetIModelByLine);
+
 // Element models.
 BKIT_HANDLER(SetModel);
 BKIT_HANDLER(SetModelByCoord);

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/contacts/joint_model.h"
+#include "kernel/core/factor_of_safety.h"
+
+namespace {
+
+class FosSprings : public JointModel {
+protected:
+    // Two cubes in groups 1 and 2, jointed between them and on every boundary face.
+    void SetUp() override {
+        JointModel::SetUp();
+        Brick(2, 1, 1, 2, 1, 1);
+        Group_Box(2, 1, 2, 0, 1, 0, 1);
+        joint_face_3(1, 1);
+        joint_face_3(2, 2);
+        Update_Mesh_After_Joint_Cutting();
+        Elastic_Blocks(1e9, 0.25, 2000);
+        jprop(JointMaterial{1e9, 1e9, 30.0, 1e6, 5e5});
+    }
+    static ContactSpring* Bound(int skip = 0) {
+        for (ContactSpring* s = Spring_List.first; s; s = s->Next)
+            if (s->InContact == 1 && skip-- == 0) return s;
+        return nullptr;
+    }
+};
+
+TEST_F(FosSprings, ActiveSpringStrengthsDivideByTheFactor) {
+    ContactSpring* active = Bound(0);
+    ContactSpring* idle = Bound(1);
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(idle, nullptr);
+    idle->Active = 0;
+    const double tan30 = std::tan(3.141592653589793 / 6.0);
+    kelmor::Fos_Reduce_Strengths(2.0);
+    EXPECT_DOUBLE_EQ(active->Cohesion, 5e5);
+    EXPECT_DOUBLE_EQ(active->CohesionInit, 5e5);
+    EXPECT_DOUBLE_EQ(active->Tension, 2.5e5);
+    EXPECT_DOUBLE_EQ(active->TensionInit, 2.5e5);
+    EXPECT_DOUBLE_EQ(active->Friction, tan30 / 2.0);  // the tangent, not the angle, is divided
+    EXPECT_DOUBLE_EQ(idle->Cohesion, 1e6);
+    EXPECT_DOUBLE_EQ(idle->Friction, tan30);
+    // A second trial divides the reduced values again.
+    kelmor::Fos_Reduce_Strengths(2.0);
+    EXPECT_DOUBLE_EQ(active->Cohesion, 2.5e5);
+    EXPECT_DOUBLE_EQ(active->TensionInit, 1.25e5);
+}
+
+}  // namespace
