@@ -1,5 +1,7 @@
 #include "kernel/contacts/interfaces.h"
 
+#include "kernel/setup/block_materials.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -384,6 +386,25 @@ void RemergeFaceNeighbourNodes() {
     } while (freed > 0);
 }
 
+namespace {
+
+// The node reset of the rebuild zeroes node masses and stiffness sums, while the elements keep
+// their materials (a later material write adds only the change): the split nodes take back the
+// shares of the materials their elements already hold.
+void Restore_Node_Shares_From_Elements() {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || !(e->Density > 0.0)) continue;
+        const double stiffness = Elem_Stiffness_Per_Volume(e, Elem_Height(e));
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            n->Mass += e->Density * e->NodeWeight[i];
+            if (e->Bulk > 0.0 && e->Shear > 0.0) n->VMass += stiffness * e->NodeWeight[i];
+        }
+    }
+}
+
+}  // namespace
+
 extern "C" void Update_Mesh_After_Joint_Cutting() {
     if (JointFacesMarked != 1) return;
     Message_Entry(21);
@@ -397,6 +418,7 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
     CreateSpringsOnFreeFaces();
     Cal_All_Element_Volume_And_NodeWeight();
     Init_All_Node_State();
+    Restore_Node_Shares_From_Elements();
     if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
     RenewElemNodeSpringVectors();
     if (If_Find_Contact_OBT == 1)

@@ -6,6 +6,8 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/setup/block_materials.h"
+#include "kernel/setup/model_assignment.h"
 
 namespace {
 
@@ -186,3 +188,29 @@ TEST_F(Interfaces, ClearAllFreesSpringsAndFlags) {
 }
 
 }  // namespace
+
+// Materials set before the interfaces: the rebuild resets the node state, and the doubled nodes
+// take back the mass and stiffness shares of the materials their elements hold, so the model
+// weighs what its elements weigh.
+TEST_F(Interfaces, RebuildKeepsTheMassOfMaterialsSetBefore) {
+    Brick(2, 2, 2, 2, 2, 2);
+    Group_Box(2, 1, 2, 0, 2, 0, 2);
+    model_1(1);
+    prop_1(2500.0, 1e9, 0.25, 0, 0, 0, 0, 1);
+    prop_1(2500.0, 1e9, 0.25, 0, 0, 0, 0, 2);
+    joint_face_3(1, 2);
+    Update_Mesh_After_Joint_Cutting();
+    ASSERT_EQ(Total_Node_Num, 36);
+    double mass = 0.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        EXPECT_GT(n->Mass, 0.0);
+        EXPECT_GT(n->VMass, 0.0);
+        mass += n->Mass;
+    }
+    EXPECT_NEAR(mass, 2500.0 * 8.0, 1e-9 * 2500.0 * 8.0);  // 2 x 2 x 2 m of density 2500
+    // Writing the same material again changes nothing.
+    prop_1(2500.0, 1e9, 0.25, 0, 0, 0, 0, 1);
+    double again = 0.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) again += n->Mass;
+    EXPECT_NEAR(again, mass, 1e-9 * mass);
+}
