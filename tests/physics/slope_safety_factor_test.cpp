@@ -6,6 +6,7 @@
 // limit on the base-parallel plane is tan(phi) (Davis), so the layer slides at F = tan(phi) /
 // tan(beta) up to the ring's curvature, of order thickness / radius (2 % here).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -34,7 +35,7 @@ protected:
         Bind();
         ResetSettingsToLoad();
         physmesh::Use_Test_Threads();
-        folder = fs::temp_directory_path() / "tovrix_slope_fos";
+        folder = fs::temp_directory_path() / ("tovrix_slope_fos_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         Work_Path = folder.string();

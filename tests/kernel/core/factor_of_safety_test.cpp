@@ -1,6 +1,7 @@
 #include "kernel/core/factor_of_safety.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <omp.h>
 
 #include <cmath>
@@ -141,7 +142,7 @@ protected:
         ResetSettingsToLoad();
         savedHooks = Driver_Hooks;
         folder = fs::temp_directory_path() /
-                 ("fos_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("fos_test_" + std::to_string(::getpid()) + "_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "Result");
         Work_Path = folder.string();
