@@ -20,16 +20,15 @@ TEST(Plugins, LoadsTpqFilesInNameOrderAndDropsARefusedOne) {
     CPluginSet plugins;
     IKernelCommon common;
     std::vector<std::string> reports;
-    const int loaded = plugins.LoadFolder(TOVRIX_BIN_DIR, &common, [&](const std::string& t) { reports.push_back(t); });
+    const int loaded =
+        plugins.LoadFolder(TOVRIX_PLUGIN_TEST_DIR, &common, [&](const std::string& t) { reports.push_back(t); });
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(static_cast<std::size_t>(loaded), plugins.Plugins().size());
-    // The folder also holds the kernel bindings; the test plug-ins keep their name order.
-    std::vector<std::string> testPlugins;
-    for (const auto& plugin : plugins.Plugins()) {
-        const std::string name = std::filesystem::path(plugin->m_strPath).filename().string();
-        if (name.rfind("test_plugin", 0) == 0) testPlugins.push_back(name);
-    }
-    EXPECT_EQ(testPlugins, std::vector<std::string>({"test_plugin_a.tpq", "test_plugin_b.tpq"}));
+    // The folder holds the test plug-ins and their console only; the refused one is not kept.
+    EXPECT_EQ(loaded, 2);
+    std::vector<std::string> names;
+    for (const auto& plugin : plugins.Plugins())
+        names.push_back(std::filesystem::path(plugin->m_strPath).filename().string());
+    EXPECT_EQ(names, std::vector<std::string>({"test_plugin_a.tpq", "test_plugin_b.tpq"}));
     EXPECT_TRUE(HasFunction(u"testAdd"));
     EXPECT_FALSE(HasFunction(u"testRefused"));
     const auto& objects = CJsOutputWnd::GetMemberFuncsRef();
