@@ -28,9 +28,9 @@ YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], Fail
     const double c = p.cohesion;
     const double T = std::min(p.tension, c / std::tan(p.frictionDeg * kDegToRad));
 
+    // Directions only for a failing point; the yield test needs the values alone.
     double s[3] = {0.0, 0.0, 0.0};
-    double dirs[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    Cal_Principal_Stress(stress, s, dirs);
+    Cal_Principal_Values(stress, s);
 
     const double fs = s[0] - s[2] * nPhi + 2.0 * c * sqrtNPhi;
     const double ft = s[2] - T;
@@ -54,6 +54,8 @@ YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], Fail
         ++counters.tension;
         mode = YieldMode::Tension;
     }
+    double dirs[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    Cal_Principal_Directions(stress, dirs);
     Stress_From_Principal(s, dirs, stress);
     return mode;
 }
