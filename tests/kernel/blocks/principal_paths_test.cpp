@@ -129,7 +129,25 @@ TEST(PrincipalPaths, MohrCoulombReturnMatchesTheFullEigenPath) {
     int modes[3] = {0, 0, 0};
     for (const Law& law : laws) {
         const MohrCoulombParams p = Mohr_Coulomb_Params(K, G, law.c, law.phi, law.psi, law.T);
-        for (const auto& t : Stress_Table()) {
+        // Points just inside and just outside the shear line and the cut-off, in a rotated frame.
+        auto table = Stress_Table();
+        const double nPhi = (1 + std::sin(law.phi * kDegToRad)) / (1 - std::sin(law.phi * kDegToRad));
+        const double T = std::min(law.T, law.c / std::tan(law.phi * kDegToRad));
+        const double rot[9] = {0.36, 0.48, -0.8, -0.8, 0.6, 0.0, 0.48, 0.64, 0.6};
+        for (double rel : {-1e-3, -1e-5, -1e-8, -1e-12, 0.0, 1e-12, 1e-8, 1e-5, 1e-3}) {
+            for (double s3 : {-2e6, -1e5, 0.5 * T}) {
+                const double s1 = (s3 * nPhi - 2 * law.c * std::sqrt(nPhi)) * (1 + rel);
+                const double local[6] = {s1, 0.5 * (s1 + s3), s3, 0, 0, 0};
+                std::vector<double> t(6);
+                Rotate_Stress_From_Frame(rot, local, t.data());
+                table.push_back(t);
+            }
+            const double cut[6] = {T * (1 + rel) + 1e-3 * rel, -1e5, 0.0, 0, 0, 0};
+            std::vector<double> t(6);
+            Rotate_Stress_From_Frame(rot, cut, t.data());
+            table.push_back(t);
+        }
+        for (const auto& t : table) {
             double ref[6], got[6];
             std::copy(t.begin(), t.end(), ref);
             std::copy(t.begin(), t.end(), got);
