@@ -53,21 +53,25 @@ bool Clearly_Elastic(const double t[6], double nPhi, double cohesionTerm, double
     const double shear2 = t[XY] * t[XY] + t[YZ] * t[YZ] + t[XZ] * t[XZ];
     const double j2 = 0.5 * (dx * dx + dy * dy + dz * dz) + shear2;
     const double frob = std::sqrt(t[XX] * t[XX] + t[YY] * t[YY] + t[ZZ] * t[ZZ] + 2.0 * shear2);
-    double lo = mean, hi = mean;
-    if (j2 > 0.0) {
-        const double j3 = dx * (dy * dz - t[YZ] * t[YZ]) - t[XY] * (t[XY] * dz - t[YZ] * t[XZ]) +
-                          t[XZ] * (t[XY] * t[YZ] - dy * t[XZ]);
-        double c3 = 1.5 * std::sqrt(3.0) * j3 / (j2 * std::sqrt(j2));
-        c3 = std::max(-1.0, std::min(1.0, c3));
-        const double theta = std::acos(c3) / 3.0;
-        const double r = 2.0 * std::sqrt(j2 / 3.0);
-        hi = mean + r * std::cos(theta);
-        lo = mean + r * std::cos(theta + 2.0943951023931954923);
-    }
     constexpr double margin = 1e-4;
-    const double fs = lo - hi * nPhi + cohesionTerm;
-    const double ft = hi - T;
-    return fs >= margin * ((1.0 + nPhi) * frob + fabs(cohesionTerm)) && ft <= -margin * (frob + fabs(T));
+    const double fsMargin = margin * ((1.0 + nPhi) * frob + fabs(cohesionTerm));
+    const double ftMargin = -margin * (frob + fabs(T));
+    auto clears = [&](double lo, double hi) {
+        return lo - hi * nPhi + cohesionTerm >= fsMargin && hi - T <= ftMargin;
+    };
+
+    // The deviator's values lie within +-r: a point clear of both lines with these bounds is done.
+    const double r = 2.0 * std::sqrt(j2 / 3.0);
+    if (clears(mean - r, mean + r)) return true;
+    if (!(j2 > 0.0)) return false;
+    const double j3 = dx * (dy * dz - t[YZ] * t[YZ]) - t[XY] * (t[XY] * dz - t[YZ] * t[XZ]) +
+                      t[XZ] * (t[XY] * t[YZ] - dy * t[XZ]);
+    double c3 = 1.5 * std::sqrt(3.0) * j3 / (j2 * std::sqrt(j2));
+    c3 = std::max(-1.0, std::min(1.0, c3));
+    // Largest value at angle theta in [0, pi/3], smallest at theta + 2 pi / 3.
+    const double cosT = std::cos(std::acos(c3) / 3.0);
+    const double sinT = std::sqrt(std::max(0.0, 1.0 - cosT * cosT));
+    return clears(mean + r * (-0.5 * cosT - 0.86602540378443864676 * sinT), mean + r * cosT);
 }
 
 }  // namespace

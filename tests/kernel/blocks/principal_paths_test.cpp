@@ -79,10 +79,11 @@ double Norm(const double t[6]) {
 // shears, zero) where the eigen solver takes its special branches.
 std::vector<std::vector<double>> Stress_Table() {
     std::vector<std::vector<double>> table = {
-        {0, 0, 0, 0, 0, 0},          {-3e6, -1e6, -2e6, 0, 0, 0}, {-5e6, -5e6, -5e6, 0, 0, 0},
-        {2e6, 2e6, 5e6, 1e6, 0, 0},  {-1e6, -1e6, -4e6, 0, 0, 0}, {-1e6, -4e6, -4e6, 0, 0, 0},
-        {-2e6, -3e6, -1e6, 0, 0, 1}, {1e6, 1e6, 1e6, 1e-3, 0, 0}, {0, 0, 0, 2e6, 0, 0},
-        {-1e6, -2e6, -3e6, 0, 5e5, 0},
+        {0, 0, 0, 0, 0, 0},          {-3e6, -1e6, -2e6, 0, 0, 0},
+        {-5e6, -5e6, -5e6, 0, 0, 0}, {2e6, 2e6, 5e6, 1e6, 0, 0},
+        {-1e6, -1e6, -4e6, 0, 0, 0}, {-1e6, -4e6, -4e6, 0, 0, 0},
+        {-2e6, -3e6, -1e6, 0, 0, 1}, {1e6, 1e6, 1e6, 1e-3, 0, 0},
+        {0, 0, 0, 2e6, 0, 0},        {-1e6, -2e6, -3e6, 0, 5e5, 0},
     };
     std::mt19937_64 rng(20261221);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -123,7 +124,8 @@ TEST(PrincipalPaths, MohrCoulombReturnMatchesTheFullEigenPath) {
         double c, phi, psi, T;
     };
     const Law laws[] = {
-        {1e6, 30, 0, 1e5}, {1e6, 30, 10, 5e5}, {3e6, 45, 45, 1e6}, {1e5, 20, 5, 0}, {0, 35, 0, 0}, {5e6, 10, 2, 1e7},
+        {1e6, 30, 0, 1e5}, {1e6, 30, 10, 5e5}, {3e6, 45, 45, 1e6},
+        {1e5, 20, 5, 0},   {0, 35, 0, 0},      {5e6, 10, 2, 1e7},
     };
     const double K = 5e9, G = 3e9;
     int modes[3] = {0, 0, 0};
