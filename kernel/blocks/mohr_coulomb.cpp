@@ -19,18 +19,75 @@ void Plastic_Strain_From_Stress_Drop(const double before[6], const double after[
     dep[XZ] = d[XZ] / (2.0 * shear);
 }
 
-YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], FailCounters& counters) {
-    const double sinPhi = std::sin(p.frictionDeg * kDegToRad);
-    const double sinPsi = std::sin(p.dilationDeg * kDegToRad);
-    const double nPhi = (1.0 + sinPhi) / (1.0 - sinPhi);
-    const double nPsi = (1.0 + sinPsi) / (1.0 - sinPsi);
-    const double sqrtNPhi = std::sqrt(nPhi);
-    const double c = p.cohesion;
-    const double T = std::min(p.tension, c / std::tan(p.frictionDeg * kDegToRad));
+namespace {
 
+// Angle terms of the law. The stress points of an element share their angles, so each thread
+// keeps the last set it computed.
+struct AngleTerms {
+    double frictionDeg = std::nan(""), dilationDeg = std::nan("");
+    double nPhi = 0.0, nPsi = 0.0, sqrtNPhi = 0.0, tanPhi = 0.0;
+};
+
+const AngleTerms& Angle_Terms(double frictionDeg, double dilationDeg) {
+    static thread_local AngleTerms last;
+    if (frictionDeg != last.frictionDeg || dilationDeg != last.dilationDeg) {
+        const double sinPhi = std::sin(frictionDeg * kDegToRad);
+        const double sinPsi = std::sin(dilationDeg * kDegToRad);
+        last.nPhi = (1.0 + sinPhi) / (1.0 - sinPhi);
+        last.nPsi = (1.0 + sinPsi) / (1.0 - sinPsi);
+        last.sqrtNPhi = std::sqrt(last.nPhi);
+        last.tanPhi = std::tan(frictionDeg * kDegToRad);
+        last.frictionDeg = frictionDeg;
+        last.dilationDeg = dilationDeg;
+    }
+    return last;
+}
+
+// True when the point is elastic with a margin that covers the error of the QL values (their
+// off-diagonal tolerance of 1e-6 moves a value by at most about 1e-5 of the Frobenius norm) and of
+// the closed form, so the QL values would give the same answer. False means: decide with QL.
+bool Clearly_Elastic(const double t[6], double nPhi, double cohesionTerm, double T) {
+    using std::fabs;
+    const double mean = (t[XX] + t[YY] + t[ZZ]) / 3.0;
+    const double dx = t[XX] - mean, dy = t[YY] - mean, dz = t[ZZ] - mean;
+    const double shear2 = t[XY] * t[XY] + t[YZ] * t[YZ] + t[XZ] * t[XZ];
+    const double j2 = 0.5 * (dx * dx + dy * dy + dz * dz) + shear2;
+    const double frob = std::sqrt(t[XX] * t[XX] + t[YY] * t[YY] + t[ZZ] * t[ZZ] + 2.0 * shear2);
+    constexpr double margin = 1e-4;
+    const double fsMargin = margin * ((1.0 + nPhi) * frob + fabs(cohesionTerm));
+    const double ftMargin = -margin * (frob + fabs(T));
+    auto clears = [&](double lo, double hi) {
+        return lo - hi * nPhi + cohesionTerm >= fsMargin && hi - T <= ftMargin;
+    };
+
+    // The deviator's values lie within +-r: a point clear of both lines with these bounds is done.
+    const double r = 2.0 * std::sqrt(j2 / 3.0);
+    if (clears(mean - r, mean + r)) return true;
+    if (!(j2 > 0.0)) return false;
+    const double j3 = dx * (dy * dz - t[YZ] * t[YZ]) - t[XY] * (t[XY] * dz - t[YZ] * t[XZ]) +
+                      t[XZ] * (t[XY] * t[YZ] - dy * t[XZ]);
+    double c3 = 1.5 * std::sqrt(3.0) * j3 / (j2 * std::sqrt(j2));
+    c3 = std::max(-1.0, std::min(1.0, c3));
+    // Largest value at angle theta in [0, pi/3], smallest at theta + 2 pi / 3.
+    const double cosT = std::cos(std::acos(c3) / 3.0);
+    const double sinT = std::sqrt(std::max(0.0, 1.0 - cosT * cosT));
+    return clears(mean + r * (-0.5 * cosT - 0.86602540378443864676 * sinT), mean + r * cosT);
+}
+
+}  // namespace
+
+YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], FailCounters& counters) {
+    const AngleTerms& k = Angle_Terms(p.frictionDeg, p.dilationDeg);
+    const double nPhi = k.nPhi;
+    const double nPsi = k.nPsi;
+    const double sqrtNPhi = k.sqrtNPhi;
+    const double c = p.cohesion;
+    const double T = std::min(p.tension, c / k.tanPhi);
+    if (Clearly_Elastic(stress, nPhi, 2.0 * c * sqrtNPhi, T)) return YieldMode::Elastic;
+
+    // Directions only for a failing point; the yield test needs the values alone.
     double s[3] = {0.0, 0.0, 0.0};
-    double dirs[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    Cal_Principal_Stress(stress, s, dirs);
+    Cal_Principal_Values(stress, s);
 
     const double fs = s[0] - s[2] * nPhi + 2.0 * c * sqrtNPhi;
     const double ft = s[2] - T;
@@ -54,6 +111,8 @@ YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], Fail
         ++counters.tension;
         mode = YieldMode::Tension;
     }
+    double dirs[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    Cal_Principal_Directions(stress, dirs);
     Stress_From_Principal(s, dirs, stress);
     return mode;
 }

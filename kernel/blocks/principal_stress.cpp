@@ -1,9 +1,9 @@
 // Principal stresses and the rotations of a stress tensor into and out of a local frame.
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "kernel/blocks/stress_update.h"
-#include "kernel/core/eigen.h"
 
 using namespace stress;
 
@@ -19,16 +19,151 @@ inline void From_Matrix(const double m[9], double t[6]) {
     t[YZ] = 0.5 * (m[5] + m[7]);
     t[XZ] = 0.5 * (m[2] + m[6]);
 }
-}  // namespace
 
-void Cal_Principal_Stress(const double tensor[6], double values[3], double dirs[9]) {
+// The 3x3 case of Householder_Tridiagonalize and Tridiagonal_QL_Eigen (same operations in the same
+// order, so the same values bit for bit), with the eigenvector work only when Vectors is set: the
+// values do not depend on it.
+template <bool Vectors>
+int Eigen_3x3(double q[9], double b[3], double c[3], bool report) {
+    constexpr int n = 3;
+    auto Q = [q](int i, int j) -> double& { return q[i * n + j]; };
+
+    // Householder, i = 2 (i = 1 always takes the "h + 1 == 1" branch with h = 0).
+    {
+        constexpr int i = 2;
+        double h = 0.0;
+        for (int k = 0; k < i; ++k) h += Q(i, k) * Q(i, k);
+        if (h + 1.0 == 1.0) {
+            c[i] = 0.0;
+            b[i] = 0.0;
+        } else {
+            c[i] = std::sqrt(h);
+            if (Q(i, i - 1) > 0.0) c[i] = -c[i];
+            h -= Q(i, i - 1) * c[i];
+            Q(i, i - 1) -= c[i];
+            double f = 0.0;
+            for (int j = 0; j < i; ++j) {
+                Q(j, i) = Q(i, j) / h;
+                double g = 0.0;
+                for (int k = 0; k <= j; ++k) g += Q(j, k) * Q(i, k);
+                for (int k = j + 1; k < i; ++k) g += Q(k, j) * Q(i, k);
+                c[j] = g / h;
+                f += g * Q(j, i);
+            }
+            const double h2 = f / (h + h);
+            for (int j = 0; j < i; ++j) {
+                f = Q(i, j);
+                const double g = c[j] - h2 * f;
+                c[j] = g;
+                for (int k = 0; k <= j; ++k) Q(j, k) -= f * c[k] + g * Q(i, k);
+            }
+            b[i] = h;
+        }
+    }
+    c[1] = Q(1, 0);
+    c[0] = c[1];
+    c[1] = c[2];
+    c[2] = 0.0;
+    const bool reflected = b[2] != 0.0;
+    b[0] = Q(0, 0);
+    b[1] = Q(1, 1);
+    b[2] = Q(2, 2);
+    if (Vectors) {
+        Q(0, 0) = 1.0;
+        Q(1, 1) = 1.0;
+        Q(1, 0) = Q(0, 1) = 0.0;
+        if (reflected)
+            for (int j = 0; j < 2; ++j) {
+                double g = 0.0;
+                for (int k = 0; k < 2; ++k) g += Q(2, k) * Q(k, j);
+                for (int k = 0; k < 2; ++k) Q(k, j) -= g * Q(k, 2);
+            }
+        Q(2, 2) = 1.0;
+        Q(2, 0) = Q(0, 2) = 0.0;
+        Q(2, 1) = Q(1, 2) = 0.0;
+    }
+
+    // QL with implicit shifts, eps = 1e-6, at most 60 iterations per value.
+    constexpr double eps = 1e-6;
+    constexpr int limit = 60;
+    double d = 0.0, f = 0.0;
+    for (int j = 0; j < n; ++j) {
+        const double h0 = eps * (std::fabs(b[j]) + std::fabs(c[j]));
+        if (h0 > d) d = h0;
+        int m = j;
+        while (m < n && std::fabs(c[m]) > d) ++m;
+        if (m != j) {
+            int iterations = 0;
+            do {
+                if (iterations == limit) {
+                    if (report) std::fputs("fail\n", stdout);
+                    return -1;
+                }
+                ++iterations;
+                double g = b[j];
+                double p = (b[j + 1] - g) / (2.0 * c[j]);
+                double r = std::sqrt(p * p + 1.0);
+                b[j] = (p >= 0.0) ? c[j] / (p + r) : c[j] / (p - r);
+                double h = g - b[j];
+                for (int i = j + 1; i < n; ++i) b[i] -= h;
+                f += h;
+                p = b[m];
+                double e = 1.0, s = 0.0;
+                for (int i = m - 1; i >= j; --i) {
+                    g = e * c[i];
+                    h = e * p;
+                    if (std::fabs(p) >= std::fabs(c[i])) {
+                        e = c[i] / p;
+                        r = std::sqrt(e * e + 1.0);
+                        c[i + 1] = s * p * r;
+                        s = e / r;
+                        e = 1.0 / r;
+                    } else {
+                        e = p / c[i];
+                        r = std::sqrt(e * e + 1.0);
+                        c[i + 1] = s * c[i] * r;
+                        s = 1.0 / r;
+                        e = e / r;
+                    }
+                    p = e * b[i] - s * g;
+                    b[i + 1] = h + s * (e * g + s * b[i]);
+                    if (Vectors)
+                        for (int k = 0; k < n; ++k) {
+                            const double qi1 = q[k * n + i + 1], qi = q[k * n + i];
+                            q[k * n + i + 1] = s * qi + e * qi1;
+                            q[k * n + i] = e * qi - s * qi1;
+                        }
+                }
+                c[j] = s * p;
+                b[j] = e * p;
+            } while (std::fabs(c[j]) > d);
+        }
+        b[j] += f;
+    }
+    // Selection of the smallest remaining value (the last of equal ones), moving columns along.
+    for (int i = 0; i < n; ++i) {
+        int k = i;
+        for (int j = i + 1; j < n; ++j)
+            if (b[j] <= b[k]) k = j;
+        if (k != i) {
+            std::swap(b[i], b[k]);
+            if (Vectors)
+                for (int row = 0; row < n; ++row) std::swap(q[row * n + i], q[row * n + k]);
+        }
+    }
+    return 1;
+}
+
+bool Has_Nan(const double tensor[6]) {
     for (int i = 0; i < 6; ++i)
-        if (std::isnan(static_cast<float>(tensor[i]))) return;
+        if (std::isnan(static_cast<float>(tensor[i]))) return true;
+    return false;
+}
 
+void Principal_Stress_Full(const double tensor[6], double values[3], double dirs[9], bool report) {
     double q[9], b[3], c[3];
     To_Matrix(tensor, q);
-    Householder_Tridiagonalize(3, q, b, c);
-    Tridiagonal_QL_Eigen(3, b, c, q, 1e-6, 60);
+    Eigen_3x3<true>(q, b, c, report);
 
     // Eigenvector k is column k of q; order the pairs ascending.
     int order[3] = {0, 1, 2};
@@ -40,6 +175,30 @@ void Cal_Principal_Stress(const double tensor[6], double values[3], double dirs[
         values[i] = b[k];
         for (int a = 0; a < 3; ++a) dirs[3 * i + a] = q[3 * a + k];
     }
+}
+}  // namespace
+
+void Cal_Principal_Stress(const double tensor[6], double values[3], double dirs[9]) {
+    if (Has_Nan(tensor)) return;
+    Principal_Stress_Full(tensor, values, dirs, true);
+}
+
+void Cal_Principal_Values(const double tensor[6], double values[3]) {
+    if (Has_Nan(tensor)) return;
+    double q[9], b[3], c[3];
+    To_Matrix(tensor, q);
+    Eigen_3x3<false>(q, b, c, true);
+    double lo = b[0], mid = b[1], hi = b[2];
+    if (mid < lo) std::swap(lo, mid);
+    if (hi < mid) std::swap(mid, hi);
+    if (mid < lo) std::swap(lo, mid);
+    values[0] = lo, values[1] = mid, values[2] = hi;
+}
+
+void Cal_Principal_Directions(const double tensor[6], double dirs[9]) {
+    if (Has_Nan(tensor)) return;
+    double values[3];
+    Principal_Stress_Full(tensor, values, dirs, false);
 }
 
 void Stress_From_Principal(const double values[3], const double dirs[9], double tensor[6]) {

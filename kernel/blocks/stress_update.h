@@ -48,6 +48,11 @@ void Elastic_Secant_Law(const double de[6], double dsig[6], double strain[6], do
 // both outputs as the caller set them.
 void Cal_Principal_Stress(const double tensor[6], double values[3], double dirs[9]);
 
+// The values alone and the directions alone of Cal_Principal_Stress, bit for bit the same as its
+// outputs (the values skip the eigenvector work). Same NaN rule; only the values print a QL failure.
+void Cal_Principal_Values(const double tensor[6], double values[3]);
+void Cal_Principal_Directions(const double tensor[6], double dirs[9]);
+
 // Tensor sum_i values[i] e_i e_i^T, the inverse of Cal_Principal_Stress.
 void Stress_From_Principal(const double values[3], const double dirs[9], double tensor[6]);
 
