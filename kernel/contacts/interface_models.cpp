@@ -50,12 +50,6 @@ bool Near_Plane(const double* c, const double* p, const double* n, double t) {
     const double d[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
     return std::fabs(Dot3(d, n)) < t;
 }
-void Unit3(double v[3]) {
-    const double len = std::sqrt(Dot3(v, v));
-    if (len > 0.0)
-        for (int j = 0; j < 3; ++j) v[j] /= len;
-}
-
 bool Bound_Pair(const ContactSpring* s, int32_t& a, int32_t& b) {
     if (s->InContact != 1 || !s->TargetElem) return false;
     a = s->Elem->Group;

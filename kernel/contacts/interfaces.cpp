@@ -76,12 +76,6 @@ void Mark_Where(bool split, Test test) {
     }
 }
 
-void Unit3(double v[3]) {
-    const double len = std::sqrt(Dot3(v, v));
-    if (len > 0.0)
-        for (int j = 0; j < 3; ++j) v[j] /= len;
-}
-
 bool Pair_Rule_Marks(int32_t g1, int32_t g2, const BlockElement* e, const ElemFace& face) {
     const int32_t A = e->Group;
     if (Has_Neighbour(face)) {
