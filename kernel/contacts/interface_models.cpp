@@ -12,6 +12,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
@@ -461,9 +462,7 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
     do {
         const BlockElement* previous = chosenBefore;
         chosenBefore = nullptr;
-        BlockElement* keptElem = nullptr;
-        int32_t keptFace = -1;
-        const BlockNode* far = nullptr;
+        LineWalkEdge kept;
         if (hasCells) {
             int32_t lo[3], hi[3];
             for (int a = 0; a < 3; ++a) {
@@ -471,68 +470,23 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
                 lo[a] = std::clamp(Contact_Search_Method == 1 ? c - 1 : c, 0, grid.CellNum[a] - 1);
                 hi[a] = std::clamp(Contact_Search_Method == 1 ? c + 1 : c, 0, grid.CellNum[a] - 1);
             }
-            double best = -1.0;
             for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
                 for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
                     for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
                         for (BlockElement* e : grid.Cells[ix][iy][iz].Elems) {
                             if (!e || e->IfFaceBroken != 1) continue;
                             if (r == 0) {
-                                if (!Elem_Contains_Point(e, X)) continue;
-                                double bestHere = -1.0;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.IfFree != 1 || face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    double v[3] = {b->Coord[0] - a->Coord[0], b->Coord[1] - a->Coord[1],
-                                                   b->Coord[2] - a->Coord[2]};
-                                    Unit3(v);
-                                    const double dot = Dot3(v, d);
-                                    if (std::fabs(dot) > bestHere) {
-                                        bestHere = std::fabs(dot);
-                                        keptElem = e;
-                                        keptFace = f;
-                                        far = dot > 0.0 ? b : a;
-                                    }
-                                }
-                            } else {
-                                if (e == previous) continue;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.IfFree != 1 || face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    const BlockNode *from, *to;
-                                    if (Distance3(a->Coord, X) < 1e-6) {
-                                        from = a;
-                                        to = b;
-                                    } else if (Distance3(b->Coord, X) < 1e-6) {
-                                        from = b;
-                                        to = a;
-                                    } else {
-                                        continue;
-                                    }
-                                    double v[3] = {to->Coord[0] - from->Coord[0],
-                                                   to->Coord[1] - from->Coord[1],
-                                                   to->Coord[2] - from->Coord[2]};
-                                    Unit3(v);
-                                    const double dot = Dot3(v, d);
-                                    if (dot > best) {
-                                        best = dot;
-                                        keptElem = e;
-                                        keptFace = f;
-                                        far = to;
-                                    }
-                                }
+                                if (Elem_Contains_Point(e, X)) LineWalk_Start(e, d, true, kept);
+                            } else if (e != previous) {
+                                LineWalk_Continue(e, X, d, true, kept);
                             }
                         }
         }
         i += 1;
-        if (keptElem) {
-            chosenBefore = keptElem;
-            if (!Write_Face_And_Opposite(keptElem, keptFace, m) && i > 2) i = 20000;
-            for (int j = 0; j < 3; ++j) X[j] = far->Coord[j];
+        if (kept.Elem) {
+            chosenBefore = kept.Elem;
+            if (!Write_Face_And_Opposite(kept.Elem, kept.Face, m) && i > 2) i = 20000;
+            for (int j = 0; j < 3; ++j) X[j] = kept.Far->Coord[j];
             g = Distance3(S, X);
             r += 1;
         } else {

@@ -10,6 +10,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
@@ -244,84 +245,31 @@ double joint_face_line_fit(double p[3], double q[3]) {
     const BlockElement* previous = nullptr;
     bool start = true;
     do {
-        BlockElement* keptElem = nullptr;
-        int32_t keptFace = -1;
-        const BlockNode* next = nullptr;
+        LineWalkEdge kept;
         int32_t lo[3], hi[3];
         if (Cells_Around(r, lo, hi)) {
-            double best = -1.0;
             for (int32_t i = lo[0]; i <= hi[0]; ++i)
                 for (int32_t j = lo[1]; j <= hi[1]; ++j)
                     for (int32_t k = lo[2]; k <= hi[2]; ++k)
                         for (BlockElement* e : BlockCellGrid.Cells[i][j][k].Elems) {
                             if (!e) continue;
                             if (start) {
-                                if (!Elem_Contains_Point(e, r)) continue;
-                                double bestHere = -1.0;
-                                int32_t faceHere = -1;
-                                const BlockNode* nodeHere = nullptr;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    double dir[3] = {b->Coord[0] - a->Coord[0], b->Coord[1] - a->Coord[1],
-                                                     b->Coord[2] - a->Coord[2]};
-                                    Unit3(dir);
-                                    const double dot = Dot3(d, dir);
-                                    if (std::fabs(dot) > bestHere) {
-                                        bestHere = std::fabs(dot);
-                                        faceHere = f;
-                                        nodeHere = dot > 0.0 ? b : a;
-                                    }
-                                }
-                                if (faceHere >= 0) {
-                                    keptElem = e;
-                                    keptFace = faceHere;
-                                    next = nodeHere;
-                                }
-                            } else {
-                                if (e == previous) continue;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    const BlockNode *from, *to;
-                                    if (Distance3(a->Coord, r) < 1e-6) {
-                                        from = a;
-                                        to = b;
-                                    } else if (Distance3(b->Coord, r) < 1e-6) {
-                                        from = b;
-                                        to = a;
-                                    } else {
-                                        continue;
-                                    }
-                                    double dir[3] = {to->Coord[0] - from->Coord[0],
-                                                     to->Coord[1] - from->Coord[1],
-                                                     to->Coord[2] - from->Coord[2]};
-                                    Unit3(dir);
-                                    const double dot = Dot3(d, dir);
-                                    if (dot > best) {
-                                        best = dot;
-                                        keptElem = e;
-                                        keptFace = f;
-                                        next = to;
-                                    }
-                                }
+                                if (Elem_Contains_Point(e, r)) LineWalk_Start(e, d, false, kept);
+                            } else if (e != previous) {
+                                LineWalk_Continue(e, r, d, false, kept);
                             }
                         }
         }
         s += 1;
-        if (!keptElem) {
+        if (!kept.Elem) {
             start = true;
             for (int j = 0; j < 3; ++j) r[j] = p[j] + d[j] * L * s / 20000.0 * 10.0;
         } else {
-            if (keptElem->Faces[keptFace].IfFree == 0) Mark_Face(keptElem, keptFace, true);
+            if (kept.Elem->Faces[kept.Face].IfFree == 0) Mark_Face(kept.Elem, kept.Face, true);
             // The kept node may have been replaced by a copy with the same coordinates.
-            for (int j = 0; j < 3; ++j) r[j] = next->Coord[j];
+            for (int j = 0; j < 3; ++j) r[j] = kept.Far->Coord[j];
             w = Distance3(r, p);
-            previous = keptElem;
+            previous = kept.Elem;
             start = false;
         }
     } while (w < L && s < 20000);
