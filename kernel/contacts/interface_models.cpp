@@ -456,24 +456,16 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
     double g = 0.0;
     int32_t i = 0, r = 0;
     const BlockElement* chosenBefore = nullptr;
-    const CellGrid& grid = BlockCellGrid;
-    const bool hasCells =
-        grid.CellNum[0] > 0 && grid.CellNum[1] > 0 && grid.CellNum[2] > 0 && !grid.Cells.empty();
     do {
         const BlockElement* previous = chosenBefore;
         chosenBefore = nullptr;
         LineWalkEdge kept;
-        if (hasCells) {
-            int32_t lo[3], hi[3];
-            for (int a = 0; a < 3; ++a) {
-                const int32_t c = CellGrid_Index(grid, a, X[a]);
-                lo[a] = std::clamp(Contact_Search_Method == 1 ? c - 1 : c, 0, grid.CellNum[a] - 1);
-                hi[a] = std::clamp(Contact_Search_Method == 1 ? c + 1 : c, 0, grid.CellNum[a] - 1);
-            }
+        int32_t lo[3], hi[3];
+        if (LineWalk_Cells(X, lo, hi)) {
             for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
                 for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
                     for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
-                        for (BlockElement* e : grid.Cells[ix][iy][iz].Elems) {
+                        for (BlockElement* e : BlockCellGrid.Cells[ix][iy][iz].Elems) {
                             if (!e || e->IfFaceBroken != 1) continue;
                             if (r == 0) {
                                 if (Elem_Contains_Point(e, X)) LineWalk_Start(e, d, true, kept);

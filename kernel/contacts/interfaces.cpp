@@ -113,18 +113,6 @@ int32_t Mark_Selection(bool boundaryOnly) {
     return 0;
 }
 
-// Cell range around a point in the block grid (clamped); false when the grid has no cells.
-bool Cells_Around(const double r[3], int32_t lo[3], int32_t hi[3]) {
-    const CellGrid& g = BlockCellGrid;
-    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return false;
-    for (int a = 0; a < 3; ++a) {
-        const int32_t idx = CellGrid_Index(g, a, r[a]);
-        lo[a] = std::clamp(Contact_Search_Method == 1 ? idx - 1 : idx, 0, g.CellNum[a] - 1);
-        hi[a] = std::clamp(Contact_Search_Method == 1 ? idx + 1 : idx, 0, g.CellNum[a] - 1);
-    }
-    return true;
-}
-
 void Unlink_Node(BlockNode* n) {
     if (n->Prev)
         n->Prev->Next = n->Next;
@@ -247,7 +235,7 @@ double joint_face_line_fit(double p[3], double q[3]) {
     do {
         LineWalkEdge kept;
         int32_t lo[3], hi[3];
-        if (Cells_Around(r, lo, hi)) {
+        if (LineWalk_Cells(r, lo, hi)) {
             for (int32_t i = lo[0]; i <= hi[0]; ++i)
                 for (int32_t j = lo[1]; j <= hi[1]; ++j)
                     for (int32_t k = lo[2]; k <= hi[2]; ++k)

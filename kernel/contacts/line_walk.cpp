@@ -1,9 +1,12 @@
 #include "kernel/contacts/line_walk.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -13,6 +16,17 @@ bool Walkable(const ElemFace& face, bool freeOnly) {
 }
 
 }  // namespace
+
+bool LineWalk_Cells(const double x[3], int32_t lo[3], int32_t hi[3]) {
+    const CellGrid& g = BlockCellGrid;
+    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return false;
+    for (int a = 0; a < 3; ++a) {
+        const int32_t idx = CellGrid_Index(g, a, x[a]);
+        lo[a] = std::clamp(Contact_Search_Method == 1 ? idx - 1 : idx, 0, g.CellNum[a] - 1);
+        hi[a] = std::clamp(Contact_Search_Method == 1 ? idx + 1 : idx, 0, g.CellNum[a] - 1);
+    }
+    return true;
+}
 
 void LineWalk_Start(BlockElement* e, const double d[3], bool freeOnly, LineWalkEdge& kept) {
     double bestHere = -1.0;
