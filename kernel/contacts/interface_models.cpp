@@ -12,6 +12,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interfaces.h"
 #include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/random.h"
@@ -517,11 +518,7 @@ void jprop_2CoordDistFit2(const JointMaterial& m, const double S[3], const doubl
 
 int32_t jprop_bysel(const JointMaterial& m, double gt, double gs) {
     SelectionCopy sel;
-    if (!Take_Current_Selection(sel)) return -1;
-    if (sel.Type != Selection_Faces) {
-        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
-        return -1;
-    }
+    if (!Take_Face_Selection(sel)) return -1;
     for (const SelectionEntry& entry : sel.Entries) {
         if (entry.Elem >= Elem_Vector.size()) continue;
         BlockElement* e = Elem_Vector[entry.Elem];

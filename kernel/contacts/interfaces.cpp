@@ -22,6 +22,15 @@
 uint8_t JointFacesMarked = 0;
 uint8_t JointMeshUpdated = 0;
 
+bool Take_Face_Selection(SelectionCopy& sel) {
+    if (!Take_Current_Selection(sel)) return false;
+    if (sel.Type != Selection_Faces) {
+        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
+        return false;
+    }
+    return true;
+}
+
 namespace {
 
 bool Eligible(const BlockElement* e) {
@@ -96,11 +105,7 @@ bool Pair_Rule_Marks(int32_t g1, int32_t g2, const BlockElement* e, const ElemFa
 
 int32_t Mark_Selection(bool boundaryOnly) {
     SelectionCopy sel;
-    if (!Take_Current_Selection(sel)) return -1;
-    if (sel.Type != Selection_Faces) {
-        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
-        return -1;
-    }
+    if (!Take_Face_Selection(sel)) return -1;
     for (const SelectionEntry& entry : sel.Entries) {
         if (entry.Elem >= Elem_Vector.size()) continue;
         BlockElement* e = Elem_Vector[entry.Elem];
