@@ -1,5 +1,5 @@
 // Box meshes for the benchmarks: nx x ny x nz unit cells, as hexahedra or as five tetrahedra per
-// cell, built with the kernel's own element set-up (tests/kernel/mesh_builder.h).
+// cell, from the physics tests' box builder (tests/physics/block_mesh.h).
 #pragma once
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "physics/block_mesh.h"
 
 namespace benchmesh {
 
@@ -28,34 +29,7 @@ inline std::unique_ptr<testmesh::MeshBuilder>& Mesh() {
 inline void Build_Box(int type, int nx, int ny, int nz, int model) {
     auto& mesh = Mesh();
     mesh.reset();
-    mesh = std::make_unique<testmesh::MeshBuilder>();
-    auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
-    for (int k = 0; k <= nz; ++k)
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) mesh->Node(i, j, k);
-    for (int k = 0; k < nz; ++k)
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) {
-                const int c[8] = {
-                    id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
-                    id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
-                if (type == ElemType_Hex) {
-                    mesh->Element(ElemType_Hex, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]});
-                } else if ((i + j + k) % 2 == 0) {
-                    mesh->Element(ElemType_Tet, {c[0], c[1], c[3], c[4]});
-                    mesh->Element(ElemType_Tet, {c[1], c[2], c[3], c[6]});
-                    mesh->Element(ElemType_Tet, {c[1], c[4], c[5], c[6]});
-                    mesh->Element(ElemType_Tet, {c[3], c[4], c[6], c[7]});
-                    mesh->Element(ElemType_Tet, {c[1], c[3], c[4], c[6]});
-                } else {
-                    mesh->Element(ElemType_Tet, {c[0], c[1], c[2], c[5]});
-                    mesh->Element(ElemType_Tet, {c[0], c[2], c[3], c[7]});
-                    mesh->Element(ElemType_Tet, {c[0], c[4], c[5], c[7]});
-                    mesh->Element(ElemType_Tet, {c[2], c[5], c[6], c[7]});
-                    mesh->Element(ElemType_Tet, {c[0], c[2], c[5], c[7]});
-                }
-            }
-    mesh->Finish();
+    mesh = physmesh::Box(nx, ny, nz, 1.0, type != ElemType_Hex);
     testmesh::MeshBuilder::Elastic(1e10, 0.25, 2500, model);
     for (BlockElement* e : Elem_Vector) {
         e->Cohesion = e->Cohesion0 = 1e7;

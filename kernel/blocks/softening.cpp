@@ -36,6 +36,19 @@ void Renew_Elastic_Constants(StrengthSet& s) {
     s.poisson = std::clamp((3.0 * s.bulk - 2.0 * s.shear) / (6.0 * s.bulk + 2.0 * s.shear), 0.0, 1.0);
     s.young = 2.0 * s.shear * (1.0 + s.poisson);
 }
+
+// Inside [begin, end] of the strain measure e the modulus falls linearly from its initial value
+// to residual x initial, never rising; a window of no width drops it to the residual at once.
+void Degrade_In_Window(double e, double begin, double end, double residual, double initial, double& modulus) {
+    if (!(begin <= e && e <= end)) return;
+    const double least = residual * initial;
+    if (end > begin) {
+        const double linear = initial - (initial - least) * (e - begin) / (end - begin);
+        modulus = std::max(least, std::min(modulus, linear));
+    } else {
+        modulus = least;
+    }
+}
 }  // namespace
 
 void Soften_Strength_Law(int model, const double plasticStrain[6], const double modelStateMean[6],
@@ -80,23 +93,7 @@ void Soften_Strength_Law(int model, const double plasticStrain[6], const double 
 void Degrade_Moduli_Law(const double strain[6], const DegradeWindow& w, StrengthSet& s) {
     const double ev = Volumetric_Part(strain);
     const double ed = Deviatoric_Norm(strain);
-    if (w.volBegin <= ev && ev <= w.volEnd) {
-        const double kMin = w.bulkResidual * s.bulk0;
-        if (w.volEnd > w.volBegin) {
-            const double kLin = s.bulk0 - (s.bulk0 - kMin) * (ev - w.volBegin) / (w.volEnd - w.volBegin);
-            s.bulk = std::max(kMin, std::min(s.bulk, kLin));
-        } else {
-            s.bulk = kMin;
-        }
-    }
-    if (w.devBegin <= ed && ed <= w.devEnd) {
-        const double gMin = w.shearResidual * s.shear0;
-        if (w.devEnd > w.devBegin) {
-            const double gLin = s.shear0 - (s.shear0 - gMin) * (ed - w.devBegin) / (w.devEnd - w.devBegin);
-            s.shear = std::max(gMin, std::min(s.shear, gLin));
-        } else {
-            s.shear = gMin;
-        }
-    }
+    Degrade_In_Window(ev, w.volBegin, w.volEnd, w.bulkResidual, s.bulk0, s.bulk);
+    Degrade_In_Window(ed, w.devBegin, w.devEnd, w.shearResidual, s.shear0, s.shear);
     Renew_Elastic_Constants(s);
 }

@@ -15,19 +15,26 @@ inline const double* Node_Coord(const BlockElement* e, int32_t local) {
 inline void Sub(const double* a, const double* b, double* out) {
     out[0] = a[0] - b[0], out[1] = a[1] - b[1], out[2] = a[2] - b[2];
 }
+// Edge A - B and normal (A - B) x (B - C) of the face on the local nodes fn; returns B.
+inline const double* Face_Edge_And_Normal(const BlockElement* e, const int32_t* fn, double ab[3],
+                                          double n[3]) {
+    const double* A = Node_Coord(e, fn[0]);
+    const double* B = Node_Coord(e, fn[1]);
+    const double* C = Node_Coord(e, fn[2]);
+    double bc[3];
+    Sub(A, B, ab);
+    Sub(B, C, bc);
+    Cross3(ab, bc, n);
+    return B;
+}
 }  // namespace
 
 void Renew_SubCell_Geometry_Tet(BlockElement* elem, int32_t subCell) {
     ElemSubCell& cell = elem->SubCells[subCell];
     for (int f = 0; f < 4; ++f) {
         const int32_t* fn = cell.FaceNodes[f];
-        const double* A = Node_Coord(elem, fn[0]);
-        const double* B = Node_Coord(elem, fn[1]);
-        const double* C = Node_Coord(elem, fn[2]);
-        double ab[3], bc[3], n[3];
-        Sub(A, B, ab);
-        Sub(B, C, bc);
-        Cross3(ab, bc, n);
+        double ab[3], n[3];
+        const double* B = Face_Edge_And_Normal(elem, fn, ab, n);
         const double len = std::sqrt(Dot3(n, n));
         cell.FaceArea[f] = len / 2.0;
         if (f == 0) {
@@ -42,14 +49,8 @@ void Renew_SubCell_Geometry_Tet(BlockElement* elem, int32_t subCell) {
 void Renew_SubCell_Geometry_Tri(BlockElement* elem, int32_t subCell) {
     ElemSubCell& cell = elem->SubCells[subCell];
     for (int f = 0; f < 3; ++f) {
-        const int32_t* fn = cell.FaceNodes[f];
-        const double* A = Node_Coord(elem, fn[0]);
-        const double* B = Node_Coord(elem, fn[1]);
-        const double* C = Node_Coord(elem, fn[2]);
-        double ab[3], bc[3], n[3];
-        Sub(A, B, ab);
-        Sub(B, C, bc);
-        Cross3(ab, bc, n);
+        double ab[3], n[3];
+        Face_Edge_And_Normal(elem, cell.FaceNodes[f], ab, n);
         const double nLen = std::sqrt(Dot3(n, n));
         const double abLen = std::sqrt(Dot3(ab, ab));
         cell.FaceArea[f] = abLen;

@@ -327,12 +327,9 @@ int SetCellGridRangeAndSize() {
 }
 
 void CellGrid_Release() {
+    CellGrid_ClearCells();
     GridCellRows& rows = BlockCellGrid.Cells;
     const long nx = static_cast<long>(rows.size());
-#pragma omp parallel for schedule(static)
-    for (long i = 0; i < nx; ++i)
-        for (auto& row : rows[i])
-            for (GridCell& cell : row) std::vector<BlockElement*>().swap(cell.Elems);
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < nx; ++i)
         for (auto& row : rows[i]) std::vector<GridCell>().swap(row);

@@ -35,12 +35,6 @@ int Group_Where(int32_t group, Select select) {
     return 0;
 }
 
-void Unit3(double v[3]) {
-    const double len = std::sqrt(Dot3(v, v));
-    if (len > 0.0)
-        for (int j = 0; j < 3; ++j) v[j] /= len;
-}
-
 // normal . unit(p - origin); 0 for p at the origin.
 double Side(const double* normal, const double* origin, const double* p) {
     double d[3] = {p[0] - origin[0], p[1] - origin[1], p[2] - origin[2]};

@@ -12,6 +12,8 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interfaces.h"
+#include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
@@ -50,12 +52,6 @@ bool Near_Plane(const double* c, const double* p, const double* n, double t) {
     const double d[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
     return std::fabs(Dot3(d, n)) < t;
 }
-void Unit3(double v[3]) {
-    const double len = std::sqrt(Dot3(v, v));
-    if (len > 0.0)
-        for (int j = 0; j < 3; ++j) v[j] /= len;
-}
-
 bool Bound_Pair(const ContactSpring* s, int32_t& a, int32_t& b) {
     if (s->InContact != 1 || !s->TargetElem) return false;
     a = s->Elem->Group;
@@ -461,84 +457,29 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
     double g = 0.0;
     int32_t i = 0, r = 0;
     const BlockElement* chosenBefore = nullptr;
-    const CellGrid& grid = BlockCellGrid;
-    const bool hasCells =
-        grid.CellNum[0] > 0 && grid.CellNum[1] > 0 && grid.CellNum[2] > 0 && !grid.Cells.empty();
     do {
         const BlockElement* previous = chosenBefore;
         chosenBefore = nullptr;
-        BlockElement* keptElem = nullptr;
-        int32_t keptFace = -1;
-        const BlockNode* far = nullptr;
-        if (hasCells) {
-            int32_t lo[3], hi[3];
-            for (int a = 0; a < 3; ++a) {
-                const int32_t c = CellGrid_Index(grid, a, X[a]);
-                lo[a] = std::clamp(Contact_Search_Method == 1 ? c - 1 : c, 0, grid.CellNum[a] - 1);
-                hi[a] = std::clamp(Contact_Search_Method == 1 ? c + 1 : c, 0, grid.CellNum[a] - 1);
-            }
-            double best = -1.0;
+        LineWalkEdge kept;
+        int32_t lo[3], hi[3];
+        if (LineWalk_Cells(X, lo, hi)) {
             for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
                 for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
                     for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
-                        for (BlockElement* e : grid.Cells[ix][iy][iz].Elems) {
+                        for (BlockElement* e : BlockCellGrid.Cells[ix][iy][iz].Elems) {
                             if (!e || e->IfFaceBroken != 1) continue;
                             if (r == 0) {
-                                if (!Elem_Contains_Point(e, X)) continue;
-                                double bestHere = -1.0;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.IfFree != 1 || face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    double v[3] = {b->Coord[0] - a->Coord[0], b->Coord[1] - a->Coord[1],
-                                                   b->Coord[2] - a->Coord[2]};
-                                    Unit3(v);
-                                    const double dot = Dot3(v, d);
-                                    if (std::fabs(dot) > bestHere) {
-                                        bestHere = std::fabs(dot);
-                                        keptElem = e;
-                                        keptFace = f;
-                                        far = dot > 0.0 ? b : a;
-                                    }
-                                }
-                            } else {
-                                if (e == previous) continue;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.IfFree != 1 || face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    const BlockNode *from, *to;
-                                    if (Distance3(a->Coord, X) < 1e-6) {
-                                        from = a;
-                                        to = b;
-                                    } else if (Distance3(b->Coord, X) < 1e-6) {
-                                        from = b;
-                                        to = a;
-                                    } else {
-                                        continue;
-                                    }
-                                    double v[3] = {to->Coord[0] - from->Coord[0],
-                                                   to->Coord[1] - from->Coord[1],
-                                                   to->Coord[2] - from->Coord[2]};
-                                    Unit3(v);
-                                    const double dot = Dot3(v, d);
-                                    if (dot > best) {
-                                        best = dot;
-                                        keptElem = e;
-                                        keptFace = f;
-                                        far = to;
-                                    }
-                                }
+                                if (Elem_Contains_Point(e, X)) LineWalk_Start(e, d, true, kept);
+                            } else if (e != previous) {
+                                LineWalk_Continue(e, X, d, true, kept);
                             }
                         }
         }
         i += 1;
-        if (keptElem) {
-            chosenBefore = keptElem;
-            if (!Write_Face_And_Opposite(keptElem, keptFace, m) && i > 2) i = 20000;
-            for (int j = 0; j < 3; ++j) X[j] = far->Coord[j];
+        if (kept.Elem) {
+            chosenBefore = kept.Elem;
+            if (!Write_Face_And_Opposite(kept.Elem, kept.Face, m) && i > 2) i = 20000;
+            for (int j = 0; j < 3; ++j) X[j] = kept.Far->Coord[j];
             g = Distance3(S, X);
             r += 1;
         } else {
@@ -577,11 +518,7 @@ void jprop_2CoordDistFit2(const JointMaterial& m, const double S[3], const doubl
 
 int32_t jprop_bysel(const JointMaterial& m, double gt, double gs) {
     SelectionCopy sel;
-    if (!Take_Current_Selection(sel)) return -1;
-    if (sel.Type != Selection_Faces) {
-        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
-        return -1;
-    }
+    if (!Take_Face_Selection(sel)) return -1;
     for (const SelectionEntry& entry : sel.Entries) {
         if (entry.Elem >= Elem_Vector.size()) continue;
         BlockElement* e = Elem_Vector[entry.Elem];

@@ -12,6 +12,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
@@ -22,6 +23,15 @@
 
 uint8_t JointFacesMarked = 0;
 uint8_t JointMeshUpdated = 0;
+
+bool Take_Face_Selection(SelectionCopy& sel) {
+    if (!Take_Current_Selection(sel)) return false;
+    if (sel.Type != Selection_Faces) {
+        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
+        return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -78,12 +88,6 @@ void Mark_Where(bool split, Test test) {
     }
 }
 
-void Unit3(double v[3]) {
-    const double len = std::sqrt(Dot3(v, v));
-    if (len > 0.0)
-        for (int j = 0; j < 3; ++j) v[j] /= len;
-}
-
 bool Pair_Rule_Marks(int32_t g1, int32_t g2, const BlockElement* e, const ElemFace& face) {
     const int32_t A = e->Group;
     if (Has_Neighbour(face)) {
@@ -103,11 +107,7 @@ bool Pair_Rule_Marks(int32_t g1, int32_t g2, const BlockElement* e, const ElemFa
 
 int32_t Mark_Selection(bool boundaryOnly) {
     SelectionCopy sel;
-    if (!Take_Current_Selection(sel)) return -1;
-    if (sel.Type != Selection_Faces) {
-        Kernel_MessageBox("Only face type is allowed for creating interface, please check!");
-        return -1;
-    }
+    if (!Take_Face_Selection(sel)) return -1;
     for (const SelectionEntry& entry : sel.Entries) {
         if (entry.Elem >= Elem_Vector.size()) continue;
         BlockElement* e = Elem_Vector[entry.Elem];
@@ -118,18 +118,6 @@ int32_t Mark_Selection(bool boundaryOnly) {
         Mark_Face(e, f, !boundaryOnly);
     }
     return 0;
-}
-
-// Cell range around a point in the block grid (clamped); false when the grid has no cells.
-bool Cells_Around(const double r[3], int32_t lo[3], int32_t hi[3]) {
-    const CellGrid& g = BlockCellGrid;
-    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return false;
-    for (int a = 0; a < 3; ++a) {
-        const int32_t idx = CellGrid_Index(g, a, r[a]);
-        lo[a] = std::clamp(Contact_Search_Method == 1 ? idx - 1 : idx, 0, g.CellNum[a] - 1);
-        hi[a] = std::clamp(Contact_Search_Method == 1 ? idx + 1 : idx, 0, g.CellNum[a] - 1);
-    }
-    return true;
 }
 
 void Unlink_Node(BlockNode* n) {
@@ -252,84 +240,31 @@ double joint_face_line_fit(double p[3], double q[3]) {
     const BlockElement* previous = nullptr;
     bool start = true;
     do {
-        BlockElement* keptElem = nullptr;
-        int32_t keptFace = -1;
-        const BlockNode* next = nullptr;
+        LineWalkEdge kept;
         int32_t lo[3], hi[3];
-        if (Cells_Around(r, lo, hi)) {
-            double best = -1.0;
+        if (LineWalk_Cells(r, lo, hi)) {
             for (int32_t i = lo[0]; i <= hi[0]; ++i)
                 for (int32_t j = lo[1]; j <= hi[1]; ++j)
                     for (int32_t k = lo[2]; k <= hi[2]; ++k)
                         for (BlockElement* e : BlockCellGrid.Cells[i][j][k].Elems) {
                             if (!e) continue;
                             if (start) {
-                                if (!Elem_Contains_Point(e, r)) continue;
-                                double bestHere = -1.0;
-                                int32_t faceHere = -1;
-                                const BlockNode* nodeHere = nullptr;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    double dir[3] = {b->Coord[0] - a->Coord[0], b->Coord[1] - a->Coord[1],
-                                                     b->Coord[2] - a->Coord[2]};
-                                    Unit3(dir);
-                                    const double dot = Dot3(d, dir);
-                                    if (std::fabs(dot) > bestHere) {
-                                        bestHere = std::fabs(dot);
-                                        faceHere = f;
-                                        nodeHere = dot > 0.0 ? b : a;
-                                    }
-                                }
-                                if (faceHere >= 0) {
-                                    keptElem = e;
-                                    keptFace = faceHere;
-                                    next = nodeHere;
-                                }
-                            } else {
-                                if (e == previous) continue;
-                                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                                    const ElemFace& face = e->Faces[f];
-                                    if (face.NodeCount < 2) continue;
-                                    const BlockNode* a = e->Nodes[face.Nodes[0]];
-                                    const BlockNode* b = e->Nodes[face.Nodes[1]];
-                                    const BlockNode *from, *to;
-                                    if (Distance3(a->Coord, r) < 1e-6) {
-                                        from = a;
-                                        to = b;
-                                    } else if (Distance3(b->Coord, r) < 1e-6) {
-                                        from = b;
-                                        to = a;
-                                    } else {
-                                        continue;
-                                    }
-                                    double dir[3] = {to->Coord[0] - from->Coord[0],
-                                                     to->Coord[1] - from->Coord[1],
-                                                     to->Coord[2] - from->Coord[2]};
-                                    Unit3(dir);
-                                    const double dot = Dot3(d, dir);
-                                    if (dot > best) {
-                                        best = dot;
-                                        keptElem = e;
-                                        keptFace = f;
-                                        next = to;
-                                    }
-                                }
+                                if (Elem_Contains_Point(e, r)) LineWalk_Start(e, d, false, kept);
+                            } else if (e != previous) {
+                                LineWalk_Continue(e, r, d, false, kept);
                             }
                         }
         }
         s += 1;
-        if (!keptElem) {
+        if (!kept.Elem) {
             start = true;
             for (int j = 0; j < 3; ++j) r[j] = p[j] + d[j] * L * s / 20000.0 * 10.0;
         } else {
-            if (keptElem->Faces[keptFace].IfFree == 0) Mark_Face(keptElem, keptFace, true);
+            if (kept.Elem->Faces[kept.Face].IfFree == 0) Mark_Face(kept.Elem, kept.Face, true);
             // The kept node may have been replaced by a copy with the same coordinates.
-            for (int j = 0; j < 3; ++j) r[j] = next->Coord[j];
+            for (int j = 0; j < 3; ++j) r[j] = kept.Far->Coord[j];
             w = Distance3(r, p);
-            previous = keptElem;
+            previous = kept.Elem;
             start = false;
         }
     } while (w < L && s < 20000);

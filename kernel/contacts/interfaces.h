@@ -7,12 +7,17 @@
 
 #include <cstdint>
 
+struct SelectionCopy;
+
 // Set by every marking that marks a face; set at the end of every rebuild. Cleared by
 // clear-all and at load.
 extern uint8_t JointFacesMarked;
 extern uint8_t JointMeshUpdated;
 
 void Interfaces_Reset_To_Load();
+// Takes the current selection for an interface operation; false, after a message box, when there
+// is none or it is not a face selection.
+bool Take_Face_Selection(SelectionCopy& sel);
 // Clear-all step of the contacts module: every spring freed, the broken-face log emptied and
 // the interface flags cleared.
 void Contacts_Clear_All();

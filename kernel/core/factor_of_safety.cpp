@@ -209,6 +209,18 @@ bool CheckCommon(double displimit, const double coord[3], const char* save_filen
     return true;
 }
 
+// Checks the common arguments, creates the report and starts the search log. False when the
+// search cannot start (message box shown).
+bool BeginSearch(double displimit, const double coord[3], const char* save_filename, const char* title,
+                 BlockNode*& key, Report& report) {
+    if (!CheckCommon(displimit, coord, save_filename, key)) return false;
+    if (!report.Create()) return false;
+    Stop_Cal = 0;
+    BufferLine(title);
+    report.Header();
+    return true;
+}
+
 // Stage dump and result publication after a judged trial.
 void EndJudgedTrial(int trial) {
     save(tovrix::FormatC("%s/Result/Stage-%d.sav", Work_Path.c_str(), trial).c_str());
@@ -321,12 +333,8 @@ double Solve_Fos_Dichotomy(int32_t typical_step, int32_t totalstage, double disp
         return -1.0;
     }
     BlockNode* key = nullptr;
-    if (!CheckCommon(displimit, coord, save_filename, key)) return -1.0;
     Report report;
-    if (!report.Create()) return -1.0;
-    Stop_Cal = 0;
-    BufferLine("*******进行安全系数求解!******");
-    report.Header();
+    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解!******", key, report)) return -1.0;
 
     std::vector<double> sums(static_cast<std::size_t>(totalstage), 0.0);
     const auto runCycles = [&]() {
@@ -364,12 +372,8 @@ double Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(int32_t TotalStepForLoop,
         return -1.0;
     }
     BlockNode* key = nullptr;
-    if (!CheckCommon(displimit, coord, save_filename, key)) return -1.0;
     Report report;
-    if (!report.Create()) return -1.0;
-    Stop_Cal = 0;
-    BufferLine("*******进行安全系数求解（仅关键点位移控制）!******");
-    report.Header();
+    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解（仅关键点位移控制）!******", key, report)) return -1.0;
 
     const auto runCycles = [&]() {
         for (int32_t i = 0; i < TotalStepForLoop; ++i) {

@@ -29,6 +29,13 @@ inline void Normalize3(double* v) {
     v[2] /= len;
 }
 
+// In place; a zero vector stays zero.
+inline void Unit3(double* v) {
+    const double len = std::sqrt(Dot3(v, v));
+    if (len > 0.0)
+        for (int j = 0; j < 3; ++j) v[j] /= len;
+}
+
 // In place; returns the former length.
 inline double Normalize2(double* v) {
     const double len = std::sqrt(v[0] * v[0] + v[1] * v[1]);

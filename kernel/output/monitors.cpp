@@ -253,18 +253,6 @@ int Refuse_Far(const char* what, double x, double y, double z) {
         false);
 }
 
-// The node-keyword check shared by "block", "block1" and the selection monitors.
-int Check_Block_Keyword(const std::string& q) {
-    if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
-        return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
-                      false);
-    if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
-        return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
-    if (!Is_Block_Monitor_Keyword(q))
-        return Refuse(tovrix::FormatC("块体监测点的监测内容出现问题，写成了%s!!!\n", q.c_str()), true);
-    return 0;
-}
-
 BlockElement* Live_Element_With_Id(int32_t id) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
         if (e->IfUsed == 1 && e->Id == id) return e;
@@ -305,6 +293,17 @@ void Remove_Global_Monitors() {
 }
 
 }  // namespace
+
+int Check_Block_Monitor_Keyword(const std::string& q) {
+    if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
+        return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
+                      false);
+    if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
+        return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
+    if (!Is_Block_Monitor_Keyword(q))
+        return Refuse(tovrix::FormatC("块体监测点的监测内容出现问题，写成了%s!!!\n", q.c_str()), true);
+    return 0;
+}
 
 KELMOR_MODULE(monitors) {
     modules.AddLoadReset("monitors", &Clear_Monitors);
@@ -469,7 +468,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 return Refuse("Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查", false);
             m.Node = e->Nodes[local - 1];
         }
-        if (Check_Block_Keyword(q) != 0) return -1;
+        if (Check_Block_Monitor_Keyword(q) != 0) return -1;
         return Append(type, q, std::move(m));
     }
     if (type == "spring" || type == "spring1") {
@@ -573,7 +572,7 @@ int Monitor_By_Selection_Set(const std::string& type, const std::string& quantit
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (i >= 20)
             return Refuse("Only 20 global nodes is allowed for monitor for a single selection!", false);
-        if (Check_Block_Keyword(quantity) != 0) return -1;
+        if (Check_Block_Monitor_Keyword(quantity) != 0) return -1;
         MonitorPoint m;
         m.Node = nodes[i];
         Append(type, quantity, std::move(m));

@@ -42,6 +42,10 @@ bool Is_Particle_Monitor_Keyword(const std::string& keyword);
 bool Is_FracSeepage_Monitor_Keyword(const std::string& keyword);
 bool Is_Gas_Monitor_Keyword(const std::string& keyword);
 
+// The node-keyword check shared by the block, block1, selection and region monitors: 0, or -1
+// after the message box (and the stop flag for an unknown keyword).
+int Check_Block_Monitor_Keyword(const std::string& keyword);
+
 // Value of a node keyword; an unknown keyword shows its message and gives 0.
 double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node);
 // Value of a spring keyword for a spring id from 1; -1 for an id out of range, 0 with a

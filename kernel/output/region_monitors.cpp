@@ -101,13 +101,7 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
                      int32_t regionType, const double values[6]) {
     const std::string type = typeText ? typeText : "", q = quantityText ? quantityText : "";
     if (type == "block") {
-        if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
-            return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
-                          false);
-        if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
-            return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
-        if (!Is_Block_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC("块体监测点的监测内容出现问题，写成了%s!!!\n", q.c_str()), true);
+        if (Check_Block_Monitor_Keyword(q) != 0) return -1;
     } else if (type == "spring") {
         if (!Is_Spring_Monitor_Keyword(q))
             return Refuse(tovrix::FormatC("节理弹簧监测点出现问题，写成了%s!!!\n", q.c_str()), true);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <unordered_map>
@@ -779,33 +780,16 @@ void Import_Void(int32_t fileType, const char* path) {
 }  // namespace
 
 bool Parse_Mesh_Text(int32_t fileType, std::string_view text, StagedMesh& mesh, std::string& reason) {
+    // By file type 1 .. 7.
+    using Parser = void (*)(std::string_view, StagedMesh&);
+    static constexpr Parser parsers[] = {Parse_Patran, Parse_Ansys, Parse_Flac3d, Parse_Gid,
+                                         Parse_Abaqus, Parse_Gmsh,  Parse_Midas};
+    if (fileType < 1 || fileType > static_cast<int32_t>(std::size(parsers))) {
+        reason = "the file type is not listed";
+        return false;
+    }
     try {
-        switch (fileType) {
-            case 1:
-                Parse_Patran(text, mesh);
-                break;
-            case 2:
-                Parse_Ansys(text, mesh);
-                break;
-            case 3:
-                Parse_Flac3d(text, mesh);
-                break;
-            case 4:
-                Parse_Gid(text, mesh);
-                break;
-            case 5:
-                Parse_Abaqus(text, mesh);
-                break;
-            case 6:
-                Parse_Gmsh(text, mesh);
-                break;
-            case 7:
-                Parse_Midas(text, mesh);
-                break;
-            default:
-                reason = "the file type is not listed";
-                return false;
-        }
+        parsers[fileType - 1](text, mesh);
     } catch (const ParseFailure& failure) {
         reason = failure.reason;
         return false;

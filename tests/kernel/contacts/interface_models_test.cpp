@@ -133,3 +133,23 @@ TEST_F(InterfaceModels, RandomFactorRefusesUnknownName) {
 }
 
 }  // namespace
+
+// From inside the first cube along +x: the start step takes the face whose first edge runs along
+// x (y = 0 face of cube 1, ending at (1,0,0)); the next step continues from that node along the
+// same edge direction into cube 2 (its y = 0 face); a third step that finds no edge falls back
+// to sampling the line, lands in cube 1 again and, the face having no partner, ends the walk.
+TEST_F(InterfaceModels, CoordDistFitWalksAlongTheFaceEdges) {
+    jprop(JointMaterial{1e9, 1e9, 30.0, 1e6, 5e5});
+    const double S[3] = {0.5, 0.5, 0.5}, E[3] = {2.5, 0.5, 0.5};
+    jprop_2CoordDistFit(JointMaterial{7e9, 7e9, 30.0, 1e6, 5e5}, S, E);
+    int walked = 0;
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        if (s->Active != 1) continue;
+        const double* c = s->Elem->Faces[s->Face].Centroid;
+        const bool onWalk = std::fabs(c[1]) < 1e-9 && std::fabs(c[2] - 0.5) < 1e-9;
+        EXPECT_DOUBLE_EQ(s->Kn, (onWalk ? 7e9 : 1e9) * *s->NodeArea * 0.5)
+            << "face centroid " << c[0] << " " << c[1] << " " << c[2];
+        walked += onWalk;
+    }
+    EXPECT_EQ(walked, 8);  // two faces of four nodes
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/joint_model.h"
@@ -132,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(Groups, PairRule,
                                            PairCase{-1, -1, 2},   // between different groups
                                            PairCase{0, 0, 10},    // same group: none shared; all boundary
                                            PairCase{2, -1, 2}));  // touching group 2
+
+// From inside the first cube along +x the walk marks the face whose first edge runs along x
+// (y = 0 of cube 1), continues from that edge's end along the same direction into cube 2 (its
+// y = 0 face) and marks nothing else.
+TEST_F(Interfaces, LineFitWalksAlongTheFaceEdges) {
+    Brick(2, 1, 1, 2, 1, 1);
+    double p[3] = {0.5, 0.5, 0.5}, q[3] = {2.5, 0.5, 0.5};
+    joint_face_line_fit(p, q);
+    int marked = 0;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            const bool onWalk = std::fabs(face.Centroid[1]) < 1e-9 && std::fabs(face.Centroid[2] - 0.5) < 1e-9;
+            EXPECT_EQ(face.IfFree, onWalk ? 1 : 0) << "face centroid " << face.Centroid[0] << " "
+                                                  << face.Centroid[1] << " " << face.Centroid[2];
+            marked += face.IfFree;
+        }
+    EXPECT_EQ(marked, 2);
+}
 
 TEST_F(Interfaces, NormalAndBoxTestsAreStrict) {
     Brick(1, 1, 1, 1, 1, 1);
