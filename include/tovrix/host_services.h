@@ -13,7 +13,7 @@
 
 namespace tovrix {
 
-// Buttons and answers of a message box (values as the Parts use them).
+// Buttons and answers of a message box.
 enum MessageButtons : int { MB_OK = 0, MB_OKCANCEL = 1, MB_YESNOCANCEL = 3, MB_YESNO = 4 };
 enum MessageAnswer : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 

@@ -31,7 +31,7 @@ double Elem_Critical_Height(const BlockElement* elem);
 // density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
 double Elem_Critical_Step(const BlockElement* elem);
 
-// Parts of other modules inside the block-element term and the scaling; null until built.
+// Terms of other modules inside the block-element term and the scaling; null until built.
 // The contact springs' term: the step lowered to sqrt(m / k) over the active springs whose
 // target element has a model and is not rigid, k their normal stiffness above 0.
 extern double (*TimeStep_Spring_Term)(double step);
