@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/output/global_monitors.h"
 #include "kernel/output/output_fixture.h"
 #include "kernel/output/region_monitors.h"
@@ -275,6 +277,22 @@ TEST_F(SpringMonitors, NearestSpringPointAndLocalSpringNumbers) {
     EXPECT_EQ(Spring_Get_Monitor_Value(3, "sp_ndis"), -1.0);
     EXPECT_EQ(Spring_Get_Monitor_Value(1, "sp_none"), 0.0);
     EXPECT_NE(Last_Box().find("没有 sp_none 这样的spring监测信息编号!"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Restoring a state dump forgets the recorded values of every monitor; the monitors stay.
+TEST_F(Monitors, RestoreEmptiesTheirHistories) {
+    Hex_Row(1);
+    ASSERT_EQ(monitor("block", "xdis", 1.0, 1.0, 1.0), 0);
+    const std::string path = (std::filesystem::path(Work_Path) / "Result" / "monitors.sav").string();
+    ASSERT_EQ(save(path.c_str()), 0);
+    MonitorTable[0].History = {1.0, 2.0, 3.0};
+    ASSERT_EQ(restore(path.c_str()), 0);
+    ASSERT_EQ(MonitorTable.size(), 1u);
+    EXPECT_TRUE(MonitorTable[0].History.empty());
 }
 
 }  // namespace
