@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kernel/blocks/stress_update.h"
+#include "kernel/core/eigen_ql.h"
 
 using namespace stress;
 
@@ -20,9 +21,9 @@ inline void From_Matrix(const double m[9], double t[6]) {
     t[XZ] = 0.5 * (m[2] + m[6]);
 }
 
-// The 3x3 case of Householder_Tridiagonalize and Tridiagonal_QL_Eigen (same operations in the same
-// order, so the same values bit for bit), with the eigenvector work only when Vectors is set: the
-// values do not depend on it.
+// The 3x3 case of Householder_Tridiagonalize followed by the shared QL iteration (same operations
+// in the same order, so the same values bit for bit), with the eigenvector work only when Vectors
+// is set: the values do not depend on it.
 template <bool Vectors>
 int Eigen_3x3(double q[9], double b[3], double c[3], bool report) {
     constexpr int n = 3;
@@ -84,74 +85,7 @@ int Eigen_3x3(double q[9], double b[3], double c[3], bool report) {
     }
 
     // QL with implicit shifts, eps = 1e-6, at most 60 iterations per value.
-    constexpr double eps = 1e-6;
-    constexpr int limit = 60;
-    double d = 0.0, f = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const double h0 = eps * (std::fabs(b[j]) + std::fabs(c[j]));
-        if (h0 > d) d = h0;
-        int m = j;
-        while (m < n && std::fabs(c[m]) > d) ++m;
-        if (m != j) {
-            int iterations = 0;
-            do {
-                if (iterations == limit) {
-                    if (report) std::fputs("fail\n", stdout);
-                    return -1;
-                }
-                ++iterations;
-                double g = b[j];
-                double p = (b[j + 1] - g) / (2.0 * c[j]);
-                double r = std::sqrt(p * p + 1.0);
-                b[j] = (p >= 0.0) ? c[j] / (p + r) : c[j] / (p - r);
-                double h = g - b[j];
-                for (int i = j + 1; i < n; ++i) b[i] -= h;
-                f += h;
-                p = b[m];
-                double e = 1.0, s = 0.0;
-                for (int i = m - 1; i >= j; --i) {
-                    g = e * c[i];
-                    h = e * p;
-                    if (std::fabs(p) >= std::fabs(c[i])) {
-                        e = c[i] / p;
-                        r = std::sqrt(e * e + 1.0);
-                        c[i + 1] = s * p * r;
-                        s = e / r;
-                        e = 1.0 / r;
-                    } else {
-                        e = p / c[i];
-                        r = std::sqrt(e * e + 1.0);
-                        c[i + 1] = s * c[i] * r;
-                        s = 1.0 / r;
-                        e = e / r;
-                    }
-                    p = e * b[i] - s * g;
-                    b[i + 1] = h + s * (e * g + s * b[i]);
-                    if (Vectors)
-                        for (int k = 0; k < n; ++k) {
-                            const double qi1 = q[k * n + i + 1], qi = q[k * n + i];
-                            q[k * n + i + 1] = s * qi + e * qi1;
-                            q[k * n + i] = e * qi - s * qi1;
-                        }
-                }
-                c[j] = s * p;
-                b[j] = e * p;
-            } while (std::fabs(c[j]) > d);
-        }
-        b[j] += f;
-    }
-    // Selection of the smallest remaining value (the last of equal ones), moving columns along.
-    for (int i = 0; i < n; ++i) {
-        int k = i;
-        for (int j = i + 1; j < n; ++j)
-            if (b[j] <= b[k]) k = j;
-        if (k != i) {
-            std::swap(b[i], b[k]);
-            if (Vectors)
-                for (int row = 0; row < n; ++row) std::swap(q[row * n + i], q[row * n + k]);
-        }
-    }
-    return 1;
+    return Tridiagonal_QL_Core<Vectors>(n, b, c, q, 1e-6, 60, report);
 }
 
 bool Has_Nan(const double tensor[6]) {

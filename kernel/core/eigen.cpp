@@ -1,5 +1,7 @@
 #include "kernel/core/eigen.h"
 
+#include "kernel/core/eigen_ql.h"
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -106,70 +108,7 @@ void Householder_Tridiagonalize(int n, double* q, double* b, double* c) {
 
 int Tridiagonal_QL_Eigen(int n, double* b, double* c, double* q, double eps, int limit) {
     c[n - 1] = 0.0;
-    double d = 0.0, f = 0.0;
-    for (int j = 0; j < n; ++j) {
-        const double h0 = eps * (std::fabs(b[j]) + std::fabs(c[j]));
-        if (h0 > d) d = h0;
-        int m = j;
-        while (m < n && std::fabs(c[m]) > d) ++m;
-        if (m != j) {
-            int iterations = 0;
-            do {
-                if (iterations == limit) {
-                    std::fputs("fail\n", stdout);
-                    return -1;
-                }
-                ++iterations;
-                double g = b[j];
-                double p = (b[j + 1] - g) / (2.0 * c[j]);
-                double r = std::sqrt(p * p + 1.0);
-                b[j] = (p >= 0.0) ? c[j] / (p + r) : c[j] / (p - r);
-                double h = g - b[j];
-                for (int i = j + 1; i < n; ++i) b[i] -= h;
-                f += h;
-                p = b[m];
-                double e = 1.0, s = 0.0;
-                for (int i = m - 1; i >= j; --i) {
-                    g = e * c[i];
-                    h = e * p;
-                    if (std::fabs(p) >= std::fabs(c[i])) {
-                        e = c[i] / p;
-                        r = std::sqrt(e * e + 1.0);
-                        c[i + 1] = s * p * r;
-                        s = e / r;
-                        e = 1.0 / r;
-                    } else {
-                        e = p / c[i];
-                        r = std::sqrt(e * e + 1.0);
-                        c[i + 1] = s * c[i] * r;
-                        s = 1.0 / r;
-                        e = e / r;
-                    }
-                    p = e * b[i] - s * g;
-                    b[i + 1] = h + s * (e * g + s * b[i]);
-                    for (int k = 0; k < n; ++k) {
-                        const double qi1 = q[k * n + i + 1], qi = q[k * n + i];
-                        q[k * n + i + 1] = s * qi + e * qi1;
-                        q[k * n + i] = e * qi - s * qi1;
-                    }
-                }
-                c[j] = s * p;
-                b[j] = e * p;
-            } while (std::fabs(c[j]) > d);
-        }
-        b[j] += f;
-    }
-    // Selection of the smallest remaining value (the last of equal ones), moving columns along.
-    for (int i = 0; i < n; ++i) {
-        int k = i;
-        for (int j = i + 1; j < n; ++j)
-            if (b[j] <= b[k]) k = j;
-        if (k != i) {
-            std::swap(b[i], b[k]);
-            for (int row = 0; row < n; ++row) std::swap(q[row * n + i], q[row * n + k]);
-        }
-    }
-    return 1;
+    return Tridiagonal_QL_Core<true>(n, b, c, q, eps, limit, true);
 }
 
 namespace {
