@@ -12,22 +12,9 @@ ModelUpdateSlot Model_Update_Slots[Model_Code_Count] = {};
 ModelUpdateSlot Custom_Model_Update_Slot = nullptr;
 std::vector<UbiJointMat> UbiJointMat_Table;
 
-void Elastic_Stress_Increment(const double L[9], const double de[6], double dsig[6], double strain[6],
-                              double stress[6], const BlockElement* elem) {
-    Elastic_Increment_Law(L, de, dsig, strain, stress, elem->Bulk, elem->Shear, If_Bulk_Nolinear);
-}
-
 void Elastic_Stress_From_Total_Strain(const double L[9], const double de[6], double dsig[6], double strain[6],
                                       double stress[6], const BlockElement* elem) {
     Elastic_Secant_Law(de, dsig, strain, stress, elem->Bulk, elem->Shear, If_Bulk_Nolinear);
-}
-
-void Elastic_Step(const double L[9], const double de[6], double dsig[6], double strain[6], double stress[6],
-                  const BlockElement* elem) {
-    if (K_G_Degrad_With_Strain.On && elem->FailIter < 0)
-        Elastic_Stress_From_Total_Strain(L, de, dsig, strain, stress, elem);
-    else
-        Elastic_Stress_Increment(L, de, dsig, strain, stress, elem);
 }
 
 namespace {
@@ -116,30 +103,26 @@ void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters&
     }
 }
 
-void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters) {
+void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters, const SubCellSums& sums) {
     int state = elem->State, failIter = elem->FailIter;
     Failure_State_From_Counters(elem->Model, counters, Iter_Now, state, failIter);
     elem->State = state;
     elem->FailIter = failIter;
 
-    double strain[6] = {}, stress[6] = {}, modelState[6] = {}, userState[6] = {};
     const int32_t n = elem->TotalSubCell;
-    for (int32_t s = 0; s < n; ++s) {
-        const ElemSubCell& cell = elem->SubCells[s];
-        for (int i = 0; i < 6; ++i) {
-            strain[i] += cell.Strain[i];
-            stress[i] += cell.Stress[i];
-            modelState[i] += cell.ModelState[i];
-            userState[i] += cell.UserState[i];
-        }
-    }
     if (n <= 0) return;
     for (int i = 0; i < 6; ++i) {
-        elem->Strain[i] = strain[i] / n;
-        elem->Stress[i] = stress[i] / n;
-        elem->ModelStateMean[i] = modelState[i] / n;
-        elem->UserDefElemValue[i] = userState[i] / n;
+        elem->Strain[i] = sums.strain[i] / n;
+        elem->Stress[i] = sums.stress[i] / n;
+        elem->ModelStateMean[i] = sums.modelState[i] / n;
+        elem->UserDefElemValue[i] = sums.userState[i] / n;
     }
+}
+
+void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters) {
+    SubCellSums sums;
+    for (int32_t s = 0; s < elem->TotalSubCell; ++s) sums.Add(elem->SubCells[s]);
+    Renew_Elem_State_From_Sums(elem, counters, sums);
 }
 
 void Degrade_K_G_With_Strain(BlockElement* elem) {

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/blocks/block_element.h"
 #include "kernel/blocks/stress_update.h"
-
-struct BlockElement;
+#include "kernel/core/settings.h"
 
 // ConstitutiveModelCode: the Model field of a block element.
 enum ConstitutiveModelCode : int32_t {
@@ -92,14 +92,21 @@ extern std::vector<UbiJointMat> UbiJointMat_Table;
 
 // ---- element-level laws ----
 // Elastic steps with the element's K and G (and the nonlinear bulk switch).
-void Elastic_Stress_Increment(const double L[9], const double de[6], double dsig[6], double strain[6],
-                              double stress[6], const BlockElement* elem);
+inline void Elastic_Stress_Increment(const double L[9], const double de[6], double dsig[6], double strain[6],
+                                     double stress[6], const BlockElement* elem) {
+    Elastic_Increment_Law(L, de, dsig, strain, stress, elem->Bulk, elem->Shear, If_Bulk_Nolinear);
+}
 void Elastic_Stress_From_Total_Strain(const double L[9], const double de[6], double dsig[6], double strain[6],
                                       double stress[6], const BlockElement* elem);
 // The elastic step of the model tables: secant while moduli degradation is on and the element
 // has never failed, incremental otherwise.
-void Elastic_Step(const double L[9], const double de[6], double dsig[6], double strain[6], double stress[6],
-                  const BlockElement* elem);
+inline void Elastic_Step(const double L[9], const double de[6], double dsig[6], double strain[6],
+                         double stress[6], const BlockElement* elem) {
+    if (K_G_Degrad_With_Strain.On && elem->FailIter < 0)
+        Elastic_Stress_From_Total_Strain(L, de, dsig, strain, stress, elem);
+    else
+        Elastic_Stress_Increment(L, de, dsig, strain, stress, elem);
+}
 
 // Plastic corrections; each adds its plastic strain to the element (divided by TotalSubCell
 // in sub-cell mode) and counts a failing point once.
@@ -115,6 +122,19 @@ void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters&
 // After the last sub-cell: State and FailIter from the counters; Strain, Stress,
 // ModelStateMean and UserDefElemValue as the means of the sub-cells.
 void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters);
+// The same from sums over the sub-cells that the caller gathered in sub-cell order.
+struct SubCellSums {
+    double strain[6] = {}, stress[6] = {}, modelState[6] = {}, userState[6] = {};
+    void Add(const ElemSubCell& cell) {
+        for (int i = 0; i < 6; ++i) {
+            strain[i] += cell.Strain[i];
+            stress[i] += cell.Stress[i];
+            modelState[i] += cell.ModelState[i];
+            userState[i] += cell.UserState[i];
+        }
+    }
+};
+void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters, const SubCellSums& sums);
 void Degrade_K_G_With_Strain(BlockElement* elem);
 void Block_Soften_Strength(BlockElement* elem);
 // Adds the hourglass forces of a whole quadrilateral or hexahedron to force (one row per node).

@@ -232,10 +232,12 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
 }
 
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
-// The per-sub-cell loops have fixed trip counts and are unrolled; the settings the loop tests
-// are read once, and the strain increment is summed locally, so that the stores into the
-// element do not force the compiler to reload the sub-cell's geometry.
-template <int Dim>
+// Elastic: the element's model is the linear one, whose update is the elastic step itself,
+// taken inline without the stress-point record. The per-sub-cell loops have fixed trip counts
+// and are unrolled; the settings the loop tests are read once, and the strain increment and
+// the sub-cell sums are gathered locally, so that the stores into the element do not force the
+// compiler to reload the sub-cell's geometry.
+template <int Dim, bool Elastic>
 void Elem_Force_SubCells(BlockElement* e) {
     constexpr int kFaces = Dim + 1;
     constexpr int kFaceNodes = Dim;
@@ -255,14 +257,15 @@ void Elem_Force_SubCells(BlockElement* e) {
     const bool withPore = Gather_Pore_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
-    std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
-    double deltStrain[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    if constexpr (!Elastic) std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
+    double deltSum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     FailCounters counters;
+    SubCellSums sums;
 
     const bool largeDisplace = Large_Displace;
     const bool heat = Config_Heat;
     const int32_t cells = e->TotalSubCell;
-    const double perSet = 1.0 / e->SubCellSets;
+    const double forceScale = 1.0 / e->SubCellSets / kFaceNodes;
     for (int32_t s = 0; s < cells; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         if (largeDisplace) {
@@ -276,11 +279,11 @@ void Elem_Force_SubCells(BlockElement* e) {
         // face's node values equals minus the value at the vertex opposite to it, and the
         // gradient is minus the sum over faces of w_f du(opposite) n_f.
         double L[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        const double volume = cell.Volume;
+        const double gradScale = -1.0 / (kFaceNodes * cell.Volume);
 #pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
             const double* d = du[cell.FaceNodes[f][kFaceNodes]];
-            const double w = -cell.FaceArea[f] / (kFaceNodes * volume);
+            const double w = cell.FaceArea[f] * gradScale;
             const double* nf = cell.FaceNormal[f];
             const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
             const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
@@ -297,7 +300,7 @@ void Elem_Force_SubCells(BlockElement* e) {
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
 #pragma GCC unroll 6
-        for (int i = 0; i < 6; ++i) deltStrain[i] += de[i] / cells;
+        for (int i = 0; i < 6; ++i) deltSum[i] += de[i];
 
         if (heat) {
             double dv = 0.0;
@@ -308,24 +311,29 @@ void Elem_Force_SubCells(BlockElement* e) {
             for (int i = 0; i < 3; ++i) cell.Stress[i] -= e->Bulk * dv;
         }
 
-        StressPoint p;
-        p.Elem = e;
-        p.SubCell = s;
-        p.L = L;
-        p.DeltStrain = de;
-        p.DeltStress = dsig;
-        p.Strain = cell.Strain;
-        p.Stress = cell.Stress;
-        p.ModelState = cell.ModelState;
-        p.UserState = cell.UserState;
-        p.Volume0 = cell.Volume0;
-        p.Volume = cell.Volume;
-        p.PlasticStrainIn = plasticAtEntry;
-        p.Counters = &counters;
-        if (!Update_Stress_Point(p)) {
-            std::copy(deltStrain, deltStrain + 6, e->DeltStrain);
-            return;
+        if constexpr (Elastic) {
+            Elastic_Step(L, de, dsig, cell.Strain, cell.Stress, e);
+        } else {
+            StressPoint p;
+            p.Elem = e;
+            p.SubCell = s;
+            p.L = L;
+            p.DeltStrain = de;
+            p.DeltStress = dsig;
+            p.Strain = cell.Strain;
+            p.Stress = cell.Stress;
+            p.ModelState = cell.ModelState;
+            p.UserState = cell.UserState;
+            p.Volume0 = cell.Volume0;
+            p.Volume = cell.Volume;
+            p.PlasticStrainIn = plasticAtEntry;
+            p.Counters = &counters;
+            if (!Update_Stress_Point(p)) {
+                for (int i = 0; i < 6; ++i) e->DeltStrain[i] = deltSum[i] / cells;
+                return;
+            }
         }
+        sums.Add(cell);
 
         const double pore = withPore ? SubCell_Pore_Pressure<kVertices>(cell, poreTerms) : 0.0;
         const double sxx = cell.Stress[0] - pore, syy = cell.Stress[1] - pore, szz = cell.Stress[2] - pore;
@@ -335,16 +343,17 @@ void Elem_Force_SubCells(BlockElement* e) {
 #pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
             const double* nf = cell.FaceNormal[f];
-            const double w = cell.FaceArea[f] / kFaceNodes * perSet;
+            const double w = cell.FaceArea[f] * forceScale;
+            const double n0 = nf[0] * w, n1 = nf[1] * w, n2 = nf[2] * w;
             double* target = force[cell.FaceNodes[f][kFaceNodes]];
-            target[0] -= (sxx * nf[0] + sxy * nf[1] + szx * nf[2]) * w;
-            target[1] -= (sxy * nf[0] + syy * nf[1] + syz * nf[2]) * w;
-            target[2] -= (szx * nf[0] + syz * nf[1] + szz * nf[2]) * w;
+            target[0] -= sxx * n0 + sxy * n1 + szx * n2;
+            target[1] -= sxy * n0 + syy * n1 + syz * n2;
+            target[2] -= szx * n0 + syz * n1 + szz * n2;
         }
     }
-    std::copy(deltStrain, deltStrain + 6, e->DeltStrain);
+    for (int i = 0; i < 6; ++i) e->DeltStrain[i] = cells > 0 ? deltSum[i] / cells : 0.0;
 
-    Renew_Elem_State_From_SubCells(e, counters);
+    Renew_Elem_State_From_Sums(e, counters, sums);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
     Block_Soften_Strength(e);
     Add_Forces_To_Nodes(e, force);
@@ -353,10 +362,16 @@ void Elem_Force_SubCells(BlockElement* e) {
 }  // namespace
 
 void Elem_Force_SubCell_2D(BlockElement* elem) {
-    Elem_Force_SubCells<2>(elem);
+    if (elem->Model == Model_Linear)
+        Elem_Force_SubCells<2, true>(elem);
+    else
+        Elem_Force_SubCells<2, false>(elem);
 }
 void Elem_Force_SubCell_3D(BlockElement* elem) {
-    Elem_Force_SubCells<3>(elem);
+    if (elem->Model == Model_Linear)
+        Elem_Force_SubCells<3, true>(elem);
+    else
+        Elem_Force_SubCells<3, false>(elem);
 }
 
 void Elem_Force_Whole(BlockElement* e) {

@@ -12,6 +12,8 @@
 // row-major, L[3a+b] = d(du_a)/dx_b.
 #pragma once
 
+#include <algorithm>
+
 namespace stress {
 inline constexpr int XX = 0, YY = 1, ZZ = 2, XY = 3, YZ = 4, XZ = 5;
 inline constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
@@ -30,12 +32,51 @@ enum class YieldMode : int { Elastic = 0, Tension = 1, Shear = 2 };
 
 // Bulk modulus of the elastic steps: K, or K / max(1 + ev, 0.001) when the nonlinear bulk
 // switch is 1 and the volumetric strain ev of the given strain is negative.
-double Effective_Bulk_Modulus(double bulk, const double strain[6], int bulkNonlinear);
+inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bulkNonlinear) {
+    if (bulkNonlinear != 1) return bulk;
+    const double ev = strain[stress::XX] + strain[stress::YY] + strain[stress::ZZ];
+    if (ev < 0.0) return bulk / std::max(1.0 + ev, 0.001);
+    return bulk;
+}
 
 // Incremental Hooke step with the rotation terms of the spins of L on the stress before the
-// step. Writes the stress increment to dsig; strain += de; stress += dsig.
-void Elastic_Increment_Law(const double L[9], const double de[6], double dsig[6], double strain[6],
-                           double stress[6], double bulk, double shear, int bulkNonlinear);
+// step. Writes the stress increment to dsig; strain += de; stress += dsig. Inline: it is the
+// inner step of every sub-cell of the element force pass.
+[[gnu::always_inline]] inline void Elastic_Increment_Law(const double L[9], const double de[6], double dsig[6], double strain[6],
+                                                  double stress[6], double bulk, double shear, int bulkNonlinear) {
+    using namespace stress;
+    const double K = Effective_Bulk_Modulus(bulk, strain, bulkNonlinear);
+    const double G2 = 2.0 * shear;
+    const double lambda = K - G2 / 3.0;
+    const double dev = de[XX] + de[YY] + de[ZZ];
+
+    double d[6];
+    d[XX] = G2 * de[XX] + lambda * dev;
+    d[YY] = G2 * de[YY] + lambda * dev;
+    d[ZZ] = G2 * de[ZZ] + lambda * dev;
+    d[XY] = G2 * de[XY];
+    d[YZ] = G2 * de[YZ];
+    d[XZ] = G2 * de[XZ];
+
+    // Rotation of the stress before the step by the spin increments.
+    const double wxy = 0.5 * (L[1] - L[3]);
+    const double wxz = 0.5 * (L[2] - L[6]);
+    const double wyz = 0.5 * (L[5] - L[7]);
+    const double sxx = stress[XX], syy = stress[YY], szz = stress[ZZ];
+    const double sxy = stress[XY], syz = stress[YZ], sxz = stress[XZ];
+    d[XX] += 2.0 * (wxy * sxy + wxz * sxz);
+    d[YY] += 2.0 * (wyz * syz - wxy * sxy);
+    d[ZZ] -= 2.0 * (wxz * sxz + wyz * syz);
+    d[XY] += wxy * (syy - sxx) + wxz * syz + wyz * sxz;
+    d[YZ] += wyz * (szz - syy) - wxy * sxz - wxz * sxy;
+    d[XZ] += wxz * (szz - sxx) + wxy * syz - wyz * sxy;
+
+    for (int i = 0; i < 6; ++i) {
+        dsig[i] = d[i];
+        strain[i] += de[i];
+        stress[i] += d[i];
+    }
+}
 
 // Secant step: strain += de; stress = Hooke(strain). dsig receives the change of stress.
 void Elastic_Secant_Law(const double de[6], double dsig[6], double strain[6], double stress[6], double bulk,
