@@ -1,7 +1,8 @@
 // Whole calculation cycle of a block model (element forces with the nodal averages, the other
 // block steps of the cycle and node motion, through Dyna_Solver) on hexahedral and tetrahedral
 // box meshes of 10^4 to 10^6 elements, elastic and Mohr-Coulomb, sub-cell mode, on one thread,
-// eight threads and all processors. Reports the time per element-cycle (counter
+// eight threads and all processors; with the split of the element force pass into the element
+// loop (stress update and forces) and the nodal averages. Reports the time per element-cycle (counter
 // "s_per_elem_cycle", SI-prefixed: 850n = 850 ns) and the thread count.
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
@@ -15,6 +16,7 @@
 
 #include "box_mesh.h"
 #include "kernel/blocks/element_forces.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/solve_drivers.h"
 
 namespace {
@@ -40,6 +42,37 @@ void BM_ElementForcePass(benchmark::State& state, int type, long elements, int m
     Cal_Block_Force();  // warm the caches and the thread pool
     for (auto _ : state) {
         Cal_Block_Force();
+        benchmark::ClobberMemory();
+    }
+    const double count = static_cast<double>(Elem_Vector.size());
+    state.counters["elements"] = count;
+    state.counters["threads"] = threads;
+    state.counters["s_per_elem_cycle"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The element loop of the pass without the nodal averages, and the nodal averages alone.
+void BM_ElementStressUpdate(benchmark::State& state, int type, long elements, int model, int threads) {
+    Prepare(type, elements, model, threads);
+    const long count = static_cast<long>(Elem_Vector.size());
+    BlockElement* const* elems = Elem_Vector.data();
+    Cal_Block_Force();
+    for (auto _ : state) {
+#pragma omp parallel for schedule(static)
+        for (long i = 0; i < count; ++i) Elem_Force_Step(elems[i]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["elements"] = static_cast<double>(count);
+    state.counters["threads"] = threads;
+    state.counters["s_per_elem_cycle"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_NodalAverages(benchmark::State& state, int type, long elements, int model, int threads) {
+    Prepare(type, elements, model, threads);
+    Cal_Block_Force();
+    for (auto _ : state) {
+        Renew_Nodal_Strain_Stress();
         benchmark::ClobberMemory();
     }
     const double count = static_cast<double>(Elem_Vector.size());
@@ -78,7 +111,11 @@ void Register_All() {
                     for (auto* b : {benchmark::RegisterBenchmark(("BlockCycle/" + name).c_str(), BM_BlockCycle,
                                                                  type, n, model, threads),
                                     benchmark::RegisterBenchmark(("ElementForcePass/" + name).c_str(),
-                                                                 BM_ElementForcePass, type, n, model, threads)}) {
+                                                                 BM_ElementForcePass, type, n, model, threads),
+                                    benchmark::RegisterBenchmark(("ElementStressUpdate/" + name).c_str(),
+                                                                 BM_ElementStressUpdate, type, n, model, threads),
+                                    benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(),
+                                                                 BM_NodalAverages, type, n, model, threads)}) {
                         b->Unit(benchmark::kMillisecond)->UseRealTime();
                         if (fixed > 0)
                             b->Iterations(fixed);

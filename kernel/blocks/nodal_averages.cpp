@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +67,7 @@ struct NodeAdjacency {
     bool usable = false;  // every node of every live element is in Node_Vector
     std::vector<int64_t> start;
     std::vector<int64_t> elems;
+    std::vector<uint8_t> shares;  // ElemShare of each element, renewed every call
 };
 NodeAdjacency Adjacency;
 
@@ -139,29 +141,57 @@ inline void Add6_Local(double* sum, const double* values, double share) {
     for (int k = 0; k < 6; ++k) sum[k] += values[k] * share;
 }
 
+inline void Store_If_Changed(double* target, const double* values, int count) {
+    bool same = true;
+    for (int k = 0; k < count; ++k) same = same && std::memcmp(&target[k], &values[k], sizeof(double)) == 0;
+    if (!same) std::memcpy(target, values, sizeof(double) * static_cast<std::size_t>(count));
+}
+
+// What each element gives its nodes, found once per element before the nodes gather.
+enum ElemShare : uint8_t {
+    Share_None = 0,   // unused or without a model
+    Share_Base = 1,   // strain, stress and strain increment
+    Share_Plastic = 2,
+    Share_User = 4,
+    Share_ModelState = 8,
+};
+
+inline uint8_t Element_Share(const BlockElement* e) {
+    if (e->IfUsed != 1 || e->Model == 0) return Share_None;
+    uint8_t share = Share_Base;
+    if (e->Model > 1 && Any_Nonzero(e->PlasticStrain)) share |= Share_Plastic;
+    if (Any_Nonzero(e->UserDefElemValue)) share |= Share_User;
+    if (Any_Nonzero(e->ModelStateMean)) share |= Share_ModelState;
+    return share;
+}
+
 // One node's averages summed from its elements, written over the node's old values.
-void Gather_Node(BlockNode* n, const BlockElement* const* elems, const int64_t* first, const int64_t* last) {
+void Gather_Node(BlockNode* n, const BlockElement* const* elems, const uint8_t* shares, const int64_t* first,
+                 const int64_t* last) {
     double strain[6] = {}, stress[6] = {}, plastic[6] = {}, delt[6] = {}, user[12] = {};
     if (n->NeighborElemCount > 0) {
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
         for (const int64_t* k = first; k != last; ++k) {
+            const uint8_t what = shares[*k];
+            if (what == Share_None) continue;
             const BlockElement* e = elems[*k];
-            if (e->IfUsed != 1 || e->Model == 0) continue;
             Add6_Local(strain, e->Strain, share);
             Add6_Local(stress, e->Stress, share);
             Add6_Local(delt, e->DeltStrain, share);
-            if (e->Model > 1 && Any_Nonzero(e->PlasticStrain)) Add6_Local(plastic, e->PlasticStrain, share);
-            if (Any_Nonzero(e->UserDefElemValue)) Add6_Local(user, e->UserDefElemValue, share);
-            if (Any_Nonzero(e->ModelStateMean)) Add6_Local(user + 6, e->ModelStateMean, share);
+            if (what & Share_Plastic) Add6_Local(plastic, e->PlasticStrain, share);
+            if (what & Share_User) Add6_Local(user, e->UserDefElemValue, share);
+            if (what & Share_ModelState) Add6_Local(user + 6, e->ModelStateMean, share);
         }
     }
     for (int k = 0; k < 6; ++k) {
         n->Strain[k] = strain[k];
         n->Stress[k] = stress[k];
-        n->PlasticStrain[k] = plastic[k];
         n->DeltStrain[k] = delt[k];
     }
-    for (int k = 0; k < 12; ++k) n->UserDefNodeValue[k] = user[k];
+    // The plastic and user groups stay the same for most nodes of most models: stores only where
+    // a value changes leave those cache lines clean.
+    Store_If_Changed(n->PlasticStrain, plastic, 6);
+    Store_If_Changed(n->UserDefNodeValue, user, 12);
 }
 
 void Reset_Nodal_Averages_To_Load() {
@@ -176,8 +206,9 @@ void Renew_Nodal_Strain_Stress() {
     const BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
 
-    // A team gathers each node's sums from its elements.
-    if (elemCount > Nodal_Average_Parallel_Min && omp_get_max_threads() > 1) {
+    // Each node gathers its sums from its elements: no atomics on a team, and on one thread each
+    // node is written once instead of cleared and added into by every element.
+    if (elemCount > Nodal_Average_Parallel_Min) {
         const uint64_t key = Topology_Key(elems, elemCount, nodes, nodeCount);
         if (!Adjacency.built || Adjacency.key != key || Adjacency.elemCount != elemCount ||
             Adjacency.nodeCount != nodeCount) {
@@ -190,9 +221,16 @@ void Renew_Nodal_Strain_Stress() {
         if (Adjacency.usable) {
             const int64_t* start = Adjacency.start.data();
             const int64_t* adjacent = Adjacency.elems.data();
-#pragma omp parallel for schedule(static)
-            for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
-                Gather_Node(nodes[j], elems, adjacent + start[j], adjacent + start[j + 1]);
+            Adjacency.shares.resize(static_cast<std::size_t>(elemCount));
+            uint8_t* shares = Adjacency.shares.data();
+#pragma omp parallel
+            {
+#pragma omp for schedule(static)
+                for (std::ptrdiff_t i = 0; i < elemCount; ++i) shares[i] = Element_Share(elems[i]);
+#pragma omp for schedule(static)
+                for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
+                    Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
+            }
             return;
         }
     }
