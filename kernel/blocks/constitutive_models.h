@@ -92,7 +92,7 @@ extern std::vector<UbiJointMat> UbiJointMat_Table;
 
 // ---- element-level laws ----
 // Elastic steps with the element's K and G (and the nonlinear bulk switch).
-inline void Elastic_Stress_Increment(const double L[9], const double de[6], double dsig[6], double strain[6],
+[[gnu::always_inline]] inline void Elastic_Stress_Increment(const double L[9], const double de[6], double dsig[6], double strain[6],
                                      double stress[6], const BlockElement* elem) {
     Elastic_Increment_Law(L, de, dsig, strain, stress, elem->Bulk, elem->Shear, If_Bulk_Nolinear);
 }
@@ -100,7 +100,7 @@ void Elastic_Stress_From_Total_Strain(const double L[9], const double de[6], dou
                                       double stress[6], const BlockElement* elem);
 // The elastic step of the model tables: secant while moduli degradation is on and the element
 // has never failed, incremental otherwise.
-inline void Elastic_Step(const double L[9], const double de[6], double dsig[6], double strain[6],
+[[gnu::always_inline]] inline void Elastic_Step(const double L[9], const double de[6], double dsig[6], double strain[6],
                          double stress[6], const BlockElement* elem) {
     if (K_G_Degrad_With_Strain.On && elem->FailIter < 0)
         Elastic_Stress_From_Total_Strain(L, de, dsig, strain, stress, elem);

@@ -231,6 +231,13 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
     return pore * (biot / Vertices) + langmuir / Vertices;
 }
 
+// Vertex of a sub-cell opposite to its face f, by the order in which the sub-cell set-up builds
+// the faces (FaceNodes[f][Dim] holds the same vertex).
+template <int Dim>
+constexpr int Opposite_Vertex(int f) {
+    return (f + Dim) % (Dim + 1);
+}
+
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
 // Elastic: the element's model is the linear one, whose update is the elastic step itself,
 // taken inline without the stress-point record. The per-sub-cell loops have fixed trip counts
@@ -238,7 +245,7 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
 // the sub-cell sums are gathered locally, so that the stores into the element do not force the
 // compiler to reload the sub-cell's geometry.
 template <int Dim, bool Elastic>
-void Elem_Force_SubCells(BlockElement* e) {
+[[gnu::always_inline]] inline void Elem_Force_SubCells(BlockElement* e) {
     constexpr int kFaces = Dim + 1;
     constexpr int kFaceNodes = Dim;
     constexpr int kVertices = Dim + 1;
@@ -282,7 +289,7 @@ void Elem_Force_SubCells(BlockElement* e) {
         const double gradScale = -1.0 / (kFaceNodes * cell.Volume);
 #pragma GCC unroll 4
         for (int f = 0; f < kFaces; ++f) {
-            const double* d = du[cell.FaceNodes[f][kFaceNodes]];
+            const double* d = du[cell.Nodes[Opposite_Vertex<Dim>(f)]];
             const double w = cell.FaceArea[f] * gradScale;
             const double* nf = cell.FaceNormal[f];
             const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
@@ -345,7 +352,7 @@ void Elem_Force_SubCells(BlockElement* e) {
             const double* nf = cell.FaceNormal[f];
             const double w = cell.FaceArea[f] * forceScale;
             const double n0 = nf[0] * w, n1 = nf[1] * w, n2 = nf[2] * w;
-            double* target = force[cell.FaceNodes[f][kFaceNodes]];
+            double* target = force[cell.Nodes[Opposite_Vertex<Dim>(f)]];
             target[0] -= sxx * n0 + sxy * n1 + szx * n2;
             target[1] -= sxy * n0 + syy * n1 + syz * n2;
             target[2] -= szx * n0 + syz * n1 + szz * n2;
@@ -367,11 +374,24 @@ void Elem_Force_SubCell_2D(BlockElement* elem) {
     else
         Elem_Force_SubCells<2, false>(elem);
 }
+namespace {
+// The tetrahedral sub-cell loops, built twice: for the baseline instruction set and for
+// processors with AVX2 and FMA, chosen once when the library is loaded.
+#define TOVRIX_HOT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
+TOVRIX_HOT_LOOP void Elem_Force_Tets_Elastic(BlockElement* elem) {
+    Elem_Force_SubCells<3, true>(elem);
+}
+TOVRIX_HOT_LOOP void Elem_Force_Tets(BlockElement* elem) {
+    Elem_Force_SubCells<3, false>(elem);
+}
+#undef TOVRIX_HOT_LOOP
+}  // namespace
+
 void Elem_Force_SubCell_3D(BlockElement* elem) {
     if (elem->Model == Model_Linear)
-        Elem_Force_SubCells<3, true>(elem);
+        Elem_Force_Tets_Elastic(elem);
     else
-        Elem_Force_SubCells<3, false>(elem);
+        Elem_Force_Tets(elem);
 }
 
 void Elem_Force_Whole(BlockElement* e) {

@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -142,9 +143,9 @@ inline void Add6_Local(double* sum, const double* values, double share) {
 }
 
 inline void Store_If_Changed(double* target, const double* values, int count) {
-    bool same = true;
-    for (int k = 0; k < count; ++k) same = same && std::memcmp(&target[k], &values[k], sizeof(double)) == 0;
-    if (!same) std::memcpy(target, values, sizeof(double) * static_cast<std::size_t>(count));
+    uint64_t diff = 0;
+    for (int k = 0; k < count; ++k) diff |= std::bit_cast<uint64_t>(target[k]) ^ std::bit_cast<uint64_t>(values[k]);
+    if (diff != 0) std::memcpy(target, values, sizeof(double) * static_cast<std::size_t>(count));
 }
 
 // What each element gives its nodes, found once per element before the nodes gather.
