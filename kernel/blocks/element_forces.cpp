@@ -527,20 +527,32 @@ void Cal_Block_Force() {
 
     const long count = static_cast<long>(Elem_Vector.size());
     BlockElement* const* elems = Elem_Vector.data();
-#pragma omp parallel for schedule(static) if (count > Elem_Force_Parallel_Min)
+    // The per-element inputs of the nodal averages are found here, with each element in cache.
+    uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
+    uint64_t keySum = 0;
+#pragma omp parallel for schedule(static) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
     for (long i = 0; i < count; ++i) {
         if (i + 1 < count) Prefetch_Element(elems[i + 1]);
-        Elem_Force_Step(elems[i]);
+        BlockElement* e = elems[i];
+        Elem_Force_Step(e);
+        if (shares) {
+            keySum += Nodal_Element_Key(i, e);
+            shares[i] = Nodal_Element_Share(e);
+        }
     }
     Kernel_Flush_Queued_Messages();
 
+    const bool elementsChanged = Remove_Burnt_Explosive_Elems || KillFailedElements;
     if (Remove_Burnt_Explosive_Elems) Remove_Burnt_Explosive_Elems();
     if (KillFailedElements) KillFailedElements();
     if (Out_Range_Mass_Reached) {
         Out_Range_Stop = 1;
         Out_Range_Mass = 0.0;
     }
-    Renew_Nodal_Strain_Stress();
+    if (shares && !elementsChanged)
+        Renew_Nodal_Strain_Stress_From(keySum, shares);
+    else
+        Renew_Nodal_Strain_Stress();
 }
 
 void Renew_Elem_Stress_From_SubCells() {

@@ -68,9 +68,9 @@ struct NodeAdjacency {
     bool usable = false;  // every node of every live element is in Node_Vector
     std::vector<int64_t> start;
     std::vector<int64_t> elems;
-    std::vector<uint8_t> shares;  // ElemShare of each element, renewed every call
 };
 NodeAdjacency Adjacency;
+std::vector<uint8_t> Share_Buffer;  // ElemShare of each element of Elem_Vector, renewed every call
 
 inline uint64_t Mix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
@@ -79,19 +79,18 @@ inline uint64_t Mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Order-independent key of the node vector, the element vector and every live element's nodes.
-uint64_t Topology_Key(const BlockElement* const* elems, std::ptrdiff_t elemCount, BlockNode* const* nodes,
+// Order-independent key of the node vector, the element vector and every live element's nodes:
+// the mixed counts, plus one term per element (Element_Key) and one per node.
+uint64_t Element_Key(std::ptrdiff_t position, const BlockElement* e) {
+    uint64_t h = Mix(static_cast<uint64_t>(position) ^ Mix(reinterpret_cast<uintptr_t>(e)));
+    if (e->IfUsed == 1)
+        for (int32_t a = 0; a < e->TotalVertex; ++a) h = Mix(h ^ reinterpret_cast<uintptr_t>(e->Nodes[a]));
+    return h;
+}
+
+uint64_t Topology_Key(uint64_t elementKeySum, std::ptrdiff_t elemCount, BlockNode* const* nodes,
                       std::ptrdiff_t nodeCount) {
-    uint64_t key = Mix(static_cast<uint64_t>(elemCount)) ^ Mix(~static_cast<uint64_t>(nodeCount));
-#pragma omp parallel for schedule(static) reduction(+ : key)
-    for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
-        const BlockElement* e = elems[i];
-        uint64_t h = Mix(static_cast<uint64_t>(i) ^ Mix(reinterpret_cast<uintptr_t>(e)));
-        if (e->IfUsed == 1)
-            for (int32_t a = 0; a < e->TotalVertex; ++a)
-                h = Mix(h ^ reinterpret_cast<uintptr_t>(e->Nodes[a]));
-        key += h;
-    }
+    uint64_t key = (Mix(static_cast<uint64_t>(elemCount)) ^ Mix(~static_cast<uint64_t>(nodeCount))) + elementKeySum;
 #pragma omp parallel for schedule(static) reduction(+ : key)
     for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
         key += Mix(Mix(static_cast<uint64_t>(j) + 0x5bd1e995ull) ^ reinterpret_cast<uintptr_t>(nodes[j]));
@@ -197,9 +196,60 @@ void Gather_Node(BlockNode* n, const BlockElement* const* elems, const uint8_t* 
 
 void Reset_Nodal_Averages_To_Load() {
     Adjacency = NodeAdjacency{};
+    Share_Buffer = std::vector<uint8_t>{};
 }
 
 }  // namespace
+
+namespace {
+
+// Each node gathers its sums from its elements: no atomics on a team, and on one thread each
+// node is written once instead of cleared and added into by every element. False when some
+// element's node is not in Node_Vector (nothing is written then).
+bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
+    BlockNode* const* nodes = Node_Vector.data();
+    const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
+    const BlockElement* const* elems = Elem_Vector.data();
+    const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+    const uint64_t key = Topology_Key(elementKeySum, elemCount, nodes, nodeCount);
+    if (!Adjacency.built || Adjacency.key != key || Adjacency.elemCount != elemCount ||
+        Adjacency.nodeCount != nodeCount) {
+        Build_Adjacency(elems, elemCount, nodes, nodeCount);
+        Adjacency.key = key;
+        Adjacency.elemCount = elemCount;
+        Adjacency.nodeCount = nodeCount;
+        Adjacency.built = true;
+    }
+    if (!Adjacency.usable) return false;
+    const int64_t* start = Adjacency.start.data();
+    const int64_t* adjacent = Adjacency.elems.data();
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
+        Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
+    return true;
+}
+
+}  // namespace
+
+uint8_t* Nodal_Share_Buffer(std::ptrdiff_t elemCount) {
+    Share_Buffer.resize(static_cast<std::size_t>(elemCount));
+    return Share_Buffer.data();
+}
+
+uint64_t Nodal_Element_Key(std::ptrdiff_t position, const BlockElement* elem) {
+    return Element_Key(position, elem);
+}
+
+uint8_t Nodal_Element_Share(const BlockElement* elem) {
+    return Element_Share(elem);
+}
+
+void Renew_Nodal_Strain_Stress_From(uint64_t elementKeySum, const uint8_t* shares) {
+    if (static_cast<std::ptrdiff_t>(Elem_Vector.size()) > Nodal_Average_Parallel_Min &&
+        Gather_All_Nodes(elementKeySum, shares))
+        return;
+    Renew_Nodal_Strain_Stress();
+}
 
 void Renew_Nodal_Strain_Stress() {
     BlockNode* const* nodes = Node_Vector.data();
@@ -207,33 +257,15 @@ void Renew_Nodal_Strain_Stress() {
     const BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
 
-    // Each node gathers its sums from its elements: no atomics on a team, and on one thread each
-    // node is written once instead of cleared and added into by every element.
     if (elemCount > Nodal_Average_Parallel_Min) {
-        const uint64_t key = Topology_Key(elems, elemCount, nodes, nodeCount);
-        if (!Adjacency.built || Adjacency.key != key || Adjacency.elemCount != elemCount ||
-            Adjacency.nodeCount != nodeCount) {
-            Build_Adjacency(elems, elemCount, nodes, nodeCount);
-            Adjacency.key = key;
-            Adjacency.elemCount = elemCount;
-            Adjacency.nodeCount = nodeCount;
-            Adjacency.built = true;
+        uint8_t* shares = Nodal_Share_Buffer(elemCount);
+        uint64_t keySum = 0;
+#pragma omp parallel for schedule(static) reduction(+ : keySum)
+        for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
+            keySum += Element_Key(i, elems[i]);
+            shares[i] = Element_Share(elems[i]);
         }
-        if (Adjacency.usable) {
-            const int64_t* start = Adjacency.start.data();
-            const int64_t* adjacent = Adjacency.elems.data();
-            Adjacency.shares.resize(static_cast<std::size_t>(elemCount));
-            uint8_t* shares = Adjacency.shares.data();
-#pragma omp parallel
-            {
-#pragma omp for schedule(static)
-                for (std::ptrdiff_t i = 0; i < elemCount; ++i) shares[i] = Element_Share(elems[i]);
-#pragma omp for schedule(static)
-                for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
-                    Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
-            }
-            return;
-        }
+        if (Gather_All_Nodes(keySum, shares)) return;
     }
 
     // One thread (or nodes outside Node_Vector): clear, then add each element into its nodes.

@@ -1,5 +1,6 @@
-// Nodal averages on one thread (additions element by element) and on a team (each node gathers
-// from its elements): the same values bit for bit, and the averages themselves.
+// Nodal averages gathered node by node on one thread and on a team, with the per-element inputs
+// found by the caller or by the averages themselves, and added element by element when a node
+// lies outside Node_Vector: the same values bit for bit, and the averages themselves.
 #include "kernel/blocks/nodal_averages.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,53 @@ TEST_F(NodalAverages, TeamFollowsAReorderedOrChangedMesh) {
     // Elements leaving the vector.
     Elem_Vector.resize(Elem_Vector.size() - 13);
     EXPECT_TRUE(Same_Bits(Averages_On(4), Averages_On(1)));
+}
+
+// The per-element inputs as the element force loop finds them.
+std::vector<double> Averages_From_Loop_Inputs() {
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+    uint8_t* shares = Nodal_Share_Buffer(count);
+    uint64_t keySum = 0;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        keySum += Nodal_Element_Key(i, Elem_Vector[i]);
+        shares[i] = Nodal_Element_Share(Elem_Vector[i]);
+    }
+    Renew_Nodal_Strain_Stress_From(keySum, shares);
+    return Nodal_Fields();
+}
+
+TEST_F(NodalAverages, LoopInputsGiveTheSameValuesAndFollowAChangedMesh) {
+    EXPECT_TRUE(Same_Bits(Averages_From_Loop_Inputs(), Averages_On(1)));
+
+    BlockElement* moved = Elem_Vector[25];
+    BlockNode* lost = moved->Nodes[2];
+    BlockNode* gained = Elem_Vector[400]->Nodes[5];
+    moved->Nodes[2] = gained;
+    lost->NeighborElemCount -= 1;
+    gained->NeighborElemCount += 1;
+    const std::vector<double> fromLoop = Averages_From_Loop_Inputs();
+    EXPECT_TRUE(Same_Bits(fromLoop, Averages_On(2)));
+
+    // A model switched off after the inputs were found: the caller must take the full call.
+    Elem_Vector[60]->Model = 0;
+    EXPECT_FALSE(Same_Bits(Averages_On(1), fromLoop));
+}
+
+TEST_F(NodalAverages, NodeOutsideTheVectorTakesTheElementByElementSums) {
+    const std::vector<double> gathered = Averages_On(1);
+    BlockNode* outside = Node_Vector.back();
+    Node_Vector.pop_back();
+    for (double& v : outside->Stress) v = 12345.0;  // cleared and summed again by the other path
+    // One thread adds in element order, as the gather does: the same bits. A team adds
+    // atomically in any order: the same values to rounding.
+    const std::vector<double> added = Averages_On(1);
+    ASSERT_EQ(added.size() + 36, gathered.size());
+    EXPECT_TRUE(std::equal(added.begin(), added.end(), gathered.begin(),
+                           [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+    EXPECT_NE(outside->Stress[0], 12345.0);
+    const std::vector<double> team = Averages_On(3);
+    for (std::size_t k = 0; k < team.size(); ++k) EXPECT_NEAR(team[k], added[k], 1e-9 * (1.0 + std::fabs(added[k])));
+    Node_Vector.push_back(outside);
 }
 
 }  // namespace
