@@ -13,6 +13,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
 
 namespace {
@@ -339,15 +340,18 @@ void RigidFace_Update_Vertex_Contacts(RigidFaceSet& set) {
     }
 }
 
+// The spring loops may queue the weights' message on the workers; it is shown after them.
 int RigidFace_Find_Block_Contact(RigidFaceSet& set) {
     if (Block_Rdface_Contact_Scheme != 2) RigidFace_Find_Spring_Contacts(set);
     if (Block_Rdface_Contact_Scheme != 1) RigidFace_Find_Vertex_Contacts(set);
+    Kernel_Flush_Queued_Messages();
     return 0;
 }
 
 int RigidFace_Update_Block_Contact(RigidFaceSet& set) {
     if (Block_Rdface_Contact_Scheme != 2) RigidFace_Update_Spring_Contacts(set);
     if (Block_Rdface_Contact_Scheme != 1) RigidFace_Update_Vertex_Contacts(set);
+    Kernel_Flush_Queued_Messages();
     return 0;
 }
 

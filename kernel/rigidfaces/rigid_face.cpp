@@ -84,7 +84,6 @@ void RigidFace_Clear_All() {
     RigidFaceSet& set = Rigid_Face_Set;
     std::vector<RigidFace>().swap(set.Faces);
     std::vector<std::vector<int32_t>>().swap(set.SearchCells);
-    set.RadialConditions.clear();
 }
 
 void RigidFace_Reset_To_Load() {

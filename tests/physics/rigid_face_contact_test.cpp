@@ -16,6 +16,7 @@
 #include "kernel/contacts/joint_model.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
+#include "kernel/setup/mesh_generators.h"
 
 namespace {
 
@@ -86,10 +87,43 @@ TEST_P(RestingBlock, ContactNormalForcesCarryTheWeight) {
     EXPECT_NEAR(Contact_Force_On_Block(2), weight, 0.01 * weight);
     EXPECT_LT(std::fabs(Mean_Velocity(nodes, 2)), 1e-4);
     // Resting, not sinking: the elastic contact closure only (about 1e-5 m).
-    for (const BlockNode* n : nodes) EXPECT_GT(n->Coord[2], -1e-4);
+    for (const BlockNode* n : nodes) EXPECT_GT(n->Displace[2], -1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RestingBlock, ::testing::Values(1, 2));
+
+// The plane model: a unit square on a rigid segment, gravity along -y.
+class RestingPlaneBlock : public RigidFaceBlock, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(RestingPlaneBlock, ContactNormalForcesCarryTheWeight) {
+    const int32_t scheme = GetParam();
+    Block_Rdface_Contact_Scheme = scheme;
+    ASSERT_EQ(GenBrick2DKernel(1, 1, 1, 1, 1), 0);
+    joint_face_boundary_1(1);
+    const std::vector<double> floor =
+        scheme == 1 ? std::vector<double>{-2, 0, 0, 3, 0, 0} : std::vector<double>{0.2, 0, 0, 0.8, 0, 0};
+    ASSERT_EQ(RigidFaceCreate(1, 1, 2, floor.data()), 0);
+    Update_Mesh_After_Joint_Cutting();
+    Elastic_Blocks(1e9, 0.25, Density);
+    jmodel(2);
+    jprop(JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
+    Dynamic(1e-4);
+    nodes = Group_Nodes(1);
+    double mass = 0.0;
+    for (const BlockNode* n : nodes) mass += n->Mass;
+    ASSERT_NEAR(mass, Density * 1.0, 1e-9 * Density);  // unit area, unit thickness
+    Gravity[0] = Gravity[2] = 0.0;
+    Gravity[1] = -G;
+    Apply_Gravity();
+    for (BlockNode* n : nodes) n->LocalDamp = 0.8;
+    for (int i = 0; i < 4000; ++i) Step();
+    const double weight = mass * G;
+    EXPECT_NEAR(Contact_Force_On_Block(1), weight, 0.01 * weight);
+    EXPECT_LT(std::fabs(Mean_Velocity(nodes, 1)), 1e-4);
+    for (const BlockNode* n : nodes) EXPECT_GT(n->Displace[1], -1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, RestingPlaneBlock, ::testing::Values(1, 2));
 
 struct InclineCase {
     int32_t scheme;
