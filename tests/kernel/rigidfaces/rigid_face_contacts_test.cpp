@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/contacts/edge_contacts.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/contacts/rigid_face_contacts.h"
 #include "kernel/core/module_settings.h"
@@ -77,6 +78,13 @@ TEST_F(CubeOnRigidFace, SchemeTwoGivesTheVerticesContactsWithTheBottomFace) {
         EXPECT_NEAR(sum, 1.0, 1e-12);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], f.Vertices[v][k], 1e-12);
     }
+}
+
+TEST_F(CubeOnRigidFace, SchemeThreeFindsBoth) {
+    Block_Rdface_Contact_Scheme = 3;
+    Build({Big_Floor, Small_Floor});
+    EXPECT_EQ(Rd_Springs().size(), 4u);
+    for (const VertexContact& c : Rigid_Face_Set.Faces[1].VertexContacts) EXPECT_EQ(c.InContact, 1);
 }
 
 TEST_F(CubeOnRigidFace, NodeNearAVertexOutsideTheFaceGetsAVertexContact) {
@@ -188,6 +196,31 @@ TEST_F(CubeOnRigidFace, BlockEdgeCrossingAFaceEdgeMakesOneContact) {
         for (RdEdgeContact& r : e.RdEdgeContacts) r.RelDisp[0] = 2.0 * Contact_Detect_Tol;
     RigidFace_Update_Edge_Contact(Rigid_Face_Set);
     EXPECT_EQ(Edge_Contact_Count(), 0u);
+}
+
+TEST_F(CubeOnRigidFace, EdgeContactForcePushesTheBlockEdgeOffTheFaceEdge) {
+    If_Cal_EE_Contact = 1;
+    Build({{0.5, -0.5, 0, 0.5, 0.5, 0, 0.5, 0, -1}});
+    jmodel(1);  // linear: the edge law of the first spring's model
+    jprop(JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
+    EdgeSpring* edge = nullptr;
+    for (EdgeSpring& e : Edge_Spring_Vector)
+        if (!e.RdEdgeContacts.empty()) edge = &e;
+    ASSERT_NE(edge, nullptr);
+    for (BlockNode* n : Group_Nodes(1))
+        for (int k = 0; k < 3; ++k) {
+            n->InternalForce[k] = 0.0;
+            n->DeltDisp[k] = k == 2 ? -1e-6 : 0.0;  // the block moves down onto the face edge
+        }
+    CalEdgeSpringForce();
+    const RdEdgeContact& c = edge->RdEdgeContacts.at(0);
+    const double expected = edge->SpringA->Kn * 1e-6;
+    EXPECT_NEAR(c.Force[2], expected, 1e-9 * expected);
+    EXPECT_NEAR(c.Force[0], 0.0, 1e-9 * expected);
+    EXPECT_NEAR(c.RelDisp[2], -1e-6, 1e-15);
+    // Applied force = -InternalForce: the two edge nodes are pushed up by their shares.
+    EXPECT_NEAR(-edge->SpringA->Node->InternalForce[2], c.WeightA * expected, 1e-9 * expected);
+    EXPECT_NEAR(-edge->SpringB->Node->InternalForce[2], c.WeightB * expected, 1e-9 * expected);
 }
 
 TEST_F(CubeOnRigidFace, ParallelEdgesNeverMakeAnEdgeContact) {
