@@ -70,7 +70,8 @@ void Add_Damping(const double R[9], const double du[3], double kn, const Contact
 }
 
 // Scheme 1 law on the spring: 1 linear, 3 ideal, other brittle.
-void Spring_Law(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face, double out[3]) {
+void Spring_Law(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face,
+                double out[3]) {
     const int32_t model = If_Contact_Use_GlobMat == 1 ? GlobMat_Model : s->Model;
     if (model == 1)
         Rigid_Spring_Law_Linear(s, R, du, face, out);
@@ -93,8 +94,8 @@ void Node_Law(const ContactSpring* s, VertexContact& c, const double R[9], const
 
 // Displacement of the face at the contact point in this cycle: vertex velocities interpolated
 // by the weights (third weight on the mean velocity of a polygon), plus the belt velocity.
-void Rigid_Point_Increment(const RigidFaceSet& set, const RigidFace& f, const double w[3], int32_t a, int32_t b,
-                           double dt, double out[3]) {
+void Rigid_Point_Increment(const RigidFaceSet& set, const RigidFace& f, const double w[3], int32_t a,
+                           int32_t b, double dt, double out[3]) {
     out[0] = out[1] = out[2] = 0.0;
     if (set.HasMotion == 1) {
         const Vec3& va = f.VertexVelocity[static_cast<std::size_t>(a)];
@@ -104,7 +105,8 @@ void Rigid_Point_Increment(const RigidFaceSet& set, const RigidFace& f, const do
             double mean[3] = {0.0, 0.0, 0.0};
             for (const Vec3& v : f.VertexVelocity)
                 for (int k = 0; k < 3; ++k) mean[k] += v[k];
-            for (int k = 0; k < 3; ++k) out[k] += w[2] * mean[k] / static_cast<double>(f.VertexVelocity.size());
+            for (int k = 0; k < 3; ++k)
+                out[k] += w[2] * mean[k] / static_cast<double>(f.VertexVelocity.size());
         }
         for (int k = 0; k < 3; ++k) out[k] *= dt;
     }
@@ -121,7 +123,8 @@ bool Vertex_Ok(const RigidFace& f, int32_t k) {
 // strengths and failure states are written atomically; a state is set only where it was 0.
 void Mark_State(ContactSpring* s, int32_t state) {
     int32_t intact = 0;
-    std::atomic_ref<int32_t>(s->BrokenTypeNow).compare_exchange_strong(intact, state, std::memory_order_relaxed);
+    std::atomic_ref<int32_t>(s->BrokenTypeNow)
+        .compare_exchange_strong(intact, state, std::memory_order_relaxed);
 }
 
 void Lose_Strength(ContactSpring* s, int32_t state) {
@@ -253,7 +256,8 @@ void Node_MC(const ContactSpring* s, VertexContact& c, const double R[9], const 
     double F[3];
     Elastic_Update(R, c.Force, du, m.Kn, m.Ks, F);
     if (law != 1) {
-        const double area = face.Vertices.empty() ? 0.0 : face.Extent / static_cast<double>(face.Vertices.size());
+        const double area =
+            face.Vertices.empty() ? 0.0 : face.Extent / static_cast<double>(face.Vertices.size());
         c.State = Mohr_Coulomb(F, m, area, law == 3);
     }
     Mat3T_Mul_Vec(R, F, c.Force);
@@ -263,8 +267,8 @@ void Node_MC(const ContactSpring* s, VertexContact& c, const double R[9], const 
 
 }  // namespace
 
-void Rigid_Spring_Law_BrittleMC(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face,
-                                double out[3]) {
+void Rigid_Spring_Law_BrittleMC(ContactSpring* s, const double R[9], const double du[3],
+                                const RigidFace& face, double out[3]) {
     Spring_MC(s, R, du, face, false, out);
 }
 
@@ -293,16 +297,19 @@ void CalRigidSpringContactForce() {
     Rigid_Spring_List.clear();
     for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
         const ContactSpring* s = Spring_Vector[i];
-        if (s->Active == 1 && s->InContact == 0 && s->RdContact == 1) Rigid_Spring_List.push_back(static_cast<int32_t>(i));
+        if (s->Active == 1 && s->InContact == 0 && s->RdContact == 1)
+            Rigid_Spring_List.push_back(static_cast<int32_t>(i));
     }
     const double dt = Step_Length();
     const long count = static_cast<long>(Rigid_Spring_List.size());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
-        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(Rigid_Spring_List[static_cast<std::size_t>(i)])];
+        ContactSpring* s =
+            Spring_Vector[static_cast<std::size_t>(Rigid_Spring_List[static_cast<std::size_t>(i)])];
         const bool faceOk = s->RdFace >= 0 && static_cast<std::size_t>(s->RdFace) < set.Faces.size();
         const RigidFace* f = faceOk ? &set.Faces[static_cast<std::size_t>(s->RdFace)] : nullptr;
-        if (s->Elem->Model == 0 || !f || f->Model == 0 || !Vertex_Ok(*f, s->RdFacet) || !Vertex_Ok(*f, s->RdFacetNext)) {
+        if (s->Elem->Model == 0 || !f || f->Model == 0 || !Vertex_Ok(*f, s->RdFacet) ||
+            !Vertex_Ok(*f, s->RdFacetNext)) {
             s->RdContact = 0;
             for (double& x : s->RdForce) x = 0.0;
             continue;
@@ -344,7 +351,8 @@ void CalRigidNodeContactForce() {
             double rel[3], du[3], F[3];
             for (int k = 0; k < 3; ++k) {
                 double block = 0.0;
-                for (int32_t l = 0; l < face.NodeCount; ++l) block += c.Weights[l] * e->Nodes[face.Nodes[l]]->DeltDisp[k];
+                for (int32_t l = 0; l < face.NodeCount; ++l)
+                    block += c.Weights[l] * e->Nodes[face.Nodes[l]]->DeltDisp[k];
                 rel[k] = rigid[k] - block;
                 c.RelDisp[k] += rel[k];
             }

@@ -23,8 +23,8 @@ RigidContactMaterial Rigid_Contact_Material(const ContactSpring* spring, const R
 // face) -> force on the spring's node, global axes.
 void Rigid_Spring_Law_Linear(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face,
                              double out[3]);
-void Rigid_Spring_Law_BrittleMC(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face,
-                                double out[3]);
+void Rigid_Spring_Law_BrittleMC(ContactSpring* s, const double R[9], const double du[3],
+                                const RigidFace& face, double out[3]);
 void Rigid_Spring_Law_IdealMC(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face,
                               double out[3]);
 // Scheme 2 laws on the record's Force and State; the spring gives the material and is only

@@ -101,12 +101,14 @@ double Face_Plane_Distance(const BlockElement* e, int32_t face, const double P[3
 }
 
 void Vertex_Point(const RigidFace& f, std::size_t v, double P[3]) {
-    for (int k = 0; k < 3; ++k) P[k] = (1.0 - Shrunken_Ratio) * f.Vertices[v][k] + Shrunken_Ratio * f.Centroid[k];
+    for (int k = 0; k < 3; ++k)
+        P[k] = (1.0 - Shrunken_Ratio) * f.Vertices[v][k] + Shrunken_Ratio * f.Centroid[k];
 }
 
 }  // namespace
 
-double RigidFace_Oriented_Normal(const RigidFaceSet& set, std::size_t index, const ContactSpring* s, double n[3]) {
+double RigidFace_Oriented_Normal(const RigidFaceSet& set, std::size_t index, const ContactSpring* s,
+                                 double n[3]) {
     const RigidFace& f = set.Faces[index];
     for (int k = 0; k < 3; ++k) n[k] = f.LocalCoordSystem[6 + k];
     const int32_t option = RigidFace_Settings.Rdface_NormalDir_Option;
@@ -155,7 +157,8 @@ void RigidFace_Find_Spring_Contacts(RigidFaceSet& set) {
                         const RigidFace& f = set.Faces[static_cast<std::size_t>(fi)];
                         if (f.Model == 0) continue;
                         double n[3];
-                        const double sign = RigidFace_Oriented_Normal(set, static_cast<std::size_t>(fi), s, n);
+                        const double sign =
+                            RigidFace_Oriented_Normal(set, static_cast<std::size_t>(fi), s, n);
                         const PlaneTest t = Plane_Test(f, P, n);
                         if (RigidFace_Point_In_Face(set, static_cast<std::size_t>(fi), t.Q)) {
                             const bool behind = t.e < 0.0 && RigidFace_Settings.Rdface_NormalDir_Option == 0;
@@ -268,11 +271,13 @@ void RigidFace_Find_Vertex_Contacts(RigidFaceSet& set) {
                                     }
                                 } else {
                                     for (int32_t k = 0; k < e->TotalFace && face < 0; ++k)
-                                        if (Face_Free(e->Faces[k]) && Face_Plane_Distance(e, k, P) <= Contact_Detect_Tol &&
+                                        if (Face_Free(e->Faces[k]) &&
+                                            Face_Plane_Distance(e, k, P) <= Contact_Detect_Tol &&
                                             Elem_Face_Contains_Projection(e, k, P))
                                             face = k;
                                 }
-                                if (face < 0) continue;  // inside an element without a free face: try the next
+                                if (face < 0)
+                                    continue;  // inside an element without a free face: try the next
                                 c.ElementIndex = e->Id - 1;
                                 c.ElementFaceIndex = face;
                                 c.InContact = 1;
@@ -369,8 +374,8 @@ void Edge_Points(const EdgeSpring& e, double A[3], double B[3]) {
 // Crossing of A-B with the face edge N-Q. The common normal is negated when n . ref > 0, so
 // that it points into the block. Fills the record's weights and frame when they cross
 // strictly inside both; the line distance |n . (A - N)| goes to distance.
-bool Edge_Crossing(const double A[3], const double B[3], const double N[3], const double Q[3], const double ref[3],
-                   RdEdgeContact& c, double* distance) {
+bool Edge_Crossing(const double A[3], const double B[3], const double N[3], const double Q[3],
+                   const double ref[3], RdEdgeContact& c, double* distance) {
     double p[3] = {A[0] - B[0], A[1] - B[1], A[2] - B[2]};
     double q[3] = {N[0] - Q[0], N[1] - Q[1], N[2] - Q[2]};
     Unit3(p);
@@ -424,8 +429,9 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
         for (int a = 0; a < 3 && inside; ++a) {
             boxLo[a] = std::min(X1[a], X2[a]) - 2.0 * tol;
             boxHi[a] = std::max(X1[a], X2[a]) + 2.0 * tol;
-            inside = Cell_Range(RigidFace_Cell_Coord(set, a, boxLo[a]) - widen,
-                                RigidFace_Cell_Coord(set, a, boxHi[a]) + widen, set.CellCount[a], &lo[a], &hi[a]);
+            inside =
+                Cell_Range(RigidFace_Cell_Coord(set, a, boxLo[a]) - widen,
+                           RigidFace_Cell_Coord(set, a, boxHi[a]) + widen, set.CellCount[a], &lo[a], &hi[a]);
         }
         if (!inside) continue;
         double mid[3];
@@ -441,13 +447,15 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
                         for (int32_t N = 0; N < nv; ++N) {
                             const int32_t Q = (N + 1) % nv;
                             bool known = false;
-                            for (const RdEdgeContact& r : e.RdEdgeContacts) known = known || (r.RdFace == fi && r.RdNodeA == N);
+                            for (const RdEdgeContact& r : e.RdEdgeContacts)
+                                known = known || (r.RdFace == fi && r.RdNodeA == N);
                             if (known) continue;
                             const double* vn = f.Vertices[static_cast<std::size_t>(N)].data();
                             const double* vq = f.Vertices[static_cast<std::size_t>(Q)].data();
                             bool overlap = true;
                             for (int a = 0; a < 3; ++a)
-                                overlap = overlap && std::max(vn[a], vq[a]) >= boxLo[a] && std::min(vn[a], vq[a]) <= boxHi[a];
+                                overlap = overlap && std::max(vn[a], vq[a]) >= boxLo[a] &&
+                                          std::min(vn[a], vq[a]) <= boxHi[a];
                             if (!overlap) continue;
                             RdEdgeContact c;
                             double distance = 0.0;
@@ -508,5 +516,6 @@ void RigidFace_Interface_Rebuild() {
     RigidFaceSet& set = Rigid_Face_Set;
     if (set.Faces.empty()) return;
     RigidFace_Find_Block_Contact(set);
-    if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RigidFace_Find_Edge_Contact(set);
+    if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4)
+        RigidFace_Find_Edge_Contact(set);
 }

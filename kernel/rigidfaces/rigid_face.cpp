@@ -112,7 +112,8 @@ extern "C" int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalP
     for (int32_t i = 0; i < TotalPoint; ++i)
         for (int k = 0; k < 3; ++k) vertices[static_cast<std::size_t>(i)][k] = fCoord[3 * i + k];
     RigidFace_Add_Face(Rigid_Face_Set, itype, igroup, vertices);
-    Set_String_To_Host(tovrix::FormatC("第 %d 个刚性面创建完毕! ", static_cast<int>(Rigid_Face_Set.Faces.size())));
+    Set_String_To_Host(
+        tovrix::FormatC("第 %d 个刚性面创建完毕! ", static_cast<int>(Rigid_Face_Set.Faces.size())));
     Set_Mesh_To_Host();
     return 0;
 }

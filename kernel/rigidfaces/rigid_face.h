@@ -27,7 +27,7 @@ struct VertexContact {
 };
 
 struct RigidFace {
-    int32_t Type = 1;   // 1 segment, 2 polygon
+    int32_t Type = 1;  // 1 segment, 2 polygon
     int32_t Group = 1;
     std::vector<Vec3> Vertices;
     std::vector<Vec3> VertexVelocity;      // prescribed, integrated by the step
@@ -38,10 +38,10 @@ struct RigidFace {
     double Kt = 0.0;
     double Cohesion = 0.0;
     double Tension = 0.0;
-    double FrictionAngle = 0.0;  // degrees
-    double BeltVel[3] = {};      // surface velocity seen by the contact laws only
-    int32_t Model = 1;           // 0 null: no contacts, no condition drives it; non-zero solid
-    double Extent = 0.0;         // segment length or polygon area
+    double FrictionAngle = 0.0;                 // degrees
+    double BeltVel[3] = {};                     // surface velocity seen by the contact laws only
+    int32_t Model = 1;                          // 0 null: no contacts, no condition drives it; non-zero solid
+    double Extent = 0.0;                        // segment length or polygon area
     std::vector<VertexContact> VertexContacts;  // one per vertex
 };
 
@@ -90,7 +90,8 @@ int RigidFace_Set_Search_Box(RigidFaceSet& set);
 // Cell coordinate of x on an axis (may lie outside 0 .. n - 1).
 int32_t RigidFace_Cell_Coord(const RigidFaceSet& set, int axis, double x);
 // The face indices of cell (ix, iy, iz), which must lie inside the grid.
-inline const std::vector<int32_t>& RigidFace_Cell(const RigidFaceSet& set, int32_t ix, int32_t iy, int32_t iz) {
+inline const std::vector<int32_t>& RigidFace_Cell(const RigidFaceSet& set, int32_t ix, int32_t iy,
+                                                  int32_t iz) {
     return set.SearchCells[static_cast<std::size_t>(ix + (iy + iz * set.CellCount[1]) * set.CellCount[0])];
 }
 

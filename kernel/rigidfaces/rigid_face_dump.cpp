@@ -55,8 +55,8 @@ int Restore_Rigid_Faces(StateReader& in) {
         const int32_t model = in.I32();
         const int32_t count = in.I32();
         if (count < 0 || static_cast<std::size_t>(count) > f.VertexContacts.size())
-            return in.Refuse(tovrix::FormatC("rigid face %zu lists %d vertex contacts; it has %zu vertices", index,
-                                             count, f.VertexContacts.size()));
+            return in.Refuse(tovrix::FormatC("rigid face %zu lists %d vertex contacts; it has %zu vertices",
+                                             index, count, f.VertexContacts.size()));
         if (!in.Need(Vertex_Contact_Bytes * static_cast<uint64_t>(count) + 72 * f.Vertices.size(),
                      "the rigid-face block"))
             return -1;

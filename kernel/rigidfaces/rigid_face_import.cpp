@@ -36,14 +36,15 @@ bool Open(std::ifstream& in, const std::string& path) {
 }
 
 int Truncated(const std::string& path) {
-    Kernel_MessageBox(
-        tovrix::FormatC("Error. The file \"%s\" ends before all of its nodes and elements are read.", path.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(
+        "Error. The file \"%s\" ends before all of its nodes and elements are read.", path.c_str()));
     return -1;
 }
 
 int Bad_Node(const char* source, long element, long position, long count) {
-    Kernel_MessageBox(tovrix::FormatC("Error. Element %ld of the %s file refers to node %ld; the file has %ld nodes.",
-                                      element, source, position, count));
+    Kernel_MessageBox(
+        tovrix::FormatC("Error. Element %ld of the %s file refers to node %ld; the file has %ld nodes.",
+                        element, source, position, count));
     return -1;
 }
 
@@ -113,7 +114,8 @@ int RigidFace_Import_Ansys(RigidFaceSet& set, const std::string& path) {
         else if (ordered && zeros == 4 && repeats == 1 && used.size() == 3)
             type = 2;
         if (type == 0) {
-            Kernel_MessageBox("Error.The elements imported from Ansys is not line elements or surface elements.");
+            Kernel_MessageBox(
+                "Error.The elements imported from Ansys is not line elements or surface elements.");
             return -1;
         }
         FaceRecord f{type, static_cast<int32_t>(group), {}};

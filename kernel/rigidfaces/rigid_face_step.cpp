@@ -12,8 +12,8 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/block_contact_search.h"
+#include "kernel/rigidfaces/rigid_face.h"
 
 int (*RigidFace_Servo_Control)(RigidFaceSet& set, double dt) = nullptr;
 

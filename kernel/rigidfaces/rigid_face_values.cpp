@@ -18,7 +18,8 @@ bool In_Box(const double* p, const double x[2], const double y[2], const double 
 
 bool Model_Ok(int32_t imodel) {
     if (imodel == 0 || imodel == 1) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!", imodel));
+    Kernel_MessageBox(
+        tovrix::FormatC("错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!", imodel));
     return false;
 }
 
@@ -91,7 +92,8 @@ int32_t RigidFaceApplyVelocityByGroup(const double FixV[3], int32_t grouplow, in
     return 0;
 }
 
-int32_t RigidFaceApplyVelocityByCoord(const double FixV[3], const double x[2], const double y[2], const double z[2]) {
+int32_t RigidFaceApplyVelocityByCoord(const double FixV[3], const double x[2], const double y[2],
+                                      const double z[2]) {
     for (RigidFace& f : Rigid_Face_Set.Faces)
         for (std::size_t k = 0; k < f.Vertices.size(); ++k)
             if (In_Box(f.Vertices[k].data(), x, y, z)) f.VertexVelocity[k] = {FixV[0], FixV[1], FixV[2]};
@@ -99,7 +101,8 @@ int32_t RigidFaceApplyVelocityByCoord(const double FixV[3], const double x[2], c
     return 0;
 }
 
-int32_t RigidFaceSetBeltVelocity(double fXVel, double fYVel, double fZVel, int32_t groupLow, int32_t groupUp) {
+int32_t RigidFaceSetBeltVelocity(double fXVel, double fYVel, double fZVel, int32_t groupLow,
+                                 int32_t groupUp) {
     bool any = false;
     for (RigidFace& f : Rigid_Face_Set.Faces)
         if (groupLow <= f.Group && f.Group <= groupUp) {
@@ -190,7 +193,8 @@ int32_t RigidFaceGetNodeValue(int32_t inode, const char* name, int32_t iflag, do
 }
 
 int32_t RigidFaceSetNodeValue(int32_t inode, const char* name, int32_t iflag, double value) {
-    Set_String_To_Host(tovrix::FormatC("inode %d name %s iflag %d  fvalue %f", inode, name ? name : "", iflag, value));
+    Set_String_To_Host(
+        tovrix::FormatC("inode %d name %s iflag %d  fvalue %f", inode, name ? name : "", iflag, value));
     return 0;
 }
 

@@ -19,7 +19,8 @@ int32_t RigidFaceSetPropByCoord(double Kn, double Ks, double cohesion, double te
 // Vertex velocities of the faces of a group range (bounds either way) or of the vertices in a
 // box; both set HasMotion, also when nothing is selected.
 int32_t RigidFaceApplyVelocityByGroup(const double FixV[3], int32_t grouplow, int32_t groupup);
-int32_t RigidFaceApplyVelocityByCoord(const double FixV[3], const double x[2], const double y[2], const double z[2]);
+int32_t RigidFaceApplyVelocityByCoord(const double FixV[3], const double x[2], const double y[2],
+                                      const double z[2]);
 // Belt velocity of a group range (bounds in the order passed); HasBelt when a face was selected.
 int32_t RigidFaceSetBeltVelocity(double fXVel, double fYVel, double fZVel, int32_t groupLow, int32_t groupUp);
 // One value of face ielem (1-based) by name; iflag is the 1-based component.

@@ -17,7 +17,8 @@ constexpr double Max_Cell_Total = 16.0 * 1024.0 * 1024.0;
 
 int32_t Count_For(double range, double size) {
     const double q = range / size + 1.0;
-    if (!std::isfinite(q) || q < 1.0 || q > static_cast<double>(std::numeric_limits<int32_t>::max())) return 1;
+    if (!std::isfinite(q) || q < 1.0 || q > static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return 1;
     return static_cast<int32_t>(q);
 }
 
@@ -40,7 +41,8 @@ int RigidFace_Set_Search_Box(RigidFaceSet& set) {
         const std::size_t n = f.Vertices.size();
         for (std::size_t j = 0; j < n; ++j) {
             for (std::size_t k = j + 1; k < n; ++k)
-                set.MaxFaceSpan = std::max(set.MaxFaceSpan, Distance3(f.Vertices[j].data(), f.Vertices[k].data()));
+                set.MaxFaceSpan =
+                    std::max(set.MaxFaceSpan, Distance3(f.Vertices[j].data(), f.Vertices[k].data()));
             for (int a = 0; a < 3; ++a) {
                 set.SearchBoxMin[a] = std::min(set.SearchBoxMin[a], f.Vertices[j][a]);
                 set.SearchBoxMax[a] = std::max(set.SearchBoxMax[a], f.Vertices[j][a]);
@@ -63,7 +65,8 @@ int RigidFace_Renew_Search_Cells(RigidFaceSet& set) {
     double size = Contact_Search_Method == 1 ? Contact_Detect_Tol + set.MaxFaceSpan
                                              : Min_Cell_Length + Contact_Detect_Tol;
     auto counts = [&] {
-        for (int a = 0; a < 3; ++a) set.CellCount[a] = Count_For(set.SearchBoxMax[a] - set.SearchBoxMin[a], size);
+        for (int a = 0; a < 3; ++a)
+            set.CellCount[a] = Count_For(set.SearchBoxMax[a] - set.SearchBoxMin[a], size);
         return static_cast<double>(set.CellCount[0]) * set.CellCount[1] * set.CellCount[2];
     };
     while (counts() > Max_Cell_Total) size *= 1.1;
@@ -80,7 +83,8 @@ int RigidFace_Renew_Search_Cells(RigidFaceSet& set) {
                 c[a] = RigidFace_Cell_Coord(set, a, f.Centroid[a]);
                 inside = inside && c[a] >= 0 && c[a] <= n[a] - 1;
             }
-            if (inside) set.SearchCells[static_cast<std::size_t>(c[0] + (c[1] + c[2] * ny) * nx)].push_back(face);
+            if (inside)
+                set.SearchCells[static_cast<std::size_t>(c[0] + (c[1] + c[2] * ny) * nx)].push_back(face);
             continue;
         }
         int32_t lo[3], hi[3];
@@ -130,7 +134,8 @@ bool RigidFace_Point_In_Face(const RigidFaceSet& set, std::size_t index, const d
     if (f.Type == 2) {
         double w[3];
         for (std::size_t i = 0; i < n; ++i)
-            if (Fan_Triangle(f.Vertices[i].data(), f.Vertices[(i + 1) % n].data(), f.Centroid, p, w)) return true;
+            if (Fan_Triangle(f.Vertices[i].data(), f.Vertices[(i + 1) % n].data(), f.Centroid, p, w))
+                return true;
         return false;
     }
     if (n < 2) return false;

@@ -174,9 +174,11 @@ TEST_P(BlockOnRigidIncline, StaysBelowFrictionAngleSlidesAbove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Friction, BlockOnRigidIncline,
-                         ::testing::Values(InclineCase{1, 10.0, 30.0, false}, InclineCase{1, 40.0, 30.0, true},
-                                           InclineCase{1, 50.0, 20.0, true}, InclineCase{2, 10.0, 30.0, false},
-                                           InclineCase{2, 40.0, 30.0, true}, InclineCase{2, 50.0, 20.0, true}));
+                         ::testing::Values(InclineCase{1, 10.0, 30.0, false},
+                                           InclineCase{1, 40.0, 30.0, true}, InclineCase{1, 50.0, 20.0, true},
+                                           InclineCase{2, 10.0, 30.0, false},
+                                           InclineCase{2, 40.0, 30.0, true},
+                                           InclineCase{2, 50.0, 20.0, true}));
 
 class PushedBlock : public RigidFaceBlock, public ::testing::WithParamInterface<int32_t> {};
 
@@ -184,9 +186,9 @@ TEST_P(PushedBlock, MovesWithTheWallOnceInSteadyContact) {
     const int32_t scheme = GetParam();
     // A wall in the plane x = 0 at the cube's face, larger than it for scheme 1, within it for
     // scheme 2; no gravity; critical viscous damping of the contact normal.
-    const std::vector<double> wall = scheme == 1
-                                         ? std::vector<double>{0, -1, -1, 0, 2, -1, 0, 2, 2, 0, -1, 2}
-                                         : std::vector<double>{0, 0.2, 0.2, 0, 0.8, 0.2, 0, 0.8, 0.8, 0, 0.2, 0.8};
+    const std::vector<double> wall =
+        scheme == 1 ? std::vector<double>{0, -1, -1, 0, 2, -1, 0, 2, 2, 0, -1, 2}
+                    : std::vector<double>{0, 0.2, 0.2, 0, 0.8, 0.2, 0, 0.8, 0.8, 0, 0.2, 0.8};
     Cube_With(scheme, 30.0, {wall});
     Large_Displace = 1;  // the block's geometry follows it, so the contacts are renewed on it
     Gravity[0] = Gravity[1] = Gravity[2] = 0.0;

@@ -1,6 +1,8 @@
 // Contacts of a jointed unit cube with rigid faces: the spring finder and renewal (scheme 1),
 // the vertex finder (scheme 2), the oriented normal, the block-edge / face-edge contacts, and
 // the rigid-face contact laws on hand-made records.
+#include "kernel/contacts/rigid_face_contacts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "kernel/contacts/edge_contacts.h"
 #include "kernel/contacts/joint_model.h"
-#include "kernel/contacts/rigid_face_contacts.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
@@ -32,7 +33,9 @@ protected:
             if (s->RdContact == 1) out.push_back(s);
         return out;
     }
-    static const double* Spring_Face_Normal(const ContactSpring* s) { return s->Elem->Faces[s->Face].Frame[2]; }
+    static const double* Spring_Face_Normal(const ContactSpring* s) {
+        return s->Elem->Faces[s->Face].Frame[2];
+    }
     static std::size_t Edge_Contact_Count() {
         std::size_t n = 0;
         for (const EdgeSpring& e : Edge_Spring_Vector) n += e.RdEdgeContacts.size();
@@ -152,10 +155,10 @@ TEST_F(CubeOnRigidFace, OrientedNormalByOption) {
         double sign;
     };
     const Case cases[] = {
-        {0, {0, 0, 0}, 1.0},            // toward the spring's block (above)
-        {1, {0, 0, -1}, -1.0},          // along the given direction
-        {2, {0.5, 0.5, -3}, 1.0},       // away from the given point
-        {3, {0.5, 0.5, -3}, -1.0},      // toward it
+        {0, {0, 0, 0}, 1.0},        // toward the spring's block (above)
+        {1, {0, 0, -1}, -1.0},      // along the given direction
+        {2, {0.5, 0.5, -3}, 1.0},   // away from the given point
+        {3, {0.5, 0.5, -3}, -1.0},  // toward it
         {2, {0.5, 0.5, 3}, -1.0},
     };
     for (const Case& c : cases) {
@@ -184,8 +187,9 @@ TEST_F(CubeOnRigidFace, BlockEdgeCrossingAFaceEdgeMakesOneContact) {
     EXPECT_EQ(c->RdNodeB, 1);
     EXPECT_NEAR(c->WeightA + c->WeightB, 1.0, 1e-12);
     EXPECT_NEAR(c->WeightA, 0.5, 1e-9);
-    EXPECT_NEAR(c->RdWeightA, (0.5 - 0.005) / 1.0, 1e-9);  // of vertex 0: the distance to vertex 1 over the length
-    EXPECT_NEAR(c->Frame[8], 1.0, 1e-12);                 // into the block
+    EXPECT_NEAR(c->RdWeightA, (0.5 - 0.005) / 1.0,
+                1e-9);                     // of vertex 0: the distance to vertex 1 over the length
+    EXPECT_NEAR(c->Frame[8], 1.0, 1e-12);  // into the block
     // Found once: a second search adds nothing; a renewal keeps it; sliding past the
     // tolerance erases it.
     RigidFace_Find_Edge_Contact(Rigid_Face_Set);
@@ -238,10 +242,11 @@ TEST_F(CubeOnRigidFace, ParallelEdgesNeverMakeAnEdgeContact) {
 class RigidContactLaws : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {If_Contact_Use_FaceMat, If_Contact_Use_GlobMat, If_Stiff_Use_Set_Value, If_ContRiF_Cal_ViscDamp,
-                  If_Virtural_Mass};
+        saved_ = {If_Contact_Use_FaceMat, If_Contact_Use_GlobMat, If_Stiff_Use_Set_Value,
+                  If_ContRiF_Cal_ViscDamp, If_Virtural_Mass};
         savedStep_ = Time_Step;
-        If_Contact_Use_FaceMat = If_Contact_Use_GlobMat = If_Stiff_Use_Set_Value = If_ContRiF_Cal_ViscDamp = 0;
+        If_Contact_Use_FaceMat = If_Contact_Use_GlobMat = If_Stiff_Use_Set_Value = If_ContRiF_Cal_ViscDamp =
+            0;
         If_Virtural_Mass = 0;
         Time_Step = 0.01;
         area_ = 1.0;  // strength area 0.5

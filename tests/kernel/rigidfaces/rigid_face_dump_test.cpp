@@ -64,7 +64,8 @@ TEST_F(RigidFaceDump, FileForLargerFacesIsRefusedAndChangesNothing) {
     ASSERT_EQ(RigidFaceCreate(2, 1, 3, tri.data()), 0);
     host.ClearRecords();
     EXPECT_EQ(restore(path.c_str()), -1);
-    EXPECT_NE(Last_Message().find("rigid face 1 lists 4 vertex contacts"), std::string::npos) << Last_Message();
+    EXPECT_NE(Last_Message().find("rigid face 1 lists 4 vertex contacts"), std::string::npos)
+        << Last_Message();
     EXPECT_EQ(Face(0).Vertices[0][2], 5.0);
     EXPECT_EQ(Face(0).Group, 1);
 }

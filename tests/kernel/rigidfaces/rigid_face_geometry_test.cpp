@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/contacts/cell_grid.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/rigidfaces/rigid_face.h"
@@ -37,14 +38,15 @@ TEST_F(RigidFaceGeometry, PointTestOnTriangleQuadAndSegment) {
         bool inside;
     };
     const Case cases[] = {
-        {tri, 0.5, 0.5, 0, true},   {tri, 1.0, 1.0, 0, true},    {tri, 1.2, 1.2, 0, false},
-        {tri, 0.5, 0.5, 0.1, false}, {quad, 0.9, 0.1, 0, true},  {quad, 0.5, 0.5, 0, true},
-        {quad, 1.0, 0.5, 0, true},  {quad, 1.01, 0.5, 0, false}, {quad, 0.5, 0.5, -0.2, false},
-        {seg, 0, 0, 0, true},       {seg, 2, 0.3, 0, true},      {seg, 2.01, 0, 0, false},
+        {tri, 0.5, 0.5, 0, true},    {tri, 1.0, 1.0, 0, true},    {tri, 1.2, 1.2, 0, false},
+        {tri, 0.5, 0.5, 0.1, false}, {quad, 0.9, 0.1, 0, true},   {quad, 0.5, 0.5, 0, true},
+        {quad, 1.0, 0.5, 0, true},   {quad, 1.01, 0.5, 0, false}, {quad, 0.5, 0.5, -0.2, false},
+        {seg, 0, 0, 0, true},        {seg, 2, 0.3, 0, true},      {seg, 2.01, 0, 0, false},
         {seg, -0.01, 0, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Inside(c.face, c.x, c.y, c.z), c.inside) << c.face << " " << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(Inside(c.face, c.x, c.y, c.z), c.inside)
+            << c.face << " " << c.x << " " << c.y << " " << c.z;
 }
 
 TEST_F(RigidFaceGeometry, WeightsOnFanTrianglesAndSegments) {
@@ -63,7 +65,8 @@ TEST_F(RigidFaceGeometry, WeightsOnFanTrianglesAndSegments) {
     // The interpolated point is the point itself.
     for (int k = 0; k < 2; ++k) {
         const double* c = Face(quad).Centroid;
-        EXPECT_NEAR(w[0] * Face(quad).Vertices[0][k] + w[1] * Face(quad).Vertices[1][k] + w[2] * c[k], p[k], 1e-12);
+        EXPECT_NEAR(w[0] * Face(quad).Vertices[0][k] + w[1] * Face(quad).Vertices[1][k] + w[2] * c[k], p[k],
+                    1e-12);
     }
     // On the edge v1-v2: the first qualifying triangle, (v1, v2, centroid).
     const double q[3] = {1.0, 0.5, 0};
@@ -137,10 +140,12 @@ TEST_F(RigidFaceGeometry, CellsFindTheFacesNearAPoint) {
                 bool listed = false;
                 int32_t c[3];
                 for (int a = 0; a < 3; ++a) c[a] = RigidFace_Cell_Coord(set, a, v[a]);
-                for (int32_t ix = std::max(c[0] - widen, 0); ix <= std::min(c[0] + widen, set.CellCount[0] - 1); ++ix)
-                    for (int32_t iy = std::max(c[1] - widen, 0); iy <= std::min(c[1] + widen, set.CellCount[1] - 1);
-                         ++iy)
-                        for (int32_t idx : RigidFace_Cell(set, ix, iy, 0)) listed = listed || idx == int32_t(f);
+                for (int32_t ix = std::max(c[0] - widen, 0);
+                     ix <= std::min(c[0] + widen, set.CellCount[0] - 1); ++ix)
+                    for (int32_t iy = std::max(c[1] - widen, 0);
+                         iy <= std::min(c[1] + widen, set.CellCount[1] - 1); ++iy)
+                        for (int32_t idx : RigidFace_Cell(set, ix, iy, 0))
+                            listed = listed || idx == int32_t(f);
                 EXPECT_TRUE(listed) << "method " << m.method << " face " << f;
             }
     }
@@ -181,6 +186,22 @@ TEST_F(RigidFaceGeometry, ExportStepRunsOnlyWithMotionAndUsesTheVirtualStep) {
     EXPECT_NEAR(Face(0).Vertices[0][0], 0.51, 1e-12);
 }
 
+TEST_F(RigidFaceGeometry, CycleStepRunsOnlyWhileFacesMove) {
+    const kelmor::CycleEntry& step = kelmor::Kernel_Modules().CycleStep(kelmor::CycleSlot::RigidFaces);
+    ASSERT_NE(step.step, nullptr);
+    ASSERT_NE(step.when, nullptr);
+    EXPECT_FALSE(step.when());
+    Add(1, {{0, 0, 0}, {1, 0, 0}});
+    EXPECT_FALSE(step.when());
+    const double v[3] = {0, 1, 0};
+    RigidFaceApplyVelocityByGroup(v, 1, 1);
+    EXPECT_TRUE(step.when());
+    If_Virtural_Mass = 0;
+    Time_Step = 0.1;
+    kelmor::Kernel_Modules().RunCycleStep(kelmor::CycleSlot::RigidFaces);
+    EXPECT_NEAR(Face(0).Vertices[1][1], 0.1, 1e-12);
+}
+
 TEST_F(RigidFaceGeometry, RadialConditionsSetVertexVelocities) {
     // Vertices: on the axis, beside it on the positive side, beside it on the negative side.
     Add(1, {{0, 0, 1}, {2, 0, 1}}, 1);
@@ -201,8 +222,8 @@ TEST_F(RigidFaceGeometry, RadialConditionsSetVertexVelocities) {
         EXPECT_NEAR(v[1], y, 1e-12);
         EXPECT_NEAR(v[2], z, 1e-12);
     };
-    expect(Face(0).VertexVelocity[0], 0, 0, 0);  // on the axis
-    expect(Face(0).VertexVelocity[1], 2, 0, 0);  // away from the axis
+    expect(Face(0).VertexVelocity[0], 0, 0, 0);   // on the axis
+    expect(Face(0).VertexVelocity[1], 2, 0, 0);   // away from the axis
     expect(Face(1).VertexVelocity[0], 0, -2, 0);  // negative side: toward the axis
     expect(Face(1).VertexVelocity[1], 0, 0, 0);
     expect(Face(2).VertexVelocity[0], 0, 0, 0);  // null face not driven

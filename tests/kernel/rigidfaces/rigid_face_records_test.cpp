@@ -187,13 +187,14 @@ TEST_P(RigidFaceValue, ReadsByName) {
     EXPECT_NEAR(v, c.expected, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, RigidFaceValue,
-    ::testing::Values(ValueCase{"Type", 0, 2}, ValueCase{"Group", 0, 3}, ValueCase{"Model", 0, 1},
-                      ValueCase{"Centroid", 2, 0.5}, ValueCase{"LocalCoordSystem", 9, 1.0},
-                      ValueCase{"LocalCoordSystem", 5, 1.0}, ValueCase{"Kn", 0, 10}, ValueCase{"Kt", 0, 20},
-                      ValueCase{"Cohesion", 0, 30}, ValueCase{"Tension", 0, 40}, ValueCase{"FrictionAngle", 0, 50},
-                      ValueCase{"TotalVertex", 0, 4}, ValueCase{"BeltVel", 3, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Names, RigidFaceValue,
+                         ::testing::Values(ValueCase{"Type", 0, 2}, ValueCase{"Group", 0, 3},
+                                           ValueCase{"Model", 0, 1}, ValueCase{"Centroid", 2, 0.5},
+                                           ValueCase{"LocalCoordSystem", 9, 1.0},
+                                           ValueCase{"LocalCoordSystem", 5, 1.0}, ValueCase{"Kn", 0, 10},
+                                           ValueCase{"Kt", 0, 20}, ValueCase{"Cohesion", 0, 30},
+                                           ValueCase{"Tension", 0, 40}, ValueCase{"FrictionAngle", 0, 50},
+                                           ValueCase{"TotalVertex", 0, 4}, ValueCase{"BeltVel", 3, 0.0}));
 
 TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     ASSERT_EQ(Create(2, Unit_Square()), 0);
@@ -314,12 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A good segment before a brick: nothing of the file is kept.
         BadFile{1, "2 2\n1 0 0 0\n2 1 0 0\n1 1 2 0 0 0 0 0 0 1\n2 1 2 1 2 1 2 1 2 1\n",
                 "Error.The elements imported from Ansys is not line elements or surface elements."},
-        BadFile{1, "2 1\n1 0 0 0\n2 1 0 0\n1 1 3 0 0 0 0 0 0 1\n", "Error. Element 1 of the Ansys file refers to node 3*"},
+        BadFile{1, "2 1\n1 0 0 0\n2 1 0 0\n1 1 3 0 0 0 0 0 0 1\n",
+                "Error. Element 1 of the Ansys file refers to node 3*"},
         BadFile{1, "2 1\n1 0 0 0\n2 1 0 0\n1 1 2 0 0\n", "Error. The file*"},
-        BadFile{2, "0 4 0 0 0\n", "Error.The elements imported from GiD is not line elements or surface elements."},
+        BadFile{2, "0 4 0 0 0\n",
+                "Error.The elements imported from GiD is not line elements or surface elements."},
         BadFile{2, "0 1 0 1 1\n1 0 0 0 0 0 0 0\n0 0 0\n0\n1 0 0 0 0 0 1 0\n1 2\n",
                 "Error. Element 1 of the GiD file refers to node 2*"},
-        BadFile{3, "", "错误！RigidFace的外部网格导入只支持2种：1-从ansys导入，2-从GiD导入，现在的编号为3!"}));
+        BadFile{3, "",
+                "错误！RigidFace的外部网格导入只支持2种：1-从ansys导入，2-从GiD导入，现在的编号为3!"}));
 
 TEST_F(RigidFaces, MissingFileStopsAndIsRefused) {
     const std::string path = (dir_ / "none.txt").string();
