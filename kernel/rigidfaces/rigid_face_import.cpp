@@ -101,17 +101,12 @@ int RigidFace_Import_Ansys(RigidFaceSet& set, const std::string& path) {
                 used.push_back(slot[k]);
             }
         }
-        const bool ordered = [&] {  // used slots first, empty slots last
-            for (int k = 8 - zeros; k < 8; ++k)
-                if (slot[k] != 0) return false;
-            return true;
-        }();
         int32_t type = 0;
-        if (ordered && zeros == 6 && repeats == 0 && used.size() == 2)
+        if (zeros == 6 && repeats == 0 && used.size() == 2)
             type = 1;
-        else if (ordered && zeros == 4 && repeats == 0 && used.size() == 4)
+        else if (zeros == 4 && repeats == 0 && used.size() == 4)
             type = 2;
-        else if (ordered && zeros == 4 && repeats == 1 && used.size() == 3)
+        else if (zeros == 4 && repeats == 1 && used.size() == 3)
             type = 2;
         if (type == 0) {
             Kernel_MessageBox(
