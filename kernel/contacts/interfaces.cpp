@@ -340,6 +340,8 @@ void Restore_Node_Shares_From_Elements() {
 
 }  // namespace
 
+void (*Interface_Rebuild_Rigid_Faces)() = nullptr;
+
 extern "C" void Update_Mesh_After_Joint_Cutting() {
     if (JointFacesMarked != 1) return;
     Message_Entry(21);
@@ -362,6 +364,7 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
         SearchSpringPotentialElemsAfterCutting();
     InitSpringContacts();
     if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RenewEdgeSpringContacts();
+    if (Interface_Rebuild_Rigid_Faces) Interface_Rebuild_Rigid_Faces();
     FindFaceNeighbours();
     Build_Node_Neighbour_Table();
     if (!ResultsPublished && Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();

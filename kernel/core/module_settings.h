@@ -67,7 +67,7 @@ uint64_t Bar_Record_Count();         // bar records
 uint64_t FracSeepage_Elem_Count();   // fracture-seepage elements
 uint64_t FracSeepage_Node_Count();   // fracture-seepage nodes
 uint64_t Particle_Record_Count();    // particles
-uint64_t RigidFace_Record_Count();   // rigid faces
+uint64_t RigidFace_Record_Count();   // rigid faces (kernel/rigidfaces)
 uint64_t TransFace_Record_Count();   // transfer faces
 void Empty_Monitor_Point_List();     // every MonitorPoint removed
 void Empty_Creep_Mat_Table();        // the CreepMat table emptied

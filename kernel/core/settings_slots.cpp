@@ -13,9 +13,6 @@ uint64_t FracSeepage_Node_Count() {
 uint64_t Particle_Record_Count() {
     return 0;
 }
-uint64_t RigidFace_Record_Count() {
-    return 0;
-}
 uint64_t TransFace_Record_Count() {
     return 0;
 }

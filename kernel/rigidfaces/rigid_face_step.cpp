@@ -1,0 +1,120 @@
+// The rigid-face step: per-step conditions, vertex motion, geometry and search cells; and the
+// module's registration in the kernel's lifecycle slots.
+#include <cmath>
+
+#include "kernel/blocks/node_motion.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/contacts/contact_force_step.h"
+#include "kernel/contacts/edge_contacts.h"
+#include "kernel/contacts/interfaces.h"
+#include "kernel/contacts/rigid_face_contacts.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/rigidfaces/block_contact_search.h"
+#include "kernel/rigidfaces/rigid_face.h"
+
+int (*RigidFace_Servo_Control)(RigidFaceSet& set, double dt) = nullptr;
+
+void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
+    const long count = static_cast<long>(set.Faces.size());
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) {
+        RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
+        for (std::size_t k = 0; k < f.Vertices.size(); ++k)
+            for (int a = 0; a < 3; ++a) {
+                f.VertexDisplacement[k][a] += dt * f.VertexVelocity[k][a];
+                f.Vertices[k][a] += dt * f.VertexVelocity[k][a];
+            }
+        RigidFace_Update_Geometry(set, static_cast<std::size_t>(i));
+    }
+}
+
+int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set) {
+    const long count = static_cast<long>(set.Faces.size());
+    for (const RadialVelocityCondition& rc : set.RadialConditions) {
+        if (rc.Kind == -1) continue;
+#pragma omp parallel for schedule(static)
+        for (long i = 0; i < count; ++i) {
+            RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
+            if (f.Group < rc.GroupLow || f.Group > rc.GroupHigh || f.Model == 0) continue;
+            const double* a = rc.Direction;
+            for (std::size_t k = 0; k < f.Vertices.size(); ++k) {
+                double d[3], u[3] = {0.0, 0.0, 0.0};
+                for (int j = 0; j < 3; ++j) d[j] = f.Vertices[k][j] - rc.Origin[j];
+                const double len = std::sqrt(Dot3(d, d));
+                if (rc.Kind == 1) {
+                    const double p = Dot3(d, a);
+                    if (p < 0.0)
+                        for (double& x : d) x = -x;
+                    const double h2 = len * len - p * p;
+                    const double h = h2 > 0.0 ? std::sqrt(h2) : 0.0;
+                    if (h >= 1e-6) {
+                        double dn[3] = {d[0] / len, d[1] / len, d[2] / len}, b[3], r[3];
+                        Cross3(a, dn, b);
+                        Unit3(b);
+                        Cross3(b, a, r);
+                        Unit3(r);
+                        for (int j = 0; j < 3; ++j) u[j] = rc.Speed * r[j];
+                    }
+                } else if (rc.Kind == 2) {
+                    if (len >= 1e-6)
+                        for (int j = 0; j < 3; ++j) u[j] = rc.Speed * d[j] / len;
+                }
+                for (int j = 0; j < 3; ++j) f.VertexVelocity[k][j] = u[j];
+            }
+        }
+    }
+    return 0;
+}
+
+int RigidFace_Solver(RigidFaceSet& set) {
+    const double dt = If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
+    if (RigidFace_Servo_Control) RigidFace_Servo_Control(set, dt);
+    RigidFace_Apply_Radial_Conditions(set);
+    RigidFace_Move_Faces(dt, set);
+    RigidFace_Renew_Search_Cells(set);
+    return 0;
+}
+
+namespace {
+
+bool Faces_Move() {
+    return Rigid_Face_Set.HasMotion == 1 && !Rigid_Face_Set.Faces.empty();
+}
+
+void Cycle_Step() {
+    RigidFace_Solver(Rigid_Face_Set);
+}
+
+int Face_Count() {
+    return static_cast<int>(Rigid_Face_Set.Faces.size());
+}
+
+void Extend_Box(double lower[3], double upper[3]) {
+    for (const RigidFace& f : Rigid_Face_Set.Faces)
+        for (const Vec3& v : f.Vertices)
+            for (int a = 0; a < 3; ++a) {
+                if (v[a] < lower[a]) lower[a] = v[a];
+                if (v[a] > upper[a]) upper[a] = v[a];
+            }
+}
+
+}  // namespace
+
+extern "C" int32_t API_RigidFace_Solver() {
+    if (Faces_Move()) RigidFace_Solver(Rigid_Face_Set);
+    return 0;
+}
+
+KELMOR_MODULE(rigidfaces) {
+    modules.AddLoadReset("rigid faces", &RigidFace_Reset_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::RigidFaces, &RigidFace_Clear_All);
+    modules.SetCycleStep(kelmor::CycleSlot::RigidFaces, &Cycle_Step, &Faces_Move);
+    CellGrid_Object_Kinds[CellGridKind_RigidFaces] = CellGridObjectKind{&Face_Count, &Extend_Box};
+    BoundingBox_Extend_By_RigidFaces = &Extend_Box;
+    Contact_Step_Rigid_Faces = &CalRigidFaceContactStep;
+    CalRdEdgeContactForce_Entry = &CalRdEdgeContactForce;
+    Interface_Rebuild_Rigid_Faces = &RigidFace_Interface_Rebuild;
+}
