@@ -2,6 +2,9 @@
 
 #include "kernel/core/user_law.h"
 
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -23,11 +26,26 @@ void (*Contact_Step_Rigid_Faces)() = nullptr;
 
 namespace {
 
-std::vector<int32_t> Force_List;  // kept between cycles so that it does not reallocate
+// Kept between cycles so that they do not reallocate.
+std::vector<int32_t> Force_List;
+std::vector<int32_t> Force_List_Part;  // the threads' parts of the list before they are joined
+struct alignas(64) Part_Count {
+    long n = 0;
+};
+std::vector<Part_Count> Force_List_Counts;
 
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
     target += value;
+}
+
+// Node sums: atomic while other threads of the team add to the same nodes.
+template <bool Shared>
+inline void Add_To_Node(double& target, double value) {
+    if constexpr (Shared)
+        Atomic_Add(target, value);
+    else
+        target += value;
 }
 
 void Clear_Force_State(ContactSpring* s) {
@@ -91,39 +109,96 @@ void DropSiblingContacts() {
     }
 }
 
-void CalSpringForceLoop(const std::vector<int32_t>& list) {
-    const long count = static_cast<long>(list.size());
-#pragma omp parallel for schedule(static)
-    for (long i = 0; i < count; ++i) {
-        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
-        BlockElement* target = s->TargetElem;
-        if (s->Elem->Model == 0 || !target || target->Model == 0) {
-            if (s->Model != 20) s->InContact = 0;
-            Clear_Force_State(s);
-            for (double& r : s->RefRelDisp) r = 0.0;
-            continue;
-        }
-        const ElemFace& tf = target->Faces[s->TargetFace];
-        const double* R = &tf.Frame[0][0];
-        double targetInc[3] = {0.0, 0.0, 0.0};
-        for (int32_t j = 0; j < tf.NodeCount; ++j) {
-            const double w = s->Weights[j];
-            if (w == 0.0) continue;
-            const double* inc = target->Nodes[tf.Nodes[j]]->DeltDisp;
-            for (int k = 0; k < 3; ++k) targetInc[k] += w * inc[k];
-        }
-        double duGlobal[3], du[3], F[3];
-        for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp[k] - targetInc[k];
-        Mat3_Mul_Vec(R, duGlobal, du);
-        Spring_Force_Law(s, s->Model, R, du, F);
-        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], -F[k]);
-        for (int32_t j = 0; j < tf.NodeCount; ++j) {
-            const double w = s->Weights[j];
-            if (w == 0.0) continue;  // a node without weight takes no share
-            BlockNode* n = target->Nodes[tf.Nodes[j]];
-            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], w * F[k]);
+namespace {
+
+// The force of one spring of the force list on its own node and the target face nodes.
+template <bool Shared>
+inline void Spring_Force(ContactSpring* s) {
+    BlockElement* target = s->TargetElem;
+    if (s->Elem->Model == 0 || !target || target->Model == 0) {
+        if (s->Model != 20) s->InContact = 0;
+        Clear_Force_State(s);
+        for (double& r : s->RefRelDisp) r = 0.0;
+        return;
+    }
+    const ElemFace& tf = target->Faces[s->TargetFace];
+    BlockNode* const* targetNodes = target->Nodes;
+    const int32_t faceNodes = tf.NodeCount;
+    const double* R = &tf.Frame[0][0];
+    double targetInc[3] = {0.0, 0.0, 0.0};
+    for (int32_t j = 0; j < faceNodes; ++j) {
+        const double w = s->Weights[j];
+        if (w == 0.0) continue;
+        const double* inc = targetNodes[tf.Nodes[j]]->DeltDisp;
+        for (int k = 0; k < 3; ++k) targetInc[k] += w * inc[k];
+    }
+    BlockNode* own = s->Node;
+    double duGlobal[3], du[3], F[3];
+    for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
+    Mat3_Mul_Vec(R, duGlobal, du);
+    Spring_Force_Law(s, s->Model, R, du, F);
+    for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(own->InternalForce[k], -F[k]);
+    for (int32_t j = 0; j < faceNodes; ++j) {
+        const double w = s->Weights[j];
+        if (w == 0.0) continue;  // a node without weight takes no share
+        BlockNode* n = targetNodes[tf.Nodes[j]];
+        for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(n->InternalForce[k], w * F[k]);
+    }
+}
+
+// The spring forces of list[0..count), shared by the threads of the enclosing team.
+void Spring_Force_Part(const int32_t* list, long count) {
+    ContactSpring* const* springs = Spring_Vector.data();
+    if (omp_get_num_threads() > 1) {
+#pragma omp for schedule(static)
+        for (long i = 0; i < count; ++i) Spring_Force<true>(springs[list[i]]);
+    } else {
+        for (long i = 0; i < count; ++i) Spring_Force<false>(springs[list[i]]);
+    }
+}
+
+// Each thread walks the part of Spring_Vector that a static schedule gives it, writes the
+// positions of its springs that get a force this cycle and clears the accumulated displacements
+// of the others; the parts are then joined in order into Force_List. Returns the list length,
+// the same on every thread.
+long Build_Force_List_Part() {
+    const long count = static_cast<long>(Spring_Vector.size());
+    const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+    const long chunk = count / threads, extra = count % threads;
+    const long begin = t * chunk + std::min<long>(t, extra);
+    const long end = begin + chunk + (t < extra ? 1 : 0);
+    // The first part is already in place.
+    int32_t* out = t == 0 ? Force_List.data() : Force_List_Part.data() + begin;
+    long n = 0;
+    ContactSpring* const* springs = Spring_Vector.data();
+    for (long i = begin; i < end; ++i) {
+        ContactSpring* s = springs[i];
+        if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
+            out[n++] = static_cast<int32_t>(i);
+        } else {
+            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
         }
     }
+    if (threads == 1) return n;
+    Force_List_Counts[static_cast<std::size_t>(t)].n = n;
+#pragma omp barrier
+    long offset = 0, total = 0;
+    for (int u = 0; u < threads; ++u) {
+        const long c = Force_List_Counts[static_cast<std::size_t>(u)].n;
+        if (u < t) offset += c;
+        total += c;
+    }
+    if (t != 0) std::copy(out, out + n, Force_List.data() + offset);
+#pragma omp barrier
+    return total;
+}
+
+}  // namespace
+
+void CalSpringForceLoop(const std::vector<int32_t>& list) {
+    const long count = static_cast<long>(list.size());
+#pragma omp parallel
+    Spring_Force_Part(list.data(), count);
     Spring_Law_Report_Missing_User_Law();
 }
 
@@ -134,16 +209,25 @@ void CalContactForceKernel() {
         RenewSpringContacts();
         DropSiblingContacts();
     }
-    Force_List.clear();
-    for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
-        ContactSpring* s = Spring_Vector[i];
-        if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
-            Force_List.push_back(static_cast<int32_t>(i));
-        } else {
-            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
-        }
+    // The force list and the spring forces in one parallel region.
+    const std::size_t springs = Spring_Vector.size();
+    Force_List.resize(springs);
+    const int threads = omp_get_max_threads();
+    if (threads > 1) {
+        if (Force_List_Part.size() < springs) Force_List_Part.resize(springs);
+        if (Force_List_Counts.size() < static_cast<std::size_t>(threads))
+            Force_List_Counts.resize(static_cast<std::size_t>(threads));
     }
-    CalSpringForceLoop(Force_List);
+    long listed = 0;
+#pragma omp parallel
+    {
+        const long n = Build_Force_List_Part();
+        Spring_Force_Part(Force_List.data(), n);
+#pragma omp master
+        listed = n;
+    }
+    Force_List.resize(static_cast<std::size_t>(listed));
+    Spring_Law_Report_Missing_User_Law();
     if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();
 }
 
