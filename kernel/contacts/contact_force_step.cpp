@@ -146,14 +146,93 @@ inline void Spring_Force(ContactSpring* s) {
     }
 }
 
-// The spring forces of list[0..count), shared by the threads of the enclosing team.
+// The part [begin, end) of count items that a static schedule gives thread t of threads.
+inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
+    const long chunk = count / threads, extra = count % threads;
+    *begin = t * chunk + std::min<long>(t, extra);
+    *end = *begin + chunk + (t < extra ? 1 : 0);
+}
+
+// A cache hint; the compiler's dead-code pass drops __builtin_prefetch on addresses loaded
+// under a branch, hence the instruction itself where it exists.
+inline void Prefetch(const void* p) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 0, 3);
+#endif
+}
+
+// Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
+// element -> target face -> target nodes is in cache when the spring's turn comes. Only reads
+// fields that the force loop does not write.
+constexpr long Ahead_Record = 16, Ahead_Target = 10, Ahead_Face = 6, Ahead_Nodes = 3;
+
+inline void Prefetch_Record(const ContactSpring* s) {
+    const char* p = reinterpret_cast<const char*>(s);
+    Prefetch(p);
+    Prefetch(p + 64);
+    Prefetch(p + 128);
+}
+
+inline void Prefetch_Target(const ContactSpring* s) {
+    if (const BlockElement* t = s->TargetElem) {
+        Prefetch(&t->Model);
+        Prefetch(&t->Faces);
+    }
+    if (const BlockNode* n = s->Node) {
+        Prefetch(&n->InternalForce[0]);
+        Prefetch(&n->DeltDisp[0]);
+        Prefetch(&n->DeltDisp[2]);
+    }
+}
+
+inline const ElemFace* Target_Face_Or_Null(const ContactSpring* s) {
+    const BlockElement* t = s->TargetElem;
+    if (!t || !t->Faces || s->TargetFace < 0 || s->TargetFace >= t->TotalFace) return nullptr;
+    return &t->Faces[s->TargetFace];
+}
+
+inline void Prefetch_Face(const ContactSpring* s) {
+    if (const ElemFace* f = Target_Face_Or_Null(s)) {
+        Prefetch(&f->NodeCount);
+        Prefetch(&f->Frame[0][0]);
+        Prefetch(&f->Frame[2][2]);
+        Prefetch(s->TargetElem->Nodes);
+    }
+}
+
+inline void Prefetch_Nodes(const ContactSpring* s) {
+    const ElemFace* f = Target_Face_Or_Null(s);
+    BlockNode* const* nodes = f ? s->TargetElem->Nodes : nullptr;
+    if (!nodes) return;
+    const int32_t count = std::min<int32_t>(f->NodeCount, 4);
+    for (int32_t j = 0; j < count; ++j) {
+        if (s->Weights[j] == 0.0) continue;
+        const BlockNode* n = nodes[f->Nodes[j]];
+        if (!n) continue;
+        Prefetch(&n->InternalForce[0]);
+        Prefetch(&n->DeltDisp[0]);
+        Prefetch(&n->DeltDisp[2]);
+    }
+}
+
+// The spring forces of list[0..count), split over the threads of the enclosing team as a
+// static schedule splits them.
 void Spring_Force_Part(const int32_t* list, long count) {
     ContactSpring* const* springs = Spring_Vector.data();
-    if (omp_get_num_threads() > 1) {
-#pragma omp for schedule(static)
-        for (long i = 0; i < count; ++i) Spring_Force<true>(springs[list[i]]);
-    } else {
-        for (long i = 0; i < count; ++i) Spring_Force<false>(springs[list[i]]);
+    const int threads = omp_get_num_threads();
+    long begin, end;
+    Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
+    for (long i = begin; i < end; ++i) {
+        if (i + Ahead_Record < end) Prefetch_Record(springs[list[i + Ahead_Record]]);
+        if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
+        if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
+        if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
+        if (threads > 1)
+            Spring_Force<true>(springs[list[i]]);
+        else
+            Spring_Force<false>(springs[list[i]]);
     }
 }
 
@@ -164,9 +243,8 @@ void Spring_Force_Part(const int32_t* list, long count) {
 long Build_Force_List_Part() {
     const long count = static_cast<long>(Spring_Vector.size());
     const int threads = omp_get_num_threads(), t = omp_get_thread_num();
-    const long chunk = count / threads, extra = count % threads;
-    const long begin = t * chunk + std::min<long>(t, extra);
-    const long end = begin + chunk + (t < extra ? 1 : 0);
+    long begin, end;
+    Static_Part(count, threads, t, &begin, &end);
     // The first part is already in place.
     int32_t* out = t == 0 ? Force_List.data() : Force_List_Part.data() + begin;
     long n = 0;
