@@ -76,8 +76,8 @@ struct alignas(64) BlockNode {
     double LocalDamp = 0.0;
     double InternalForce[3] = {};  // elements and contacts add; node motion clears
     double Velocity[3] = {};
-    double Acceleration[3] = {};
     double DeltDisp[3] = {};  // velocity times time step of the last motion step
+    double Acceleration[3] = {};
     double Displace[3] = {};
     double Coord[3] = {};
     double InternalForceShow[3] = {};

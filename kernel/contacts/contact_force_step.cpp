@@ -183,7 +183,6 @@ inline void Prefetch_Target(const ContactSpring* s) {
     if (const BlockNode* n = s->Node) {
         Prefetch(&n->InternalForce[0]);
         Prefetch(&n->DeltDisp[0]);
-        Prefetch(&n->DeltDisp[2]);
     }
 }
 
@@ -213,7 +212,6 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
         if (!n) continue;
         Prefetch(&n->InternalForce[0]);
         Prefetch(&n->DeltDisp[0]);
-        Prefetch(&n->DeltDisp[2]);
     }
 }
 
@@ -250,6 +248,7 @@ long Build_Force_List_Part() {
     long n = 0;
     ContactSpring* const* springs = Spring_Vector.data();
     for (long i = begin; i < end; ++i) {
+        if (i + Ahead_Record < end) Prefetch(springs[i + Ahead_Record]);
         ContactSpring* s = springs[i];
         if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
             out[n++] = static_cast<int32_t>(i);

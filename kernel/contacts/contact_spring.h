@@ -35,8 +35,9 @@ struct JssdmState {
 };
 
 // Fields are grouped for the spring force pass: the first cache line holds what the pass and
-// the force-list walk read of every spring, the next two the force and strength state of the
-// Coulomb laws, the fourth the state of the other laws; the rest is search and rigid-face data.
+// the force-list walk read of every spring (written only when a contact or failure state
+// changes), the next two the force and strength state of the Coulomb laws, the fourth the
+// state of the other laws; the rest is search and rigid-face data.
 struct alignas(64) ContactSpring {
     // Selection and topology.
     int8_t Active = 0;     // 1 = in use; every pass skips other values
@@ -47,7 +48,7 @@ struct alignas(64) ContactSpring {
     BlockElement* Elem = nullptr;  // own element
     BlockElement* TargetElem = nullptr;
     int32_t TargetFace = -1;
-    int32_t BrokenTypeNow = 0;   // 0 intact, 1 tensile, 2 shear, 3 both
+    int32_t Face = 0;            // own face index within Elem
     BlockNode* Node = nullptr;   // the face node the spring sits on
     double* NodeArea = nullptr;  // the own node's entry of the own face's NodeArea shares
     int32_t BrokenIter = -1;     // cycle of the first failure, -1 never
@@ -65,8 +66,8 @@ struct alignas(64) ContactSpring {
     double ShearDisp1 = 0.0;  // along the target face's first tangent
     double ShearDisp2 = 0.0;  // along its second tangent
     double NormalDisp = 0.0;  // negative = closing
+    int32_t BrokenTypeNow = 0;  // 0 intact, 1 tensile, 2 shear, 3 both
     int32_t HydroSupport = -1;  // 1-based hydraulic-support material, -1 none
-    int32_t Face = 0;           // own face index within Elem
     // State of the softening, fracture-energy and rate laws.
     double CohesionInit = 0.0;
     double TensionInit = 0.0;
