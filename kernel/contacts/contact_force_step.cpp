@@ -26,13 +26,8 @@ void (*Contact_Step_Rigid_Faces)() = nullptr;
 
 namespace {
 
-// Kept between cycles so that they do not reallocate.
+// Kept between cycles so that it does not reallocate; holds the force list in parts (below).
 std::vector<int32_t> Force_List;
-std::vector<int32_t> Force_List_Part;  // the threads' parts of the list before they are joined
-struct alignas(64) Part_Count {
-    long n = 0;
-};
-std::vector<Part_Count> Force_List_Counts;
 
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
@@ -215,36 +210,45 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
     }
 }
 
-// The spring forces of list[0..count), split over the threads of the enclosing team as a
-// static schedule splits them.
-void Spring_Force_Part(const int32_t* list, long count) {
+// The spring forces of list[begin..end), in order.
+template <bool Shared>
+void Spring_Force_Range(const int32_t* list, long begin, long end) {
     ContactSpring* const* springs = Spring_Vector.data();
-    const int threads = omp_get_num_threads();
-    long begin, end;
-    Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
     for (long i = begin; i < end; ++i) {
         if (i + Ahead_Record < end) Prefetch_Record(springs[list[i + Ahead_Record]]);
         if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
         if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
         if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        if (threads > 1)
-            Spring_Force<true>(springs[list[i]]);
-        else
-            Spring_Force<false>(springs[list[i]]);
+        Spring_Force<Shared>(springs[list[i]]);
     }
 }
 
-// Each thread walks the part of Spring_Vector that a static schedule gives it, writes the
-// positions of its springs that get a force this cycle and clears the accumulated displacements
-// of the others; the parts are then joined in order into Force_List. Returns the list length,
-// the same on every thread.
-long Build_Force_List_Part() {
+void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
+    if (shared)
+        Spring_Force_Range<true>(list, begin, end);
+    else
+        Spring_Force_Range<false>(list, begin, end);
+}
+
+// The force list is kept in parts, one per thread of the team that built it: part u holds the
+// positions found by thread u in its static share of Spring_Vector, stored in Force_List from
+// that share's first position on; the list is the parts in thread order.
+struct Force_List_Segment {
+    long Start = 0;   // first entry in Force_List
+    long Length = 0;  // entries
+};
+struct alignas(64) Padded_Segment {
+    Force_List_Segment Value;
+};
+std::vector<Padded_Segment> Force_List_Segments;
+
+// Each thread walks its static share of Spring_Vector, lists the springs that get a force this
+// cycle and clears the accumulated displacements of the others.
+Force_List_Segment Build_Force_List_Part() {
     const long count = static_cast<long>(Spring_Vector.size());
-    const int threads = omp_get_num_threads(), t = omp_get_thread_num();
     long begin, end;
-    Static_Part(count, threads, t, &begin, &end);
-    // The first part is already in place.
-    int32_t* out = t == 0 ? Force_List.data() : Force_List_Part.data() + begin;
+    Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
+    int32_t* out = Force_List.data() + begin;
     long n = 0;
     ContactSpring* const* springs = Spring_Vector.data();
     for (long i = begin; i < end; ++i) {
@@ -256,18 +260,25 @@ long Build_Force_List_Part() {
             s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
         }
     }
-    if (threads == 1) return n;
-    Force_List_Counts[static_cast<std::size_t>(t)].n = n;
-#pragma omp barrier
-    long offset = 0, total = 0;
-    for (int u = 0; u < threads; ++u) {
-        const long c = Force_List_Counts[static_cast<std::size_t>(u)].n;
-        if (u < t) offset += c;
-        total += c;
+    return {begin, n};
+}
+
+// The spring forces of the thread's static share of the whole list, read across the parts.
+void Spring_Force_Segments(int threads, int t) {
+    long total = 0;
+    for (int u = 0; u < threads; ++u) total += Force_List_Segments[static_cast<std::size_t>(u)].Value.Length;
+    long first, last;
+    Static_Part(total, threads, t, &first, &last);
+    long offset = 0;  // list position of the part's first entry
+    for (int u = 0; u < threads && offset < last; ++u) {
+        const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
+        const long from = std::max(first, offset), to = std::min(last, offset + part.Length);
+        if (from < to) {
+            const int32_t* list = Force_List.data() + part.Start - offset;
+            Spring_Force_Range(list, from, to, threads > 1);
+        }
+        offset += part.Length;
     }
-    if (t != 0) std::copy(out, out + n, Force_List.data() + offset);
-#pragma omp barrier
-    return total;
 }
 
 }  // namespace
@@ -275,7 +286,12 @@ long Build_Force_List_Part() {
 void CalSpringForceLoop(const std::vector<int32_t>& list) {
     const long count = static_cast<long>(list.size());
 #pragma omp parallel
-    Spring_Force_Part(list.data(), count);
+    {
+        const int threads = omp_get_num_threads();
+        long begin, end;
+        Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
+        Spring_Force_Range(list.data(), begin, end, threads > 1);
+    }
     Spring_Law_Report_Missing_User_Law();
 }
 
@@ -287,23 +303,18 @@ void CalContactForceKernel() {
         DropSiblingContacts();
     }
     // The force list and the spring forces in one parallel region.
-    const std::size_t springs = Spring_Vector.size();
-    Force_List.resize(springs);
-    const int threads = omp_get_max_threads();
-    if (threads > 1) {
-        if (Force_List_Part.size() < springs) Force_List_Part.resize(springs);
-        if (Force_List_Counts.size() < static_cast<std::size_t>(threads))
-            Force_List_Counts.resize(static_cast<std::size_t>(threads));
-    }
-    long listed = 0;
+    if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
+    const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
+    if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
 #pragma omp parallel
     {
-        const long n = Build_Force_List_Part();
-        Spring_Force_Part(Force_List.data(), n);
-#pragma omp master
-        listed = n;
+        const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
+        Force_List_Segments[static_cast<std::size_t>(t)].Value = Build_Force_List_Part();
+        if (teamSize > 1) {
+#pragma omp barrier
+        }
+        Spring_Force_Segments(teamSize, t);
     }
-    Force_List.resize(static_cast<std::size_t>(listed));
     Spring_Law_Report_Missing_User_Law();
     if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();
 }
