@@ -1,7 +1,8 @@
 // Contact force step on fully jointed hexahedral bricks with about 10^4 to 10^6 springs (every
 // face of every element a joint face, brittle Mohr-Coulomb interfaces, a smooth displacement-
-// increment field), on one thread and on all threads. Reports the time per spring-cycle of the
-// springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns) and the thread count.
+// increment field), on one thread, eight threads and all threads. Reports the time per
+// spring-cycle of the springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns)
+// and the thread count.
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -73,9 +74,12 @@ void BM_ContactForceStep(benchmark::State& state) {
     CalContactForceKernel();  // warm the caches and the thread pool
     for (auto _ : state) {
         CalContactForceKernel();
+        // Node motion clears the node sums in the cycle; that is not part of the pass.
+        state.PauseTiming();
         for (BlockNode* n : Node_Vector)
             n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
         benchmark::ClobberMemory();
+        state.ResumeTiming();
     }
     const double count = static_cast<double>(In_Contact());
     state.counters["springs"] = static_cast<double>(Spring_Vector.size());
