@@ -35,9 +35,9 @@ struct JssdmState {
 };
 
 // Fields are grouped for the spring force pass: the first cache line holds what the pass and
-// the force-list walk read of every spring (written only when a contact or failure state
-// changes), the next two the force and strength state of the Coulomb laws, the fourth the
-// state of the other laws; the rest is search and rigid-face data.
+// the force-list walk read of every spring, the second the weights and Coulomb strengths (both
+// written only when a contact or failure state changes), the third what the laws write every
+// cycle, the fourth the state of the other laws; the rest is search and rigid-face data.
 struct alignas(64) ContactSpring {
     // Selection and topology.
     int8_t Active = 0;     // 1 = in use; every pass skips other values
@@ -55,17 +55,18 @@ struct alignas(64) ContactSpring {
     int32_t CrackIter = -1;      // cycle at which the strength vanished, -1 not yet
     int32_t BrokenTypeInit = 0;  // failure state at the first failure
     int32_t Id = 0;
-    // Force state.
+    // Target weights and strength: read every cycle, written when the state changes.
     double Weights[4] = {};  // target face node weights, in the face's node order
-    double Force[3] = {};    // force on the own node, global axes
     double Kn = 0.0;
     double Ks = 0.0;
     double Friction = 0.0;  // tangent of the friction angle
     double Cohesion = 0.0;
-    double Tension = 0.0;
+    // Written every cycle.
+    double Force[3] = {};     // force on the own node, global axes
     double ShearDisp1 = 0.0;  // along the target face's first tangent
     double ShearDisp2 = 0.0;  // along its second tangent
     double NormalDisp = 0.0;  // negative = closing
+    double Tension = 0.0;
     int32_t BrokenTypeNow = 0;  // 0 intact, 1 tensile, 2 shear, 3 both
     int32_t HydroSupport = -1;  // 1-based hydraulic-support material, -1 none
     // State of the softening, fracture-energy and rate laws.
