@@ -117,15 +117,19 @@ inline void Spring_Force(ContactSpring* s) {
         return;
     }
     const ElemFace& tf = target->Faces[s->TargetFace];
-    BlockNode* const* targetNodes = target->Nodes;
-    const int32_t faceNodes = tf.NodeCount;
     const double* R = &tf.Frame[0][0];
+    // The target face nodes that take a share (a node without weight takes none), in face order.
+    BlockNode* shareNodes[Max_Face_Node];
+    double shares[Max_Face_Node];
+    int32_t count = 0;
     double targetInc[3] = {0.0, 0.0, 0.0};
-    for (int32_t j = 0; j < faceNodes; ++j) {
+    for (int32_t j = 0; j < tf.NodeCount; ++j) {
         const double w = s->Weights[j];
         if (w == 0.0) continue;
-        const double* inc = targetNodes[tf.Nodes[j]]->DeltDisp;
-        for (int k = 0; k < 3; ++k) targetInc[k] += w * inc[k];
+        BlockNode* n = target->Nodes[tf.Nodes[j]];
+        shareNodes[count] = n;
+        shares[count++] = w;
+        for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
     }
     BlockNode* own = s->Node;
     double duGlobal[3], du[3], F[3];
@@ -133,12 +137,8 @@ inline void Spring_Force(ContactSpring* s) {
     Mat3_Mul_Vec(R, duGlobal, du);
     Spring_Force_Law(s, s->Model, R, du, F);
     for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(own->InternalForce[k], -F[k]);
-    for (int32_t j = 0; j < faceNodes; ++j) {
-        const double w = s->Weights[j];
-        if (w == 0.0) continue;  // a node without weight takes no share
-        BlockNode* n = targetNodes[tf.Nodes[j]];
-        for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(n->InternalForce[k], w * F[k]);
-    }
+    for (int32_t j = 0; j < count; ++j)
+        for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(shareNodes[j]->InternalForce[k], shares[j] * F[k]);
 }
 
 // The part [begin, end) of count items that a static schedule gives thread t of threads.
