@@ -176,8 +176,7 @@ inline void Prefetch_Target(const ContactSpring* s) {
         Prefetch(&t->Faces);
     }
     if (const BlockNode* n = s->Node) {
-        Prefetch(&n->InternalForce[0]);
-        Prefetch(&n->DeltDisp[0]);
+        Prefetch(n);  // sums and increment share the first line
     }
 }
 
@@ -205,8 +204,7 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
         if (s->Weights[j] == 0.0) continue;
         const BlockNode* n = nodes[f->Nodes[j]];
         if (!n) continue;
-        Prefetch(&n->InternalForce[0]);
-        Prefetch(&n->DeltDisp[0]);
+        Prefetch(n);  // sums and increment share the first line
     }
 }
 
