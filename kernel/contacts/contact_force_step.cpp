@@ -161,7 +161,7 @@ inline void Prefetch(const void* p) {
 // Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
 // element -> target face -> target nodes is in cache when the spring's turn comes. Only reads
 // fields that the force loop does not write.
-constexpr long Ahead_Record = 16, Ahead_Target = 10, Ahead_Face = 6, Ahead_Nodes = 3;
+constexpr long Ahead_Record = 16, Ahead_Target = 10, Ahead_Face = 6, Ahead_Nodes = 3;  // decreasing
 
 inline void Prefetch_Record(const ContactSpring* s) {
     const char* p = reinterpret_cast<const char*>(s);
@@ -212,8 +212,15 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
 template <bool Shared>
 void Spring_Force_Range(const int32_t* list, long begin, long end) {
     ContactSpring* const* springs = Spring_Vector.data();
-    for (long i = begin; i < end; ++i) {
-        if (i + Ahead_Record < end) Prefetch_Record(springs[list[i + Ahead_Record]]);
+    long i = begin;
+    for (; i + Ahead_Record < end; ++i) {
+        Prefetch_Record(springs[list[i + Ahead_Record]]);
+        Prefetch_Target(springs[list[i + Ahead_Target]]);
+        Prefetch_Face(springs[list[i + Ahead_Face]]);
+        Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
+        Spring_Force<Shared>(springs[list[i]]);
+    }
+    for (; i < end; ++i) {
         if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
         if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
         if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
