@@ -159,9 +159,10 @@ inline void Prefetch(const void* p) {
 }
 
 // Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
-// element -> target face -> target nodes is in cache when the spring's turn comes. Only reads
-// fields that the force loop does not write.
-constexpr long Ahead_Record = 16, Ahead_Target = 10, Ahead_Face = 6, Ahead_Nodes = 3;  // decreasing
+// element -> target face -> target nodes is in cache when the spring's turn comes; each stage
+// reads what the one before it fetched. Only reads fields that the force loop does not write.
+// Distances in iterations, largest first.
+constexpr long Ahead_Record = 16, Ahead_Target = 10, Ahead_Face = 6, Ahead_Nodes = 3;
 
 inline void Prefetch_Record(const ContactSpring* s) {
     const char* p = reinterpret_cast<const char*>(s);
@@ -175,9 +176,7 @@ inline void Prefetch_Target(const ContactSpring* s) {
         Prefetch(&t->Model);
         Prefetch(&t->Faces);
     }
-    if (const BlockNode* n = s->Node) {
-        Prefetch(n);  // sums and increment share the first line
-    }
+    if (const BlockNode* n = s->Node) Prefetch(n);  // sums and increment share the first line
 }
 
 inline const ElemFace* Target_Face_Or_Null(const ContactSpring* s) {
@@ -191,7 +190,7 @@ inline void Prefetch_Face(const ContactSpring* s) {
         Prefetch(&f->NodeCount);
         Prefetch(&f->Frame[0][0]);
         Prefetch(&f->Frame[2][2]);
-        Prefetch(s->TargetElem->Nodes);
+        if (BlockNode* const* nodes = s->TargetElem->Nodes) Prefetch(nodes);
     }
 }
 
@@ -199,7 +198,7 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
     const ElemFace* f = Target_Face_Or_Null(s);
     BlockNode* const* nodes = f ? s->TargetElem->Nodes : nullptr;
     if (!nodes) return;
-    const int32_t count = std::min<int32_t>(f->NodeCount, 4);
+    const int32_t count = std::min<int32_t>(f->NodeCount, Max_Face_Node);
     for (int32_t j = 0; j < count; ++j) {
         if (s->Weights[j] == 0.0) continue;
         const BlockNode* n = nodes[f->Nodes[j]];

@@ -40,11 +40,11 @@ struct JssdmState {
 // cycle, the fourth the state of the other laws; the rest is search and rigid-face data.
 struct alignas(64) ContactSpring {
     // Selection and topology.
-    int8_t Active = 0;     // 1 = in use; every pass skips other values
-    int8_t InContact = 0;  // 1 = TargetElem, TargetFace and Weights are valid
-    int8_t RealJointFlag = 0;  // pre-existing joint
-    int8_t RdContact = 0;      // in contact with a rigid face
-    int32_t Model = 0;         // interface model code
+    int8_t Active = 0;             // 1 = in use; every pass skips other values
+    int8_t InContact = 0;          // 1 = TargetElem, TargetFace and Weights are valid
+    int8_t RealJointFlag = 0;      // pre-existing joint
+    int8_t RdContact = 0;          // in contact with a rigid face
+    int32_t Model = 0;             // interface model code
     BlockElement* Elem = nullptr;  // own element
     BlockElement* TargetElem = nullptr;
     int32_t TargetFace = -1;

@@ -150,10 +150,21 @@ protected:
 
     static std::vector<SpringState> Save() {
         std::vector<SpringState> out;
-        for (const ContactSpring* s : Spring_Vector)
-            out.push_back({{s->Force[0], s->Force[1], s->Force[2]}, s->ShearDisp1, s->ShearDisp2, s->NormalDisp,
-                           s->Cohesion, s->Tension, s->BrokenTypeNow, s->BrokenTypeInit, s->BrokenIter,
-                           s->CrackIter, s->InContact});
+        for (const ContactSpring* s : Spring_Vector) {
+            SpringState v;
+            for (int k = 0; k < 3; ++k) v.Force[k] = s->Force[k];
+            v.Shear1 = s->ShearDisp1;
+            v.Shear2 = s->ShearDisp2;
+            v.Normal = s->NormalDisp;
+            v.Cohesion = s->Cohesion;
+            v.Tension = s->Tension;
+            v.TypeNow = s->BrokenTypeNow;
+            v.TypeInit = s->BrokenTypeInit;
+            v.BrokenIter = s->BrokenIter;
+            v.CrackIter = s->CrackIter;
+            v.InContact = s->InContact;
+            out.push_back(v);
+        }
         return out;
     }
 
@@ -173,7 +184,8 @@ protected:
             s->CrackIter = v.CrackIter;
             s->InContact = v.InContact;
         }
-        for (BlockNode* n : Node_Vector) n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+        for (BlockNode* n : Node_Vector)
+            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
     }
 
     static std::vector<double> Node_Forces() {
@@ -205,7 +217,7 @@ TEST_F(JointedBrickForces, EveryTeamSizeGivesTheSameSpringStatesAndNodeForces) {
         }
     }
     for (double f : oneNodes) largest = std::max(largest, std::fabs(f));
-    ASSERT_GT(failed, 0);  // the field breaks some springs ...
+    ASSERT_GT(failed, 0);       // the field breaks some springs ...
     ASSERT_LT(failed, listed);  // ... not all
     ASSERT_GT(largest, 0.0);
     for (int threads : {2, 3, 7}) {
