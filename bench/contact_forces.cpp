@@ -1,12 +1,17 @@
 // Contact force step on fully jointed hexahedral bricks with about 10^4 to 10^6 springs (every
 // face of every element a joint face, brittle Mohr-Coulomb interfaces, a smooth displacement-
-// increment field), on one thread and on all threads. Reports the time per spring-cycle of the
-// springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns) and the thread count.
+// increment field), on one thread, eight threads and all threads. Reports the time per
+// spring-cycle of the springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns)
+// and the thread count.
+//
+// TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
+// callgrind); the usual --benchmark_filter selects cases.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -24,6 +29,11 @@
 namespace {
 
 long g_springs = 0;
+
+long Fixed_Iterations() {
+    const char* text = std::getenv("TOVRIX_BENCH_ITERATIONS");
+    return text ? std::strtol(text, nullptr, 10) : 0;
+}
 
 // A brick of n^3 unit hexahedra, fully jointed and rebuilt; 24 springs per element.
 void Ensure_Model(long springs) {
@@ -64,9 +74,12 @@ void BM_ContactForceStep(benchmark::State& state) {
     CalContactForceKernel();  // warm the caches and the thread pool
     for (auto _ : state) {
         CalContactForceKernel();
+        // Node motion clears the node sums in the cycle; that is not part of the pass.
+        state.PauseTiming();
         for (BlockNode* n : Node_Vector)
             n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
         benchmark::ClobberMemory();
+        state.ResumeTiming();
     }
     const double count = static_cast<double>(In_Contact());
     state.counters["springs"] = static_cast<double>(Spring_Vector.size());
@@ -76,14 +89,24 @@ void BM_ContactForceStep(benchmark::State& state) {
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Threads 0 = all processors; 8 only when there are more.
 void Arguments(benchmark::internal::Benchmark* b) {
+    const int all = omp_get_num_procs();
     for (long n : {10000L, 100000L, 1000000L})
-        for (int threads : {1, 0}) b->Args({n, threads});
+        for (int threads : {1, 8, 0}) {
+            if (threads == 8 && all <= 8) continue;
+            b->Args({n, threads});
+        }
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (const long fixed = Fixed_Iterations(); fixed > 0)
+        b->Iterations(fixed);
+    else
+        b->MinTime(1.0);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ContactForceStep)->Apply(Arguments)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_ContactForceStep)->Apply(Arguments);
 
 int main(int argc, char** argv) {
     std::printf("contact force step: %d processors\n", omp_get_num_procs());

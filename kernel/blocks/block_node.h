@@ -65,19 +65,20 @@ struct NodeElemRef {
 };
 
 struct alignas(64) BlockNode {
-    // Node motion: one sweep over these fields per cycle.
+    // Node motion: one sweep over these fields per cycle. The first cache line holds what the
+    // element and contact force passes read and add to.
     int32_t Id = 0;
     int32_t NeighborElemCount = 0;  // elements with a model that use the node
     uint8_t IfRigid = 0;            // node of a rigid element: node motion leaves it
     uint8_t IfFixVel[3] = {};
     uint8_t IfApplyForce[3] = {};
+    double InternalForce[3] = {};  // elements and contacts add; node motion clears
+    double DeltDisp[3] = {};       // velocity times time step of the last motion step
     double Mass = 0.0;
     double VMass = 0.0;  // stiffness sum, the mass under virtual mass
     double LocalDamp = 0.0;
-    double InternalForce[3] = {};  // elements and contacts add; node motion clears
     double Velocity[3] = {};
     double Acceleration[3] = {};
-    double DeltDisp[3] = {};  // velocity times time step of the last motion step
     double Displace[3] = {};
     double Coord[3] = {};
     double InternalForceShow[3] = {};

@@ -2,6 +2,9 @@
 
 #include "kernel/core/user_law.h"
 
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -23,11 +26,21 @@ void (*Contact_Step_Rigid_Faces)() = nullptr;
 
 namespace {
 
-std::vector<int32_t> Force_List;  // kept between cycles so that it does not reallocate
+// Kept between cycles so that it does not reallocate; holds the force list in parts (below).
+std::vector<int32_t> Force_List;
 
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
     target += value;
+}
+
+// Node sums: atomic while other threads of the team add to the same nodes.
+template <bool Shared>
+inline void Add_To_Node(double& target, double value) {
+    if constexpr (Shared)
+        Atomic_Add(target, value);
+    else
+        target += value;
 }
 
 void Clear_Force_State(ContactSpring* s) {
@@ -91,38 +104,197 @@ void DropSiblingContacts() {
     }
 }
 
+namespace {
+
+// The force of one spring of the force list on its own node and the target face nodes.
+template <bool Shared>
+inline void Spring_Force(ContactSpring* s) {
+    BlockElement* target = s->TargetElem;
+    if (s->Elem->Model == 0 || !target || target->Model == 0) {
+        if (s->Model != 20) s->InContact = 0;
+        Clear_Force_State(s);
+        for (double& r : s->RefRelDisp) r = 0.0;
+        return;
+    }
+    const ElemFace& tf = target->Faces[s->TargetFace];
+    const double* R = &tf.Frame[0][0];
+    // The target face nodes that take a share (a node without weight takes none), in face order.
+    BlockNode* shareNodes[Max_Face_Node];
+    double shares[Max_Face_Node];
+    int32_t count = 0;
+    double targetInc[3] = {0.0, 0.0, 0.0};
+    for (int32_t j = 0; j < tf.NodeCount; ++j) {
+        const double w = s->Weights[j];
+        if (w == 0.0) continue;
+        BlockNode* n = target->Nodes[tf.Nodes[j]];
+        shareNodes[count] = n;
+        shares[count++] = w;
+        for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
+    }
+    BlockNode* own = s->Node;
+    double duGlobal[3], du[3], F[3];
+    for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
+    Mat3_Mul_Vec(R, duGlobal, du);
+    Spring_Force_Law(s, s->Model, R, du, F);
+    for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(own->InternalForce[k], -F[k]);
+    for (int32_t j = 0; j < count; ++j)
+        for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(shareNodes[j]->InternalForce[k], shares[j] * F[k]);
+}
+
+// The part [begin, end) of count items that a static schedule gives thread t of threads.
+inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
+    const long chunk = count / threads, extra = count % threads;
+    *begin = t * chunk + std::min<long>(t, extra);
+    *end = *begin + chunk + (t < extra ? 1 : 0);
+}
+
+// A cache hint; the compiler's dead-code pass drops __builtin_prefetch on addresses loaded
+// under a branch, hence the instruction itself where it exists.
+inline void Prefetch(const void* p) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p, 0, 3);
+#endif
+}
+
+// Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
+// element -> target face -> target nodes is in cache when the spring's turn comes; each stage
+// reads what the one before it fetched. Only reads fields that the force loop does not write.
+// Distances in iterations, largest first.
+constexpr long Ahead_Record = 16, Ahead_Target = 10, Ahead_Face = 6, Ahead_Nodes = 3;
+
+inline void Prefetch_Record(const ContactSpring* s) {
+    const char* p = reinterpret_cast<const char*>(s);
+    Prefetch(p);
+    Prefetch(p + 64);
+    Prefetch(p + 128);
+}
+
+inline void Prefetch_Target(const ContactSpring* s) {
+    if (const BlockElement* t = s->TargetElem) {
+        Prefetch(&t->Model);
+        Prefetch(&t->Faces);
+    }
+    if (const BlockNode* n = s->Node) Prefetch(n);  // sums and increment share the first line
+}
+
+inline const ElemFace* Target_Face_Or_Null(const ContactSpring* s) {
+    const BlockElement* t = s->TargetElem;
+    if (!t || !t->Faces || s->TargetFace < 0 || s->TargetFace >= t->TotalFace) return nullptr;
+    return &t->Faces[s->TargetFace];
+}
+
+inline void Prefetch_Face(const ContactSpring* s) {
+    if (const ElemFace* f = Target_Face_Or_Null(s)) {
+        Prefetch(&f->NodeCount);
+        Prefetch(&f->Frame[0][0]);
+        Prefetch(&f->Frame[2][2]);
+        if (BlockNode* const* nodes = s->TargetElem->Nodes) Prefetch(nodes);
+    }
+}
+
+inline void Prefetch_Nodes(const ContactSpring* s) {
+    const ElemFace* f = Target_Face_Or_Null(s);
+    BlockNode* const* nodes = f ? s->TargetElem->Nodes : nullptr;
+    if (!nodes) return;
+    const int32_t count = std::min<int32_t>(f->NodeCount, Max_Face_Node);
+    for (int32_t j = 0; j < count; ++j) {
+        if (s->Weights[j] == 0.0) continue;
+        const BlockNode* n = nodes[f->Nodes[j]];
+        if (!n) continue;
+        Prefetch(n);  // sums and increment share the first line
+    }
+}
+
+// The spring forces of list[begin..end), in order.
+template <bool Shared>
+void Spring_Force_Range(const int32_t* list, long begin, long end) {
+    ContactSpring* const* springs = Spring_Vector.data();
+    long i = begin;
+    for (; i + Ahead_Record < end; ++i) {
+        Prefetch_Record(springs[list[i + Ahead_Record]]);
+        Prefetch_Target(springs[list[i + Ahead_Target]]);
+        Prefetch_Face(springs[list[i + Ahead_Face]]);
+        Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
+        Spring_Force<Shared>(springs[list[i]]);
+    }
+    for (; i < end; ++i) {
+        if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
+        if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
+        if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
+        Spring_Force<Shared>(springs[list[i]]);
+    }
+}
+
+void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
+    if (shared)
+        Spring_Force_Range<true>(list, begin, end);
+    else
+        Spring_Force_Range<false>(list, begin, end);
+}
+
+// The force list is kept in parts, one per thread of the team that built it: part u holds the
+// positions found by thread u in its static share of Spring_Vector, stored in Force_List from
+// that share's first position on; the list is the parts in thread order.
+struct Force_List_Segment {
+    long Start = 0;   // first entry in Force_List
+    long Length = 0;  // entries
+};
+struct alignas(64) Padded_Segment {
+    Force_List_Segment Value;
+};
+std::vector<Padded_Segment> Force_List_Segments;
+
+// Each thread walks its static share of Spring_Vector, lists the springs that get a force this
+// cycle and clears the accumulated displacements of the others.
+Force_List_Segment Build_Force_List_Part() {
+    const long count = static_cast<long>(Spring_Vector.size());
+    long begin, end;
+    Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
+    int32_t* out = Force_List.data() + begin;
+    long n = 0;
+    ContactSpring* const* springs = Spring_Vector.data();
+    for (long i = begin; i < end; ++i) {
+        if (i + Ahead_Record < end) Prefetch(springs[i + Ahead_Record]);
+        ContactSpring* s = springs[i];
+        if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
+            out[n++] = static_cast<int32_t>(i);
+        } else {
+            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+        }
+    }
+    return {begin, n};
+}
+
+// The spring forces of the thread's static share of the whole list, read across the parts.
+void Spring_Force_Segments(int threads, int t) {
+    long total = 0;
+    for (int u = 0; u < threads; ++u) total += Force_List_Segments[static_cast<std::size_t>(u)].Value.Length;
+    long first, last;
+    Static_Part(total, threads, t, &first, &last);
+    long offset = 0;  // list position of the part's first entry
+    for (int u = 0; u < threads && offset < last; ++u) {
+        const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
+        const long from = std::max(first, offset), to = std::min(last, offset + part.Length);
+        if (from < to) {
+            const int32_t* list = Force_List.data() + part.Start - offset;
+            Spring_Force_Range(list, from, to, threads > 1);
+        }
+        offset += part.Length;
+    }
+}
+
+}  // namespace
+
 void CalSpringForceLoop(const std::vector<int32_t>& list) {
     const long count = static_cast<long>(list.size());
-#pragma omp parallel for schedule(static)
-    for (long i = 0; i < count; ++i) {
-        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(list[static_cast<std::size_t>(i)])];
-        BlockElement* target = s->TargetElem;
-        if (s->Elem->Model == 0 || !target || target->Model == 0) {
-            if (s->Model != 20) s->InContact = 0;
-            Clear_Force_State(s);
-            for (double& r : s->RefRelDisp) r = 0.0;
-            continue;
-        }
-        const ElemFace& tf = target->Faces[s->TargetFace];
-        const double* R = &tf.Frame[0][0];
-        double targetInc[3] = {0.0, 0.0, 0.0};
-        for (int32_t j = 0; j < tf.NodeCount; ++j) {
-            const double w = s->Weights[j];
-            if (w == 0.0) continue;
-            const double* inc = target->Nodes[tf.Nodes[j]]->DeltDisp;
-            for (int k = 0; k < 3; ++k) targetInc[k] += w * inc[k];
-        }
-        double duGlobal[3], du[3], F[3];
-        for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp[k] - targetInc[k];
-        Mat3_Mul_Vec(R, duGlobal, du);
-        Spring_Force_Law(s, s->Model, R, du, F);
-        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], -F[k]);
-        for (int32_t j = 0; j < tf.NodeCount; ++j) {
-            const double w = s->Weights[j];
-            if (w == 0.0) continue;  // a node without weight takes no share
-            BlockNode* n = target->Nodes[tf.Nodes[j]];
-            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], w * F[k]);
-        }
+#pragma omp parallel
+    {
+        const int threads = omp_get_num_threads();
+        long begin, end;
+        Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
+        Spring_Force_Range(list.data(), begin, end, threads > 1);
     }
     Spring_Law_Report_Missing_User_Law();
 }
@@ -134,16 +306,20 @@ void CalContactForceKernel() {
         RenewSpringContacts();
         DropSiblingContacts();
     }
-    Force_List.clear();
-    for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
-        ContactSpring* s = Spring_Vector[i];
-        if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
-            Force_List.push_back(static_cast<int32_t>(i));
-        } else {
-            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+    // The force list and the spring forces in one parallel region.
+    if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
+    const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
+    if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
+#pragma omp parallel
+    {
+        const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
+        Force_List_Segments[static_cast<std::size_t>(t)].Value = Build_Force_List_Part();
+        if (teamSize > 1) {
+#pragma omp barrier
         }
+        Spring_Force_Segments(teamSize, t);
     }
-    CalSpringForceLoop(Force_List);
+    Spring_Law_Report_Missing_User_Law();
     if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();
 }
 

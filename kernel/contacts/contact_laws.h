@@ -25,8 +25,8 @@ void Spring_Law_HydroSupport(ContactSpring* s, const double R[9], const double d
 void Spring_Law_Custom(ContactSpring* s, const double R[9], const double du[3], double out[3]);
 
 // The law of the spring's Model; a code without a law gives zero force and changes nothing.
-inline void Spring_Force_Law(ContactSpring* s, int32_t model, const double R[9], const double du[3],
-                             double out[3]) {
+[[gnu::always_inline]] inline void Spring_Force_Law(ContactSpring* s, int32_t model, const double R[9],
+                                                    const double du[3], double out[3]) {
     switch (model) {
         case 1:
             Spring_Law_Linear(s, R, du, out);

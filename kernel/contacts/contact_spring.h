@@ -34,51 +34,59 @@ struct JssdmState {
     double NormalRef = 0.0;
 };
 
-struct ContactSpring {
-    int8_t Active = 0;  // 1 = in use; every pass skips other values
-    int32_t Id = 0;
-    int32_t Model = 0;             // interface model code
-    BlockNode* Node = nullptr;     // the face node the spring sits on
-    int32_t BrokenTypeNow = 0;     // 0 intact, 1 tensile, 2 shear, 3 both
-    int32_t BrokenIter = -1;       // cycle of the first failure, -1 never
-    int32_t CrackIter = -1;        // cycle at which the strength vanished, -1 not yet
-    int32_t BrokenTypeInit = 0;    // failure state at the first failure
+// Fields are grouped for the spring force pass: the first cache line holds what the pass and
+// the force-list walk read of every spring, the second the weights and Coulomb strengths (both
+// written only when a contact or failure state changes), the third what the laws write every
+// cycle, the fourth the state of the other laws; the rest is search and rigid-face data.
+struct alignas(64) ContactSpring {
+    // Selection and topology.
+    int8_t Active = 0;             // 1 = in use; every pass skips other values
     int8_t InContact = 0;          // 1 = TargetElem, TargetFace and Weights are valid
     int8_t RealJointFlag = 0;      // pre-existing joint
-    double RefRelDisp[3] = {};     // relative displacement at the last release
+    int8_t RdContact = 0;          // in contact with a rigid face
+    int32_t Model = 0;             // interface model code
     BlockElement* Elem = nullptr;  // own element
-    int32_t Face = 0;              // own face index within Elem
     BlockElement* TargetElem = nullptr;
     int32_t TargetFace = -1;
+    int32_t Face = 0;            // own face index within Elem
+    BlockNode* Node = nullptr;   // the face node the spring sits on
+    double* NodeArea = nullptr;  // the own node's entry of the own face's NodeArea shares
+    int32_t BrokenIter = -1;     // cycle of the first failure, -1 never
+    int32_t CrackIter = -1;      // cycle at which the strength vanished, -1 not yet
+    int32_t BrokenTypeInit = 0;  // failure state at the first failure
+    int32_t Id = 0;
+    // Target weights and strength: read every cycle, written when the state changes.
     double Weights[4] = {};  // target face node weights, in the face's node order
+    double Kn = 0.0;
+    double Ks = 0.0;
+    double Friction = 0.0;  // tangent of the friction angle
+    double Cohesion = 0.0;
+    // Written every cycle.
+    double Force[3] = {};     // force on the own node, global axes
+    double ShearDisp1 = 0.0;  // along the target face's first tangent
+    double ShearDisp2 = 0.0;  // along its second tangent
+    double NormalDisp = 0.0;  // negative = closing
+    double Tension = 0.0;
+    int32_t BrokenTypeNow = 0;  // 0 intact, 1 tensile, 2 shear, 3 both
+    int32_t HydroSupport = -1;  // 1-based hydraulic-support material, -1 none
+    // State of the softening, fracture-energy and rate laws.
+    double CohesionInit = 0.0;
+    double TensionInit = 0.0;
+    double FracEnergyI = 0.0;
+    double FracEnergyII = 0.0;
+    std::unique_ptr<JssdmState> Jssdm;  // owned
+    double RefRelDisp[3] = {};          // relative displacement at the last release
+    double UdmP[6] = {};
     int32_t SiblingCount = 0;
     ContactSpring* Siblings[3] = {};  // springs on the same element node on other joint faces
     // Rigid-face contact state.
-    int8_t RdContact = 0;
     double RdWeights[3] = {};
     int32_t RdFacet = 0;
     int32_t RdFacetNext = 1;
     int32_t RdFace = -1;
-    double RdForce[3] = {};
     int32_t RdState = 0;  // 0 elastic, 1 separated, 2 sliding
+    double RdForce[3] = {};
     double RdFrame[9] = {};
-    double* NodeArea = nullptr;  // the own node's entry of the own face's NodeArea shares
-    double Kn = 0.0;
-    double Ks = 0.0;
-    double Friction = 0.0;  // tangent of the friction angle
-    double CohesionInit = 0.0;
-    double Cohesion = 0.0;
-    double TensionInit = 0.0;
-    double Tension = 0.0;
-    int32_t HydroSupport = -1;          // 1-based hydraulic-support material, -1 none
-    std::unique_ptr<JssdmState> Jssdm;  // owned
-    double Force[3] = {};               // force on the own node, global axes
-    double ShearDisp1 = 0.0;            // along the target face's first tangent
-    double ShearDisp2 = 0.0;            // along its second tangent
-    double NormalDisp = 0.0;            // negative = closing
-    double UdmP[6] = {};
-    double FracEnergyI = 0.0;
-    double FracEnergyII = 0.0;
     std::vector<BlockElement*> Candidates;  // potential targets, nearest first
     ContactSpring* Prev = nullptr;
     ContactSpring* Next = nullptr;

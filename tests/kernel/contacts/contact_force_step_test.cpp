@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/joint_model.h"
@@ -109,6 +110,135 @@ TEST_F(ForceStep, WaterPressurePushesOpenJointNodesIntoTheirElements) {
         if (n->Coord0[2] > 0.5) down += n->InternalForce[2];
     EXPECT_NEAR(up, -9800.0 * 2.0 * 1.0, 1e-6);  // own normal of the upper block's face is -z
     EXPECT_NEAR(down, 9800.0 * 2.0 * 1.0, 1e-6);
+}
+
+// A fully jointed brick under a displacement-increment field large enough to break some
+// springs, with springs out of contact and a rigid element. The force list is split over the
+// team and node sums are atomic only on more than one thread: every team size must give the
+// same spring states and, up to the order of the node additions, the same node forces.
+class JointedBrickForces : public JointModel {
+protected:
+    struct SpringState {
+        double Force[3], Shear1, Shear2, Normal, Cohesion, Tension;
+        int32_t TypeNow, TypeInit, BrokenIter, CrackIter;
+        int8_t InContact;
+    };
+
+    void SetUp() override {
+        JointModel::SetUp();
+        Brick(4, 3, 3, 4, 3, 3);
+        If_Find_Contact_OBT = 1;
+        joint_face_groupLU(1, 1);
+        Update_Mesh_After_Joint_Cutting();
+        Elastic_Blocks(1e9, 0.25, 2000.0);
+        jmodel(2);
+        jprop(JointMaterial{1e10, 1e10, 30.0, 1e4, 1e4});
+        Iter_Now = 7;
+        // Each node of a joint moves on its own, so the joints open, close and slide.
+        for (BlockNode* n : Node_Vector)
+            for (int k = 0; k < 3; ++k) n->DeltDisp[k] = 2e-6 * std::sin(0.37 * n->Id + 1.1 * k);
+        for (std::size_t i = 0; i < Spring_Vector.size(); i += 7) {
+            Spring_Vector[i]->InContact = 0;
+            Spring_Vector[i]->ShearDisp1 = Spring_Vector[i]->NormalDisp = 1e-3;
+        }
+        rigid = Elem_Vector[5];
+        rigid->IfRigid = 1;
+        for (ContactSpring* s : Spring_Vector)
+            if (s->Elem == rigid) s->NormalDisp = 2e-3;
+        before = Save();
+    }
+
+    static std::vector<SpringState> Save() {
+        std::vector<SpringState> out;
+        for (const ContactSpring* s : Spring_Vector) {
+            SpringState v;
+            for (int k = 0; k < 3; ++k) v.Force[k] = s->Force[k];
+            v.Shear1 = s->ShearDisp1;
+            v.Shear2 = s->ShearDisp2;
+            v.Normal = s->NormalDisp;
+            v.Cohesion = s->Cohesion;
+            v.Tension = s->Tension;
+            v.TypeNow = s->BrokenTypeNow;
+            v.TypeInit = s->BrokenTypeInit;
+            v.BrokenIter = s->BrokenIter;
+            v.CrackIter = s->CrackIter;
+            v.InContact = s->InContact;
+            out.push_back(v);
+        }
+        return out;
+    }
+
+    void Restore() const {
+        for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
+            ContactSpring* s = Spring_Vector[i];
+            const SpringState& v = before[i];
+            for (int k = 0; k < 3; ++k) s->Force[k] = v.Force[k];
+            s->ShearDisp1 = v.Shear1;
+            s->ShearDisp2 = v.Shear2;
+            s->NormalDisp = v.Normal;
+            s->Cohesion = v.Cohesion;
+            s->Tension = v.Tension;
+            s->BrokenTypeNow = v.TypeNow;
+            s->BrokenTypeInit = v.TypeInit;
+            s->BrokenIter = v.BrokenIter;
+            s->CrackIter = v.CrackIter;
+            s->InContact = v.InContact;
+        }
+        for (BlockNode* n : Node_Vector)
+            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+    }
+
+    static std::vector<double> Node_Forces() {
+        std::vector<double> out;
+        for (const BlockNode* n : Node_Vector) out.insert(out.end(), n->InternalForce, n->InternalForce + 3);
+        return out;
+    }
+
+    BlockElement* rigid = nullptr;
+    std::vector<SpringState> before;
+};
+
+TEST_F(JointedBrickForces, EveryTeamSizeGivesTheSameSpringStatesAndNodeForces) {
+    omp_set_num_threads(1);
+    CalContactForceKernel();
+    const std::vector<SpringState> one = Save();
+    const std::vector<double> oneNodes = Node_Forces();
+    int failed = 0, listed = 0;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        const ContactSpring* s = Spring_Vector[i];
+        const bool inList = before[i].InContact == 1 && s->Elem != rigid;
+        listed += inList;
+        failed += one[i].BrokenIter == Iter_Now;
+        if (!inList) {  // left out of the list: displacements cleared, force kept
+            EXPECT_EQ(one[i].Shear1, 0.0);
+            EXPECT_EQ(one[i].Normal, 0.0);
+            EXPECT_EQ(one[i].Force[2], before[i].Force[2]);
+        }
+    }
+    for (double f : oneNodes) largest = std::max(largest, std::fabs(f));
+    ASSERT_GT(failed, 0);       // the field breaks some springs ...
+    ASSERT_LT(failed, listed);  // ... not all
+    ASSERT_GT(largest, 0.0);
+    for (int threads : {2, 3, 7}) {
+        SCOPED_TRACE(threads);
+        Restore();
+        omp_set_num_threads(threads);
+        CalContactForceKernel();
+        const std::vector<SpringState> many = Save();
+        for (std::size_t i = 0; i < many.size(); ++i) {
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(many[i].Force[k], one[i].Force[k]);
+            EXPECT_EQ(many[i].Shear1, one[i].Shear1);
+            EXPECT_EQ(many[i].Shear2, one[i].Shear2);
+            EXPECT_EQ(many[i].Normal, one[i].Normal);
+            EXPECT_EQ(many[i].Tension, one[i].Tension);
+            EXPECT_EQ(many[i].TypeNow, one[i].TypeNow);
+            EXPECT_EQ(many[i].BrokenIter, one[i].BrokenIter);
+            EXPECT_EQ(many[i].InContact, one[i].InContact);
+        }
+        const std::vector<double> nodes = Node_Forces();
+        for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_NEAR(nodes[i], oneNodes[i], 1e-12 * largest);
+    }
 }
 
 }  // namespace
