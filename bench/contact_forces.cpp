@@ -74,10 +74,15 @@ void BM_ContactForceStep(benchmark::State& state) {
     CalContactForceKernel();  // warm the caches and the thread pool
     for (auto _ : state) {
         CalContactForceKernel();
-        // Node motion clears the node sums in the cycle; that is not part of the pass.
+        // Node motion clears the node sums in the cycle, in its own static loop over the nodes;
+        // that is not part of the pass.
         state.PauseTiming();
-        for (BlockNode* n : Node_Vector)
+        const long nodes = static_cast<long>(Node_Vector.size());
+#pragma omp parallel for schedule(static)
+        for (long i = 0; i < nodes; ++i) {
+            BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
             n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+        }
         benchmark::ClobberMemory();
         state.ResumeTiming();
     }
