@@ -141,6 +141,8 @@ protected:
         omp_set_num_threads(2);  // a tiny model: spare a loaded machine many spinning workers
         ResetSettingsToLoad();
         savedHooks = Driver_Hooks;
+        savedClearMonitors = kelmor::Restore_Clear_Monitor_Values;
+        savedReduceSprings = kelmor::Fos_Reduce_Spring_Strengths;
         folder = fs::temp_directory_path() /
                  ("fos_test_" + std::to_string(::getpid()) + "_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
@@ -163,8 +165,8 @@ protected:
     }
     void TearDown() override {
         Driver_Hooks = savedHooks;
-        kelmor::Restore_Clear_Monitor_Values = nullptr;
-        kelmor::Fos_Reduce_Spring_Strengths = nullptr;
+        kelmor::Restore_Clear_Monitor_Values = savedClearMonitors;  // the modules' own entries
+        kelmor::Fos_Reduce_Spring_Strengths = savedReduceSprings;
         UbiJointMat_Table.clear();
         FreshKernel::TearDown();
         ResetSettingsToLoad();
@@ -194,6 +196,8 @@ protected:
     testmesh::MeshBuilder mesh;
     BlockElement* elem = nullptr;
     DriverHooks savedHooks;
+    decltype(kelmor::Restore_Clear_Monitor_Values) savedClearMonitors = nullptr;
+    decltype(kelmor::Fos_Reduce_Spring_Strengths) savedReduceSprings = nullptr;
     fs::path folder;
     std::string dump;
     const double origin[3] = {0.0, 0.0, 0.0};
