@@ -52,42 +52,7 @@ void Edge_Law(EdgeSpring& e, EdgeContact& c, const double du[3]) {
     F[0] -= A->Ks * du[0];
     F[1] -= A->Ks * du[1];
     F[2] -= A->Kn * du[2];
-    const int32_t model = A->Model;
-    if (model != 1) {
-        const double area = A->NodeArea ? 0.5 * *A->NodeArea : 0.0;
-        const double tension = Read(A->Tension), cohesion = Read(A->Cohesion);
-        const bool ideal = model == 3;
-        bool separated = false;
-        if (-F[2] > tension * area) {
-            if (ideal) {
-                F[2] = -tension * area;
-                Mark_State(A, 1);
-                Mark_State(B, 1);
-            } else {
-                F[0] = F[1] = F[2] = 0.0;
-                Lose_Strength(A, 1);
-                Lose_Strength(B, 1);
-                separated = true;
-            }
-        }
-        if (!separated) {
-            double cmax = F[2] > 0.0 ? F[2] * A->Friction + cohesion * area : cohesion * area;
-            if (cmax < 0.0) cmax = 0.0;
-            const double fs = std::sqrt(F[0] * F[0] + F[1] * F[1]);
-            if (fs > cmax) {
-                F[0] = cmax * F[0] / fs;
-                F[1] = cmax * F[1] / fs;
-                if (ideal) {
-                    Mark_State(A, 2);
-                    Mark_State(B, 2);
-                } else {
-                    Lose_Strength(A, 2);
-                    Lose_Strength(B, 2);
-                }
-            }
-            if (cmax == 0.0) F[0] = F[1] = 0.0;
-        }
-    }
+    if (A->Model != 1) Edge_Pair_Strength_Limit(A, B, A->Model == 3, F);
     Mat3T_Mul_Vec(R, F, c.Force);
 }
 
@@ -96,6 +61,37 @@ bool Element_Off(const BlockElement* e) {
 }
 
 }  // namespace
+
+void Edge_Pair_Strength_Limit(ContactSpring* A, ContactSpring* B, bool ideal, double F[3]) {
+    const double area = A->NodeArea ? 0.5 * *A->NodeArea : 0.0;
+    const double tension = Read(A->Tension), cohesion = Read(A->Cohesion);
+    if (-F[2] > tension * area) {
+        if (!ideal) {
+            F[0] = F[1] = F[2] = 0.0;
+            Lose_Strength(A, 1);
+            Lose_Strength(B, 1);
+            return;
+        }
+        F[2] = -tension * area;
+        Mark_State(A, 1);
+        Mark_State(B, 1);
+    }
+    double cmax = F[2] > 0.0 ? F[2] * A->Friction + cohesion * area : cohesion * area;
+    if (cmax < 0.0) cmax = 0.0;
+    const double fs = std::sqrt(F[0] * F[0] + F[1] * F[1]);
+    if (fs > cmax) {
+        F[0] = cmax * F[0] / fs;
+        F[1] = cmax * F[1] / fs;
+        if (ideal) {
+            Mark_State(A, 2);
+            Mark_State(B, 2);
+        } else {
+            Lose_Strength(A, 2);
+            Lose_Strength(B, 2);
+        }
+    }
+    if (cmax == 0.0) F[0] = F[1] = 0.0;
+}
 
 bool UpdateEdgeContact(EdgeSpring& e, std::size_t j) {
     EdgeContact& c = e.EdgeContacts[j];

@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/edge_contacts.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -119,64 +120,13 @@ bool Vertex_Ok(const RigidFace& f, int32_t k) {
 }
 
 // Edge laws on a block-edge / rigid-face-edge contact: material of the edge's first spring;
-// 1 linear, 2 brittle, any other ideal. End springs are shared between neighbouring edges, so
-// strengths and failure states are written atomically; a state is set only where it was 0.
-void Mark_State(ContactSpring* s, int32_t state) {
-    int32_t intact = 0;
-    std::atomic_ref<int32_t>(s->BrokenTypeNow)
-        .compare_exchange_strong(intact, state, std::memory_order_relaxed);
-}
-
-void Lose_Strength(ContactSpring* s, int32_t state) {
-    std::atomic_ref<double>(s->Tension).store(0.0, std::memory_order_relaxed);
-    std::atomic_ref<double>(s->Cohesion).store(0.0, std::memory_order_relaxed);
-    Mark_State(s, state);
-}
-
-double Read(const double& v) {
-    return std::atomic_ref<const double>(v).load(std::memory_order_relaxed);
-}
-
+// 1 linear, 2 brittle, any other ideal.
 void RdEdge_Law(EdgeSpring& e, RdEdgeContact& c, const double du[3]) {
     ContactSpring* A = e.SpringA;
     ContactSpring* B = e.SpringB;
     double F[3];
     Elastic_Update(c.Frame, c.Force, du, A->Kn, A->Ks, F);
-    if (A->Model != 1) {
-        const bool ideal = A->Model != 2;
-        const double area = A->NodeArea ? 0.5 * *A->NodeArea : 0.0;
-        const double tension = Read(A->Tension), cohesion = Read(A->Cohesion);
-        bool separated = false;
-        if (-F[2] > tension * area) {
-            if (ideal) {
-                F[2] = -tension * area;
-                Mark_State(A, 1);
-                Mark_State(B, 1);
-            } else {
-                F[0] = F[1] = F[2] = 0.0;
-                Lose_Strength(A, 1);
-                Lose_Strength(B, 1);
-                separated = true;
-            }
-        }
-        if (!separated) {
-            double cmax = F[2] > 0.0 ? F[2] * A->Friction + cohesion * area : cohesion * area;
-            if (cmax < 0.0) cmax = 0.0;
-            const double fs = std::sqrt(F[0] * F[0] + F[1] * F[1]);
-            if (fs > cmax) {
-                F[0] = cmax * F[0] / fs;
-                F[1] = cmax * F[1] / fs;
-                if (ideal) {
-                    Mark_State(A, 2);
-                    Mark_State(B, 2);
-                } else {
-                    Lose_Strength(A, 2);
-                    Lose_Strength(B, 2);
-                }
-            }
-            if (cmax == 0.0) F[0] = F[1] = 0.0;
-        }
-    }
+    if (A->Model != 1) Edge_Pair_Strength_Limit(A, B, A->Model != 2, F);
     Mat3T_Mul_Vec(c.Frame, F, c.Force);
 }
 
