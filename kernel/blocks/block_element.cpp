@@ -21,7 +21,7 @@ void Free_Arrays(BlockElement* elem) {
         elem->SubCells[i].~ElemSubCell();
     }
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
-    ::operator delete(elem->ArrayBlock);
+    ::operator delete(elem->ArrayBlock, std::align_val_t{alignof(ElemSubCell)});
     elem->ArrayBlock = nullptr;
     elem->SubCells = nullptr;
     elem->Faces = nullptr;
@@ -82,10 +82,9 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     const std::size_t offNodes = Align_Up(offWeight + sizeof(double) * nv, alignof(BlockNode*));
     const std::size_t offIds = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(int32_t));
     const std::size_t total = offIds + sizeof(int32_t) * nv;
-    static_assert(alignof(ElemSubCell) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    static_assert(alignof(ElemFace) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static_assert(alignof(ElemFace) <= alignof(ElemSubCell));
 
-    auto* block = static_cast<unsigned char*>(::operator new(total));
+    auto* block = static_cast<unsigned char*>(::operator new(total, std::align_val_t{alignof(ElemSubCell)}));
     elem->ArrayBlock = block;
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
     for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCells[i]) ElemSubCell();

@@ -36,18 +36,21 @@ struct ElemFace {
     const double* Normal() const { return Frame[2]; }
 };
 
-// Integration sub-cell: a triangle (planar types) or a tetrahedron.
-struct ElemSubCell {
+// Integration sub-cell: a triangle (planar types) or a tetrahedron. The fields that the element
+// force pass reads or writes every cycle come first; the set-up's face table, the reference volume
+// and the stiffness matrix follow. Aligned to a cache line, so that those last fields fill a line
+// of their own that the force pass never fetches.
+struct alignas(64) ElemSubCell {
     double Volume = 0.0;  // area for triangles
-    double Volume0 = 0.0;
     int32_t Nodes[4] = {};         // local node indices of the vertices (3 for triangles)
     double FaceArea[4] = {};       // edge lengths for triangles
     double FaceNormal[4][3] = {};  // outward unit normals
-    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
     double Strain[6] = {};
     double Stress[6] = {};
     double ModelState[6] = {};
     double UserState[6] = {};
+    double Volume0 = 0.0;
+    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
     double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
 
