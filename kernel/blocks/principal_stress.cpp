@@ -30,37 +30,7 @@ int Eigen_3x3(double q[9], double b[3], double c[3], bool report) {
     auto Q = [q](int i, int j) -> double& { return q[i * n + j]; };
 
     // Householder, i = 2 (i = 1 always takes the "h + 1 == 1" branch with h = 0).
-    {
-        constexpr int i = 2;
-        double h = 0.0;
-        for (int k = 0; k < i; ++k) h += Q(i, k) * Q(i, k);
-        if (h + 1.0 == 1.0) {
-            c[i] = 0.0;
-            b[i] = 0.0;
-        } else {
-            c[i] = std::sqrt(h);
-            if (Q(i, i - 1) > 0.0) c[i] = -c[i];
-            h -= Q(i, i - 1) * c[i];
-            Q(i, i - 1) -= c[i];
-            double f = 0.0;
-            for (int j = 0; j < i; ++j) {
-                Q(j, i) = Q(i, j) / h;
-                double g = 0.0;
-                for (int k = 0; k <= j; ++k) g += Q(j, k) * Q(i, k);
-                for (int k = j + 1; k < i; ++k) g += Q(k, j) * Q(i, k);
-                c[j] = g / h;
-                f += g * Q(j, i);
-            }
-            const double h2 = f / (h + h);
-            for (int j = 0; j < i; ++j) {
-                f = Q(i, j);
-                const double g = c[j] - h2 * f;
-                c[j] = g;
-                for (int k = 0; k <= j; ++k) Q(j, k) -= f * c[k] + g * Q(i, k);
-            }
-            b[i] = h;
-        }
-    }
+    Householder_Step(n, 2, q, b, c);
     c[1] = Q(1, 0);
     c[0] = c[1];
     c[1] = c[2];

@@ -59,36 +59,11 @@ int Sym_Eigen_Jacobi(double* a, int n, double* v, double eps, int limit) {
 
 void Householder_Tridiagonalize(int n, double* q, double* b, double* c) {
     auto Q = [q, n](int i, int j) -> double& { return q[i * n + j]; };
-    for (int i = n - 1; i >= 1; --i) {
-        double h = 0.0;
-        if (i >= 2)
-            for (int k = 0; k < i; ++k) h += Q(i, k) * Q(i, k);
-        if (h + 1.0 == 1.0) {
-            c[i] = (i == 1) ? Q(i, i - 1) : 0.0;
-            b[i] = 0.0;
-            continue;
-        }
-        c[i] = std::sqrt(h);
-        if (Q(i, i - 1) > 0.0) c[i] = -c[i];
-        h -= Q(i, i - 1) * c[i];
-        Q(i, i - 1) -= c[i];
-        double f = 0.0;
-        for (int j = 0; j < i; ++j) {
-            Q(j, i) = Q(i, j) / h;
-            double g = 0.0;
-            for (int k = 0; k <= j; ++k) g += Q(j, k) * Q(i, k);
-            for (int k = j + 1; k < i; ++k) g += Q(k, j) * Q(i, k);
-            c[j] = g / h;
-            f += g * Q(j, i);
-        }
-        const double h2 = f / (h + h);
-        for (int j = 0; j < i; ++j) {
-            f = Q(i, j);
-            const double g = c[j] - h2 * f;
-            c[j] = g;
-            for (int k = 0; k <= j; ++k) Q(j, k) -= f * c[k] + g * Q(i, k);
-        }
-        b[i] = h;
+    for (int i = n - 1; i >= 2; --i) Householder_Step(n, i, q, b, c);
+    // Row 1 has a single off-diagonal value: h = 0, so no reflection.
+    if (n >= 2) {
+        c[1] = Q(1, 0);
+        b[1] = 0.0;
     }
     for (int i = 0; i + 1 < n; ++i) c[i] = c[i + 1];
     c[n - 1] = 0.0;

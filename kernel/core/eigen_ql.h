@@ -8,6 +8,41 @@
 #include <cstdio>
 #include <utility>
 
+// Step i (i >= 2) of the Householder reduction of the row-major symmetric n x n matrix q:
+// reduces row i, leaving the diagonal part of the transform in b[i] and the off-diagonal value
+// in c[i]. Shared by Householder_Tridiagonalize and the 3x3 principal-stress solve.
+inline void Householder_Step(int n, int i, double* q, double* b, double* c) {
+    auto Q = [q, n](int r, int k) -> double& { return q[r * n + k]; };
+    double h = 0.0;
+    for (int k = 0; k < i; ++k) h += Q(i, k) * Q(i, k);
+    if (h + 1.0 == 1.0) {
+        c[i] = 0.0;
+        b[i] = 0.0;
+        return;
+    }
+    c[i] = std::sqrt(h);
+    if (Q(i, i - 1) > 0.0) c[i] = -c[i];
+    h -= Q(i, i - 1) * c[i];
+    Q(i, i - 1) -= c[i];
+    double f = 0.0;
+    for (int j = 0; j < i; ++j) {
+        Q(j, i) = Q(i, j) / h;
+        double g = 0.0;
+        for (int k = 0; k <= j; ++k) g += Q(j, k) * Q(i, k);
+        for (int k = j + 1; k < i; ++k) g += Q(k, j) * Q(i, k);
+        c[j] = g / h;
+        f += g * Q(j, i);
+    }
+    const double h2 = f / (h + h);
+    for (int j = 0; j < i; ++j) {
+        f = Q(i, j);
+        const double g = c[j] - h2 * f;
+        c[j] = g;
+        for (int k = 0; k <= j; ++k) Q(j, k) -= f * c[k] + g * Q(i, k);
+    }
+    b[i] = h;
+}
+
 template <bool Vectors>
 inline int Tridiagonal_QL_Core(int n, double* b, double* c, double* q, double eps, int limit, bool report) {
     double d = 0.0, f = 0.0;
