@@ -119,12 +119,6 @@ void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters
     }
 }
 
-void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters) {
-    SubCellSums sums;
-    for (int32_t s = 0; s < elem->TotalSubCell; ++s) sums.Add(elem->SubCells[s]);
-    Renew_Elem_State_From_Sums(elem, counters, sums);
-}
-
 void Degrade_K_G_With_Strain(BlockElement* elem) {
     const KGDegradSetting& k = K_G_Degrad_With_Strain;
     if (elem->Group < k.K_G_Degrad_Group_From || elem->Group > k.K_G_Degrad_Group_To) return;

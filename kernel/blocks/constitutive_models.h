@@ -120,9 +120,8 @@ void Plastic_Correct_DP(BlockElement* elem, double strain[6], double stress[6], 
 void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters& counters);
 
 // After the last sub-cell: State and FailIter from the counters; Strain, Stress,
-// ModelStateMean and UserDefElemValue as the means of the sub-cells.
-void Renew_Elem_State_From_SubCells(BlockElement* elem, const FailCounters& counters);
-// The same from sums over the sub-cells that the caller gathered in sub-cell order.
+// ModelStateMean and UserDefElemValue as the means of the sub-cells, from the sums that the
+// caller gathered in sub-cell order.
 struct SubCellSums {
     double strain[6] = {}, stress[6] = {}, modelState[6] = {}, userState[6] = {};
     void Add(const ElemSubCell& cell) {

@@ -511,17 +511,6 @@ void Elem_Force_Step(BlockElement* e) {
     if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
 }
 
-namespace {
-// Asks for the sub-cells of the element that the loop takes next: they lie in the element's own
-// allocation, which the hardware prefetchers do not find from the element before.
-inline void Prefetch_Element(const BlockElement* e) {
-    if (!e || !e->SubCells) return;
-    const char* begin = reinterpret_cast<const char*>(e->SubCells);
-    const std::size_t bytes = static_cast<std::size_t>(e->TotalSubCell) * sizeof(ElemSubCell);
-    for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(begin + k, 1, 3);
-}
-}  // namespace
-
 void Cal_Block_Force() {
     if (Out_Range_Mass < 1e-20) Out_Range_Mass_Reached = 0;
 
@@ -532,7 +521,6 @@ void Cal_Block_Force() {
     uint64_t keySum = 0;
 #pragma omp parallel for schedule(static) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
     for (long i = 0; i < count; ++i) {
-        if (i + 1 < count) Prefetch_Element(elems[i + 1]);
         BlockElement* e = elems[i];
         Elem_Force_Step(e);
         if (shares) {

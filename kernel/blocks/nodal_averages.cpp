@@ -37,13 +37,28 @@ inline bool Any_Nonzero(const double* v) {
     return v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0 || v[3] != 0.0 || v[4] != 0.0 || v[5] != 0.0;
 }
 
-// One element's share in its nodes. A group of six values that are all zero is skipped: adding
-// a zero share leaves the node value as it is.
+// What each element gives its nodes, found once per element before the nodes gather.
+enum ElemShare : uint8_t {
+    Share_None = 0,   // unused or without a model
+    Share_Base = 1,   // strain, stress and strain increment
+    Share_Plastic = 2,
+    Share_User = 4,
+    Share_ModelState = 8,
+};
+
+inline uint8_t Element_Share(const BlockElement* e) {
+    if (e->IfUsed != 1 || e->Model == 0) return Share_None;
+    uint8_t share = Share_Base;
+    if (e->Model > 1 && Any_Nonzero(e->PlasticStrain)) share |= Share_Plastic;
+    if (Any_Nonzero(e->UserDefElemValue)) share |= Share_User;
+    if (Any_Nonzero(e->ModelStateMean)) share |= Share_ModelState;
+    return share;
+}
+
+// One element's share in its nodes, by its Element_Share. A group of six values that are all zero
+// is skipped: adding a zero share leaves the node value as it is.
 template <bool Atomic>
-void Add_Element_To_Nodes(const BlockElement* e) {
-    const bool plastic = e->Model > 1 && Any_Nonzero(e->PlasticStrain);
-    const bool user = Any_Nonzero(e->UserDefElemValue);
-    const bool modelState = Any_Nonzero(e->ModelStateMean);
+void Add_Element_To_Nodes(const BlockElement* e, uint8_t what) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         BlockNode* n = e->Nodes[i];
         if (n->NeighborElemCount <= 0) continue;
@@ -51,9 +66,9 @@ void Add_Element_To_Nodes(const BlockElement* e) {
         Add6<Atomic>(n->Strain, e->Strain, share);
         Add6<Atomic>(n->Stress, e->Stress, share);
         Add6<Atomic>(n->DeltStrain, e->DeltStrain, share);
-        if (plastic) Add6<Atomic>(n->PlasticStrain, e->PlasticStrain, share);
-        if (user) Add6<Atomic>(n->UserDefNodeValue, e->UserDefElemValue, share);
-        if (modelState) Add6<Atomic>(n->UserDefNodeValue + 6, e->ModelStateMean, share);
+        if (what & Share_Plastic) Add6<Atomic>(n->PlasticStrain, e->PlasticStrain, share);
+        if (what & Share_User) Add6<Atomic>(n->UserDefNodeValue, e->UserDefElemValue, share);
+        if (what & Share_ModelState) Add6<Atomic>(n->UserDefNodeValue + 6, e->ModelStateMean, share);
     }
 }
 
@@ -145,24 +160,6 @@ inline void Store_If_Changed(double* target, const double* values, int count) {
     uint64_t diff = 0;
     for (int k = 0; k < count; ++k) diff |= std::bit_cast<uint64_t>(target[k]) ^ std::bit_cast<uint64_t>(values[k]);
     if (diff != 0) std::memcpy(target, values, sizeof(double) * static_cast<std::size_t>(count));
-}
-
-// What each element gives its nodes, found once per element before the nodes gather.
-enum ElemShare : uint8_t {
-    Share_None = 0,   // unused or without a model
-    Share_Base = 1,   // strain, stress and strain increment
-    Share_Plastic = 2,
-    Share_User = 4,
-    Share_ModelState = 8,
-};
-
-inline uint8_t Element_Share(const BlockElement* e) {
-    if (e->IfUsed != 1 || e->Model == 0) return Share_None;
-    uint8_t share = Share_Base;
-    if (e->Model > 1 && Any_Nonzero(e->PlasticStrain)) share |= Share_Plastic;
-    if (Any_Nonzero(e->UserDefElemValue)) share |= Share_User;
-    if (Any_Nonzero(e->ModelStateMean)) share |= Share_ModelState;
-    return share;
 }
 
 // One node's averages summed from its elements, written over the node's old values.
@@ -282,11 +279,12 @@ void Renew_Nodal_Strain_Stress() {
 #pragma omp for schedule(static)
         for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
             const BlockElement* e = elems[idx];
-            if (e->IfUsed != 1 || e->Model == 0) continue;
+            const uint8_t what = Element_Share(e);
+            if (what == Share_None) continue;
             if (shared)
-                Add_Element_To_Nodes<true>(e);
+                Add_Element_To_Nodes<true>(e, what);
             else
-                Add_Element_To_Nodes<false>(e);
+                Add_Element_To_Nodes<false>(e, what);
         }
     }
 }
