@@ -36,6 +36,15 @@ void Prepare(int type, long elements, int model, int threads) {
     omp_set_num_threads(threads);
 }
 
+// Element count, thread count and the time per element-cycle of a case.
+void Report_Per_Element(benchmark::State& state, int threads) {
+    const double count = static_cast<double>(Elem_Vector.size());
+    state.counters["elements"] = count;
+    state.counters["threads"] = threads;
+    state.counters["s_per_elem_cycle"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Element force pass alone (with its nodal averages), for the split of the cycle.
 void BM_ElementForcePass(benchmark::State& state, int type, long elements, int model, int threads) {
     Prepare(type, elements, model, threads);
@@ -44,11 +53,7 @@ void BM_ElementForcePass(benchmark::State& state, int type, long elements, int m
         Cal_Block_Force();
         benchmark::ClobberMemory();
     }
-    const double count = static_cast<double>(Elem_Vector.size());
-    state.counters["elements"] = count;
-    state.counters["threads"] = threads;
-    state.counters["s_per_elem_cycle"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Report_Per_Element(state, threads);
 }
 
 // The element loop of the pass without the nodal averages, and the nodal averages alone.
@@ -62,10 +67,7 @@ void BM_ElementStressUpdate(benchmark::State& state, int type, long elements, in
         for (long i = 0; i < count; ++i) Elem_Force_Step(elems[i]);
         benchmark::ClobberMemory();
     }
-    state.counters["elements"] = static_cast<double>(count);
-    state.counters["threads"] = threads;
-    state.counters["s_per_elem_cycle"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Report_Per_Element(state, threads);
 }
 
 void BM_NodalAverages(benchmark::State& state, int type, long elements, int model, int threads) {
@@ -75,11 +77,7 @@ void BM_NodalAverages(benchmark::State& state, int type, long elements, int mode
         Renew_Nodal_Strain_Stress();
         benchmark::ClobberMemory();
     }
-    const double count = static_cast<double>(Elem_Vector.size());
-    state.counters["elements"] = count;
-    state.counters["threads"] = threads;
-    state.counters["s_per_elem_cycle"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Report_Per_Element(state, threads);
 }
 
 void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, int threads) {
@@ -90,11 +88,7 @@ void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, 
         benchmark::ClobberMemory();
     }
     if (Stop_Cal) state.SkipWithError("the calculation stopped");
-    const double count = static_cast<double>(Elem_Vector.size());
-    state.counters["elements"] = count;
-    state.counters["threads"] = threads;
-    state.counters["s_per_elem_cycle"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Report_Per_Element(state, threads);
 }
 
 void Register_All() {
