@@ -204,6 +204,8 @@ int Restore_Elements(StateReader& in) {
             in.Tensor6(cell.ModelState);
             in.Tensor6(cell.UserState);
             if (!apply) continue;
+            for (int k = 0; k < 6; ++k)
+                if (cell.ModelState[k] != 0.0 || cell.UserState[k] != 0.0) e->SubCellStatesSet = 1;
             if (e->ElemType > 4)
                 Renew_SubCell_Geometry_Tet(e, s);
             else

@@ -88,6 +88,7 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->ArrayBlock = block;
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
     for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCells[i]) ElemSubCell();
+    elem->SubCellStatesSet = 0;
     elem->Faces = reinterpret_cast<ElemFace*>(block + offFaces);
     for (int32_t i = 0; i < info->TotalFace; ++i) ::new (&elem->Faces[i]) ElemFace();
     elem->NodeWeight = reinterpret_cast<double*>(block + offWeight);

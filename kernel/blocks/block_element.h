@@ -36,10 +36,10 @@ struct ElemFace {
     const double* Normal() const { return Frame[2]; }
 };
 
-// Integration sub-cell: a triangle (planar types) or a tetrahedron. The fields that the element
-// force pass reads or writes every cycle come first; the set-up's face table, the reference volume
-// and the stiffness matrix follow. Aligned to a cache line, so that those last fields fill a line
-// of their own that the force pass never fetches.
+// Integration sub-cell: a triangle (planar types) or a tetrahedron. The first four cache lines
+// hold what the element force pass of a linear-elastic element reads and writes every cycle;
+// the model and user states follow (read while a law keeps them), then the set-up's face table
+// and the stiffness matrix, which the pass never fetches.
 struct alignas(64) ElemSubCell {
     double Volume = 0.0;  // area for triangles
     int32_t Nodes[4] = {};         // local node indices of the vertices (3 for triangles)
@@ -47,9 +47,9 @@ struct alignas(64) ElemSubCell {
     double FaceNormal[4][3] = {};  // outward unit normals
     double Strain[6] = {};
     double Stress[6] = {};
+    double Volume0 = 0.0;
     double ModelState[6] = {};
     double UserState[6] = {};
-    double Volume0 = 0.0;
     int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
     double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
@@ -63,6 +63,10 @@ struct BlockElement {
     uint8_t IfFaceBroken = 0;
     uint8_t IfRigid = 0;
     uint8_t IfQuietBound = 0;
+    // 0 while every sub-cell's ModelState and UserState is zero, as the sub-cell set-up leaves
+    // them, so that a linear-elastic pass need not read them; 1 once a law or a restore may
+    // have written them. Whatever writes those states sets it.
+    uint8_t SubCellStatesSet = 0;
     int32_t SplitCount = 0;
     std::vector<int32_t> UbiJointMatNos;
     std::vector<int32_t> JointSetStates;

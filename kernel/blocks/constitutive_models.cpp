@@ -112,10 +112,20 @@ void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters
     const int32_t n = elem->TotalSubCell;
     if (n <= 0) return;
     for (int i = 0; i < 6; ++i) {
-        elem->Strain[i] = sums.strain[i] / n;
-        elem->Stress[i] = sums.stress[i] / n;
-        elem->ModelStateMean[i] = sums.modelState[i] / n;
-        elem->UserDefElemValue[i] = sums.userState[i] / n;
+        elem->Strain[i] = sums.strainStress[i] / n;
+        elem->Stress[i] = sums.strainStress[6 + i] / n;
+    }
+    if (sums.withStates) {
+        for (int i = 0; i < 6; ++i) {
+            elem->ModelStateMean[i] = sums.states[i] / n;
+            elem->UserDefElemValue[i] = sums.states[6 + i] / n;
+        }
+        return;
+    }
+    // The means of zero states, stored only where a value differs.
+    for (int i = 0; i < 6; ++i) {
+        if (elem->ModelStateMean[i] != 0.0) elem->ModelStateMean[i] = 0.0;
+        if (elem->UserDefElemValue[i] != 0.0) elem->UserDefElemValue[i] = 0.0;
     }
 }
 

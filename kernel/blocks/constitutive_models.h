@@ -121,17 +121,12 @@ void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters&
 
 // After the last sub-cell: State and FailIter from the counters; Strain, Stress,
 // ModelStateMean and UserDefElemValue as the means of the sub-cells, from the sums that the
-// caller gathered in sub-cell order.
+// caller gathered in sub-cell order (states false: every sub-cell state is zero, see
+// SubCellStatesSet, and the state means are zero).
 struct SubCellSums {
-    double strain[6] = {}, stress[6] = {}, modelState[6] = {}, userState[6] = {};
-    void Add(const ElemSubCell& cell) {
-        for (int i = 0; i < 6; ++i) {
-            strain[i] += cell.Strain[i];
-            stress[i] += cell.Stress[i];
-            modelState[i] += cell.ModelState[i];
-            userState[i] += cell.UserState[i];
-        }
-    }
+    double strainStress[12] = {};  // Strain, then Stress
+    double states[12] = {};        // ModelState, then UserState
+    bool withStates = true;
 };
 void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters, const SubCellSums& sums);
 void Degrade_K_G_With_Strain(BlockElement* elem);

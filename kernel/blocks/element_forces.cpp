@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -158,7 +160,8 @@ inline void Traction(const double s[6], const double n[3], double t[3]) {
 
 // Adds the element's node forces into its nodes: atomically when other threads of an active
 // team may add into the same nodes, plainly otherwise.
-inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[3]) {
+template <int Stride>
+inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) {
     const double factor = e->ForceFactor;
     const int32_t nv = e->TotalVertex;
     if (omp_in_parallel()) {
@@ -238,21 +241,114 @@ constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
 }
 
+// Displacement-gradient increment of a sub-cell from its vertices' increments du (row-major
+// L[3a+b] = d(du_a)/dx_b). The face areas times the outward normals of a closed cell sum to
+// zero, so the sum of a face's node values equals minus the value at the vertex opposite to it,
+// and the gradient is minus the sum over faces of du(opposite) A_f n_f / (Dim V).
+template <int Dim>
+[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3], double L[9]) {
+    const double gradScale = -1.0 / (Dim * cell.Volume);
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) L[i] = 0.0;
+#pragma GCC unroll 4
+    for (int f = 0; f < Dim + 1; ++f) {
+        const double* d = du[cell.Nodes[Opposite_Vertex<Dim>(f)]];
+        const double w = cell.FaceArea[f] * gradScale;
+        const double* nf = cell.FaceNormal[f];
+        const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
+        const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
+        L[0] += ws0 * n0;
+        L[1] += ws0 * n1;
+        L[2] += ws0 * n2;
+        L[3] += ws1 * n0;
+        L[4] += ws1 * n1;
+        L[5] += ws1 * n2;
+        L[6] += ws2 * n0;
+        L[7] += ws2 * n1;
+        L[8] += ws2 * n2;
+    }
+}
+
+// Four doubles of one register: a vector's x, y, z and a lane kept zero. GCC's vector
+// extension, lowered to the instruction set each clone of the tetrahedral loops is built for.
+typedef double Lanes4 __attribute__((vector_size(32)));
+
+// Sums over the sub-cells, in sub-cell order and four lanes at a time, of the twelve contiguous
+// doubles at the given offset of each record.
+[[gnu::always_inline]] inline void Sum_SubCell_Pairs(const BlockElement* e, std::size_t offset, double* out) {
+    Lanes4 a = {0.0, 0.0, 0.0, 0.0}, b = a, c = a;
+    for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+        const char* p = reinterpret_cast<const char*>(&e->SubCells[s]) + offset;
+        Lanes4 x, y, z;
+        std::memcpy(&x, p, sizeof x);
+        std::memcpy(&y, p + sizeof x, sizeof y);
+        std::memcpy(&z, p + 2 * sizeof x, sizeof z);
+        a += x;
+        b += y;
+        c += z;
+    }
+    std::memcpy(out, &a, sizeof a);
+    std::memcpy(out + 4, &b, sizeof b);
+    std::memcpy(out + 8, &c, sizeof c);
+}
+
+// Sums of the sub-cells' Strain and Stress, and of their ModelState and UserState when
+// sums.withStates (each pair of adjacent tensors is twelve contiguous doubles of the record).
+[[gnu::always_inline]] inline void Sum_SubCells(const BlockElement* e, SubCellSums& sums) {
+    static_assert(offsetof(ElemSubCell, Stress) == offsetof(ElemSubCell, Strain) + 6 * sizeof(double));
+    static_assert(offsetof(ElemSubCell, UserState) == offsetof(ElemSubCell, ModelState) + 6 * sizeof(double));
+    Sum_SubCell_Pairs(e, offsetof(ElemSubCell, Strain), sums.strainStress);
+    if (sums.withStates) Sum_SubCell_Pairs(e, offsetof(ElemSubCell, ModelState), sums.states);
+}
+
+// Adds a sub-cell's node forces of the stress s (pore pressure taken off) to force: each node
+// of a face receives its share of the face's traction; by the same closure, the sum of the
+// shares of the faces through a vertex is minus the share of the face opposite it.
+template <int Dim>
+[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6], double scale,
+                                                         double (*force)[4]) {
+    if constexpr (Dim == 3) {
+        // The traction on A_f n_f from the stress columns (symmetric), one register per column.
+        const Lanes4 c0 = Lanes4{s[0], s[3], s[5], 0.0} * scale;
+        const Lanes4 c1 = Lanes4{s[3], s[1], s[4], 0.0} * scale;
+        const Lanes4 c2 = Lanes4{s[5], s[4], s[2], 0.0} * scale;
+#pragma GCC unroll 4
+        for (int f = 0; f < 4; ++f) {
+            const double* nf = cell.FaceNormal[f];
+            double* target = force[cell.Nodes[Opposite_Vertex<3>(f)]];
+            Lanes4 t;
+            std::memcpy(&t, target, sizeof t);
+            t -= (c0 * nf[0] + c1 * nf[1] + c2 * nf[2]) * cell.FaceArea[f];
+            std::memcpy(target, &t, sizeof t);
+        }
+    } else {
+#pragma GCC unroll 3
+        for (int f = 0; f < 3; ++f) {
+            const double* nf = cell.FaceNormal[f];
+            const double w = cell.FaceArea[f] * scale;
+            const double n0 = nf[0] * w, n1 = nf[1] * w, n2 = nf[2] * w;
+            double* target = force[cell.Nodes[Opposite_Vertex<2>(f)]];
+            target[0] -= s[0] * n0 + s[3] * n1 + s[5] * n2;
+            target[1] -= s[3] * n0 + s[1] * n1 + s[4] * n2;
+            target[2] -= s[5] * n0 + s[4] * n1 + s[2] * n2;
+        }
+    }
+}
+
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
-// Elastic: the element's model is the linear one, whose update is the elastic step itself,
-// taken inline without the stress-point record. The per-sub-cell loops have fixed trip counts
-// and are unrolled; the settings the loop tests are read once, and the strain increment and
-// the sub-cell sums are gathered locally, so that the stores into the element do not force the
+// Elastic: the element's model is the linear one and its step the incremental one (see
+// Takes_Inline_Elastic_Step), taken inline without the stress-point record; it reads the
+// sub-cells' model and user states only where a law or a restore has set them. The per-sub-cell loops have fixed trip counts and
+// are unrolled; the settings the loop tests are read once, and the strain increment and the
+// sub-cell sums are gathered locally, so that the stores into the element do not force the
 // compiler to reload the sub-cell's geometry.
 template <int Dim, bool Elastic>
 [[gnu::always_inline]] inline void Elem_Force_SubCells(BlockElement* e) {
-    constexpr int kFaces = Dim + 1;
-    constexpr int kFaceNodes = Dim;
     constexpr int kVertices = Dim + 1;
 
     const int32_t nv = e->TotalVertex;
     double du[Max_Elem_Vertex][3];
-    double force[Max_Elem_Vertex][3] = {};
+    alignas(32) double force[Max_Elem_Vertex][4] = {};
     for (int32_t a = 0; a < nv; ++a) {
         const double* d = e->Nodes[a]->DeltDisp;
         du[a][0] = d[0];
@@ -264,15 +360,22 @@ template <int Dim, bool Elastic>
     const bool withPore = Gather_Pore_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
-    if constexpr (!Elastic) std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
+    if constexpr (!Elastic) {
+        std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
+        if (!e->SubCellStatesSet) e->SubCellStatesSet = 1;
+    }
     double deltSum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     FailCounters counters;
     SubCellSums sums;
+    sums.withStates = !Elastic || e->SubCellStatesSet;
 
     const bool largeDisplace = Large_Displace;
     const bool heat = Config_Heat;
     const int32_t cells = e->TotalSubCell;
-    const double forceScale = 1.0 / e->SubCellSets / kFaceNodes;
+    const double forceScale = 1.0 / e->SubCellSets / Dim;
+    // The incremental elastic step's moduli, formed once (the values of the model tables' step).
+    const bool bulkNonlinear = If_Bulk_Nolinear == 1;
+    const double G2 = 2.0 * e->Shear, G2third = G2 / 3.0, lambda0 = e->Bulk - G2third;
     for (int32_t s = 0; s < cells; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         if (largeDisplace) {
@@ -281,29 +384,8 @@ template <int Dim, bool Elastic>
             else
                 Renew_SubCell_Geometry_Tri(e, s);
         }
-
-        // The face areas times the outward normals of a closed cell sum to zero, so the sum of a
-        // face's node values equals minus the value at the vertex opposite to it, and the
-        // gradient is minus the sum over faces of w_f du(opposite) n_f.
-        double L[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        const double gradScale = -1.0 / (kFaceNodes * cell.Volume);
-#pragma GCC unroll 4
-        for (int f = 0; f < kFaces; ++f) {
-            const double* d = du[cell.Nodes[Opposite_Vertex<Dim>(f)]];
-            const double w = cell.FaceArea[f] * gradScale;
-            const double* nf = cell.FaceNormal[f];
-            const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
-            const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
-            L[0] += ws0 * n0;
-            L[1] += ws0 * n1;
-            L[2] += ws0 * n2;
-            L[3] += ws1 * n0;
-            L[4] += ws1 * n1;
-            L[5] += ws1 * n2;
-            L[6] += ws2 * n0;
-            L[7] += ws2 * n1;
-            L[8] += ws2 * n2;
-        }
+        double L[9];
+        SubCell_Gradient<Dim>(cell, du, L);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
 #pragma GCC unroll 6
@@ -319,7 +401,9 @@ template <int Dim, bool Elastic>
         }
 
         if constexpr (Elastic) {
-            Elastic_Step(L, de, dsig, cell.Strain, cell.Stress, e);
+            const double lambda =
+                bulkNonlinear ? Effective_Bulk_Modulus(e->Bulk, cell.Strain, 1) - G2third : lambda0;
+            Hooke_Rotation_Step(L, de, dsig, cell.Strain, cell.Stress, lambda, G2);
         } else {
             StressPoint p;
             p.Elem = e;
@@ -340,36 +424,31 @@ template <int Dim, bool Elastic>
                 return;
             }
         }
-        sums.Add(cell);
 
         const double pore = withPore ? SubCell_Pore_Pressure<kVertices>(cell, poreTerms) : 0.0;
-        const double sxx = cell.Stress[0] - pore, syy = cell.Stress[1] - pore, szz = cell.Stress[2] - pore;
-        const double sxy = cell.Stress[3], syz = cell.Stress[4], szx = cell.Stress[5];
-        // Each node of a face receives the face's force share; by the same closure, the sum of
-        // the shares of the faces through a vertex is minus the share of the face opposite it.
-#pragma GCC unroll 4
-        for (int f = 0; f < kFaces; ++f) {
-            const double* nf = cell.FaceNormal[f];
-            const double w = cell.FaceArea[f] * forceScale;
-            const double n0 = nf[0] * w, n1 = nf[1] * w, n2 = nf[2] * w;
-            double* target = force[cell.Nodes[Opposite_Vertex<Dim>(f)]];
-            target[0] -= sxx * n0 + sxy * n1 + szx * n2;
-            target[1] -= sxy * n0 + syy * n1 + syz * n2;
-            target[2] -= szx * n0 + syz * n1 + szz * n2;
-        }
+        const double st[6] = {cell.Stress[0] - pore, cell.Stress[1] - pore, cell.Stress[2] - pore,
+                              cell.Stress[3],        cell.Stress[4],        cell.Stress[5]};
+        SubCell_Spread_Forces<Dim>(cell, st, forceScale, force);
     }
     for (int i = 0; i < 6; ++i) e->DeltStrain[i] = cells > 0 ? deltSum[i] / cells : 0.0;
 
+    Sum_SubCells(e, sums);
     Renew_Elem_State_From_Sums(e, counters, sums);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
     Block_Soften_Strength(e);
     Add_Forces_To_Nodes(e, force);
 }
 
+// The linear model's step is the incremental one unless moduli degradation is on and the
+// element has never failed (then the secant step of the model tables).
+inline bool Takes_Inline_Elastic_Step(const BlockElement* elem) {
+    return elem->Model == Model_Linear && !(K_G_Degrad_With_Strain.On && elem->FailIter < 0);
+}
+
 }  // namespace
 
 void Elem_Force_SubCell_2D(BlockElement* elem) {
-    if (elem->Model == Model_Linear)
+    if (Takes_Inline_Elastic_Step(elem))
         Elem_Force_SubCells<2, true>(elem);
     else
         Elem_Force_SubCells<2, false>(elem);
@@ -377,7 +456,7 @@ void Elem_Force_SubCell_2D(BlockElement* elem) {
 namespace {
 // The tetrahedral sub-cell loops, built twice: for the baseline instruction set and for
 // processors with AVX2 and FMA, chosen once when the library is loaded.
-#define TOVRIX_HOT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define TOVRIX_HOT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("no-tree-slp-vectorize")))
 TOVRIX_HOT_LOOP void Elem_Force_Tets_Elastic(BlockElement* elem) {
     Elem_Force_SubCells<3, true>(elem);
 }
@@ -388,7 +467,7 @@ TOVRIX_HOT_LOOP void Elem_Force_Tets(BlockElement* elem) {
 }  // namespace
 
 void Elem_Force_SubCell_3D(BlockElement* elem) {
-    if (elem->Model == Model_Linear)
+    if (Takes_Inline_Elastic_Step(elem))
         Elem_Force_Tets_Elastic(elem);
     else
         Elem_Force_Tets(elem);

@@ -327,6 +327,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
         for (int k = 0; k < 6; ++k)
             cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
     }
+    e->SubCellStatesSet = 0;
 }
 
 void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
@@ -374,6 +375,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
         for (int k = 0; k < 6; ++k)
             cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
     }
+    e->SubCellStatesSet = 0;
 }
 
 void Init_All_Element_SubCells() {

@@ -40,14 +40,13 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
 }
 
 // Incremental Hooke step with the rotation terms of the spins of L on the stress before the
-// step. Writes the stress increment to dsig; strain += de; stress += dsig. Inline: it is the
-// inner step of every sub-cell of the element force pass.
-[[gnu::always_inline]] inline void Elastic_Increment_Law(const double L[9], const double de[6], double dsig[6], double strain[6],
-                                                  double stress[6], double bulk, double shear, int bulkNonlinear) {
+// step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. Writes the stress increment to
+// dsig; strain += de; stress += dsig. Inline: it is the inner step of every sub-cell of the
+// element force pass.
+[[gnu::always_inline]] inline void Hooke_Rotation_Step(const double L[9], const double de[6], double dsig[6],
+                                                       double strain[6], double stress[6], double lambda,
+                                                       double G2) {
     using namespace stress;
-    const double K = Effective_Bulk_Modulus(bulk, strain, bulkNonlinear);
-    const double G2 = 2.0 * shear;
-    const double lambda = K - G2 / 3.0;
     const double dev = de[XX] + de[YY] + de[ZZ];
 
     double d[6];
@@ -71,11 +70,21 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
     d[YZ] += wyz * (szz - syy) - wxy * sxz - wxz * sxy;
     d[XZ] += wxz * (szz - sxx) + wxy * syz - wyz * sxy;
 
+#pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
         dsig[i] = d[i];
         strain[i] += de[i];
         stress[i] += d[i];
     }
+}
+
+// The same step with the moduli of K (see Effective_Bulk_Modulus) and G.
+[[gnu::always_inline]] inline void Elastic_Increment_Law(const double L[9], const double de[6], double dsig[6],
+                                                         double strain[6], double stress[6], double bulk,
+                                                         double shear, int bulkNonlinear) {
+    const double K = Effective_Bulk_Modulus(bulk, strain, bulkNonlinear);
+    const double G2 = 2.0 * shear;
+    Hooke_Rotation_Step(L, de, dsig, strain, stress, K - G2 / 3.0, G2);
 }
 
 // Secant step: strain += de; stress = Hooke(strain). dsig receives the change of stress.

@@ -258,6 +258,38 @@ TEST_F(ElementForces, UserLawStatusCountsAsFailure) {
     EXPECT_NEAR(elem->PlasticStrain[0], 1.0, 1e-12);  // sum of 10 sub-cells / 10
 }
 
+// The element shows the means of its sub-cells' model and user states, also once a law that
+// wrote them has given way to the linear model, whose step leaves them alone; an element value
+// set in between is replaced by the mean at the next cycle, as for a fresh elastic element.
+TEST_F(ElementForces, StateMeansFollowTheSubCellsAcrossModelChanges) {
+    for (int type : {ElemType_Hex, ElemType_Tet, ElemType_Quad}) {
+        SCOPED_TRACE(type);
+        Make(type);
+        elem->UserDefElemValue[0] = 7.0;
+        Cal_Block_Force();
+        EXPECT_EQ(elem->UserDefElemValue[0], 0.0);
+
+        elem->Model = Model_Custom;
+        Custom_Model_Update_Slot = [](StressPoint& p) {
+            p.UserState[0] = 2.0 * (p.SubCell + 1);
+            p.ModelState[1] = 3.0;
+        };
+        Cal_Block_Force();
+        const int n = elem->TotalSubCell;
+        const double userMean = (n + 1.0);  // mean of 2, 4, ..., 2n
+        EXPECT_NEAR(elem->UserDefElemValue[0], userMean, 1e-12);
+        EXPECT_NEAR(elem->ModelStateMean[1], 3.0, 1e-12);
+
+        elem->Model = Model_Linear;
+        elem->UserDefElemValue[0] = 7.0;
+        elem->ModelStateMean[1] = 0.0;
+        Cal_Block_Force();
+        EXPECT_NEAR(elem->UserDefElemValue[0], userMean, 1e-12);
+        EXPECT_NEAR(elem->ModelStateMean[1], 3.0, 1e-12);
+        Custom_Model_Update_Slot = nullptr;
+    }
+}
+
 TEST_F(ElementForces, CreepModelWithoutCreepStops) {
     Make(ElemType_Hex, Model_Burger);
     const double s[6] = {1e6, 0, 0, 0, 0, 0};

@@ -278,6 +278,36 @@ TEST_F(StateDump, CyclesAfterRestoreRepeatTheCyclesAfterSave) {
     omp_set_num_threads(threads);
 }
 
+// Restored sub-cell states of an elastic model (whose own cycle never writes them) give the
+// element means of the next cycle, as the states of a fresh model give zero means.
+TEST_F(StateDump, RestoredSubCellStatesGiveTheElementMeansOfTheNextCycle) {
+    Make_Box(2, 1, 1);
+    Fill(3.0);
+    Dump();
+    Make_Box(2, 1, 1);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) e->UserDefElemValue[0] = 7.0;
+    physmesh::Cycle();
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) EXPECT_EQ(e->UserDefElemValue[0], 0.0);
+
+    ASSERT_EQ(Restore(dir / "now.sav"), 0);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        e->Model = Model_Linear;
+        for (double& v : e->UserDefElemValue) v = 0.0;
+        for (double& v : e->ModelStateMean) v = 0.0;
+    }
+    physmesh::Cycle();
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        for (int i = 0; i < 6; ++i) {
+            double user = 0.0, model = 0.0;
+            for (int s = 0; s < e->TotalSubCell; ++s) {
+                user += e->SubCells[s].UserState[i];
+                model += e->SubCells[s].ModelState[i];
+            }
+            EXPECT_NEAR(e->UserDefElemValue[i], user / e->TotalSubCell, 1e-12 * std::fabs(user)) << i;
+            EXPECT_NEAR(e->ModelStateMean[i], model / e->TotalSubCell, 1e-12 * std::fabs(model)) << i;
+        }
+}
+
 TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
     Make_Box(2, 1, 1);
     Cycles(10);
