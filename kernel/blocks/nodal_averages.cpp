@@ -151,10 +151,21 @@ void Build_Adjacency(const BlockElement* const* elems, std::ptrdiff_t elemCount,
     }
 }
 
-inline void Add6_Local(double* sum, const double* values, double share) {
-#pragma GCC unroll 6
-    for (int k = 0; k < 6; ++k) sum[k] += values[k] * share;
-}
+// Six doubles in three registers of two lanes (GCC's vector extension; the baseline
+// instruction set has them).
+typedef double Lanes2 __attribute__((vector_size(16)));
+struct Sum6 {
+    Lanes2 v[3] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+    // sum[k] += values[k] * share, lane by lane.
+    void Add(const double* values, double share) {
+        for (int i = 0; i < 3; ++i) {
+            Lanes2 x;
+            std::memcpy(&x, values + 2 * i, sizeof x);
+            v[i] += x * share;
+        }
+    }
+    void Store(double* out) const { std::memcpy(out, v, sizeof v); }
+};
 
 inline void Store_If_Changed(double* target, const double* values, int count) {
     uint64_t diff = 0;
@@ -162,33 +173,44 @@ inline void Store_If_Changed(double* target, const double* values, int count) {
     if (diff != 0) std::memcpy(target, values, sizeof(double) * static_cast<std::size_t>(count));
 }
 
-// One node's averages summed from its elements, written over the node's old values.
+// One node's averages summed from its elements, written over the node's old values. The
+// plastic, user and model-state groups take a second walk over the elements, only where some
+// element gives them.
 void Gather_Node(BlockNode* n, const BlockElement* const* elems, const uint8_t* shares, const int64_t* first,
                  const int64_t* last) {
-    double strain[6] = {}, stress[6] = {}, plastic[6] = {}, delt[6] = {}, user[12] = {};
+    Sum6 strain, stress, delt, plastic, user, modelState;
     if (n->NeighborElemCount > 0) {
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
+        uint8_t given = 0;
         for (const int64_t* k = first; k != last; ++k) {
             const uint8_t what = shares[*k];
             if (what == Share_None) continue;
+            given |= what;
             const BlockElement* e = elems[*k];
-            Add6_Local(strain, e->Strain, share);
-            Add6_Local(stress, e->Stress, share);
-            Add6_Local(delt, e->DeltStrain, share);
-            if (what & Share_Plastic) Add6_Local(plastic, e->PlasticStrain, share);
-            if (what & Share_User) Add6_Local(user, e->UserDefElemValue, share);
-            if (what & Share_ModelState) Add6_Local(user + 6, e->ModelStateMean, share);
+            strain.Add(e->Strain, share);
+            stress.Add(e->Stress, share);
+            delt.Add(e->DeltStrain, share);
         }
+        if (given & (Share_Plastic | Share_User | Share_ModelState))
+            for (const int64_t* k = first; k != last; ++k) {
+                const uint8_t what = shares[*k];
+                const BlockElement* e = elems[*k];
+                if (what & Share_Plastic) plastic.Add(e->PlasticStrain, share);
+                if (what & Share_User) user.Add(e->UserDefElemValue, share);
+                if (what & Share_ModelState) modelState.Add(e->ModelStateMean, share);
+            }
     }
-    for (int k = 0; k < 6; ++k) {
-        n->Strain[k] = strain[k];
-        n->Stress[k] = stress[k];
-        n->DeltStrain[k] = delt[k];
-    }
+    strain.Store(n->Strain);
+    stress.Store(n->Stress);
+    delt.Store(n->DeltStrain);
     // The plastic and user groups stay the same for most nodes of most models: stores only where
     // a value changes leave those cache lines clean.
-    Store_If_Changed(n->PlasticStrain, plastic, 6);
-    Store_If_Changed(n->UserDefNodeValue, user, 12);
+    double values[12];
+    plastic.Store(values);
+    Store_If_Changed(n->PlasticStrain, values, 6);
+    user.Store(values);
+    modelState.Store(values + 6);
+    Store_If_Changed(n->UserDefNodeValue, values, 12);
 }
 
 void Reset_Nodal_Averages_To_Load() {
