@@ -182,7 +182,7 @@ inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) 
 }
 
 // Pore-pressure terms of the element's nodes, gathered once per element: the node's pore
-// pressure, its Biot coefficient and its adsorption term (seepage on), so that each
+// pressure and, while seepage is on, its Biot coefficient and adsorption term, so that each
 // sub-cell takes means over its vertices from local arrays.
 struct NodePoreTerms {
     double pore[Max_Elem_Vertex];
@@ -190,47 +190,33 @@ struct NodePoreTerms {
     double langmuir[Max_Elem_Vertex];
 };
 
-// Returns false when every sub-cell's pore pressure is exactly zero: seepage off and no node
-// with a pore pressure (a zero subtracted from the stress changes nothing).
-bool Gather_Pore_Terms(const BlockElement* e, NodePoreTerms& t) {
-    const bool seepage = Config_PoreSeepage;
-    if (!seepage) {
-        bool any = false;
-        for (int32_t a = 0; a < e->TotalVertex; ++a) {
-            t.pore[a] = e->Nodes[a]->PoreP;
-            t.biot[a] = 1.0;
-            t.langmuir[a] = 0.0;
-            any = any || t.pore[a] != 0.0;
-        }
-        return any;
-    }
+// The seepage terms of the nodes, after their pore pressures.
+void Gather_Seepage_Terms(const BlockElement* e, NodePoreTerms& t) {
     const bool withLangmuir = If_Langmuir_Cal && Seepage_Mode == 2;
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         const BlockNode* node = e->Nodes[a];
         const NodePoreData* d = node->PoreData;
-        t.pore[a] = node->PoreP;
         t.biot[a] = d ? d->BiotC : 1.0;
         t.langmuir[a] = withLangmuir && d
                             ? d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
                                   std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
                             : 0.0;
     }
-    return true;
 }
 
 // Pore pressure of a sub-cell: mean pore pressure, times the mean Biot coefficient and plus the
 // mean adsorption term when seepage is on.
 template <int Vertices>
 double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
-    double pore = 0.0, biot = 0.0, langmuir = 0.0;
-    for (int v = 0; v < Vertices; ++v) {
-        const int32_t a = cell.Nodes[v];
-        pore += t.pore[a];
-        biot += t.biot[a];
-        langmuir += t.langmuir[a];
-    }
+    double pore = 0.0;
+    for (int v = 0; v < Vertices; ++v) pore += t.pore[cell.Nodes[v]];
     pore /= Vertices;
     if (!Config_PoreSeepage) return pore;
+    double biot = 0.0, langmuir = 0.0;
+    for (int v = 0; v < Vertices; ++v) {
+        biot += t.biot[cell.Nodes[v]];
+        langmuir += t.langmuir[cell.Nodes[v]];
+    }
     return pore * (biot / Vertices) + langmuir / Vertices;
 }
 
@@ -241,6 +227,10 @@ constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
 }
 
+// Four doubles of one register: a vector's x, y, z and a lane kept zero. GCC's vector
+// extension, lowered to the instruction set each clone of the tetrahedral loops is built for.
+typedef double Lanes4 __attribute__((vector_size(32)));
+
 // Displacement-gradient increment of a sub-cell from its vertices' increments du (row-major
 // L[3a+b] = d(du_a)/dx_b). The face areas times the outward normals of a closed cell sum to
 // zero, so the sum of a face's node values equals minus the value at the vertex opposite to it,
@@ -248,30 +238,46 @@ constexpr int Opposite_Vertex(int f) {
 template <int Dim>
 [[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3], double L[9]) {
     const double gradScale = -1.0 / (Dim * cell.Volume);
-#pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) L[i] = 0.0;
+    if constexpr (Dim == 3) {
+        // Rows of L, each the sum of A_f n_f times one component of du(opposite). Each face's
+        // normal is read as four doubles; the fourth belongs to the next field, of the same
+        // order as a normal component or a strain, and its lane is never read.
+        static_assert(offsetof(ElemSubCell, FaceNormal) + sizeof(cell.FaceNormal) + sizeof(double) <=
+                      sizeof(ElemSubCell));
+        const char* normals = reinterpret_cast<const char*>(&cell) + offsetof(ElemSubCell, FaceNormal);
+        Lanes4 r0 = {0.0, 0.0, 0.0, 0.0}, r1 = r0, r2 = r0;
 #pragma GCC unroll 4
-    for (int f = 0; f < Dim + 1; ++f) {
-        const double* d = du[cell.Nodes[Opposite_Vertex<Dim>(f)]];
-        const double w = cell.FaceArea[f] * gradScale;
-        const double* nf = cell.FaceNormal[f];
-        const double n0 = nf[0], n1 = nf[1], n2 = nf[2];
-        const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
-        L[0] += ws0 * n0;
-        L[1] += ws0 * n1;
-        L[2] += ws0 * n2;
-        L[3] += ws1 * n0;
-        L[4] += ws1 * n1;
-        L[5] += ws1 * n2;
-        L[6] += ws2 * n0;
-        L[7] += ws2 * n1;
-        L[8] += ws2 * n2;
+        for (int f = 0; f < 4; ++f) {
+            Lanes4 m;
+            std::memcpy(&m, normals + f * 3 * sizeof(double), sizeof m);
+            m *= cell.FaceArea[f];
+            const double* d = du[cell.Nodes[Opposite_Vertex<3>(f)]];
+            r0 += d[0] * m;
+            r1 += d[1] * m;
+            r2 += d[2] * m;
+        }
+        r0 *= gradScale;
+        r1 *= gradScale;
+        r2 *= gradScale;
+        L[0] = r0[0], L[1] = r0[1], L[2] = r0[2];
+        L[3] = r1[0], L[4] = r1[1], L[5] = r1[2];
+        L[6] = r2[0], L[7] = r2[1], L[8] = r2[2];
+    } else {
+        for (int i = 0; i < 9; ++i) L[i] = 0.0;
+#pragma GCC unroll 3
+        for (int f = 0; f < 3; ++f) {
+            const double* d = du[cell.Nodes[Opposite_Vertex<2>(f)]];
+            const double w = cell.FaceArea[f] * gradScale;
+            const double* nf = cell.FaceNormal[f];
+            const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
+            for (int b = 0; b < 3; ++b) {
+                L[b] += ws0 * nf[b];
+                L[3 + b] += ws1 * nf[b];
+                L[6 + b] += ws2 * nf[b];
+            }
+        }
     }
 }
-
-// Four doubles of one register: a vector's x, y, z and a lane kept zero. GCC's vector
-// extension, lowered to the instruction set each clone of the tetrahedral loops is built for.
-typedef double Lanes4 __attribute__((vector_size(32)));
 
 // Sums over the sub-cells, in sub-cell order and four lanes at a time, of the twelve contiguous
 // doubles at the given offset of each record.
@@ -349,15 +355,20 @@ template <int Dim, bool Elastic>
     const int32_t nv = e->TotalVertex;
     double du[Max_Elem_Vertex][3];
     alignas(32) double force[Max_Elem_Vertex][4] = {};
-    for (int32_t a = 0; a < nv; ++a) {
-        const double* d = e->Nodes[a]->DeltDisp;
-        du[a][0] = d[0];
-        du[a][1] = d[1];
-        du[a][2] = d[2];
-    }
-
     NodePoreTerms poreTerms;
-    const bool withPore = Gather_Pore_Terms(e, poreTerms);
+    bool anyPore = false;
+    for (int32_t a = 0; a < nv; ++a) {
+        const BlockNode* node = e->Nodes[a];
+        du[a][0] = node->DeltDisp[0];
+        du[a][1] = node->DeltDisp[1];
+        du[a][2] = node->DeltDisp[2];
+        poreTerms.pore[a] = node->PoreP;
+        anyPore = anyPore || node->PoreP != 0.0;
+    }
+    // With seepage off and no node pore pressure, every sub-cell's pore pressure is exactly zero
+    // (a zero subtracted from the stress changes nothing).
+    const bool withPore = Config_PoreSeepage || anyPore;
+    if (Config_PoreSeepage) Gather_Seepage_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
     if constexpr (!Elastic) {
