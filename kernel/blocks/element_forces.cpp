@@ -15,6 +15,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -465,9 +466,9 @@ void Elem_Force_SubCell_2D(BlockElement* elem) {
         Elem_Force_SubCells<2, false>(elem);
 }
 namespace {
-// The tetrahedral sub-cell loops, built twice: for the baseline instruction set and for
-// processors with AVX2 and FMA, chosen once when the library is loaded.
-#define TOVRIX_HOT_LOOP __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("no-tree-slp-vectorize")))
+// The tetrahedral sub-cell loops, in both builds; GCC's straight-line vectoriser is left out of
+// them, as its shuffles cost more than the scalar code they replace.
+#define TOVRIX_HOT_LOOP KELMOR_AVX2_CLONES __attribute__((optimize("no-tree-slp-vectorize")))
 TOVRIX_HOT_LOOP void Elem_Force_Tets_Elastic(BlockElement* elem) {
     Elem_Force_SubCells<3, true>(elem);
 }

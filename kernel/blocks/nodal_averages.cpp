@@ -13,6 +13,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 
 namespace {
 
@@ -176,8 +177,8 @@ inline void Store_If_Changed(double* target, const double* values, int count) {
 // One node's averages summed from its elements, written over the node's old values. The
 // plastic, user and model-state groups take a second walk over the elements, only where some
 // element gives them.
-void Gather_Node(BlockNode* n, const BlockElement* const* elems, const uint8_t* shares, const int64_t* first,
-                 const int64_t* last) {
+KELMOR_AVX2_CLONES void Gather_Node(BlockNode* n, const BlockElement* const* elems, const uint8_t* shares,
+                                    const int64_t* first, const int64_t* last) {
     Sum6 strain, stress, delt, plastic, user, modelState;
     if (n->NeighborElemCount > 0) {
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
