@@ -54,7 +54,10 @@ struct alignas(64) ElemSubCell {
     double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
 
-struct BlockElement {
+// The fields that the element force pass and the nodal averages read every cycle come first
+// (identity and counts, the array pointers, the tensors, the state means, the force factor and
+// the material block); the set-up's, the other modules' and the list fields follow.
+struct alignas(64) BlockElement {
     int32_t Id = 0;
     int32_t Model = 0;  // ConstitutiveModelCode, 0 = no model
     int32_t State = 0;  // 0, 1 tension now, 2 shear now, 4 tension before, 8 shear before
@@ -67,28 +70,20 @@ struct BlockElement {
     // them, so that a linear-elastic pass need not read them; 1 once a law or a restore may
     // have written them. Whatever writes those states sets it.
     uint8_t SubCellStatesSet = 0;
-    int32_t SplitCount = 0;
-    std::vector<int32_t> UbiJointMatNos;
-    std::vector<int32_t> JointSetStates;
-    int32_t TransIsoMatNo = -1;
     int32_t TotalVertex = 0;
-    int32_t TotalFace = 0;
-    int32_t* NodeIds = nullptr;  // TotalVertex entries
-    double Centroid[3] = {};
-    double Volume = 0.0;  // area for planar types
-    double Volume0 = 0.0;
-    double* NodeWeight = nullptr;  // TotalVertex entries
+    int32_t TotalSubCell = 0;
+    int32_t ElemType = 0;  // ElementTypeCode
+    int32_t Group = 0;
+    double SubCellSets = 1.0;
+    BlockNode** Nodes = nullptr;      // TotalVertex entries, local order, not owned
+    ElemSubCell* SubCells = nullptr;  // TotalSubCell entries
     double Strain[6] = {};
     double Stress[6] = {};
     double PlasticStrain[6] = {};
     double DeltStrain[6] = {};
-    BlockNode** Nodes = nullptr;  // TotalVertex entries, local order, not owned
-    ElemFace* Faces = nullptr;    // TotalFace entries
-    int32_t Group = 0;
-    int32_t ElemType = 0;  // ElementTypeCode
-    int32_t TotalSubCell = 0;
-    double SubCellSets = 1.0;
-    ElemSubCell* SubCells = nullptr;  // TotalSubCell entries
+    double UserDefElemValue[6] = {};  // mean of the sub-cells' UserState
+    double ModelStateMean[6] = {};    // mean of the sub-cells' ModelState
+    double ForceFactor = 1.0;
 
     // Material block: twenty doubles from Young to KCoeff.
     double Young = 0.0;
@@ -110,12 +105,20 @@ struct BlockElement {
     double RayleighDampM = 0.0;  // mass-proportional (alpha)
     double KCoeff[3] = {};
 
+    int32_t TotalFace = 0;
+    int32_t SplitCount = 0;
+    ElemFace* Faces = nullptr;   // TotalFace entries
+    int32_t* NodeIds = nullptr;  // TotalVertex entries
+    double* NodeWeight = nullptr;  // TotalVertex entries
+    double Centroid[3] = {};
+    double Volume = 0.0;  // area for planar types
+    double Volume0 = 0.0;
+    std::vector<int32_t> UbiJointMatNos;
+    std::vector<int32_t> JointSetStates;
+    int32_t TransIsoMatNo = -1;
     int32_t CreepMatNo = -1;
     int32_t JWLMatNo = -1;
     int32_t LandauMatNo = -1;
-    double ForceFactor = 1.0;
-    double UserDefElemValue[6] = {};  // mean of the sub-cells' UserState
-    double ModelStateMean[6] = {};    // mean of the sub-cells' ModelState
     int32_t AirMatNo = -1;
     int32_t JCMatNo = -1;
     int32_t MGMatNo = -1;
