@@ -87,15 +87,16 @@ struct alignas(64) BlockNode {
     double GravityForce[3] = {};
     double FixedVel[3] = {};
 
+    double PoreP = 0.0;     // read by the element force pass with DeltDisp
     double Coord0[3] = {};  // reference coordinates
     double NodeVec5[3] = {};
-    double PoreP = 0.0;
     double NodeVolume = 0.0;  // sum of the elements' node shares
     double Temp0 = 0.0;
-    double Strain[6] = {};
+    // The nodal averages, written each cycle from the elements, in five lines of their own.
+    alignas(64) double Strain[6] = {};
     double Stress[6] = {};
-    double PlasticStrain[6] = {};
     double DeltStrain[6] = {};
+    double PlasticStrain[6] = {};
     double UserDefNodeValue[12] = {};
     std::vector<NodeElemRef> NeighborElems;
     NodePoreData* PoreData = nullptr;  // owned
