@@ -280,6 +280,15 @@ template <int Dim>
     }
 }
 
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+// The element's strain increment: the mean of its sub-cells' (zero without sub-cells).
+[[gnu::always_inline]] inline void Store_Mean_Strain_Increment(BlockElement* e, const Lanes4& sum03,
+                                                               const Lanes2& sum45, int32_t cells) {
+    for (int i = 0; i < 4; ++i) e->DeltStrain[i] = cells > 0 ? sum03[i] / cells : 0.0;
+    for (int i = 0; i < 2; ++i) e->DeltStrain[4 + i] = cells > 0 ? sum45[i] / cells : 0.0;
+}
+
 // Sums over the sub-cells, in sub-cell order and four lanes at a time, of the twelve contiguous
 // doubles at the given offset of each record.
 [[gnu::always_inline]] inline void Sum_SubCell_Pairs(const BlockElement* e, std::size_t offset, double* out) {
@@ -315,10 +324,11 @@ template <int Dim>
 [[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6], double scale,
                                                          double (*force)[4]) {
     if constexpr (Dim == 3) {
-        // The traction on A_f n_f from the stress columns (symmetric), one register per column.
-        const Lanes4 c0 = Lanes4{s[0], s[3], s[5], 0.0} * scale;
-        const Lanes4 c1 = Lanes4{s[3], s[1], s[4], 0.0} * scale;
-        const Lanes4 c2 = Lanes4{s[5], s[4], s[2], 0.0} * scale;
+        // The traction on A_f n_f from the stress columns (symmetric), one register per column;
+        // the fourth lane of the node forces is never read.
+        const Lanes4 c0 = Lanes4{s[0], s[3], s[5], s[5]} * scale;
+        const Lanes4 c1 = Lanes4{s[3], s[1], s[4], s[4]} * scale;
+        const Lanes4 c2 = Lanes4{s[5], s[4], s[2], s[2]} * scale;
 #pragma GCC unroll 4
         for (int f = 0; f < 4; ++f) {
             const double* nf = cell.FaceNormal[f];
@@ -376,7 +386,9 @@ template <int Dim, bool Elastic>
         std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
         if (!e->SubCellStatesSet) e->SubCellStatesSet = 1;
     }
-    double deltSum[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    // Sum of the sub-cells' strain increments, components 0-3 and 4-5.
+    Lanes4 deltSum03 = {0.0, 0.0, 0.0, 0.0};
+    Lanes2 deltSum45 = {0.0, 0.0};
     FailCounters counters;
     SubCellSums sums;
     sums.withStates = !Elastic || e->SubCellStatesSet;
@@ -400,8 +412,8 @@ template <int Dim, bool Elastic>
         SubCell_Gradient<Dim>(cell, du, L);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         Strain_From_Gradient(L, de);
-#pragma GCC unroll 6
-        for (int i = 0; i < 6; ++i) deltSum[i] += de[i];
+        deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
+        deltSum45 += Lanes2{de[4], de[5]};
 
         if (heat) {
             double dv = 0.0;
@@ -432,7 +444,7 @@ template <int Dim, bool Elastic>
             p.PlasticStrainIn = plasticAtEntry;
             p.Counters = &counters;
             if (!Update_Stress_Point(p)) {
-                for (int i = 0; i < 6; ++i) e->DeltStrain[i] = deltSum[i] / cells;
+                Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
                 return;
             }
         }
@@ -442,7 +454,7 @@ template <int Dim, bool Elastic>
                               cell.Stress[3],        cell.Stress[4],        cell.Stress[5]};
         SubCell_Spread_Forces<Dim>(cell, st, forceScale, force);
     }
-    for (int i = 0; i < 6; ++i) e->DeltStrain[i] = cells > 0 ? deltSum[i] / cells : 0.0;
+    Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
 
     Sum_SubCells(e, sums);
     Renew_Elem_State_From_Sums(e, counters, sums);
