@@ -157,8 +157,8 @@ int Save_Elements(StateWriter& out) {
             const ElemSubCell& cell = e->SubCells[s];
             out.Tensor6(cell.Strain);
             out.Tensor6(cell.Stress);
-            out.Tensor6(cell.ModelState);
-            out.Tensor6(cell.UserState);
+            out.Tensor6(e->SubCellExtras[s].ModelState);
+            out.Tensor6(e->SubCellExtras[s].UserState);
         }
         out.I32(e->Model);
         out.F64(e->ForceFactor);
@@ -201,11 +201,12 @@ int Restore_Elements(StateReader& in) {
             ElemSubCell& cell = e->SubCells[s];
             in.Tensor6(cell.Strain);
             in.Tensor6(cell.Stress);
-            in.Tensor6(cell.ModelState);
-            in.Tensor6(cell.UserState);
+            ElemSubCellExtra& extra = e->SubCellExtras[s];
+            in.Tensor6(extra.ModelState);
+            in.Tensor6(extra.UserState);
             if (!apply) continue;
             for (int k = 0; k < 6; ++k)
-                if (cell.ModelState[k] != 0.0 || cell.UserState[k] != 0.0) e->SubCellStatesSet = 1;
+                if (extra.ModelState[k] != 0.0 || extra.UserState[k] != 0.0) e->SubCellStatesSet = 1;
             if (e->ElemType > 4)
                 Renew_SubCell_Geometry_Tet(e, s);
             else

@@ -2,8 +2,8 @@
 //
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
-// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces and SubCells arrays
-// (allocated by BlockElement_Set_Type_Counts) and each sub-cell's StiffMatrix;
+// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras
+// arrays (allocated by BlockElement_Set_Type_Counts) and each sub-cell's StiffMatrix;
 // BlockElement_Delete frees them and the record. Nodes are pointed at, never owned.
 #pragma once
 
@@ -36,10 +36,9 @@ struct ElemFace {
     const double* Normal() const { return Frame[2]; }
 };
 
-// Integration sub-cell: a triangle (planar types) or a tetrahedron. The first four cache lines
-// hold what the element force pass of a linear-elastic element reads and writes every cycle;
-// the model and user states follow (read while a law keeps them), then the set-up's face table
-// and the stiffness matrix, which the pass never fetches.
+// Integration sub-cell: a triangle (planar types) or a tetrahedron, with what the element force
+// pass reads and writes every cycle, in four cache lines. The rest of each sub-cell is its
+// ElemSubCellExtra, kept apart so that the pass streams these records densely.
 struct alignas(64) ElemSubCell {
     double Volume = 0.0;  // area for triangles
     int32_t Nodes[4] = {};         // local node indices of the vertices (3 for triangles)
@@ -48,6 +47,12 @@ struct alignas(64) ElemSubCell {
     double Strain[6] = {};
     double Stress[6] = {};
     double Volume0 = 0.0;
+};
+static_assert(sizeof(ElemSubCell) == 256);
+
+// The rest of a sub-cell, at the same index: the model and user states (read while a law keeps
+// them), the face table (read by the geometry renewal) and the stiffness matrix.
+struct ElemSubCellExtra {
     double ModelState[6] = {};
     double UserState[6] = {};
     int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
@@ -84,6 +89,7 @@ struct alignas(64) BlockElement {
     double UserDefElemValue[6] = {};  // mean of the sub-cells' UserState
     double ModelStateMean[6] = {};    // mean of the sub-cells' ModelState
     double ForceFactor = 1.0;
+    ElemSubCellExtra* SubCellExtras = nullptr;  // TotalSubCell entries
 
     // Material block: twenty doubles from Young to KCoeff.
     double Young = 0.0;
@@ -131,7 +137,7 @@ struct alignas(64) BlockElement {
     BlockElement* Prev = nullptr;
     BlockElement* Next = nullptr;
 
-    // The single allocation behind NodeIds, NodeWeight, Nodes, Faces and SubCells.
+    // The single allocation behind NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras.
     void* ArrayBlock = nullptr;
 
     BlockElement() = default;

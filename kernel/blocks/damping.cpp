@@ -42,12 +42,13 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
     const int c = e->Is2D() ? 2 : 3;
     for (int32_t sc = 0; sc < e->TotalSubCell; ++sc) {
         const ElemSubCell& cell = e->SubCells[sc];
+        const int32_t (*faceNodes)[4] = e->SubCellExtras[sc].FaceNodes;
         double L[3][3] = {};
         for (int f = 0; f <= c; ++f) {
             const double scale = cell.FaceArea[f] / cell.Volume / c;
             const double* n = cell.FaceNormal[f];
             for (int q = 0; q < c; ++q) {
-                const double* v = e->Nodes[cell.FaceNodes[f][q]]->Velocity;
+                const double* v = e->Nodes[faceNodes[f][q]]->Velocity;
                 for (int i = 0; i < 3; ++i)
                     for (int k = 0; k < 3; ++k) L[i][k] += scale * n[k] * v[i];
             }
@@ -56,7 +57,7 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
         Damping_Stress(L, mat, s);
         for (int f = 0; f <= c; ++f) {
             const double w = cell.FaceArea[f] / c / e->SubCellSets;
-            for (int q = 0; q < c; ++q) Add_Traction(s, cell.FaceNormal[f], w, force[cell.FaceNodes[f][q]]);
+            for (int q = 0; q < c; ++q) Add_Traction(s, cell.FaceNormal[f], w, force[faceNodes[f][q]]);
         }
     }
 }

@@ -222,7 +222,7 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
 }
 
 // Vertex of a sub-cell opposite to its face f, by the order in which the sub-cell set-up builds
-// the faces (FaceNodes[f][Dim] holds the same vertex).
+// the faces (the sub-cell's FaceNodes[f][Dim] holds the same vertex).
 template <int Dim>
 constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
@@ -290,11 +290,13 @@ typedef double Lanes2 __attribute__((vector_size(16)));
 }
 
 // Sums over the sub-cells, in sub-cell order and four lanes at a time, of the twelve contiguous
-// doubles at the given offset of each record.
-[[gnu::always_inline]] inline void Sum_SubCell_Pairs(const BlockElement* e, std::size_t offset, double* out) {
+// doubles at the given offset of each of the element's records.
+template <typename Record>
+[[gnu::always_inline]] inline void Sum_SubCell_Pairs(const Record* records, int32_t count, std::size_t offset,
+                                                     double* out) {
     Lanes4 a = {0.0, 0.0, 0.0, 0.0}, b = a, c = a;
-    for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-        const char* p = reinterpret_cast<const char*>(&e->SubCells[s]) + offset;
+    for (int32_t s = 0; s < count; ++s) {
+        const char* p = reinterpret_cast<const char*>(&records[s]) + offset;
         Lanes4 x, y, z;
         std::memcpy(&x, p, sizeof x);
         std::memcpy(&y, p + sizeof x, sizeof y);
@@ -309,12 +311,15 @@ typedef double Lanes2 __attribute__((vector_size(16)));
 }
 
 // Sums of the sub-cells' Strain and Stress, and of their ModelState and UserState when
-// sums.withStates (each pair of adjacent tensors is twelve contiguous doubles of the record).
+// sums.withStates (each pair of adjacent tensors is twelve contiguous doubles of its record).
 [[gnu::always_inline]] inline void Sum_SubCells(const BlockElement* e, SubCellSums& sums) {
     static_assert(offsetof(ElemSubCell, Stress) == offsetof(ElemSubCell, Strain) + 6 * sizeof(double));
-    static_assert(offsetof(ElemSubCell, UserState) == offsetof(ElemSubCell, ModelState) + 6 * sizeof(double));
-    Sum_SubCell_Pairs(e, offsetof(ElemSubCell, Strain), sums.strainStress);
-    if (sums.withStates) Sum_SubCell_Pairs(e, offsetof(ElemSubCell, ModelState), sums.states);
+    static_assert(offsetof(ElemSubCellExtra, UserState) ==
+                  offsetof(ElemSubCellExtra, ModelState) + 6 * sizeof(double));
+    Sum_SubCell_Pairs(e->SubCells, e->TotalSubCell, offsetof(ElemSubCell, Strain), sums.strainStress);
+    if (sums.withStates)
+        Sum_SubCell_Pairs(e->SubCellExtras, e->TotalSubCell, offsetof(ElemSubCellExtra, ModelState),
+                          sums.states);
 }
 
 // Adds a sub-cell's node forces of the stress s (pore pressure taken off) to force: each node
@@ -437,8 +442,8 @@ template <int Dim, bool Elastic>
             p.DeltStress = dsig;
             p.Strain = cell.Strain;
             p.Stress = cell.Stress;
-            p.ModelState = cell.ModelState;
-            p.UserState = cell.UserState;
+            p.ModelState = e->SubCellExtras[s].ModelState;
+            p.UserState = e->SubCellExtras[s].UserState;
             p.Volume0 = cell.Volume0;
             p.Volume = cell.Volume;
             p.PlasticStrainIn = plasticAtEntry;

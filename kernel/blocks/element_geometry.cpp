@@ -294,9 +294,10 @@ void Elem_Cal_Volume_And_NodeWeight(BlockElement* e) {
 void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
+        ElemSubCellExtra& extra = e->SubCellExtras[s];
         const int32_t* row = table[s];
-        delete[] cell.StiffMatrix;
-        cell.StiffMatrix = nullptr;
+        delete[] extra.StiffMatrix;
+        extra.StiffMatrix = nullptr;
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = row[k];
         for (int d = 0; d < 4; ++d) {
             const int32_t a = row[d], b = row[(d + 1) % 4], c = row[(d + 2) % 4], o = row[(d + 3) % 4];
@@ -314,7 +315,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             double u[3] = {r[0], r[1], r[2]};
             Normalize3(u);
             Normalize3(bo);
-            int32_t* fn = cell.FaceNodes[d];
+            int32_t* fn = extra.FaceNodes[d];
             if (Dot3(u, bo) < 0.0) {
                 fn[0] = c, fn[1] = b, fn[2] = a;
                 for (double& x : u) x = -x;
@@ -325,7 +326,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             for (int j = 0; j < 3; ++j) cell.FaceNormal[d][j] = u[j];
         }
         for (int k = 0; k < 6; ++k)
-            cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
+            cell.Strain[k] = cell.Stress[k] = extra.ModelState[k] = extra.UserState[k] = 0.0;
     }
     e->SubCellStatesSet = 0;
 }
@@ -333,9 +334,10 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
 void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
+        ElemSubCellExtra& extra = e->SubCellExtras[s];
         const int32_t* row = table[s];
-        delete[] cell.StiffMatrix;
-        cell.StiffMatrix = nullptr;
+        delete[] extra.StiffMatrix;
+        extra.StiffMatrix = nullptr;
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = row[k];
         cell.Nodes[3] = 0;
         for (int l = 0; l < 3; ++l) {
@@ -359,7 +361,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             Normalize3(m);
             Cross3(A, m, en);
             Normalize3(en);
-            int32_t* fn = cell.FaceNodes[l];
+            int32_t* fn = extra.FaceNodes[l];
             if (Dot3(en, B) < 0.0) {
                 fn[0] = b, fn[1] = a;
                 for (double& x : en) x = -x;
@@ -373,7 +375,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
         cell.FaceArea[3] = 0.0;
         for (int j = 0; j < 3; ++j) cell.FaceNormal[3][j] = 0.0;
         for (int k = 0; k < 6; ++k)
-            cell.Strain[k] = cell.Stress[k] = cell.ModelState[k] = cell.UserState[k] = 0.0;
+            cell.Strain[k] = cell.Stress[k] = extra.ModelState[k] = extra.UserState[k] = 0.0;
     }
     e->SubCellStatesSet = 0;
 }

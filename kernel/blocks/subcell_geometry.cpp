@@ -31,8 +31,9 @@ inline const double* Face_Edge_And_Normal(const BlockElement* e, const int32_t* 
 
 void Renew_SubCell_Geometry_Tet(BlockElement* elem, int32_t subCell) {
     ElemSubCell& cell = elem->SubCells[subCell];
+    const ElemSubCellExtra& extra = elem->SubCellExtras[subCell];
     for (int f = 0; f < 4; ++f) {
-        const int32_t* fn = cell.FaceNodes[f];
+        const int32_t* fn = extra.FaceNodes[f];
         double ab[3], n[3];
         const double* B = Face_Edge_And_Normal(elem, fn, ab, n);
         const double len = std::sqrt(Dot3(n, n));
@@ -48,9 +49,10 @@ void Renew_SubCell_Geometry_Tet(BlockElement* elem, int32_t subCell) {
 
 void Renew_SubCell_Geometry_Tri(BlockElement* elem, int32_t subCell) {
     ElemSubCell& cell = elem->SubCells[subCell];
+    const ElemSubCellExtra& extra = elem->SubCellExtras[subCell];
     for (int f = 0; f < 3; ++f) {
         double ab[3], n[3];
-        Face_Edge_And_Normal(elem, cell.FaceNodes[f], ab, n);
+        Face_Edge_And_Normal(elem, extra.FaceNodes[f], ab, n);
         const double nLen = std::sqrt(Dot3(n, n));
         const double abLen = std::sqrt(Dot3(ab, ab));
         cell.FaceArea[f] = abLen;

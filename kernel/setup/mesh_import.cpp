@@ -160,8 +160,8 @@ void InitElementInformation() {
             Elem_Id_Vector.resize(static_cast<std::size_t>(k) + 1, nullptr);
         Elem_Id_Vector[static_cast<std::size_t>(k)] = e;
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-            delete[] e->SubCells[s].StiffMatrix;
-            e->SubCells[s].StiffMatrix = nullptr;
+            delete[] e->SubCellExtras[s].StiffMatrix;
+            e->SubCellExtras[s].StiffMatrix = nullptr;
         }
     }
 

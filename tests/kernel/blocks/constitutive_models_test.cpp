@@ -159,8 +159,9 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
                 const double* nf = c.FaceNormal[f];
                 EXPECT_NEAR(nf[0] * nf[0] + nf[1] * nf[1] + nf[2] * nf[2], 1.0, 1e-12);
                 // Outward: from the opposite vertex towards the face.
-                const double* opp = el->Nodes[c.FaceNodes[f][faces - 1]]->Coord;
-                const double* on = el->Nodes[c.FaceNodes[f][0]]->Coord;
+                const int32_t* faceNodes = el->SubCellExtras[s].FaceNodes[f];
+                const double* opp = el->Nodes[faceNodes[faces - 1]]->Coord;
+                const double* on = el->Nodes[faceNodes[0]]->Coord;
                 const double d =
                     (on[0] - opp[0]) * nf[0] + (on[1] - opp[1]) * nf[1] + (on[2] - opp[2]) * nf[2];
                 EXPECT_GT(d, 0.0);

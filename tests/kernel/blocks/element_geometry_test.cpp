@@ -134,8 +134,9 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
             cells += cell.Volume;
             double sum[3] = {0, 0, 0};
             for (int f = 0; f < faces; ++f) {
-                const double* opposite = e->Nodes[cell.FaceNodes[f][faceVerts]]->Coord0;
-                const double* onFace = e->Nodes[cell.FaceNodes[f][0]]->Coord0;
+                const int32_t* faceNodes = e->SubCellExtras[s].FaceNodes[f];
+                const double* opposite = e->Nodes[faceNodes[faceVerts]]->Coord0;
+                const double* onFace = e->Nodes[faceNodes[0]]->Coord0;
                 double out[3];
                 for (int j = 0; j < 3; ++j) out[j] = onFace[j] - opposite[j];
                 EXPECT_GT(Dot(out, cell.FaceNormal[f]), 0.0) << "sub-cell " << s << " face " << f;
@@ -295,13 +296,14 @@ TEST_F(ElementGeometryTest, TriangleSubCellEdgesAreStoredReversedWithOutwardNorm
     BlockElement* e = m.Element(ElemType_Triangle, {1, 2, 3});
     m.Finish();
     const ElemSubCell& cell = e->SubCells[0];
-    EXPECT_EQ(cell.FaceNodes[0][0], 1);
-    EXPECT_EQ(cell.FaceNodes[0][1], 0);
-    EXPECT_EQ(cell.FaceNodes[0][2], 2);
-    EXPECT_EQ(cell.FaceNodes[1][0], 2);
-    EXPECT_EQ(cell.FaceNodes[1][1], 1);
-    EXPECT_EQ(cell.FaceNodes[2][0], 0);
-    EXPECT_EQ(cell.FaceNodes[2][1], 2);
+    const ElemSubCellExtra& extra = e->SubCellExtras[0];
+    EXPECT_EQ(extra.FaceNodes[0][0], 1);
+    EXPECT_EQ(extra.FaceNodes[0][1], 0);
+    EXPECT_EQ(extra.FaceNodes[0][2], 2);
+    EXPECT_EQ(extra.FaceNodes[1][0], 2);
+    EXPECT_EQ(extra.FaceNodes[1][1], 1);
+    EXPECT_EQ(extra.FaceNodes[2][0], 0);
+    EXPECT_EQ(extra.FaceNodes[2][1], 2);
     EXPECT_NEAR(cell.FaceNormal[0][1], -1.0, Tol);  // edge on y = 0
     EXPECT_NEAR(cell.FaceNormal[1][0], 1.0, Tol);   // edge on x = 1
     EXPECT_NEAR(cell.FaceArea[2], std::sqrt(2.0), Tol);

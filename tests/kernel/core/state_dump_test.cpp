@@ -110,7 +110,8 @@ protected:
             for (int i = 0; i < 6; ++i) e->Stress[i] = e->Strain[i] = 0.0;
             for (int s = 0; s < e->TotalSubCell; ++s) {
                 ElemSubCell& c = e->SubCells[s];
-                for (double* p : {c.Strain, c.Stress, c.ModelState, c.UserState}) fill(p, 6);
+                ElemSubCellExtra& x = e->SubCellExtras[s];
+                for (double* p : {c.Strain, c.Stress, x.ModelState, x.UserState}) fill(p, 6);
                 for (int i = 0; i < 6; ++i) {
                     e->Strain[i] += c.Strain[i];
                     e->Stress[i] += c.Stress[i];
@@ -300,8 +301,8 @@ TEST_F(StateDump, RestoredSubCellStatesGiveTheElementMeansOfTheNextCycle) {
         for (int i = 0; i < 6; ++i) {
             double user = 0.0, model = 0.0;
             for (int s = 0; s < e->TotalSubCell; ++s) {
-                user += e->SubCells[s].UserState[i];
-                model += e->SubCells[s].ModelState[i];
+                user += e->SubCellExtras[s].UserState[i];
+                model += e->SubCellExtras[s].ModelState[i];
             }
             EXPECT_NEAR(e->UserDefElemValue[i], user / e->TotalSubCell, 1e-12 * std::fabs(user)) << i;
             EXPECT_NEAR(e->ModelStateMean[i], model / e->TotalSubCell, 1e-12 * std::fabs(model)) << i;
