@@ -228,9 +228,11 @@ constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
 }
 
-// Four doubles of one register: a vector's x, y, z and a lane kept zero. GCC's vector
-// extension, lowered to the instruction set each clone of the tetrahedral loops is built for.
+// Four and two doubles of one register (GCC's vector extension, lowered to the instruction set
+// each clone of the tetrahedral loops is built for). A vector takes lanes x, y, z; the fourth
+// lane is left to whatever the arithmetic gives and never read.
 typedef double Lanes4 __attribute__((vector_size(32)));
+typedef double Lanes2 __attribute__((vector_size(16)));
 
 // Displacement-gradient increment of a sub-cell from its vertices' increments du (row-major
 // L[3a+b] = d(du_a)/dx_b). The face areas times the outward normals of a closed cell sum to
@@ -279,8 +281,6 @@ template <int Dim>
         }
     }
 }
-
-typedef double Lanes2 __attribute__((vector_size(16)));
 
 // The element's strain increment: the mean of its sub-cells' (zero without sub-cells).
 [[gnu::always_inline]] inline void Store_Mean_Strain_Increment(BlockElement* e, const Lanes4& sum03,
@@ -360,10 +360,10 @@ template <int Dim>
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
 // Elastic: the element's model is the linear one and its step the incremental one (see
 // Takes_Inline_Elastic_Step), taken inline without the stress-point record; it reads the
-// sub-cells' model and user states only where a law or a restore has set them. The per-sub-cell loops have fixed trip counts and
-// are unrolled; the settings the loop tests are read once, and the strain increment and the
-// sub-cell sums are gathered locally, so that the stores into the element do not force the
-// compiler to reload the sub-cell's geometry.
+// sub-cells' model and user states only where a law or a restore has set them. The per-sub-cell
+// loops have fixed trip counts and are unrolled; the settings the loop tests are read once, and
+// the strain increment is summed locally and the sub-cell sums after the loop, so that the
+// stores into the element do not force the compiler to reload the sub-cell's geometry.
 template <int Dim, bool Elastic>
 [[gnu::always_inline]] inline void Elem_Force_SubCells(BlockElement* e) {
     constexpr int kVertices = Dim + 1;
