@@ -10,9 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "box_mesh.h"
 #include "kernel/blocks/element_forces.h"
@@ -110,7 +112,10 @@ void Register_All() {
                                                                  BM_ElementStressUpdate, type, n, model, threads),
                                     benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(),
                                                                  BM_NodalAverages, type, n, model, threads)}) {
-                        b->Unit(benchmark::kMillisecond)->UseRealTime();
+                        // On a shared machine the least time of repeated runs is the one that
+                        // shows the code rather than its neighbours (--benchmark_repetitions=N).
+                        b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics(
+                            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
                         if (fixed > 0)
                             b->Iterations(fixed);
                         else
