@@ -99,9 +99,13 @@ inline uint64_t Mix(uint64_t x) {
 // the mixed counts, plus one term per element (Element_Key) and one per node.
 uint64_t Element_Key(std::ptrdiff_t position, const BlockElement* e) {
     uint64_t h = Mix(static_cast<uint64_t>(position) ^ Mix(reinterpret_cast<uintptr_t>(e)));
-    if (e->IfUsed == 1)
-        for (int32_t a = 0; a < e->TotalVertex; ++a) h = Mix(h ^ reinterpret_cast<uintptr_t>(e->Nodes[a]));
-    return h;
+    if (e->IfUsed != 1) return h;
+    // Each node pointer goes through one invertible multiply-and-shift step, the whole through Mix.
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        h = (h ^ reinterpret_cast<uintptr_t>(e->Nodes[a])) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
+    }
+    return Mix(h);
 }
 
 uint64_t Topology_Key(uint64_t elementKeySum, std::ptrdiff_t elemCount, BlockNode* const* nodes,
