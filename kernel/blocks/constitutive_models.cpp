@@ -3,6 +3,7 @@
 #include "kernel/blocks/constitutive_models.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -111,15 +112,21 @@ void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters
 
     const int32_t n = elem->TotalSubCell;
     if (n <= 0) return;
-    for (int i = 0; i < 6; ++i) {
-        elem->Strain[i] = sums.strainStress[i] / n;
-        elem->Stress[i] = sums.strainStress[6 + i] / n;
-    }
-    if (sums.withStates) {
-        for (int i = 0; i < 6; ++i) {
-            elem->ModelStateMean[i] = sums.states[i] / n;
-            elem->UserDefElemValue[i] = sums.states[6 + i] / n;
+    // Means two lanes at a time (each lane rounds as the division of one value would).
+    typedef double Lanes2 __attribute__((vector_size(16)));
+    const auto means = [n](const double* sums, double* out) {
+        for (int i = 0; i < 6; i += 2) {
+            Lanes2 v;
+            std::memcpy(&v, sums + i, sizeof v);
+            v /= static_cast<double>(n);
+            std::memcpy(out + i, &v, sizeof v);
         }
+    };
+    means(sums.strainStress, elem->Strain);
+    means(sums.strainStress + 6, elem->Stress);
+    if (sums.withStates) {
+        means(sums.states, elem->ModelStateMean);
+        means(sums.states + 6, elem->UserDefElemValue);
         return;
     }
     // The means of zero states, stored only where a value differs.

@@ -285,8 +285,10 @@ template <int Dim>
 // The element's strain increment: the mean of its sub-cells' (zero without sub-cells).
 [[gnu::always_inline]] inline void Store_Mean_Strain_Increment(BlockElement* e, const Lanes4& sum03,
                                                                const Lanes2& sum45, int32_t cells) {
-    for (int i = 0; i < 4; ++i) e->DeltStrain[i] = cells > 0 ? sum03[i] / cells : 0.0;
-    for (int i = 0; i < 2; ++i) e->DeltStrain[4 + i] = cells > 0 ? sum45[i] / cells : 0.0;
+    const Lanes4 mean03 = cells > 0 ? sum03 / static_cast<double>(cells) : Lanes4{0.0, 0.0, 0.0, 0.0};
+    const Lanes2 mean45 = cells > 0 ? sum45 / static_cast<double>(cells) : Lanes2{0.0, 0.0};
+    std::memcpy(e->DeltStrain, &mean03, sizeof mean03);
+    std::memcpy(e->DeltStrain + 4, &mean45, sizeof mean45);
 }
 
 // Sums over the sub-cells, in sub-cell order and four lanes at a time, of the twelve contiguous
