@@ -66,14 +66,16 @@ struct NodeElemRef {
 
 struct alignas(64) BlockNode {
     // Node motion: one sweep over these fields per cycle. The first cache line holds what the
-    // element and contact force passes read and add to.
-    int32_t Id = 0;
+    // element and contact force passes read and add to, and the pore pressure that the element
+    // pass reads with the displacement increment.
     int32_t NeighborElemCount = 0;  // elements with a model that use the node
     uint8_t IfRigid = 0;            // node of a rigid element: node motion leaves it
     uint8_t IfFixVel[3] = {};
-    uint8_t IfApplyForce[3] = {};
     double InternalForce[3] = {};  // elements and contacts add; node motion clears
     double DeltDisp[3] = {};       // velocity times time step of the last motion step
+    double PoreP = 0.0;
+    int32_t Id = 0;
+    uint8_t IfApplyForce[3] = {};
     double Mass = 0.0;
     double VMass = 0.0;  // stiffness sum, the mass under virtual mass
     double LocalDamp = 0.0;
@@ -87,7 +89,6 @@ struct alignas(64) BlockNode {
     double GravityForce[3] = {};
     double FixedVel[3] = {};
 
-    double PoreP = 0.0;     // read by the element force pass with DeltDisp
     double Coord0[3] = {};  // reference coordinates
     double NodeVec5[3] = {};
     double NodeVolume = 0.0;  // sum of the elements' node shares
