@@ -5,7 +5,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <memory>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -32,15 +35,6 @@ std::vector<int32_t> Force_List;
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
     target += value;
-}
-
-// Node sums: atomic while other threads of the team add to the same nodes.
-template <bool Shared>
-inline void Add_To_Node(double& target, double value) {
-    if constexpr (Shared)
-        Atomic_Add(target, value);
-    else
-        target += value;
 }
 
 void Clear_Force_State(ContactSpring* s) {
@@ -106,17 +100,116 @@ void DropSiblingContacts() {
 
 namespace {
 
+// How the force pass adds into the node sums: plainly on a one-thread team, atomically, or by
+// node ownership (below).
+enum class Node_Sums { Plain, Atomic, Owned };
+
+// Node ownership on a team. The nodes that each thread's share of the force list adds to are
+// marked with the threads that touch them. A node of one thread takes that thread's plain
+// additions; a node shared by up to Max_Sharers threads takes them in a private sum slot of
+// each sharer, added to the node after the pass by its lowest sharer, in thread order; a node
+// of more sharers takes atomic additions. Every addition checks the mark of its node: one that
+// the marks do not foresee (a spring's nodes changed since the marking) is kept back, added
+// atomically after the sums, and the marks are redone for the next cycle. They are also redone
+// when a thread's part of the force list or the team size changes.
+constexpr int Max_Sharers = 4;
+constexpr int Max_Marked_Team = 32;  // a bit per thread in the stamp
+
+struct alignas(32) Node_Mark {
+    std::atomic<uint64_t> Stamp{0};  // marking generation << 32 | a bit per thread that touches the node
+    BlockNode* Node = nullptr;       // the node marked (another node of the same key is not)
+    int32_t Slot[Max_Sharers] = {};  // each sharer's sum slot, in thread order
+};
+
+struct Kept_Addition {
+    BlockNode* Node;
+    double Value[3];
+};
+
+struct alignas(64) Thread_Marks {
+    std::vector<uint32_t> Touched;  // keys of the nodes this thread marked
+    std::vector<uint32_t> Merged;   // keys of the shared nodes that this thread adds the sums into
+    std::vector<double> Sums;       // three per slot
+    std::vector<Kept_Addition> Kept;
+};
+
+struct Node_Ownership {
+    std::unique_ptr<Node_Mark[]> Marks;
+    uint32_t KeyMask = 0;  // table size - 1; a node's key is its Id & KeyMask
+    uint32_t Generation = 0;
+    int Team = 0;  // team size of the marks; 0 none
+    bool Redo = true;
+    std::atomic<bool> AnyKept{false};
+    std::vector<Thread_Marks> Threads;
+};
+Node_Ownership Owners;
+
+// Set bits of a stamp; std::popcount is a library call on the baseline instruction set.
+inline int Bit_Count(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+
+// What a thread's pass needs of the marks.
+struct Owner_Context {
+    const Node_Mark* Marks;
+    uint32_t KeyMask;
+    uint32_t Generation;
+    uint32_t Bit;    // the thread's bit
+    uint32_t Below;  // the bits of the threads before it
+    double* Sums;
+    std::vector<Kept_Addition>* Kept;
+};
+
+inline void Add_Owned(const Owner_Context& c, BlockNode* n, const double (&v)[3]) {
+    const Node_Mark& m = c.Marks[static_cast<uint32_t>(n->Id) & c.KeyMask];
+    const uint64_t stamp = m.Stamp.load(std::memory_order_relaxed);
+    const uint32_t sharers = static_cast<uint32_t>(stamp);
+    if ((stamp >> 32) == c.Generation && m.Node == n && (sharers & c.Bit)) {
+        if (sharers == c.Bit) {
+            for (int k = 0; k < 3; ++k) n->InternalForce[k] += v[k];
+        } else if (Bit_Count(sharers) <= Max_Sharers) {
+            double* sum = c.Sums + 3 * m.Slot[Bit_Count(sharers & c.Below)];
+            for (int k = 0; k < 3; ++k) sum[k] += v[k];
+        } else {
+            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], v[k]);
+        }
+        return;
+    }
+    c.Kept->push_back({n, {v[0], v[1], v[2]}});
+}
+
+template <Node_Sums Mode>
+inline void Add_To_Node(const Owner_Context* c, BlockNode* n, const double (&v)[3]) {
+    if constexpr (Mode == Node_Sums::Plain) {
+        for (int k = 0; k < 3; ++k) n->InternalForce[k] += v[k];
+    } else if constexpr (Mode == Node_Sums::Atomic) {
+        for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], v[k]);
+    } else {
+        Add_Owned(*c, n, v);
+    }
+}
+
+// Whether a spring of the force list gets a force; if so, its target face.
+inline const ElemFace* Force_Face(const ContactSpring* s) {
+    const BlockElement* target = s->TargetElem;
+    if (s->Elem->Model == 0 || !target || target->Model == 0) return nullptr;
+    return &target->Faces[s->TargetFace];
+}
+
 // The force of one spring of the force list on its own node and the target face nodes.
-template <bool Shared>
-inline void Spring_Force(ContactSpring* s) {
-    BlockElement* target = s->TargetElem;
-    if (s->Elem->Model == 0 || !target || target->Model == 0) {
+template <Node_Sums Mode>
+inline void Spring_Force(ContactSpring* s, const Owner_Context* c) {
+    const ElemFace* face = Force_Face(s);
+    if (!face) {
         if (s->Model != 20) s->InContact = 0;
         Clear_Force_State(s);
         for (double& r : s->RefRelDisp) r = 0.0;
         return;
     }
-    const ElemFace& tf = target->Faces[s->TargetFace];
+    BlockElement* target = s->TargetElem;
+    const ElemFace& tf = *face;
     const double* R = &tf.Frame[0][0];
     // The target face nodes that take a share (a node without weight takes none), in face order.
     BlockNode* shareNodes[Max_Face_Node];
@@ -136,9 +229,22 @@ inline void Spring_Force(ContactSpring* s) {
     for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
     Mat3_Mul_Vec(R, duGlobal, du);
     Spring_Force_Law(s, s->Model, R, du, F);
-    for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(own->InternalForce[k], -F[k]);
-    for (int32_t j = 0; j < count; ++j)
-        for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(shareNodes[j]->InternalForce[k], shares[j] * F[k]);
+    const double ownShare[3] = {-F[0], -F[1], -F[2]};
+    Add_To_Node<Mode>(c, own, ownShare);
+    for (int32_t j = 0; j < count; ++j) {
+        const double share[3] = {shares[j] * F[0], shares[j] * F[1], shares[j] * F[2]};
+        Add_To_Node<Mode>(c, shareNodes[j], share);
+    }
+}
+
+// The nodes that Spring_Force adds to.
+template <typename Visit>
+inline void For_Each_Force_Node(const ContactSpring* s, Visit&& visit) {
+    const ElemFace* tf = Force_Face(s);
+    if (!tf) return;
+    visit(s->Node);
+    for (int32_t j = 0; j < tf->NodeCount; ++j)
+        if (s->Weights[j] != 0.0) visit(s->TargetElem->Nodes[tf->Nodes[j]]);
 }
 
 // The part [begin, end) of count items that a static schedule gives thread t of threads.
@@ -208,8 +314,8 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
 }
 
 // The spring forces of list[begin..end), in order.
-template <bool Shared>
-void Spring_Force_Range(const int32_t* list, long begin, long end) {
+template <Node_Sums Mode>
+void Spring_Force_Range(const int32_t* list, long begin, long end, const Owner_Context* c) {
     ContactSpring* const* springs = Spring_Vector.data();
     long i = begin;
     for (; i + Ahead_Record < end; ++i) {
@@ -217,21 +323,14 @@ void Spring_Force_Range(const int32_t* list, long begin, long end) {
         Prefetch_Target(springs[list[i + Ahead_Target]]);
         Prefetch_Face(springs[list[i + Ahead_Face]]);
         Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        Spring_Force<Shared>(springs[list[i]]);
+        Spring_Force<Mode>(springs[list[i]], c);
     }
     for (; i < end; ++i) {
         if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
         if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
         if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        Spring_Force<Shared>(springs[list[i]]);
+        Spring_Force<Mode>(springs[list[i]], c);
     }
-}
-
-void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
-    if (shared)
-        Spring_Force_Range<true>(list, begin, end);
-    else
-        Spring_Force_Range<false>(list, begin, end);
 }
 
 // The force list is kept in parts, one per thread of the team that built it: part u holds the
@@ -243,32 +342,38 @@ struct Force_List_Segment {
 };
 struct alignas(64) Padded_Segment {
     Force_List_Segment Value;
+    bool Changed = true;  // differs from the part before it
 };
 std::vector<Padded_Segment> Force_List_Segments;
 
 // Each thread walks its static share of Spring_Vector, lists the springs that get a force this
 // cycle and clears the accumulated displacements of the others.
-Force_List_Segment Build_Force_List_Part() {
+void Build_Force_List_Part(Padded_Segment* part) {
     const long count = static_cast<long>(Spring_Vector.size());
     long begin, end;
     Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
     int32_t* out = Force_List.data() + begin;
     long n = 0;
+    bool differs = false;
     ContactSpring* const* springs = Spring_Vector.data();
     for (long i = begin; i < end; ++i) {
         if (i + Ahead_Record < end) Prefetch(springs[i + Ahead_Record]);
         ContactSpring* s = springs[i];
         if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
+            differs |= out[n] != static_cast<int32_t>(i);
             out[n++] = static_cast<int32_t>(i);
         } else {
             s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
         }
     }
-    return {begin, n};
+    part->Changed = differs || part->Value.Start != begin || part->Value.Length != n;
+    part->Value = {begin, n};
 }
 
-// The spring forces of the thread's static share of the whole list, read across the parts.
-void Spring_Force_Segments(int threads, int t) {
+// Calls range(list, from, to) for the thread's static share of the whole list, read across the
+// parts; list positions run on over the parts.
+template <typename Range>
+void For_Each_Share_Range(int threads, int t, Range&& range) {
     long total = 0;
     for (int u = 0; u < threads; ++u) total += Force_List_Segments[static_cast<std::size_t>(u)].Value.Length;
     long first, last;
@@ -277,11 +382,139 @@ void Spring_Force_Segments(int threads, int t) {
     for (int u = 0; u < threads && offset < last; ++u) {
         const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
         const long from = std::max(first, offset), to = std::min(last, offset + part.Length);
-        if (from < to) {
-            const int32_t* list = Force_List.data() + part.Start - offset;
-            Spring_Force_Range(list, from, to, threads > 1);
-        }
+        if (from < to) range(Force_List.data() + part.Start - offset, from, to);
         offset += part.Length;
+    }
+}
+
+template <Node_Sums Mode>
+void Spring_Force_Share(int threads, int t, const Owner_Context* c) {
+    For_Each_Share_Range(threads, t, [c](const int32_t* list, long from, long to) {
+        Spring_Force_Range<Mode>(list, from, to, c);
+    });
+}
+
+// On one thread of the team: a new marking generation, the key table sized to the nodes.
+void Begin_Marking() {
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(Node_Vector.size() + 1, 64));
+    if (!Owners.Marks || Owners.KeyMask + 1 != size) {
+        Owners.Marks.reset(new Node_Mark[size]);
+        Owners.KeyMask = static_cast<uint32_t>(size - 1);
+        Owners.Generation = 0;
+    }
+    if (++Owners.Generation == 0) {  // wrapped: no stamp may look current
+        for (std::size_t k = 0; k < size; ++k) Owners.Marks[k].Stamp.store(0, std::memory_order_relaxed);
+        Owners.Generation = 1;
+    }
+}
+
+// Sets the thread's bit on the nodes of its share; lists the keys it set it on.
+void Mark_Share(int threads, int t) {
+    Thread_Marks& mine = Owners.Threads[static_cast<std::size_t>(t)];
+    mine.Touched.clear();
+    const uint64_t generation = Owners.Generation, bit = uint64_t{1} << t;
+    ContactSpring* const* springs = Spring_Vector.data();
+    auto mark = [&](BlockNode* n) {
+        const uint32_t key = static_cast<uint32_t>(n->Id) & Owners.KeyMask;
+        Node_Mark& m = Owners.Marks[key];
+        uint64_t old = m.Stamp.load(std::memory_order_relaxed);
+        for (;;) {
+            const bool fresh = (old >> 32) != generation;
+            if (!fresh && (old & bit)) return;
+            const uint64_t stamp = fresh ? (generation << 32 | bit) : (old | bit);
+            if (m.Stamp.compare_exchange_weak(old, stamp, std::memory_order_relaxed)) {
+                if (fresh) m.Node = n;
+                mine.Touched.push_back(key);
+                return;
+            }
+        }
+    };
+    For_Each_Share_Range(threads, t, [&](const int32_t* list, long from, long to) {
+        for (long i = from; i < to; ++i) For_Each_Force_Node(springs[list[i]], mark);
+    });
+}
+
+// After every thread has marked: the thread's slots on the shared nodes it touches, and the
+// shared nodes whose sums it adds (those where it is the lowest sharer).
+void Assign_Slots(int t) {
+    Thread_Marks& mine = Owners.Threads[static_cast<std::size_t>(t)];
+    mine.Merged.clear();
+    const uint32_t bit = uint32_t{1} << t, below = bit - 1;
+    int32_t slots = 0;
+    for (uint32_t key : mine.Touched) {
+        Node_Mark& m = Owners.Marks[key];
+        const uint32_t sharers = static_cast<uint32_t>(m.Stamp.load(std::memory_order_relaxed));
+        if (sharers == bit || Bit_Count(sharers) > Max_Sharers) continue;
+        const int rank = Bit_Count(sharers & below);
+        m.Slot[rank] = slots++;
+        if (rank == 0) mine.Merged.push_back(key);
+    }
+    mine.Sums.assign(3 * static_cast<std::size_t>(slots), 0.0);
+}
+
+// After the pass: the sums of the shared nodes that the thread adds, in thread order. A node
+// that no sharer added to this cycle is left alone (the marks may be older than the node).
+// The other sharers' sums come from their caches: loaded a few nodes ahead.
+constexpr std::size_t Merge_Ahead_Mark = 8, Merge_Ahead_Sums = 4;
+
+void Prefetch_Sums(const Node_Mark& m) {
+    const uint32_t sharers = static_cast<uint32_t>(m.Stamp.load(std::memory_order_relaxed));
+    int rank = 0;
+    for (uint32_t rest = sharers; rest; rest &= rest - 1, ++rank)
+        Prefetch(Owners.Threads[static_cast<std::size_t>(std::countr_zero(rest))].Sums.data() + 3 * m.Slot[rank]);
+    Prefetch(m.Node);
+}
+
+void Add_Shared_Sums(int t) {
+    const std::vector<uint32_t>& merged = Owners.Threads[static_cast<std::size_t>(t)].Merged;
+    const std::size_t count = merged.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Merge_Ahead_Mark < count) Prefetch(&Owners.Marks[merged[i + Merge_Ahead_Mark]]);
+        if (i + Merge_Ahead_Sums < count) Prefetch_Sums(Owners.Marks[merged[i + Merge_Ahead_Sums]]);
+        const Node_Mark& m = Owners.Marks[merged[i]];
+        const uint32_t sharers = static_cast<uint32_t>(m.Stamp.load(std::memory_order_relaxed));
+        const double* parts[Max_Sharers];
+        int n = 0;
+        bool added = false;
+        for (uint32_t rest = sharers; rest; rest &= rest - 1, ++n) {
+            const Thread_Marks& u = Owners.Threads[static_cast<std::size_t>(std::countr_zero(rest))];
+            parts[n] = u.Sums.data() + 3 * m.Slot[n];
+            added |= parts[n][0] != 0.0 || parts[n][1] != 0.0 || parts[n][2] != 0.0;
+        }
+        if (!added) continue;
+        for (int k = 0; k < 3; ++k) {
+            double sum = m.Node->InternalForce[k];
+            for (int j = 0; j < n; ++j) sum += parts[j][k];
+            m.Node->InternalForce[k] = sum;
+        }
+    }
+}
+
+// The spring forces of the thread's share by node ownership; the marks redone first if asked.
+void Owned_Force_Pass(int threads, int t, bool remark) {
+    Thread_Marks& mine = Owners.Threads[static_cast<std::size_t>(t)];
+    if (remark) {
+#pragma omp single
+        Begin_Marking();
+        Mark_Share(threads, t);
+#pragma omp barrier
+        Assign_Slots(t);
+    } else {
+        std::fill(mine.Sums.begin(), mine.Sums.end(), 0.0);
+    }
+    const uint32_t bit = uint32_t{1} << t;
+    const Owner_Context c{Owners.Marks.get(), Owners.KeyMask, Owners.Generation, bit, bit - 1,
+                          mine.Sums.data(), &mine.Kept};
+
+    Spring_Force_Share<Node_Sums::Owned>(threads, t, &c);
+    if (!mine.Kept.empty()) Owners.AnyKept.store(true, std::memory_order_relaxed);
+#pragma omp barrier
+    Add_Shared_Sums(t);
+    if (Owners.AnyKept.load(std::memory_order_relaxed)) {
+#pragma omp barrier
+        for (const Kept_Addition& a : mine.Kept)
+            for (int k = 0; k < 3; ++k) Atomic_Add(a.Node->InternalForce[k], a.Value[k]);
+        mine.Kept.clear();
     }
 }
 
@@ -294,7 +527,10 @@ void CalSpringForceLoop(const std::vector<int32_t>& list) {
         const int threads = omp_get_num_threads();
         long begin, end;
         Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
-        Spring_Force_Range(list.data(), begin, end, threads > 1);
+        if (threads > 1)
+            Spring_Force_Range<Node_Sums::Atomic>(list.data(), begin, end, nullptr);
+        else
+            Spring_Force_Range<Node_Sums::Plain>(list.data(), begin, end, nullptr);
     }
     Spring_Law_Report_Missing_User_Law();
 }
@@ -310,15 +546,34 @@ void CalContactForceKernel() {
     if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
     if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
+    if (Owners.Threads.size() < threads) Owners.Threads.resize(threads);
+    Owners.AnyKept.store(false, std::memory_order_relaxed);
+    int team = 0;
+    bool remarked = false;
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
-        Force_List_Segments[static_cast<std::size_t>(t)].Value = Build_Force_List_Part();
-        if (teamSize > 1) {
+        Build_Force_List_Part(&Force_List_Segments[static_cast<std::size_t>(t)]);
+        if (teamSize == 1) {
+            Spring_Force_Share<Node_Sums::Plain>(1, 0, nullptr);
+        } else {
 #pragma omp barrier
+            if (teamSize > Max_Marked_Team) {
+                Spring_Force_Share<Node_Sums::Atomic>(teamSize, t, nullptr);
+            } else {
+                bool remark = Owners.Redo || Owners.Team != teamSize;
+                for (int u = 0; u < teamSize && !remark; ++u)
+                    remark = Force_List_Segments[static_cast<std::size_t>(u)].Changed;
+                Owned_Force_Pass(teamSize, t, remark);
+                if (t == 0) {
+                    team = teamSize;
+                    remarked = remark;
+                }
+            }
         }
-        Spring_Force_Segments(teamSize, t);
     }
+    if (remarked || team == 0) Owners.Team = team;  // a cycle without marks leaves none
+    Owners.Redo = Owners.AnyKept.load(std::memory_order_relaxed);
     Spring_Law_Report_Missing_User_Law();
     if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();
 }
