@@ -1,8 +1,7 @@
 // The block-contact phase of a calculation cycle: automatic face breaking, contact renewal,
 // one contact per target face among sibling springs, the spring forces of every spring in
-// contact on the OpenMP workers (plain node sums on a one-thread team; on a team, private sums
-// for the nodes that several threads' shares act on, atomic additions for the rest), and the
-// water pressure in open joints. Called on the engine thread; the loops, the
+// contact on the OpenMP workers (node sums by atomic additions, plain ones on a one-thread
+// team), and the water pressure in open joints. Called on the engine thread; the loops, the
 // walk that lists the springs in contact among them, run on the workers.
 #pragma once
 

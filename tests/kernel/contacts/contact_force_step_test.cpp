@@ -266,9 +266,8 @@ TEST_F(JointedBrickForces, EveryTeamSizeGivesTheSameSpringStatesAndNodeForces) {
     }
 }
 
-// Changes between cycles that a team's node marks must follow. A team first runs the saved
-// springs (and marks their nodes), then the changed ones twice: with the earlier marks and
-// with marks made again; both must give what one thread gives.
+// Changes to the springs between cycles. A team first runs the saved springs, then the
+// changed ones twice; each cycle must give what one thread gives on the changed springs.
 struct SpringChange {
     const char* Name;
     void (*Apply)(const BlockElement* rigid);
@@ -344,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, JointedBrickChanges, ::testing::ValuesIn(Sprin
                          [](const ::testing::TestParamInfo<SpringChange>& info) { return std::string(info.param.Name); });
 
 // The same model built again has new springs and nodes but the same force list.
-TEST_F(JointedBrickForces, TeamMarksOfAnEarlierModelAreNotTrusted) {
+TEST_F(JointedBrickForces, ATeamGivesWhatOneThreadGivesOnTheModelBuiltAgain) {
     omp_set_num_threads(1);
     CalContactForceKernel();
     const std::vector<SpringState> one = Save();
