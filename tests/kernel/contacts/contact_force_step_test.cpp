@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kernel/contacts/contact_search.h"
@@ -122,10 +124,17 @@ protected:
         double Force[3], Shear1, Shear2, Normal, Cohesion, Tension;
         int32_t TypeNow, TypeInit, BrokenIter, CrackIter;
         int8_t InContact;
+        BlockElement* Target;
+        int32_t TargetFace;
+        double Weights[4];
     };
 
     void SetUp() override {
         JointModel::SetUp();
+        Build();
+    }
+
+    void Build() {
         Brick(4, 3, 3, 4, 3, 3);
         If_Find_Contact_OBT = 1;
         joint_face_groupLU(1, 1);
@@ -163,6 +172,9 @@ protected:
             v.BrokenIter = s->BrokenIter;
             v.CrackIter = s->CrackIter;
             v.InContact = s->InContact;
+            v.Target = s->TargetElem;
+            v.TargetFace = s->TargetFace;
+            for (int j = 0; j < 4; ++j) v.Weights[j] = s->Weights[j];
             out.push_back(v);
         }
         return out;
@@ -183,6 +195,9 @@ protected:
             s->BrokenIter = v.BrokenIter;
             s->CrackIter = v.CrackIter;
             s->InContact = v.InContact;
+            s->TargetElem = v.Target;
+            s->TargetFace = v.TargetFace;
+            for (int j = 0; j < 4; ++j) s->Weights[j] = v.Weights[j];
         }
         for (BlockNode* n : Node_Vector)
             n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
@@ -192,6 +207,28 @@ protected:
         std::vector<double> out;
         for (const BlockNode* n : Node_Vector) out.insert(out.end(), n->InternalForce, n->InternalForce + 3);
         return out;
+    }
+
+    // The spring states as one thread left them and its node forces up to the order of the
+    // node additions.
+    static void Expect_Results_Of_One_Thread(const std::vector<SpringState>& one, const std::vector<double>& oneNodes) {
+        const std::vector<SpringState> many = Save();
+        ASSERT_EQ(many.size(), one.size());
+        for (std::size_t i = 0; i < many.size(); ++i) {
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(many[i].Force[k], one[i].Force[k]);
+            EXPECT_EQ(many[i].Shear1, one[i].Shear1);
+            EXPECT_EQ(many[i].Shear2, one[i].Shear2);
+            EXPECT_EQ(many[i].Normal, one[i].Normal);
+            EXPECT_EQ(many[i].Tension, one[i].Tension);
+            EXPECT_EQ(many[i].TypeNow, one[i].TypeNow);
+            EXPECT_EQ(many[i].BrokenIter, one[i].BrokenIter);
+            EXPECT_EQ(many[i].InContact, one[i].InContact);
+        }
+        double largest = 0.0;
+        for (double f : oneNodes) largest = std::max(largest, std::fabs(f));
+        const std::vector<double> nodes = Node_Forces();
+        ASSERT_EQ(nodes.size(), oneNodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_NEAR(nodes[i], oneNodes[i], 1e-12 * largest);
     }
 
     BlockElement* rigid = nullptr;
@@ -225,20 +262,102 @@ TEST_F(JointedBrickForces, EveryTeamSizeGivesTheSameSpringStatesAndNodeForces) {
         Restore();
         omp_set_num_threads(threads);
         CalContactForceKernel();
-        const std::vector<SpringState> many = Save();
-        for (std::size_t i = 0; i < many.size(); ++i) {
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(many[i].Force[k], one[i].Force[k]);
-            EXPECT_EQ(many[i].Shear1, one[i].Shear1);
-            EXPECT_EQ(many[i].Shear2, one[i].Shear2);
-            EXPECT_EQ(many[i].Normal, one[i].Normal);
-            EXPECT_EQ(many[i].Tension, one[i].Tension);
-            EXPECT_EQ(many[i].TypeNow, one[i].TypeNow);
-            EXPECT_EQ(many[i].BrokenIter, one[i].BrokenIter);
-            EXPECT_EQ(many[i].InContact, one[i].InContact);
-        }
-        const std::vector<double> nodes = Node_Forces();
-        for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_NEAR(nodes[i], oneNodes[i], 1e-12 * largest);
+        Expect_Results_Of_One_Thread(one, oneNodes);
     }
+}
+
+// Changes to the springs between cycles. A team first runs the saved springs, then the
+// changed ones twice; each cycle must give what one thread gives on the changed springs.
+struct SpringChange {
+    const char* Name;
+    void (*Apply)(const BlockElement* rigid);
+};
+
+// The springs of the force list in the saved state.
+std::vector<ContactSpring*> Listed(const BlockElement* rigid) {
+    std::vector<ContactSpring*> out;
+    for (ContactSpring* s : Spring_Vector)
+        if (s->Active == 1 && s->InContact == 1 && s->Elem != rigid) out.push_back(s);
+    return out;
+}
+
+const SpringChange Spring_Changes[] = {
+    {"Unchanged", [](const BlockElement*) {}},
+    // Springs spread over every thread's share act on the target face of the first one.
+    {"SpringsAcrossTheListTakeOneTargetFace",
+     [](const BlockElement* rigid) {
+         const std::vector<ContactSpring*> list = Listed(rigid);
+         const ContactSpring* first = list.front();
+         const std::size_t step = list.size() / 9;
+         for (std::size_t i = step; i < list.size(); i += step) {
+             list[i]->TargetElem = first->TargetElem;
+             list[i]->TargetFace = first->TargetFace;
+             for (int j = 0; j < 4; ++j) list[i]->Weights[j] = first->Weights[j];
+         }
+     }},
+    // The weight passes to the next node of the same target face.
+    {"TargetWeightsMoveToAnotherFaceNode",
+     [](const BlockElement* rigid) {
+         const std::vector<ContactSpring*> list = Listed(rigid);
+         for (std::size_t i = 0; i < list.size(); i += 5) {
+             double* w = list[i]->Weights;
+             const int n = list[i]->TargetElem->Faces[list[i]->TargetFace].NodeCount;
+             const double first = w[0];
+             for (int j = 0; j + 1 < n; ++j) w[j] = w[j + 1];
+             w[n - 1] = first;
+         }
+     }},
+    {"SomeSpringsLeaveContact",
+     [](const BlockElement* rigid) {
+         const std::vector<ContactSpring*> list = Listed(rigid);
+         for (std::size_t i = 3; i < list.size(); i += 11) list[i]->InContact = 0;
+     }},
+};
+
+class JointedBrickChanges : public JointedBrickForces, public ::testing::WithParamInterface<SpringChange> {};
+
+TEST_P(JointedBrickChanges, TeamsGiveWhatOneThreadGives) {
+    const SpringChange& change = GetParam();
+    Restore();
+    change.Apply(rigid);
+    omp_set_num_threads(1);
+    CalContactForceKernel();
+    const std::vector<SpringState> one = Save();
+    const std::vector<double> oneNodes = Node_Forces();
+    for (int threads : {3, 7}) {
+        SCOPED_TRACE(threads);
+        Restore();
+        omp_set_num_threads(threads);
+        CalContactForceKernel();
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(cycle);
+            Restore();
+            change.Apply(rigid);
+            CalContactForceKernel();
+            Expect_Results_Of_One_Thread(one, oneNodes);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, JointedBrickChanges, ::testing::ValuesIn(Spring_Changes),
+                         [](const ::testing::TestParamInfo<SpringChange>& info) { return std::string(info.param.Name); });
+
+// The same model built again has new springs and nodes but the same force list.
+TEST_F(JointedBrickForces, ATeamGivesWhatOneThreadGivesOnTheModelBuiltAgain) {
+    omp_set_num_threads(1);
+    CalContactForceKernel();
+    const std::vector<SpringState> one = Save();
+    const std::vector<double> oneNodes = Node_Forces();
+    Restore();
+    omp_set_num_threads(3);
+    CalContactForceKernel();
+    TearDown();
+    JointModel::SetUp();
+    for (int i = 0; i < 5; ++i) BlockNode_New();  // the new nodes take other records than the old ones
+    Build();
+    omp_set_num_threads(3);
+    CalContactForceKernel();
+    Expect_Results_Of_One_Thread(one, oneNodes);
 }
 
 }  // namespace
