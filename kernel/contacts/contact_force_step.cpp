@@ -243,27 +243,119 @@ struct Force_List_Segment {
 };
 struct alignas(64) Padded_Segment {
     Force_List_Segment Value;
+    uint64_t Key = 0;  // the thread's terms of the Spring_Vector key
 };
 std::vector<Padded_Segment> Force_List_Segments;
 
-// Each thread walks its static share of Spring_Vector, lists the springs that get a force this
-// cycle and clears the accumulated displacements of the others.
-Force_List_Segment Build_Force_List_Part() {
+// A team walks Spring_Vector in the order of a space-filling curve through the springs' own
+// nodes, so that each thread's share of the list, and with it the nodes it adds to, is a compact
+// region: the springs on the coincident nodes of the two sides of a joint, which add to each
+// other's nodes, share a curve cell and so, but at share borders, a thread. Any permutation of the positions gives the
+// same force list up to its order, so a stale order costs speed only; one of another size is not
+// used. Spring_Vector is keyed by its size and an order-independent sum over its positions and
+// pointers, taken on every team walk; the order is renewed when the key changes, at most once in
+// Spring_Order_Renew_Interval team cycles (teams walk Spring_Vector's own order in between).
+struct Spring_Walk_Order {
+    std::vector<int32_t> Positions;  // a permutation of [0, size)
+    std::size_t Size = 0;            // Spring_Vector's size and key when the order was built
+    uint64_t Key = 0;
+    bool Built = false;
+    long Cycles_Since_Build = 0;
+};
+Spring_Walk_Order Walk_Order;
+
+inline uint64_t Mix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// The term of position i holding spring s; the key is the sum of the terms of all positions.
+inline uint64_t Position_Key(long i, const ContactSpring* s) {
+    return Mix(reinterpret_cast<uintptr_t>(s) ^ (static_cast<uint64_t>(i) * 0xd6e8feb86659fd93ull));
+}
+
+uint64_t Spring_Vector_Key() {
+    const long count = static_cast<long>(Spring_Vector.size());
+    uint64_t key = 0;
+#pragma omp parallel for schedule(static) reduction(+ : key)
+    for (long i = 0; i < count; ++i) key += Position_Key(i, Spring_Vector[static_cast<std::size_t>(i)]);
+    return key;
+}
+
+// The bits of v (below 2^11) spread to every third bit.
+inline uint64_t Spread_Bits(uint64_t v) {
+    v &= 0x7ffull;
+    v = (v | (v << 16)) & 0x0000ff0000ffull;
+    v = (v | (v << 8)) & 0x00f00f00f00full;
+    v = (v | (v << 4)) & 0x0c30c30c30c3ull;
+    v = (v | (v << 2)) & 0x249249249249ull;
+    return v;
+}
+
+// Positions sorted by the Morton code of the own node's reference coordinates on a 2^11 grid
+// over their bounding box, ties in position order.
+void Build_Walk_Order(uint64_t key) {
+    const long count = static_cast<long>(Spring_Vector.size());
+    ContactSpring* const* springs = Spring_Vector.data();
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+#pragma omp parallel for schedule(static) reduction(min : lo[:3]) reduction(max : hi[:3])
+    for (long i = 0; i < count; ++i) {
+        if (const BlockNode* n = springs[i]->Node)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], n->Coord0[k]);
+                hi[k] = std::max(hi[k], n->Coord0[k]);
+            }
+    }
+    double scale[3];
+    for (int k = 0; k < 3; ++k) scale[k] = hi[k] > lo[k] ? 2047.0 / (hi[k] - lo[k]) : 0.0;
+    std::vector<uint64_t> codes(static_cast<std::size_t>(count));
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) {
+        uint64_t code = 0;
+        if (const BlockNode* n = springs[i]->Node)
+            for (int k = 0; k < 3; ++k) {
+                const double q = (n->Coord0[k] - lo[k]) * scale[k];
+                const uint64_t cell = q >= 0.0 ? static_cast<uint64_t>(std::min(q, 2047.0)) : 0;  // NaN gives 0
+                code |= Spread_Bits(cell) << k;
+            }
+        codes[static_cast<std::size_t>(i)] = (code << 31) | static_cast<uint64_t>(i);  // positions < 2^31
+    }
+    std::sort(codes.begin(), codes.end());
+    Walk_Order.Positions.resize(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i)
+        Walk_Order.Positions[static_cast<std::size_t>(i)] = static_cast<int32_t>(codes[static_cast<std::size_t>(i)] & 0x7fffffffull);
+    Walk_Order.Size = static_cast<std::size_t>(count);
+    Walk_Order.Key = key;
+    Walk_Order.Built = true;
+    Walk_Order.Cycles_Since_Build = 0;
+}
+
+// Each thread walks its static share of the walk order (null: of Spring_Vector's own order),
+// lists the springs that get a force this cycle and clears the accumulated displacements of the
+// others. Teams also take the key terms of the positions they walk.
+template <bool Keyed>
+Force_List_Segment Build_Force_List_Part(const int32_t* order, uint64_t* key) {
     const long count = static_cast<long>(Spring_Vector.size());
     long begin, end;
     Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
     int32_t* out = Force_List.data() + begin;
     long n = 0;
+    uint64_t sum = 0;
     ContactSpring* const* springs = Spring_Vector.data();
     for (long i = begin; i < end; ++i) {
-        if (i + Ahead_Record < end) Prefetch(springs[i + Ahead_Record]);
-        ContactSpring* s = springs[i];
+        const long p = order ? order[i] : i;
+        if (i + Ahead_Record < end) Prefetch(springs[order ? order[i + Ahead_Record] : i + Ahead_Record]);
+        ContactSpring* s = springs[p];
+        if constexpr (Keyed) sum += Position_Key(p, s);
         if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
-            out[n++] = static_cast<int32_t>(i);
+            out[n++] = static_cast<int32_t>(p);
         } else {
             s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
         }
     }
+    *key = sum;
     return {begin, n};
 }
 
@@ -310,14 +402,30 @@ void CalContactForceKernel() {
     if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
     if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
+    const std::size_t size = Spring_Vector.size();
+    if (threads > 1 && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
+    const int32_t* order = Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
+    int team = 1;
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
-        Force_List_Segments[static_cast<std::size_t>(t)].Value = Build_Force_List_Part();
+        Padded_Segment& own = Force_List_Segments[static_cast<std::size_t>(t)];
         if (teamSize > 1) {
+            own.Value = Build_Force_List_Part<true>(order, &own.Key);
 #pragma omp barrier
+        } else {
+            own.Value = Build_Force_List_Part<false>(nullptr, &own.Key);
         }
         Spring_Force_Segments(teamSize, t);
+        if (t == 0) team = teamSize;
+    }
+    if (team > 1) {
+        uint64_t key = 0;
+        for (int u = 0; u < team; ++u) key += Force_List_Segments[static_cast<std::size_t>(u)].Key;
+        ++Walk_Order.Cycles_Since_Build;
+        if ((size != Walk_Order.Size || key != Walk_Order.Key) &&
+            Walk_Order.Cycles_Since_Build >= Spring_Order_Renew_Interval)
+            Build_Walk_Order(key);
     }
     Spring_Law_Report_Missing_User_Law();
     if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();

@@ -11,6 +11,9 @@
 void CalContactForceKernel();
 void RenewSpringContacts();
 void DropSiblingContacts();
+// A team walks the springs in a spatial order, renewed after Spring_Vector changes at most once
+// in this many team cycles.
+constexpr long Spring_Order_Renew_Interval = 256;
 // The parallel spring forces over positions in Spring_Vector.
 void CalSpringForceLoop(const std::vector<int32_t>& forceList);
 void CalJointWaterPressure();

@@ -360,4 +360,59 @@ TEST_F(JointedBrickForces, ATeamGivesWhatOneThreadGivesOnTheModelBuiltAgain) {
     Expect_Results_Of_One_Thread(one, oneNodes);
 }
 
+
+
+// Spring_Vector changes between team cycles (springs leave it, come back, change places); teams
+// walk it in a kept spatial order that is renewed some cycles after a change. Every team cycle,
+// before and after the renewal, must give what one thread gives on the changed vector.
+struct VectorChange {
+    const char* Name;
+    std::vector<ContactSpring*> (*Make)(const std::vector<ContactSpring*>& all);
+};
+
+const VectorChange Vector_Changes[] = {
+    {"EveryFifthSpringLeaves",
+     [](const std::vector<ContactSpring*>& all) {
+         std::vector<ContactSpring*> out;
+         for (std::size_t i = 0; i < all.size(); ++i)
+             if (i % 5 != 2) out.push_back(all[i]);
+         return out;
+     }},
+    {"AllSpringsBack", [](const std::vector<ContactSpring*>& all) { return all; }},
+    {"SameSpringsReversed",
+     [](const std::vector<ContactSpring*>& all) { return std::vector<ContactSpring*>(all.rbegin(), all.rend()); }},
+    {"FirstHalfOnly",
+     [](const std::vector<ContactSpring*>& all) {
+         return std::vector<ContactSpring*>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2));
+     }},
+};
+
+TEST_F(JointedBrickForces, TeamsFollowSpringVectorChangesBeforeAndAfterTheOrderIsRenewed) {
+    const std::vector<ContactSpring*> all = Spring_Vector;
+    omp_set_num_threads(3);
+    CalContactForceKernel();  // the order of the whole vector
+    for (const VectorChange& change : Vector_Changes) {
+        SCOPED_TRACE(change.Name);
+        const std::vector<ContactSpring*> changed = change.Make(all);
+        Spring_Vector = all;
+        Restore();
+        Spring_Vector = changed;
+        omp_set_num_threads(1);
+        CalContactForceKernel();
+        const std::vector<SpringState> one = Save();
+        const std::vector<double> oneNodes = Node_Forces();
+        omp_set_num_threads(3);
+        for (long cycle = 0; cycle < Spring_Order_Renew_Interval + 2; ++cycle) {
+            Spring_Vector = all;
+            Restore();
+            Spring_Vector = changed;
+            CalContactForceKernel();
+            if (cycle < 2 || cycle + 3 > Spring_Order_Renew_Interval) {
+                SCOPED_TRACE(cycle);
+                Expect_Results_Of_One_Thread(one, oneNodes);
+            }
+        }
+    }
+    Spring_Vector = all;
+}
 }  // namespace
