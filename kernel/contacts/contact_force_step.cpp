@@ -106,14 +106,17 @@ void DropSiblingContacts() {
 
 namespace {
 
-// The force of one spring of the force list on its own node and the target face nodes.
+// The force of one spring of the force list on its own node and the target face nodes. On a
+// team the own node and its share go to *ownOut and ownForce for the caller to add (null node:
+// no share).
 template <bool Shared>
-inline void Spring_Force(ContactSpring* s) {
+inline void Spring_Force(ContactSpring* s, BlockNode** ownOut, double* ownForce) {
     BlockElement* target = s->TargetElem;
     if (s->Elem->Model == 0 || !target || target->Model == 0) {
         if (s->Model != 20) s->InContact = 0;
         Clear_Force_State(s);
         for (double& r : s->RefRelDisp) r = 0.0;
+        if constexpr (Shared) *ownOut = nullptr;
         return;
     }
     const ElemFace& tf = target->Faces[s->TargetFace];
@@ -136,7 +139,12 @@ inline void Spring_Force(ContactSpring* s) {
     for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
     Mat3_Mul_Vec(R, duGlobal, du);
     Spring_Force_Law(s, s->Model, R, du, F);
-    for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(own->InternalForce[k], -F[k]);
+    if constexpr (Shared) {
+        *ownOut = own;
+        for (int k = 0; k < 3; ++k) ownForce[k] = -F[k];
+    } else {
+        for (int k = 0; k < 3; ++k) own->InternalForce[k] += -F[k];
+    }
     for (int32_t j = 0; j < count; ++j)
         for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(shareNodes[j]->InternalForce[k], shares[j] * F[k]);
 }
@@ -207,24 +215,58 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
     }
 }
 
+// The spring forces, one at a time. On a team the own-node shares of a run of springs on one
+// node are summed and added in one atomic step per axis when the run ends (the spatial walk
+// order puts the springs of a node next to each other).
+template <bool Shared>
+struct Spring_Force_Walk {
+    BlockNode* Node = nullptr;
+    double Sum[3] = {0.0, 0.0, 0.0};
+
+    void Force(ContactSpring* s) {
+        if constexpr (Shared) {
+            BlockNode* own;
+            double f[3];
+            Spring_Force<true>(s, &own, f);
+            if (!own) return;
+            if (own == Node) {
+                for (int k = 0; k < 3; ++k) Sum[k] += f[k];
+                return;
+            }
+            Finish();
+            Node = own;
+            for (int k = 0; k < 3; ++k) Sum[k] = f[k];
+        } else {
+            Spring_Force<false>(s, nullptr, nullptr);
+        }
+    }
+    void Finish() {
+        if (Node)
+            for (int k = 0; k < 3; ++k) Atomic_Add(Node->InternalForce[k], Sum[k]);
+        Node = nullptr;
+    }
+};
+
 // The spring forces of list[begin..end), in order.
 template <bool Shared>
 void Spring_Force_Range(const int32_t* list, long begin, long end) {
     ContactSpring* const* springs = Spring_Vector.data();
+    Spring_Force_Walk<Shared> walk;
     long i = begin;
     for (; i + Ahead_Record < end; ++i) {
         Prefetch_Record(springs[list[i + Ahead_Record]]);
         Prefetch_Target(springs[list[i + Ahead_Target]]);
         Prefetch_Face(springs[list[i + Ahead_Face]]);
         Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        Spring_Force<Shared>(springs[list[i]]);
+        walk.Force(springs[list[i]]);
     }
     for (; i < end; ++i) {
         if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
         if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
         if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        Spring_Force<Shared>(springs[list[i]]);
+        walk.Force(springs[list[i]]);
     }
+    if constexpr (Shared) walk.Finish();
 }
 
 void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
@@ -250,11 +292,18 @@ std::vector<Padded_Segment> Force_List_Segments;
 // A team walks Spring_Vector in the order of a space-filling curve through the springs' own
 // nodes, so that each thread's share of the list, and with it the nodes it adds to, is a compact
 // region: the springs on the coincident nodes of the two sides of a joint, which add to each
-// other's nodes, share a curve cell and so, but at share borders, a thread. Any permutation of the positions gives the
-// same force list up to its order, so a stale order costs speed only; one of another size is not
-// used. Spring_Vector is keyed by its size and an order-independent sum over its positions and
-// pointers, taken on every team walk; the order is renewed when the key changes, at most once in
-// Spring_Order_Renew_Interval team cycles (teams walk Spring_Vector's own order in between).
+// other's nodes, share a curve cell and so, but at share borders, a thread. Any permutation of
+// the positions gives the same force list up to its order, so a stale order costs speed only;
+// one of another size is not used. Spring_Vector is keyed by its size and an order-independent
+// sum over its positions and pointers, taken on every team walk; the order is renewed when the
+// key changes, at most once in Spring_Order_Renew_Interval team cycles (teams walk
+// Spring_Vector's own order in between).
+//
+// Above Spatial_Walk_Max_Share springs a thread, the shares of Spring_Vector's own order already
+// span many element layers, so few nodes are shared, and the records, out of cache, stream best
+// in their own order: teams walk that order.
+constexpr std::size_t Spatial_Walk_Max_Share = 32768;
+
 struct Spring_Walk_Order {
     std::vector<int32_t> Positions;  // a permutation of [0, size)
     std::size_t Size = 0;            // Spring_Vector's size and key when the order was built
@@ -403,8 +452,10 @@ void CalContactForceKernel() {
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
     if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
     const std::size_t size = Spring_Vector.size();
-    if (threads > 1 && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
-    const int32_t* order = Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
+    const bool spatial = threads > 1 && size <= Spatial_Walk_Max_Share * threads;
+    if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
+    const int32_t* order =
+        spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
     int team = 1;
 #pragma omp parallel
     {
@@ -423,7 +474,7 @@ void CalContactForceKernel() {
         uint64_t key = 0;
         for (int u = 0; u < team; ++u) key += Force_List_Segments[static_cast<std::size_t>(u)].Key;
         ++Walk_Order.Cycles_Since_Build;
-        if ((size != Walk_Order.Size || key != Walk_Order.Key) &&
+        if (spatial && (size != Walk_Order.Size || key != Walk_Order.Key) &&
             Walk_Order.Cycles_Since_Build >= Spring_Order_Renew_Interval)
             Build_Walk_Order(key);
     }

@@ -1,8 +1,9 @@
 // The block-contact phase of a calculation cycle: automatic face breaking, contact renewal,
 // one contact per target face among sibling springs, the spring forces of every spring in
 // contact on the OpenMP workers (node sums by atomic additions, plain ones on a one-thread
-// team), and the water pressure in open joints. Called on the engine thread; the loops, the
-// walk that lists the springs in contact among them, run on the workers.
+// team; a team walks the springs in a spatial order), and the water pressure in open joints.
+// Called on the engine thread; the loops, the walk that lists the springs in contact among
+// them, run on the workers.
 #pragma once
 
 #include <cstdint>
