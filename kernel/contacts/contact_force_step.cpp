@@ -366,15 +366,16 @@ void Build_Walk_Order(uint64_t key) {
         if (const BlockNode* n = springs[i]->Node)
             for (int k = 0; k < 3; ++k) {
                 const double q = (n->Coord0[k] - lo[k]) * scale[k];
-                const uint64_t cell = q >= 0.0 ? static_cast<uint64_t>(std::min(q, 2047.0)) : 0;  // NaN gives 0
+                // NaN gives cell 0
+                const uint64_t cell = q >= 0.0 ? static_cast<uint64_t>(std::min(q, 2047.0)) : 0;
                 code |= Spread_Bits(cell) << k;
             }
         codes[static_cast<std::size_t>(i)] = (code << 31) | static_cast<uint64_t>(i);  // positions < 2^31
     }
     std::sort(codes.begin(), codes.end());
     Walk_Order.Positions.resize(static_cast<std::size_t>(count));
-    for (long i = 0; i < count; ++i)
-        Walk_Order.Positions[static_cast<std::size_t>(i)] = static_cast<int32_t>(codes[static_cast<std::size_t>(i)] & 0x7fffffffull);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        Walk_Order.Positions[i] = static_cast<int32_t>(codes[i] & 0x7fffffffull);
     Walk_Order.Size = static_cast<std::size_t>(count);
     Walk_Order.Key = key;
     Walk_Order.Built = true;

@@ -380,10 +380,13 @@ const VectorChange Vector_Changes[] = {
      }},
     {"AllSpringsBack", [](const std::vector<ContactSpring*>& all) { return all; }},
     {"SameSpringsReversed",
-     [](const std::vector<ContactSpring*>& all) { return std::vector<ContactSpring*>(all.rbegin(), all.rend()); }},
+     [](const std::vector<ContactSpring*>& all) {
+         return std::vector<ContactSpring*>(all.rbegin(), all.rend());
+     }},
     {"FirstHalfOnly",
      [](const std::vector<ContactSpring*>& all) {
-         return std::vector<ContactSpring*>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2));
+         const auto half = static_cast<std::ptrdiff_t>(all.size() / 2);
+         return std::vector<ContactSpring*>(all.begin(), all.begin() + half);
      }},
 };
 
