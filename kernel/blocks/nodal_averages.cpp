@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
@@ -88,32 +89,25 @@ struct NodeAdjacency {
 NodeAdjacency Adjacency;
 std::vector<uint8_t> Share_Buffer;  // ElemShare of each element of Elem_Vector, renewed every call
 
-inline uint64_t Mix(uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
-
 // Order-independent key of the node vector, the element vector and every live element's nodes:
 // the mixed counts, plus one term per element (Element_Key) and one per node.
 uint64_t Element_Key(std::ptrdiff_t position, const BlockElement* e) {
-    uint64_t h = Mix(static_cast<uint64_t>(position) ^ Mix(reinterpret_cast<uintptr_t>(e)));
+    uint64_t h = Mix64(static_cast<uint64_t>(position) ^ Mix64(reinterpret_cast<uintptr_t>(e)));
     if (e->IfUsed != 1) return h;
     // Each node pointer goes through one invertible multiply-and-shift step, the whole through Mix.
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         h = (h ^ reinterpret_cast<uintptr_t>(e->Nodes[a])) * 0x9e3779b97f4a7c15ull;
         h ^= h >> 29;
     }
-    return Mix(h);
+    return Mix64(h);
 }
 
 uint64_t Topology_Key(uint64_t elementKeySum, std::ptrdiff_t elemCount, BlockNode* const* nodes,
                       std::ptrdiff_t nodeCount) {
-    uint64_t key = (Mix(static_cast<uint64_t>(elemCount)) ^ Mix(~static_cast<uint64_t>(nodeCount))) + elementKeySum;
+    uint64_t key = (Mix64(static_cast<uint64_t>(elemCount)) ^ Mix64(~static_cast<uint64_t>(nodeCount))) + elementKeySum;
 #pragma omp parallel for schedule(static) reduction(+ : key)
     for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
-        key += Mix(Mix(static_cast<uint64_t>(j) + 0x5bd1e995ull) ^ reinterpret_cast<uintptr_t>(nodes[j]));
+        key += Mix64(Mix64(static_cast<uint64_t>(j) + 0x5bd1e995ull) ^ reinterpret_cast<uintptr_t>(nodes[j]));
     return key;
 }
 

@@ -17,6 +17,7 @@
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/interfaces.h"
+#include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -313,16 +314,9 @@ struct Spring_Walk_Order {
 };
 Spring_Walk_Order Walk_Order;
 
-inline uint64_t Mix(uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
-
 // The term of position i holding spring s; the key is the sum of the terms of all positions.
 inline uint64_t Position_Key(long i, const ContactSpring* s) {
-    return Mix(reinterpret_cast<uintptr_t>(s) ^ (static_cast<uint64_t>(i) * 0xd6e8feb86659fd93ull));
+    return Mix64(reinterpret_cast<uintptr_t>(s) ^ (static_cast<uint64_t>(i) * 0xd6e8feb86659fd93ull));
 }
 
 uint64_t Spring_Vector_Key() {
@@ -514,12 +508,19 @@ void CalJointWaterPressure() {
     }
 }
 
+namespace {
+void Reset_Walk_Order_To_Load() {
+    Walk_Order = Spring_Walk_Order{};
+}
+}  // namespace
+
 KELMOR_MODULE(contacts) {
     Spring_User_Interface_Law = &UserLaw_Interface_Call;
     Spring_Clear_Force_State = &Clear_Force_State;
     Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
     modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);
     modules.AddLoadReset("interfaces", &Interfaces_Reset_To_Load);
+    modules.AddLoadReset("contact walk order", &Reset_Walk_Order_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::Springs, &Contacts_Clear_All);
     modules.SetClearStep(kelmor::ClearSlot::EdgeSprings, &Free_All_Edge_Springs);
     modules.SetCycleStep(kelmor::CycleSlot::ContactForces, &CalContactForceKernel);
