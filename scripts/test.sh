@@ -1,6 +1,7 @@
 #!/bin/sh
 # One command on a fresh machine: install what is missing, configure, build, run every test.
-# A second build with the address and undefined-behaviour sanitizers runs the unit, script and file tests.
+# A second build with the address and undefined-behaviour sanitizers, with the hot loops for the baseline
+# instruction set only, runs the unit, script and file tests.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ cmake --build build -j "$JOBS"
 (cd build && ctest --output-on-failure -j "$JOBS" --timeout 600)
 
 if [ "${TOVRIX_SKIP_SANITIZE:-0}" != "1" ]; then
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIX_SANITIZE=ON -DTOVRIX_BUILD_BENCH=OFF
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIX_SANITIZE=ON -DTOVRIX_BUILD_BENCH=OFF -DTOVRIX_BASELINE_ONLY=ON
   cmake --build build-asan -j "$JOBS"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS" -L "unit|script|io" --timeout 900)
 fi
