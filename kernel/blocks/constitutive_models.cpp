@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/lanes.h"
 #include "kernel/core/settings.h"
 
 ModelUpdateSlot Model_Update_Slots[Model_Code_Count] = {};
@@ -113,7 +114,6 @@ void Renew_Elem_State_From_Sums(BlockElement* elem, const FailCounters& counters
     const int32_t n = elem->TotalSubCell;
     if (n <= 0) return;
     // Means two lanes at a time (each lane rounds as the division of one value would).
-    typedef double Lanes2 __attribute__((vector_size(16)));
     const auto means = [n](const double* sums, double* out) {
         for (int i = 0; i < 6; i += 2) {
             Lanes2 v;

@@ -12,6 +12,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -228,11 +229,8 @@ constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
 }
 
-// Four and two doubles of one register (GCC's vector extension, lowered to the instruction set
-// each clone of the tetrahedral loops is built for). A vector takes lanes x, y, z; the fourth
-// lane is left to whatever the arithmetic gives and never read.
-typedef double Lanes4 __attribute__((vector_size(32)));
-typedef double Lanes2 __attribute__((vector_size(16)));
+// In the vector code below a vector takes lanes x, y, z of a Lanes4; the fourth lane is left to
+// whatever the arithmetic gives and never read.
 
 // Displacement-gradient increment of a sub-cell from its vertices' increments du (row-major
 // L[3a+b] = d(du_a)/dx_b). The face areas times the outward normals of a closed cell sum to

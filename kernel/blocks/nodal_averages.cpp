@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/lanes.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
@@ -150,9 +151,7 @@ void Build_Adjacency(const BlockElement* const* elems, std::ptrdiff_t elemCount,
     }
 }
 
-// Six doubles in three registers of two lanes (GCC's vector extension; the baseline
-// instruction set has them).
-typedef double Lanes2 __attribute__((vector_size(16)));
+// Six doubles in three registers of two lanes (the baseline instruction set has them).
 struct Sum6 {
     Lanes2 v[3] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
     // sum[k] += values[k] * share, lane by lane.

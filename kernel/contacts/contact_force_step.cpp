@@ -456,20 +456,22 @@ void CalContactForceKernel() {
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
         Padded_Segment& own = Force_List_Segments[static_cast<std::size_t>(t)];
-        if (teamSize > 1) {
+        // A team that may walk the spatial order takes the key terms that tell when to renew it.
+        if (spatial && teamSize > 1)
             own.Value = Build_Force_List_Part<true>(order, &own.Key);
-#pragma omp barrier
-        } else {
+        else
             own.Value = Build_Force_List_Part<false>(nullptr, &own.Key);
+        if (teamSize > 1) {
+#pragma omp barrier
         }
         Spring_Force_Segments(teamSize, t);
         if (t == 0) team = teamSize;
     }
-    if (team > 1) {
+    if (team > 1) ++Walk_Order.Cycles_Since_Build;
+    if (spatial && team > 1) {
         uint64_t key = 0;
         for (int u = 0; u < team; ++u) key += Force_List_Segments[static_cast<std::size_t>(u)].Key;
-        ++Walk_Order.Cycles_Since_Build;
-        if (spatial && (size != Walk_Order.Size || key != Walk_Order.Key) &&
+        if ((size != Walk_Order.Size || key != Walk_Order.Key) &&
             Walk_Order.Cycles_Since_Build >= Spring_Order_Renew_Interval)
             Build_Walk_Order(key);
     }
