@@ -2,7 +2,9 @@
 // face of every element a joint face, brittle Mohr-Coulomb interfaces, a smooth displacement-
 // increment field), on one thread, eight threads and all threads. Reports the time per
 // spring-cycle of the springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns)
-// and the thread count.
+// and the thread count. The alternating cases time one thread and a team of eight in turns of
+// 20 cycles, so that both see the same machine (its speed drifts within seconds), and report
+// the parallel efficiency of the two.
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -66,6 +68,17 @@ long In_Contact() {
     return n;
 }
 
+// Node motion clears the node sums in the cycle, in its own static loop over the nodes; that is
+// not part of the pass.
+void Clear_Node_Sums() {
+    const long nodes = static_cast<long>(Node_Vector.size());
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
+        n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+    }
+}
+
 void BM_ContactForceStep(benchmark::State& state) {
     const long springs = state.range(0);
     const int threads = state.range(1) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(1));
@@ -74,15 +87,8 @@ void BM_ContactForceStep(benchmark::State& state) {
     CalContactForceKernel();  // warm the caches and the thread pool
     for (auto _ : state) {
         CalContactForceKernel();
-        // Node motion clears the node sums in the cycle, in its own static loop over the nodes;
-        // that is not part of the pass.
         state.PauseTiming();
-        const long nodes = static_cast<long>(Node_Vector.size());
-#pragma omp parallel for schedule(static)
-        for (long i = 0; i < nodes; ++i) {
-            BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
-            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
-        }
+        Clear_Node_Sums();
         benchmark::ClobberMemory();
         state.ResumeTiming();
     }
@@ -92,6 +98,38 @@ void BM_ContactForceStep(benchmark::State& state) {
     state.counters["threads"] = threads;
     state.counters["s_per_spring_cycle"] = benchmark::Counter(
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Seconds of `cycles` passes on a team of `threads`, after one untimed pass.
+double Timed_Turn(int threads, int cycles) {
+    omp_set_num_threads(threads);
+    CalContactForceKernel();
+    Clear_Node_Sums();
+    double sum = 0.0;
+    for (int c = 0; c < cycles; ++c) {
+        const double t0 = omp_get_wtime();
+        CalContactForceKernel();
+        sum += omp_get_wtime() - t0;
+        Clear_Node_Sums();
+    }
+    return sum;
+}
+
+void BM_ContactForceStep_Alternating(benchmark::State& state) {
+    const long springs = state.range(0);
+    const int threads = 8;
+    constexpr int Turn = 20;
+    Ensure_Model(springs);
+    double one = 0.0, team = 0.0;
+    for (auto _ : state) {
+        one += Timed_Turn(1, Turn);
+        team += Timed_Turn(threads, Turn);
+    }
+    const double cycles = Turn * static_cast<double>(state.iterations());
+    const double count = static_cast<double>(In_Contact());
+    state.counters["s_per_spring_cycle_1"] = one / (cycles * count);
+    state.counters["s_per_spring_cycle_8"] = team / (cycles * count);
+    state.counters["efficiency"] = one / (threads * team);
 }
 
 // Threads 0 = all processors; 8 only when there are more.
@@ -112,6 +150,18 @@ void Arguments(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_ContactForceStep)->Apply(Arguments);
+
+void Alternating_Arguments(benchmark::internal::Benchmark* b) {
+    if (omp_get_num_procs() > 8)
+        for (long n : {10000L, 100000L}) b->Args({n});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (const long fixed = Fixed_Iterations(); fixed > 0)
+        b->Iterations(fixed);
+    else
+        b->MinTime(3.0);
+}
+
+BENCHMARK(BM_ContactForceStep_Alternating)->Apply(Alternating_Arguments);
 
 int main(int argc, char** argv) {
     std::printf("contact force step: %d processors\n", omp_get_num_procs());

@@ -1,11 +1,11 @@
 #include "kernel/contacts/contact_force_step.h"
 
-#include "kernel/core/user_law.h"
-
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -21,6 +21,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 
 void (*Contact_Step_Rigid_Faces)() = nullptr;
@@ -33,15 +34,6 @@ std::vector<int32_t> Force_List;
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
     target += value;
-}
-
-// Node sums: atomic while other threads of the team add to the same nodes.
-template <bool Shared>
-inline void Add_To_Node(double& target, double value) {
-    if constexpr (Shared)
-        Atomic_Add(target, value);
-    else
-        target += value;
 }
 
 void Clear_Force_State(ContactSpring* s) {
@@ -107,22 +99,20 @@ void DropSiblingContacts() {
 
 namespace {
 
-// The force of one spring of the force list on its own node and the target face nodes. On a
-// team the own node and its share go to *ownOut and ownForce for the caller to add (null node:
-// no share).
-template <bool Shared>
-inline void Spring_Force(ContactSpring* s, BlockNode** ownOut, double* ownForce) {
+// The force F of one spring of the force list, handed to the sink: Own(node, F) for the own
+// node, which takes -F, then Target(nodes, weights, count, F) for the target face nodes that
+// take a share (a node without weight takes none), in face order; node j takes weights[j] * F.
+template <class Sink>
+inline void Spring_Force(ContactSpring* s, Sink& sink) {
     BlockElement* target = s->TargetElem;
     if (s->Elem->Model == 0 || !target || target->Model == 0) {
         if (s->Model != 20) s->InContact = 0;
         Clear_Force_State(s);
         for (double& r : s->RefRelDisp) r = 0.0;
-        if constexpr (Shared) *ownOut = nullptr;
         return;
     }
     const ElemFace& tf = target->Faces[s->TargetFace];
     const double* R = &tf.Frame[0][0];
-    // The target face nodes that take a share (a node without weight takes none), in face order.
     BlockNode* shareNodes[Max_Face_Node];
     double shares[Max_Face_Node];
     int32_t count = 0;
@@ -140,15 +130,63 @@ inline void Spring_Force(ContactSpring* s, BlockNode** ownOut, double* ownForce)
     for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
     Mat3_Mul_Vec(R, duGlobal, du);
     Spring_Force_Law(s, s->Model, R, du, F);
-    if constexpr (Shared) {
-        *ownOut = own;
-        for (int k = 0; k < 3; ++k) ownForce[k] = -F[k];
-    } else {
-        for (int k = 0; k < 3; ++k) own->InternalForce[k] += -F[k];
-    }
-    for (int32_t j = 0; j < count; ++j)
-        for (int k = 0; k < 3; ++k) Add_To_Node<Shared>(shareNodes[j]->InternalForce[k], shares[j] * F[k]);
+    sink.Own(own, F);
+    sink.Target(shareNodes, shares, count, F);
 }
+
+// Node sums of a one-thread walk: plain additions, spring by spring.
+struct Direct_Sums {
+    void Own(BlockNode* n, const double F[3]) {
+        for (int k = 0; k < 3; ++k) n->InternalForce[k] += -F[k];
+    }
+    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
+        for (int32_t j = 0; j < count; ++j)
+            for (int k = 0; k < 3; ++k) nodes[j]->InternalForce[k] += shares[j] * F[k];
+    }
+    void Finish() {}
+};
+
+// Node sums of a team walk, where other threads add to the same nodes: a thread gathers its
+// shares in a small table of the nodes it added to last and adds an entry to its node, by one
+// atomic step per axis, when the entry is needed for another node or the walk ends. In the
+// spatial walk order the springs of one place (the coincident nodes of the blocks that meet
+// there, which are each other's targets) follow each other, so most shares find their entry.
+struct Atomic_Sums {
+    static constexpr int Slots = 8;
+    BlockNode* Node[Slots] = {};
+    double Sum[Slots][3];
+    int Next = 0;  // the entry to give up next, round the table
+
+    void Add(BlockNode* n, double f0, double f1, double f2) {
+        for (int i = 0; i < Slots; ++i)
+            if (Node[i] == n) {
+                Sum[i][0] += f0;
+                Sum[i][1] += f1;
+                Sum[i][2] += f2;
+                return;
+            }
+        const int i = Next;
+        Next = (Next + 1) % Slots;
+        Flush(i);
+        Node[i] = n;
+        Sum[i][0] = f0;
+        Sum[i][1] = f1;
+        Sum[i][2] = f2;
+    }
+    void Flush(int i) {
+        if (BlockNode* n = Node[i])
+            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], Sum[i][k]);
+        Node[i] = nullptr;
+    }
+    void Own(BlockNode* n, const double F[3]) { Add(n, -F[0], -F[1], -F[2]); }
+    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
+        for (int32_t j = 0; j < count; ++j)
+            Add(nodes[j], shares[j] * F[0], shares[j] * F[1], shares[j] * F[2]);
+    }
+    void Finish() {
+        for (int i = 0; i < Slots; ++i) Flush(i);
+    }
+};
 
 // The part [begin, end) of count items that a static schedule gives thread t of threads.
 inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
@@ -216,65 +254,35 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
     }
 }
 
-// The spring forces, one at a time. On a team the own-node shares of a run of springs on one
-// node are summed and added in one atomic step per axis when the run ends (the spatial walk
-// order puts the springs of a node next to each other).
-template <bool Shared>
-struct Spring_Force_Walk {
-    BlockNode* Node = nullptr;
-    double Sum[3] = {0.0, 0.0, 0.0};
-
-    void Force(ContactSpring* s) {
-        if constexpr (Shared) {
-            BlockNode* own;
-            double f[3];
-            Spring_Force<true>(s, &own, f);
-            if (!own) return;
-            if (own == Node) {
-                for (int k = 0; k < 3; ++k) Sum[k] += f[k];
-                return;
-            }
-            Finish();
-            Node = own;
-            for (int k = 0; k < 3; ++k) Sum[k] = f[k];
-        } else {
-            Spring_Force<false>(s, nullptr, nullptr);
-        }
-    }
-    void Finish() {
-        if (Node)
-            for (int k = 0; k < 3; ++k) Atomic_Add(Node->InternalForce[k], Sum[k]);
-        Node = nullptr;
-    }
-};
-
-// The spring forces of list[begin..end), in order.
-template <bool Shared>
-void Spring_Force_Range(const int32_t* list, long begin, long end) {
+// The spring forces of list[begin..end), in order, into the sink.
+template <class Sink>
+void Spring_Force_Range(const int32_t* list, long begin, long end, Sink& sink) {
     ContactSpring* const* springs = Spring_Vector.data();
-    Spring_Force_Walk<Shared> walk;
     long i = begin;
     for (; i + Ahead_Record < end; ++i) {
         Prefetch_Record(springs[list[i + Ahead_Record]]);
         Prefetch_Target(springs[list[i + Ahead_Target]]);
         Prefetch_Face(springs[list[i + Ahead_Face]]);
         Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        walk.Force(springs[list[i]]);
+        Spring_Force(springs[list[i]], sink);
     }
     for (; i < end; ++i) {
         if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
         if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
         if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        walk.Force(springs[list[i]]);
+        Spring_Force(springs[list[i]], sink);
     }
-    if constexpr (Shared) walk.Finish();
 }
 
 void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
-    if (shared)
-        Spring_Force_Range<true>(list, begin, end);
-    else
-        Spring_Force_Range<false>(list, begin, end);
+    if (shared) {
+        Atomic_Sums sums;
+        Spring_Force_Range(list, begin, end, sums);
+        sums.Finish();
+    } else {
+        Direct_Sums sums;
+        Spring_Force_Range(list, begin, end, sums);
+    }
 }
 
 // The force list is kept in parts, one per thread of the team that built it: part u holds the
@@ -403,22 +411,40 @@ Force_List_Segment Build_Force_List_Part(const int32_t* order, uint64_t* key) {
     return {begin, n};
 }
 
-// The spring forces of the thread's static share of the whole list, read across the parts.
-void Spring_Force_Segments(int threads, int t) {
-    long total = 0;
-    for (int u = 0; u < threads; ++u) total += Force_List_Segments[static_cast<std::size_t>(u)].Value.Length;
-    long first, last;
-    Static_Part(total, threads, t, &first, &last);
-    long offset = 0;  // list position of the part's first entry
-    for (int u = 0; u < threads && offset < last; ++u) {
-        const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
-        const long from = std::max(first, offset), to = std::min(last, offset + part.Length);
-        if (from < to) {
-            const int32_t* list = Force_List.data() + part.Start - offset;
-            Spring_Force_Range(list, from, to, threads > 1);
-        }
-        offset += part.Length;
+// A team shares the force list out in chunks: each thread works through its own part (the
+// springs it has just listed, in a compact region) a chunk at a time, then takes chunks from the
+// parts of the others that are still at work, so that a thread held up by its share or by its
+// core does not hold up the team. Chunks are claimed by one atomic step on the part's cursor.
+struct alignas(64) Part_Cursor {
+    std::atomic<long> Next{0};
+};
+std::unique_ptr<Part_Cursor[]> Part_Cursors;
+std::size_t Part_Cursor_Count = 0;
+
+constexpr long Force_Chunk = 64;
+
+void Ensure_Part_Cursors(std::size_t threads) {
+    if (Part_Cursor_Count >= threads) return;
+    Part_Cursors.reset(new Part_Cursor[threads]);
+    Part_Cursor_Count = threads;
+}
+
+void Spring_Force_Chunks(int u, Atomic_Sums& sums) {
+    const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
+    const int32_t* list = Force_List.data() + part.Start;
+    std::atomic<long>& next = Part_Cursors[static_cast<std::size_t>(u)].Next;
+    for (;;) {
+        const long from = next.fetch_add(Force_Chunk, std::memory_order_relaxed);
+        if (from >= part.Length) return;
+        Spring_Force_Range(list, from, std::min(part.Length, from + Force_Chunk), sums);
     }
+}
+
+// Thread t's turn at the force list of a team of threads: its own part, then the others'.
+void Spring_Force_Shared(int threads, int t) {
+    Atomic_Sums sums;
+    for (int v = 0; v < threads; ++v) Spring_Force_Chunks((t + v) % threads, sums);
+    sums.Finish();
 }
 
 }  // namespace
@@ -446,6 +472,7 @@ void CalContactForceKernel() {
     if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
     if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
+    Ensure_Part_Cursors(threads);
     const std::size_t size = Spring_Vector.size();
     const bool spatial = threads > 1 && size <= Spatial_Walk_Max_Share * threads;
     if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
@@ -462,9 +489,13 @@ void CalContactForceKernel() {
         else
             own.Value = Build_Force_List_Part<false>(nullptr, &own.Key);
         if (teamSize > 1) {
+            Part_Cursors[static_cast<std::size_t>(t)].Next.store(0, std::memory_order_relaxed);
 #pragma omp barrier
+            Spring_Force_Shared(teamSize, t);
+        } else {
+            Direct_Sums sums;
+            Spring_Force_Range(Force_List.data() + own.Value.Start, 0, own.Value.Length, sums);
         }
-        Spring_Force_Segments(teamSize, t);
         if (t == 0) team = teamSize;
     }
     if (team > 1) ++Walk_Order.Cycles_Since_Build;

@@ -1,12 +1,18 @@
 #include "kernel/contacts/contact_force_step.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/joint_model.h"
 
@@ -115,9 +121,9 @@ TEST_F(ForceStep, WaterPressurePushesOpenJointNodesIntoTheirElements) {
 }
 
 // A fully jointed brick under a displacement-increment field large enough to break some
-// springs, with springs out of contact and a rigid element. The force list is split over the
-// team and node sums are atomic only on more than one thread: every team size must give the
-// same spring states and, up to the order of the node additions, the same node forces.
+// springs, with springs out of contact and a rigid element. The force list is shared out over
+// the team and node sums are atomic only on more than one thread: every team size must give
+// the same spring states and, up to the order of the node additions, the same node forces.
 class JointedBrickForces : public JointModel {
 protected:
     struct SpringState {
@@ -211,7 +217,8 @@ protected:
 
     // The spring states as one thread left them and its node forces up to the order of the
     // node additions.
-    static void Expect_Results_Of_One_Thread(const std::vector<SpringState>& one, const std::vector<double>& oneNodes) {
+    static void Expect_Results_Of_One_Thread(const std::vector<SpringState>& one,
+                                             const std::vector<double>& oneNodes) {
         const std::vector<SpringState> many = Save();
         ASSERT_EQ(many.size(), one.size());
         for (std::size_t i = 0; i < many.size(); ++i) {
@@ -340,7 +347,71 @@ TEST_P(JointedBrickChanges, TeamsGiveWhatOneThreadGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, JointedBrickChanges, ::testing::ValuesIn(Spring_Changes),
-                         [](const ::testing::TestParamInfo<SpringChange>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<SpringChange>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A user interface law that counts its calls per spring and per thread and holds up thread 0
+// at its first call: the other threads must take over thread 0's share of the force list, and
+// every spring must still get exactly one force.
+struct Held_Up_Law {
+    static inline std::unique_ptr<std::atomic<int>[]> Calls;
+    static inline std::atomic<int> Thread_Calls[64];
+    static inline std::atomic<bool> Held{false};
+
+    static bool Law(int32_t id, const double*, double acc[3], const bool*, const double* area, const double*,
+                    double force[3], int32_t* type, bool*, double*) {
+        Calls[static_cast<std::size_t>(id)].fetch_add(1);
+        const int t = omp_get_thread_num();
+        Thread_Calls[t].fetch_add(1);
+        if (t == 0 && omp_get_num_threads() > 1 && !Held.exchange(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int k = 0; k < 3; ++k) force[k] = -1e9 * acc[k] * *area;
+        *type = 0;
+        return true;
+    }
+};
+
+TEST_F(JointedBrickForces, AHeldUpThreadsShareIsTakenByTheOthersAndEverySpringGetsOneForce) {
+    int32_t largestId = 0;
+    for (ContactSpring* s : Spring_Vector) {
+        s->Model = 1024;
+        largestId = std::max(largestId, s->Id);
+    }
+    Held_Up_Law::Calls.reset(new std::atomic<int>[static_cast<std::size_t>(largestId) + 1]);
+    const auto clear = [&] {
+        for (int32_t i = 0; i <= largestId; ++i) Held_Up_Law::Calls[static_cast<std::size_t>(i)] = 0;
+        for (std::atomic<int>& c : Held_Up_Law::Thread_Calls) c = 0;
+        Held_Up_Law::Held = false;
+    };
+    Spring_User_Interface_Law = &Held_Up_Law::Law;
+    omp_set_num_threads(1);
+    clear();
+    CalContactForceKernel();
+    const std::vector<SpringState> one = Save();
+    const std::vector<double> oneNodes = Node_Forces();
+    int listed = 0;
+    for (std::size_t i = 0; i < Spring_Vector.size(); ++i)
+        listed += before[i].InContact == 1 && Spring_Vector[i]->Elem != rigid;
+    ASSERT_GT(listed, 200);
+    for (int threads : {3, 4}) {
+        SCOPED_TRACE(threads);
+        Restore();
+        omp_set_num_threads(threads);
+        clear();
+        CalContactForceKernel();
+        for (std::size_t i = 0; i < Spring_Vector.size(); ++i) {
+            const ContactSpring* s = Spring_Vector[i];
+            const bool inList = before[i].InContact == 1 && s->Elem != rigid;
+            EXPECT_EQ(Held_Up_Law::Calls[static_cast<std::size_t>(s->Id)].load(), inList ? 1 : 0)
+                << "spring " << i;
+        }
+        // Thread 0 slept through its first spring; the others took most of its part.
+        EXPECT_LT(Held_Up_Law::Thread_Calls[0].load(), listed / threads);
+        Expect_Results_Of_One_Thread(one, oneNodes);
+    }
+    Spring_User_Interface_Law = nullptr;
+}
 
 // The same model built again has new springs and nodes but the same force list.
 TEST_F(JointedBrickForces, ATeamGivesWhatOneThreadGivesOnTheModelBuiltAgain) {
@@ -359,8 +430,6 @@ TEST_F(JointedBrickForces, ATeamGivesWhatOneThreadGivesOnTheModelBuiltAgain) {
     CalContactForceKernel();
     Expect_Results_Of_One_Thread(one, oneNodes);
 }
-
-
 
 // Spring_Vector changes between team cycles (springs leave it, come back, change places); teams
 // walk it in a kept spatial order that is renewed some cycles after a change. Every team cycle,
