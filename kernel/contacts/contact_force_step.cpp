@@ -147,26 +147,27 @@ struct Direct_Sums {
 };
 
 // Node sums of a team walk, where other threads add to the same nodes: a thread gathers its
-// shares in a small table of the nodes it added to last and adds an entry to its node, by one
-// atomic step per axis, when the entry is needed for another node or the walk ends. In the
-// spatial walk order the springs of one place (the coincident nodes of the blocks that meet
-// there, which are each other's targets) follow each other, so most shares find their entry.
+// shares in a small table of nodes, an entry per node, at the place a multiplicative hash of the
+// node's address gives, and adds an entry to its node, by one atomic step per axis, when the
+// place is needed for another node or the walk ends. In the spatial walk order the springs of
+// one place (the coincident nodes of the blocks that meet there, which are each other's
+// targets) follow each other, so most shares find their entry.
 struct Atomic_Sums {
-    static constexpr int Slots = 8;
+    static constexpr int Slot_Bits = 4, Slots = 1 << Slot_Bits;
     BlockNode* Node[Slots] = {};
     double Sum[Slots][3];
-    int Next = 0;  // the entry to give up next, round the table
 
+    static int Slot_Of(const BlockNode* n) {
+        return static_cast<int>((reinterpret_cast<uintptr_t>(n) * 0x9e3779b97f4a7c15ull) >> (64 - Slot_Bits));
+    }
     void Add(BlockNode* n, double f0, double f1, double f2) {
-        for (int i = 0; i < Slots; ++i)
-            if (Node[i] == n) {
-                Sum[i][0] += f0;
-                Sum[i][1] += f1;
-                Sum[i][2] += f2;
-                return;
-            }
-        const int i = Next;
-        Next = (Next + 1) % Slots;
+        const int i = Slot_Of(n);
+        if (Node[i] == n) {
+            Sum[i][0] += f0;
+            Sum[i][1] += f1;
+            Sum[i][2] += f2;
+            return;
+        }
         Flush(i);
         Node[i] = n;
         Sum[i][0] = f0;
