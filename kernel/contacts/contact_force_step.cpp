@@ -412,15 +412,19 @@ Force_List_Segment Build_Force_List_Part(const int32_t* order, uint64_t* key) {
     return {begin, n};
 }
 
-// A team shares the force list out in chunks: each thread works through its own part (the
-// springs it has just listed, in a compact region) a chunk at a time, then takes chunks from the
-// parts of the others that are still at work, so that a thread held up by its share or by its
-// core does not hold up the team. Chunks are claimed by one atomic step on the part's cursor.
+// A team shares the force list out in chunks: each thread lists its part and works through it
+// (the springs it has just read, in a compact region) a chunk at a time, then takes chunks from
+// the parts of the others that are listed and still at work, so that a thread held up by its
+// share or by its core does not hold up the team. A part is open to the others once its owner
+// has listed it in this walk (Ready holds the walk's number); chunks are claimed by one atomic
+// step on the part's cursor. No thread waits for another before the end of the walk.
 struct alignas(64) Part_Cursor {
     std::atomic<long> Next{0};
+    std::atomic<uint64_t> Ready{0};
 };
 std::unique_ptr<Part_Cursor[]> Part_Cursors;
 std::size_t Part_Cursor_Count = 0;
+uint64_t Team_Walks = 0;  // team walks so far; numbers them for Part_Cursor::Ready
 
 constexpr long Force_Chunk = 64;
 
@@ -430,21 +434,29 @@ void Ensure_Part_Cursors(std::size_t threads) {
     Part_Cursor_Count = threads;
 }
 
-void Spring_Force_Chunks(int u, Atomic_Sums& sums) {
+// Opens thread t's part, just listed, to the team in walk number `walk`.
+void Open_Part(int t, uint64_t walk) {
+    Part_Cursor& cursor = Part_Cursors[static_cast<std::size_t>(t)];
+    cursor.Next.store(0, std::memory_order_relaxed);
+    cursor.Ready.store(walk, std::memory_order_release);
+}
+
+void Spring_Force_Chunks(int u, uint64_t walk, Atomic_Sums& sums) {
+    Part_Cursor& cursor = Part_Cursors[static_cast<std::size_t>(u)];
+    if (cursor.Ready.load(std::memory_order_acquire) != walk) return;  // its owner lists it still
     const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
     const int32_t* list = Force_List.data() + part.Start;
-    std::atomic<long>& next = Part_Cursors[static_cast<std::size_t>(u)].Next;
     for (;;) {
-        const long from = next.fetch_add(Force_Chunk, std::memory_order_relaxed);
+        const long from = cursor.Next.fetch_add(Force_Chunk, std::memory_order_relaxed);
         if (from >= part.Length) return;
         Spring_Force_Range(list, from, std::min(part.Length, from + Force_Chunk), sums);
     }
 }
 
 // Thread t's turn at the force list of a team of threads: its own part, then the others'.
-void Spring_Force_Shared(int threads, int t) {
+void Spring_Force_Shared(int threads, int t, uint64_t walk) {
     Atomic_Sums sums;
-    for (int v = 0; v < threads; ++v) Spring_Force_Chunks((t + v) % threads, sums);
+    for (int v = 0; v < threads; ++v) Spring_Force_Chunks((t + v) % threads, walk, sums);
     sums.Finish();
 }
 
@@ -469,7 +481,7 @@ void CalContactForceKernel() {
         RenewSpringContacts();
         DropSiblingContacts();
     }
-    // The force list and the spring forces in one parallel region.
+    // The force list and the spring forces in one parallel region, without a barrier between.
     if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
     if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
@@ -480,6 +492,7 @@ void CalContactForceKernel() {
     const int32_t* order =
         spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
     int team = 1;
+    const uint64_t walk = ++Team_Walks;
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
@@ -490,9 +503,8 @@ void CalContactForceKernel() {
         else
             own.Value = Build_Force_List_Part<false>(nullptr, &own.Key);
         if (teamSize > 1) {
-            Part_Cursors[static_cast<std::size_t>(t)].Next.store(0, std::memory_order_relaxed);
-#pragma omp barrier
-            Spring_Force_Shared(teamSize, t);
+            Open_Part(t, walk);
+            Spring_Force_Shared(teamSize, t, walk);
         } else {
             Direct_Sums sums;
             Spring_Force_Range(Force_List.data() + own.Value.Start, 0, own.Value.Length, sums);
