@@ -14,6 +14,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
@@ -237,7 +238,8 @@ constexpr int Opposite_Vertex(int f) {
 // zero, so the sum of a face's node values equals minus the value at the vertex opposite to it,
 // and the gradient is minus the sum over faces of du(opposite) A_f n_f / (Dim V).
 template <int Dim>
-[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3], double L[9]) {
+[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3],
+                                                    double L[9]) {
     const double gradScale = -1.0 / (Dim * cell.Volume);
     if constexpr (Dim == 3) {
         // Rows of L, each the sum of A_f n_f times one component of du(opposite). Each face's
@@ -326,8 +328,8 @@ template <typename Record>
 // of a face receives its share of the face's traction; by the same closure, the sum of the
 // shares of the faces through a vertex is minus the share of the face opposite it.
 template <int Dim>
-[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6], double scale,
-                                                         double (*force)[4]) {
+[[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6],
+                                                         double scale, double (*force)[4]) {
     if constexpr (Dim == 3) {
         // The traction on A_f n_f from the stress columns (symmetric), one register per column;
         // the fourth lane of the node forces is never read.
@@ -619,6 +621,41 @@ void Elem_Force_Step(BlockElement* e) {
     if (Elem_Out_Kill.Kill > 0) Elem_Check_Out_Of_Range(e);
 }
 
+namespace {
+
+// Loads for the element force pass a few elements ahead, in stages, so that an element's record,
+// its sub-cells and its nodes are in cache when its turn comes; each stage reads only what the
+// one before it fetched. Distances in elements, largest first.
+constexpr long Ahead_Record = 6, Ahead_Arrays = 3, Ahead_Nodes = 1;
+constexpr int Hot_Record_Lines = 7;  // the fields the pass reads every cycle
+
+inline void Prefetch_Element_Record(const BlockElement* e) {
+    if (!e) return;
+    const char* p = reinterpret_cast<const char*>(e);
+    for (int l = 0; l < Hot_Record_Lines; ++l) Prefetch(p + 64 * l);
+}
+
+inline void Prefetch_Element_Arrays(const BlockElement* e) {
+    if (!e) return;
+    if (const BlockNode* const* nodes = e->Nodes) Prefetch(nodes);
+    if (const ElemSubCell* cells = e->SubCells) {
+        const char* p = reinterpret_cast<const char*>(cells);
+        const long lines = static_cast<long>(e->TotalSubCell) * static_cast<long>(sizeof(ElemSubCell) / 64);
+        for (long l = 0; l < lines; ++l) Prefetch(p + 64 * l);
+    }
+}
+
+inline void Prefetch_Element_Nodes(const BlockElement* e) {
+    if (!e) return;
+    const BlockNode* const* nodes = e->Nodes;
+    if (!nodes) return;
+    for (int32_t a = 0; a < e->TotalVertex; ++a)
+        if (const BlockNode* n = nodes[a])
+            Prefetch(n);  // the increment and pore pressure share the first line
+}
+
+}  // namespace
+
 void Cal_Block_Force() {
     if (Out_Range_Mass < 1e-20) Out_Range_Mass_Reached = 0;
 
@@ -629,6 +666,9 @@ void Cal_Block_Force() {
     uint64_t keySum = 0;
 #pragma omp parallel for schedule(static) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
     for (long i = 0; i < count; ++i) {
+        if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
+        if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays]);
+        if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
         BlockElement* e = elems[i];
         Elem_Force_Step(e);
         if (shares) {

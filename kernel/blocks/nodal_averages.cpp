@@ -14,6 +14,7 @@
 #include "kernel/core/lanes.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 
@@ -42,8 +43,8 @@ inline bool Any_Nonzero(const double* v) {
 
 // What each element gives its nodes, found once per element before the nodes gather.
 enum ElemShare : uint8_t {
-    Share_None = 0,   // unused or without a model
-    Share_Base = 1,   // strain, stress and strain increment
+    Share_None = 0,  // unused or without a model
+    Share_Base = 1,  // strain, stress and strain increment
     Share_Plastic = 2,
     Share_User = 4,
     Share_ModelState = 8,
@@ -105,7 +106,8 @@ uint64_t Element_Key(std::ptrdiff_t position, const BlockElement* e) {
 
 uint64_t Topology_Key(uint64_t elementKeySum, std::ptrdiff_t elemCount, BlockNode* const* nodes,
                       std::ptrdiff_t nodeCount) {
-    uint64_t key = (Mix64(static_cast<uint64_t>(elemCount)) ^ Mix64(~static_cast<uint64_t>(nodeCount))) + elementKeySum;
+    uint64_t key =
+        (Mix64(static_cast<uint64_t>(elemCount)) ^ Mix64(~static_cast<uint64_t>(nodeCount))) + elementKeySum;
 #pragma omp parallel for schedule(static) reduction(+ : key)
     for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
         key += Mix64(Mix64(static_cast<uint64_t>(j) + 0x5bd1e995ull) ^ reinterpret_cast<uintptr_t>(nodes[j]));
@@ -167,7 +169,8 @@ struct Sum6 {
 
 inline void Store_If_Changed(double* target, const double* values, int count) {
     uint64_t diff = 0;
-    for (int k = 0; k < count; ++k) diff |= std::bit_cast<uint64_t>(target[k]) ^ std::bit_cast<uint64_t>(values[k]);
+    for (int k = 0; k < count; ++k)
+        diff |= std::bit_cast<uint64_t>(target[k]) ^ std::bit_cast<uint64_t>(values[k]);
     if (diff != 0) std::memcpy(target, values, sizeof(double) * static_cast<std::size_t>(count));
 }
 
@@ -220,6 +223,29 @@ void Reset_Nodal_Averages_To_Load() {
 
 namespace {
 
+// Loads for the gather a few nodes ahead: the element tensors that the first walk reads, then
+// the node's averages that it writes over. Distances in nodes.
+constexpr std::ptrdiff_t Ahead_Elements = 4, Ahead_Averages = 2;
+
+inline void Prefetch_Range(const void* first, const void* last) {
+    const char* p = static_cast<const char*>(first);
+    const char* end = static_cast<const char*>(last);
+    for (; p <= end; p += 64) Prefetch(p);
+    Prefetch(end);
+}
+
+inline void Prefetch_Gather_Elements(const BlockElement* const* elems, const int64_t* first,
+                                     const int64_t* last) {
+    for (const int64_t* k = first; k != last; ++k) {
+        const BlockElement* e = elems[*k];
+        Prefetch_Range(&e->Strain[0], &e->DeltStrain[5]);
+    }
+}
+
+inline void Prefetch_Averages(const BlockNode* n) {
+    Prefetch_Range(&n->Strain[0], &n->UserDefNodeValue[11]);
+}
+
 // Each node gathers its sums from its elements: no atomics on a team, and on one thread each
 // node is written once instead of cleared and added into by every element. False when some
 // element's node is not in Node_Vector (nothing is written then).
@@ -241,8 +267,12 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
     const int64_t* start = Adjacency.start.data();
     const int64_t* adjacent = Adjacency.elems.data();
 #pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
+    for (std::ptrdiff_t j = 0; j < nodeCount; ++j) {
+        if (const std::ptrdiff_t a = j + Ahead_Elements; a < nodeCount)
+            Prefetch_Gather_Elements(elems, adjacent + start[a], adjacent + start[a + 1]);
+        if (j + Ahead_Averages < nodeCount) Prefetch_Averages(nodes[j + Ahead_Averages]);
         Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
+    }
     return true;
 }
 

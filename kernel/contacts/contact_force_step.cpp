@@ -19,6 +19,7 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
@@ -194,16 +195,6 @@ inline void Static_Part(long count, int threads, int t, long* begin, long* end) 
     const long chunk = count / threads, extra = count % threads;
     *begin = t * chunk + std::min<long>(t, extra);
     *end = *begin + chunk + (t < extra ? 1 : 0);
-}
-
-// A cache hint; the compiler's dead-code pass drops __builtin_prefetch on addresses loaded
-// under a branch, hence the instruction itself where it exists.
-inline void Prefetch(const void* p) {
-#if defined(__x86_64__)
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-    __builtin_prefetch(p, 0, 3);
-#endif
 }
 
 // Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
