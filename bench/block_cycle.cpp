@@ -3,7 +3,9 @@
 // box meshes of 10^4 to 10^6 elements, elastic and Mohr-Coulomb, sub-cell mode, on one thread,
 // eight threads and all processors; with the split of the element force pass into the element
 // loop (stress update and forces) and the nodal averages. Reports the time per element-cycle (counter
-// "s_per_elem_cycle", SI-prefixed: 850n = 850 ns) and the thread count.
+// "s_per_elem_cycle", SI-prefixed: 850n = 850 ns) and the thread count. The alternating cases
+// time one thread and a team of eight in turns of a few cycles, so that both see the same
+// machine (its speed drifts within seconds), and report the parallel efficiency of the two.
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -33,7 +35,7 @@ void Prepare(int type, long elements, int model, int threads) {
     Solid_Cal_Mode = 1;
     benchmesh::Ensure_Box(type, elements, model);
     If_Virtural_Mass = 0;  // real masses; the set-up of a run would compute the virtual ones
-    Time_Step = 1e-5;  // below the critical step of the unit cells (p-wave speed about 2200 m/s)
+    Time_Step = 1e-5;      // below the critical step of the unit cells (p-wave speed about 2200 m/s)
     Stop_Cal = 0;
     omp_set_num_threads(threads);
 }
@@ -43,8 +45,8 @@ void Report_Per_Element(benchmark::State& state, int threads) {
     const double count = static_cast<double>(Elem_Vector.size());
     state.counters["elements"] = count;
     state.counters["threads"] = threads;
-    state.counters["s_per_elem_cycle"] =
-        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_elem_cycle"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Element force pass alone (with its nodal averages), for the split of the cycle.
@@ -93,6 +95,30 @@ void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, 
     Report_Per_Element(state, threads);
 }
 
+// Seconds of `cycles` cycles on a team of `threads`, after one untimed cycle.
+double Timed_Turn(int threads, int cycles) {
+    omp_set_num_threads(threads);
+    Dyna_Solver();
+    const double t0 = omp_get_wtime();
+    for (int c = 0; c < cycles; ++c) Dyna_Solver();
+    return omp_get_wtime() - t0;
+}
+
+void BM_BlockCycle_Alternating(benchmark::State& state, int type, long elements, int model) {
+    constexpr int Team = 8, Turn = 4;
+    Prepare(type, elements, model, 1);
+    double one = 0.0, team = 0.0;
+    for (auto _ : state) {
+        one += Timed_Turn(1, Turn);
+        team += Timed_Turn(Team, Turn);
+    }
+    if (Stop_Cal) state.SkipWithError("the calculation stopped");
+    const double perElement = 1.0 / (Turn * static_cast<double>(state.iterations()) * Elem_Vector.size());
+    state.counters["s_per_elem_cycle_1"] = one * perElement;
+    state.counters["s_per_elem_cycle_8"] = team * perElement;
+    state.counters["efficiency"] = one / (Team * team);
+}
+
 void Register_All() {
     const long fixed = Fixed_Iterations();
     const int all = omp_get_num_procs();
@@ -104,24 +130,39 @@ void Register_All() {
                     const std::string name = std::string(type == ElemType_Hex ? "hex" : "tet") + "/" +
                                              (model == Model_Linear ? "elastic" : "MC") + "/" +
                                              std::to_string(n) + "/threads:" + std::to_string(threads);
-                    for (auto* b : {benchmark::RegisterBenchmark(("BlockCycle/" + name).c_str(), BM_BlockCycle,
-                                                                 type, n, model, threads),
-                                    benchmark::RegisterBenchmark(("ElementForcePass/" + name).c_str(),
-                                                                 BM_ElementForcePass, type, n, model, threads),
-                                    benchmark::RegisterBenchmark(("ElementStressUpdate/" + name).c_str(),
-                                                                 BM_ElementStressUpdate, type, n, model, threads),
-                                    benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(),
-                                                                 BM_NodalAverages, type, n, model, threads)}) {
+                    for (auto* b :
+                         {benchmark::RegisterBenchmark(("BlockCycle/" + name).c_str(), BM_BlockCycle, type, n,
+                                                       model, threads),
+                          benchmark::RegisterBenchmark(("ElementForcePass/" + name).c_str(),
+                                                       BM_ElementForcePass, type, n, model, threads),
+                          benchmark::RegisterBenchmark(("ElementStressUpdate/" + name).c_str(),
+                                                       BM_ElementStressUpdate, type, n, model, threads),
+                          benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(), BM_NodalAverages,
+                                                       type, n, model, threads)}) {
                         // On a shared machine the least time of repeated runs is the one that
                         // shows the code rather than its neighbours (--benchmark_repetitions=N).
-                        b->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics(
-                            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+                        b->Unit(benchmark::kMillisecond)
+                            ->UseRealTime()
+                            ->ComputeStatistics("min", [](const std::vector<double>& v) {
+                                return *std::min_element(v.begin(), v.end());
+                            });
                         if (fixed > 0)
                             b->Iterations(fixed);
                         else
                             b->MinTime(1.0);
                     }
                 }
+    if (all > 8)
+        for (long n : {10000L, 100000L}) {
+            auto* b = benchmark::RegisterBenchmark(
+                ("BlockCycle_Alternating/hex/elastic/" + std::to_string(n)).c_str(),
+                BM_BlockCycle_Alternating, ElemType_Hex, n, Model_Linear);
+            b->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (fixed > 0)
+                b->Iterations(fixed);
+            else
+                b->MinTime(3.0);
+        }
 }
 
 }  // namespace
