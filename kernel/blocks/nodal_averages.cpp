@@ -227,23 +227,22 @@ namespace {
 // the node's averages that it writes over. Distances in nodes.
 constexpr std::ptrdiff_t Ahead_Elements = 4, Ahead_Averages = 2;
 
-inline void Prefetch_Range(const void* first, const void* last) {
-    const char* p = static_cast<const char*>(first);
-    const char* end = static_cast<const char*>(last);
-    for (; p <= end; p += 64) Prefetch(p);
-    Prefetch(end);
-}
-
+// The element tensors of the first walk, Strain to DeltStrain: 192 bytes, at most four lines.
 inline void Prefetch_Gather_Elements(const BlockElement* const* elems, const int64_t* first,
                                      const int64_t* last) {
     for (const int64_t* k = first; k != last; ++k) {
-        const BlockElement* e = elems[*k];
-        Prefetch_Range(&e->Strain[0], &e->DeltStrain[5]);
+        const char* p = reinterpret_cast<const char*>(&elems[*k]->Strain[0]);
+        Prefetch(p);
+        Prefetch(p + 64);
+        Prefetch(p + 128);
+        Prefetch(p + 191);
     }
 }
 
+// The node's averages, Strain to UserDefNodeValue: five lines from a line start.
 inline void Prefetch_Averages(const BlockNode* n) {
-    Prefetch_Range(&n->Strain[0], &n->UserDefNodeValue[11]);
+    const char* p = reinterpret_cast<const char*>(&n->Strain[0]);
+    for (int l = 0; l < 5; ++l) Prefetch(p + 64 * l);
 }
 
 // Each node gathers its sums from its elements: no atomics on a team, and on one thread each
