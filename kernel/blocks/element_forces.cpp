@@ -664,7 +664,7 @@ void Cal_Block_Force() {
     // The per-element inputs of the nodal averages are found here, with each element in cache.
     uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
     uint64_t keySum = 0;
-#pragma omp parallel for schedule(static) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
+#pragma omp parallel for schedule(dynamic, 64) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
     for (long i = 0; i < count; ++i) {
         if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
         if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays]);

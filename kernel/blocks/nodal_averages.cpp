@@ -265,7 +265,7 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
     if (!Adjacency.usable) return false;
     const int64_t* start = Adjacency.start.data();
     const int64_t* adjacent = Adjacency.elems.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(dynamic, 128)
     for (std::ptrdiff_t j = 0; j < nodeCount; ++j) {
         if (const std::ptrdiff_t a = j + Ahead_Elements; a < nodeCount)
             Prefetch_Gather_Elements(elems, adjacent + start[a], adjacent + start[a + 1]);
