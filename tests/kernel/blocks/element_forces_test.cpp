@@ -4,8 +4,10 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -91,6 +93,91 @@ protected:
     std::unique_ptr<testmesh::MeshBuilder> mesh;
     BlockElement* elem = nullptr;
 };
+
+// A box of hexahedra above the parallel threshold, every third one Mohr-Coulomb with a strength
+// that the field exceeds in places, under a smooth displacement-increment field; two cycles of
+// the element force pass on a team of `threads`.
+struct Box_Pass {
+    std::vector<double> Exact;   // element tensors, states and sub-cell stresses; nodal averages
+    std::vector<double> Forces;  // node forces
+    int Failed = 0, Elements = 0;
+};
+
+Box_Pass Box_Pass_On(int threads) {
+    testmesh::MeshBuilder box;
+    const int nx = 8, ny = 6, nz = 5;
+    auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
+    for (int k = 0; k <= nz; ++k)
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) box.Node(i, j, k);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                box.Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
+                                           id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
+                                           id(i, j + 1, k + 1)});
+    box.Finish();
+    testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
+    EXPECT_GT(static_cast<long>(Elem_Vector.size()), Elem_Force_Parallel_Min);
+    for (std::size_t i = 0; i < Elem_Vector.size(); i += 3) {
+        BlockElement* e = Elem_Vector[i];
+        e->Model = Model_MC;
+        e->Cohesion = 3e4;
+        e->FrictionAngle = 30;
+        e->Tension = 2e4;
+    }
+    for (BlockNode* n : Node_Vector) {
+        const double* x = n->Coord;
+        n->DeltDisp[0] = 2e-4 * std::sin(0.7 * x[1] + 0.3 * x[2]);
+        n->DeltDisp[1] = 1e-4 * std::cos(0.5 * x[0]);
+        n->DeltDisp[2] = -1.5e-4 * std::sin(0.4 * x[0] + 0.6 * x[1]);
+    }
+    omp_set_num_threads(threads);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        for (BlockNode* n : Node_Vector)
+            for (double& f : n->InternalForce) f = 0.0;
+        Cal_Block_Force();
+    }
+    Box_Pass out;
+    for (const BlockElement* e : Elem_Vector) {
+        out.Exact.insert(out.Exact.end(), e->Stress, e->Stress + 6);
+        out.Exact.insert(out.Exact.end(), e->Strain, e->Strain + 6);
+        out.Exact.insert(out.Exact.end(), e->PlasticStrain, e->PlasticStrain + 6);
+        out.Exact.push_back(e->State);
+        out.Exact.push_back(e->FailIter);
+        for (int32_t c = 0; c < e->TotalSubCell; ++c)
+            out.Exact.insert(out.Exact.end(), e->SubCells[c].Stress, e->SubCells[c].Stress + 6);
+        out.Failed += e->FailIter >= 0;
+    }
+    out.Elements = static_cast<int>(Elem_Vector.size());
+    for (const BlockNode* n : Node_Vector) {
+        out.Exact.insert(out.Exact.end(), n->Stress, n->Stress + 6);
+        out.Exact.insert(out.Exact.end(), n->PlasticStrain, n->PlasticStrain + 6);
+        out.Forces.insert(out.Forces.end(), n->InternalForce, n->InternalForce + 3);
+    }
+    return out;
+}
+
+// The pass and its nodal averages are shared out over the team in chunks; whichever thread
+// takes an element or a node, the element and nodal values are one thread's, bit for bit, and
+// the node forces (atomic sums on a team) are one thread's up to the order of the additions.
+TEST_F(ElementForces, TeamsGiveTheOneThreadPass) {
+    const Box_Pass one = Box_Pass_On(1);
+    ASSERT_GT(one.Failed, 0);
+    ASSERT_LT(one.Failed, one.Elements);
+    double largest = 0.0;
+    for (double f : one.Forces) largest = std::max(largest, std::fabs(f));
+    ASSERT_GT(largest, 0.0);
+    for (int threads : {3, 5}) {
+        SCOPED_TRACE(threads);
+        const Box_Pass team = Box_Pass_On(threads);
+        ASSERT_EQ(team.Exact.size(), one.Exact.size());
+        EXPECT_EQ(std::memcmp(team.Exact.data(), one.Exact.data(), one.Exact.size() * sizeof(double)), 0);
+        ASSERT_EQ(team.Forces.size(), one.Forces.size());
+        for (std::size_t i = 0; i < one.Forces.size(); ++i)
+            EXPECT_NEAR(team.Forces[i], one.Forces[i], 1e-12 * largest);
+    }
+}
 
 TEST_F(ElementForces, RigidTranslationGivesNoStrainAndNoForce) {
     for (int mode : {1, 2}) {
