@@ -62,6 +62,21 @@ public:
         return e;
     }
 
+    // An nx x ny x nz box of unit hexahedra from the origin, nodes x fastest (not finished).
+    void Hex_Box(int nx, int ny, int nz) {
+        const int32_t first = static_cast<int32_t>(nodes_.size()) + 1;
+        auto id = [&](int i, int j, int k) { return first + i + (nx + 1) * (j + (ny + 1) * k); };
+        for (int k = 0; k <= nz; ++k)
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i) Node(i, j, k);
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i)
+                    Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
+                                           id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
+                                           id(i, j + 1, k + 1)});
+    }
+
     // The element set-up of a newly read mesh (the contact grid and face neighbours excepted).
     void Finish() {
         for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElemCount = 0;

@@ -105,17 +105,7 @@ struct Box_Pass {
 
 Box_Pass Box_Pass_On(int threads) {
     testmesh::MeshBuilder box;
-    const int nx = 8, ny = 6, nz = 5;
-    auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
-    for (int k = 0; k <= nz; ++k)
-        for (int j = 0; j <= ny; ++j)
-            for (int i = 0; i <= nx; ++i) box.Node(i, j, k);
-    for (int k = 0; k < nz; ++k)
-        for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i)
-                box.Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
-                                           id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
-                                           id(i, j + 1, k + 1)});
+    box.Hex_Box(8, 6, 5);
     box.Finish();
     testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
     EXPECT_GT(static_cast<long>(Elem_Vector.size()), Elem_Force_Parallel_Min);

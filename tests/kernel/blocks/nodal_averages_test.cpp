@@ -48,17 +48,7 @@ protected:
     // A box of 12 x 10 x 6 hexahedra (above the serial threshold) with distinct element values,
     // mixed models, one element without a model and one unused element.
     void SetUp() override {
-        const int nx = 12, ny = 10, nz = 6;
-        auto id = [&](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
-        for (int k = 0; k <= nz; ++k)
-            for (int j = 0; j <= ny; ++j)
-                for (int i = 0; i <= nx; ++i) mesh.Node(i, j, k);
-        for (int k = 0; k < nz; ++k)
-            for (int j = 0; j < ny; ++j)
-                for (int i = 0; i < nx; ++i)
-                    mesh.Element(ElemType_Hex, {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
-                                                id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
-                                                id(i, j + 1, k + 1)});
+        mesh.Hex_Box(12, 10, 6);
         mesh.Finish();
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0, 1);
         ASSERT_GT(static_cast<long>(Elem_Vector.size()), Nodal_Average_Parallel_Min);
@@ -174,7 +164,8 @@ TEST_F(NodalAverages, NodeOutsideTheVectorTakesTheElementByElementSums) {
                            [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
     EXPECT_NE(outside->Stress[0], 12345.0);
     const std::vector<double> team = Averages_On(3);
-    for (std::size_t k = 0; k < team.size(); ++k) EXPECT_NEAR(team[k], added[k], 1e-9 * (1.0 + std::fabs(added[k])));
+    for (std::size_t k = 0; k < team.size(); ++k)
+        EXPECT_NEAR(team[k], added[k], 1e-9 * (1.0 + std::fabs(added[k])));
     Node_Vector.push_back(outside);
 }
 
