@@ -635,10 +635,11 @@ inline void Prefetch_Element_Record(const BlockElement* e) {
     for (int l = 0; l < Hot_Record_Lines; ++l) Prefetch(p + 64 * l);
 }
 
-inline void Prefetch_Element_Arrays(const BlockElement* e) {
+// The node pointers, and the sub-cells when the pass integrates over them (sub-cell mode).
+inline void Prefetch_Element_Arrays(const BlockElement* e, bool subCells) {
     if (!e) return;
     if (const BlockNode* const* nodes = e->Nodes) Prefetch(nodes);
-    if (const ElemSubCell* cells = e->SubCells) {
+    if (const ElemSubCell* cells = subCells ? e->SubCells : nullptr) {
         const char* p = reinterpret_cast<const char*>(cells);
         const long lines = static_cast<long>(e->TotalSubCell) * static_cast<long>(sizeof(ElemSubCell) / 64);
         for (long l = 0; l < lines; ++l) Prefetch(p + 64 * l);
@@ -664,10 +665,11 @@ void Cal_Block_Force() {
     // The per-element inputs of the nodal averages are found here, with each element in cache.
     uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
     uint64_t keySum = 0;
+    const bool subCellMode = Solid_Cal_Mode == 1;
 #pragma omp parallel for schedule(dynamic, 64) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
     for (long i = 0; i < count; ++i) {
         if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
-        if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays]);
+        if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
         if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
         BlockElement* e = elems[i];
         Elem_Force_Step(e);

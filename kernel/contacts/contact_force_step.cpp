@@ -144,7 +144,6 @@ struct Direct_Sums {
         for (int32_t j = 0; j < count; ++j)
             for (int k = 0; k < 3; ++k) nodes[j]->InternalForce[k] += shares[j] * F[k];
     }
-    void Finish() {}
 };
 
 // Node sums of a team walk, where other threads add to the same nodes: a thread gathers its
