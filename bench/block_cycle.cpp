@@ -119,14 +119,21 @@ void BM_BlockCycle_Alternating(benchmark::State& state, int type, long elements,
     state.counters["efficiency"] = one / (Team * team);
 }
 
+// One thread, eight and all processors, each once.
+std::vector<int> Team_Sizes(int all) {
+    std::vector<int> sizes{1};
+    if (all > 8) sizes.push_back(8);
+    if (all > 1) sizes.push_back(all);
+    return sizes;
+}
+
 void Register_All() {
     const long fixed = Fixed_Iterations();
     const int all = omp_get_num_procs();
     for (int type : {ElemType_Hex, ElemType_Tet})
         for (int model : {Model_Linear, Model_MC})
             for (long n : {10000L, 100000L, 1000000L})
-                for (int threads : {1, 8, all}) {
-                    if (threads == 8 && all <= 8) continue;
+                for (int threads : Team_Sizes(all)) {
                     const std::string name = std::string(type == ElemType_Hex ? "hex" : "tet") + "/" +
                                              (model == Model_Linear ? "elastic" : "MC") + "/" +
                                              std::to_string(n) + "/threads:" + std::to_string(threads);
