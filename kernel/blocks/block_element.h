@@ -37,25 +37,36 @@ struct ElemFace {
 };
 
 // Integration sub-cell: a triangle (planar types) or a tetrahedron, with what the element force
-// pass reads and writes every cycle, in four cache lines. The rest of each sub-cell is its
+// pass reads and writes every cycle, in three cache lines. The rest of each sub-cell is its
 // ElemSubCellExtra, kept apart so that the pass streams these records densely.
+//
+// Face f (edge f of a triangle) lies opposite the vertex Nodes[(f + Dim) % (Dim + 1)]. Its area
+// (edge length) times its outward unit normal is FaceVector[f]; a closed cell's face vectors sum
+// to zero, so a tetrahedron keeps those of faces 0-2 only and face 3's is minus their sum
+// (Face_Vector gives every face's).
 struct alignas(64) ElemSubCell {
+    double FaceVector[3][3] = {};
     double Volume = 0.0;  // area for triangles
-    int32_t Nodes[4] = {};         // local node indices of the vertices (3 for triangles)
-    double FaceArea[4] = {};       // edge lengths for triangles
-    double FaceNormal[4][3] = {};  // outward unit normals
+    double Volume0 = 0.0;
+    uint8_t Nodes[4] = {};  // local node indices of the vertices (3 for triangles)
     double Strain[6] = {};
     double Stress[6] = {};
-    double Volume0 = 0.0;
 };
-static_assert(sizeof(ElemSubCell) == 256);
+static_assert(sizeof(ElemSubCell) == 192 && Max_Elem_Vertex <= 255);
+
+// Area (edge length) times outward unit normal of face f of a sub-cell of dimension dim.
+inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) {
+    for (int i = 0; i < 3; ++i)
+        out[i] = dim == 3 && f == 3 ? -(cell.FaceVector[0][i] + cell.FaceVector[1][i] + cell.FaceVector[2][i])
+                                    : cell.FaceVector[f][i];
+}
 
 // The rest of a sub-cell, at the same index: the model and user states (read while a law keeps
 // them), the face table (read by the geometry renewal) and the stiffness matrix.
 struct ElemSubCellExtra {
     double ModelState[6] = {};
     double UserState[6] = {};
-    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
+    int32_t FaceNodes[4][4] = {};   // face vertices (3, or 2 for triangles), then the opposite one
     double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
 
@@ -113,8 +124,8 @@ struct alignas(64) BlockElement {
 
     int32_t TotalFace = 0;
     int32_t SplitCount = 0;
-    ElemFace* Faces = nullptr;   // TotalFace entries
-    int32_t* NodeIds = nullptr;  // TotalVertex entries
+    ElemFace* Faces = nullptr;     // TotalFace entries
+    int32_t* NodeIds = nullptr;    // TotalVertex entries
     double* NodeWeight = nullptr;  // TotalVertex entries
     double Centroid[3] = {};
     double Volume = 0.0;  // area for planar types

@@ -42,11 +42,13 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
     const int c = e->Is2D() ? 2 : 3;
     for (int32_t sc = 0; sc < e->TotalSubCell; ++sc) {
         const ElemSubCell& cell = e->SubCells[sc];
-        const int32_t (*faceNodes)[4] = e->SubCellExtras[sc].FaceNodes;
+        const int32_t(*faceNodes)[4] = e->SubCellExtras[sc].FaceNodes;
         double L[3][3] = {};
+        double faceVectors[4][3];
+        for (int f = 0; f <= c; ++f) Face_Vector(cell, c, f, faceVectors[f]);
         for (int f = 0; f <= c; ++f) {
-            const double scale = cell.FaceArea[f] / cell.Volume / c;
-            const double* n = cell.FaceNormal[f];
+            const double scale = 1.0 / cell.Volume / c;
+            const double* n = faceVectors[f];
             for (int q = 0; q < c; ++q) {
                 const double* v = e->Nodes[faceNodes[f][q]]->Velocity;
                 for (int i = 0; i < 3; ++i)
@@ -56,8 +58,8 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
         double s[3][3];
         Damping_Stress(L, mat, s);
         for (int f = 0; f <= c; ++f) {
-            const double w = cell.FaceArea[f] / c / e->SubCellSets;
-            for (int q = 0; q < c; ++q) Add_Traction(s, cell.FaceNormal[f], w, force[faceNodes[f][q]]);
+            const double w = 1.0 / c / e->SubCellSets;
+            for (int q = 0; q < c; ++q) Add_Traction(s, faceVectors[f], w, force[faceNodes[f][q]]);
         }
     }
 }

@@ -234,30 +234,30 @@ constexpr int Opposite_Vertex(int f) {
 // whatever the arithmetic gives and never read.
 
 // Displacement-gradient increment of a sub-cell from its vertices' increments du (row-major
-// L[3a+b] = d(du_a)/dx_b). The face areas times the outward normals of a closed cell sum to
-// zero, so the sum of a face's node values equals minus the value at the vertex opposite to it,
-// and the gradient is minus the sum over faces of du(opposite) A_f n_f / (Dim V).
+// L[3a+b] = d(du_a)/dx_b): minus the sum over faces of du(opposite) A_f n_f / (Dim V), by the
+// closure of the face vectors (the sum of a face's node values is minus the value at the vertex
+// opposite to it). A tetrahedron's face 3, whose vector is minus the sum of the others', enters as
+// the increments of faces 0-2 taken relative to its opposite vertex.
 template <int Dim>
 [[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3],
                                                     double L[9]) {
     const double gradScale = -1.0 / (Dim * cell.Volume);
     if constexpr (Dim == 3) {
-        // Rows of L, each the sum of A_f n_f times one component of du(opposite). Each face's
-        // normal is read as four doubles; the fourth belongs to the next field, of the same
-        // order as a normal component or a strain, and its lane is never read.
-        static_assert(offsetof(ElemSubCell, FaceNormal) + sizeof(cell.FaceNormal) + sizeof(double) <=
+        // Rows of L, each the sum of the face vectors times one component of the relative
+        // increment. Each face vector is read as four doubles; the fourth belongs to the next
+        // field (a face vector or the volume) and its lane is never read.
+        static_assert(offsetof(ElemSubCell, FaceVector) + sizeof(cell.FaceVector) + sizeof(double) <=
                       sizeof(ElemSubCell));
-        const char* normals = reinterpret_cast<const char*>(&cell) + offsetof(ElemSubCell, FaceNormal);
+        const double* d3 = du[cell.Nodes[Opposite_Vertex<3>(3)]];
         Lanes4 r0 = {0.0, 0.0, 0.0, 0.0}, r1 = r0, r2 = r0;
-#pragma GCC unroll 4
-        for (int f = 0; f < 4; ++f) {
+#pragma GCC unroll 3
+        for (int f = 0; f < 3; ++f) {
             Lanes4 m;
-            std::memcpy(&m, normals + f * 3 * sizeof(double), sizeof m);
-            m *= cell.FaceArea[f];
+            std::memcpy(&m, cell.FaceVector[f], sizeof m);
             const double* d = du[cell.Nodes[Opposite_Vertex<3>(f)]];
-            r0 += d[0] * m;
-            r1 += d[1] * m;
-            r2 += d[2] * m;
+            r0 += (d[0] - d3[0]) * m;
+            r1 += (d[1] - d3[1]) * m;
+            r2 += (d[2] - d3[2]) * m;
         }
         r0 *= gradScale;
         r1 *= gradScale;
@@ -270,9 +270,8 @@ template <int Dim>
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
             const double* d = du[cell.Nodes[Opposite_Vertex<2>(f)]];
-            const double w = cell.FaceArea[f] * gradScale;
-            const double* nf = cell.FaceNormal[f];
-            const double ws0 = w * d[0], ws1 = w * d[1], ws2 = w * d[2];
+            const double* nf = cell.FaceVector[f];
+            const double ws0 = gradScale * d[0], ws1 = gradScale * d[1], ws2 = gradScale * d[2];
             for (int b = 0; b < 3; ++b) {
                 L[b] += ws0 * nf[b];
                 L[3 + b] += ws1 * nf[b];
@@ -326,31 +325,39 @@ template <typename Record>
 
 // Adds a sub-cell's node forces of the stress s (pore pressure taken off) to force: each node
 // of a face receives its share of the face's traction; by the same closure, the sum of the
-// shares of the faces through a vertex is minus the share of the face opposite it.
+// shares of the faces through a vertex is minus the share of the face opposite it. A
+// tetrahedron's face 3 gives minus the sum of the others' tractions.
 template <int Dim>
 [[gnu::always_inline]] inline void SubCell_Spread_Forces(const ElemSubCell& cell, const double s[6],
                                                          double scale, double (*force)[4]) {
     if constexpr (Dim == 3) {
-        // The traction on A_f n_f from the stress columns (symmetric), one register per column;
-        // the fourth lane of the node forces is never read.
+        // The traction on a face vector from the stress columns (symmetric), one register per
+        // column; the fourth lane of the node forces is never read.
         const Lanes4 c0 = Lanes4{s[0], s[3], s[5], s[5]} * scale;
         const Lanes4 c1 = Lanes4{s[3], s[1], s[4], s[4]} * scale;
         const Lanes4 c2 = Lanes4{s[5], s[4], s[2], s[2]} * scale;
-#pragma GCC unroll 4
-        for (int f = 0; f < 4; ++f) {
-            const double* nf = cell.FaceNormal[f];
+        Lanes4 sum = {0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 3
+        for (int f = 0; f < 3; ++f) {
+            const double* nf = cell.FaceVector[f];
             double* target = force[cell.Nodes[Opposite_Vertex<3>(f)]];
+            const Lanes4 traction = c0 * nf[0] + c1 * nf[1] + c2 * nf[2];
             Lanes4 t;
             std::memcpy(&t, target, sizeof t);
-            t -= (c0 * nf[0] + c1 * nf[1] + c2 * nf[2]) * cell.FaceArea[f];
+            t -= traction;
             std::memcpy(target, &t, sizeof t);
+            sum += traction;
         }
+        double* target = force[cell.Nodes[Opposite_Vertex<3>(3)]];
+        Lanes4 t;
+        std::memcpy(&t, target, sizeof t);
+        t += sum;
+        std::memcpy(target, &t, sizeof t);
     } else {
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
-            const double* nf = cell.FaceNormal[f];
-            const double w = cell.FaceArea[f] * scale;
-            const double n0 = nf[0] * w, n1 = nf[1] * w, n2 = nf[2] * w;
+            const double* nf = cell.FaceVector[f];
+            const double n0 = nf[0] * scale, n1 = nf[1] * scale, n2 = nf[2] * scale;
             double* target = force[cell.Nodes[Opposite_Vertex<2>(f)]];
             target[0] -= s[0] * n0 + s[3] * n1 + s[5] * n2;
             target[1] -= s[3] * n0 + s[1] * n1 + s[4] * n2;

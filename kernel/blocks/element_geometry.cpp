@@ -298,7 +298,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
         const int32_t* row = table[s];
         delete[] extra.StiffMatrix;
         extra.StiffMatrix = nullptr;
-        for (int k = 0; k < 4; ++k) cell.Nodes[k] = row[k];
+        for (int k = 0; k < 4; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         for (int d = 0; d < 4; ++d) {
             const int32_t a = row[d], b = row[(d + 1) % 4], c = row[(d + 2) % 4], o = row[(d + 3) % 4];
             const double* xa = X(e, a, Coords::Reference);
@@ -310,20 +310,18 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             Sub3(xb, xc, bc);
             Cross3(ab, bc, r);
             Sub3(xb, xo, bo);
-            cell.FaceArea[d] = std::sqrt(Dot3(r, r)) / 2.0;
             if (d == 0) cell.Volume = cell.Volume0 = std::fabs(Dot3(r, bo)) / 6.0;
-            double u[3] = {r[0], r[1], r[2]};
-            Normalize3(u);
-            Normalize3(bo);
+            // r is twice the face area along the normal; outward points away from o.
+            const double sign = Dot3(r, bo) < 0.0 ? -1.0 : 1.0;
             int32_t* fn = extra.FaceNodes[d];
-            if (Dot3(u, bo) < 0.0) {
+            if (sign < 0.0) {
                 fn[0] = c, fn[1] = b, fn[2] = a;
-                for (double& x : u) x = -x;
             } else {
                 fn[0] = a, fn[1] = b, fn[2] = c;
             }
             fn[3] = o;
-            for (int j = 0; j < 3; ++j) cell.FaceNormal[d][j] = u[j];
+            if (d < 3)
+                for (int j = 0; j < 3; ++j) cell.FaceVector[d][j] = sign * r[j] / 2.0;
         }
         for (int k = 0; k < 6; ++k)
             cell.Strain[k] = cell.Stress[k] = extra.ModelState[k] = extra.UserState[k] = 0.0;
@@ -338,7 +336,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
         const int32_t* row = table[s];
         delete[] extra.StiffMatrix;
         extra.StiffMatrix = nullptr;
-        for (int k = 0; k < 3; ++k) cell.Nodes[k] = row[k];
+        for (int k = 0; k < 3; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.Nodes[3] = 0;
         for (int l = 0; l < 3; ++l) {
             const int32_t a = row[l], b = row[(l + 1) % 3], o = row[(l + 2) % 3];
@@ -348,7 +346,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             double A[3], B[3];
             Sub3(xa, xb, A);
             Sub3(xb, xo, B);
-            cell.FaceArea[l] = std::sqrt(Dot3(A, A));
+            const double length = std::sqrt(Dot3(A, A));
             if (l == 0) {
                 double w[3];
                 Cross3(A, B, w);
@@ -370,10 +368,8 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             }
             fn[2] = o;
             fn[3] = 0;
-            for (int j = 0; j < 3; ++j) cell.FaceNormal[l][j] = en[j];
+            for (int j = 0; j < 3; ++j) cell.FaceVector[l][j] = length * en[j];
         }
-        cell.FaceArea[3] = 0.0;
-        for (int j = 0; j < 3; ++j) cell.FaceNormal[3][j] = 0.0;
         for (int k = 0; k < 6; ++k)
             cell.Strain[k] = cell.Stress[k] = extra.ModelState[k] = extra.UserState[k] = 0.0;
     }

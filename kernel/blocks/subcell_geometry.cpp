@@ -32,18 +32,16 @@ inline const double* Face_Edge_And_Normal(const BlockElement* e, const int32_t* 
 void Renew_SubCell_Geometry_Tet(BlockElement* elem, int32_t subCell) {
     ElemSubCell& cell = elem->SubCells[subCell];
     const ElemSubCellExtra& extra = elem->SubCellExtras[subCell];
-    for (int f = 0; f < 4; ++f) {
+    for (int f = 0; f < 3; ++f) {
         const int32_t* fn = extra.FaceNodes[f];
         double ab[3], n[3];
         const double* B = Face_Edge_And_Normal(elem, fn, ab, n);
-        const double len = std::sqrt(Dot3(n, n));
-        cell.FaceArea[f] = len / 2.0;
         if (f == 0) {
             double bd[3];
             Sub(B, Node_Coord(elem, fn[3]), bd);
             cell.Volume = std::fabs(Dot3(n, bd)) / 6.0;
         }
-        for (int i = 0; i < 3; ++i) cell.FaceNormal[f][i] = n[i] / len;
+        for (int i = 0; i < 3; ++i) cell.FaceVector[f][i] = n[i] / 2.0;
     }
 }
 
@@ -55,13 +53,12 @@ void Renew_SubCell_Geometry_Tri(BlockElement* elem, int32_t subCell) {
         Face_Edge_And_Normal(elem, extra.FaceNodes[f], ab, n);
         const double nLen = std::sqrt(Dot3(n, n));
         const double abLen = std::sqrt(Dot3(ab, ab));
-        cell.FaceArea[f] = abLen;
         if (f == 0) cell.Volume = nLen / 2.0;
         double un[3] = {n[0] / nLen, n[1] / nLen, n[2] / nLen};
         double uab[3] = {ab[0] / abLen, ab[1] / abLen, ab[2] / abLen};
         double e[3];
         Cross3(un, uab, e);
         Normalize3(e);
-        for (int i = 0; i < 3; ++i) cell.FaceNormal[f][i] = e[i];
+        for (int i = 0; i < 3; ++i) cell.FaceVector[f][i] = abLen * e[i];
     }
 }

@@ -146,7 +146,7 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
         double before[Max_Elem_SubCell];
         for (int s = 0; s < el->TotalSubCell; ++s) before[s] = el->SubCells[s].Volume;
         for (BlockNode* n : Node_Vector) n->Coord[0] *= 3.0;
-        const int faces = type == ElemType_Hex ? 4 : 3;
+        const int dim = type == ElemType_Hex ? 3 : 2;
         for (int s = 0; s < el->TotalSubCell; ++s) {
             if (type == ElemType_Hex)
                 Renew_SubCell_Geometry_Tet(el, s);
@@ -155,25 +155,33 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
             const ElemSubCell& c = el->SubCells[s];
             EXPECT_NEAR(c.Volume, 3.0 * before[s], 1e-12);
             EXPECT_DOUBLE_EQ(c.Volume0, before[s]);
-            for (int f = 0; f < faces; ++f) {
-                const double* nf = c.FaceNormal[f];
-                EXPECT_NEAR(nf[0] * nf[0] + nf[1] * nf[1] + nf[2] * nf[2], 1.0, 1e-12);
-                // Outward: from the opposite vertex towards the face.
+            // Every face vector of the stretched cell (a tetrahedron's derived face 3 too) has
+            // the face's area (edge length) as length and points outward, from the opposite
+            // vertex towards the face.
+            for (int f = 0; f <= dim; ++f) {
+                double nf[3];
+                Face_Vector(c, dim, f, nf);
                 const int32_t* faceNodes = el->SubCellExtras[s].FaceNodes[f];
-                const double* opp = el->Nodes[faceNodes[faces - 1]]->Coord;
+                const double* opp = el->Nodes[faceNodes[dim]]->Coord;
                 const double* on = el->Nodes[faceNodes[0]]->Coord;
+                const double* on1 = el->Nodes[faceNodes[1]]->Coord;
+                double a[3], area;
+                for (int i = 0; i < 3; ++i) a[i] = on1[i] - on[i];
+                if (dim == 3) {
+                    const double* on2 = el->Nodes[faceNodes[2]]->Coord;
+                    double b[3], n[3];
+                    for (int i = 0; i < 3; ++i) b[i] = on2[i] - on[i];
+                    n[0] = a[1] * b[2] - a[2] * b[1], n[1] = a[2] * b[0] - a[0] * b[2],
+                    n[2] = a[0] * b[1] - a[1] * b[0];
+                    area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2.0;
+                } else {
+                    area = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+                }
+                EXPECT_NEAR(std::sqrt(nf[0] * nf[0] + nf[1] * nf[1] + nf[2] * nf[2]), area, 1e-12);
                 const double d =
                     (on[0] - opp[0]) * nf[0] + (on[1] - opp[1]) * nf[1] + (on[2] - opp[2]) * nf[2];
                 EXPECT_GT(d, 0.0);
             }
-        }
-        // Edge lengths and face areas in the stretched cell: the sum of area vectors is zero.
-        for (int s = 0; s < el->TotalSubCell; ++s) {
-            const ElemSubCell& c = el->SubCells[s];
-            double sum[3] = {};
-            for (int f = 0; f < faces; ++f)
-                for (int i = 0; i < 3; ++i) sum[i] += c.FaceArea[f] * c.FaceNormal[f][i];
-            for (double x : sum) EXPECT_NEAR(x, 0.0, 1e-12);
         }
     }
 }

@@ -124,25 +124,38 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
         for (int32_t i = 0; i < e->TotalVertex; ++i) weights += e->NodeWeight[i];
         EXPECT_NEAR(weights, e->Volume, Tol);
 
-        // Each decomposition fills the element once; every sub-cell face points outward.
+        // Each decomposition fills the element once; every sub-cell face vector, the one a
+        // tetrahedron derives for its face 3 too, points outward with the face's area as length,
+        // and the opposite vertex is the one the face table names.
         double cells = 0.0;
-        const int faces = e->Is2D() ? 3 : 4;
-        const int faceVerts = e->Is2D() ? 2 : 3;
+        const int dim = e->Is2D() ? 2 : 3;
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
             const ElemSubCell& cell = e->SubCells[s];
             EXPECT_GT(cell.Volume, 0.0);
             cells += cell.Volume;
-            double sum[3] = {0, 0, 0};
-            for (int f = 0; f < faces; ++f) {
+            for (int f = 0; f <= dim; ++f) {
                 const int32_t* faceNodes = e->SubCellExtras[s].FaceNodes[f];
-                const double* opposite = e->Nodes[faceNodes[faceVerts]]->Coord0;
-                const double* onFace = e->Nodes[faceNodes[0]]->Coord0;
-                double out[3];
-                for (int j = 0; j < 3; ++j) out[j] = onFace[j] - opposite[j];
-                EXPECT_GT(Dot(out, cell.FaceNormal[f]), 0.0) << "sub-cell " << s << " face " << f;
-                for (int j = 0; j < 3; ++j) sum[j] += cell.FaceArea[f] * cell.FaceNormal[f][j];
+                EXPECT_EQ(faceNodes[dim], cell.Nodes[(f + dim) % (dim + 1)]);
+                const double* opposite = e->Nodes[faceNodes[dim]]->Coord0;
+                const double* p0 = e->Nodes[faceNodes[0]]->Coord0;
+                const double* p1 = e->Nodes[faceNodes[1]]->Coord0;
+                double v[3], out[3], a[3], b[3], n[3];
+                Face_Vector(cell, dim, f, v);
+                for (int j = 0; j < 3; ++j) out[j] = p0[j] - opposite[j];
+                EXPECT_GT(Dot(out, v), 0.0) << "sub-cell " << s << " face " << f;
+                double area;
+                for (int j = 0; j < 3; ++j) a[j] = p1[j] - p0[j];
+                if (dim == 3) {
+                    const double* p2 = e->Nodes[faceNodes[2]]->Coord0;
+                    for (int j = 0; j < 3; ++j) b[j] = p2[j] - p0[j];
+                    n[0] = a[1] * b[2] - a[2] * b[1], n[1] = a[2] * b[0] - a[0] * b[2],
+                    n[2] = a[0] * b[1] - a[1] * b[0];
+                    area = std::sqrt(Dot(n, n)) / 2.0;
+                } else {
+                    area = std::sqrt(Dot(a, a));
+                }
+                EXPECT_NEAR(std::sqrt(Dot(v, v)), area, Tol) << "sub-cell " << s << " face " << f;
             }
-            for (double c : sum) EXPECT_NEAR(c, 0.0, Tol);
         }
         EXPECT_NEAR(cells, e->SubCellSets * e->Volume, Tol);
 
@@ -304,9 +317,10 @@ TEST_F(ElementGeometryTest, TriangleSubCellEdgesAreStoredReversedWithOutwardNorm
     EXPECT_EQ(extra.FaceNodes[1][1], 1);
     EXPECT_EQ(extra.FaceNodes[2][0], 0);
     EXPECT_EQ(extra.FaceNodes[2][1], 2);
-    EXPECT_NEAR(cell.FaceNormal[0][1], -1.0, Tol);  // edge on y = 0
-    EXPECT_NEAR(cell.FaceNormal[1][0], 1.0, Tol);   // edge on x = 1
-    EXPECT_NEAR(cell.FaceArea[2], std::sqrt(2.0), Tol);
+    EXPECT_NEAR(cell.FaceVector[0][1], -1.0, Tol);  // edge on y = 0, length 1
+    EXPECT_NEAR(cell.FaceVector[1][0], 1.0, Tol);   // edge on x = 1
+    EXPECT_NEAR(cell.FaceVector[2][0], -1.0, Tol);  // the diagonal, length sqrt 2
+    EXPECT_NEAR(cell.FaceVector[2][1], 1.0, Tol);
     EXPECT_NEAR(cell.Volume, 0.5, Tol);
 }
 
