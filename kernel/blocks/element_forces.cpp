@@ -18,6 +18,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
+#include "kernel/core/team_parts.h"
 #include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -636,6 +637,9 @@ namespace {
 constexpr long Ahead_Record = 6, Ahead_Arrays = 3, Ahead_Nodes = 1;
 constexpr int Hot_Record_Lines = 7;  // the fields the pass reads every cycle
 
+kelmor::Team_Parts Element_Parts;
+constexpr long Element_Chunk = 64;
+
 inline void Prefetch_Element_Record(const BlockElement* e) {
     if (!e) return;
     const char* p = reinterpret_cast<const char*>(e);
@@ -673,16 +677,34 @@ void Cal_Block_Force() {
     uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
     uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
-#pragma omp parallel for schedule(dynamic, 64) reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
-    for (long i = 0; i < count; ++i) {
-        if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
-        if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
-        if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
-        BlockElement* e = elems[i];
-        Elem_Force_Step(e);
-        if (shares) {
-            keySum += Nodal_Element_Key(i, e);
-            shares[i] = Nodal_Element_Share(e);
+    // The elements [begin, end), their keys added to key.
+    const auto range = [&](long begin, long end, uint64_t& key) {
+        for (long i = begin; i < end; ++i) {
+            if (i + Ahead_Record < count) Prefetch_Element_Record(elems[i + Ahead_Record]);
+            if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
+            if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
+            BlockElement* e = elems[i];
+            Elem_Force_Step(e);
+            if (shares) {
+                key += Nodal_Element_Key(i, e);
+                shares[i] = Nodal_Element_Share(e);
+            }
+        }
+    };
+    // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
+    // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
+    const uint64_t walk = Element_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
+#pragma omp parallel reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
+    {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        if (threads == 1) {
+            range(0, count, keySum);
+        } else {
+            long begin, end;
+            kelmor::Static_Part(count, threads, t, &begin, &end);
+            Element_Parts.Open(t, begin, end - begin, walk);
+            Element_Parts.Work(threads, t, walk, Element_Chunk,
+                               [&](long from, long to) { range(from, to, keySum); });
         }
     }
     Kernel_Flush_Queued_Messages();

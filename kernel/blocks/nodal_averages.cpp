@@ -17,6 +17,7 @@
 #include "kernel/core/prefetch.h"
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
+#include "kernel/core/team_parts.h"
 
 namespace {
 
@@ -227,6 +228,9 @@ namespace {
 // the node's averages that it writes over. Distances in nodes.
 constexpr std::ptrdiff_t Ahead_Elements = 4, Ahead_Averages = 2;
 
+kelmor::Team_Parts Node_Parts;
+constexpr long Node_Chunk = 128;
+
 // The element tensors of the first walk, Strain to DeltStrain: 192 bytes, at most four lines.
 inline void Prefetch_Gather_Elements(const BlockElement* const* elems, const int64_t* first,
                                      const int64_t* last) {
@@ -265,12 +269,27 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
     if (!Adjacency.usable) return false;
     const int64_t* start = Adjacency.start.data();
     const int64_t* adjacent = Adjacency.elems.data();
-#pragma omp parallel for schedule(dynamic, 128)
-    for (std::ptrdiff_t j = 0; j < nodeCount; ++j) {
-        if (const std::ptrdiff_t a = j + Ahead_Elements; a < nodeCount)
-            Prefetch_Gather_Elements(elems, adjacent + start[a], adjacent + start[a + 1]);
-        if (j + Ahead_Averages < nodeCount) Prefetch_Averages(nodes[j + Ahead_Averages]);
-        Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
+    const auto range = [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
+        for (std::ptrdiff_t j = begin; j < end; ++j) {
+            if (const std::ptrdiff_t a = j + Ahead_Elements; a < nodeCount)
+                Prefetch_Gather_Elements(elems, adjacent + start[a], adjacent + start[a + 1]);
+            if (j + Ahead_Averages < nodeCount) Prefetch_Averages(nodes[j + Ahead_Averages]);
+            Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
+        }
+    };
+    // Shared out as the element loop is: static parts, each thread's own first, in chunks.
+    const uint64_t walk = Node_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
+#pragma omp parallel
+    {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        if (threads == 1) {
+            range(0, nodeCount);
+        } else {
+            long begin, end;
+            kelmor::Static_Part(static_cast<long>(nodeCount), threads, t, &begin, &end);
+            Node_Parts.Open(t, begin, end - begin, walk);
+            Node_Parts.Work(threads, t, walk, Node_Chunk, range);
+        }
     }
     return true;
 }

@@ -3,9 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <memory>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -22,6 +20,7 @@
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_parts.h"
 #include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 
@@ -188,13 +187,6 @@ struct Atomic_Sums {
         for (int i = 0; i < Slots; ++i) Flush(i);
     }
 };
-
-// The part [begin, end) of count items that a static schedule gives thread t of threads.
-inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
-    const long chunk = count / threads, extra = count % threads;
-    *begin = t * chunk + std::min<long>(t, extra);
-    *end = *begin + chunk + (t < extra ? 1 : 0);
-}
 
 // Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
 // element -> target face -> target nodes is in cache when the spring's turn comes; each stage
@@ -382,7 +374,7 @@ template <bool Keyed>
 Force_List_Segment Build_Force_List_Part(const int32_t* order, uint64_t* key) {
     const long count = static_cast<long>(Spring_Vector.size());
     long begin, end;
-    Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
+    kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
     int32_t* out = Force_List.data() + begin;
     long n = 0;
     uint64_t sum = 0;
@@ -402,53 +394,13 @@ Force_List_Segment Build_Force_List_Part(const int32_t* order, uint64_t* key) {
     return {begin, n};
 }
 
-// A team shares the force list out in chunks: each thread lists its part and works through it
-// (the springs it has just read, in a compact region) a chunk at a time, then takes chunks from
-// the parts of the others that are listed and still at work, so that a thread held up by its
-// share or by its core does not hold up the team. A part is open to the others once its owner
-// has listed it in this walk (Ready holds the walk's number); chunks are claimed by one atomic
-// step on the part's cursor. No thread waits for another before the end of the walk.
-struct alignas(64) Part_Cursor {
-    std::atomic<long> Next{0};
-    std::atomic<uint64_t> Ready{0};
-};
-std::unique_ptr<Part_Cursor[]> Part_Cursors;
-std::size_t Part_Cursor_Count = 0;
-uint64_t Team_Walks = 0;  // team walks so far; numbers them for Part_Cursor::Ready
+// A team shares the force list out in chunks (kelmor::Team_Parts): each thread lists its part
+// and works through it (the springs it has just read, in a compact region), then takes chunks
+// from the parts of the others that are listed and still at work. A part is open to the others
+// once its owner has listed it, so no thread waits for another before the end of the walk.
+kelmor::Team_Parts Force_Parts;
 
 constexpr long Force_Chunk = 64;
-
-void Ensure_Part_Cursors(std::size_t threads) {
-    if (Part_Cursor_Count >= threads) return;
-    Part_Cursors.reset(new Part_Cursor[threads]);
-    Part_Cursor_Count = threads;
-}
-
-// Opens thread t's part, just listed, to the team in walk number `walk`.
-void Open_Part(int t, uint64_t walk) {
-    Part_Cursor& cursor = Part_Cursors[static_cast<std::size_t>(t)];
-    cursor.Next.store(0, std::memory_order_relaxed);
-    cursor.Ready.store(walk, std::memory_order_release);
-}
-
-void Spring_Force_Chunks(int u, uint64_t walk, Atomic_Sums& sums) {
-    Part_Cursor& cursor = Part_Cursors[static_cast<std::size_t>(u)];
-    if (cursor.Ready.load(std::memory_order_acquire) != walk) return;  // its owner lists it still
-    const Force_List_Segment& part = Force_List_Segments[static_cast<std::size_t>(u)].Value;
-    const int32_t* list = Force_List.data() + part.Start;
-    for (;;) {
-        const long from = cursor.Next.fetch_add(Force_Chunk, std::memory_order_relaxed);
-        if (from >= part.Length) return;
-        Spring_Force_Range(list, from, std::min(part.Length, from + Force_Chunk), sums);
-    }
-}
-
-// Thread t's turn at the force list of a team of threads: its own part, then the others'.
-void Spring_Force_Shared(int threads, int t, uint64_t walk) {
-    Atomic_Sums sums;
-    for (int v = 0; v < threads; ++v) Spring_Force_Chunks((t + v) % threads, walk, sums);
-    sums.Finish();
-}
 
 }  // namespace
 
@@ -458,7 +410,7 @@ void CalSpringForceLoop(const std::vector<int32_t>& list) {
     {
         const int threads = omp_get_num_threads();
         long begin, end;
-        Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
+        kelmor::Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
         Spring_Force_Range(list.data(), begin, end, threads > 1);
     }
     Spring_Law_Report_Missing_User_Law();
@@ -475,14 +427,13 @@ void CalContactForceKernel() {
     if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
     if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
-    Ensure_Part_Cursors(threads);
     const std::size_t size = Spring_Vector.size();
     const bool spatial = threads > 1 && size <= Spatial_Walk_Max_Share * threads;
     if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
     const int32_t* order =
         spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
     int team = 1;
-    const uint64_t walk = ++Team_Walks;
+    const uint64_t walk = Force_Parts.Begin_Walk(threads);
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
@@ -493,8 +444,12 @@ void CalContactForceKernel() {
         else
             own.Value = Build_Force_List_Part<false>(nullptr, &own.Key);
         if (teamSize > 1) {
-            Open_Part(t, walk);
-            Spring_Force_Shared(teamSize, t, walk);
+            Force_Parts.Open(t, own.Value.Start, own.Value.Length, walk);
+            Atomic_Sums sums;
+            const int32_t* list = Force_List.data();
+            Force_Parts.Work(teamSize, t, walk, Force_Chunk,
+                             [&](long begin, long end) { Spring_Force_Range(list, begin, end, sums); });
+            sums.Finish();
         } else {
             Direct_Sums sums;
             Spring_Force_Range(Force_List.data() + own.Value.Start, 0, own.Value.Length, sums);

@@ -1,0 +1,71 @@
+// Work sharing over the static parts of a team's loop. Each thread works through its own part a
+// chunk at a time, so that it keeps mostly to its own region of the data, then takes chunks from
+// the parts of the others that are still at work, so that a thread held up by its share or by
+// its core does not hold up the team. A part is open to the others once its owner has opened it
+// in the current walk (walk numbers, release/acquire); chunks are claimed by one atomic step on
+// the part's cursor. No thread waits for another before the end of the region.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace kelmor {
+
+class Team_Parts {
+public:
+    // On one thread, before the team's region: room for `threads` parts; the walk's number.
+    uint64_t Begin_Walk(std::size_t threads) {
+        if (count_ < threads) {
+            parts_.reset(new Part[threads]);
+            count_ = threads;
+        }
+        return ++walks_;
+    }
+
+    // Thread t opens its part, items [start, start + length), in walk `walk`.
+    void Open(int t, long start, long length, uint64_t walk) {
+        Part& part = parts_[static_cast<std::size_t>(t)];
+        part.Start = start;
+        part.Length = length;
+        part.Next.store(0, std::memory_order_relaxed);
+        part.Ready.store(walk, std::memory_order_release);
+    }
+
+    // Thread t's turn in a team of `threads`: its own part, then the others' that are open, a
+    // chunk at a time; range(begin, end) for each chunk claimed.
+    template <class Range>
+    void Work(int threads, int t, uint64_t walk, long chunk, Range&& range) {
+        for (int v = 0; v < threads; ++v) {
+            Part& part = parts_[static_cast<std::size_t>((t + v) % threads)];
+            if (part.Ready.load(std::memory_order_acquire) != walk) continue;  // its owner has not begun
+            for (;;) {
+                const long from = part.Next.fetch_add(chunk, std::memory_order_relaxed);
+                if (from >= part.Length) break;
+                range(part.Start + from, part.Start + std::min(part.Length, from + chunk));
+            }
+        }
+    }
+
+private:
+    struct alignas(64) Part {
+        std::atomic<long> Next{0};
+        std::atomic<uint64_t> Ready{0};
+        long Start = 0;
+        long Length = 0;
+    };
+    std::unique_ptr<Part[]> parts_;
+    std::size_t count_ = 0;
+    uint64_t walks_ = 0;
+};
+
+// The part [begin, end) of count items that a static schedule gives thread t of threads.
+inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
+    const long chunk = count / threads, extra = count % threads;
+    *begin = t * chunk + std::min<long>(t, extra);
+    *end = *begin + chunk + (t < extra ? 1 : 0);
+}
+
+}  // namespace kelmor
