@@ -31,6 +31,9 @@ per_item() {
 measure() {
     label=$1 binary=$2 one=$3 teamFilter=$4
     tmp=$(mktemp -d)
+    # The team runs before and after the separate runs: a burst on every processor can slow the
+    # next seconds on a shared host, and the lesser of the two times is the team's.
+    OMP_PROC_BIND=true taskset -c "0-$last" "$build/bench/$binary" --benchmark_filter="$teamFilter" --benchmark_min_time=2 2>/dev/null | per_item >"$tmp/team1"
     taskset -c 0 "$build/bench/$binary" --benchmark_filter="$one" --benchmark_min_time=2 2>/dev/null | per_item >"$tmp/solo"
     c=0
     while [ "$c" -le "$last" ]; do
@@ -38,8 +41,9 @@ measure() {
         c=$((c + 1))
     done
     wait
-    OMP_PROC_BIND=true taskset -c "0-$last" "$build/bench/$binary" --benchmark_filter="$teamFilter" --benchmark_min_time=2 2>/dev/null | per_item >"$tmp/team"
-    cat "$tmp"/copy* | awk -v label="$label" -v n="$team" -v solo="$(cat "$tmp/solo")" -v teamT="$(cat "$tmp/team")" '
+    OMP_PROC_BIND=true taskset -c "0-$last" "$build/bench/$binary" --benchmark_filter="$teamFilter" --benchmark_min_time=2 2>/dev/null | per_item >"$tmp/team2"
+    teamT=$(cat "$tmp/team1" "$tmp/team2" | sort -g | head -n 1)
+    cat "$tmp"/copy* | awk -v label="$label" -v n="$team" -v solo="$(cat "$tmp/solo")" -v teamT="$teamT" -v t1="$(cat "$tmp/team1")" -v t2="$(cat "$tmp/team2")" '
         { rate += 1 / $1; sum += $1 }
         END {
             agg = 1 / rate
@@ -47,6 +51,7 @@ measure() {
             printf "  one thread alone            %8.1f ns per item\n", solo * 1e9
             printf "  %d separate runs, mean      %8.1f ns per item each\n", n, sum / NR * 1e9
             printf "  %d separate runs together   %8.1f ns per item (machine: %.0f%% of %d x alone)\n", n, agg * 1e9, 100 * solo / (n * agg), n
+            printf "  team of %d, before / after  %8.1f / %.1f ns per item\n", n, t1 * 1e9, t2 * 1e9
             printf "  team of %d                  %8.1f ns per item (%.0f%% of the separate runs, efficiency %.0f%%)\n", n, teamT * 1e9, 100 * agg / teamT, 100 * solo / (n * teamT)
         }'
     rm -rf "$tmp"
