@@ -42,12 +42,12 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
     const int c = e->Is2D() ? 2 : 3;
     for (int32_t sc = 0; sc < e->TotalSubCell; ++sc) {
         const ElemSubCell& cell = e->SubCells[sc];
-        const int32_t(*faceNodes)[4] = e->SubCellExtras[sc].FaceNodes;
+        const int32_t (*faceNodes)[4] = e->SubCellExtras[sc].FaceNodes;
         double L[3][3] = {};
         double faceVectors[4][3];
         for (int f = 0; f <= c; ++f) Face_Vector(cell, c, f, faceVectors[f]);
+        const double scale = 1.0 / cell.Volume / c;
         for (int f = 0; f <= c; ++f) {
-            const double scale = 1.0 / cell.Volume / c;
             const double* n = faceVectors[f];
             for (int q = 0; q < c; ++q) {
                 const double* v = e->Nodes[faceNodes[f][q]]->Velocity;
@@ -57,10 +57,9 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
         }
         double s[3][3];
         Damping_Stress(L, mat, s);
-        for (int f = 0; f <= c; ++f) {
-            const double w = 1.0 / c / e->SubCellSets;
+        const double w = 1.0 / c / e->SubCellSets;
+        for (int f = 0; f <= c; ++f)
             for (int q = 0; q < c; ++q) Add_Traction(s, faceVectors[f], w, force[faceNodes[f][q]]);
-        }
     }
 }
 

@@ -695,18 +695,7 @@ void Cal_Block_Force() {
     // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
     const uint64_t walk = Element_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
 #pragma omp parallel reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
-    {
-        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
-        if (threads == 1) {
-            range(0, count, keySum);
-        } else {
-            long begin, end;
-            kelmor::Static_Part(count, threads, t, &begin, &end);
-            Element_Parts.Open(t, begin, end - begin, walk);
-            Element_Parts.Work(threads, t, walk, Element_Chunk,
-                               [&](long from, long to) { range(from, to, keySum); });
-        }
-    }
+    Element_Parts.Share(count, walk, Element_Chunk, [&](long from, long to) { range(from, to, keySum); });
     Kernel_Flush_Queued_Messages();
 
     const bool elementsChanged = Remove_Burnt_Explosive_Elems || KillFailedElements;

@@ -280,17 +280,7 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
     // Shared out as the element loop is: static parts, each thread's own first, in chunks.
     const uint64_t walk = Node_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
 #pragma omp parallel
-    {
-        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
-        if (threads == 1) {
-            range(0, nodeCount);
-        } else {
-            long begin, end;
-            kelmor::Static_Part(static_cast<long>(nodeCount), threads, t, &begin, &end);
-            Node_Parts.Open(t, begin, end - begin, walk);
-            Node_Parts.Work(threads, t, walk, Node_Chunk, range);
-        }
-    }
+    Node_Parts.Share(static_cast<long>(nodeCount), walk, Node_Chunk, range);
     return true;
 }
 

@@ -6,6 +6,8 @@
 // the part's cursor. No thread waits for another before the end of the region.
 #pragma once
 
+#include <omp.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -13,6 +15,13 @@
 #include <memory>
 
 namespace kelmor {
+
+// The part [begin, end) of count items that a static schedule gives thread t of threads.
+inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
+    const long chunk = count / threads, extra = count % threads;
+    *begin = t * chunk + std::min<long>(t, extra);
+    *end = *begin + chunk + (t < extra ? 1 : 0);
+}
 
 class Team_Parts {
 public:
@@ -49,6 +58,21 @@ public:
         }
     }
 
+    // The calling thread's share of a loop over items [0, count), inside the team's region: its
+    // static part, opened and worked as above, or the whole loop on a team of one.
+    template <class Range>
+    void Share(long count, uint64_t walk, long chunk, Range&& range) {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        if (threads == 1) {
+            range(0L, count);
+            return;
+        }
+        long begin, end;
+        Static_Part(count, threads, t, &begin, &end);
+        Open(t, begin, end - begin, walk);
+        Work(threads, t, walk, chunk, range);
+    }
+
 private:
     struct alignas(64) Part {
         std::atomic<long> Next{0};
@@ -60,12 +84,5 @@ private:
     std::size_t count_ = 0;
     uint64_t walks_ = 0;
 };
-
-// The part [begin, end) of count items that a static schedule gives thread t of threads.
-inline void Static_Part(long count, int threads, int t, long* begin, long* end) {
-    const long chunk = count / threads, extra = count % threads;
-    *begin = t * chunk + std::min<long>(t, extra);
-    *end = *begin + chunk + (t < extra ? 1 : 0);
-}
 
 }  // namespace kelmor
