@@ -411,6 +411,128 @@ TEST_F(ElementGeometryTest, ContactFaceOfASpringPoint) {
     EXPECT_FALSE(Elem_Find_Contact_Face(upper, below, &s, &face));
 }
 
+// Faces of the unit cube (set-up table): 0 z = 0, 1 z = 1, 2 x = 1, 3 x = 0, 4 y = 0, 5 y = 1.
+TEST_F(ElementGeometryTest, ContactFaceFiltersByFacingSideAndDistance) {
+    MeshBuilder m;
+    Cube_Nodes(m);
+    for (int k = 0; k < 4; ++k) m.Node(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0, 2.0);
+    BlockElement* cube = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+    BlockElement* own = m.Element(ElemType_Hex, {5, 6, 7, 8, 10, 11, 12, 13});
+    m.Finish();
+    ContactSpring s;
+    s.Elem = own;
+    s.Face = 0;
+    struct Case {
+        const char* name;
+        double p[3];
+        double ownNormal[3];
+        double ownCentroid[3];
+        uint8_t topFree;
+        bool found;
+        int32_t face;
+    };
+    const double a = std::sqrt(1.0 - 1e-4);
+    const double b = std::sqrt(1.0 - 0.0101 * 0.0101);
+    const double h = std::sqrt(0.5);
+    const Case cases[] = {
+        {"facing the top", {0.5, 0.5, 0.9}, {0, 0, -1}, {0.5, 0.5, 1.5}, 1, true, 1},
+        {"normals at -0.01 do not face", {0.5, 0.5, 0.9}, {a, 0, -0.01}, {0.5, 0.5, 1.5}, 1, false, -1},
+        {"normals just below -0.01 do", {0.5, 0.5, 0.9}, {b, 0, -0.0101}, {0.5, 0.5, 1.5}, 1, true, 1},
+        {"own centroid inside the top plane", {0.5, 0.5, 0.9}, {0, 0, -1}, {0.5, 0.5, 0.8}, 1, false, -1},
+        {"equal distances keep the earlier face", {0.5, 0.5, 0.5}, {-h, 0, -h}, {2, 0.5, 2}, 1, true, 1},
+        {"the later face if the earlier is not free", {0.5, 0.5, 0.5}, {-h, 0, -h}, {2, 0.5, 2}, 0, true, 2},
+        {"the nearer of two faces", {0.7, 0.5, 0.5}, {-h, 0, -h}, {2, 0.5, 2}, 1, true, 2},
+        {"a point outside", {0.5, 0.5, 1.1}, {0, 0, -1}, {0.5, 0.5, 1.5}, 1, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t f = 0; f < 6; ++f) cube->Faces[f].IfFree = 1;
+        cube->Faces[1].IfFree = c.topFree;
+        for (int j = 0; j < 3; ++j) {
+            own->Faces[0].Frame[2][j] = c.ownNormal[j];
+            own->Centroid[j] = c.ownCentroid[j];
+        }
+        int32_t face = -1;
+        EXPECT_EQ(Elem_Find_Contact_Face(cube, c.p, &s, &face), c.found);
+        if (c.found) {
+            EXPECT_EQ(face, c.face);
+        }
+    }
+}
+
+TEST_F(ElementGeometryTest, OneElementRenewalReorientsFacesAndLeavesModelSums) {
+    MeshBuilder m;
+    Cube_Nodes(m);
+    BlockElement* e = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+    m.Finish();
+    for (int32_t f = 0; f < 6; ++f) e->Faces[f].IfQuietBound[1] = 1;
+    const double nodeVolume = e->Nodes[0]->NodeVolume;
+
+    // Mirrored in x on the current coordinates, every face of the set-up order now points inward.
+    for (BlockNode* n : Node_Vector) n->Coord[0] = -2.0 * n->Coord[0];
+    Renew_All_Element_Centroid_And_Faces();
+    for (int32_t f = 0; f < 6; ++f) {
+        double out[3];
+        for (int j = 0; j < 3; ++j) out[j] = e->Faces[f].Centroid[j] - e->Centroid[j];
+        EXPECT_LT(Dot(out, e->Faces[f].Frame[2]), 0.0) << "face " << f;
+    }
+
+    const ElementTypeInfo* info = Element_Type_Info(ElemType_Hex);
+    Elem_Renew_Centroid_And_Faces(e);
+    Elem_Cal_Volume_And_NodeWeight(e);
+    Elem_Cal_Face_NodeArea(e);
+    for (int32_t f = 0; f < 6; ++f) {
+        const ElemFace& face = e->Faces[f];
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(face.Nodes[k], info->FaceNodes[f][3 - k]) << "face " << f;
+        double out[3];
+        for (int j = 0; j < 3; ++j) out[j] = face.Centroid[j] - e->Centroid[j];
+        EXPECT_GT(Dot(out, face.Frame[2]), 0.0) << "face " << f;
+        Expect_Orthonormal(face.Frame);
+        EXPECT_NEAR(face.Area, f < 2 ? 2.0 : (f < 4 ? 1.0 : 2.0), Tol) << "face " << f;
+        EXPECT_EQ(face.IfQuietBound[1], 1);
+    }
+    EXPECT_NEAR(e->Volume, 2.0, Tol);
+    EXPECT_NEAR(e->Volume0, 1.0, Tol);
+    for (int32_t i = 0; i < 8; ++i) EXPECT_NEAR(e->NodeWeight[i], 0.25, Tol);
+    EXPECT_EQ(e->Nodes[0]->NodeVolume, nodeVolume);
+
+    // The whole-model areas on the reference coordinates clear the quiet-boundary flags.
+    Cal_All_Element_Face_NodeArea();
+    for (int32_t f = 0; f < 6; ++f) EXPECT_EQ(e->Faces[f].IfQuietBound[1], 0);
+}
+
+TEST_F(ElementGeometryTest, CellLengthsFollowBlockLengthsOnlyWhenOptimised) {
+    MeshBuilder m;
+    Cube_Nodes(m);
+    m.Node(5, 0, 0);
+    m.Element(ElemType_Tet, {1, 2, 3, 5});
+    BlockElement* far = m.Element(ElemType_Tet, {2, 10, 3, 6});
+    m.Finish();
+    MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+    far->Model = 0;  // elements without a model are not measured
+    struct Case {
+        uint8_t optimise;
+        double cellMin, cellMax;
+    };
+    for (const Case& c : {Case{0, 0.5, 0.5}, Case{1, 0.5, std::sqrt(3.0)}}) {
+        SCOPED_TRACE(static_cast<int>(c.optimise));
+        If_Opti_Cell_Length = c.optimise;
+        Min_Block_Length = 1e20;
+        Max_Block_Length = 0.0;
+        Min_Cell_Length = Max_Cell_Length = 0.5;
+        Cal_Min_Max_Block_Length();
+        EXPECT_NEAR(Min_Block_Length, 1.0, Tol);
+        EXPECT_NEAR(Max_Block_Length, std::sqrt(3.0), Tol);
+        EXPECT_NEAR(Min_Cell_Length, c.cellMin, Tol);
+        EXPECT_NEAR(Max_Cell_Length, c.cellMax, Tol);
+        Min_Cell_Length = 2.0;
+        Max_Cell_Length = 0.5;
+        Opti_Cell_Length_From_Elements();
+        EXPECT_NEAR(Min_Cell_Length, c.optimise ? 1.0 : 2.0, Tol);
+        EXPECT_NEAR(Max_Cell_Length, c.optimise ? std::sqrt(3.0) : 0.5, Tol);
+    }
+}
+
 TEST_F(ElementGeometryTest, BlockLengthsKeepExtremesAcrossModels) {
     Min_Block_Length = 1e20;
     Max_Block_Length = 0.0;
