@@ -176,6 +176,57 @@ TEST_F(BlockRecordsTest, NodeStateResetKeepsOrDropsSeepageAndHeatData) {
     EXPECT_EQ(n->HeatData, nullptr);
 }
 
+TEST_F(BlockRecordsTest, NodeConstructAndStateResetTouchOnlyTheirFields) {
+    MeshBuilder m;
+    for (int i = 0; i < 4; ++i) m.Node(i == 1, i == 2, i == 3);
+    m.Element(ElemType_Tet, {1, 2, 3, 4});
+    m.Finish();
+    BlockNode* n = Node_List.first;
+    n->Mass = n->VMass = n->PoreP = n->Temp0 = 2.0;
+    n->LocalDamp = 0.1;
+    n->NodeVolume = 3.0;
+    n->UserDefNodeValue[5] = 4.0;
+    n->IfRigid = 1;
+    const int32_t count = n->NeighborElemCount;
+    for (double* v : {n->Displace, n->DeltDisp, n->Acceleration, n->InternalForce, n->InternalForceShow,
+                      n->UnbalancedForce, n->NodeVec5, n->AppliedForce, n->GravityForce, n->FixedVel})
+        v[2] = 1.0;
+    n->IfApplyForce[1] = n->IfFixVel[1] = 1;
+    n->Strain[4] = n->Stress[4] = n->PlasticStrain[4] = 1.0;
+    Init_All_Node_State();
+    EXPECT_EQ(n->Mass, 0.0);
+    EXPECT_EQ(n->VMass, 0.0);
+    EXPECT_EQ(n->PoreP, 0.0);
+    EXPECT_EQ(n->Temp0, 0.0);
+    EXPECT_EQ(n->LocalDamp, 0.8);
+    for (const double* v : {n->Displace, n->DeltDisp, n->Acceleration, n->InternalForce, n->InternalForceShow,
+                            n->UnbalancedForce, n->NodeVec5, n->AppliedForce, n->GravityForce, n->FixedVel})
+        EXPECT_EQ(v[2], 0.0);
+    EXPECT_EQ(n->IfApplyForce[1], 0);
+    EXPECT_EQ(n->IfFixVel[1], 0);
+    EXPECT_EQ(n->Strain[4] + n->Stress[4] + n->PlasticStrain[4], 0.0);
+    EXPECT_EQ(n->NodeVolume, 3.0);
+    EXPECT_EQ(n->UserDefNodeValue[5], 4.0);
+    EXPECT_EQ(n->NeighborElemCount, count);
+    EXPECT_EQ(n->IfRigid, 1);
+
+    BlockNode* fresh = BlockNode_New();
+    fresh->NeighborElems.push_back({nullptr, 1});
+    fresh->NodeVec5[1] = fresh->UserDefNodeValue[11] = fresh->DeltStrain[5] = 1.0;
+    fresh->IfRigid = 1;
+    fresh->Id = 9;
+    BlockNode_Construct(fresh);
+    EXPECT_TRUE(fresh->NeighborElems.empty());
+    EXPECT_EQ(fresh->NodeVec5[1], 0.0);
+    EXPECT_EQ(fresh->UserDefNodeValue[11], 0.0);
+    EXPECT_EQ(fresh->DeltStrain[5], 0.0);
+    EXPECT_EQ(fresh->IfRigid, 0);
+    EXPECT_EQ(fresh->PoreData, nullptr);
+    EXPECT_EQ(fresh->Next, nullptr);
+    EXPECT_EQ(fresh->Id, 9);  // the creator's
+    BlockNode_Delete(fresh);
+}
+
 TEST_F(BlockRecordsTest, CopyStateCopiesMotionButNotAdjacencyOrData) {
     BlockNode* a = BlockNode_New();
     BlockNode* b = BlockNode_New();
