@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -132,11 +133,12 @@ void Cal_Node_Movement() {
         Cal_Converge_State = -1;
     }
 
+    // The creep step is halved or doubled only while it stays a positive finite number: a step of
+    // zero could never grow again, an infinite one would make every later value infinite.
     if (Auto_Creep_Time == 1) {
-        if (Solid_Unbal_Ratio > 0.1)
-            Time_Step *= 0.5;
-        else
-            Time_Step *= 2.0;
+        const double next = Solid_Unbal_Ratio > 0.1 ? Time_Step * 0.5 : Time_Step * 2.0;
+        if (next >= std::numeric_limits<double>::min() && next <= std::numeric_limits<double>::max())
+            Time_Step = next;
     }
 }
 

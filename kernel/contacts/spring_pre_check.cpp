@@ -6,11 +6,14 @@
 #include "kernel/blocks/pre_check.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
 namespace {
 
+// Both spring checks are mechanics checks: with Mechanic_Cal off no spring is examined.
 int PreCheck_Springs() {
+    if (Mechanic_Cal != 1) return 0;
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1) continue;
         const double basic[5] = {s->Kn, s->Ks, s->Friction, s->Cohesion, s->Tension};
@@ -20,6 +23,7 @@ int PreCheck_Springs() {
 }
 
 int PreCheck_HydroSupport_Springs() {
+    if (Mechanic_Cal != 1) return 0;
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
         if (PreCheck_Spring_HydroSupport(s->Model, s->HydroSupport) != 0) return -1;
     return 0;

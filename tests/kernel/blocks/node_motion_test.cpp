@@ -249,6 +249,29 @@ TEST_F(NodeMotionTest, AutomaticCreepStepHalvesOrDoubles) {
     EXPECT_DOUBLE_EQ(Time_Step, 1e-3);
 }
 
+// Halving never takes the step to zero (from which doubling could not bring it back) and
+// doubling never to infinity.
+TEST_F(NodeMotionTest, AutomaticCreepStepStaysPositiveAndFinite) {
+    Auto_Creep_Time = 1;
+    freeNode->AppliedForce[0] = 1.0;  // ratio 1 in every cycle
+    for (int i = 0; i < 1200; ++i) Cal_Node_Movement();
+    EXPECT_GT(Time_Step, 0.0);
+    EXPECT_TRUE(std::isnormal(Time_Step));
+    const double least = Time_Step;
+    Cal_Node_Movement();
+    EXPECT_EQ(Time_Step, least);
+
+    freeNode->AppliedForce[0] = 0.0;
+    for (int i = 0; i < 3000; ++i) {
+        freeNode->Velocity[0] = 0.0;
+        freeNode->Displace[0] = 0.0;
+        Cal_Node_Movement();
+    }
+    EXPECT_TRUE(std::isfinite(Time_Step));
+    EXPECT_GT(Time_Step, 1e300);
+    EXPECT_EQ(Stop_Cal, 0);
+}
+
 TEST(FreeFieldColumn, TiedNodesReceiveTheMeanForce) {
     ResetSettingsToLoad();
     MeshBuilder mesh;
