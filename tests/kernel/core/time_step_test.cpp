@@ -12,6 +12,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/setup/material_tables.h"
 
 namespace {
 
@@ -221,4 +222,20 @@ TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
     for (int type : {0, 3, -1}) EXPECT_EQ(ScaleTimeStepForSpecialElem(1.0, 1.0, type), 0);
     EXPECT_EQ(e->Density, density);
     EXPECT_EQ(e->Shear, shear);
+}
+
+TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
+    Cube();
+    Creep_Cal = 1;
+    // Entry 0 keeps the default record (0 / 0): it lowers nothing.
+    ASSERT_EQ(Set_Creep_Prop(2, 4e9, 1e9, 3e8, 1e8), 0);  // Maxwell 4 s, Kelvin 3 s
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.3, 1e-15);
+    ASSERT_EQ(Set_Creep_Prop(1, 2e8, 1e9, 5e9, 1e9), 0);  // Maxwell 0.2 s governs
+    ASSERT_EQ(Cal_TimeStep(0.5), 0);
+    EXPECT_NEAR(Time_Step, 0.5 * 0.02, 1e-15);
+
+    Creep_Cal = 0;  // the elastic term again
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep(), 1e-15);
 }
