@@ -14,7 +14,8 @@ extern "C" {
 // when an eligible item exists, so callers preset it.
 // Elements: IfUsed 1 and a model, measured to the Centroid.
 int GetElementIDNearCoord(double x, double y, double z, int32_t* id);
-// Nodes used by an element with a model, measured to the current Coord.
+// Nodes with at least one neighbour element (NeighborElemCount above 0), measured to the
+// current Coord.
 int GetNodeIDNearCoord(double x, double y, double z, int32_t* id);
 // Active springs with a model, measured to the point Shrunken_Ratio of the way from the own
 // node to the own face's centroid.

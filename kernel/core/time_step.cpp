@@ -9,6 +9,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
 double (*TimeStep_Spring_Term)(double step) = nullptr;
@@ -85,6 +86,17 @@ double HeatTerm(double step) {
         const double n = e->TotalVertex;
         const double h = Elem_Critical_Height(e);
         Lower(step, 0.1 * h * h / ((conduction / n) / e->Density / (specificHeat / n)));
+    }
+    return step;
+}
+
+// Every creep material, unset entries included (0 / 0 lowers nothing): a tenth of the Maxwell
+// and of the Kelvin relaxation time.
+double CreepTerm(double step) {
+    if (!Creep_Cal) return step;
+    for (const CreepMat& m : CreepMat_Table) {
+        Lower(step, 0.1 * m.MaxwellV / m.MaxwellG);
+        Lower(step, 0.1 * m.KelvinV / m.KelvinG);
     }
     return step;
 }
@@ -177,4 +189,5 @@ KELMOR_MODULE(block_time_step) {
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::BlockElements, &BlockElementTerm);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::PoreSeepage, &PoreSeepageTerm);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Heat, &HeatTerm);
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::Creep, &CreepTerm);
 }

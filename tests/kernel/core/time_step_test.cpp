@@ -8,10 +8,12 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/contacts/contact_spring.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/setup/material_tables.h"
 
 namespace {
 
@@ -24,9 +26,10 @@ protected:
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
         host.ClearRecords();
+        savedSpringTerm = TimeStep_Spring_Term;
     }
     void TearDown() override {
-        TimeStep_Spring_Term = nullptr;
+        TimeStep_Spring_Term = savedSpringTerm;
         FreshKernel::TearDown();
         ResetSettingsToLoad();
     }
@@ -43,7 +46,27 @@ protected:
     }
     static double CubeElasticStep() { return 1.0 / std::sqrt((4.0 / 3.0 * 4e8 + 1e9 / 1.5) / 2500.0); }
 
+    // An active spring on the cube's first node against the cube itself, with normal
+    // stiffness kn and shear stiffness ks; Total_Spring_Num counts it.
+    static ContactSpring* Spring(BlockElement* e, double kn, double ks) {
+        ContactSpring* s = ContactSpring_New();
+        s->Active = 1;
+        s->Model = 1;
+        s->Elem = e;
+        s->Face = 0;
+        s->Node = e->Nodes[0];
+        s->InContact = 1;
+        s->TargetElem = e;
+        s->TargetFace = 1;
+        s->Kn = kn;
+        s->Ks = ks;
+        Spring_List_Append(s);
+        Rebuild_Spring_Vector();
+        return s;
+    }
+
     testmesh::MeshBuilder mesh;
+    double (*savedSpringTerm)(double) = nullptr;
 };
 
 }  // namespace
@@ -221,4 +244,77 @@ TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
     for (int type : {0, 3, -1}) EXPECT_EQ(ScaleTimeStepForSpecialElem(1.0, 1.0, type), 0);
     EXPECT_EQ(e->Density, density);
     EXPECT_EQ(e->Shear, shear);
+}
+
+TEST_F(TimeStep, SpringTermOverActiveSpringsAgainstLiveDeformableTargets) {
+    BlockElement* e = Cube();
+    const double m = e->Nodes[0]->Mass;
+    ASSERT_GT(m, 0.0);
+    const double k = 1e14;  // sqrt(m / k) lies far below the element term
+    ContactSpring* s = Spring(e, k, 0.5 * k);
+    const double block = 0.9 * CubeElasticStep();
+    const struct {
+        const char* name;
+        void (*change)(ContactSpring* s);
+        double expected;  // before the second factor 0.9
+    } cases[] = {
+        {"active spring: sqrt(m / k)", [](ContactSpring*) {}, std::sqrt(m / k)},
+        {"inactive", [](ContactSpring* s) { s->Active = 0; }, block},
+        {"target without a model", [](ContactSpring* s) { s->TargetElem->Model = 0; }, block},
+        {"rigid target", [](ContactSpring* s) { s->TargetElem->IfRigid = 1; }, block},
+        {"no target", [](ContactSpring* s) { s->TargetElem = nullptr; }, block},
+        {"unset stiffness", [](ContactSpring* s) { s->Kn = -1.0; }, block},
+        {"stiffness 0", [](ContactSpring* s) { s->Kn = 0.0; }, block},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->Active = 1, s->TargetElem = e, s->Kn = k;
+        e->Model = 1, e->IfRigid = 0;
+        c.change(s);
+        ASSERT_EQ(Cal_TimeStep(2.0), 0);
+        EXPECT_NEAR(Time_Step, 2.0 * 0.9 * c.expected, 1e-12 * c.expected);
+    }
+}
+
+TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
+    Cube();
+    Creep_Cal = 1;
+    // Entry 0 keeps the default record (0 / 0): it lowers nothing.
+    ASSERT_EQ(Set_Creep_Prop(2, 4e9, 1e9, 3e8, 1e8), 0);  // Maxwell 4 s, Kelvin 3 s
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.3, 1e-15);
+    ASSERT_EQ(Set_Creep_Prop(1, 2e8, 1e9, 5e9, 1e9), 0);  // Maxwell 0.2 s governs
+    ASSERT_EQ(Cal_TimeStep(0.5), 0);
+    EXPECT_NEAR(Time_Step, 0.5 * 0.02, 1e-15);
+
+    Creep_Cal = 0;  // the elastic term again
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep(), 1e-15);
+}
+
+TEST_F(TimeStep, ScalingRaisesTheNodeMassOrLowersTheStiffnessOfTooStiffSprings) {
+    BlockElement* e = Cube();
+    BlockNode* node = e->Nodes[0];
+    const double m = node->Mass, k = 1e14;
+    ContactSpring* s = Spring(e, k, 0.5 * k);
+    const double own = std::sqrt(m / k);
+
+    // A wanted step whose 1.5-fold does not pass the spring's own step leaves it.
+    EXPECT_EQ(ScaleTimeStepForSpecialElem(own / 1.5, 1.0, 1), 0);
+    EXPECT_EQ(node->Mass, m);
+    EXPECT_EQ(s->Kn, k);
+
+    const double target = 4.0 * own;  // T = 1.5 x dt x safety factor
+    EXPECT_EQ(ScaleTimeStepForSpecialElem(target / 3.0, 2.0, 2), 0);
+    EXPECT_NEAR(s->Kn, m / (target * target), 1e-12 * s->Kn);
+    EXPECT_NEAR(s->Ks / s->Kn, 0.5, 1e-12);
+    EXPECT_EQ(node->Mass, m);
+    EXPECT_NEAR(std::sqrt(node->Mass / s->Kn), target, 1e-12 * target);
+
+    s->Kn = k;
+    s->Ks = 0.5 * k;
+    EXPECT_EQ(ScaleTimeStepForSpecialElem(target / 1.5, 1.0, 1), 0);
+    EXPECT_NEAR(node->Mass, target * target * k, 1e-12 * node->Mass);
+    EXPECT_EQ(s->Kn, k);
+    EXPECT_EQ(s->Ks, 0.5 * k);
 }
