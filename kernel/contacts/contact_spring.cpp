@@ -171,6 +171,7 @@ void Link_Element_Siblings(BlockElement* e) {
 }
 
 void CreateSpringsOnFreeFaces() {
+    Edge_Spring_Vector.clear();  // the edge springs are rebuilt from the first entry
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Eligible(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {

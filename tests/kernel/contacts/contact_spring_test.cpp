@@ -60,6 +60,24 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
     }
 }
 
+TEST_F(Springs, EachCreationCallRebuildsEdgeSpringsFromTheFirst) {
+    If_Cal_EE_Contact = 1;
+    BreakElementFace(e1, Face_Toward(e1, 1.0));  // run-time edge springs of an earlier face
+    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);
+    const int f = Face_Toward(e1, -1.0);
+    e1->Faces[f].IfFree = 1;
+    CreateSpringsOnFreeFaces();
+    // Both joint faces of e1, once each, on the springs now in the face slots.
+    ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
+    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        const ElemFace& face = e1->Faces[edge.SpringA->Face];
+        EXPECT_GT(edge.SpringA->Id, 4);  // made by this call
+        bool inSlot = false;
+        for (int k = 0; k < face.NodeCount; ++k) inSlot = inSlot || face.Springs[k] == edge.SpringA;
+        EXPECT_TRUE(inSlot);
+    }
+}
+
 TEST_F(Springs, IneligibleElementsGetNoSprings) {
     for (int32_t f = 0; f < e1->TotalFace; ++f) e1->Faces[f].IfFree = e2->Faces[f].IfFree = 1;
     e1->IfRigid = 1;
