@@ -121,6 +121,33 @@ TEST_F(Springs, SecondBrokenFaceLinksCornerSiblingsOnce) {
     EXPECT_EQ(withSiblings, 4);  // the two springs at each end of the shared edge
 }
 
+TEST_F(Springs, DeletedSpringsLeaveNoSiblingOrEdgeReference) {
+    If_Cal_EE_Contact = 1;
+    const int a = Face_Toward(e1, 1.0), b = Face_Toward(e1, 1.0, 1);  // sharing an edge
+    BreakElementFace(e1, a);
+    BreakElementFace(e1, b);
+    Rebuild_Spring_Vector();
+    ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
+    std::set<ContactSpring*> gone;
+    for (int k = 0; k < e1->Faces[a].NodeCount; ++k) {
+        gone.insert(e1->Faces[a].Springs[k]);
+        Spring_Delete(e1->Faces[a].Springs[k]);
+        e1->Faces[a].Springs[k] = nullptr;
+    }
+    EXPECT_EQ(Total_Spring_Num, 4);
+    EXPECT_EQ(Spring_Vector.size(), 4u);
+    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);  // the edges of face b only
+    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        EXPECT_EQ(gone.count(edge.SpringA), 0u);
+        EXPECT_EQ(gone.count(edge.SpringB), 0u);
+    }
+    for (int k = 0; k < e1->Faces[b].NodeCount; ++k) {
+        const ContactSpring* s = e1->Faces[b].Springs[k];
+        EXPECT_EQ(s->SiblingCount, 0);
+        for (const ContactSpring* p : s->Siblings) EXPECT_EQ(p, nullptr);
+    }
+}
+
 TEST_F(Springs, AutoCreateBreaksTowardNullNeighbourAndBoundaryOnRequest) {
     Rebuild_Spring_Vector();
     If_Auto_Create_Contact[0] = 1;
