@@ -134,6 +134,16 @@ void Spring_Delete(ContactSpring* s) {
                 p->TargetElem = nullptr;
             }
     }
+    // No sibling or edge spring keeps a reference to the freed record.
+    for (int32_t k = 0; k < s->SiblingCount; ++k)
+        if (ContactSpring* p = s->Siblings[k]) {
+            int32_t kept = 0;
+            for (int32_t m = 0; m < p->SiblingCount; ++m)
+                if (p->Siblings[m] != s) p->Siblings[kept++] = p->Siblings[m];
+            for (int32_t m = kept; m < p->SiblingCount; ++m) p->Siblings[m] = nullptr;
+            p->SiblingCount = kept;
+        }
+    std::erase_if(Edge_Spring_Vector, [s](const EdgeSpring& e) { return e.SpringA == s || e.SpringB == s; });
     for (auto it = Spring_Vector.begin(); it != Spring_Vector.end(); ++it)
         if (*it == s) {
             Spring_Vector.erase(it);
@@ -171,6 +181,7 @@ void Link_Element_Siblings(BlockElement* e) {
 }
 
 void CreateSpringsOnFreeFaces() {
+    Edge_Spring_Vector.clear();  // the edge springs are rebuilt from the first entry
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Eligible(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {

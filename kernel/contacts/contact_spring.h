@@ -142,8 +142,9 @@ ContactSpring* ContactSpring_Construct(ContactSpring* spring);  // neutral state
 ContactSpring* ContactSpring_New();                             // a constructed record from the pool
 // Appends a spring at the tail of Spring_List; increments Total_Spring_Num and gives it that Id.
 void Spring_List_Append(ContactSpring* spring);
-// Deletes one spring: drops the contacts of the springs of its target face, removes it from
-// Spring_Vector (first occurrence) and Spring_List, frees it and decrements Total_Spring_Num.
+// Deletes one spring: drops the contacts of the springs of its target face, unlinks it from its
+// siblings, removes the edge springs that end at it, removes it from Spring_Vector (first
+// occurrence) and Spring_List, frees it and decrements Total_Spring_Num.
 void Spring_Delete(ContactSpring* spring);
 // Spring_Vector = the springs of Spring_List in list order.
 void Rebuild_Spring_Vector();

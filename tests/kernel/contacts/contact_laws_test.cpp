@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
@@ -322,6 +324,60 @@ TEST_F(ContactLaws, CustomLawGetsLocalIncrementAndGivesForceAndState) {
     EXPECT_EQ(s.CrackIter, 7);  // strength lost after a failure in a cycle above 0
     EXPECT_EQ(s.Tension, 0.0);
     EXPECT_EQ(s.UdmP[5], 7.0);
+}
+
+TEST_F(ContactLaws, ConfinementScalesSsdmStrainLimitsOfChosenSprings) {
+    // Own elements: compressed (p / K = 3e-3) and pulled; targets in groups 2 and 1.
+    BlockElement pressed, pulled, other, same;
+    pressed.Stress[0] = pressed.Stress[1] = pressed.Stress[2] = -3e6;
+    pulled.Stress[0] = pulled.Stress[1] = pulled.Stress[2] = 3e6;
+    pressed.Bulk = pulled.Bulk = 1e9;
+    pressed.Group = pulled.Group = same.Group = 1;
+    other.Group = 2;
+    BlockNode node;
+    node.Coord[0] = node.Coord[1] = node.Coord[2] = 0.5;
+    auto make = [&](BlockElement* elem, BlockElement* target) {
+        ContactSpring* p = ContactSpring_New();
+        p->Active = 1;
+        p->Elem = elem;
+        p->Node = &node;
+        p->TargetElem = target;
+        p->InContact = target ? 1 : 0;
+        p->Jssdm = std::make_unique<JssdmState>();
+        Spring_List_Append(p);
+        return p;
+    };
+    ContactSpring* across = make(&pressed, &other);
+    ContactSpring* inside = make(&pressed, &same);
+    ContactSpring* loose = make(&pressed, nullptr);
+    ContactSpring* tense = make(&pulled, &other);
+    ContactSpring* bare = make(&pressed, &other);
+    bare->Jssdm.reset();
+    const double factor = 1.0 + 2.0 * std::sqrt(3e-3);  // a = 2, n = 0.5
+    auto onsetScale = [](const ContactSpring* p) { return p->Jssdm->NormalOnset / 0.0001; };
+    Scale_Ssdm_Strains_By_Confinement(2.0, 0.5, 2, 1);
+    EXPECT_NEAR(onsetScale(across), factor, 1e-12);
+    EXPECT_NEAR(across->Jssdm->NormalUltimate, 0.01 * factor, 1e-14);
+    EXPECT_NEAR(across->Jssdm->ShearOnset, 0.0001 * factor, 1e-16);
+    EXPECT_NEAR(across->Jssdm->ShearUltimate, 0.01 * factor, 1e-14);
+    EXPECT_EQ(onsetScale(inside), 1.0);             // pair (1, 1) not asked for
+    EXPECT_NEAR(onsetScale(loose), factor, 1e-12);  // out of contact: always chosen
+    EXPECT_EQ(onsetScale(tense), 1.0);              // (-3e-3)^0.5 has no real value
+    EXPECT_EQ(across->Jssdm->RefLength, 0.01);
+    Scale_Ssdm_Strains_By_Confinement(2.0, 0.5, 0, 0);  // one group: inside only (and loose)
+    EXPECT_NEAR(onsetScale(inside), factor, 1e-12);
+    EXPECT_NEAR(onsetScale(across), factor, 1e-12);
+    const double in[2] = {0.0, 1.0}, out[2] = {0.6, 1.0};
+    Scale_Ssdm_Strains_By_Confinement(2.0, 0.5, in, in, out);  // node outside the z range
+    EXPECT_NEAR(onsetScale(across), factor, 1e-12);
+    Scale_Ssdm_Strains_By_Confinement(2.0, 0.5, in, in, in);
+    EXPECT_NEAR(onsetScale(across), factor * factor, 1e-12);
+    EXPECT_NEAR(onsetScale(loose), factor * factor * factor, 1e-12);
+    EXPECT_EQ(onsetScale(tense), 1.0);
+    Scale_Ssdm_Strains_By_Confinement(2.0, 1.0, in, in, in);  // tension lowers the limits
+    EXPECT_NEAR(onsetScale(tense), 1.0 - 2.0 * 3e-3, 1e-12);
+    Scale_Ssdm_Strains_By_Confinement(1e3, 1.0, in, in, in);  // a factor below 0 is refused
+    EXPECT_NEAR(onsetScale(tense), 1.0 - 2.0 * 3e-3, 1e-12);
 }
 
 }  // namespace

@@ -60,6 +60,24 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
     }
 }
 
+TEST_F(Springs, EachCreationCallRebuildsEdgeSpringsFromTheFirst) {
+    If_Cal_EE_Contact = 1;
+    BreakElementFace(e1, Face_Toward(e1, 1.0));  // run-time edge springs of an earlier face
+    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);
+    const int f = Face_Toward(e1, -1.0);
+    e1->Faces[f].IfFree = 1;
+    CreateSpringsOnFreeFaces();
+    // Both joint faces of e1, once each, on the springs now in the face slots.
+    ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
+    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        const ElemFace& face = e1->Faces[edge.SpringA->Face];
+        EXPECT_GT(edge.SpringA->Id, 4);  // made by this call
+        bool inSlot = false;
+        for (int k = 0; k < face.NodeCount; ++k) inSlot = inSlot || face.Springs[k] == edge.SpringA;
+        EXPECT_TRUE(inSlot);
+    }
+}
+
 TEST_F(Springs, IneligibleElementsGetNoSprings) {
     for (int32_t f = 0; f < e1->TotalFace; ++f) e1->Faces[f].IfFree = e2->Faces[f].IfFree = 1;
     e1->IfRigid = 1;
@@ -101,6 +119,33 @@ TEST_F(Springs, SecondBrokenFaceLinksCornerSiblingsOnce) {
         withSiblings += s->SiblingCount > 0;
     }
     EXPECT_EQ(withSiblings, 4);  // the two springs at each end of the shared edge
+}
+
+TEST_F(Springs, DeletedSpringsLeaveNoSiblingOrEdgeReference) {
+    If_Cal_EE_Contact = 1;
+    const int a = Face_Toward(e1, 1.0), b = Face_Toward(e1, 1.0, 1);  // sharing an edge
+    BreakElementFace(e1, a);
+    BreakElementFace(e1, b);
+    Rebuild_Spring_Vector();
+    ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
+    std::set<ContactSpring*> gone;
+    for (int k = 0; k < e1->Faces[a].NodeCount; ++k) {
+        gone.insert(e1->Faces[a].Springs[k]);
+        Spring_Delete(e1->Faces[a].Springs[k]);
+        e1->Faces[a].Springs[k] = nullptr;
+    }
+    EXPECT_EQ(Total_Spring_Num, 4);
+    EXPECT_EQ(Spring_Vector.size(), 4u);
+    ASSERT_EQ(Edge_Spring_Vector.size(), 4u);  // the edges of face b only
+    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        EXPECT_EQ(gone.count(edge.SpringA), 0u);
+        EXPECT_EQ(gone.count(edge.SpringB), 0u);
+    }
+    for (int k = 0; k < e1->Faces[b].NodeCount; ++k) {
+        const ContactSpring* s = e1->Faces[b].Springs[k];
+        EXPECT_EQ(s->SiblingCount, 0);
+        for (const ContactSpring* p : s->Siblings) EXPECT_EQ(p, nullptr);
+    }
 }
 
 TEST_F(Springs, AutoCreateBreaksTowardNullNeighbourAndBoundaryOnRequest) {
