@@ -138,10 +138,7 @@ int Group_7(int32_t group, const double normal[3], const double origin[3], int32
         bool above = false, below = false;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const double s = Side(normal, origin, e->Nodes[i]->Coord);
-            if (std::isnan(s)) {
-                above = below = true;  // a node on the origin lies in the plane
-                continue;
-            }
+            if (std::isnan(s)) continue;  // a node at the origin has no side
             if (s >= 0.0) above = true;
             if (s <= 0.0) below = true;
         }

@@ -38,6 +38,31 @@ TEST_F(Groups, PlaneCutThroughSharedFaceChoosesBothNeighbours) {
     EXPECT_EQ(Elem_List.first->Next->Group, 6);
 }
 
+TEST_F(Groups, PlaneCutCountsANodeAtTheOriginOnNeitherSide) {
+    Brick(1, 1, 1, 1, 1, 1);  // a corner node at the origin
+    BlockElement* e = Elem_List.first;
+    bool cornerAtOrigin = false;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const double* x = e->Nodes[i]->Coord;
+        cornerAtOrigin = cornerAtOrigin || (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0);
+    }
+    ASSERT_TRUE(cornerAtOrigin);
+    struct Case {
+        double normal[3], origin[3];
+        bool chosen;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, {0, 0, 0}, false},   // the seven other nodes all lie above
+        {{1, 0, 0}, {0, 0, 0}, true},    // three other nodes on the plane count on both sides
+        {{1, 1, 1}, {1.5, 0, 0}, true},  // a plane through the cube
+    };
+    for (const Case& c : cases) {
+        e->Group = 1;
+        Group_7(6, c.normal, c.origin, 1, 1);
+        EXPECT_EQ(e->Group, c.chosen ? 6 : 1) << c.normal[1] << " " << c.origin[0];
+    }
+}
+
 TEST_F(Groups, PatternedGroupingGivesEachCornerItsElement) {
     Brick(2, 2, 1, 2, 2, 1);
     random_block_group_cell_ball(1);
