@@ -16,6 +16,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/setup/model_assignment.h"
 #include "platform/numbers.h"
 
 int (*Set_Group_To_Host_Entry)() = nullptr;
@@ -138,15 +139,20 @@ int Group_7(int32_t group, const double normal[3], const double origin[3], int32
         bool above = false, below = false;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const double s = Side(normal, origin, e->Nodes[i]->Coord);
-            if (std::isnan(s)) {
-                above = below = true;  // a node on the origin lies in the plane
-                continue;
-            }
+            if (std::isnan(s)) continue;  // a node at the origin has no side
             if (s >= 0.0) above = true;
             if (s <= 0.0) below = true;
         }
         return above && below;
     });
+}
+
+int Group_6(int32_t group, const char* tableName) {
+    std::vector<BlockElement*> inside;
+    if (!Point_In_Table_Polygon(tableName, inside)) return -1;
+    for (BlockElement* e : inside) e->Group = group;
+    Publish_Groups();
+    return 0;
 }
 
 int Group_By_Line(int32_t group, const double p0[3], const double p1[3], double tol) {

@@ -21,6 +21,9 @@ int Group_5(int32_t group, double x0, double y0, double z0, double x1, double y1
 int Group_By_GroupName(int32_t group, int32_t groupLow, int32_t groupUp);
 int Group_By_PlasticStrain(int32_t group, double low, double up);
 int Group_7(int32_t group, const double normal[3], const double origin[3], int32_t groupLow, int32_t groupUp);
+// Live elements whose centroid lies in the x-y polygon of the named table; -1, after the message
+// box, when no table has that name (nothing changed).
+int Group_6(int32_t group, const char* tableName);
 int Group_By_Line(int32_t group, const double p0[3], const double p1[3], double tol);
 int Group_By_Circle(int32_t group, double radius, const double centre[3], double normal[3]);
 int Group_By_Sel(int32_t group);

@@ -238,12 +238,13 @@ void Random_Value_Where(const char* name, const char* law, double p1, double p2,
     Kernel_Srand_From_Clock();
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || !s->Elem || !select(s)) continue;
+        // The value is drawn before the name is looked at: an unknown distribution is reported first.
+        double v = 0.0;
+        if (Random_Positive_Value(law, p1, p2, &v) != 0) return;
         if (p == Prop::None) {
             Refuse_Name("randomizing", Random_List, name);
             return;
         }
-        double v = 0.0;
-        if (Random_Positive_Value(law, p1, p2, &v) != 0) return;
         switch (p) {
             case Prop::Kn:
                 Set_Kn_With_Sum(s, v * Share(s));

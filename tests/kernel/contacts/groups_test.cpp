@@ -6,6 +6,7 @@
 
 #include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/joint_model.h"
+#include "kernel/core/named_tables.h"
 
 namespace {
 
@@ -36,6 +37,56 @@ TEST_F(Groups, PlaneCutThroughSharedFaceChoosesBothNeighbours) {
     Group_7(6, n, o, 1, 1);
     EXPECT_EQ(Elem_List.first->Group, 6);
     EXPECT_EQ(Elem_List.first->Next->Group, 6);
+}
+
+TEST_F(Groups, PlaneCutCountsANodeAtTheOriginOnNeitherSide) {
+    Brick(1, 1, 1, 1, 1, 1);  // a corner node at the origin
+    BlockElement* e = Elem_List.first;
+    bool cornerAtOrigin = false;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const double* x = e->Nodes[i]->Coord;
+        cornerAtOrigin = cornerAtOrigin || (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0);
+    }
+    ASSERT_TRUE(cornerAtOrigin);
+    struct Case {
+        double normal[3], origin[3];
+        bool chosen;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, {0, 0, 0}, false},   // the seven other nodes all lie above
+        {{1, 0, 0}, {0, 0, 0}, true},    // three other nodes on the plane count on both sides
+        {{1, 1, 1}, {1.5, 0, 0}, true},  // a plane through the cube
+    };
+    for (const Case& c : cases) {
+        e->Group = 1;
+        Group_7(6, c.normal, c.origin, 1, 1);
+        EXPECT_EQ(e->Group, c.chosen ? 6 : 1) << c.normal[1] << " " << c.origin[0];
+    }
+}
+
+int Group_Uploads = 0;
+int Count_Group_Upload() {
+    ++Group_Uploads;
+    return 0;
+}
+
+TEST_F(Groups, TablePolygonGroupsCentroidsInsideAndRefusesAnUnknownName) {
+    Brick(2, 1, 1, 2, 1, 1);  // centroids at x = 0.5 and 1.5
+    const double square[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    ASSERT_EQ(Creat_Table(1, "left", 4, square), 0);
+    auto saved = Set_Group_To_Host_Entry;
+    Set_Group_To_Host_Entry = &Count_Group_Upload;
+    Group_Uploads = 0;
+    EXPECT_EQ(Group_6(4, "left"), 0);
+    EXPECT_EQ(Elem_List.first->Group, 4);
+    EXPECT_EQ(Elem_List.first->Next->Group, 1);
+    EXPECT_EQ(Group_Uploads, 1);
+    EXPECT_EQ(Group_6(5, "Left"), -1);
+    EXPECT_EQ(Last_Message(), "Table name error. Couldn't find table with the name \"Left\". \n");
+    EXPECT_EQ(Elem_List.first->Group, 4);
+    EXPECT_EQ(Elem_List.first->Next->Group, 1);
+    EXPECT_EQ(Group_Uploads, 1);
+    Set_Group_To_Host_Entry = saved;
 }
 
 TEST_F(Groups, PatternedGroupingGivesEachCornerItsElement) {

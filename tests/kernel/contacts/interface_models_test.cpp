@@ -132,6 +132,34 @@ TEST_F(InterfaceModels, RandomFactorRefusesUnknownName) {
     EXPECT_EQ(Stop_Cal, 1);
 }
 
+TEST_F(InterfaceModels, RandomValueReportsAnUnknownDistributionBeforeAnUnknownName) {
+    ContactSpring* s = Bound();
+    ASSERT_TRUE(s);
+    const double kn = s->Kn, cohesion = s->Cohesion;
+    struct Case {
+        const char *name, *law, *message;
+    };
+    const Case cases[] = {
+        {"young", "gauss",
+         "Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern. Now the type is "
+         "\"gauss\" \n"},
+        {"young", "uniform",
+         "Error. When randomizing interface properties, only \"kn\", \"kt\", \"friction\", \"cohesion\", "
+         "\"tension\", \"gft\", \"gfs\" are allowed. Now, the type is \"young\".\n"},
+        {"cohesion", "gauss",
+         "Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern. Now the type is "
+         "\"gauss\" \n"},
+    };
+    for (const Case& c : cases) {
+        Stop_Cal = 0;
+        random_jprop_super(c.name, c.law, 1.0, 2.0, 1, 2);
+        EXPECT_EQ(Last_Message(), c.message) << c.name << " " << c.law;
+        EXPECT_EQ(Stop_Cal, 1);
+        EXPECT_EQ(s->Kn, kn);
+        EXPECT_EQ(s->Cohesion, cohesion);
+    }
+}
+
 }  // namespace
 
 // From inside the first cube along +x: the start step takes the face whose first edge runs along
