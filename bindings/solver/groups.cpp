@@ -202,13 +202,21 @@ BKIT_HANDLER(RandomizeGroupByElem) {
     if (!call.Read({Int1(0, "iTotal", total), Txt(1, "invalid fArrayValue[3] argument.\n", text),
                     Int1(2, "iMainGroup", mainGroup)}))
         return nullptr;
-    // At most iTotal fractions are read; missing ones are 0, so the kernel never reads past them.
+    // At most iTotal fractions are read; missing ones are 0. One zero stands for all of them (the
+    // zero-width intervals after the last sum take nothing the first of them would not), so the
+    // kernel never reads past the list and a huge iTotal stores nothing. iTotal of 0 or less
+    // passes unchanged with no fraction.
     std::vector<double> fractions;
+    int32_t count = total;
     if (total > 0) {
         fractions = ReadOpenList(text);
-        fractions.resize(static_cast<std::size_t>(total), 0.0);
+        if (fractions.size() > static_cast<std::size_t>(total))
+            fractions.resize(static_cast<std::size_t>(total));
+        else if (fractions.size() < static_cast<std::size_t>(total))
+            fractions.push_back(0.0);
+        count = static_cast<int32_t>(fractions.size());
     }
-    random_block_group_1(total > 0 ? total : 0, fractions.data(), mainGroup);
+    random_block_group_1(count, fractions.data(), mainGroup);
     return nullptr;
 }
 

@@ -1,5 +1,9 @@
 // Groups, interface creation, interface models and interface materials: the argument checks of
 // each family, in the order of checking, and what the calls change in the kernel.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -243,6 +247,52 @@ TEST_F(KelmorJoints, RandomGroupsReadAtMostTheirCountOfFractions) {
         const std::string g = ElemValue(z, "Group");
         EXPECT_TRUE(g == "2" || g == "3") << z << ": " << g;
     }
+}
+
+// Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized
+// by a script count fails with an error instead of exhausting the machine.
+class AddressSpaceCap {
+public:
+    AddressSpaceCap() {
+        getrlimit(RLIMIT_AS, &m_saved);
+        unsigned long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit capped = m_saved;
+        const rlim_t limit =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 30);
+        if (pages > 0 && (capped.rlim_max == RLIM_INFINITY || limit < capped.rlim_max))
+            capped.rlim_cur = limit;
+        setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+TEST_F(KelmorJoints, RandomGroupsPassTheirCountAndStayWithinTheList) {
+    Stack(4);
+    {
+        // A count far beyond the list: the missing fractions are 0 without being stored one by one.
+        AddressSpaceCap cap;
+        EXPECT_EQ(engine.ErrorOf("kelmor.RandomizeGroupByElem(2147483647, [0.5, 0.5], 1)"), "<none>");
+    }
+    EXPECT_TRUE(engine.m_host.messages.empty());
+    for (double z : {0.5, 1.5, 2.5, 3.5}) {
+        const std::string g = ElemValue(z, "Group");
+        EXPECT_TRUE(g == "2" || g == "3") << z << ": " << g;
+    }
+    // A negative count reaches the kernel unchanged, which then does nothing (no sum to warn of);
+    // a count of 0 sums no fraction and warns.
+    ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(-1, [1], 1);"));
+    EXPECT_TRUE(engine.m_host.messages.empty());
+    EXPECT_EQ(Groups(), "1,1,1,1");
+    ASSERT_TRUE(engine.Run("kelmor.RandomizeGroupByElem(0, [1], 1);"));
+    EXPECT_EQ(engine.m_host.messages.size(), 1u);
+    EXPECT_EQ(Groups(), "1,1,1,1");
 }
 
 // Two cubes stacked along z in groups 1 and 2, the face between them marked and rebuilt.
