@@ -52,8 +52,8 @@ double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node
 // message for an unknown keyword.
 double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword);
 
-// The contacts module's reader of one spring value by keyword; null until it exists (known
-// keywords then read 0).
+// The contacts module's reader of one spring value by keyword, set when that module registers;
+// while null, known keywords read 0.
 extern double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword);
 // The document's current selection set, copied: its kind (0 nodes, 1 faces, 2 elements) and
 // entries. Null until the host exchange provides it.
