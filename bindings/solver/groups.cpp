@@ -1,5 +1,6 @@
 // Groups and rigid elements: group setters by selection, length, id, box, plane, cylinder,
-// segment, disc and group range; random groupings; rigid flags by group and by box.
+// segment, disc, table polygon and group range; random groupings; rigid flags by group and
+// by box.
 #include "kernel/contacts/groups.h"
 
 #include <string>
@@ -133,6 +134,19 @@ BKIT_HANDLER(SetGroupByPlaneAndGroup) {
                     Int1(3, "iGroupLow", low), Int1(4, "iGroupUp", up)}))
         return nullptr;
     Group_7(group, normal, origin, low, up);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetGroupByTable) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({2}, "Usage: kelmor.SetGroupByTable(<iGroup, strTableName>);\n"))
+        return nullptr;
+    int32_t group = 0;
+    std::string table;
+    // The table name is read before the group.
+    if (!call.Read({Txt(1, "invalid strTableName argument.\n", table), Int1(0, "iGroup", group)}))
+        return nullptr;
+    Group_6(group, table.c_str());
     return nullptr;
 }
 

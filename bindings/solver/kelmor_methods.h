@@ -19,6 +19,7 @@ BKIT_HANDLER(SetGroupByLength);
 BKIT_HANDLER(SetGroupByGroup);
 BKIT_HANDLER(SetGroupByPlane);
 BKIT_HANDLER(SetGroupByPlaneAndGroup);
+BKIT_HANDLER(SetGroupByTable);
 BKIT_HANDLER(SetGroupBySel);
 BKIT_HANDLER(SetGroupByLine);
 BKIT_HANDLER(SetGroupByCircle);

@@ -22,6 +22,7 @@ const CFuncInfo kMethods[] = {
     {u"SetGroupByGroup", kelmor::SetGroupByGroup},
     {u"SetGroupByPlane", kelmor::SetGroupByPlane},
     {u"SetGroupByPlaneAndGroup", kelmor::SetGroupByPlaneAndGroup},
+    {u"SetGroupByTable", kelmor::SetGroupByTable},
     {u"SetGroupBySel", kelmor::SetGroupBySel},
     {u"SetGroupByLine", kelmor::SetGroupByLine},
     {u"SetGroupByCircle", kelmor::SetGroupByCircle},

@@ -219,6 +219,70 @@ TEST_F(KelmorJoints, GroupSettersTakeTheirElements) {
     EXPECT_EQ(Groups(), "8,4,6,6");
 }
 
+// A 3 x 3 layer of unit cubes in group 1 and an L-shaped table "L" around the bottom row and the
+// left column of centroids.
+class TableGroups : public KelmorJoints {
+protected:
+    void SetUp() override {
+        KelmorJoints::SetUp();
+        ASSERT_TRUE(engine.Run(
+            "kelmor.GenBrick3D(3, 3, 1, 3, 3, 1, 1);"
+            "dyna.CreateTable(1, 'L', 6, [[0,0,0], [3,0,0], [3,1,0], [1,1,0], [1,3,0], [0,3,0]]);"));
+    }
+    // The groups of the layer, row by row from y = 0.5.
+    std::string Layer() {
+        return Value(
+            "[0.5, 1.5, 2.5].map(function (y) { return [0.5, 1.5, 2.5].map(function (x) { return "
+            "kelmor.GetElemValue(kelmor.GetElemID(x, y, 0.5), 'Group'); }).join(); }).join(' ')");
+    }
+};
+
+TEST_F(TableGroups, CentroidsInsideThePolygonTakeTheGroup) {
+    ASSERT_TRUE(engine.Run("kelmor.SetGroupByTable(3, 'L');"));
+    EXPECT_EQ(Layer(), "3,3,3 3,1,1 3,1,1");
+    EXPECT_TRUE(engine.m_host.messages.empty());
+    // A number as the name is taken as its text.
+    ASSERT_TRUE(
+        engine.Run("dyna.CreateTable(2, '7', 4, [[1,1,0], [3,1,0], [3,3,0], [1,3,0]]);"
+                   "kelmor.SetGroupByTable(4, 7);"));
+    EXPECT_EQ(Layer(), "3,3,3 3,4,4 3,4,4");
+}
+
+TEST_F(TableGroups, BadCallsRaiseTheirTextAndChangeNothing) {
+    struct BadCall {
+        const char* expression;
+        const char* error;    // the script exception, "<none>" for none
+        const char* message;  // the kernel's message box, "" for none
+    };
+    const BadCall cases[] = {
+        {"kelmor.SetGroupByTable(3)", "Usage: kelmor.SetGroupByTable(<iGroup, strTableName>);\n", ""},
+        {"kelmor.SetGroupByTable(3, 'L', 1)", "Usage: kelmor.SetGroupByTable(<iGroup, strTableName>);\n", ""},
+        {"kelmor.SetGroupByTable(3, Symbol())", "invalid strTableName argument.\n", ""},
+        {"kelmor.SetGroupByTable('a', Symbol())", "invalid strTableName argument.\n", ""},  // name first
+        {"kelmor.SetGroupByTable('a', 'L')", "invalid iGroup argument.\r\n", ""},
+        {"kelmor.SetGroupByTable(2.5, 'L')", "invalid iGroup argument.\r\n", ""},
+        {"kelmor.SetGroupByTable(true, 'L')", "invalid iGroup argument.\r\n", ""},
+        {"kelmor.SetGroupByTable(3e10, 'L')", "invalid iGroup argument.\r\n", ""},
+        {"bindingTestSetRunFlags(-2147483648); kelmor.SetGroupByTable(3, 'L')", "Script broken by user.\r\n",
+         ""},
+        // Names are matched exactly.
+        {"kelmor.SetGroupByTable(3, 'l')", "<none>",
+         "Table name error. Couldn't find table with the name \"l\". \n"},
+        {"kelmor.SetGroupByTable(3, 'M')", "<none>",
+         "Table name error. Couldn't find table with the name \"M\". \n"},
+    };
+    for (const BadCall& c : cases) {
+        engine.m_host.messages.clear();
+        EXPECT_EQ(engine.ErrorOf(c.expression), c.error) << c.expression;
+        if (*c.message)
+            EXPECT_EQ(engine.m_host.messages, std::vector<std::string>{c.message}) << c.expression;
+        else
+            EXPECT_TRUE(engine.m_host.messages.empty()) << c.expression;
+        EXPECT_EQ(Layer(), "1,1,1 1,1,1 1,1,1") << c.expression;
+    }
+    EXPECT_EQ(engine.m_host.flags.load(), 0);
+}
+
 TEST_F(KelmorJoints, RigidFlagsFollowGroupAndBox) {
     Stack(4);
     ASSERT_TRUE(engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 0, 1); kelmor.SetRigidElemByGroup(2);"
