@@ -28,6 +28,15 @@ void Cube_Nodes(MeshBuilder& m) {
     for (const auto& p : c) m.Node(p[0], p[1], p[2]);
 }
 
+// Two unit cubes stacked along z: the lower on the cube nodes, the upper on four more at z = 2.
+void Stacked_Cubes(MeshBuilder& m, BlockElement** lower, BlockElement** upper) {
+    Cube_Nodes(m);
+    for (int k = 0; k < 4; ++k) m.Node(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0, 2.0);
+    *lower = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+    *upper = m.Element(ElemType_Hex, {5, 6, 7, 8, 10, 11, 12, 13});
+    m.Finish();
+}
+
 struct Split {
     std::string name;
     int32_t type;
@@ -386,11 +395,8 @@ TEST_F(ElementGeometryTest, EdgeFaceProjectionAndWeights) {
 
 TEST_F(ElementGeometryTest, ContactFaceOfASpringPoint) {
     MeshBuilder m;
-    Cube_Nodes(m);
-    for (int k = 0; k < 4; ++k) m.Node(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0, 2.0);
-    BlockElement* lower = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
-    BlockElement* upper = m.Element(ElemType_Hex, {5, 6, 7, 8, 10, 11, 12, 13});
-    m.Finish();
+    BlockElement *lower, *upper;
+    Stacked_Cubes(m, &lower, &upper);
     // Upper's bottom face (0) and lower's top face (1) carry springs.
     lower->Faces[1].IfFree = 1;
     upper->Faces[0].IfFree = 1;
@@ -414,11 +420,8 @@ TEST_F(ElementGeometryTest, ContactFaceOfASpringPoint) {
 // Faces of the unit cube (set-up table): 0 z = 0, 1 z = 1, 2 x = 1, 3 x = 0, 4 y = 0, 5 y = 1.
 TEST_F(ElementGeometryTest, ContactFaceFiltersByFacingSideAndDistance) {
     MeshBuilder m;
-    Cube_Nodes(m);
-    for (int k = 0; k < 4; ++k) m.Node(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0, 2.0);
-    BlockElement* cube = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
-    BlockElement* own = m.Element(ElemType_Hex, {5, 6, 7, 8, 10, 11, 12, 13});
-    m.Finish();
+    BlockElement *cube, *own;
+    Stacked_Cubes(m, &cube, &own);
     ContactSpring s;
     s.Elem = own;
     s.Face = 0;
