@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -42,6 +43,16 @@ double Node_Stiffness_From_Elements(const BlockNode* n) {
         sum += Elem_Stiffness_Per_Volume(e, Elem_Height(e)) * e->NodeWeight[ref.LocalIndex];
     }
     return sum;
+}
+
+// The records come from other cores' caches after the force passes, which the hardware does not
+// fetch ahead through the pointer vector: the motion fields (NeighborElemCount to FixedVel, the
+// record's first five lines) are loaded this many nodes ahead.
+constexpr std::ptrdiff_t Ahead_Motion = 12;
+
+inline void Prefetch_Motion_Fields(const BlockNode* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (int l = 0; l < 5; ++l) Prefetch(p + 64 * l);
 }
 
 }  // namespace
@@ -87,6 +98,7 @@ void Cal_Node_Movement() {
 #pragma omp parallel for schedule(static) reduction(+ : numerator, denominator) \
     if (count > Node_Motion_Parallel_Min)
     for (std::ptrdiff_t i = 0; i < count; ++i) {
+        if (i + Ahead_Motion < count) Prefetch_Motion_Fields(nodes[i + Ahead_Motion]);
         BlockNode* n = nodes[i];
         if (n->NeighborElemCount == 0 || n->IfRigid) continue;
         double m = virtualMass ? n->VMass : n->Mass;
