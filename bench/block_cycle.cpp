@@ -22,6 +22,7 @@
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/solve_drivers.h"
+#include "kernel/core/team_parts.h"
 
 namespace {
 
@@ -60,15 +61,20 @@ void BM_ElementForcePass(benchmark::State& state, int type, long elements, int m
     Report_Per_Element(state, threads);
 }
 
-// The element loop of the pass without the nodal averages, and the nodal averages alone.
+// The element loop of the pass without the nodal averages (shared out as the pass shares it,
+// without its load-ahead hints), and the nodal averages alone.
 void BM_ElementStressUpdate(benchmark::State& state, int type, long elements, int model, int threads) {
     Prepare(type, elements, model, threads);
     const long count = static_cast<long>(Elem_Vector.size());
     BlockElement* const* elems = Elem_Vector.data();
     Cal_Block_Force();
+    kelmor::Team_Parts parts;
     for (auto _ : state) {
-#pragma omp parallel for schedule(static)
-        for (long i = 0; i < count; ++i) Elem_Force_Step(elems[i]);
+        const uint64_t walk = parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
+#pragma omp parallel
+        parts.Share(count, walk, 64, [&](long begin, long end) {
+            for (long i = begin; i < end; ++i) Elem_Force_Step(elems[i]);
+        });
         benchmark::ClobberMemory();
     }
     Report_Per_Element(state, threads);
