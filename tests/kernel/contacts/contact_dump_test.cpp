@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "kernel/contacts/contact_spring.h"
@@ -295,6 +296,35 @@ TEST_F(ContactDump, DamagedContactBlocksAreRefusedAndUnknownTargetsKeepTheOldOne
     EXPECT_EQ(s2->TargetElem, oldTarget);
     EXPECT_EQ(s2->TargetFace, oldFace);
     EXPECT_EQ(s2->InContact, 1);
+}
+
+// Damage anywhere in the contact blocks: each restore is refused with nothing changed, or taken;
+// a taken one leaves no spring in contact without a target face that exists.
+TEST_F(ContactDump, RandomDamageInTheContactBlocksNeverLeavesABadContact) {
+    Pair();
+    Break_Between();
+    ASSERT_EQ(save(path_.c_str()), 0);
+    const std::vector<char> good = Bytes();
+    const std::size_t from = good.size() - Tail - 8 * Spring_Record - 4 - 2 * 8, to = good.size() - Tail;
+    std::mt19937 random(12345);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<char> bytes = good;
+        for (int k = 0; k < 3; ++k) bytes[from + random() % (to - from)] = static_cast<char>(random() & 0xff);
+        Write(bytes);
+        const std::vector<SpringImage> before = Images();
+        const int32_t springs = Total_Spring_Num;
+        if (restore(path_.c_str()) != 0) {
+            EXPECT_TRUE(Images() == before) << "round " << round;
+            EXPECT_EQ(Total_Spring_Num, springs) << "round " << round;
+            continue;
+        }
+        for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+            if (s->InContact != 1) continue;
+            ASSERT_NE(s->TargetElem, nullptr) << "round " << round;
+            EXPECT_GE(s->TargetFace, 0) << "round " << round;
+            EXPECT_LT(s->TargetFace, s->TargetElem->TotalFace) << "round " << round;
+        }
+    }
 }
 
 }  // namespace
