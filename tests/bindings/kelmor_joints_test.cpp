@@ -31,6 +31,13 @@ protected:
     std::string ElemValue(double z, const std::string& name) {
         return Value("kelmor.GetElemValue(kelmor.GetElemID(0.5, 0.5, " + std::to_string(z) + "), '" + name + "')");
     }
+    // Every element of the stack drawn into group 2 or 3.
+    void Expect_Random_Groups_2_And_3() {
+        for (double z : {0.5, 1.5, 2.5, 3.5}) {
+            const std::string g = ElemValue(z, "Group");
+            EXPECT_TRUE(g == "2" || g == "3") << z << ": " << g;
+        }
+    }
     std::string Groups() {
         return Value("[0.5, 1.5, 2.5, 3.5].map(function (z) { return kelmor.GetElemValue(kelmor.GetElemID(0.5, "
                      "0.5, z), 'Group'); }).join()");
@@ -300,17 +307,11 @@ TEST_F(KelmorJoints, RandomGroupsReadAtMostTheirCountOfFractions) {
     // Three pieces, two read: the fractions sum to 1 and the kernel gives no warning.
     ASSERT_TRUE(engine.Run("kelmor.RandomizeGroupByElem(2, '0.3,0.7,0.5', 1);"));
     EXPECT_TRUE(engine.m_host.messages.empty());
-    for (double z : {0.5, 1.5, 2.5, 3.5}) {
-        const std::string g = ElemValue(z, "Group");
-        EXPECT_TRUE(g == "2" || g == "3") << z << ": " << g;
-    }
+    Expect_Random_Groups_2_And_3();
     // Fewer pieces than the count: the missing fractions are 0, still summing to 1.
     ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(3, [0.5, 0.5], 1);"));
     EXPECT_TRUE(engine.m_host.messages.empty());
-    for (double z : {0.5, 1.5, 2.5, 3.5}) {
-        const std::string g = ElemValue(z, "Group");
-        EXPECT_TRUE(g == "2" || g == "3") << z << ": " << g;
-    }
+    Expect_Random_Groups_2_And_3();
 }
 
 // Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized
@@ -345,10 +346,7 @@ TEST_F(KelmorJoints, RandomGroupsPassTheirCountAndStayWithinTheList) {
         EXPECT_EQ(engine.ErrorOf("kelmor.RandomizeGroupByElem(2147483647, [0.5, 0.5], 1)"), "<none>");
     }
     EXPECT_TRUE(engine.m_host.messages.empty());
-    for (double z : {0.5, 1.5, 2.5, 3.5}) {
-        const std::string g = ElemValue(z, "Group");
-        EXPECT_TRUE(g == "2" || g == "3") << z << ": " << g;
-    }
+    Expect_Random_Groups_2_And_3();
     // A negative count reaches the kernel unchanged, which then does nothing (no sum to warn of);
     // a count of 0 sums no fraction and warns.
     ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(-1, [1], 1);"));
