@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interface_models.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -551,13 +552,8 @@ void Scale_Ssdm_Where(double a, double n, Select select) {
 }  // namespace
 
 void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g2) {
-    Scale_Ssdm_Where(a, n, [&](const ContactSpring* s) {
-        if (s->InContact != 1) return true;
-        if (!s->TargetElem) return false;
-        const int32_t ga = s->Elem->Group, gb = s->TargetElem->Group;
-        return (g1 == ga && g2 == gb) || (g1 == gb && g2 == ga) || (ga == gb && g1 == 0 && g2 == 0) ||
-               (ga != gb && g1 == -1 && g2 == -1);
-    });
+    Scale_Ssdm_Where(
+        a, n, [&](const ContactSpring* s) { return s->InContact != 1 || Spring_Strict_Pair(s, g1, g2); });
 }
 
 void Scale_Ssdm_Strains_By_Confinement(double a, double n, const double xr[2], const double yr[2],

@@ -59,23 +59,27 @@ bool Bound_Pair(const ContactSpring* s, int32_t& a, int32_t& b) {
     return true;
 }
 
-bool Strict_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
+}  // namespace
+
+bool Spring_Strict_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
     int32_t a, b;
     if (!Bound_Pair(s, a, b)) return false;
     return (g1 == a && g2 == b) || (g1 == b && g2 == a) || (a == b && g1 == 0 && g2 == 0) ||
            (a != b && g1 == -1 && g2 == -1);
 }
 
+namespace {
+
 bool Full_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
     int32_t a, b;
-    if (Bound_Pair(s, a, b)) return Strict_Pair(s, g1, g2) || (g2 == -1 && (g1 == a || g1 == b));
+    if (Bound_Pair(s, a, b)) return Spring_Strict_Pair(s, g1, g2) || (g2 == -1 && (g1 == a || g1 == b));
     a = s->Elem->Group;
     return (g1 == a && (g2 == g1 || g2 == 0)) || (g1 == 0 && g2 == 0);
 }
 
 // Strict pair for springs in contact; other springs whose own group equals both groups.
 bool Strict_Or_Own(const ContactSpring* s, int32_t g1, int32_t g2) {
-    if (s->InContact == 1) return Strict_Pair(s, g1, g2);
+    if (s->InContact == 1) return Spring_Strict_Pair(s, g1, g2);
     return s->Elem->Group == g1 && s->Elem->Group == g2;
 }
 
@@ -553,7 +557,7 @@ void SetBoundJointProp(double kn, double ks, double angle, int32_t lo, int32_t u
 void jprop_FractureEnergy(double gt, double gs, int32_t g1, int32_t g2) {
     For_Active([&](ContactSpring* s) {
         if (s->InContact == 1) {
-            if (!Strict_Pair(s, g1, g2)) return;
+            if (!Spring_Strict_Pair(s, g1, g2)) return;
             s->FracEnergyI = gt;
             s->FracEnergyII = gs;
         } else if (s->Elem->Group == g1 && s->Elem->Group == g2) {
@@ -613,7 +617,8 @@ void Jprop_Cal_Self_By_Group(double k, int32_t g1, int32_t g2) {
 
 // ---- softening parameters ----
 void JointStrainDistributionParameter(const JssdmParameters& p, int32_t g1, int32_t g2) {
-    Jssdm_Where(p, [&](const ContactSpring* s) { return s->InContact == 1 ? Strict_Pair(s, g1, g2) : true; });
+    Jssdm_Where(
+        p, [&](const ContactSpring* s) { return s->InContact == 1 ? Spring_Strict_Pair(s, g1, g2) : true; });
 }
 void JointStrainDistributionParameter(const JssdmParameters& p, const double xr[2], const double yr[2],
                                       const double zr[2]) {
@@ -622,8 +627,8 @@ void JointStrainDistributionParameter(const JssdmParameters& p, const double xr[
 
 // ---- pre-existing joints ----
 void RealJoint(uint8_t flag, int32_t g1, int32_t g2) {
-    RealJoint_Where(flag,
-                    [&](const ContactSpring* s) { return s->InContact == 1 && Strict_Pair(s, g1, g2); });
+    RealJoint_Where(
+        flag, [&](const ContactSpring* s) { return s->InContact == 1 && Spring_Strict_Pair(s, g1, g2); });
 }
 void RealJoint(uint8_t flag, double lowAngle, double upAngle) {
     RealJoint_Where(flag, [&](const ContactSpring* s) {

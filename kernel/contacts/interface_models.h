@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct ContactSpring;
+
 // Interface model codes.
 enum InterfaceModelCode : int32_t {
     Interface_Linear = 1,
@@ -30,6 +32,10 @@ enum InterfaceModelCode : int32_t {
 struct JointMaterial {
     double Kn, Ks, FrictionAngle, Cohesion, Tension;
 };
+
+// The pair rule of a spring in contact: its own and its target's groups are (g1, g2) in either
+// order, or one group for (0, 0), or two different groups for (-1, -1). False out of contact.
+bool Spring_Strict_Pair(const ContactSpring* s, int32_t g1, int32_t g2);
 
 // Model.
 void jmodel(int32_t code);
