@@ -55,11 +55,8 @@ long Springs_Of_Rebreaking(const std::vector<int32_t>& elems, const std::vector<
     std::set<std::pair<int32_t, int32_t>> broken;
     long springs = 0;
     for (std::size_t i = 0; i < elems.size(); ++i) {
-        const int32_t pos = elems[i], f = faces[i];
-        if (pos < 0 || static_cast<std::size_t>(pos) >= Elem_Vector.size()) continue;
-        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(pos)];
-        if (!e || f < 0 || f >= e->TotalFace || e->Faces[f].IfFree != 0) continue;
-        if (broken.insert({pos, f}).second) springs += e->Faces[f].NodeCount;
+        const BlockElement* e = Face_To_Break_Again(elems[i], faces[i]);
+        if (e && broken.insert({elems[i], faces[i]}).second) springs += e->Faces[faces[i]].NodeCount;
     }
     return springs;
 }

@@ -237,14 +237,18 @@ void AutoCreateFaceContacts() {
     Rebuild_Spring_Vector();
 }
 
+BlockElement* Face_To_Break_Again(int32_t pos, int32_t f) {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= Elem_Vector.size()) return nullptr;
+    BlockElement* e = Elem_Vector[static_cast<std::size_t>(pos)];
+    if (!e || f < 0 || f >= e->TotalFace || e->Faces[f].IfFree != 0) return nullptr;
+    return e;
+}
+
 void RestoreBrokenFaces() {
     for (std::size_t i = 0; i < BrokenFaceElems.size(); ++i) {
-        const int32_t pos = BrokenFaceElems[i];
         const int32_t f = i < BrokenFaceIndices.size() ? BrokenFaceIndices[i] : -1;
-        if (pos < 0 || static_cast<std::size_t>(pos) >= Elem_Vector.size()) continue;
-        BlockElement* e = Elem_Vector[static_cast<std::size_t>(pos)];
-        if (!e || f < 0 || f >= e->TotalFace) continue;
-        if (e->Faces[f].IfFree != 0) continue;
+        BlockElement* e = Face_To_Break_Again(BrokenFaceElems[i], f);
+        if (!e) continue;
         e->IfFaceBroken = 1;
         BreakElementFace(e, f);
     }

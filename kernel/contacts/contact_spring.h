@@ -156,6 +156,9 @@ void CreateSpringsOnFreeFaces();
 void BreakElementFace(BlockElement* elem, int32_t face);
 void AutoCreateFaceContacts();
 void RestoreBrokenFaces();
+// The element whose face f RestoreBrokenFaces breaks again for the log entry (pos, f): a live
+// position of Elem_Vector and a closed face of it; null otherwise.
+BlockElement* Face_To_Break_Again(int32_t pos, int32_t f);
 
 // Clear-all steps and reset to load values.
 void Free_Spring_Records();  // every spring and edge spring; the broken-face log kept
