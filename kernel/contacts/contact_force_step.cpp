@@ -28,9 +28,6 @@ void (*Contact_Step_Rigid_Faces)() = nullptr;
 
 namespace {
 
-// Kept between cycles so that it does not reallocate; holds the force list in parts (below).
-std::vector<int32_t> Force_List;
-
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
     target += value;
@@ -268,21 +265,14 @@ void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) 
     }
 }
 
-// The force list is kept in parts, one per thread of the team that built it: part u holds the
-// positions found by thread u in its static share of Spring_Vector, stored in Force_List from
-// that share's first position on; the list is the parts in thread order.
-struct Force_List_Segment {
-    long Start = 0;   // first entry in Force_List
-    long Length = 0;  // entries
+// A team thread's terms of the Spring_Vector key, a line each.
+struct alignas(64) Padded_Key {
+    uint64_t Value = 0;
 };
-struct alignas(64) Padded_Segment {
-    Force_List_Segment Value;
-    uint64_t Key = 0;  // the thread's terms of the Spring_Vector key
-};
-std::vector<Padded_Segment> Force_List_Segments;
+std::vector<Padded_Key> Walk_Keys;
 
 // A team walks Spring_Vector in the order of a space-filling curve through the springs' own
-// nodes, so that each thread's share of the list, and with it the nodes it adds to, is a compact
+// nodes, so that each thread's share of the walk, and with it the nodes it adds to, is a compact
 // region: the springs on the coincident nodes of the two sides of a joint, which add to each
 // other's nodes, share a curve cell and so, but at share borders, a thread. Any permutation of
 // the positions gives the same force list up to its order, so a stale order costs speed only;
@@ -367,37 +357,52 @@ void Build_Walk_Order(uint64_t key) {
     Walk_Order.Cycles_Since_Build = 0;
 }
 
-// Each thread walks its static share of the walk order (null: of Spring_Vector's own order),
-// lists the springs that get a force this cycle and clears the accumulated displacements of the
-// others. Teams also take the key terms of the positions they walk.
-template <bool Keyed>
-Force_List_Segment Build_Force_List_Part(const int32_t* order, uint64_t* key) {
-    const long count = static_cast<long>(Spring_Vector.size());
-    long begin, end;
-    kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
-    int32_t* out = Force_List.data() + begin;
-    long n = 0;
-    uint64_t sum = 0;
-    ContactSpring* const* springs = Spring_Vector.data();
-    for (long i = begin; i < end; ++i) {
-        const long p = order ? order[i] : i;
-        if (i + Ahead_Record < end) Prefetch(springs[order ? order[i + Ahead_Record] : i + Ahead_Record]);
-        ContactSpring* s = springs[p];
-        if constexpr (Keyed) sum += Position_Key(p, s);
-        if (s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0) {
-            out[n++] = static_cast<int32_t>(p);
-        } else {
-            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
-        }
-    }
-    *key = sum;
-    return {begin, n};
+// Whether the spring takes a force this cycle: the force list of the step.
+inline bool Takes_Force(const ContactSpring* s) {
+    return s->Active == 1 && s->InContact == 1 && s->Elem->IfRigid == 0;
 }
 
-// A team shares the force list out in chunks (kelmor::Team_Parts): each thread lists its part
-// and works through it (the springs it has just read, in a compact region), then takes chunks
-// from the parts of the others that are listed and still at work. A part is open to the others
-// once its owner has listed it, so no thread waits for another before the end of the walk.
+// The walk positions [begin, end) of Spring_Vector, through `order` (null: its own order): each
+// spring that takes a force adds it into the sink, each other one has its accumulated
+// displacements cleared; a keyed walk adds the positions' key terms to *key. The force list is
+// thus walked as it is found, in one pass over the records. The loads ahead reach up to position
+// limit (limit >= end, every position below it valid), so that a team thread's next chunk of its
+// part is in cache when it comes to it; they read only fields that the walk does not write.
+template <bool Keyed, class Sink>
+void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, Sink& sink, uint64_t* key) {
+    ContactSpring* const* springs = Spring_Vector.data();
+    const auto at = [springs, order](long i) { return springs[order ? order[i] : i]; };
+    uint64_t sum = 0;
+    const auto step = [&](long i) {
+        const long p = order ? order[i] : i;
+        ContactSpring* s = springs[p];
+        if constexpr (Keyed) sum += Position_Key(p, s);
+        if (Takes_Force(s))
+            Spring_Force(s, sink);
+        else
+            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+    };
+    long i = begin;
+    for (const long steady = std::min(end, limit - Ahead_Record); i < steady; ++i) {
+        Prefetch_Record(at(i + Ahead_Record));
+        Prefetch_Target(at(i + Ahead_Target));
+        Prefetch_Face(at(i + Ahead_Face));
+        Prefetch_Nodes(at(i + Ahead_Nodes));
+        step(i);
+    }
+    for (; i < end; ++i) {
+        if (i + Ahead_Target < limit) Prefetch_Target(at(i + Ahead_Target));
+        if (i + Ahead_Face < limit) Prefetch_Face(at(i + Ahead_Face));
+        if (i + Ahead_Nodes < limit) Prefetch_Nodes(at(i + Ahead_Nodes));
+        step(i);
+    }
+    if constexpr (Keyed) *key += sum;
+}
+
+// A team shares the walk out in chunks (kelmor::Team_Parts): each thread works through its
+// static share of the positions (a compact region in the spatial order), then takes chunks from
+// the shares of the others that are still at work, so that no thread waits for another before
+// the end of the walk.
 kelmor::Team_Parts Force_Parts;
 
 constexpr long Force_Chunk = 64;
@@ -423,11 +428,10 @@ void CalContactForceKernel() {
         RenewSpringContacts();
         DropSiblingContacts();
     }
-    // The force list and the spring forces in one parallel region, without a barrier between.
-    if (Force_List.size() < Spring_Vector.size()) Force_List.resize(Spring_Vector.size());
     const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
-    if (Force_List_Segments.size() < threads) Force_List_Segments.resize(threads);
+    if (Walk_Keys.size() < threads) Walk_Keys.resize(threads);
     const std::size_t size = Spring_Vector.size();
+    const long count = static_cast<long>(size);
     const bool spatial = threads > 1 && size <= Spatial_Walk_Max_Share * threads;
     if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
     const int32_t* order =
@@ -437,29 +441,31 @@ void CalContactForceKernel() {
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
-        Padded_Segment& own = Force_List_Segments[static_cast<std::size_t>(t)];
-        // A team that may walk the spatial order takes the key terms that tell when to renew it.
-        if (spatial && teamSize > 1)
-            own.Value = Build_Force_List_Part<true>(order, &own.Key);
-        else
-            own.Value = Build_Force_List_Part<false>(nullptr, &own.Key);
+        uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
+        *key = 0;
         if (teamSize > 1) {
-            Force_Parts.Open(t, own.Value.Start, own.Value.Length, walk);
+            long begin, end;
+            kelmor::Static_Part(count, teamSize, t, &begin, &end);
+            Force_Parts.Open(t, begin, end - begin, walk);
             Atomic_Sums sums;
-            const int32_t* list = Force_List.data();
-            Force_Parts.Work(teamSize, t, walk, Force_Chunk,
-                             [&](long begin, long end) { Spring_Force_Range(list, begin, end, sums); });
+            // A team that may walk the spatial order takes the key terms that tell when to renew it.
+            Force_Parts.Work(teamSize, t, walk, Force_Chunk, [&](long from, long to, long partEnd) {
+                if (spatial)
+                    Spring_Walk_Range<true>(order, from, to, partEnd, sums, key);
+                else
+                    Spring_Walk_Range<false>(nullptr, from, to, partEnd, sums, key);
+            });
             sums.Finish();
         } else {
             Direct_Sums sums;
-            Spring_Force_Range(Force_List.data() + own.Value.Start, 0, own.Value.Length, sums);
+            Spring_Walk_Range<false>(nullptr, 0, count, count, sums, key);
         }
         if (t == 0) team = teamSize;
     }
     if (team > 1) ++Walk_Order.Cycles_Since_Build;
     if (spatial && team > 1) {
         uint64_t key = 0;
-        for (int u = 0; u < team; ++u) key += Force_List_Segments[static_cast<std::size_t>(u)].Key;
+        for (int u = 0; u < team; ++u) key += Walk_Keys[static_cast<std::size_t>(u)].Value;
         if ((size != Walk_Order.Size || key != Walk_Order.Key) &&
             Walk_Order.Cycles_Since_Build >= Spring_Order_Renew_Interval)
             Build_Walk_Order(key);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace kelmor {
 
@@ -44,16 +45,23 @@ public:
     }
 
     // Thread t's turn in a team of `threads`: its own part, then the others' that are open, a
-    // chunk at a time; range(begin, end) for each chunk claimed.
+    // chunk at a time; range(begin, end) for each chunk claimed, or range(begin, end, partEnd)
+    // where the range takes the end of the chunk's part too (the items up to it are the part's,
+    // for loads ahead across the chunk's end).
     template <class Range>
     void Work(int threads, int t, uint64_t walk, long chunk, Range&& range) {
         for (int v = 0; v < threads; ++v) {
             Part& part = parts_[static_cast<std::size_t>((t + v) % threads)];
             if (part.Ready.load(std::memory_order_acquire) != walk) continue;  // its owner has not begun
+            const long partEnd = part.Start + part.Length;
             for (;;) {
                 const long from = part.Next.fetch_add(chunk, std::memory_order_relaxed);
                 if (from >= part.Length) break;
-                range(part.Start + from, part.Start + std::min(part.Length, from + chunk));
+                const long begin = part.Start + from, end = part.Start + std::min(part.Length, from + chunk);
+                if constexpr (std::is_invocable_v<Range&, long, long, long>)
+                    range(begin, end, partEnd);
+                else
+                    range(begin, end);
             }
         }
     }
