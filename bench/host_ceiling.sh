@@ -1,12 +1,13 @@
 #!/bin/sh
 # What this machine lets eight threads reach, against what a team of ours reaches.
 #
-# For the contact pass (10^4 springs) and the elastic hexahedral cycle (10^4 elements), each on
-# processors 0-7 (fewer if the machine has fewer): the one-thread case alone on processor 0, the
-# same case as eight separate processes at once (one per processor, no data shared), and a team
-# of eight threads. The separate processes share nothing of ours, so their summed rate is the most
-# any team can give on this machine at that moment; the team's share of it is the loss of the
-# parallel code itself, and their summed rate against eight times the lone run is the machine's.
+# For the contact pass (10^4 springs, in cache, and 10^5, out of it) and the elastic hexahedral
+# cycle (10^4 elements), each on processors 0-7 (fewer if the machine has fewer): the one-thread
+# case alone on processor 0, the same case as eight separate processes at once (one per
+# processor, no data shared), and a team of eight threads. The separate processes share nothing
+# of ours, so their summed rate is the most any team can give on this machine at that moment;
+# the team's share of it is the loss of the parallel code itself, and their summed rate against
+# eight times the lone run is the machine's.
 #
 #   sh bench/host_ceiling.sh [build directory, default build]
 set -eu
@@ -58,4 +59,5 @@ measure() {
 }
 
 measure "contact force pass, 10^4 springs" bench_contact_forces 'BM_ContactForceStep/10000/1/' 'BM_ContactForceStep/10000/0/'
+measure "contact force pass, 10^5 springs" bench_contact_forces 'BM_ContactForceStep/100000/1/' 'BM_ContactForceStep/100000/0/'
 measure "elastic hexahedral cycle, 10^4 elements" bench_block_cycle 'BlockCycle/hex/elastic/10000/threads:1/' "BlockCycle/hex/elastic/10000/threads:$team/"
