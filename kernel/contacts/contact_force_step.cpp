@@ -371,10 +371,11 @@ inline bool Takes_Force(const ContactSpring* s) {
 template <bool Keyed, class Sink>
 void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, Sink& sink, uint64_t* key) {
     ContactSpring* const* springs = Spring_Vector.data();
-    const auto at = [springs, order](long i) { return springs[order ? order[i] : i]; };
+    const auto position = [order](long i) { return order ? static_cast<long>(order[i]) : i; };
+    const auto at = [springs, position](long i) { return springs[position(i)]; };
     uint64_t sum = 0;
     const auto step = [&](long i) {
-        const long p = order ? order[i] : i;
+        const long p = position(i);
         ContactSpring* s = springs[p];
         if constexpr (Keyed) sum += Position_Key(p, s);
         if (Takes_Force(s))
@@ -444,12 +445,9 @@ void CalContactForceKernel() {
         uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
         *key = 0;
         if (teamSize > 1) {
-            long begin, end;
-            kelmor::Static_Part(count, teamSize, t, &begin, &end);
-            Force_Parts.Open(t, begin, end - begin, walk);
             Atomic_Sums sums;
             // A team that may walk the spatial order takes the key terms that tell when to renew it.
-            Force_Parts.Work(teamSize, t, walk, Force_Chunk, [&](long from, long to, long partEnd) {
+            Force_Parts.Share(count, walk, Force_Chunk, [&](long from, long to, long partEnd) {
                 if (spatial)
                     Spring_Walk_Range<true>(order, from, to, partEnd, sums, key);
                 else

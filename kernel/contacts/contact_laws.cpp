@@ -5,10 +5,8 @@
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
-#include "kernel/blocks/block_node.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/contacts/contact_spring.h"
-#include "kernel/contacts/interface_models.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -526,43 +524,6 @@ void Spring_Law_Custom(ContactSpring* s, const double* R, const double du[3], do
         s->CrackIter = Iter_Now;
     }
     Output(s, R, F, out);
-}
-
-namespace {
-
-template <class Select>
-void Scale_Ssdm_Where(double a, double n, Select select) {
-    for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
-        if (s->Active != 1 || !s->Jssdm || !s->Elem || !select(s)) continue;
-        const BlockElement* e = s->Elem;
-        const double p = -(e->Stress[0] + e->Stress[1] + e->Stress[2]) / 3.0;
-        // An unset modulus, a power without a real value (tension to a fractional exponent) or
-        // a factor that would make the limits vanish or turn negative leaves the record as it is.
-        if (!(e->Bulk > 0.0)) continue;
-        const double factor = 1.0 + a * std::pow(p / e->Bulk, n);
-        if (!std::isfinite(factor) || !(factor > 0.0)) continue;
-        JssdmState& j = *s->Jssdm;
-        j.NormalUltimate *= factor;
-        j.NormalOnset *= factor;
-        j.ShearUltimate *= factor;
-        j.ShearOnset *= factor;
-    }
-}
-
-}  // namespace
-
-void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g2) {
-    Scale_Ssdm_Where(
-        a, n, [&](const ContactSpring* s) { return s->InContact != 1 || Spring_Strict_Pair(s, g1, g2); });
-}
-
-void Scale_Ssdm_Strains_By_Confinement(double a, double n, const double xr[2], const double yr[2],
-                                       const double zr[2]) {
-    Scale_Ssdm_Where(a, n, [&](const ContactSpring* s) {
-        const double* c = s->Node->Coord;
-        return xr[0] <= c[0] && c[0] <= xr[1] && yr[0] <= c[1] && c[1] <= yr[1] && zr[0] <= c[2] &&
-               c[2] <= zr[1];
-    });
 }
 
 void Spring_Law_Report_Missing_User_Law() {

@@ -98,16 +98,6 @@ extern UserInterfaceLawFn Spring_User_Interface_Law;
 // the contact step after its loop.
 void Spring_Law_Report_Missing_User_Law();
 
-// Multiplies the four strain limits of the SSDM records by 1 + a (p / K)^n, p the mean
-// pressure of the spring's own element and K its bulk modulus; a spring is left as it is when K
-// is not above 0 or the factor is not a finite positive number. Group pair: springs in contact
-// whose groups match (g1, g2) in either order, or one group for (0, 0), or two different groups
-// for (-1, -1), and every spring out of contact; box: springs whose node lies in the closed box.
-// Kernel-internal, not exported.
-void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g2);
-void Scale_Ssdm_Strains_By_Confinement(double a, double n, const double xr[2], const double yr[2],
-                                       const double zr[2]);
-
 // Characteristic length of idealMC, SSMC and SRBMC; time step of the rate laws.
 double Interface_Char_Length();
 double Interface_Law_Time_Step();

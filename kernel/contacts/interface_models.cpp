@@ -59,16 +59,12 @@ bool Bound_Pair(const ContactSpring* s, int32_t& a, int32_t& b) {
     return true;
 }
 
-}  // namespace
-
 bool Spring_Strict_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
     int32_t a, b;
     if (!Bound_Pair(s, a, b)) return false;
     return (g1 == a && g2 == b) || (g1 == b && g2 == a) || (a == b && g1 == 0 && g2 == 0) ||
            (a != b && g1 == -1 && g2 == -1);
 }
-
-namespace {
 
 bool Full_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
     int32_t a, b;
@@ -616,13 +612,48 @@ void Jprop_Cal_Self_By_Group(double k, int32_t g1, int32_t g2) {
 }
 
 // ---- softening parameters ----
+namespace {
+
+// The group rule of the softening setters: the strict pair in contact, every spring out of it.
+bool Softening_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
+    return s->InContact != 1 || Spring_Strict_Pair(s, g1, g2);
+}
+
+template <class Select>
+void Scale_Ssdm_Where(double a, double n, Select select) {
+    For_Active([&](ContactSpring* s) {
+        if (!s->Jssdm || !select(s)) return;
+        const BlockElement* e = s->Elem;
+        const double p = -(e->Stress[0] + e->Stress[1] + e->Stress[2]) / 3.0;
+        // An unset modulus, a power without a real value (tension to a fractional exponent) or
+        // a factor that would make the limits vanish or turn negative leaves the record as it is.
+        if (!(e->Bulk > 0.0)) return;
+        const double factor = 1.0 + a * std::pow(p / e->Bulk, n);
+        if (!std::isfinite(factor) || !(factor > 0.0)) return;
+        JssdmState& j = *s->Jssdm;
+        j.NormalUltimate *= factor;
+        j.NormalOnset *= factor;
+        j.ShearUltimate *= factor;
+        j.ShearOnset *= factor;
+    });
+}
+
+}  // namespace
+
 void JointStrainDistributionParameter(const JssdmParameters& p, int32_t g1, int32_t g2) {
-    Jssdm_Where(
-        p, [&](const ContactSpring* s) { return s->InContact == 1 ? Spring_Strict_Pair(s, g1, g2) : true; });
+    Jssdm_Where(p, [&](const ContactSpring* s) { return Softening_Pair(s, g1, g2); });
 }
 void JointStrainDistributionParameter(const JssdmParameters& p, const double xr[2], const double yr[2],
                                       const double zr[2]) {
     Jssdm_Where(p, [&](const ContactSpring* s) { return In_Box(s->Node->Coord, xr, yr, zr); });
+}
+
+void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g2) {
+    Scale_Ssdm_Where(a, n, [&](const ContactSpring* s) { return Softening_Pair(s, g1, g2); });
+}
+void Scale_Ssdm_Strains_By_Confinement(double a, double n, const double xr[2], const double yr[2],
+                                       const double zr[2]) {
+    Scale_Ssdm_Where(a, n, [&](const ContactSpring* s) { return In_Box(s->Node->Coord, xr, yr, zr); });
 }
 
 // ---- pre-existing joints ----

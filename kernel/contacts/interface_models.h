@@ -8,8 +8,6 @@
 
 #include <cstdint>
 
-struct ContactSpring;
-
 // Interface model codes.
 enum InterfaceModelCode : int32_t {
     Interface_Linear = 1,
@@ -32,10 +30,6 @@ enum InterfaceModelCode : int32_t {
 struct JointMaterial {
     double Kn, Ks, FrictionAngle, Cohesion, Tension;
 };
-
-// The pair rule of a spring in contact: its own and its target's groups are (g1, g2) in either
-// order, or one group for (0, 0), or two different groups for (-1, -1). False out of contact.
-bool Spring_Strict_Pair(const ContactSpring* s, int32_t g1, int32_t g2);
 
 // Model.
 void jmodel(int32_t code);
@@ -98,6 +92,13 @@ struct JssdmParameters {
 void JointStrainDistributionParameter(const JssdmParameters& p, int32_t g1, int32_t g2);
 void JointStrainDistributionParameter(const JssdmParameters& p, const double xr[2], const double yr[2],
                                       const double zr[2]);
+// Multiplies the four strain limits of the SSDM records by 1 + a (p / K)^n, p the mean
+// pressure of the spring's own element and K its bulk modulus; a spring is left as it is when K
+// is not above 0 or the factor is not a finite positive number. Selected as the softening
+// parameters above. Kernel-internal, not exported.
+void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g2);
+void Scale_Ssdm_Strains_By_Confinement(double a, double n, const double xr[2], const double yr[2],
+                                       const double zr[2]);
 
 // Pre-existing joints.
 void RealJoint(uint8_t flag, int32_t g1, int32_t g2);

@@ -67,12 +67,15 @@ public:
     }
 
     // The calling thread's share of a loop over items [0, count), inside the team's region: its
-    // static part, opened and worked as above, or the whole loop on a team of one.
+    // static part, opened and worked as above, or the whole loop (one part) on a team of one.
     template <class Range>
     void Share(long count, uint64_t walk, long chunk, Range&& range) {
         const int threads = omp_get_num_threads(), t = omp_get_thread_num();
         if (threads == 1) {
-            range(0L, count);
+            if constexpr (std::is_invocable_v<Range&, long, long, long>)
+                range(0L, count, count);
+            else
+                range(0L, count);
             return;
         }
         long begin, end;

@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interface_models.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
