@@ -462,20 +462,7 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
         const BlockElement* previous = chosenBefore;
         chosenBefore = nullptr;
         LineWalkEdge kept;
-        int32_t lo[3], hi[3];
-        if (LineWalk_Cells(X, lo, hi)) {
-            for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
-                for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
-                    for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
-                        for (BlockElement* e : BlockCellGrid.Cells[ix][iy][iz].Elems) {
-                            if (!e || e->IfFaceBroken != 1) continue;
-                            if (r == 0) {
-                                if (Elem_Contains_Point(e, X)) LineWalk_Start(e, d, true, kept);
-                            } else if (e != previous) {
-                                LineWalk_Continue(e, X, d, true, kept);
-                            }
-                        }
-        }
+        LineWalk_Step(X, d, r == 0, previous, true, true, kept);
         i += 1;
         if (kept.Elem) {
             chosenBefore = kept.Elem;

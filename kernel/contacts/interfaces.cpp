@@ -1,7 +1,5 @@
 #include "kernel/contacts/interfaces.h"
 
-#include "kernel/setup/block_materials.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +17,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 
 uint8_t JointFacesMarked = 0;
@@ -241,20 +240,7 @@ double joint_face_line_fit(double p[3], double q[3]) {
     bool start = true;
     do {
         LineWalkEdge kept;
-        int32_t lo[3], hi[3];
-        if (LineWalk_Cells(r, lo, hi)) {
-            for (int32_t i = lo[0]; i <= hi[0]; ++i)
-                for (int32_t j = lo[1]; j <= hi[1]; ++j)
-                    for (int32_t k = lo[2]; k <= hi[2]; ++k)
-                        for (BlockElement* e : BlockCellGrid.Cells[i][j][k].Elems) {
-                            if (!e) continue;
-                            if (start) {
-                                if (Elem_Contains_Point(e, r)) LineWalk_Start(e, d, false, kept);
-                            } else if (e != previous) {
-                                LineWalk_Continue(e, r, d, false, kept);
-                            }
-                        }
-        }
+        LineWalk_Step(r, d, start, previous, false, false, kept);
         s += 1;
         if (!kept.Elem) {
             start = true;

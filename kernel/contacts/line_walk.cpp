@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
@@ -75,4 +76,21 @@ void LineWalk_Continue(BlockElement* e, const double x[3], const double d[3], bo
             kept.Far = to;
         }
     }
+}
+
+void LineWalk_Step(const double x[3], const double d[3], bool start, const BlockElement* previous,
+                   bool freeOnly, bool brokenOnly, LineWalkEdge& kept) {
+    int32_t lo[3], hi[3];
+    if (!LineWalk_Cells(x, lo, hi)) return;
+    for (int32_t i = lo[0]; i <= hi[0]; ++i)
+        for (int32_t j = lo[1]; j <= hi[1]; ++j)
+            for (int32_t k = lo[2]; k <= hi[2]; ++k)
+                for (BlockElement* e : BlockCellGrid.Cells[i][j][k].Elems) {
+                    if (!e || (brokenOnly && e->IfFaceBroken != 1)) continue;
+                    if (start) {
+                        if (Elem_Contains_Point(e, x)) LineWalk_Start(e, d, freeOnly, kept);
+                    } else if (e != previous) {
+                        LineWalk_Continue(e, x, d, freeOnly, kept);
+                    }
+                }
 }

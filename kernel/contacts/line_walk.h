@@ -1,4 +1,4 @@
-// One step of a walk along a line over the first edges of block faces, shared by the line fits
+// Steps of a walk along a line over the first edges of block faces, shared by the line fits
 // of the interface marking and of the joint properties.
 #pragma once
 
@@ -27,3 +27,9 @@ void LineWalk_Start(BlockElement* e, const double d[3], bool freeOnly, LineWalkE
 // along d better than the edge kept so far.
 void LineWalk_Continue(BlockElement* e, const double x[3], const double d[3], bool freeOnly,
                        LineWalkEdge& kept);
+
+// One whole step from x: over the elements of the cells around x (brokenOnly: only those with a
+// broken face), the start step in each element holding x when start, else the continuing step
+// in each element but previous. Leaves kept empty when no element gives an edge.
+void LineWalk_Step(const double x[3], const double d[3], bool start, const BlockElement* previous,
+                   bool freeOnly, bool brokenOnly, LineWalkEdge& kept);
