@@ -5,7 +5,8 @@
 // loop (stress update and forces) and the nodal averages. Reports the time per element-cycle (counter
 // "s_per_elem_cycle", SI-prefixed: 850n = 850 ns) and the thread count. The alternating cases
 // time one thread and a team of eight in turns of a few cycles, so that both see the same
-// machine (its speed drifts within seconds), and report the parallel efficiency of the two.
+// machine (its speed drifts within seconds), and report the parallel efficiency of the two, over
+// all turns and of the least turn of each (alternating.h).
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "alternating.h"
 #include "box_mesh.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -113,16 +115,13 @@ double Timed_Turn(int threads, int cycles) {
 void BM_BlockCycle_Alternating(benchmark::State& state, int type, long elements, int model) {
     constexpr int Team = 8, Turn = 4;
     Prepare(type, elements, model, 1);
-    double one = 0.0, team = 0.0;
+    Turn_Sums one, team;
     for (auto _ : state) {
-        one += Timed_Turn(1, Turn);
-        team += Timed_Turn(Team, Turn);
+        one.Add(Timed_Turn(1, Turn));
+        team.Add(Timed_Turn(Team, Turn));
     }
     if (Stop_Cal) state.SkipWithError("the calculation stopped");
-    const double perElement = 1.0 / (Turn * static_cast<double>(state.iterations()) * Elem_Vector.size());
-    state.counters["s_per_elem_cycle_1"] = one * perElement;
-    state.counters["s_per_elem_cycle_8"] = team * perElement;
-    state.counters["efficiency"] = one / (Team * team);
+    Report_Turns(state, one, team, Team, 1.0 / (Turn * static_cast<double>(Elem_Vector.size())), "elem");
 }
 
 // One thread, eight and all processors, each once.

@@ -4,7 +4,8 @@
 // spring-cycle of the springs in contact (counter "s_per_spring_cycle", SI-prefixed: 25n = 25 ns)
 // and the thread count. The alternating cases time one thread and a team of eight in turns of
 // 20 cycles, so that both see the same machine (its speed drifts within seconds), and report
-// the parallel efficiency of the two.
+// the parallel efficiency of the two, over all turns and of the least turn of each
+// (alternating.h).
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alternating.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_force_step.h"
@@ -120,16 +122,12 @@ void BM_ContactForceStep_Alternating(benchmark::State& state) {
     const int threads = 8;
     constexpr int Turn = 20;
     Ensure_Model(springs);
-    double one = 0.0, team = 0.0;
+    Turn_Sums one, team;
     for (auto _ : state) {
-        one += Timed_Turn(1, Turn);
-        team += Timed_Turn(threads, Turn);
+        one.Add(Timed_Turn(1, Turn));
+        team.Add(Timed_Turn(threads, Turn));
     }
-    const double cycles = Turn * static_cast<double>(state.iterations());
-    const double count = static_cast<double>(In_Contact());
-    state.counters["s_per_spring_cycle_1"] = one / (cycles * count);
-    state.counters["s_per_spring_cycle_8"] = team / (cycles * count);
-    state.counters["efficiency"] = one / (threads * team);
+    Report_Turns(state, one, team, threads, 1.0 / (Turn * static_cast<double>(In_Contact())), "spring");
 }
 
 // Threads 0 = all processors; 8 only when there are more.
