@@ -12,9 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "alternating.h"
 #include "kernel/blocks/block_element.h"
@@ -138,7 +140,12 @@ void Arguments(benchmark::internal::Benchmark* b) {
             if (threads == 8 && all <= 8) continue;
             b->Args({n, threads});
         }
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    // On a shared machine the least time of repeated runs is the one that shows the code rather
+    // than its neighbours (--benchmark_repetitions=N).
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     if (const long fixed = Fixed_Iterations(); fixed > 0)
         b->Iterations(fixed);
     else
