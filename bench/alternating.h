@@ -1,6 +1,7 @@
-// Turns of one thread and of a team, taken in alternation so that both meet the same moments of
-// a shared machine. Interference only ever slows a turn, so beside the sums (the mean over every
-// turn) the least turn of each kind shows the code with the least of its neighbours.
+// Statistics for a shared machine, whose interference only ever slows a run. Turns of one
+// thread and of a team are taken in alternation so that both meet the same moments; beside the
+// sums (the mean over every turn) the least turn of each kind shows the code with the least of
+// its neighbours, as the least of repeated runs does.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 struct Turn_Sums {
     double Sum = 0.0;
@@ -30,4 +32,11 @@ inline void Report_Turns(benchmark::State& state, const Turn_Sums& one, const Tu
     state.counters[prefix + "1_min"] = one.Least * perItemCycle;
     state.counters[prefix + size + "_min"] = team.Least * perItemCycle;
     state.counters["efficiency_min"] = one.Least / (teamSize * team.Least);
+}
+
+// The "min" statistic of repeated runs (--benchmark_repetitions=N): on a shared machine the least
+// time is the one that shows the code rather than its neighbours.
+inline benchmark::internal::Benchmark* With_Least(benchmark::internal::Benchmark* b) {
+    return b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }

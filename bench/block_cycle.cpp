@@ -151,13 +151,7 @@ void Register_All() {
                                                        BM_ElementStressUpdate, type, n, model, threads),
                           benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(), BM_NodalAverages,
                                                        type, n, model, threads)}) {
-                        // On a shared machine the least time of repeated runs is the one that
-                        // shows the code rather than its neighbours (--benchmark_repetitions=N).
-                        b->Unit(benchmark::kMillisecond)
-                            ->UseRealTime()
-                            ->ComputeStatistics("min", [](const std::vector<double>& v) {
-                                return *std::min_element(v.begin(), v.end());
-                            });
+                        With_Least(b->Unit(benchmark::kMillisecond)->UseRealTime());
                         if (fixed > 0)
                             b->Iterations(fixed);
                         else

@@ -140,12 +140,7 @@ void Arguments(benchmark::internal::Benchmark* b) {
             if (threads == 8 && all <= 8) continue;
             b->Args({n, threads});
         }
-    // On a shared machine the least time of repeated runs is the one that shows the code rather
-    // than its neighbours (--benchmark_repetitions=N).
-    b->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->ComputeStatistics(
-            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    With_Least(b->Unit(benchmark::kMillisecond)->UseRealTime());
     if (const long fixed = Fixed_Iterations(); fixed > 0)
         b->Iterations(fixed);
     else

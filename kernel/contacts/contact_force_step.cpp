@@ -234,37 +234,6 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
     }
 }
 
-// The spring forces of list[begin..end), in order, into the sink.
-template <class Sink>
-void Spring_Force_Range(const int32_t* list, long begin, long end, Sink& sink) {
-    ContactSpring* const* springs = Spring_Vector.data();
-    long i = begin;
-    for (; i + Ahead_Record < end; ++i) {
-        Prefetch_Record(springs[list[i + Ahead_Record]]);
-        Prefetch_Target(springs[list[i + Ahead_Target]]);
-        Prefetch_Face(springs[list[i + Ahead_Face]]);
-        Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        Spring_Force(springs[list[i]], sink);
-    }
-    for (; i < end; ++i) {
-        if (i + Ahead_Target < end) Prefetch_Target(springs[list[i + Ahead_Target]]);
-        if (i + Ahead_Face < end) Prefetch_Face(springs[list[i + Ahead_Face]]);
-        if (i + Ahead_Nodes < end) Prefetch_Nodes(springs[list[i + Ahead_Nodes]]);
-        Spring_Force(springs[list[i]], sink);
-    }
-}
-
-void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
-    if (shared) {
-        Atomic_Sums sums;
-        Spring_Force_Range(list, begin, end, sums);
-        sums.Finish();
-    } else {
-        Direct_Sums sums;
-        Spring_Force_Range(list, begin, end, sums);
-    }
-}
-
 // A team thread's terms of the Spring_Vector key, a line each.
 struct alignas(64) Padded_Key {
     uint64_t Value = 0;
@@ -365,10 +334,12 @@ inline bool Takes_Force(const ContactSpring* s) {
 // The walk positions [begin, end) of Spring_Vector, through `order` (null: its own order): each
 // spring that takes a force adds it into the sink, each other one has its accumulated
 // displacements cleared; a keyed walk adds the positions' key terms to *key. The force list is
-// thus walked as it is found, in one pass over the records. The loads ahead reach up to position
-// limit (limit >= end, every position below it valid), so that a team thread's next chunk of its
-// part is in cache when it comes to it; they read only fields that the walk does not write.
-template <bool Keyed, class Sink>
+// thus walked as it is found, in one pass over the records. A listed walk goes through a force
+// list given by the caller: every spring of it takes its force. The loads ahead reach up to
+// position limit (limit >= end, every position below it valid), so that a team thread's next
+// chunk of its part is in cache when it comes to it; they read only fields that the walk does not
+// write.
+template <bool Keyed, class Sink, bool Listed = false>
 void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, Sink& sink, uint64_t* key) {
     ContactSpring* const* springs = Spring_Vector.data();
     const auto position = [order](long i) { return order ? static_cast<long>(order[i]) : i; };
@@ -378,7 +349,7 @@ void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, S
         const long p = position(i);
         ContactSpring* s = springs[p];
         if constexpr (Keyed) sum += Position_Key(p, s);
-        if (Takes_Force(s))
+        if (Listed || Takes_Force(s))
             Spring_Force(s, sink);
         else
             s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
@@ -398,6 +369,19 @@ void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, S
         step(i);
     }
     if constexpr (Keyed) *key += sum;
+}
+
+// The spring forces of list[begin..end), in order; `shared` when other threads add to the same
+// nodes.
+void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
+    if (shared) {
+        Atomic_Sums sums;
+        Spring_Walk_Range<false, Atomic_Sums, true>(list, begin, end, end, sums, nullptr);
+        sums.Finish();
+    } else {
+        Direct_Sums sums;
+        Spring_Walk_Range<false, Direct_Sums, true>(list, begin, end, end, sums, nullptr);
+    }
 }
 
 // A team shares the walk out in chunks (kelmor::Team_Parts): each thread works through its

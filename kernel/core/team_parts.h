@@ -57,11 +57,7 @@ public:
             for (;;) {
                 const long from = part.Next.fetch_add(chunk, std::memory_order_relaxed);
                 if (from >= part.Length) break;
-                const long begin = part.Start + from, end = part.Start + std::min(part.Length, from + chunk);
-                if constexpr (std::is_invocable_v<Range&, long, long, long>)
-                    range(begin, end, partEnd);
-                else
-                    range(begin, end);
+                Call(range, part.Start + from, part.Start + std::min(part.Length, from + chunk), partEnd);
             }
         }
     }
@@ -72,10 +68,7 @@ public:
     void Share(long count, uint64_t walk, long chunk, Range&& range) {
         const int threads = omp_get_num_threads(), t = omp_get_thread_num();
         if (threads == 1) {
-            if constexpr (std::is_invocable_v<Range&, long, long, long>)
-                range(0L, count, count);
-            else
-                range(0L, count);
+            Call(range, 0L, count, count);
             return;
         }
         long begin, end;
@@ -85,6 +78,15 @@ public:
     }
 
 private:
+    // range(begin, end, partEnd) where the range takes the part's end, else range(begin, end).
+    template <class Range>
+    static void Call(Range& range, long begin, long end, long partEnd) {
+        if constexpr (std::is_invocable_v<Range&, long, long, long>)
+            range(begin, end, partEnd);
+        else
+            range(begin, end);
+    }
+
     struct alignas(64) Part {
         std::atomic<long> Next{0};
         std::atomic<uint64_t> Ready{0};

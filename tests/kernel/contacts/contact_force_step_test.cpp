@@ -273,6 +273,36 @@ TEST_F(JointedBrickForces, EveryTeamSizeGivesTheSameSpringStatesAndNodeForces) {
     }
 }
 
+// The force loop over the step's own force list (in contact, not on a rigid element) gives
+// the listed springs and the nodes what the step gives, on one thread and on a team.
+TEST_F(JointedBrickForces, ForceLoopOverTheStepsListGivesTheStepsForces) {
+    omp_set_num_threads(1);
+    CalContactForceKernel();
+    const std::vector<SpringState> step = Save();
+    const std::vector<double> stepNodes = Node_Forces();
+    std::vector<int32_t> list;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i].InContact == 1 && Spring_Vector[i]->Elem != rigid)
+            list.push_back(static_cast<int32_t>(i));
+    ASSERT_GT(list.size(), 16u);  // longer than the loads ahead
+    double largest = 0.0;
+    for (double f : stepNodes) largest = std::max(largest, std::fabs(f));
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        Restore();
+        omp_set_num_threads(threads);
+        CalSpringForceLoop(list);
+        const std::vector<SpringState> got = Save();
+        for (int32_t i : list) {
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(got[i].Force[k], step[i].Force[k]);
+            EXPECT_EQ(got[i].Normal, step[i].Normal);
+            EXPECT_EQ(got[i].BrokenIter, step[i].BrokenIter);
+        }
+        const std::vector<double> nodes = Node_Forces();
+        for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_NEAR(nodes[i], stepNodes[i], 1e-12 * largest);
+    }
+}
+
 // Changes to the springs between cycles. A team first runs the saved springs, then the
 // changed ones twice; each cycle must give what one thread gives on the changed springs.
 struct SpringChange {
