@@ -76,7 +76,7 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
     const BlockElement* own = s->Elem;
     if (!own || own->Model == 0 || own->IfRigid != 0) return;
     const CellGrid& g = BlockCellGrid;
-    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1) return;
+    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return;
     double P[3];
     Spring_Point(s, P);
     int32_t lo[3], hi[3];
