@@ -14,6 +14,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/global_monitors.h"
@@ -461,9 +462,9 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 if (Has_Live_Element(n) && near.Offer(point, n->Coord)) m.Node = n;
             if (!near.found) return Refuse_Far("block node", x, y, z);
         } else {
-            BlockElement* e = Live_Element_With_Id(static_cast<int32_t>(x));
+            BlockElement* e = Live_Element_With_Id(values::Trunc_Int32(x));
             if (!e) return Refuse("Monitor block1 中要监测的单元号不存在", false);
-            const int32_t local = static_cast<int32_t>(y);
+            const int32_t local = values::Trunc_Int32(y);
             if (local < 1 || local > e->TotalVertex)
                 return Refuse("Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查", false);
             m.Node = e->Nodes[local - 1];
@@ -484,8 +485,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             }
             if (!near.found) return Refuse_Far("joint spring", x, y, z);
         } else {
-            const int32_t id = static_cast<int32_t>(x), f = static_cast<int32_t>(y),
-                          k = static_cast<int32_t>(z);
+            const int32_t id = values::Trunc_Int32(x), f = values::Trunc_Int32(y), k = values::Trunc_Int32(z);
             BlockElement* e = Live_Element_With_Id(id);
             if (!e)
                 return Refuse(tovrix::FormatC("Monitor spring1: no live element has the id %d.", id), false);

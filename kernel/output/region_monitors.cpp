@@ -9,6 +9,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_names.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"
@@ -43,7 +44,7 @@ bool Inside(const HistRegion& r, const BlockNode* n) {
         const double d[3] = {p[0] - v[1], p[1] - v[2], p[2] - v[3]};
         return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < v[0];
     }
-    const int32_t low = static_cast<int32_t>(v[0]), high = static_cast<int32_t>(v[1]);
+    const int32_t low = values::Trunc_Int32(v[0]), high = values::Trunc_Int32(v[1]);
     for (const NodeElemRef& ref : n->NeighborElems)
         if (ref.Elem && ref.Elem->Model != 0 && low <= ref.Elem->Group && ref.Elem->Group <= high)
             return true;
