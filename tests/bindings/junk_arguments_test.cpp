@@ -1,0 +1,309 @@
+// Every script method of every published kernel object, called with junk arguments on an empty
+// model and on a small jointed model: each call returns or raises a script error, and a call
+// that raises leaves the element, node and spring counts as they were.
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "binding_engine.h"
+#include "kernel/contacts/interfaces.h"
+#include "kernel/core/settings_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The script side of the sweep. __junkSweep(object, method, first) makes the calls from number
+// `first` on and returns "next|faults": next is the number of the call after one that changed
+// the counts (the model is then rebuilt and the sweep resumed there), or -1 when done.
+//
+// The calls: undefined in every count of arguments up to 16 (a count that passes the count test
+// is noted), the fixed lists, then for each noted count each junk value in every place at once
+// and in each place among the values of a base call. The base call is found argument by
+// argument: the first candidate after which the refusal no longer names that argument (by its
+// name in the usage line) stays, so that later arguments are reached too.
+const char* const kSweepScript = R"JS(
+var __junkEach;
+var __junkSweep = (function () {
+    var longText = new Array(20001).join('x');
+    var throwing = {
+        toString: function () { throw new Error('junk conversion'); },
+        valueOf: function () { throw new Error('junk conversion'); }
+    };
+    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483648, -2147483649, 1e308, 1.5,
+                  '', 'x', longText, [], [NaN], [[1, 2], [3]], {}, throwing, Symbol()];
+    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483648', '-2147483649',
+                 '1e308', '1.5', "''", "'x'", 'longText', '[]', '[NaN]', '[[1,2],[3]]', '{}', 'throwing',
+                 'Symbol()'];
+    var candidates = [1, 'linear', 'velocity', 'xyz', 'x', 'z', 'Group', 'displace', 'uniform', 'cohesion',
+                      'Total_Block_Num', 'disp', 'block', 'spring', 'gvalue', 'a.sav', [0, 0, 1]];
+    function fill(v, n) { var a = []; for (var i = 0; i < n; ++i) a.push(v); return a; }
+    function junk(k) { return {args: [values[k]], texts: [names[k]]}; }
+    function many(k, n) { return {args: fill(values[k], n), texts: fill(names[k], n)}; }
+    function describe(v) {
+        return typeof v === 'string' ? "'" + v + "'" : Array.isArray(v) ? '[' + v.join(',') + ']' : String(v);
+    }
+    // In `base`, junk value k in place i.
+    function among(base, k, i) {
+        var list = {args: base.slice(), texts: base.map(describe)};
+        list.args[i] = values[k];
+        list.texts[i] = names[k];
+        return list;
+    }
+    // Methods whose loops run as long as a big number asks: their cases with a number beyond
+    // 1000 are left out (NaN and negative counts stay in: they must end the loop at once).
+    var loops = {'dyna.Solve': 1, 'dyna.DynaCycle': 1, 'dyna.SuperCal': 1, 'dyna.SolveFos': 1,
+                 'dyna.SolveFosByCriDisp': 1};
+    function big(list) {
+        return list.args.some(function (v) { return typeof v === 'number' && Math.abs(v) > 1000; });
+    }
+    function counts() {
+        return ['Total_Block_Num', 'Total_Node_Num', 'Total_Spring_Num'].map(function (s) {
+            return dyna.GetValue(s);
+        }).join();
+    }
+    function messageOf(e) {
+        try { return e instanceof Error ? String(e.message) : 'thrown ' + String(e); }
+        catch (x) { return 'thrown an unprintable value'; }
+    }
+    var baseline = '', last = '';
+    var plans = {};
+    // One call: returns its message ('' when it returned) and adds its faults.
+    function call(object, name, list, faults) {
+        var before = last;
+        var message = '';
+        try {
+            object[name.split('.')[1]].apply(object, list.args);
+        } catch (e) {
+            message = messageOf(e) || 'an empty message';
+        }
+        var after = last = counts();
+        var text = name + '(' + list.texts.join(', ') + ')';
+        if (message && after !== before)
+            faults.push(text + ' raised "' + message + '" and changed the counts ' + before + ' to ' + after);
+        if (message === 'junk conversion') faults.push(text + ' let the conversion error through');
+        return {message: message, changed: after !== baseline};
+    }
+    // The argument names of the usage line, in order.
+    function usageNames(plan) {
+        var groups = plan.usage.match(/\(([^()]*)\)/g) || [];
+        var widest = groups.reduce(function (a, b) { return b.split(',').length > a.split(',').length ? b : a; }, '()');
+        return widest.slice(1, -1).split(',').map(function (a) {
+            return a.replace(/[<>\[\]\s]/g, ' ').trim().split(' ')[0];
+        });
+    }
+    // The place of the argument that a refusal names (by its usage name), -1 for none.
+    function named(message, argNames) {
+        for (var i = argNames.length - 1; i >= 0; --i)
+            if (argNames[i] && new RegExp('(^|[^A-Za-z0-9_])' + argNames[i] + '([^A-Za-z0-9_]|$)').test(message))
+                return i;
+        return -1;
+    }
+    function discover(object, name, plan, n, faults) {
+        var argNames = usageNames(plan);
+        var base = fill(1, n);
+        var changed = false;
+        for (var i = 0; i < n; ++i) {
+            // The first candidate that passes or gets a later argument named wins; else the
+            // first whose refusal names no argument; else 1.
+            var extra = [], passed, unnamed;
+            for (var c = 0; passed === undefined && c < candidates.length + extra.length; ++c) {
+                var candidate = c < candidates.length ? candidates[c] : extra[c - candidates.length];
+                base[i] = candidate;
+                var result = call(object, name, {args: base, texts: base.map(describe)}, faults);
+                changed = changed || result.changed;
+                var at = result.message.indexOf('Usage') === 0 ? i : named(result.message, argNames);
+                if (!result.message || at > i) passed = candidate;
+                else if (at < 0 && unnamed === undefined) unnamed = candidate;
+                // Names that a refusal offers are tried as well.
+                if (c < candidates.length)
+                    (result.message.match(/"[^"]+"/g) || []).slice(0, 30).forEach(function (q) {
+                        extra.push(q.slice(1, -1));
+                    });
+            }
+            base[i] = passed !== undefined ? passed : unnamed !== undefined ? unnamed : 1;
+        }
+        for (var k = 0; k < values.length; ++k)
+            for (var j = 0; j < n; ++j) plan.lists.push(among(base, k, j));
+        return changed;
+    }
+    // f(v) for every junk value v: a call that reaches further than the base calls do.
+    __junkEach = function (f, label) {
+        var faults = [];
+        last = counts();
+        for (var k = 0; k < values.length; ++k)
+            call({f: f}, '.f', {args: [values[k]], texts: [label + ' with ' + names[k]]}, faults);
+        return faults.join('\n');
+    };
+    return function (objectName, method, first) {
+        var object = globalThis[objectName];
+        var name = objectName + '.' + method;
+        var faults = [];
+        var plan = plans[name];
+        last = counts();
+        if (!plan) {
+            baseline = last;
+            plan = plans[name] = {lists: [], usage: '', accepted: 0};
+            for (var n = 0; n <= 16; ++n) plan.lists.push(many(0, n));
+            plan.lists.push(junk(0));
+            for (var k = 1; k < values.length; ++k) plan.lists.push(junk(k));
+            [2, 13, 16, 18, 19].forEach(function (k) { plan.lists.push(many(k, 10)); });  // many of one kind
+            plan.lists.push({args: values.slice(), texts: names.slice()});  // every kind at once
+        }
+        for (var c = first; c < plan.lists.length; ++c) {
+            var list = plan.lists[c];
+            if (list.discover) {
+                if (discover(object, name, plan, list.discover, faults)) return (c + 1) + '|' + faults.join('\n');
+                continue;
+            }
+            if (loops[name] && big(list)) continue;
+            var result = call(object, name, list, faults);
+            if (c <= 16 && result.message.indexOf('Usage') === 0) plan.usage = plan.usage || result.message;
+            var n = list.args.length;
+            // A method that takes any count gets its four smallest counts expanded.
+            if (c <= 16 && n > 0 && result.message.indexOf('Usage') < 0 && ++plan.accepted <= 4) {
+                for (var k = 0; k < values.length; ++k) {
+                    if (n > 1) plan.lists.push(many(k, n));
+                }
+                plan.lists.push({discover: n, args: []});
+            }
+            if (result.changed) return (c + 1) + '|' + faults.join('\n');
+        }
+        return '-1|' + faults.join('\n');
+    };
+})();
+)JS";
+
+class JunkArguments : public BindingTest {
+protected:
+    void SetUp() override {
+        BindingTest::SetUp();
+        saved = fs::current_path();
+        folder = fs::temp_directory_path() / ("tovrix_junk_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::current_path(folder);  // whatever a method writes lands here
+        ASSERT_TRUE(engine.Run(kSweepScript));
+    }
+    void TearDown() override {
+        fs::current_path(saved);
+        fs::remove_all(folder);
+    }
+
+    // The function properties of every global object that is not one of the language's own.
+    std::vector<std::pair<std::string, std::string>> Methods() {
+        const std::string list = engine.ValueOf(
+            "Object.getOwnPropertyNames(globalThis).filter(function (g) {"
+            "  var o = globalThis[g];"
+            "  return typeof o === 'object' && o !== null && o !== globalThis &&"
+            "         ['JSON', 'Math', 'Intl', 'Reflect', 'WebAssembly', 'Atomics', 'console'].indexOf(g) < "
+            "0;"
+            "}).map(function (g) {"
+            "  return Object.getOwnPropertyNames(globalThis[g]).filter(function (m) {"
+            "    return typeof globalThis[g][m] === 'function'; }).map(function (m) { return g + '.' + m; });"
+            "}).reduce(function (a, b) { return a.concat(b); }, []).join(' ')");
+        std::vector<std::pair<std::string, std::string>> methods;
+        std::istringstream in(list);
+        for (std::string item; in >> item;) {
+            const auto dot = item.find('.');
+            methods.emplace_back(item.substr(0, dot), item.substr(dot + 1));
+        }
+        return methods;
+    }
+
+    // Sweeps every method; `build` makes the model again whenever a call changed its counts.
+    void Sweep(const std::function<void()>& build) {
+        const auto methods = Methods();
+        ASSERT_FALSE(methods.empty());
+        for (const auto& [object, method] : methods) {
+            build();
+            int first = 0;
+            for (int rounds = 0; first >= 0 && rounds < 2000; ++rounds) {
+                const std::string result = engine.ValueOf("__junkSweep('" + object + "', '" + method + "', " +
+                                                          std::to_string(first) + ")");
+                const auto bar = result.find('|');
+                ASSERT_NE(bar, std::string::npos) << object << "." << method << ": " << result;
+                const std::string faults = result.substr(bar + 1);
+                EXPECT_EQ(faults, "") << object << "." << method;
+                first = std::stoi(result.substr(0, bar));
+                if (first >= 0) build();
+            }
+            EXPECT_LT(first, 0) << object << "." << method << " changed the model on every call";
+        }
+    }
+
+    void Empty() { ASSERT_TRUE(engine.Run("dyna.Clear();")); }
+    // Four hexahedra in two layers, groups 1 and 2, the face between the layers made a joint.
+    void Small() {
+        Empty();
+        Build();
+    }
+    void Build() {
+        ASSERT_TRUE(engine.Run(
+            "kelmor.GenBrick3D(2, 1, 2, 2, 1, 2, 1); kelmor.SetGroupByCoord(2, -1, 3, -1, 2, 1, 3);"
+            "kelmor.SetModel('linear'); kelmor.CrtIFace();"));
+        Update_Mesh_After_Joint_Cutting();
+        ASSERT_TRUE(
+            engine.Run("kelmor.SetMat(2500, 3e10, 0.25, 3e6, 1e6, 40, 10); kelmor.SetIModel('linear');"
+                       "kelmor.SetIMat(1e9, 1e9, 30, 1e5, 1e5); kelmor.FixV('xyz', 0, 'z', -0.01, 0.01);"));
+    }
+
+    fs::path saved, folder;
+};
+
+TEST_F(JunkArguments, EmptyModel) {
+    Sweep([this] { Empty(); });
+}
+
+TEST_F(JunkArguments, SmallJointedModel) {
+    Small();
+    ASSERT_EQ(
+        engine.ValueOf("dyna.GetValue('Total_Block_Num') + ',' + (dyna.GetValue('Total_Spring_Num') > 0)"),
+        "4,true");
+    Sweep([this] { Small(); });
+}
+
+// Junk where the base calls do not reach: the keyword variants whose numbers are element ids,
+// local face and spring numbers or group bounds.
+TEST_F(JunkArguments, DeepArguments) {
+    Small();
+    for (const char* f : {
+             "function (j) { dyna.Monitor('block1', 'xdis', j, j, j); }",
+             "function (j) { dyna.Monitor('block1', 'xdis', 1, j, 1); }",
+             "function (j) { dyna.Monitor('spring1', 'xdis', j, j, j); }",
+             "function (j) { dyna.Monitor('spring1', 'xdis', 1, j, 0); }",
+             "function (j) { dyna.Monitor('spring1', 'xdis', 1, 5, j); }",
+             "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [j, j]); dyna.Solve(1); }",
+             "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [1, j]); dyna.Solve(1); }",
+         }) {
+        EXPECT_EQ(engine.ValueOf("__junkEach(" + std::string(f) + ", 'f')"), "") << f;
+    }
+}
+
+// Every setting given junk values, from the load settings each time: the keyword stores or
+// refuses, and a model built and stepped under a stored value survives.
+TEST_F(JunkArguments, SettingsTakeJunkValues) {
+    const char* const junk[] = {"nan", "1e308", "-1", "0", "x"};
+    for (const kelmor_settings::SettingEntry& entry : kelmor_settings::SettingsTable()) {
+        for (const char* value : junk) {
+            ResetSettingsToLoad();
+            Empty();
+            std::string values;
+            for (std::size_t k = 0; k < entry.values.size(); ++k) values += std::string(k ? " " : "") + value;
+            const std::string set = "dyna.Set('" + std::string(entry.keyword) + " " + values + "')";
+            const std::string refusal = engine.ErrorOf(set);
+            if (refusal != "<none>") {
+                EXPECT_EQ(refusal, "Fail to run dyna.Set(<>);\r\n") << set;
+                continue;
+            }
+            Build();
+            engine.ErrorOf("dyna.Solve(2)");
+        }
+    }
+    ResetSettingsToLoad();
+}
+
+}  // namespace
