@@ -3,8 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,4 +63,28 @@ class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override;
     BindingEngine& engine = BindingEngine::Get();
+};
+
+// Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized
+// by a script count fails with an error instead of exhausting the machine.
+class AddressSpaceCap {
+public:
+    AddressSpaceCap() {
+        getrlimit(RLIMIT_AS, &m_saved);
+        unsigned long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit capped = m_saved;
+        const rlim_t limit =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 30);
+        if (pages > 0 && (capped.rlim_max == RLIM_INFINITY || limit < capped.rlim_max))
+            capped.rlim_cur = limit;
+        setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &m_saved); }
+
+private:
+    rlimit m_saved{};
 };

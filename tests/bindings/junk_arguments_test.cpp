@@ -218,6 +218,7 @@ protected:
     void Sweep(const std::function<void()>& build) {
         const auto methods = Methods();
         ASSERT_FALSE(methods.empty());
+        AddressSpaceCap cap;  // an allocation sized by a junk number fails instead of taking the machine
         for (const auto& [object, method] : methods) {
             build();
             int first = 0;
@@ -287,6 +288,7 @@ TEST_F(JunkArguments, DeepArguments) {
 // refuses, and a model built and stepped under a stored value survives.
 TEST_F(JunkArguments, SettingsTakeJunkValues) {
     const char* const junk[] = {"nan", "1e308", "-1", "0", "x"};
+    AddressSpaceCap cap;
     for (const kelmor_settings::SettingEntry& entry : kelmor_settings::SettingsTable()) {
         for (const char* value : junk) {
             ResetSettingsToLoad();

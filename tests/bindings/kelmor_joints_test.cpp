@@ -314,30 +314,6 @@ TEST_F(KelmorJoints, RandomGroupsReadAtMostTheirCountOfFractions) {
     Expect_Random_Groups_2_And_3();
 }
 
-// Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized
-// by a script count fails with an error instead of exhausting the machine.
-class AddressSpaceCap {
-public:
-    AddressSpaceCap() {
-        getrlimit(RLIMIT_AS, &m_saved);
-        unsigned long pages = 0;
-        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
-            std::fclose(f);
-        }
-        rlimit capped = m_saved;
-        const rlim_t limit =
-            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 30);
-        if (pages > 0 && (capped.rlim_max == RLIM_INFINITY || limit < capped.rlim_max))
-            capped.rlim_cur = limit;
-        setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-
 TEST_F(KelmorJoints, RandomGroupsPassTheirCountAndStayWithinTheList) {
     Stack(4);
     {
