@@ -19,6 +19,12 @@ bool Positive(double v) {
     return v > 0.0 && std::isfinite(v);
 }
 
+// A product of counts that are not negative; one beyond the 64-bit range is the largest value.
+int64_t Times(int64_t a, int64_t b) {
+    int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<int64_t>::max() : product;
+}
+
 // Totals beyond the 32-bit counts are refused before anything is made.
 bool Fits(std::initializer_list<int64_t> totals) {
     for (int64_t t : totals) {
@@ -113,7 +119,7 @@ int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t 
         return -1;
     }
     const int64_t nx = iNoX, ny = iNoY, nz = iNoZ;
-    if (!Fits({nx * ny * nz, (nx + 1) * (ny + 1) * (nz + 1)})) return -1;
+    if (!Fits({Times(nx * ny, nz), Times((nx + 1) * (ny + 1), nz + 1)})) return -1;
     return Generate(
         [&](StagedMesh& m) {
             m.Nodes.reserve(static_cast<std::size_t>((nx + 1) * (ny + 1) * (nz + 1)));
@@ -212,7 +218,7 @@ int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNo
     const bool hollow = fRadIn > 0.0;
     const int64_t nr = iNoRad, n = iNoCir, nh = iNoH;
     const int64_t perLayer = hollow ? (nr + 1) * n : nr * n + 1;
-    if (!Fits({nr * n * nh, perLayer * (nh + 1)})) return -1;
+    if (!Fits({Times(nr * n, nh), Times(perLayer, nh + 1)})) return -1;
     return Generate(
         [&](StagedMesh& m) {
             const double dTheta = 2.0 * Pi / iNoCir;
