@@ -34,9 +34,9 @@ var __junkSweep = (function () {
         toString: function () { throw new Error('junk conversion'); },
         valueOf: function () { throw new Error('junk conversion'); }
     };
-    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483648, -2147483649, 1e308, 1.5,
+    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483647, 2147483648, -2147483649, 1e308, 1.5,
                   '', 'x', longText, [], [NaN], [[1, 2], [3]], {}, throwing, Symbol()];
-    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483648', '-2147483649',
+    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483647', '2147483648', '-2147483649',
                  '1e308', '1.5', "''", "'x'", 'longText', '[]', '[NaN]', '[[1,2],[3]]', '{}', 'throwing',
                  'Symbol()'];
     var candidates = [1, 'linear', 'velocity', 'xyz', 'x', 'z', 'Group', 'displace', 'uniform', 'cohesion',
@@ -107,30 +107,49 @@ var __junkSweep = (function () {
         var argNames = usageNames(plan);
         var base = fill(1, n);
         var changed = false;
+        var variants = [];  // [place, keyword]: further keywords that pass in a place
         for (var i = 0; i < n; ++i) {
             // The first candidate that passes or gets a later argument named wins; else the
-            // first whose refusal names no argument; else 1.
-            var extra = [], passed, unnamed;
-            for (var c = 0; passed === undefined && c < candidates.length + extra.length; ++c) {
-                var candidate = c < candidates.length ? candidates[c] : extra[c - candidates.length];
+            // first whose refusal names no argument; else 1. After a keyword that a refusal
+            // offered has passed, the other offered ones are tried too.
+            var extra = [], passed = undefined, unnamed = undefined;
+            for (var c = 0; c < candidates.length + extra.length; ++c) {
+                var offered = c >= candidates.length;
+                if (passed !== undefined && !offered) continue;
+                var candidate = offered ? extra[c - candidates.length] : candidates[c];
                 base[i] = candidate;
                 var result = call(object, name, {args: base, texts: base.map(describe)}, faults);
                 changed = changed || result.changed;
                 var at = result.message.indexOf('Usage') === 0 ? i : named(result.message, argNames);
-                if (!result.message || at > i) passed = candidate;
-                else if (at < 0 && unnamed === undefined) unnamed = candidate;
+                if (!result.message || at > i) {
+                    if (passed === undefined) passed = candidate;
+                    else variants.push([i, candidate]);
+                } else if (at < 0 && unnamed === undefined) {
+                    unnamed = candidate;
+                }
                 // Names that a refusal offers are tried as well.
-                if (c < candidates.length)
+                if (!offered)
                     (result.message.match(/"[^"]+"/g) || []).slice(0, 30).forEach(function (q) {
                         extra.push(q.slice(1, -1));
                     });
+                if (passed !== undefined && extra.length === 0) break;
             }
             base[i] = passed !== undefined ? passed : unnamed !== undefined ? unnamed : 1;
         }
         for (var k = 0; k < values.length; ++k)
             for (var j = 0; j < n; ++j) plan.lists.push(among(base, k, j));
+        // Under each further keyword, the numbers that may become counts, ids or indices.
+        variants.forEach(function (v) {
+            var other = base.slice();
+            other[v[0]] = v[1];
+            [2, 3, 5, 6, 7, 10].forEach(function (k) {
+                for (var j = 0; j < n; ++j)
+                    if (j !== v[0]) plan.lists.push(among(other, k, j));
+            });
+        });
         return changed;
     }
+
     // f(v) for every junk value v: a call that reaches further than the base calls do.
     __junkEach = function (f, label) {
         var faults = [];
@@ -151,7 +170,7 @@ var __junkSweep = (function () {
             for (var n = 0; n <= 16; ++n) plan.lists.push(many(0, n));
             plan.lists.push(junk(0));
             for (var k = 1; k < values.length; ++k) plan.lists.push(junk(k));
-            [2, 13, 16, 18, 19].forEach(function (k) { plan.lists.push(many(k, 10)); });  // many of one kind
+            [2, 14, 17, 19, 20].forEach(function (k) { plan.lists.push(many(k, 10)); });  // many of one kind
             plan.lists.push({args: values.slice(), texts: names.slice()});  // every kind at once
         }
         for (var c = first; c < plan.lists.length; ++c) {
