@@ -287,19 +287,33 @@ TEST_F(JunkArguments, SmallJointedModel) {
 }
 
 // Junk where the base calls do not reach: the keyword variants whose numbers are element ids,
-// local face and spring numbers or group bounds.
+// local face and spring numbers or group bounds, and the generators' counts all large at once
+// (on the empty model, where they are allowed).
 TEST_F(JunkArguments, DeepArguments) {
-    Small();
-    for (const char* f : {
-             "function (j) { dyna.Monitor('block1', 'xdis', j, j, j); }",
-             "function (j) { dyna.Monitor('block1', 'xdis', 1, j, 1); }",
-             "function (j) { dyna.Monitor('spring1', 'xdis', j, j, j); }",
-             "function (j) { dyna.Monitor('spring1', 'xdis', 1, j, 0); }",
-             "function (j) { dyna.Monitor('spring1', 'xdis', 1, 5, j); }",
-             "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [j, j]); dyna.Solve(1); }",
-             "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [1, j]); dyna.Solve(1); }",
+    struct Deep {
+        bool small;
+        const char* f;
+    };
+    for (const Deep& d : {
+             Deep{true, "function (j) { dyna.Monitor('block1', 'xdis', j, j, j); }"},
+             Deep{true, "function (j) { dyna.Monitor('block1', 'xdis', 1, j, 1); }"},
+             Deep{true, "function (j) { dyna.Monitor('spring1', 'xdis', j, j, j); }"},
+             Deep{true, "function (j) { dyna.Monitor('spring1', 'xdis', 1, j, 0); }"},
+             Deep{true, "function (j) { dyna.Monitor('spring1', 'xdis', 1, 5, j); }"},
+             Deep{true,
+                  "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [j, j]); dyna.Solve(1); }"},
+             Deep{true,
+                  "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [1, j]); dyna.Solve(1); }"},
+             Deep{false, "function (j) { kelmor.GenBrick3D(1, 1, 1, j, j, j, 1); dyna.Clear(); }"},
+             Deep{false, "function (j) { kelmor.GenBrick3D(1, 1, 1, 2097152, 2097152, 2097152, 1); }"},
+             Deep{false, "function (j) { kelmor.GenCylinder(1, 2, 1, j, j, j, 1); dyna.Clear(); }"},
+             Deep{false, "function (j) { kelmor.GenCylinder(0, 2, 1, 2097152, 2097152, 2097152, 1); }"},
          }) {
-        EXPECT_EQ(engine.ValueOf("__junkEach(" + std::string(f) + ", 'f')"), "") << f;
+        if (d.small)
+            Small();
+        else
+            Empty();
+        EXPECT_EQ(engine.ValueOf("__junkEach(" + std::string(d.f) + ", 'f')"), "") << d.f;
     }
 }
 
