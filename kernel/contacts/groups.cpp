@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ bool In_Box(const double* c, const double* xr, const double* yr, const double* z
 
 int32_t Largest_Group() {
     return GroupList.empty() ? 1 : GroupList.back() + 1;
+}
+
+// New groups numbered from above the largest one: false, with the message, when `count` of
+// them would pass the 32-bit numbers.
+bool New_Groups_Fit(int64_t count) {
+    if (Largest_Group() + count <= std::numeric_limits<int32_t>::max()) return true;
+    Kernel_MessageBox("Error! The new group numbers would be larger than 2147483647, please check.");
+    return false;
 }
 
 template <class Select>
@@ -257,6 +266,7 @@ void random_block_group_1(int32_t count, const double* fractions, int32_t mainGr
     for (int32_t i = 1; i <= count; ++i) S[i] = S[i - 1] + fractions[i - 1];
     if (std::fabs(S[count] - 1.0) > 1e-6)
         Kernel_MessageBox(tovrix::FormatC("随机组的百分含量之和不等于1，现在为%15.6e\n", S[count]));
+    if (!New_Groups_Fit(count)) return;
     Kernel_Srand_From_Clock();
     const int32_t B = Largest_Group() + 1;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
@@ -283,6 +293,7 @@ void random_block_group_cell_ball(int32_t mainGroup) {
                 byNode[static_cast<std::size_t>(id)].push_back(p);
         }
     }
+    if (!New_Groups_Fit(static_cast<int64_t>(byNode.size()))) return;
     std::vector<uint8_t> marked(Elem_Vector.size(), 0);
     int32_t B = Largest_Group() + 1;
     for (std::size_t id = 1; id < byNode.size(); ++id) {

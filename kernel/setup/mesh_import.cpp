@@ -257,7 +257,8 @@ void Link_All_Element_Nodes() {
 void Renew_Group_List() {
     GroupList.assign(1, 0);
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
-        if (e->IfUsed != 1 || e->Model == 0) continue;
+        // The lowest group has no number below it; it is never the largest either.
+        if (e->IfUsed != 1 || e->Model == 0 || e->Group == std::numeric_limits<int32_t>::min()) continue;
         const int32_t g = e->Group - 1;
         if (std::find(GroupList.begin(), GroupList.end(), g) == GroupList.end()) GroupList.push_back(g);
     }
