@@ -34,9 +34,9 @@ var __junkSweep = (function () {
         toString: function () { throw new Error('junk conversion'); },
         valueOf: function () { throw new Error('junk conversion'); }
     };
-    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483647, 2147483648, -2147483649, 1e308, 1.5,
+    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483647, 2147483648, -2147483648, -2147483649, 1e308, 1.5,
                   '', 'x', longText, [], [NaN], [[1, 2], [3]], {}, throwing, Symbol()];
-    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483647', '2147483648', '-2147483649',
+    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483647', '2147483648', '-2147483648', '-2147483649',
                  '1e308', '1.5', "''", "'x'", 'longText', '[]', '[NaN]', '[[1,2],[3]]', '{}', 'throwing',
                  'Symbol()'];
     var candidates = [1, 'linear', 'velocity', 'xyz', 'x', 'z', 'Group', 'displace', 'uniform', 'cohesion',
@@ -142,7 +142,7 @@ var __junkSweep = (function () {
         variants.forEach(function (v) {
             var other = base.slice();
             other[v[0]] = v[1];
-            [2, 3, 5, 6, 7, 10].forEach(function (k) {
+            [2, 3, 5, 6, 7, 9, 11].forEach(function (k) {
                 for (var j = 0; j < n; ++j)
                     if (j !== v[0]) plan.lists.push(among(other, k, j));
             });
@@ -170,7 +170,7 @@ var __junkSweep = (function () {
             for (var n = 0; n <= 16; ++n) plan.lists.push(many(0, n));
             plan.lists.push(junk(0));
             for (var k = 1; k < values.length; ++k) plan.lists.push(junk(k));
-            [2, 14, 17, 19, 20].forEach(function (k) { plan.lists.push(many(k, 10)); });  // many of one kind
+            [2, 15, 18, 20, 21].forEach(function (k) { plan.lists.push(many(k, 10)); });  // many of one kind
             plan.lists.push({args: values.slice(), texts: names.slice()});  // every kind at once
         }
         for (var c = first; c < plan.lists.length; ++c) {
@@ -287,8 +287,9 @@ TEST_F(JunkArguments, SmallJointedModel) {
 }
 
 // Junk where the base calls do not reach: the keyword variants whose numbers are element ids,
-// local face and spring numbers or group bounds, and the generators' counts all large at once
-// (on the empty model, where they are allowed).
+// local face and spring numbers or group bounds, group numbers at the ends of the range before
+// new groups are numbered above them, and the generators' counts all large at once (on the
+// empty model, where they are allowed).
 TEST_F(JunkArguments, DeepArguments) {
     struct Deep {
         bool small;
@@ -304,6 +305,12 @@ TEST_F(JunkArguments, DeepArguments) {
                   "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [j, j]); dyna.Solve(1); }"},
              Deep{true,
                   "function (j) { dyna.RegionMonitor('block', 'xdis', 1, 1, 3, [1, j]); dyna.Solve(1); }"},
+             Deep{true,
+                  "function (j) { kelmor.SetGroupByGroup(j, 1, 2); kelmor.RandomizeGroupByElem(2, [0.5, "
+                  "0.5], j); }"},
+             Deep{true, "function (j) { kelmor.SetGroupByGroup(j, 1, 2); kelmor.RandomizeGroupByNode(j); }"},
+             Deep{true,
+                  "function (j) { kelmor.SetElemValue(1, 'Group', j); kelmor.RandomizeGroupByNode(1); }"},
              Deep{false, "function (j) { kelmor.GenBrick3D(1, 1, 1, j, j, j, 1); dyna.Clear(); }"},
              Deep{false, "function (j) { kelmor.GenBrick3D(1, 1, 1, 2097152, 2097152, 2097152, 1); }"},
              Deep{false, "function (j) { kelmor.GenCylinder(1, 2, 1, j, j, j, 1); dyna.Clear(); }"},
