@@ -107,7 +107,7 @@ var __junkSweep = (function () {
         var argNames = usageNames(plan);
         var base = fill(1, n);
         var changed = false;
-        var variants = [];  // [place, keyword]: further keywords that pass in a place
+        var variants = [];  // [place, keyword]: up to 8 further keywords that pass in a place
         for (var i = 0; i < n; ++i) {
             // The first candidate that passes or gets a later argument named wins; else the
             // first whose refusal names no argument; else 1. After a keyword that a refusal
@@ -123,7 +123,7 @@ var __junkSweep = (function () {
                 var at = result.message.indexOf('Usage') === 0 ? i : named(result.message, argNames);
                 if (!result.message || at > i) {
                     if (passed === undefined) passed = candidate;
-                    else variants.push([i, candidate]);
+                    else if (variants.length < 8) variants.push([i, candidate]);
                 } else if (at < 0 && unnamed === undefined) {
                     unnamed = candidate;
                 }
