@@ -54,12 +54,15 @@ var __junkSweep = (function () {
         list.texts[i] = names[k];
         return list;
     }
-    // Methods whose loops run as long as a big number asks: their cases with a number beyond
-    // 1000 are left out (NaN and negative counts stay in: they must end the loop at once).
-    var loops = {'dyna.Solve': 1, 'dyna.DynaCycle': 1, 'dyna.SuperCal': 1, 'dyna.SolveFos': 1,
-                 'dyna.SolveFosByCriDisp': 1};
-    function big(list) {
-        return list.args.some(function (v) { return typeof v === 'number' && Math.abs(v) > 1000; });
+    // Methods whose loops run as long as a big number asks: their cases with a number beyond the
+    // limit are left out (NaN and negative numbers stay in: they must end the loop at once). The
+    // dynamic run goes to an end time, where 1 is already many cycles.
+    var loops = {'dyna.Solve': 1000, 'dyna.DynaCycle': 0.001, 'dyna.SuperCal': 1000, 'dyna.SolveFos': 1000,
+                 'dyna.SolveFosByCriDisp': 1000};
+    function tooLong(name, args) {
+        var limit = loops[name];
+        return limit !== undefined &&
+               args.some(function (v) { return typeof v === 'number' && Math.abs(v) > limit; });
     }
     function counts() {
         return ['Total_Block_Num', 'Total_Node_Num', 'Total_Spring_Num'].map(function (s) {
@@ -118,6 +121,7 @@ var __junkSweep = (function () {
                 if (passed !== undefined && !offered) continue;
                 var candidate = offered ? extra[c - candidates.length] : candidates[c];
                 base[i] = candidate;
+                if (tooLong(name, base)) continue;
                 var result = call(object, name, {args: base, texts: base.map(describe)}, faults);
                 changed = changed || result.changed;
                 var at = result.message.indexOf('Usage') === 0 ? i : named(result.message, argNames);
@@ -179,7 +183,7 @@ var __junkSweep = (function () {
                 if (discover(object, name, plan, list.discover, faults)) return (c + 1) + '|' + faults.join('\n');
                 continue;
             }
-            if (loops[name] && big(list)) continue;
+            if (tooLong(name, list.args)) continue;
             var result = call(object, name, list, faults);
             if (c <= 16 && result.message.indexOf('Usage') === 0) plan.usage = plan.usage || result.message;
             var n = list.args.length;
