@@ -3,6 +3,7 @@
 // that raises leaves the element, node and spring counts as they were.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -25,7 +26,8 @@ namespace fs = std::filesystem;
 // is noted), the fixed lists, then for each noted count each junk value in every place at once
 // and in each place among the values of a base call. The base call is found argument by
 // argument: the first candidate after which the refusal no longer names that argument (by its
-// name in the usage line) stays, so that later arguments are reached too.
+// name in the usage line) stays, so that later arguments are reached too; further keywords that
+// pass get the numeric junk in the other places.
 const char* const kSweepScript = R"JS(
 var __junkEach;
 var __junkSweep = (function () {
@@ -34,11 +36,11 @@ var __junkSweep = (function () {
         toString: function () { throw new Error('junk conversion'); },
         valueOf: function () { throw new Error('junk conversion'); }
     };
-    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483647, 2147483648, -2147483648, -2147483649, 1e308, 1.5,
-                  '', 'x', longText, [], [NaN], [[1, 2], [3]], {}, throwing, Symbol()];
-    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483647', '2147483648', '-2147483648', '-2147483649',
-                 '1e308', '1.5', "''", "'x'", 'longText', '[]', '[NaN]', '[[1,2],[3]]', '{}', 'throwing',
-                 'Symbol()'];
+    var values = [undefined, null, NaN, Infinity, -Infinity, -1, 0, 2147483647, 2147483648, -2147483648,
+                  -2147483649, 1e308, 1.5, '', 'x', longText, [], [NaN], [[1, 2], [3]], {}, throwing, Symbol()];
+    var names = ['undefined', 'null', 'NaN', 'Infinity', '-Infinity', '-1', '0', '2147483647', '2147483648',
+                 '-2147483648', '-2147483649', '1e308', '1.5', "''", "'x'", 'longText', '[]', '[NaN]',
+                 '[[1,2],[3]]', '{}', 'throwing', 'Symbol()'];
     var candidates = [1, 'linear', 'velocity', 'xyz', 'x', 'z', 'Group', 'displace', 'uniform', 'cohesion',
                       'Total_Block_Num', 'disp', 'block', 'spring', 'gvalue', 'a.sav', [0, 0, 1]];
     function fill(v, n) { var a = []; for (var i = 0; i < n; ++i) a.push(v); return a; }
@@ -94,7 +96,9 @@ var __junkSweep = (function () {
     // The argument names of the usage line, in order.
     function usageNames(plan) {
         var groups = plan.usage.match(/\(([^()]*)\)/g) || [];
-        var widest = groups.reduce(function (a, b) { return b.split(',').length > a.split(',').length ? b : a; }, '()');
+        var widest = groups.reduce(function (a, b) {
+            return b.split(',').length > a.split(',').length ? b : a;
+        }, '()');
         return widest.slice(1, -1).split(',').map(function (a) {
             return a.replace(/[<>\[\]\s]/g, ' ').trim().split(' ')[0];
         });
@@ -102,7 +106,8 @@ var __junkSweep = (function () {
     // The place of the argument that a refusal names (by its usage name), -1 for none.
     function named(message, argNames) {
         for (var i = argNames.length - 1; i >= 0; --i)
-            if (argNames[i] && new RegExp('(^|[^A-Za-z0-9_])' + argNames[i] + '([^A-Za-z0-9_]|$)').test(message))
+            if (argNames[i] &&
+                new RegExp('(^|[^A-Za-z0-9_])' + argNames[i] + '([^A-Za-z0-9_]|$)').test(message))
                 return i;
         return -1;
     }
@@ -180,7 +185,8 @@ var __junkSweep = (function () {
         for (var c = first; c < plan.lists.length; ++c) {
             var list = plan.lists[c];
             if (list.discover) {
-                if (discover(object, name, plan, list.discover, faults)) return (c + 1) + '|' + faults.join('\n');
+                if (discover(object, name, plan, list.discover, faults))
+                    return (c + 1) + '|' + faults.join('\n');
                 continue;
             }
             if (tooLong(name, list.args)) continue;
@@ -189,9 +195,8 @@ var __junkSweep = (function () {
             var n = list.args.length;
             // A method that takes any count gets its four smallest counts expanded.
             if (c <= 16 && n > 0 && result.message.indexOf('Usage') < 0 && ++plan.accepted <= 4) {
-                for (var k = 0; k < values.length; ++k) {
-                    if (n > 1) plan.lists.push(many(k, n));
-                }
+                if (n > 1)
+                    for (var k = 0; k < values.length; ++k) plan.lists.push(many(k, n));
                 plan.lists.push({discover: n, args: []});
             }
             if (result.changed) return (c + 1) + '|' + faults.join('\n');
@@ -220,10 +225,8 @@ protected:
     std::vector<std::pair<std::string, std::string>> Methods() {
         const std::string list = engine.ValueOf(
             "Object.getOwnPropertyNames(globalThis).filter(function (g) {"
-            "  var o = globalThis[g];"
-            "  return typeof o === 'object' && o !== null && o !== globalThis &&"
-            "         ['JSON', 'Math', 'Intl', 'Reflect', 'WebAssembly', 'Atomics', 'console'].indexOf(g) < "
-            "0;"
+            "  var o = globalThis[g], own = ['JSON', 'Math', 'Intl', 'Reflect', 'WebAssembly', 'Atomics'];"
+            "  return typeof o === 'object' && o !== null && o !== globalThis && own.indexOf(g) < 0;"
             "}).map(function (g) {"
             "  return Object.getOwnPropertyNames(globalThis[g]).filter(function (m) {"
             "    return typeof globalThis[g][m] === 'function'; }).map(function (m) { return g + '.' + m; });"
@@ -240,7 +243,12 @@ protected:
     // Sweeps every method; `build` makes the model again whenever a call changed its counts.
     void Sweep(const std::function<void()>& build) {
         const auto methods = Methods();
-        ASSERT_FALSE(methods.empty());
+        ASSERT_NE(std::find(methods.begin(), methods.end(),
+                            std::make_pair(std::string("dyna"), std::string("Solve"))),
+                  methods.end());
+        ASSERT_NE(std::find(methods.begin(), methods.end(),
+                            std::make_pair(std::string("kelmor"), std::string("GenBrick3D"))),
+                  methods.end());
         AddressSpaceCap cap;  // an allocation sized by a junk number fails instead of taking the machine
         for (const auto& [object, method] : methods) {
             build();
