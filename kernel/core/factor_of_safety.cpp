@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -273,7 +274,7 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
         return end;
     };
     const auto after = [&](int, const FosBracket& b) {
-        Iter_Now += 1;
+        if (Iter_Now < std::numeric_limits<int32_t>::max()) Iter_Now += 1;  // the count stops at its end
         BufferLine(
             tovrix::FormatC("安全系数下限值为: %3.3e\r\n安全系数上限值为: %3.3e\r\n", b.lower, b.upper));
         report.Write(

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "kernel/blocks/block_element.h"
@@ -158,6 +159,12 @@ void LaterRunPreparation() {
 }
 
 void OneCycle(bool superCal) {
+    // The 32-bit cycle number has no successor at its end: the run stops there.
+    if (Iter_Now == std::numeric_limits<int32_t>::max()) {
+        Kernel_MessageBox("Error! The cycle number has reached 2147483647, the calculation stops.");
+        Stop_Cal = 1;
+        return;
+    }
     kelmor::Kernel_Modules().RunCycle(BlockMechanicsOn(), superCal);
     Iter_Now += 1;
     Time_Now += Time_Step;
