@@ -178,6 +178,13 @@ std::vector<SettingEntry> BuildTable() {
         {.keyword = "Para_Threads_Num",
          .values = {IntT(Para_Threads_Num, 2)},
          .owner = O::Kept,
+         // A team far beyond any machine only exhausts memory when the next parallel loop starts.
+         .validate = [](const double* v) -> std::string {
+             return v[0] <= 4096
+                        ? ""
+                        : WithInt("Error. \"Para_Threads_Num\" should not be larger than 4096, now it is %d.",
+                                  v[0]);
+         },
          .ignore = [](const double* v) { return !(v[0] > 0); },
          .afterStore = [] { omp_set_num_threads(Para_Threads_Num); }},
         {.keyword = "OpenMP_SubBlock_No",
@@ -502,8 +509,12 @@ std::vector<SettingEntry> BuildTable() {
                     IntT(fs.FS_Servo_PQ_Interval, 100, 100)},
          .owner = O::FracSeepage,
          .validate = [](const double* v) -> std::string {
-             return v[5] >= 1 ? ""
-                              : "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0.";
+             if (!(v[5] >= 1))
+                 return "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0.";
+             // The window holds one value per cycle of the interval.
+             return v[5] <= 1000000 ? ""
+                                    : "When setting \"FS_Servo_PQ\", statistical interval should not be "
+                                      "larger than 1000000.";
          },
          .afterStore = ResizeServoWindow},
     };
