@@ -300,8 +300,8 @@ TEST_F(JunkArguments, SmallJointedModel) {
 
 // Junk where the base calls do not reach: the keyword variants whose numbers are element ids,
 // local face and spring numbers or group bounds, group numbers at the ends of the range before
-// new groups are numbered above them, and the generators' counts all large at once (on the
-// empty model, where they are allowed).
+// new groups are numbered above them, and the generators' counts all large at once (on the empty
+// model, where they are allowed).
 TEST_F(JunkArguments, DeepArguments) {
     struct Deep {
         bool small;
@@ -336,10 +336,25 @@ TEST_F(JunkArguments, DeepArguments) {
     }
 }
 
+// A cycle number set to the last 32-bit value: the run stops there with its message, a
+// safety-factor search keeps the number.
+TEST_F(JunkArguments, CycleNumberStopsAtItsEnd) {
+    Small();
+    ASSERT_TRUE(engine.Run("dyna.Set('Iter_Now 2147483647'); dyna.Save('fos.sav');"));
+    engine.m_host.messages.clear();
+    EXPECT_EQ(engine.ErrorOf("dyna.Solve(2)"), "<none>");
+    ASSERT_EQ(engine.m_host.messages.size(), 1u);
+    EXPECT_EQ(engine.m_host.messages[0],
+              "Error! The cycle number has reached 2147483647, the calculation stops.");
+    EXPECT_EQ(engine.ValueOf("dyna.Solver(), dyna.GetValue('Iter_Now')"), "2147483647");
+    engine.ErrorOf("dyna.SolveFos(2, 1, 1, [0.5, 0.5, 0.5], 'fos.sav')");
+    EXPECT_EQ(engine.ValueOf("dyna.GetValue('Iter_Now')"), "2147483647");
+}
+
 // Every setting given junk values, from the load settings each time: the keyword stores or
 // refuses, and a model built and stepped under a stored value survives.
 TEST_F(JunkArguments, SettingsTakeJunkValues) {
-    const char* const junk[] = {"nan", "1e308", "-1", "0", "x"};
+    const char* const junk[] = {"nan", "1e308", "2147483647", "-1", "0", "x"};
     AddressSpaceCap cap;
     for (const kelmor_settings::SettingEntry& entry : kelmor_settings::SettingsTable()) {
         for (const char* value : junk) {
