@@ -337,16 +337,20 @@ double Solve_Fos_Dichotomy(int32_t typical_step, int32_t totalstage, double disp
     Report report;
     if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解!******", key, report)) return -1.0;
 
-    std::vector<double> sums(static_cast<std::size_t>(totalstage), 0.0);
+    std::vector<double> sums;  // one per window a trial reaches, not one per possible stage
     const auto runCycles = [&]() {
         // Every trial's windows start from zero sums.
-        std::fill(sums.begin(), sums.end(), 0.0);
+        sums.clear();
         int64_t k = -1;  // last completed window of this trial
         for (int64_t l = 1; l <= cycleLimit; ++l) {
             JUDGE_IF_STOP_KERNEL();
             if (Stop_Cal) return FosTrialEnd::Stopped;
             TrialCycle();
-            if (l > typical_step) sums[static_cast<std::size_t>(k + 1)] += Solid_Unbal_Ratio;
+            if (l > typical_step) {
+                const std::size_t w = static_cast<std::size_t>(k + 1);
+                if (w >= sums.size()) sums.resize(w + 1, 0.0);
+                sums[w] += Solid_Unbal_Ratio;
+            }
             if (l >= typical_step + window && (l - typical_step) % window == 0) {
                 if (k >= 0) {
                     const double s1 = sums[static_cast<std::size_t>(k + 1)];
