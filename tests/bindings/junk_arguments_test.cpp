@@ -1,6 +1,7 @@
 // Every script method of every published kernel object, called with junk arguments on an empty
-// model and on a small jointed model: each call returns or raises a script error, and a call
-// that raises leaves the element, node and spring counts as they were.
+// model and on a small jointed model: each call returns or raises a script error (not the
+// engine's "out of memory" under the address-space cap), and a call that raises leaves the
+// element, node and spring counts as they were.
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +92,7 @@ var __junkSweep = (function () {
         if (message && after !== before)
             faults.push(text + ' raised "' + message + '" and changed the counts ' + before + ' to ' + after);
         if (message === 'junk conversion') faults.push(text + ' let the conversion error through');
+        if (message === 'out of memory') faults.push(text + ' asked for more memory than the cap allows');
         return {message: message, changed: after !== baseline};
     }
     // The argument names of the usage line, in order.
@@ -349,6 +351,16 @@ TEST_F(JunkArguments, CycleNumberStopsAtItsEnd) {
     EXPECT_EQ(engine.ValueOf("dyna.Solver(), dyna.GetValue('Iter_Now')"), "2147483647");
     engine.ErrorOf("dyna.SolveFos(2, 1, 1, [0.5, 0.5, 0.5], 'fos.sav')");
     EXPECT_EQ(engine.ValueOf("dyna.GetValue('Iter_Now')"), "2147483647");
+}
+
+// The largest stage count of a safety-factor search whose trials end at once (the model is at
+// rest): the search holds only the windows it reaches.
+TEST_F(JunkArguments, SafetyFactorStagesAreNotHeldAhead) {
+    Small();
+    ASSERT_TRUE(engine.Run("dyna.Save('fos.sav');"));
+    AddressSpaceCap cap;
+    EXPECT_EQ(engine.ErrorOf("dyna.SolveFos(2, 2147483645, 0, [0.5, 0.5, 0.5], 'fos.sav')"), "<none>");
+    EXPECT_EQ(engine.ValueOf("dyna.GetValue('Total_Block_Num')"), "4");
 }
 
 // Every setting given junk values, from the load settings each time: the keyword stores or
