@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/value_names.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"
@@ -164,9 +165,9 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
     const char* n = name ? name : "";
     if (Is(n, "BeltVel") && !Component_Ok(n, iflag, 3)) return -1;
     if (Is(n, "Group")) {
-        f->Group = static_cast<int32_t>(value);
+        f->Group = values::Trunc_Int32(value);
     } else if (Is(n, "Model")) {
-        f->Model = static_cast<int32_t>(value);
+        f->Model = values::Trunc_Int32(value);
     } else if (Is(n, "Kn")) {
         f->Kn = value;
     } else if (Is(n, "Kt")) {

@@ -220,6 +220,14 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     }
     EXPECT_EQ(RigidFaceSetElementValue(1, "Model", 1, 0.7), 0);
     EXPECT_EQ(Face(0).Model, 0);
+    // Integer values out of range saturate; not-a-number gives 0.
+    EXPECT_EQ(RigidFaceSetElementValue(1, "Group", 1, 1e300), 0);
+    EXPECT_EQ(Face(0).Group, 2147483647);
+    EXPECT_EQ(RigidFaceSetElementValue(1, "Group", 1, std::nan("")), 0);
+    EXPECT_EQ(Face(0).Group, 0);
+    EXPECT_EQ(RigidFaceSetElementValue(1, "Model", 1, -1e300), 0);
+    EXPECT_EQ(Face(0).Model, -2147483647 - 1);
+    EXPECT_EQ(RigidFaceSetElementValue(1, "Model", 1, 0.0), 0);
     EXPECT_EQ(RigidFaceSetElementValue(1, "BeltVel", 2, 4.5), 0);
     EXPECT_EQ(Face(0).BeltVel[1], 4.5);
     EXPECT_EQ(Rigid_Face_Set.HasBelt, 0);
