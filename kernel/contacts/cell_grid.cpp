@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -218,6 +219,17 @@ void Cell_Grids_Reset_To_Load() {
 }
 
 }  // namespace
+
+bool BlockCellGrid_Search_Range(const double x[3], int32_t lo[3], int32_t hi[3]) {
+    const CellGrid& g = BlockCellGrid;
+    if (!Storage_Matches(g)) return false;
+    for (int a = 0; a < 3; ++a) {
+        const int32_t idx = CellGrid_Index(g, a, x[a]);
+        lo[a] = std::clamp(Contact_Search_Method == 1 ? idx - 1 : idx, 0, g.CellNum[a] - 1);
+        hi[a] = std::clamp(Contact_Search_Method == 1 ? idx + 1 : idx, 0, g.CellNum[a] - 1);
+    }
+    return true;
+}
 
 uint64_t (*CellGrid_Available_Memory_MiB)() = &Read_Available_Memory_MiB;
 

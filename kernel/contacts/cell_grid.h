@@ -75,6 +75,10 @@ void MapElemToCellByBox();
 // Re-maps the block elements by Contact_Search_Method (other values: nothing).
 void ResetElemCellKernel();
 
+// Range of block-grid cells searched around x (the neighbours too under Contact_Search_Method 1),
+// clamped to the grid; false when the grid holds no cells for its counts.
+bool BlockCellGrid_Search_Range(const double x[3], int32_t lo[3], int32_t hi[3]);
+
 // Elements registered in the cells around the box P..Q (each once, by Id; none with model 0),
 // appended to list. Returns 0.
 int GetPotentialElemKernel(const double P[3], const double Q[3], std::vector<BlockElement*>& list);

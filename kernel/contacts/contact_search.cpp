@@ -75,18 +75,11 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
     if (s->Active != 1 || s->InContact != 0) return;
     const BlockElement* own = s->Elem;
     if (!own || own->Model == 0 || own->IfRigid != 0) return;
+    int32_t lo[3], hi[3];
+    if (!BlockCellGrid_Search_Range(s->Node->Coord, lo, hi)) return;
     const CellGrid& g = BlockCellGrid;
-    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return;
     double P[3];
     Spring_Point(s, P);
-    int32_t lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-        const int32_t idx = CellGrid_Index(g, a, s->Node->Coord[a]);
-        lo[a] = Contact_Search_Method == 1 ? idx - 1 : idx;
-        hi[a] = Contact_Search_Method == 1 ? idx + 1 : idx;
-        lo[a] = std::clamp(lo[a], 0, g.CellNum[a] - 1);
-        hi[a] = std::clamp(hi[a], 0, g.CellNum[a] - 1);
-    }
     const ElemFace& ownFace = own->Faces[s->Face];
     const BlockElement* neighbour = afterCutting ? ownFace.NeighborElem : nullptr;
     listed.clear();

@@ -1,13 +1,11 @@
 #include "kernel/contacts/line_walk.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
-#include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -17,17 +15,6 @@ bool Walkable(const ElemFace& face, bool freeOnly) {
 }
 
 }  // namespace
-
-bool LineWalk_Cells(const double x[3], int32_t lo[3], int32_t hi[3]) {
-    const CellGrid& g = BlockCellGrid;
-    if (g.CellNum[0] < 1 || g.CellNum[1] < 1 || g.CellNum[2] < 1 || g.Cells.empty()) return false;
-    for (int a = 0; a < 3; ++a) {
-        const int32_t idx = CellGrid_Index(g, a, x[a]);
-        lo[a] = std::clamp(Contact_Search_Method == 1 ? idx - 1 : idx, 0, g.CellNum[a] - 1);
-        hi[a] = std::clamp(Contact_Search_Method == 1 ? idx + 1 : idx, 0, g.CellNum[a] - 1);
-    }
-    return true;
-}
 
 void LineWalk_Start(BlockElement* e, const double d[3], bool freeOnly, LineWalkEdge& kept) {
     double bestHere = -1.0;
@@ -81,7 +68,7 @@ void LineWalk_Continue(BlockElement* e, const double x[3], const double d[3], bo
 void LineWalk_Step(const double x[3], const double d[3], bool start, const BlockElement* previous,
                    bool freeOnly, bool brokenOnly, LineWalkEdge& kept) {
     int32_t lo[3], hi[3];
-    if (!LineWalk_Cells(x, lo, hi)) return;
+    if (!BlockCellGrid_Search_Range(x, lo, hi)) return;
     for (int32_t i = lo[0]; i <= hi[0]; ++i)
         for (int32_t j = lo[1]; j <= hi[1]; ++j)
             for (int32_t k = lo[2]; k <= hi[2]; ++k)

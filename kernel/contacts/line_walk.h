@@ -14,10 +14,6 @@ struct LineWalkEdge {
     double Best = -1.0;              // alignment of the kept edge (continuing steps)
 };
 
-// Range of block-grid cells searched around x (the neighbours too under Contact_Search_Method 1),
-// clamped to the grid; false when the grid has no cells.
-bool LineWalk_Cells(const double x[3], int32_t lo[3], int32_t hi[3]);
-
 // Start step in an element holding the point: keeps the face of e whose first edge is most
 // nearly parallel to the unit direction d (either way) and the end of that edge along d. Leaves
 // kept as it is when e has no such face. freeOnly skips faces that are not marked free.
