@@ -118,6 +118,52 @@ BKIT_HANDLER(InitConditionByCoord);
 BKIT_HANDLER(InitConditionByGroup);
 BKIT_HANDLER(InitConditionBySel);
 
+// Spring boundaries.
+BKIT_HANDLER(SetSpringBoundByCoord);
+BKIT_HANDLER(SetSpringBoundByPlane);
+BKIT_HANDLER(SetSpringBoundBySel);
+BKIT_HANDLER(SetSpringBoundState);
+
+// Boundaries and state commands.
+BKIT_HANDLER(UpdateIFaceMesh);
+BKIT_HANDLER(InitialBlockState);
+BKIT_HANDLER(CalElemStiffMatrix);
+BKIT_HANDLER(ClearStress);
+BKIT_HANDLER(ClearStressByGroup);
+BKIT_HANDLER(ClearStressByCylinder);
+BKIT_HANDLER(ApplyRotateCondition);
+BKIT_HANDLER(SetSimpleHyFracPram);
+BKIT_HANDLER(SetFluidLevel);
+BKIT_HANDLER(SetQuietBoundByCoord);
+BKIT_HANDLER(SetQuietBoundByCylinder);
+BKIT_HANDLER(SetQuietBoundByPlane);
+BKIT_HANDLER(SetQuietBoundBySel);
+BKIT_HANDLER(SetFreeFieldBound);
+BKIT_HANDLER(SetFreeFieldBound3DColumn);
+
+// Dynamic loads.
+BKIT_HANDLER(ApplyDynaSinVarByCoord);
+BKIT_HANDLER(ApplyDynaLineVarByCoord);
+BKIT_HANDLER(ApplyDynaVarFromFileByCoord);
+BKIT_HANDLER(ApplyDynaSinVarByCylinder);
+BKIT_HANDLER(ApplyDynaLineVarByCylinder);
+BKIT_HANDLER(ApplyDynaVarFromFileByCylinder);
+BKIT_HANDLER(ApplyDynaSinVarByGCD);
+BKIT_HANDLER(ApplyDynaLineVarByGCD);
+BKIT_HANDLER(ApplyDynaVarFromFileByGCD);
+BKIT_HANDLER(ApplyDynaSinVarBySel);
+BKIT_HANDLER(ApplyDynaLineVarBySel);
+BKIT_HANDLER(ApplyDynaVarFromFileBySel);
+BKIT_HANDLER(ApplyShockWaveByCoord);
+
+// Damping.
+BKIT_HANDLER(SetLocalDamp);
+BKIT_HANDLER(SetLocalDampByCoord);
+BKIT_HANDLER(SetLocalDampByGroup);
+BKIT_HANDLER(SetRayleighDamp);
+BKIT_HANDLER(SetRayleighDampByCoord);
+BKIT_HANDLER(SetRayleighDampByGroup);
+
 // Ids and values.
 BKIT_HANDLER(GetElemID);
 BKIT_HANDLER(GetNodeID);

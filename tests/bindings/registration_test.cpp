@@ -25,8 +25,17 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "FixVBySel,FixVByCylinder,FixVByGroupInterface,FixVByPlane,ApplyConditionBySel,"
         "ApplyConditionBySphere,ApplyConditionByCoord,ApplyConditionByGroupAndCoord,ApplyConditionByCylinder,"
         "ApplyConditionByPlane,ApplyGravity,ApplyReactForceByCoord,InitConditionByCoord,InitConditionByGroup,"
-        "InitConditionBySel,GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
-        "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue");
+        "InitConditionBySel,SetSpringBoundByCoord,SetSpringBoundByPlane,SetSpringBoundBySel,"
+        "SetSpringBoundState,UpdateIFaceMesh,InitialBlockState,CalElemStiffMatrix,ClearStress,"
+        "ApplyRotateCondition,ClearStressByGroup,ClearStressByCylinder,SetSimpleHyFracPram,SetFluidLevel,"
+        "ApplyDynaSinVarByCoord,ApplyDynaLineVarByCoord,ApplyDynaVarFromFileByCoord,"
+        "ApplyDynaSinVarByCylinder,ApplyDynaLineVarByCylinder,ApplyDynaVarFromFileByCylinder,"
+        "ApplyDynaSinVarByGCD,ApplyDynaLineVarByGCD,ApplyDynaVarFromFileByGCD,ApplyDynaSinVarBySel,"
+        "ApplyDynaLineVarBySel,ApplyDynaVarFromFileBySel,SetQuietBoundByCoord,SetQuietBoundByCylinder,"
+        "SetQuietBoundByPlane,SetQuietBoundBySel,SetFreeFieldBound,SetFreeFieldBound3DColumn,SetLocalDamp,"
+        "SetLocalDampByCoord,SetLocalDampByGroup,SetRayleighDamp,SetRayleighDampByCoord,"
+        "SetRayleighDampByGroup,GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
+        "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue,ApplyShockWaveByCoord");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {
