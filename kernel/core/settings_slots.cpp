@@ -16,4 +16,3 @@ uint64_t Particle_Record_Count() {
 uint64_t TransFace_Record_Count() {
     return 0;
 }
-void Empty_Rotate_Condition_List() {}
