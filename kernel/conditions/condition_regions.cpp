@@ -53,6 +53,9 @@ bool Face_Has_Neighbour(const ElemFace& face) {
     return face.NeighborElem != nullptr && face.NeighborFace != -1;
 }
 
+bool Face_Is_Free_Unjoined(const ElemFace& face) {
+    return Face_Is_Free(face) && (!face.Springs[0] || face.Springs[0]->InContact != 1);
+}
 bool Face_Is_Loadable(const BlockElement* elem, int32_t f) {
     if (elem->IfUsed != 1 || elem->Model == 0) return false;
     const ElemFace& face = elem->Faces[f];

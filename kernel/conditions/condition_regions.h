@@ -31,6 +31,10 @@ inline bool In_Box_Inclusive(const double p[3], const double lo[3], const double
 inline bool In_Box_Half_Open(const double p[3], const double lo[3], const double up[3]) {
     return lo[0] <= p[0] && p[0] < up[0] && lo[1] <= p[1] && p[1] < up[1] && lo[2] <= p[2] && p[2] < up[2];
 }
+// lo < p < up on every axis.
+inline bool In_Box_Strict(const double p[3], const double lo[3], const double up[3]) {
+    return lo[0] < p[0] && p[0] < up[0] && lo[1] < p[1] && p[1] < up[1] && lo[2] < p[2] && p[2] < up[2];
+}
 // |(p - origin) . normal| < tol, normal as given (not normalised).
 inline bool Near_Plane_Strict(const double p[3], const double normal[3], const double origin[3], double tol) {
     const double d =
@@ -46,6 +50,17 @@ bool In_Cylinder(const double p1[3], const double p2[3], double r1, double r2, c
 bool Face_Is_Free(const ElemFace& face);
 // A face with both a neighbour element and a neighbour face index.
 bool Face_Has_Neighbour(const ElemFace& face);
+// A free face whose first node carries no contact spring or one that is not linked to a target
+// (no working interface on it): the faces of the spring and air-blast boundaries.
+bool Face_Is_Free_Unjoined(const ElemFace& face);
+
+// target += v component by component, each by an atomic addition (node sums of parallel loops).
+inline void Atomic_Add3(double target[3], const double v[3]) {
+    for (int c = 0; c < 3; ++c) {
+#pragma omp atomic
+        target[c] += v[c];
+    }
+}
 // The loadable-face test: a face of a live element with a model whose first spring slot is
 // empty and that has no neighbour or a model-0 neighbour, or whose first spring is unlinked,
 // a pre-existing joint, or linked to a model-0 element.
