@@ -1,23 +1,57 @@
-// Quiet boundaries by box, cylinder, plane and the current face selection.
-// PLACEHOLDER: handlers not written yet.
+// Quiet boundaries by box, cylinder, plane and the current face selection. The methods set
+// dashpots on all three axes of the faces they reach.
+#include "kernel/conditions/quiet_bounds.h"
+
 #include "bindings/solver/kelmor_methods.h"
+
+using namespace bkit;
 
 namespace kelmor {
 
 BKIT_HANDLER(SetQuietBoundByCoord) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({6}, "Usage: kelmor.SetQuietBoundByCoord(xL, xU, yL, yU, zL, zU);\n"))
+        return nullptr;
+    double xL, xU, yL, yU, zL, zU;
+    if (!call.Read({Num(0, "xL", xL), Num(1, "xU", xU), Num(2, "yL", yL), Num(3, "yU", yU), Num(4, "zL", zL),
+                    Num(5, "zU", zU)}))
+        return nullptr;
+    no_reflection(true, true, true, xL, xU, yL, yU, zL, zU);
+    return nullptr;
 }
 
 BKIT_HANDLER(SetQuietBoundByCylinder) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: kelmor.SetQuietBoundByCylinder(point1[3],point2[3],fRad1,fRad2);\n"))
+        return nullptr;
+    double p1[3], p2[3], r1, r2;
+    if (!call.Read({List(0, "invalid point1[3] argument.\n", p1, 3),
+                    List(1, "invalid point2[3] argument.\n", p2, 3),
+                    NumT(2, "invalid fRad1 argument.\r\n", r1), NumT(3, "invalid fRad2 argument.\r\n", r2)}))
+        return nullptr;
+    no_reflection(true, true, true, p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], r1, r2);
+    return nullptr;
 }
 
 BKIT_HANDLER(SetQuietBoundByPlane) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({3}, "Usage: kelmor.SetQuietBoundByPlane(n[3],origin[3],tol);\n"))
+        return nullptr;
+    double normal[3], origin[3], tol;
+    // The normal is refused with the origin's text and the origin with the normal's.
+    if (!call.Read({List(0, "invalid origin[3] argument.\n", normal, 3),
+                    List(1, "invalid normal[3] argument.\n", origin, 3), Num(2, "tol", tol)}))
+        return nullptr;
+    no_reflection(true, true, true, normal, origin, tol);
+    return nullptr;
 }
 
 BKIT_HANDLER(SetQuietBoundBySel) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.SetQuietBoundBySel();\n")) return nullptr;
+    no_reflection_by_sel(true, true, true);  // a refusal is the kernel's message alone
+    return nullptr;
 }
 
 }  // namespace kelmor

@@ -11,14 +11,17 @@ void no_reflection(bool t1, bool t2, bool normal, double xL, double xU, double y
 void no_reflection(bool t1, bool t2, bool normal, double x1, double y1, double z1, double x2, double y2,
                    double z2, double r1, double r2);
 // |(P - origin) . n| < tolerance, n as given (not normalised).
-void no_reflection(bool t1, bool t2, bool normal, const double n[3], const double origin[3], double tolerance);
+void no_reflection(bool t1, bool t2, bool normal, const double n[3], const double origin[3],
+                   double tolerance);
 
 extern "C" {
 
-// The faces of the current face selection. 0 done, -1 refused (message shown).
+// The faces of the current face selection (entries outside the model are skipped); only those
+// faces' nodes get the reaction transfer. 0 done, -1 refused (message shown).
 int no_reflection_by_sel(bool t1, bool t2, bool normal);
 
-// The cycle step: one sequential pass over the flagged faces of live elements.
+// The cycle step: one sequential pass over the flagged faces of live elements; nothing while
+// If_Quiet_Bound is off (the cycle then skips it on that one test).
 void CalQuietBoundKernel();
 
 }  // extern "C"
