@@ -212,8 +212,8 @@ void initial(const char* type, double Vx, double Vy, double Vz, const double gra
 void Clear_Stress(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2) {
     const double p1[3] = {x1, y1, z1}, p2[3] = {x2, y2, z2};
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
-        if (!Live_With_Model(e)) continue;
-        if (conditions::In_Cylinder(p1, p2, r1, r2, e->Centroid)) Zero_SubCell_Stress(e);
+        if (!Live_With_Model(e) || !conditions::In_Cylinder(p1, p2, r1, r2, e->Centroid)) continue;
+        Zero_SubCell_Stress(e);
         Zero_Interface_Spring_Forces(e);
     }
 }

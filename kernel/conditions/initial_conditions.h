@@ -16,8 +16,7 @@ void initial(const char* type, double Vx, double Vy, double Vz, const double gra
              int groupUp);
 
 // Sub-cell stresses of live elements with a model: inside the cylinder (by centroid), all, or
-// one group; the forces of the springs on their interface faces become 0 (the cylinder
-// overload: of every live element with a model).
+// one group; the forces of the springs on the interface faces of those elements become 0.
 void Clear_Stress(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2);
 void Clear_Stress();
 void Clear_Stress(int group);

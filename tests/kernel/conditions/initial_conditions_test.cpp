@@ -170,23 +170,27 @@ TEST_F(InitialConditions, BySelectionUsesCurrentCoordsExceptDisplaceOnElements) 
     EXPECT_EQ(Last_Message(), "No such selection type, please check!");
 }
 
-TEST_F(InitialConditions, ClearStressByCylinderZeroesInsideButSpringsEverywhere) {
+TEST_F(InitialConditions, ClearStressByCylinderZeroesStressesAndSpringsInsideOnly) {
     for (BlockElement* e : Elem_Vector) {
         e->Stress[0] = 9.0;
         for (int c = 0; c < e->TotalSubCell; ++c) e->SubCells[c].Stress[0] = 9.0;
     }
-    ContactSpring* far = Spring_On(Elem_Vector[3], Face_Along(Elem_Vector[3], 2, 1.0));
-    far->Force[0] = 3.0;
-    far->NormalDisp = -1e-3;
+    BlockElement* in = nullptr;
+    BlockElement* out = nullptr;
+    for (BlockElement* e : Elem_Vector) (e->Centroid[0] == 0.5 && e->Centroid[2] == 0.5 ? in : out) = e;
+    ContactSpring* near = Spring_On(in, Face_Along(in, 2, 1.0));
+    ContactSpring* far = Spring_On(out, Face_Along(out, 2, -1.0));
+    near->Force[0] = far->Force[0] = 3.0;
+    near->NormalDisp = far->NormalDisp = -1e-3;
     // Axis through the lower-left element's centroid.
     Clear_Stress(0.5, -1, 0.5, 0.5, 2, 0.5, 0, 0.1);
     for (BlockElement* e : Elem_Vector) {
-        const bool inside = e->Centroid[0] == 0.5 && e->Centroid[2] == 0.5;
-        EXPECT_EQ(e->SubCells[0].Stress[0], inside ? 0.0 : 9.0);
+        EXPECT_EQ(e->SubCells[0].Stress[0], e == in ? 0.0 : 9.0);
         EXPECT_EQ(e->Stress[0], 9.0);
     }
-    EXPECT_EQ(far->Force[0], 0.0);
-    EXPECT_EQ(far->NormalDisp, -1e-3);
+    EXPECT_EQ(near->Force[0], 0.0);
+    EXPECT_EQ(near->NormalDisp, -1e-3);
+    EXPECT_EQ(far->Force[0], 3.0) << "springs of elements outside the cylinder keep their forces";
     Clear_Stress(7);
     EXPECT_EQ(Elem_Vector[1]->SubCells[0].Stress[0], 9.0);
     Clear_Stress();
