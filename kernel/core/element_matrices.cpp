@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/core/matrix.h"
+#include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -189,4 +192,30 @@ void Iso_Elastic_Stress_From_Strain(const double* strain, double E, double nu, d
     const double trace = strain[0] + strain[1] + strain[2];
     for (int i = 0; i < 3; ++i) stress[i] = m.lambda * trace + 2.0 * m.G * strain[i];
     for (int i = 3; i < 6; ++i) stress[i] = m.G * strain[i];
+}
+
+extern "C" void Cal_Element_StiffnessMatrix() {
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1) continue;
+        const double E = e->Young, nu = e->Poisson;
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+            ElemSubCellExtra& extra = e->SubCellExtras[s];
+            const int32_t* fn = extra.FaceNodes[0];
+            const bool planar = e->Is2D();
+            double* k = new double[planar ? 36 : 144];
+            if (planar) {
+                Tri3_Stiffness_Matrix(k, e->Nodes[fn[0]]->Coord, e->Nodes[fn[1]]->Coord,
+                                      e->Nodes[fn[2]]->Coord, nu / (1.0 - nu), E / (1.0 - nu * nu));
+            } else {
+                const double* a = e->Nodes[fn[2]]->Coord;
+                const double* b = e->Nodes[fn[1]]->Coord;
+                const double* c = e->Nodes[fn[0]]->Coord;
+                const double* d = e->Nodes[fn[3]]->Coord;
+                Tet4_Stiffness_Matrix(k, a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], d[0], d[1],
+                                      d[2], nu, E);
+            }
+            delete[] extra.StiffMatrix;
+            extra.StiffMatrix = k;
+        }
+    }
 }

@@ -34,3 +34,10 @@ void Tet4_Strain_From_Displacements(const double* coords, const double* displace
 // stress = D strain; the shear components are multiplied by G, so they are taken as engineering
 // shear strains.
 void Iso_Elastic_Stress_From_Strain(const double* strain, double E, double nu, double* stress);
+
+// Builds the stiffness matrix of every sub-cell of every live element from the element's Young and
+// Poisson and the nodes' current coordinates, replacing the one stored before: 6x6 plane-strain
+// triangles below type 5, 12x12 tetrahedra otherwise; vertices in the order of the sub-cell's
+// first face (triangles: its two nodes, then the opposite one; tetrahedra: its three nodes
+// reversed, then the opposite one). Engine thread, between runs.
+extern "C" void Cal_Element_StiffnessMatrix();
