@@ -1,31 +1,64 @@
 // State commands: interface rebuild, stiffness matrices, initial state and stress clearing.
-// PLACEHOLDER: handlers not written yet.
+#include <string>
+
 #include "bindings/solver/kelmor_methods.h"
+#include "kernel/conditions/initial_conditions.h"
+#include "kernel/contacts/interfaces.h"
+#include "kernel/core/element_matrices.h"
+
+using namespace bkit;
 
 namespace kelmor {
 
 BKIT_HANDLER(UpdateIFaceMesh) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.JointByGrp();\n")) return nullptr;
+    Update_Mesh_After_Joint_Cutting();
+    return nullptr;
 }
 
 BKIT_HANDLER(InitialBlockState) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.InitialBlockState();\n")) return nullptr;
+    Initial_Block_State();
+    return nullptr;
 }
 
 BKIT_HANDLER(CalElemStiffMatrix) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.CalElemStiffMatrix();\n")) return nullptr;
+    Cal_Element_StiffnessMatrix();
+    return nullptr;
 }
 
 BKIT_HANDLER(ClearStress) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.ClearStress();\n")) return nullptr;
+    Clear_Stress();
+    return nullptr;
 }
 
 BKIT_HANDLER(ClearStressByGroup) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({1}, "Usage: kelmor.ClearStressByGroup(igroup);\n")) return nullptr;
+    int32_t group;
+    if (!call.Read(Int(0, "igroup", group))) return nullptr;
+    Clear_Stress(group);
+    return nullptr;
 }
 
 BKIT_HANDLER(ClearStressByCylinder) {
-    return bkit::Fail("not built yet");
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: kelmor.ClearStressByCylinder(point1[3],point2[3],fRad1,fRad2);\n"))
+        return nullptr;
+    double p1[3], p2[3], r1, r2;
+    if (!call.Read({List(0, "invalid point1[3] argument.\n", p1, 3),
+                    List(1, "invalid point2[3] argument.\n", p2, 3),
+                    NumT(2, "invalid fRad1 argument.\r\n", r1), NumT(3, "invalid fRad2 argument.\r\n", r2)}))
+        return nullptr;
+    Clear_Stress(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], r1, r2);
+    return nullptr;
 }
 
 }  // namespace kelmor
