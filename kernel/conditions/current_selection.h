@@ -1,6 +1,6 @@
 // The kernel's view of the bound document's current selection set: a copy of its type and
-// entries. The document side (host link) sets Copy_Current_Selection when it binds; the
-// selection commands take a fresh copy on every call and never change the document's set.
+// entries, taken by the host link (Copy_Host_Selection). The selection commands take a fresh
+// copy on every call and never change the document's set.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,6 @@ struct SelectionCopy {
     int32_t Type = -1;
     std::vector<SelectionEntry> Entries;
 };
-
-// Copies the document's current set into out; false when the document has none (its current
-// index names no set). Null while no document is bound.
-extern bool (*Copy_Current_Selection)(SelectionCopy* out);
 
 // The current set, or false after the message box "There is no current selection set, please
 // check!" when no document is bound or it has no current set.

@@ -8,7 +8,7 @@
 
 struct BlockElement;
 
-// The host exchange's group upload; null until that module exists.
+// The host exchange's group upload (Set_Group_To_Host), set when the host link registers.
 extern int (*Set_Group_To_Host_Entry)();
 
 extern "C" {

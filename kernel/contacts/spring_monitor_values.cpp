@@ -1,16 +1,22 @@
 // Monitor values of one contact spring by keyword: displacements, stresses on the target face,
-// damage, failure flags and states, and the six user-law values. Read only; an unknown keyword
-// gives 0 (the monitor service has already refused it with its message).
+// damage, failure flags and states, and the six user-law values; and their aggregate over the
+// springs of a region monitor. Read only; an unknown keyword gives 0 (the monitor service has
+// already refused it with its message).
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/interface_models.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/state.h"
+#include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/output/monitors.h"
+#include "kernel/output/region_monitors.h"
 
 namespace {
 
@@ -139,8 +145,44 @@ double Spring_Monitor_Value(const ContactSpring* s, const std::string& keyword) 
     return 0.0;
 }
 
+// A group region (g1, g2) on a spring: in contact, A = own group and B = target group.
+bool In_Group_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
+    const int32_t A = s->Elem->Group;
+    if (s->InContact == 1 && s->TargetElem) {
+        const int32_t B = s->TargetElem->Group;
+        return (A == g1 && B == g2) || (A == g2 && B == g1) || (A == B && g1 == 0 && g2 == 0) ||
+               (A != B && g1 == -1 && g2 == -1) || (g2 == -1 && (g1 == A || g1 == B));
+    }
+    return (A == g1 && (g2 == g1 || g2 == 0)) || (g1 == 0 && g2 == 0);
+}
+
+// Mean of the keyword over the active springs of live-model elements in the region, weighted
+// by their face-area shares (value type 1 with a positive weight sum), else the plain sum.
+double Spring_Region_Value(const HistRegion& r) {
+    const std::vector<ContactSpring*>& springs = Spring_Vector;
+    const long count = static_cast<long>(springs.size());
+    const int32_t g1 = values::Trunc_Int32(r.Values[0]), g2 = values::Trunc_Int32(r.Values[1]);
+    double sum = 0.0, weights = 0.0, weighted = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : sum, weights, weighted)
+    for (long i = 0; i < count; ++i) {
+        const ContactSpring* s = springs[size_t(i)];
+        if (s->Active != 1 || !s->Elem || s->Elem->Model == 0 || !s->Node) continue;
+        const bool inside = r.RegionType == 3
+                                ? In_Group_Pair(s, g1, g2)
+                                : HistRegion_Contains(r, r.CoordType == 1 ? s->Node->Coord0 : s->Node->Coord);
+        if (!inside) continue;
+        const double v = Spring_Monitor_Value(s, r.Quantity);
+        const double w = s->NodeArea ? *s->NodeArea : 0.0;
+        sum += v;
+        weights += w;
+        weighted += w * v;
+    }
+    return (r.ValueType == 1 && weights > 0.0) ? weighted / weights : sum;
+}
+
 }  // namespace
 
 KELMOR_MODULE(spring_monitor_values) {
     Spring_Monitor_Value_Entry = &Spring_Monitor_Value;
+    Spring_Region_Value_Entry = &Spring_Region_Value;
 }

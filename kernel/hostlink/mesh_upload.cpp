@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/contacts/groups.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -103,6 +104,7 @@ using namespace kelmor;
 
 KELMOR_MODULE(mesh_upload) {
     Set_Mesh_To_Host_Entry = &Set_Mesh_To_Host;
+    Set_Group_To_Host_Entry = &Set_Group_To_Host;
 }
 
 int Set_Mesh_To_Host() {

@@ -119,10 +119,21 @@ double Get_Joint_Result_Value(int code, const ContactSpring* spring) {
         case 6: return spring->InContact ? 1.0 : 0.0;
         case 25: return spring->BrokenTypeInit;
         case 26: return spring->BrokenTypeNow;
-        // The damage measures need the spring's strength record, which the contact module
-        // will add; until then they read 0.
+        case 22:
+        case 23:
+        case 24: break;
         default: return 0.0;
     }
+    // Damage, unclamped: of the softening record's integrities when it has one, else of the
+    // strengths against their initial values.
+    if (Config_JSSDM == 1 && spring->Jssdm) {
+        const double d1 = spring->Jssdm->NormalIntegrity, d2 = spring->Jssdm->ShearIntegrity;
+        return code == 22 ? 1.0 - d1 : code == 23 ? 1.0 - d2 : 1.0 - d1 * d2;
+    }
+    const double t0 = spring->TensionInit, c0 = spring->CohesionInit;
+    if (code == 22) return t0 > 0.0 ? 1.0 - spring->Tension / t0 : 0.0;
+    if (code == 23) return c0 > 0.0 ? 1.0 - spring->Cohesion / c0 : 0.0;
+    return t0 > 0.0 && c0 > 0.0 ? 1.0 - (spring->Cohesion / c0) * (spring->Tension / t0) : 0.0;
 }
 
 int Fill_Block_Results() {

@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/stress_update.h"
+#include "kernel/conditions/current_selection.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
@@ -25,7 +26,6 @@
 
 std::vector<MonitorPoint> MonitorTable;
 double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword) = nullptr;
-bool (*Current_Selection_Entry)(int32_t& kind, std::vector<CNodePos>& entries) = nullptr;
 
 namespace {
 
@@ -288,6 +288,18 @@ void Clear_Monitors() {
     Empty_Hist_Region_List();
 }
 
+// The type words of the selection monitors: only stored, the monitors are node monitors.
+bool Is_Selection_Monitor_Type(const std::string& type) {
+    return In(type, {"block", "spring", "fracsp", "bar", "rdface", "particle"});
+}
+
+int Refuse_Selection_Monitor_Type() {
+    return Refuse(
+        "Only type \"block\", \"spring\", \"fracsp\", \"bar\",\"rdface\", \"particle\" is valid for "
+        "monitoring by GUI!",
+        false);
+}
+
 void Remove_Global_Monitors() {
     std::erase_if(MonitorTable,
                   [](const MonitorPoint& m) { return Monitor_Family(m.Quantity) == MonitorFamily::Global; });
@@ -543,22 +555,21 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
 }
 
 int Monitor_By_Selection(const char* type, const char* quantity) {
-    int32_t kind = -1;
+    const std::string t = type ? type : "", q = quantity ? quantity : "";
+    if (!Is_Selection_Monitor_Type(t)) return Refuse_Selection_Monitor_Type();
+    SelectionCopy sel;
+    if (!Take_Current_Selection(sel)) return -1;
     std::vector<CNodePos> entries;
-    if (!Current_Selection_Entry || !Current_Selection_Entry(kind, entries))
-        return Refuse("No selection set of the document is available for monitoring.", false);
-    return Monitor_By_Selection_Set(type ? type : "", quantity ? quantity : "", kind, entries);
+    entries.reserve(sel.Entries.size());
+    for (const SelectionEntry& e : sel.Entries) entries.emplace_back(e.Elem, e.Local);
+    return Monitor_By_Selection_Set(t, q, sel.Type, entries);
 }
 
 }  // extern "C"
 
 int Monitor_By_Selection_Set(const std::string& type, const std::string& quantity, int32_t kind,
                              const std::vector<CNodePos>& entries) {
-    if (!In(type, {"block", "spring", "fracsp", "bar", "rdface", "particle"}))
-        return Refuse(
-            "Only type \"block\", \"spring\", \"fracsp\", \"bar\",\"rdface\", \"particle\" is valid for "
-            "monitoring by GUI!",
-            false);
+    if (!Is_Selection_Monitor_Type(type)) return Refuse_Selection_Monitor_Type();
     if (kind != CSelections::SEL_NODES)
         return Refuse("Only NODE selection type is valid for monitoring element history!", false);
     std::vector<BlockNode*> nodes;

@@ -55,9 +55,6 @@ double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword);
 // The contacts module's reader of one spring value by keyword, set when that module registers;
 // while null, known keywords read 0.
 extern double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword);
-// The document's current selection set, copied: its kind (0 nodes, 1 faces, 2 elements) and
-// entries. Null until the host exchange provides it.
-extern bool (*Current_Selection_Entry)(int32_t& kind, std::vector<CNodePos>& entries);
 
 // The current value of a monitor by its family.
 double Monitor_Current_Value(const MonitorPoint& monitor);

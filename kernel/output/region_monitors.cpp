@@ -36,14 +36,8 @@ bool Has_Items() {
 }
 
 bool Inside(const HistRegion& r, const BlockNode* n) {
-    const double* p = r.CoordType == 1 ? n->Coord0 : n->Coord;
+    if (r.RegionType != 3) return HistRegion_Contains(r, r.CoordType == 1 ? n->Coord0 : n->Coord);
     const double* v = r.Values;
-    if (r.RegionType == 1)
-        return v[0] <= p[0] && p[0] <= v[1] && v[2] <= p[1] && p[1] <= v[3] && v[4] <= p[2] && p[2] <= v[5];
-    if (r.RegionType == 2) {
-        const double d[3] = {p[0] - v[1], p[1] - v[2], p[2] - v[3]};
-        return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < v[0];
-    }
     const int32_t low = values::Trunc_Int32(v[0]), high = values::Trunc_Int32(v[1]);
     for (const NodeElemRef& ref : n->NeighborElems)
         if (ref.Elem && ref.Elem->Model != 0 && low <= ref.Elem->Group && ref.Elem->Group <= high)
@@ -52,6 +46,17 @@ bool Inside(const HistRegion& r, const BlockNode* n) {
 }
 
 }  // namespace
+
+bool HistRegion_Contains(const HistRegion& r, const double p[3]) {
+    const double* v = r.Values;
+    if (r.RegionType == 1)
+        return v[0] <= p[0] && p[0] <= v[1] && v[2] <= p[1] && p[1] <= v[3] && v[4] <= p[2] && p[2] <= v[5];
+    if (r.RegionType == 2) {
+        const double d[3] = {p[0] - v[1], p[1] - v[2], p[2] - v[3]};
+        return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) < v[0];
+    }
+    return false;
+}
 
 void Empty_Hist_Region_List() {
     HistRegionTable.clear();

@@ -20,8 +20,13 @@ struct HistRegion {
 
 extern std::vector<HistRegion> HistRegionTable;
 
-// The contacts module's spring region value; null until it exists (spring regions read 0).
+// The contacts module's spring region value, set when that module registers; while null,
+// spring regions read 0.
 extern double (*Spring_Region_Value_Entry)(const HistRegion& region);
+
+// A point inside a box region (faces included) or a sphere region (strictly inside); false
+// for a group region.
+bool HistRegion_Contains(const HistRegion& region, const double point[3]);
 
 // Region values by index.
 double Block_HistRegion_Value(size_t index);

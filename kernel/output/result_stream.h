@@ -29,8 +29,8 @@ inline constexpr int64_t Msr_Header_Bytes = 197;
 // Damage of an element from its cohesion and tension against their assigned values.
 double Msr_Element_Damage(const BlockElement* elem);
 
-// Mesh writer of three-dimensional models in the ANSYS list layout, provided by the model
-// set-up; null until it exists (no mesh file is then written for 3-D models).
+// Mesh writer of three-dimensional models in the ANSYS list layout (Grid_To_AnsysZOZI), set
+// when the model set-up registers; while null no mesh file is written for 3-D models.
 extern int (*Grid_To_AnsysZOZI_Entry)(const char* path);
 
 extern "C" {

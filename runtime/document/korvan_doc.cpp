@@ -49,6 +49,13 @@ void CKorvanDoc::ResetRstSvr() {
     m_oIndividual.m_pVarSet = m_pResultSvr->GetWorkSet();
 }
 
+bool CKorvanDoc::CopyCurrentSelection(CSelections& out) {
+    std::lock_guard lock(m_csSelections);
+    if (m_iCurSel < 0 || static_cast<std::uint64_t>(m_iCurSel) >= m_aSelections.size()) return false;
+    out = m_aSelections[static_cast<std::uint64_t>(m_iCurSel)];
+    return true;
+}
+
 void CKorvanDoc::AddMaterial(const char* name, int kind, const DemV::CBulkMaterial& material) {
     DemV::CModelWriteLock lock(m_dem);
     const std::size_t index = m_dem.m_aMatInfo.size();

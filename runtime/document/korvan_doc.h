@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     // Appends a calculation stage with copies of the control and stratum-stress blocks.
     void AddStage(const char* name, const DemV::CCalcCtrl& control, const CStatumStressData& stress);
 
+    // A copy of the current selection set m_aSelections[m_iCurSel] under m_csSelections; false,
+    // with out untouched, when the current index names no set.
+    bool CopyCurrentSelection(CSelections& out);
+
     std::int64_t AddPluginGroup(const char* name);
     std::int64_t AddPlugin(std::int64_t group, void* module, const char* text, const char* text2,
                            const char* text3);
@@ -113,6 +118,9 @@ public:
     tovrix::Event m_hResumeEvent{tovrix::Event::ResetMode::Manual, false};
 
     CDispDocState m_oDisp;
+    // The selection sets and the current index: the GUI thread edits them and the engine thread
+    // reads them, both under m_csSelections (held for the copy or the edit only).
+    std::mutex m_csSelections;
     int m_iCurSel = 0;
     DemV::CSelArray m_aSelections;
     std::map<std::string, int> m_mapSelNames;

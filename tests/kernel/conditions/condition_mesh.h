@@ -1,6 +1,6 @@
 // Small block models for the boundary-condition tests: a grid of unit-spaced hexahedra (or
-// quadrilaterals) with elastic material, lumped masses and the face neighbours linked, and a
-// stand-in for the bound document's current selection.
+// quadrilaterals) with elastic material, lumped masses and the face neighbours linked; the
+// bound document's current selection comes from document_selection.h.
 #pragma once
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/conditions/current_selection.h"
 #include "kernel/core/state.h"
+#include "kernel/document_selection.h"
 #include "kernel/mesh_builder.h"
 
 namespace testmesh {
@@ -70,34 +70,5 @@ inline void Finish_Elastic(MeshBuilder& mesh, double density = 2000.0) {
     Link_Face_Neighbours();
     MeshBuilder::Elastic(1e9, 0.25, density);
 }
-
-// The document's current selection as the tests set it.
-struct TestSelection {
-    static SelectionCopy& Current() {
-        static SelectionCopy sel;
-        return sel;
-    }
-    static bool& Present() {
-        static bool present = true;
-        return present;
-    }
-    static bool Copy(SelectionCopy* out) {
-        if (!Present()) return false;
-        *out = Current();
-        return true;
-    }
-    // Binds the stand-in with a set of the type and entries.
-    static void Set(int32_t type, std::vector<SelectionEntry> entries) {
-        Current().Type = type;
-        Current().Entries = std::move(entries);
-        Present() = true;
-        Copy_Current_Selection = &Copy;
-    }
-    static void Unbind() {
-        Copy_Current_Selection = nullptr;
-        Current() = SelectionCopy{};
-        Present() = true;
-    }
-};
 
 }  // namespace testmesh

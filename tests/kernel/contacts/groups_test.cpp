@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/named_tables.h"
+#include "kernel/document_selection.h"
 
 namespace {
 
@@ -118,19 +118,13 @@ TEST_F(Groups, RigidSettersMarkElementsAndNodes) {
     EXPECT_EQ(e->Nodes[0]->IfRigid, 0);
 }
 
-bool Odd_Selection(SelectionCopy* out) {
-    out->Type = 7;
-    return true;
-}
-
 TEST_F(Groups, SelectionOfUnknownKindIsRefused) {
     Brick(1, 1, 1, 1, 1, 1);
-    auto saved = Copy_Current_Selection;
-    Copy_Current_Selection = &Odd_Selection;
+    testmesh::TestSelection::Set(7, {{0, 0}});
     EXPECT_EQ(Group_By_Sel(9), -1);
     EXPECT_EQ(Last_Message(), "No such selection type, please check!");
     EXPECT_EQ(Elem_List.first->Group, 1);
-    Copy_Current_Selection = saved;
+    testmesh::TestSelection::Unbind();
 }
 
 }  // namespace

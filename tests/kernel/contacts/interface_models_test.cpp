@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/joint_model.h"
+#include "kernel/document_selection.h"
 
 namespace {
 
@@ -115,16 +115,10 @@ TEST_F(InterfaceModels, HydroSupportNumberMustNameADefinedMaterial) {
     HydroSupportMat.clear();
 }
 
-bool Element_Selection(SelectionCopy* out) {
-    out->Type = Selection_Elements;
-    return true;
-}
-
 TEST_F(InterfaceModels, FaceSelectionRequired) {
-    auto saved = Copy_Current_Selection;
-    Copy_Current_Selection = &Element_Selection;
+    testmesh::TestSelection::Set(Selection_Elements, {});
     EXPECT_EQ(jprop_bysel(JointMaterial{1, 1, 1, 1, 1}, 1, 1), -1);
-    Copy_Current_Selection = saved;
+    testmesh::TestSelection::Unbind();
 }
 
 TEST_F(InterfaceModels, RandomFactorRefusesUnknownName) {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/document_selection.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/model_assignment.h"
 
@@ -170,29 +170,17 @@ TEST_F(Interfaces, NormalAndBoxTestsAreStrict) {
     EXPECT_EQ(marked, 2);
 }
 
-bool Face_Selection(SelectionCopy* out) {
-    out->Type = Selection_Faces;
-    out->Entries = {{0, 0}, {0, 9}, {5, 0}};
-    return true;
-}
-bool Element_Selection(SelectionCopy* out) {
-    out->Type = Selection_Elements;
-    out->Entries = {{0, 0}};
-    return true;
-}
-
 TEST_F(Interfaces, SelectionMarksFacesAndRefusesOtherTypes) {
     Brick(1, 1, 1, 1, 1, 1);
-    auto saved = Copy_Current_Selection;
-    Copy_Current_Selection = &Element_Selection;
+    testmesh::TestSelection::Set(Selection_Elements, {{0, 0}});
     EXPECT_EQ(joint_face_sel(), -1);
     EXPECT_EQ(Last_Message(), "Only face type is allowed for creating interface, please check!");
     EXPECT_EQ(JointFacesMarked, 0);
-    Copy_Current_Selection = &Face_Selection;
+    testmesh::TestSelection::Set(Selection_Faces, {{0, 0}, {0, 9}, {5, 0}});
     EXPECT_EQ(joint_face_sel(), 0);  // entries beyond the element or its faces are skipped
     EXPECT_EQ(Elem_List.first->Faces[0].IfFree, 1);
     EXPECT_EQ(JointFacesMarked, 1);
-    Copy_Current_Selection = saved;
+    testmesh::TestSelection::Unbind();
 }
 
 TEST_F(Interfaces, ClearAllFreesSpringsAndFlags) {

@@ -247,8 +247,11 @@ TEST_F(ResultStream, SolvesAppendOneFramePerOutputAndClearAllStartsAnew) {
         EXPECT_EQ(steps, (std::vector<int64_t>{10, 20, 25, 30}));
         EXPECT_EQ(Read_Frame(r, h, 3).time, Time_Now);
     }
-    EXPECT_TRUE(std::filesystem::exists(folder / "StonevaMesh.dat") == false)
-        << "3-D mesh writer belongs to set-up";
+    // The 3-D mesh beside the stream: counts, eight node rows, the hexahedron's row.
+    const std::vector<std::string> mesh = Lines(Read(folder / "StonevaMesh.dat"));
+    ASSERT_EQ(mesh.size(), 10u);
+    EXPECT_EQ(mesh[0], "8\t1");
+    EXPECT_EQ(mesh[9].rfind("1\t1\t2\t3\t4\t5\t6\t7\t8\t", 0), 0u) << mesh[9];
     EXPECT_NE(Msr_Result_File.file, nullptr);
     kelmor::Kernel_Modules().RunClearAll();
     EXPECT_EQ(Msr_Result_File.file, nullptr);
