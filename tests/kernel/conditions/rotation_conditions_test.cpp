@@ -235,7 +235,8 @@ TEST_F(RotationConditions, ZeroNormalTurnsNothingAndKeepsNumbersFinite) {
 }
 
 TEST_F(RotationConditions, SettingsResetAndClearAllEmptyTheTable) {
-    const kelmor::CycleEntry& slot = kelmor::Kernel_Modules().CycleStep(kelmor::CycleSlot::RotationConditions);
+    const kelmor::CycleEntry& slot =
+        kelmor::Kernel_Modules().CycleStep(kelmor::CycleSlot::RotationConditions);
     EXPECT_EQ(slot.step, &CalRotateCondition);
     ASSERT_EQ(ApplyRotateCondition(2, Zero, AxisZ, 1.0, 0.0, Zero, 1, 1), 0);
     Reset_Global_Settings();
