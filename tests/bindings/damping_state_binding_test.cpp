@@ -276,6 +276,13 @@ TEST_F(DampingState, InterfaceRebuildWaitsForMarksThenRebuildsEachTime) {
     EXPECT_EQ(Value("dyna.GetValue('Total_Node_Num')"), "12");
 
     Run("kelmor.CrtIFaceByGroup(1, 2);");
+    // Marked but not rebuilt: the calculation is refused.
+    engine.m_host.messages.clear();
+    Run("kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0);");
+    EXPECT_EQ(engine.ErrorOf("dyna.Solve(1)"), "Failed to run dyna.Solve(nSteps);\n");
+    ASSERT_EQ(engine.m_host.messages.size(), 1u);
+    EXPECT_EQ(engine.m_host.messages[0], "Error! The interface mesh should be updated before calculation!");
+    EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "0");
     const std::string marked = engine.Output();
     Run("kelmor.UpdateIFaceMesh();");
     EXPECT_EQ(Occurrences(engine.Output().substr(marked.size()), initializing), 1);
