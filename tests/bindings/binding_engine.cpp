@@ -1,7 +1,10 @@
 #include "binding_engine.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 
+#include "runtime/document/output_window.h"
 #include "scripthost/script_error.h"
 
 void RecordingHost::RaiseScriptError(const std::string& text) {
@@ -30,6 +33,8 @@ BindingEngine& BindingEngine::Get() {
             BindingEngine& self = Get();
             self.m_pane.OnStop();
             self.m_plugins.UnloadAll();
+            std::error_code ignored;
+            std::filesystem::remove_all(std::filesystem::path(self.m_document.GetDocPath()).parent_path(), ignored);
         });
         return e;
     }();
@@ -37,10 +42,22 @@ BindingEngine& BindingEngine::Get() {
 }
 
 BindingEngine::BindingEngine() {
+    // The document as the console attaches it, with the recording host's services.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("binding_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    m_document.SetPathName((folder / "model.qvx").string());
+    SetOutputTextSink([this](const std::string& text) { m_pane.AppendTextA(text.c_str()); });
+    m_document.m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
+        return m_host.ShowMessage(text, caption, buttons);
+    };
+    m_document.m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
+    m_document.MakeCurrent();
     m_pane.m_piRunFlags = &m_host.flags;
     m_common.m_pHost = &m_host;
     gFlags = &m_host.flags;
     CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestSetRunFlags", SetRunFlags});
+    m_plugins.SetResultSet(m_document.m_oIndividual.m_pVarSet);
     m_plugins.LoadFolder(TOVRIX_BIN_DIR, &m_common, [](const std::string& text) { ADD_FAILURE() << text; });
     m_loadOutput = m_pane.GetOutputText();
     EXPECT_TRUE(m_pane.OnRun());
@@ -88,7 +105,27 @@ std::string BindingEngine::ValueOf(const std::string& expression) {
     return Marked(expression, "__r = (" + expression + ");");
 }
 
+void BindingEngine::SetSelection(CSelections::ESelType kind, const std::vector<CNodePos>& entries) {
+    CSelections set(kind);
+    for (const CNodePos& p : entries) set.Add(p);
+    std::lock_guard lock(m_document.m_csSelections);
+    set.m_strName = "test";
+    m_document.m_aSelections.Add(set);
+    m_document.m_iCurSel = static_cast<int>(m_document.m_aSelections.size() - 1);
+}
+
+void BindingEngine::ClearSelection() {
+    std::lock_guard lock(m_document.m_csSelections);
+    m_document.m_iCurSel = -1;
+}
+
 void BindingTest::SetUp() {
+    {
+        // The document's own default set again, and no current set until a test makes one.
+        std::lock_guard lock(engine.m_document.m_csSelections);
+        engine.m_document.m_aSelections.resize(1);
+        engine.m_document.m_iCurSel = -1;
+    }
     engine.m_host.flags = 0;
     ASSERT_TRUE(engine.Run("dyna.Clear();"));
     engine.m_host.messages.clear();

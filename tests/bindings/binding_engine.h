@@ -1,5 +1,7 @@
 // The two kernel bindings loaded into a running engine, as the console shell loads them, for
-// the whole test program: scripts run on the engine thread and report through the pane.
+// the whole test program: scripts run on the engine thread and report through the pane. The
+// plug-ins and the kernel are bound to a model document, as in the console; its message boxes,
+// output window and run-control word are the recording host's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/document/korvan_doc.h"
+#include "runtime/model/selections.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/plugins.h"
 #include "tovrix/host_services.h"
@@ -48,9 +52,16 @@ public:
     std::string Output() const { return m_pane.GetOutputText(); }
     std::string m_loadOutput;  // what the plug-ins printed while they loaded
 
+    // Makes a set of the kind and entries (host element index, local node or face) the
+    // document's current selection, as the shell's selection commands do; call it while no
+    // script runs. ClearSelection leaves the document without a current set.
+    void SetSelection(CSelections::ESelType kind, const std::vector<CNodePos>& entries);
+    void ClearSelection();
+
     CJsOutputWnd m_pane;
     RecordingHost m_host{m_pane};
-    IKernelCommon m_common;
+    CKorvanDoc m_document;  // results go to a file pair in a scratch folder
+    IKernelCommon& m_common = m_document.m_oCommon;
     CPluginSet m_plugins;
 
 private:
@@ -58,7 +69,7 @@ private:
     std::string Marked(const std::string& expression, const std::string& body);
 };
 
-// A fresh kernel model for each test.
+// A fresh kernel model for each test; the document has no current selection set.
 class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override;
