@@ -89,10 +89,20 @@ bool Accept_Number(int32_t idNo) {
     return false;
 }
 
-SimpleHydrFrac& Record(int32_t idNo) {
+// Condition idNo (the list grown to it) with its loading, injection point and switch set.
+SimpleHydrFrac& Define(int32_t idNo, int32_t type, double v1, double v2, const double cent[3],
+                       int32_t ifCal) {
     if (SimpleHydrFrac_List.size() < static_cast<std::size_t>(idNo))
         SimpleHydrFrac_List.resize(static_cast<std::size_t>(idNo));
-    return SimpleHydrFrac_List[static_cast<std::size_t>(idNo) - 1];
+    SimpleHydrFrac& c = SimpleHydrFrac_List[static_cast<std::size_t>(idNo) - 1];
+    c.iBoundType = type;
+    c.fBoundV1 = v1;
+    c.fBoundV2 = v2;
+    c.fCentX = cent[0];
+    c.fCentY = cent[1];
+    c.fCentZ = cent[2];
+    c.bIfCal = static_cast<uint8_t>(ifCal & 0xFF);
+    return c;
 }
 
 void Release_Conditions() {
@@ -124,14 +134,7 @@ extern "C" int SetSimpleHydrFracPramSuper(int32_t idNo, int32_t boundType, doubl
         Kernel_MessageBox("简单水力压裂的参数值fBoundV1、fBoundV2应该大于0，请检查!");
         return -1;
     }
-    SimpleHydrFrac& c = Record(idNo);
-    c.iBoundType = boundType;
-    c.fBoundV1 = fBoundV1;
-    c.fBoundV2 = fBoundV2;
-    c.fCentX = fCent[0];
-    c.fCentY = fCent[1];
-    c.fCentZ = fCent[2];
-    c.bIfCal = static_cast<uint8_t>(ifCal & 0xFF);
+    Define(idNo, boundType, fBoundV1, fBoundV2, fCent, ifCal);
     return 0;
 }
 
@@ -142,15 +145,7 @@ extern "C" int SetSimpleHydrFracPram(int32_t idNo, double fPressure, const doubl
         Kernel_MessageBox("简单水力压裂的注入压力、孔半径、压力衰减系数应该大于0，请检查!");
         return -1;
     }
-    SimpleHydrFrac& c = Record(idNo);
-    c.iBoundType = 1;
-    c.fBoundV1 = fPressure;
-    c.fBoundV2 = fDecay;
-    c.HoleRadius = fHoleRadius;
-    c.fCentX = fCent[0];
-    c.fCentY = fCent[1];
-    c.fCentZ = fCent[2];
-    c.bIfCal = static_cast<uint8_t>(ifCal & 0xFF);
+    Define(idNo, 1, fPressure, fDecay, fCent, ifCal).HoleRadius = fHoleRadius;
     return 0;
 }
 
