@@ -2,8 +2,6 @@
 // material values, sampled on a lattice inside every element.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +13,8 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
+#include "kernel/setup/surface_grid.h"
+#include "kernel/setup/token_reader.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -24,69 +24,7 @@ constexpr size_t kMaxToken = 1999;
 constexpr int64_t kMaxLatticePerAxis = 1000;
 constexpr char kFormatError[] = "File format error.";
 
-// Free-format reader over a whole file: white-space separated tokens, locale-independent
-// numbers. As with formatted input, the end of the text or a token that is not a number stops
-// the reading: it and every later read give 0 (numbers) or an empty text. Malformed() tells
-// the second case from the first.
-class TokenReader {
-public:
-    explicit TokenReader(std::string text) : text_(std::move(text)) {}
-
-    bool Failed() const { return failed_; }
-    bool Malformed() const { return malformed_; }
-
-    std::string_view Token() {
-        if (failed_) return {};
-        while (pos_ < text_.size() && Is_Space(text_[pos_])) ++pos_;
-        const size_t start = pos_;
-        while (pos_ < text_.size() && !Is_Space(text_[pos_])) ++pos_;
-        if (start == pos_) failed_ = true;  // end of file
-        return std::string_view(text_).substr(start, pos_ - start);
-    }
-
-    double Real() {
-        double v = 0.0;
-        return Number([&](size_t& pos) { return tovrix::ScanDouble(text_, pos, v); }) ? v : 0.0;
-    }
-
-    int32_t Integer() {
-        int32_t v = 0;
-        return Number([&](size_t& pos) { return tovrix::ScanInt32(text_, pos, v); }) ? v : 0;
-    }
-
-private:
-    static bool Is_Space(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-    // One "%d" or "%lf" conversion: false at the end of the text (Failed) or at a token that
-    // does not begin with a number (also Malformed).
-    template <class Scan>
-    bool Number(Scan scan) {
-        if (failed_) return false;
-        while (pos_ < text_.size() && Is_Space(text_[pos_])) ++pos_;
-        if (pos_ == text_.size()) {
-            failed_ = true;
-            return false;
-        }
-        if (!scan(pos_)) {
-            failed_ = malformed_ = true;
-            return false;
-        }
-        return true;
-    }
-
-    std::string text_;
-    size_t pos_ = 0;
-    bool failed_ = false;
-    bool malformed_ = false;
-};
-
-bool Read_File(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+using kelmor_files::TokenReader;
 
 // One layer: its material and the surface grid below it (only the z of each grid node is
 // kept; the origin is the x and y of the first point).
@@ -116,7 +54,7 @@ struct StratumLayer {
 // order below. Empty text after a message.
 bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layers) {
     std::string text;
-    if (!Read_File(path, text)) {
+    if (!kelmor_files::Read_Whole_File(path, text)) {
         Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", path.c_str()));
         return false;
     }
@@ -175,35 +113,29 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
 
 // A surface-grid file: "QarnGrid", nx, ny, dx, dy, then nx * ny points x, y, z.
 bool Read_Surface_Grid(StratumLayer& layer) {
-    std::string text;
-    if (!Read_File(layer.gridFile, text)) {
-        Kernel_MessageBox(
-            tovrix::FormatC("Couldn't open file \"%s\", please check!\n", layer.gridFile.c_str()));
-        return false;
+    SurfaceGrid grid;
+    switch (Read_Surface_Grid_File(layer.gridFile, true, grid)) {
+        case SurfaceGridRead::NotOpened:
+            Kernel_MessageBox(
+                tovrix::FormatC("Couldn't open file \"%s\", please check!\n", layer.gridFile.c_str()));
+            return false;
+        case SurfaceGridRead::NotQarnGrid:
+        case SurfaceGridRead::NoHeader:
+            Kernel_MessageBox(kFormatError);
+            return false;
+        case SurfaceGridRead::Done:
+            break;
     }
-    TokenReader in(std::move(text));
-    if (in.Token() != "QarnGrid") {
-        Kernel_MessageBox(kFormatError);
-        return false;
+    layer.nx = grid.nx;
+    layer.ny = grid.ny;
+    layer.dx = grid.dx;
+    layer.dy = grid.dy;
+    if (!grid.points.empty()) {
+        layer.x0 = grid.points[0].x;
+        layer.y0 = grid.points[0].y;
     }
-    layer.nx = in.Integer();
-    layer.ny = in.Integer();
-    layer.dx = in.Real();
-    layer.dy = in.Real();
-    if (in.Failed()) {
-        Kernel_MessageBox(kFormatError);
-        return false;
-    }
-    const int64_t points = layer.nx > 0 && layer.ny > 0 ? int64_t{layer.nx} * layer.ny : 0;
-    for (int64_t k = 0; k < points; ++k) {
-        const double x = in.Real(), y = in.Real(), z = in.Real();
-        if (in.Failed()) break;  // the rest count as (0, 0, 0)
-        if (k == 0) {
-            layer.x0 = x;
-            layer.y0 = y;
-        }
-        layer.z.push_back(z);
-    }
+    layer.z.reserve(grid.points.size());
+    for (const SurfaceGridPoint& p : grid.points) layer.z.push_back(p.z);  // the rest count as 0
     return true;
 }
 
