@@ -1,5 +1,6 @@
 #include "kernel/conditions/time_history_setters.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -25,10 +26,50 @@ struct FormArgs {
     const char* fname;
 };
 
-// Targets by region, or by selection when `test` is empty.
+// Targets by region, by the loadable faces of a group range, or by selection when both are
+// empty.
+struct GroupFaces {
+    int32_t low, up;
+    double box[6];  // x0, x1, y0, y1, z0, z1
+    double dir[5];  // switch, direction, tolerance
+};
 struct RegionArgs {
     std::function<bool(const double*)> test;
+    const GroupFaces* group = nullptr;
 };
+
+bool In_Group_Box(const GroupFaces& g, const double* p) {
+    const double lo[3] = {g.box[0], g.box[2], g.box[4]}, up[3] = {g.box[1], g.box[3], g.box[5]};
+    return conditions::In_Box_Inclusive(p, lo, up);
+}
+
+// A loadable face of an element of the group range that passes the direction filter.
+bool Group_Face(const GroupFaces& g, const BlockElement* e, int32_t f) {
+    if (e->Group < g.low || e->Group > g.up || !conditions::Face_Is_Loadable(e, f)) return false;
+    if (std::fabs(g.dir[0]) < 1e-20) return true;
+    const double* n = e->Faces[f].Normal();
+    const double dot = n[0] * g.dir[1] + n[1] * g.dir[2] + n[2] * g.dir[3];
+    return std::fabs(dot - 1.0) <= g.dir[4];
+}
+
+// The nodes inside the box of the group faces, each once, in node-vector order.
+std::vector<BlockNode*> Group_Face_Nodes(const GroupFaces& g) {
+    std::vector<uint8_t> marked(Node_Vector.size(), 0);
+    for (BlockElement* e : Elem_Vector)
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            if (!Group_Face(g, e, f)) continue;
+            const ElemFace& face = e->Faces[f];
+            for (int32_t k = 0; k < face.NodeCount; ++k) {
+                const BlockNode* n = e->Nodes[face.Nodes[k]];
+                const std::size_t slot = static_cast<std::size_t>(n->Id) - 1;
+                if (n->Id >= 1 && slot < marked.size() && In_Group_Box(g, n->Coord)) marked[slot] = 1;
+            }
+        }
+    std::vector<BlockNode*> nodes;
+    for (std::size_t k = 0; k < marked.size(); ++k)
+        if (marked[k]) nodes.push_back(Node_Vector[k]);
+    return nodes;
+}
 
 const char* Progress_Text(Form form) {
     switch (form) {
@@ -78,6 +119,7 @@ void Fill_Function(DynaFunction& f, const FormArgs& args, const std::string& pat
 
 // Nodes of the region (list order) or of a node set (entry order, each node once).
 std::vector<BlockNode*> Node_Targets(const RegionArgs& region, const SelectionCopy& sel) {
+    if (region.group) return Group_Face_Nodes(*region.group);
     std::vector<BlockNode*> nodes;
     if (region.test) {
         std::size_t count = 0;
@@ -99,27 +141,47 @@ std::vector<BlockNode*> Node_Targets(const RegionArgs& region, const SelectionCo
     return nodes;
 }
 
-// Loadable faces of the region (element-list order, then face order) or the entries of a
-// face set.
-void Face_Targets(const RegionArgs& region, const SelectionCopy& sel, DynaFaceBound& r) {
-    if (region.test) {
-        for (int pass = 0; pass < 2; ++pass) {
-            std::size_t count = 0;
-            for (BlockElement* e = Elem_List.first; e; e = e->Next)
-                for (int32_t f = 0; f < e->TotalFace; ++f) {
-                    if (!conditions::Face_Is_Loadable(e, f) || !region.test(e->Faces[f].Centroid)) continue;
-                    if (pass == 0) {
-                        ++count;
-                    } else {
-                        r.Elems.push_back(e);
-                        r.FaceIds.push_back(f);
-                    }
-                }
-            if (pass == 0) {
-                r.Elems.reserve(count);
-                r.FaceIds.reserve(count);
+// The faces that pass `chosen`, counted first and then stored in the same walk order.
+template <class Walk, class Chosen>
+void Collect_Faces(Walk walk, Chosen chosen, DynaFaceBound& r) {
+    std::size_t count = 0;
+    walk([&](BlockElement* e) {
+        for (int32_t f = 0; f < e->TotalFace; ++f)
+            if (chosen(e, f)) ++count;
+    });
+    r.Elems.reserve(count);
+    r.FaceIds.reserve(count);
+    walk([&](BlockElement* e) {
+        for (int32_t f = 0; f < e->TotalFace; ++f)
+            if (chosen(e, f)) {
+                r.Elems.push_back(e);
+                r.FaceIds.push_back(f);
             }
-        }
+    });
+}
+
+// Loadable faces of the region (element-list order, then face order), the group faces
+// (element-vector order) or the entries of a face set.
+void Face_Targets(const RegionArgs& region, const SelectionCopy& sel, DynaFaceBound& r) {
+    if (region.group) {
+        const GroupFaces& g = *region.group;
+        Collect_Faces(
+            [](auto visit) {
+                for (BlockElement* e : Elem_Vector) visit(e);
+            },
+            [&g](const BlockElement* e, int32_t f) {
+                return Group_Face(g, e, f) && In_Group_Box(g, e->Faces[f].Centroid);
+            },
+            r);
+    } else if (region.test) {
+        Collect_Faces(
+            [](auto visit) {
+                for (BlockElement* e = Elem_List.first; e; e = e->Next) visit(e);
+            },
+            [&region](const BlockElement* e, int32_t f) {
+                return conditions::Face_Is_Loadable(e, f) && region.test(e->Faces[f].Centroid);
+            },
+            r);
     } else {
         for (const SelectionEntry& entry : sel.Entries) {
             if (entry.Elem >= Elem_Vector.size()) continue;
@@ -157,12 +219,11 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
     if (quantity == Quantity::None) {
         Kernel_MessageBox(tovrix::FormatC(
             "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为%s，请检查!", name));
-        conditions::Report_Progress("完成本次动态边界条件的设置!");
-        return 0;
+        return -1;
     }
 
     SelectionCopy sel;
-    if (!region.test) {
+    if (!region.test && !region.group) {
         if (!Take_Current_Selection(sel)) return -1;
         const char* refusal = nullptr;
         if (quantity == Quantity::Velocity && sel.Type != Selection_Nodes)
@@ -208,6 +269,17 @@ RegionArgs Box(const double x[2], const double y[2], const double z[2]) {
 RegionArgs Cylinder(const double e1[3], const double e2[3], double r1, double r2) {
     const double a[3] = {e1[0], e1[1], e1[2]}, b[3] = {e2[0], e2[1], e2[2]};
     return {[a, b, r1, r2](const double* p) { return conditions::In_Cylinder(a, b, r1, r2, p); }};
+}
+
+RegionArgs Group(const GroupFaces& g) {
+    return {{}, &g};
+}
+
+GroupFaces Group_Faces(const int nGrp[2], const double fCoord[6], const double fDir[5]) {
+    GroupFaces g{nGrp[0], nGrp[1], {}, {}};
+    for (int k = 0; k < 6; ++k) g.box[k] = fCoord[k];
+    for (int k = 0; k < 5; ++k) g.dir[k] = fDir[k];
+    return g;
 }
 
 FormArgs Sine(double kesai, double amp, double cycle, double phase, double begin, double finish) {
@@ -274,6 +346,29 @@ int SetDynamicLineValueBySel(const char* name, int if_set, const double coeff[3]
 
 int SetDynamicFileValueBySel(const char* name, int if_set, const double coeff[3], const char* fname) {
     return Set_Time_History(name, if_set, coeff, File(fname), {});
+}
+
+int SetDynamicSinValueByGroupCoordDirection(const char* name, int if_set, const double coeff[3],
+                                            double fKesai, double fAmp, double fCycle, double fIniPhase,
+                                            double fBegTime, double fFinTime, const int nGrp[2],
+                                            const double fCoord[6], const double fDir[5]) {
+    const GroupFaces g = Group_Faces(nGrp, fCoord, fDir);
+    return Set_Time_History(name, if_set, coeff, Sine(fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime),
+                            Group(g));
+}
+
+int SetDynamicLineValueByGroupCoordDirection(const char* name, int if_set, const double coeff[3], double fT0,
+                                             double fV0, double fT1, double fV1, const int nGrp[2],
+                                             const double fCoord[6], const double fDir[5]) {
+    const GroupFaces g = Group_Faces(nGrp, fCoord, fDir);
+    return Set_Time_History(name, if_set, coeff, Line(fT0, fV0, fT1, fV1), Group(g));
+}
+
+int SetDynamicFileValueByGroupCoordDirection(const char* name, int if_set, const double coeff[3],
+                                             const char* fname, const int nGrp[2], const double fCoord[6],
+                                             const double fDir[5]) {
+    const GroupFaces g = Group_Faces(nGrp, fCoord, fDir);
+    return Set_Time_History(name, if_set, coeff, File(fname), Group(g));
 }
 
 }  // extern "C"
