@@ -41,6 +41,17 @@ BlockNode* Nearest_Node(const double* p) {
     return best;
 }
 
+// Both axis nodes are still nodes of the model (a later mesh import or interface rebuild may
+// have freed them).
+bool Axis_Nodes_Linked(const RotateCondition& r) {
+    bool first = false, second = false;
+    for (const BlockNode* n = Node_List.first; n && !(first && second); n = n->Next) {
+        first = first || n == r.Node1;
+        second = second || n == r.Node2;
+    }
+    return first && second;
+}
+
 inline bool Turns(const BlockElement* e, const RotateCondition& r) {
     return e->IfUsed == 1 && e->Model != 0 && r.GroupLow <= e->Group && e->Group <= r.GroupUp;
 }
@@ -51,7 +62,7 @@ void Apply_Record(RotateCondition& r, double dt) {
     for (int j = 0; j < 3; ++j) r.Origin[j] += (r.AxialVel * axis[j] + r.GlobVel[j]) * dt;
 
     double centre[3] = {r.Origin[0], r.Origin[1], r.Origin[2]};
-    if (If_Rota_Use_Nodal_Coord == 1 && r.Node1 && r.Node2 && r.Node1 != r.Node2) {
+    if (If_Rota_Use_Nodal_Coord == 1 && r.Node1 && r.Node2 && r.Node1 != r.Node2 && Axis_Nodes_Linked(r)) {
         double p1[3], p2[3];
         Current_Position(r.Node1, p1);
         Current_Position(r.Node2, p2);

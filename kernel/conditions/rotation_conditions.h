@@ -6,7 +6,8 @@
 //
 // Ownership: the record type is shared with the rigid faces, which keep a table of their own
 // (servo fields included; the block step ignores them). The block table owns its records; a
-// record points at two model nodes it does not own. The table lives from ApplyRotateCondition to
+// record points at two model nodes it does not own, which the step follows only while they are
+// still in the node list. The table lives from ApplyRotateCondition to
 // the settings reset or clear-all, which empty it; it is not part of the state dump. Engine
 // thread only.
 #pragma once

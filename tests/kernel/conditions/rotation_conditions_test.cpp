@@ -226,6 +226,18 @@ TEST_F(RotationConditions, NodalAxisFollowsTheAxisNodesUnlessTheyAreOne) {
     Expect_Velocity(n->FixedVel, chord[0], chord[1], 0.0, 1e-9);
 }
 
+TEST_F(RotationConditions, NodalAxisFallsBackToTheStoredAxisOnceAnAxisNodeLeftTheModel) {
+    If_Rota_Use_Nodal_Coord = 1;
+    Spin_About_Centre();
+    BlockNode gone;  // stands for a node freed by a later mesh import
+    gone.Coord0[0] = 50.0;
+    Block_Rotate_Conditions[0].Node2 = &gone;
+    CalRotateCondition();
+    double chord[2];
+    Chord(1.0, 0.0, 0.01, chord);
+    Expect_Velocity(Node_At(2, 1, 0)->FixedVel, chord[0], chord[1], 0.0, 1e-9);
+}
+
 TEST_F(RotationConditions, ZeroNormalTurnsNothingAndKeepsNumbersFinite) {
     const double vg[3] = {0.0, 2.0, 0.0};
     ASSERT_EQ(ApplyRotateCondition(1, Zero, Zero, 1.0, 5.0, vg, 1, 1), 0);
