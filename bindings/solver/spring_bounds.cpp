@@ -28,8 +28,10 @@ bool ReadTypeAndStiffness(const Call& call, int32_t& type, double k[3]) {
     return true;
 }
 
-void SortPair(double pair[2]) {
-    if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
+// Each bound pair in ascending order.
+void SortPairs(double x[2], double y[2], double z[2]) {
+    for (double* pair : {x, y, z})
+        if (pair[0] > pair[1]) std::swap(pair[0], pair[1]);
 }
 
 // A number that must be larger than 0.0, refused with "\"NAME\" should be larger than 0.0. \r\n".
@@ -45,8 +47,9 @@ bool ReadPositive(const Call& call, int index, const char* name, double& value) 
 BKIT_HANDLER(SetSpringBoundByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({10}, "Usage: kelmor.SetSpringBoundByCoord(<iType, fk1, fk2, fk3, fx1, fx2, fy1, fy2, fz1, "
-                          "fz2>);\n"))
+        !call.Count({10},
+                    "Usage: kelmor.SetSpringBoundByCoord(<iType, fk1, fk2, fk3, fx1, fx2, fy1, fy2, fz1, "
+                    "fz2>);\n"))
         return nullptr;
     int32_t type;
     double k[3], x[2], y[2], z[2];
@@ -54,18 +57,17 @@ BKIT_HANDLER(SetSpringBoundByCoord) {
         !call.Read({Num(4, "fx1", x[0]), Num(5, "fx2", x[1]), Num(6, "fy1", y[0]), Num(7, "fy2", y[1]),
                     Num(8, "fz1", z[0]), Num(9, "fz2", z[1])}))
         return nullptr;
-    SortPair(x);
-    SortPair(y);
-    SortPair(z);
+    SortPairs(x, y, z);
     ApplySpringBoundByCoord(type, k, x, y, z);
     return nullptr;
 }
 
 BKIT_HANDLER(SetSpringBoundByPlane) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({11},
-                                     "Usage: kelmor.SetSpringBoundByPlane(<iType, fk1, fk2, fk3, fox, foy, foz, "
-                                     "fnx, fny, fnz, ftol>);\n"))
+    if (!call.Enter() ||
+        !call.Count({11},
+                    "Usage: kelmor.SetSpringBoundByPlane(<iType, fk1, fk2, fk3, fox, foy, foz, "
+                    "fnx, fny, fnz, ftol>);\n"))
         return nullptr;
     int32_t type;
     double k[3], origin[3], normal[3], tol;
@@ -117,9 +119,7 @@ BKIT_HANDLER(ApplyShockWaveByCoord) {
         !call.Read({Num(5, "fx0", x[0]), Num(6, "fx1", x[1]), Num(7, "fy0", y[0]), Num(8, "fy1", y[1]),
                     Num(9, "fz0", z[0]), Num(10, "fz1", z[1])}))
         return nullptr;
-    SortPair(x);
-    SortPair(y);
-    SortPair(z);
+    SortPairs(x, y, z);
     SetShockWaveBound(mass, pos, detoTime, soundVel, expIndex, x, y, z);
     return nullptr;
 }

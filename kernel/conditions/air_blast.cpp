@@ -92,7 +92,8 @@ extern "C" int SetShockWaveBound(double tntMass, const double pos[3], double det
         if (!e || e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (!conditions::In_Box_Inclusive(face.Centroid, lo, up) || !conditions::Face_Is_Free_Unjoined(face))
+            if (!conditions::In_Box_Inclusive(face.Centroid, lo, up) ||
+                !conditions::Face_Is_Free_Unjoined(face))
                 continue;
             double R;
             if (!(Incidence(face, r.Centre, &R) > 0.0)) continue;

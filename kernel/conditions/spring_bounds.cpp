@@ -104,7 +104,8 @@ void Clear_Boundary_Tables() {
 extern "C" int ApplySpringBoundByCoord(int type, const double k[3], const double x[2], const double y[2],
                                        const double z[2]) {
     const double lo[3] = {x[0], y[0], z[0]}, up[3] = {x[1], y[1], z[1]};
-    return Collect_And_Append(type, k, [&](const double* c) { return conditions::In_Box_Inclusive(c, lo, up); });
+    return Collect_And_Append(type, k,
+                              [&](const double* c) { return conditions::In_Box_Inclusive(c, lo, up); });
 }
 
 extern "C" int ApplySpringBoundByPlane(int type, const double k[3], const double origin[3], double normal[3],

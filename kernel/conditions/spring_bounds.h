@@ -15,11 +15,11 @@
 #include <vector>
 
 struct SpringBound {
-    int32_t Type = 1;                  // 1 global axes, 2 the face's local axes
-    double UnitStiff[3] = {};          // stiffness per unit area, k1 k2 k3
-    uint8_t Active = 1;                // 0: switched off, faces kept
-    std::vector<int32_t> ElemIndex;    // element position in Elem_Vector, per face
-    std::vector<int32_t> FaceIndex;    // face number in that element, per face
+    int32_t Type = 1;                // 1 global axes, 2 the face's local axes
+    double UnitStiff[3] = {};        // stiffness per unit area, k1 k2 k3
+    uint8_t Active = 1;              // 0: switched off, faces kept
+    std::vector<int32_t> ElemIndex;  // element position in Elem_Vector, per face
+    std::vector<int32_t> FaceIndex;  // face number in that element, per face
 };
 
 // The records in creation order; a record's id is its position plus 1.

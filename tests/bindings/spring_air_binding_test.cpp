@@ -35,15 +35,18 @@ const char* const kPlaneUsage =
 const char* const kTypeText = "Stiffness type should only be 1 (global mode) or 2 (local mode). \r\n";
 const char* const kStiffText = "Unit stiffness for spring boundary should be ≥ 0.0. \r\n";
 const char* const kShockUsage =
-    "Usage: kelmor.ApplyShockWaveByCoord(<fTNTMass, afPos[3], fDetoTime, fSoundVel, fExpIndex, fx1, fx2, fy1, "
+    "Usage: kelmor.ApplyShockWaveByCoord(<fTNTMass, afPos[3], fDetoTime, fSoundVel, fExpIndex, fx1, fx2, "
+    "fy1, "
     "fy2, fz1, fz2>);\r\n";
 
 TEST_F(SpringAirMethods, RefusalsInArgumentOrder) {
     Expect({
         {"kelmor.SetSpringBoundByCoord(1, 0, 0, 0, 0, 1, 0, 1, 0)", kCoordUsage},
         {"kelmor.SetSpringBoundByCoord(1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 2)", kCoordUsage},
-        {"kelmor.SetSpringBoundByCoord(1.5, 0, 0, 0, 0, 1, 0, 1, 0, 1)", "itype argument must be integer.\r\n"},
-        {"kelmor.SetSpringBoundByCoord('1', 0, 0, 0, 0, 1, 0, 1, 0, 1)", "itype argument must be integer.\r\n"},
+        {"kelmor.SetSpringBoundByCoord(1.5, 0, 0, 0, 0, 1, 0, 1, 0, 1)",
+         "itype argument must be integer.\r\n"},
+        {"kelmor.SetSpringBoundByCoord('1', 0, 0, 0, 0, 1, 0, 1, 0, 1)",
+         "itype argument must be integer.\r\n"},
         {"kelmor.SetSpringBoundByCoord(Symbol(), 0, 0, 0, 0, 1, 0, 1, 0, 1)", "invalid itype argument.\r\n"},
         // The type range before any stiffness is read.
         {"kelmor.SetSpringBoundByCoord(3, 'a', 0, 0, 0, 1, 0, 1, 0, 1)", kTypeText},
@@ -77,7 +80,8 @@ TEST_F(SpringAirMethods, RefusalsInArgumentOrder) {
          "Error. All components of unit normal vector are qual zero. \r\n"},
         {"kelmor.SetSpringBoundByPlane(1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 't')", "invalid ftol argument\r\n"},
 
-        {"kelmor.SetSpringBoundBySel(1, 0, 0)", "Usage: kelmor.SetSpringBoundBySel(<iType, fk1, fk2, fk3>);\n"},
+        {"kelmor.SetSpringBoundBySel(1, 0, 0)",
+         "Usage: kelmor.SetSpringBoundBySel(<iType, fk1, fk2, fk3>);\n"},
         {"kelmor.SetSpringBoundBySel(2.5, 0, 0, 0)", "itype argument must be integer.\r\n"},
         {"kelmor.SetSpringBoundBySel(-1, 0, 0, 0)", kTypeText},
         {"kelmor.SetSpringBoundBySel(1, 0, 'k', 0)", "invalid fk2 argument\r\n"},
@@ -112,12 +116,18 @@ TEST_F(SpringAirMethods, RefusalsInArgumentOrder) {
          "invalid fExpIndex argument\r\n"},
         {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, -0.5, 'x', 1, 0, 1, 0, 1)",
          "\"fExpIndex\" should be larger than 0.0. \r\n"},
-        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 'x', 1, 0, 1, 0, 1)", "invalid fx0 argument\r\n"},
-        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 'x', 0, 1, 0, 1)", "invalid fx1 argument\r\n"},
-        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 'y', 1, 0, 1)", "invalid fy0 argument\r\n"},
-        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 0, 'y', 0, 1)", "invalid fy1 argument\r\n"},
-        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 0, 1, 'z', 1)", "invalid fz0 argument\r\n"},
-        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 0, 1, 0, 'z')", "invalid fz1 argument\r\n"},
+        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 'x', 1, 0, 1, 0, 1)",
+         "invalid fx0 argument\r\n"},
+        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 'x', 0, 1, 0, 1)",
+         "invalid fx1 argument\r\n"},
+        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 'y', 1, 0, 1)",
+         "invalid fy0 argument\r\n"},
+        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 0, 'y', 0, 1)",
+         "invalid fy1 argument\r\n"},
+        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 0, 1, 'z', 1)",
+         "invalid fz0 argument\r\n"},
+        {"kelmor.ApplyShockWaveByCoord(1, [0, 0, 0], 0, 340, 1, 0, 1, 0, 1, 0, 'z')",
+         "invalid fz1 argument\r\n"},
     });
     EXPECT_TRUE(SpringBoundTable.empty()) << "no refused call reaches the kernel";
     EXPECT_TRUE(ShockWaveBoundTable.empty());
@@ -126,7 +136,8 @@ TEST_F(SpringAirMethods, RefusalsInArgumentOrder) {
 
 TEST_F(SpringAirMethods, CoordinatePairsAreSortedAndZeroStiffnessAccepted) {
     // x given as 10 to 0, y as 1 to -1, z as 0 to -1: the two bottom faces.
-    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundByCoord(1, 1e9, 1e9, 1e9, 10, 0, 1, -1, 0, -1)"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundByCoord(1, 1e9, 1e9, 1e9, 10, 0, 1, -1, 0, -1)"),
+              "<none>");
     ASSERT_EQ(SpringBoundTable.size(), 1u);
     EXPECT_EQ(Faces(0), 2u);
     EXPECT_EQ(SpringBoundTable[0].UnitStiff[1], 1e9);
@@ -135,7 +146,8 @@ TEST_F(SpringAirMethods, CoordinatePairsAreSortedAndZeroStiffnessAccepted) {
     EXPECT_EQ(Faces(1), 10u);
     EXPECT_EQ(SpringBoundTable[1].Type, 2);
     // A box without a free face makes no record and raises nothing.
-    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundByCoord(1, 1, 1, 1, 0.9, 1.1, 0.2, 0.8, 0.2, 0.8)"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundByCoord(1, 1, 1, 1, 0.9, 1.1, 0.2, 0.8, 0.2, 0.8)"),
+              "<none>");
     EXPECT_EQ(SpringBoundTable.size(), 2u);
 }
 
@@ -153,8 +165,9 @@ TEST_F(SpringAirMethods, PlaneNormalOfAnyLengthGivesTheSameFaces) {
 }
 
 TEST_F(SpringAirMethods, StateRangeIsSortedAndTheSelectionCopied) {
-    ASSERT_TRUE(engine.Run("kelmor.SetSpringBoundByCoord(1, 1, 1, 1, 0, 2, 0, 1, 0, 0);"
-                           "kelmor.SetSpringBoundByCoord(1, 1, 1, 1, 0, 2, 0, 1, 1, 1);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetSpringBoundByCoord(1, 1, 1, 1, 0, 2, 0, 1, 0, 0);"
+                   "kelmor.SetSpringBoundByCoord(1, 1, 1, 1, 0, 2, 0, 1, 1, 1);"));
     ASSERT_EQ(SpringBoundTable.size(), 2u);
     EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundState(0, 3, 1)"), "<none>");
     EXPECT_EQ(SpringBoundTable[0].Active, 0);
@@ -167,8 +180,9 @@ TEST_F(SpringAirMethods, StateRangeIsSortedAndTheSelectionCopied) {
     std::vector<CNodePos> faces;
     for (int8_t f = 0; f < 6; ++f) faces.emplace_back(0u, f);
     engine.SetSelection(CSelections::SEL_FACES, faces);
-    EXPECT_EQ(engine.ErrorOf("kelmor.SetSpringBoundBySel(2, 5, 5, 5); kelmor.SetSpringBoundBySel(2, 5, 5, 5)"),
-              "<none>");
+    EXPECT_EQ(
+        engine.ErrorOf("kelmor.SetSpringBoundBySel(2, 5, 5, 5); kelmor.SetSpringBoundBySel(2, 5, 5, 5)"),
+        "<none>");
     ASSERT_EQ(SpringBoundTable.size(), 4u) << "two calls, two boundaries on the same faces";
     EXPECT_EQ(Faces(2), 5u) << "the face glued to the second cube is left out";
     EXPECT_EQ(SpringBoundTable[3].FaceIndex, SpringBoundTable[2].FaceIndex);
@@ -180,8 +194,9 @@ TEST_F(SpringAirMethods, StateRangeIsSortedAndTheSelectionCopied) {
 }
 
 TEST_F(SpringAirMethods, ShockWaveBoxIsSortedAndTheRecordKeepsTheCharge) {
-    EXPECT_EQ(engine.ErrorOf("kelmor.ApplyShockWaveByCoord(2.5, [1, 0.5, 4], 0.01, 330, 1.2, 10, 0, 1, 0, 2, 0.5)"),
-              "<none>");
+    EXPECT_EQ(
+        engine.ErrorOf("kelmor.ApplyShockWaveByCoord(2.5, [1, 0.5, 4], 0.01, 330, 1.2, 10, 0, 1, 0, 2, 0.5)"),
+        "<none>");
     ASSERT_EQ(ShockWaveBoundTable.size(), 1u);
     const ShockWaveBound& r = ShockWaveBoundTable[0];
     EXPECT_EQ(r.ElemIndex.size(), 2u) << "the two top faces; the sides on z 0.5 face away";

@@ -8,12 +8,13 @@
 // Z = R / W^(1/3): peak Pm, arrival ta = 0.34 R^1.4 W^-0.2 / c, duration T = 5e-4 Z^0.72 W^0.4,
 // rise tr = min(0.0019 Z^1.3, T / 3); p rises linearly to Pm over tr, then decays as
 // Pm (1 - s/T) exp(-alpha s/T). So int p dt = Pm tr / 2 + Pm T (1/alpha - (1 - e^-alpha)/alpha^2).
+#include "kernel/conditions/air_blast.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "block_mesh.h"
-#include "kernel/conditions/air_blast.h"
 #include "kernel/core/kernel_reset.h"
 
 namespace {

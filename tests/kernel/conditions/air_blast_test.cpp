@@ -34,7 +34,8 @@ protected:
         std::set<std::string> out;
         const ShockWaveBound& r = ShockWaveBoundTable.back();
         for (std::size_t i = 0; i < r.ElemIndex.size(); ++i) {
-            const double* n = Elem_Vector[static_cast<std::size_t>(r.ElemIndex[i])]->Faces[r.FaceIndex[i]].Normal();
+            const double* n =
+                Elem_Vector[static_cast<std::size_t>(r.ElemIndex[i])]->Faces[r.FaceIndex[i]].Normal();
             for (int a = 0; a < 3; ++a)
                 if (std::fabs(n[a]) > 0.5) out.insert(std::string(n[a] > 0 ? "+" : "-") + "xyz"[a]);
         }

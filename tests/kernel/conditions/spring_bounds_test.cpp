@@ -78,7 +78,11 @@ TEST_F(SpringBounds, BoxTakesFreeFacesWithTheCentroidInsideBoundsIncluded) {
         Centroids expected;
     };
     const Case cases[] = {
-        {"bottom plane, bounds on the centroids", {0.5, 1.5}, {0.5, 0.5}, {0, 0}, {{0.5, 0.5, 0}, {1.5, 0.5, 0}}},
+        {"bottom plane, bounds on the centroids",
+         {0.5, 1.5},
+         {0.5, 0.5},
+         {0, 0},
+         {{0.5, 0.5, 0}, {1.5, 0.5, 0}}},
         {"the end face x = 2", {2, 2}, {0, 1}, {0, 1}, {{2, 0.5, 0.5}}},
         {"interior face only: not free", {1, 1}, {0.5, 0.5}, {0.5, 0.5}, {}},
         {"pairs are not sorted", {2, 0}, {-1, 2}, {-1, 2}, {}},
@@ -119,7 +123,7 @@ TEST_F(SpringBounds, LinkedInterfaceFacesAreLeftOutAndDeadElementsKept) {
     ASSERT_EQ(ApplySpringBoundByCoord(1, k1, x, y, z), 1);
     EXPECT_EQ(Centres(SpringBoundTable.back()), (Centroids{{1.5, 0.5, 0}}));
 
-    spring.InContact = 0;  // an unlinked spring is no working interface
+    spring.InContact = 0;        // an unlinked spring is no working interface
     Elem_Vector[1]->IfUsed = 0;  // elements are taken whatever their live flag
     ASSERT_EQ(ApplySpringBoundByCoord(1, k1, x, y, z), 2);
     EXPECT_EQ(Centres(SpringBoundTable.back()), (Centroids{{0.5, 0.5, 0}, {1.5, 0.5, 0}}));
@@ -249,8 +253,14 @@ TEST_F(SpringBounds, LocalModeSeparatesNormalAndTangentialStiffness) {
     };
     const Case cases[] = {
         {"normal spring acts along the normal only", 2, normalOnly, {kn * share * 0.01, 0, 0}},
-        {"tangential springs act in the face plane", 2, tangentOnly, {0, kt * share * 0.02, kt * share * -0.03}},
-        {"equal stiffnesses: local equals global", 2, same, {kt * share * 0.01, kt * share * 0.02, kt * share * -0.03}},
+        {"tangential springs act in the face plane",
+         2,
+         tangentOnly,
+         {0, kt * share * 0.02, kt * share * -0.03}},
+        {"equal stiffnesses: local equals global",
+         2,
+         same,
+         {kt * share * 0.01, kt * share * 0.02, kt * share * -0.03}},
         {"types other than 1 are local", 5, normalOnly, {kn * share * 0.01, 0, 0}},
         {"global mode for comparison", 1, normalOnly, {0, 0, kn * share * -0.03}},
     };
@@ -260,7 +270,8 @@ TEST_F(SpringBounds, LocalModeSeparatesNormalAndTangentialStiffness) {
         ASSERT_EQ(ApplySpringBoundByPlane(c.type, c.k, origin, normal, 0.1), 1);
         Zero_Forces();
         CalSpringBoundKernel();
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(n->InternalForce[j], c.expected[j], 1e-3) << "component " << j;
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(n->InternalForce[j], c.expected[j], 1e-3) << "component " << j;
     }
 }
 
