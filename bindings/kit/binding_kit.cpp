@@ -3,6 +3,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "runtime/document/korvan_doc.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -92,6 +93,12 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
             ReadFixedList(text, static_cast<double*>(arg.target), arg.length);
             return true;
         }
+        case Kind::IntList: {
+            std::string text;
+            if (!StringForm(value, text)) return false;
+            ReadFixedIntList(text, static_cast<int32_t*>(arg.target), arg.length);
+            return true;
+        }
         case Kind::OpenList: {
             std::string text;
             if (!StringForm(value, text)) return false;
@@ -152,18 +159,42 @@ double ReadLeadingNumber(std::string_view piece) {
     return negative ? -value : value;
 }
 
-void ReadFixedList(std::string_view text, double* out, int n) {
-    for (int k = 0; k < n; ++k) out[k] = 0.0;
+namespace {
+template <class T, class ReadPiece>
+void ReadPieces(std::string_view text, T* out, int n, ReadPiece read) {
+    for (int k = 0; k < n; ++k) out[k] = T{};
     std::size_t pos = 0;
     for (int k = 0; k < n; ++k) {
         const std::size_t comma = text.find(',', pos);
         if (comma == std::string_view::npos) {
-            out[k] = ReadLeadingNumber(text.substr(pos));
+            out[k] = read(text.substr(pos));
             return;
         }
-        out[k] = ReadLeadingNumber(text.substr(pos, comma - pos));
+        out[k] = read(text.substr(pos, comma - pos));
         pos = comma + 1;
     }
+}
+}  // namespace
+
+void ReadFixedList(std::string_view text, double* out, int n) {
+    ReadPieces(text, out, n, ReadLeadingNumber);
+}
+
+void ReadFixedIntList(std::string_view text, int32_t* out, int n) {
+    ReadPieces(text, out, n, ReadLeadingInteger);
+}
+
+int32_t ReadLeadingInteger(std::string_view piece) {
+    std::size_t i = 0;
+    while (i < piece.size() && IsBlank(piece[i])) ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    int64_t value = 0;
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+    for (; i < piece.size() && IsDigit(piece[i]); ++i)
+        value = std::min(value * 10 + (piece[i] - '0'), kLimit);
+    if (negative) return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
 }
 
 std::vector<double> ReadOpenList(std::string_view text) {

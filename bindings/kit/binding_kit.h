@@ -36,6 +36,7 @@ enum class Kind {
     Integer,   // a whole number in the signed 32-bit range; two refusal texts
     Boolean,   // a script boolean only
     List,      // fixed length: any value's string form, comma-separated pieces read as atof does
+    IntList,   // as List, the pieces read as atoi does
     OpenList,  // as List, one value per piece
     Text,      // any value's string form, as text
 };
@@ -87,12 +88,20 @@ inline Arg IntT(int i, std::string bad, std::string notInt, int32_t& out) {
 inline Arg List(int i, std::string bad, double* out, int length) {
     return {Kind::List, i, std::move(bad), {}, out, length};
 }
+inline Arg IntList(int i, std::string bad, int32_t* out, int length) {
+    return {Kind::IntList, i, std::move(bad), {}, out, length};
+}
 inline Arg Open(int i, std::string bad, std::vector<double>& out) {
     return {Kind::OpenList, i, std::move(bad), {}, &out};
 }
 
 // List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
 void ReadFixedList(std::string_view text, double* out, int n);
+// As ReadFixedList, each piece read as ReadLeadingInteger reads it.
+void ReadFixedIntList(std::string_view text, int32_t* out, int n);
+// What atoi reads: leading blanks, a sign and the digits after it (beyond 32 bits the nearest
+// 32-bit value); 0 without digits.
+int32_t ReadLeadingInteger(std::string_view piece);
 // One value per piece (commas + 1 values; an empty text gives one 0).
 std::vector<double> ReadOpenList(std::string_view text);
 // What atof reads: leading blanks, the longest decimal prefix; 0 without one.
