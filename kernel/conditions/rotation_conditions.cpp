@@ -10,6 +10,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
 
 std::vector<RotateCondition> Block_Rotate_Conditions;
 
@@ -115,6 +116,11 @@ extern "C" int ApplyRotateCondition(int32_t n, const double origin[3], const dou
                                     int32_t groupUp) {
     if (n < 1) {
         Kernel_MessageBox("块体单元转动条件设置的序号应该大于1，请检查!");
+        return -1;
+    }
+    if (n > Rotate_Condition_Max) {
+        Kernel_MessageBox(tovrix::FormatC("Rotation condition number %d is larger than %d, please check!", n,
+                                          Rotate_Condition_Max));
         return -1;
     }
     if (Block_Rotate_Conditions.size() < static_cast<std::size_t>(n))

@@ -39,6 +39,9 @@ struct RotateCondition {
     double ServoAdjustRange1 = 1e20;
 };
 
+// Highest condition number: a table sized by a larger one would outgrow memory.
+inline constexpr int32_t Rotate_Condition_Max = 1000000;
+
 // The block elements' table; condition n is record n - 1.
 extern std::vector<RotateCondition> Block_Rotate_Conditions;
 
@@ -50,7 +53,7 @@ extern "C" {
 // Sets condition n (from 1) of the block table, growing it to n records: the axis through
 // origin along normal, rotaVel revolutions per unit time, the origin's axial speed and the
 // global velocity, on the elements of groups groupLow to groupUp. 0, or -1 after a message for
-// n below 1 (nothing changed).
+// n below 1 or above Rotate_Condition_Max (nothing changed).
 int ApplyRotateCondition(int32_t n, const double origin[3], const double normal[3], double rotaVel,
                          double axialVel, const double globVel[3], int32_t groupLow, int32_t groupUp);
 

@@ -12,6 +12,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
 
 std::vector<SimpleHydrFrac> SimpleHydrFrac_List;
 
@@ -84,9 +85,17 @@ void Flow_Loading(SimpleHydrFrac& c) {
 
 // The refusals common to both setters; true when idNo is accepted.
 bool Accept_Number(int32_t idNo) {
-    if (idNo >= 1) return true;
-    Kernel_MessageBox("简单水力压裂的参数设置中，ID号应该大于等于1，请检查!");
-    return false;
+    if (idNo < 1) {
+        Kernel_MessageBox("简单水力压裂的参数设置中，ID号应该大于等于1，请检查!");
+        return false;
+    }
+    if (idNo > Hydro_Frac_Condition_Max) {
+        Kernel_MessageBox(
+            tovrix::FormatC("Hydraulic fracturing condition IDNo %d is larger than %d, please check!", idNo,
+                            Hydro_Frac_Condition_Max));
+        return false;
+    }
+    return true;
 }
 
 // Condition idNo (the list grown to it) with its loading, injection point and switch set.

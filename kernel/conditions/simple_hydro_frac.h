@@ -28,6 +28,9 @@ struct SimpleHydrFrac {
     double HoleRadius = 0.0;  // full pressure within it (pressure loading)
 };
 
+// Highest condition number: a list sized by a larger one would outgrow memory.
+inline constexpr int32_t Hydro_Frac_Condition_Max = 1000000;
+
 // Condition n is record n - 1.
 extern std::vector<SimpleHydrFrac> SimpleHydrFrac_List;
 

@@ -115,6 +115,11 @@ TEST_F(RotationConditions, NumberBelowOneIsRefusedAndChangesNothing) {
         ASSERT_EQ(Block_Rotate_Conditions.size(), 2u);
         EXPECT_EQ(Block_Rotate_Conditions[1].GroupLow, 1);
     }
+    // A number that would size the table past memory.
+    host.ClearRecords();
+    EXPECT_EQ(ApplyRotateCondition(2147483647, Zero, AxisZ, 5.0, 0.0, Zero, 7, 7), -1);
+    EXPECT_EQ(Last_Message(), "Rotation condition number 2147483647 is larger than 1000000, please check!");
+    EXPECT_EQ(Block_Rotate_Conditions.size(), 2u);
 }
 
 TEST_F(RotationConditions, AxisNodesAreNearestToOriginAndToOriginPlusNormal) {

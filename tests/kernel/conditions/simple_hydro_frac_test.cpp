@@ -91,6 +91,8 @@ TEST_F(HydroFrac, RefusalsShowTheirMessageInOrderAndChangeNothing) {
     const std::string type = "简单水力压裂的边界加载类型只能为1（压力加载）及2（流量加载），请检查!";
     const std::string values = "简单水力压裂的参数值fBoundV1、fBoundV2应该大于0，请检查!";
     const std::string pressure = "简单水力压裂的注入压力、孔半径、压力衰减系数应该大于0，请检查!";
+    const std::string big =
+        "Hydraulic fracturing condition IDNo 2147483647 is larger than 1000000, please check!";
     struct Case {
         std::function<int()> call;
         std::string message;
@@ -99,6 +101,9 @@ TEST_F(HydroFrac, RefusalsShowTheirMessageInOrderAndChangeNothing) {
     const std::vector<Case> cases = {
         {[] { return SetSimpleHydrFracPramSuper(0, 3, 0.0, 0.0, Origin, 1); }, id},
         {[] { return SetSimpleHydrFracPramSuper(-2, 1, 1.0, 1.0, Origin, 1); }, id},
+        {[] { return SetSimpleHydrFracPramSuper(2147483647, 1, 1.0, 1.0, Origin, 1); }, big},
+        {[] { return SetSimpleHydrFracPram(1000001, 1.0, Origin, 1.0, 1.0, 1); },
+         "Hydraulic fracturing condition IDNo 1000001 is larger than 1000000, please check!"},
         {[] { return SetSimpleHydrFracPramSuper(4, 3, 0.0, 1.0, Origin, 1); }, type},
         {[] { return SetSimpleHydrFracPramSuper(4, 0, 1.0, 1.0, Origin, 1); }, type},
         {[] { return SetSimpleHydrFracPramSuper(4, 2, 0.0, 1.0, Origin, 1); }, values},
