@@ -11,6 +11,7 @@
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 
 namespace {
@@ -152,6 +153,11 @@ TEST_F(AirBlast, PressureRisesAndDecaysInsideTheArrivalWindowOnly) {
         EXPECT_NEAR(Push_Z(t0 + c.t), -scale * c.pressure, 1e-6 * Pm);
     }
     EXPECT_EQ(Node_Vector[4]->InternalForce[0], 0.0);
+    // The single phase of the solver runs the same step from its cycle slot.
+    for (double& f : Node_Vector[4]->InternalForce) f = 0.0;
+    Time_Now = t0 + ta + tr;
+    EXPECT_EQ(Stoneva_CalShockWaveBound(), 0);
+    EXPECT_NEAR(Node_Vector[4]->InternalForce[2], scale * Pm, 1e-6 * Pm);
 }
 
 TEST_F(AirBlast, ObliqueIncidenceAndFacesTurnedAway) {

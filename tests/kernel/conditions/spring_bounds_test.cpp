@@ -16,6 +16,7 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/conditions/air_blast.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/solve_drivers.h"
 
 namespace {
 
@@ -232,6 +233,10 @@ TEST_F(SpringBounds, GlobalModeRestoresEachAxisByItsStiffnessAndAreaShare) {
     SetSpringBoundStateKernel(0, 1, 1);
     Zero_Forces();
     CalSpringBoundKernel();
+    EXPECT_NEAR(corner->InternalForce[2], -2.5e5, 1e-6);
+    // The single phase of the solver runs the same step from its cycle slot.
+    Zero_Forces();
+    EXPECT_EQ(Stoneva_CalSpringBound(), 0);
     EXPECT_NEAR(corner->InternalForce[2], -2.5e5, 1e-6);
 }
 
