@@ -169,10 +169,7 @@ void CJsEngine::RunCommand() {
         const JsErrorCode code = JsRunScript(m_strCommand.c_str(), sourceContext, u"", &result);
         m_pOutputWnd->SetLastCommandResult(code);
         if (code == JsErrorScriptException) {
-            if (PrintScriptException() != 0) {
-                Print(u"JScript: fatal error: failed to print exception.\r\n");
-                PrintLastLocation();
-            }
+            ReportScriptException();
         } else if (code == JsErrorScriptCompile) {
             JsValueRef exception = nullptr, message = nullptr;
             JsPropertyIdRef id = nullptr;
@@ -187,6 +184,17 @@ void CJsEngine::RunCommand() {
             }
         } else if (code != JsNoError) {
             Print(u"JScript: fatal error: failed to run script.\r\n");
+        }
+        // The promise jobs the command queued run now; a rejection that no handler took is
+        // reported as an uncaught error.
+        for (JsErrorCode jobs = JsRunPendingJobs(); jobs != JsNoError && jobs != JsErrorInExceptionState;
+             jobs = JsRunPendingJobs()) {
+            m_pOutputWnd->SetLastCommandResult(jobs);
+            if (jobs != JsErrorScriptException) {
+                Print(u"JScript: fatal error: failed to run script.\r\n");
+                break;
+            }
+            ReportScriptException();
         }
     } catch (...) {
         m_pOutputWnd->SetLastCommandResult(JsErrorFatal);
@@ -207,6 +215,12 @@ int CJsEngine::PrintScriptException() {
     Print(LimitMessage(u"Velmar: exception: " + std::u16string(text, length) + u"\r\n"));
     PrintLastLocation();
     return 0;
+}
+
+void CJsEngine::ReportScriptException() {
+    if (PrintScriptException() == 0) return;
+    Print(u"JScript: fatal error: failed to print exception.\r\n");
+    PrintLastLocation();
 }
 
 // The file and line of the error just printed, as a line of its own.

@@ -68,6 +68,8 @@ private:
     void RunOneCommand();
     void RunCommand();
     int PrintScriptException();
+    // Prints the pending exception, or says that it could not.
+    void ReportScriptException();
     void PrintLastLocation();
     void PrintFatal(const char* what);
 

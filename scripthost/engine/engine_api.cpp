@@ -12,8 +12,10 @@
 #include <js/ErrorReport.h>
 #include <js/Equality.h>
 #include <js/Exception.h>
+#include <js/GCVector.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
+#include <js/Promise.h>
 #include <js/SavedFrameAPI.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
@@ -50,6 +52,86 @@ struct Slot {
 
 struct Runtime;
 
+using ObjectVector = JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>;
+
+// The promise jobs of a runtime, run in the order they were queued. Jobs are taken from the
+// front by index; the spent front is dropped once it is half the vector.
+class PromiseJobQueue final : public JS::JobQueue {
+public:
+    explicit PromiseJobQueue(JSContext* cx) : m_cx(cx), m_jobs(cx), m_running(cx) {}
+
+    JSObject* getIncumbentGlobal(JSContext* cx) override { return JS::CurrentGlobalOrNull(cx); }
+    bool enqueuePromiseJob(JSContext* cx, JS::HandleObject, JS::HandleObject job, JS::HandleObject,
+                           JS::HandleObject) override {
+        if (m_jobs.append(job.get())) return true;
+        JS_ReportOutOfMemory(cx);
+        return false;
+    }
+    void runJobs(JSContext* cx) override {
+        while (!RunQueued()) JS_ClearPendingException(cx);
+    }
+    bool empty() const override { return m_head == m_jobs.length(); }
+
+    // Runs jobs, and the jobs they queue, until the queue is empty (true) or one fails (false,
+    // with the engine's exception pending unless it was an uncatchable stop).
+    bool RunQueued() {
+        while (m_head < m_jobs.length()) {
+            m_running = m_jobs[m_head];
+            m_jobs[m_head].set(nullptr);
+            if (++m_head == m_jobs.length()) {
+                Clear();
+            } else if (m_head >= 1024 && 2 * m_head >= m_jobs.length()) {
+                m_jobs.erase(m_jobs.begin(), m_jobs.begin() + m_head);
+                m_head = 0;
+            }
+            const bool ran = RunJob(m_running);
+            m_running = nullptr;
+            if (!ran) return false;
+        }
+        return true;
+    }
+    void Clear() {
+        m_jobs.clear();
+        m_head = 0;
+    }
+
+private:
+    bool RunJob(JS::HandleObject job) {
+        JSAutoRealm realm(m_cx, job);
+        JS::RootedValue ignored(m_cx);
+        return JS::Call(m_cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &ignored);
+    }
+
+    // What a nested run (the engine's debugger support) sets aside and puts back.
+    class SavedJobs final : public SavedJobQueue {
+    public:
+        SavedJobs(JSContext* cx, PromiseJobQueue& queue) : m_queue(queue), m_saved(cx), m_head(queue.m_head) {
+            std::swap(m_saved.get(), queue.m_jobs.get());
+            queue.m_head = 0;
+        }
+        ~SavedJobs() override {
+            std::swap(m_saved.get(), m_queue.m_jobs.get());
+            m_queue.m_head = m_head;
+        }
+
+    private:
+        PromiseJobQueue& m_queue;
+        JS::Rooted<ObjectVector> m_saved;
+        std::size_t m_head;
+    };
+
+    js::UniquePtr<SavedJobQueue> saveJobQueue(JSContext* cx) override {
+        auto saved = js::MakeUnique<SavedJobs>(cx, *this);
+        if (!saved) JS_ReportOutOfMemory(cx);
+        return saved;
+    }
+
+    JSContext* m_cx;
+    JS::PersistentRooted<ObjectVector> m_jobs;
+    std::size_t m_head = 0;
+    JS::PersistentRooted<JSObject*> m_running;  // the job being run, while the vector may move
+};
+
 struct Context {
     Runtime* runtime = nullptr;
     std::unique_ptr<JS::PersistentRooted<JSObject*>> global;
@@ -85,6 +167,10 @@ struct Runtime {
     std::list<Context> contexts;
     Context* current = nullptr;
     JS::Realm* outerRealm = nullptr;
+
+    std::unique_ptr<PromiseJobQueue> jobs;
+    // Rejected promises without a handler, in the order of their rejection.
+    std::unique_ptr<JS::PersistentRooted<ObjectVector>> unhandled;
 
     std::mutex interruptLock;  // guards cx against disposal while another thread interrupts
     JsInterruptCallback onInterrupt = nullptr;
@@ -314,6 +400,22 @@ const JSClass kExternalClass = {"Object", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLAS
                                 &kExternalOps, nullptr, nullptr, nullptr};
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
+// Keeps the rejected promises that have no handler; a handler attached later takes one off.
+void TrackRejection(JSContext*, bool, JS::HandleObject promise, JS::PromiseRejectionHandlingState state,
+                    void* data) {
+    auto* rt = static_cast<Runtime*>(data);
+    if (!rt->unhandled) return;
+    if (state == JS::PromiseRejectionHandlingState::Unhandled) {
+        if (!rt->unhandled->append(promise.get())) return;  // without memory it goes unreported
+    } else {
+        rt->unhandled->eraseIfEqual(promise.get());
+    }
+}
+
+// Any NaN a double carries becomes the engine's one NaN: the engine reads other NaN bit patterns
+// as values of other types.
+JS::Value NumberOf(double d) { return JS::NumberValue(JS::CanonicalizeNaN(d)); }
+
 std::once_flag gInitOnce;
 bool gInitOk = false;
 std::atomic<int> gLiveRuntimes{0};
@@ -365,7 +467,10 @@ JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRunt
     rt->cx = JS_NewContext(JS::DefaultHeapMaxBytes);
     if (!rt->cx) return JsErrorOutOfMemory;
     JS_SetNativeStackQuota(rt->cx, StackQuota());
+    rt->jobs = std::make_unique<PromiseJobQueue>(rt->cx);
+    JS::SetJobQueue(rt->cx, rt->jobs.get());
     if (!JS::InitSelfHostedCode(rt->cx)) {
+        rt->jobs.reset();
         JS_DestroyContext(rt->cx);
         return JsErrorFatal;
     }
@@ -373,6 +478,8 @@ JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRunt
     JS_SetContextPrivate(rt->cx, rt.get());
     JS_AddInterruptCallback(rt->cx, InterruptTrampoline);
     rt->pending = std::make_unique<JS::PersistentRooted<JS::Value>>(rt->cx);
+    rt->unhandled = std::make_unique<JS::PersistentRooted<ObjectVector>>(rt->cx);
+    JS::SetPromiseRejectionTrackerCallback(rt->cx, TrackRejection, rt.get());
     *runtime = rt.release();
     ++gLiveRuntimes;
     return JsNoError;
@@ -388,10 +495,13 @@ JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
         rt->PopTo(0);
         rt->blocks.clear();
         rt->pending.reset();
+        rt->unhandled.reset();
+        rt->jobs->Clear();
         rt->ids.clear();
         rt->contexts.clear();
         JS_DestroyContext(rt->cx);
         rt->cx = nullptr;
+        rt->jobs.reset();
     }
     delete rt;
     --gLiveRuntimes;
@@ -505,6 +615,25 @@ JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned 
     if (!JS::Call(cx, thisv, callee, JS::HandleValueArray(argv), &value)) return TakeEngineException(rt);
     if (result) return PushResult(rt, value, result);
     return JsNoError;
+}
+
+JsErrorCode JsRunPendingJobs() {
+    API_CURRENT(rt);
+    if (rt->hasPending) return JsErrorInExceptionState;
+    JSContext* cx = rt->cx;
+    if (!rt->jobs->RunQueued()) {
+        if (JS_IsExceptionPending(cx)) return TakeEngineException(rt);
+        rt->jobs->Clear();  // stopped: what the stopped script queued does not run later
+        return JsErrorScriptTerminated;
+    }
+    ObjectVector& unhandled = rt->unhandled->get();
+    if (unhandled.empty()) return JsNoError;
+    JS::RootedObject promise(cx, unhandled[0]);
+    unhandled.erase(unhandled.begin());
+    JS::RootedValue reason(cx, JS::GetPromiseResult(promise));
+    JS::RootedObject site(cx, JS::GetPromiseResolutionSite(promise));
+    SetPending(rt, reason, site);
+    return JsErrorScriptException;
 }
 
 JsErrorCode JsHasException(bool* hasException) {
@@ -795,7 +924,7 @@ JsErrorCode JsBooleanToBool(JsValueRef value, bool* boolValue) {
 JsErrorCode JsDoubleToNumber(double doubleValue, JsValueRef* value) {
     API_CURRENT(rt);
     API_NOT_NULL(value);
-    return PushResult(rt, JS::NumberValue(doubleValue), value);
+    return PushResult(rt, NumberOf(doubleValue), value);
 }
 
 JsErrorCode JsIntToNumber(int intValue, JsValueRef* value) {
@@ -872,7 +1001,7 @@ JsErrorCode JsConvertValueToNumber(JsValueRef value, JsValueRef* numberValue) {
     JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
     double d = 0;
     if (!JS::ToNumber(rt->cx, v, &d)) return TakeEngineException(rt);
-    return PushResult(rt, JS::NumberValue(d), numberValue);
+    return PushResult(rt, NumberOf(d), numberValue);
 }
 
 JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {

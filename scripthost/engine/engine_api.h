@@ -100,6 +100,13 @@ JsErrorCode JsRunScript(const char16_t* script, JsSourceContext sourceContext, c
 JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned short argumentCount,
                            JsValueRef* result);
 
+// Promise jobs. Promise reactions and await continuations wait in the runtime's queue until this
+// runs it, with the jobs they queue in turn, to its end. Then a rejected promise that still has no
+// handler becomes the pending exception (its reason), one per call: JsErrorScriptException, as
+// for a script that threw. JsNoError when the queue is empty and no rejection is left;
+// JsErrorScriptTerminated when a job was stopped, which empties the queue.
+JsErrorCode JsRunPendingJobs();
+
 // Exceptions. JsSetException replaces a pending exception; ThrowException keeps the first.
 JsErrorCode JsHasException(bool* hasException);
 JsErrorCode JsGetAndClearException(JsValueRef* exception);

@@ -1,5 +1,7 @@
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -175,6 +177,41 @@ TEST_F(EngineLayerTest, IntegerMeansIntegralWithin32Bits) {
     EXPECT_EQ(s.bstrVal, u"text");
 }
 
+JsValueRef ReturnBitsAsDouble(JsValueRef, bool, JsValueRef*, unsigned short, void* state) {
+    JsValueRef result = nullptr;
+    JsDoubleToNumber(std::bit_cast<double>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(state))),
+                     &result);
+    return result;
+}
+
+// A NaN with a payload (read from a file or made by a user library) reaches a script as the
+// language's NaN, whether a native returns it or a variant carries it; some payloads would
+// otherwise read as another type's value or as a pointer.
+TEST_F(EngineLayerTest, PayloadNaNsReachScriptsAsNaN) {
+    const std::uint64_t payloads[] = {
+        0x7FF0000000000001ull, 0x7FF8000000000001ull, 0xFFF8000000000001ull, 0xFFF8800000000005ull,
+        0xFFFA000000000001ull, 0xFFFB800000000000ull, 0xFFFE000000001000ull, 0xFFFFFFFFFFFFFFFFull,
+    };
+    JsPropertyIdRef id = nullptr;
+    ASSERT_EQ(JsGetPropertyIdFromName(u"fromVariant", &id), JsNoError);
+    for (std::uint64_t bits : payloads) {
+        SCOPED_TRACE(bits);
+        Define(u"nanOf", ReturnBitsAsDouble, reinterpret_cast<void*>(static_cast<std::uintptr_t>(bits)));
+        const VARIANT variant = VARIANT::Double(std::bit_cast<double>(bits));
+        JsValueRef value = nullptr;
+        ASSERT_EQ(JsVariantToValue(&variant, &value), JsNoError);
+        ASSERT_EQ(JsSetProperty(m_global, id, value, true), JsNoError);
+        EXPECT_EQ(ToText(Eval(u"[nanOf(), fromVariant].map(function (v) {"
+                              u"  return [typeof v, isNaN(v), v !== v, String(v * 2), [v].indexOf(v)].join(' '); })"
+                              u".join('|')")),
+                  u"number true true NaN -1|number true true NaN -1");
+        VARIANT back;
+        ASSERT_EQ(JsValueToVariant(Eval(u"nanOf()"), &back), JsNoError);
+        EXPECT_EQ(back.vt, VT_R8);
+        EXPECT_TRUE(back.dblVal != back.dblVal);
+    }
+}
+
 TEST_F(EngineLayerTest, NumberBooleanAndStringReadsDoNotCoerce) {
     double d = 0;
     bool b = false;
@@ -319,6 +356,65 @@ TEST_F(EngineLayerTest, InterruptStopsAScriptThatCallsNoNative) {
     requester.join();
     EXPECT_EQ(code, JsErrorScriptException);
     EXPECT_EQ(TakeMessage(), u"stopped by interrupt");
+}
+
+TEST_F(EngineLayerTest, PromiseJobsWaitForTheQueueAndRunInOrder) {
+    Eval(u"var log = [];"
+         u"Promise.resolve(1).then(function (v) { log.push('then ' + v); return v + 1; })"
+         u"  .then(function (v) { log.push('then ' + v); });"
+         u"(async function () { log.push('async'); await null; log.push('awaited'); })();"
+         u"log.push('sync');");
+    EXPECT_EQ(ToText(Eval(u"log.join()")), u"async,sync");
+    EXPECT_EQ(JsRunPendingJobs(), JsNoError);
+    EXPECT_EQ(ToText(Eval(u"log.join()")), u"async,sync,then 1,awaited,then 2");
+    EXPECT_EQ(JsRunPendingJobs(), JsNoError);
+    // A long chain runs to its end in one call.
+    Eval(u"var n = 0; (async function () { for (var i = 0; i < 5000; i++) await i; n = i; })();");
+    EXPECT_EQ(JsRunPendingJobs(), JsNoError);
+    EXPECT_EQ(ToText(Eval(u"n")), u"5000");
+}
+
+// Rejections nobody handles come out one per call, with the place of the error; handlers
+// attached later, by the script or by a job, take theirs off.
+TEST_F(EngineLayerTest, UnhandledRejectionsBecomePendingExceptions) {
+    ASSERT_EQ(Run(u"Promise.reject(new Error('first'));\n"
+                  u"Promise.reject(new Error('caught')).catch(function () {});\n"
+                  u"var late = Promise.reject(new Error('handled late'));\n"
+                  u"Promise.resolve().then(function () { late.catch(function () {}); });\n"
+                  u"(async function () { await null; throw new Error('second'); })();\n",
+                  nullptr, u"/tmp/reject.js"),
+              JsNoError);
+    EXPECT_EQ(JsRunPendingJobs(), JsErrorScriptException);
+    EXPECT_EQ(JsRunPendingJobs(), JsErrorInExceptionState);
+    EXPECT_EQ(TakeMessage(), u"first");
+    std::u16string file;
+    unsigned line = 0;
+    JsGetLastExceptionLocation(&file, &line);
+    EXPECT_EQ(file, u"/tmp/reject.js");
+    EXPECT_EQ(line, 1u);
+    EXPECT_EQ(JsRunPendingJobs(), JsErrorScriptException);
+    EXPECT_EQ(TakeMessage(), u"second");
+    EXPECT_EQ(JsRunPendingJobs(), JsNoError);
+    EXPECT_EQ(Run(u"Promise.reject(new Error('caught')).then(null, function () {});"), JsNoError);
+    EXPECT_EQ(JsRunPendingJobs(), JsNoError);
+}
+
+TEST_F(EngineLayerTest, InterruptStopsAPromiseJob) {
+    ASSERT_EQ(JsSetInterruptCallback(m_runtime, RaiseStop, nullptr), JsNoError);
+    Eval(u"Promise.resolve().then(function () { for (;;) {} });");
+    std::atomic<bool> done{false};
+    std::thread requester([&] {
+        while (!done) {
+            JsRequestInterrupt(m_runtime);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const JsErrorCode code = JsRunPendingJobs();
+    done = true;
+    requester.join();
+    EXPECT_EQ(code, JsErrorScriptException);
+    EXPECT_EQ(TakeMessage(), u"stopped by interrupt");
+    EXPECT_EQ(JsRunPendingJobs(), JsNoError);
 }
 
 TEST_F(EngineLayerTest, CallsNeedTheOwningThreadAndAContext) {
