@@ -1,7 +1,12 @@
 // The result file pair: ".uvr" holds one step record per committed step, ".uvi" the position of
 // each record, then, once the pair is closed, the step count and the header again.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <limits>
 
 #include "runtime/document/binary_io.h"
@@ -172,6 +177,30 @@ bool ClosedIndexEntries(std::FILE* uvi, std::uint64_t& entries, std::string& why
     return true;
 }
 
+// Opens a file of a pair for writing without emptying it, holding its lock while it stays open.
+// Null when it cannot be opened; busy when another open file holds the lock. Where the file
+// system has no locks the file is opened unlocked.
+std::FILE* OpenLocked(const std::string& name, bool& busy) {
+    busy = false;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        busy = true;
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) ::close(fd);
+    return f;
+}
+
+// "temprslt.uvr" gives "temprslt-2.uvr" for n = 2.
+std::string NumberedName(const std::string& data, int n) {
+    return data.substr(0, data.size() - 4) + "-" + std::to_string(n) + data.substr(data.size() - 4);
+}
+
+constexpr int kMaxPairNames = 1000;
+
 }  // namespace
 
 void CUniResultSvr::CloseFiles() {
@@ -185,6 +214,11 @@ void CUniResultSvr::CloseFiles() {
 }
 
 void CUniResultSvr::BeginWriteFile(const char* name) {
+    const std::string note = OpenPair(name);
+    if (!note.empty()) ShowMessage(note, true);
+}
+
+std::string CUniResultSvr::OpenPair(const char* name) {
     std::string data;
     if (name) {
         data = name;
@@ -193,19 +227,31 @@ void CUniResultSvr::BeginWriteFile(const char* name) {
         std::string path = m_pDoc ? m_pDoc->GetDocPath() : std::string();
         data = path.size() <= 4 ? std::string("temprslt.uvr") : path.substr(0, path.size() - 4) + ".uvr";
     }
-    std::string index = data.substr(0, data.size() - 4) + ".uvi";
+    auto indexOf = [](const std::string& d) { return d.substr(0, d.size() - 4) + ".uvi"; };
     std::lock_guard lock(m_csFile);
     CloseFiles();
-    m_pUvrFile = std::fopen(data.c_str(), "w+b");
-    m_pUviFile = std::fopen(index.c_str(), "w+b");
-    if (!m_pUvrFile || !m_pUviFile) {
+    // A pair that another run writes (its files locked) is left alone: the next free name is taken.
+    std::string chosen = data;
+    for (int n = 2;; ++n) {
+        bool busy = false;
+        m_pUvrFile = OpenLocked(chosen, busy);
+        if (m_pUvrFile) m_pUviFile = OpenLocked(indexOf(chosen), busy);
+        if (m_pUvrFile && m_pUviFile) break;
         CloseFiles();
-        return;
+        if (!busy || n > kMaxPairNames) return std::string();
+        chosen = NumberedName(data, n);
+    }
+    if (::ftruncate(::fileno(m_pUvrFile), 0) != 0 || ::ftruncate(::fileno(m_pUviFile), 0) != 0) {
+        CloseFiles();
+        return std::string();
     }
     std::fwrite(kUvrHeader, 1, kUvrHeaderSize, m_pUvrFile);
     std::fwrite(kUvrHeader, 1, kUvrHeaderSize, m_pUviFile);
     std::fflush(m_pUvrFile);
     std::fflush(m_pUviFile);
+    if (chosen == data) return std::string();
+    return "The result files " + data + " and " + indexOf(data) +
+           " are being written by another run; this run writes " + chosen + " and " + indexOf(chosen) + ".\r\n";
 }
 
 void CUniResultSvr::EndWriteFile() {

@@ -108,8 +108,12 @@ void CUniResultSvr::PrepareCommit() {
 }
 
 void CUniResultSvr::EnsurePairOpen() {
-    std::lock_guard file(m_csFile);
-    if (!m_pUvrFile) BeginWriteFile(nullptr);
+    std::string note;
+    {
+        std::lock_guard file(m_csFile);
+        if (!m_pUvrFile) note = OpenPair(nullptr);
+    }
+    if (!note.empty()) ShowMessage(note, true);
 }
 
 void CUniResultSvr::Reset() {

@@ -122,6 +122,10 @@ private:
     void PrepareCommit();
     // Opens a pair named after the document when none is open (the first commit).
     void EnsurePairOpen();
+    // Opens the pair of BeginWriteFile under the file lock, each file locked while it is open;
+    // a pair locked by another run gives way to the next free name ("temprslt-2.uvr"). Returns
+    // the text that tells so, to be shown once the lock is released, else an empty text.
+    std::string OpenPair(const char* name);
     void CloseFiles();
     bool ReadStepHeader(std::int64_t step, std::uint64_t& elemCount, std::string& why);
 
