@@ -9,6 +9,7 @@
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/kernel_results.h"
@@ -23,6 +24,7 @@ extern int (*Output_Publish_Entry)() __attribute__((weak));
 
 KELMOR_MODULE(result_publication) {
     if (&Output_Publish_Entry) Output_Publish_Entry = static_cast<int (*)()>(&Set_ResultData_To_Host);
+    Driver_Hooks.Set_ResultData_To_Host = [] { Set_ResultData_To_Host(); };
 }
 
 namespace {

@@ -34,7 +34,8 @@ BindingEngine& BindingEngine::Get() {
             self.m_pane.OnStop();
             self.m_plugins.UnloadAll();
             std::error_code ignored;
-            std::filesystem::remove_all(std::filesystem::path(self.m_document.GetDocPath()).parent_path(), ignored);
+            std::filesystem::remove_all(std::filesystem::path(self.m_document.GetDocPath()).parent_path(),
+                                        ignored);
         });
         return e;
     }();
