@@ -1,0 +1,28 @@
+# Runs tovrix-console on a script in a fresh working folder and checks the result stream's mesh
+# file there: its counts line and one row per node and per element.
+# -DCONSOLE -DSCRIPT -DFOLDER -DNODES -DELEMENTS
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})
+execute_process(COMMAND ${CONSOLE} ${SCRIPT} WORKING_DIRECTORY ${FOLDER} OUTPUT_VARIABLE out
+                ERROR_VARIABLE err RESULT_VARIABLE rc TIMEOUT 100)
+message("--- output ---\n${out}--- stderr ---\n${err}--- status ${rc}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit status ${rc}, expected 0")
+endif()
+if(NOT out MATCHES "stream run done\n")
+  message(FATAL_ERROR "the script did not finish")
+endif()
+if(err MATCHES "There is no current selection set")
+  message(FATAL_ERROR "the kernel found no current selection set in the console's document")
+endif()
+if(NOT EXISTS ${FOLDER}/StonevaResult.msr OR NOT EXISTS ${FOLDER}/StonevaMesh.dat)
+  message(FATAL_ERROR "no result stream or mesh file")
+endif()
+file(STRINGS ${FOLDER}/StonevaMesh.dat lines)
+list(LENGTH lines count)
+math(EXPR expected "1 + ${NODES} + ${ELEMENTS}")
+list(GET lines 0 counts)
+if(NOT counts STREQUAL "${NODES}\t${ELEMENTS}" OR NOT count EQUAL expected)
+  message(FATAL_ERROR "mesh file: counts line '${counts}' and ${count} lines, expected ${expected}")
+endif()
+file(REMOVE_RECURSE ${FOLDER})
