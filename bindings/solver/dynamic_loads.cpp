@@ -2,6 +2,7 @@
 // fluid level.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/fluid_level.h"
@@ -30,238 +31,215 @@ bool ReadHead(const Call& call, const std::string& nameText, Head& h) {
                       List(2, "invalid afFire_Pos[3] argument.\n", h.coeff, 3)});
 }
 
+// The time-function and region arguments: their count and their reading from a position.
 struct SineArgs {
+    static constexpr int Count = 6;
     double kesai, amp, cycle, phase, begin, finish;
+    bool Read(const Call& call, int at) {
+        return call.Read({Num(at, "fKesai", kesai), Num(at + 1, "fAmp", amp), Num(at + 2, "fCycle", cycle),
+                          Num(at + 3, "fIniPhase", phase), Num(at + 4, "fBegTime", begin),
+                          Num(at + 5, "fFinTime", finish)});
+    }
 };
-bool ReadSine(const Call& call, SineArgs& s) {
-    return call.Read({Num(3, "fKesai", s.kesai), Num(4, "fAmp", s.amp), Num(5, "fCycle", s.cycle),
-                      Num(6, "fIniPhase", s.phase), Num(7, "fBegTime", s.begin),
-                      Num(8, "fFinTime", s.finish)});
-}
 
 struct LineArgs {
+    static constexpr int Count = 4;
     double t0, v0, t1, v1;
+    bool Read(const Call& call, int at) {
+        return call.Read(
+            {Num(at, "fT0", t0), Num(at + 1, "fV0", v0), Num(at + 2, "fT1", t1), Num(at + 3, "fV1", v1)});
+    }
 };
-bool ReadLine(const Call& call, LineArgs& l) {
-    return call.Read({Num(3, "fT0", l.t0), Num(4, "fV0", l.v0), Num(5, "fT1", l.t1), Num(6, "fV1", l.v1)});
-}
 
-bool ReadFileName(const Call& call, std::string& fname) {
-    return call.Read(Str(3, "Invalid fname argument.\r\n", fname));
-}
+struct FileArgs {
+    static constexpr int Count = 1;
+    std::string fname;
+    bool Read(const Call& call, int at) { return call.Read(Str(at, "Invalid fname argument.\r\n", fname)); }
+};
 
 struct BoxArgs {
+    static constexpr int Count = 3;
     double x[2], y[2], z[2];
+    bool Read(const Call& call, int at) {
+        return call.Read({List(at, "invalid x[2] argument.\n", x, 2),
+                          List(at + 1, "invalid y[2] argument.\n", y, 2),
+                          List(at + 2, "invalid z[2] argument.\n", z, 2)});
+    }
 };
-bool ReadBox(const Call& call, int at, BoxArgs& b) {
-    return call.Read({List(at, "invalid x[2] argument.\n", b.x, 2),
-                      List(at + 1, "invalid y[2] argument.\n", b.y, 2),
-                      List(at + 2, "invalid z[2] argument.\n", b.z, 2)});
-}
 
 struct CylinderArgs {
+    static constexpr int Count = 4;
     double end1[3], end2[3], rad1, rad2;
+    bool Read(const Call& call, int at) {
+        return call.Read({List(at, "invalid origin[3] argument.\n", end1, 3),
+                          List(at + 1, "invalid normal[3] argument.\n", end2, 3), Num(at + 2, "fRad1", rad1),
+                          Num(at + 3, "fRad2", rad2)});
+    }
 };
-bool ReadCylinder(const Call& call, int at, CylinderArgs& c) {
-    return call.Read({List(at, "invalid origin[3] argument.\n", c.end1, 3),
-                      List(at + 1, "invalid normal[3] argument.\n", c.end2, 3), Num(at + 2, "fRad1", c.rad1),
-                      Num(at + 3, "fRad2", c.rad2)});
-}
 
 struct GroupArgs {
+    static constexpr int Count = 3;
     int32_t grp[2];
     double coord[6], dir[5];
+    bool Read(const Call& call, int at) {
+        return call.Read({IntList(at, "invalid nGrp[2] argument.\n", grp, 2),
+                          List(at + 1, "invalid fCoord[6] argument.\n", coord, 6),
+                          List(at + 2, "invalid fDir[5] argument.\n", dir, 5)});
+    }
 };
-bool ReadGroup(const Call& call, int at, GroupArgs& g) {
-    return call.Read({IntList(at, "invalid nGrp[2] argument.\n", g.grp, 2),
-                      List(at + 1, "invalid fCoord[6] argument.\n", g.coord, 6),
-                      List(at + 2, "invalid fDir[5] argument.\n", g.dir, 5)});
+
+struct SelectionArgs {
+    static constexpr int Count = 0;
+    bool Read(const Call&, int) { return true; }
+};
+
+enum class Counted { Exactly, OrMore };
+
+// One family method: run-control test, count, then name, if_set, coeff, the time function and
+// the region in that order; the kernel call once everything is read.
+template <class Time, class Region, class Kernel>
+JsValueRef Apply(JsValueRef* argv, unsigned short argc, Counted counted, std::string_view usage,
+                 const std::string& nameText, Kernel kernel) {
+    Call call(argv, argc);
+    constexpr int count = 3 + Time::Count + Region::Count;
+    if (!call.Enter() ||
+        !(counted == Counted::OrMore ? call.AtLeast(count, usage) : call.Count({count}, usage)))
+        return nullptr;
+    Head h;
+    Time t;
+    Region r;
+    if (!ReadHead(call, nameText, h) || !t.Read(call, 3) || !r.Read(call, 3 + Time::Count)) return nullptr;
+    kernel(h, t, r);
+    return nullptr;
 }
 
 }  // namespace
 
 BKIT_HANDLER(ApplyDynaSinVarByCoord) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({12},
-                    "Usage: kelmor.ApplyDynaSinVarByCoord(name,if_set,coeff[3],fKesai,fAmp,fCycle,"
-                    "fIniPhase,fBegTime,fFinTime,x[2],y[2],z[2]);\n"))
-        return nullptr;
-    Head h;
-    SineArgs s;
-    BoxArgs b;
-    if (!ReadHead(call, kNameText, h) || !ReadSine(call, s) || !ReadBox(call, 9, b)) return nullptr;
-    SetDynamicSinValue(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle, s.phase, s.begin,
-                       s.finish, b.x, b.y, b.z);
-    return nullptr;
+    return Apply<SineArgs, BoxArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaSinVarByCoord(name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,fBegTime,"
+        "fFinTime,x[2],y[2],z[2]);\n",
+        kNameText, [](const Head& h, const SineArgs& s, const BoxArgs& b) {
+            SetDynamicSinValue(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle, s.phase, s.begin,
+                               s.finish, b.x, b.y, b.z);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaLineVarByCoord) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count(
-            {10},
-            "Usage: kelmor.ApplyDynaLineVarByCoord(name,if_set,coeff[3],fT0,fV0, fT1,fV1,x[2],y[2],z[2]);\n"))
-        return nullptr;
-    Head h;
-    LineArgs l;
-    BoxArgs b;
-    if (!ReadHead(call, kNameText, h) || !ReadLine(call, l) || !ReadBox(call, 7, b)) return nullptr;
-    SetDynamicLineValue(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1, b.x, b.y, b.z);
-    return nullptr;
+    return Apply<LineArgs, BoxArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaLineVarByCoord(name,if_set,coeff[3],fT0,fV0, fT1,fV1,x[2],y[2],z[2]);\n",
+        kNameText, [](const Head& h, const LineArgs& l, const BoxArgs& b) {
+            SetDynamicLineValue(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1, b.x, b.y, b.z);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaVarFromFileByCoord) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count(
-            {7}, "Usage: kelmor.ApplyDynaVarFromFileByCoord(name,if_set,coeff[3],fname,x[2],y[2],z[2]);\n"))
-        return nullptr;
-    Head h;
-    std::string fname;
-    BoxArgs b;
-    if (!ReadHead(call, kNameText, h) || !ReadFileName(call, fname) || !ReadBox(call, 4, b)) return nullptr;
-    SetDynamicFileValue(h.name.c_str(), h.IfSet(), h.coeff, fname.c_str(), b.x, b.y, b.z);
-    return nullptr;
+    return Apply<FileArgs, BoxArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaVarFromFileByCoord(name,if_set,coeff[3],fname,x[2],y[2],z[2]);\n", kNameText,
+        [](const Head& h, const FileArgs& f, const BoxArgs& b) {
+            SetDynamicFileValue(h.name.c_str(), h.IfSet(), h.coeff, f.fname.c_str(), b.x, b.y, b.z);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaSinVarByCylinder) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.AtLeast(
-            13,
-            "Usage: kelmor.ApplyDynaSinVarByCylinder(name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,"
-            "fBegTime,fFinTime,fEnd1[3],fEnd2[3],fRad1,fRad2);\r\n"))
-        return nullptr;
-    Head h;
-    SineArgs s;
-    CylinderArgs c;
-    if (!ReadHead(call, kModelNameText, h) || !ReadSine(call, s) || !ReadCylinder(call, 9, c)) return nullptr;
-    SetDynamicSinValueByCylinder(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle, s.phase,
-                                 s.begin, s.finish, c.end1, c.end2, c.rad1, c.rad2);
-    return nullptr;
+    return Apply<SineArgs, CylinderArgs>(
+        argv, argc, Counted::OrMore,
+        "Usage: kelmor.ApplyDynaSinVarByCylinder(name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,fBegTime,"
+        "fFinTime,fEnd1[3],fEnd2[3],fRad1,fRad2);\r\n",
+        kModelNameText, [](const Head& h, const SineArgs& s, const CylinderArgs& c) {
+            SetDynamicSinValueByCylinder(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle, s.phase,
+                                         s.begin, s.finish, c.end1, c.end2, c.rad1, c.rad2);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaLineVarByCylinder) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.AtLeast(11,
-                      "Usage: kelmor.ApplyDynaLineVarByCylinder(name,if_set,coeff[3],fT0,fV0,fT1,"
-                      "fV1,fEnd1[3],fEnd2[3],fRad1,fRad2);\r\n"))
-        return nullptr;
-    Head h;
-    LineArgs l;
-    CylinderArgs c;
-    if (!ReadHead(call, kModelNameText, h) || !ReadLine(call, l) || !ReadCylinder(call, 7, c)) return nullptr;
-    SetDynamicLineValueByCylinder(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1, c.end1, c.end2,
-                                  c.rad1, c.rad2);
-    return nullptr;
+    return Apply<LineArgs, CylinderArgs>(
+        argv, argc, Counted::OrMore,
+        "Usage: "
+        "kelmor.ApplyDynaLineVarByCylinder(name,if_set,coeff[3],fT0,fV0,fT1,fV1,fEnd1[3],fEnd2[3],fRad1,"
+        "fRad2);\r\n",
+        kModelNameText, [](const Head& h, const LineArgs& l, const CylinderArgs& c) {
+            SetDynamicLineValueByCylinder(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1, c.end1,
+                                          c.end2, c.rad1, c.rad2);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaVarFromFileByCylinder) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.AtLeast(8,
-                      "Usage: kelmor.ApplyDynaVarFromFileByCylinder(name,if_set,coeff[3],fname,"
-                      "fEnd1[3],fEnd2[3],fRad1,fRad2);\r\n"))
-        return nullptr;
-    Head h;
-    std::string fname;
-    CylinderArgs c;
-    if (!ReadHead(call, kNameText, h) || !ReadFileName(call, fname) || !ReadCylinder(call, 4, c))
-        return nullptr;
-    SetDynamicFileValueByCylinder(h.name.c_str(), h.IfSet(), h.coeff, fname.c_str(), c.end1, c.end2, c.rad1,
-                                  c.rad2);
-    return nullptr;
+    return Apply<FileArgs, CylinderArgs>(
+        argv, argc, Counted::OrMore,
+        "Usage: kelmor.ApplyDynaVarFromFileByCylinder(name,if_set,coeff[3],fname,fEnd1[3],fEnd2[3],fRad1,"
+        "fRad2);\r\n",
+        kNameText, [](const Head& h, const FileArgs& f, const CylinderArgs& c) {
+            SetDynamicFileValueByCylinder(h.name.c_str(), h.IfSet(), h.coeff, f.fname.c_str(), c.end1, c.end2,
+                                          c.rad1, c.rad2);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaSinVarByGCD) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.AtLeast(12,
-                      "Usage: kelmor.ApplyDynaSinVarByGCD(name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,"
-                      "fBegTime,fFinTime, nGrp[2], fCoord[6], fDir[5]);\r\n"))
-        return nullptr;
-    Head h;
-    SineArgs s;
-    GroupArgs g;
-    if (!ReadHead(call, kModelNameText, h) || !ReadSine(call, s) || !ReadGroup(call, 9, g)) return nullptr;
-    SetDynamicSinValueByGroupCoordDirection(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle,
-                                            s.phase, s.begin, s.finish, g.grp, g.coord, g.dir);
-    return nullptr;
+    return Apply<SineArgs, GroupArgs>(
+        argv, argc, Counted::OrMore,
+        "Usage: kelmor.ApplyDynaSinVarByGCD(name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,fBegTime,"
+        "fFinTime, nGrp[2], fCoord[6], fDir[5]);\r\n",
+        kModelNameText, [](const Head& h, const SineArgs& s, const GroupArgs& g) {
+            SetDynamicSinValueByGroupCoordDirection(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp,
+                                                    s.cycle, s.phase, s.begin, s.finish, g.grp, g.coord,
+                                                    g.dir);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaLineVarByGCD) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.AtLeast(10,
-                      "Usage: kelmor.ApplyDynaLineVarByGCD(name,if_set,coeff[3],fT0,fV0,fT1,fV1,"
-                      "nGrp[2], fCoord[6], fDir[5]);\r\n"))
-        return nullptr;
-    Head h;
-    LineArgs l;
-    GroupArgs g;
-    if (!ReadHead(call, kModelNameText, h) || !ReadLine(call, l) || !ReadGroup(call, 7, g)) return nullptr;
-    SetDynamicLineValueByGroupCoordDirection(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1,
-                                             g.grp, g.coord, g.dir);
-    return nullptr;
+    return Apply<LineArgs, GroupArgs>(
+        argv, argc, Counted::OrMore,
+        "Usage: kelmor.ApplyDynaLineVarByGCD(name,if_set,coeff[3],fT0,fV0,fT1,fV1,nGrp[2], fCoord[6], "
+        "fDir[5]);\r\n",
+        kModelNameText, [](const Head& h, const LineArgs& l, const GroupArgs& g) {
+            SetDynamicLineValueByGroupCoordDirection(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1,
+                                                     l.v1, g.grp, g.coord, g.dir);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaVarFromFileByGCD) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({7},
-                    "Usage: kelmor.ApplyDynaVarFromFileByGCD(name,if_set,coeff[3],fname,nGrp[2], fCoord[6], "
-                    "fDir[5]);\r\n"))
-        return nullptr;
-    Head h;
-    std::string fname;
-    GroupArgs g;
-    if (!ReadHead(call, kNameText, h) || !ReadFileName(call, fname) || !ReadGroup(call, 4, g)) return nullptr;
-    SetDynamicFileValueByGroupCoordDirection(h.name.c_str(), h.IfSet(), h.coeff, fname.c_str(), g.grp,
-                                             g.coord, g.dir);
-    return nullptr;
+    return Apply<FileArgs, GroupArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaVarFromFileByGCD(name,if_set,coeff[3],fname,nGrp[2], fCoord[6], "
+        "fDir[5]);\r\n",
+        kNameText, [](const Head& h, const FileArgs& f, const GroupArgs& g) {
+            SetDynamicFileValueByGroupCoordDirection(h.name.c_str(), h.IfSet(), h.coeff, f.fname.c_str(),
+                                                     g.grp, g.coord, g.dir);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaSinVarBySel) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({9},
-                    "Usage: kelmor.ApplyDynaSinVarBySel(<name,if_set,coeff[3],fKesai,fAmp,fCycle,"
-                    "fIniPhase,fBegTime,fFinTime>);\n"))
-        return nullptr;
-    Head h;
-    SineArgs s;
-    if (!ReadHead(call, kNameText, h) || !ReadSine(call, s)) return nullptr;
-    SetDynamicSinValueBySel(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle, s.phase, s.begin,
-                            s.finish);
-    return nullptr;
+    return Apply<SineArgs, SelectionArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaSinVarBySel(<name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,fBegTime,"
+        "fFinTime>);\n",
+        kNameText, [](const Head& h, const SineArgs& s, const SelectionArgs&) {
+            SetDynamicSinValueBySel(h.name.c_str(), h.IfSet(), h.coeff, s.kesai, s.amp, s.cycle, s.phase,
+                                    s.begin, s.finish);
+        });
 }
 
 BKIT_HANDLER(ApplyDynaLineVarBySel) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({7},
-                    "Usage: kelmor.ApplyDynaLineVarBySel( <name, if_set, coeff[3], fT0, fV0, fT1, fV1> );\n"))
-        return nullptr;
-    Head h;
-    LineArgs l;
-    if (!ReadHead(call, kNameText, h) || !ReadLine(call, l)) return nullptr;
-    SetDynamicLineValueBySel(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1);
-    return nullptr;
+    return Apply<LineArgs, SelectionArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaLineVarBySel( <name, if_set, coeff[3], fT0, fV0, fT1, fV1> );\n", kNameText,
+        [](const Head& h, const LineArgs& l, const SelectionArgs&) {
+            SetDynamicLineValueBySel(h.name.c_str(), h.IfSet(), h.coeff, l.t0, l.v0, l.t1, l.v1);
+        });
 }
 
+// Its usage line names the line method.
 BKIT_HANDLER(ApplyDynaVarFromFileBySel) {
-    Call call(argv, argc);
-    // The usage line names the line method.
-    if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.ApplyDynaLineVarBySel( <name,if_set,coeff[3],fname> );\n"))
-        return nullptr;
-    Head h;
-    std::string fname;
-    if (!ReadHead(call, kNameText, h) || !ReadFileName(call, fname)) return nullptr;
-    SetDynamicFileValueBySel(h.name.c_str(), h.IfSet(), h.coeff, fname.c_str());
-    return nullptr;
+    return Apply<FileArgs, SelectionArgs>(
+        argv, argc, Counted::Exactly,
+        "Usage: kelmor.ApplyDynaLineVarBySel( <name,if_set,coeff[3],fname> );\n", kNameText,
+        [](const Head& h, const FileArgs& f, const SelectionArgs&) {
+            SetDynamicFileValueBySel(h.name.c_str(), h.IfSet(), h.coeff, f.fname.c_str());
+        });
 }
 
 BKIT_HANDLER(SetFluidLevel) {
