@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
+#include "kernel/contacts/contact_spring.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
@@ -193,6 +195,54 @@ TEST_F(Publication, RowsPastABufferAreNeverWritten) {
     Set_ResultData_To_Host(0, 2, 0.0);  // sanitizer builds catch a write past the buffers
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 1);  // the store refuses the mismatched step
     EXPECT_FALSE(boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The joint codes of one spring: contact, failure types and the three damages, unclamped.
+TEST(JointResultValue, CodesReadTheSpringsStateAndDamage) {
+    const double none = 0.0;
+    struct Case {
+        const char* what;
+        double tension, tension0, cohesion, cohesion0;
+        double d22, d23, d24;
+    };
+    for (const Case& c : {
+             Case{"intact", 2, 2, 4, 4, 0, 0, 0},
+             Case{"half the tension, a quarter of the cohesion lost", 1, 2, 3, 4, 0.5, 0.25, 1 - 0.75 * 0.5},
+             Case{"strengths above their initial values", 4, 2, 4, 4, -1, 0, -1},
+             Case{"no initial tension", 0, 0, 2, 4, none, 0.5, none},
+             Case{"no initial cohesion", 1, 2, 0, 0, 0.5, none, none},
+         }) {
+        ContactSpring s;
+        s.Tension = c.tension;
+        s.TensionInit = c.tension0;
+        s.Cohesion = c.cohesion;
+        s.CohesionInit = c.cohesion0;
+        EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(22, &s), c.d22) << c.what;
+        EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(23, &s), c.d23) << c.what;
+        EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(24, &s), c.d24) << c.what;
+    }
+    ContactSpring s;
+    s.InContact = 1;
+    s.BrokenTypeInit = 2;
+    s.BrokenTypeNow = 3;
+    EXPECT_EQ(Get_Joint_Result_Value(6, &s), 1.0);
+    EXPECT_EQ(Get_Joint_Result_Value(25, &s), 2.0);
+    EXPECT_EQ(Get_Joint_Result_Value(26, &s), 3.0);
+    EXPECT_EQ(Get_Joint_Result_Value(7, &s), 0.0);
+    // A softening spring reports its integrities while the softening law is on.
+    s.Jssdm = std::make_unique<JssdmState>();
+    s.Jssdm->NormalIntegrity = 0.5;
+    s.Jssdm->ShearIntegrity = 0.25;
+    const uint8_t saved = Config_JSSDM;
+    Config_JSSDM = 1;
+    EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(22, &s), 0.5);
+    EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(23, &s), 0.75);
+    EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(24, &s), 1 - 0.125);
+    Config_JSSDM = saved;
 }
 
 }  // namespace
