@@ -78,6 +78,18 @@ void Node_List_Append(BlockNode* node) {
     Node_List.last = node;
 }
 
+void Node_List_Unlink(BlockNode* node) {
+    if (node->Prev)
+        node->Prev->Next = node->Next;
+    else
+        Node_List.first = node->Next;
+    if (node->Next)
+        node->Next->Prev = node->Prev;
+    else
+        Node_List.last = node->Prev;
+    node->Prev = node->Next = nullptr;
+}
+
 void Init_All_Node_State() {
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
         n->Mass = n->VMass = n->PoreP = n->Temp0 = 0.0;

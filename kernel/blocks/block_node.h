@@ -128,6 +128,8 @@ void BlockNode_Copy_State(const BlockNode* source, BlockNode* target);
 
 // Appends a node to the end of Node_List (no id, no count).
 void Node_List_Append(BlockNode* node);
+// Takes a node out of Node_List (no id, no count); the caller frees it.
+void Node_List_Unlink(BlockNode* node);
 
 // Resets the state of every node before a model's first calculation.
 void Init_All_Node_State();

@@ -85,32 +85,6 @@ void CopyElementAttributes(const BlockElement* s, BlockElement* t) {
     std::copy_n(s->UserDefElemValue, 6, t->UserDefElemValue);
 }
 
-void Unlink_Node(BlockNode* n) {
-    if (n->Prev)
-        n->Prev->Next = n->Next;
-    else
-        Node_List.first = n->Next;
-    if (n->Next)
-        n->Next->Prev = n->Prev;
-    else
-        Node_List.last = n->Prev;
-    n->Prev = n->Next = nullptr;
-}
-
-template <class Field>
-void Average_Over_Groups(Field field) {
-    for (const FreeFieldColumn& r : FreeFieldColumns) {
-        BlockElement* e = r.FreeElem;
-        for (const std::vector<int32_t>& group : FreeField_Node_Groups(e->ElemType, r.Column == 1)) {
-            double mean[3] = {0.0, 0.0, 0.0};
-            for (int32_t i : group)
-                for (int c = 0; c < 3; ++c) mean[c] += field(e->Nodes[i])[c];
-            for (double& m : mean) m /= static_cast<double>(group.size());
-            for (int32_t i : group) std::copy_n(mean, 3, field(e->Nodes[i]));
-        }
-    }
-}
-
 // The stress row of an axis: the traction components on a plane normal to it.
 constexpr int Stress_Row[3][3] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}};
 
@@ -162,7 +136,16 @@ std::vector<std::vector<int32_t>> FreeField_Node_Groups(int32_t elemType, bool c
 }
 
 void FreeFieldGrid_Average_AppliedForce() {
-    Average_Over_Groups([](BlockNode* n) { return n->AppliedForce; });
+    for (const FreeFieldColumn& r : FreeFieldColumns) {
+        BlockElement* e = r.FreeElem;
+        for (const std::vector<int32_t>& group : FreeField_Node_Groups(e->ElemType, r.Column == 1)) {
+            double mean[3] = {0.0, 0.0, 0.0};
+            for (int32_t i : group)
+                for (int c = 0; c < 3; ++c) mean[c] += e->Nodes[i]->AppliedForce[c];
+            for (double& m : mean) m /= static_cast<double>(group.size());
+            for (int32_t i : group) std::copy_n(mean, 3, e->Nodes[i]->AppliedForce);
+        }
+    }
 }
 
 void FreeFieldGrid_Average_InternalForce() {
@@ -291,7 +274,7 @@ void Merge_Coincident_Nodes(const std::vector<BlockElement*>& elems, std::vector
     }
     for (BlockNode* q : freed) {
         newNodes.erase(std::remove(newNodes.begin(), newNodes.end(), q), newNodes.end());
-        Unlink_Node(q);
+        Node_List_Unlink(q);
         BlockNode_Delete(q);
         --Total_Node_Num;
     }
