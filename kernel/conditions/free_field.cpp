@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -272,8 +273,11 @@ void Merge_Coincident_Nodes(const std::vector<BlockElement*>& elems, std::vector
             }
         }
     }
+    const std::unordered_set<BlockNode*> gone(freed.begin(), freed.end());
+    newNodes.erase(
+        std::remove_if(newNodes.begin(), newNodes.end(), [&](BlockNode* n) { return gone.count(n) != 0; }),
+        newNodes.end());
     for (BlockNode* q : freed) {
-        newNodes.erase(std::remove(newNodes.begin(), newNodes.end(), q), newNodes.end());
         Node_List_Unlink(q);
         BlockNode_Delete(q);
         --Total_Node_Num;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
@@ -63,15 +64,37 @@ struct CornerPair {
 extern "C" void FreeFieldGrid_3D_ColumnGenerate() {
     if (!Elem_List.first) return;
 
-    // 1. Corner pairs among the plane records.
+    // 1. Corner pairs among the plane records, each record tried with the later records that
+    // drive the same element or a face with a node in common.
     std::vector<CornerPair> pairs;
     const std::size_t count = FreeFieldColumns.size();
+    std::unordered_map<const BlockElement*, std::vector<std::size_t>> byElem;
+    std::unordered_map<int32_t, std::vector<std::size_t>> byNode;
     for (std::size_t i = 0; i < count; ++i) {
         const FreeFieldColumn& r = FreeFieldColumns[i];
         if (r.Column != 0) continue;
-        for (std::size_t j = i + 1; j < count; ++j) {
+        byElem[r.DrivenElem].push_back(i);
+        const ElemFace& face = r.DrivenElem->Faces[r.DrivenFace];
+        for (int32_t k = 0; k < face.NodeCount; ++k)
+            byNode[r.DrivenElem->NodeIds[face.Nodes[k]]].push_back(i);
+    }
+    std::vector<std::size_t> later;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FreeFieldColumn& r = FreeFieldColumns[i];
+        if (r.Column != 0) continue;
+        later.clear();
+        auto gather = [&](const std::vector<std::size_t>& list) {
+            for (std::size_t j : list)
+                if (j > i) later.push_back(j);
+        };
+        gather(byElem[r.DrivenElem]);
+        const ElemFace& face = r.DrivenElem->Faces[r.DrivenFace];
+        for (int32_t k = 0; k < face.NodeCount; ++k) gather(byNode[r.DrivenElem->NodeIds[face.Nodes[k]]]);
+        std::sort(later.begin(), later.end());
+        later.erase(std::unique(later.begin(), later.end()), later.end());
+        for (std::size_t j : later) {
             const FreeFieldColumn& q = FreeFieldColumns[j];
-            if (q.Column != 0 || q.Direction == r.Direction || !Driven_Faces_Meet(r, q)) continue;
+            if (q.Direction == r.Direction || !Driven_Faces_Meet(r, q)) continue;
             CornerPair p{r.FreeElem, q.FreeElem, -1, -1, -1, -1};
             const bool sideA = Find_Side_Face(p.a, Driven_Normal(r), Driven_Normal(q), p.faceA, p.axisA);
             const bool sideB = Find_Side_Face(p.b, Driven_Normal(q), Driven_Normal(r), p.faceB, p.axisB);
