@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "runtime/document/output_window.h"
 #include "scripthost/script_error.h"
@@ -130,4 +132,16 @@ void BindingTest::SetUp() {
     engine.m_host.flags = 0;
     ASSERT_TRUE(engine.Run("dyna.Clear();"));
     engine.m_host.messages.clear();
+}
+
+std::vector<std::vector<std::string>> ReadRows(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string f; fields >> f;) row.push_back(f);
+        rows.push_back(row);
+    }
+    return rows;
 }

@@ -76,6 +76,9 @@ protected:
     BindingEngine& engine = BindingEngine::Get();
 };
 
+// The lines of a text file (a history or mesh file), each split at white space.
+std::vector<std::vector<std::string>> ReadRows(const std::string& path);
+
 // Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized
 // by a script count fails with an error instead of exhausting the machine.
 class AddressSpaceCap {

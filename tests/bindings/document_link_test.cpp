@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,18 +122,6 @@ protected:
                 if (where({e->Faces[f].Centroid[0], e->Faces[f].Centroid[1], e->Faces[f].Centroid[2]}))
                     out.push_back(&e->Faces[f]);
         return out;
-    }
-
-    static std::vector<std::vector<std::string>> Rows(const fs::path& file) {
-        std::ifstream in(file);
-        std::vector<std::vector<std::string>> rows;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            std::vector<std::string> row;
-            for (std::string f; fields >> f;) row.push_back(f);
-            rows.push_back(row);
-        }
-        return rows;
     }
 
     // Two unit cubes side by side along x, elastic, in group 1.
@@ -335,7 +322,7 @@ TEST_F(JointedPull, SpringMonitorsCarryTheDamageOfThePull) {
                    "dyna.RegionMonitor('spring', 'sp_broken', 1, 2, 3, [1, 2]);"
                    "dyna.Solve(20);"));
     auto last = [&](const char* file) {
-        const auto rows = Rows(folder / "Result" / file);
+        const auto rows = ReadRows(folder / "Result" / file);
         return rows.empty() ? std::vector<std::string>{} : rows.back();
     };
     // Intact: every value 0.
@@ -396,7 +383,7 @@ TEST_F(DocumentLink, SolidRunWithTheResultStreamWritesItsMeshFile) {
     ASSERT_TRUE(
         engine.Run("kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1); kelmor.SetModel('linear');"
                    "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); dyna.Set('Msr_Out 1'); dyna.Solve(5);"));
-    const auto rows = Rows(folder / "StonevaMesh.dat");
+    const auto rows = ReadRows(folder / "StonevaMesh.dat");
     ASSERT_EQ(rows.size(), 1u + 27u + 8u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"27", "8"}));
     for (std::size_t i = 1; i <= 27; ++i) EXPECT_EQ(rows[i].size(), 4u) << i;
