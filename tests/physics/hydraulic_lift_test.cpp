@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kernel/conditions/simple_hydro_frac.h"
 #include "kernel/contacts/joint_model.h"
@@ -72,6 +73,10 @@ TEST_P(HydraulicLift, LiftsAboveTheWeightAndRestsBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pressures, HydraulicLift,
-                         ::testing::Values(LiftCase{0.5}, LiftCase{0.9}, LiftCase{2.0}, LiftCase{3.0}));
+                         ::testing::Values(LiftCase{0.5}, LiftCase{0.9}, LiftCase{2.0}, LiftCase{3.0}),
+                         [](const ::testing::TestParamInfo<LiftCase>& info) {
+                             return "TenthsOfWeight" + std::to_string(static_cast<int>(
+                                                           info.param.pressureOverWeight * 10 + 0.5));
+                         });
 
 }  // namespace
