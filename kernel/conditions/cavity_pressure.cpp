@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 
 std::vector<BlastHoleCavity> BlastHoleCavities;
@@ -16,9 +17,9 @@ namespace {
 
 constexpr double Explosion_Pressure = 1e10;
 
-// The node's present position, also while Coord stays at the reference (no Large_Displace).
+// Where the node is now: Coord follows the displacements only under Large_Displace.
 inline void Current_Position(const BlockNode* n, double* p) {
-    for (int j = 0; j < 3; ++j) p[j] = n->Coord0[j] + n->Displace[j];
+    for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord[j] : n->Coord0[j] + n->Displace[j];
 }
 
 std::size_t Face_Entries(const BlastHoleCavity& c) {

@@ -18,9 +18,9 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-// Where the node is now, in either displacement mode (Coord follows only under Large_Displace).
+// Where the node is now: Coord follows the displacements only under Large_Displace.
 inline void Current_Position(const BlockNode* n, double* p) {
-    for (int j = 0; j < 3; ++j) p[j] = n->Coord0[j] + n->Displace[j];
+    for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord[j] : n->Coord0[j] + n->Displace[j];
 }
 
 // The first node of the list nearest to p among the nodes in use; a distance below 1e-12 ends
