@@ -33,7 +33,8 @@ inline void Set_Face_Flags(ElemFace& face, const QuietFlags& flags) {
 }
 
 // The node's last static reaction becomes a constant applied load, so that it stays in
-// equilibrium once its fixity goes; the nodes of free-field elements keep their loads.
+// equilibrium once its fixity goes; the nodes of free-field elements (the element's own
+// IfQuietBound) keep their loads.
 inline void Transfer_Reaction(const BlockElement* e, BlockNode* n) {
     for (int c = 0; c < 3; ++c) n->IfApplyForce[c] = 1;
     if (e->IfQuietBound == 1) return;
