@@ -78,12 +78,19 @@ public:
         while (pos < text_.size() && text_[pos] != '\n') ++pos;
         if (pos < text_.size()) ++pos;
     }
-    // 1-based line of the current position, for messages.
+    // 1-based line of the current position, for messages; counted on from the last call.
     int Line() const {
-        int line = 1;
-        for (std::size_t i = 0; i < pos && i < text_.size(); ++i)
-            if (text_[i] == '\n') ++line;
-        return line;
+        const std::size_t to = pos < text_.size() ? pos : text_.size();
+        for (; lineAt_ < to; ++lineAt_)
+            if (text_[lineAt_] == '\n') ++line_;
+        for (; lineAt_ > to; --lineAt_)
+            if (text_[lineAt_ - 1] == '\n') --line_;
+        return line_;
+    }
+    // The line of the next word: where a record starts.
+    int32_t Record_Line() {
+        SkipSpace();
+        return Line();
     }
 
 private:
@@ -91,6 +98,8 @@ private:
         return p >= text_.size() || Is_Space(text_[p]) || (commaEnds && text_[p] == ',');
     }
     std::string_view text_;
+    mutable std::size_t lineAt_ = 0;
+    mutable int line_ = 1;
 };
 
 std::vector<std::string_view> Split_Lines(std::string_view text) {
@@ -197,15 +206,18 @@ void Parse_Ansys(std::string_view text, StagedMesh& mesh) {
     const int32_t elems = Need_Count(s, "the element count");
     for (int32_t i = 0; i < nodes; ++i) {
         StagedNode n;
+        n.Line = s.Record_Line();
         n.Id = Need_Int(s, "a node number");
         for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
         mesh.Nodes.push_back(n);
     }
     for (int32_t i = 0; i < elems; ++i) {
+        const int32_t line = s.Record_Line();
         const int32_t id = Need_Int(s, "an element number");
         int32_t row[8];
         for (int32_t& v : row) v = Need_Int(s, "an element node number");
         StagedElement e = Make_Element(id, 0, Need_Int(s, "an element group"));
+        e.Line = line;
         if (!Ansys_Shape(row, e))
             Fail_At(s, tovrix::FormatC("the node numbers of element %d fit no element shape", id));
         mesh.Elements.push_back(e);
@@ -240,8 +252,10 @@ void Gid_Elements(Scanner& s, StagedMesh& mesh, int32_t kind, int32_t count) {
         Fail_At(s, tovrix::FormatC("the element kind code %d has no element shape", kind));
     for (int32_t i = 0; i < count; ++i) {
         int32_t head[8];
+        const int32_t line = s.Record_Line();
         for (int32_t& v : head) v = Need_Int(s, "an element row");
         StagedElement e = Make_Element(head[0], type, head[6]);
+        e.Line = line;
         for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = Need_Int(s, "an element node number");
         mesh.Elements.push_back(e);
     }
@@ -255,6 +269,7 @@ void Parse_Gid(std::string_view text, StagedMesh& mesh) {
     for (int32_t i = 0; i < head[3]; ++i) {
         StagedNode n;
         int32_t row[8];
+        n.Line = s.Record_Line();
         for (int32_t& v : row) v = Need_Int(s, "a node row");
         n.Id = row[0];
         for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
@@ -344,6 +359,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                         ok = tovrix::ParseDouble(fields[k], coord[k - 1]);
                     if (!ok) Fail("a node line does not hold a node number and its coordinates" + where(li));
                     n.Id = static_cast<int32_t>(id);
+                    n.Line = static_cast<int32_t>(li + 1);
                     for (int a = 0; a < 3; ++a) n.Coord[a] = coord[a];
                     mesh.Nodes.push_back(n);
                 }
@@ -380,6 +396,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                                              values.size(), need) +
                              where(first));
                     StagedElement e = Make_Element(0, type, blocks);
+                    e.Line = static_cast<int32_t>(first + 1);
                     for (int32_t k = 0; k < need; ++k) {
                         long long v = 0;
                         if (!tovrix::ParseInt(values[static_cast<std::size_t>(k)], v) || v < INT32_MIN ||
@@ -415,6 +432,7 @@ void Parse_Midas(std::string_view text, StagedMesh& mesh) {
     while (s.Word(w)) {
         if (w == "NODE") {
             StagedNode n;
+            n.Line = s.Line();
             separator();
             n.Id = Need_Int(s, "a node number");
             for (double& c : n.Coord) {
@@ -426,10 +444,12 @@ void Parse_Midas(std::string_view text, StagedMesh& mesh) {
         }
         for (const auto& [name, type] : keywords) {
             if (w != name) continue;
+            const int32_t line = s.Line();
             separator();
             const int32_t id = Need_Int(s, "an element number");
             separator();
             StagedElement e = Make_Element(id, type, Need_Int(s, "an element property number"));
+            e.Line = line;
             for (int32_t k = 0; k < e.NodeCount; ++k) {
                 separator();
                 e.NodeIds[k] = Need_Int(s, "an element node number");
@@ -478,6 +498,7 @@ void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
             const int32_t count = Need_Count(s, "the node count");
             for (int32_t i = 0; i < count; ++i) {
                 StagedNode n;
+                n.Line = s.Record_Line();
                 n.Id = Need_Int(s, "a node number");
                 for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
                 mesh.Nodes.push_back(n);
@@ -587,6 +608,7 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
             Fail(tovrix::FormatC("node packet %d of %d is missing (line %zu)", i + 1, nodes, in.index));
         StagedNode n;
         n.Id = card.Field[0];
+        n.Line = static_cast<int32_t>(in.index);
         const std::string_view coords = in.Take("the node coordinates");
         for (int a = 0; a < 3; ++a)
             if (!Column_Real(coords, 16 * static_cast<std::size_t>(a), 16, n.Coord[a]))
@@ -613,6 +635,7 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
                                  shape));
         StagedElement e = Make_Element(id, shape, 1);
         e.NodeCount = count;
+        e.Line = static_cast<int32_t>(in.index - 1);
         std::string_view line;
         std::size_t column = 80;  // ten numbers per card
         for (int32_t k = 0; k < count; ++k) {
@@ -685,10 +708,12 @@ void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
             s.SkipLine();
         } else if (w == "G") {
             StagedNode n;
+            n.Line = s.Line();
             n.Id = Need_Int(s, "a gridpoint number");
             for (double& c : n.Coord) c = Need_Real(s, "a gridpoint coordinate");
             mesh.Nodes.push_back(n);
         } else if (w == "Z") {
+            const int32_t line = s.Line();
             std::string_view shapeWord;
             if (!s.Word(shapeWord)) Fail_At(s, "the file ends inside a zone");
             const Shape* shape = nullptr;
@@ -699,6 +724,7 @@ void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
                         tovrix::FormatC("the zone shape \"%s\" is not read", std::string(shapeWord).c_str()));
             const int32_t id = Need_Int(s, "a zone number");
             StagedElement e = Make_Element(id, shape->type, 1);
+            e.Line = line;
             int32_t points[8];
             for (int32_t k = 0; k < e.NodeCount; ++k) points[k] = Need_Int(s, "a zone gridpoint number");
             for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = points[shape->order[k]];

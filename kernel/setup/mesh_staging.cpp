@@ -1,6 +1,7 @@
 #include "kernel/setup/mesh_staging.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "kernel/blocks/block_element.h"
@@ -30,17 +31,39 @@ int Report_Entry_Of_Type(int32_t typeCode) {
     }
 }
 
+namespace {
+
+std::string At_Line(int32_t line) {
+    return line > 0 ? tovrix::FormatC(" (line %d)", line) : std::string();
+}
+
+}  // namespace
+
 bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason) {
     std::unordered_set<int32_t> ids;
     ids.reserve(mesh.Nodes.size() * 2);
     for (const StagedNode& n : mesh.Nodes) {
         if (n.Id <= 0) {
-            reason = tovrix::FormatC("node number %d is not positive", n.Id);
+            reason = tovrix::FormatC("node number %d is not positive", n.Id) + At_Line(n.Line);
             return false;
         }
-        ids.insert(n.Id);
+        if (!std::isfinite(n.Coord[0]) || !std::isfinite(n.Coord[1]) || !std::isfinite(n.Coord[2])) {
+            reason =
+                tovrix::FormatC("a coordinate of node %d is not a finite number", n.Id) + At_Line(n.Line);
+            return false;
+        }
+        if (!ids.insert(n.Id).second) {
+            reason = tovrix::FormatC("node number %d is given twice", n.Id) + At_Line(n.Line);
+            return false;
+        }
     }
+    std::unordered_set<int32_t> elemIds;
+    elemIds.reserve(mesh.Elements.size() * 2);
     for (const StagedElement& e : mesh.Elements) {
+        if (!elemIds.insert(e.Id).second) {
+            reason = tovrix::FormatC("element number %d is given twice", e.Id) + At_Line(e.Line);
+            return false;
+        }
         const ElementTypeInfo* info = Element_Type_Info(e.Type);
         if (!info) {
             reason = tovrix::FormatC("element %d has no element shape of the kernel", e.Id);

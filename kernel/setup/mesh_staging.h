@@ -13,10 +13,12 @@
 struct StagedNode {
     int32_t Id = 0;
     double Coord[3] = {};
+    int32_t Line = 0;  // the file line that defines it; 0 when it comes from no file
 };
 
 struct StagedElement {
     int32_t Id = 0;
+    int32_t Line = 0;  // as for StagedNode
     int32_t Type = 0;  // ElementTypeCode
     int32_t Group = 1;
     int32_t NodeCount = 0;
@@ -28,9 +30,10 @@ struct StagedMesh {
     std::vector<StagedElement> Elements;
 };
 
-// Checks that every element has a type of the table with its node count and that every node
-// number it names belongs to a node of the mesh, and that node numbers are positive. On
-// failure returns false with a reason for the message.
+// Checks that node numbers are positive and given once, that coordinates are finite numbers,
+// that element numbers are given once, that every element has a type of the table with its node
+// count and that every node number it names belongs to a node of the mesh. On failure returns
+// false with a reason for the message, naming the file line where the staged record has one.
 bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason);
 
 // Creates the records in staged order (nodes with OrigCoord = Coord, elements live with model

@@ -177,16 +177,19 @@ TEST_F(MeshImport, AFaceOfThreeElementsLinksTheFirstTwo) {
 }
 
 TEST_F(MeshImport, SparseAndRepeatedNodeNumbers) {
-    // A repeated number: the later node gets every use and the earlier one none. A sparse
+    // A repeated number is refused rather than leave the earlier node without a use. A sparse
     // numbering binds through the numbers.
-    ASSERT_EQ(Import({"1000000 0 0 0", "20 1 0 0", "30 9 9 0", "30 0 1 0"}, {"1 1000000 20 30 30 0 0 0 0 1"}),
-              0);
+    EXPECT_EQ(Import({"1000000 0 0 0", "20 1 0 0", "30 9 9 0", "30 0 1 0"}, {"1 1000000 20 30 30 0 0 0 0 1"}),
+              -1);
+    EXPECT_NE(Last_Message().find("node number 30 is given twice (line 5)"), std::string::npos)
+        << Last_Message();
+    EXPECT_TRUE(Model_Empty());
+    ASSERT_EQ(Import({"1000000 0 0 0", "20 1 0 0", "30 0 1 0"}, {"1 1000000 20 30 30 0 0 0 0 1"}), 0);
     const BlockElement* e = Elem_List.first;
     EXPECT_EQ(e->NodeIds[0], 1);
     EXPECT_EQ(e->NodeIds[1], 2);
-    EXPECT_EQ(e->NodeIds[2], 4);
+    EXPECT_EQ(e->NodeIds[2], 3);
     EXPECT_DOUBLE_EQ(e->Nodes[2]->Coord0[1], 1.0);
-    EXPECT_EQ(Node_List.first->Next->Next->NeighborElemCount, 0);
     EXPECT_NEAR(e->Volume0, 0.5, 1e-12);
 }
 

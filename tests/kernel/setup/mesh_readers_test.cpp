@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -425,6 +426,131 @@ TEST_F(MeshReaderRules, NodesWithoutElementsAreReplaced) {
     int listed = 0;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) ++listed;
     EXPECT_EQ(listed, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A coordinate that is not a finite number and a node or element number given twice: each format
+// refuses the file with the line of the record that holds it, and the model stays as it was.
+TEST_F(MeshReaderRules, NonFiniteCoordinatesAndRepeatedNumbersNameTheirLine) {
+    struct Case {
+        int type;
+        std::string (*text)();
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::string record;  // starts the line the message names, once the edits are made
+        std::string reason;
+    };
+    const std::string patranNode30 = Card(1, 30, 0, 2), patranNode40 = Card(1, 40, 0, 2);
+    const Case cases[] = {
+        {2,
+         &Ansys,
+         {{"30\t1.0000000000e+00", "30\tnan"}},
+         "30\tnan",
+         "a coordinate of node 30 is not a finite number"},
+        {2,
+         &Ansys,
+         {{"40\t0.0000000000e+00", "30\t0.0000000000e+00"}},
+         "30\t0.0000000000e+00\t1",
+         "node number 30 is given twice"},
+        {2, &Ansys, {{"2 10 20 40 40", "1 10 20 40 40"}}, "1 10 20 40 40", "element number 1 is given twice"},
+        {4,
+         &Gid,
+         {{"30 0 0 0 0 0 0 0\n1 1 0", "30 0 0 0 0 0 0 0\n1 inf 0"}},
+         "30 0 0 0 0 0 0 0",
+         "a coordinate of node 30 is not a finite number"},
+        {4,
+         &Gid,
+         {{"40 0 0 0 0 0 0 0", "30 0 0 0 0 0 0 0"}},
+         "30 0 0 0 0 0 0 0\n0 1 0",
+         "node number 30 is given twice"},
+        {4,
+         &Gid,
+         {{"2 0 0 0 0 0 3 0", "1 0 0 0 0 0 3 0"}},
+         "1 0 0 0 0 0 3 0\n10 20 40 50",
+         "element number 1 is given twice"},
+        {5,
+         &Abaqus,
+         {{"30, 1, 1, 0", "30, 1, nan, 0"}},
+         "30, 1, nan",
+         "a coordinate of node 30 is not a finite number"},
+        {5, &Abaqus, {{"40, 0, 1, 0", "30, 0, 1, 0"}}, "30, 0, 1, 0", "node number 30 is given twice"},
+        {5,
+         &Abaqus,
+         {{"2, 10, 20, 40, 50", "1, 10, 20, 40, 50"}},
+         "1, 10, 20, 40, 50",
+         "element number 1 is given twice"},
+        {7,
+         &Midas,
+         {{"NODE , 30, 1, 1, 0", "NODE , 30, 1, 1, -inf"}},
+         "NODE , 30",
+         "a coordinate of node 30 is not a finite number"},
+        {7, &Midas, {{"NODE , 40, 0", "NODE , 30, 0"}}, "NODE , 30, 0", "node number 30 is given twice"},
+        {7, &Midas, {{"TETRA , 2,", "TETRA , 1,"}}, "TETRA", "element number 1 is given twice"},
+        {6,
+         &Gmsh,
+         {{"30 1 1 0", "30 1 nan 0"}},
+         "30 1 nan",
+         "a coordinate of node 30 is not a finite number"},
+        {6, &Gmsh, {{"40 0 1 0", "30 0 1 0"}}, "30 0 1 0", "node number 30 is given twice"},
+        {1,
+         &Patran,
+         {{patranNode30 + " 1.000000000E+00", patranNode30 + "             NaN"}},
+         patranNode30,
+         "a coordinate of node 30 is not a finite number"},
+        {1,
+         &Patran,
+         {{patranNode40, patranNode30}},
+         patranNode30 + " 0.000000000E+00 1.0",
+         "node number 30 is given twice"},
+        {1,
+         &Patran,
+         {{Card(2, 2, 5, 2), Card(2, 1, 5, 2)}, {"       8       1       9       2", "       8       1"}},
+         Card(2, 1, 5, 2),
+         "element number 1 is given twice"},
+        {3,
+         &Flac3d,
+         {{"G 30 1 1 0", "G 30 1 1 inf"}},
+         "G 30",
+         "a coordinate of node 30 is not a finite number"},
+        {3, &Flac3d, {{"G 40 0 1 0", "G 30 0 1 0"}}, "G 30 0 1 0", "node number 30 is given twice"},
+        {3,
+         &Flac3d,
+         {{"Z T4 2", "Z T4 1"}, {"ZGROUP 7\r\n2", "ZGROUP 7\r\n1"}},
+         "Z T4 1",
+         "element number 1 is given twice"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text();
+        for (const auto& [find, replace] : c.edits) {
+            const std::size_t at = text.find(find);
+            ASSERT_NE(at, std::string::npos) << find;
+            text.replace(at, find.size(), replace);
+        }
+        SCOPED_TRACE(text);
+        const std::size_t record = text.find(c.record);
+        ASSERT_NE(record, std::string::npos) << c.record;
+        const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(record), '\n');
+
+        delete_all_dynamic_memory();
+        BlockNode* stray = BlockNode_New();  // a node left by earlier work stays where the import is refused
+        stray->Id = 1;
+        Node_List_Append(stray);
+        Total_Node_Num = 1;
+        Stop_Cal = 0;
+        host.ClearRecords();
+        const std::string path = Write("bad.txt", text);
+        EXPECT_EQ(import_grid(c.type, path.c_str()), -1);
+        EXPECT_EQ(Last_Message(), "Error! The mesh file \"" + path + "\" was not imported: " + c.reason +
+                                      " (line " + std::to_string(line) + "). The model is unchanged.\n");
+        EXPECT_EQ(Stop_Cal, 1);
+        EXPECT_EQ(Total_Block_Num, 0);
+        EXPECT_EQ(Total_Node_Num, 1);
+        EXPECT_EQ(Node_List.first, stray);
+        EXPECT_EQ(stray->Next, nullptr);
+        EXPECT_EQ(Elem_List.first, nullptr);
+    }
 }
 
 }  // namespace
