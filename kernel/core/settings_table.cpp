@@ -810,6 +810,12 @@ int SetGlobalValue(std::string text) {
                 store[i] = true;
                 continue;
             }
+            // A value that is there but does not read refuses the text: nothing is stored.
+            if (values.find_first_not_of(" \t\n\v\f\r", pos) != std::string_view::npos) {
+                Kernel_MessageBox(tovrix::FormatC("全局变量%s的值必需是以空格分隔的数字，现在为：%s",
+                                                  keyword.c_str(), text.c_str()));
+                return -1;
+            }
         }
         store[i] = slot.rule == ReadRule::Temp;
         v[i] = store[i] ? slot.preset : slot.Read();

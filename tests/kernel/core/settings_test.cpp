@@ -642,7 +642,7 @@ TEST_F(Settings, KeywordAndValueSplitAtTheFirstBlank) {
         {"time_step 1e-5", -1, "没有time_step这样的Set变量，请检查!"},
         {" Time_Step 1e-5", -1, "没有这样的Set变量，请检查!"},
         {"Time_Step ", 0, nullptr},
-        {"Time_Step abc", 0, nullptr},
+        {"Time_Step abc", -1, "全局变量Time_Step的值必需是以空格分隔的数字，现在为：Time_Step abc"},
     };
     for (const Case& c : cases) {
         host_.messages.clear();
@@ -663,8 +663,7 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     struct Case {
         const char* text;
         uint8_t mechanics;
-    } switches[] = {
-        {"Mechanic_Cal 2", 1}, {"Mechanic_Cal -1", 1}, {"Mechanic_Cal x", 0}, {"Mechanic_Cal 0.9", 0}};
+    } switches[] = {{"Mechanic_Cal 2", 1}, {"Mechanic_Cal -1", 1}, {"Mechanic_Cal 0.9", 0}};
     for (const Case& c : switches) {
         Mechanic_Cal = 7;
         ASSERT_EQ(SetGlobalValue(c.text), 0) << c.text;
@@ -674,8 +673,6 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     // Direct values: a missing one leaves it and every later one.
     ASSERT_EQ(SetGlobalValue("Gravity 1 2"), 0);
     ExpectValues("Gravity", GetAll("Gravity", 3), {1, 2, 0});
-    ASSERT_EQ(SetGlobalValue("Gravity 5,6,7"), 0);
-    ExpectValues("Gravity", GetAll("Gravity", 3), {5, 2, 0});
     ASSERT_EQ(SetGlobalValue("Elem_Kill_Option 2"), 0);
     ExpectValues("Elem_Kill_Option", GetAll("Elem_Kill_Option", 5), {2, 0.03, 0.01, 1, 1});
     // Blanks and tabs before a value are skipped; text after the last value is ignored.
@@ -686,7 +683,7 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     ExpectValues("If_Kn_Nolinear", GetAll("If_Kn_Nolinear", 2), {1, 0.5});
     // Temporary values: a missing one stores its preset.
     ASSERT_EQ(SetGlobalValue("Solid_Cal_Mode 2"), 0);
-    ASSERT_EQ(SetGlobalValue("Solid_Cal_Mode x"), 0);
+    ASSERT_EQ(SetGlobalValue("Solid_Cal_Mode "), 0);
     EXPECT_EQ(Solid_Cal_Mode, 1);
     ASSERT_EQ(SetGlobalValue("Rdface_NormalDir_Option 1"), 0);
     ExpectValues("Rdface_NormalDir_Option", GetAll("Rdface_NormalDir_Option", 4), {1, 0, 0, 0});
@@ -696,9 +693,34 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     ExpectValues("Bar_Kill_Option", GetAll("Bar_Kill_Option", 3), {1, 0, 0});
     ASSERT_EQ(SetGlobalValue("Crack_Color "), 0);
     EXPECT_EQ(Crack_Color, 0);
-    // An integer that does not fit 32 bits does not convert.
-    ASSERT_EQ(SetGlobalValue("Exit_Iter 99999999999"), 0);
-    EXPECT_EQ(Exit_Iter, 200000000);
+}
+
+// A value that is there but does not read (a comma, a word, an integer past 32 bits) refuses the
+// whole text: nothing is stored, whatever the reading rule of the values.
+TEST_F(Settings, ValuesThatDoNotReadRefuseTheText) {
+    struct Case {
+        const char* text;
+        const char* key;
+        std::vector<double> kept;
+    } cases[] = {
+        {"Gravity 0, 0, -9.81", "Gravity", {0, -9.8, 0}},
+        {"Gravity 5,6,7", "Gravity", {0, -9.8, 0}},
+        {"Gravity 1 2 x", "Gravity", {0, -9.8, 0}},
+        {"Mechanic_Cal x", "Mechanic_Cal", {1}},
+        {"Solid_Cal_Mode two", "Solid_Cal_Mode", {1}},
+        {"Exit_Iter 99999999999", "Exit_Iter", {200000000}},
+        {"Elem_Kill_Option 2 0.5 ; 1", "Elem_Kill_Option", {0, 0.03, 0.01, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        host_.messages.clear();
+        const std::vector<double> before = GetAll(c.key, c.kept.size());
+        ExpectValues(c.text, before, c.kept);
+        EXPECT_EQ(SetGlobalValue(c.text), -1) << c.text;
+        ASSERT_EQ(host_.messages.size(), 1u) << c.text;
+        EXPECT_EQ(host_.messages[0],
+                  "全局变量" + std::string(c.key) + "的值必需是以空格分隔的数字，现在为：" + c.text);
+        ExpectValues(c.text, GetAll(c.key, c.kept.size()), before);
+    }
 }
 
 TEST_F(Settings, RefusalsOfPartialKeywordsChangeNothing) {
