@@ -6,9 +6,10 @@
 // plug-ins: message boxes, the output window, the run-control word and script errors.
 //
 // Threads: the data here belongs to the GUI thread (the console's main thread), except m_dem
-// (rewritten on the engine thread under the model's sections), the result store (its own
-// locks) and the run-control word (atomic; set by the shell, tested and cleared by the engine
-// thread and the kernel's stop poll).
+// (rewritten on the engine thread under the model's sections), the selection sets (read by the
+// engine thread, under m_csSelections), the result store (its own locks) and the run-control
+// word (atomic; set by the shell, tested and cleared by the engine thread and the kernel's stop
+// poll).
 #pragma once
 
 #include <atomic>
