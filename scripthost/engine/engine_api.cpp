@@ -470,6 +470,7 @@ JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRunt
     rt->jobs = std::make_unique<PromiseJobQueue>(rt->cx);
     JS::SetJobQueue(rt->cx, rt->jobs.get());
     if (!JS::InitSelfHostedCode(rt->cx)) {
+        JS::SetJobQueue(rt->cx, nullptr);
         rt->jobs.reset();
         JS_DestroyContext(rt->cx);
         return JsErrorFatal;
@@ -496,12 +497,12 @@ JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
         rt->blocks.clear();
         rt->pending.reset();
         rt->unhandled.reset();
-        rt->jobs->Clear();
+        JS::SetJobQueue(rt->cx, nullptr);
+        rt->jobs.reset();
         rt->ids.clear();
         rt->contexts.clear();
         JS_DestroyContext(rt->cx);
         rt->cx = nullptr;
-        rt->jobs.reset();
     }
     delete rt;
     --gLiveRuntimes;
