@@ -17,8 +17,9 @@ enum class ValueKind : uint8_t {
     TangentOfDegrees,  // given as an angle in degrees, stored as its tangent
 };
 
-// Direct: a missing or unconvertible value leaves the setting (and every later one) as it was.
+// Direct: a missing value leaves the setting (and every later one) as it was.
 // Temp: the value is read into a temporary with a preset, so a missing value stores the preset.
+// A value that is there but does not convert refuses the whole text, under either rule.
 enum class ReadRule : uint8_t { Direct, Temp };
 
 // How GetGlobalValue uses the index of a multi-value keyword.
