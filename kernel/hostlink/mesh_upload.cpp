@@ -1,8 +1,10 @@
 #include "kernel/hostlink/mesh_upload.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
@@ -242,11 +244,11 @@ int Set_Group_To_Host() {
         std::vector<int32_t> distinct;         // L: group numbers in the order first met
         std::vector<std::size_t> entryOfElem;  // position in L per host element
         entryOfElem.reserve(model.m_aElems.size());
-        auto entry = [&distinct](int32_t group) {
-            for (std::size_t i = 0; i < distinct.size(); ++i)
-                if (distinct[i] == group) return i;
-            distinct.push_back(group);
-            return distinct.size() - 1;
+        std::unordered_map<int32_t, std::size_t> positionOf;
+        auto entry = [&distinct, &positionOf](int32_t group) {
+            const auto [it, added] = positionOf.emplace(group, distinct.size());
+            if (added) distinct.push_back(group);
+            return it->second;
         };
         const uint64_t solid = HostRunCount[RunSolid];
         for (uint64_t r = 0; r < solid; ++r) entryOfElem.push_back(entry(Elem_Vector[r]->Group));
@@ -262,17 +264,16 @@ int Set_Group_To_Host() {
             }
         }
 
-        // Sorted position of every entry: ascending numbers, the first met wins a tie.
+        // Sorted position of every entry: ascending numbers (they are distinct).
+        std::vector<std::size_t> order(distinct.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&distinct](std::size_t a, std::size_t b) { return distinct[a] < distinct[b]; });
         std::vector<std::size_t> sorted(distinct.size());
-        std::vector<bool> taken(distinct.size(), false);
         std::vector<int32_t> numbers(distinct.size());
-        for (std::size_t pos = 0; pos < distinct.size(); ++pos) {
-            std::size_t best = distinct.size();
-            for (std::size_t i = 0; i < distinct.size(); ++i)
-                if (!taken[i] && (best == distinct.size() || distinct[i] < distinct[best])) best = i;
-            taken[best] = true;
-            sorted[best] = pos;
-            numbers[pos] = distinct[best];
+        for (std::size_t pos = 0; pos < order.size(); ++pos) {
+            sorted[order[pos]] = pos;
+            numbers[pos] = distinct[order[pos]];
         }
         model.m_aGroups.SetSize(distinct.size());
         for (std::size_t k = 0; k < numbers.size(); ++k) {
