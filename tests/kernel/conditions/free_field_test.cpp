@@ -204,6 +204,20 @@ TEST_F(FreeField, StripStartsInEquilibriumWithEqualGroupForces) {
         for (int c = 0; c < 2; ++c) EXPECT_NEAR(n->Acceleration[c], 0.0, 1e-6) << n->Coord0[0] << " " << c;
 }
 
+TEST_F(FreeField, NewNodesCarryTheirOwnCopyOfThePoreData) {
+    Config_PoreSeepage = 1;
+    testmesh::Quad_Grid(mesh, 1, 2);
+    testmesh::Finish_Elastic(mesh);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->PoreData->Sat = 0.7;
+    ASSERT_EQ(FreeFieldGridGenerate("x", -0.01, 0.01), 0);
+    std::set<NodePoreData*> seen;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        ASSERT_NE(n->PoreData, nullptr);
+        EXPECT_EQ(n->PoreData->Sat, 0.7);
+        EXPECT_TRUE(seen.insert(n->PoreData).second) << "one record per node";
+    }
+}
+
 TEST_F(FreeField, MainGridNodesInTheBandKeepFixityAndCarryTheirReaction) {
     testmesh::Quad_Grid(mesh, 2, 2);
     testmesh::Finish_Elastic(mesh);
