@@ -114,4 +114,5 @@ extern "C" int CalShockWaveBoundKernel() {
 KELMOR_MODULE(air_blast) {
     modules.AddLoadReset("air_blast", &Clear_Shock_Wave_Bounds);
     modules.SetCycleStep(kelmor::CycleSlot::ShockWaveBounds, &Cycle_Step);
+    modules.SetClearStep(kelmor::ClearSlot::ShockWaveBounds, &Clear_Shock_Wave_Bounds);
 }

@@ -5,7 +5,6 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/conditions/air_blast.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/modules.h"
@@ -93,12 +92,6 @@ void Empty_Spring_Bounds() {
     std::deque<SpringBound>().swap(SpringBoundTable);
 }
 
-// The air-blast records have no clear-all step of their own; they go with the spring boundaries.
-void Clear_Boundary_Tables() {
-    Empty_Spring_Bounds();
-    Clear_Shock_Wave_Bounds();
-}
-
 }  // namespace
 
 extern "C" int ApplySpringBoundByCoord(int type, const double k[3], const double x[2], const double y[2],
@@ -153,5 +146,5 @@ extern "C" int CalSpringBoundKernel() {
 KELMOR_MODULE(spring_bounds) {
     modules.AddLoadReset("spring_bounds", &Empty_Spring_Bounds);
     modules.SetCycleStep(kelmor::CycleSlot::SpringBounds, &Cycle_Step);
-    modules.SetClearStep(kelmor::ClearSlot::SpringBounds, &Clear_Boundary_Tables);
+    modules.SetClearStep(kelmor::ClearSlot::SpringBounds, &Empty_Spring_Bounds);
 }
