@@ -22,9 +22,11 @@ TEST_F(PayloadNaN, NodeValuesReadAsNaN) {
     ASSERT_TRUE(engine.Run("kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);"));
     ASSERT_GE(Node_Vector.size(), 2u);
     const std::string sav =
-        (std::filesystem::temp_directory_path() / ("payload_nan_" + std::to_string(::getpid()) + ".sav")).string();
-    const std::string check = "[1, 2, 3].map(function (c) { var v = kelmor.GetNodeValue(2, 'Velocity', c);"
-                              " return typeof v + ' ' + isNaN(v) + ' ' + (v !== v); }).join('|')";
+        (std::filesystem::temp_directory_path() / ("payload_nan_" + std::to_string(::getpid()) + ".sav"))
+            .string();
+    const std::string check =
+        "[1, 2, 3].map(function (c) { var v = kelmor.GetNodeValue(2, 'Velocity', c);"
+        " return typeof v + ' ' + isNaN(v) + ' ' + (v !== v); }).join('|')";
     const std::string expected = "number true true|number true true|number true true";
     for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity[c] = std::bit_cast<double>(kPayloads[c]);
     EXPECT_EQ(engine.ValueOf(check), expected);
@@ -33,7 +35,8 @@ TEST_F(PayloadNaN, NodeValuesReadAsNaN) {
     for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity[c] = 0.0;
     ASSERT_TRUE(engine.Run("dyna.Restore('" + sav + "');"));
     ASSERT_GE(Node_Vector.size(), 2u);
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(Node_Vector[1]->Velocity[2]), kPayloads[2]);  // the file kept the bits
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(Node_Vector[1]->Velocity[2]),
+              kPayloads[2]);  // the file kept the bits
     EXPECT_EQ(engine.ValueOf(check), expected);
     EXPECT_TRUE(engine.m_host.messages.empty());
     std::filesystem::remove(sav);
