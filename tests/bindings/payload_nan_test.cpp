@@ -35,8 +35,8 @@ TEST_F(PayloadNaN, NodeValuesReadAsNaN) {
     for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity[c] = 0.0;
     ASSERT_TRUE(engine.Run("dyna.Restore('" + sav + "');"));
     ASSERT_GE(Node_Vector.size(), 2u);
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(Node_Vector[1]->Velocity[2]),
-              kPayloads[2]);  // the file kept the bits
+    // The file kept the bits.
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(Node_Vector[1]->Velocity[2]), kPayloads[2]);
     EXPECT_EQ(engine.ValueOf(check), expected);
     EXPECT_TRUE(engine.m_host.messages.empty());
     std::filesystem::remove(sav);
