@@ -5,6 +5,18 @@
 
 namespace kelmor {
 
+// The hollow cylinder read by the quiet-boundary and stress-clearing methods: point1[3],
+// point2[3], fRad1, fRad2 with their texts. False once a refusal was raised.
+struct CylinderPoints {
+    double p1[3], p2[3], r1, r2;
+};
+inline bool ReadCylinderPoints(const bkit::Call& call, CylinderPoints& c) {
+    return call.Read({bkit::List(0, "invalid point1[3] argument.\n", c.p1, 3),
+                      bkit::List(1, "invalid point2[3] argument.\n", c.p2, 3),
+                      bkit::NumT(2, "invalid fRad1 argument.\r\n", c.r1),
+                      bkit::NumT(3, "invalid fRad2 argument.\r\n", c.r2)});
+}
+
 // Grid commands.
 BKIT_HANDLER(GenBrick2D);
 BKIT_HANDLER(GenBrick3D);

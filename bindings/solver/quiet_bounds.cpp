@@ -25,12 +25,9 @@ BKIT_HANDLER(SetQuietBoundByCylinder) {
     if (!call.Enter() ||
         !call.Count({4}, "Usage: kelmor.SetQuietBoundByCylinder(point1[3],point2[3],fRad1,fRad2);\n"))
         return nullptr;
-    double p1[3], p2[3], r1, r2;
-    if (!call.Read({List(0, "invalid point1[3] argument.\n", p1, 3),
-                    List(1, "invalid point2[3] argument.\n", p2, 3),
-                    NumT(2, "invalid fRad1 argument.\r\n", r1), NumT(3, "invalid fRad2 argument.\r\n", r2)}))
-        return nullptr;
-    no_reflection(true, true, true, p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], r1, r2);
+    CylinderPoints c;
+    if (!ReadCylinderPoints(call, c)) return nullptr;
+    no_reflection(true, true, true, c.p1[0], c.p1[1], c.p1[2], c.p2[0], c.p2[1], c.p2[2], c.r1, c.r2);
     return nullptr;
 }
 

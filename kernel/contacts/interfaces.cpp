@@ -119,18 +119,6 @@ int32_t Mark_Selection(bool boundaryOnly) {
     return 0;
 }
 
-void Unlink_Node(BlockNode* n) {
-    if (n->Prev)
-        n->Prev->Next = n->Next;
-    else
-        Node_List.first = n->Next;
-    if (n->Next)
-        n->Next->Prev = n->Prev;
-    else
-        Node_List.last = n->Prev;
-    n->Prev = n->Next = nullptr;
-}
-
 void Message_Entry(int entry) {
     Message_Buffer += Kernel_Text(entry);
     Flush_Message_To_Host();
@@ -294,7 +282,7 @@ void RemergeFaceNeighbourNodes() {
                             survivor->NeighborElemCount += 1;
                             loser->NeighborElemCount -= 1;
                             if (loser->NeighborElemCount == 0) {
-                                Unlink_Node(loser);
+                                Node_List_Unlink(loser);
                                 BlockNode_Delete(loser);
                                 ++freed;
                             }
