@@ -5,19 +5,7 @@
 // gravity. Wrong arguments throw their texts.
 var dt = 1e-4, density = 2000, young = 1e8;
 
-function check(condition, text) {
-    if (!condition) throw new Error(text);
-}
-
-function expectThrows(f, text) {
-    try {
-        f();
-    } catch (e) {
-        if (e.message !== text) throw new Error("got " + JSON.stringify(e.message) + ", expected " + JSON.stringify(text));
-        return;
-    }
-    throw new Error("no exception, expected " + JSON.stringify(text));
-}
+run("lib/assert.js");
 
 function cube() {
     dyna.Clear();

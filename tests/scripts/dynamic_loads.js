@@ -1,11 +1,6 @@
 // Time-history loads and the water table from a script: the loads drive the nodes they choose,
 // wrong arguments throw their texts, refusals of the kernel add nothing.
-function check(cond, what) { if (!cond) throw new Error("failed: " + what); }
-function raises(fn, text) {
-    try { fn(); } catch (e) { check(e.message === text, "message " + JSON.stringify(e.message) + " instead of " + JSON.stringify(text)); return; }
-    throw new Error("no exception, expected " + JSON.stringify(text));
-}
-function near(a, b, what) { check(Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)), what + ": " + a + " instead of " + b); }
+run("lib/assert.js");
 var data = GetSrcDir() + "data/";
 var all = [-9, 9];
 
@@ -25,7 +20,7 @@ stack();
 kelmor.ApplyDynaLineVarByCoord("velocity", false, "0,0,1", 0, 0.5, 10, 0.5, all, all, all);
 dyna.Solve(2);
 for (var z = 0; z <= 2; ++z) {
-    near(value(node(1, 1, z), "Velocity", 3), 0.5, "driven z velocity at z " + z);
+    near(value(node(1, 1, z), "Velocity", 3), 0.5, 1e-9, "driven z velocity at z " + z);
     check(value(node(1, 1, z), "IfFixVel", 3) === 1 && value(node(1, 1, z), "IfFixVel", 1) === 0, "only z is held");
 }
 
@@ -34,7 +29,7 @@ stack();
 kelmor.ApplyDynaVarFromFileByGCD("velocity", true, [1, 0, 0], data + "dynamic_loads_history.txt", [2, 2],
                                  [-9, 9, -9, 9, -9, 9], [1, 0, 0, 1, 0.01]);
 dyna.Solve(2);
-near(value(node(0, 0, 2), "Velocity", 1), 0.2, "top node driven along x");
+near(value(node(0, 0, 2), "Velocity", 1), 0.2, 1e-9, "top node driven along x");
 check(value(node(0, 0, 2), "IfFixVel", 2) === 1, "if_set holds every axis of the top");
 check(value(node(0, 0, 0), "IfFixVel", 1) === 0 && value(node(0, 0, 1), "IfFixVel", 1) === 0, "the rest is free");
 
@@ -46,24 +41,24 @@ dyna.Solve(1);
 check(value(node(1, 1, 2), "IfFixVel", 1) === 0 && value(node(1, 1, 2), "Velocity", 1) === 0, "no load was added");
 
 // Wrong arguments.
-raises(function () { kelmor.ApplyDynaLineVarByCoord("force", 1, [1, 0, 0], 0, 1, 1, 1, all, all, all); },
+expectThrows(function () { kelmor.ApplyDynaLineVarByCoord("force", 1, [1, 0, 0], 0, 1, 1, 1, all, all, all); },
        "invalid if_set argument.\r\n");
-raises(function () { kelmor.ApplyDynaSinVarByCoord("force", false, [1, 0, 0], 0, 1, 1, 0, 0, 1, all, all); },
+expectThrows(function () { kelmor.ApplyDynaSinVarByCoord("force", false, [1, 0, 0], 0, 1, 1, 0, 0, 1, all, all); },
        "Usage: kelmor.ApplyDynaSinVarByCoord(name,if_set,coeff[3],fKesai,fAmp,fCycle,fIniPhase,fBegTime,fFinTime,x[2],y[2],z[2]);\n");
-raises(function () { kelmor.ApplyDynaLineVarByGCD(5, false, [1, 0, 0], 0, 1, 1, 1, [1, 2], [0], [0]); },
+expectThrows(function () { kelmor.ApplyDynaLineVarByGCD(5, false, [1, 0, 0], 0, 1, 1, 1, [1, 2], [0], [0]); },
        "Invalid strModelName argument.\r\n");
-raises(function () { kelmor.ApplyDynaVarFromFileBySel("force", false, [1, 0, 0], 3); }, "Invalid fname argument.\r\n");
-raises(function () { kelmor.SetFluidLevel(data + "dynamic_loads_level.grd", 0, 10, 1, 2); },
+expectThrows(function () { kelmor.ApplyDynaVarFromFileBySel("force", false, [1, 0, 0], 3); }, "Invalid fname argument.\r\n");
+expectThrows(function () { kelmor.SetFluidLevel(data + "dynamic_loads_level.grd", 0, 10, 1, 2); },
        "\"fDensity\" should be larger than 0.0.\r\n");
-raises(function () { kelmor.SetFluidLevel(data + "dynamic_loads_level.grd", 1000, 10, 1.5, 2); },
+expectThrows(function () { kelmor.SetFluidLevel(data + "dynamic_loads_level.grd", 1000, 10, 1.5, 2); },
        "GrpLow argument must be integer.\r\n");
 
 // The water table of the solid stack at 1.5 m: rho g depth below it, nothing above it.
 kelmor.SetFluidLevel(data + "dynamic_loads_level.grd", 1000, 10, 2, 1);
-near(value(node(0, 0, 0), "PoreP", 1), 15000, "pressure at the bottom");
-near(value(node(1, 1, 1), "PoreP", 1), 5000, "pressure at the middle");
+near(value(node(0, 0, 0), "PoreP", 1), 15000, 1e-9 * 15000, "pressure at the bottom");
+near(value(node(1, 1, 1), "PoreP", 1), 5000, 1e-9 * 5000, "pressure at the middle");
 check(value(node(1, 0, 2), "PoreP", 1) === 0, "the top stands above the level");
-raises(function () { kelmor.SetFluidLevel(data + "no_such_level.grd", 1000, 10, 1, 2); },
+expectThrows(function () { kelmor.SetFluidLevel(data + "no_such_level.grd", 1000, 10, 1, 2); },
        "Error to run script \"kelmor.SetFluidLevel(<>)\".\r\n");
 
 // A planar model and its polyline.
@@ -71,9 +66,9 @@ dyna.Clear();
 kelmor.GenBrick2D(4, 2, 4, 2, 1);
 kelmor.SetModel("linear");
 kelmor.SetFluidLevel(data + "dynamic_loads_level.txt", 1000, 10, 1, 1);
-near(value(node(2, 0, 0), "PoreP", 1), 15000, "planar bottom");
-near(value(node(4, 1, 0), "PoreP", 1), 5000, "planar middle");
+near(value(node(2, 0, 0), "PoreP", 1), 15000, 1e-9 * 15000, "planar bottom");
+near(value(node(4, 1, 0), "PoreP", 1), 5000, 1e-9 * 5000, "planar middle");
 check(value(node(3, 2, 0), "PoreP", 1) === 0, "planar top above the level");
-raises(function () { kelmor.SetFluidLevel(data + "no_such_level.txt", 1000, 10, 1, 1); },
+expectThrows(function () { kelmor.SetFluidLevel(data + "no_such_level.txt", 1000, 10, 1, 1); },
        "Error to run script \"kelmor.SetFluidLevel(<>)\".\r\n");
 print("dynamic loads ok");

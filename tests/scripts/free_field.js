@@ -1,12 +1,9 @@
 // Free-field strips and corner columns built by script: element counts, a refused direction that
 // changes nothing, and the argument texts.
-function expectThrows(f, text) {
-    try { f(); } catch (e) { if (e.message !== text) throw new Error("got " + JSON.stringify(e.message)); return; }
-    throw new Error("no exception, expected " + JSON.stringify(text));
-}
+run("lib/assert.js");
 function expectBlocks(n, what) {
     var got = dyna.GetValue("Total_Block_Num");
-    if (got !== n) throw new Error(what + ": " + n + " elements expected, got " + got);
+    check(got === n, what + ": " + n + " elements expected, got " + got);
 }
 
 // A 2-D layer of 4 x 3 quadrilaterals: one strip element per edge of each lateral side.

@@ -4,9 +4,7 @@
 // a = g (sin theta - cos theta tan phi) above it.
 var g = 9.8, dt = 1e-4;
 
-function check(condition, text) {
-    if (!condition) throw new Error(text);
-}
+run("lib/assert.js");
 
 // The ids of an element's eight nodes.
 function elementNodes(elem) {
@@ -49,7 +47,7 @@ function build(phi) {
 // Mean x displacement of the upper block after settling with local damping under the gravity
 // gz, then 2000 undamped cycles under the tilted gravity; the mean acceleration over the last
 // 1500 of them.
-function run(top, theta, settleUnderTilt) {
+function tilt(top, theta, settleUnderTilt) {
     var gx = g * Math.sin(theta), gz = -g * Math.cos(theta);
     dyna.Set("Gravity " + (settleUnderTilt ? gx : 0) + " 0 " + gz);
     kelmor.ApplyGravity();
@@ -73,7 +71,7 @@ function incline(thetaDeg, phiDeg) {
     var label = "theta " + thetaDeg + ", phi " + phiDeg + ": ";
     if (thetaDeg > phiDeg) {
         // Settled under the normal component only, then the tangential one is added.
-        var r = run(top, theta, false);
+        var r = tilt(top, theta, false);
         var expected = g * (Math.sin(theta) - Math.cos(theta) * Math.tan(phi));
         check(Math.abs(r.acceleration - expected) <= 0.03 * expected,
               label + "acceleration " + r.acceleration + ", expected " + expected);
@@ -82,7 +80,7 @@ function incline(thetaDeg, phiDeg) {
         // Settled under the whole tilted gravity (a sudden tangential load would overshoot the
         // friction for theta near phi). Elastic shear of the block and the joint only (about
         // 1e-5 m); sliding at even 0.1 m/s2 for the 0.2 s undamped would pass 2e-3 m.
-        var r = run(top, theta, true);
+        var r = tilt(top, theta, true);
         check(Math.abs(r.displacement) < 2e-5, label + "the block moved " + r.displacement);
         check(Math.abs(r.acceleration) < 0.05, label + "the block accelerated at " + r.acceleration);
         print(label + "displacement " + r.displacement);

@@ -1,13 +1,7 @@
 // Quiet boundaries from a script: wrong arguments throw their texts; on a column under gravity
 // the base reactions become applied loads that hold the column once the base is freed; in a
 // short dynamic run a quiet base absorbs a P-wave pulse that a fixed base reflects reversed.
-function expectThrows(f, text) {
-    try { f(); } catch (e) { if (e.message !== text) throw new Error("got " + JSON.stringify(e.message)); return; }
-    throw new Error("no exception, expected " + JSON.stringify(text));
-}
-function check(condition, what) {
-    if (!condition) throw new Error(what);
-}
+run("lib/assert.js");
 
 var rho = 2000.0, E = 1.0e8, nu = 0.25, g = 10.0;
 var K = E / (3 * (1 - 2 * nu)), G = E / (2 * (1 + nu));

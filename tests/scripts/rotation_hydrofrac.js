@@ -1,13 +1,7 @@
 // A rotation condition from a script: a block turned about the vertical axis through (1, 1) at
 // one revolution per unit time; a node at distance 1 from the axis stays on its circle and turns
 // by 2 pi dt per cycle. Wrong arguments raise their texts.
-function check(condition, text) {
-    if (!condition) throw new Error(text);
-}
-function expectThrows(f, text) {
-    try { f(); } catch (e) { if (e.message !== text) throw new Error("got " + JSON.stringify(e.message)); return; }
-    throw new Error("no exception, expected " + JSON.stringify(text));
-}
+run("lib/assert.js");
 
 var dt = 1e-3, cycles = 21;
 dyna.Set("Gravity 0 0 0");  // the first cycle, before the condition acts, leaves the nodes at rest

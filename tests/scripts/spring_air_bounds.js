@@ -5,19 +5,7 @@
 // cube only once its front has arrived. Wrong arguments throw their texts.
 var density = 2000, young = 1e9, k = 1e8, p = 1e5, dt = 1e-4;
 
-function check(condition, text) {
-    if (!condition) throw new Error(text);
-}
-
-function expectThrows(f, text) {
-    try {
-        f();
-    } catch (e) {
-        if (e.message !== text) throw new Error("got " + JSON.stringify(e.message) + ", expected " + JSON.stringify(text));
-        return;
-    }
-    throw new Error("no exception, expected " + JSON.stringify(text));
-}
+run("lib/assert.js");
 
 function cube() {
     dyna.Clear();

@@ -1,0 +1,23 @@
+// Assertions shared by the script tests; a script loads them with run("lib/assert.js").
+
+// Throws "failed: what" unless the condition holds.
+function check(condition, what) {
+    if (!condition) throw new Error("failed: " + what);
+}
+
+// Calls fn and throws unless it raised an Error whose message is exactly text.
+function expectThrows(fn, text) {
+    try {
+        fn();
+    } catch (e) {
+        check(e instanceof Error, "an Error object, got " + String(e));
+        check(e.message === text, "message " + JSON.stringify(e.message) + " instead of " + JSON.stringify(text));
+        return;
+    }
+    throw new Error("no exception, expected " + JSON.stringify(text));
+}
+
+// Throws unless a and b differ by at most the tolerance.
+function near(a, b, tolerance, what) {
+    check(Math.abs(a - b) <= tolerance, what + ": " + a + " instead of " + b + " (tolerance " + tolerance + ")");
+}
