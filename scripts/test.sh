@@ -19,5 +19,5 @@ cmake --build build -j "$JOBS"
 if [ "${TOVRIX_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIX_SANITIZE=ON -DTOVRIX_BUILD_BENCH=OFF -DTOVRIX_BASELINE_ONLY=ON
   cmake --build build-asan -j "$JOBS"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$JOBS" -L "unit|script|io" --timeout 900)
+  (cd build-asan && ctest --output-on-failure -j "$JOBS" -L "unit|script|io" --timeout 900)
 fi
