@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
@@ -52,9 +53,9 @@ enum ElemShare : uint8_t {
 };
 
 inline uint8_t Element_Share(const BlockElement* e) {
-    if (e->IfUsed != 1 || e->Model == 0) return Share_None;
+    if (e->IfUsed != 1 || e->Model == Model_None) return Share_None;
     uint8_t share = Share_Base;
-    if (e->Model > 1 && Any_Nonzero(e->PlasticStrain)) share |= Share_Plastic;
+    if (e->Model > Model_Linear && Any_Nonzero(e->PlasticStrain)) share |= Share_Plastic;
     if (Any_Nonzero(e->UserDefElemValue)) share |= Share_User;
     if (Any_Nonzero(e->ModelStateMean)) share |= Share_ModelState;
     return share;

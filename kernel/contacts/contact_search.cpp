@@ -6,9 +6,11 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interface_models.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -74,7 +76,7 @@ struct Listed {
 void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed) {
     if (s->Active != 1 || s->InContact != 0) return;
     const BlockElement* own = s->Elem;
-    if (!own || own->Model == 0 || own->IfRigid != 0) return;
+    if (!own || own->Model == Model_None || own->IfRigid != 0) return;
     int32_t lo[3], hi[3];
     if (!BlockCellGrid_Search_Range(s->Node->Coord, lo, hi)) return;
     const CellGrid& g = BlockCellGrid;
@@ -88,7 +90,7 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
         for (int32_t j = lo[1]; j <= hi[1]; ++j)
             for (int32_t k = lo[2]; k <= hi[2]; ++k)
                 for (BlockElement* u : g.Cells[i][j][k].Elems) {
-                    if (!u || u == own || u->Model == 0 || u->IfFaceBroken != 1) continue;
+                    if (!u || u == own || u->Model == Model_None || u->IfFaceBroken != 1) continue;
                     if (Shares_Node(u, own)) continue;
                     if (If_Find_Contact_BDG != 0 && u->Group == own->Group) continue;
                     if (Contact_Search_Method == 2) {
@@ -192,9 +194,9 @@ void SearchSpringPotentialElemsAfterCutting() {
 void SetSpringContactFromFaceNeighbour() {
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || s->InContact != 0) continue;
-        if (!s->Elem || s->Elem->Model == 0 || s->Elem->IfRigid != 0) continue;
+        if (!s->Elem || s->Elem->Model == Model_None || s->Elem->IfRigid != 0) continue;
         const ElemFace& face = s->Elem->Faces[s->Face];
-        if (!face.NeighborElem || face.NeighborElem->Model == 0 || face.NeighborFace == -1) continue;
+        if (!face.NeighborElem || face.NeighborElem->Model == Model_None || face.NeighborFace == -1) continue;
         s->TargetElem = face.NeighborElem;
         s->TargetFace = face.NeighborFace;
         s->Candidates.assign(1, face.NeighborElem);
@@ -237,7 +239,7 @@ void RenewSpringTarget(ContactSpring* s) {
     if (s->InContact == 1) return;
     s->TargetElem = nullptr;
     for (BlockElement* c : s->Candidates) {
-        if (!c || c->Model == 0) continue;
+        if (!c || c->Model == Model_None) continue;
         if (TryBindSpring(s, c)) break;
     }
     Unbind_If_Free(s);
@@ -245,7 +247,7 @@ void RenewSpringTarget(ContactSpring* s) {
 
 void ReattachSpringToLastTarget(ContactSpring* s) {
     BlockElement* c = s->TargetElem;
-    if (!c || c->Model == 0) return;
+    if (!c || c->Model == Model_None) return;
     TryBindSpring(s, c);
 }
 
@@ -254,7 +256,8 @@ void ReleaseSeparatedSpringContacts() {
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
-        if (s->Active != 1 || !s->Elem || s->Elem->Model == 0 || s->Model == 20) continue;
+        if (s->Active != 1 || !s->Elem || s->Elem->Model == Model_None || s->Model == Interface_HydroSupport)
+            continue;
         if (s->InContact != 1) {
             RenewSpringTarget(s);
             continue;
@@ -321,7 +324,7 @@ void RenewEdgeSpringContacts() {
         const ContactSpring* A = es.SpringA;
         const ContactSpring* B = es.SpringB;
         if (!A || !B || !A->Elem) continue;
-        if (A->Elem->Model == 0 || A->Elem->IfRigid == 1) {
+        if (A->Elem->Model == Model_None || A->Elem->IfRigid == 1) {
             es.EdgeContacts.clear();
             continue;
         }
@@ -364,7 +367,7 @@ void RenewEdgeSpringContacts() {
                 GetPotentialElemNearBox(lo, hi, cands);
             }
             for (BlockElement* G : cands) {
-                if (!G || G == E || G->Model == 0) continue;
+                if (!G || G == E || G->Model == Model_None) continue;
                 int32_t F = -1;
                 double best = 100.0;
                 for (int32_t f = 0; f < G->TotalFace; ++f) {

@@ -5,15 +5,16 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/interface_models.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 
-void (*CalRdEdgeContactForce_Entry)() = nullptr;
 
 namespace {
 
@@ -52,12 +53,12 @@ void Edge_Law(EdgeSpring& e, EdgeContact& c, const double du[3]) {
     F[0] -= A->Ks * du[0];
     F[1] -= A->Ks * du[1];
     F[2] -= A->Kn * du[2];
-    if (A->Model != 1) Edge_Pair_Strength_Limit(A, B, A->Model == 3, F);
+    if (A->Model != Interface_Linear) Edge_Pair_Strength_Limit(A, B, A->Model == Interface_IdealMC, F);
     Mat3T_Mul_Vec(R, F, c.Force);
 }
 
 bool Element_Off(const BlockElement* e) {
-    return !e || e->Model == 0 || e->IfRigid == 1;
+    return !e || e->Model == Model_None || e->IfRigid == 1;
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ bool UpdateEdgeContact(EdgeSpring& e, std::size_t j) {
         return false;
     };
     const BlockElement* own = A->Elem;
-    if (own->Model == 0 || own->IfRigid != 0) return remove();
+    if (own->Model == Model_None || own->IfRigid != 0) return remove();
     if (A->InContact == 1 && B->InContact == 1 && A->TargetElem == B->TargetElem) return remove();
     if (std::sqrt(Dot3(c.RelDisp, c.RelDisp)) > Contact_Detect_Tol) return remove();
     const ElemFace& f = own->Faces[A->Face];
@@ -179,7 +180,7 @@ void CalEdgeSpringForce() {
         }
     }
     if (renew) RenewEdgeSpringContacts();
-    if (If_Cal_BlkEdge_RdfaceEdge_Contact == 1 && CalRdEdgeContactForce_Entry) CalRdEdgeContactForce_Entry();
+    if (If_Cal_BlkEdge_RdfaceEdge_Contact == 1) kelmor::Call_Hook<kelmor::Hook::CalRdEdgeContactForce>();
 }
 
 KELMOR_MODULE(edgecontacts) {

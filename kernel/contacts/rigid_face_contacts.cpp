@@ -7,8 +7,10 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/edge_contacts.h"
+#include "kernel/contacts/interface_models.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -74,9 +76,9 @@ void Add_Damping(const double R[9], const double du[3], double kn, const Contact
 void Spring_Law(ContactSpring* s, const double R[9], const double du[3], const RigidFace& face,
                 double out[3]) {
     const int32_t model = If_Contact_Use_GlobMat == 1 ? GlobMat_Model : s->Model;
-    if (model == 1)
+    if (model == Interface_Linear)
         Rigid_Spring_Law_Linear(s, R, du, face, out);
-    else if (model == 3)
+    else if (model == Interface_IdealMC)
         Rigid_Spring_Law_IdealMC(s, R, du, face, out);
     else
         Rigid_Spring_Law_BrittleMC(s, R, du, face, out);
@@ -85,9 +87,9 @@ void Spring_Law(ContactSpring* s, const double R[9], const double du[3], const R
 void Node_Law(const ContactSpring* s, VertexContact& c, const double R[9], const double du[3],
               const RigidFace& face, double out[3]) {
     const int32_t model = If_Contact_Use_GlobMat == 1 ? GlobMat_Model : s->Model;
-    if (model == 1)
+    if (model == Interface_Linear)
         Rigid_Node_Law_Linear(s, c, R, du, face, out);
-    else if (model == 3)
+    else if (model == Interface_IdealMC)
         Rigid_Node_Law_IdealMC(s, c, R, du, face, out);
     else
         Rigid_Node_Law_BrittleMC(s, c, R, du, face, out);
@@ -126,7 +128,7 @@ void RdEdge_Law(EdgeSpring& e, RdEdgeContact& c, const double du[3]) {
     ContactSpring* B = e.SpringB;
     double F[3];
     Elastic_Update(c.Frame, c.Force, du, A->Kn, A->Ks, F);
-    if (A->Model != 1) Edge_Pair_Strength_Limit(A, B, A->Model != 2, F);
+    if (A->Model != Interface_Linear) Edge_Pair_Strength_Limit(A, B, A->Model != Interface_BrittleMC, F);
     Mat3T_Mul_Vec(c.Frame, F, c.Force);
 }
 
@@ -205,10 +207,10 @@ void Node_MC(const ContactSpring* s, VertexContact& c, const double R[9], const 
     const RigidContactMaterial m = Rigid_Contact_Material(s, face);
     double F[3];
     Elastic_Update(R, c.Force, du, m.Kn, m.Ks, F);
-    if (law != 1) {
+    if (law != Interface_Linear) {
         const double area =
             face.Vertices.empty() ? 0.0 : face.Extent / static_cast<double>(face.Vertices.size());
-        c.State = Mohr_Coulomb(F, m, area, law == 3);
+        c.State = Mohr_Coulomb(F, m, area, law == Interface_IdealMC);
     }
     Mat3T_Mul_Vec(R, F, c.Force);
     for (int k = 0; k < 3; ++k) out[k] = c.Force[k];
@@ -229,17 +231,17 @@ void Rigid_Spring_Law_IdealMC(ContactSpring* s, const double R[9], const double 
 
 void Rigid_Node_Law_Linear(const ContactSpring* s, VertexContact& c, const double R[9], const double du[3],
                            const RigidFace& face, double out[3]) {
-    Node_MC(s, c, R, du, face, 1, out);
+    Node_MC(s, c, R, du, face, Interface_Linear, out);
 }
 
 void Rigid_Node_Law_BrittleMC(const ContactSpring* s, VertexContact& c, const double R[9], const double du[3],
                               const RigidFace& face, double out[3]) {
-    Node_MC(s, c, R, du, face, 2, out);
+    Node_MC(s, c, R, du, face, Interface_BrittleMC, out);
 }
 
 void Rigid_Node_Law_IdealMC(const ContactSpring* s, VertexContact& c, const double R[9], const double du[3],
                             const RigidFace& face, double out[3]) {
-    Node_MC(s, c, R, du, face, 3, out);
+    Node_MC(s, c, R, du, face, Interface_IdealMC, out);
 }
 
 void CalRigidSpringContactForce() {
@@ -258,7 +260,7 @@ void CalRigidSpringContactForce() {
             Spring_Vector[static_cast<std::size_t>(Rigid_Spring_List[static_cast<std::size_t>(i)])];
         const bool faceOk = s->RdFace >= 0 && static_cast<std::size_t>(s->RdFace) < set.Faces.size();
         const RigidFace* f = faceOk ? &set.Faces[static_cast<std::size_t>(s->RdFace)] : nullptr;
-        if (s->Elem->Model == 0 || !f || f->Model == 0 || !Vertex_Ok(*f, s->RdFacet) ||
+        if (s->Elem->Model == Model_None || !f || f->Model == 0 || !Vertex_Ok(*f, s->RdFacet) ||
             !Vertex_Ok(*f, s->RdFacetNext)) {
             s->RdContact = 0;
             for (double& x : s->RdForce) x = 0.0;
@@ -286,7 +288,8 @@ void CalRigidNodeContactForce() {
             BlockElement* e = static_cast<std::size_t>(c.ElementIndex) < Elem_Vector.size()
                                   ? Elem_Vector[static_cast<std::size_t>(c.ElementIndex)]
                                   : nullptr;
-            if (f.Model == 0 || !e || e->IfUsed != 1 || e->Model == 0 || c.ElementFaceIndex >= e->TotalFace) {
+            if (f.Model == 0 || !e || e->IfUsed != 1 || e->Model == Model_None ||
+                c.ElementFaceIndex >= e->TotalFace) {
                 c = VertexContact{};
                 continue;
             }
@@ -337,7 +340,7 @@ void CalRdEdgeContactForce() {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;
         const BlockElement* own = e.SpringA->Elem;
-        if (own->Model == 0 || own->IfRigid == 1) continue;
+        if (own->Model == Model_None || own->IfRigid == 1) continue;
         BlockNode* a = e.SpringA->Node;
         BlockNode* b = e.SpringB->Node;
         for (RdEdgeContact& c : e.RdEdgeContacts) {

@@ -2,7 +2,9 @@
 // stiffness after a material change.
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/core/model_values.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
@@ -66,7 +68,7 @@ double Node_Id(const BlockElement& e, int32_t c) {
 
 int StaRock_Param(const ElemItem& item, int32_t c, double* out) {
     double v = -1.0;
-    if (item.elem->Model == 20 && StaRock_Element_Param && StaRock_Element_Param(item.index, c, &v))
+    if (item.elem->Model == Model_SJRock && kelmor::Call_Hook<kelmor::Hook::StaRock_Element_Param>(item.index, c, &v))
         *out = v;
     else
         *out = -1.0;

@@ -4,6 +4,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/contacts/interface_models.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
@@ -64,7 +65,7 @@ double Local_Force(const Sp& s, int32_t c) {
 }
 
 int Damage(const Sp& s, int32_t c, double* out) {
-    if (s.Model != 5) {
+    if (s.Model != Interface_SSDM) {
         *out = Strength_Damage(s.Tension, s.TensionInit, s.Cohesion, s.CohesionInit, c);
         return 0;
     }

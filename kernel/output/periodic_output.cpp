@@ -6,6 +6,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -16,9 +17,6 @@
 #include "kernel/output/result_stream.h"
 #include "platform/numbers.h"
 
-int (*Output_Save_Entry)(const char* path) = nullptr;
-int (*Output_Publish_Entry)() = nullptr;
-void (*ShockWave_Write_Tecplot_Entry)(const char* path) = nullptr;
 
 namespace {
 
@@ -27,7 +25,7 @@ std::string Iter_File(const char* format) {
 }
 
 uint64_t Gas_Cells() {
-    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+    return kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>();
 }
 
 void Principal_Values(const double s[6], double out[3]) {
@@ -60,8 +58,8 @@ void Result_Files() {
 }  // namespace
 
 KELMOR_MODULE(periodic_output) {
-    Driver_Hooks.OutputResultAtInterval = &OutputResultAtInterval;
-    Output_Save_Entry = &save;
+    modules.SetHook<kelmor::Hook::OutputResultAtInterval>(&OutputResultAtInterval);
+    modules.SetHook<kelmor::Hook::Output_Save>(&save);
 }
 
 double Plastic_Bulk_Measure(const double p[6]) {
@@ -79,7 +77,7 @@ extern "C" {
 void OutputResultAtInterval() {
     if (Cal_Converge_State == -1) return;
     Result_Files();
-    if (Auto_Put_Data_To_Host && Output_Publish_Entry) Output_Publish_Entry();
+    if (Auto_Put_Data_To_Host) kelmor::Call_Hook<kelmor::Hook::Output_Publish>();
 }
 
 int Dyna_OutputModelResult() {
@@ -165,7 +163,7 @@ int WriteCFFile(const char* path) {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         Out(f, "%15.6e\t%d\t", e->Density, e->Group);
-        if (e->Model >= 0 && e->Model <= 3) Out(f, "%s\t", Model_Words[e->Model]);
+        if (e->Model >= Model_None && e->Model <= Model_MC) Out(f, "%s\t", Model_Words[e->Model]);
         Out(f, "%d\t", e->State);
         for (double v : {e->Young, e->Poisson, e->FrictionAngle, e->Tension, e->Cohesion, e->DilationAngle})
             Out(f, "%15.6e\t", v);
@@ -178,8 +176,8 @@ int WriteCFFile(const char* path) {
 void OutputTecplotFiles() {
     if (!Tecplot_Out) return;
     if (Total_Block_Num > 0) WriteTecplotMeshFile(Iter_File("tec_%i.dat").c_str());
-    if (Gas_Cells() > 0 && ShockWave_Write_Tecplot_Entry)
-        ShockWave_Write_Tecplot_Entry(Iter_File("skwave_%i.plt").c_str());
+    if (Gas_Cells() > 0)
+        kelmor::Call_Hook<kelmor::Hook::ShockWave_Write_Tecplot>(Iter_File("skwave_%i.plt").c_str());
 }
 
 int WriteTecplotMeshFile(const char* path) {
@@ -188,10 +186,10 @@ int WriteTecplotMeshFile(const char* path) {
     std::FILE* f = out.get();
     int32_t lines = 0;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1 && e->Model != 0) ++lines;
+        if (e->IfUsed == 1 && e->Model != Model_None) ++lines;
     const BlockElement* first = Elem_List.first;
-    const char* zone = (!first || first->ElemType < 5) ? "N=%d, E=%d, ZONETYPE=FEQUADRILATERAL\n"
-                                                       : "N=%d, E=%d, ZONETYPE=FEBrick\n";
+    const char* zone = (!first || Elem_Type_Is_2D(first->ElemType)) ? "N=%d, E=%d, ZONETYPE=FEQUADRILATERAL\n"
+                                                                    : "N=%d, E=%d, ZONETYPE=FEBrick\n";
     if (Mechanic_Cal) {
         Out(f, "TITLE = \"ZOZI Mesh to Tecplot Version 10\"\n");
         Out(f,
@@ -248,29 +246,29 @@ int WriteTecplotMeshFile(const char* path) {
         }
     }
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
-        if (e->IfUsed != 1 || e->Model == 0) continue;
+        if (e->IfUsed != 1 || e->Model == Model_None) continue;
         const int32_t* id = e->NodeIds;
         int32_t row[8];
         int count = 8;
         switch (e->ElemType) {
-            case 3:
+            case ElemType_Triangle:
                 row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2], count = 4;
                 break;
-            case 4:
+            case ElemType_Quad:
                 for (int i = 0; i < 4; ++i) row[i] = id[i];
                 count = 4;
                 break;
-            case 5:
+            case ElemType_Tet:
                 row[0] = id[0], row[1] = id[1], row[2] = row[3] = id[2];
                 row[4] = row[5] = row[6] = row[7] = id[3];
                 break;
-            case 6:
+            case ElemType_Pyramid:
                 // Base below the apex ("A B C D E E E E"): the apex-first order "E E E E A B C D"
                 // describes an inverted brick of negative volume.
                 for (int i = 0; i < 4; ++i) row[i] = id[i];
                 row[4] = row[5] = row[6] = row[7] = id[4];
                 break;
-            case 7:
+            case ElemType_Wedge:
                 row[0] = id[0], row[1] = id[2], row[2] = id[5], row[3] = id[3];
                 row[4] = row[5] = id[1], row[6] = row[7] = id[4];
                 break;
