@@ -9,10 +9,6 @@
 #include "runtime/document/output_window.h"
 #include "scripthost/script_error.h"
 
-void RecordingHost::RaiseScriptError(const std::string& text) {
-    ThrowException(text);
-}
-
 namespace {
 
 std::atomic<int>* gFlags = nullptr;
@@ -56,6 +52,8 @@ BindingEngine::BindingEngine() {
     };
     m_document.m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
     m_document.MakeCurrent();
+    m_host.onOutput = [this](const std::string& text) { m_pane.AppendTextA(text.c_str()); };
+    m_host.onScriptError = [](const std::string& text) { ThrowException(text); };
     m_pane.m_piRunFlags = &m_host.flags;
     m_common.m_pHost = &m_host;
     gFlags = &m_host.flags;

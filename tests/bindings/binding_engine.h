@@ -14,30 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "../common/recording_host.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/selections.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/plugins.h"
 #include "tovrix/host_services.h"
 #include "tovrix/kernel_common.h"
-
-class RecordingHost : public tovrix::IHostServices {
-public:
-    explicit RecordingHost(CJsOutputWnd& pane) : m_pane(pane) {}
-    int ShowMessage(const std::string& text, const std::string&, int buttons) override {
-        messages.push_back(text);
-        return tovrix::DefaultMessageAnswer(buttons);
-    }
-    void OutputText(const std::string& text) override { m_pane.AppendTextA(text.c_str()); }
-    std::atomic<int>* RunFlags() override { return &flags; }
-    void RaiseScriptError(const std::string& text) override;
-
-    std::atomic<int> flags{0};
-    std::vector<std::string> messages;  // engine thread writes, tests read while it is idle
-
-private:
-    CJsOutputWnd& m_pane;
-};
 
 class BindingEngine {
 public:
@@ -59,7 +42,7 @@ public:
     void ClearSelection();
 
     CJsOutputWnd m_pane;
-    RecordingHost m_host{m_pane};
+    RecordingHost m_host;  // output to the pane, script errors raised on the engine thread
     CKorvanDoc m_document;  // results go to a file pair in a scratch folder
     IKernelCommon& m_common = m_document.m_oCommon;
     CPluginSet m_plugins;

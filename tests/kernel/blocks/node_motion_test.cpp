@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/recording_host.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/conditions/gravity.h"
@@ -173,19 +174,6 @@ TEST_F(NodeMotionTest, DivergenceStopsTheRun) {
     EXPECT_EQ(Stop_Cal, 1);
     EXPECT_EQ(Cal_Converge_State, -1);
 }
-
-class RecordingHost : public tovrix::IHostServices {
-public:
-    std::vector<std::string> messages;
-    std::atomic<int> flags{0};
-    int ShowMessage(const std::string& text, const std::string&, int) override {
-        messages.push_back(text);
-        return tovrix::ID_OK;
-    }
-    void OutputText(const std::string&) override {}
-    std::atomic<int>* RunFlags() override { return &flags; }
-    void RaiseScriptError(const std::string&) override {}
-};
 
 TEST(NodeMotionDivergence, MessageIsShownOnceInTheHostLanguage) {
     Kelmor_ResetToLoadState();

@@ -11,23 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/recording_host.h"
 #include "tovrix/kernel_common.h"
 
 namespace {
-
-// Host stand-in that records the message-box texts.
-class RecordingHost : public tovrix::IHostServices {
-public:
-    std::vector<std::string> messages;
-    std::atomic<int> flags{0};
-    int ShowMessage(const std::string& text, const std::string&, int) override {
-        messages.push_back(text);
-        return tovrix::ID_OK;
-    }
-    void OutputText(const std::string&) override {}
-    std::atomic<int>* RunFlags() override { return &flags; }
-    void RaiseScriptError(const std::string&) override {}
-};
 
 // Who restores a keyword at clear-all: R settings reset, C clear-all's own steps, F fracture
 // seepage, H host link, S gas solver, K nothing.
