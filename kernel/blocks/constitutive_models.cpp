@@ -10,8 +10,6 @@
 #include "kernel/core/lanes.h"
 #include "kernel/core/settings.h"
 
-ModelUpdateSlot Model_Update_Slots[Model_Code_Count] = {};
-ModelUpdateSlot Custom_Model_Update_Slot = nullptr;
 std::vector<UbiJointMat> UbiJointMat_Table;
 
 void Elastic_Stress_From_Total_Strain(const double L[9], const double de[6], double dsig[6], double strain[6],

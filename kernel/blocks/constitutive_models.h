@@ -3,8 +3,8 @@
 // stress_update.h to an element's material values and the current settings.
 //
 // Models of other modules (creep, transverse isotropy, explosives, air, rate-dependent and
-// damage models, the statistical rock mass, the user law) plug into the update slots below;
-// a code whose slot is empty leaves the stress unchanged.
+// damage models, the statistical rock mass, the user law) fill the slots of their laws in the
+// law table (law_table.h); a code whose slot is empty leaves the stress unchanged.
 //
 // Everything here runs inside the parallel element loop, one element per worker: it writes
 // only that element, its sub-cells and the caller's buffers.
@@ -67,15 +67,15 @@ struct StressPoint {
     bool Handled = false;                 // explosive sources: front arrived, pressure set
 };
 
-// Update slots, filled by the modules that own those models; null until they are built.
-// Code 5: the creep step (fills CreepA1/A2; the Mohr-Coulomb correction follows here).
+// A module's update of one stress point, in the slot of its model's law (law_table.h).
+// Code 5: the creep step (fills CreepA1/A2; the Mohr-Coulomb correction follows).
 // Codes 9, 10: the detonation pressure; leaves Handled false before the front arrives, and the
-//   elastic step and Mohr-Coulomb correction follow here.
+//   elastic step and Mohr-Coulomb correction follow.
 // Code 13: the transversely isotropic step (the Mohr-Coulomb and joint corrections follow).
-// Codes 6, 8, 12, 14..21: the whole update. Code 1024: the user law (null: library not loaded).
+// Codes 6, 8, 12, 14..21: the whole update. Code 1024: the user law (empty: the library's law).
 using ModelUpdateSlot = void (*)(StressPoint& point);
-extern ModelUpdateSlot Model_Update_Slots[Model_Code_Count];
-extern ModelUpdateSlot Custom_Model_Update_Slot;
+// The user law's slot in the law table.
+extern ModelUpdateSlot& Custom_Model_Update_Slot;
 
 // Ubiquitous-joint material, one record per material number (filled by the model set-up's
 // joint property setter; material numbers index the table directly).
@@ -92,16 +92,18 @@ extern std::vector<UbiJointMat> UbiJointMat_Table;
 
 // ---- element-level laws ----
 // Elastic steps with the element's K and G (and the nonlinear bulk switch).
-[[gnu::always_inline]] inline void Elastic_Stress_Increment(const double L[9], const double de[6], double dsig[6], double strain[6],
-                                     double stress[6], const BlockElement* elem) {
+[[gnu::always_inline]] inline void Elastic_Stress_Increment(const double L[9], const double de[6],
+                                                            double dsig[6], double strain[6],
+                                                            double stress[6], const BlockElement* elem) {
     Elastic_Increment_Law(L, de, dsig, strain, stress, elem->Bulk, elem->Shear, If_Bulk_Nolinear);
 }
 void Elastic_Stress_From_Total_Strain(const double L[9], const double de[6], double dsig[6], double strain[6],
                                       double stress[6], const BlockElement* elem);
 // The elastic step of the model tables: secant while moduli degradation is on and the element
 // has never failed, incremental otherwise.
-[[gnu::always_inline]] inline void Elastic_Step(const double L[9], const double de[6], double dsig[6], double strain[6],
-                         double stress[6], const BlockElement* elem) {
+[[gnu::always_inline]] inline void Elastic_Step(const double L[9], const double de[6], double dsig[6],
+                                                double strain[6], double stress[6],
+                                                const BlockElement* elem) {
     if (K_G_Degrad_With_Strain.On && elem->FailIter < 0)
         Elastic_Stress_From_Total_Strain(L, de, dsig, strain, stress, elem);
     else

@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/law_table.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
@@ -19,7 +20,6 @@
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 #include "kernel/core/team_parts.h"
-#include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 
@@ -39,111 +39,13 @@ void Reset_Element_Force_State_To_Load() {
 
 namespace {
 
-constexpr char kCreepSwitchOff[] = "Creep_Cal开关未打开";
-constexpr char kUserLawMissing[] = "CustomModel.dll未成功导入，请检查!";
-
 inline void Atomic_Add(double& target, double value) {
 #pragma omp atomic
     target += value;
 }
 
-// Stop request from inside the parallel loop: every writer stores the same value.
-inline void Request_Stop() {
-    __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED);
-}
-
 inline void Zero6(double* t) {
     for (int i = 0; i < 6; ++i) t[i] = 0.0;
-}
-
-inline void Call_Slot(int32_t code, StressPoint& p) {
-    if (ModelUpdateSlot slot = Model_Update_Slots[code]) slot(p);
-}
-
-// The model update of one stress point, by model code. Returns false when the element's
-// driver must stop at once (the user law is not loaded).
-bool Update_Stress_Point(StressPoint& p) {
-    BlockElement* e = p.Elem;
-    FailCounters& n = *p.Counters;
-    switch (e->Model) {
-        case Model_None:
-            Zero6(p.Stress);
-            break;
-        case Model_Linear:
-            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
-            break;
-        case Model_DP:
-            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
-            Plastic_Correct_DP(e, p.Strain, p.Stress, n);
-            break;
-        case Model_MC:
-        case Model_SoftenMC:
-            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
-            Plastic_Correct_MC(e, p.Strain, p.Stress, n);
-            break;
-        case Model_Joint:
-            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
-            Plastic_Correct_MC(e, p.Strain, p.Stress, n);
-            UbJoint_Plastic_Correct(e, p.Stress, n);
-            break;
-        case Model_SRSoftenMC:
-            Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
-            Plastic_Correct_SRSoftenMC(e, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, n);
-            break;
-        case Model_Burger:
-            if (!Creep_Cal) {
-                Kernel_MessageBox(kCreepSwitchOff);
-                Request_Stop();
-            } else if (ModelUpdateSlot creep = Model_Update_Slots[Model_Burger]) {
-                creep(p);
-                Plastic_Correct_MC_Creep(e, p.Strain, p.Stress, n, p.CreepA1, p.CreepA2);
-            }
-            break;
-        case Model_Landau:
-        case Model_JWL:
-            Call_Slot(e->Model, p);
-            if (!p.Handled) {
-                Elastic_Step(p.L, p.DeltStrain, p.DeltStress, p.Strain, p.Stress, e);
-                Plastic_Correct_MC(e, p.Strain, p.Stress, n);
-            }
-            break;
-        case Model_TransJoint:
-            if (ModelUpdateSlot transIso = Model_Update_Slots[Model_TransJoint]) {
-                transIso(p);
-                Plastic_Correct_MC(e, p.Strain, p.Stress, n);
-                UbJoint_Plastic_Correct(e, p.Stress, n);
-            }
-            break;
-        case Model_Custom: {
-            Zero6(p.PlasticStrainOut);
-            p.Status = 0;
-            bool called = false;
-            if (Custom_Model_Update_Slot) {
-                Custom_Model_Update_Slot(p);
-                called = true;
-            } else {
-                const double volume = p.SubCell >= 0 ? e->SubCells[p.SubCell].Volume : e->Volume;
-                called = UserLaw_Elem_Call(e->Id, volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step,
-                                           &e->Group, p.Strain, p.Stress, p.PlasticStrainOut, &p.Status,
-                                           p.UserState);
-            }
-            if (!called) {
-                Kernel_MessageBox(kUserLawMissing);
-                Request_Stop();
-                return false;
-            }
-            const double divisor = p.SubCell >= 0 ? e->TotalSubCell : 1.0;
-            for (int i = 0; i < 6; ++i) e->PlasticStrain[i] += p.PlasticStrainOut[i] / divisor;
-            if (p.Status == 1) ++n.shear;
-            if (p.Status == 2) ++n.tension;
-            break;
-        }
-        default:
-            // Models of other modules; any unknown code leaves the stress unchanged.
-            if (e->Model > 0 && e->Model < Model_Code_Count) Call_Slot(e->Model, p);
-            break;
-    }
-    return true;
 }
 
 inline void Strain_From_Gradient(const double L[9], double de[6]) {
@@ -397,7 +299,9 @@ template <int Dim, bool Elastic>
     if (Config_PoreSeepage) Gather_Seepage_Terms(e, poreTerms);
 
     double plasticAtEntry[6];
+    const ConstitutiveLaw* law = nullptr;
     if constexpr (!Elastic) {
+        law = &Constitutive_Law(e->Model);
         std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
         if (!e->SubCellStatesSet) e->SubCellStatesSet = 1;
     }
@@ -444,21 +348,8 @@ template <int Dim, bool Elastic>
                 bulkNonlinear ? Effective_Bulk_Modulus(e->Bulk, cell.Strain, 1) - G2third : lambda0;
             Hooke_Rotation_Step(L, de, dsig, cell.Strain, cell.Stress, lambda, G2);
         } else {
-            StressPoint p;
-            p.Elem = e;
-            p.SubCell = s;
-            p.L = L;
-            p.DeltStrain = de;
-            p.DeltStress = dsig;
-            p.Strain = cell.Strain;
-            p.Stress = cell.Stress;
-            p.ModelState = e->SubCellExtras[s].ModelState;
-            p.UserState = e->SubCellExtras[s].UserState;
-            p.Volume0 = cell.Volume0;
-            p.Volume = cell.Volume;
-            p.PlasticStrainIn = plasticAtEntry;
-            p.Counters = &counters;
-            if (!Update_Stress_Point(p)) {
+            StressPoint p = Stress_Point_Of(e, s, L, de, dsig, plasticAtEntry, counters);
+            if (!Update_Stress_Point(*law, p)) {
                 Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
                 return;
             }
@@ -536,21 +427,8 @@ void Elem_Force_Whole(BlockElement* e) {
     Strain_From_Gradient(L, de);
     std::copy(de, de + 6, e->DeltStrain);
 
-    StressPoint p;
-    p.Elem = e;
-    p.SubCell = -1;
-    p.L = L;
-    p.DeltStrain = de;
-    p.DeltStress = dsig;
-    p.Strain = e->Strain;
-    p.Stress = e->Stress;
-    p.ModelState = e->ModelStateMean;
-    p.UserState = e->UserDefElemValue;
-    p.Volume0 = e->Volume0;
-    p.Volume = e->Volume;
-    p.PlasticStrainIn = e->PlasticStrain;
-    p.Counters = &counters;
-    if (!Update_Stress_Point(p)) return;
+    StressPoint p = Stress_Point_Of(e, -1, L, de, dsig, e->PlasticStrain, counters);
+    if (!Update_Stress_Point(Constitutive_Law(e->Model), p)) return;
 
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];

@@ -1,0 +1,83 @@
+// Constitutive laws of block elements as one table indexed by model code. A law's update of one
+// stress point runs its steps in this order: its entry step (a model of its own, a module's
+// slot, or nothing), the elastic step of the model tables, then its plastic corrections.
+//
+// The element drivers look a law up once per element and run its steps for every stress point
+// (Update_Stress_Point); the steps are plain function pointers.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/blocks/constitutive_models.h"
+
+struct ConstitutiveLaw;
+
+// What a law's entry step leaves to the steps after it.
+enum class LawGo : uint8_t {
+    On,    // the elastic step and the corrections follow
+    Done,  // the point's update ends here
+    Stop,  // the element's driver stops at once
+};
+using LawEntry = LawGo (*)(const ConstitutiveLaw& law, StressPoint& point);
+// A plastic correction: adds its plastic strain to the element and counts a failing point.
+using LawCorrection = void (*)(StressPoint& point);
+inline constexpr int Max_Law_Corrections = 2;
+
+struct ConstitutiveLaw {
+    int32_t Code = -1;
+    const char* Name = nullptr;  // the model's name in scripts
+    LawEntry Entry = nullptr;
+    bool ElasticPreStep = false;
+    LawCorrection Corrections[Max_Law_Corrections] = {};
+    // The update of the module that owns the model (read by the entry step); filled once by
+    // that module, null until it is built.
+    ModelUpdateSlot Slot = nullptr;
+};
+
+// The law of a model code; an unknown code has a law of no steps (the stress stays).
+const ConstitutiveLaw& Constitutive_Law(int32_t code);
+// Every code's law: codes 0 .. Model_Code_Count - 1 at their index, then Model_Custom.
+inline constexpr int32_t Constitutive_Law_Count = Model_Code_Count + 1;
+const ConstitutiveLaw* Constitutive_Laws();
+
+// Fills the module slot of the law of code; a second fill of one code, or a code without a law,
+// aborts (a programming error, at load).
+void Register_Constitutive_Law_Slot(int32_t code, ModelUpdateSlot slot);
+
+// The update of one stress point by its element's law. Returns false when the element's driver
+// must stop at once (the user law is not loaded). Out of line, so that the laws keep one
+// instruction set whichever build of the element drivers calls them.
+bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
+
+// The stress point of sub-cell subCell (>= 0) or of the whole element (-1), over the caller's
+// gradient, strain and stress-increment buffers, plastic strain at entry and counters.
+[[gnu::always_inline]] inline StressPoint Stress_Point_Of(BlockElement* e, int32_t subCell, const double L[9],
+                                                          const double de[6], double dsig[6],
+                                                          const double* plasticStrainIn,
+                                                          FailCounters& counters) {
+    StressPoint p;
+    p.Elem = e;
+    p.SubCell = subCell;
+    p.L = L;
+    p.DeltStrain = de;
+    p.DeltStress = dsig;
+    if (subCell >= 0) {
+        ElemSubCell& cell = e->SubCells[subCell];
+        p.Strain = cell.Strain;
+        p.Stress = cell.Stress;
+        p.ModelState = e->SubCellExtras[subCell].ModelState;
+        p.UserState = e->SubCellExtras[subCell].UserState;
+        p.Volume0 = cell.Volume0;
+        p.Volume = cell.Volume;
+    } else {
+        p.Strain = e->Strain;
+        p.Stress = e->Stress;
+        p.ModelState = e->ModelStateMean;
+        p.UserState = e->UserDefElemValue;
+        p.Volume0 = e->Volume0;
+        p.Volume = e->Volume;
+    }
+    p.PlasticStrainIn = plasticStrainIn;
+    p.Counters = &counters;
+    return p;
+}
