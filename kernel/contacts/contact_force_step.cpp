@@ -102,8 +102,8 @@ namespace {
 template <class Sink>
 inline void Spring_Force(ContactSpring* s, Sink& sink) {
     BlockElement* target = s->TargetElem;
-    if (s->Elem->Model == 0 || !target || target->Model == 0) {
-        if (s->Model != 20) s->InContact = 0;
+    if (s->Elem->Model == Model_None || !target || target->Model == Model_None) {
+        if (s->Model != Interface_HydroSupport) s->InContact = 0;
         Clear_Force_State(s);
         for (double& r : s->RefRelDisp) r = 0.0;
         return;
@@ -466,7 +466,7 @@ void CalJointWaterPressure() {
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
-        if (s->Elem->Model == 0) continue;
+        if (s->Elem->Model == Model_None) continue;
         s->Cohesion = s->Tension = 0.0;
         const double* c = s->Node->Coord;
         double u1[3], u2[3];
@@ -494,7 +494,7 @@ void Reset_Walk_Order_To_Load() {
 }  // namespace
 
 KELMOR_MODULE(contacts) {
-    Spring_User_Interface_Law = &UserLaw_Interface_Call;
+    Register_Interface_Law_Slot(Interface_Custom, &UserLaw_Interface_Call);
     Spring_Clear_Force_State = &Clear_Force_State;
     Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
     modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);

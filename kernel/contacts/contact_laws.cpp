@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/stress_update.h"
@@ -13,7 +15,6 @@
 #include "kernel/hostlink/host_link.h"
 
 std::vector<HydroSupportMaterial> HydroSupportMat;
-UserInterfaceLawFn Spring_User_Interface_Law = nullptr;
 
 namespace {
 
@@ -530,4 +531,53 @@ void Spring_Law_Report_Missing_User_Law() {
     if (!Missing_User_Law.exchange(false)) return;
     Stop_Cal = 1;
     Kernel_MessageBox("CustomModel.dll未成功导入，请检查!");
+}
+
+namespace {
+// A code without a law: zero force, nothing changed.
+void Spring_Law_None(ContactSpring*, const double*, const double*, double out[3]) {
+    out[0] = out[1] = out[2] = 0.0;
+}
+constexpr InterfaceLaw No_Law{-1, nullptr, &Spring_Law_None, nullptr};
+bool User_Slot_Filled = false;
+}  // namespace
+
+InterfaceLaw Interface_Law_Table[Interface_Law_Count] = {
+    No_Law,
+    {Interface_Linear, "linear", &Spring_Law_Linear, nullptr},
+    {Interface_BrittleMC, "brittleMC", &Spring_Law_BrittleMC, nullptr},
+    {Interface_IdealMC, "idealMC", &Spring_Law_IdealMC, nullptr},
+    {Interface_SSMC, "SSMC", &Spring_Law_SSMC, nullptr},
+    {Interface_SSDM, "SSDM", &Spring_Law_SSDM, nullptr},
+    {Interface_SRBMC, "SRBMC", &Spring_Law_SRBMC, nullptr},
+    {Interface_EPSFM, "EPSFM", &Spring_Law_EPSFM, nullptr},
+    {Interface_FracE, "FracE", &Spring_Law_FracE, nullptr},
+    {Interface_ETSFM, "ETSFM", &Spring_Law_ETSFM, nullptr},
+    {Interface_IndiFS, "IndiFS", &Spring_Law_IndiFS, nullptr},
+    {Interface_RSFM, "RSFM", &Spring_Law_RSFM, nullptr},
+    No_Law,
+    No_Law,
+    No_Law,
+    No_Law,
+    No_Law,
+    No_Law,
+    No_Law,
+    No_Law,
+    {Interface_HydroSupport, "HydroSupport", &Spring_Law_HydroSupport, nullptr},
+    {Interface_Custom, "Custom", &Spring_Law_Custom, nullptr},
+};
+
+UserInterfaceLawFn& Spring_User_Interface_Law = Interface_Law_Table[Interface_Custom_Index].Slot;
+
+void Register_Interface_Law_Slot(int32_t code, UserInterfaceLawFn slot) {
+    if (code != Interface_Custom) {
+        std::fprintf(stderr, "kelmor: interface law %d has no slot\n", code);
+        std::abort();
+    }
+    if (User_Slot_Filled) {
+        std::fprintf(stderr, "kelmor: interface law %d registered twice\n", code);
+        std::abort();
+    }
+    User_Slot_Filled = true;
+    Interface_Law_Table[Interface_Custom_Index].Slot = slot;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/contacts/interface_models.h"
+
 struct ContactSpring;
 
 void Spring_Law_Linear(ContactSpring* s, const double R[9], const double du[3], double out[3]);
@@ -24,53 +26,39 @@ void Spring_Law_RSFM(ContactSpring* s, const double R[9], const double du[3], do
 void Spring_Law_HydroSupport(ContactSpring* s, const double R[9], const double du[3], double out[3]);
 void Spring_Law_Custom(ContactSpring* s, const double R[9], const double du[3], double out[3]);
 
-// The law of the spring's Model; a code without a law gives zero force and changes nothing.
+// The interface laws as one table indexed by model code: codes 0 .. Interface_HydroSupport at
+// their index, then Interface_Custom; a code without a law has the one of zero force that changes
+// nothing. Slot: the user-law library's interface law, read by the Custom law; filled once.
+using SpringLawFn = void (*)(ContactSpring* s, const double R[9], const double du[3], double out[3]);
+using UserInterfaceLawFn = bool (*)(int32_t springId, const double dispInc[3], double dispAcc[3],
+                                    const bool* failedBefore, const double* halfArea, const double* timeStep,
+                                    double force[3], int32_t* failType, bool* strengthLoss,
+                                    double userState[6]);
+struct InterfaceLaw {
+    int32_t Code = -1;
+    const char* Name = nullptr;  // the model's name in scripts
+    SpringLawFn Law = nullptr;
+    UserInterfaceLawFn Slot = nullptr;
+};
+inline constexpr int32_t Interface_Custom_Index = Interface_HydroSupport + 1;
+inline constexpr int32_t Interface_Law_Count = Interface_Custom_Index + 1;
+extern InterfaceLaw Interface_Law_Table[Interface_Law_Count];
+
+[[gnu::always_inline]] inline const InterfaceLaw& Interface_Law(int32_t code) {
+    const int32_t index = static_cast<uint32_t>(code) <= static_cast<uint32_t>(Interface_HydroSupport) ? code
+                          : code == Interface_Custom ? Interface_Custom_Index
+                                                     : 0;
+    return Interface_Law_Table[index];
+}
+
+// Fills the slot of the law of code (the user law's only); a second fill, or a code without a
+// slot, aborts (a programming error, at load).
+void Register_Interface_Law_Slot(int32_t code, UserInterfaceLawFn slot);
+
+// The law of the spring's Model.
 [[gnu::always_inline]] inline void Spring_Force_Law(ContactSpring* s, int32_t model, const double R[9],
                                                     const double du[3], double out[3]) {
-    switch (model) {
-        case 1:
-            Spring_Law_Linear(s, R, du, out);
-            return;
-        case 2:
-            Spring_Law_BrittleMC(s, R, du, out);
-            return;
-        case 3:
-            Spring_Law_IdealMC(s, R, du, out);
-            return;
-        case 4:
-            Spring_Law_SSMC(s, R, du, out);
-            return;
-        case 5:
-            Spring_Law_SSDM(s, R, du, out);
-            return;
-        case 6:
-            Spring_Law_SRBMC(s, R, du, out);
-            return;
-        case 7:
-            Spring_Law_EPSFM(s, R, du, out);
-            return;
-        case 8:
-            Spring_Law_FracE(s, R, du, out);
-            return;
-        case 9:
-            Spring_Law_ETSFM(s, R, du, out);
-            return;
-        case 10:
-            Spring_Law_IndiFS(s, R, du, out);
-            return;
-        case 11:
-            Spring_Law_RSFM(s, R, du, out);
-            return;
-        case 20:
-            Spring_Law_HydroSupport(s, R, du, out);
-            return;
-        case 1024:
-            Spring_Law_Custom(s, R, du, out);
-            return;
-        default:
-            out[0] = out[1] = out[2] = 0.0;
-            return;
-    }
+    Interface_Law(model).Law(s, R, du, out);
 }
 
 // Hydraulic-support material (entry N-1 of its table): stiffnesses per area, stress levels and
@@ -86,13 +74,9 @@ extern std::vector<HydroSupportMaterial> HydroSupportMat;
 // The interface law of the user-law library (model 1024), called from the workers: spring id,
 // du (local), accumulated displacements already including du, has-failed flag, strength area,
 // time step, local force (in and out), failure state (in and out), strength-lost flag (false on
-// entry), six state values. Returns false, calling nothing, when no library is loaded. Null
-// until the user-law module sets it.
-using UserInterfaceLawFn = bool (*)(int32_t springId, const double dispInc[3], double dispAcc[3],
-                                    const bool* failedBefore, const double* halfArea, const double* timeStep,
-                                    double force[3], int32_t* failType, bool* strengthLoss,
-                                    double userState[6]);
-extern UserInterfaceLawFn Spring_User_Interface_Law;
+// entry), six state values. Returns false, calling nothing, when no library is loaded. The
+// Custom law's slot; null until the user-law module fills it.
+extern UserInterfaceLawFn& Spring_User_Interface_Law;
 
 // Shows the missing-library message queued by the Custom law on the workers, once; called by
 // the contact step after its loop.
