@@ -5,6 +5,51 @@
 
 inline constexpr int Message_Table_Size = 40;
 
+// The entries of MessageTable, in table order.
+enum MessageEntry : int {
+    Msg_System_Memory = 0,
+    Msg_Cpu_Cores = 1,
+    Msg_Tag_SolidElem = 2,
+    Msg_Tag_FSElem = 3,
+    Msg_Tag_RigidFace = 4,
+    Msg_Tag_Bar = 5,
+    Msg_Tag_LinkElem = 6,
+    Msg_Tag_FractureFlag = 7,
+    Msg_Tag_Particle = 8,
+    Msg_Total_Nodes_Elements = 9,
+    Msg_Total_Particles = 10,
+    Msg_Total_Bars = 11,
+    Msg_Total_Triangles = 12,
+    Msg_Total_Quads = 13,
+    Msg_Total_Tets = 14,
+    Msg_Total_Wedges = 15,
+    Msg_Total_Pyramids = 16,
+    Msg_Total_Hexes = 17,
+    Msg_Elements_Loaded = 18,
+    Msg_Element_Init_Start = 19,
+    Msg_Element_Init_Done = 20,
+    Msg_Interface_Init_Start = 21,
+    Msg_Interface_Init_Done = 22,
+    Msg_Unbal_Solid = 23,
+    Msg_Unbal_PoreSeepage = 24,
+    Msg_Unbal_Heat = 25,
+    Msg_Unbal_FracSeepage = 26,
+    Msg_Unbal_Bar = 27,
+    Msg_Unbal_Particle = 28,
+    Msg_Iter_Time = 29,
+    Msg_Solution_Done = 30,
+    Msg_Divergence = 31,
+    Msg_Bars_Generated = 32,
+    Msg_RigidFaces_Generated = 33,
+    Msg_FracSeepage_Generated = 34,
+    Msg_Particles_Generated = 35,
+    Msg_Particles_From_Blocks = 36,
+    Msg_Cell_Length_Reset = 37,
+    Msg_Tag_ShockWave = 38,
+    Msg_Unbal_ShockWave = 39,
+};
+static_assert(Msg_Unbal_ShockWave + 1 == Message_Table_Size);
+
 // MessageTable[entry][language]: language 0 English, 1 Chinese.
 extern const char* const MessageTable[Message_Table_Size][2];
 

@@ -122,12 +122,12 @@ int Set_String_To_Host(const std::string& text) {
 
 int Initial_Info_At_Beginning() {
     const PhysicalMemory mem = QueryPhysicalMemory();
-    Set_String_To_Host(tovrix::FormatC(Kernel_Text(0), static_cast<int>(mem.total >> 20),
+    Set_String_To_Host(tovrix::FormatC(Kernel_Text(Msg_System_Memory), static_cast<int>(mem.total >> 20),
                                        static_cast<int>(mem.available >> 20)));
     const int threads = omp_get_num_procs();
     StoreParaThreadsNum(threads);
     omp_set_num_threads(threads);
-    Message_Buffer = tovrix::FormatC(Kernel_Text(1), threads);
+    Message_Buffer = tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), threads);
     Flush_Message_To_Host();
     return 0;
 }

@@ -68,7 +68,7 @@ int Append_All(RigidFaceSet& set, const std::vector<FaceRecord>& faces, long rep
         set.DeferCellRenew = 0;
     }
     RigidFace_Renew_Search_Cells(set);
-    Message_Buffer += tovrix::FormatC(Kernel_Text(33), static_cast<int>(reported));
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_RigidFaces_Generated), static_cast<int>(reported));
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     return 0;

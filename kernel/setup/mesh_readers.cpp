@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/core/message_table.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
@@ -764,9 +765,12 @@ void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
 }
 
 const std::vector<int>& Report_Entries(int32_t fileType) {
-    static const std::vector<int> all{12, 13, 14, 15, 16, 17};
-    static const std::vector<int> noPyramid{12, 13, 14, 15, 17};
-    static const std::vector<int> solid{14, 15, 16, 17};
+    static const std::vector<int> all{Msg_Total_Triangles, Msg_Total_Quads,    Msg_Total_Tets,
+                                      Msg_Total_Wedges,    Msg_Total_Pyramids, Msg_Total_Hexes};
+    static const std::vector<int> noPyramid{Msg_Total_Triangles, Msg_Total_Quads, Msg_Total_Tets,
+                                            Msg_Total_Wedges, Msg_Total_Hexes};
+    static const std::vector<int> solid{Msg_Total_Tets, Msg_Total_Wedges, Msg_Total_Pyramids,
+                                        Msg_Total_Hexes};
     switch (fileType) {
         case 2:
         case 4:

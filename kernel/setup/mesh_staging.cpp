@@ -15,17 +15,17 @@
 int Report_Entry_Of_Type(int32_t typeCode) {
     switch (typeCode) {
         case ElemType_Triangle:
-            return 12;
+            return Msg_Total_Triangles;
         case ElemType_Quad:
-            return 13;
+            return Msg_Total_Quads;
         case ElemType_Tet:
-            return 14;
+            return Msg_Total_Tets;
         case ElemType_Wedge:
-            return 15;
+            return Msg_Total_Wedges;
         case ElemType_Pyramid:
-            return 16;
+            return Msg_Total_Pyramids;
         case ElemType_Hex:
-            return 17;
+            return Msg_Total_Hexes;
         default:
             return -1;
     }
@@ -109,7 +109,7 @@ void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEn
     }
     Total_Block_Num = static_cast<int32_t>(mesh.Elements.size());
 
-    Message_Buffer += tovrix::FormatC(Kernel_Text(9), Total_Node_Num, Total_Block_Num);
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Total_Nodes_Elements), Total_Node_Num, Total_Block_Num);
     Message_Buffer += "\r\n";
     for (int entry : reportEntries) {
         int count = 0;
