@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/core/physical_constants.h"
+
 struct BlockElement;
 
 // Pore-seepage data of a node, present while Config_PoreSeepage is 1.
 struct NodePoreData {
-    double FDensity = 1000.0;
+    double FDensity = Water_Density;
     double FBulk = 2e9;
     double Sat = 0.0;
     double Porosity = 0.5;

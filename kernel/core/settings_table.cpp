@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/core/physical_constants.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
@@ -124,7 +125,8 @@ void RenewSimpleFsiDir() {
     NormaliseOrZero(SimpleFSI_Dir);
 }
 void RenewGasConst() {
-    ShockWave_Settings.SK_GasConst = 8.3145 / (ShockWave_Settings.SK_MolMass / 1000.0);
+    ShockWave_Settings.SK_GasConst =
+        Explosion_Gas_Constant / (ShockWave_Settings.SK_MolMass / Grams_Per_Kilogram);
 }
 void ResizeServoWindow() {
     FracSeepage_Settings.FS_Servo_PQ_Window.resize(
