@@ -42,7 +42,7 @@ public:
     void ClearSelection();
 
     CJsOutputWnd m_pane;
-    RecordingHost m_host;  // output to the pane, script errors raised on the engine thread
+    RecordingHost m_host;   // output to the pane, script errors raised on the engine thread
     CKorvanDoc m_document;  // results go to a file pair in a scratch folder
     IKernelCommon& m_common = m_document.m_oCommon;
     CPluginSet m_plugins;
@@ -58,6 +58,12 @@ protected:
     void SetUp() override;
     BindingEngine& engine = BindingEngine::Get();
 };
+
+// The script of two unit cubes stacked along z (group 1 below, group 2 above), jointed between
+// them; the materials follow.
+inline const std::string kJointedStackScript =
+    "kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1); kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);"
+    "kelmor.CrtIFaceByGroup(1, 2); kelmor.UpdateIFaceMesh();";
 
 // The lines of a text file (a history or mesh file), each split at white space.
 std::vector<std::vector<std::string>> ReadRows(const std::string& path);

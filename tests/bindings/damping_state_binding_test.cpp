@@ -49,10 +49,9 @@ protected:
     // Two unit cubes stacked along z (group 1 below, group 2 above), jointed between them, with
     // stresses on every sub-cell and forces on every spring.
     void Jointed_Stack() {
-        Run("dyna.Clear(); kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1); kelmor.SetGroupByCoord(2, -1, 2, -1, 2, "
-            "1, 3);"
-            "kelmor.CrtIFaceByGroup(1, 2); kelmor.UpdateIFaceMesh(); kelmor.SetModel('linear');"
-            "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0); kelmor.SetIMat(1e9, 1e9, 30, 0, 0);");
+        Run("dyna.Clear();" + kJointedStackScript +
+            "kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0);"
+            "kelmor.SetIMat(1e9, 1e9, 30, 0, 0);");
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {
             for (double& x : e->Stress) x = -1e5;
             for (int32_t s = 0; s < e->TotalSubCell; ++s)

@@ -290,13 +290,13 @@ TEST_F(DocumentLink, EntriesThatNameNoKernelElementAreLeftOut) {
 class JointedPull : public DocumentLink {
 protected:
     void Build() {
-        ASSERT_TRUE(engine.Run(
-            "kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1); kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);"
-            "kelmor.CrtIFaceByGroup(1, 2); kelmor.UpdateIFaceMesh(); kelmor.SetModel('linear');"
-            "kelmor.SetMat(2000, 1e9, 0.25, 1e6, 1e6, 45, 0); kelmor.SetIModel('brittleMC');"
-            "kelmor.SetIMat(1e10, 1e10, 30, 1e5, 1e5); kelmor.FixV('xyz', 0, 'z', -0.001, 0.001);"
-            "dyna.Set('Gravity 0 0 0'); dyna.Set('HistFile_Out 1'); dyna.Set('Monitor_Iter 10'); "
-            "dyna.Set('Output_Interval 10');"));
+        ASSERT_TRUE(
+            engine.Run(kJointedStackScript +
+                       "kelmor.SetModel('linear');"
+                       "kelmor.SetMat(2000, 1e9, 0.25, 1e6, 1e6, 45, 0); kelmor.SetIModel('brittleMC');"
+                       "kelmor.SetIMat(1e10, 1e10, 30, 1e5, 1e5); kelmor.FixV('xyz', 0, 'z', -0.001, 0.001);"
+                       "dyna.Set('Gravity 0 0 0'); dyna.Set('HistFile_Out 1'); dyna.Set('Monitor_Iter 10'); "
+                       "dyna.Set('Output_Interval 10');"));
         ASSERT_EQ(Total_Spring_Num, 8);
     }
     void Pull() { ASSERT_TRUE(engine.Run("kelmor.FixV('z', 0.01, 'z', 1.999, 2.001); dyna.Solve(400);")); }

@@ -9,15 +9,9 @@ namespace {
 
 class FosSprings : public JointModel {
 protected:
-    // Two cubes in groups 1 and 2, jointed between them and on every boundary face.
     void SetUp() override {
         JointModel::SetUp();
-        Brick(2, 1, 1, 2, 1, 1);
-        Group_Box(2, 1, 2, 0, 1, 0, 1);
-        joint_face_3(1, 1);
-        joint_face_3(2, 2);
-        Update_Mesh_After_Joint_Cutting();
-        Elastic_Blocks(1e9, 0.25, 2000);
+        Jointed_Side_Pair();
         jprop(JointMaterial{1e9, 1e9, 30.0, 1e6, 5e5});
     }
     static ContactSpring* Bound(int skip = 0) {

@@ -125,6 +125,17 @@ protected:
         Dynamic(1e-4);
     }
 
+    // Two unit cubes side by side along x (group 1 below x = 1, group 2 above), jointed between
+    // them and on every boundary face, elastic; the interface keeps its default law.
+    static void Jointed_Side_Pair() {
+        Brick(2, 1, 1, 2, 1, 1);
+        Group_Box(2, 1, 2, 0, 1, 0, 1);
+        joint_face_3(1, 1);
+        joint_face_3(2, 2);
+        Update_Mesh_After_Joint_Cutting();
+        Elastic_Blocks(1e9, 0.25, 2000);
+    }
+
     // Total force of the interface on the blocks of a group: its own springs' forces and the
     // reactions of the other side's springs.
     static void Interface_Force_On(int32_t group, double out[3]) {
