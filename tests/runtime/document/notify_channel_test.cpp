@@ -133,16 +133,16 @@ TEST(NotifyChannel, ClosureSendingAgainFromInsideIsHandledAtOnce) {
     EXPECT_EQ(handler.codes, (std::vector<std::uint64_t>{9, 11}));
 }
 
+// The channel frees the closure records nobody handles: the one sent on the owner's thread at
+// once, the queued one when the channel goes. The sanitizer build's leak checker (on in the test
+// command) fails this test if either record is not freed.
 TEST(NotifyChannel, ClosureRecordsAreFreedWithoutHandler) {
-    // Run under the address sanitizer, a leaked record fails the test.
-    {
-        CConsoleNotifyChannel channel;
-        channel.NotifyExtCall(NotifyRunClosure, Closure(nullptr, nullptr));
-        std::thread engine([&] { channel.NotifyExtCall(NotifyRunClosure, Closure(nullptr, nullptr)); });
-        engine.join();
-        EXPECT_EQ(channel.PendingCount(), 1u);
-    }
-    SUCCEED();
+    CConsoleNotifyChannel channel;
+    channel.NotifyExtCall(NotifyRunClosure, Closure(nullptr, nullptr));
+    EXPECT_EQ(channel.PendingCount(), 0u);
+    std::thread engine([&] { channel.NotifyExtCall(NotifyRunClosure, Closure(nullptr, nullptr)); });
+    engine.join();
+    EXPECT_EQ(channel.PendingCount(), 1u) << "sent from another thread: queued for the owner";
 }
 
 }  // namespace

@@ -327,13 +327,35 @@ TEST(TopologyWorkArea, StaleOrBrokenReferencesArePassedOver) {
     const std::size_t faces = aux.m_aFaces.size();
     EXPECT_EQ(faces, 11u + 1u) << "only the tetrahedron face without node 99 is kept";
 
+    // One triangle replaces the three elements; the work area still describes the old mesh.
     model.ReleaseElements();
     AddElem<CElemTri3>(model, {0, 1, 2});
-    model.RefreshIdenticalFacesByGrp_del(aux);
-    model.RefreshIdenticalFacesByVisibility(aux);
-    model.GenFacesByVisibility(aux);
-    model.GenFacesByDifGrp(aux);
+    const std::vector<std::uint8_t> hidden = aux.m_aHiddenFace;
+    EXPECT_EQ(model.RefreshIdenticalFacesByGrp_del(aux), 0);
+    EXPECT_EQ(aux.m_aHiddenFace, hidden) << "pairs of elements that are gone are left alone";
+    EXPECT_EQ(model.RefreshIdenticalFacesByVisibility(aux), 0);
+    EXPECT_EQ(aux.m_aHiddenFace, hidden);
+    EXPECT_EQ(model.GenFacesByVisibility(aux), 0);
+    EXPECT_EQ(aux.m_aDrawFace[1], 0) << "no face drawn for an element that is gone";
+    EXPECT_EQ(aux.m_aDrawFace[2], 0);
+    EXPECT_EQ(model.GenFacesByDifGrp(aux), 0);
+    EXPECT_EQ(aux.m_aElemShow[0], 1) << "the triangle is shown";
+    EXPECT_EQ(aux.m_aDrawFace[0], static_cast<std::uint8_t>(~aux.m_aHiddenFace[0]));
+    EXPECT_EQ(aux.m_aDrawFace[1], 0);
+    EXPECT_EQ(aux.m_aDrawFace[2], 0);
+
+    // A section below the triangle: it lies wholly above, so it is one-sided and not drawn;
+    // the entries of the elements that are gone keep what they had.
     aux.m_cSection = 1;
-    model.FindElemCut(aux);
-    SUCCEED();
+    aux.m_ptSection[0] = aux.m_ptSection[1] = 0.0;
+    aux.m_ptSection[2] = -0.5;
+    const std::vector<std::uint8_t> sides = aux.m_aNodeSide, cuts = aux.m_aElemCut;
+    EXPECT_EQ(model.FindElemCut(aux), 1);
+    EXPECT_EQ(aux.m_aElemCut[0], 0);
+    EXPECT_EQ(aux.m_aNodeSide[0] & 0x07, 0x07) << "its three nodes above the plane";
+    EXPECT_EQ(aux.m_aDrawFace[0], 0);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(aux.m_aNodeSide[i], sides[i]) << "element " << i;
+        EXPECT_EQ(aux.m_aElemCut[i], cuts[i]) << "element " << i;
+    }
 }
