@@ -249,5 +249,5 @@ uint64_t Element_Dump_Bytes(const BlockElement* e) {
 KELMOR_MODULE(block_dump) {
     modules.SetDumpBlock(kelmor::DumpSlot::Nodes, &Save_Nodes, &Restore_Nodes);
     modules.SetDumpBlock(kelmor::DumpSlot::Elements, &Save_Elements, &Restore_Elements);
-    kelmor::Restore_After_Particles = &Renew_After_Particles;
+    modules.SetHook<kelmor::Hook::Restore_After_Particles>(&Renew_After_Particles);
 }

@@ -4,9 +4,9 @@
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/block_pools.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 
-void (*BlockCellGrid_Add_Element)(BlockElement* elem, const double point[3]) = nullptr;
 
 namespace {
 
@@ -127,7 +127,7 @@ void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double p
     Elem_List_Append(elem);
     Elem_Id_Vector.resize(static_cast<std::size_t>(Total_Block_Num) + 1, nullptr);
     Elem_Id_Vector[static_cast<std::size_t>(elem->Id)] = elem;
-    if (BlockCellGrid_Add_Element) BlockCellGrid_Add_Element(elem, point);
+    kelmor::Call_Hook<kelmor::Hook::BlockCellGrid_Add_Element>(elem, point);
 }
 
 void Reset_All_Element_Material() {

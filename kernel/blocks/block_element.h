@@ -181,6 +181,3 @@ void Elem_List_Append(BlockElement* elem);
 
 // Marks the material of every live element as unset.
 void Reset_All_Element_Material();
-
-// Contact grid entry of a new element: set by the contacts module, null until then.
-extern void (*BlockCellGrid_Add_Element)(BlockElement* elem, const double point[3]);

@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -15,12 +16,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
 
-void (*FreeField_Equalize_All_Columns)() = nullptr;
-void (*BoundingBox_Extend_By_Particles)(double lower[3], double upper[3]) = nullptr;
-void (*BoundingBox_Extend_By_RigidFaces)(double lower[3], double upper[3]) = nullptr;
-void (*BoundingBox_Extend_By_Bars)(double lower[3], double upper[3]) = nullptr;
 void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring) = nullptr;
-void (*FracSeepage_Set_Face_Element_Used)(int32_t fracSeepElemNo, bool used) = nullptr;
 
 namespace {
 
@@ -85,7 +81,7 @@ void FreeField_Column_Equalize_Forces(BlockElement* e, bool fourNode) {
 }
 
 void Cal_Node_Movement() {
-    if (FreeField_Equalize_All_Columns) FreeField_Equalize_All_Columns();
+    kelmor::Call_Hook<kelmor::Hook::FreeField_Equalize_All_Columns>();
 
     const bool virtualMass = If_Virtural_Mass == 1;
     const double dt = virtualMass ? Virtural_Step : Time_Step;
@@ -163,9 +159,9 @@ int Set_Node_Bounding_Box() {
             if (n->Coord0[j] < lower[j]) lower[j] = n->Coord0[j];
             if (n->Coord0[j] > upper[j]) upper[j] = n->Coord0[j];
         }
-    if (BoundingBox_Extend_By_Particles) BoundingBox_Extend_By_Particles(lower, upper);
-    if (BoundingBox_Extend_By_RigidFaces) BoundingBox_Extend_By_RigidFaces(lower, upper);
-    if (BoundingBox_Extend_By_Bars) BoundingBox_Extend_By_Bars(lower, upper);
+    kelmor::Call_Hook<kelmor::Hook::BoundingBox_Extend_By_Particles>(lower, upper);
+    kelmor::Call_Hook<kelmor::Hook::BoundingBox_Extend_By_RigidFaces>(lower, upper);
+    kelmor::Call_Hook<kelmor::Hook::BoundingBox_Extend_By_Bars>(lower, upper);
     const double h = Bounding_Box.Bounding_Box_Scale * Distance3(lower, upper);
     for (int j = 0; j < 3; ++j) {
         Bounding_Box.Node_Bound_Box_Min[j] = lower[j] - h;
@@ -186,10 +182,10 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
             for (int j = 0; j < 3; ++j) n->GravityForce[j] += Gravity[j] * e->Density * e->NodeWeight[i];
             if (pore && n->PoreData) n->PoreData->IfFixPP = 0;
         }
-        if (fracSeepage && FracSeepage_Set_Face_Element_Used)
+        if (const auto setUsed = kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
+            fracSeepage && setUsed)
             for (int32_t f = 0; f < e->TotalFace; ++f)
-                if (e->Faces[f].FracSeepElemNo >= 0)
-                    FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, true);
+                if (e->Faces[f].FracSeepElemNo >= 0) setUsed(e->Faces[f].FracSeepElemNo, true);
     } else if (modelCode == 0 && e->Model != 0) {
         e->FailIter = -1;
         e->State = 0;
@@ -221,10 +217,10 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
                 n->PoreP = 0.0;
             }
         }
-        if (fracSeepage && FracSeepage_Set_Face_Element_Used)
+        if (const auto setUsed = kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
+            fracSeepage && setUsed)
             for (int32_t f = 0; f < e->TotalFace; ++f)
-                if (e->Faces[f].FracSeepElemNo >= 0)
-                    FracSeepage_Set_Face_Element_Used(e->Faces[f].FracSeepElemNo, false);
+                if (e->Faces[f].FracSeepElemNo >= 0) setUsed(e->Faces[f].FracSeepElemNo, false);
     }
     e->Model = modelCode;
 }

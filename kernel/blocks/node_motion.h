@@ -27,14 +27,11 @@ int Set_Node_Bounding_Box();
 // Switches the element's Model to modelCode and adds or removes its share in its nodes.
 void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* elem);
 
-// Slots filled by modules not in this one (null until they are built):
-// the boundary conditions' walk over their free-field columns (calls the routine above),
-extern void (*FreeField_Equalize_All_Columns)();
-// the extension of the node bounding box by particles, rigid-face vertices and bar nodes,
-extern void (*BoundingBox_Extend_By_Particles)(double lower[3], double upper[3]);
-extern void (*BoundingBox_Extend_By_RigidFaces)(double lower[3], double upper[3]);
-extern void (*BoundingBox_Extend_By_Bars)(double lower[3], double upper[3]);
-// the reset of a spring's contact and damage state when its element loses its model,
+// Other modules' parts are hooks of the registry: the boundary conditions' walk over their
+// free-field columns (FreeField_Equalize_All_Columns, calls the routine above), the extension of
+// the node bounding box by particles, rigid-face vertices and bar nodes (BoundingBox_Extend_By_*)
+// and switching the fracture-seepage element laid on a face on or off with its element
+// (FracSeepage_Set_Face_Element_Used).
+// The reset of a spring's contact and damage state when its element loses its model; set by
+// the contacts module, null until then.
 extern void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring);
-// switching the fracture-seepage element laid on a face on or off with its element.
-extern void (*FracSeepage_Set_Face_Element_Used)(int32_t fracSeepElemNo, bool used);

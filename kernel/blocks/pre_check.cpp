@@ -9,7 +9,6 @@
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
-bool (*StaRock_Joint_Record_Set)(int32_t elemId) = nullptr;
 
 namespace {
 
@@ -67,7 +66,7 @@ const char* UnboundModelMessage(const BlockElement* e) {
             return e->AirMatNo < 0 ? "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n"
                                    : nullptr;
         case 20:
-            return !StaRock_Joint_Record_Set || !StaRock_Joint_Record_Set(e->Id)
+            return !kelmor::Call_Hook<kelmor::Hook::StaRock_Joint_Record_Set>(e->Id)
                        ? "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n"
                        : nullptr;
         default:

@@ -36,6 +36,6 @@ int PreCheck_Bar(int32_t barNo, int32_t type, int32_t landauMatNo);
 // LocalDamp, StiffDamp (sets Stop_Cal).
 int PreCheck_Bar_Segment(int32_t barNo, int32_t segmentNo, const double properties[11]);
 
-// The statistical rock-mass module answers whether the element with this id has its joint
-// record set (a record exists and its JointCount is not -1); null: no records exist.
-extern bool (*StaRock_Joint_Record_Set)(int32_t elemId);
+// The statistical rock-mass module answers through the hook StaRock_Joint_Record_Set whether
+// the element with this id has its joint record set (a record exists and its JointCount is not
+// -1); empty: no records exist.

@@ -119,7 +119,7 @@ KELMOR_MODULE(free_field) {
     modules.AddLoadReset("free_field", &Empty_Free_Field_Columns);
     modules.SetClearStep(kelmor::ClearSlot::FreeFieldColumns, &Empty_Free_Field_Columns);
     modules.SetCycleStep(kelmor::CycleSlot::FreeFieldBounds, &CalFreeFieldBoundKernel);
-    FreeField_Equalize_All_Columns = &FreeFieldGrid_Average_InternalForce;
+    modules.SetHook<kelmor::Hook::FreeField_Equalize_All_Columns>(&FreeFieldGrid_Average_InternalForce);
 }
 
 std::vector<std::vector<int32_t>> FreeField_Node_Groups(int32_t elemType, bool column) {

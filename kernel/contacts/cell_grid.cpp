@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +22,6 @@
 
 CellGrid BlockCellGrid;
 CellGrid ParticleCellGrid;
-CellGridObjectKind CellGrid_Object_Kinds[CellGridKind_Count];
 
 namespace {
 
@@ -44,6 +44,27 @@ uint64_t Read_Available_Memory_MiB() {
     const long size = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || size <= 0) return 0;
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) / (1024ULL * 1024ULL);
+}
+
+// The memory the grid may take: the registry's hook (replaceable in tests), else the system's.
+uint64_t Available_Memory_MiB() {
+    const auto read = kelmor::Kernel_Modules().GetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
+    return read ? read() : Read_Available_Memory_MiB();
+}
+
+// Other kinds of objects in the memory guard of the cell length, each with its count and the
+// widening of the box by them; an empty hook counts as no objects of that kind.
+struct ObjectKind {
+    int (*Count)();
+    void (*ExtendBox)(double lower[3], double upper[3]);
+};
+
+std::array<ObjectKind, 3> Object_Kinds() {
+    const kelmor::ModuleRegistry& m = kelmor::Kernel_Modules();
+    using kelmor::Hook;
+    return {{{m.GetHook<Hook::CellGrid_Particle_Count>(), m.GetHook<Hook::BoundingBox_Extend_By_Particles>()},
+             {m.GetHook<Hook::CellGrid_RigidFace_Count>(), m.GetHook<Hook::BoundingBox_Extend_By_RigidFaces>()},
+             {m.GetHook<Hook::CellGrid_Bar_Count>(), m.GetHook<Hook::BoundingBox_Extend_By_Bars>()}}};
 }
 
 bool Is_Model_Element(const BlockElement* e) {
@@ -78,7 +99,7 @@ bool Allocate_Cells(CellGrid& g) {
     const double cells = static_cast<double>(g.CellNum[0]) * g.CellNum[1] * g.CellNum[2];
     const double bytes = cells * static_cast<double>(sizeof(GridCell)) +
                          static_cast<double>(g.CellNum[0]) * g.CellNum[1] * sizeof(std::vector<GridCell>);
-    const double available = static_cast<double>(CellGrid_Available_Memory_MiB()) * 1048576.0;
+    const double available = static_cast<double>(Available_Memory_MiB()) * 1048576.0;
     bool ok = bytes <= available;
     if (ok) {
         try {
@@ -231,10 +252,9 @@ bool BlockCellGrid_Search_Range(const double x[3], int32_t lo[3], int32_t hi[3])
     return true;
 }
 
-uint64_t (*CellGrid_Available_Memory_MiB)() = &Read_Available_Memory_MiB;
-
 KELMOR_MODULE(cellgrid) {
-    BlockCellGrid_Add_Element = &Add_Element_At;
+    modules.SetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>(&Read_Available_Memory_MiB);
+    modules.SetHook<kelmor::Hook::BlockCellGrid_Add_Element>(&Add_Element_At);
     modules.AddLoadReset("cellgrid", &Cell_Grids_Reset_To_Load);
 }
 
@@ -297,11 +317,11 @@ void CellGrid_SetRangeByElements() {
 int SetCellGridRangeAndSize() {
     if (Contact_Search_Method != 2) return 0;
     int kinds = Total_Block_Num >= 1 ? 1 : 0;
-    for (const CellGridObjectKind& k : CellGrid_Object_Kinds)
+    for (const ObjectKind& k : Object_Kinds())
         if (k.Count && k.Count() > 0) ++kinds;
     if (kinds == 0) return 0;
     if (!(Min_Cell_Length > 0.0)) Min_Cell_Length = 1e-6;
-    const double memory = static_cast<double>(CellGrid_Available_Memory_MiB());
+    const double memory = static_cast<double>(Available_Memory_MiB());
 
     double lower[3] = {1e50, 1e50, 1e50};
     double upper[3] = {-1e50, -1e50, -1e50};
@@ -311,7 +331,7 @@ int SetCellGridRangeAndSize() {
             if (n->Coord[a] > upper[a]) upper[a] = n->Coord[a];
         }
     }
-    for (const CellGridObjectKind& k : CellGrid_Object_Kinds)
+    for (const ObjectKind& k : Object_Kinds())
         if (k.Count && k.Count() > 0 && k.ExtendBox) k.ExtendBox(lower, upper);
     Clip_Box(lower, upper);
 

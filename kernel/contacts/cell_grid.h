@@ -32,23 +32,10 @@ struct CellGrid {
 extern CellGrid BlockCellGrid;
 extern CellGrid ParticleCellGrid;
 
-// Other kinds of objects that take part in the memory guard of the cell length (particles,
-// rigid faces, bars). Each module that has such objects fills its entry while the library
-// loads; an empty entry counts as no objects of that kind.
-struct CellGridObjectKind {
-    int (*Count)() = nullptr;                                       // number of objects
-    void (*ExtendBox)(double lower[3], double upper[3]) = nullptr;  // widens the box by them
-};
-enum CellGridObjectKindSlot {
-    CellGridKind_Particles,
-    CellGridKind_RigidFaces,
-    CellGridKind_Bars,
-    CellGridKind_Count
-};
-extern CellGridObjectKind CellGrid_Object_Kinds[CellGridKind_Count];
-
-// Available physical memory in MiB, read from the operating system; replaceable for tests.
-extern uint64_t (*CellGrid_Available_Memory_MiB)();
+// Other kinds of objects take part in the memory guard of the cell length (particles, rigid
+// faces, bars) through the registry's hooks CellGrid_*_Count and BoundingBox_Extend_By_*; the
+// available memory in MiB is the hook CellGrid_Available_Memory_MiB (this module fills it from
+// the operating system; tests may replace it).
 
 // Cell index of a coordinate on one axis: (x - MinCoord) / range x (n - 1) truncated toward
 // zero, 0 when the range is below 1e-6. May be negative or beyond the last cell.

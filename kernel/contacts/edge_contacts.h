@@ -18,5 +18,4 @@ void Edge_Pair_Strength_Limit(ContactSpring* A, ContactSpring* B, bool ideal, do
 // Refreshes contact j of the edge spring; false when the contact was removed.
 bool UpdateEdgeContact(EdgeSpring& edge, std::size_t j);
 
-// Forces of block edges on rigid-face edges: filled by the rigid-face module; null until it exists.
-extern void (*CalRdEdgeContactForce_Entry)();
+// Forces of block edges on rigid-face edges: the rigid-face module's hook CalRdEdgeContactForce.

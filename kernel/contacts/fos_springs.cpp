@@ -24,5 +24,5 @@ void Reduce_Spring_Strengths(double factor) {
 }  // namespace
 
 KELMOR_MODULE(fos_springs) {
-    Fos_Reduce_Spring_Strengths = &Reduce_Spring_Strengths;
+    modules.SetHook<kelmor::Hook::Fos_Reduce_Spring_Strengths>(&Reduce_Spring_Strengths);
 }

@@ -11,6 +11,7 @@
 #include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -20,13 +21,12 @@
 #include "kernel/setup/model_assignment.h"
 #include "platform/numbers.h"
 
-int (*Set_Group_To_Host_Entry)() = nullptr;
 
 namespace {
 
 void Publish_Groups() {
     Renew_Group_List();
-    if (Set_Group_To_Host_Entry) Set_Group_To_Host_Entry();
+    kelmor::Call_Hook<kelmor::Hook::Set_Group_To_Host>();
 }
 
 template <class Select>
@@ -70,7 +70,7 @@ void Rigid_Where(uint8_t flag, Select select) {
         for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->IfRigid = flag;
     }
     if (ResultsPublished) return;
-    if ((JointFacesMarked == 0 || JointMeshUpdated == 1) && Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();
+    if ((JointFacesMarked == 0 || JointMeshUpdated == 1)) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 
 }  // namespace

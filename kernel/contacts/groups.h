@@ -8,8 +8,7 @@
 
 struct BlockElement;
 
-// The host exchange's group upload (Set_Group_To_Host), set when the host link registers.
-extern int (*Set_Group_To_Host_Entry)();
+// The host exchange's group upload is the hook Set_Group_To_Host, filled by the host link.
 
 extern "C" {
 int Group_1(int32_t group, double lenLow, double lenUp);

@@ -13,6 +13,7 @@
 #include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -314,7 +315,6 @@ void Restore_Node_Shares_From_Elements() {
 
 }  // namespace
 
-void (*Interface_Rebuild_Rigid_Faces)() = nullptr;
 
 extern "C" void Update_Mesh_After_Joint_Cutting() {
     if (JointFacesMarked != 1) return;
@@ -338,10 +338,10 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
         SearchSpringPotentialElemsAfterCutting();
     InitSpringContacts();
     if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RenewEdgeSpringContacts();
-    if (Interface_Rebuild_Rigid_Faces) Interface_Rebuild_Rigid_Faces();
+    kelmor::Call_Hook<kelmor::Hook::Interface_Rebuild_Rigid_Faces>();
     FindFaceNeighbours();
     Build_Node_Neighbour_Table();
-    if (!ResultsPublished && Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();
+    if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     Message_Entry(22);
     JointMeshUpdated = 1;
 }

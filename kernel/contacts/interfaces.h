@@ -15,8 +15,8 @@ extern uint8_t JointFacesMarked;
 extern uint8_t JointMeshUpdated;
 
 void Interfaces_Reset_To_Load();
-// Contacts of the new springs with rigid faces: filled by the rigid-face module; null until it exists.
-extern void (*Interface_Rebuild_Rigid_Faces)();
+// Contacts of the new springs with rigid faces: the rigid-face module's hook
+// Interface_Rebuild_Rigid_Faces.
 // Takes the current selection for an interface operation; false, after a message box, when there
 // is none or it is not a face selection.
 bool Take_Face_Selection(SelectionCopy& sel);

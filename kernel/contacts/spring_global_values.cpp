@@ -93,5 +93,5 @@ double Spring_Global_Value(const std::string& k) {
 }  // namespace
 
 KELMOR_MODULE(spring_global_values) {
-    Spring_Global_Value_Entry = &Spring_Global_Value;
+    modules.SetHook<kelmor::Hook::Spring_Global_Value>(&Spring_Global_Value);
 }

@@ -183,6 +183,6 @@ double Spring_Region_Value(const HistRegion& r) {
 }  // namespace
 
 KELMOR_MODULE(spring_monitor_values) {
-    Spring_Monitor_Value_Entry = &Spring_Monitor_Value;
-    Spring_Region_Value_Entry = &Spring_Region_Value;
+    modules.SetHook<kelmor::Hook::Spring_Monitor_Value>(&Spring_Monitor_Value);
+    modules.SetHook<kelmor::Hook::Spring_Region_Value>(&Spring_Region_Value);
 }

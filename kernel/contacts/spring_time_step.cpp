@@ -46,6 +46,6 @@ void Scale_Springs(double target, int type) {
 }  // namespace
 
 KELMOR_MODULE(spring_time_step) {
-    TimeStep_Spring_Term = &Spring_Term;
-    TimeStepScale_Springs = &Scale_Springs;
+    modules.SetHook<kelmor::Hook::TimeStep_Spring_Term>(&Spring_Term);
+    modules.SetHook<kelmor::Hook::TimeStepScale_Springs>(&Scale_Springs);
 }

@@ -24,7 +24,6 @@
 
 namespace kelmor {
 
-void (*Fos_Reduce_Spring_Strengths)(double factor) = nullptr;
 
 double FosBracket::NextFactor() const {
     if (stable && failed) return Mid();
@@ -95,7 +94,7 @@ void Fos_Reduce_Strengths(double factor) {
         e->FrictionAngle0 = e->FrictionAngle;
         e->DilationAngle0 = e->DilationAngle;
     }
-    if (Fos_Reduce_Spring_Strengths) Fos_Reduce_Spring_Strengths(factor);
+    kelmor::Call_Hook<kelmor::Hook::Fos_Reduce_Spring_Strengths>(factor);
     for (UbiJointMat& m : UbiJointMat_Table) {
         m.Cohesion = m.Cohesion0 / factor;
         m.Tension = m.Tension0 / factor;
@@ -150,7 +149,7 @@ void TrialCycle() {
 }
 
 void Progress() {
-    if (Driver_Hooks.PrintSolveProgress) Driver_Hooks.PrintSolveProgress();
+    kelmor::Call_Hook<kelmor::Hook::PrintSolveProgress>();
 }
 
 // The report file, created under the first free number.
@@ -225,7 +224,7 @@ bool BeginSearch(double displimit, const double coord[3], const char* save_filen
 // Stage dump and result publication after a judged trial.
 void EndJudgedTrial(int trial) {
     save(tovrix::FormatC("%s/Result/Stage-%d.sav", Work_Path.c_str(), trial).c_str());
-    if (Driver_Hooks.Set_ResultData_To_Host) Driver_Hooks.Set_ResultData_To_Host();
+    kelmor::Call_Hook<kelmor::Hook::Set_ResultData_To_Host>();
 }
 
 // Strengths of the live elements when the search starts.
@@ -310,7 +309,7 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
         BufferLine(Asterisks40 + "\r\n" + closing + "\r\n" + Asterisks40);
         report.Write(Asterisks40 + "\n" + closing + "\n" + Asterisks40 + "\n");
     }
-    if (Driver_Hooks.OutputResultAtInterval) Driver_Hooks.OutputResultAtInterval();
+    kelmor::Call_Hook<kelmor::Hook::OutputResultAtInterval>();
     return result;
 }
 

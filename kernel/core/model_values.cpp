@@ -9,7 +9,6 @@
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 
-bool (*StaRock_Element_Param)(std::size_t index, int32_t c, double* out) = nullptr;
 
 namespace values {
 

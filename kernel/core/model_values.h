@@ -41,6 +41,5 @@ int Stoneva_SetElemValueFast(int32_t unused1, int32_t unused2, std::vector<doubl
 void Elem_Update_Node_Mass_Stiffness(BlockElement* elem, double oldDensity, double oldBulk, double oldShear);
 
 // Statistical rock-mass parameter c (1..39) of the element at 0-based position index of
-// Elem_Vector: set by the statistical rock-mass model; null until it is built. Returns false
-// when the element has no record.
-extern bool (*StaRock_Element_Param)(std::size_t index, int32_t c, double* out);
+// Elem_Vector: the hook StaRock_Element_Param of the statistical rock-mass model, empty until it
+// is built; false when the element has no record.

@@ -60,9 +60,8 @@ struct ShockWaveSettings {
 };
 extern ShockWaveSettings ShockWave_Settings;
 
-// Slots that the modules fill once they exist; until then the counts are 0 and the tables
-// are empty. Each is defined in kernel/core/settings_slots.cpp; the owning module moves the
-// definition into its own sources.
+// Record counts read through the hooks of the same names (kernel/core/modules.h), 0 while the
+// owning module is not built (kernel/core/settings_slots.cpp); and the emptying of tables.
 uint64_t Bar_Record_Count();         // bar records
 uint64_t FracSeepage_Elem_Count();   // fracture-seepage elements
 uint64_t FracSeepage_Node_Count();   // fracture-seepage nodes

@@ -47,6 +47,38 @@ void ModuleRegistry::SetTimeStepTerm(TimeStepSlot slot, TimeStepFn term) {
     FillOnce(entry, term, entry != nullptr, "time-step", static_cast<int>(slot));
 }
 
+const char* HookName(Hook hook) {
+    static const char* const names[] = {
+#define KELMOR_HOOK_NAME(name, result, params) #name,
+        KELMOR_HOOKS(KELMOR_HOOK_NAME)
+#undef KELMOR_HOOK_NAME
+    };
+    const auto i = Index(hook);
+    return i < Index(Hook::Count) ? names[i] : "";
+}
+
+void ModuleRegistry::FillHook(Hook hook, AnyFn fn) {
+    const auto i = Index(hook);
+    if (hook_[i]) {
+        std::fprintf(stderr, "kelmor: hook %s filled by %s and again by %s\n", HookName(hook), hookOwner_[i],
+                     registering_);
+        std::abort();
+    }
+    hook_[i] = fn;
+    hookOwner_[i] = fn ? registering_ : nullptr;
+}
+
+ModuleRegistry::AnyFn ModuleRegistry::SwapHook(Hook hook, AnyFn fn) {
+    const auto i = Index(hook);
+    const AnyFn previous = hook_[i];
+    hook_[i] = fn;
+    if (!fn)
+        hookOwner_[i] = nullptr;
+    else if (!previous)
+        hookOwner_[i] = "test";
+    return previous;
+}
+
 void ModuleRegistry::RunLoadResets() const {
     for (const LoadReset& r : loadResets_) r.reset();
 }
@@ -115,8 +147,11 @@ ModuleRegistry& Kernel_Modules() {
     return *registry;
 }
 
-ModuleRegistrar::ModuleRegistrar(void (*registerModule)(ModuleRegistry& modules)) {
-    registerModule(Kernel_Modules());
+ModuleRegistrar::ModuleRegistrar(const char* module, void (*registerModule)(ModuleRegistry& modules)) {
+    ModuleRegistry& modules = Kernel_Modules();
+    modules.SetRegisteringModule(module);
+    registerModule(modules);
+    modules.SetRegisteringModule("");
 }
 
 }  // namespace kelmor

@@ -13,12 +13,30 @@
 //         modules.SetCycleStep(kelmor::CycleSlot::Bars, &Bar_Cal_Step);
 //     }
 //
-// A slot has one owner; filling it twice is a programming error and aborts at load.
+// A module that offers an operation to another module (a value, a writer, a phase inside
+// another module's step) fills a named hook in the same body; the caller reads it from the
+// registry and does nothing when it is empty:
+//
+//         modules.SetHook<kelmor::Hook::Bar_CellMapping>(&Bar_CellMapping);
+//     ...
+//     kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();  // empty: nothing, result value 0
+//
+// A slot has one owner; filling it twice is a programming error and aborts at load. So a new
+// module needs its folder, one KELMOR_MODULE and its slots: no pointer outside the registry.
+// Tests put their own function in a hook through ReplaceHookForTest, or copy the registry and
+// assign the copy back to undo every change.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+struct BlockElement;
+struct ContactSpring;
+struct HistRegion;
+struct RigidFaceSet;
 
 namespace kelmor {
 
@@ -130,6 +148,99 @@ enum class TimeStepSlot : int {
     Count
 };
 
+// Hooks: operations one module offers to others, by caller. Each row is the hook's name, the
+// result type and the parameters; the listing order is the order of the Hook enum.
+#define KELMOR_HOOKS(X)                                                                        \
+    /* Solve drivers: result output, monitors, host exchange and the coupled modules */        \
+    X(WriteUnbalRatioRecord, void, (std::FILE * file))                                         \
+    X(WriteMonitorRecords, void, (std::FILE * file))                                           \
+    X(PrintHistReginInfo, int, (std::FILE * file))                                             \
+    X(OutputResultAtInterval, void, ())                                                        \
+    X(PrintSolveProgress, void, ())                                                            \
+    X(Set_ResultData_To_Host, void, ()) /* publishes the current results */                    \
+    X(ExportGiDPostMesh, void, ())                                                             \
+    X(CreateGiDPostResultFile, void, ())                                                       \
+    X(WriteMsrMeshFile, void, ())                                                              \
+    X(MsrFile_Open, void, ()) /* "StonevaResult.msr" and its header */                         \
+    X(Monitor_Count, int, ())                                                                  \
+    X(Monitor_Last_Value, bool, (int index, double* value)) /* 0-based; false: none */         \
+    X(Bar_CellMapping, void, ())                                                               \
+    X(Particle_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */          \
+    X(Ball_Cal_PP_Stiff_From_Elem, void, ())                                                   \
+    X(Ball_PoreSeepage_Couple, void, ())                                                       \
+    X(Gas_Cell_Count, uint64_t, ())                                                            \
+    X(ShockWave_Renew_Solid_Coupling, void, ())                                                \
+    /* Record counts of the settings query, the drivers and the output */                      \
+    X(Bar_Record_Count, uint64_t, ())                                                          \
+    X(FracSeepage_Elem_Count, uint64_t, ())                                                    \
+    X(FracSeepage_Node_Count, uint64_t, ())                                                    \
+    X(Particle_Record_Count, uint64_t, ())                                                     \
+    X(RigidFace_Record_Count, uint64_t, ())                                                    \
+    X(TransFace_Record_Count, uint64_t, ())                                                    \
+    /* Blocks: contact grid entry, free-field columns, bounding box, fracture seepage */       \
+    X(BlockCellGrid_Add_Element, void, (BlockElement * elem, const double point[3]))           \
+    X(FreeField_Equalize_All_Columns, void, ())                                                \
+    X(BoundingBox_Extend_By_Particles, void, (double lower[3], double upper[3]))               \
+    X(BoundingBox_Extend_By_RigidFaces, void, (double lower[3], double upper[3]))              \
+    X(BoundingBox_Extend_By_Bars, void, (double lower[3], double upper[3]))                    \
+    X(FracSeepage_Set_Face_Element_Used, void, (int32_t fracSeepElemNo, bool used))            \
+    X(StaRock_Joint_Record_Set, bool, (int32_t elemId))                                        \
+    X(StaRock_Element_Param, bool, (std::size_t index, int32_t c, double* out))                \
+    /* Contact cell grid: objects of other kinds in the memory guard, available memory */      \
+    X(CellGrid_Particle_Count, int, ())                                                        \
+    X(CellGrid_RigidFace_Count, int, ())                                                       \
+    X(CellGrid_Bar_Count, int, ())                                                             \
+    X(CellGrid_Available_Memory_MiB, uint64_t, ())                                             \
+    /* Contacts: rigid-face phases, host uploads, spring values, strength reduction */         \
+    X(Contact_Step_Rigid_Faces, void, ())                                                      \
+    X(CalRdEdgeContactForce, void, ())                                                         \
+    X(Interface_Rebuild_Rigid_Faces, void, ())                                                 \
+    X(Set_Group_To_Host, int, ())                                                              \
+    X(Set_Mesh_To_Host, int, ())                                                               \
+    X(Fos_Reduce_Spring_Strengths, void, (double factor))                                      \
+    X(Spring_Global_Value, double, (const std::string& keyword))                               \
+    X(Spring_Monitor_Value, double, (const ContactSpring* spring, const std::string& keyword)) \
+    X(Spring_Region_Value, double, (const HistRegion& region))                                 \
+    /* Time step: the springs' term and the scaling by module */                               \
+    X(TimeStep_Spring_Term, double, (double step))                                             \
+    X(TimeStepScale_Springs, void, (double target, int type))                                  \
+    X(TimeStepScale_Particles, void, (double target, int type))                                \
+    X(TimeStepScale_Bars, void, (double target, int type))                                     \
+    /* State restore: steps of other modules in the apply pass */                              \
+    X(Restore_Clear_Monitor_Values, void, ())                                                  \
+    X(Restore_After_Particles, void, ())                                                       \
+    /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */              \
+    X(Output_Save, int, (const char* path))                                                    \
+    X(Output_Publish, int, ())                                                                 \
+    X(ShockWave_Write_Tecplot, void, (const char* path))                                       \
+    X(Grid_To_AnsysZOZI, int, (const char* path))                                              \
+    X(Gas_Unbal_Ratio, double, ())                                                             \
+    /* Rigid faces: the rotation conditions' servo */                                          \
+    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))
+
+enum class Hook : int {
+#define KELMOR_HOOK_ENUM(name, result, params) name,
+    KELMOR_HOOKS(KELMOR_HOOK_ENUM)
+#undef KELMOR_HOOK_ENUM
+        Count
+};
+
+// The function type of each hook: HookFn<Hook::Monitor_Count> is int (*)().
+template <Hook>
+struct HookType;
+#define KELMOR_HOOK_TYPE(name, result, params) \
+    template <>                                \
+    struct HookType<Hook::name> {              \
+        using Fn = result(*) params;           \
+    };
+KELMOR_HOOKS(KELMOR_HOOK_TYPE)
+#undef KELMOR_HOOK_TYPE
+template <Hook H>
+using HookFn = typename HookType<H>::Fn;
+
+// The hook's name as written in the list above.
+const char* HookName(Hook hook);
+
 using StepFn = void (*)();
 using ConditionFn = bool (*)();
 using CheckFn = int (*)();                   // 0 passed, -1 refused (message shown)
@@ -162,6 +273,11 @@ public:
     void SetDumpBlock(DumpSlot slot, SaveFn save, RestoreFn restore);
     void SetPreCheck(PreCheckSlot slot, CheckFn check);
     void SetTimeStepTerm(TimeStepSlot slot, TimeStepFn term);
+    // Fills a hook; the registering module is its owner.
+    template <Hook H>
+    void SetHook(HookFn<H> fn) {
+        FillHook(H, reinterpret_cast<AnyFn>(fn));
+    }
 
     StepFn ClearStep(ClearSlot slot) const { return clear_[Index(slot)]; }
     const CycleEntry& CycleStep(CycleSlot slot) const { return cycle_[Index(slot)]; }
@@ -169,6 +285,21 @@ public:
     CheckFn PreCheck(PreCheckSlot slot) const { return check_[Index(slot)]; }
     TimeStepFn TimeStepTerm(TimeStepSlot slot) const { return timeStep_[Index(slot)]; }
     std::size_t LoadResetCount() const { return loadResets_.size(); }
+    // The hook's function, or null while no module filled it.
+    template <Hook H>
+    HookFn<H> GetHook() const {
+        return reinterpret_cast<HookFn<H>>(hook_[Index(H)]);
+    }
+    // The module that filled the hook ("" for a registry filled outside a module body), or
+    // null while it is empty.
+    const char* HookOwner(Hook hook) const { return hookOwner_[Index(hook)]; }
+
+    // Tests only: puts fn in the hook without the once-only check (null empties it) and
+    // returns what was there, for the test to put back.
+    template <Hook H>
+    HookFn<H> ReplaceHookForTest(HookFn<H> fn) {
+        return reinterpret_cast<HookFn<H>>(SwapHook(H, reinterpret_cast<AnyFn>(fn)));
+    }
 
     // Every module's reset to load values, in registration order; they must not depend on
     // one another.
@@ -191,7 +322,14 @@ public:
     int SaveDumpBlocks(StateWriter& out) const;
     int RestoreDumpBlocks(StateReader& in) const;
 
+    // The module whose registration body is running (set by ModuleRegistrar).
+    void SetRegisteringModule(const char* module) { registering_ = module; }
+
 private:
+    using AnyFn = void (*)();  // hooks are stored untyped and read back as their own type
+    void FillHook(Hook hook, AnyFn fn);
+    AnyFn SwapHook(Hook hook, AnyFn fn);
+
     struct LoadReset {
         std::string module;
         StepFn reset;
@@ -203,6 +341,9 @@ private:
     DumpEntry dump_[Index(DumpSlot::Count)] = {};
     CheckFn check_[Index(PreCheckSlot::Count)] = {};
     TimeStepFn timeStep_[Index(TimeStepSlot::Count)] = {};
+    AnyFn hook_[Index(Hook::Count)] = {};
+    const char* hookOwner_[Index(Hook::Count)] = {};
+    const char* registering_ = "";
 };
 
 // The registry of this load of the kernel library.
@@ -210,13 +351,22 @@ ModuleRegistry& Kernel_Modules();
 
 // Runs a module's registration function on Kernel_Modules() while the library loads.
 struct ModuleRegistrar {
-    explicit ModuleRegistrar(void (*registerModule)(ModuleRegistry& modules));
+    ModuleRegistrar(const char* module, void (*registerModule)(ModuleRegistry& modules));
 };
+
+// Calls the kernel's hook with args; an empty hook does nothing and gives the value-initialised
+// result (0, 0.0, false).
+template <Hook H, class... Args>
+auto Call_Hook(Args&&... args) {
+    using Result = decltype(HookFn<H>{}(static_cast<Args&&>(args)...));
+    if (const HookFn<H> fn = Kernel_Modules().GetHook<H>()) return fn(static_cast<Args&&>(args)...);
+    return Result();
+}
 
 }  // namespace kelmor
 
 // Defines the registration body of one module; inside it, `modules` is the registry.
-#define KELMOR_MODULE(name)                                                                  \
-    static void kelmor_register_##name(::kelmor::ModuleRegistry& modules);                   \
-    static const ::kelmor::ModuleRegistrar kelmor_registrar_##name{&kelmor_register_##name}; \
+#define KELMOR_MODULE(name)                                                                         \
+    static void kelmor_register_##name(::kelmor::ModuleRegistry& modules);                          \
+    static const ::kelmor::ModuleRegistrar kelmor_registrar_##name{#name, &kelmor_register_##name}; \
     static void kelmor_register_##name([[maybe_unused]] ::kelmor::ModuleRegistry& modules)

@@ -30,7 +30,6 @@
 // The interface module keeps these flags; the run preparation reads them under these names.
 uint8_t& If_Interface_Created = JointFacesMarked;
 uint8_t& If_Interface_Mesh_Updated = JointMeshUpdated;
-constinit DriverHooks Driver_Hooks;
 
 using kelmor::CycleSlot;
 
@@ -72,7 +71,7 @@ bool BlockMechanicsOn() {
 }
 
 uint64_t GasCellCount() {
-    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+    return kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>();
 }
 
 bool IsMultiple(int32_t iter, int32_t interval) {
@@ -85,7 +84,7 @@ bool ParticlesOnNodes() {
     if (count != Node_Vector.size()) return false;
     for (uint64_t i = 0; i < count; ++i) {
         double centre[3];
-        if (!Driver_Hooks.Particle_Centre || !Driver_Hooks.Particle_Centre(i, centre)) return false;
+        if (!kelmor::Call_Hook<kelmor::Hook::Particle_Centre>(i, centre)) return false;
         const double* node = Node_Vector[i]->Coord;
         if (!(Distance3(centre, node) <= 2e-6)) {
             Set_String_To_Host(tovrix::FormatC("coord1 %f %f %f coord2 %f %f %f", centre[0], centre[1],
@@ -98,12 +97,12 @@ bool ParticlesOnNodes() {
 
 int FirstRunPreparation() {
     if (GiD_Out) {
-        if (Driver_Hooks.ExportGiDPostMesh) Driver_Hooks.ExportGiDPostMesh();
-        if (Driver_Hooks.CreateGiDPostResultFile) Driver_Hooks.CreateGiDPostResultFile();
+        kelmor::Call_Hook<kelmor::Hook::ExportGiDPostMesh>();
+        kelmor::Call_Hook<kelmor::Hook::CreateGiDPostResultFile>();
     }
     if (Msr_Out) {
-        if (Driver_Hooks.WriteMsrMeshFile) Driver_Hooks.WriteMsrMeshFile();
-        if (Driver_Hooks.MsrFile_Open) Driver_Hooks.MsrFile_Open();
+        kelmor::Call_Hook<kelmor::Hook::WriteMsrMeshFile>();
+        kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
     }
     if (UnBalRFile_Out) {
         OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "w");
@@ -113,8 +112,8 @@ int FirstRunPreparation() {
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
     }
-    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0 && Driver_Hooks.Bar_CellMapping)
-        Driver_Hooks.Bar_CellMapping();
+    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0)
+        kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {
         Kernel_MessageBox("Error! The interface mesh should be updated before calculation!");
         return -1;
@@ -128,7 +127,7 @@ int FirstRunPreparation() {
             return -1;
         }
         Mechanic_Cal = 0;
-        if (Driver_Hooks.Ball_Cal_PP_Stiff_From_Elem) Driver_Hooks.Ball_Cal_PP_Stiff_From_Elem();
+        kelmor::Call_Hook<kelmor::Hook::Ball_Cal_PP_Stiff_From_Elem>();
     }
     if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage && Particle_Record_Count() > 0) {
         Mechanic_Cal = 0;
@@ -139,10 +138,10 @@ int FirstRunPreparation() {
                 "seepage elements should be with same coordinates!");
             return -1;
         }
-        if (Driver_Hooks.Ball_PoreSeepage_Couple) Driver_Hooks.Ball_PoreSeepage_Couple();
+        kelmor::Call_Hook<kelmor::Hook::Ball_PoreSeepage_Couple>();
     }
-    if (ShockWave_Settings.SK_IfCal && GasCellCount() > 0 && Driver_Hooks.ShockWave_Renew_Solid_Coupling)
-        Driver_Hooks.ShockWave_Renew_Solid_Coupling();
+    if (ShockWave_Settings.SK_IfCal && GasCellCount() > 0)
+        kelmor::Call_Hook<kelmor::Hook::ShockWave_Renew_Solid_Coupling>();
     If_First_Cal = 0;
     return 0;
 }
@@ -171,7 +170,7 @@ void OneCycle(bool superCal) {
 }
 
 void PeriodicOutput() {
-    if (Driver_Hooks.OutputResultAtInterval) Driver_Hooks.OutputResultAtInterval();
+    kelmor::Call_Hook<kelmor::Hook::OutputResultAtInterval>();
 }
 
 bool NothingToCalculate() {
@@ -181,14 +180,14 @@ bool NothingToCalculate() {
 
 // Bookkeeping after one cycle; governs: solve and SuperCal update the governing ratio.
 void AfterCycle(bool governs, double& ratio) {
-    if (UnbalRatio_File && Driver_Hooks.WriteUnbalRatioRecord)
-        Driver_Hooks.WriteUnbalRatioRecord(UnbalRatio_File);
+    if (UnbalRatio_File)
+        kelmor::Call_Hook<kelmor::Hook::WriteUnbalRatioRecord>(UnbalRatio_File);
     // Monitors are sampled every cycle even without the history file (SuperCal reads them).
-    if (Driver_Hooks.WriteMonitorRecords) Driver_Hooks.WriteMonitorRecords(MonitorInfo_File);
-    if (MonitorRegionInfo_File && Driver_Hooks.PrintHistReginInfo)
-        Driver_Hooks.PrintHistReginInfo(MonitorRegionInfo_File);
+    kelmor::Call_Hook<kelmor::Hook::WriteMonitorRecords>(MonitorInfo_File);
+    if (MonitorRegionInfo_File)
+        kelmor::Call_Hook<kelmor::Hook::PrintHistReginInfo>(MonitorRegionInfo_File);
     if (Iter_Now != 0 && IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
-    if (Iter_Now % 100 == 0 && Driver_Hooks.PrintSolveProgress) Driver_Hooks.PrintSolveProgress();
+    if (Iter_Now % 100 == 0) kelmor::Call_Hook<kelmor::Hook::PrintSolveProgress>();
     if (governs) ratio = Governing_Unbal_Ratio(ratio);
     JUDGE_IF_STOP_KERNEL();
     if (NothingToCalculate()) {
@@ -335,7 +334,7 @@ int dyna_cycle(double endTime) {
 
 int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8_t crossLarger,
              double keyValue) {
-    const int monitors = Driver_Hooks.Monitor_Count ? Driver_Hooks.Monitor_Count() : 0;
+    const int monitors = kelmor::Call_Hook<kelmor::Hook::Monitor_Count>();
     if (monitor < 1 || monitor > monitors) {
         Kernel_MessageBox("SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!");
         return -1;
@@ -347,7 +346,7 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
     bool notCrossed = true;
     for (;;) {
         double value = 0.0;
-        if (Driver_Hooks.Monitor_Last_Value && Driver_Hooks.Monitor_Last_Value(monitor - 1, &value)) {
+        if (kelmor::Call_Hook<kelmor::Hook::Monitor_Last_Value>(monitor - 1, &value)) {
             if (crossLarger == 1 ? value > keyValue : (crossLarger == 0 && value < keyValue))
                 notCrossed = false;
         }

@@ -50,36 +50,8 @@ int Stoneva_RenewNodalStrainAndStress();
 extern uint8_t& If_Interface_Created;
 extern uint8_t& If_Interface_Mesh_Updated;
 
-// Operations of modules outside the core that the drivers call. Each module fills its entries
-// in its registration body (KELMOR_MODULE) while the library loads; an empty entry does nothing
-// (a count reads 0, a monitor has no value). The record is constant-initialised, so the order
-// of static initialisation across files does not matter.
-struct DriverHooks {
-    // Result output and monitors.
-    void (*WriteUnbalRatioRecord)(std::FILE* file) = nullptr;
-    void (*WriteMonitorRecords)(std::FILE* file) = nullptr;
-    int (*PrintHistReginInfo)(std::FILE* file) = nullptr;
-    void (*OutputResultAtInterval)() = nullptr;
-    void (*PrintSolveProgress)() = nullptr;
-    // Host exchange: publishes the current results to the host.
-    void (*Set_ResultData_To_Host)() = nullptr;
-    void (*ExportGiDPostMesh)() = nullptr;
-    void (*CreateGiDPostResultFile)() = nullptr;
-    void (*WriteMsrMeshFile)() = nullptr;
-    void (*MsrFile_Open)() = nullptr;  // opens "StonevaResult.msr" and writes the stream header
-    int (*Monitor_Count)() = nullptr;
-    bool (*Monitor_Last_Value)(int index, double* value) = nullptr;  // 0-based; false: none recorded
-    // Bars.
-    void (*Bar_CellMapping)() = nullptr;
-    // Particles: centre of the particle at a 0-based position (false outside the vector).
-    bool (*Particle_Centre)(uint64_t index, double centre[3]) = nullptr;
-    void (*Ball_Cal_PP_Stiff_From_Elem)() = nullptr;
-    void (*Ball_PoreSeepage_Couple)() = nullptr;
-    // Explosion gas.
-    uint64_t (*Gas_Cell_Count)() = nullptr;
-    void (*ShockWave_Renew_Solid_Coupling)() = nullptr;
-};
-extern DriverHooks Driver_Hooks;
+// Operations of modules outside the core that the drivers call are hooks of the registry
+// (kelmor::Hook in modules.h); an empty one does nothing (a count reads 0, a monitor has no value).
 
 // The governing unbalance ratio of solve and SuperCal after one cycle, from the previous one.
 double Governing_Unbal_Ratio(double previous);

@@ -16,8 +16,6 @@
 
 namespace kelmor {
 
-void (*Restore_Clear_Monitor_Values)() = nullptr;
-void (*Restore_After_Particles)() = nullptr;
 
 namespace {
 
@@ -330,7 +328,7 @@ void Read_Blocks(StateReader& in) {
     if (in.Applying()) {
         Iter_Now = iter;
         Time_Now = time;
-        if (Restore_Clear_Monitor_Values) Restore_Clear_Monitor_Values();
+        kelmor::Call_Hook<kelmor::Hook::Restore_Clear_Monitor_Values>();
     }
     const ModuleRegistry& modules = Kernel_Modules();
     for (std::size_t i = 0; i < Index(DumpSlot::Count) && !in.Failed(); ++i) {
@@ -338,8 +336,8 @@ void Read_Blocks(StateReader& in) {
         const DumpEntry& entry = modules.DumpBlock(slot);
         const int result = entry.restore ? entry.restore(in) : Restore_Empty_Block(slot, in);
         if (result != 0) in.Refuse("a block does not fit");
-        if (slot == DumpSlot::Particles && in.Applying() && !in.Failed() && Restore_After_Particles)
-            Restore_After_Particles();
+        if (slot == DumpSlot::Particles && in.Applying() && !in.Failed())
+            kelmor::Call_Hook<kelmor::Hook::Restore_After_Particles>();
     }
     if (!in.Failed() && in.Remaining() != 0)
         in.Refuse(tovrix::FormatC("%llu bytes follow its last block",

@@ -99,12 +99,10 @@ private:
     std::string reason_;
 };
 
-// Steps of restore owned by other modules, run in the apply pass only; null until set.
-// Clears the value history of every monitor (before the blocks).
-extern void (*Restore_Clear_Monitor_Values)();
-// After the particle block: element stresses from their sub-cells and the nodal averages,
-// then the removal of failed elements.
-extern void (*Restore_After_Particles)();
+// Steps of restore owned by other modules, run in the apply pass only, are hooks:
+// Restore_Clear_Monitor_Values clears the value history of every monitor (before the blocks);
+// Restore_After_Particles, after the particle block, renews the element stresses from their
+// sub-cells and the nodal averages, then removes failed elements.
 
 }  // namespace kelmor
 

@@ -12,10 +12,6 @@
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
-double (*TimeStep_Spring_Term)(double step) = nullptr;
-void (*TimeStepScale_Springs)(double target, int type) = nullptr;
-void (*TimeStepScale_Particles)(double target, int type) = nullptr;
-void (*TimeStepScale_Bars)(double target, int type) = nullptr;
 
 namespace {
 
@@ -39,7 +35,8 @@ double BlockElementTerm(double step) {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         if (e->IfUsed == 1) Lower(step, Elem_Critical_Step(e));
     step *= 0.9;
-    if (TimeStep_Spring_Term) Lower(step, TimeStep_Spring_Term(step));
+    if (const auto springTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>())
+        Lower(step, springTerm(step));
     if (Total_Spring_Num > 0) step *= 0.9;
     return step;
 }
@@ -179,9 +176,9 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) 
     const double target = timeStep * 1.5 * safetyFactor;
     for (BlockElement* e : Elem_Vector)
         if (e && e->IfUsed == 1 && e->Density > 0.0) ScaleElement(e, target, type);
-    if (TimeStepScale_Springs) TimeStepScale_Springs(target, type);
-    if (TimeStepScale_Particles) TimeStepScale_Particles(target, type);
-    if (TimeStepScale_Bars) TimeStepScale_Bars(target, type);
+    kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Springs>(target, type);
+    kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Particles>(target, type);
+    kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Bars>(target, type);
     return 0;
 }
 

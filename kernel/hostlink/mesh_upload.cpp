@@ -105,8 +105,8 @@ int Fracture_Flag_Edges(const BlockElement* elem, int face) {
 using namespace kelmor;
 
 KELMOR_MODULE(mesh_upload) {
-    Set_Mesh_To_Host_Entry = &Set_Mesh_To_Host;
-    Set_Group_To_Host_Entry = &Set_Group_To_Host;
+    modules.SetHook<kelmor::Hook::Set_Mesh_To_Host>(&Set_Mesh_To_Host);
+    modules.SetHook<kelmor::Hook::Set_Group_To_Host>(&Set_Group_To_Host);
 }
 
 int Set_Mesh_To_Host() {

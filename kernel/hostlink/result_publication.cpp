@@ -19,12 +19,9 @@
 
 using namespace kelmor;
 
-// The periodic output's publication hook (kernel/output); absent from builds without it.
-extern int (*Output_Publish_Entry)() __attribute__((weak));
-
 KELMOR_MODULE(result_publication) {
-    if (&Output_Publish_Entry) Output_Publish_Entry = static_cast<int (*)()>(&Set_ResultData_To_Host);
-    Driver_Hooks.Set_ResultData_To_Host = [] { Set_ResultData_To_Host(); };
+    modules.SetHook<kelmor::Hook::Output_Publish>(static_cast<int (*)()>(&Set_ResultData_To_Host));
+    modules.SetHook<kelmor::Hook::Set_ResultData_To_Host>([] { Set_ResultData_To_Host(); });
 }
 
 namespace {

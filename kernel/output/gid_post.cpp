@@ -106,8 +106,8 @@ void Reset_Writer() {
 
 KELMOR_MODULE(gid_post) {
     modules.AddLoadReset("gid_post", &Reset_Writer);
-    Driver_Hooks.ExportGiDPostMesh = [] { ExportGiDPostMesh(); };
-    Driver_Hooks.CreateGiDPostResultFile = [] { CreateGiDPostResultFile(); };
+    modules.SetHook<kelmor::Hook::ExportGiDPostMesh>([] { ExportGiDPostMesh(); });
+    modules.SetHook<kelmor::Hook::CreateGiDPostResultFile>([] { CreateGiDPostResultFile(); });
 }
 
 extern "C" {

@@ -1,3 +1,4 @@
+#include "kernel/core/modules.h"
 #include "kernel/output/global_monitors.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "kernel/output/monitors.h"
 #include "platform/numbers.h"
 
-double (*Spring_Global_Value_Entry)(const std::string& keyword) = nullptr;
 
 namespace {
 
@@ -139,7 +139,7 @@ double Global_Get_Monitor_Value(const std::string& k) {
     if (k == "gv_anchor_unbal") return Bar_Unbal_Ratio;
     if (k == "gv_ball_unbal") return Particle_Unbal_Ratio;
     if (k.rfind("gv_spring_", 0) == 0 || k == "gv_sbr_now" || k == "gv_contact_strain_energy")
-        return Spring_Global_Value_Entry ? Spring_Global_Value_Entry(k) : 0.0;
+        return kelmor::Call_Hook<kelmor::Hook::Spring_Global_Value>(k);
     if (k.rfind("gv_block_", 0) == 0 && k != "gv_block_strain_energy" && k != "gv_block_kinetic_energy" &&
         k != "gv_block_gravity_energy")
         return Block_Term(k);

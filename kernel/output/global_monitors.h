@@ -9,5 +9,4 @@
 double Global_Get_Monitor_Value(const std::string& keyword);
 
 // The contacts module's spring terms ("gv_spring_..." ratios, "gv_sbr_now" and
-// "gv_contact_strain_energy"), set when that module registers; while null they read 0.
-extern double (*Spring_Global_Value_Entry)(const std::string& keyword);
+// "gv_contact_strain_energy") are its hook Spring_Global_Value; while empty they read 0.

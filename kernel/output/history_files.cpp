@@ -15,16 +15,15 @@
 #include "kernel/output/region_monitors.h"
 #include "platform/numbers.h"
 
-double (*Gas_Unbal_Ratio_Entry)() = nullptr;
 int History_Header_Columns = -1;
 
 namespace {
 
 uint64_t Gas_Cells() {
-    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+    return kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>();
 }
 double Gas_Ratio() {
-    return Gas_Unbal_Ratio_Entry ? Gas_Unbal_Ratio_Entry() : 0.0;
+    return kelmor::Call_Hook<kelmor::Hook::Gas_Unbal_Ratio>();
 }
 
 bool Has_Items() {
@@ -49,9 +48,9 @@ void Reset_History_State() {
 
 KELMOR_MODULE(history_files) {
     modules.AddLoadReset("history_files", &Reset_History_State);
-    Driver_Hooks.WriteMonitorRecords = &WriteMonitorRecords;
-    Driver_Hooks.WriteUnbalRatioRecord = &WriteUnbalRatioRecord;
-    Driver_Hooks.PrintSolveProgress = [] { PrintSolveProgress(); };
+    modules.SetHook<kelmor::Hook::WriteMonitorRecords>(&WriteMonitorRecords);
+    modules.SetHook<kelmor::Hook::WriteUnbalRatioRecord>(&WriteUnbalRatioRecord);
+    modules.SetHook<kelmor::Hook::PrintSolveProgress>([] { PrintSolveProgress(); });
 }
 
 extern "C" {

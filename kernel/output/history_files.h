@@ -6,8 +6,7 @@
 
 #include <cstdio>
 
-// The explosion-gas unbalance ratio; null until the gas module exists.
-extern double (*Gas_Unbal_Ratio_Entry)();
+// The explosion-gas unbalance ratio is the hook Gas_Unbal_Ratio; empty until the gas module exists.
 
 extern "C" {
 

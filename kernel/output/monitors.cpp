@@ -25,7 +25,6 @@
 #include "runtime/model/selections.h"
 
 std::vector<MonitorPoint> MonitorTable;
-double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword) = nullptr;
 
 namespace {
 
@@ -261,7 +260,7 @@ BlockElement* Live_Element_With_Id(int32_t id) {
 }
 
 uint64_t Gas_Cells() {
-    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+    return kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>();
 }
 
 int Append(const std::string& type, const std::string& quantity, MonitorPoint m) {
@@ -322,9 +321,9 @@ KELMOR_MODULE(monitors) {
     modules.AddLoadReset("monitors", &Clear_Monitors);
     modules.SetClearStep(kelmor::ClearSlot::GlobalValueMonitors, &Remove_Global_Monitors);
     modules.SetClearStep(kelmor::ClearSlot::Monitors, &Clear_Monitors);
-    Driver_Hooks.Monitor_Count = &Monitor_Count_Hook;
-    Driver_Hooks.Monitor_Last_Value = &Monitor_Last_Value_Hook;
-    kelmor::Restore_Clear_Monitor_Values = &Monitor_Clear_Histories;
+    modules.SetHook<kelmor::Hook::Monitor_Count>(&Monitor_Count_Hook);
+    modules.SetHook<kelmor::Hook::Monitor_Last_Value>(&Monitor_Last_Value_Hook);
+    modules.SetHook<kelmor::Hook::Restore_Clear_Monitor_Values>(&Monitor_Clear_Histories);
 }
 
 MonitorFamily Monitor_Family(const std::string& q) {
@@ -417,7 +416,7 @@ double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword) {
         return 0.0;
     }
     const ContactSpring* s = Spring_Vector[size_t(springId - 1)];
-    return Spring_Monitor_Value_Entry ? Spring_Monitor_Value_Entry(s, keyword) : 0.0;
+    return kelmor::Call_Hook<kelmor::Hook::Spring_Monitor_Value>(s, keyword);
 }
 
 double Monitor_Current_Value(const MonitorPoint& m) {
@@ -526,7 +525,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         Nearest near;
         for (uint64_t i = 0; i < count && !near.done; ++i) {
             double c[3];
-            if (Driver_Hooks.Particle_Centre && Driver_Hooks.Particle_Centre(i, c) && near.Offer(point, c))
+            if (kelmor::Call_Hook<kelmor::Hook::Particle_Centre>(i, c) && near.Offer(point, c))
                 m.Target = static_cast<int32_t>(i);
         }
         if (!near.found) return Refuse_Far("particle", x, y, z);

@@ -52,9 +52,8 @@ double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node
 // message for an unknown keyword.
 double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword);
 
-// The contacts module's reader of one spring value by keyword, set when that module registers;
-// while null, known keywords read 0.
-extern double (*Spring_Monitor_Value_Entry)(const ContactSpring* spring, const std::string& keyword);
+// The contacts module's reader of one spring value by keyword is its hook Spring_Monitor_Value;
+// while empty, known keywords read 0.
 
 // The current value of a monitor by its family.
 double Monitor_Current_Value(const MonitorPoint& monitor);

@@ -40,9 +40,10 @@ void Principal_Values(const double s[6], double out[3]) {
 
 // The state dump of the step, when a dump writer exists.
 void Save_Step() {
-    if (!SaveFile_Out || !Output_Save_Entry) return;
+    const auto writer = kelmor::Kernel_Modules().GetHook<kelmor::Hook::Output_Save>();
+    if (!SaveFile_Out || !writer) return;
     const std::string path = tovrix::FormatC("%s//Result//%d.sav", Work_Path.c_str(), Iter_Now);
-    Output_Save_Entry(path.c_str());
+    writer(path.c_str());
 }
 
 void Result_Files() {

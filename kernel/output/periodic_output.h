@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-// Slots of other modules that the output step calls: the state dump writer and the
-// publication of the step to the host. Null until those modules exist; the step then skips them.
-extern int (*Output_Save_Entry)(const char* path);
-extern int (*Output_Publish_Entry)();
-// The gas grid's Tecplot writer and cell count (explosion-gas module); null until it exists.
-extern void (*ShockWave_Write_Tecplot_Entry)(const char* path);
+// Hooks of other modules that the output step calls: the state dump writer (Output_Save), the
+// publication of the step to the host (Output_Publish) and the gas grid's Tecplot writer
+// (ShockWave_Write_Tecplot). While empty the step skips them.
 
 extern "C" {
 

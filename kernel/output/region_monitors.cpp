@@ -16,7 +16,6 @@
 #include "platform/numbers.h"
 
 std::vector<HistRegion> HistRegionTable;
-double (*Spring_Region_Value_Entry)(const HistRegion& region) = nullptr;
 
 namespace {
 
@@ -27,7 +26,7 @@ int Refuse(const std::string& text, bool stop) {
 }
 
 uint64_t Gas_Cells() {
-    return Driver_Hooks.Gas_Cell_Count ? Driver_Hooks.Gas_Cell_Count() : 0;
+    return kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>();
 }
 
 bool Has_Items() {
@@ -63,7 +62,7 @@ void Empty_Hist_Region_List() {
 }
 
 KELMOR_MODULE(region_monitors) {
-    Driver_Hooks.PrintHistReginInfo = &PrintHistReginInfo;
+    modules.SetHook<kelmor::Hook::PrintHistReginInfo>(&PrintHistReginInfo);
 }
 
 double Block_HistRegion_Value(size_t index) {
@@ -85,7 +84,7 @@ double Block_HistRegion_Value(size_t index) {
 }
 
 double Spring_HistRegion_Value(size_t index) {
-    return Spring_Region_Value_Entry ? Spring_Region_Value_Entry(HistRegionTable[index]) : 0.0;
+    return kelmor::Call_Hook<kelmor::Hook::Spring_Region_Value>(HistRegionTable[index]);
 }
 
 double HistRegion_Value(size_t index) {

@@ -20,9 +20,8 @@ struct HistRegion {
 
 extern std::vector<HistRegion> HistRegionTable;
 
-// The contacts module's spring region value, set when that module registers; while null,
+// The contacts module's spring region value is its hook Spring_Region_Value; while empty,
 // spring regions read 0.
-extern double (*Spring_Region_Value_Entry)(const HistRegion& region);
 
 // A point inside a box region (faces included) or a sphere region (strictly inside); false
 // for a group region.

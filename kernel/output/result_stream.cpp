@@ -15,7 +15,6 @@
 #include "platform/numbers.h"
 
 MsrResultFile Msr_Result_File;
-int (*Grid_To_AnsysZOZI_Entry)(const char* path) = nullptr;
 
 namespace {
 
@@ -107,8 +106,8 @@ void Reset_Stream_To_Load() {
 KELMOR_MODULE(result_stream) {
     modules.AddLoadReset("result_stream", &Reset_Stream_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::ResultStream, &Close_Stream);
-    Driver_Hooks.WriteMsrMeshFile = &WriteMsrMeshFile;
-    Driver_Hooks.MsrFile_Open = &MsrFile_Open;
+    modules.SetHook<kelmor::Hook::WriteMsrMeshFile>(&WriteMsrMeshFile);
+    modules.SetHook<kelmor::Hook::MsrFile_Open>(&MsrFile_Open);
 }
 
 double Msr_Element_Damage(const BlockElement* e) {
@@ -203,7 +202,7 @@ void WriteMsrMeshFile() {
     if (!first) return;
     const std::string path = Work_File_Path("StonevaMesh.dat");
     if (first->ElemType >= 5) {
-        if (Grid_To_AnsysZOZI_Entry) Grid_To_AnsysZOZI_Entry(path.c_str());
+        kelmor::Call_Hook<kelmor::Hook::Grid_To_AnsysZOZI>(path.c_str());
         return;
     }
     WriteExtrudedMeshFile(path.c_str(), std::sqrt(first->Volume), 1);

@@ -29,9 +29,8 @@ inline constexpr int64_t Msr_Header_Bytes = 197;
 // Damage of an element from its cohesion and tension against their assigned values.
 double Msr_Element_Damage(const BlockElement* elem);
 
-// Mesh writer of three-dimensional models in the ANSYS list layout (Grid_To_AnsysZOZI), set
-// when the model set-up registers; while null no mesh file is written for 3-D models.
-extern int (*Grid_To_AnsysZOZI_Entry)(const char* path);
+// Mesh writer of three-dimensional models in the ANSYS list layout: the model set-up's hook
+// Grid_To_AnsysZOZI; while empty no mesh file is written for 3-D models.
 
 extern "C" {
 

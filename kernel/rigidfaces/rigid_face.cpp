@@ -10,10 +10,6 @@
 
 RigidFaceSet Rigid_Face_Set;
 
-uint64_t RigidFace_Record_Count() {
-    return Rigid_Face_Set.Faces.size();
-}
-
 int RigidFace_Update_Geometry(RigidFaceSet& set, std::size_t index) {
     RigidFace& f = set.Faces[index];
     const std::size_t m = f.Vertices.size();

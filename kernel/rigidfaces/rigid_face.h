@@ -105,8 +105,8 @@ int32_t RigidFace_Interpolation_Weights(const RigidFaceSet& set, const double po
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set);
 int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set);
 int RigidFace_Solver(RigidFaceSet& set);
-// The rotation-condition pass with its servo; null until the rotation conditions exist.
-extern int (*RigidFace_Servo_Control)(RigidFaceSet& set, double dt);
+// The rotation-condition pass with its servo is the hook RigidFace_Servo_Control; empty until
+// the rotation conditions exist.
 
 extern "C" {
 int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalPoint, const double* fCoord);

@@ -15,7 +15,6 @@
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
 
-int (*RigidFace_Servo_Control)(RigidFaceSet& set, double dt) = nullptr;
 
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
     const long count = static_cast<long>(set.Faces.size());
@@ -71,7 +70,7 @@ int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set) {
 
 int RigidFace_Solver(RigidFaceSet& set) {
     const double dt = If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
-    if (RigidFace_Servo_Control) RigidFace_Servo_Control(set, dt);
+    kelmor::Call_Hook<kelmor::Hook::RigidFace_Servo_Control>(set, dt);
     RigidFace_Apply_Radial_Conditions(set);
     RigidFace_Move_Faces(dt, set);
     RigidFace_Renew_Search_Cells(set);
@@ -112,9 +111,10 @@ KELMOR_MODULE(rigidfaces) {
     modules.AddLoadReset("rigid faces", &RigidFace_Reset_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::RigidFaces, &RigidFace_Clear_All);
     modules.SetCycleStep(kelmor::CycleSlot::RigidFaces, &Cycle_Step, &Faces_Move);
-    CellGrid_Object_Kinds[CellGridKind_RigidFaces] = CellGridObjectKind{&Face_Count, &Extend_Box};
-    BoundingBox_Extend_By_RigidFaces = &Extend_Box;
-    Contact_Step_Rigid_Faces = &CalRigidFaceContactStep;
-    CalRdEdgeContactForce_Entry = &CalRdEdgeContactForce;
-    Interface_Rebuild_Rigid_Faces = &RigidFace_Interface_Rebuild;
+    modules.SetHook<kelmor::Hook::RigidFace_Record_Count>([]() -> uint64_t { return Rigid_Face_Set.Faces.size(); });
+    modules.SetHook<kelmor::Hook::CellGrid_RigidFace_Count>(&Face_Count);
+    modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_RigidFaces>(&Extend_Box);
+    modules.SetHook<kelmor::Hook::Contact_Step_Rigid_Faces>(&CalRigidFaceContactStep);
+    modules.SetHook<kelmor::Hook::CalRdEdgeContactForce>(&CalRdEdgeContactForce);
+    modules.SetHook<kelmor::Hook::Interface_Rebuild_Rigid_Faces>(&RigidFace_Interface_Rebuild);
 }

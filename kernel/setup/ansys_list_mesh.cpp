@@ -40,7 +40,7 @@ bool Slots(const BlockElement* e, int32_t out[8]) {
 }  // namespace
 
 KELMOR_MODULE(ansys_list_mesh) {
-    Grid_To_AnsysZOZI_Entry = &Grid_To_AnsysZOZI;
+    modules.SetHook<kelmor::Hook::Grid_To_AnsysZOZI>(&Grid_To_AnsysZOZI);
 }
 
 extern "C" int Grid_To_AnsysZOZI(const char* path) {

@@ -1,3 +1,4 @@
+#include "kernel/core/modules.h"
 #include "kernel/setup/mesh_generators.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ int Generate(Build build, const std::vector<int>& reportEntries) {
         return -1;
     }
     Commit_Staged_Mesh(mesh, reportEntries);
-    if (Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
 

@@ -24,7 +24,6 @@ std::vector<FaceTableEntry> FaceTable;
 std::vector<int32_t> GroupList;
 int32_t InitNodeCount = 0;
 uint8_t MeshFromFlac3D = 0;
-int (*Set_Mesh_To_Host_Entry)() = nullptr;
 
 namespace {
 
@@ -137,7 +136,7 @@ int import_grid(int32_t fileType, const char* path) {
         return -1;
     }
     if (!Import_Mesh_File(fileType, path)) return -1;
-    if (!ResultsPublished && Set_Mesh_To_Host_Entry) Set_Mesh_To_Host_Entry();
+    if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
 

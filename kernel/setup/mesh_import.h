@@ -28,8 +28,7 @@ extern int32_t InitNodeCount;
 // Set by the FLAC3D reader; read by the FLAC3D writer for its wedge order. Cleared at load.
 extern uint8_t MeshFromFlac3D;
 
-// The host exchange's mesh upload, set by that module; null until it exists.
-extern int (*Set_Mesh_To_Host_Entry)();
+// The host exchange's mesh upload is its hook Set_Mesh_To_Host; empty until it exists.
 
 extern "C" {
 

@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/core/kernel_fixture.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -25,7 +26,7 @@ protected:
         host.ClearRecords();
     }
     void TearDown() override {
-        StaRock_Joint_Record_Set = nullptr;
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>(nullptr);
         FreshKernel::TearDown();
         ResetSettingsToLoad();
     }
@@ -182,10 +183,10 @@ TEST_F(PreCheck, StatisticalRockMassNeedsTheElementsJointRecord) {
     const std::string message = "error! 3 组 2 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n";
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);  // no records at all
     EXPECT_EQ(Shown(), message);
-    StaRock_Joint_Record_Set = [](int32_t id) { return id == 2; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>([](int32_t id) { return id == 2; });
     host.ClearRecords();
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
-    StaRock_Joint_Record_Set = [](int32_t) { return false; };  // record with JointCount -1
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>([](int32_t) { return false; });  // record with JointCount -1
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
 }
 

@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/mesh_generators.h"
@@ -26,7 +27,7 @@ uint64_t Fixed_Memory() {
 class CellGridTest : public SetupKernel {
 protected:
     void TearDown() override {
-        CellGrid_Available_Memory_MiB = saved_;
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(saved_);
         SetupKernel::TearDown();
     }
     static std::size_t Registrations(const BlockElement* e) {
@@ -41,7 +42,7 @@ protected:
         for (const BlockElement* e : list) ids.insert(e->Id);
         return ids;
     }
-    uint64_t (*saved_)() = CellGrid_Available_Memory_MiB;
+    uint64_t (*saved_)() = kelmor::Kernel_Modules().GetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
 };
 
 TEST_F(CellGridTest, IndexDividesTheBoxIntoCountMinusOneWidths) {
@@ -175,7 +176,7 @@ TEST_F(CellGridTest, ClipBoxLeavesCentroidsBeyondItOut) {
 
 TEST_F(CellGridTest, MemoryGuardEnlargesTheCellLengthOnce) {
     Memory_MiB = 1;  // limit 0.5 MiB: about a thousand cells
-    CellGrid_Available_Memory_MiB = &Fixed_Memory;
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(&Fixed_Memory);
     Contact_Search_Method = 2;
     If_Opti_Cell_Length = 0;
     Min_Cell_Length = 1e-3;

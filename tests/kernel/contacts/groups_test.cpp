@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kernel/contacts/joint_model.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/document_selection.h"
 
@@ -74,8 +75,8 @@ TEST_F(Groups, TablePolygonGroupsCentroidsInsideAndRefusesAnUnknownName) {
     Brick(2, 1, 1, 2, 1, 1);  // centroids at x = 0.5 and 1.5
     const double square[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     ASSERT_EQ(Creat_Table(1, "left", 4, square), 0);
-    auto saved = Set_Group_To_Host_Entry;
-    Set_Group_To_Host_Entry = &Count_Group_Upload;
+    auto saved = kelmor::Kernel_Modules().GetHook<kelmor::Hook::Set_Group_To_Host>();
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Group_To_Host>(&Count_Group_Upload);
     Group_Uploads = 0;
     EXPECT_EQ(Group_6(4, "left"), 0);
     EXPECT_EQ(Elem_List.first->Group, 4);
@@ -86,7 +87,7 @@ TEST_F(Groups, TablePolygonGroupsCentroidsInsideAndRefusesAnUnknownName) {
     EXPECT_EQ(Elem_List.first->Group, 4);
     EXPECT_EQ(Elem_List.first->Next->Group, 1);
     EXPECT_EQ(Group_Uploads, 1);
-    Set_Group_To_Host_Entry = saved;
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Group_To_Host>(saved);
 }
 
 TEST_F(Groups, PatternedGroupingGivesEachCornerItsElement) {

@@ -9,6 +9,7 @@
 
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/joint_model.h"
+#include "kernel/core/modules.h"
 #include "kernel/output/monitors.h"
 
 namespace {
@@ -62,13 +63,13 @@ protected:
         JointModel::TearDown();
     }
     static double Value(const ContactSpring* spring, const std::string& keyword) {
-        return Spring_Monitor_Value_Entry(spring, keyword);
+        return kelmor::Kernel_Modules().GetHook<kelmor::Hook::Spring_Monitor_Value>()(spring, keyword);
     }
     ContactSpring* s = nullptr;
 };
 
 TEST_P(SpringMonitorValues, KeywordsReportTheSpringRecord) {
-    ASSERT_NE(Spring_Monitor_Value_Entry, nullptr);
+    ASSERT_NE(kelmor::Kernel_Modules().GetHook<kelmor::Hook::Spring_Monitor_Value>(), nullptr);
     const ValueCase& c = GetParam();
     if (c.setup) c.setup(*s);
     for (const auto& [keyword, expected] : c.values)

@@ -140,9 +140,7 @@ protected:
         testing::internal::GetCapturedStdout();
         omp_set_num_threads(2);  // a tiny model: spare a loaded machine many spinning workers
         ResetSettingsToLoad();
-        savedHooks = Driver_Hooks;
-        savedClearMonitors = kelmor::Restore_Clear_Monitor_Values;
-        savedReduceSprings = kelmor::Fos_Reduce_Spring_Strengths;
+        savedModules = kelmor::Kernel_Modules();
         folder = fs::temp_directory_path() /
                  ("fos_test_" + std::to_string(::getpid()) + "_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
@@ -164,9 +162,7 @@ protected:
         host.ClearRecords();
     }
     void TearDown() override {
-        Driver_Hooks = savedHooks;
-        kelmor::Restore_Clear_Monitor_Values = savedClearMonitors;  // the modules' own entries
-        kelmor::Fos_Reduce_Spring_Strengths = savedReduceSprings;
+        kelmor::Kernel_Modules() = savedModules;  // the modules' own hooks
         UbiJointMat_Table.clear();
         FreshKernel::TearDown();
         ResetSettingsToLoad();
@@ -195,9 +191,7 @@ protected:
 
     testmesh::MeshBuilder mesh;
     BlockElement* elem = nullptr;
-    DriverHooks savedHooks;
-    decltype(kelmor::Restore_Clear_Monitor_Values) savedClearMonitors = nullptr;
-    decltype(kelmor::Fos_Reduce_Spring_Strengths) savedReduceSprings = nullptr;
+    kelmor::ModuleRegistry savedModules;
     fs::path folder;
     std::string dump;
     const double origin[3] = {0.0, 0.0, 0.0};
@@ -216,7 +210,7 @@ TEST_F(FosModel, ReductionDividesStrengthsOfLiveElementsAndJoints) {
     j.Friction = 5.0;
     j.Friction0 = 40.0;
     UbiJointMat_Table = {j};
-    kelmor::Fos_Reduce_Spring_Strengths = [](double f) { lastSpringFactor = f; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Fos_Reduce_Spring_Strengths>([](double f) { lastSpringFactor = f; });
 
     kelmor::Fos_Reduce_Strengths(2.0);
     const double deg = M_PI / 180;
@@ -285,9 +279,9 @@ int progressCalls = 0;
 TEST_F(FosModel, StopRequestDuringATrialIsReportedAsInterrupted) {
     ASSERT_EQ(save(dump.c_str()), 0);
     progressCalls = 0;
-    Driver_Hooks.PrintSolveProgress = [] {
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::PrintSolveProgress>([] {
         if (++progressCalls == 1) Stop_Cal = 1;  // as the stop poll does on a break request
-    };
+    });
     const double f = Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(50, 1e-3, origin, dump.c_str());
     EXPECT_EQ(f, -1.0);
     const std::string report = Read(ReportPath(1));
@@ -301,7 +295,7 @@ TEST_F(FosModel, KeyNodeDisplacementFailsEveryTrial) {
     Node_List.first->Displace[0] = 0.01;  // the key node at the origin, saved displaced
     ASSERT_EQ(save(dump.c_str()), 0);
     progressCalls = 0;
-    Driver_Hooks.PrintSolveProgress = [] { ++progressCalls; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::PrintSolveProgress>([] { ++progressCalls; });
     EXPECT_EQ(Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(100, 1e-3, origin, dump.c_str()), -1.0);
     EXPECT_EQ(progressCalls, 0);  // each trial failed in its first cycle
     const std::string report = Read(ReportPath(1));
@@ -340,17 +334,17 @@ TEST_F(FosModel, WindowSumsStartAtZeroInEveryTrial) {
     ASSERT_EQ(save(dump.c_str()), 0);
     trialNo = 0;
     progressPerTrial.clear();
-    kelmor::Restore_Clear_Monitor_Values = [] {
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Restore_Clear_Monitor_Values>([] {
         if (trialNo > 0) progressPerTrial.push_back(trialProgress);
         ++trialNo;
         trialProgress = 0;
         if (trialNo == 3) Stop_Cal = 1;
         SetRatioForNextCycles();
-    };
-    Driver_Hooks.PrintSolveProgress = [] {
+    });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::PrintSolveProgress>([] {
         ++trialProgress;
         SetRatioForNextCycles();
-    };
+    });
     EXPECT_EQ(Solve_Fos_Dichotomy(1000, 4, 1e-3, origin, dump.c_str()), -1.0);
     ASSERT_EQ(progressPerTrial.size(), 2u);
     EXPECT_EQ(progressPerTrial[0], 19);  // ended at cycle 2000, the first comparison
@@ -362,7 +356,7 @@ TEST_F(FosModel, WindowSumsStartAtZeroInEveryTrial) {
 
 TEST_F(FosModel, RatioBelowTheLimitEndsATrialStable) {
     ASSERT_EQ(save(dump.c_str()), 0);
-    Driver_Hooks.PrintSolveProgress = nullptr;
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::PrintSolveProgress>(nullptr);
     Solid_Unbal_Ratio = 0.0;  // below UnBalance_Ratio in every cycle: every trial stable
     EXPECT_EQ(Solve_Fos_Dichotomy(1000, 4, 1e-3, origin, dump.c_str()), -1.0);
     const std::string report = Read(ReportPath(1));

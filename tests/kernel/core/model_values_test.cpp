@@ -15,6 +15,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/core/kernel_fixture.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -855,17 +856,17 @@ TEST_F(ModelValues, StatisticalRockRecordThroughItsSlot) {
     double v = 0;
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, -1);  // no module: no record
-    StaRock_Element_Param = [](std::size_t index, int32_t c, double* out) {
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>([](std::size_t index, int32_t c, double* out) {
         if (index != 0) return false;
         *out = 100.0 + c;
         return true;
-    };
+    });
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, 105);
     elem->Model = 1;
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, -1);
-    StaRock_Element_Param = nullptr;
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(nullptr);
 }
 
 }  // namespace

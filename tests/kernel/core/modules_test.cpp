@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <string>
+#include <vector>
 
 using kelmor::ClearSlot;
 using kelmor::CycleSlot;
+using kelmor::Hook;
 using kelmor::ModuleRegistry;
 
 namespace {
@@ -118,4 +122,165 @@ TEST(KernelModules, CoreAndHostLinkHaveTheirClearSteps) {
     for (ClearSlot slot : {ClearSlot::ModelCounts, ClearSlot::ElemIdVector, ClearSlot::PointerVectors,
                            ClearSlot::MessageAndStop, ClearSlot::HostLink})
         EXPECT_NE(modules.ClearStep(slot), nullptr) << static_cast<int>(slot);
+}
+
+TEST_F(Registry, HooksReadBackTheirFunctionOrNull) {
+    EXPECT_EQ(modules.GetHook<Hook::Monitor_Count>(), nullptr);
+    EXPECT_EQ(modules.HookOwner(Hook::Monitor_Count), nullptr);
+    modules.SetHook<Hook::Monitor_Count>([] { return 7; });
+    modules.SetHook<Hook::Spring_Global_Value>([](const std::string& key) { return double(key.size()); });
+    ASSERT_NE(modules.GetHook<Hook::Monitor_Count>(), nullptr);
+    EXPECT_EQ(modules.GetHook<Hook::Monitor_Count>()(), 7);
+    EXPECT_EQ(modules.GetHook<Hook::Spring_Global_Value>()("gv_sbr_now"), 10.0);
+    EXPECT_STREQ(modules.HookOwner(Hook::Monitor_Count), "");  // filled outside a module body
+    EXPECT_EQ(modules.GetHook<Hook::Monitor_Last_Value>(), nullptr);
+}
+
+TEST_F(Registry, FillingAHookTwiceAbortsNamingTheHook) {
+    modules.SetHook<Hook::Bar_CellMapping>(&Mark<'a'>);
+    EXPECT_DEATH(modules.SetHook<Hook::Bar_CellMapping>(&Mark<'b'>), "hook Bar_CellMapping filled by");
+}
+
+TEST_F(Registry, TestReplacementSkipsTheCheckAndACopyPutsEverythingBack) {
+    modules.SetHook<Hook::PrintSolveProgress>(&Mark<'a'>);
+    modules.SetClearStep(ClearSlot::Bars, &Mark<'c'>);
+    const ModuleRegistry saved = modules;
+    EXPECT_EQ(modules.ReplaceHookForTest<Hook::PrintSolveProgress>(&Mark<'b'>), &Mark<'a'>);
+    EXPECT_EQ(modules.ReplaceHookForTest<Hook::Gas_Cell_Count>([]() -> uint64_t { return 3; }), nullptr);
+    EXPECT_STREQ(modules.HookOwner(Hook::Gas_Cell_Count), "test");
+    modules.GetHook<Hook::PrintSolveProgress>()();
+    EXPECT_EQ(g_trace, "b");
+    modules = saved;
+    EXPECT_EQ(modules.GetHook<Hook::PrintSolveProgress>(), &Mark<'a'>);
+    EXPECT_EQ(modules.GetHook<Hook::Gas_Cell_Count>(), nullptr);
+    EXPECT_EQ(modules.HookOwner(Hook::Gas_Cell_Count), nullptr);
+    EXPECT_EQ(modules.ClearStep(ClearSlot::Bars), &Mark<'c'>);
+    // Emptying a hook lets it be filled again.
+    modules.ReplaceHookForTest<Hook::PrintSolveProgress>(nullptr);
+    modules.SetHook<Hook::PrintSolveProgress>(&Mark<'d'>);
+    EXPECT_EQ(modules.GetHook<Hook::PrintSolveProgress>(), &Mark<'d'>);
+}
+
+// The kernel's hooks: the module that fills each one, or none for the modules not built. An
+// empty hook called through Call_Hook does nothing and reads 0.
+TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
+    const std::map<std::string, std::string> owners = {
+        {"WriteUnbalRatioRecord", "history_files"},
+        {"WriteMonitorRecords", "history_files"},
+        {"PrintHistReginInfo", "region_monitors"},
+        {"OutputResultAtInterval", "periodic_output"},
+        {"PrintSolveProgress", "history_files"},
+        {"Set_ResultData_To_Host", "result_publication"},
+        {"ExportGiDPostMesh", "gid_post"},
+        {"CreateGiDPostResultFile", "gid_post"},
+        {"WriteMsrMeshFile", "result_stream"},
+        {"MsrFile_Open", "result_stream"},
+        {"Monitor_Count", "monitors"},
+        {"Monitor_Last_Value", "monitors"},
+        {"RigidFace_Record_Count", "rigidfaces"},
+        {"BlockCellGrid_Add_Element", "cellgrid"},
+        {"FreeField_Equalize_All_Columns", "free_field"},
+        {"BoundingBox_Extend_By_RigidFaces", "rigidfaces"},
+        {"CellGrid_RigidFace_Count", "rigidfaces"},
+        {"CellGrid_Available_Memory_MiB", "cellgrid"},
+        {"Contact_Step_Rigid_Faces", "rigidfaces"},
+        {"CalRdEdgeContactForce", "rigidfaces"},
+        {"Interface_Rebuild_Rigid_Faces", "rigidfaces"},
+        {"Set_Group_To_Host", "mesh_upload"},
+        {"Set_Mesh_To_Host", "mesh_upload"},
+        {"Fos_Reduce_Spring_Strengths", "fos_springs"},
+        {"Spring_Global_Value", "spring_global_values"},
+        {"Spring_Monitor_Value", "spring_monitor_values"},
+        {"Spring_Region_Value", "spring_monitor_values"},
+        {"TimeStep_Spring_Term", "spring_time_step"},
+        {"TimeStepScale_Springs", "spring_time_step"},
+        {"Restore_Clear_Monitor_Values", "monitors"},
+        {"Restore_After_Particles", "block_dump"},
+        {"Output_Save", "periodic_output"},
+        {"Output_Publish", "result_publication"},
+        {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
+    };
+    const ModuleRegistry& modules = kelmor::Kernel_Modules();
+    std::size_t filled = 0;
+    for (int i = 0; i < static_cast<int>(Hook::Count); ++i) {
+        const auto hook = static_cast<Hook>(i);
+        const std::string name = kelmor::HookName(hook);
+        const char* owner = modules.HookOwner(hook);
+        const auto expected = owners.find(name);
+        if (expected == owners.end()) {
+            EXPECT_EQ(owner, nullptr) << name << " filled by " << owner;
+        } else {
+            ++filled;
+            EXPECT_EQ(owner ? std::string(owner) : std::string("(empty)"), expected->second) << name;
+        }
+    }
+    EXPECT_EQ(filled, owners.size()) << "a listed hook is not in the registry";
+    EXPECT_EQ(kelmor::Call_Hook<Hook::Gas_Unbal_Ratio>(), 0.0);
+    EXPECT_EQ(kelmor::Call_Hook<Hook::Bar_Record_Count>(), 0u);
+    EXPECT_FALSE(kelmor::Call_Hook<Hook::Particle_Centre>(uint64_t{0}, nullptr));
+    kelmor::Call_Hook<Hook::Bar_CellMapping>();
+}
+
+// The filled slots of each sequence of the kernel's own registry, in the order they run.
+template <class Slot, class Filled>
+std::vector<int> Filled_Slots(Filled filled) {
+    std::vector<int> list;
+    for (int i = 0; i < static_cast<int>(Slot::Count); ++i)
+        if (filled(static_cast<Slot>(i))) list.push_back(i);
+    return list;
+}
+template <class Slot>
+std::vector<int> Slots(std::initializer_list<Slot> slots) {
+    std::vector<int> list;
+    for (Slot s : slots) list.push_back(static_cast<int>(s));
+    return list;
+}
+
+TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
+    using namespace kelmor;
+    const ModuleRegistry& m = Kernel_Modules();
+    using C = ClearSlot;
+    EXPECT_EQ(Filled_Slots<C>([&](C s) { return m.ClearStep(s) != nullptr; }),
+              Slots<C>({C::Nodes,
+                        C::Springs,
+                        C::Elements,
+                        C::ElementReferences,
+                        C::TimeHistoryLoads,
+                        C::NamedTables,
+                        C::SpringBounds,
+                        C::ShockWaveBounds,
+                        C::FracSeepage,
+                        C::ModelCounts,
+                        C::EdgeSprings,
+                        C::ElemIdVector,
+                        C::FreeFieldColumns,
+                        C::GlobalValueMonitors,
+                        C::TimeHistoryCounts,
+                        C::PointerVectors,
+                        C::MessageAndStop,
+                        C::MaterialTables,
+                        C::SimpleHydroFrac,
+                        C::RigidFaces,
+                        C::InterfaceFlag,
+                        C::Monitors,
+                        C::UserLawLibrary,
+                        C::ResultStream,
+                        C::GlobalSettings,
+                        C::HostLink,
+                        C::GasSolver}));
+    using Y = CycleSlot;
+    EXPECT_EQ(Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
+              Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
+                        Y::SpringBounds, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
+                        Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping,
+                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces}));
+    using D = DumpSlot;
+    EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces}));
+    using P = PreCheckSlot;
+    EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
+              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts}));
+    using T = TimeStepSlot;
+    EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
+              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep}));
 }

@@ -1,3 +1,4 @@
+#include "kernel/core/modules.h"
 #include "kernel/core/solve_drivers.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         Bind();
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
-        savedHooks = Driver_Hooks;
+        savedModules = kelmor::Kernel_Modules();
         folder =
             fs::temp_directory_path() /
             ("drivers_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -40,7 +41,7 @@ protected:
         outputIters.clear();
     }
     void TearDown() override {
-        Driver_Hooks = savedHooks;
+        kelmor::Kernel_Modules() = savedModules;
         FreshKernel::TearDown();
         ResetSettingsToLoad();
         fs::remove_all(folder);
@@ -76,7 +77,7 @@ protected:
     static void RecordOutput() { outputIters.push_back(Iter_Now); }
 
     testmesh::MeshBuilder mesh;
-    DriverHooks savedHooks;
+    kelmor::ModuleRegistry savedModules;
     fs::path folder;
 };
 
@@ -187,14 +188,14 @@ TEST_F(Drivers, DynaCycleRefusesATimeStepThatCannotReachTheEndTime) {
 
 TEST_F(Drivers, SuperCalRunsMinimumPlusOneToMaximumPlusOneCycles) {
     OneElementWithoutMechanics(1.0);
-    Driver_Hooks.Monitor_Count = [] { return 1; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Monitor_Count>([] { return 1; });
     static std::vector<double> values;
     values.clear();
-    Driver_Hooks.Monitor_Last_Value = [](int index, double* v) {
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Monitor_Last_Value>([](int index, double* v) {
         if (index != 0 || values.empty()) return false;
         *v = values.back();
         return true;
-    };
+    });
 
     // Key never crossed, ratio never below the limit: maximum + 1 cycles.
     EXPECT_EQ(SuperCal(0, 100, 1e-5, 1, 1, 10.0), 0);
@@ -225,7 +226,7 @@ TEST_F(Drivers, SuperCalRunsMinimumPlusOneToMaximumPlusOneCycles) {
 
 TEST_F(Drivers, SuperCalRefusesAWrongMonitorNumberWithoutACycle) {
     OneElementWithoutMechanics(1.0);
-    Driver_Hooks.Monitor_Count = [] { return 2; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Monitor_Count>([] { return 2; });
     for (int monitor : {0, -1, 3}) {
         SCOPED_TRACE(monitor);
         host.ClearRecords();
@@ -251,7 +252,7 @@ TEST_F(Drivers, AModelWithoutItemsStopsAfterOneCycle) {
 
 TEST_F(Drivers, PeriodicOutputOnceAtEachIntervalAndOnceMoreForAnOddEnd) {
     OneElementWithoutMechanics(1.0);
-    Driver_Hooks.OutputResultAtInterval = &RecordOutput;
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::OutputResultAtInterval>(&RecordOutput);
     const struct {
         int32_t interval;
         std::vector<int32_t> iters;
@@ -288,7 +289,7 @@ TEST_F(Drivers, UnbalanceFileNewOnTheFirstRunThenAppendedWithTheSeparator) {
 
 TEST_F(Drivers, RecordsGoToTheOpenRunFilesEveryCycle) {
     OneElementWithoutMechanics(1.0);
-    Driver_Hooks.WriteUnbalRatioRecord = [](std::FILE* f) { std::fprintf(f, "record %d\n", Iter_Now); };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::WriteUnbalRatioRecord>([](std::FILE* f) { std::fprintf(f, "record %d\n", Iter_Now); });
     EXPECT_EQ(step(2), 0);
     EXPECT_EQ(ReadFile(folder / "Result" / "UnbalRatio.dat"), Header + "record 1\nrecord 2\n");
 }
@@ -307,7 +308,7 @@ TEST_F(Drivers, ARunFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     OneElementWithoutMechanics(1.0);
     std::ofstream(folder / "blocker") << "a file, not a folder";
     Work_Path = (folder / "blocker").string();
-    Driver_Hooks.WriteUnbalRatioRecord = [](std::FILE*) { FAIL() << "a record without a file"; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::WriteUnbalRatioRecord>([](std::FILE*) { FAIL() << "a record without a file"; });
     EXPECT_EQ(step(3), 0);
     EXPECT_EQ(Iter_Now, 3);
     const std::string out = host.Output();
@@ -367,7 +368,7 @@ TEST_F(Drivers, PreparationResetsTheRunState) {
 }
 
 TEST_F(Drivers, DynaSolverRunsOneCycleWithoutTheBookkeeping) {
-    Driver_Hooks.OutputResultAtInterval = &RecordOutput;
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::OutputResultAtInterval>(&RecordOutput);
     Output_Interval = 1;
     Time_Step = 0.5;
     EXPECT_EQ(Dyna_Solver(), 0);

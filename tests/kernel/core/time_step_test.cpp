@@ -1,3 +1,4 @@
+#include "kernel/core/modules.h"
 #include "kernel/core/time_step.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,10 @@ protected:
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
         host.ClearRecords();
-        savedSpringTerm = TimeStep_Spring_Term;
+        savedSpringTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>();
     }
     void TearDown() override {
-        TimeStep_Spring_Term = savedSpringTerm;
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>(savedSpringTerm);
         FreshKernel::TearDown();
         ResetSettingsToLoad();
     }
@@ -107,13 +108,13 @@ TEST_F(TimeStep, BlockTermWithSafetyFactorsAndCoefficient) {
     EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep() * 0.5, 1e-15);
 
     // Any spring count adds a second factor 0.9, even when the spring term is larger.
-    TimeStep_Spring_Term = [](double) { return 1.0; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>([](double) { return 1.0; });
     Total_Spring_Num = 1;
     EXPECT_EQ(Cal_TimeStep(1.0), 0);
     EXPECT_NEAR(Time_Step, 0.81 * CubeElasticStep(), 1e-15);
 
     // A smaller spring term governs.
-    TimeStep_Spring_Term = [](double step) { return std::fmin(step, 1e-7); };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>([](double step) { return std::fmin(step, 1e-7); });
     EXPECT_EQ(Cal_TimeStep(1.0), 0);
     EXPECT_NEAR(Time_Step, 0.9e-7, 1e-20);
     Total_Spring_Num = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/core/kernel_reset.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         Kelmor_ResetToLoadState();
         ResetSettingsToLoad();
-        savedHooks = Driver_Hooks;
+        savedModules = kelmor::Kernel_Modules();
         folder = std::filesystem::temp_directory_path() /
                  ("hostlink_" + std::to_string(::getpid()) + "_" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,7 +50,7 @@ protected:
         output.clear();
     }
     void TearDown() override {
-        Driver_Hooks = savedHooks;
+        kelmor::Kernel_Modules() = savedModules;
         mesh.reset();
         Kelmor_ResetToLoadState();
         ResetSettingsToLoad();
@@ -107,7 +108,7 @@ protected:
     std::unique_ptr<testmesh::MeshBuilder> mesh;
     std::unique_ptr<CKorvanDoc> doc;
     std::filesystem::path folder;
-    DriverHooks savedHooks;
+    kelmor::ModuleRegistry savedModules;
     std::string output;
     std::vector<std::string> boxes;
     std::vector<std::string> errors;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "kernel/core/modules.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/result_publication.h"
@@ -58,7 +59,7 @@ protected:
         for (BlockNode* n : Node_Vector) n->Velocity[1] = -1.0;
         If_Virtural_Mass = 0;  // real masses and time step
         ASSERT_EQ(Set_Mesh_To_Host(), 0);
-        Driver_Hooks.OutputResultAtInterval = &PublishAndRecord;
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::OutputResultAtInterval>(&PublishAndRecord);
     }
 
     static inline DocumentRun* current = nullptr;
@@ -116,10 +117,10 @@ TEST_F(DocumentRun, ABreakRequestStopsTheRunningSolveWithinOneCycle) {
     cycles = 0;
     cyclesSeeingBreak = 0;
     flags = &doc->m_iRunFlags;
-    Driver_Hooks.OutputResultAtInterval = [] {
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::OutputResultAtInterval>([] {
         ++cycles;
         if (flags->load() & tovrix::RUNFLAG_BREAK) ++cyclesSeeingBreak;
-    };
+    });
 
     int result = -2;
     std::thread engine([&] { result = step(100000000); });
@@ -141,7 +142,7 @@ TEST_F(DocumentRun, ASkipRequestStopsQuietlyAndAPausedSolveWaitsForTheResumeEven
     Auto_Put_Data_To_Host = 0;
     static std::atomic<int> cycles{0};
     cycles = 0;
-    Driver_Hooks.OutputResultAtInterval = [] { ++cycles; };
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::OutputResultAtInterval>([] { ++cycles; });
 
     std::thread engine([&] { step(100000000); });
     while (cycles.load() < 2) std::this_thread::yield();

@@ -1,3 +1,4 @@
+#include "kernel/core/modules.h"
 #include "kernel/setup/mesh_import.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,10 @@ protected:
     void SetUp() override {
         SetupKernel::SetUp();
         Pushes = 0;
-        Set_Mesh_To_Host_Entry = &Count_Push;
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(&Count_Push);
     }
     void TearDown() override {
-        Set_Mesh_To_Host_Entry = nullptr;
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(nullptr);
         SetupKernel::TearDown();
     }
     int Import(const std::vector<std::string>& nodes, const std::vector<std::string>& elems) {
