@@ -136,7 +136,7 @@ void Cal_Node_Movement() {
     Solid_Unbal_Ratio = numerator == 0.0 ? 0.0 : numerator / denominator;
 
     if (Solid_Unbal_Ratio > 1e30 || Solid_Unbal_Ratio < 0.0 || std::isnan(Solid_Unbal_Ratio)) {
-        Kernel_MessageBox(Kernel_Text(31));
+        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
         Stop_Cal = 1;
         Cal_Converge_State = -1;
     }

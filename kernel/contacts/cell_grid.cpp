@@ -351,7 +351,7 @@ int SetCellGridRangeAndSize() {
             count = cells(length);
         } while (count * 1.2 * 500.0 / 1048576.0 > limit && count > 1.0);
         Min_Cell_Length = length;
-        Message_Buffer += tovrix::FormatC(Kernel_Text(37), Min_Cell_Length);
+        Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Cell_Length_Reset), Min_Cell_Length);
         Message_Buffer += "\r\n";
         Flush_Message_To_Host();
     }

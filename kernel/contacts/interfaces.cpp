@@ -318,7 +318,7 @@ void Restore_Node_Shares_From_Elements() {
 
 extern "C" void Update_Mesh_After_Joint_Cutting() {
     if (JointFacesMarked != 1) return;
-    Message_Entry(21);
+    Message_Entry(Msg_Interface_Init_Start);
     RemergeFaceNeighbourNodes();
     Renumber_All_Nodes();
     // A repeated rebuild replaces the springs of the previous one instead of adding a second
@@ -342,6 +342,6 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
     FindFaceNeighbours();
     Build_Node_Neighbour_Table();
     if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
-    Message_Entry(22);
+    Message_Entry(Msg_Interface_Init_Done);
     JointMeshUpdated = 1;
 }

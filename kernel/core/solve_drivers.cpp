@@ -211,7 +211,7 @@ std::time_t Prologue(const std::string& startLine) {
 
 int Epilogue(std::time_t start) {
     const double elapsed = std::difftime(std::time(nullptr), start);
-    Message_Buffer += tovrix::FormatC(Kernel_Text(30), elapsed);
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), elapsed);
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     if (!IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();

@@ -26,7 +26,9 @@ namespace kelmor {
 namespace {
 
 // Tag names of the runs (message-table entries).
-constexpr int kRunTagText[Host_Run_Kinds] = {2, 3, 4, 5, 6, 7, 8, 38};
+constexpr int kRunTagText[Host_Run_Kinds] = {Msg_Tag_SolidElem, Msg_Tag_FSElem,   Msg_Tag_RigidFace,
+                                             Msg_Tag_Bar,       Msg_Tag_LinkElem, Msg_Tag_FractureFlag,
+                                             Msg_Tag_Particle,  Msg_Tag_ShockWave};
 
 // Set while Set_Mesh_To_Host holds the sections: nested calls defer their message box and
 // their change notice until the sections are released.

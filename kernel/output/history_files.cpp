@@ -86,31 +86,33 @@ void WriteMonitorRecords(std::FILE* file) {
 
 void WriteUnbalRatioRecord(std::FILE* file) {
     if (!file || !UnBalRFile_Out || Iter_Now % Interval() != 0) return;
-    std::string row = tovrix::FormatC(Kernel_Text(29), Iter_Now, Time_Now);
-    if (Mechanic_Cal && Total_Block_Num > 0) row += Text(23, Solid_Unbal_Ratio);
-    if (If_Cal_Bar && Bar_Record_Count() > 0) row += Text(27, Bar_Unbal_Ratio);
-    if (Config_PoreSeepage && PoreSeepage_Cal) row += Text(24, Pore_Unbal_Ratio);
-    if (If_Cal_Particle && Particle_Record_Count() > 0) row += Text(28, Particle_Unbal_Ratio);
-    if (Config_Heat && Heat_Cal) row += Text(25, Heat_Unbal_Ratio);
+    std::string row = tovrix::FormatC(Kernel_Text(Msg_Iter_Time), Iter_Now, Time_Now);
+    if (Mechanic_Cal && Total_Block_Num > 0) row += Text(Msg_Unbal_Solid, Solid_Unbal_Ratio);
+    if (If_Cal_Bar && Bar_Record_Count() > 0) row += Text(Msg_Unbal_Bar, Bar_Unbal_Ratio);
+    if (Config_PoreSeepage && PoreSeepage_Cal) row += Text(Msg_Unbal_PoreSeepage, Pore_Unbal_Ratio);
+    if (If_Cal_Particle && Particle_Record_Count() > 0) row += Text(Msg_Unbal_Particle, Particle_Unbal_Ratio);
+    if (Config_Heat && Heat_Cal) row += Text(Msg_Unbal_Heat, Heat_Unbal_Ratio);
     if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal)
-        row += Text(26, FracSeepage_Unbal_Ratio);
-    if (Gas_Cells() > 0) row += Text(39, Gas_Ratio());
+        row += Text(Msg_Unbal_FracSeepage, FracSeepage_Unbal_Ratio);
+    if (Gas_Cells() > 0) row += Text(Msg_Unbal_ShockWave, Gas_Ratio());
     row += "\n";
     std::fputs(row.c_str(), file);
 }
 
 void PrintSolveProgress() {
     const bool blocks = Total_Block_Num > 0;
-    std::string line = tovrix::FormatC(Kernel_Text(29), Iter_Now, Time_Now);
-    if (Mechanic_Cal && blocks) line += Text(23, Solid_Unbal_Ratio);
-    if (If_Cal_Bar && Bar_Record_Count() > 0) line += Text(27, Bar_Unbal_Ratio);
-    if (Config_PoreSeepage && PoreSeepage_Cal && blocks) line += Text(24, Pore_Unbal_Ratio);
+    std::string line = tovrix::FormatC(Kernel_Text(Msg_Iter_Time), Iter_Now, Time_Now);
+    if (Mechanic_Cal && blocks) line += Text(Msg_Unbal_Solid, Solid_Unbal_Ratio);
+    if (If_Cal_Bar && Bar_Record_Count() > 0) line += Text(Msg_Unbal_Bar, Bar_Unbal_Ratio);
+    if (Config_PoreSeepage && PoreSeepage_Cal && blocks)
+        line += Text(Msg_Unbal_PoreSeepage, Pore_Unbal_Ratio);
     if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal &&
         FracSeepage_Elem_Count() > 0)
-        line += Text(26, FracSeepage_Unbal_Ratio);
-    if (If_Cal_Particle && Particle_Record_Count() > 0) line += Text(28, Particle_Unbal_Ratio);
-    if (Config_Heat && Heat_Cal && blocks) line += Text(25, Heat_Unbal_Ratio);
-    if (Gas_Cells() > 0) line += Text(39, Gas_Ratio());
+        line += Text(Msg_Unbal_FracSeepage, FracSeepage_Unbal_Ratio);
+    if (If_Cal_Particle && Particle_Record_Count() > 0)
+        line += Text(Msg_Unbal_Particle, Particle_Unbal_Ratio);
+    if (Config_Heat && Heat_Cal && blocks) line += Text(Msg_Unbal_Heat, Heat_Unbal_Ratio);
+    if (Gas_Cells() > 0) line += Text(Msg_Unbal_ShockWave, Gas_Ratio());
     Message_Buffer += line;
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();

@@ -141,7 +141,7 @@ int import_grid(int32_t fileType, const char* path) {
 }
 
 void InitElementInformation() {
-    Message_Buffer += Kernel_Text(19);
+    Message_Buffer += Kernel_Text(Msg_Element_Init_Start);
     Flush_Message_To_Host();
 
     if (!Result_Dir_Created) {
@@ -188,7 +188,7 @@ void InitElementInformation() {
     Renew_Group_List();
     Build_Node_Neighbour_Table();
 
-    Message_Buffer += Kernel_Text(20);
+    Message_Buffer += Kernel_Text(Msg_Element_Init_Done);
     Flush_Message_To_Host();
 }
 
