@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "kernel/core/message_table.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
@@ -101,7 +102,7 @@ int GenBrick2DKernel(double fLengthX, double fLengthY, int32_t iNoX, int32_t iNo
                     Add_Element(m, ElemType_Quad, iGroup,
                                 {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
         },
-        {13});
+        {Msg_Total_Quads});
 }
 
 int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t iNoX, int32_t iNoY,
@@ -138,7 +139,7 @@ int GenBrick3DKernel(double fLengthX, double fLengthY, double fLengthZ, int32_t 
                                      id(i + 1, j, k), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
                                      id(i + 1, j + 1, k)});
         },
-        {17});
+        {Msg_Total_Hexes});
 }
 
 namespace {
@@ -204,7 +205,7 @@ int GenCircleKernel(double fRadIn, double fRadOut, int32_t iNoRad, int32_t iNoCi
                                     {id(i, k), id(i, k + 1), id(i + 1, k + 1), id(i + 1, k)});
                 }
         },
-        {12, 13});
+        {Msg_Total_Triangles, Msg_Total_Quads});
 }
 
 int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNoRad, int32_t iNoCir,
@@ -253,7 +254,7 @@ int GenCylinderKernel(double fRadIn, double fRadOut, double fHeight, int32_t iNo
                                          id(g + 1, i + 1, k)});
                     }
         },
-        {15, 17});
+        {Msg_Total_Wedges, Msg_Total_Hexes});
 }
 
 }  // extern "C"
