@@ -7,7 +7,6 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 
-
 namespace {
 
 constexpr std::size_t Align_Up(std::size_t n, std::size_t a) {

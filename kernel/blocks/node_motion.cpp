@@ -182,7 +182,8 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
             for (int j = 0; j < 3; ++j) n->GravityForce[j] += Gravity[j] * e->Density * e->NodeWeight[i];
             if (pore && n->PoreData) n->PoreData->IfFixPP = 0;
         }
-        if (const auto setUsed = kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
+        if (const auto setUsed =
+                kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
             fracSeepage && setUsed)
             for (int32_t f = 0; f < e->TotalFace; ++f)
                 if (e->Faces[f].FracSeepElemNo >= 0) setUsed(e->Faces[f].FracSeepElemNo, true);
@@ -217,7 +218,8 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
                 n->PoreP = 0.0;
             }
         }
-        if (const auto setUsed = kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
+        if (const auto setUsed =
+                kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
             fracSeepage && setUsed)
             for (int32_t f = 0; f < e->TotalFace; ++f)
                 if (e->Faces[f].FracSeepElemNo >= 0) setUsed(e->Faces[f].FracSeepElemNo, false);

@@ -9,7 +9,6 @@
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
-
 namespace {
 
 constexpr int32_t HydroSupport_Model = 20;

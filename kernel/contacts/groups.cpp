@@ -21,7 +21,6 @@
 #include "kernel/setup/model_assignment.h"
 #include "platform/numbers.h"
 
-
 namespace {
 
 void Publish_Groups() {

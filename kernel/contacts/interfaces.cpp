@@ -315,7 +315,6 @@ void Restore_Node_Shares_From_Elements() {
 
 }  // namespace
 
-
 extern "C" void Update_Mesh_After_Joint_Cutting() {
     if (JointFacesMarked != 1) return;
     Message_Entry(Msg_Interface_Init_Start);

@@ -24,7 +24,6 @@
 
 namespace kelmor {
 
-
 double FosBracket::NextFactor() const {
     if (stable && failed) return Mid();
     if (failed) return upper / 1.5;

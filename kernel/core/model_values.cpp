@@ -9,7 +9,6 @@
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 
-
 namespace values {
 
 namespace {

@@ -112,8 +112,7 @@ int FirstRunPreparation() {
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
     }
-    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0)
-        kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
+    if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {
         Kernel_MessageBox("Error! The interface mesh should be updated before calculation!");
         return -1;
@@ -180,12 +179,10 @@ bool NothingToCalculate() {
 
 // Bookkeeping after one cycle; governs: solve and SuperCal update the governing ratio.
 void AfterCycle(bool governs, double& ratio) {
-    if (UnbalRatio_File)
-        kelmor::Call_Hook<kelmor::Hook::WriteUnbalRatioRecord>(UnbalRatio_File);
+    if (UnbalRatio_File) kelmor::Call_Hook<kelmor::Hook::WriteUnbalRatioRecord>(UnbalRatio_File);
     // Monitors are sampled every cycle even without the history file (SuperCal reads them).
     kelmor::Call_Hook<kelmor::Hook::WriteMonitorRecords>(MonitorInfo_File);
-    if (MonitorRegionInfo_File)
-        kelmor::Call_Hook<kelmor::Hook::PrintHistReginInfo>(MonitorRegionInfo_File);
+    if (MonitorRegionInfo_File) kelmor::Call_Hook<kelmor::Hook::PrintHistReginInfo>(MonitorRegionInfo_File);
     if (Iter_Now != 0 && IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
     if (Iter_Now % 100 == 0) kelmor::Call_Hook<kelmor::Hook::PrintSolveProgress>();
     if (governs) ratio = Governing_Unbal_Ratio(ratio);

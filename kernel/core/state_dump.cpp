@@ -16,7 +16,6 @@
 
 namespace kelmor {
 
-
 namespace {
 
 constexpr std::size_t Buffer_Size = 1 << 16;

@@ -12,7 +12,6 @@
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
-
 namespace {
 
 constexpr double Start_Step = 1e20;

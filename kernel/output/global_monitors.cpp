@@ -1,4 +1,3 @@
-#include "kernel/core/modules.h"
 #include "kernel/output/global_monitors.h"
 
 #include <algorithm>
@@ -6,12 +5,12 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
 #include "platform/numbers.h"
-
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
 
-
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
     const long count = static_cast<long>(set.Faces.size());
 #pragma omp parallel for schedule(static)
@@ -111,7 +110,8 @@ KELMOR_MODULE(rigidfaces) {
     modules.AddLoadReset("rigid faces", &RigidFace_Reset_To_Load);
     modules.SetClearStep(kelmor::ClearSlot::RigidFaces, &RigidFace_Clear_All);
     modules.SetCycleStep(kelmor::CycleSlot::RigidFaces, &Cycle_Step, &Faces_Move);
-    modules.SetHook<kelmor::Hook::RigidFace_Record_Count>([]() -> uint64_t { return Rigid_Face_Set.Faces.size(); });
+    modules.SetHook<kelmor::Hook::RigidFace_Record_Count>(
+        []() -> uint64_t { return Rigid_Face_Set.Faces.size(); });
     modules.SetHook<kelmor::Hook::CellGrid_RigidFace_Count>(&Face_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_RigidFaces>(&Extend_Box);
     modules.SetHook<kelmor::Hook::Contact_Step_Rigid_Faces>(&CalRigidFaceContactStep);

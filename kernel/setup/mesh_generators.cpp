@@ -1,4 +1,3 @@
-#include "kernel/core/modules.h"
 #include "kernel/setup/mesh_generators.h"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"

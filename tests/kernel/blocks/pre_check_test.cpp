@@ -183,10 +183,12 @@ TEST_F(PreCheck, StatisticalRockMassNeedsTheElementsJointRecord) {
     const std::string message = "error! 3 组 2 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n";
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);  // no records at all
     EXPECT_EQ(Shown(), message);
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>([](int32_t id) { return id == 2; });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>(
+        [](int32_t id) { return id == 2; });
     host.ClearRecords();
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>([](int32_t) { return false; });  // record with JointCount -1
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>(
+        [](int32_t) { return false; });  // record with JointCount -1
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
 }
 

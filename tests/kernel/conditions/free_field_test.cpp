@@ -472,7 +472,8 @@ TEST_F(FreeFieldCorner, OneElementWideBoxGetsItsColumnsAtTheStripsCorner) {
 TEST(FreeFieldModule, StepHookAndClearAreInTheirSlots) {
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
     EXPECT_EQ(modules.CycleStep(kelmor::CycleSlot::FreeFieldBounds).step, &CalFreeFieldBoundKernel);
-    EXPECT_EQ(modules.GetHook<kelmor::Hook::FreeField_Equalize_All_Columns>(), &FreeFieldGrid_Average_InternalForce);
+    EXPECT_EQ(modules.GetHook<kelmor::Hook::FreeField_Equalize_All_Columns>(),
+              &FreeFieldGrid_Average_InternalForce);
     FreeFieldColumns.push_back({});
     modules.ClearStep(kelmor::ClearSlot::FreeFieldColumns)();
     EXPECT_TRUE(FreeFieldColumns.empty());

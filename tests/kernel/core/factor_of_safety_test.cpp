@@ -210,7 +210,8 @@ TEST_F(FosModel, ReductionDividesStrengthsOfLiveElementsAndJoints) {
     j.Friction = 5.0;
     j.Friction0 = 40.0;
     UbiJointMat_Table = {j};
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Fos_Reduce_Spring_Strengths>([](double f) { lastSpringFactor = f; });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Fos_Reduce_Spring_Strengths>(
+        [](double f) { lastSpringFactor = f; });
 
     kelmor::Fos_Reduce_Strengths(2.0);
     const double deg = M_PI / 180;

@@ -856,11 +856,12 @@ TEST_F(ModelValues, StatisticalRockRecordThroughItsSlot) {
     double v = 0;
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, -1);  // no module: no record
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>([](std::size_t index, int32_t c, double* out) {
-        if (index != 0) return false;
-        *out = 100.0 + c;
-        return true;
-    });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(
+        [](std::size_t index, int32_t c, double* out) {
+            if (index != 0) return false;
+            *out = 100.0 + c;
+            return true;
+        });
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, 105);
     elem->Model = 1;

@@ -1,4 +1,3 @@
-#include "kernel/core/modules.h"
 #include "kernel/core/solve_drivers.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 
 #include "kernel/core/clear_all.h"
 #include "kernel/core/kernel_fixture.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -289,7 +289,8 @@ TEST_F(Drivers, UnbalanceFileNewOnTheFirstRunThenAppendedWithTheSeparator) {
 
 TEST_F(Drivers, RecordsGoToTheOpenRunFilesEveryCycle) {
     OneElementWithoutMechanics(1.0);
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::WriteUnbalRatioRecord>([](std::FILE* f) { std::fprintf(f, "record %d\n", Iter_Now); });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::WriteUnbalRatioRecord>(
+        [](std::FILE* f) { std::fprintf(f, "record %d\n", Iter_Now); });
     EXPECT_EQ(step(2), 0);
     EXPECT_EQ(ReadFile(folder / "Result" / "UnbalRatio.dat"), Header + "record 1\nrecord 2\n");
 }
@@ -308,7 +309,8 @@ TEST_F(Drivers, ARunFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
     OneElementWithoutMechanics(1.0);
     std::ofstream(folder / "blocker") << "a file, not a folder";
     Work_Path = (folder / "blocker").string();
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::WriteUnbalRatioRecord>([](std::FILE*) { FAIL() << "a record without a file"; });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::WriteUnbalRatioRecord>(
+        [](std::FILE*) { FAIL() << "a record without a file"; });
     EXPECT_EQ(step(3), 0);
     EXPECT_EQ(Iter_Now, 3);
     const std::string out = host.Output();

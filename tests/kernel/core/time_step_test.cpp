@@ -1,4 +1,3 @@
-#include "kernel/core/modules.h"
 #include "kernel/core/time_step.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/kernel_fixture.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -108,13 +108,15 @@ TEST_F(TimeStep, BlockTermWithSafetyFactorsAndCoefficient) {
     EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep() * 0.5, 1e-15);
 
     // Any spring count adds a second factor 0.9, even when the spring term is larger.
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>([](double) { return 1.0; });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>(
+        [](double) { return 1.0; });
     Total_Spring_Num = 1;
     EXPECT_EQ(Cal_TimeStep(1.0), 0);
     EXPECT_NEAR(Time_Step, 0.81 * CubeElasticStep(), 1e-15);
 
     // A smaller spring term governs.
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>([](double step) { return std::fmin(step, 1e-7); });
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::TimeStep_Spring_Term>(
+        [](double step) { return std::fmin(step, 1e-7); });
     EXPECT_EQ(Cal_TimeStep(1.0), 0);
     EXPECT_NEAR(Time_Step, 0.9e-7, 1e-20);
     Total_Spring_Num = 0;

@@ -1,4 +1,3 @@
-#include "kernel/core/modules.h"
 #include "kernel/setup/mesh_import.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
