@@ -15,6 +15,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/physical_constants.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -104,7 +105,7 @@ void Gather_Seepage_Terms(const BlockElement* e, NodePoreTerms& t) {
         const NodePoreData* d = node->PoreData;
         t.biot[a] = d ? d->BiotC : 1.0;
         t.langmuir[a] = withLangmuir && d
-                            ? d->LGaa * 2.0 * e->Density * 8.312 * 298.0 * (1.0 - 2.0 * e->Poisson) *
+                            ? d->LGaa * 2.0 * e->Density * Adsorption_Gas_Constant * Adsorption_Reference_Temperature * (1.0 - 2.0 * e->Poisson) *
                                   std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
                             : 0.0;
     }

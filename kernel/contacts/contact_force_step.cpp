@@ -17,6 +17,7 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/physical_constants.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -479,7 +480,7 @@ void CalJointWaterPressure() {
         const double b = l2 > 0.0 ? Dot3(N, u2) / l2 : 0.0;
         if (!(a <= 0.0 && b >= 0.0)) continue;
         const double h = Point_Plane_Distance(c, P1, N);
-        const double p = 9800.0 * h * (s->NodeArea ? *s->NodeArea : 0.0);
+        const double p = Water_Unit_Weight * h * (s->NodeArea ? *s->NodeArea : 0.0);
         const double local[3] = {0.0, 0.0, p};
         double global[3];
         Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
