@@ -38,16 +38,18 @@ protected:
     void SetUp() override {
         SetupKernel::SetUp();
         Pushes = 0;
-        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(&Count_Push);
+        savedUpload =
+            kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(&Count_Push);
     }
     void TearDown() override {
-        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(nullptr);
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(savedUpload);
         SetupKernel::TearDown();
     }
     int Import(const std::vector<std::string>& nodes, const std::vector<std::string>& elems) {
         const std::string path = Write("mesh.dat", Ansys_Text(nodes, elems));
         return import_grid(2, path.c_str());
     }
+    kelmor::HookFn<kelmor::Hook::Set_Mesh_To_Host> savedUpload = nullptr;
     // Two unit squares side by side: element 1 on nodes 1 2 5 4, element 2 on 2 3 6 5.
     int Two_Quads(int group1 = 1, int group2 = 1) {
         return Import(
