@@ -232,7 +232,7 @@ int Restore_Elements(StateReader& in) {
 // removal of failed elements.
 void Renew_After_Particles() {
     Renew_Elem_Stress_From_SubCells();
-    if (Elem_Kill_Option > 0 && KillFailedElements) KillFailedElements();
+    if (Elem_Kill_Option > 0) kelmor::Call_Hook<kelmor::Hook::KillFailedElements>();
 }
 
 }  // namespace

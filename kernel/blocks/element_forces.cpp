@@ -29,10 +29,6 @@ uint8_t& Out_Range_Mass_Reached = Elem_Out_Kill.StopRequest;
 std::mutex Out_Range_Lock;
 bool Biot_Coupling_Done = false;
 
-void (*Remove_Burnt_Explosive_Elems)() = nullptr;
-void (*KillFailedElements)() = nullptr;
-void (*Spring_Clear_Force_State)(ContactSpring* spring) = nullptr;
-
 void Reset_Element_Force_State_To_Load() {
     Biot_Coupling_Done = false;
     UbiJointMat_Table.clear();
@@ -477,12 +473,13 @@ void Elem_Check_Out_Of_Range(BlockElement* e) {
     }
     if (e->Model != Model_None) return;
     Zero_Element_Strain_Stress(e);
-    if (!Spring_Clear_Force_State) return;
+    const auto clearSpring = kelmor::Kernel_Modules().GetHook<kelmor::Hook::Spring_Clear_Force_State>();
+    if (!clearSpring) return;
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
         if (!face.IfFree) continue;
         for (int32_t j = 0; j < face.NodeCount; ++j)
-            if (face.Springs[j]) Spring_Clear_Force_State(face.Springs[j]);
+            if (face.Springs[j]) clearSpring(face.Springs[j]);
     }
 }
 
@@ -577,9 +574,12 @@ void Cal_Block_Force() {
     Element_Parts.Share(count, walk, Element_Chunk, [&](long from, long to) { range(from, to, keySum); });
     Kernel_Flush_Queued_Messages();
 
-    const bool elementsChanged = Remove_Burnt_Explosive_Elems || KillFailedElements;
-    if (Remove_Burnt_Explosive_Elems) Remove_Burnt_Explosive_Elems();
-    if (KillFailedElements) KillFailedElements();
+    const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
+    const auto removeBurnt = modules.GetHook<kelmor::Hook::Remove_Burnt_Explosive_Elems>();
+    const auto killFailed = modules.GetHook<kelmor::Hook::KillFailedElements>();
+    const bool elementsChanged = removeBurnt || killFailed;
+    if (removeBurnt) removeBurnt();
+    if (killFailed) killFailed();
     if (Out_Range_Mass_Reached) {
         Out_Range_Stop = 1;
         Out_Range_Mass = 0.0;

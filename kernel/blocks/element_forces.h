@@ -11,7 +11,6 @@
 #include "kernel/blocks/constitutive_models.h"
 
 struct BlockElement;
-struct ContactSpring;
 
 // One element force pass over all elements (engine thread; the loop runs on the workers when
 // there are more than Elem_Force_Parallel_Min elements, so that small models do not pay for
@@ -42,12 +41,10 @@ extern uint8_t& Out_Range_Mass_Reached;
 extern std::mutex Out_Range_Lock;
 extern bool Biot_Coupling_Done;
 
-// Steps of other modules called by the pass; null until those modules are built.
-extern void (*Remove_Burnt_Explosive_Elems)();
-extern void (*KillFailedElements)();
-// Clears a spring's global force, accumulated local relative displacement and the further
-// three values of its force state, when its element drops out of the calculation.
-extern void (*Spring_Clear_Force_State)(ContactSpring* spring);
+// Other modules' steps in the pass are hooks of the registry: the removal of burnt explosive
+// elements and of failed elements after the element loop (Remove_Burnt_Explosive_Elems,
+// KillFailedElements), and the clearing of a spring's force state when its element drops out of
+// the calculation (Spring_Clear_Force_State).
 
 // Returns the kernel's element-force state of this file to its load values.
 void Reset_Element_Force_State_To_Load();

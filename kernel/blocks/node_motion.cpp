@@ -16,8 +16,6 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
 
-void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring) = nullptr;
-
 namespace {
 
 void Mean_Of_Forces(BlockElement* e, std::initializer_list<int> locals) {
@@ -193,12 +191,13 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
         for (int k = 0; k < 6; ++k) e->Strain[k] = e->Stress[k] = e->PlasticStrain[k] = 0.0;
         for (int32_t s = 0; s < e->TotalSubCell; ++s)
             for (int k = 0; k < 6; ++k) e->SubCells[s].Strain[k] = e->SubCells[s].Stress[k] = 0.0;
-        if (Spring_Reset_Contact_And_Damage)
+        if (const auto resetSpring =
+                kelmor::Kernel_Modules().GetHook<kelmor::Hook::Spring_Reset_Contact_And_Damage>())
             for (int32_t f = 0; f < e->TotalFace; ++f) {
                 const ElemFace& face = e->Faces[f];
                 if (face.IfFree != 1) continue;
                 for (int32_t k = 0; k < face.NodeCount; ++k)
-                    if (face.Springs[k]) Spring_Reset_Contact_And_Damage(face.Springs[k]);
+                    if (face.Springs[k]) resetSpring(face.Springs[k]);
             }
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 struct BlockElement;
-struct ContactSpring;
 
 // Moves every node by one step (after the free-field force equalisation) and writes
 // Solid_Unbal_Ratio; a diverging ratio shows the divergence message and sets Stop_Cal and
@@ -31,7 +30,5 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* elem);
 // free-field columns (FreeField_Equalize_All_Columns, calls the routine above), the extension of
 // the node bounding box by particles, rigid-face vertices and bar nodes (BoundingBox_Extend_By_*)
 // and switching the fracture-seepage element laid on a face on or off with its element
-// (FracSeepage_Set_Face_Element_Used).
-// The reset of a spring's contact and damage state when its element loses its model; set by
-// the contacts module, null until then.
-extern void (*Spring_Reset_Contact_And_Damage)(ContactSpring* spring);
+// (FracSeepage_Set_Face_Element_Used), and the reset of a spring's contact and damage state when
+// its element loses its model (Spring_Reset_Contact_And_Damage).

@@ -25,8 +25,6 @@
 #include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 
-void (*Contact_Step_Rigid_Faces)() = nullptr;
-
 namespace {
 
 inline void Atomic_Add(double& target, double value) {
@@ -454,7 +452,7 @@ void CalContactForceKernel() {
             Build_Walk_Order(key);
     }
     Spring_Law_Report_Missing_User_Law();
-    if (Contact_Step_Rigid_Faces) Contact_Step_Rigid_Faces();
+    kelmor::Call_Hook<kelmor::Hook::Contact_Step_Rigid_Faces>();
 }
 
 void CalJointWaterPressure() {
@@ -496,8 +494,8 @@ void Reset_Walk_Order_To_Load() {
 
 KELMOR_MODULE(contacts) {
     Register_Interface_Law_Slot(Interface_Custom, &UserLaw_Interface_Call);
-    Spring_Clear_Force_State = &Clear_Force_State;
-    Spring_Reset_Contact_And_Damage = &Reset_Contact_And_Damage;
+    modules.SetHook<kelmor::Hook::Spring_Clear_Force_State>(&Clear_Force_State);
+    modules.SetHook<kelmor::Hook::Spring_Reset_Contact_And_Damage>(&Reset_Contact_And_Damage);
     modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);
     modules.AddLoadReset("interfaces", &Interfaces_Reset_To_Load);
     modules.AddLoadReset("contact walk order", &Reset_Walk_Order_To_Load);

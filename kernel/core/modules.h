@@ -177,7 +177,12 @@ enum class TimeStepSlot : int {
     X(Particle_Record_Count, uint64_t, ())                                                     \
     X(RigidFace_Record_Count, uint64_t, ())                                                    \
     X(TransFace_Record_Count, uint64_t, ())                                                    \
-    /* Blocks: contact grid entry, free-field columns, bounding box, fracture seepage */       \
+    /* Blocks: element removal and the springs of dropped elements, contact grid entry,        \
+       free-field columns, bounding box, fracture seepage */                                   \
+    X(Remove_Burnt_Explosive_Elems, void, ())                                                  \
+    X(KillFailedElements, void, ())                                                            \
+    X(Spring_Clear_Force_State, void, (ContactSpring * spring)) /* force, relative disp. */    \
+    X(Spring_Reset_Contact_And_Damage, void, (ContactSpring * spring))                         \
     X(BlockCellGrid_Add_Element, void, (BlockElement * elem, const double point[3]))           \
     X(FreeField_Equalize_All_Columns, void, ())                                                \
     X(BoundingBox_Extend_By_Particles, void, (double lower[3], double upper[3]))               \

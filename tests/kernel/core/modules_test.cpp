@@ -178,6 +178,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Monitor_Count", "monitors"},
         {"Monitor_Last_Value", "monitors"},
         {"RigidFace_Record_Count", "rigidfaces"},
+        {"Spring_Clear_Force_State", "contacts"},
+        {"Spring_Reset_Contact_And_Damage", "contacts"},
         {"BlockCellGrid_Add_Element", "cellgrid"},
         {"FreeField_Equalize_All_Columns", "free_field"},
         {"BoundingBox_Extend_By_RigidFaces", "rigidfaces"},
