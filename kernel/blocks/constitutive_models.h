@@ -74,8 +74,6 @@ struct StressPoint {
 // Code 13: the transversely isotropic step (the Mohr-Coulomb and joint corrections follow).
 // Codes 6, 8, 12, 14..21: the whole update. Code 1024: the user law (empty: the library's law).
 using ModelUpdateSlot = void (*)(StressPoint& point);
-// The user law's slot in the law table.
-extern ModelUpdateSlot& Custom_Model_Update_Slot;
 
 // Ubiquitous-joint material, one record per material number (filled by the model set-up's
 // joint property setter; material numbers index the table directly).

@@ -143,8 +143,6 @@ int32_t Index_Of(int32_t code) {
 
 }  // namespace
 
-ModelUpdateSlot& Custom_Model_Update_Slot = Law_Table[kCustomIndex].Slot;
-
 const ConstitutiveLaw& Constitutive_Law(int32_t code) {
     const int32_t index = Index_Of(code);
     return index >= 0 ? Law_Table[index] : No_Law;
@@ -167,16 +165,30 @@ bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p) {
     return true;
 }
 
-void Register_Constitutive_Law_Slot(int32_t code, ModelUpdateSlot slot) {
+namespace {
+int32_t Law_Index_Or_Abort(int32_t code) {
     const int32_t index = Index_Of(code);
     if (index < 0) {
         std::fprintf(stderr, "kelmor: no constitutive law of code %d\n", code);
         std::abort();
     }
+    return index;
+}
+}  // namespace
+
+void Register_Constitutive_Law_Slot(int32_t code, ModelUpdateSlot slot) {
+    const int32_t index = Law_Index_Or_Abort(code);
     if (Slot_Filled[index]) {
         std::fprintf(stderr, "kelmor: constitutive law %d registered twice\n", code);
         std::abort();
     }
     Slot_Filled[index] = true;
     Law_Table[index].Slot = slot;
+}
+
+ModelUpdateSlot Replace_Constitutive_Law_Slot_For_Test(int32_t code, ModelUpdateSlot slot) {
+    const int32_t index = Law_Index_Or_Abort(code);
+    const ModelUpdateSlot old = Law_Table[index].Slot;
+    Law_Table[index].Slot = slot;
+    return old;
 }

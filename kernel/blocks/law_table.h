@@ -43,6 +43,9 @@ const ConstitutiveLaw* Constitutive_Laws();
 // Fills the module slot of the law of code; a second fill of one code, or a code without a law,
 // aborts (a programming error, at load).
 void Register_Constitutive_Law_Slot(int32_t code, ModelUpdateSlot slot);
+// Tests only: puts slot in the law of code without the once-only check (null empties it) and
+// returns what was there, for the test to put back; a code without a law aborts.
+ModelUpdateSlot Replace_Constitutive_Law_Slot_For_Test(int32_t code, ModelUpdateSlot slot);
 
 // The update of one stress point by its element's law. Returns false when the element's driver
 // must stop at once (the user law is not loaded). Out of line, so that the laws keep one

@@ -510,8 +510,8 @@ void Spring_Law_Custom(ContactSpring* s, const double* R, const double du[3], do
     const double A = Strength_Area(s);
     const double dt = Time_Step;
     bool lost = false;
-    if (!Spring_User_Interface_Law ||
-        !Spring_User_Interface_Law(s->Id, du, acc, &failed, &A, &dt, F, &s->BrokenTypeNow, &lost, s->UdmP)) {
+    const UserInterfaceLawFn userLaw = Interface_Law_Table[Interface_Custom_Index].Slot;
+    if (!userLaw || !userLaw(s->Id, du, acc, &failed, &A, &dt, F, &s->BrokenTypeNow, &lost, s->UdmP)) {
         Missing_User_Law.store(true, std::memory_order_relaxed);  // Stop_Cal set after the loop
         out[0] = out[1] = out[2] = 0.0;
         return;
@@ -567,8 +567,6 @@ InterfaceLaw Interface_Law_Table[Interface_Law_Count] = {
     {Interface_Custom, "Custom", &Spring_Law_Custom, nullptr},
 };
 
-UserInterfaceLawFn& Spring_User_Interface_Law = Interface_Law_Table[Interface_Custom_Index].Slot;
-
 void Register_Interface_Law_Slot(int32_t code, UserInterfaceLawFn slot) {
     if (code != Interface_Custom) {
         std::fprintf(stderr, "kelmor: interface law %d has no slot\n", code);
@@ -580,4 +578,10 @@ void Register_Interface_Law_Slot(int32_t code, UserInterfaceLawFn slot) {
     }
     User_Slot_Filled = true;
     Interface_Law_Table[Interface_Custom_Index].Slot = slot;
+}
+
+UserInterfaceLawFn Replace_Interface_Law_Slot_For_Test(UserInterfaceLawFn slot) {
+    const UserInterfaceLawFn old = Interface_Law_Table[Interface_Custom_Index].Slot;
+    Interface_Law_Table[Interface_Custom_Index].Slot = slot;
+    return old;
 }

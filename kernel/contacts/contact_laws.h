@@ -54,6 +54,9 @@ extern InterfaceLaw Interface_Law_Table[Interface_Law_Count];
 // Fills the slot of the law of code (the user law's only); a second fill, or a code without a
 // slot, aborts (a programming error, at load).
 void Register_Interface_Law_Slot(int32_t code, UserInterfaceLawFn slot);
+// Tests only: puts slot in the user law's slot without the once-only check (null empties it)
+// and returns what was there, for the test to put back.
+UserInterfaceLawFn Replace_Interface_Law_Slot_For_Test(UserInterfaceLawFn slot);
 
 // The law of the spring's Model.
 [[gnu::always_inline]] inline void Spring_Force_Law(ContactSpring* s, int32_t model, const double R[9],
@@ -75,8 +78,7 @@ extern std::vector<HydroSupportMaterial> HydroSupportMat;
 // du (local), accumulated displacements already including du, has-failed flag, strength area,
 // time step, local force (in and out), failure state (in and out), strength-lost flag (false on
 // entry), six state values. Returns false, calling nothing, when no library is loaded. The
-// Custom law's slot; null until the user-law module fills it.
-extern UserInterfaceLawFn& Spring_User_Interface_Law;
+// Custom law's slot (Register_Interface_Law_Slot); null until the user-law module fills it.
 
 // Shows the missing-library message queued by the Custom law on the workers, once; called by
 // the contact step after its loop.

@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/law_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -32,7 +33,7 @@ protected:
         ResetSettingsToLoad();
         Stop_Cal = 0;
         Out_Range_Stop = 0;
-        Custom_Model_Update_Slot = nullptr;
+        Replace_Constitutive_Law_Slot_For_Test(Model_Custom, nullptr);
         UbiJointMat_Table.clear();
     }
 
@@ -324,10 +325,10 @@ TEST_F(ElementForces, UserLawMissingStopsWithoutForces) {
 
 TEST_F(ElementForces, UserLawStatusCountsAsFailure) {
     Make(ElemType_Hex, Model_Custom);
-    Custom_Model_Update_Slot = [](StressPoint& p) {
+    Replace_Constitutive_Law_Slot_For_Test(Model_Custom, [](StressPoint& p) {
         p.Status = 2;
         p.PlasticStrainOut[0] = 1.0;
-    };
+    });
     Cal_Block_Force();
     EXPECT_EQ(Stop_Cal, 0);
     EXPECT_EQ(elem->State, 1);
@@ -347,10 +348,10 @@ TEST_F(ElementForces, StateMeansFollowTheSubCellsAcrossModelChanges) {
         EXPECT_EQ(elem->UserDefElemValue[0], 0.0);
 
         elem->Model = Model_Custom;
-        Custom_Model_Update_Slot = [](StressPoint& p) {
+        Replace_Constitutive_Law_Slot_For_Test(Model_Custom, [](StressPoint& p) {
             p.UserState[0] = 2.0 * (p.SubCell + 1);
             p.ModelState[1] = 3.0;
-        };
+        });
         Cal_Block_Force();
         const int n = elem->TotalSubCell;
         const double userMean = (n + 1.0);  // mean of 2, 4, ..., 2n
@@ -363,7 +364,7 @@ TEST_F(ElementForces, StateMeansFollowTheSubCellsAcrossModelChanges) {
         Cal_Block_Force();
         EXPECT_NEAR(elem->UserDefElemValue[0], userMean, 1e-12);
         EXPECT_NEAR(elem->ModelStateMean[1], 3.0, 1e-12);
-        Custom_Model_Update_Slot = nullptr;
+        Replace_Constitutive_Law_Slot_For_Test(Model_Custom, nullptr);
     }
 }
 

@@ -414,7 +414,7 @@ TEST_F(JointedBrickForces, AHeldUpThreadsShareIsTakenByTheOthersAndEverySpringGe
         for (std::atomic<int>& c : Held_Up_Law::Thread_Calls) c = 0;
         Held_Up_Law::Held = false;
     };
-    Spring_User_Interface_Law = &Held_Up_Law::Law;
+    const UserInterfaceLawFn loadedLaw = Replace_Interface_Law_Slot_For_Test(&Held_Up_Law::Law);
     omp_set_num_threads(1);
     clear();
     CalContactForceKernel();
@@ -440,7 +440,7 @@ TEST_F(JointedBrickForces, AHeldUpThreadsShareIsTakenByTheOthersAndEverySpringGe
         EXPECT_LT(Held_Up_Law::Thread_Calls[0].load(), listed / threads);
         Expect_Results_Of_One_Thread(one, oneNodes);
     }
-    Spring_User_Interface_Law = nullptr;
+    Replace_Interface_Law_Slot_For_Test(loadedLaw);
 }
 
 // The same model built again has new springs and nodes but the same force list.

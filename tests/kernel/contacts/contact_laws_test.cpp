@@ -311,12 +311,12 @@ bool Test_User_Law(int32_t, const double du[3], double acc[3], const bool* faile
 }
 
 TEST_F(ContactLaws, CustomLawGetsLocalIncrementAndGivesForceAndState) {
-    Spring_User_Interface_Law = &Test_User_Law;
+    const UserInterfaceLawFn loadedLaw = Replace_Interface_Law_Slot_For_Test(&Test_User_Law);
     s.BrokenIter = -1;
     const double du[3] = {0.001, 0, 0.002};
     double out[3];
     Spring_Law_Custom(&s, R, du, out);
-    Spring_User_Interface_Law = nullptr;
+    Replace_Interface_Law_Slot_For_Test(loadedLaw);
     EXPECT_DOUBLE_EQ(out[0], -1.0);
     EXPECT_DOUBLE_EQ(out[2], -2.0);
     EXPECT_EQ(s.ShearDisp1, 42.0);

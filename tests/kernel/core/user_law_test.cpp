@@ -12,6 +12,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_forces.h"
+#include "kernel/blocks/law_table.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -182,12 +183,12 @@ TEST_F(UserLaw, ModelCustomInTheElementForcePassMatchesTheElasticModel) {
     const double values[] = {bulk, shear};
     SetUserDefValue(values, 2);
     // The element driver's call point for model 1024, connected to the law call.
-    Custom_Model_Update_Slot = [](StressPoint& p) {
+    Replace_Constitutive_Law_Slot_For_Test(Model_Custom, [](StressPoint& p) {
         BlockElement* e = p.Elem;
         const double volume = p.SubCell >= 0 ? e->SubCells[p.SubCell].Volume : e->Volume;
         UserLaw_Elem_Call(e->Id, volume, p.L, p.DeltStrain, p.PlasticStrainIn, &Time_Step, &e->Group,
                           p.Strain, p.Stress, p.PlasticStrainOut, &p.Status, p.UserState);
-    };
+    });
     const double eps[3] = {1e-5, -2e-5, 3e-5};
     std::vector<double> stress[2], forces[2];
     for (int run = 0; run < 2; ++run) {
@@ -200,7 +201,7 @@ TEST_F(UserLaw, ModelCustomInTheElementForcePassMatchesTheElasticModel) {
         for (BlockNode* n : Node_Vector)
             forces[run].insert(forces[run].end(), n->InternalForce, n->InternalForce + 3);
     }
-    Custom_Model_Update_Slot = nullptr;
+    Replace_Constitutive_Law_Slot_For_Test(Model_Custom, nullptr);
     EXPECT_EQ(Stop_Cal, 0);
     const double lambda = bulk - 2.0 * shear / 3.0, tr = eps[0] + eps[1] + eps[2];
     const double scale = young * 3e-5;
