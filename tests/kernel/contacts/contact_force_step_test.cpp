@@ -43,6 +43,55 @@ TEST_F(ForceStep, SpringForcesActOnBothSidesAndSumToZero) {
     EXPECT_NEAR(upperZ, 8 * 1.25e9 * 1e-6, 1e-3);
 }
 
+// The block mechanics clear the springs of an element that drops out through the contacts
+// module's hooks: a kill by the out-of-range box zeroes their force state and keeps their
+// contact; switching the element's model off also ends their contact and resets their reference.
+TEST_F(ForceStep, AnElementThatDropsOutClearsItsSprings) {
+    std::vector<ContactSpring*> own;
+    for (ContactSpring* s : Spring_Vector)
+        if (s->Elem == upper) own.push_back(s);
+    ASSERT_EQ(own.size(), 4u);
+    const auto load = [&] {
+        for (BlockNode* n : Group_Nodes(2)) n->DeltDisp[2] = -1e-6;  // closing
+        CalContactForceKernel();
+        for (ContactSpring* s : own) {
+            ASSERT_EQ(s->InContact, 1);
+            ASSERT_NE(s->Force[2], 0.0);
+            ASSERT_NE(s->NormalDisp, 0.0);
+            s->RefRelDisp[0] = 1e-3;
+        }
+    };
+
+    load();
+    Elem_Out_Kill.Kill = 1;
+    const double lowerOnly[6] = {-1, 2, -1, 2, -1, 1};  // the upper centroid lies outside
+    for (int i = 0; i < 6; ++i) Elem_Out_Kill.Box[i] = lowerOnly[i];
+    Elem_Out_Kill.Inside = 0;
+    Cal_Block_Force();
+    ASSERT_EQ(upper->Model, Model_None);
+    EXPECT_EQ(lower->Model, 1);
+    for (ContactSpring* s : own) {
+        EXPECT_EQ(s->Force[0], 0.0);
+        EXPECT_EQ(s->Force[2], 0.0);
+        EXPECT_EQ(s->NormalDisp, 0.0);
+        EXPECT_EQ(s->InContact, 1);
+        EXPECT_EQ(s->RefRelDisp[0], 1e-3);
+    }
+
+    Elem_Out_Kill.Kill = 0;
+    upper->Model = 1;
+    load();
+    Elem_Add_Mass_And_Gravity_To_Nodes(0, upper);
+    EXPECT_EQ(upper->Model, Model_None);
+    for (ContactSpring* s : own) {
+        EXPECT_EQ(s->Force[2], 0.0);
+        EXPECT_EQ(s->NormalDisp, 0.0);
+        EXPECT_EQ(s->InContact, 0);
+        EXPECT_EQ(s->TargetElem, nullptr);
+        EXPECT_EQ(s->RefRelDisp[0], 0.0);
+    }
+}
+
 TEST_F(ForceStep, NulledTargetEndsContactExceptHydroSupport) {
     ContactSpring* hydro = nullptr;
     for (ContactSpring* s : Spring_Vector)
