@@ -33,15 +33,15 @@ void BM_NativeMethodCalls(benchmark::State& state) {
     for (auto _ : state) {
         JsHandleScope scope;
         JsValueRef result = nullptr;
-        if (JsRunScript(u"var x = 0; for (var i = 0; i < 10000000; i++) x = bench.inc(x); x", 0, u"", &result) !=
-            JsNoError)
+        if (JsRunScript(u"var x = 0; for (var i = 0; i < 10000000; i++) x = bench.inc(x); x", 0, u"",
+                        &result) != JsNoError)
             state.SkipWithError("script failed");
         benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(state.iterations() * calls);
     state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(calls),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     JsSetCurrentContext(nullptr);
     JsDisposeRuntime(runtime);
 }

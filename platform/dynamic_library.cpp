@@ -6,7 +6,9 @@
 
 namespace tovrix {
 
-DynamicLibrary::~DynamicLibrary() { Close(); }
+DynamicLibrary::~DynamicLibrary() {
+    Close();
+}
 
 DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
     : m_pHandle(std::exchange(other.m_pHandle, nullptr)),

@@ -69,8 +69,7 @@ int Event::WaitAny(Event* const* events, std::size_t count, int timeoutMs) {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (EventCondition().wait_until(lock, deadline) == std::cv_status::timeout)
-            return consumeFirst();
+        if (EventCondition().wait_until(lock, deadline) == std::cv_status::timeout) return consumeFirst();
         if ((index = consumeFirst()) != kWaitTimeout) return index;
     }
 }

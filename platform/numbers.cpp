@@ -1,10 +1,11 @@
 #include "platform/numbers.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 
 namespace tovrix {
 namespace {

@@ -21,8 +21,10 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             bool ok = i + need <= n;
             char32_t v = c & (0xFF >> (need + 1));
             for (std::size_t k = 1; ok && k < need; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) ok = false;
-                else v = (v << 6) | (p[i + k] & 0x3F);
+                if ((p[i + k] & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    v = (v << 6) | (p[i + k] & 0x3F);
             }
             // Overlong forms, surrogates and values beyond U+10FFFF are malformed.
             if (ok && ((need == 3 && v < 0x800) || (need == 4 && (v < 0x10000 || v > 0x10FFFF)) ||

@@ -19,7 +19,9 @@ namespace {
 constexpr int kBreakBits = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP;
 
 // The host's string resource 101 in its two languages.
-const char16_t* SyntaxErrorPrefix(int language) { return language == 1 ? u"语法错误: " : u"Syntax error: "; }
+const char16_t* SyntaxErrorPrefix(int language) {
+    return language == 1 ? u"语法错误: " : u"Syntax error: ";
+}
 
 }  // namespace
 
@@ -82,8 +84,8 @@ void CJsEngine::Startup() {
             PrintFatal("failed to create execution context.");
             // A definition that failed on a pending exception would block every later command.
             bool pending = false;
-            if (m_hContext && JsSetCurrentContext(m_hContext) == JsNoError && JsHasException(&pending) == JsNoError &&
-                pending)
+            if (m_hContext && JsSetCurrentContext(m_hContext) == JsNoError &&
+                JsHasException(&pending) == JsNoError && pending)
                 PrintScriptException();
             if (!m_hContext) return;
         }
@@ -131,15 +133,16 @@ JsErrorCode CJsEngine::CreateContext() {
     if ((code = JsCreateObject(&m_hHostObject)) != JsNoError) return finish(code);
     if ((code = JsGetGlobalObject(&m_hGlobalObject)) != JsNoError) return finish(code);
     if ((code = JsGetPropertyIdFromName(u"host", &m_idHost)) != JsNoError) return finish(code);
-    if ((code = JsSetProperty(m_hGlobalObject, m_idHost, m_hHostObject, true)) != JsNoError) return finish(code);
+    if ((code = JsSetProperty(m_hGlobalObject, m_idHost, m_hHostObject, true)) != JsNoError)
+        return finish(code);
 
     static const std::pair<const char16_t*, JsNativeFunction> kHostFunctions[] = {
         {u"print", HostPrint}, {u"run", HostRun}, {u"debug", HostDebug}, {u"GetSrcDir", HostGetSrcDir}};
     for (const auto& [name, fn] : kHostFunctions)
         if ((code = DefineHostCallback(m_hGlobalObject, name, fn, nullptr)) != JsNoError) return finish(code);
     for (const CFuncInfo& func : m_arrFuncs)
-        if ((code = DefineHostCallback(m_hGlobalObject, func.m_strName.c_str(), func.m_pfnCallback, nullptr)) !=
-            JsNoError)
+        if ((code = DefineHostCallback(m_hGlobalObject, func.m_strName.c_str(), func.m_pfnCallback,
+                                       nullptr)) != JsNoError)
             return finish(code);
     for (CObjInfo& object : m_arrObjects)
         if ((code = RegisterScriptObject(m_hGlobalObject, object)) != JsNoError) return finish(code);
@@ -211,7 +214,8 @@ int CJsEngine::PrintScriptException() {
     if (JsErrorCode c = JsGetAndClearException(&exception); c != JsNoError) return static_cast<int>(c);
     if (JsErrorCode c = JsGetPropertyIdFromName(u"message", &id); c != JsNoError) return static_cast<int>(c);
     if (JsErrorCode c = JsGetProperty(exception, id, &message); c != JsNoError) return static_cast<int>(c);
-    if (JsErrorCode c = JsStringToPointer(message, &text, &length); c != JsNoError) return static_cast<int>(c);
+    if (JsErrorCode c = JsStringToPointer(message, &text, &length); c != JsNoError)
+        return static_cast<int>(c);
     Print(LimitMessage(u"Velmar: exception: " + std::u16string(text, length) + u"\r\n"));
     PrintLastLocation();
     return 0;
@@ -349,7 +353,8 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
     // A relative name resolves against the calling script's folder; the process's current
     // folder is never changed.
     std::string resolved = path;
-    if (path[0] != '/' && !m_strScriptDir.empty()) resolved = (std::filesystem::path(m_strScriptDir) / path).string();
+    if (path[0] != '/' && !m_strScriptDir.empty())
+        resolved = (std::filesystem::path(m_strScriptDir) / path).string();
     if (debug) Print(u"Velmar: no script debugger is attached.\r\n");
     std::u16string text = debug ? u"debugger;\r\n" : u"";
     std::string folder;
@@ -380,6 +385,10 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
     return value;
 }
 
-bool JsRunControlEntryTest() { return CJsEngine::Instance().RunControlEntryTest(); }
+bool JsRunControlEntryTest() {
+    return CJsEngine::Instance().RunControlEntryTest();
+}
 
-void JsRunControlWaitWhilePaused() { CJsEngine::Instance().WaitWhilePaused(); }
+void JsRunControlWaitWhilePaused() {
+    CJsEngine::Instance().WaitWhilePaused();
+}

@@ -90,11 +90,11 @@ private:
 std::u16string LimitMessage(std::u16string text);
 
 // The host functions print, run, debug and GetSrcDir.
-JsValueRef HostPrint(JsValueRef callee, bool isConstructCall, JsValueRef* arguments, unsigned short argumentCount,
-                     void* callbackState);
-JsValueRef HostRun(JsValueRef callee, bool isConstructCall, JsValueRef* arguments, unsigned short argumentCount,
-                   void* callbackState);
-JsValueRef HostDebug(JsValueRef callee, bool isConstructCall, JsValueRef* arguments, unsigned short argumentCount,
-                     void* callbackState);
+JsValueRef HostPrint(JsValueRef callee, bool isConstructCall, JsValueRef* arguments,
+                     unsigned short argumentCount, void* callbackState);
+JsValueRef HostRun(JsValueRef callee, bool isConstructCall, JsValueRef* arguments,
+                   unsigned short argumentCount, void* callbackState);
+JsValueRef HostDebug(JsValueRef callee, bool isConstructCall, JsValueRef* arguments,
+                     unsigned short argumentCount, void* callbackState);
 JsValueRef HostGetSrcDir(JsValueRef callee, bool isConstructCall, JsValueRef* arguments,
                          unsigned short argumentCount, void* callbackState);

@@ -2,8 +2,8 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -22,8 +22,10 @@ std::string ToPaneLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     std::string fixed;
     fixed.reserve(out.size());
@@ -148,8 +150,10 @@ bool CJsOutputWnd::WaitIdle(int timeoutMs) {
 }
 
 void CJsOutputWnd::ShowMessage(const std::string& text) {
-    if (m_fnMessageBox) m_fnMessageBox(text);
-    else std::cerr << text << std::endl;
+    if (m_fnMessageBox)
+        m_fnMessageBox(text);
+    else
+        std::cerr << text << std::endl;
 }
 
 int CJsOutputWnd::AppendTextA(const char* utf8Text) {
@@ -201,8 +205,18 @@ bool CJsOutputWnd::IsRecording() const {
     return m_pRecFile != nullptr;
 }
 
-std::vector<CFuncInfo>& CJsOutputWnd::GetGlobalFuncsRef() { return CJsEngine::Instance().m_arrFuncs; }
-std::vector<CObjInfo>& CJsOutputWnd::GetMemberFuncsRef() { return CJsEngine::Instance().m_arrObjects; }
-std::vector<JsHostCallback>& CJsOutputWnd::GetPreFuncsRef() { return CJsEngine::Instance().m_arrPreFuncs; }
-std::vector<JsHostCallback>& CJsOutputWnd::GetPostFuncsRef() { return CJsEngine::Instance().m_arrPostFuncs; }
-std::uint32_t CJsOutputWnd::GetCurrentSourceContext() { return CJsEngine::Instance().NextSourceContext(); }
+std::vector<CFuncInfo>& CJsOutputWnd::GetGlobalFuncsRef() {
+    return CJsEngine::Instance().m_arrFuncs;
+}
+std::vector<CObjInfo>& CJsOutputWnd::GetMemberFuncsRef() {
+    return CJsEngine::Instance().m_arrObjects;
+}
+std::vector<JsHostCallback>& CJsOutputWnd::GetPreFuncsRef() {
+    return CJsEngine::Instance().m_arrPreFuncs;
+}
+std::vector<JsHostCallback>& CJsOutputWnd::GetPostFuncsRef() {
+    return CJsEngine::Instance().m_arrPostFuncs;
+}
+std::uint32_t CJsOutputWnd::GetCurrentSourceContext() {
+    return CJsEngine::Instance().NextSourceContext();
+}

@@ -36,7 +36,8 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
             continue;
         }
         // Records of a refused plug-in would point into an unloaded library: drop them.
-        const std::size_t nFuncs = funcs.size(), nObjects = objects.size(), nPre = pre.size(), nPost = post.size();
+        const std::size_t nFuncs = funcs.size(), nObjects = objects.size(), nPre = pre.size(),
+                          nPost = post.size();
         int result = 0;
         try {
             result = init(common, &plugin->m_individual);

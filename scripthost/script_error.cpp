@@ -12,4 +12,6 @@ void ThrowException(std::u16string text) {
     JsSetException(error);
 }
 
-void ThrowException(const std::string& utf8Text) { ThrowException(tovrix::Utf8ToUtf16(utf8Text)); }
+void ThrowException(const std::string& utf8Text) {
+    ThrowException(tovrix::Utf8ToUtf16(utf8Text));
+}

@@ -8,8 +8,10 @@
 void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane) {
     SetOutputTextSink([&pane](const std::string& text) { pane.AppendTextA(text.c_str()); });
     document.m_fnMessageBox = [](const std::string& text, const std::string& caption, int buttons) {
-        if (caption.empty()) std::fprintf(stderr, "%s\n", text.c_str());
-        else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        if (caption.empty())
+            std::fprintf(stderr, "%s\n", text.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         std::fflush(stderr);
         return tovrix::DefaultMessageAnswer(buttons);
     };

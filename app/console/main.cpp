@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     }
     if (!docPath.empty()) {
         // The document stream (reading a model file) is not built yet.
-        std::fprintf(stderr, "tovrix-console: cannot open model document %s: no document support in this build\n",
+        std::fprintf(stderr,
+                     "tovrix-console: cannot open model document %s: no document support in this build\n",
                      docPath.c_str());
         return 2;
     }

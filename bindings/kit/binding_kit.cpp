@@ -1,13 +1,12 @@
 #include "bindings/kit/binding_kit.h"
 
-#include "kernel/hostlink/host_link.h"
-#include "runtime/document/korvan_doc.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "kernel/hostlink/host_link.h"
 #include "platform/utf.h"
+#include "runtime/document/korvan_doc.h"
 #include "scripthost/run_control.h"
 #include "scripthost/script_error.h"
 #include "tovrix/kernel_common.h"

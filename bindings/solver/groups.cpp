@@ -48,7 +48,8 @@ JsValueRef RigidBox(JsValueRef* argv, unsigned short argc, const char* usage,
 
 BKIT_HANDLER(SetGroupByCoord) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({7}, "Usage: kelmor.SetGroupByCoord(<iGroup, x0, x1, y0, y1, z0, z1>);\n"))
+    if (!call.Enter() ||
+        !call.Count({7}, "Usage: kelmor.SetGroupByCoord(<iGroup, x0, x1, y0, y1, z0, z1>);\n"))
         return nullptr;
     int32_t group = 0;
     double xr[2], yr[2], zr[2];
@@ -60,7 +61,8 @@ BKIT_HANDLER(SetGroupByCoord) {
 BKIT_HANDLER(SetGroupByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9}, "Usage: kelmor.SetGroupByCylinder(<iGroup, x0,  y0, z0, x1, y1, z1, fRad1, fRad2>);\n"))
+        !call.Count({9},
+                    "Usage: kelmor.SetGroupByCylinder(<iGroup, x0,  y0, z0, x1, y1, z1, fRad1, fRad2>);\n"))
         return nullptr;
     int32_t group = 0;
     double x0, y0, z0, x1, y1, z1, r1, r2;
@@ -74,7 +76,8 @@ BKIT_HANDLER(SetGroupByCylinder) {
 
 BKIT_HANDLER(SetGroupByID) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({3}, "Usage: kelmor.SetGroupByID(<iGroup, iIDLow, iIDUp>);\n")) return nullptr;
+    if (!call.Enter() || !call.Count({3}, "Usage: kelmor.SetGroupByID(<iGroup, iIDLow, iIDUp>);\n"))
+        return nullptr;
     int32_t group = 0, low = 0, up = 0;
     if (!call.Read({Int1(0, "iGroup", group), Int1(1, "idLow", low), Int1(2, "idUp", up)})) return nullptr;
     Group_2(group, low, up);
@@ -96,8 +99,7 @@ BKIT_HANDLER(SetGroupByLength) {
 
 BKIT_HANDLER(SetGroupByGroup) {
     Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({3}, "Usage: kelmor.SetGroupByGroup(<iGroup, iGroupLow, iGroupUp>);\n"))
+    if (!call.Enter() || !call.Count({3}, "Usage: kelmor.SetGroupByGroup(<iGroup, iGroupLow, iGroupUp>);\n"))
         return nullptr;
     int32_t group = 0, low = 0, up = 0;
     if (!call.Read({Int1(0, "iGroup", group), Int1(1, "iGroupLow", low), Int1(2, "iGroupUp", up)}))
@@ -109,13 +111,14 @@ BKIT_HANDLER(SetGroupByGroup) {
 BKIT_HANDLER(SetGroupByPlane) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.SetGroupByPlane(<iGroup, fArrayOrigin[3], fArrayNormal[3], ifAbove>);\n"))
+        !call.Count({4},
+                    "Usage: kelmor.SetGroupByPlane(<iGroup, fArrayOrigin[3], fArrayNormal[3], ifAbove>);\n"))
         return nullptr;
     int32_t group = 0;
     double origin[3], normal[3];
     bool above = false;
-    if (!call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3), List(2, kNormalText, normal, 3),
-                    Bool(3, "invalid ifAbove argument.\r\n", above)}))
+    if (!call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
+                    List(2, kNormalText, normal, 3), Bool(3, "invalid ifAbove argument.\r\n", above)}))
         return nullptr;
     Group_4(group, normal, origin, above ? 1 : 0);
     return nullptr;
@@ -124,14 +127,15 @@ BKIT_HANDLER(SetGroupByPlane) {
 BKIT_HANDLER(SetGroupByPlaneAndGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({5},
-                    "Usage: kelmor.SetGroupByPlaneAndGroup(<iGroup, fArrayOrigin[3], fArrayNormal[3], iGroupLow, "
-                    "iGroupUp>);\n"))
+        !call.Count(
+            {5},
+            "Usage: kelmor.SetGroupByPlaneAndGroup(<iGroup, fArrayOrigin[3], fArrayNormal[3], iGroupLow, "
+            "iGroupUp>);\n"))
         return nullptr;
     int32_t group = 0, low = 0, up = 0;
     double origin[3], normal[3];
-    if (!call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3), List(2, kNormalText, normal, 3),
-                    Int1(3, "iGroupLow", low), Int1(4, "iGroupUp", up)}))
+    if (!call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
+                    List(2, kNormalText, normal, 3), Int1(3, "iGroupLow", low), Int1(4, "iGroupUp", up)}))
         return nullptr;
     Group_7(group, normal, origin, low, up);
     return nullptr;
@@ -190,7 +194,8 @@ BKIT_HANDLER(SetGroupByCircle) {
 }
 
 BKIT_HANDLER(SetRigidElemByCoord) {
-    return RigidBox(argv, argc, "Usage: kelmor.SetRigidElemByCoord(<x0, x1, y0, y1, z0, z1>);\n", Stiff_Wall_2);
+    return RigidBox(argv, argc, "Usage: kelmor.SetRigidElemByCoord(<x0, x1, y0, y1, z0, z1>);\n",
+                    Stiff_Wall_2);
 }
 
 BKIT_HANDLER(SetRigidElemByGroup) {

@@ -20,8 +20,9 @@ const std::string kCoord2Text = "invalid fArrayCoord2[3] argument.\n";
 
 // The five leading properties.
 bool ReadMaterial(const Call& call, JointMaterial& m) {
-    return call.Read({Num(0, "normallstiff", m.Kn), Num(1, "shearstiff", m.Ks), Num(2, "friction", m.FrictionAngle),
-                      Num(3, "cohesion", m.Cohesion), Num(4, "tension", m.Tension)});
+    return call.Read({Num(0, "normallstiff", m.Kn), Num(1, "shearstiff", m.Ks),
+                      Num(2, "friction", m.FrictionAngle), Num(3, "cohesion", m.Cohesion),
+                      Num(4, "tension", m.Tension)});
 }
 
 // x0, x1, y0, y1, z0, z1 from `first` on, as three ranges.
@@ -37,9 +38,10 @@ bool ReadOptionalGroups(const Call& call, int first, int32_t& g1, int32_t& g2) {
         if (!call.Read(Int(first, "iGroup", g1))) return false;
         g2 = g1;
     } else if (n == 2) {
-        if (!call.Read({IntT(first, "invalid iGroup argument.\r\n", "iGroupLow argument must be integer.\r\n", g1),
-                        IntT(first + 1, "invalid jGroup argument.\r\n", "iGroupUp argument must be integer.\r\n",
-                             g2)}))
+        if (!call.Read(
+                {IntT(first, "invalid iGroup argument.\r\n", "iGroupLow argument must be integer.\r\n", g1),
+                 IntT(first + 1, "invalid jGroup argument.\r\n", "iGroupUp argument must be integer.\r\n",
+                      g2)}))
             return false;
     }
     return true;
@@ -80,8 +82,9 @@ BKIT_HANDLER(SetIMat) {
 BKIT_HANDLER(SetBoundIMat) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({3, 4, 5},
-                    "Usage: kelmor.SetBoundIMat(normallstiff, shearstiff, friction [, iGroup [, jGroup]]); \n"))
+        !call.Count(
+            {3, 4, 5},
+            "Usage: kelmor.SetBoundIMat(normallstiff, shearstiff, friction [, iGroup [, jGroup]]); \n"))
         return nullptr;
     double kn, ks, friction;
     int32_t g1 = -100000000, g2 = 100000000;
@@ -110,9 +113,10 @@ BKIT_HANDLER(SetIMatBySel) {
 BKIT_HANDLER(SetIMatByCoord) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({11},
-                    "Usage: kelmor.SetIMatByCoord(normallstiff, shearstiff, friction, cohesion, tension, x0, x1, "
-                    "y0, y1, z0, z1); // case insensitive.\n"))
+        !call.Count(
+            {11},
+            "Usage: kelmor.SetIMatByCoord(normallstiff, shearstiff, friction, cohesion, tension, x0, x1, "
+            "y0, y1, z0, z1); // case insensitive.\n"))
         return nullptr;
     JointMaterial m{};
     double xr[2], yr[2], zr[2];
@@ -130,7 +134,8 @@ BKIT_HANDLER(SetIMatByCoordAndDirection) {
         return nullptr;
     JointMaterial m{};
     double xr[2], yr[2], zr[2], direction[3];
-    if (!ReadMaterial(call, m) || !ReadBox(call, 5, xr, yr, zr) || !call.Read(List(11, kNormalText, direction, 3)))
+    if (!ReadMaterial(call, m) || !ReadBox(call, 5, xr, yr, zr) ||
+        !call.Read(List(11, kNormalText, direction, 3)))
         return nullptr;
     jprop(m, xr, yr, zr, direction);
     return nullptr;
@@ -139,15 +144,17 @@ BKIT_HANDLER(SetIMatByCoordAndDirection) {
 BKIT_HANDLER(SetIMatByCoordAndPlane) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({14},
-                    "Usage: kelmor.SetIMatByCoordAndPlane(normallstiff, shearstiff, friction, cohesion, tension, "
-                    "x0, x1, y0, y1, z0, z1, fArrayOrigin[3], fArrayNormal[3], fTolerance); // case "
-                    "insensitive.\n"))
+        !call.Count(
+            {14},
+            "Usage: kelmor.SetIMatByCoordAndPlane(normallstiff, shearstiff, friction, cohesion, tension, "
+            "x0, x1, y0, y1, z0, z1, fArrayOrigin[3], fArrayNormal[3], fTolerance); // case "
+            "insensitive.\n"))
         return nullptr;
     JointMaterial m{};
     double xr[2], yr[2], zr[2], origin[3], normal[3], tol;
     if (!ReadMaterial(call, m) || !ReadBox(call, 5, xr, yr, zr) ||
-        !call.Read({List(11, kOriginText, origin, 3), List(12, kNormalText, normal, 3), Num(13, "fTolerance", tol)}))
+        !call.Read(
+            {List(11, kOriginText, origin, 3), List(12, kNormalText, normal, 3), Num(13, "fTolerance", tol)}))
         return nullptr;
     jprop(m, xr, yr, zr, normal, origin, tol);
     return nullptr;
@@ -156,9 +163,10 @@ BKIT_HANDLER(SetIMatByCoordAndPlane) {
 BKIT_HANDLER(SetIMatByCylinder) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({13},
-                    "Usage: kelmor.SetIMatByCylinder(normallstiff, shearstiff, friction, cohesion, tension, x0, "
-                    "y0, z0, x1, y1, z1, fRad1, fRad2); // case insensitive.\n"))
+        !call.Count(
+            {13},
+            "Usage: kelmor.SetIMatByCylinder(normallstiff, shearstiff, friction, cohesion, tension, x0, "
+            "y0, z0, x1, y1, z1, fRad1, fRad2); // case insensitive.\n"))
         return nullptr;
     JointMaterial m{};
     double x0, y0, z0, x1, y1, z1, r1, r2;
@@ -188,15 +196,17 @@ BKIT_HANDLER(SetIMatByDirection) {
 BKIT_HANDLER(SetIMatByGroupAndPlane) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({9},
-                    "Usage: kelmor.SetIMatByGroupAndPlane(normallstiff, shearstiff, friction, cohesion, tension, "
-                    "fArrayOrigin[3], fArrayNormal[3], fTolerance, iGroup); // case insensitive.\n"))
+        !call.Count(
+            {9},
+            "Usage: kelmor.SetIMatByGroupAndPlane(normallstiff, shearstiff, friction, cohesion, tension, "
+            "fArrayOrigin[3], fArrayNormal[3], fTolerance, iGroup); // case insensitive.\n"))
         return nullptr;
     JointMaterial m{};
     double origin[3], normal[3], tol;
     int32_t group = 0;
-    if (!ReadMaterial(call, m) || !call.Read({List(5, kOriginText, origin, 3), List(6, kNormalText, normal, 3),
-                                              Num(7, "fTolerance", tol), Int(8, "iGroup", group)}))
+    if (!ReadMaterial(call, m) ||
+        !call.Read({List(5, kOriginText, origin, 3), List(6, kNormalText, normal, 3),
+                    Num(7, "fTolerance", tol), Int(8, "iGroup", group)}))
         return nullptr;
     jprop(m, normal, origin, tol, group);
     return nullptr;
@@ -205,9 +215,10 @@ BKIT_HANDLER(SetIMatByGroupAndPlane) {
 BKIT_HANDLER(SetIMatByGroupInterface) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({7},
-                    "Usage: kelmor.SetIMatByGroupInterface(normallstiff, shearstiff, friction, cohesion, tension, "
-                    "iGroup1, iGroup2); // case insensitive.\n"))
+        !call.Count(
+            {7},
+            "Usage: kelmor.SetIMatByGroupInterface(normallstiff, shearstiff, friction, cohesion, tension, "
+            "iGroup1, iGroup2); // case insensitive.\n"))
         return nullptr;
     JointMaterial m{};
     int32_t g1 = 0, g2 = 0;
@@ -255,8 +266,8 @@ BKIT_HANDLER(SetIMatByPlane) {
         return nullptr;
     JointMaterial m{};
     double origin[3], normal[3], tol;
-    if (!ReadMaterial(call, m) ||
-        !call.Read({List(5, kOriginText, origin, 3), List(6, kNormalText, normal, 3), Num(7, "fTolerance", tol)}))
+    if (!ReadMaterial(call, m) || !call.Read({List(5, kOriginText, origin, 3),
+                                              List(6, kNormalText, normal, 3), Num(7, "fTolerance", tol)}))
         return nullptr;
     jprop(m, normal, origin, tol);
     return nullptr;

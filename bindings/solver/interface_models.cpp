@@ -18,10 +18,12 @@ struct ModelName {
 };
 
 const ModelName kModels[] = {
-    {"linear", Interface_Linear}, {"brittleMC", Interface_BrittleMC}, {"idealMC", Interface_IdealMC},
-    {"SSMC", Interface_SSMC},     {"SSDM", Interface_SSDM},           {"SRBMC", Interface_SRBMC},
-    {"EPSFM", Interface_EPSFM},   {"FracE", Interface_FracE},         {"ETSFM", Interface_ETSFM},
-    {"IndiFS", Interface_IndiFS}, {"RSFM", Interface_RSFM},           {"HydroSupport", Interface_HydroSupport},
+    {"linear", Interface_Linear},   {"brittleMC", Interface_BrittleMC},
+    {"idealMC", Interface_IdealMC}, {"SSMC", Interface_SSMC},
+    {"SSDM", Interface_SSDM},       {"SRBMC", Interface_SRBMC},
+    {"EPSFM", Interface_EPSFM},     {"FracE", Interface_FracE},
+    {"ETSFM", Interface_ETSFM},     {"IndiFS", Interface_IndiFS},
+    {"RSFM", Interface_RSFM},       {"HydroSupport", Interface_HydroSupport},
     {"Custom", Interface_Custom},
 };
 
@@ -85,9 +87,8 @@ BKIT_HANDLER(SetIModelByCoord) {
         return nullptr;
     int32_t code = 0;
     double b[6];
-    if (!ReadModel(call, code) ||
-        !call.Read({Num(1, "x0", b[0]), Num(2, "x1", b[1]), Num(3, "y0", b[2]), Num(4, "y1", b[3]),
-                    Num(5, "z0", b[4]), Num(6, "z1", b[5])}))
+    if (!ReadModel(call, code) || !call.Read({Num(1, "x0", b[0]), Num(2, "x1", b[1]), Num(3, "y0", b[2]),
+                                              Num(4, "y1", b[3]), Num(5, "z0", b[4]), Num(6, "z1", b[5])}))
         return nullptr;
     jmodel(code, b[0], b[1], b[2], b[3], b[4], b[5]);
     return nullptr;
@@ -95,7 +96,8 @@ BKIT_HANDLER(SetIModelByCoord) {
 
 BKIT_HANDLER(SetIModelByGroup) {
     return NameAndTwoGroups(
-        argv, argc, "Usage: kelmor.SetIModelByGroup(strModelName, iGroupLow, iGroupUp); // case insensitive.\n",
+        argv, argc,
+        "Usage: kelmor.SetIModelByGroup(strModelName, iGroupLow, iGroupUp); // case insensitive.\n",
         "iGroupLow", "iGroupUp", false);
 }
 

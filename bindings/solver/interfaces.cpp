@@ -23,19 +23,20 @@ bool ReadBox(const Call& call, double b[6]) {
 
 // iGroup, fArrayOrigin[3], fArrayNormal[3], fTolerance.
 bool ReadGroupPlane(const Call& call, int32_t& group, double origin[3], double normal[3], double& tol) {
-    return call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3), List(2, kNormalText, normal, 3),
-                      Num(3, "fTolerance", tol)});
+    return call.Read({Int1(0, "iGroup", group), List(1, kOriginText, origin, 3),
+                      List(2, kNormalText, normal, 3), Num(3, "fTolerance", tol)});
 }
 
 // The selection commands take no argument.
-bool NoArguments(const Call& call) { return call.Enter() && call.Count({0}, "Usage: kelmor.CrtIFace();\n"); }
+bool NoArguments(const Call& call) {
+    return call.Enter() && call.Count({0}, "Usage: kelmor.CrtIFace();\n");
+}
 
 }  // namespace
 
 BKIT_HANDLER(CrtBoundIFaceByCoord) {
     Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({6}, "Usage: kelmor.CrtBoundIFaceByCoord(<x0, x1, y0, y1, z0, z1>);\n"))
+    if (!call.Enter() || !call.Count({6}, "Usage: kelmor.CrtBoundIFaceByCoord(<x0, x1, y0, y1, z0, z1>);\n"))
         return nullptr;
     double b[6];
     if (!ReadBox(call, b)) return nullptr;
@@ -101,7 +102,8 @@ BKIT_HANDLER(CrtIFaceByDirection) {
 
 BKIT_HANDLER(CrtIFaceByGroup) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({2}, "Usage: kelmor.CrtIFaceByGroup(<iGroup1, iGroup2>);\n")) return nullptr;
+    if (!call.Enter() || !call.Count({2}, "Usage: kelmor.CrtIFaceByGroup(<iGroup1, iGroup2>);\n"))
+        return nullptr;
     int32_t g1 = 0, g2 = 0;
     if (!call.Read({Int1(0, "iGroup1", g1), Int1(1, "iGroup2", g2)})) return nullptr;
     joint_face_3(g1, g2);
@@ -110,8 +112,7 @@ BKIT_HANDLER(CrtIFaceByGroup) {
 
 BKIT_HANDLER(CrtIFaceByGroupRange) {
     Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({2}, "Usage: kelmor.CrtIFaceByGroupRange(<iGroupLow, iGroupUp>);\n"))
+    if (!call.Enter() || !call.Count({2}, "Usage: kelmor.CrtIFaceByGroupRange(<iGroupLow, iGroupUp>);\n"))
         return nullptr;
     int32_t low = 0, up = 0;
     if (!call.Read({Int1(0, "iGroupLow", low), Int1(1, "iGroupUp", up)})) return nullptr;
@@ -148,7 +149,8 @@ BKIT_HANDLER(CrtIFaceByPlaneAndGroup) {
 
 BKIT_HANDLER(CrtIFace) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0, 1, 2}, "Usage: kelmor.CrtIFace(<iGroup, <jGroup>>);\n")) return nullptr;
+    if (!call.Enter() || !call.Count({0, 1, 2}, "Usage: kelmor.CrtIFace(<iGroup, <jGroup>>);\n"))
+        return nullptr;
     int32_t g1 = 0, g2 = 0;
     switch (call.Size()) {
         case 0:

@@ -6,7 +6,7 @@
 
 namespace tovrix {
 
-inline constexpr int RUNFLAG_BREAK = static_cast<int>(0x80000000u);   // bit 31: stop the running script
+inline constexpr int RUNFLAG_BREAK = static_cast<int>(0x80000000u);  // bit 31: stop the running script
 inline constexpr int RUNFLAG_SKIP = 0x40000000;                      // bit 30: with bit 31, skip quietly
 inline constexpr int RUNFLAG_PAUSED = 0x20000000;                    // bit 29: engine waits for resume
 

@@ -21,7 +21,7 @@ void Free_Arrays(BlockElement* elem) {
         elem->SubCells[i].~ElemSubCell();
     }
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
-    ::operator delete(elem->ArrayBlock, std::align_val_t{alignof(ElemSubCell)});
+    ::operator delete (elem->ArrayBlock, std::align_val_t{alignof(ElemSubCell)});
     elem->ArrayBlock = nullptr;
     elem->SubCells = nullptr;
     elem->SubCellExtras = nullptr;
@@ -78,16 +78,18 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
 
     // One block: sub-cells, their extras, faces, node weights, node pointers, node ids.
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
-    const std::size_t offExtras = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemSubCellExtra));
+    const std::size_t offExtras =
+        Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemSubCellExtra));
     const std::size_t offFaces =
         Align_Up(offExtras + sizeof(ElemSubCellExtra) * info->TotalSubCell, alignof(ElemFace));
     const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
     const std::size_t offNodes = Align_Up(offWeight + sizeof(double) * nv, alignof(BlockNode*));
     const std::size_t offIds = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(int32_t));
     const std::size_t total = offIds + sizeof(int32_t) * nv;
-    static_assert(alignof(ElemFace) <= alignof(ElemSubCell) && alignof(ElemSubCellExtra) <= alignof(ElemSubCell));
+    static_assert(alignof(ElemFace) <= alignof(ElemSubCell) &&
+                  alignof(ElemSubCellExtra) <= alignof(ElemSubCell));
 
-    auto* block = static_cast<unsigned char*>(::operator new(total, std::align_val_t{alignof(ElemSubCell)}));
+    auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{alignof(ElemSubCell)}));
     elem->ArrayBlock = block;
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
     elem->SubCellExtras = reinterpret_cast<ElemSubCellExtra*>(block + offExtras);

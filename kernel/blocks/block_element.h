@@ -66,7 +66,7 @@ inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) 
 struct ElemSubCellExtra {
     double ModelState[6] = {};
     double UserState[6] = {};
-    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
+    int32_t FaceNodes[4][4] = {};   // face vertices (3, or 2 for triangles), then the opposite one
     double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
 
@@ -124,8 +124,8 @@ struct alignas(64) BlockElement {
 
     int32_t TotalFace = 0;
     int32_t SplitCount = 0;
-    ElemFace* Faces = nullptr;   // TotalFace entries
-    int32_t* NodeIds = nullptr;  // TotalVertex entries
+    ElemFace* Faces = nullptr;     // TotalFace entries
+    int32_t* NodeIds = nullptr;    // TotalVertex entries
     double* NodeWeight = nullptr;  // TotalVertex entries
     double Centroid[3] = {};
     double Volume = 0.0;  // area for planar types

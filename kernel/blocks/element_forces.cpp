@@ -100,10 +100,10 @@ void Gather_Seepage_Terms(const BlockElement* e, NodePoreTerms& t) {
         const BlockNode* node = e->Nodes[a];
         const NodePoreData* d = node->PoreData;
         t.biot[a] = d ? d->BiotC : 1.0;
-        t.langmuir[a] = withLangmuir && d
-                            ? d->LGaa * 2.0 * e->Density * Adsorption_Gas_Constant * Adsorption_Reference_Temperature * (1.0 - 2.0 * e->Poisson) *
-                                  std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
-                            : 0.0;
+        t.langmuir[a] = withLangmuir && d ? d->LGaa * 2.0 * e->Density * Adsorption_Gas_Constant *
+                                                Adsorption_Reference_Temperature * (1.0 - 2.0 * e->Poisson) *
+                                                std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
+                                          : 0.0;
     }
 }
 

@@ -79,9 +79,9 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
 }
 
 // The same step with the moduli of K (see Effective_Bulk_Modulus) and G.
-[[gnu::always_inline]] inline void Elastic_Increment_Law(const double L[9], const double de[6], double dsig[6],
-                                                         double strain[6], double stress[6], double bulk,
-                                                         double shear, int bulkNonlinear) {
+[[gnu::always_inline]] inline void Elastic_Increment_Law(const double L[9], const double de[6],
+                                                         double dsig[6], double strain[6], double stress[6],
+                                                         double bulk, double shear, int bulkNonlinear) {
     const double K = Effective_Bulk_Modulus(bulk, strain, bulkNonlinear);
     const double G2 = 2.0 * shear;
     Hooke_Rotation_Step(L, de, dsig, strain, stress, K - G2 / 3.0, G2);

@@ -15,7 +15,6 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 
-
 namespace {
 
 inline void Atomic_Add(double& target, double value) {

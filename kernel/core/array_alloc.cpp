@@ -58,20 +58,44 @@ T*** NewTable3(int d1, int d2, int d3) {
 
 }  // namespace
 
-int* New_Int_Array(int n) { return NewArray<int>(n); }
-double* New_Double_Array(int n) { return NewArray<double>(n); }
-void Delete_Array(int* array) { delete[] array; }
-void Delete_Array(double* array) { delete[] array; }
+int* New_Int_Array(int n) {
+    return NewArray<int>(n);
+}
+double* New_Double_Array(int n) {
+    return NewArray<double>(n);
+}
+void Delete_Array(int* array) {
+    delete[] array;
+}
+void Delete_Array(double* array) {
+    delete[] array;
+}
 
-int** New_Int_Array2D(int rows, int cols) { return NewTable<int>(rows, cols); }
-void Delete_Int_Array2D(int** table, int rows) { DeleteTable(table, rows); }
-int*** New_Int_Array3D(int d1, int d2, int d3) { return NewTable3<int>(d1, d2, d3); }
-void Delete_Int_Array3D(int*** table, int d1, int d2) { DeleteTable3(table, d1, d2); }
+int** New_Int_Array2D(int rows, int cols) {
+    return NewTable<int>(rows, cols);
+}
+void Delete_Int_Array2D(int** table, int rows) {
+    DeleteTable(table, rows);
+}
+int*** New_Int_Array3D(int d1, int d2, int d3) {
+    return NewTable3<int>(d1, d2, d3);
+}
+void Delete_Int_Array3D(int*** table, int d1, int d2) {
+    DeleteTable3(table, d1, d2);
+}
 
-double** New_Double_Array2D(int rows, int cols) { return NewTable<double>(rows, cols); }
-void Delete_Double_Array2D(double** table, int rows) { DeleteTable(table, rows); }
-double*** New_Double_Array3D(int d1, int d2, int d3) { return NewTable3<double>(d1, d2, d3); }
-void Delete_Double_Array3D(double*** table, int d1, int d2) { DeleteTable3(table, d1, d2); }
+double** New_Double_Array2D(int rows, int cols) {
+    return NewTable<double>(rows, cols);
+}
+void Delete_Double_Array2D(double** table, int rows) {
+    DeleteTable(table, rows);
+}
+double*** New_Double_Array3D(int d1, int d2, int d3) {
+    return NewTable3<double>(d1, d2, d3);
+}
+void Delete_Double_Array3D(double*** table, int d1, int d2) {
+    DeleteTable3(table, d1, d2);
+}
 
 double**** New_Double_Array4D(int d1, int d2, int d3, int d4) {
     double**** table = NewArray<double***>(d1);

@@ -1,10 +1,10 @@
 #include "kernel/core/eigen.h"
 
-#include "kernel/core/eigen_ql.h"
-
 #include <cmath>
 #include <cstdio>
 #include <utility>
+
+#include "kernel/core/eigen_ql.h"
 
 int Sym_Eigen_Jacobi(double* a, int n, double* v, double eps, int limit) {
     for (int i = 0; i < n; ++i)

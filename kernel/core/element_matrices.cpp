@@ -18,14 +18,17 @@ struct Lame {
     double lambda, G;
 };
 
-Lame IsoLame(double E, double nu) { return {E * nu / ((1.0 + nu) * (1.0 - 2.0 * nu)), E / (2.0 * (1.0 + nu))}; }
+Lame IsoLame(double E, double nu) {
+    return {E * nu / ((1.0 + nu) * (1.0 - 2.0 * nu)), E / (2.0 * (1.0 + nu))};
+}
 
 // Adds w * B_i^T D B_j for the Cartesian shape gradients gi, gj into the 3x3 block (row stride ld).
 inline void AddIsoBlock(double* block, int ld, const double* gi, const double* gj, const Lame& m, double w) {
     const double gg = Dot3(gi, gj);
     for (int a = 0; a < 3; ++a)
         for (int b = 0; b < 3; ++b)
-            block[a * ld + b] += w * (m.lambda * gi[a] * gj[b] + m.G * gi[b] * gj[a] + (a == b ? m.G * gg : 0.0));
+            block[a * ld + b] +=
+                w * (m.lambda * gi[a] * gj[b] + m.G * gi[b] * gj[a] + (a == b ? m.G * gg : 0.0));
 }
 
 // Hexahedron node natural coordinates.
@@ -75,7 +78,8 @@ void Tri3_Stiffness_Matrix(double* out, const double* P0, const double* P1, cons
 }
 
 void Tet4_Stiffness_Matrix(double* out, double x1, double y1, double z1, double x2, double y2, double z2,
-                           double x3, double y3, double z3, double x4, double y4, double z4, double nu, double E) {
+                           double x3, double y3, double z3, double x4, double y4, double z4, double nu,
+                           double E) {
     const double x[4] = {x1, x2, x3, x4}, y[4] = {y1, y2, y3, y4}, z[4] = {z1, z2, z3, z4};
     const double e2[3] = {x2 - x1, y2 - y1, z2 - z1}, e3[3] = {x3 - x1, y3 - y1, z3 - z1};
     const double e4[3] = {x4 - x1, y4 - y1, z4 - z1};
@@ -140,7 +144,8 @@ void Hex8_Stiffness_Matrix_Gauss2x2x2(const double* coords, double E, double nu,
                     for (int c = 0; c < 3; ++c)
                         g[i][c] = J[3 * c] * dN[0][i] + J[3 * c + 1] * dN[1][i] + J[3 * c + 2] * dN[2][i];
                 for (int i = 0; i < 8; ++i)
-                    for (int j = i; j < 8; ++j) AddIsoBlock(out + (3 * i) * kDof + 3 * j, kDof, g[i], g[j], m, detJ);
+                    for (int j = i; j < 8; ++j)
+                        AddIsoBlock(out + (3 * i) * kDof + 3 * j, kDof, g[i], g[j], m, detJ);
             }
     for (int r = 0; r < kDof; ++r)
         for (int c = 0; c < r; ++c) out[r * kDof + c] = out[c * kDof + r];

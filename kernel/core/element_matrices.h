@@ -9,12 +9,14 @@
 
 // 6x6 plane-stress stiffness of the constant-strain triangle, unit thickness, from the x and y of the
 // three points. For plane strain pass nu / (1 - nu) and E / (1 - nu^2).
-void Tri3_Stiffness_Matrix(double* out, const double* P0, const double* P1, const double* P2, double nu, double E);
+void Tri3_Stiffness_Matrix(double* out, const double* P0, const double* P1, const double* P2, double nu,
+                           double E);
 
 // 12x12 stiffness of the linear tetrahedron, V B^T D B with the signed volume V of the node order:
 // a negative order flips the sign of every entry, so pass the nodes in positive order.
 void Tet4_Stiffness_Matrix(double* out, double x1, double y1, double z1, double x2, double y2, double z2,
-                           double x3, double y3, double z3, double x4, double y4, double z4, double nu, double E);
+                           double x3, double y3, double z3, double x4, double y4, double z4, double nu,
+                           double E);
 
 // 4x4 M_ij = integral of Ni Nj over the quadrilateral; corners = x1, y1, ..., x4, y4 mapping to
 // (-1, -1), (1, -1), (1, 1), (-1, 1).

@@ -68,7 +68,8 @@ double Node_Id(const BlockElement& e, int32_t c) {
 
 int StaRock_Param(const ElemItem& item, int32_t c, double* out) {
     double v = -1.0;
-    if (item.elem->Model == Model_SJRock && kelmor::Call_Hook<kelmor::Hook::StaRock_Element_Param>(item.index, c, &v))
+    if (item.elem->Model == Model_SJRock &&
+        kelmor::Call_Hook<kelmor::Hook::StaRock_Element_Param>(item.index, c, &v))
         *out = v;
     else
         *out = -1.0;

@@ -333,7 +333,8 @@ double Solve_Fos_Dichotomy(int32_t typical_step, int32_t totalstage, double disp
     }
     BlockNode* key = nullptr;
     Report report;
-    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解!******", key, report)) return -1.0;
+    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解!******", key, report))
+        return -1.0;
 
     std::vector<double> sums;  // one per window a trial reaches, not one per possible stage
     const auto runCycles = [&]() {
@@ -376,7 +377,9 @@ double Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(int32_t TotalStepForLoop,
     }
     BlockNode* key = nullptr;
     Report report;
-    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解（仅关键点位移控制）!******", key, report)) return -1.0;
+    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解（仅关键点位移控制）!******",
+                     key, report))
+        return -1.0;
 
     const auto runCycles = [&]() {
         for (int32_t i = 0; i < TotalStepForLoop; ++i) {

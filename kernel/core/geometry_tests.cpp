@@ -9,8 +9,10 @@ void Bilinear_Local_Coords(double x, double y, const double* corners, double* xi
     // X = a1 xi + a2 eta + a3 xi eta, Y = b1 xi + b2 eta + b3 xi eta about the corner mean.
     const double X = x - (x1 + x2 + x3 + x4) / 4.0;
     const double Y = y - (y1 + y2 + y3 + y4) / 4.0;
-    const double a1 = (-x1 + x2 + x3 - x4) / 4.0, a2 = (-x1 - x2 + x3 + x4) / 4.0, a3 = (x1 - x2 + x3 - x4) / 4.0;
-    const double b1 = (-y1 + y2 + y3 - y4) / 4.0, b2 = (-y1 - y2 + y3 + y4) / 4.0, b3 = (y1 - y2 + y3 - y4) / 4.0;
+    const double a1 = (-x1 + x2 + x3 - x4) / 4.0, a2 = (-x1 - x2 + x3 + x4) / 4.0,
+                 a3 = (x1 - x2 + x3 - x4) / 4.0;
+    const double b1 = (-y1 + y2 + y3 - y4) / 4.0, b2 = (-y1 - y2 + y3 + y4) / 4.0,
+                 b3 = (y1 - y2 + y3 - y4) / 4.0;
     // Eliminating xi: v eta^2 + t eta + A = 0.
     const double v = b2 * a3 - b3 * a2;
     const double t = X * b3 - Y * a3 + b2 * a1 - b1 * a2;
@@ -56,8 +58,8 @@ void Quad_Inverse_Bilinear(const double* face, const double* frame, const double
     weights[3] = (1.0 - xi) * (1.0 + eta) / 4.0;
 }
 
-bool Is_Point_On_Face(int kind, const double* face, const double* r, const double* p, double tol, double* frame,
-                      double* weights, double* distance) {
+bool Is_Point_On_Face(int kind, const double* face, const double* r, const double* p, double tol,
+                      double* frame, double* weights, double* distance) {
     const double* F0 = face;
     const double* F1 = face + 3;
     const double* F2 = face + 6;
@@ -195,8 +197,8 @@ bool Segment_Intersect_2D(const double* p1, const double* p2, const double* q1, 
     return true;
 }
 
-bool Is_Point_In_Cylinder(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2,
-                          double px, double py, double pz) {
+bool Is_Point_In_Cylinder(double x1, double y1, double z1, double x2, double y2, double z2, double r1,
+                          double r2, double px, double py, double pz) {
     const double axis[3] = {x2 - x1, y2 - y1, z2 - z1};
     const double fromFirst[3] = {px - x1, py - y1, pz - z1};
     const double fromSecond[3] = {px - x2, py - y2, pz - z2};

@@ -90,8 +90,8 @@ inline int Point_Triangle_Location(const double* a, const double* b, const doubl
 }
 
 // Bilinear shape values of (x, y) in an axis-parallel rectangle; corners = x1, y1, ..., x4, y4.
-inline void Rect_Shape_Functions(double x, double y, const double* corners, double* N1, double* N2, double* N3,
-                                 double* N4) {
+inline void Rect_Shape_Functions(double x, double y, const double* corners, double* N1, double* N2,
+                                 double* N3, double* N4) {
     const double xc = (corners[0] + corners[2] + corners[4] + corners[6]) / 4.0;
     const double yc = (corners[1] + corners[3] + corners[5] + corners[7]) / 4.0;
     const double w = 2.0 * std::fabs(corners[0] - xc);
@@ -114,8 +114,8 @@ void Quad_Inverse_Bilinear(const double* face, const double* frame, const double
 
 // True when p lies on the face within tol (distance strictly below tol). Writes the face frame
 // (normal away from r) and the distance in every case, and the 3 or 4 weights when true.
-bool Is_Point_On_Face(int kind, const double* face, const double* r, const double* p, double tol, double* frame,
-                      double* weights, double* distance);
+bool Is_Point_On_Face(int kind, const double* face, const double* r, const double* p, double tol,
+                      double* frame, double* weights, double* distance);
 
 // True when the segment a-b crosses (crossing kind 1) or touches the face with one end (2) or both
 // (3). endWeights (2) are the weights of a and b in the reported point; faceWeights (4) its face
@@ -131,8 +131,8 @@ bool Segment_Intersect_2D(const double* p1, const double* p2, const double* q1, 
 
 // True when p lies in the hollow cylinder around the axis segment 1-2 with inner radius min(r1, r2)
 // and outer radius r2, ends and both surfaces included. A zero-length axis accepts every point.
-bool Is_Point_In_Cylinder(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2,
-                          double px, double py, double pz);
+bool Is_Point_In_Cylinder(double x1, double y1, double z1, double x2, double y2, double z2, double r1,
+                          double r2, double px, double py, double pz);
 
 // Per point f = a*x + b*y + c*z + d; |f| < tol stores value 0 and sign 0, else f and +1/-1.
 void Classify_Points_By_Plane(const double* plane, int count, const double* const* points, double* values,
@@ -176,12 +176,19 @@ inline int Classify_Sign_Set_Weak(int count, const int* signs) {
 // the pyramid is 9, other codes -1.
 inline int Host_Elem_Type_Index(int elementTypeCode) {
     switch (elementTypeCode) {
-        case 8: return 0;
-        case 7: return 1;
-        case 5: return 2;
-        case 4: return 3;
-        case 3: return 4;
-        case 6: return 9;
-        default: return -1;
+        case 8:
+            return 0;
+        case 7:
+            return 1;
+        case 5:
+            return 2;
+        case 4:
+            return 3;
+        case 3:
+            return 4;
+        case 6:
+            return 9;
+        default:
+            return -1;
     }
 }

@@ -1,5 +1,4 @@
 #include "kernel/core/settings_table.h"
-#include "kernel/core/modules.h"
 
 #include <omp.h>
 
@@ -7,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"

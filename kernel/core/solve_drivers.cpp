@@ -1,7 +1,5 @@
 #include "kernel/core/solve_drivers.h"
 
-#include "kernel/contacts/interfaces.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/blocks/pre_check.h"
+#include "kernel/contacts/interfaces.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"

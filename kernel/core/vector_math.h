@@ -9,11 +9,17 @@
 
 #include <cmath>
 
-inline double Square(double x) { return x * x; }
+inline double Square(double x) {
+    return x * x;
+}
 
-inline double Dot2(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1]; }
+inline double Dot2(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1];
+}
 
-inline double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline double Dot3(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 inline void Cross3(const double* a, const double* b, double* out) {
     out[0] = a[1] * b[2] - a[2] * b[1];

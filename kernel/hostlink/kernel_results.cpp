@@ -34,8 +34,8 @@ void Name_Kernel_Result_Vars() {
                                                  "DynaVisc", "ShearStrength"});
         HeatVar::SetNames("Heat", {"Temperature", "Vx", "Vy", "Vz", "MagVel"});
         ParInfoVar::SetNames("ParInfo", {"Radius", "PPConactNo", "PFContactNo", "PBContactNo", "State"});
-        SkSaveVar::SetNames("SkSave", {"Press", "Dens", "MagVel", "XVel", "YVel", "ZVel", "Solid", "Temperature",
-                                       "BurnFlag"});
+        SkSaveVar::SetNames("SkSave", {"Press", "Dens", "MagVel", "XVel", "YVel", "ZVel", "Solid",
+                                       "Temperature", "BurnFlag"});
         BarVar::SetNames("Bar", {"ShearForce1", "ShearForce2", "NormalForce", "ShearMoment1", "ShearMoment2",
                                  "NormalMoment", "BarState", "GroutState"});
         UnivPropVar::SetNames("UnivProp", {g_univPropLabel});
@@ -50,7 +50,9 @@ void Set_UnivProp_Label(const char* label) {
     UnivPropVar::SetCompName(0, g_univPropLabel);
 }
 
-const char* UnivProp_Label() { return g_univPropLabel; }
+const char* UnivProp_Label() {
+    return g_univPropLabel;
+}
 
 void Reset_Host_Result_Buffers() {
     Host_Result_Buffers = HostResultBuffers{};

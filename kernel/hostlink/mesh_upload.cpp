@@ -39,12 +39,16 @@ void NotifyHostModelChanged() {
     if (Host_Tree) Host_Tree->NotifyExtCall(NotifyModelChanged, 0);
 }
 
-bool HostHasMesh() { return Host_Model && !Host_Model->m_aNodes.empty() && !Host_Model->m_aElems.empty(); }
+bool HostHasMesh() {
+    return Host_Model && !Host_Model->m_aNodes.empty() && !Host_Model->m_aElems.empty();
+}
 
 // Shows a refusal now, or after the upload's sections are released.
 void Refuse(const char* text) {
-    if (g_inMeshUpload) g_deferredRefusal = text;
-    else Kernel_MessageBox(text);
+    if (g_inMeshUpload)
+        g_deferredRefusal = text;
+    else
+        Kernel_MessageBox(text);
 }
 
 template <class E>
@@ -55,12 +59,18 @@ E* NewElem() {
 // The runtime element of a kernel block type; null for a type the host cannot show.
 DemV::CElem* NewSolidElem(int32_t typeCode) {
     switch (typeCode) {
-        case 3: return NewElem<DemV::CElemTri3>();
-        case 4: return NewElem<DemV::CElemQuad4>();
-        case 5: return NewElem<DemV::CElemTet4>();
-        case 7: return NewElem<DemV::CElemWedge6>();
-        case 8: return NewElem<DemV::CElemHex8>();
-        default: return nullptr;  // pyramids need the meshing plug-in's class, not present here
+        case 3:
+            return NewElem<DemV::CElemTri3>();
+        case 4:
+            return NewElem<DemV::CElemQuad4>();
+        case 5:
+            return NewElem<DemV::CElemTet4>();
+        case 7:
+            return NewElem<DemV::CElemWedge6>();
+        case 8:
+            return NewElem<DemV::CElemHex8>();
+        default:
+            return nullptr;  // pyramids need the meshing plug-in's class, not present here
     }
 }
 
@@ -84,9 +94,13 @@ uint64_t Host_Run_First(int run) {
     return first;
 }
 
-uint64_t Host_Run_Total() { return Host_Run_First(Host_Run_Kinds); }
+uint64_t Host_Run_Total() {
+    return Host_Run_First(Host_Run_Kinds);
+}
 
-uint64_t Solid_Run_Count() { return Elem_Vector.size(); }
+uint64_t Solid_Run_Count() {
+    return Elem_Vector.size();
+}
 
 bool Fracture_Flags_On() {
     return Elem_List.first && (Config_Crack_Show == 1 || Elem_List.first->ElemType < 5);

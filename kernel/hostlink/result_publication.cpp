@@ -26,7 +26,9 @@ KELMOR_MODULE(result_publication) {
 
 namespace {
 
-UniRst::CVarSet* HostSet() { return Host_Individual ? Host_Individual->m_pVarSet : nullptr; }
+UniRst::CVarSet* HostSet() {
+    return Host_Individual ? Host_Individual->m_pVarSet : nullptr;
+}
 
 template <class V>
 V* Record(V* buffer, uint64_t row) {
@@ -72,9 +74,13 @@ int64_t SolidRows(uint64_t bufferRows) {
     return static_cast<int64_t>(std::min<uint64_t>({HostRunCount[RunSolid], Elem_Vector.size(), bufferRows}));
 }
 
-double Norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+double Norm3(const double v[3]) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
-double Damage(double now, double initial) { return initial > 0.0 ? std::clamp(1.0 - now / initial, 0.0, 1.0) : 1.0; }
+double Damage(double now, double initial) {
+    return initial > 0.0 ? std::clamp(1.0 - now / initial, 0.0, 1.0) : 1.0;
+}
 
 // Walks the fracture-flag faces in upload order: fn(element, face, first host row of the face).
 template <class Fn>
@@ -115,13 +121,18 @@ double Get_Node_Result_Value(const char* name, const BlockNode* node) {
 
 double Get_Joint_Result_Value(int code, const ContactSpring* spring) {
     switch (code) {
-        case 6: return spring->InContact ? 1.0 : 0.0;
-        case 25: return spring->BrokenTypeInit;
-        case 26: return spring->BrokenTypeNow;
+        case 6:
+            return spring->InContact ? 1.0 : 0.0;
+        case 25:
+            return spring->BrokenTypeInit;
+        case 26:
+            return spring->BrokenTypeNow;
         case 22:
         case 23:
-        case 24: break;
-        default: return 0.0;
+        case 24:
+            break;
+        default:
+            return 0.0;
     }
     // Damage, unclamped: of the softening record's integrities when it has one, else of the
     // strengths against their initial values.
@@ -193,23 +204,25 @@ int Fill_Block_Results() {
             for (int c = 0; c < 3; ++c) pri->Value(c, s) = principal[c];
             const double m = (t[0] + t[1] + t[2]) / 3.0;
             avr->Value(0, s) = m;
-            avr->Value(1, s) = std::sqrt(3.0) * std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
-                                                          0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] +
-                                                          t[5] * t[5]);
+            avr->Value(1, s) =
+                std::sqrt(3.0) *
+                std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
+                          0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
             const double* p = n->PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;
-            pls->Value(1, s) = std::sqrt((p[0] - v / 3) * (p[0] - v / 3) + (p[1] - v / 3) * (p[1] - v / 3) +
-                                         (p[2] - v / 3) * (p[2] - v / 3) +
-                                         2 * (p[3] * p[3] + p[4] * p[4] + p[5] * p[5]));
+            pls->Value(1, s) =
+                std::sqrt((p[0] - v / 3) * (p[0] - v / 3) + (p[1] - v / 3) * (p[1] - v / 3) +
+                          (p[2] - v / 3) * (p[2] - v / 3) + 2 * (p[3] * p[3] + p[4] * p[4] + p[5] * p[5]));
         }
         auto* fail = Record(b.Failure, r);
         fail->Value(0, 0) = e->State;
         fail->Value(1, 0) = Damage(e->Tension, e->Tension0);
         fail->Value(2, 0) = Damage(e->Cohesion, e->Cohesion0);
-        fail->Value(3, 0) = (e->Tension0 > 0.0 && e->Cohesion0 > 0.0)
-                                ? std::clamp(1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0), 0.0, 1.0)
-                                : 1.0;
+        fail->Value(3, 0) =
+            (e->Tension0 > 0.0 && e->Cohesion0 > 0.0)
+                ? std::clamp(1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0), 0.0, 1.0)
+                : 1.0;
         if (joints) {
             auto* jf = Record(b.JFailure, r);
             static constexpr int kCodes[6] = {6, 25, 26, 22, 23, 24};
@@ -350,7 +363,8 @@ int Fill_RDispShow_Results() {
         for (int k = 0; k < edges; ++k) {
             if (row + k >= b.RDispShowRows) break;
             auto* rec = Record(b.RDispShow, row + k);
-            const BlockNode* ends[2] = {e->Nodes[face.Nodes[k]], e->Nodes[face.Nodes[(k + 1) % face.NodeCount]]};
+            const BlockNode* ends[2] = {e->Nodes[face.Nodes[k]],
+                                        e->Nodes[face.Nodes[(k + 1) % face.NodeCount]]};
             for (int s = 0; s < 2; ++s)
                 for (int c = 0; c < 3; ++c) rec->Value(c, s) = ends[s]->Displace[c];
         }

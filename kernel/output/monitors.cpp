@@ -1,7 +1,5 @@
 #include "kernel/output/monitors.h"
 
-#include "kernel/core/state_dump.h"
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -15,6 +13,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"

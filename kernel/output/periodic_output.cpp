@@ -1,7 +1,5 @@
 #include "kernel/output/periodic_output.h"
 
-#include "kernel/core/state_dump.h"
-
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -12,11 +10,11 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/output/gid_post.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/result_stream.h"
 #include "platform/numbers.h"
-
 
 namespace {
 

@@ -2,12 +2,13 @@
 // range ends and refuses any field, count or length that would run past it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/types.h>
 
 namespace UniRst::bin {
 
@@ -38,7 +39,8 @@ public:
 private:
     template <typename T>
     void Put(T v) {
-        for (std::size_t i = 0; i < sizeof(T); ++i) m_sBytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            m_sBytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     }
     std::string m_sBytes;
 };

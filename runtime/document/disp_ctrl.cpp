@@ -66,8 +66,8 @@ void CDispCtrl::SetChannel(CNotifyChannel* channel) {
     if (m_pChannel) m_pChannel->SetHandler(this);
 }
 
-HTREEITEM CDispCtrl::InsertItemState(const std::string& text, int image, int selImage, int state, HTREEITEM parent,
-                                     HTREEITEM insertAfter) {
+HTREEITEM CDispCtrl::InsertItemState(const std::string& text, int image, int selImage, int state,
+                                     HTREEITEM parent, HTREEITEM insertAfter) {
     if (!parent) parent = &m_oRoot;
     auto item = std::make_unique<CTreeItem>();
     item->m_sText = text;
@@ -147,19 +147,20 @@ void CDispCtrl::FillWnd() {
     sight->m_bExpanded = true;
 }
 
-void CDispCtrl::CreateGrpTree(const std::vector<CTreeVisEntry>& groups, const std::vector<CTreeVisEntry>& tags) {
+void CDispCtrl::CreateGrpTree(const std::vector<CTreeVisEntry>& groups,
+                              const std::vector<CTreeVisEntry>& tags) {
     if (!m_hGroupRoot || !m_hTagRoot) return;
     DeleteChildItems(m_hGroupRoot);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         int swatch = m_iFirstSwatch + static_cast<int>(i % kSwatchCount);
-        HTREEITEM h = InsertItemState(groups[i].m_sName, swatch, swatch, groups[i].m_bShown ? TS_CHECKED : TS_UNCHECKED,
-                                      m_hGroupRoot);
+        HTREEITEM h = InsertItemState(groups[i].m_sName, swatch, swatch,
+                                      groups[i].m_bShown ? TS_CHECKED : TS_UNCHECKED, m_hGroupRoot);
         h->m_nData = 2000 + static_cast<std::int64_t>(i);
     }
     DeleteChildItems(m_hTagRoot);
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        HTREEITEM h = InsertItemState(tags[i].m_sName, kTagIcon, kTagIcon, tags[i].m_bShown ? TS_CHECKED : TS_UNCHECKED,
-                                      m_hTagRoot);
+        HTREEITEM h = InsertItemState(tags[i].m_sName, kTagIcon, kTagIcon,
+                                      tags[i].m_bShown ? TS_CHECKED : TS_UNCHECKED, m_hTagRoot);
         h->m_nData = 1000 + static_cast<std::int64_t>(i);
     }
 }
@@ -172,7 +173,8 @@ void CDispCtrl::UpdateCheck(IDispDocument* doc) {
     SetItemCheck(m_hHideItem, s.m_bHideExcavated ? TS_CHECKED : TS_UNCHECKED);
     SetItemCheck(m_hDisplaceItem, s.m_dDispScale != 0.0 ? TS_CHECKED : TS_UNCHECKED);
     SetItemCheck(m_hParticleItem, s.m_dParticleScale != 1.0 ? TS_CHECKED : TS_UNCHECKED);
-    for (int i = 0; i < 3; ++i) SetItemCheck(m_ahRender[i], i == s.m_iRenderMode ? TS_RADIO_ON : TS_RADIO_OFF);
+    for (int i = 0; i < 3; ++i)
+        SetItemCheck(m_ahRender[i], i == s.m_iRenderMode ? TS_RADIO_ON : TS_RADIO_OFF);
 
     if (s.m_iShowMode != m_iLastMode) {
         if (m_iLastMode == 0)
@@ -203,8 +205,9 @@ void CDispCtrl::NewResultRoot() {
         auto& siblings = render->m_vChildren;
         HTREEITEM old = m_hResultRoot;
         if (m_hSelected == old) m_hSelected = nullptr;
-        siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [old](const auto& c) { return c.get() == old; }),
-                       siblings.end());
+        siblings.erase(
+            std::remove_if(siblings.begin(), siblings.end(), [old](const auto& c) { return c.get() == old; }),
+            siblings.end());
     }
     for (HTREEITEM& h : m_ahResult) h = nullptr;
     m_hResultRoot = InsertItemState(Text(61488), kResultIcon, kResultIcon, TS_NONE, render);
@@ -220,7 +223,8 @@ void CDispCtrl::FillUniRst(const UniRst::CVarSet* set, IDispDocument* doc) {
         const UniRst::CBaseVar* var = set->GetVar(v);
         HTREEITEM h = InsertItemState(var->GetName(), kResultIcon, kResultIcon, TS_NONE, m_hResultRoot);
         for (int c = 0; c < var->GetCompCount() && k < kResultItems - 1; ++c, ++k) {
-            HTREEITEM item = InsertItemState(var->GetCompName(c), kComponentIcon, kComponentIcon, TS_RADIO_OFF, h);
+            HTREEITEM item =
+                InsertItemState(var->GetCompName(c), kComponentIcon, kComponentIcon, TS_RADIO_OFF, h);
             item->m_nData = kFirstResultData + k;
             m_ahResult[k] = item;
         }
@@ -237,7 +241,8 @@ void CDispCtrl::FillUvr(IDispDocument* doc) {
     for (const UniRst::StepVarDesc& d : server->GetStepVars()) {
         HTREEITEM h = InsertItemState(d.sName, kResultIcon, kResultIcon, TS_NONE, m_hResultRoot);
         for (std::size_t c = 0; c < d.vCompNames.size() && k < kResultItems - 1; ++c, ++k) {
-            HTREEITEM item = InsertItemState(d.vCompNames[c], kComponentIcon, kComponentIcon, TS_RADIO_OFF, h);
+            HTREEITEM item =
+                InsertItemState(d.vCompNames[c], kComponentIcon, kComponentIcon, TS_RADIO_OFF, h);
             item->m_nData = kFirstResultData + k;
             m_ahResult[k] = item;
         }
@@ -250,7 +255,8 @@ void CDispCtrl::FillTreeResult(const std::vector<std::string>& names, IDispDocum
     NewResultRoot();
     if (!m_hResultRoot) return;
     for (int k = 0; k < static_cast<int>(names.size()) && k < kResultItems - 1; ++k) {
-        HTREEITEM item = InsertItemState(names[k], kComponentIcon, kComponentIcon, TS_RADIO_OFF, m_hResultRoot);
+        HTREEITEM item =
+            InsertItemState(names[k], kComponentIcon, kComponentIcon, TS_RADIO_OFF, m_hResultRoot);
         item->m_nData = kFirstResultData + k;
         m_ahResult[k] = item;
     }
@@ -301,7 +307,9 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
     }
     CDispDocState& s = doc->DispState();
     switch (code) {
-        case NotifyModelChanged: doc->OnModelChanged(); break;
+        case NotifyModelChanged:
+            doc->OnModelChanged();
+            break;
         case NotifyResultStep: {
             UniRst::CUniResultSvr* server = doc->ResultServer();
             if (!server) break;
@@ -318,10 +326,18 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
             doc->UpdateStepCombo(s.m_nShownStep);
             break;
         }
-        case NotifyCalcDone: doc->OnCalcDone(); break;
-        case NotifyDynResult: doc->ShowDynResult(); break;
-        case NotifySelection: doc->OnSelectionChanged(reinterpret_cast<const std::uint8_t*>(param)); break;
-        case NotifyRedrawModel: doc->RedrawModel(); break;
+        case NotifyCalcDone:
+            doc->OnCalcDone();
+            break;
+        case NotifyDynResult:
+            doc->ShowDynResult();
+            break;
+        case NotifySelection:
+            doc->OnSelectionChanged(reinterpret_cast<const std::uint8_t*>(param));
+            break;
+        case NotifyRedrawModel:
+            doc->RedrawModel();
+            break;
         case NotifyResetResults:
             doc->ResetRstSvr();
             m_hSelected = m_hModelItem;
@@ -339,12 +355,17 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
             if (closure && closure->m_pfnFunc) closure->m_pfnFunc(closure->m_pArg);
             break;
         }
-        case NotifyPick: doc->DoSelPick(static_cast<int>(param)); break;
-        case NotifyFitView: doc->FitView(); break;
+        case NotifyPick:
+            doc->DoSelPick(static_cast<int>(param));
+            break;
+        case NotifyFitView:
+            doc->FitView();
+            break;
         case NotifyDrawingsFit:
             doc->GenDrawLines();
             doc->FitView();
             break;
-        default: break;
+        default:
+            break;
     }
 }

@@ -13,15 +13,15 @@ class CUniResultSvr;
 
 // Display state of the document that the tree reads and writes (values after construction).
 struct CDispDocState {
-    int m_iShowMode = 0;           // 0 model shown, 1 result shown
-    int m_iShownVar = 0;           // shown result column
+    int m_iShowMode = 0;  // 0 model shown, 1 result shown
+    int m_iShownVar = 0;  // shown result column
     std::int64_t m_nShownStep = -1;
-    int m_iResultSource = 0;       // 0 dynamic result stream, 1 result store
+    int m_iResultSource = 0;  // 0 dynamic result stream, 1 result store
     bool m_bShowFrame = false;
     bool m_bShowBoundary = true;
     bool m_bHideExcavated = true;
     bool m_bAutoFit = false;
-    int m_iRenderMode = 1;         // 0 linear, 1 quadric, 2 contour
+    int m_iRenderMode = 1;  // 0 linear, 1 quadric, 2 contour
     double m_dDispScale = 1.0;
     double m_dParticleScale = 1.0;
     bool m_bDynStreamOpen = false;  // a dynamic result stream is open in the model
@@ -41,15 +41,15 @@ public:
 
     // Display work behind the notification codes and the step display; empty by default.
     virtual void UpdateAllViews(int hint) {}
-    virtual void OnModelChanged() {}                           // code 1
-    virtual void OnCalcDone() {}                               // code 3
-    virtual void ShowDynResult() {}                            // code 4
+    virtual void OnModelChanged() {}                                // code 1
+    virtual void OnCalcDone() {}                                    // code 3
+    virtual void ShowDynResult() {}                                 // code 4
     virtual void OnSelectionChanged(const std::uint8_t* colour) {}  // code 5, colour may be null
-    virtual void RedrawModel() {}                              // code 6
-    virtual void ResetRstSvr() {}                              // code 7
-    virtual void GenDrawLines() {}                             // codes 8 and 12
-    virtual void DoSelPick(int selKind) {}                     // code 10
-    virtual void FitView() {}                                  // code 11
+    virtual void RedrawModel() {}                                   // code 6
+    virtual void ResetRstSvr() {}                                   // code 7
+    virtual void GenDrawLines() {}                                  // codes 8 and 12
+    virtual void DoSelPick(int selKind) {}                          // code 10
+    virtual void FitView() {}                                       // code 11
     // Contours of the shown step: from the newest snapshot, or from the result file pair.
     virtual void GenResultPrims(bool fromFile) {}
     virtual void UpdateStepCombo(std::int64_t step) {}

@@ -9,7 +9,9 @@
 
 namespace {
 
-void ModelOutput(const char* text) { OutputTextWnd(text); }
+void ModelOutput(const char* text) {
+    OutputTextWnd(text);
+}
 
 }  // namespace
 
@@ -132,23 +134,33 @@ void CKorvanDoc::Continue() {
     m_hResumeEvent.Set();
 }
 
-std::uint64_t CKorvanDoc::GetModelElemCount() const { return m_dem.m_aElems.size(); }
+std::uint64_t CKorvanDoc::GetModelElemCount() const {
+    return m_dem.m_aElems.size();
+}
 
-std::uint64_t CKorvanDoc::GetModelNodeCount() const { return m_dem.m_aNodes.size(); }
+std::uint64_t CKorvanDoc::GetModelNodeCount() const {
+    return m_dem.m_aNodes.size();
+}
 
 int CKorvanDoc::ShowMessage(const std::string& text, const std::string& caption, int buttons) {
     if (m_fnMessageBox) return m_fnMessageBox(text, caption, buttons);
-    if (caption.empty()) std::fprintf(stderr, "%s\n", text.c_str());
-    else std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    if (caption.empty())
+        std::fprintf(stderr, "%s\n", text.c_str());
+    else
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     return tovrix::DefaultMessageAnswer(buttons);
 }
 
-void CKorvanDoc::OutputText(const std::string& text) { OutputTextWnd(text); }
+void CKorvanDoc::OutputText(const std::string& text) {
+    OutputTextWnd(text);
+}
 
 void CKorvanDoc::RaiseScriptError(const std::string& text) {
-    if (m_fnRaiseScriptError) m_fnRaiseScriptError(text);
-    else OutputTextWnd(text);
+    if (m_fnRaiseScriptError)
+        m_fnRaiseScriptError(text);
+    else
+        OutputTextWnd(text);
 }
 
 void CKorvanDoc::WaitWhilePaused() {

@@ -66,7 +66,8 @@ public:
 
     // Appends a group named name (second field kind) whose material is a copy of material.
     void AddMaterial(const char* name, int kind, const DemV::CBulkMaterial& material);
-    void AddInterMaterial(const char* name, int materialA, int materialB, const DemV::CBulkMaterial& material);
+    void AddInterMaterial(const char* name, int materialA, int materialB,
+                          const DemV::CBulkMaterial& material);
     // Replaces entry index (its flag stays); an index past the list changes nothing.
     void SetInterMaterial(std::uint64_t index, const char* name, int materialA, int materialB,
                           const DemV::CBulkMaterial& material);

@@ -61,7 +61,8 @@ std::size_t CConsoleNotifyChannel::ProcessPending() {
 
 bool CConsoleNotifyChannel::WaitPending(int timeoutMs) {
     std::unique_lock lock(m_mQueue);
-    return m_cvQueue.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_qPending.empty(); });
+    return m_cvQueue.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return !m_qPending.empty(); });
 }
 
 std::size_t CConsoleNotifyChannel::PendingCount() const {

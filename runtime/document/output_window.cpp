@@ -27,7 +27,9 @@ void OutputTextWnd(const std::string& text) {
     if (Sink()) Sink()(out);
 }
 
-void OutputTextWnd(const char* text) { OutputTextWnd(std::string(text ? text : "")); }
+void OutputTextWnd(const char* text) {
+    OutputTextWnd(std::string(text ? text : ""));
+}
 
 std::function<void(const std::string&)> SetOutputTextSink(std::function<void(const std::string&)> sink) {
     std::lock_guard lock(SinkMutex());

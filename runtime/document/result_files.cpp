@@ -44,11 +44,15 @@ bool BlockLength(std::uint64_t elems, std::uint64_t c, std::uint64_t p, std::uin
 
 int ValueSizeOfType(std::uint16_t type) {
     switch (type) {
-        case VT_R4: return 4;
-        case VT_R8: return 8;
+        case VT_R4:
+            return 4;
+        case VT_R8:
+            return 8;
         case VT_I1:
-        case VT_UI1: return 1;
-        default: return 0;
+        case VT_UI1:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -132,7 +136,8 @@ bool ParseStep(std::FILE* uvr, std::FILE* uvi, std::uint64_t entries, std::int64
         std::uint64_t expect = 0;
         int typeSize = ValueSizeOfType(d.nValueType);
         if (!r.Ok() || (typeSize != 0 && typeSize != d.nValueSize) || d.nValueSize == 0 ||
-            !BlockLength(out.elems, d.nCompCount, d.nPerElem, d.nValueSize, expect) || expect != d.nDataLength) {
+            !BlockLength(out.elems, d.nCompCount, d.nPerElem, d.nValueSize, expect) ||
+            expect != d.nDataLength) {
             why = "variable " + std::to_string(i) + " of step " + std::to_string(s) + " has a bad descriptor";
             return false;
         }
@@ -251,7 +256,8 @@ std::string CUniResultSvr::OpenPair(const char* name) {
     std::fflush(m_pUviFile);
     if (chosen == data) return std::string();
     return "The result files " + data + " and " + indexOf(data) +
-           " are being written by another run; this run writes " + chosen + " and " + indexOf(chosen) + ".\r\n";
+           " are being written by another run; this run writes " + chosen + " and " + indexOf(chosen) +
+           ".\r\n";
 }
 
 void CUniResultSvr::EndWriteFile() {
@@ -340,7 +346,8 @@ int CUniResultSvr::ReadStepInfo(std::int64_t step) {
         std::uint64_t entries = static_cast<std::uint64_t>(m_nPairSteps);
         if (!m_bPairReadOnly) {
             std::uint64_t size = 0;
-            entries = bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize ? (size - kUvrHeaderSize) / 8 : 0;
+            entries =
+                bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize ? (size - kUvrHeaderSize) / 8 : 0;
         }
         ParsedStep parsed;
         std::string why;
@@ -384,7 +391,8 @@ int CUniResultSvr::ReadStepInfo(std::int64_t step) {
 
 bool CUniResultSvr::ReadStepValues(int var, std::uint64_t firstElem, std::uint64_t count, void* out) {
     std::lock_guard file(m_csFile);
-    if (!m_bStepRead || !m_pUvrFile || var < 0 || static_cast<std::size_t>(var) >= m_vStepVars.size()) return false;
+    if (!m_bStepRead || !m_pUvrFile || var < 0 || static_cast<std::size_t>(var) >= m_vStepVars.size())
+        return false;
     const StepVarDesc& d = m_vStepVars[static_cast<std::size_t>(var)];
     if (firstElem > m_nReadElemCount || count > m_nReadElemCount - firstElem) return false;
     std::uint64_t perElem = static_cast<std::uint64_t>(d.nCompCount) * d.nPerElem * d.nValueSize;

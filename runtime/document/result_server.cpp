@@ -148,7 +148,8 @@ int CUniResultSvr::SetCurDrawingStep(std::int64_t step) {
     CDispCtrl* tree = m_pCommon ? m_pCommon->m_pDispCtrl : nullptr;
     auto clampColumn = [this, state] {
         int columns = static_cast<int>(m_vColumnVar.size());
-        if (state && (state->m_iShownVar < 0 || state->m_iShownVar > columns - 1)) state->m_iShownVar = columns - 1;
+        if (state && (state->m_iShownVar < 0 || state->m_iShownVar > columns - 1))
+            state->m_iShownVar = columns - 1;
     };
     bool inMemory;
     {
@@ -180,6 +181,8 @@ int CUniResultSvr::SetCurDrawingStep(std::int64_t step) {
     return 0;
 }
 
-void CUniResultSvr::WriteGraphStep() { std::lock_guard lock(m_csGraph); }
+void CUniResultSvr::WriteGraphStep() {
+    std::lock_guard lock(m_csGraph);
+}
 
 }  // namespace UniRst

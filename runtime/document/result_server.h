@@ -133,9 +133,9 @@ private:
     IKernelCommon* m_pCommon = nullptr;
     std::FILE* m_pUvrFile = nullptr;
     std::FILE* m_pUviFile = nullptr;
-    bool m_bPairReadOnly = false;      // the open pair was imported
-    std::int64_t m_nPairSteps = 0;     // steps the open imported index records
-    bool m_bStepRead = false;          // m_vStepVars describe a step of the open pair
+    bool m_bPairReadOnly = false;   // the open pair was imported
+    std::int64_t m_nPairSteps = 0;  // steps the open imported index records
+    bool m_bStepRead = false;       // m_vStepVars describe a step of the open pair
     std::vector<StepVarDesc> m_vStepVars;
     std::int64_t m_nDataStart = 0;
     std::uint64_t m_nReadElemCount = 0;

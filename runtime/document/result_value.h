@@ -8,8 +8,8 @@ namespace UniRst {
 
 enum VarTypeCode : std::uint16_t {
     VT_EMPTY = 0,
-    VT_R4 = 4,    // single-precision float
-    VT_R8 = 5,    // double
+    VT_R4 = 4,  // single-precision float
+    VT_R8 = 5,  // double
     VT_BOOL = 11,
     VT_I1 = 16,   // signed byte
     VT_UI1 = 17,  // unsigned byte

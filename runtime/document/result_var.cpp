@@ -30,7 +30,9 @@ const VarTypeDesc* Lookup(std::uint64_t tag) {
     return TheRegistry().types[index].load(std::memory_order_acquire);
 }
 
-VarTypeDesc* LookupMutable(std::uint64_t tag) { return const_cast<VarTypeDesc*>(Lookup(tag)); }
+VarTypeDesc* LookupMutable(std::uint64_t tag) {
+    return const_cast<VarTypeDesc*>(Lookup(tag));
+}
 
 template <typename T>
 T LoadValue(const void* data, int index) {
@@ -40,17 +42,25 @@ T LoadValue(const void* data, int index) {
     return value;
 }
 
-bool InRecord(const VarTypeDesc& d, int index) { return index >= 0 && index < d.compCount * d.perElemCount; }
+bool InRecord(const VarTypeDesc& d, int index) {
+    return index >= 0 && index < d.compCount * d.perElemCount;
+}
 
 double ValueAsDouble(const VarTypeDesc& d, const void* data, int index) {
     if (!InRecord(d, index)) return 0.0;
     switch (d.valueType) {
-        case VT_R8: return LoadValue<double>(data, index);
-        case VT_R4: return LoadValue<float>(data, index);
-        case VT_I1: return LoadValue<std::int8_t>(data, index);
-        case VT_UI1: return LoadValue<std::uint8_t>(data, index);
-        case VT_BOOL: return LoadValue<std::uint8_t>(data, index) != 0 ? 1.0 : 0.0;
-        default: return 0.0;
+        case VT_R8:
+            return LoadValue<double>(data, index);
+        case VT_R4:
+            return LoadValue<float>(data, index);
+        case VT_I1:
+            return LoadValue<std::int8_t>(data, index);
+        case VT_UI1:
+            return LoadValue<std::uint8_t>(data, index);
+        case VT_BOOL:
+            return LoadValue<std::uint8_t>(data, index) != 0 ? 1.0 : 0.0;
+        default:
+            return 0.0;
     }
 }
 
@@ -71,7 +81,8 @@ void RenameVarType(std::uint64_t tag, const std::string& name, const std::vector
     if (!d) return;
     std::lock_guard lock(TheRegistry().mutex);
     d->name = name;
-    for (int c = 0; c < d->compCount && c < static_cast<int>(compNames.size()); ++c) d->compNames[c] = compNames[c];
+    for (int c = 0; c < d->compCount && c < static_cast<int>(compNames.size()); ++c)
+        d->compNames[c] = compNames[c];
 }
 
 void SetVarTypeCompName(std::uint64_t tag, int comp, const std::string& name) {
@@ -87,7 +98,9 @@ const VarTypeDesc* CBaseVar::Desc() const {
     return Lookup(tag);
 }
 
-bool CBaseVar::IsValid() const { return Desc() != nullptr; }
+bool CBaseVar::IsValid() const {
+    return Desc() != nullptr;
+}
 
 std::string CBaseVar::GetName() const {
     const VarTypeDesc* d = Desc();
@@ -142,12 +155,24 @@ Variant CBaseVar::GetVariant(int comp, int slot) const {
     if (comp < 0 || slot < 0 || slot >= d->perElemCount || !InRecord(*d, index)) return v;
     v.vt = d->valueType;
     switch (d->valueType) {
-        case VT_R8: v.dblVal = LoadValue<double>(GetData(), index); break;
-        case VT_R4: v.fltVal = LoadValue<float>(GetData(), index); break;
-        case VT_I1: v.cVal = LoadValue<std::int8_t>(GetData(), index); break;
-        case VT_UI1: v.bVal = LoadValue<std::uint8_t>(GetData(), index); break;
-        case VT_BOOL: v.boolVal = LoadValue<std::uint8_t>(GetData(), index) != 0; break;
-        default: v.vt = VT_EMPTY; break;
+        case VT_R8:
+            v.dblVal = LoadValue<double>(GetData(), index);
+            break;
+        case VT_R4:
+            v.fltVal = LoadValue<float>(GetData(), index);
+            break;
+        case VT_I1:
+            v.cVal = LoadValue<std::int8_t>(GetData(), index);
+            break;
+        case VT_UI1:
+            v.bVal = LoadValue<std::uint8_t>(GetData(), index);
+            break;
+        case VT_BOOL:
+            v.boolVal = LoadValue<std::uint8_t>(GetData(), index) != 0;
+            break;
+        default:
+            v.vt = VT_EMPTY;
+            break;
     }
     return v;
 }

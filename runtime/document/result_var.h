@@ -114,11 +114,16 @@ private:
         desc.perElemCount = NPerElem;
         desc.valueSize = sizeof(T);
         desc.kind = Kind;
-        if constexpr (std::is_same_v<T, double>) desc.valueType = VT_R8;
-        else if constexpr (std::is_same_v<T, float>) desc.valueType = VT_R4;
-        else if constexpr (std::is_same_v<T, unsigned char>) desc.valueType = VT_UI1;
-        else if constexpr (std::is_same_v<T, bool>) desc.valueType = VT_BOOL;
-        else desc.valueType = VT_I1;
+        if constexpr (std::is_same_v<T, double>)
+            desc.valueType = VT_R8;
+        else if constexpr (std::is_same_v<T, float>)
+            desc.valueType = VT_R4;
+        else if constexpr (std::is_same_v<T, unsigned char>)
+            desc.valueType = VT_UI1;
+        else if constexpr (std::is_same_v<T, bool>)
+            desc.valueType = VT_BOOL;
+        else
+            desc.valueType = VT_I1;
         return desc;
     }
     __attribute__((visibility("hidden"))) static std::uint64_t Tag() {

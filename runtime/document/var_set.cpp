@@ -17,7 +17,7 @@ constexpr std::align_val_t kBufferAlign{16};
 CBaseVar* MakeBuffer(const CBaseVar& prototype, std::uint64_t records) {
     std::size_t size = static_cast<std::size_t>(prototype.GetRecordSize());
     std::uint64_t made = records ? records : 1;
-    auto* bytes = static_cast<unsigned char*>(::operator new(made * size, kBufferAlign));
+    auto* bytes = static_cast<unsigned char*>(::operator new(made* size, kBufferAlign));
     for (std::uint64_t e = 0; e < made; ++e) std::memcpy(bytes + e * size, &prototype, size);
     return reinterpret_cast<CBaseVar*>(bytes);
 }
@@ -51,7 +51,8 @@ std::uint64_t CVarSet::GetRecordCount(std::uint64_t index) const {
 CBaseVar* CVarSet::GetRecord(std::uint64_t index, std::uint64_t elem) const {
     if (index >= m_vVars.size() || elem >= m_vRecords[index]) return nullptr;
     auto* bytes = reinterpret_cast<unsigned char*>(m_vVars[index]);
-    return reinterpret_cast<CBaseVar*>(bytes + elem * static_cast<std::uint64_t>(m_vVars[index]->GetRecordSize()));
+    return reinterpret_cast<CBaseVar*>(bytes +
+                                       elem * static_cast<std::uint64_t>(m_vVars[index]->GetRecordSize()));
 }
 
 CBaseVar* CVarSet::AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind, std::uint32_t position) {
@@ -61,7 +62,8 @@ CBaseVar* CVarSet::AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind,
     auto check = [this, &prototype](ESpecialVarType k) {
         if (!m_pServer) return;
         if (k == VarUsedFlag) {
-            if (prototype.GetCompCount() != 1) m_pServer->ShowMessage("Used flag should be 1 dimension.\r\n", true);
+            if (prototype.GetCompCount() != 1)
+                m_pServer->ShowMessage("Used flag should be 1 dimension.\r\n", true);
             if (prototype.GetValueSize() != 1)
                 m_pServer->ShowMessage("Used flag should be char or BYTE type.\r\n", true);
         } else if (k == VarDisplacement) {
@@ -227,7 +229,9 @@ std::uint64_t CVarSet::GetStepCount() const {
     return m_pServer ? static_cast<std::uint64_t>(m_pServer->m_nStepCount) : 0;
 }
 
-int CVarSet::SetCurDrawingStep(std::int64_t step) { return m_pServer ? m_pServer->SetCurDrawingStep(step) : 0; }
+int CVarSet::SetCurDrawingStep(std::int64_t step) {
+    return m_pServer ? m_pServer->SetCurDrawingStep(step) : 0;
+}
 
 void CVarSet::BeginWriteFile(const char* name) {
     if (m_pServer) m_pServer->BeginWriteFile(name);
@@ -237,7 +241,9 @@ void CVarSet::EndWriteFile() {
     if (m_pServer) m_pServer->EndWriteFile();
 }
 
-int CVarSet::ImportUvrFile(const std::string& name) { return m_pServer ? m_pServer->ImportUvrFile(name) : 1; }
+int CVarSet::ImportUvrFile(const std::string& name) {
+    return m_pServer ? m_pServer->ImportUvrFile(name) : 1;
+}
 
 CGraphSet::~CGraphSet() {
     for (CBaseVar* v : m_vVars) FreeBuffer(v);
@@ -265,7 +271,8 @@ CGraphSet* CGraphSet::CommitBuffer(std::uint32_t /*stage*/, std::uint64_t /*step
     if (m_pServer) lock = std::unique_lock(m_pServer->m_csGraph);
     std::vector<CBaseVar*> copies;
     for (std::size_t i = 0; i < m_vVars.size(); ++i) {
-        std::size_t bytes = static_cast<std::size_t>(m_vVars[i]->GetRecordSize()) * (m_vRecords[i] ? m_vRecords[i] : 1);
+        std::size_t bytes =
+            static_cast<std::size_t>(m_vVars[i]->GetRecordSize()) * (m_vRecords[i] ? m_vRecords[i] : 1);
         auto* copy = static_cast<unsigned char*>(::operator new(bytes, kBufferAlign));
         std::memcpy(copy, m_vVars[i], bytes);
         copies.push_back(reinterpret_cast<CBaseVar*>(copy));

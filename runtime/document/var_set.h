@@ -38,7 +38,8 @@ public:
     const std::vector<std::int16_t>& GetColumnVars() const { return m_vColumnVar; }
     const std::vector<std::int16_t>& GetColumnComps() const { return m_vColumnComp; }
 
-    CBaseVar* AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind, std::uint32_t position = 0xFFFFFFFFu);
+    CBaseVar* AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind,
+                           std::uint32_t position = 0xFFFFFFFFu);
     std::uint32_t DeleteVar(std::uint32_t index);
     CVarSet* CommitBuffer(std::uint32_t stage, std::uint64_t step, double time, bool flag = false);
     void Reset();

@@ -2,15 +2,11 @@
 // engine's headers.
 #include "scripthost/engine/engine_api.h"
 
-#include <pthread.h>
-
-#include <jsapi.h>
-#include <jsfriendapi.h>
 #include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
-#include <js/ErrorReport.h>
 #include <js/Equality.h>
+#include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/GCVector.h>
 #include <js/Initialization.h>
@@ -20,6 +16,9 @@
 #include <js/SourceText.h>
 #include <js/Stack.h>
 #include <js/String.h>
+#include <jsapi.h>
+#include <jsfriendapi.h>
+#include <pthread.h>
 
 #include <array>
 #include <atomic>
@@ -200,7 +199,9 @@ struct Runtime {
 
 thread_local Context* tCurrent = nullptr;
 
-Slot* AsSlot(JsValueRef ref) { return static_cast<Slot*>(ref); }
+Slot* AsSlot(JsValueRef ref) {
+    return static_cast<Slot*>(ref);
+}
 
 // The current runtime, or an error code when the call cannot be made here.
 JsErrorCode CurrentRuntime(Runtime*& rt) {
@@ -209,8 +210,8 @@ JsErrorCode CurrentRuntime(Runtime*& rt) {
     return JsNoError;
 }
 
-#define API_CURRENT(rt)                                 \
-    Runtime* rt = nullptr;                               \
+#define API_CURRENT(rt)    \
+    Runtime* rt = nullptr; \
     if (JsErrorCode c_ = CurrentRuntime(rt); c_ != 0) return c_;
 
 #define API_NOT_NULL(p) \
@@ -366,7 +367,8 @@ constexpr std::array<JSNative, sizeof...(I)> MakePool(std::integer_sequence<int,
     return {&PooledTrampoline<I>...};
 }
 
-constexpr std::array<JSNative, kPooledNatives> kPool = MakePool(std::make_integer_sequence<int, kPooledNatives>{});
+constexpr std::array<JSNative, kPooledNatives> kPool =
+    MakePool(std::make_integer_sequence<int, kPooledNatives>{});
 
 bool InterruptTrampoline(JSContext* cx) {
     Runtime* rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
@@ -394,11 +396,13 @@ void FinalizeExternal(JS::GCContext*, JSObject* obj) {
     delete ext;
 }
 
-const JSClassOps kExternalOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FinalizeExternal,
-                                 nullptr, nullptr, nullptr};
-const JSClass kExternalClass = {"Object", JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
-                                &kExternalOps, nullptr, nullptr, nullptr};
-const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+const JSClassOps kExternalOps = {nullptr, nullptr,          nullptr, nullptr, nullptr,
+                                 nullptr, FinalizeExternal, nullptr, nullptr, nullptr};
+const JSClass kExternalClass = {"Object",      JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE,
+                                &kExternalOps, nullptr,
+                                nullptr,       nullptr};
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr,
+                              nullptr};
 
 // Keeps the rejected promises that have no handler; a handler attached later takes one off.
 void TrackRejection(JSContext*, bool, JS::HandleObject promise, JS::PromiseRejectionHandlingState state,
@@ -414,7 +418,9 @@ void TrackRejection(JSContext*, bool, JS::HandleObject promise, JS::PromiseRejec
 
 // Any NaN a double carries becomes the engine's one NaN: the engine reads other NaN bit patterns
 // as values of other types.
-JS::Value NumberOf(double d) { return JS::NumberValue(JS::CanonicalizeNaN(d)); }
+JS::Value NumberOf(double d) {
+    return JS::NumberValue(JS::CanonicalizeNaN(d));
+}
 
 std::once_flag gInitOnce;
 bool gInitOk = false;
@@ -515,8 +521,8 @@ JsErrorCode JsCreateContext(JsRuntimeHandle runtime, void*, JsContextRef* newCon
     auto* rt = static_cast<Runtime*>(runtime);
     if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
     JS::RealmOptions options;
-    JS::RootedObject global(rt->cx,
-                            JS_NewGlobalObject(rt->cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
+    JS::RootedObject global(
+        rt->cx, JS_NewGlobalObject(rt->cx, &kGlobalClass, nullptr, JS::FireOnNewGlobalHook, options));
     if (!global) {
         JS_ClearPendingException(rt->cx);
         return JsErrorOutOfMemory;
@@ -557,9 +563,12 @@ JsErrorCode JsIdle(unsigned int* nextIdleTick) {
     return JsErrorIdleNotEnabled;
 }
 
-JsErrorCode JsStartDebugging(void*) { return JsErrorNotImplemented; }
+JsErrorCode JsStartDebugging(void*) {
+    return JsErrorNotImplemented;
+}
 
-JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback callback, void* callbackState) {
+JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback callback,
+                                   void* callbackState) {
     API_NOT_NULL(runtime);
     auto* rt = static_cast<Runtime*>(runtime);
     if (rt->owner != std::this_thread::get_id()) return JsErrorWrongThread;
@@ -576,7 +585,8 @@ JsErrorCode JsRequestInterrupt(JsRuntimeHandle runtime) {
     return JsNoError;
 }
 
-JsErrorCode JsRunScript(const char16_t* script, JsSourceContext, const char16_t* sourceUrl, JsValueRef* result) {
+JsErrorCode JsRunScript(const char16_t* script, JsSourceContext, const char16_t* sourceUrl,
+                        JsValueRef* result) {
     API_CURRENT(rt);
     API_NOT_NULL(script);
     if (result) *result = nullptr;
@@ -839,7 +849,8 @@ JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
     JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
     JS::RootedId id(rt->cx);
     JS::RootedValue v(rt->cx);
-    if (!JS_ValueToId(rt->cx, key, &id) || !JS_GetPropertyById(rt->cx, obj, id, &v)) return TakeEngineException(rt);
+    if (!JS_ValueToId(rt->cx, key, &id) || !JS_GetPropertyById(rt->cx, obj, id, &v))
+        return TakeEngineException(rt);
     return PushResult(rt, v, result);
 }
 
@@ -853,7 +864,8 @@ JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
     JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
     JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
     JS::RootedId id(rt->cx);
-    if (!JS_ValueToId(rt->cx, key, &id) || !JS_SetPropertyById(rt->cx, obj, id, v)) return TakeEngineException(rt);
+    if (!JS_ValueToId(rt->cx, key, &id) || !JS_SetPropertyById(rt->cx, obj, id, v))
+        return TakeEngineException(rt);
     return JsNoError;
 }
 
@@ -869,28 +881,43 @@ JsErrorCode JsGetNullValue(JsValueRef* nullValue) {
     return PushResult(rt, JS::NullValue(), nullValue);
 }
 
-JsErrorCode JsGetTrueValue(JsValueRef* trueValue) { return JsBoolToBoolean(true, trueValue); }
-JsErrorCode JsGetFalseValue(JsValueRef* falseValue) { return JsBoolToBoolean(false, falseValue); }
+JsErrorCode JsGetTrueValue(JsValueRef* trueValue) {
+    return JsBoolToBoolean(true, trueValue);
+}
+JsErrorCode JsGetFalseValue(JsValueRef* falseValue) {
+    return JsBoolToBoolean(false, falseValue);
+}
 
 JsErrorCode JsGetValueType(JsValueRef value, JsValueType* type) {
     API_CURRENT(rt);
     API_NOT_NULL(value);
     API_NOT_NULL(type);
     const JS::Value& v = AsSlot(value)->value.get();
-    if (v.isUndefined()) *type = JsUndefined;
-    else if (v.isNull()) *type = JsNull;
-    else if (v.isNumber()) *type = JsNumber;
-    else if (v.isString()) *type = JsString;
-    else if (v.isBoolean()) *type = JsBoolean;
-    else if (v.isSymbol()) *type = JsSymbol;
-    else if (v.isBigInt()) *type = JsBigInt;
+    if (v.isUndefined())
+        *type = JsUndefined;
+    else if (v.isNull())
+        *type = JsNull;
+    else if (v.isNumber())
+        *type = JsNumber;
+    else if (v.isString())
+        *type = JsString;
+    else if (v.isBoolean())
+        *type = JsBoolean;
+    else if (v.isSymbol())
+        *type = JsSymbol;
+    else if (v.isBigInt())
+        *type = JsBigInt;
     else {
         JS::RootedObject obj(rt->cx, &v.toObject());
         bool isArray = false;
-        if (JS::IsCallable(obj)) *type = JsFunction;
-        else if (JS::IsArrayObject(rt->cx, obj, &isArray) && isArray) *type = JsArray;
-        else if (JS_ErrorFromException(rt->cx, obj)) *type = JsError;
-        else *type = JsObject;
+        if (JS::IsCallable(obj))
+            *type = JsFunction;
+        else if (JS::IsArrayObject(rt->cx, obj, &isArray) && isArray)
+            *type = JsArray;
+        else if (JS_ErrorFromException(rt->cx, obj))
+            *type = JsError;
+        else
+            *type = JsObject;
         JS_ClearPendingException(rt->cx);
     }
     return JsNoError;
@@ -948,7 +975,8 @@ JsErrorCode JsPointerToString(const char16_t* stringValue, std::size_t stringLen
     API_CURRENT(rt);
     API_NOT_NULL(value);
     if (!stringValue && stringLength) return JsErrorNullArgument;
-    JSString* str = stringLength ? JS_NewUCStringCopyN(rt->cx, stringValue, stringLength) : JS_GetEmptyString(rt->cx);
+    JSString* str =
+        stringLength ? JS_NewUCStringCopyN(rt->cx, stringValue, stringLength) : JS_GetEmptyString(rt->cx);
     if (!str) {
         JS_ClearPendingException(rt->cx);
         return JsErrorOutOfMemory;
@@ -968,7 +996,8 @@ JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, st
     if (serial != slot->serial) {
         JSString* str = slot->value.get().toString();
         text.assign(JS_GetStringLength(str), u'\0');
-        if (!text.empty() && !JS_CopyStringChars(rt->cx, mozilla::Range<char16_t>(text.data(), text.size()), str)) {
+        if (!text.empty() &&
+            !JS_CopyStringChars(rt->cx, mozilla::Range<char16_t>(text.data(), text.size()), str)) {
             JS_ClearPendingException(rt->cx);
             text.clear();
             serial = 0;
@@ -1042,15 +1071,30 @@ JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {
 JsErrorCode JsVariantToValue(const VARIANT* variant, JsValueRef* value) {
     API_NOT_NULL(variant);
     switch (variant->vt) {
-        case VT_EMPTY: return JsGetUndefinedValue(value);
-        case VT_NULL: return JsGetNullValue(value);
-        case VT_BOOL: return JsBoolToBoolean(variant->boolVal != VARIANT_FALSE, value);
-        case VT_I1: case VT_I2: case VT_I4: case VT_INT: case VT_I8:
-        case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT: case VT_UI8:
+        case VT_EMPTY:
+            return JsGetUndefinedValue(value);
+        case VT_NULL:
+            return JsGetNullValue(value);
+        case VT_BOOL:
+            return JsBoolToBoolean(variant->boolVal != VARIANT_FALSE, value);
+        case VT_I1:
+        case VT_I2:
+        case VT_I4:
+        case VT_INT:
+        case VT_I8:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_UINT:
+        case VT_UI8:
             return JsDoubleToNumber(static_cast<double>(variant->llVal), value);
-        case VT_R4: case VT_R8: return JsDoubleToNumber(variant->dblVal, value);
-        case VT_BSTR: return JsPointerToString(variant->bstrVal.data(), variant->bstrVal.size(), value);
-        default: return JsErrorInvalidArgument;
+        case VT_R4:
+        case VT_R8:
+            return JsDoubleToNumber(variant->dblVal, value);
+        case VT_BSTR:
+            return JsPointerToString(variant->bstrVal.data(), variant->bstrVal.size(), value);
+        default:
+            return JsErrorInvalidArgument;
     }
 }
 

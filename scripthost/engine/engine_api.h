@@ -91,7 +91,8 @@ JsErrorCode JsStartDebugging(void* debugApplication);
 
 // Break requests: the callback runs on the engine thread; JsRequestInterrupt may be called from
 // any thread while the runtime exists.
-JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback callback, void* callbackState);
+JsErrorCode JsSetInterruptCallback(JsRuntimeHandle runtime, JsInterruptCallback callback,
+                                   void* callbackState);
 JsErrorCode JsRequestInterrupt(JsRuntimeHandle runtime);
 
 // Scripts. 0 done; JsErrorScriptException and JsErrorScriptCompile leave the error pending.
@@ -125,7 +126,8 @@ JsErrorCode JsCreateExternalObject(void* data, JsFinalizeCallback finalizeCallba
 JsErrorCode JsGetExternalData(JsValueRef object, void** externalData);
 JsErrorCode JsGetPropertyIdFromName(const char16_t* name, JsPropertyIdRef* propertyId);
 JsErrorCode JsGetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef* value);
-JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef value, bool useStrictRules);
+JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValueRef value,
+                          bool useStrictRules);
 JsErrorCode JsHasProperty(JsValueRef object, JsPropertyIdRef propertyId, bool* hasProperty);
 JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef* result);
 JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef value);

@@ -38,8 +38,28 @@ struct VARIANT {
     VARIANT_BOOL boolVal = VARIANT_FALSE;
     std::u16string bstrVal;  // VT_BSTR
 
-    static VARIANT Int(std::int32_t v) { VARIANT r; r.vt = VT_I4; r.llVal = v; return r; }
-    static VARIANT Double(double v) { VARIANT r; r.vt = VT_R8; r.dblVal = v; return r; }
-    static VARIANT Bool(bool v) { VARIANT r; r.vt = VT_BOOL; r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE; return r; }
-    static VARIANT String(std::u16string v) { VARIANT r; r.vt = VT_BSTR; r.bstrVal = std::move(v); return r; }
+    static VARIANT Int(std::int32_t v) {
+        VARIANT r;
+        r.vt = VT_I4;
+        r.llVal = v;
+        return r;
+    }
+    static VARIANT Double(double v) {
+        VARIANT r;
+        r.vt = VT_R8;
+        r.dblVal = v;
+        return r;
+    }
+    static VARIANT Bool(bool v) {
+        VARIANT r;
+        r.vt = VT_BOOL;
+        r.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
+        return r;
+    }
+    static VARIANT String(std::u16string v) {
+        VARIANT r;
+        r.vt = VT_BSTR;
+        r.bstrVal = std::move(v);
+        return r;
+    }
 };

@@ -25,11 +25,12 @@ protected:
     std::string Value(const std::string& expression) { return engine.ValueOf(expression); }
     // n unit cubes stacked along z, all in group 1.
     void Stack(int n) {
-        ASSERT_TRUE(engine.Run("kelmor.GenBrick3D(1, 1, " + std::to_string(n) + ", 1, 1, " + std::to_string(n) +
-                               ", 1);"));
+        ASSERT_TRUE(engine.Run("kelmor.GenBrick3D(1, 1, " + std::to_string(n) + ", 1, 1, " +
+                               std::to_string(n) + ", 1);"));
     }
     std::string ElemValue(double z, const std::string& name) {
-        return Value("kelmor.GetElemValue(kelmor.GetElemID(0.5, 0.5, " + std::to_string(z) + "), '" + name + "')");
+        return Value("kelmor.GetElemValue(kelmor.GetElemID(0.5, 0.5, " + std::to_string(z) + "), '" + name +
+                     "')");
     }
     // Every element of the stack drawn into group 2 or 3.
     void Expect_Random_Groups_2_And_3() {
@@ -39,8 +40,9 @@ protected:
         }
     }
     std::string Groups() {
-        return Value("[0.5, 1.5, 2.5, 3.5].map(function (z) { return kelmor.GetElemValue(kelmor.GetElemID(0.5, "
-                     "0.5, z), 'Group'); }).join()");
+        return Value(
+            "[0.5, 1.5, 2.5, 3.5].map(function (z) { return kelmor.GetElemValue(kelmor.GetElemID(0.5, "
+            "0.5, z), 'Group'); }).join()");
     }
 };
 
@@ -105,7 +107,8 @@ TEST_F(KelmorJoints, InterfaceCreationChecks) {
         {"kelmor.CrtIFaceByGroupRange(1)", "Usage: kelmor.CrtIFaceByGroupRange(<iGroupLow, iGroupUp>);\n"},
         {"kelmor.CrtIFaceByGroupRange('1', 2)", "invalid iGroupLow argument.\r\n"},
         {"kelmor.CrtIFaceByCoord(0, 1, 0, 1, 0, '1')", "invalid z1 argument\r\n"},
-        {"kelmor.CrtIFaceByCoord(0, 1, 0, 1, 0)", "Usage: kelmor.CrtIFaceByCoord(<x0, x1, y0, y1, z0, z1>);\n"},
+        {"kelmor.CrtIFaceByCoord(0, 1, 0, 1, 0)",
+         "Usage: kelmor.CrtIFaceByCoord(<x0, x1, y0, y1, z0, z1>);\n"},
         {"kelmor.CrtIFaceByCylinder(0, 0, 0, 0, 0, 1, 1)",
          "Usage: kelmor.CrtIFaceByCylinder(<x0, y0, z0, x1, y1, z1, fRad1, fRad2>);\n"},
         {"kelmor.CrtIFaceByCylinder(0, 0, 0, 0, 0, 1, 'a', 1)", "invalid fRad1 argument\r\n"},
@@ -116,7 +119,8 @@ TEST_F(KelmorJoints, InterfaceCreationChecks) {
         {"kelmor.CrtIFaceByDirection()", "Usage: kelmor.CrtIFaceByDirection(<fArrayNormal[3]>);\n"},
         {"kelmor.CrtIFaceByDirection(Symbol())", "invalid fArrayNormal[3] argument.\n"},
         {"kelmor.CrtIFaceByLine([0,0,0], [1,0,0], 'a')", "invalid fTolerance argument\r\n"},
-        {"kelmor.CrtIFaceByLine(Symbol(), [1,0,0], 'a')", "invalid fTolerance argument\r\n"},  // tolerance first
+        {"kelmor.CrtIFaceByLine(Symbol(), [1,0,0], 'a')",
+         "invalid fTolerance argument\r\n"},  // tolerance first
         {"kelmor.CrtIFaceByLine([0,0,0], Symbol(), 1)", "invalid fArrayCoord2[3] argument.\n"},
         {"kelmor.CrtIFaceByLine([0,0,0], [1,0,0])",
          "Usage: kelmor.CrtIFaceByLine(<fArrayCoord1[3], fArrayCoord2[3], fTolerance>);\n"},
@@ -135,7 +139,8 @@ TEST_F(KelmorJoints, InterfaceCreationChecks) {
 
 const char* const kModelList =
     "Invalid strModelName argument. You can choose "
-    "\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"IndiFS\",\"RSFM\","
+    "\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"IndiFS\","
+    "\"RSFM\","
     "\"HydroSupport\",\"Custom\";\r\n";
 
 TEST_F(KelmorJoints, InterfaceModelChecks) {
@@ -170,7 +175,8 @@ TEST_F(KelmorJoints, InterfaceModelChecks) {
 TEST_F(KelmorJoints, InterfaceMaterialChecks) {
     Expect({
         {"kelmor.SetIMat(1, 2, 3, 4)",
-         "Usage: kelmor.SetIMat(normallstiff, shearstiff, friction, cohesion, tension); // case insensitive.\n"},
+         "Usage: kelmor.SetIMat(normallstiff, shearstiff, friction, cohesion, tension); // case "
+         "insensitive.\n"},
         {"kelmor.SetIMat('1', 2, 3, 4, 5)", "invalid normallstiff argument\r\n"},
         {"kelmor.SetIMat(1, 2, 3, 4, '5')", "invalid tension argument\r\n"},
         {"kelmor.SetIMat(1, 2, 3, 4, 5, 1.5)", "iGroup argument must be integer.\r\n"},
@@ -187,7 +193,8 @@ TEST_F(KelmorJoints, InterfaceMaterialChecks) {
          "fSheF>); // case insensitive.\n"},
         {"kelmor.SetIMatBySel(1, 2, 3, 4, 5, 6, '7')", "invalid fSheF argument\r\n"},
         {"kelmor.SetIMatByCoord(1, 2, 3, 4, 5, 0, 1, 0, 1, 0)",
-         "Usage: kelmor.SetIMatByCoord(normallstiff, shearstiff, friction, cohesion, tension, x0, x1, y0, y1, "
+         "Usage: kelmor.SetIMatByCoord(normallstiff, shearstiff, friction, cohesion, tension, x0, x1, y0, "
+         "y1, "
          "z0, z1); // case insensitive.\n"},
         {"kelmor.SetIMatByCoord(1, 2, 3, 4, 5, 0, 1, 0, 1, 0, 'z')", "invalid z1 argument\r\n"},
         {"kelmor.SetIMatByCoordAndDirection(1, 2, 3, 4, 5, 0, 1, 0, 1, 0, 1, Symbol())",
@@ -203,7 +210,8 @@ TEST_F(KelmorJoints, InterfaceMaterialChecks) {
         {"kelmor.SetIMatByGroupInterface(1, 2, 3, 4, 5, 1, Symbol())", "invalid iGroup2 argument.\r\n"},
         {"kelmor.SetIMatByGroupInterface(1, 2, 3, 4, 5, 1.5, 2)", "iGroup1 argument must be integer.\r\n"},
         {"kelmor.SetIMatByLine(1, 2, 3, 4, 5, [0,0,0], [1,0,0])",
-         "Usage: kelmor.SetIMatByLine(normallstiff, shearstiff, friction, cohesion, tension, fArrayCoord1[3], "
+         "Usage: kelmor.SetIMatByLine(normallstiff, shearstiff, friction, cohesion, tension, "
+         "fArrayCoord1[3], "
          "fArrayCoord2[3], fTolerance); // case insensitive.\n"},
         {"kelmor.SetIMatByLineFit1(1, 2, 3, 4, 5, Symbol(), [1,0,0])", "invalid fArrayCoord1[3] argument.\n"},
         {"kelmor.SetIMatByLineFit2(1, 2, 3, 4, 5, [0,0,0])",
@@ -215,10 +223,12 @@ TEST_F(KelmorJoints, InterfaceMaterialChecks) {
 
 TEST_F(KelmorJoints, GroupSettersTakeTheirElements) {
     Stack(4);
-    ASSERT_TRUE(engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 1, 2); kelmor.SetGroupByCoord(3, 1, 0, 0, 1, 0, 4);"));
+    ASSERT_TRUE(engine.Run(
+        "kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 1, 2); kelmor.SetGroupByCoord(3, 1, 0, 0, 1, 0, 4);"));
     EXPECT_EQ(Groups(), "1,2,1,1");  // bounds included; a reversed box takes nothing
-    ASSERT_TRUE(engine.Run("kelmor.SetGroupByPlane(3, [0,0,2], [0,0,1], true);"
-                           "kelmor.SetGroupByPlane(4, [0,0,2], [0,0,1], false);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetGroupByPlane(3, [0,0,2], [0,0,1], true);"
+                   "kelmor.SetGroupByPlane(4, [0,0,2], [0,0,1], false);"));
     EXPECT_EQ(Groups(), "4,4,3,3");
     ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(6, 3, 3); kelmor.SetGroupByGroup(7, 6, 3);"));
     EXPECT_EQ(Groups(), "4,4,6,6");
@@ -292,12 +302,14 @@ TEST_F(TableGroups, BadCallsRaiseTheirTextAndChangeNothing) {
 
 TEST_F(KelmorJoints, RigidFlagsFollowGroupAndBox) {
     Stack(4);
-    ASSERT_TRUE(engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 0, 1); kelmor.SetRigidElemByGroup(2);"
-                           "kelmor.SetRigidElemByCoord(0, 1, 0, 1, 3, 4);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 0, 1); kelmor.SetRigidElemByGroup(2);"
+                   "kelmor.SetRigidElemByCoord(0, 1, 0, 1, 3, 4);"));
     EXPECT_EQ(ElemValue(0.5, "IfRigid"), "1");
     EXPECT_EQ(ElemValue(1.5, "IfRigid"), "0");
     EXPECT_EQ(ElemValue(3.5, "IfRigid"), "1");
-    ASSERT_TRUE(engine.Run("kelmor.UnsetRigidElemByGroup(2); kelmor.UnsetRigidElemByCoord(0, 1, 0, 1, 3, 4);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.UnsetRigidElemByGroup(2); kelmor.UnsetRigidElemByCoord(0, 1, 0, 1, 3, 4);"));
     EXPECT_EQ(ElemValue(0.5, "IfRigid"), "0");
     EXPECT_EQ(ElemValue(3.5, "IfRigid"), "0");
 }
@@ -309,7 +321,8 @@ TEST_F(KelmorJoints, RandomGroupsReadAtMostTheirCountOfFractions) {
     EXPECT_TRUE(engine.m_host.messages.empty());
     Expect_Random_Groups_2_And_3();
     // Fewer pieces than the count: the missing fractions are 0, still summing to 1.
-    ASSERT_TRUE(engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(3, [0.5, 0.5], 1);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetGroupByGroup(1, 0, 10); kelmor.RandomizeGroupByElem(3, [0.5, 0.5], 1);"));
     EXPECT_TRUE(engine.m_host.messages.empty());
     Expect_Random_Groups_2_And_3();
 }
@@ -338,17 +351,18 @@ class JointedStack : public KelmorJoints {
 protected:
     void Build(const std::string& marking) {
         Stack(2);
-        ASSERT_TRUE(engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 1, 2); kelmor.SetModel('linear');" +
-                               marking));
+        ASSERT_TRUE(
+            engine.Run("kelmor.SetGroupByCoord(2, 0, 1, 0, 1, 1, 2); kelmor.SetModel('linear');" + marking));
         Update_Mesh_After_Joint_Cutting();  // the rebuild command belongs to another theme
         // The rebuild renews the nodes without their mass shares; the material comes after it.
         ASSERT_TRUE(engine.Run("kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 0, 0);"));
     }
     // The spring values of the four corners of the joint face (z = 1).
     std::string Springs(const std::string& name) {
-        return Value("[[0,0],[1,0],[0,1],[1,1]].map(function (p) { return kelmor.GetSpringValue("
-                     "kelmor.GetSpringID(p[0], p[1], 1), '" +
-                     name + "'); }).join()");
+        return Value(
+            "[[0,0],[1,0],[0,1],[1,1]].map(function (p) { return kelmor.GetSpringValue("
+            "kelmor.GetSpringID(p[0], p[1], 1), '" +
+            name + "'); }).join()");
     }
 };
 
@@ -360,12 +374,13 @@ TEST_F(JointedStack, MarkingsChooseTheirFaces) {
     for (const Marking& m : {
              Marking{"kelmor.CrtIFaceByCoord(1, 0, 1, 0, 1.1, 0.9);", 8},  // bounds in either order
              Marking{"kelmor.CrtIFace(1, 2);", 8},
-             Marking{"kelmor.CrtIFace(2);", 24},                               // every face of group 2
-             Marking{"kelmor.CrtIFace(); kelmor.CrtIFace();", 48},             // marked once
-             Marking{"kelmor.CrtIFaceByDirection([0, 0, 2]);", 16},            // along z, either sense
-             Marking{"kelmor.CrtBoundIFaceByGroup(1);", 20},                   // free faces only
+             Marking{"kelmor.CrtIFace(2);", 24},                     // every face of group 2
+             Marking{"kelmor.CrtIFace(); kelmor.CrtIFace();", 48},   // marked once
+             Marking{"kelmor.CrtIFaceByDirection([0, 0, 2]);", 16},  // along z, either sense
+             Marking{"kelmor.CrtBoundIFaceByGroup(1);", 20},         // free faces only
              Marking{"kelmor.CrtBoundIFaceByCoord(0, 1, 0, 1, 0, 2);", 40},
-             Marking{"kelmor.CrtIFace(5); kelmor.CrtBoundIFaceByCoord(1, 0, 1, 0, 2, 0);", 0},  // boxes not reordered
+             Marking{"kelmor.CrtIFace(5); kelmor.CrtBoundIFaceByCoord(1, 0, 1, 0, 2, 0);",
+                     0},  // boxes not reordered
          }) {
         ASSERT_TRUE(engine.Run("dyna.Clear();"));
         Build(m.script);
@@ -401,7 +416,8 @@ TEST_F(JointedStack, MaterialsReachTheSpringsPerUnitArea) {
     EXPECT_EQ(Springs("Kt"), "10000000000,10000000000,10000000000,10000000000");
     EXPECT_EQ(Springs("Cohesion"), "1000000,1000000,1000000,1000000");
     EXPECT_EQ(Springs("Tension0"), "500000,500000,500000,500000");
-    const double angle = std::stod(Value("kelmor.GetSpringValue(kelmor.GetSpringID(0, 0, 1), 'FrictionAngle')"));
+    const double angle =
+        std::stod(Value("kelmor.GetSpringValue(kelmor.GetSpringID(0, 0, 1), 'FrictionAngle')"));
     EXPECT_NEAR(angle, 30.0, 1e-9);
     // The pair form of the groups, and a plane near the joint.
     ASSERT_TRUE(engine.Run("kelmor.SetIMatByGroupInterface(1e10, 1e10, 20, 2e6, 1e6, 2, 1);"));
@@ -418,32 +434,39 @@ TEST_F(JointedStack, BoundMaterialTakesFreeSpringsOfTheGroupRange) {
     const std::string tally =
         "(function () { var t = {}; for (var i = 1; i <= 48; ++i) { var k = kelmor.GetSpringValue(i, "
         "'IfContact') + '/' + kelmor.GetElemValue(kelmor.GetSpringValue(i, 'SpringElemID'), 'Group') + '/' + "
-        "kelmor.GetSpringValue(i, 'Kn') + '/' + kelmor.GetSpringValue(i, 'Cohesion'); t[k] = (t[k] || 0) + 1; } "
+        "kelmor.GetSpringValue(i, 'Kn') + '/' + kelmor.GetSpringValue(i, 'Cohesion'); t[k] = (t[k] || 0) + "
+        "1; } "
         "return Object.keys(t).sort().map(function (k) { return k + ':' + t[k]; }).join(); })()";
-    ASSERT_TRUE(engine.Run("kelmor.SetIMat(1e10, 1e10, 30, 1e6, 5e5); kelmor.SetBoundIMat(3e10, 1e10, 10, 7, 2);"));
-    EXPECT_EQ(Value(tally), "0/1/10000000000/0:20,0/2/30000000000/0:20,1/1/10000000000/1000000:4,"
-                            "1/2/10000000000/1000000:4");
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetIMat(1e10, 1e10, 30, 1e6, 5e5); kelmor.SetBoundIMat(3e10, 1e10, 10, 7, 2);"));
+    EXPECT_EQ(Value(tally),
+              "0/1/10000000000/0:20,0/2/30000000000/0:20,1/1/10000000000/1000000:4,"
+              "1/2/10000000000/1000000:4");
     ASSERT_TRUE(engine.Run("kelmor.SetBoundIMat(5e10, 1e10, 10);"));
-    EXPECT_EQ(Value(tally), "0/1/50000000000/0:20,0/2/50000000000/0:20,1/1/10000000000/1000000:4,"
-                            "1/2/10000000000/1000000:4");
+    EXPECT_EQ(Value(tally),
+              "0/1/50000000000/0:20,0/2/50000000000/0:20,1/1/10000000000/1000000:4,"
+              "1/2/10000000000/1000000:4");
 }
 
 TEST_F(JointedStack, JointedBlockCarriesTheUpperWeight) {
     Build("kelmor.CrtIFaceByGroup(1, 2);");
     // Strong joint; the bottom face fixed; gravity on both blocks.
-    ASSERT_TRUE(engine.Run("kelmor.SetIModel('linear'); kelmor.SetIMat(1e9, 1e9, 30, 1e7, 1e7);"
-                           "kelmor.FixV('z', 0, 'z', -0.001, 0.001); dyna.Set('Gravity 0 0 -10');"
-                           "kelmor.ApplyGravity(); dyna.TimeStepCorrect(); dyna.Solve(3000);"));
+    ASSERT_TRUE(
+        engine.Run("kelmor.SetIModel('linear'); kelmor.SetIMat(1e9, 1e9, 30, 1e7, 1e7);"
+                   "kelmor.FixV('z', 0, 'z', -0.001, 0.001); dyna.Set('Gravity 0 0 -10');"
+                   "kelmor.ApplyGravity(); dyna.TimeStepCorrect(); dyna.Solve(3000);"));
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "3000");
     EXPECT_EQ(Springs("FailureType"), "0,0,0,0");
     EXPECT_EQ(Springs("Cohesion"), "10000000,10000000,10000000,10000000");
     // Each element of the joint carries its own springs; the two sets act as pairs, each set holding
     // half of the upper block's weight, 2000 kg/m3 * 1 m3 * 10 m/s2 = 20000 N (1 % tolerance).
     const std::string sums = Value(
-        "(function () { var up = 0, down = 0; for (var i = 1; i <= 8; ++i) { var f = kelmor.GetSpringValue(i, "
+        "(function () { var up = 0, down = 0; for (var i = 1; i <= 8; ++i) { var f = "
+        "kelmor.GetSpringValue(i, "
         "'SpringGlobalForce', 3); if (kelmor.GetSpringValue(i, 'SpringElemID') == kelmor.GetElemID(0.5, 0.5, "
         "1.5)) up += f; else down += f; } return up + ',' + down; })()");
-    const double up = std::stod(sums.substr(0, sums.find(','))), down = std::stod(sums.substr(sums.find(',') + 1));
+    const double up = std::stod(sums.substr(0, sums.find(','))),
+                 down = std::stod(sums.substr(sums.find(',') + 1));
     EXPECT_NEAR(up, 10000.0, 100.0);
     EXPECT_NEAR(down, -10000.0, 100.0);
 }

@@ -16,7 +16,16 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
     EXPECT_EQ(
         engine.ValueOf("Object.keys(kelmor).join()"),
         "ImportGrid,GenBrick2D,GenBrick3D,GenCircle,GenCylinder,"
-        "SetGroupByCoord,SetGroupByCylinder,SetGroupByID,SetGroupByLength,SetGroupByGroup,SetGroupByPlane,SetGroupByPlaneAndGroup,SetGroupByTable,SetGroupBySel,SetGroupByLine,SetGroupByCircle,SetRigidElemByCoord,SetRigidElemByGroup,UnsetRigidElemByCoord,UnsetRigidElemByGroup,RandomizeGroupByElem,RandomizeGroupByNode,CrtBoundIFaceByCoord,CrtBoundIFaceByGroup,CrtBoundIFaceByPlaneAndGroup,CrtIFaceByCoord,CrtIFaceByCylinder,CrtIFaceByDirection,CrtIFaceByGroup,CrtIFaceByGroupRange,CrtIFaceByLine,CrtIFaceByPlaneAndGroup,CrtIFace,CrtIFaceBySel,CrtBoundIFaceBySel,SetIMat,SetBoundIMat,SetIMatBySel,SetIMatByCoord,SetIMatByCoordAndDirection,SetIMatByCoordAndPlane,SetIMatByCylinder,SetIMatByDirection,SetIMatByGroupAndPlane,SetIMatByGroupInterface,SetIMatByLine,SetIMatByLineFit1,SetIMatByLineFit2,SetIMatByPlane,SetIModel,SetIModelByCoord,SetIModelByGroup,SetIModelByGroupInterface,SetIModelByLine,"
+        "SetGroupByCoord,SetGroupByCylinder,SetGroupByID,SetGroupByLength,SetGroupByGroup,SetGroupByPlane,"
+        "SetGroupByPlaneAndGroup,SetGroupByTable,SetGroupBySel,SetGroupByLine,SetGroupByCircle,"
+        "SetRigidElemByCoord,SetRigidElemByGroup,UnsetRigidElemByCoord,UnsetRigidElemByGroup,"
+        "RandomizeGroupByElem,RandomizeGroupByNode,CrtBoundIFaceByCoord,CrtBoundIFaceByGroup,"
+        "CrtBoundIFaceByPlaneAndGroup,CrtIFaceByCoord,CrtIFaceByCylinder,CrtIFaceByDirection,CrtIFaceByGroup,"
+        "CrtIFaceByGroupRange,CrtIFaceByLine,CrtIFaceByPlaneAndGroup,CrtIFace,CrtIFaceBySel,"
+        "CrtBoundIFaceBySel,SetIMat,SetBoundIMat,SetIMatBySel,SetIMatByCoord,SetIMatByCoordAndDirection,"
+        "SetIMatByCoordAndPlane,SetIMatByCylinder,SetIMatByDirection,SetIMatByGroupAndPlane,"
+        "SetIMatByGroupInterface,SetIMatByLine,SetIMatByLineFit1,SetIMatByLineFit2,SetIMatByPlane,SetIModel,"
+        "SetIModelByCoord,SetIModelByGroup,SetIModelByGroupInterface,SetIModelByLine,"
         "SetKGMat,SetMatByCoord,SetMatByCoordAndGroup,SetMatByStratum,SetMatByPorePAndGroup,SetMatByCylinder,"
         "SetMatByGroup,SetMat,SetMatByGroupRange,SetModel,SetModelByCoord,SetModelByCylinder,"
         "SetModelByPlaneAndGroup,SetModelByTable,SetModelByGroupAndCoord,RandomizeMatByCoord,"

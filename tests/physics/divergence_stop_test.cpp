@@ -2,13 +2,12 @@
 // node motion shows the divergence message, the loop stops after that cycle, the converge state
 // reads -1, and the model stays readable and can be cleared and replaced by one that runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "block_mesh.h"
 #include "kernel/core/clear_all.h"
@@ -21,7 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Divergence_Text = "Out of convergence. Please check time step, material property, et al.\r\n";
+const std::string Divergence_Text =
+    "Out of convergence. Please check time step, material property, et al.\r\n";
 
 class DivergenceStop : public FreshKernel, public ::testing::WithParamInterface<bool> {
 protected:
@@ -33,8 +33,7 @@ protected:
         ResetSettingsToLoad();
         physmesh::Use_Test_Threads();
         folder = fs::temp_directory_path() /
-                 ("tovrix_divergence_" + std::to_string(::getpid()) +
-                  (GetParam() ? "_solve" : "_step"));
+                 ("tovrix_divergence_" + std::to_string(::getpid()) + (GetParam() ? "_solve" : "_step"));
         fs::remove_all(folder);
         fs::create_directories(folder);
         Work_Path = folder.string();

@@ -36,7 +36,8 @@ std::string Column_Gmsh(bool tets) {
     int count = 0;
     for (int k = 0; k <= Layers; ++k)
         for (int j = 0; j <= 1; ++j)
-            for (int i = 0; i <= 1; ++i) nodes << id(i, j, k) << ' ' << i << ' ' << j << ' ' << k * H / Layers << '\n';
+            for (int i = 0; i <= 1; ++i)
+                nodes << id(i, j, k) << ' ' << i << ' ' << j << ' ' << k * H / Layers << '\n';
     auto element = [&](int type, std::vector<int> ns) {
         elems << ++count << ' ' << type << " 2 1 1";
         for (int n : ns) elems << ' ' << n;

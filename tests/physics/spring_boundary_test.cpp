@@ -83,8 +83,11 @@ TEST_F(SpringBoundary, SwitchedOffTheCubeAcceleratesFreely) {
     ASSERT_NEAR(mass, kRho, 1e-9);
     const double t = cycles * Time_Step;
     EXPECT_NEAR(momentum / mass, -a * t, 1e-9 * a * t);
-    for (BlockNode* n : Node_Vector)
-        if (n->Coord0[2] < 0.5) EXPECT_LT(n->Displace[2], -0.5 * a * t * t * 0.9);
+    for (BlockNode* n : Node_Vector) {
+        if (n->Coord0[2] < 0.5) {
+            EXPECT_LT(n->Displace[2], -0.5 * a * t * t * 0.9);
+        }
+    }
 }
 
 }  // namespace

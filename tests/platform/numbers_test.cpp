@@ -1,16 +1,16 @@
-#include <clocale>
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/numbers.h"
+#include <clocale>
 
 TEST(Numbers, ParseAcceptsOnlyWholeNumbers) {
     struct Case {
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"1.5", true, 1.5},   {" -2e3 ", true, -2000.0}, {"+4", true, 4.0}, {"1,5", false, 0},
-                 {"", false, 0},        {"abc", false, 0},          {"3x", false, 0}, {"1e400", false, 0}};
+    } cases[] = {{"1.5", true, 1.5}, {" -2e3 ", true, -2000.0}, {"+4", true, 4.0}, {"1,5", false, 0},
+                 {"", false, 0},     {"abc", false, 0},         {"3x", false, 0},  {"1e400", false, 0}};
     for (const Case& c : cases) {
         double v = 0;
         EXPECT_EQ(tovrix::ParseDouble(c.text, v), c.ok) << c.text;
@@ -41,11 +41,21 @@ TEST(Numbers, ScanTakesTheLongestNumberPrefix) {
         double value;
         size_t end;
     } cases[] = {
-        {" \t12 3", true, true, 12, 4},     {"1.5", true, true, 1, 1},         {"-7x", true, true, -7, 2},
-        {"+8", true, true, 8, 2},           {"+-8", true, false, 0, 0},        {"x1", true, false, 0, 0},
-        {"", true, false, 0, 0},            {"3000000000", true, false, 0, 0}, {"-2147483648", true, true, -2147483648.0, 11},
-        {".5 1", false, true, 0.5, 2},      {"1e3,4", false, true, 1000, 3},   {"-2.5e-1", false, true, -0.25, 7},
-        {"1,5", false, true, 1, 1},         {"  ", false, false, 0, 0},        {"e5", false, false, 0, 0},
+        {" \t12 3", true, true, 12, 4},
+        {"1.5", true, true, 1, 1},
+        {"-7x", true, true, -7, 2},
+        {"+8", true, true, 8, 2},
+        {"+-8", true, false, 0, 0},
+        {"x1", true, false, 0, 0},
+        {"", true, false, 0, 0},
+        {"3000000000", true, false, 0, 0},
+        {"-2147483648", true, true, -2147483648.0, 11},
+        {".5 1", false, true, 0.5, 2},
+        {"1e3,4", false, true, 1000, 3},
+        {"-2.5e-1", false, true, -0.25, 7},
+        {"1,5", false, true, 1, 1},
+        {"  ", false, false, 0, 0},
+        {"e5", false, false, 0, 0},
     };
     for (const Case& c : cases) {
         size_t pos = 0;

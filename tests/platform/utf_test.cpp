@@ -13,9 +13,9 @@ TEST(Utf, ConvertsBothWaysIncludingSurrogatePairs) {
 
 TEST(Utf, MalformedInputBecomesReplacementCharacters) {
     const std::pair<std::string, std::u16string> cases[] = {
-        {"\xFF", u"\uFFFD"},              // invalid lead byte
-        {"a\xC3", u"a\uFFFD"},            // truncated sequence
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong form
+        {"\xFF", u"\uFFFD"},                      // invalid lead byte
+        {"a\xC3", u"a\uFFFD"},                    // truncated sequence
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong form
         {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(tovrix::Utf8ToUtf16(in), out);

@@ -11,7 +11,8 @@
 class EngineLayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(JsCreateRuntime(JsRuntimeAttributeNone, JsRuntimeVersion11, nullptr, &m_runtime), JsNoError);
+        ASSERT_EQ(JsCreateRuntime(JsRuntimeAttributeNone, JsRuntimeVersion11, nullptr, &m_runtime),
+                  JsNoError);
         ASSERT_EQ(JsCreateContext(m_runtime, nullptr, &m_context), JsNoError);
         ASSERT_EQ(JsSetCurrentContext(m_context), JsNoError);
         ASSERT_EQ(JsGetGlobalObject(&m_global), JsNoError);
@@ -36,7 +37,8 @@ protected:
         JsValueRef str = nullptr;
         const char16_t* chars = nullptr;
         std::size_t length = 0;
-        if (JsConvertValueToString(value, &str) != JsNoError || JsStringToPointer(str, &chars, &length) != JsNoError)
+        if (JsConvertValueToString(value, &str) != JsNoError ||
+            JsStringToPointer(str, &chars, &length) != JsNoError)
             return u"<no string>";
         return std::u16string(chars, length);
     }

@@ -90,8 +90,9 @@ JsValueRef ThrowTwiceAndGoOn(JsValueRef, bool, JsValueRef*, unsigned short, void
 TEST_F(EngineLayerTest, ExceptionTakesEffectAtReturnAndTheFirstWins) {
     Define(u"f", ThrowTwiceAndGoOn);
     gAfterThrow = 0;
-    EXPECT_EQ(ToText(Eval(u"var r = 'unset', m; try { r = f(); } catch (e) { m = e.message + (e instanceof Error); }"
-                          u"m + ',' + r + ',' + typeof written")),
+    EXPECT_EQ(ToText(Eval(
+                  u"var r = 'unset', m; try { r = f(); } catch (e) { m = e.message + (e instanceof Error); }"
+                  u"m + ',' + r + ',' + typeof written")),
               u"firsttrue,unset,undefined");
     EXPECT_EQ(gAfterThrow.load(), 1);
 }
@@ -110,8 +111,12 @@ TEST_F(EngineLayerTest, EnginesOwnSetterReplacesAPendingException) {
 JsValueRef ThrowRuntimeError(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
     throw std::runtime_error("boom");
 }
-JsValueRef ThrowBadAlloc(JsValueRef, bool, JsValueRef*, unsigned short, void*) { throw std::bad_alloc(); }
-JsValueRef ThrowInt(JsValueRef, bool, JsValueRef*, unsigned short, void*) { throw 3; }
+JsValueRef ThrowBadAlloc(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    throw std::bad_alloc();
+}
+JsValueRef ThrowInt(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    throw 3;
+}
 JsValueRef ThrowAfterScriptError(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
     ThrowException(u"script error first");
     throw std::runtime_error("later");
@@ -136,7 +141,8 @@ TEST_F(EngineLayerTest, EveryNativeReachesItsOwnCallbackAndState) {
     JsPropertyIdRef id = nullptr;
     JsGetPropertyIdFromName(u"natives", &id);
     JsSetProperty(m_global, id, array, true);
-    EXPECT_EQ(ToText(Eval(u"var bad = 0; natives.forEach(function (f, i) { if (f() !== i) bad++; }); bad")), u"0");
+    EXPECT_EQ(ToText(Eval(u"var bad = 0; natives.forEach(function (f, i) { if (f() !== i) bad++; }); bad")),
+              u"0");
 }
 
 TEST_F(EngineLayerTest, CppExceptionsBecomeCatchableScriptErrors) {
@@ -144,10 +150,12 @@ TEST_F(EngineLayerTest, CppExceptionsBecomeCatchableScriptErrors) {
     Define(u"b", ThrowBadAlloc);
     Define(u"c", ThrowInt);
     Define(u"d", ThrowAfterScriptError);
-    EXPECT_EQ(ToText(Eval(u"var out = []; [a, b, c, d].forEach(function (f) {"
-                          u"  try { f(); } catch (e) { out.push(e instanceof Error ? e.message : 'not an Error'); } });"
-                          u"out.join('|')")),
-              u"boom|out of memory|native function failed|script error first");
+    EXPECT_EQ(
+        ToText(Eval(
+            u"var out = []; [a, b, c, d].forEach(function (f) {"
+            u"  try { f(); } catch (e) { out.push(e instanceof Error ? e.message : 'not an Error'); } });"
+            u"out.join('|')")),
+        u"boom|out of memory|native function failed|script error first");
 }
 
 TEST_F(EngineLayerTest, IntegerMeansIntegralWithin32Bits) {
@@ -157,11 +165,20 @@ TEST_F(EngineLayerTest, IntegerMeansIntegralWithin32Bits) {
         long long value;
     };
     const Case cases[] = {
-        {u"2.0", VT_I4, 2},          {u"2.5", VT_R8, 0},       {u"-2147483648", VT_I4, -2147483648LL},
-        {u"2147483647", VT_I4, 2147483647LL}, {u"2147483648", VT_UI4, 2147483648LL},
-        {u"4294967296", VT_R8, 0},   {u"-2147483649", VT_R8, 0}, {u"-0", VT_I4, 0},
-        {u"NaN", VT_R8, 0},          {u"Infinity", VT_R8, 0},  {u"'2'", VT_BSTR, 0},
-        {u"true", VT_BOOL, 0},       {u"null", VT_NULL, 0},    {u"undefined", VT_EMPTY, 0},
+        {u"2.0", VT_I4, 2},
+        {u"2.5", VT_R8, 0},
+        {u"-2147483648", VT_I4, -2147483648LL},
+        {u"2147483647", VT_I4, 2147483647LL},
+        {u"2147483648", VT_UI4, 2147483648LL},
+        {u"4294967296", VT_R8, 0},
+        {u"-2147483649", VT_R8, 0},
+        {u"-0", VT_I4, 0},
+        {u"NaN", VT_R8, 0},
+        {u"Infinity", VT_R8, 0},
+        {u"'2'", VT_BSTR, 0},
+        {u"true", VT_BOOL, 0},
+        {u"null", VT_NULL, 0},
+        {u"undefined", VT_EMPTY, 0},
         {u"[1]", VT_DISPATCH, 0},
     };
     for (const Case& c : cases) {
@@ -179,8 +196,8 @@ TEST_F(EngineLayerTest, IntegerMeansIntegralWithin32Bits) {
 
 JsValueRef ReturnBitsAsDouble(JsValueRef, bool, JsValueRef*, unsigned short, void* state) {
     JsValueRef result = nullptr;
-    JsDoubleToNumber(std::bit_cast<double>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(state))),
-                     &result);
+    JsDoubleToNumber(
+        std::bit_cast<double>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(state))), &result);
     return result;
 }
 
@@ -201,10 +218,11 @@ TEST_F(EngineLayerTest, PayloadNaNsReachScriptsAsNaN) {
         JsValueRef value = nullptr;
         ASSERT_EQ(JsVariantToValue(&variant, &value), JsNoError);
         ASSERT_EQ(JsSetProperty(m_global, id, value, true), JsNoError);
-        EXPECT_EQ(ToText(Eval(u"[nanOf(), fromVariant].map(function (v) {"
-                              u"  return [typeof v, isNaN(v), v !== v, String(v * 2), [v].indexOf(v)].join(' '); })"
-                              u".join('|')")),
-                  u"number true true NaN -1|number true true NaN -1");
+        EXPECT_EQ(
+            ToText(Eval(u"[nanOf(), fromVariant].map(function (v) {"
+                        u"  return [typeof v, isNaN(v), v !== v, String(v * 2), [v].indexOf(v)].join(' '); })"
+                        u".join('|')")),
+            u"number true true NaN -1|number true true NaN -1");
         VARIANT back;
         ASSERT_EQ(JsValueToVariant(Eval(u"nanOf()"), &back), JsNoError);
         EXPECT_EQ(back.vt, VT_R8);
@@ -228,9 +246,9 @@ TEST_F(EngineLayerTest, NumberBooleanAndStringReadsDoNotCoerce) {
 
 TEST_F(EngineLayerTest, StringConversionFollowsTheLanguage) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"[1, [2, [3, 4]], 5]", u"1,2,3,4,5"}, {u"[]", u""},          {u"null", u"null"},
-        {u"undefined", u"undefined"},          {u"1.5", u"1.5"},      {u"1e21", u"1e+21"},
-        {u"({})", u"[object Object]"},         {u"true", u"true"},    {u"-0", u"0"},
+        {u"[1, [2, [3, 4]], 5]", u"1,2,3,4,5"}, {u"[]", u""},       {u"null", u"null"},
+        {u"undefined", u"undefined"},           {u"1.5", u"1.5"},   {u"1e21", u"1e+21"},
+        {u"({})", u"[object Object]"},          {u"true", u"true"}, {u"-0", u"0"},
     };
     for (const auto& [script, text] : cases) EXPECT_EQ(ToText(Eval(script)), text) << Text(script);
     // A throwing toString is a script exception of the conversion.
@@ -259,7 +277,9 @@ TEST_F(EngineLayerTest, KeptHandlesSurviveCollections) {
     {
         JsHandleScope scope;
         for (int i = 0; i < 20; ++i)
-            Eval(u"var junk = []; for (var i = 0; i < 50000; i++) junk.push({i: i, s: 'v' + i}); junk = null;");
+            Eval(
+                u"var junk = []; for (var i = 0; i < 50000; i++) junk.push({i: i, s: 'v' + i}); junk = "
+                u"null;");
     }
     JsPropertyIdRef id = nullptr;
     JsValueRef x = nullptr;
@@ -359,11 +379,12 @@ TEST_F(EngineLayerTest, InterruptStopsAScriptThatCallsNoNative) {
 }
 
 TEST_F(EngineLayerTest, PromiseJobsWaitForTheQueueAndRunInOrder) {
-    Eval(u"var log = [];"
-         u"Promise.resolve(1).then(function (v) { log.push('then ' + v); return v + 1; })"
-         u"  .then(function (v) { log.push('then ' + v); });"
-         u"(async function () { log.push('async'); await null; log.push('awaited'); })();"
-         u"log.push('sync');");
+    Eval(
+        u"var log = [];"
+        u"Promise.resolve(1).then(function (v) { log.push('then ' + v); return v + 1; })"
+        u"  .then(function (v) { log.push('then ' + v); });"
+        u"(async function () { log.push('async'); await null; log.push('awaited'); })();"
+        u"log.push('sync');");
     EXPECT_EQ(ToText(Eval(u"log.join()")), u"async,sync");
     EXPECT_EQ(JsRunPendingJobs(), JsNoError);
     EXPECT_EQ(ToText(Eval(u"log.join()")), u"async,sync,then 1,awaited,then 2");

@@ -101,7 +101,8 @@ TEST_F(EngineThreadTest, CommandsEchoEnterTheHistoryAndPrintTheirErrors) {
         const char* command;
         const char* output;
     } cases[] = {
-        {"print(1, 'a string', true, null)", "> print(1, 'a string', true, null)\r\n1 a string true null\r\n"},
+        {"print(1, 'a string', true, null)",
+         "> print(1, 'a string', true, null)\r\n1 a string true null\r\n"},
         {"print()", "> print()\r\n\r\n"},
         {"", "> \r\n"},
         {"throw new Error('uncaught')", "> throw new Error('uncaught')\r\nVelmar: exception: uncaught\r\n"},
@@ -131,14 +132,15 @@ TEST_F(EngineThreadTest, LastCommandResultTellsAnUncaughtError) {
 TEST_F(EngineThreadTest, RegisteredGlobalReplacesAHostFunction) {
     AddFunction(u"print", MyPrint);
     Start();
-    EXPECT_EQ(Command("throw new Error(print(1))"), "> throw new Error(print(1))\r\nVelmar: exception: mine\r\n");
+    EXPECT_EQ(Command("throw new Error(print(1))"),
+              "> throw new Error(print(1))\r\nVelmar: exception: mine\r\n");
 }
 
 TEST_F(EngineThreadTest, SourceContextsNumberCommandsAndPluginTextsInOneSequence) {
     AddFunction(u"nextContext", NextContext);
     Start();
-    Command("var a = nextContext()");   // command 0, plug-in text 1
-    Command("var b = nextContext()");   // command 2, plug-in text 3
+    Command("var a = nextContext()");  // command 0, plug-in text 1
+    Command("var b = nextContext()");  // command 2, plug-in text 3
     EXPECT_EQ(Command("print(a, b)"), "> print(a, b)\r\n1 3\r\n");
 }
 
@@ -221,22 +223,25 @@ TEST_F(EngineThreadTest, RunFilesNestAndRestoreTheScriptFolder) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("tovrix_run_" + std::to_string(::getpid()));
     fs::create_directories(dir / "sub");
-    std::ofstream(dir / "outer.js") << "var outer = GetSrcDir();\nrun('sub/inner.js');\nvar after = GetSrcDir();\n";
+    std::ofstream(dir / "outer.js")
+        << "var outer = GetSrcDir();\nrun('sub/inner.js');\nvar after = GetSrcDir();\n";
     std::ofstream(dir / "sub" / "inner.js") << "var inner = GetSrcDir();\n";
     std::ofstream(dir / "sub" / "debugged.js") << "\nthrow new Error('line');\n";
     Start();
     const std::string cwd = fs::current_path().string();
-    EXPECT_EQ(Command("print(run('" + (dir / "outer.js").string() + "'))").find("true\r\n") != std::string::npos,
-              true);
+    EXPECT_EQ(
+        Command("print(run('" + (dir / "outer.js").string() + "'))").find("true\r\n") != std::string::npos,
+        true);
     EXPECT_EQ(Command("print(outer, inner, after, GetSrcDir() === '')"),
-              "> print(outer, inner, after, GetSrcDir() === '')\r\n" + dir.string() + "/ " + dir.string() + "/sub/ " +
-                  dir.string() + "/ true\r\n");
+              "> print(outer, inner, after, GetSrcDir() === '')\r\n" + dir.string() + "/ " + dir.string() +
+                  "/sub/ " + dir.string() + "/ true\r\n");
     EXPECT_EQ(fs::current_path().string(), cwd);
     // debug() prefixes one line, so reported lines are one greater.
     const std::string out = Command("debug('" + (dir / "sub" / "debugged.js").string() + "')");
     EXPECT_NE(out.find("Velmar: no script debugger is attached.\r\n"), std::string::npos);
-    EXPECT_NE(out.find("Velmar: exception: line\r\n    at " + (dir / "sub" / "debugged.js").string() + ":3\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("Velmar: exception: line\r\n    at " + (dir / "sub" / "debugged.js").string() + ":3\r\n"),
+        std::string::npos)
         << out;
     fs::remove_all(dir);
 }
@@ -252,7 +257,8 @@ TEST_F(EngineThreadTest, UnconvertiblePropertyEndsContextCreationButCommandsStil
     bad.m_varInit.vt = VT_DISPATCH;
     Start();
     const std::string startup = m_pane.GetOutputText();
-    EXPECT_NE(startup.find("JScript: fatal error: failed to create execution context..\r\n"), std::string::npos);
+    EXPECT_NE(startup.find("JScript: fatal error: failed to create execution context..\r\n"),
+              std::string::npos);
     EXPECT_NE(startup.find("Velmar: exception: Error setting value 'bad'\r\n"), std::string::npos);
     EXPECT_EQ(Command("print(withBad.good, typeof withBad.bad)"),
               "> print(withBad.good, typeof withBad.bad)\r\n1 undefined\r\n");

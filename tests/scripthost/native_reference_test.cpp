@@ -37,7 +37,8 @@ TEST_F(NativeReferenceTest, LiveObjectRoundTripsThroughItsString) {
     const std::u16string units = Units(ref);
     ASSERT_EQ(units.size(), 12u);
     EXPECT_EQ(units.substr(8), std::u16string({0x4151, 0x4E52, 0x624F, 0x2A6A}));
-    for (int k = 0; k < 8; ++k) EXPECT_NE(units[k] & 0xFF00, 0) << "unit " << k << " carries its fixed high byte";
+    for (int k = 0; k < 8; ++k)
+        EXPECT_NE(units[k] & 0xFF00, 0) << "unit " << k << " carries its fixed high byte";
     CQarnObject* back = nullptr;
     ASSERT_EQ(JsReferenceToPointer(ref, &back), JsNoError);
     EXPECT_EQ(back, &probe);

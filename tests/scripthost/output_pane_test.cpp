@@ -1,11 +1,11 @@
+#include "scripthost/output_pane.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
-
-#include "scripthost/output_pane.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST(OutputPane, BeyondTheLimitTheFirst4096CharactersGoBeforeAppending) {
 
 TEST(OutputPane, RecordFileReceivesTheShownBytesAndIsAppendedTo) {
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("tovrix_rec_" + std::to_string(::getpid()) + ".log")).string();
+        (std::filesystem::temp_directory_path() / ("tovrix_rec_" + std::to_string(::getpid()) + ".log"))
+            .string();
     std::ofstream(path) << "old\r\n";
     std::string sunk;
     {

@@ -1,11 +1,11 @@
 #include "scripthost/plugins.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "scripthost/output_pane.h"
 
@@ -20,8 +20,8 @@ TEST(Plugins, LoadsTpqFilesInNameOrderAndDropsARefusedOne) {
     CPluginSet plugins;
     IKernelCommon common;
     std::vector<std::string> reports;
-    const int loaded =
-        plugins.LoadFolder(TOVRIX_PLUGIN_TEST_DIR, &common, [&](const std::string& t) { reports.push_back(t); });
+    const int loaded = plugins.LoadFolder(TOVRIX_PLUGIN_TEST_DIR, &common,
+                                          [&](const std::string& t) { reports.push_back(t); });
     EXPECT_TRUE(reports.empty());
     // The folder holds the test plug-ins and their console only; the refused one is not kept.
     EXPECT_EQ(loaded, 2);
@@ -32,7 +32,8 @@ TEST(Plugins, LoadsTpqFilesInNameOrderAndDropsARefusedOne) {
     EXPECT_TRUE(HasFunction(u"testAdd"));
     EXPECT_FALSE(HasFunction(u"testRefused"));
     const auto& objects = CJsOutputWnd::GetMemberFuncsRef();
-    EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [](const CObjInfo& o) { return o.m_strName == u"testplug"; }),
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
+                            [](const CObjInfo& o) { return o.m_strName == u"testplug"; }),
               2);  // A's and B's "testplug"
     CJsOutputWnd::GetGlobalFuncsRef().clear();
     CJsOutputWnd::GetMemberFuncsRef().clear();
@@ -44,13 +45,12 @@ TEST(Plugins, ALibraryWithoutTheEntryIsReportedAndNotKept) {
     const fs::path dir = fs::temp_directory_path() / ("tovrix_plugins_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::copy_file(TOVRIX_NO_ENTRY_LIB, dir / "plain.tpq", fs::copy_options::overwrite_existing);
-    {
-        std::ofstream(dir / "broken.tpq") << "not a library";
-    }
+    { std::ofstream(dir / "broken.tpq") << "not a library"; }
     CPluginSet plugins;
     IKernelCommon common;
     std::vector<std::string> reports;
-    EXPECT_EQ(plugins.LoadFolder(dir.string(), &common, [&](const std::string& t) { reports.push_back(t); }), 0);
+    EXPECT_EQ(plugins.LoadFolder(dir.string(), &common, [&](const std::string& t) { reports.push_back(t); }),
+              0);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("broken.tpq"), std::string::npos);
     EXPECT_NE(reports[1].find("has no InitJsInterface"), std::string::npos);

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     UniRst::CUniResultSvr server(&doc, nullptr);
     doc.server = &server;
     const int rc = server.GetWorkSet()->ImportUvrFile(uvr);
-    if (rc != 0) return Fail("import of " + uvr + " returned " + std::to_string(rc) + ": " + server.GetFileError());
+    if (rc != 0)
+        return Fail("import of " + uvr + " returned " + std::to_string(rc) + ": " + server.GetFileError());
     std::printf("steps %lld\n", static_cast<long long>(server.GetStepCount()));
     if (server.GetStepCount() != steps)
         return Fail("expected " + std::to_string(steps) + " steps, the pair holds " +
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> lastDisp;
     for (std::int64_t s = 0; s < steps; ++s) {
-        if (server.SetCurDrawingStep(s) != 0) return Fail("step " + std::to_string(s) + " does not read back");
+        if (server.SetCurDrawingStep(s) != 0)
+            return Fail("step " + std::to_string(s) + " does not read back");
         const auto& vars = server.GetStepVars();
         std::printf("step %lld: cycle %llu time %g,", static_cast<long long>(s),
                     static_cast<unsigned long long>(server.GetReadStep()), server.GetReadTime());
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     double largest = 0.0;
     std::printf("%s at the last step:", dispName.c_str());
     for (std::size_t i = 0; i < lastDisp.size(); ++i) {
-        if (!std::isfinite(lastDisp[i])) return Fail(dispName + " value " + std::to_string(i) + " is not finite");
+        if (!std::isfinite(lastDisp[i]))
+            return Fail(dispName + " value " + std::to_string(i) + " is not finite");
         largest = std::fmax(largest, std::fabs(lastDisp[i]));
         std::printf(" %.6e", lastDisp[i]);
     }

@@ -360,7 +360,6 @@ TEST(NodeBoundingBox, CornersWidenedByScaleTimesDiagonal) {
     EXPECT_NEAR(Bounding_Box.Node_Bound_Box_Max[2], 0.5 + h, 1e-12);
 }
 
-
 // A free elastic block under gravity with virtual mass on (its load value): the run set-up
 // functions give the nodes their stiffness sums, and every cycle stays finite.
 class VirtualMassRun : public FreshKernel {
@@ -451,7 +450,8 @@ TEST_F(VirtualMassRun, FreeBlocksFallAlikeWithBuiltOrUnbuiltStiffnessSums) {
     for (BlockNode* n : Node_Vector) ASSERT_EQ(n->VMass, 0.0);
     const std::vector<double> unbuilt = FallThreeCycles();
     ASSERT_EQ(unbuilt.size(), built.size());
-    for (std::size_t i = 0; i < built.size(); ++i) EXPECT_NEAR(unbuilt[i], built[i], 1e-12 * std::fabs(built[i]));
+    for (std::size_t i = 0; i < built.size(); ++i)
+        EXPECT_NEAR(unbuilt[i], built[i], 1e-12 * std::fabs(built[i]));
 }
 
 TEST_F(NodeMotionTest, NodeWithoutMassIsNotAccelerated) {

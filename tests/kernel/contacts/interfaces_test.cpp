@@ -146,9 +146,10 @@ TEST_F(Interfaces, LineFitWalksAlongTheFaceEdges) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            const bool onWalk = std::fabs(face.Centroid[1]) < 1e-9 && std::fabs(face.Centroid[2] - 0.5) < 1e-9;
-            EXPECT_EQ(face.IfFree, onWalk ? 1 : 0) << "face centroid " << face.Centroid[0] << " "
-                                                  << face.Centroid[1] << " " << face.Centroid[2];
+            const bool onWalk =
+                std::fabs(face.Centroid[1]) < 1e-9 && std::fabs(face.Centroid[2] - 0.5) < 1e-9;
+            EXPECT_EQ(face.IfFree, onWalk ? 1 : 0)
+                << "face centroid " << face.Centroid[0] << " " << face.Centroid[1] << " " << face.Centroid[2];
             marked += face.IfFree;
         }
     EXPECT_EQ(marked, 2);

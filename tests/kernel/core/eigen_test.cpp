@@ -72,11 +72,11 @@ struct Spectrum {
 
 const Spectrum kSpectra[] = {
     {{3, -1, 2}},
-    {{1e7, -2.5e6, 4e5}},                   // stress magnitudes
-    {{2, 2, 5}},                            // repeated pair
-    {{-4, -4, -4}},                         // hydrostatic
+    {{1e7, -2.5e6, 4e5}},  // stress magnitudes
+    {{2, 2, 5}},           // repeated pair
+    {{-4, -4, -4}},        // hydrostatic
     {{1, 2, 3, 4, 5, 6}},
-    {{0, 0, 1, 7, 7, -3, 12, 0.5}},         // zero and repeated values
+    {{0, 0, 1, 7, 7, -3, 12, 0.5}},  // zero and repeated values
     {{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, -2}},
 };
 

@@ -65,7 +65,8 @@ struct LinearField {
         return u;
     }
     double TwiceEnergyDensity() const {
-        const double e[6] = {H[0][0], H[1][1], H[2][2], H[0][1] + H[1][0], H[1][2] + H[2][1], H[2][0] + H[0][2]};
+        const double e[6] = {H[0][0],           H[1][1],           H[2][2],
+                             H[0][1] + H[1][0], H[1][2] + H[2][1], H[2][0] + H[0][2]};
         double s[6];
         Iso_Elastic_Stress_From_Strain(e, kE, kNu, s);
         double w = 0;
@@ -166,7 +167,8 @@ TEST(Tri3Stiffness, PlaneStressEnergyAndRigidModes) {
     const double ex = H[0][0], ey = H[1][1], gxy = H[0][1] + H[1][0];
     const double f = kE / (1 - kNu * kNu);
     const double density = f * (ex * ex + 2 * kNu * ex * ey + ey * ey) + f * (1 - kNu) / 2 * gxy * gxy;
-    const double area = 0.5 * std::fabs((P1[0] - P0[0]) * (P2[1] - P0[1]) - (P1[1] - P0[1]) * (P2[0] - P0[0]));
+    const double area =
+        0.5 * std::fabs((P1[0] - P0[0]) * (P2[1] - P0[1]) - (P1[1] - P0[1]) * (P2[0] - P0[0]));
     EXPECT_NEAR(QuadraticForm(k, u), area * density, 1e-12 * area * density);
 }
 
@@ -175,10 +177,12 @@ TEST(Tet4Stiffness, EnergyRigidModesAndRank) {
     Matrix k(144);
     Tet4_Stiffness_Matrix(k.data(), x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7], x[8], x[9], x[10], x[11],
                           kNu, kE);
-    const double e2[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]}, e3[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]},
+    const double e2[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]},
+                 e3[3] = {x[6] - x[0], x[7] - x[1], x[8] - x[2]},
                  e4[3] = {x[9] - x[0], x[10] - x[1], x[11] - x[2]};
     const double volume = (e2[0] * (e3[1] * e4[2] - e3[2] * e4[1]) - e2[1] * (e3[0] * e4[2] - e3[2] * e4[0]) +
-                           e2[2] * (e3[0] * e4[1] - e3[1] * e4[0])) / 6;
+                           e2[2] * (e3[0] * e4[1] - e3[1] * e4[0])) /
+                          6;
     ASSERT_GT(volume, 0.0);
     ExpectSymmetric(k, 12);
     EXPECT_EQ(ZeroEnergyModes(k, 12), 6);
@@ -197,7 +201,8 @@ TEST(Tet4Stiffness, NegativeNodeOrderFlipsSign) {
     auto original = [](int i) { return i < 3 ? i + 3 : (i < 6 ? i - 3 : i); };  // node 1 <-> node 2
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 12; ++j)
-            EXPECT_NEAR(swapped[original(i) * 12 + original(j)], -k[i * 12 + j], 1e-12 * kE) << i << ", " << j;
+            EXPECT_NEAR(swapped[original(i) * 12 + original(j)], -k[i * 12 + j], 1e-12 * kE)
+                << i << ", " << j;
 }
 
 TEST(Hex8Stiffness, CubeHasExactlySixZeroEnergyModes) {
@@ -247,7 +252,8 @@ TEST(Hex8Mass, BoxEntriesAndTotalMass) {
             for (int d = 0; d < 3; ++d) factor *= kNatural[i][d] == kNatural[j][d] ? 2 : 1;
             for (int p = 0; p < 3; ++p)
                 for (int q = 0; q < 3; ++q)
-                    EXPECT_NEAR(m[(3 * i + p) * 24 + 3 * j + q], p == q ? mass * factor / 216 : 0.0, 1e-10 * mass);
+                    EXPECT_NEAR(m[(3 * i + p) * 24 + 3 * j + q], p == q ? mass * factor / 216 : 0.0,
+                                1e-10 * mass);
         }
 
     // Any hexahedron: each direction's block sums to the mass.
@@ -286,8 +292,8 @@ TEST(Tet4Strain, LinearFieldGivesSymmetricGradient) {
     double e[6];
     Tet4_Strain_From_Displacements(x, u.data(), e);
     const auto& H = kField.H;
-    const double want[6] = {H[0][0], H[1][1], H[2][2], (H[0][1] + H[1][0]) / 2, (H[1][2] + H[2][1]) / 2,
-                            (H[2][0] + H[0][2]) / 2};
+    const double want[6] = {
+        H[0][0], H[1][1], H[2][2], (H[0][1] + H[1][0]) / 2, (H[1][2] + H[2][1]) / 2, (H[2][0] + H[0][2]) / 2};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(e[i], want[i], 1e-15) << i;
 }
 

@@ -1,8 +1,8 @@
 #include "kernel/core/factor_of_safety.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <omp.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -142,7 +142,8 @@ protected:
         ResetSettingsToLoad();
         savedModules = kelmor::Kernel_Modules();
         folder = fs::temp_directory_path() /
-                 ("fos_test_" + std::to_string(::getpid()) + "_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("fos_test_" + std::to_string(::getpid()) + "_" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "Result");
         Work_Path = folder.string();

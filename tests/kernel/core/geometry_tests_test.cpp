@@ -33,9 +33,9 @@ TEST(Triangle, LocationOfPointsInsideOnEdgeAtVertexAndOutside) {
         bool inside;
     };
     const Case cases[] = {
-        {{0.2, 0.2, 0}, 1, true},   {{0.5, 0, 0}, 2, true},  {{0, 0.3, 0}, 2, true},
-        {{0.5, 0.5, 0}, 2, true},   {{0, 0, 0}, 3, true},    {{1, 0, 0}, 3, true},
-        {{2, 0, 0}, 0, false},      {{1, 1, 0}, 0, false},   {{-1, 0, 0}, 0, false},
+        {{0.2, 0.2, 0}, 1, true},    {{0.5, 0, 0}, 2, true}, {{0, 0.3, 0}, 2, true},
+        {{0.5, 0.5, 0}, 2, true},    {{0, 0, 0}, 3, true},   {{1, 0, 0}, 3, true},
+        {{2, 0, 0}, 0, false},       {{1, 1, 0}, 0, false},  {{-1, 0, 0}, 0, false},
         {{0.5, -1e-9, 0}, 0, false},  // just outside an edge
         {{0.3, 0.3, 0}, 1, true},
     };
@@ -93,7 +93,8 @@ TEST(Quadrilateral, BilinearLocalCoordsLinearCase) {
 
 TEST(Quadrilateral, BilinearLocalCoordsInvertsDistortedQuad) {
     const double quad[8] = {0, 0, 4, 0.5, 3.5, 3, 0.5, 2};  // not a parallelogram
-    const double face[12] = {quad[0], quad[1], 0, quad[2], quad[3], 0, quad[4], quad[5], 0, quad[6], quad[7], 0};
+    const double face[12] = {quad[0], quad[1], 0, quad[2], quad[3], 0,
+                             quad[4], quad[5], 0, quad[6], quad[7], 0};
     for (double xi0 : {-0.9, -0.3, 0.0, 0.6, 1.0})
         for (double eta0 : {-1.0, -0.5, 0.2, 0.95}) {
             double p[3];
@@ -254,8 +255,8 @@ TEST(Cylinder, HollowCylinderMembership) {
         bool inside;
     };
     const Case cases[] = {
-        {{1.5, 0, 5}, true},  {{1.5, 0, 10}, true},  {{0.5, 0, 5}, false}, {{1.5, 0, 10.1}, false},
-        {{0, 1, 0}, true},    {{0, 2, 3}, true},     {{0, 2.01, 3}, false}, {{0, 0.99, 3}, false},
+        {{1.5, 0, 5}, true}, {{1.5, 0, 10}, true}, {{0.5, 0, 5}, false},  {{1.5, 0, 10.1}, false},
+        {{0, 1, 0}, true},   {{0, 2, 3}, true},    {{0, 2.01, 3}, false}, {{0, 0.99, 3}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Is_Point_In_Cylinder(0, 0, 0, 0, 0, 10, 1, 2, c.p[0], c.p[1], c.p[2]), c.inside)
@@ -295,7 +296,7 @@ TEST(PlaneSigns, SignSetClasses) {
         int strong, weak;
     };
     const Case cases[] = {
-        {{}, 2, 1},       {{1, 1}, 2, 1},      {{1, 0, 1}, 1, 1}, {{0, 0}, 1, 1},
+        {{}, 2, 1},        {{1, 1}, 2, 1},     {{1, 0, 1}, 1, 1}, {{0, 0}, 1, 1},
         {{-1, 0}, -1, -1}, {{-1, -1}, -2, -1}, {{1, -1}, 0, 0},   {{0, 1, -1}, 0, 0},
     };
     for (const Case& c : cases) {

@@ -135,7 +135,7 @@ TEST(LocalFrame, FaceFrameOfTiltedFaceIsOrthonormal) {
     double e2[3] = {F2[0] - F0[0], F2[1] - F0[1], F2[2] - F0[2]};
     Normalize3(e1);
     EXPECT_NEAR(std::fabs(Dot3(f, e1)), 1.0, 1e-14);  // first row along F0->F1 (up to the flip)
-    EXPECT_NEAR(Dot3(f + 6, e2), 0.0, 1e-14);           // normal perpendicular to the face
+    EXPECT_NEAR(Dot3(f + 6, e2), 0.0, 1e-14);         // normal perpendicular to the face
     const double away[3] = {F0[0] - r[0], F0[1] - r[1], F0[2] - r[2]};
     EXPECT_GT(Dot3(f + 6, away), 0.0);
     for (int i = 0; i < 3; ++i)

@@ -61,7 +61,8 @@ protected:
     UniRst::CVarSet* WorkSet() { return doc->m_pResultSvr->GetWorkSet(); }
     std::vector<std::string> VarNames() {
         std::vector<std::string> names;
-        for (std::uint64_t i = 0; i < WorkSet()->GetSize(); ++i) names.push_back(WorkSet()->GetVar(i)->GetName());
+        for (std::uint64_t i = 0; i < WorkSet()->GetSize(); ++i)
+            names.push_back(WorkSet()->GetVar(i)->GetName());
         return names;
     }
 
@@ -72,7 +73,8 @@ protected:
             for (int i = 0; i <= nx; ++i) mesh->Node(i, j, 0);
         auto id = [nx](int i, int j) { return 1 + i + (nx + 1) * j; };
         for (int j = 0; j < ny; ++j)
-            for (int i = 0; i < nx; ++i) mesh->Element(4, {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
+            for (int i = 0; i < nx; ++i)
+                mesh->Element(4, {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
         mesh->Finish();
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
         std::size_t k = 0;
@@ -93,8 +95,8 @@ protected:
         auto id = [nx, ny](int i, int j, int k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i)
-                mesh->Element(8, {id(i, j, 0), id(i + 1, j, 0), id(i + 1, j + 1, 0), id(i, j + 1, 0), id(i, j, 1),
-                                  id(i + 1, j, 1), id(i + 1, j + 1, 1), id(i, j + 1, 1)});
+                mesh->Element(8, {id(i, j, 0), id(i + 1, j, 0), id(i + 1, j + 1, 0), id(i, j + 1, 0),
+                                  id(i, j, 1), id(i + 1, j, 1), id(i + 1, j + 1, 1), id(i, j + 1, 1)});
         mesh->Finish();
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {

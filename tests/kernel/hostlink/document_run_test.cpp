@@ -44,7 +44,8 @@ protected:
         for (std::uint64_t i = 0; i < set->GetSize(); ++i) {
             const UniRst::CBaseVar* v = set->GetVar(i);
             rec.names.push_back(v->GetName());
-            const std::size_t bytes = std::size_t(v->GetCompCount()) * v->GetPerElemCount() * v->GetValueSize();
+            const std::size_t bytes =
+                std::size_t(v->GetCompCount()) * v->GetPerElemCount() * v->GetValueSize();
             std::vector<unsigned char> data(bytes * set->GetRecordCount(i));
             for (std::uint64_t e = 0; e < set->GetRecordCount(i); ++e)
                 std::memcpy(data.data() + e * bytes, set->GetRecord(i, e)->GetData(), bytes);

@@ -27,9 +27,10 @@ TEST_F(Publication, BlocksWithoutSpringsPublishTheirVariablesInOrder) {
     Quads(2, 1);
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
     EXPECT_EQ(Set_ResultData_To_Host(3, 77, 0.5), 0);
-    EXPECT_EQ(VarNames(), (std::vector<std::string>{"Displace", "Velocity", "Acceleration", "MagValue", "Stress",
-                                                    "Strain", "PrincipalStress", "AverStress", "PlasticStrain",
-                                                    "Failure", "Availability", "RDispShow"}));
+    EXPECT_EQ(VarNames(),
+              (std::vector<std::string>{"Displace", "Velocity", "Acceleration", "MagValue", "Stress",
+                                        "Strain", "PrincipalStress", "AverStress", "PlasticStrain", "Failure",
+                                        "Availability", "RDispShow"}));
     EXPECT_EQ(WorkSet()->GetUsedVar(), 10);
     EXPECT_EQ(WorkSet()->GetDispVar(), 11);
     EXPECT_TRUE(ResultsPublished);
@@ -54,12 +55,18 @@ TEST_F(Publication, PublishedRecordsHaveTheirSizesAndComponentNames) {
         const char* first;
         const char* last;
     } cases[] = {
-        {"Displace", 200, 8, "Ux", "Uz"},          {"Velocity", 200, 8, "Vx", "Vz"},
-        {"Acceleration", 200, 8, "Ax", "Az"},      {"MagValue", 200, 8, "MagDis", "MagAcc"},
-        {"Stress", 392, 8, "Sx", "Txz"},           {"Strain", 392, 8, "ex", "exz"},
-        {"PrincipalStress", 200, 8, "Min", "Max"}, {"AverStress", 136, 8, "Bulk", "Mises"},
-        {"PlasticStrain", 136, 8, "Bulk", "Shear"}, {"Failure", 40, 1, "State", "C_D"},
-        {"Availability", 16, 8, "Used", "Used"},   {"RDispShow", 200, 8, "rux", "ruz"},
+        {"Displace", 200, 8, "Ux", "Uz"},
+        {"Velocity", 200, 8, "Vx", "Vz"},
+        {"Acceleration", 200, 8, "Ax", "Az"},
+        {"MagValue", 200, 8, "MagDis", "MagAcc"},
+        {"Stress", 392, 8, "Sx", "Txz"},
+        {"Strain", 392, 8, "ex", "exz"},
+        {"PrincipalStress", 200, 8, "Min", "Max"},
+        {"AverStress", 136, 8, "Bulk", "Mises"},
+        {"PlasticStrain", 136, 8, "Bulk", "Shear"},
+        {"Failure", 40, 1, "State", "C_D"},
+        {"Availability", 16, 8, "Used", "Used"},
+        {"RDispShow", 200, 8, "rux", "ruz"},
     };
     ASSERT_EQ(WorkSet()->GetSize(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -192,7 +199,7 @@ TEST_F(Publication, RowsPastABufferAreNeverWritten) {
     Node_Vector.clear();
     Quads(4, 2);
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
-    Set_ResultData_To_Host(0, 2, 0.0);  // sanitizer builds catch a write past the buffers
+    Set_ResultData_To_Host(0, 2, 0.0);                // sanitizer builds catch a write past the buffers
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 1);  // the store refuses the mismatched step
     EXPECT_FALSE(boxes.empty());
 }

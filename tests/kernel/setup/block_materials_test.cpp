@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "assignment_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/setup/model_assignment.h"
-#include "assignment_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "assignment_fixture.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/core/clear_all.h"
-#include "assignment_fixture.h"
 
 namespace {
 

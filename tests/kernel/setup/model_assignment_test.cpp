@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include "assignment_fixture.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
 #include "kernel/setup/block_materials.h"
-#include "assignment_fixture.h"
 
 namespace {
 

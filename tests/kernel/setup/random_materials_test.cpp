@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "assignment_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/block_materials.h"
-#include "assignment_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "assignment_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/setup/block_materials.h"
-#include "assignment_fixture.h"
 
 namespace {
 

@@ -19,7 +19,9 @@ struct Names {
 };
 const Names kNames;
 
-HTREEITEM Child(HTREEITEM parent, std::size_t i) { return parent->m_vChildren.at(i).get(); }
+HTREEITEM Child(HTREEITEM parent, std::size_t i) {
+    return parent->m_vChildren.at(i).get();
+}
 
 class Tree : public ::testing::Test {
 protected:

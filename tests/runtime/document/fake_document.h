@@ -2,10 +2,11 @@
 // temporary folder, and a record of the messages and display calls.
 #pragma once
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "runtime/document/disp_document.h"
@@ -29,7 +30,8 @@ public:
 
 class FakeDocument : public IDispDocument {
 public:
-    explicit FakeDocument(std::uint64_t elems, std::string path = {}) : elemCount(elems), path(std::move(path)) {}
+    explicit FakeDocument(std::uint64_t elems, std::string path = {})
+        : elemCount(elems), path(std::move(path)) {}
     CDispDocState& DispState() override { return state; }
     UniRst::CUniResultSvr* ResultServer() override { return server; }
     std::uint64_t GetModelElemCount() const override { return elemCount; }

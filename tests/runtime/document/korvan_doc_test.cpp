@@ -55,7 +55,11 @@ TEST(OutputWindow, LineEndsBecomeCarriageReturnLineFeedOnce) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"}, {"", ""}, {"网格\n", "网格\r\n"}};
+    } cases[] = {{"a\nb\n", "a\r\nb\r\n"},
+                 {"a\r\nb", "a\r\nb"},
+                 {"\n\n", "\r\n\r\n"},
+                 {"", ""},
+                 {"网格\n", "网格\r\n"}};
     for (const auto& c : cases) {
         shown.clear();
         OutputTextWnd(c.in);

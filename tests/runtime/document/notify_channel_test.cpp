@@ -72,8 +72,9 @@ TEST(NotifyChannel, WaitedCodeRunsBeforeSenderGoesOnAndKeepsOrder) {
     bool seenAfterReturn = false;
     std::thread engine([&] {
         channel.NotifyExtCall(NotifyModelChanged, 0);
-        channel.NotifyExtCall(NotifyWaitFlag | NotifyRunClosure,
-                              Closure([](void* p) { static_cast<std::atomic<bool>*>(p)->store(true); }, &ran));
+        channel.NotifyExtCall(
+            NotifyWaitFlag | NotifyRunClosure,
+            Closure([](void* p) { static_cast<std::atomic<bool>*>(p)->store(true); }, &ran));
         seenAfterReturn = ran.load();
     });
     engine.join();
@@ -119,14 +120,14 @@ TEST(NotifyChannel, ClosureSendingAgainFromInsideIsHandledAtOnce) {
         std::size_t countInside = 0;
     } ctx{&channel, &handler};
     std::thread engine([&] {
-        channel.NotifyExtCall(NotifyWaitFlag | NotifyRunClosure, Closure(
-                                                                    [](void* p) {
-                                                                        auto* c = static_cast<Ctx*>(p);
-                                                                        c->channel->NotifyExtCall(
-                                                                            NotifyWaitFlag | NotifyFitView, 0);
-                                                                        c->countInside = c->handler->codes.size();
-                                                                    },
-                                                                    &ctx));
+        channel.NotifyExtCall(NotifyWaitFlag | NotifyRunClosure,
+                              Closure(
+                                  [](void* p) {
+                                      auto* c = static_cast<Ctx*>(p);
+                                      c->channel->NotifyExtCall(NotifyWaitFlag | NotifyFitView, 0);
+                                      c->countInside = c->handler->codes.size();
+                                  },
+                                  &ctx));
     });
     engine.join();
     EXPECT_EQ(ctx.countInside, 2u);

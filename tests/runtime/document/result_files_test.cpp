@@ -28,7 +28,9 @@ const Names kNames;
 constexpr std::uint64_t kElems = 10;
 constexpr int kSteps = 3;
 
-double Expected(int step, std::uint64_t e, int c, int s) { return step * 1000.0 + e * 10.0 + c + 0.125 * s; }
+double Expected(int step, std::uint64_t e, int c, int s) {
+    return step * 1000.0 + e * 10.0 + c + 0.125 * s;
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -245,7 +247,8 @@ TEST_F(ResultFiles, TruncatedAndCorruptedPairsAreRefused) {
     };
     // Step 0 is checked at the import, so cutting the data file inside it is refused.
     std::uint64_t step1 = U64At(index, 20);
-    for (std::size_t n = 0; n < step1; n += 7) expectRefused(data.substr(0, n), index, "data cut at " + std::to_string(n));
+    for (std::size_t n = 0; n < step1; n += 7)
+        expectRefused(data.substr(0, n), index, "data cut at " + std::to_string(n));
     for (std::size_t n = 0; n < index.size(); ++n)
         expectRefused(data, index.substr(0, n), "index cut at " + std::to_string(n));
 
@@ -335,7 +338,8 @@ TEST(ResultFilesConcurrency, ReadingBackWhileStepsAreWritten) {
         UniRst::CVarSet& w = *server.GetWorkSet();
         for (int step = 0; step < kCommits; ++step) {
             for (std::uint64_t e = 0; e < 6; ++e)
-                for (int c = 0; c < 2; ++c) static_cast<Ux*>(w.GetRecord(0, e))->Value(c, 0) = step * 100.0 + e * 2 + c;
+                for (int c = 0; c < 2; ++c)
+                    static_cast<Ux*>(w.GetRecord(0, e))->Value(c, 0) = step * 100.0 + e * 2 + c;
             w.CommitBuffer(0, static_cast<std::uint64_t>(step), step);
             committed = step + 1;
         }

@@ -14,7 +14,9 @@ using Pair = UniRst::TVar<2, 1, double, 51, 1>;
 
 constexpr std::uint64_t kElems = 4;
 
-double Value(int run, int step, std::uint64_t e, int c) { return run * 100.0 + step * 10.0 + e + 0.5 * c; }
+double Value(int run, int step, std::uint64_t e, int c) {
+    return run * 100.0 + step * 10.0 + e + 0.5 * c;
+}
 
 // A document without a path (its pair is "temprslt" in the working folder) with one variable.
 struct Writer {
@@ -29,7 +31,8 @@ struct Writer {
     void Commit(int run, int step) {
         UniRst::CVarSet& w = *server->GetWorkSet();
         for (std::uint64_t e = 0; e < kElems; ++e)
-            for (int c = 0; c < 2; ++c) static_cast<Pair*>(w.GetRecord(0, e))->Value(c, 0) = Value(run, step, e, c);
+            for (int c = 0; c < 2; ++c)
+                static_cast<Pair*>(w.GetRecord(0, e))->Value(c, 0) = Value(run, step, e, c);
         w.CommitBuffer(1, step, 0.0);
     }
     FakeHost host;
@@ -82,12 +85,14 @@ TEST_F(ResultFilesInUse, RunsInOneFolderWriteSeparatePairs) {
     }
     EXPECT_TRUE(first->host.boxes.empty());
     ASSERT_EQ(second->host.boxes.size(), 1u);
-    EXPECT_EQ(second->host.boxes[0],
-              "The result files temprslt.uvr and temprslt.uvi are being written by another run; this run writes "
-              "temprslt-2.uvr and temprslt-2.uvi.\r\n");
+    EXPECT_EQ(
+        second->host.boxes[0],
+        "The result files temprslt.uvr and temprslt.uvi are being written by another run; this run writes "
+        "temprslt-2.uvr and temprslt-2.uvi.\r\n");
     EXPECT_EQ(second->host.output, second->host.boxes[0]);
     ASSERT_EQ(third->host.boxes.size(), 1u);
-    EXPECT_NE(third->host.boxes[0].find("this run writes temprslt-3.uvr and temprslt-3.uvi."), std::string::npos);
+    EXPECT_NE(third->host.boxes[0].find("this run writes temprslt-3.uvr and temprslt-3.uvi."),
+              std::string::npos);
     first.reset();
     second.reset();
     third.reset();

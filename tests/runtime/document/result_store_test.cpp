@@ -123,7 +123,8 @@ TEST_F(ResultStore, ShowingStepsFromMemoryAndFromFile) {
     Scalar s;
     auto* scalar = static_cast<Scalar*>(Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary));
     for (int step = 0; step < 3; ++step) {
-        for (std::uint64_t e = 0; e < 4; ++e) static_cast<Scalar*>(Work().GetRecord(0, e))->Value(0, 0) = step + 0.25 * e;
+        for (std::uint64_t e = 0; e < 4; ++e)
+            static_cast<Scalar*>(Work().GetRecord(0, e))->Value(0, 0) = step + 0.25 * e;
         Work().CommitBuffer(0, step, step);
     }
     (void)scalar;

@@ -132,7 +132,9 @@ JsValueRef TestRefDetail(JsValueRef, bool, JsValueRef* args, unsigned short argc
     return TestString(std::u16string(text.begin(), text.end()));
 }
 
-JsValueRef WhoA(JsValueRef, bool, JsValueRef*, unsigned short, void*) { return TestString(u"a"); }
+JsValueRef WhoA(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    return TestString(u"a");
+}
 
 }  // namespace
 

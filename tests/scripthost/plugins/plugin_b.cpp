@@ -4,8 +4,12 @@
 
 namespace {
 
-JsValueRef WhoB(JsValueRef, bool, JsValueRef*, unsigned short, void*) { return TestString(u"b"); }
-JsValueRef ChildName(JsValueRef, bool, JsValueRef*, unsigned short, void*) { return TestString(u"child of b"); }
+JsValueRef WhoB(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    return TestString(u"b");
+}
+JsValueRef ChildName(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    return TestString(u"child of b");
+}
 
 // testplug.isMe(value): whether the value is this record's own object.
 JsValueRef IsMe(JsValueRef, bool, JsValueRef* args, unsigned short argc, void*);

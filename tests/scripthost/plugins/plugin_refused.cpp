@@ -3,7 +3,9 @@
 #include "tovrix/kernel_common.h"
 
 namespace {
-JsValueRef Refused(JsValueRef, bool, JsValueRef*, unsigned short, void*) { return nullptr; }
+JsValueRef Refused(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    return nullptr;
+}
 }  // namespace
 
 extern "C" int InitJsInterface(IKernelCommon*, IKernelIndividual*) {
