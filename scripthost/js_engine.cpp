@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/input_file.h"
 #include "platform/utf.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/run_control.h"
@@ -305,21 +306,20 @@ void CJsEngine::StopWatcher() {
 }
 
 int CJsEngine::ReadScriptFile(const std::string& name, std::u16string& text, std::string& folder) {
-    std::error_code kind;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(name, kind)) file.open(name, std::ios::binary);
-    if (!file.is_open()) {
-        PrintA("Velmar: unable to open file: " + name + ".\n");
-        text.clear();
-        return 1;
-    }
     std::string bytes;
+    tovrix::InputFileStatus status = tovrix::InputFileStatus::Ok;
+    bool read = false;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        read = tovrix::ReadInputFile(name, tovrix::kTextFileBound, bytes, &status);
     } catch (const std::bad_alloc&) {
         Print(u"Velmar: fatal error.\r\n");
         text.clear();
         return 0;
+    }
+    if (!read) {
+        PrintA("Velmar: unable to open file: " + name + ".\n");
+        text.clear();
+        return 1;
     }
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(name, error);

@@ -11,6 +11,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 std::vector<DynaBound> DynaVelBounds;
@@ -185,10 +186,13 @@ int32_t Dyna_File_Pair(const DynaFunction& f, double t, int32_t from) {
 }
 
 std::string Read_Time_History_File(const std::string& path, std::vector<TimeSample>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return tovrix::FormatC("无法打开文件%s，请检查文件是否存在，或文件名是否正确!\n", path.c_str());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return tovrix::FormatC("无法读取文件%s，请检查!\n", path.c_str());
+    std::string text;
+    tovrix::InputFileStatus status = tovrix::InputFileStatus::Ok;
+    if (!tovrix::ReadInputFile(path, tovrix::kTextFileBound, text, &status)) {
+        if (status == tovrix::InputFileStatus::Ok)
+            return tovrix::FormatC("无法读取文件%s，请检查!\n", path.c_str());
+        return tovrix::FormatC("无法打开文件%s，请检查文件是否存在，或文件名是否正确!\n", path.c_str());
+    }
     size_t pos = 0;
     int32_t count = 0;
     if (!tovrix::ScanInt32(text, pos, count) || count < 0)

@@ -1,6 +1,7 @@
 #include "kernel/core/user_law.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cctype>
 
@@ -8,6 +9,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 std::vector<double> User_Values;
@@ -77,7 +79,16 @@ int UserDefFunctionLoad(const char* pathText) {
     // An explicit path only: a bare file name means the file in the current folder, never a
     // library found on the loader's search path.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    void* handle = path.empty() ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = nullptr;
+    uint64_t size = 0;
+    const int fd = path.empty() ? -1 : tovrix::OpenInputFile(file, tovrix::kLibraryFileBound, &size);
+    if (fd >= 0) {
+        // The loader is given only a complete shared object of this machine: a cut or foreign
+        // file is refused here rather than inside the loader.
+        const bool loadable = tovrix::IsLoadableSharedObject(fd, size);
+        close(fd);
+        if (loadable) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (!handle) {
         Kernel_MessageBox("动态链接库   " + path + "   加载失败!");
         return -1;

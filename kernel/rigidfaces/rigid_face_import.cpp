@@ -3,9 +3,9 @@
 // appended, so a refused file leaves the set as it was.
 #include "kernel/rigidfaces/rigid_face_import.h"
 
-#include <fstream>
 #include <limits>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -24,13 +25,14 @@ struct FaceRecord {
     std::vector<Vec3> Vertices;
 };
 
-bool Open(std::ifstream& in, const std::string& path) {
-    in.open(path);
-    if (!in) {
+bool Open(std::istringstream& in, const std::string& path) {
+    std::string text;
+    if (!tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text)) {
         Stop_Cal = 1;
         Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", path.c_str()));
         return false;
     }
+    in.str(std::move(text));
     in.imbue(std::locale::classic());
     return true;
 }
@@ -48,7 +50,7 @@ int Bad_Node(const char* source, long element, long position, long count) {
     return -1;
 }
 
-bool Read_Nodes(std::ifstream& in, long count, bool gid, std::vector<Vec3>& nodes) {
+bool Read_Nodes(std::istream& in, long count, bool gid, std::vector<Vec3>& nodes) {
     for (long i = 0; i < count; ++i) {
         long skip;
         const int ignored = gid ? 8 : 1;
@@ -77,7 +79,7 @@ int Append_All(RigidFaceSet& set, const std::vector<FaceRecord>& faces, long rep
 }  // namespace
 
 int RigidFace_Import_Ansys(RigidFaceSet& set, const std::string& path) {
-    std::ifstream in;
+    std::istringstream in;
     if (!Open(in, path)) return -1;
     long N = 0, M = 0;
     if (!(in >> N >> M) || N < 0 || M < 0) return Truncated(path);
@@ -124,7 +126,7 @@ int RigidFace_Import_Ansys(RigidFaceSet& set, const std::string& path) {
 }
 
 int RigidFace_Import_GiD(RigidFaceSet& set, const std::string& path) {
-    std::ifstream in;
+    std::istringstream in;
     if (!Open(in, path)) return -1;
     long header[5];
     for (long& h : header)

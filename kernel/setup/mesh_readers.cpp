@@ -14,6 +14,7 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -784,14 +785,7 @@ const std::vector<int>& Report_Entries(int32_t fileType) {
 }
 
 bool Read_File(const char* path, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(buffer).str();
+    if (!tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text)) return false;
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return true;
 }

@@ -10,16 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 namespace kelmor_files {
 
 // Reads the whole file into text; false when it cannot be opened or read.
 inline bool Read_Whole_File(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return tovrix::ReadInputFile(path, tovrix::kTextFileBound, text);
 }
 
 // As with formatted input, the end of the text or a token that is not a number stops the
