@@ -2,7 +2,7 @@
 // the engine thread and runs each file as run() does, or the lines of standard input as
 // commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C asks
 // the running script to break. Exit status 0 when every script ran, 1 after an uncaught
-// script error, 2 for a usage error.
+// script error, 2 for a usage error or when every script ran but output could not be written.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "app/console/console_document.h"
 #include "platform/program_path.h"
+#include "runtime/document/output_loss.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/plugins.h"
 #include "tovrix/kernel_common.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     action.sa_handler = OnInterruptSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    // A file-size limit makes the write fail (EFBIG) and is reported as lost output.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (!pane.OnRun()) return 1;
     pane.WaitIdle(-1);
@@ -142,5 +145,6 @@ int main(int argc, char** argv) {
     pane.OnStop();
     plugins.UnloadAll();
     DetachConsoleDocument(document);
+    if (status == 0 && tovrix::OutputWasLost()) status = 2;
     return status;
 }

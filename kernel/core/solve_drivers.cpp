@@ -23,6 +23,7 @@
 #include "kernel/core/time_step.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/output/output_files.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
 
@@ -42,21 +43,18 @@ const char* const Asterisks47 = "***********************************************
 // Paths of the three run files, formed by every preparation.
 std::string UnbalRatio_Path, MonitorInfo_Path, MonitorRegionInfo_Path;
 
-void CloseRunFile(std::FILE*& file) {
-    if (file) std::fclose(file);
+// Closes a run file; a write that failed on it is reported (Close_Output_File).
+void CloseRunFile(std::FILE*& file, const std::string& path) {
+    Close_Output_File(file, path);
     file = nullptr;
 }
 
 // Opens a run file; a file still open from an earlier preparation is closed first. A file that
 // cannot be opened is reported and stays null, and the run goes on without it.
 void OpenRunFile(std::FILE*& file, const std::string& path, const char* mode) {
-    CloseRunFile(file);
+    CloseRunFile(file, path);
     file = std::fopen(path.c_str(), mode);
-    if (!file) {
-        Message_Buffer += tovrix::FormatC("Error! The run file \"%s\" cannot be opened: %s\r\n", path.c_str(),
-                                          std::strerror(errno));
-        Flush_Message_To_Host();
-    }
+    if (!file) Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s", errno);
 }
 
 void WriteStageHeader(std::FILE* file, bool separator) {
@@ -211,10 +209,10 @@ int Epilogue(std::time_t start) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
     if (!IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
-    if (UnBalRFile_Out) CloseRunFile(UnbalRatio_File);
+    if (UnBalRFile_Out) CloseRunFile(UnbalRatio_File, UnbalRatio_Path);
     if (HistFile_Out) {
-        CloseRunFile(MonitorInfo_File);
-        CloseRunFile(MonitorRegionInfo_File);
+        CloseRunFile(MonitorInfo_File, MonitorInfo_Path);
+        CloseRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path);
     }
     return 0;
 }

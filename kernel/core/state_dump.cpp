@@ -14,6 +14,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
+#include "runtime/document/output_loss.h"
 
 namespace kelmor {
 
@@ -50,7 +51,7 @@ void StateWriter::Put(const unsigned char* bytes, std::size_t n) {
     if (buffer_.size() + n > Buffer_Size && !Flush()) return;
     if (n > Buffer_Size) {
         if (std::fwrite(bytes, 1, n, file_) != n) {
-            Fail("a write to the file failed");
+            Fail(std::strerror(errno ? errno : EIO));
             return;
         }
     } else {
@@ -103,7 +104,7 @@ int StateWriter::Fail(const std::string& reason) {
 bool StateWriter::Flush() {
     if (failed_) return false;
     if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-        Fail("a write to the file failed");
+        Fail(std::strerror(errno ? errno : EIO));
         return false;
     }
     buffer_.clear();
@@ -345,6 +346,7 @@ void Read_Blocks(StateReader& in) {
 }
 
 int Save_Failed(const std::string& path, const std::string& reason) {
+    tovrix::NoteLostOutput(path);
     Kernel_MessageBox(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
                                       reason.c_str()));
     return -1;
@@ -376,7 +378,7 @@ int save(const char* pathText) {
         out.Flush();
         if (out.Failed()) reason = out.Reason();
     }
-    if (std::fclose(file) != 0 && reason.empty()) reason = "the file cannot be closed";
+    if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
     if (reason.empty() && std::rename(temp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
     if (!reason.empty()) {
         std::remove(temp.c_str());

@@ -1,6 +1,7 @@
 #include "kernel/output/output_files.h"
 
 #include <locale.h>
+#include <omp.h>
 
 #include <cerrno>
 #include <clocale>
@@ -10,6 +11,7 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
+#include "runtime/document/output_loss.h"
 
 namespace {
 
@@ -34,21 +36,32 @@ std::string Work_File_Path(const std::string& name) {
     return Work_Path + "/" + name;
 }
 
+void Report_Lost_Output(const std::string& path, const char* text, int errnum) {
+    if (!tovrix::NoteLostOutput(path)) return;
+    const std::string message = tovrix::FormatC(text, path.c_str(), std::strerror(errnum ? errnum : EIO));
+    // OpenMP workers must not touch the message buffer: the message box queues.
+    if (omp_in_parallel())
+        Kernel_MessageBox(message);
+    else
+        Report(message);
+}
+
 std::FILE* Open_Output_File(const std::string& path, const char* mode) {
     std::FILE* f = std::fopen(path.c_str(), mode);
-    if (!f)
-        Report(tovrix::FormatC("Error! The file \"%s\" cannot be opened: %s", path.c_str(),
-                               std::strerror(errno)));
+    if (!f) Report_Lost_Output(path, "Error! The file \"%s\" cannot be opened: %s", errno);
     return f;
 }
 
 int Close_Output_File(std::FILE* file, const std::string& path) {
     if (!file) return 0;
+    // A failed earlier write left its reason in errno, unless the close fails again.
+    const int earlier = errno;
     const bool failed = std::ferror(file) != 0;
+    errno = 0;
     const int closed = std::fclose(file);
     if (failed || closed != 0) {
-        Report(tovrix::FormatC("Error! The file \"%s\" could not be written completely: %s", path.c_str(),
-                               std::strerror(errno ? errno : EIO)));
+        const int reason = closed != 0 && errno != 0 ? errno : earlier;
+        Report_Lost_Output(path, "Error! The file \"%s\" could not be written completely: %s", reason);
         return -1;
     }
     return 0;

@@ -10,6 +10,10 @@
 std::string Result_File_Path(const std::string& name);
 std::string Work_File_Path(const std::string& name);
 
+// Records lost output to `path` and, the first time for this file, reports `text` (a format
+// taking the path and the reason for `errnum`) to the host output.
+void Report_Lost_Output(const std::string& path, const char* text, int errnum);
+
 // fopen that reports a failure ("Error! The file ... cannot be opened: reason") to the host
 // output and returns null; the caller then skips its writes.
 std::FILE* Open_Output_File(const std::string& path, const char* mode);

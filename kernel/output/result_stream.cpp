@@ -1,6 +1,7 @@
 #include "kernel/output/result_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -48,9 +49,7 @@ bool Write_Or_Close(MsrResultFile* s, const Bytes& b, long offset) {
         (offset == At_End ? std::fseek(s->file, 0, SEEK_END) : std::fseek(s->file, offset, SEEK_SET)) == 0 &&
         std::fwrite(b.data.data(), 1, b.data.size(), s->file) == b.data.size() && std::fflush(s->file) == 0;
     if (ok) return true;
-    Message_Buffer += tovrix::FormatC("Error! The result stream \"%s\" cannot be written; it is closed.\r\n",
-                                      s->path.c_str());
-    Flush_Message_To_Host();
+    Report_Lost_Output(s->path, "Error! The result stream \"%s\" cannot be written; it is closed: %s", errno);
     std::fclose(s->file);
     s->file = nullptr;
     return false;
@@ -185,8 +184,11 @@ void MsrFile_AppendFrame() {
 }
 
 void MsrFile_Close() {
-    if (Msr_Result_File.file) std::fclose(Msr_Result_File.file);
+    std::FILE* f = Msr_Result_File.file;
     Msr_Result_File.file = nullptr;
+    if (f && std::fclose(f) != 0)
+        Report_Lost_Output(Msr_Result_File.path,
+                           "Error! The result stream \"%s\" cannot be written; it is closed: %s", errno);
 }
 
 void MsrFile_Open() {

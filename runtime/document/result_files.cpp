@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/input_file.h"
 #include "runtime/document/binary_io.h"
 #include "runtime/document/disp_document.h"
+#include "runtime/document/output_loss.h"
 #include "runtime/document/result_server.h"
 
 namespace UniRst {
@@ -207,6 +209,13 @@ std::string NumberedName(const std::string& data, int n) {
 
 constexpr int kMaxPairNames = 1000;
 
+// Records lost output to a file of the pair: the text to show the first time, else empty.
+std::string LostWrite(const std::string& name, int errnum) {
+    if (!tovrix::NoteLostOutput(name)) return std::string();
+    return "Error! The file \"" + name +
+           "\" could not be written completely: " + std::strerror(errnum ? errnum : EIO) + "\r\n";
+}
+
 }  // namespace
 
 void CUniResultSvr::CloseFiles() {
@@ -243,18 +252,26 @@ std::string CUniResultSvr::OpenPair(const char* name) {
         m_pUvrFile = OpenLocked(chosen, busy);
         if (m_pUvrFile) m_pUviFile = OpenLocked(indexOf(chosen), busy);
         if (m_pUvrFile && m_pUviFile) break;
+        const int reason = errno;
+        const std::string failed = m_pUvrFile ? indexOf(chosen) : chosen;
         CloseFiles();
-        if (!busy || n > kMaxPairNames) return std::string();
+        if (!busy || n > kMaxPairNames) return busy ? std::string() : LostWrite(failed, reason);
         chosen = NumberedName(data, n);
     }
     if (::ftruncate(::fileno(m_pUvrFile), 0) != 0 || ::ftruncate(::fileno(m_pUviFile), 0) != 0) {
+        const int reason = errno;
         CloseFiles();
-        return std::string();
+        return LostWrite(chosen, reason);
     }
-    std::fwrite(kUvrHeader, 1, kUvrHeaderSize, m_pUvrFile);
-    std::fwrite(kUvrHeader, 1, kUvrHeaderSize, m_pUviFile);
-    std::fflush(m_pUvrFile);
-    std::fflush(m_pUviFile);
+    m_sUvrName = chosen;
+    m_sUviName = indexOf(chosen);
+    for (std::FILE* f : {m_pUvrFile, m_pUviFile}) {
+        if (std::fwrite(kUvrHeader, 1, kUvrHeaderSize, f) == kUvrHeaderSize && std::fflush(f) == 0) continue;
+        const int reason = errno;
+        const std::string failed = f == m_pUvrFile ? m_sUvrName : m_sUviName;
+        CloseFiles();
+        return LostWrite(failed, reason);
+    }
     if (chosen == data) return std::string();
     return "The result files " + data + " and " + indexOf(data) +
            " are being written by another run; this run writes " + chosen + " and " + indexOf(chosen) +
@@ -262,74 +279,84 @@ std::string CUniResultSvr::OpenPair(const char* name) {
 }
 
 void CUniResultSvr::EndWriteFile() {
-    std::lock_guard lock(m_csFile);
-    if (m_pUviFile && !m_bPairReadOnly) {
-        // The count written is the number of offsets the index holds, so count and index agree.
-        std::uint64_t size = 0;
-        if (bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize) {
-            bin::Writer w;
-            w.U64((size - kUvrHeaderSize) / 8);
-            w.Bytes(kUvrHeader, kUvrHeaderSize);
-            w.Flush(m_pUviFile);
+    std::string lost;
+    {
+        std::lock_guard lock(m_csFile);
+        if (m_pUviFile && !m_bPairReadOnly) {
+            // The count written is the number of offsets the index holds, so count and index agree.
+            std::uint64_t size = 0;
+            if (bin::FileSize(m_pUviFile, size) && size >= kUvrHeaderSize) {
+                bin::Writer w;
+                w.U64((size - kUvrHeaderSize) / 8);
+                w.Bytes(kUvrHeader, kUvrHeaderSize);
+                if (!w.Flush(m_pUviFile) || std::fflush(m_pUviFile) != 0) lost = LostWrite(m_sUviName, errno);
+            }
+            if (std::fflush(m_pUvrFile) != 0) lost += LostWrite(m_sUvrName, errno);
         }
+        CloseFiles();
     }
-    CloseFiles();
+    if (!lost.empty()) ShowMessage(lost, false);
 }
 
 void CUniResultSvr::WriteStep() {
-    std::lock_guard result(m_csResult);
-    std::lock_guard file(m_csFile);
-    CVarSet* w = GetNewestSnapshot();
-    if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return;
-    if (w->GetSize() > 0xFFFF) return;
-    std::uint64_t elems = w->m_nElemCount;
-    if (fseeko(m_pUvrFile, 0, SEEK_END) != 0 || fseeko(m_pUviFile, 0, SEEK_END) != 0) return;
-    off_t p = ftello(m_pUvrFile);
-    if (p < 0) return;
+    const std::string lost = [this]() -> std::string {
+        std::lock_guard result(m_csResult);
+        std::lock_guard file(m_csFile);
+        CVarSet* w = GetNewestSnapshot();
+        if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return std::string();
+        if (w->GetSize() > 0xFFFF) return std::string();
+        std::uint64_t elems = w->m_nElemCount;
+        if (fseeko(m_pUvrFile, 0, SEEK_END) != 0) return LostWrite(m_sUvrName, errno);
+        if (fseeko(m_pUviFile, 0, SEEK_END) != 0) return LostWrite(m_sUviName, errno);
+        off_t p = ftello(m_pUvrFile);
+        if (p < 0) return LostWrite(m_sUvrName, errno);
 
-    bin::Writer out;
-    out.U64(0);
-    out.U32(w->m_nStage);
-    out.U64(w->m_nStep);
-    out.F64(w->m_dTime);
-    out.U16(static_cast<std::uint16_t>(w->GetSize()));
-    out.U64(elems);
-    out.I16(static_cast<std::int16_t>(w->m_nUsedVar));
-    out.I16(static_cast<std::int16_t>(w->m_nDispVar));
-    out.Zeros(32);
-    for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
-        const CBaseVar* v = w->GetVar(i);
-        std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
-        std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
-        std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
-        out.ShortText(v->GetName());
-        out.U64(elems * c * per * size);
-        out.U16(v->GetValueType());
-        out.U8(static_cast<std::uint8_t>(size));
-        out.U8(static_cast<std::uint8_t>(c));
-        out.U16(static_cast<std::uint16_t>(per));
-        for (std::uint64_t k = 0; k < c; ++k) out.ShortText(v->GetCompName(static_cast<int>(k)));
-    }
-    bool ok = out.Flush(m_pUvrFile);
-    for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
-        const CBaseVar* v = w->GetVar(i);
-        std::size_t bytes = static_cast<std::size_t>(v->GetRecordSize() - CBaseVar::kHeadSize);
-        for (std::uint64_t e = 0; e < elems && ok; ++e)
-            ok = std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile) == bytes;
-    }
-    off_t q = ftello(m_pUvrFile);
-    if (!ok || q < p) return;
-    bin::Writer len;
-    len.U64(static_cast<std::uint64_t>(q - p));
-    ok = fseeko(m_pUvrFile, p, SEEK_SET) == 0 && len.Flush(m_pUvrFile);
-    ok = fseeko(m_pUvrFile, q, SEEK_SET) == 0 && ok;
-    ok = std::fflush(m_pUvrFile) == 0 && ok;
-    // The index entry goes last, so an index never points at a step that was not written whole.
-    if (!ok) return;
-    bin::Writer entry;
-    entry.U64(static_cast<std::uint64_t>(p));
-    entry.Flush(m_pUviFile);
-    std::fflush(m_pUviFile);
+        bin::Writer out;
+        out.U64(0);
+        out.U32(w->m_nStage);
+        out.U64(w->m_nStep);
+        out.F64(w->m_dTime);
+        out.U16(static_cast<std::uint16_t>(w->GetSize()));
+        out.U64(elems);
+        out.I16(static_cast<std::int16_t>(w->m_nUsedVar));
+        out.I16(static_cast<std::int16_t>(w->m_nDispVar));
+        out.Zeros(32);
+        for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
+            const CBaseVar* v = w->GetVar(i);
+            std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
+            std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
+            std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
+            out.ShortText(v->GetName());
+            out.U64(elems * c * per * size);
+            out.U16(v->GetValueType());
+            out.U8(static_cast<std::uint8_t>(size));
+            out.U8(static_cast<std::uint8_t>(c));
+            out.U16(static_cast<std::uint16_t>(per));
+            for (std::uint64_t k = 0; k < c; ++k) out.ShortText(v->GetCompName(static_cast<int>(k)));
+        }
+        bool ok = out.Flush(m_pUvrFile);
+        for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
+            const CBaseVar* v = w->GetVar(i);
+            std::size_t bytes = static_cast<std::size_t>(v->GetRecordSize() - CBaseVar::kHeadSize);
+            for (std::uint64_t e = 0; e < elems && ok; ++e)
+                ok = std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile) == bytes;
+        }
+        if (!ok) return LostWrite(m_sUvrName, errno);
+        off_t q = ftello(m_pUvrFile);
+        if (q < p) return LostWrite(m_sUvrName, errno);
+        bin::Writer len;
+        len.U64(static_cast<std::uint64_t>(q - p));
+        ok = fseeko(m_pUvrFile, p, SEEK_SET) == 0 && len.Flush(m_pUvrFile);
+        ok = fseeko(m_pUvrFile, q, SEEK_SET) == 0 && ok;
+        ok = std::fflush(m_pUvrFile) == 0 && ok;
+        // The index entry goes last, so an index never points at a step that was not written whole.
+        if (!ok) return LostWrite(m_sUvrName, errno);
+        bin::Writer entry;
+        entry.U64(static_cast<std::uint64_t>(p));
+        if (!entry.Flush(m_pUviFile) || std::fflush(m_pUviFile) != 0) return LostWrite(m_sUviName, errno);
+        return std::string();
+    }();
+    if (!lost.empty()) ShowMessage(lost, false);
 }
 
 int CUniResultSvr::ReadStepInfo(std::int64_t step) {

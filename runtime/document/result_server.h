@@ -133,6 +133,8 @@ private:
     IKernelCommon* m_pCommon = nullptr;
     std::FILE* m_pUvrFile = nullptr;
     std::FILE* m_pUviFile = nullptr;
+    std::string m_sUvrName;  // the names of the pair being written, for its error texts
+    std::string m_sUviName;
     bool m_bPairReadOnly = false;   // the open pair was imported
     std::int64_t m_nPairSteps = 0;  // steps the open imported index records
     bool m_bStepRead = false;       // m_vStepVars describe a step of the open pair
