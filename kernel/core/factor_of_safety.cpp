@@ -20,7 +20,9 @@
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/output/output_files.h"
 #include "platform/numbers.h"
+#include "runtime/document/output_loss.h"
 
 namespace kelmor {
 
@@ -154,9 +156,7 @@ void Progress() {
 // The report file, created under the first free number.
 class Report {
 public:
-    ~Report() {
-        if (file_) std::fclose(file_);
-    }
+    ~Report() { Close_Output_File(file_, path_); }
     // False when no report can be created (message box shown).
     bool Create() {
         for (int n = 1; n < 1000000; ++n) {
@@ -165,8 +165,10 @@ public:
             if (file_) return true;
             if (errno != EEXIST) break;
         }
+        const int reason = errno;
+        tovrix::NoteLostOutput(path_);
         Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数报告文件%s无法创建，请检查！\n%s",
-                                          path_.c_str(), std::strerror(errno)));
+                                          path_.c_str(), std::strerror(reason)));
         return false;
     }
     void Write(const std::string& text) {
