@@ -1,0 +1,61 @@
+#include "kernel/output/output_files.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/output_fixture.h"
+#include "runtime/document/output_loss.h"
+
+namespace {
+
+class OutputFiles : public OutputKernel {
+protected:
+    std::size_t Count(const std::string& text) const {
+        const std::string all = Messages();
+        std::size_t n = 0;
+        for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+        return n;
+    }
+};
+
+// A full disk on close and a folder that does not exist on open: each file is named with its
+// reason once, however often the writer tries, and the process counts its output as lost.
+TEST_F(OutputFiles, ALostFileIsReportedOnceWithItsReason) {
+    const std::string full = (folder / "full.dat").string();
+    std::filesystem::create_symlink("/dev/full", full);
+    const std::string missing = (folder / "no" / "such.dat").string();
+    for (int i = 0; i < 3; ++i) {
+        OutputFile out(full, "w");
+        ASSERT_TRUE(out);
+        Out(out.get(), "%d\n", i);
+        EXPECT_EQ(out.Close(), -1);
+        EXPECT_FALSE(OutputFile(missing, "w"));
+    }
+    EXPECT_EQ(
+        Count("Error! The file \"" + full + "\" could not be written completely: No space left on device"),
+        1u)
+        << Messages();
+    EXPECT_EQ(Count("Error! The file \"" + missing + "\" cannot be opened: No such file or directory"), 1u)
+        << Messages();
+    EXPECT_TRUE(tovrix::OutputWasLost());
+}
+
+// From OpenMP workers the report is queued as a message box and shown after the loop.
+TEST_F(OutputFiles, AReportFromWorkersIsQueued) {
+    const std::string base = (folder / "worker_").string();
+    int threads = 1;
+#pragma omp parallel num_threads(2)
+    {
+#pragma omp single
+        threads = omp_get_num_threads();
+        Report_Lost_Output(base + std::to_string(omp_get_thread_num()), "Error! The file \"%s\" lost: %s",
+                           EFBIG);
+    }
+    Kernel_Flush_Queued_Messages();
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(Count("Error! The file \"" + base + std::to_string(t) + "\" lost: File too large"), 1u)
+            << Messages();
+}
+
+}  // namespace
