@@ -1,5 +1,6 @@
 // The engine thread driven through the pane, as a shell drives it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -243,6 +244,25 @@ TEST_F(EngineThreadTest, RunFilesNestAndRestoreTheScriptFolder) {
         out.find("Velmar: exception: line\r\n    at " + (dir / "sub" / "debugged.js").string() + ":3\r\n"),
         std::string::npos)
         << out;
+    fs::remove_all(dir);
+}
+
+TEST_F(EngineThreadTest, RunRefusesPipeDeviceAndDirectoryAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tovrix_run_special_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string pipe = (dir / "pipe.js").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    alarm(20);  // a regression that blocks on the pipe ends the program instead of hanging it
+    Start();
+    for (const std::string& path : {pipe, std::string("/dev/zero"), dir.string()}) {
+        const std::string out = Command("run('" + path + "')");
+        EXPECT_NE(
+            out.find("Velmar: unable to open file: " + path + ".\r\nVelmar: exception: invalid script\r\n"),
+            std::string::npos)
+            << out;
+    }
+    alarm(0);
     fs::remove_all(dir);
 }
 
