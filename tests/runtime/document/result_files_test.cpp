@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -217,6 +220,23 @@ TEST_F(ResultFiles, ImportByIndexNameAndOtherExtensions) {
     EXPECT_EQ(t.server->GetWorkSet()->ImportUvrFile(uvi), 0);
     EXPECT_EQ(t.server->GetStepCount(), kSteps);
     EXPECT_EQ(t.server->GetWorkSet()->GetSize(), 0u);
+}
+
+TEST_F(ResultFiles, PairWithAPipeDeviceOrFolderIsRefusedAtOnce) {
+    Target t(kElems, host);
+    const std::string pipe = dir.File("pipe.uvr");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.File("zero.uvr"));
+    std::filesystem::create_directory(dir.File("folder.uvr"));
+    for (const char* stem : {"pipe", "zero", "folder"})
+        std::filesystem::copy_file(uvi, dir.File(std::string(stem) + ".uvi"));
+    alarm(20);  // a regression that blocks on the pipe ends the program instead of hanging it
+    for (const char* name : {"pipe.uvr", "zero.uvr", "folder.uvr"}) {
+        EXPECT_EQ(t.server->GetWorkSet()->ImportUvrFile(dir.File(name)), 1) << name;
+        EXPECT_EQ(t.server->GetFileError(), "the result files cannot be opened") << name;
+        EXPECT_EQ(t.server->GetWorkSet()->GetSize(), 1u) << name;
+    }
+    alarm(0);
 }
 
 TEST_F(ResultFiles, PairOfAnotherModelIsRefusedAndChangesNothing) {
