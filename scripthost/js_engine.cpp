@@ -307,10 +307,9 @@ void CJsEngine::StopWatcher() {
 
 int CJsEngine::ReadScriptFile(const std::string& name, std::u16string& text, std::string& folder) {
     std::string bytes;
-    tovrix::InputFileStatus status = tovrix::InputFileStatus::Ok;
     bool read = false;
     try {
-        read = tovrix::ReadInputFile(name, tovrix::kTextFileBound, bytes, &status);
+        read = tovrix::ReadInputFile(name, tovrix::kTextFileBound, bytes);
     } catch (const std::bad_alloc&) {
         Print(u"Velmar: fatal error.\r\n");
         text.clear();
