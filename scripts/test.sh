@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
 
 # The layout is the one of .clang-format: a difference fails the run before anything is built.
-if ! find platform include kernel runtime scripthost bindings app tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+if ! find platform include kernel runtime scripthost bindings app tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run --Werror; then
   echo "The layout differs from .clang-format; 'sh scripts/format.sh' puts it right." >&2
   exit 1
@@ -27,4 +27,9 @@ if [ "${TOVRIX_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIX_SANITIZE=ON -DTOVRIX_BUILD_BENCH=OFF -DTOVRIX_BASELINE_ONLY=ON
   cmake --build build-asan -j "$JOBS"
   (cd build-asan && ctest --output-on-failure -j "$JOBS" -L "unit|script|io" --timeout 900)
+fi
+
+# A short fuzz run of every file reader from its seeds (clang, address and undefined sanitizers).
+if [ "${TOVRIX_SKIP_FUZZ:-0}" != "1" ]; then
+  sh scripts/fuzz.sh 5
 fi
