@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,15 +37,7 @@ protected:
             "dyna.Set('Monitor_Iter 5');"));
     }
     static std::vector<std::vector<std::string>> Rows(const fs::path& file) {
-        std::ifstream in(file);
-        std::vector<std::vector<std::string>> rows;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream fields(line);
-            std::vector<std::string> row;
-            for (std::string f; fields >> f;) row.push_back(f);
-            rows.push_back(row);
-        }
-        return rows;
+        return ReadRows(file.string());
     }
     std::string savedWorkPath;
     fs::path folder;

@@ -30,14 +30,14 @@ struct HangGuard {
     ~HangGuard() { alarm(0); }
 };
 
-class SpecialFiles : public FreshKernel {
+class OutsideFileReaders : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
         Bind();
         testing::internal::GetCapturedStdout();
-        dir_ = fs::temp_directory_path() / ("tovrix_special_files_" + std::to_string(getpid()));
+        dir_ = fs::temp_directory_path() / ("tovrix_outside_files_" + std::to_string(getpid()));
         fs::create_directories(dir_);
         fifo_ = (dir_ / "pipe").string();
         EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
@@ -55,12 +55,12 @@ protected:
         const auto messages = host.Messages();
         return messages.empty() ? std::string() : messages.back().text;
     }
-    std::vector<std::string> Special() const { return {fifo_, "/dev/zero", dir_.string()}; }
+    std::vector<std::string> NotRegularFiles() const { return {fifo_, "/dev/zero", dir_.string()}; }
     fs::path dir_;
     std::string fifo_;
 };
 
-TEST_F(SpecialFiles, EveryReaderRefusesPipeDeviceAndDirectoryWithItsMessage) {
+TEST_F(OutsideFileReaders, EveryReaderRefusesPipeDeviceAndDirectoryWithItsMessage) {
     HangGuard guard;
     const struct {
         const char* reader;
@@ -90,7 +90,7 @@ TEST_F(SpecialFiles, EveryReaderRefusesPipeDeviceAndDirectoryWithItsMessage) {
          [&](const std::string& p) { return Shown([&] { prop_byStratum(p.c_str(), 0, 0, 1); }); }},
     };
     for (const auto& r : readers) {
-        for (const std::string& path : Special()) {
+        for (const std::string& path : NotRegularFiles()) {
             std::string shown;
             EXPECT_NO_THROW(shown = r.run(path)) << r.reader << " " << path;
             EXPECT_EQ(shown, r.message(path)) << r.reader << " " << path;
@@ -100,7 +100,7 @@ TEST_F(SpecialFiles, EveryReaderRefusesPipeDeviceAndDirectoryWithItsMessage) {
     EXPECT_TRUE(Rigid_Face_Set.Faces.empty());
 }
 
-TEST_F(SpecialFiles, TextReadersStillReadARegularFile) {
+TEST_F(OutsideFileReaders, TextReadersStillReadARegularFile) {
     const std::string path = (dir_ / "history.txt").string();
     std::ofstream(path) << "2\n0 1\n1 3\n";
     std::vector<TimeSample> samples;
@@ -110,14 +110,14 @@ TEST_F(SpecialFiles, TextReadersStillReadARegularFile) {
     std::string text = "kept";
     EXPECT_TRUE(kelmor_files::Read_Whole_File(path, text));
     EXPECT_EQ(text, "2\n0 1\n1 3\n");
-    for (const std::string& special : Special()) {
+    for (const std::string& odd : NotRegularFiles()) {
         text = "kept";
-        EXPECT_FALSE(kelmor_files::Read_Whole_File(special, text)) << special;
+        EXPECT_FALSE(kelmor_files::Read_Whole_File(odd, text)) << odd;
         EXPECT_EQ(text, "kept");
     }
 }
 
-TEST_F(SpecialFiles, CutUserLawLibraryIsRefusedBeforeTheLoader) {
+TEST_F(OutsideFileReaders, CutUserLawLibraryIsRefusedBeforeTheLoader) {
     const std::string whole = std::string(TOVRIX_USERLAW_DIR) + "/userlaw_elastic.so";
     std::ifstream in(whole, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
