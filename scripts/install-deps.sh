@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds and tests with; only the missing ones.
 set -eu
 
-PACKAGES="g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libmozjs-102-dev gmsh python3-vtk9"
+PACKAGES="g++ clang clang-format libclang-rt-14-dev cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev libmozjs-102-dev gmsh python3-vtk9 python3-matplotlib python3-pil"
 
 missing=""
 for p in $PACKAGES; do
