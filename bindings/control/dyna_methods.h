@@ -37,4 +37,10 @@ BKIT_HANDLER(MonitorBySel);
 BKIT_HANDLER(RegionMonitor);
 BKIT_HANDLER(OutputMonitorData);
 BKIT_HANDLER(OutputModelResult);
+
+// Post-processing over saved states.
+BKIT_HANDLER(ExportSystemEnergy);
+BKIT_HANDLER(ExportMoitorFilePost);
+BKIT_HANDLER(ExportSortedDataByCoord);
+BKIT_HANDLER(ExportSortedDataByGroup);
 }  // namespace dyna

@@ -176,6 +176,18 @@ BKIT_HANDLER(SetRayleighDamp);
 BKIT_HANDLER(SetRayleighDampByCoord);
 BKIT_HANDLER(SetRayleighDampByGroup);
 
+// Exports.
+BKIT_HANDLER(ExportIntInfo);
+BKIT_HANDLER(ExportElemDataByGroup);
+BKIT_HANDLER(ExportElemDataByCoord);
+BKIT_HANDLER(ExportGradationCurveByGroup);
+BKIT_HANDLER(ExportGradationCurveByCoord);
+BKIT_HANDLER(ExportIntDataByGroupInS);
+BKIT_HANDLER(ExportIntDataByPlane);
+BKIT_HANDLER(ExportIntDataByTable);
+BKIT_HANDLER(ExportResultDataByLine);
+BKIT_HANDLER(ExportVolumeInfoExceedMagDisp);
+
 // Ids and values.
 BKIT_HANDLER(GetElemID);
 BKIT_HANDLER(GetNodeID);

@@ -149,6 +149,17 @@ const CFuncInfo kMethods[] = {
     {u"SetRayleighDamp", kelmor::SetRayleighDamp},
     {u"SetRayleighDampByCoord", kelmor::SetRayleighDampByCoord},
     {u"SetRayleighDampByGroup", kelmor::SetRayleighDampByGroup},
+    // Exports.
+    {u"ExportIntInfo", kelmor::ExportIntInfo},
+    {u"ExportElemDataByGroup", kelmor::ExportElemDataByGroup},
+    {u"ExportElemDataByCoord", kelmor::ExportElemDataByCoord},
+    {u"ExportGradationCurveByGroup", kelmor::ExportGradationCurveByGroup},
+    {u"ExportGradationCurveByCoord", kelmor::ExportGradationCurveByCoord},
+    {u"ExportIntDataByGroupInS", kelmor::ExportIntDataByGroupInS},
+    {u"ExportIntDataByPlane", kelmor::ExportIntDataByPlane},
+    {u"ExportIntDataByTable", kelmor::ExportIntDataByTable},
+    {u"ExportResultDataByLine", kelmor::ExportResultDataByLine},
+    {u"ExportVolumeInfoExceedMagDisp", kelmor::ExportVolumeInfoExceedMagDisp},
     // Ids and values.
     {u"GetElemID", kelmor::GetElemID},
     {u"GetNodeID", kelmor::GetNodeID},

@@ -27,6 +27,7 @@
 // assign the copy back to undo every change.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,7 @@
 struct BlockElement;
 struct ContactSpring;
 struct HistRegion;
+struct ParticleSortSelection;
 struct RigidFaceSet;
 
 namespace kelmor {
@@ -221,7 +223,12 @@ enum class TimeStepSlot : int {
     X(Grid_To_AnsysZOZI, int, (const char* path))                                              \
     X(Gas_Unbal_Ratio, double, ())                                                             \
     /* Rigid faces: the rotation conditions' servo */                                          \
-    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))
+    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))                           \
+    /* Post-processing over saved states: the particle energies (elastic, gravity, kinetic) */ \
+    /* and the 23 row values of each particle a sorted export selects */                       \
+    X(Particle_Energy_Sums, void, (double sums[3]))                                            \
+    X(Particle_Sorted_Values, void,                                                            \
+      (const ParticleSortSelection& selection, std::vector<std::array<double, 23>>& rows))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

@@ -11,7 +11,8 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         engine.ValueOf("Object.keys(dyna).join()"),
         "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
         "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,Save,Restore,"
-        "Monitor,MonitorBySel,RegionMonitor,GenRandomValue,BeforeCal,Solver,OutputMonitorData,"
+        "Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,ExportMoitorFilePost,ExportSortedDataByCoord,"
+        "ExportSortedDataByGroup,GenRandomValue,BeforeCal,Solver,OutputMonitorData,"
         "OutputModelResult,ScaleTimeStep");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(kelmor).join()"),
@@ -43,7 +44,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "ApplyDynaLineVarBySel,ApplyDynaVarFromFileBySel,SetQuietBoundByCoord,SetQuietBoundByCylinder,"
         "SetQuietBoundByPlane,SetQuietBoundBySel,SetFreeFieldBound,SetFreeFieldBound3DColumn,SetLocalDamp,"
         "SetLocalDampByCoord,SetLocalDampByGroup,SetRayleighDamp,SetRayleighDampByCoord,"
-        "SetRayleighDampByGroup,GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
+        "SetRayleighDampByGroup,ExportIntInfo,ExportElemDataByGroup,ExportElemDataByCoord,"
+        "ExportGradationCurveByGroup,ExportGradationCurveByCoord,ExportIntDataByGroupInS,"
+        "ExportIntDataByPlane,ExportIntDataByTable,ExportResultDataByLine,ExportVolumeInfoExceedMagDisp,"
+        "GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
         "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue,ApplyShockWaveByCoord");
 }
 

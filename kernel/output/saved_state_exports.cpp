@@ -1,0 +1,457 @@
+#include "kernel/output/saved_state_exports.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
+#include "kernel/contacts/contact_laws.h"
+#include "kernel/contacts/contact_spring.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/monitors.h"
+#include "kernel/output/output_files.h"
+#include "platform/numbers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string State_Path(int32_t step) {
+    return tovrix::FormatC("%s/Result/%d.sav", Work_Path.c_str(), step);
+}
+
+// Keeps the model of the call in a temporary dump and puts it back when the replay ends.
+class KeptModel {
+public:
+    KeptModel() {
+        std::error_code error;
+        const fs::path folder = fs::temp_directory_path(error);
+        path_ = ((error ? fs::path(".") : folder) / ("tovrix-replay-" + std::to_string(::getpid()) + ".sav"))
+                    .string();
+        kept_ = save(path_.c_str()) == 0;
+    }
+    ~KeptModel() {
+        if (kept_) restore(path_.c_str());
+        std::error_code error;
+        fs::remove(path_, error);
+    }
+    bool Kept() const { return kept_; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+// Loads state k of the series; false after the message when it cannot be loaded.
+bool Load_State(int32_t initial, int32_t interval, int32_t k) {
+    const int64_t step = int64_t(initial) + int64_t(k) * interval;
+    const std::string path = State_Path(static_cast<int32_t>(step));
+    if (step > INT32_MAX || step < INT32_MIN || restore(path.c_str()) != 0) {
+        Kernel_MessageBox(tovrix::FormatC("Save文件%s加载失败!", path.c_str()));
+        return false;
+    }
+    return true;
+}
+
+double Displacement_Length(const BlockNode* n) {
+    return std::sqrt(Dot3(n->Displace, n->Displace));
+}
+
+// The spring force in its target face's frame (shear 1, shear 2, normal).
+void Local_Force(const ContactSpring* s, double out[3]) {
+    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], s->Force, out);
+}
+
+bool Has_Target_Face(const ContactSpring* s) {
+    return s->InContact == 1 && s->TargetElem && s->TargetFace >= 0 &&
+           s->TargetFace < s->TargetElem->TotalFace;
+}
+
+double Spring_Area(const ContactSpring* s) {
+    return s->NodeArea ? *s->NodeArea : 0.0;
+}
+
+double Half_Over(double force, double stiffness) {
+    return stiffness != 0.0 ? 0.5 * force * force / stiffness : 0.0;
+}
+
+// Bulk and shear measures of a plastic strain (xx, yy, zz, xy, yz, zx).
+void Plastic_Measures(const double p[6], double& bulk, double& shear) {
+    bulk = p[0] + p[1] + p[2];
+    const double m = bulk / 3.0;
+    shear = std::sqrt((p[0] - m) * (p[0] - m) + (p[1] - m) * (p[1] - m) + (p[2] - m) * (p[2] - m) +
+                      2.0 * p[3] * p[3] + 2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
+}
+
+// An average of no item is written as 0; the first such row of a call is noted once.
+struct Averages {
+    std::vector<double> sums;
+    int64_t count = 0;
+    bool noted = false;
+    void Reset(std::size_t columns) {
+        sums.assign(columns, 0.0);
+        count = 0;
+    }
+    void Add(const std::vector<double>& row) {
+        for (std::size_t i = 0; i < row.size() && i < sums.size(); ++i) sums[i] += row[i];
+        ++count;
+    }
+    void Write(std::FILE* f) {
+        Out(f, "%d", Iter_Now);
+        if (count == 0 && !noted) {
+            Set_String_To_Host("No item lies in the selection of this state: its averages are written as 0.");
+            noted = true;
+        }
+        for (double s : sums) Out(f, "\t%15.6e", count > 0 ? s / static_cast<double>(count) : 0.0);
+        Out(f, "\n");
+    }
+};
+
+// Node row values after the step: coordinates, velocity, displacement, stress, strain, the two
+// plastic measures, the six general and six user-model values (35).
+std::vector<double> Node_Row(const BlockNode* n) {
+    std::vector<double> row;
+    row.reserve(35);
+    for (double v : n->Coord) row.push_back(v);
+    for (double v : n->Velocity) row.push_back(v);
+    for (double v : n->Displace) row.push_back(v);
+    for (double v : n->Stress) row.push_back(v);
+    for (double v : n->Strain) row.push_back(v);
+    double bulk, shear;
+    Plastic_Measures(n->PlasticStrain, bulk, shear);
+    row.push_back(bulk);
+    row.push_back(shear);
+    static const char* const names[12] = {"General_P1", "General_P2", "General_P3", "General_P4",
+                                          "General_P5", "General_P6", "UDM_P1",     "UDM_P2",
+                                          "UDM_P3",     "UDM_P4",     "UDM_P5",     "UDM_P6"};
+    for (const char* name : names) row.push_back(Block_Get_Monitor_Value(name, n));
+    return row;
+}
+
+// Spring row values after the step (19).
+std::vector<double> Spring_Row(const ContactSpring* s) {
+    std::vector<double> row;
+    row.reserve(19);
+    for (double v : s->Node->Coord) row.push_back(v);
+    double f[3] = {0.0, 0.0, 0.0};
+    if (Has_Target_Face(s)) {
+        Local_Force(s, f);
+        if (s->Model == Interface_HydroSupport) {
+            const int32_t k = s->HydroSupport;
+            if (k >= 1 && static_cast<std::size_t>(k) <= HydroSupportMat.size())
+                f[2] += HydroSupportMat[k - 1].PreP;
+        } else {
+            const double area = Spring_Area(s);
+            for (double& v : f) v = area != 0.0 ? v * 2.0 / area : 0.0;
+        }
+    }
+    for (double v : f) row.push_back(v);
+    row.push_back(s->ShearDisp1);
+    row.push_back(s->ShearDisp2);
+    row.push_back(s->NormalDisp);
+    row.push_back(s->Cohesion);
+    row.push_back(s->Tension);
+    if (Config_JSSDM && s->Jssdm) {
+        row.push_back(1.0 - s->Jssdm->NormalIntegrity);
+        row.push_back(1.0 - s->Jssdm->ShearIntegrity);
+    } else {
+        row.push_back(s->TensionInit > 0.0 ? 1.0 - s->Tension / s->TensionInit : 1.0);
+        row.push_back(s->CohesionInit > 0.0 ? 1.0 - s->Cohesion / s->CohesionInit : 1.0);
+    }
+    for (double v : s->UdmP) row.push_back(v);
+    return row;
+}
+
+void Write_Row(std::FILE* f, const std::vector<double>& row) {
+    Out(f, "%d\t", Iter_Now);
+    for (std::size_t i = 0; i < row.size(); ++i) Out(f, i + 1 < row.size() ? "%15.6e\t" : "%15.6e\n", row[i]);
+}
+
+enum class SortType { Element, Spring, Particle };
+
+struct SortSelection {
+    bool byBox = true;
+    double box[6] = {};
+    int32_t groupLow = 0, groupUp = 0;
+    bool InBox(const double* p) const {
+        return p[0] >= box[0] && p[0] <= box[1] && p[1] >= box[2] && p[1] <= box[3] && p[2] >= box[4] &&
+               p[2] <= box[5];
+    }
+};
+
+// Visits the rows of the selected items of the current state.
+template <class Visit>
+void Visit_Sorted_Rows(SortType type, const SortSelection& sel, Visit visit) {
+    switch (type) {
+        case SortType::Element:
+            if (sel.byBox) {
+                for (const BlockNode* n = Node_List.first; n; n = n->Next)
+                    if (n->NeighborElemCount > 0 && sel.InBox(n->Coord0)) visit(Node_Row(n));
+            } else {
+                for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+                    if (e->IfUsed != 1 || e->Model == 0 || e->Group < sel.groupLow || e->Group > sel.groupUp)
+                        continue;
+                    for (int32_t k = 0; k < e->TotalVertex; ++k) visit(Node_Row(e->Nodes[k]));
+                }
+            }
+            break;
+        case SortType::Spring:
+            for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+                if (s->Active != 1 || !s->Elem || s->Elem->Model == 0 || !s->Node) continue;
+                if (sel.byBox) {
+                    if (!sel.InBox(s->Node->Coord0)) continue;
+                } else {
+                    if (s->InContact != 1 || !s->TargetElem) continue;
+                    const int32_t a = s->Elem->Group, b = s->TargetElem->Group;
+                    if (!((a == sel.groupLow && b == sel.groupUp) || (a == sel.groupUp && b == sel.groupLow)))
+                        continue;
+                }
+                visit(Spring_Row(s));
+            }
+            break;
+        case SortType::Particle: {
+            ParticleSortSelection ps;
+            ps.byBox = sel.byBox;
+            std::copy_n(sel.box, 6, ps.box);
+            ps.groupLow = sel.groupLow;
+            ps.groupUp = sel.groupUp;
+            ParticleSortRows rows;
+            kelmor::Call_Hook<kelmor::Hook::Particle_Sorted_Values>(ps, rows);
+            for (const auto& r : rows) visit(std::vector<double>(r.begin(), r.end()));
+            break;
+        }
+    }
+}
+
+int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t interval, int32_t number,
+                 const SortSelection& sel) {
+    const std::string word = typeText ? typeText : "";
+    SortType type;
+    const char* header;
+    std::size_t columns;
+    if (word == "element") {
+        type = SortType::Element;
+        columns = 35;
+        header =
+            "Iter\tXcoord\tYcoord\tZcoord\tXvel\tYvel\tZvel\tXdis\tYdis\tZdis\tSxx\tSyy\tSzz\tSxy\tSyz\tSzx\t"
+            "Soxx\tSoyy\t"
+            "Sozz\tSoxy\tSoyz\tSozx\tBultPlasticStrain\tShearPlasticStrain\tG_P1\tG_P2\tG_P3\tG_P4\tG_P5\tG_"
+            "P6\tUDM_P1\t"
+            "UDM_P2\tUDM_P3\tUDM_P4\tUDM_P5\tUDM_P6\n";
+    } else if (word == "spring") {
+        type = SortType::Spring;
+        columns = 19;
+        header =
+            "Iter\tXcoord\tYcoord\tZcoord\tShearStress1\tShearStress2\tNormalStress\tShearDis1\tShearDis2\tNo"
+            "rmalDis\t"
+            "Cohesive\tTension\tT_Damage_Factor\tS_Damage_Factor\tUDM_P1\tUDM_P2\tUDM_P3\tUDM_P4\tUDM_"
+            "P5\tUDM_P6\n";
+    } else if (word == "particle") {
+        type = SortType::Particle;
+        columns = 23;
+        header =
+            "Iter\tXcoord\tYcoord\tZcoord\tXvel\tYvel\tZvel\tXdis\tYdis\tZdis\tSxx\tSyy\tSzz\tSxy\tSyz\tSzx\t"
+            "Soxx\tSoyy\t"
+            "Sozz\tSoxy\tSoyz\tSozx\tBulkPlasticStrain\tShearPlasticStrain\n";
+    } else {
+        Kernel_MessageBox(tovrix::FormatC("ExportSortedData不包含%s这样的类型供输出!", word.c_str()));
+        return -1;
+    }
+    const std::string path = Work_File_Path("SortResult.txt");
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "%s", header);
+    KeptModel kept;
+    if (!kept.Kept()) return -1;
+    Averages averages;
+    for (int32_t k = 0; k < number; ++k) {
+        if (!Load_State(initial, interval, k)) return -1;
+        averages.Reset(columns);
+        Visit_Sorted_Rows(type, sel, [&](const std::vector<double>& row) {
+            if (average)
+                averages.Add(row);
+            else
+                Write_Row(f, row);
+        });
+        if (average) averages.Write(f);
+        Set_String_To_Host(tovrix::FormatC("第%d份数据拣选存储完毕!", k + 1));
+    }
+    if (out.Close() != 0) return -1;
+    Set_String_To_Host("当前文件夹下产生\"SortResult.txt\"文件完毕");
+    return 0;
+}
+
+}  // namespace
+
+std::array<double, 7> System_Energy_Sums() {
+    std::array<double, 7> e{};
+    for (const BlockElement* el = Elem_List.first; el; el = el->Next) {
+        if (el->IfUsed != 1 || el->Model == 0) continue;
+        double w = 0.0;
+        for (int i = 0; i < 6; ++i) w += (el->Strain[i] - el->PlasticStrain[i]) * el->Stress[i];
+        e[0] += 0.5 * el->Volume * w;
+    }
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (n->NeighborElemCount < 1) continue;
+        // The displacement, not Coord0 - Coord, which stays 0 without large displacements.
+        e[1] += n->Mass *
+                -(n->Displace[0] * Gravity[0] + n->Displace[1] * Gravity[1] + n->Displace[2] * Gravity[2]);
+        const double m = If_Virtural_Mass ? n->VMass : n->Mass;
+        e[2] += 0.5 * Dot3(n->Velocity, n->Velocity) * m;
+    }
+    for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        if (s->Active != 1 || !Has_Target_Face(s) || !s->Elem || s->Elem->Model <= 0 ||
+            s->TargetElem->Model <= 0)
+            continue;
+        double f[3];
+        Local_Force(s, f);
+        e[3] += Half_Over(f[0], s->Ks) + Half_Over(f[1], s->Ks) + Half_Over(f[2], s->Kn);
+    }
+    double particles[3] = {0.0, 0.0, 0.0};
+    kelmor::Call_Hook<kelmor::Hook::Particle_Energy_Sums>(particles);
+    e[4] = particles[0];
+    e[5] = particles[1];
+    e[6] = particles[2];
+    return e;
+}
+
+extern "C" {
+
+int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t number) {
+    std::vector<int32_t> steps;
+    std::vector<double> times;
+    std::vector<std::array<double, 7>> sums;
+    {
+        KeptModel kept;
+        if (!kept.Kept()) return -1;
+        for (int32_t k = 0; k < number; ++k) {
+            if (!Load_State(initial, interval, k)) return -1;
+            steps.push_back(Iter_Now);
+            times.push_back(Time_Now);
+            sums.push_back(System_Energy_Sums());
+        }
+    }
+    const std::string path = Work_File_Path("系统能量.dat");
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f,
+        "时步\t时间\t块体弹性势能\t块体重力势能\t块体动能\t节理弹性势能\t颗粒弹性势能\t颗粒重力势能\t颗粒动能"
+        "\n");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Out(f, "%d\t%15.6e\t", steps[i], times[i]);
+        for (double v : sums[i]) Out(f, "%15.6e\t", v);
+        Out(f, "\n");
+    }
+    if (out.Close() != 0) return -1;
+    Set_String_To_Host("典型时步系统能量统计完毕，已在当前文件夹下创建“系统能量.dat”文件!");
+    return 0;
+}
+
+int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_t number, double magvalue) {
+    const std::string path = Work_File_Path("总位移大于设定值的单元及弹簧信息.dat");
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "时步\t时间\t单元个数\t单元体积\t弹簧个数\t弹簧面积\n");
+    {
+        KeptModel kept;
+        if (!kept.Kept()) return -1;
+        for (int32_t k = 0; k < number; ++k) {
+            if (!Load_State(initial, interval, k)) return -1;
+            Out(f, "%d\t%15.5e\t", Iter_Now, Time_Now);
+            int32_t elements = 0;
+            double volume = 0.0;
+            for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+                if (e->IfUsed != 1 || e->Model == 0 || e->TotalVertex < 1) continue;
+                double sum = 0.0;
+                for (int32_t m = 0; m < e->TotalVertex; ++m) sum += Displacement_Length(e->Nodes[m]);
+                if (sum / e->TotalVertex >= magvalue) {
+                    ++elements;
+                    volume += e->Volume;
+                }
+            }
+            Out(f, "%d\t%15.5e\t", elements, volume);
+            int32_t springs = 0;
+            double area = 0.0;
+            for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
+                if (s->Active == 1 && s->Node && Displacement_Length(s->Node) >= magvalue) {
+                    ++springs;
+                    area += Spring_Area(s);
+                }
+            Out(f, "%d\t%15.5e\n", springs, area);
+        }
+    }
+    if (out.Close() != 0) return -1;
+    Set_String_To_Host("已在当前文件夹下产生名为 \"总位移大于设定值的单元及弹簧信息.dat\" 的文本文件!");
+    return 0;
+}
+
+int Creat_Monitor_File_Post(int32_t initial, int32_t interval, int32_t number) {
+    if (interval < 1) {
+        // Monitor_Iter becomes the interval, and the event counts of the global values divide by it.
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The interval %d of the saved states should be at least 1; no monitor file is written.",
+            interval));
+        return -1;
+    }
+    const std::string path = Work_File_Path("PostMonitor.dat");
+    OutputFile out(path, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "%s\t%s\t", "iter", "time_now");
+    for (const MonitorPoint& m : MonitorTable) Out(f, "%s\t", m.Quantity.c_str());
+    Out(f, "\n");
+    const int32_t keptIter = Monitor_Iter;
+    int result = 0;
+    {
+        KeptModel kept;
+        if (!kept.Kept()) return -1;
+        Monitor_Iter = interval;
+        for (int32_t k = 0; k < number; ++k) {
+            if (!Load_State(initial, interval, k)) {
+                result = -1;
+                break;
+            }
+            Renew_Nodal_Strain_Stress();
+            Out(f, "%10d\t%15.6e\t", Iter_Now, Time_Now);
+            for (const MonitorPoint& m : MonitorTable) Out(f, "%15.6e\t", Monitor_Current_Value(m));
+            Out(f, "\n");
+        }
+        Monitor_Iter = keptIter;
+    }
+    if (out.Close() != 0 || result != 0) return -1;
+    Set_String_To_Host("已在当前文件夹下产生名为 \"PostMonitor.dat\" 的文本文件!");
+    return 0;
+}
+
+int PrintSortResultRangeXYZ(const char* exportType, bool average, int32_t initial, int32_t interval,
+                            int32_t number, const double x[2], const double y[2], const double z[2]) {
+    SortSelection sel;
+    sel.byBox = true;
+    const double box[6] = {x[0], x[1], y[0], y[1], z[0], z[1]};
+    std::copy_n(box, 6, sel.box);
+    return Print_Sorted(exportType, average, initial, interval, number, sel);
+}
+
+int PrintSortResultRangeGroup(const char* exportType, bool average, int32_t initial, int32_t interval,
+                              int32_t number, int32_t groupLow, int32_t groupUp) {
+    SortSelection sel;
+    sel.byBox = false;
+    sel.groupLow = groupLow;
+    sel.groupUp = groupUp;
+    return Print_Sorted(exportType, average, initial, interval, number, sel);
+}
+
+}  // extern "C"
