@@ -313,6 +313,18 @@ TEST_F(PostProcessing, ReplayedEnergyIsConservedAndTheModelIsKept) {
     EXPECT_EQ(exceed[1][2], "10");  // a limit of 0 counts every element
     EXPECT_NEAR(std::stod(exceed[1][3]), 10.0, 1e-9);
 
+    // An average over an empty selection is 0, noted once.
+    ASSERT_TRUE(
+        engine.Run("dyna.ExportSortedDataByCoord('spring', true, 500, 500, 2, [5, 6], [5, 6], [5, 6]);"));
+    const auto empty = Rows("SortResult.txt");
+    ASSERT_EQ(empty.size(), 3u);
+    ASSERT_EQ(empty[1].size(), 20u);
+    for (std::size_t c = 1; c < empty[1].size(); ++c) EXPECT_EQ(std::stod(empty[1][c]), 0.0);
+    const std::string note = "No item lies in the selection of this state: its averages are written as 0.";
+    const std::string out = engine.Output();
+    EXPECT_EQ(out.find(note), out.rfind(note));
+    EXPECT_NE(out.find(note), std::string::npos);
+
     // A missing state stops the replay with its message; the model is kept.
     ASSERT_TRUE(engine.Run("dyna.ExportSystemEnergy(500, 700, 2);"));
     EXPECT_TRUE(Shown("1200.sav加载失败!"));
