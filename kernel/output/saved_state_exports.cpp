@@ -235,38 +235,37 @@ void Visit_Sorted_Rows(SortType type, const SortSelection& sel, Visit visit) {
 
 int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t interval, int32_t number,
                  const SortSelection& sel) {
+    // The three types with their row widths (after the step) and headers.
+    struct TypeEntry {
+        const char* word;
+        SortType type;
+        std::size_t columns;
+        const char* header;
+    };
+    static const TypeEntry types[] = {
+        {"element", SortType::Element, 35,
+         "Iter\tXcoord\tYcoord\tZcoord\tXvel\tYvel\tZvel\tXdis\tYdis\tZdis\tSxx\tSyy\tSzz\tSxy\tSyz\tSzx\t"
+         "Soxx\tSoyy\tSozz\tSoxy\tSoyz\tSozx\tBultPlasticStrain\tShearPlasticStrain\t"
+         "G_P1\tG_P2\tG_P3\tG_P4\tG_P5\tG_P6\tUDM_P1\tUDM_P2\tUDM_P3\tUDM_P4\tUDM_P5\tUDM_P6\n"},
+        {"spring", SortType::Spring, 19,
+         "Iter\tXcoord\tYcoord\tZcoord\tShearStress1\tShearStress2\tNormalStress\t"
+         "ShearDis1\tShearDis2\tNormalDis\tCohesive\tTension\tT_Damage_Factor\tS_Damage_Factor\t"
+         "UDM_P1\tUDM_P2\tUDM_P3\tUDM_P4\tUDM_P5\tUDM_P6\n"},
+        {"particle", SortType::Particle, 23,
+         "Iter\tXcoord\tYcoord\tZcoord\tXvel\tYvel\tZvel\tXdis\tYdis\tZdis\tSxx\tSyy\tSzz\tSxy\tSyz\tSzx\t"
+         "Soxx\tSoyy\tSozz\tSoxy\tSoyz\tSozx\tBulkPlasticStrain\tShearPlasticStrain\n"},
+    };
     const std::string word = typeText ? typeText : "";
-    SortType type;
-    const char* header;
-    std::size_t columns;
-    if (word == "element") {
-        type = SortType::Element;
-        columns = 35;
-        header =
-            "Iter\tXcoord\tYcoord\tZcoord\tXvel\tYvel\tZvel\tXdis\tYdis\tZdis\tSxx\tSyy\tSzz\tSxy\tSyz\tSzx\t"
-            "Soxx\tSoyy\t"
-            "Sozz\tSoxy\tSoyz\tSozx\tBultPlasticStrain\tShearPlasticStrain\tG_P1\tG_P2\tG_P3\tG_P4\tG_P5\tG_"
-            "P6\tUDM_P1\t"
-            "UDM_P2\tUDM_P3\tUDM_P4\tUDM_P5\tUDM_P6\n";
-    } else if (word == "spring") {
-        type = SortType::Spring;
-        columns = 19;
-        header =
-            "Iter\tXcoord\tYcoord\tZcoord\tShearStress1\tShearStress2\tNormalStress\tShearDis1\tShearDis2\tNo"
-            "rmalDis\t"
-            "Cohesive\tTension\tT_Damage_Factor\tS_Damage_Factor\tUDM_P1\tUDM_P2\tUDM_P3\tUDM_P4\tUDM_"
-            "P5\tUDM_P6\n";
-    } else if (word == "particle") {
-        type = SortType::Particle;
-        columns = 23;
-        header =
-            "Iter\tXcoord\tYcoord\tZcoord\tXvel\tYvel\tZvel\tXdis\tYdis\tZdis\tSxx\tSyy\tSzz\tSxy\tSyz\tSzx\t"
-            "Soxx\tSoyy\t"
-            "Sozz\tSoxy\tSoyz\tSozx\tBulkPlasticStrain\tShearPlasticStrain\n";
-    } else {
+    const TypeEntry* entry = nullptr;
+    for (const TypeEntry& t : types)
+        if (word == t.word) entry = &t;
+    if (!entry) {
         Kernel_MessageBox(tovrix::FormatC("ExportSortedData不包含%s这样的类型供输出!", word.c_str()));
         return -1;
     }
+    const SortType type = entry->type;
+    const std::size_t columns = entry->columns;
+    const char* header = entry->header;
     const std::string path = Work_File_Path("SortResult.txt");
     OutputFile out(path, "w");
     if (!out) return -1;
