@@ -893,16 +893,12 @@ namespace {
 void ClearFracSeepageSettings() {
     Reset_Settings_Owned_By(SettingsOwner::FracSeepage);
 }
-void ResetShockWaveSettings() {
-    Reset_Settings_Owned_By(SettingsOwner::ShockWave);
-}
 }  // namespace
 
-// The fracture-seepage and gas modules take over their clear steps when they exist; until then
-// their steps restore the settings records they own.
+// The fracture-seepage module takes over its clear step when it exists; until then the step
+// restores the settings records it owns (the gas module restores its own).
 KELMOR_MODULE(settings) {
     modules.AddLoadReset("settings", &ResetSettingsToLoad);
     modules.SetClearStep(kelmor::ClearSlot::GlobalSettings, &Reset_Global_Settings);
     modules.SetClearStep(kelmor::ClearSlot::FracSeepage, &ClearFracSeepageSettings);
-    modules.SetClearStep(kelmor::ClearSlot::GasSolver, &ResetShockWaveSettings);
 }

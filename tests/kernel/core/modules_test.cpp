@@ -201,6 +201,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Save", "periodic_output"},
         {"Output_Publish", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
+        {"Gas_Cell_Count", "gas"},
+        {"Gas_Unbal_Ratio", "gas"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -217,7 +219,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         }
     }
     EXPECT_EQ(filled, owners.size()) << "a listed hook is not in the registry";
-    EXPECT_EQ(kelmor::Call_Hook<Hook::Gas_Unbal_Ratio>(), 0.0);
+    EXPECT_EQ(kelmor::Call_Hook<Hook::Gas_Cell_Count>(), 0u);
     EXPECT_EQ(kelmor::Call_Hook<Hook::Bar_Record_Count>(), 0u);
     EXPECT_FALSE(kelmor::Call_Hook<Hook::Particle_Centre>(uint64_t{0}, nullptr));
     kelmor::Call_Hook<Hook::Bar_CellMapping>();
@@ -275,14 +277,14 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
               Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
                         Y::SpringBounds, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
                         Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping,
-                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces}));
+                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces, Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
-              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces}));
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces, D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
               Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
-              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep}));
+              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Gas}));
 }

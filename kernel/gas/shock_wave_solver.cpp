@@ -1,0 +1,496 @@
+#include "kernel/gas/shock_wave_solver.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "kernel/core/message_table.h"
+#include "kernel/core/module_settings.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+#include "kernel/gas/gas_exports.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+ShockWaveSolver ShockWave;
+
+namespace {
+
+// A grid beyond this many cells is refused before anything is allocated.
+constexpr int64_t Max_Gas_Cells = int64_t(1) << 28;
+
+bool Same_Name(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == 0;
+}
+
+void Resize_Faces(ShockWaveSolver& s) {
+    const int dims = s.Dim == 3 ? 3 : 2;
+    for (int d = 0; d < dims; ++d) {
+        int64_t count = 1;
+        for (int a = 0; a < dims; ++a) count *= int64_t(s.DivNo[a]) + (a == d ? 1 : 0);
+        for (int q = 0; q < Gas_Components; ++q) {
+            s.Faces[d].Flux[q].resize(count, 0.0);
+            s.Faces[d].Left[q].resize(count, 0.0);
+            s.Faces[d].Right[q].resize(count, 0.0);
+        }
+    }
+}
+
+// Partial sums of each thread's static share, combined in thread order: the same total on
+// every run with the same thread count.
+template <class Term>
+void Ordered_Sums(std::size_t n, Term term, double& first, double& second) {
+    const int threads = n >= 4096 ? omp_get_max_threads() : 1;
+    std::vector<double> a(threads, 0.0), b(threads, 0.0);
+#pragma omp parallel num_threads(threads)
+    {
+        const int t = omp_get_thread_num();
+        const int team = omp_get_num_threads();
+        const std::size_t lo = n * t / team, hi = n * (t + 1) / team;
+        double sa = 0.0, sb = 0.0;
+        for (std::size_t i = lo; i < hi; ++i) term(i, sa, sb);
+        a[t] = sa;
+        b[t] = sb;
+    }
+    first = second = 0.0;
+    for (int t = 0; t < threads; ++t) {
+        first += a[t];
+        second += b[t];
+    }
+}
+
+// ---- Lifecycle ----
+
+// Clear-all: the SK_ settings to their clear-all values, then the solver.
+void Gas_Clear_Step() {
+    Reset_Settings_Owned_By(SettingsOwner::ShockWave);
+    ShockWave_Reset();
+}
+
+void Gas_Load_Reset() {
+    ShockWave_Reset();
+    ShockWave.Landau.GamaTable.clear();
+}
+
+bool Gas_Runs() {
+    return ShockWave_Settings.SK_IfCal && !ShockWave.Cells.empty();
+}
+
+void Gas_Cycle_Step() {
+    ShockWave_Solver(ShockWave);
+}
+
+double Gas_Time_Step_Term(double step) {
+    if (!Gas_Runs()) return step;
+    ShockWave_Cal_TimeStep(ShockWave);
+    return std::min(step, ShockWave.TimeStep);
+}
+
+uint64_t Gas_Cell_Count() {
+    return ShockWave.Cells.size();
+}
+
+double Gas_Unbal_Ratio() {
+    return ShockWave.UnbalRatio;
+}
+
+// Count, then per cell density, momentum, energy, velocity, pressure and the step's conserved
+// copy (15 doubles); read back only when the count equals the grid's.
+int Gas_Save(kelmor::StateWriter& out) {
+    out.I32(static_cast<int32_t>(ShockWave.Cells.size()));
+    for (const GasCell& c : ShockWave.Cells) {
+        out.F64(c.Density);
+        out.Vec3(c.Mom);
+        out.F64(c.Energy);
+        out.Vec3(c.Velocity);
+        out.F64(c.Pressure);
+        out.F64s(c.Cons, Gas_Components);
+    }
+    return 0;
+}
+
+int Gas_Restore(kelmor::StateReader& in) {
+    constexpr uint64_t Cell_Bytes = 15 * 8;
+    const int32_t n = in.I32();
+    if (n < 0) return in.Refuse(tovrix::FormatC("the gas cell count %d is negative", n));
+    if (in.Remaining() != static_cast<uint64_t>(n) * Cell_Bytes)
+        return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
+    if (n == 0 || static_cast<std::size_t>(n) != ShockWave.Cells.size() || !in.Applying()) {
+        in.Skip(in.Remaining());
+        return 0;
+    }
+    for (GasCell& c : ShockWave.Cells) {
+        c.Density = in.F64();
+        in.Vec3(c.Mom);
+        c.Energy = in.F64();
+        in.Vec3(c.Velocity);
+        c.Pressure = in.F64();
+        in.F64s(c.Cons, Gas_Components);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ShockWave_Default_Settings(ShockWaveSolver& s) {
+    s.TimeStep = 1e-6;
+    s.TimeNow = 0.0;
+    s.IterNow = 0;
+    s.OutputStep = 100;
+    s.HistStep = 10;
+    s.ParaNo = 8;
+    s.TimeFactor = 0.5;
+    s.IsAutoTime = 1;
+    s.IsAutoData = 1;
+}
+
+int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2) {
+    g.Dens = dens;
+    g.DetVel = detVel;
+    g.Heat = heat;
+    g.Gama1 = gama1;
+    g.Gama2 = gama2;
+    const double pm = dens * detVel * detVel * 0.5 / (gama1 + 1.0);
+    const double f = gama1 != gama2 ? (gama2 - 1.0) / (gama1 - gama2) : 1e10;
+    g.TransPres = pm * std::pow(std::fabs((gama1 - 1.0) * heat * dens / pm - 1.0) * f, gama1 / (gama1 - 1.0));
+    return 0;
+}
+
+int ShockWave_Reset() {
+    ShockWaveSolver& s = ShockWave;
+    std::vector<GasCell>().swap(s.Cells);
+    for (GasFaces& f : s.Faces)
+        for (int q = 0; q < Gas_Components; ++q) {
+            std::vector<double>().swap(f.Flux[q]);
+            std::vector<double>().swap(f.Left[q]);
+            std::vector<double>().swap(f.Right[q]);
+        }
+    s.InflowBounds.clear();
+    s.Dim = 2;
+    for (int a = 0; a < 3; ++a) {
+        s.Length[a] = s.DeltL[a] = 0.0;
+        s.DivNo[a] = 0;
+    }
+    std::fill(s.BoundCond, s.BoundCond + 6, 0);
+    ShockWave_Default_Settings(s);
+    LandauGas_Init(s.Landau, 1630.0, 6930.0, 4.5e6, 3.0, 4.0 / 3.0);
+    s.UnbalRatio = 1.0;
+    return 0;
+}
+
+double ShockWave_Get_Gama(double p) {
+    const ShockWaveSettings& sk = ShockWave_Settings;
+    const LandauGas& g = ShockWave.Landau;
+    switch (sk.SK_GamaMode) {
+        case 2:
+            return p >= g.TransPres ? g.Gama1 : g.Gama2;
+        case 3: {
+            const auto& t = g.GamaTable;
+            const std::size_t n = t.size();
+            if (n < 2) return sk.SK_Gama;
+            if (p < t[0][0]) return t[0][1];
+            if (p > t[n - 1][0]) return t[n - 1][1];
+            for (std::size_t i = 1; i < n; ++i) {
+                const double p0 = t[i - 1][0], p1 = t[i][0];
+                if (p0 <= p && p <= p1) {
+                    if (std::fabs(p1 - p0) < 1e-20) return (t[i - 1][1] + t[i][1]) * 0.5;
+                    return t[i - 1][1] + (t[i][1] - t[i - 1][1]) * (p - p0) / (p1 - p0);
+                }
+            }
+            return t[0][1];
+        }
+        default:
+            return sk.SK_Gama;
+    }
+}
+
+int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
+    switch (mode) {
+        case 1:
+            ShockWave_Settings.SK_GamaMode = 1;
+            return 0;
+        case 2:
+            if (values.size() < 5) {
+                Set_String_To_Host(
+                    tovrix::FormatC("Error. The Landau gama needs 5 values (density, detonation velocity, "
+                                    "heat, gama1, gama2); "
+                                    "%d given.",
+                                    static_cast<int>(values.size())));
+                return -1;
+            }
+            ShockWave_Settings.SK_GamaMode = 2;
+            LandauGas_Init(ShockWave.Landau, values[0], values[1], values[2], values[3], values[4]);
+            return 0;
+        case 3: {
+            if (values.size() % 2 != 0) {
+                Set_String_To_Host(
+                    tovrix::FormatC("Error. The multi gama needs pressure and gama pairs; %d values given.",
+                                    static_cast<int>(values.size())));
+                return -1;
+            }
+            ShockWave_Settings.SK_GamaMode = 3;
+            auto& table = ShockWave.Landau.GamaTable;
+            table.clear();
+            for (std::size_t i = 0; i + 1 < values.size(); i += 2)
+                table.push_back({values[i], values[i + 1]});
+            return 0;
+        }
+        default:
+            Set_String_To_Host(
+                tovrix::FormatC("Error. The Gama Mode could only be 1 (constant gama), 2 (Landau gama), "
+                                "or 3(Multi gama). Now the value is %d",
+                                mode));
+            return -1;
+    }
+}
+
+int ShockWave_Get_Para(const std::string& name, std::vector<double>& out) {
+    ShockWaveSolver& s = ShockWave;
+    out.clear();
+    auto three = [&](const auto* v) {
+        for (int a = 0; a < 3; ++a) out.push_back(v[a]);
+    };
+    if (Same_Name(name, "IterNow"))
+        out.push_back(s.IterNow);
+    else if (Same_Name(name, "TimeNow"))
+        out.push_back(s.TimeNow);
+    else if (Same_Name(name, "TimeStep"))
+        out.push_back(s.TimeStep);
+    else if (Same_Name(name, "OutputStep"))
+        out.push_back(s.OutputStep);
+    else if (Same_Name(name, "HistStep"))
+        out.push_back(s.HistStep);
+    else if (Same_Name(name, "Gama"))
+        out.push_back(ShockWave_Settings.SK_Gama);
+    else if (Same_Name(name, "BoundCond"))
+        out.assign(s.BoundCond, s.BoundCond + 6);
+    else if (Same_Name(name, "DivNo"))
+        three(s.DivNo);
+    else if (Same_Name(name, "Length"))
+        three(s.Length);
+    else if (Same_Name(name, "DeltL"))
+        three(s.DeltL);
+    else if (Same_Name(name, "TimeFactor"))
+        out.push_back(s.TimeFactor);
+    else if (Same_Name(name, "IsAutoTime"))
+        out.push_back(s.IsAutoTime);
+    else if (Same_Name(name, "ParaNo"))
+        out.push_back(s.ParaNo);
+    else if (Same_Name(name, "IsAutoData"))
+        out.push_back(s.IsAutoData);
+    else
+        return -1;
+    return 0;
+}
+
+int ShockWave_Set_Para(const std::string& name, const std::vector<double>& values) {
+    if (values.empty()) return -2;
+    ShockWaveSolver& s = ShockWave;
+    const double v = values[0];
+    auto whole = [](double x) {
+        return std::isfinite(x) && std::fabs(x) < 2147483647.0 ? static_cast<int32_t>(x) : int32_t(0);
+    };
+    if (Same_Name(name, "IterNow"))
+        s.IterNow = whole(v);
+    else if (Same_Name(name, "TimeNow"))
+        s.TimeNow = v;
+    else if (Same_Name(name, "TimeStep"))
+        s.TimeStep = v;
+    else if (Same_Name(name, "OutputStep"))
+        s.OutputStep = whole(v);
+    else if (Same_Name(name, "HistStep"))
+        s.HistStep = whole(v);
+    else if (Same_Name(name, "Gama"))
+        ShockWave_Settings.SK_Gama = v;
+    else if (Same_Name(name, "TimeFactor"))
+        s.TimeFactor = v;
+    else if (Same_Name(name, "IsAutoTime"))
+        s.IsAutoTime = v != 0.0;
+    else if (Same_Name(name, "IsAutoData"))
+        s.IsAutoData = v != 0.0;
+    else if (Same_Name(name, "ParaNo")) {
+        const int32_t n = whole(v);
+        if (n >= 1) {
+            s.ParaNo = n;
+            omp_set_num_threads(n);
+        }
+    } else {
+        return -1;
+    }
+    return 0;
+}
+
+int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length[3], const int32_t count[3],
+                            const double origin[3]) {
+    const int dims = dim == 2 ? 2 : 3;
+    int64_t total = 1;
+    for (int a = 0; a < dims; ++a) {
+        if (count[a] < 1 || !(length[a] > 0.0) || !std::isfinite(length[a])) {
+            Set_String_To_Host(
+                tovrix::FormatC("Error. The gas grid needs at least 1 cell and a length above 0.0 along "
+                                "every axis; axis %d has "
+                                "%d cells over %e.",
+                                a + 1, count[a], length[a]));
+            return -1;
+        }
+        total *= count[a];
+        if (total > Max_Gas_Cells) {
+            Set_String_To_Host(tovrix::FormatC("Error. The gas grid would hold more than %lld cells.",
+                                               static_cast<long long>(Max_Gas_Cells)));
+            return -1;
+        }
+    }
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(origin[a])) {
+            Set_String_To_Host("Error. The origin of the gas grid should be finite.");
+            return -1;
+        }
+    ShockWaveSolver next;  // the geometry of the new grid, checked before anything changes
+    next.Dim = dims;
+    for (int a = 0; a < 3; ++a) {
+        const bool set = a < dims;
+        next.Length[a] = set ? length[a] : s.Length[a];
+        next.DivNo[a] = set ? count[a] : s.DivNo[a];
+        next.DeltL[a] = set ? length[a] / count[a] : s.DeltL[a];
+    }
+    try {
+        s.Cells.resize(static_cast<std::size_t>(total));
+        std::copy(std::begin(next.Length), std::end(next.Length), s.Length);
+        std::copy(std::begin(next.DivNo), std::end(next.DivNo), s.DivNo);
+        std::copy(std::begin(next.DeltL), std::end(next.DeltL), s.DeltL);
+        s.Dim = dims;
+        Resize_Faces(s);
+    } catch (const std::bad_alloc&) {
+        Set_String_To_Host("Error. Not enough memory for the gas grid.");
+        ShockWave_Reset();
+        return -1;
+    }
+    const int32_t nx = s.DivNo[0], ny = s.DivNo[1], nz = s.Layers();
+    for (int32_t k = 0; k < nz; ++k)
+        for (int32_t j = 0; j < ny; ++j)
+            for (int32_t i = 0; i < nx; ++i) {
+                GasCell& c = s.Cells[s.Index(i, j, k)];
+                c.Coord[0] = i * s.DeltL[0] + origin[0];
+                c.Coord[1] = j * s.DeltL[1] + origin[1];
+                c.Coord[2] = dims == 3 ? k * s.DeltL[2] + origin[2] : 0.0;
+            }
+    return 0;
+}
+
+int ShockWave_Set_Inflow(ShockWaveSolver& s, int32_t id, int32_t on, int32_t side, double density,
+                         double speed, double pressure, int32_t regionType, const std::vector<double>& para) {
+    constexpr int32_t Max_Inflows = 100000;
+    if (id < 1 || id > Max_Inflows) {
+        Set_String_To_Host(id < 1 ? "Error. Id number should be ≥ 1."
+                                  : tovrix::FormatC("Error. Id number should be ≤ %d.", Max_Inflows));
+        return -1;
+    }
+    if ((regionType == 2 && para.size() < 6) || (regionType == 3 && para.size() < 4)) {
+        Set_String_To_Host(tovrix::FormatC("Error. A %s inflow region needs %d parameters; %d given.",
+                                           regionType == 2 ? "box" : "sphere", regionType == 2 ? 6 : 4,
+                                           static_cast<int>(para.size())));
+        return -1;
+    }
+    if (static_cast<std::size_t>(id) > s.InflowBounds.size()) s.InflowBounds.resize(id);
+    InflowBound& b = s.InflowBounds[id - 1];
+    b.On = on;
+    b.Side = side;
+    b.Density = density;
+    b.Speed = speed;
+    b.Pressure = pressure;
+    b.RegionType = regionType;
+    b.RegionPara = para;
+    return id;
+}
+
+int ShockWave_Cal_TimeStep(ShockWaveSolver& s) {
+    if (!s.IsAutoTime) return 0;
+    double best = 1e20;
+    for (const GasCell& c : s.Cells) {
+        if (c.Solid != 0) continue;
+        const double p = c.Pressure, rho = c.Density;
+        const double sound = std::sqrt(ShockWave_Get_Gama(p) * p / rho);
+        double t = std::min(s.DeltL[0] / (std::fabs(c.Velocity[0]) + sound),
+                            s.DeltL[1] / (std::fabs(c.Velocity[1]) + sound));
+        if (s.Dim == 3) t = std::min(t, s.DeltL[2] / (std::fabs(c.Velocity[2]) + sound));
+        best = std::min(best, t);
+    }
+    s.TimeStep = best * s.TimeFactor;
+    return 0;
+}
+
+int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
+    double sum = 0.0, change = 0.0;
+    Ordered_Sums(
+        s.Cells.size(),
+        [&](std::size_t i, double& a, double& b) {
+            const GasCell& c = s.Cells[i];
+            if (c.Solid != 0) return;
+            a += c.Pressure;
+            b += std::fabs(c.Pressure - c.PresOld);
+        },
+        sum, change);
+    if (sum < 1e-6) sum = static_cast<double>(s.Cells.size());
+    s.UnbalRatio = change / sum;
+    if (s.UnbalRatio > 1e30 || s.UnbalRatio < 0.0 || std::isnan(s.UnbalRatio)) {
+        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
+        Stop_Cal = 1;
+        Cal_Converge_State = -1;
+        return -1;
+    }
+    return 0;
+}
+
+int ShockWave_Solver(ShockWaveSolver& s) {
+    s.TimeStep = Time_Step;
+    ShockWave_Step(s);
+    ShockWave_Cal_UnbalRatio(s);
+    return 0;
+}
+
+extern "C" {
+
+int GenerateGrid(int32_t dimension, const double* lengths, const int32_t* counts, const double* origin) {
+    if (!lengths || !counts || !origin) return -1;
+    return ShockWave_Generate_Grid(ShockWave, dimension, lengths, counts, origin);
+}
+
+int SetBoundCondition(int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax, int32_t zMin, int32_t zMax) {
+    const int32_t codes[6] = {xMin, xMax, yMin, yMax, zMin, zMax};
+    std::copy(codes, codes + 6, ShockWave.BoundCond);
+    return 0;
+}
+
+int SetBoundInfowCondition(int32_t id, int32_t on, int32_t side, double density, double speed,
+                           double pressure, int32_t regionType, const double* para, int32_t count) {
+    std::vector<double> values;
+    if (para && count > 0) values.assign(para, para + count);
+    return ShockWave_Set_Inflow(ShockWave, id, on, side, density, speed, pressure, regionType, values);
+}
+
+int SetGamaData(int32_t mode, const double* values, int32_t count) {
+    std::vector<double> list;
+    if (values && count > 0) list.assign(values, values + count);
+    return ShockWave_Set_Gama_Data(mode, list);
+}
+
+}  // extern "C"
+
+KELMOR_MODULE(gas) {
+    modules.AddLoadReset("gas", &Gas_Load_Reset);
+    modules.SetClearStep(kelmor::ClearSlot::GasSolver, &Gas_Clear_Step);
+    modules.SetCycleStep(kelmor::CycleSlot::Gas, &Gas_Cycle_Step, &Gas_Runs);
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::Gas, &Gas_Time_Step_Term);
+    modules.SetDumpBlock(kelmor::DumpSlot::Gas, &Gas_Save, &Gas_Restore);
+    modules.SetHook<kelmor::Hook::Gas_Cell_Count>(&Gas_Cell_Count);
+    modules.SetHook<kelmor::Hook::Gas_Unbal_Ratio>(&Gas_Unbal_Ratio);
+}

@@ -1,0 +1,126 @@
+// The explosion-gas solver: one process-wide ShockWaveSolver with its structured grid of gas
+// cells, face work arrays, grid-edge codes, inflow records and explosive record. It is built at
+// load, returned to its empty state by clear-all (ShockWave_Reset) and advanced by the
+// finite-volume step (Heun stages over minmod-limited faces and HLL fluxes). Cells are values in
+// one array in grid order, cell (i, j, k) at index i + nx (j + ny k); nothing points into it.
+// The SK_ settings live in ShockWave_Settings (kernel/core/module_settings.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Conserved vector: 0 density, 1-3 momentum, 4 total energy per volume, 5 gas-type density.
+inline constexpr int Gas_Components = 6;
+
+struct GasCell {
+    double Coord[3] = {};
+    double Density = 0.0;
+    double Mom[3] = {};
+    double Energy = 0.0;
+    double GasDens = 0.0;
+    double Velocity[3] = {};
+    double Pressure = 0.0;
+    double Temp = 0.0;
+    double PresOld = 0.0;
+    double Slope[3][Gas_Components] = {};  // limited differences of Cons along x, y, z
+    double Cons[Gas_Components] = {};
+    double ConsOld[Gas_Components] = {};
+    double Resid[Gas_Components] = {};
+    int32_t Solid = 0;     // 0 gas, 1 solid
+    double GasType = 0.0;  // 1 burnable cloud, 0 inert or burnt, -1 solid
+};
+
+struct InflowBound {
+    int32_t On = 0;
+    int32_t Side = 1;  // 1 x-min, 2 x-max, 3 y-min, 4 y-max, 5 z-min, 6 z-max
+    double Density = 0.0;
+    double Speed = 0.0;  // along the inward normal
+    double Pressure = 0.0;
+    int32_t RegionType = 1;  // 1 the whole side, 2 a box, 3 a sphere
+    std::vector<double> RegionPara;
+};
+
+// The explosive behind the Landau gamma model, with the gamma table of the multi-gamma model.
+struct LandauGas {
+    double Dens = 1630.0;
+    double DetVel = 6930.0;
+    double Heat = 4.5e6;
+    double Gama1 = 3.0;
+    double Gama2 = 4.0 / 3.0;
+    double TransPres = 0.0;
+    std::vector<std::array<double, 2>> GamaTable;  // (pressure, gamma), in the given order
+};
+
+// Face arrays of one direction: flux and the low- and high-side states, one array per component.
+struct GasFaces {
+    std::array<std::vector<double>, Gas_Components> Flux, Left, Right;
+};
+
+struct ShockWaveSolver {
+    std::vector<GasCell> Cells;
+    std::array<GasFaces, 3> Faces;  // x, y, z (z empty in 2-D)
+    // Settings without keywords.
+    double TimeStep = 1e-6;
+    double TimeNow = 0.0;
+    int32_t IterNow = 0;
+    int32_t OutputStep = 100;
+    int32_t HistStep = 10;
+    int32_t ParaNo = 8;
+    double TimeFactor = 0.5;
+    uint8_t IsAutoTime = 1;
+    uint8_t IsAutoData = 1;
+    int32_t BoundCond[6] = {};  // 1 reflecting wall, other values open (zero gradient)
+    std::vector<InflowBound> InflowBounds;
+    int32_t Dim = 2;
+    double Length[3] = {};
+    int32_t DivNo[3] = {};
+    double DeltL[3] = {};
+    double UnbalRatio = 1.0;
+    LandauGas Landau;
+
+    int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
+    int64_t Index(int32_t i, int32_t j, int32_t k) const {
+        return i + int64_t(DivNo[0]) * (j + int64_t(DivNo[1]) * k);
+    }
+};
+
+extern ShockWaveSolver ShockWave;
+
+// The gas part of clear-all: no cells, links or inflow records, grid geometry 0, settings at
+// their defaults; the gamma table stays.
+int ShockWave_Reset();
+void ShockWave_Default_Settings(ShockWaveSolver& s);
+int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2);
+
+// Ratio of specific heats at pressure p by SK_GamaMode (1 constant, 2 Landau, 3 table).
+double ShockWave_Get_Gama(double p);
+// Mode 1, 2 (five explosive values) or 3 (pressure, gamma pairs). 0, or -1 refused (message).
+int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values);
+
+// Named values of a stand-alone run: 0, -1 for a name outside the table, -2 for no value.
+int ShockWave_Get_Para(const std::string& name, std::vector<double>& out);
+int ShockWave_Set_Para(const std::string& name, const std::vector<double>& values);
+
+// Reshapes the grid in place (kept cells keep their state). 0, or -1 for counts below 1, lengths
+// not above 0 or a grid beyond the cell cap (message; nothing changes).
+int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length[3], const int32_t count[3],
+                            const double origin[3]);
+int ShockWave_Set_Inflow(ShockWaveSolver& s, int32_t id, int32_t on, int32_t side, double density,
+                         double speed, double pressure, int32_t regionType, const std::vector<double>& para);
+
+// One explicit step of TimeStep on the grid (2-D or 3-D by Dim). 0.
+int ShockWave_Step(ShockWaveSolver& s);
+// TimeStep = TimeFactor times the smallest dx / (|u| + c) of the gas cells (IsAutoTime 1 only).
+int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
+// UnbalRatio = sum |p - PresOld| / sum p over the gas cells; -1 with the divergence message and
+// the kernel's stop state when it is not a finite value in [0, 1e30].
+int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s);
+// The coupled step of the kernel's cycle: the step by the kernel's time step, then the residual.
+int ShockWave_Solver(ShockWaveSolver& s);
+
+// Pieces of the step, exposed for tests: the limiter and the HLL flux of a face-frame state
+// (density, normal momentum, two tangential momenta, energy); planar states have m_t2 = 0.
+double Gas_MinMod(double a, double b);
+void Gas_HLL_Flux(const double left[5], const double right[5], double gama, double flux[5]);
