@@ -228,7 +228,11 @@ enum class TimeStepSlot : int {
     /* and the 23 row values of each particle a sorted export selects */                       \
     X(Particle_Energy_Sums, void, (double sums[3]))                                            \
     X(Particle_Sorted_Values, void,                                                            \
-      (const ParticleSortSelection& selection, std::vector<std::array<double, 23>>& rows))
+      (const ParticleSortSelection& selection, std::vector<std::array<double, 23>>& rows))     \
+    /* Monitors: gas cell centres for the nearest cell, "sw_" values, region values */         \
+    X(Gas_Cell_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */          \
+    X(Gas_Monitor_Value, double, (int32_t cell, const std::string& key))                       \
+    X(Gas_Region_Value, double, (const HistRegion& region))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

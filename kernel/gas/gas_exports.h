@@ -19,4 +19,32 @@ int SetBoundInfowCondition(int32_t id, int32_t on, int32_t side, double density,
 // Gamma model 1, 2 (density, detonation velocity, heat, gama1, gama2) or 3 (pressure, gamma pairs).
 int SetGamaData(int32_t mode, const double* values, int32_t count);
 
+// Shapes over cell centres: a box of three ranges (min, max), a sphere, a cylinder (axis points,
+// inner and outer radius; coincident points refused), an x-y polygon of count xyz vertices.
+// Gas clouds: flag 1 burnable, 0 not (gas cells only). Solids: flag 0 or 1 (others refused).
+int SetGasCloudByByCoord(int32_t flag, const double* x, const double* y, const double* z);
+int SetGasCloudBySphere(int32_t flag, const double* centre, double radius);
+int SetGasCloudByCylinder(int32_t flag, const double* p1, const double* p2, double r1, double r2);
+int SetGasCloudByPolygon(int32_t flag, const double* xyz, int32_t count);
+int SetSolidByByCoord(int32_t flag, const double* x, const double* y, const double* z);
+int SetSolidBySphere(int32_t flag, const double* centre, double radius);
+int SetSolidByCylinder(int32_t flag, const double* p1, const double* p2, double r1, double r2);
+int SetSolidByPolygon(int32_t flag, const double* xyz, int32_t count);
+// Initial pressure, density and velocity of the gas cells in a shape (the polygon form also of
+// solid cells), with the count and volume line.
+int InitCondByCoord(double p, double rho, const double* velocity, const double* x, const double* y,
+                    const double* z);
+int InitCondBySphere(double p, double rho, const double* velocity, const double* centre, double radius);
+int InitCondByCylinder(double p, double rho, const double* velocity, const double* p1, const double* p2,
+                       double r1, double r2);
+int InitCondByPolygon(double p, double rho, const double* velocity, const double* xyz, int32_t count);
+// The ignition zone: values density, speed at the rim, pressure; radius and density above 0.
+int SetFirePos(const double* centre, double radius, const double* values);
+
+// Cell values by name of the 1-based cell number (see kernel/gas/gas_values.h), and the number
+// of the cell nearest to a point (-1 with no cells).
+int GetVal(const char* name, int32_t number, int32_t comp, double* value);
+int SetVal(const char* name, int32_t number, int32_t comp, double value);
+int GetNodeId(const double* point);
+
 }  // extern "C"

@@ -14,6 +14,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/gas/gas_exports.h"
+#include "kernel/gas/gas_values.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
@@ -97,6 +98,24 @@ double Gas_Time_Step_Term(double step) {
 
 uint64_t Gas_Cell_Count() {
     return ShockWave.Cells.size();
+}
+
+bool Gas_Cell_Centre(uint64_t index, double centre[3]) {
+    if (index >= ShockWave.Cells.size()) return false;
+    std::copy_n(ShockWave.Cells[index].Coord, 3, centre);
+    return true;
+}
+
+double Gas_Monitor_Value(int32_t index, const std::string& key) {
+    return ShockWave_Get_Monitor_Value(index, key);
+}
+
+double Gas_Region_Value(const HistRegion& region) {
+    return ShockWave_Get_Region_Hist_Value(region);
+}
+
+void Gas_Write_Tecplot(const char* path) {
+    ShockWave_Write_Tecplot(path);
 }
 
 double Gas_Unbal_Ratio() {
@@ -184,6 +203,8 @@ int ShockWave_Reset() {
     ShockWave_Default_Settings(s);
     LandauGas_Init(s.Landau, 1630.0, 6930.0, 4.5e6, 3.0, 4.0 / 3.0);
     s.UnbalRatio = 1.0;
+    Gas_Hist_File_Name = "wave_HistData.txt";
+    Gas_Hist_First_Write = true;
     return 0;
 }
 
@@ -493,4 +514,8 @@ KELMOR_MODULE(gas) {
     modules.SetDumpBlock(kelmor::DumpSlot::Gas, &Gas_Save, &Gas_Restore);
     modules.SetHook<kelmor::Hook::Gas_Cell_Count>(&Gas_Cell_Count);
     modules.SetHook<kelmor::Hook::Gas_Unbal_Ratio>(&Gas_Unbal_Ratio);
+    modules.SetHook<kelmor::Hook::Gas_Cell_Centre>(&Gas_Cell_Centre);
+    modules.SetHook<kelmor::Hook::Gas_Monitor_Value>(&Gas_Monitor_Value);
+    modules.SetHook<kelmor::Hook::Gas_Region_Value>(&Gas_Region_Value);
+    modules.SetHook<kelmor::Hook::ShockWave_Write_Tecplot>(&Gas_Write_Tecplot);
 }

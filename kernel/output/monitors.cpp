@@ -426,9 +426,11 @@ double Monitor_Current_Value(const MonitorPoint& m) {
             return Spring_Get_Monitor_Value(m.Target, m.Quantity);
         case MonitorFamily::BlockNode:
             return Block_Get_Monitor_Value(m.Quantity, m.Node);
+        case MonitorFamily::Gas:
+            return kelmor::Call_Hook<kelmor::Hook::Gas_Monitor_Value>(m.Target, m.Quantity);
         default:
-            // Bar, particle, fracture-seepage, gas and rigid-face values come from modules that
-            // are not part of the kernel yet; such monitors cannot be created (no items exist).
+            // Bar, particle, fracture-seepage and rigid-face values come from modules that are not
+            // part of the kernel yet; such monitors cannot be created (no items exist).
             return 0.0;
     }
 }
@@ -532,8 +534,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
         return Append(type, q, std::move(m));
     }
-    // Bars, fracture-seepage nodes, rigid faces and gas cells: the kernel holds none of them
-    // until their modules exist, so these requests meet their "no items" refusal.
+    // Bars, fracture-seepage nodes and rigid faces: the kernel holds none of them until their
+    // modules exist, so these requests meet their "no items" refusal. Gas cells: the nearest.
     if (type == "bar") {
         if (Bar_Record_Count() == 0) return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
         return Refuse("Bar monitors need the bar module, which is not part of this kernel.", false);
@@ -549,7 +551,17 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         return Refuse("Rigid-face monitors need the rigid-face module.", false);
     }
     if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
-    return Refuse("Gas monitors need the explosion-gas module.", false);
+    Nearest near;
+    const uint64_t cells = Gas_Cells();
+    for (uint64_t i = 0; i < cells && !near.done; ++i) {
+        double centre[3];
+        if (kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Centre>(i, centre) && near.Offer(point, centre))
+            m.Target = static_cast<int32_t>(i);
+    }
+    if (!near.found) return Refuse_Far("gas cell", x, y, z);
+    if (!Is_Gas_Monitor_Keyword(word))
+        return Refuse(tovrix::FormatC("冲击波监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+    return Append(type, q, std::move(m));
 }
 
 int Monitor_By_Selection(const char* type, const char* quantity) {

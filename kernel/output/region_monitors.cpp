@@ -93,9 +93,11 @@ double HistRegion_Value(size_t index) {
             return Spring_HistRegion_Value(index);
         case MonitorFamily::BlockNode:
             return Block_HistRegion_Value(index);
+        case MonitorFamily::Gas:
+            return kelmor::Call_Hook<kelmor::Hook::Gas_Region_Value>(HistRegionTable[index]);
         default:
-            // Bar, particle, fracture-seepage and gas regions sum over records of modules that
-            // the kernel does not hold yet: an empty sum.
+            // Bar, particle and fracture-seepage regions sum over records of modules that the
+            // kernel does not hold yet: an empty sum.
             return 0.0;
     }
 }

@@ -203,6 +203,10 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
         {"Gas_Cell_Count", "gas"},
         {"Gas_Unbal_Ratio", "gas"},
+        {"Gas_Cell_Centre", "gas"},
+        {"Gas_Monitor_Value", "gas"},
+        {"Gas_Region_Value", "gas"},
+        {"ShockWave_Write_Tecplot", "gas"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;

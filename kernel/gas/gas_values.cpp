@@ -1,0 +1,292 @@
+// Gas cell values by name, the nearest cell, the "sw_" monitor and history-region values, and
+// the two gas output files: the Tecplot point file and the history file of a stand-alone run.
+#include "kernel/gas/gas_values.h"
+
+#include <omp.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/gas/gas_exports.h"
+#include "kernel/gas/shock_wave_solver.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/output/output_files.h"
+#include "kernel/output/region_monitors.h"
+#include "platform/numbers.h"
+
+std::vector<GasHistItem> Gas_Hist_Items;
+std::string Gas_Hist_File_Name = "wave_HistData.txt";
+bool Gas_Hist_First_Write = true;
+
+namespace {
+
+bool Same(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+// The texts of the cell-value access go to the output window as they stand.
+int Say(const std::string& text) {
+    Message_Buffer += text;
+    Flush_Message_To_Host();
+    return -1;
+}
+
+GasCell* Cell_Of(int32_t number) {
+    if (number < 1 || static_cast<std::size_t>(number) > ShockWave.Cells.size()) {
+        Say("错误! 当前冲击波节点序号超出了节点总数或当前的节点序号小于1! 请检查!");
+        return nullptr;
+    }
+    return &ShockWave.Cells[number - 1];
+}
+
+double Magnitude(const double v[3]) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+int Component_Index(int32_t comp) {
+    return comp == 1 ? 0 : (comp == 2 ? 1 : 2);
+}
+
+void Renew_Dependent_State(GasCell& c) {
+    const double gama = ShockWave_Get_Gama(c.Pressure);
+    for (int a = 0; a < 3; ++a) c.Mom[a] = c.Density * c.Velocity[a];
+    c.Energy = c.Pressure / (gama - 1.0) + c.Density / 2.0 * Dot3(c.Velocity, c.Velocity);
+    c.Cons[0] = c.Density;
+    for (int a = 0; a < 3; ++a) c.Cons[1 + a] = c.Mom[a];
+    c.Cons[4] = c.Energy;
+}
+
+}  // namespace
+
+int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, double* out) {
+    const GasCell* c = Cell_Of(number);
+    if (!c) return -1;
+    const std::string n = name ? name : "";
+    if ((n == "Coord" || n == "Velocity") && (comp < 1 || comp > 3))
+        return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
+    const char* s = n.c_str();
+    double v;
+    if (Same(s, "Coord"))
+        v = c->Coord[comp == 2 ? 1 : (comp == 3 ? 2 : 0)];
+    else if (Same(s, "Velocity"))
+        v = c->Velocity[Component_Index(comp)];
+    else if (Same(s, "Pressure"))
+        v = c->Pressure;
+    else if (Same(s, "Density"))
+        v = c->Density;
+    else if (Same(s, "MagVel"))
+        v = Magnitude(c->Velocity);
+    else if (Same(s, "Energy"))
+        v = c->Energy;
+    else if (Same(s, "Temp"))
+        v = c->Temp;
+    else if (Same(s, "GasType"))
+        v = c->GasType;
+    else if (Same(s, "Gama"))
+        v = ShockWave_Get_Gama(c->Pressure);
+    else if (Same(s, "Solid"))
+        v = c->Solid;
+    else
+        return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
+    if (out) *out = v;
+    return 0;
+}
+
+int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, double value) {
+    GasCell* c = Cell_Of(number);
+    if (!c) return -1;
+    const std::string n = name ? name : "";
+    if (n == "Velocity" && (comp < 1 || comp > 3))
+        return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
+    const char* s = n.c_str();
+    if (Same(s, "Pressure") || Same(s, "Density") || Same(s, "Velocity")) {
+        if (Same(s, "Pressure"))
+            c->Pressure = value;
+        else if (Same(s, "Density"))
+            c->Density = value;
+        else
+            c->Velocity[Component_Index(comp)] = value;
+        Renew_Dependent_State(*c);
+        return 0;
+    }
+    if (Same(s, "Temp")) {
+        c->Temp = value;
+        return 0;
+    }
+    if (Same(s, "GasType")) {
+        if (c->Solid == 0) c->GasType = value > 1.0 ? 1.0 : (value < 0.0 || !(value == value) ? 0.0 : value);
+        return 0;
+    }
+    if (Same(s, "Solid")) {
+        // Only 0 (gas) and 1 (solid) are kept: a cell of any other flag would exchange mass
+        // without ever being advanced.
+        const int32_t flag =
+            std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : -1;
+        if (flag != 0 && flag != 1) return Say(tovrix::FormatC("错误! Solid只能为0或1，现在为%g!", value));
+        c->Solid = flag;
+        if (flag == 1) {
+            c->Pressure = c->Density = 0.0;
+            c->Velocity[0] = c->Velocity[1] = c->Velocity[2] = 0.0;
+            for (double& q : c->Cons) q = 0.0;
+            c->GasType = -1.0;
+        } else {
+            c->GasType = 0.0;
+        }
+        return 0;
+    }
+    return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
+}
+
+int32_t ShockWave_Nearest_Cell(const double point[3]) {
+    double best = 1e20;
+    int32_t result = -1;
+    const auto& cells = ShockWave.Cells;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const double d = Distance3(point, cells[i].Coord);
+        if (d < best) {
+            best = d;
+            result = static_cast<int32_t>(i + 1);
+            if (d < 1e-12) break;
+        }
+    }
+    return result;
+}
+
+double ShockWave_Get_Monitor_Value(int32_t index, const std::string& key) {
+    if (index < 0 || static_cast<std::size_t>(index) >= ShockWave.Cells.size()) return -2.0;
+    const GasCell& c = ShockWave.Cells[index];
+    const char* k = key.c_str();
+    if (Same(k, "sw_pp")) return c.Pressure;
+    if (Same(k, "sw_dens")) return c.Density;
+    if (Same(k, "sw_xvel")) return c.Velocity[0];
+    if (Same(k, "sw_yvel")) return c.Velocity[1];
+    if (Same(k, "sw_zvel")) return c.Velocity[2];
+    if (Same(k, "sw_magvel")) return Magnitude(c.Velocity);
+    if (Same(k, "sw_e")) return c.Energy;
+    if (Same(k, "sw_temp")) return c.Temp;
+    if (Same(k, "sw_gastype")) return c.GasType;
+    if (Same(k, "sw_gama")) return ShockWave_Get_Gama(c.Pressure);
+    if (Same(k, "sw_solid")) return c.Solid;
+    return -2.0;
+}
+
+double ShockWave_Get_Region_Hist_Value(const HistRegion& r) {
+    const auto& cells = ShockWave.Cells;
+    // Sums in cell order (the same value on every run).
+    double sum = 0.0;
+    int64_t count = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const GasCell& c = cells[i];
+        if (c.Solid != 0) continue;
+        bool inside = false;
+        switch (r.RegionType) {
+            case 1:
+                inside = r.Values[0] <= c.Coord[0] && c.Coord[0] <= r.Values[1] &&
+                         r.Values[2] <= c.Coord[1] && c.Coord[1] <= r.Values[3] &&
+                         r.Values[4] <= c.Coord[2] && c.Coord[2] <= r.Values[5];
+                break;
+            case 2:
+                inside = Distance3(c.Coord, r.Values + 1) < r.Values[0];
+                break;
+            case 3:
+                inside = static_cast<int32_t>(r.Values[0]) <= c.Solid &&
+                         c.Solid <= static_cast<int32_t>(r.Values[1]);
+                break;
+            default:
+                break;
+        }
+        if (!inside) continue;
+        sum += ShockWave_Get_Monitor_Value(static_cast<int32_t>(i), r.Quantity);
+        ++count;
+    }
+    return r.ValueType == 1 && count > 0 ? sum / static_cast<double>(count) : sum;
+}
+
+int ShockWave_Write_Tecplot(const char* path) {
+    const ShockWaveSolver& s = ShockWave;
+    OutputFile out(path ? path : "", "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    Out(f, "title=\"results\"\n");
+    if (s.Dim == 3) {
+        Out(f, "variables=\"X\"\t\"Y\"\t\"Z\"\t\"Dens\"\t\"U\"\t\"V\"\t\"W\"\t\"P\"\t\"Solid\"\t\n");
+        Out(f, "zone\tI = %d\t J = %d \t K = %d \t F = point\n", s.DivNo[0], s.DivNo[1], s.DivNo[2]);
+        for (const GasCell& c : s.Cells)
+            Out(f, "%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\n",
+                c.Coord[0], c.Coord[1], c.Coord[2], c.Density, c.Velocity[0], c.Velocity[1], c.Velocity[2],
+                c.Pressure, double(c.Solid));
+    } else {
+        Out(f, "variables=\"X\"\t\"Y\"\t\"Dens\"\t\"U\"\t\"V\"\t\"P\"\t\"Solid\"\t\n");
+        Out(f, "zone\tI = %d\t J = %d \t F = point\n", s.DivNo[0], s.DivNo[1]);
+        for (const GasCell& c : s.Cells)
+            Out(f, "%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\t%10.10e\n", c.Coord[0], c.Coord[1],
+                c.Density, c.Velocity[0], c.Velocity[1], c.Pressure, double(c.Solid));
+    }
+    return out.Close();
+}
+
+int ShockWave_Add_Hist_Item(const char* name, int32_t comp, const double point[3]) {
+    double probe = 0.0;
+    if (ShockWave_Get_Cell_Value(name, 1, comp, &probe) != 0) return -1;
+    double best = 1e20;
+    int64_t number = 0;
+    for (std::size_t i = 0; i < ShockWave.Cells.size(); ++i) {
+        const double d = Distance3(point, ShockWave.Cells[i].Coord);
+        if (d < best) {
+            best = d;
+            number = static_cast<int64_t>(i) + 1;
+        }
+    }
+    Gas_Hist_Items.push_back({number, comp, name, false});
+    return 0;
+}
+
+int ShockWave_Write_Hist_Row() {
+    const std::string path = Work_File_Path(Gas_Hist_File_Name);
+    OutputFile out(path, Gas_Hist_First_Write ? "w" : "a");
+    if (!out) return -1;
+    Gas_Hist_First_Write = false;
+    std::FILE* f = out.get();
+    bool added = false;
+    for (GasHistItem& item : Gas_Hist_Items)
+        if (!item.Announced) {
+            item.Announced = true;
+            added = true;
+        }
+    if (added) {
+        Out(f, "IterNow\tTimeNow\t");
+        for (const GasHistItem& item : Gas_Hist_Items) Out(f, "%s\t", item.Name.c_str());
+        Out(f, "\n");
+    }
+    Out(f, "%d\t%15.10e\t", ShockWave.IterNow, ShockWave.TimeNow);
+    for (const GasHistItem& item : Gas_Hist_Items) {
+        double v = 0.0;
+        ShockWave_Get_Cell_Value(item.Name.c_str(), static_cast<int32_t>(item.CellNo),
+                                 static_cast<int32_t>(item.Comp), &v);
+        Out(f, "%15.10e\t", v);
+    }
+    Out(f, "\n");
+    return out.Close();
+}
+
+extern "C" {
+
+int GetVal(const char* name, int32_t number, int32_t comp, double* value) {
+    return ShockWave_Get_Cell_Value(name, number, comp, value);
+}
+
+int SetVal(const char* name, int32_t number, int32_t comp, double value) {
+    return ShockWave_Set_Cell_Value(name, number, comp, value);
+}
+
+int GetNodeId(const double* point) {
+    return point ? ShockWave_Nearest_Cell(point) : -1;
+}
+
+}  // extern "C"

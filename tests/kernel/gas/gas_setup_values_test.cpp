@@ -1,0 +1,220 @@
+// The gas grid's set-up by shapes, cell values by name, monitors and output files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kernel/core/kernel_fixture.h"
+#include "kernel/core/module_settings.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/gas/gas_exports.h"
+#include "kernel/gas/gas_values.h"
+#include "kernel/gas/shock_wave_solver.h"
+#include "kernel/output/monitors.h"
+#include "kernel/output/region_monitors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GasGrid : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        testing::internal::CaptureStdout();
+        Bind();
+        testing::internal::GetCapturedStdout();
+        ResetSettingsToLoad();
+        ShockWave_Reset();
+        // 10 x 10 cells of 0.5 over (0..5) x (0..5), centres at 0.25 + 0.5 i.
+        const double lengths[3] = {5, 5, 0}, origin[3] = {0.25, 0.25, 0};
+        const int32_t counts[3] = {10, 10, 0};
+        ASSERT_EQ(GenerateGrid(2, lengths, counts, origin), 0);
+    }
+    void TearDown() override {
+        ShockWave_Reset();
+        Empty_Monitor_Point_List();
+        ResetSettingsToLoad();
+        FreshKernel::TearDown();
+    }
+    std::string Output() const { return host.Output(); }
+};
+
+TEST_F(GasGrid, InitialStatesCloudsSolidsAndFireByShape) {
+    const double v[3] = {1, 2, 3}, x[2] = {-1, 10}, y[2] = {-1, 10}, z[2] = {-1, 1};
+    ASSERT_EQ(InitCondByCoord(1e5, 1.2, v, x, y, z), 0);
+    EXPECT_NE(Output().find("100 elements are selected. The selected volume is 2.5000000000e+01 m^3\n"),
+              std::string::npos);
+    EXPECT_EQ(v[2], 3.0);  // the caller's array is left as it was
+    const GasCell& c = ShockWave.Cells[0];
+    EXPECT_EQ(c.Velocity[2], 0.0);  // 2-D
+    const double gama = 4.0 / 3.0;
+    EXPECT_NEAR(c.Energy, 1e5 / (gama - 1) + 0.6 * 5.0, 1e-9);
+    EXPECT_EQ(c.Cons[1], 1.2);
+
+    // A box whose z range leaves out 0 selects nothing on a 2-D grid.
+    const double zAbove[2] = {0.5, 1};
+    const int before = static_cast<int>(Output().size());
+    InitCondByCoord(2e5, 1, v, x, y, zAbove);
+    EXPECT_EQ(static_cast<int>(Output().size()), before);
+
+    // A solid disc, then a cloud over everything: solids stay out of the cloud.
+    const double centre[3] = {2.5, 2.5, 0};
+    ASSERT_EQ(SetSolidBySphere(1, centre, 1.0), 0);
+    int solids = 0;
+    for (const GasCell& cell : ShockWave.Cells) {
+        if (std::hypot(cell.Coord[0] - 2.5, cell.Coord[1] - 2.5) <= 1.0) {
+            EXPECT_EQ(cell.Solid, 1);
+            EXPECT_EQ(cell.GasType, -1.0);
+            EXPECT_EQ(cell.Cons[0], 0.0);
+            ++solids;
+        } else {
+            EXPECT_EQ(cell.Solid, 0);
+        }
+    }
+    EXPECT_EQ(solids, 12);
+    ASSERT_EQ(SetGasCloudByByCoord(1, x, y, z), 0);
+    for (const GasCell& cell : ShockWave.Cells) EXPECT_EQ(cell.GasType, cell.Solid ? -1.0 : 1.0);
+    EXPECT_EQ(SetSolidByByCoord(2, x, y, z), -1);  // flags other than 0 and 1 are refused
+    EXPECT_EQ(ShockWave.Cells[0].Solid, 0);
+    // A solid cell made gas again takes the background state.
+    ASSERT_EQ(SetSolidBySphere(0, centre, 1.0), 0);
+    const GasCell& freed = ShockWave.Cells[4 + 10 * 4];
+    EXPECT_EQ(freed.Solid, 0);
+    EXPECT_EQ(freed.Density, ShockWave_Settings.SK_BkGrdDens);
+    EXPECT_EQ(freed.Pressure, ShockWave_Settings.SK_BkGrdPres);
+
+    // An L-shaped polygon: the same cells on every call, by the crossing count.
+    ASSERT_EQ(SetGasCloudByByCoord(1, x, y, z), 0);
+    const double l[18] = {0, 0, 0, 5, 0, 0, 5, 1, 0, 1, 1, 0, 1, 5, 0, 0, 5, 0};
+    ASSERT_EQ(SetGasCloudByPolygon(0, l, 6), 0);
+    int outside = 0;
+    for (const GasCell& cell : ShockWave.Cells) {
+        const bool inL = cell.Coord[0] < 1 || cell.Coord[1] < 1;
+        EXPECT_EQ(cell.GasType, inL ? 0.0 : 1.0) << cell.Coord[0] << ", " << cell.Coord[1];
+        outside += !inL;
+    }
+    EXPECT_EQ(outside, 64);
+
+    // The fire zone: radial velocity, 0 at the centre, the rim speed at the rim; the temperature.
+    const double fire[3] = {1.25, 1.25, 7.0}, values[3] = {2.0, 10.0, 3e5};
+    ASSERT_EQ(SetFirePos(fire, 1.0, values), 0);
+    EXPECT_EQ(fire[2], 7.0);
+    const GasCell& middle = ShockWave.Cells[2 + 10 * 2];  // (1.25, 1.25)
+    EXPECT_EQ(middle.Velocity[0], 0.0);
+    const GasCell& rim = ShockWave.Cells[4 + 10 * 2];  // (2.25, 1.25), distance 1
+    EXPECT_NEAR(rim.Velocity[0], 10.0, 1e-12);
+    EXPECT_NEAR(rim.Temp, 3e5 / (2.0 * ShockWave_Settings.SK_GasConst), 1e-9);
+    const double none[3] = {1, 1, 1};
+    EXPECT_EQ(SetFirePos(fire, 0.0, none), -1);
+    const double p1[3] = {1, 1, 0};
+    EXPECT_EQ(SetSolidByCylinder(1, p1, p1, 0, 1), -1);  // coincident axis points
+}
+
+TEST_F(GasGrid, ValuesByNameNearestCellAndMonitors) {
+    double v = -1;
+    EXPECT_EQ(GetVal("Pressure", 1, 0, &v), 0);
+    EXPECT_EQ(GetVal("pressure", 100, 0, &v), 0);
+    EXPECT_EQ(GetVal("Pressure", 0, 0, &v), -1);
+    EXPECT_EQ(GetVal("Pressure", 101, 0, &v), -1);
+    EXPECT_NE(Output().find("错误! 当前冲击波节点序号超出了节点总数或当前的节点序号小于1! 请检查!"),
+              std::string::npos);
+    EXPECT_EQ(GetVal("Coord", 1, 0, &v), -1);
+    EXPECT_NE(Output().find("错误! Coord对应的ID号只能为1至3，现在为0!"), std::string::npos);
+    v = -1;
+    EXPECT_EQ(GetVal("coord", 2, 0, &v), 0);  // another spelling skips the component check: x
+    EXPECT_EQ(v, 0.75);
+    EXPECT_EQ(SetVal("Velocity", 1, 4, 1.0), -1);
+    EXPECT_EQ(SetVal("velocity", 1, 4, 1.0), 0);  // component 4 writes w
+    EXPECT_EQ(ShockWave.Cells[0].Velocity[2], 1.0);
+    EXPECT_EQ(SetVal("Energy", 1, 0, 1.0), -1);
+    EXPECT_NE(Output().find("不包含Energy这样的冲击波信息供设置!请检查!"), std::string::npos);
+    EXPECT_EQ(GetVal("nothing", 1, 0, &v), -1);
+    EXPECT_NE(Output().find("不包含nothing这样的冲击波信息供获取!请检查!"), std::string::npos);
+    // Density recomputes momentum and energy from the stored velocity and pressure.
+    ASSERT_EQ(SetVal("Pressure", 3, 0, 1e5), 0);
+    ASSERT_EQ(SetVal("Velocity", 3, 1, 2.0), 0);
+    ASSERT_EQ(SetVal("Density", 3, 0, 1.5), 0);
+    const GasCell& c = ShockWave.Cells[2];
+    EXPECT_EQ(c.Mom[0], 3.0);
+    EXPECT_NEAR(c.Energy, 3e5 + 0.75 * 4.0, 1e-9);
+    ASSERT_EQ(SetVal("GasType", 3, 0, 1.7), 0);
+    EXPECT_EQ(c.GasType, 1.0);
+    ASSERT_EQ(SetVal("Solid", 3, 0, 1.9), 0);
+    EXPECT_EQ(c.Solid, 1);
+    EXPECT_EQ(c.Cons[0], 0.0);
+    ASSERT_EQ(SetVal("GasType", 3, 0, 1.0), 0);  // a solid cell keeps its type
+    EXPECT_EQ(c.GasType, -1.0);
+
+    const double at[3] = {0.25, 0.25, 0}, between[3] = {0.5, 0.25, 0};
+    EXPECT_EQ(GetNodeId(at), 1);
+    EXPECT_EQ(GetNodeId(between), 1);  // a tie goes to the lower number
+
+    // A gas monitor binds the nearest cell and reads its "sw_" key; a region sums or averages.
+    ASSERT_EQ(SetVal("Pressure", 12, 0, 4e5), 0);
+    ASSERT_EQ(monitor("skwave", "sw_pp", 0.8, 0.8, 0), 0);
+    EXPECT_EQ(Monitor_Current_Value(MonitorTable.back()), 4e5);
+    EXPECT_EQ(monitor("skwave", "sw_nothing", 0, 0, 0), -1);
+    EXPECT_EQ(ShockWave_Get_Monitor_Value(0, "sw_nothing"), -2.0);
+    HistRegion box;
+    box.Quantity = "sw_pp";
+    box.RegionType = 1;
+    const double b[6] = {0, 1, 0, 1, -1, 1};
+    std::copy(b, b + 6, box.Values);
+    box.ValueType = 2;
+    EXPECT_EQ(ShockWave_Get_Region_Hist_Value(box), 4e5);  // cells 1, 2, 11 and 12: three at 0
+    box.ValueType = 1;
+    EXPECT_EQ(ShockWave_Get_Region_Hist_Value(box), 1e5);
+    box.RegionType = 3;
+    box.Values[0] = 1;
+    box.Values[1] = 5;
+    EXPECT_EQ(ShockWave_Get_Region_Hist_Value(box), 0.0);
+}
+
+TEST_F(GasGrid, TecplotAndHistoryFiles) {
+    const fs::path folder = fs::temp_directory_path() / ("gas_files_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    Work_Path = folder.string();
+    ShockWave_Reset();
+    const double lengths[3] = {3, 2, 0}, origin[3] = {0.5, 0.5, 0};
+    const int32_t counts[3] = {3, 2, 0};
+    ASSERT_EQ(GenerateGrid(2, lengths, counts, origin), 0);
+    ShockWave.Cells[5].Solid = 1;
+    const std::string plt = (folder / "g.plt").string();
+    ASSERT_EQ(ShockWave_Write_Tecplot(plt.c_str()), 0);
+    std::ifstream in(plt);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "title=\"results\"");
+    EXPECT_EQ(lines[1], "variables=\"X\"\t\"Y\"\t\"Dens\"\t\"U\"\t\"V\"\t\"P\"\t\"Solid\"\t");
+    EXPECT_EQ(lines[2], "zone\tI = 3\t J = 2 \t F = point");
+    EXPECT_EQ(lines[3].substr(0, 34), "5.0000000000e-01\t5.0000000000e-01\t");
+    EXPECT_EQ(lines[8].substr(lines[8].size() - 16), "1.0000000000e+00");
+
+    const double p[3] = {1.5, 0.5, 0};
+    ASSERT_EQ(ShockWave_Add_Hist_Item("Pressure", 0, p), 0);
+    ASSERT_EQ(ShockWave_Add_Hist_Item("Coord", 2, p), 0);
+    EXPECT_EQ(ShockWave_Add_Hist_Item("nothing", 0, p), -1);
+    ASSERT_EQ(ShockWave_Write_Hist_Row(), 0);
+    ASSERT_EQ(ShockWave_Add_Hist_Item("Density", 0, p), 0);
+    ASSERT_EQ(ShockWave_Write_Hist_Row(), 0);
+    std::ifstream hist(folder / "wave_HistData.txt");
+    std::stringstream text;
+    text << hist.rdbuf();
+    EXPECT_EQ(
+        text.str(),
+        "IterNow\tTimeNow\tPressure\tCoord\t\n0\t0.0000000000e+00\t0.0000000000e+00\t5.0000000000e-01\t\n"
+        "IterNow\tTimeNow\tPressure\tCoord\tDensity\t\n"
+        "0\t0.0000000000e+00\t0.0000000000e+00\t5.0000000000e-01\t0.0000000000e+00\t\n");
+    Gas_Hist_Items.clear();
+    Work_Path = ".";
+    fs::remove_all(folder);
+}
+
+}  // namespace
