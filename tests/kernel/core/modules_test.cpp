@@ -201,6 +201,9 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Save", "periodic_output"},
         {"Output_Publish", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
+        {"Remove_Burnt_Explosive_Elems", "explosives"},
+        {"StaRock_Joint_Record_Set", "statistical_rock_mass"},
+        {"StaRock_Element_Param", "statistical_rock_mass"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
