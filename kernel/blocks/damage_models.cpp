@@ -206,7 +206,10 @@ void SatRock_Stress_Update(const DamageContext& c, const SatRockMat& P, const do
         (3.0 * Gd / q) * sde + (Par(20) * Par(19) * std::exp(-Par(19) * pEff) * (h - 1.0) * rs -
                                 Par(17) * Par(16) * std::exp(-Par(16) * pEff) * h * rs) *
                                    (pEff - pEffOld);
-    const double denominator = 3.0 * Gd + rs * Par(21) * (sigmaA - sigmaB) * h - q * q * Par(12) / pEff;
+    // The dilatancy terms divide by the effective pressure; at p' = 0 they are left out rather
+    // than turned into non-numbers.
+    const double dilatancy = pEff != 0.0 ? Par(12) / pEff : 0.0;
+    const double denominator = 3.0 * Gd + rs * Par(21) * (sigmaA - sigmaB) * h - q * q * dilatancy;
     const double dLambda = numerator / denominator;
     const double dD =
         Par(24) > D ? dLambda * Par(24) / Par(25)
@@ -215,7 +218,7 @@ void SatRock_Stress_Update(const DamageContext& c, const SatRockMat& P, const do
     if (dD > 0.0) D += dD;
     D = std::clamp(D, 0.0, 1.0);
     if (dLambda > 0.0) kappa += dLambda;
-    alpha += (1.0 - alpha) * Par(12) * q * dLambda / pEff;
+    alpha += (1.0 - alpha) * dilatancy * q * dLambda;
     state[0] = D;
     state[1] = kappa;
     state[2] = alpha;
