@@ -29,6 +29,14 @@ dyna.Solve(60);  // past 1 ms: the charge is switched off
 check(kelmor.GetElemValue(charge, "Model") == 0, "burnt charge still has model " + kelmor.GetElemValue(charge, "Model"));
 check(kelmor.GetElemValue(charge, "Stress", 1) == 0, "burnt charge keeps its stress");
 
+// The air cube becomes a TNT charge (JWL), fired at its centroid long enough ago to be burnt:
+// 8.38 GPa at its initial volume.
+kelmor.SetJWLSource(1, 1630, 7e9, 3.712e11, 3.231e9, 4.15, 0.95, 0.30, 1e12, 6930, [1.5, 0.5, 0.5], 0, 1);
+kelmor.BindJWLSource(1, 2, 2);
+kelmor.SetModelByCoord("JWL", 1, 2, 0, 1, 0, 1);
+dyna.Solve(1);
+near(-kelmor.GetElemValue(air, "Stress", 1), 8.38e9, 8.38e9 * 0.005, "JWL pressure");
+
 expectThrows(function () { kelmor.SetJWLSource(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, [1, 2], 0, 1); },
              "Error! The fire position is less than 1 or each position doesn't contain 3 components.");
 expectThrows(function () { kelmor.SetJWLGasLeakMat(-1, 0, 1, 3); },
