@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/setup/material_tables.h"
@@ -99,10 +100,10 @@ TEST_F(DamageModels, MooneyRivlinAtRestAndUnderStretch) {
 
 TEST_F(DamageModels, SatRockElasticBelowItsStrength) {
     SatRockMat m{};
-    double* p = &m.Gs;
     const double values[25] = {1e9,  5e9, 0,    0,   2e9, 0,   0,   0.25, 0.0, 0.1, 1.0, 0.1, 0.0,
                                0.01, 1e7, 1e-8, 0.0, 5e7, 0.0, 0.0, 10,   1.0, 1.0, 0.5, 1.0};
-    for (int i = 0; i < 25; ++i) p[i] = values[i];
+    static_assert(sizeof m == sizeof values);
+    std::memcpy(&m, values, sizeof m);
     double strain[6] = {}, stress[6] = {}, state[6] = {};
     const double de[6] = {0, 0, 0, 1e-4, 0, 0};
     SatRock_Stress_Update(Context(), m, de, strain, stress, state);
