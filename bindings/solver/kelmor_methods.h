@@ -17,6 +17,20 @@ inline bool ReadCylinderPoints(const bkit::Call& call, CylinderPoints& c) {
                       bkit::NumT(3, "invalid fRad2 argument.\r\n", c.r2)});
 }
 
+// The Bind methods of the numbered material tables: iNumber, iGroupLow, iGroupUp, then the
+// kernel's attach of the table (its result is not read).
+template <class Attach>
+JsValueRef BindTableEntry(JsValueRef* argv, unsigned short argc, const char* usage, Attach attach) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() || !call.Count({3}, usage)) return nullptr;
+    int32_t number = 0, low = 0, up = 0;
+    if (!call.Read({bkit::Int1(0, "iNumber", number), bkit::Int1(1, "iGroupLow", low),
+                    bkit::Int1(2, "iGroupUp", up)}))
+        return nullptr;
+    attach(number, low, up);
+    return nullptr;
+}
+
 // Grid commands.
 BKIT_HANDLER(GenBrick2D);
 BKIT_HANDLER(GenBrick3D);
@@ -200,5 +214,38 @@ BKIT_HANDLER(GetSpringValue);
 BKIT_HANDLER(SetElemValue);
 BKIT_HANDLER(SetNodeValue);
 BKIT_HANDLER(SetSpringValue);
+
+// Explosive sources and the air material.
+BKIT_HANDLER(SetAirMat);
+BKIT_HANDLER(SetJWLSource);
+BKIT_HANDLER(SetJWLGasLeakMat);
+BKIT_HANDLER(SetLandauSource);
+BKIT_HANDLER(SetLandauGasLeakMat);
+BKIT_HANDLER(BindJWLSource);
+BKIT_HANDLER(BindLandauSource);
+BKIT_HANDLER(BindAirMat);
+
+// Dynamic and rock material tables.
+BKIT_HANDLER(SetCreepMat);
+BKIT_HANDLER(SetJCMat);
+BKIT_HANDLER(SetMGMat);
+BKIT_HANDLER(SetTransIsoMat);
+BKIT_HANDLER(SetUbiJointMat);
+BKIT_HANDLER(SetJH2Mat);
+BKIT_HANDLER(SetHJCMat);
+BKIT_HANDLER(SetTCKUSMat);
+BKIT_HANDLER(SetMRMat);
+BKIT_HANDLER(SetSatRockMat);
+BKIT_HANDLER(BindCreepMat);
+BKIT_HANDLER(BindJCMat);
+BKIT_HANDLER(BindMGMat);
+BKIT_HANDLER(BindTransIsoMat);
+BKIT_HANDLER(BindUbiJointMat);
+BKIT_HANDLER(BindJH2Mat);
+BKIT_HANDLER(BindHJCMat);
+BKIT_HANDLER(BindTCKUSMat);
+BKIT_HANDLER(BindMRMat);
+BKIT_HANDLER(BindSatRockMat);
+BKIT_HANDLER(SetSJRockMat);
 
 }  // namespace kelmor

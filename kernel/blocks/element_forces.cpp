@@ -577,8 +577,8 @@ void Cal_Block_Force() {
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
     const auto removeBurnt = modules.GetHook<kelmor::Hook::Remove_Burnt_Explosive_Elems>();
     const auto killFailed = modules.GetHook<kelmor::Hook::KillFailedElements>();
-    const bool elementsChanged = removeBurnt || killFailed;
-    if (removeBurnt) removeBurnt();
+    const bool burntRemoved = removeBurnt && removeBurnt();
+    const bool elementsChanged = burntRemoved || killFailed;
     if (killFailed) killFailed();
     if (Out_Range_Mass_Reached) {
         Out_Range_Stop = 1;

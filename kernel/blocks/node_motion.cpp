@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/burgers_creep.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/prefetch.h"
@@ -139,13 +140,10 @@ void Cal_Node_Movement() {
         Cal_Converge_State = -1;
     }
 
-    // The creep step is halved or doubled only while it stays a positive finite number: a step of
-    // zero could never grow again, an infinite one would make every later value infinite.
-    if (Auto_Creep_Time == 1) {
-        const double next = Solid_Unbal_Ratio > 0.1 ? Time_Step * 0.5 : Time_Step * 2.0;
-        if (next >= std::numeric_limits<double>::min() && next <= std::numeric_limits<double>::max())
-            Time_Step = next;
-    }
+    // The creep step is halved or doubled within its bounds: at most the elastic critical step,
+    // at least a floor, so that it neither makes the scheme unstable nor vanishes.
+    if (Auto_Creep_Time == 1)
+        Time_Step = Creep_Time_Step_Next(Time_Step, Solid_Unbal_Ratio, Creep_Time_Step_Bound());
 }
 
 int Set_Node_Bounding_Box() {

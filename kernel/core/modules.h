@@ -181,7 +181,7 @@ enum class TimeStepSlot : int {
     X(TransFace_Record_Count, uint64_t, ())                                                    \
     /* Blocks: element removal and the springs of dropped elements, contact grid entry,        \
        free-field columns, bounding box, fracture seepage */                                   \
-    X(Remove_Burnt_Explosive_Elems, void, ())                                                  \
+    X(Remove_Burnt_Explosive_Elems, bool, ()) /* true: an element was switched off */          \
     X(KillFailedElements, void, ())                                                            \
     X(Spring_Clear_Force_State, void, (ContactSpring * spring)) /* force, relative disp. */    \
     X(Spring_Reset_Contact_And_Damage, void, (ContactSpring * spring))                         \

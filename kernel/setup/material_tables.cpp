@@ -1,6 +1,7 @@
 // Material tables: definitions by entry number and bindings to the elements of a group range.
 #include "kernel/setup/material_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
+std::vector<LandauSource> LandauSource_Table;
+std::vector<JWLSource> JWLSource_Table;
 std::vector<CreepMat> CreepMat_Table;
 std::vector<TransIsoMat> TransIsoMat_Table;
 std::vector<AirMat> AirMat_Table;
@@ -90,6 +93,43 @@ int Attach(size_t tableSize, int32_t number, int32_t groupLow, int32_t groupUp, 
     return 0;
 }
 
+constexpr char kNoFirePosition[] = "Fire position does not correctly been set.";
+
+// The points and the burn window of a source, once its scalar values are stored.
+template <class Source>
+void Store_Fire_Positions(Source& r, const double* firePos, int32_t pointCount, double beginTime,
+                          double lastTime) {
+    if (!firePos || pointCount < 1) {
+        Kernel_MessageBox(kNoFirePosition);
+        return;
+    }
+    r.FirePos.assign(firePos, firePos + 3 * static_cast<size_t>(pointCount));
+    r.BeginTime = beginTime;
+    r.LastTime = lastTime;
+}
+
+template <class Source>
+int Set_Leakage(std::vector<Source>& table, double charTime, double charIndex, int32_t idLow, int32_t idUp) {
+    if (charTime < 0.0) {
+        Kernel_MessageBox("Error! Characteristic time in blast source should be larger than zero.");
+        return -1;
+    }
+    if (charIndex < 0.0) {
+        Kernel_MessageBox("Error! Characteristic index in blast source should be larger than zero.");
+        return -1;
+    }
+    // Compared as unsigned numbers: a negative bound names no entry.
+    const auto low = static_cast<uint32_t>(std::min(idLow, idUp));
+    const auto high = static_cast<uint32_t>(std::max(idLow, idUp));
+    for (size_t j = 1; j < table.size(); ++j)
+        if (low <= j && j <= high) {
+            table[j].IfLeak = 1;
+            table[j].CharTime = charTime;
+            table[j].CharIndex = charIndex;
+        }
+    return 0;
+}
+
 }  // namespace
 
 void Empty_Creep_Mat_Table() {
@@ -97,6 +137,8 @@ void Empty_Creep_Mat_Table() {
 }
 
 void Release_Cleared_Material_Tables() {
+    Release(JWLSource_Table);
+    Release(LandauSource_Table);
     Release(JH2Mat_Table);
     Release(TCKUSMat_Table);
     Release(HJCMat_Table);
@@ -152,6 +194,45 @@ void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, doub
 
 void Set_Air_State_Prop(int32_t number, double density, double p0, double gama) {
     if (AirMat* r = Entry_For_Definition(AirMat_Table, number)) *r = {density, p0, gama};
+}
+
+void Set_JWL_Blast_Source(int32_t number, double density, double e0, double a, double b, double r1, double r2,
+                          double omiga, double pcj, double d, const double* firePos, int32_t pointCount,
+                          double beginTime, double lastTime) {
+    JWLSource* r = Entry_For_Definition(JWLSource_Table, number);
+    if (!r) return;
+    r->Density = density;
+    r->E0 = e0;
+    r->A = a;
+    r->B = b;
+    r->R1 = r1;
+    r->R2 = r2;
+    r->Omiga = omiga;
+    r->PCJ = pcj;
+    r->D = d;
+    Store_Fire_Positions(*r, firePos, pointCount, beginTime, lastTime);
+}
+
+void Set_LangDao_Blast_Source(int32_t number, double density, double d, double q, double gama1, double gama2,
+                              double pcj, const double* firePos, int32_t pointCount, double beginTime,
+                              double lastTime) {
+    LandauSource* r = Entry_For_Definition(LandauSource_Table, number);
+    if (!r) return;
+    r->Density = density;
+    r->D = d;
+    r->Q = q;
+    r->Gama1 = gama1;
+    r->Gama2 = gama2;
+    r->PCJ = pcj;
+    Store_Fire_Positions(*r, firePos, pointCount, beginTime, lastTime);
+}
+
+int Set_JWL_Leakage_Mat(double charTime, double charIndex, int32_t idLow, int32_t idUp) {
+    return Set_Leakage(JWLSource_Table, charTime, charIndex, idLow, idUp);
+}
+
+int Set_LangDao_Leakage_Mat(double charTime, double charIndex, int32_t idLow, int32_t idUp) {
+    return Set_Leakage(LandauSource_Table, charTime, charIndex, idLow, idUp);
 }
 
 void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb,
@@ -215,6 +296,15 @@ int Set_SatRock_Prop(int32_t number, const double* v, int32_t count) {
     *r = {v[0],  v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],  v[8],  v[9],  v[10], v[11], v[12],
           v[13], v[14], v[15], v[16], v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24]};
     return 0;
+}
+
+void Block_JWL_Blast_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(JWLSource_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->JWLMatNo = number; });
+}
+
+void Block_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
+    Attach(LandauSource_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { e->LandauMatNo = number; });
 }
 
 void Creep_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {

@@ -13,6 +13,7 @@
 // models (kernel/blocks/constitutive_models.h); its setter and binder are here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,26 @@ struct TransIsoMat {
     double Mu1 = 0.0;
     double Mu2 = 0.0;
     double Frame[3][3] = {};
+};
+
+// Detonation source of the Landau explosive, model code 9: density, detonation velocity D, heat
+// of explosion Q, the two adiabatic exponents, Chapman-Jouguet pressure, the burn window, the
+// ignition points (x, y, z each) and the gas leakage (flag, characteristic time and index).
+struct LandauSource {
+    double Density = 0.0, D = 0.0, Q = 0.0, Gama1 = 0.0, Gama2 = 0.0, PCJ = 0.0;
+    double BeginTime = 0.0, LastTime = 0.0;
+    std::vector<double> FirePos;  // three per point
+    uint8_t IfLeak = 0;
+    double CharTime = 1.0, CharIndex = 1.0;
+};
+
+// Detonation source of the JWL explosive, model code 10.
+struct JWLSource {
+    double Density = 0.0, E0 = 0.0, A = 0.0, B = 0.0, R1 = 0.0, R2 = 0.0, Omiga = 0.0, PCJ = 0.0, D = 0.0;
+    double BeginTime = 0.0, LastTime = 0.0;
+    std::vector<double> FirePos;  // three per point
+    uint8_t IfLeak = 0;
+    double CharTime = 1.0, CharIndex = 1.0;
 };
 
 // Ideal-gas air, model code 12.
@@ -104,6 +125,14 @@ struct SatRockMat {
     double k = 0.0, n1 = 0.0, n2 = 0.0, Dc = 0.0, CriPlaStrain = 0.0;
 };
 
+// Entry number of a table as the laws read it: null unless 1 <= number < table size.
+template <class T>
+const T* Table_Entry(const std::vector<T>& table, int32_t number) {
+    return number >= 1 && static_cast<std::size_t>(number) < table.size()
+               ? &table[static_cast<std::size_t>(number)]
+               : nullptr;
+}
+
 inline constexpr int32_t JH2_Param_Count = 17;
 inline constexpr int32_t HJC_Param_Count = 18;
 inline constexpr int32_t MR_Param_Count = 11;
@@ -111,6 +140,8 @@ inline constexpr int32_t SatRock_Param_Count = 25;
 // Highest entry number a definition accepts.
 inline constexpr int32_t Max_Mat_Number = 100000;
 
+extern std::vector<LandauSource> LandauSource_Table;
+extern std::vector<JWLSource> JWLSource_Table;
 extern std::vector<CreepMat> CreepMat_Table;
 extern std::vector<TransIsoMat> TransIsoMat_Table;
 extern std::vector<AirMat> AirMat_Table;
@@ -122,7 +153,7 @@ extern std::vector<TCKUSMat> TCKUSMat_Table;
 extern std::vector<MRMat> MRMat_Table;
 extern std::vector<SatRockMat> SatRockMat_Table;
 
-// Clear-all step: releases the JH2, TCK-KUS, HJC and MR tables.
+// Clear-all step: releases the JWL, Landau, JH2, TCK-KUS, HJC and MR tables.
 void Release_Cleared_Material_Tables();
 // Reset to load values: every table of this file empty.
 void Reset_Material_Tables_To_Load();
@@ -139,6 +170,19 @@ void Set_Block_TransIso_Prop(int32_t number, double e1, double u1, double e2, do
 void Set_Block_Joint_Prop(int32_t number, double friction, double cohesion, double tension, double nx,
                           double ny, double nz);
 void Set_Air_State_Prop(int32_t number, double density, double p0, double gama);
+// firePos: pointCount points of three doubles. Without points "Fire position does not correctly
+// been set." is shown after the scalar values are stored; the points, the burn window and the
+// leakage stay as they were.
+void Set_JWL_Blast_Source(int32_t number, double density, double e0, double a, double b, double r1, double r2,
+                          double omiga, double pcj, double d, const double* firePos, int32_t pointCount,
+                          double beginTime, double lastTime);
+void Set_LangDao_Blast_Source(int32_t number, double density, double d, double q, double gama1, double gama2,
+                              double pcj, const double* firePos, int32_t pointCount, double beginTime,
+                              double lastTime);
+// Gas leakage on, with its two parameters, for the existing sources numbered within the id range
+// (either order; a negative bound names none). A negative parameter is refused: -1.
+int Set_JWL_Leakage_Mat(double charTime, double charIndex, int32_t idLow, int32_t idUp);
+int Set_LangDao_Leakage_Mat(double charTime, double charIndex, int32_t idLow, int32_t idUp);
 void Set_Johnson_Cook_Prop(int32_t number, double a, double b, double n, double c, double m, double tb,
                            double tm, double hc, double chr, uint8_t ifChangeTemp);
 void Set_Mie_Grueisen_Prop(int32_t number, double density, double c, double lamuda, double gama, double a);
@@ -155,6 +199,8 @@ int Set_SatRock_Prop(int32_t number, const double* values, int32_t count);
 // Bindings: every live element with groupLow <= Group <= groupUp, whatever its model, gets
 // the entry number. A number outside 1 <= N < table size shows "Mat number should not less
 // than 1 or larger than the maximal mat number" and no element changes.
+void Block_JWL_Blast_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp);
+void Block_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp);
 void Creep_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp);
 void Block_TransIso_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp);
 // Appends the number to UbiJointMatNos and a state 0 to JointSetStates.

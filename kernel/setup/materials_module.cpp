@@ -1,5 +1,6 @@
 // Lifecycle of the model set-up's material state: the material tables and the excavation
 // records of the model setters.
+#include "kernel/blocks/statistical_rock_mass.h"
 #include "kernel/core/modules.h"
 #include "kernel/setup/material_tables.h"
 #include "kernel/setup/model_assignment.h"
@@ -8,6 +9,7 @@ namespace {
 
 void Materials_Clear() {
     Release_Cleared_Material_Tables();
+    StaRock_Clear_Records();
     Forget_Excavation_Records();
 }
 

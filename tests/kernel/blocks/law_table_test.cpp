@@ -87,4 +87,12 @@ TEST(LawTableDeathTest, SecondRegistrationOfOneCodeAborts) {
     EXPECT_DEATH(Register_Constitutive_Law_Slot(Model_Code_Count, &Leave_Stress), "no constitutive law");
 }
 
+// Every law that leaves its update to a module has that module's update in its slot.
+TEST(LawTable, EveryModuleLawHasItsSlot) {
+    for (int32_t code :
+         {Model_Burger, Model_FEP, Model_TransIso, Model_Landau, Model_JWL, Model_Air, Model_TransJoint,
+          Model_HJC, Model_JH2, Model_TCK, Model_KUS, Model_Young, Model_MR, Model_SJRock, Model_SatRock})
+        EXPECT_NE(Constitutive_Law(code).Slot, nullptr) << code;
+}
+
 }  // namespace

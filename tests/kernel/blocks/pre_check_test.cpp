@@ -26,10 +26,14 @@ protected:
         host.ClearRecords();
     }
     void TearDown() override {
-        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>(nullptr);
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Joint_Record_Set>(staRockRecordSet);
         FreshKernel::TearDown();
         ResetSettingsToLoad();
     }
+
+    // The statistical rock-mass module's hook, put back after a test replaced it.
+    const kelmor::HookFn<kelmor::Hook::StaRock_Joint_Record_Set> staRockRecordSet =
+        kelmor::Kernel_Modules().GetHook<kelmor::Hook::StaRock_Joint_Record_Set>();
 
     // Two linear elastic elements, ids 1 and 2, in group 3 (a wedge split in two tetrahedra).
     void TwoElements(int32_t type = ElemType_Tet) {

@@ -855,8 +855,8 @@ TEST_F(ModelValues, StatisticalRockRecordThroughItsSlot) {
     elem->Model = 20;
     double v = 0;
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
-    EXPECT_EQ(v, -1);  // no module: no record
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(
+    EXPECT_EQ(v, -1);  // no record
+    const auto module = kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(
         [](std::size_t index, int32_t c, double* out) {
             if (index != 0) return false;
             *out = 100.0 + c;
@@ -867,7 +867,7 @@ TEST_F(ModelValues, StatisticalRockRecordThroughItsSlot) {
     elem->Model = 1;
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, -1);
-    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(nullptr);
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(module);
 }
 
 }  // namespace

@@ -207,6 +207,9 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Gas_Monitor_Value", "gas"},
         {"Gas_Region_Value", "gas"},
         {"ShockWave_Write_Tecplot", "gas"},
+        {"Remove_Burnt_Explosive_Elems", "explosives"},
+        {"StaRock_Joint_Record_Set", "statistical_rock_mass"},
+        {"StaRock_Element_Param", "statistical_rock_mass"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;

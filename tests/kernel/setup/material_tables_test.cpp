@@ -210,4 +210,47 @@ TEST_F(MaterialTableTest, ClearAllEmptiesOnlyItsTables) {
     EXPECT_EQ(UbiJointMat_Table.size(), 2u);
 }
 
+// A source without ignition points keeps its points and burn window (the message says why) but
+// takes the scalar values; the leakage stays through redefinitions.
+TEST_F(MaterialTableTest, SourcesReplaceTheirPointsAndKeepTheirLeakage) {
+    const double five[15] = {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0, 5, 0, 0};
+    Set_JWL_Blast_Source(3, 1630, 7e9, 1, 2, 3, 4, 0.3, 2e10, 6930, five, 5, 1e-3, 2e-3);
+    ASSERT_EQ(JWLSource_Table.size(), 4u);
+    for (int k : {1, 2}) {
+        EXPECT_EQ(JWLSource_Table[k].CharTime, 1.0);
+        EXPECT_EQ(JWLSource_Table[k].CharIndex, 1.0);
+        EXPECT_EQ(JWLSource_Table[k].IfLeak, 0);
+    }
+    EXPECT_EQ(Set_JWL_Leakage_Mat(0.0, 3.0, 3, 3), 0);  // zero accepted
+    Set_JWL_Blast_Source(3, 1, 2, 3, 4, 5, 6, 7, 8, 9, five + 9, 2, 0.5, 0.7);
+    const JWLSource& s = JWLSource_Table[3];
+    EXPECT_EQ(s.FirePos, (std::vector<double>{4, 0, 0, 5, 0, 0}));
+    EXPECT_EQ(s.D, 9);
+    EXPECT_EQ(s.LastTime, 0.7);
+    EXPECT_EQ(s.IfLeak, 1);
+    EXPECT_EQ(s.CharIndex, 3.0);
+    EXPECT_TRUE(Message_Texts().empty());
+    Set_JWL_Blast_Source(3, 11, 2, 3, 4, 5, 6, 7, 8, 19, nullptr, 0, 9, 9);
+    EXPECT_EQ(s.Density, 11);
+    EXPECT_EQ(s.D, 19);
+    EXPECT_EQ(s.FirePos.size(), 6u);
+    EXPECT_EQ(s.BeginTime, 0.5);
+    const std::vector<std::string> texts = Message_Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Fire position does not correctly been set.");
+    // Negative leakage parameters are refused and change nothing.
+    EXPECT_EQ(Set_LangDao_Leakage_Mat(-1.0, 1.0, 1, 3), -1);
+    EXPECT_EQ(Set_JWL_Leakage_Mat(1.0, -1.0, 1, 3), -1);
+    EXPECT_EQ(JWLSource_Table[1].IfLeak, 0);
+    // Bindings: number 4 beyond the table and 0 are refused.
+    Block_JWL_Blast_Prop_Attach(4, 1, 3);
+    Block_JWL_Blast_Prop_Attach(0, 1, 3);
+    EXPECT_EQ(elems[0]->JWLMatNo, -1);
+    Block_JWL_Blast_Prop_Attach(2, 1, 3);
+    EXPECT_EQ(elems[2]->JWLMatNo, 2);
+    mesh.reset();
+    delete_all_dynamic_memory();
+    EXPECT_TRUE(JWLSource_Table.empty());
+}
+
 }  // namespace
