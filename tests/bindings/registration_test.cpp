@@ -44,7 +44,17 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "SetQuietBoundByPlane,SetQuietBoundBySel,SetFreeFieldBound,SetFreeFieldBound3DColumn,SetLocalDamp,"
         "SetLocalDampByCoord,SetLocalDampByGroup,SetRayleighDamp,SetRayleighDampByCoord,"
         "SetRayleighDampByGroup,GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
-        "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue,ApplyShockWaveByCoord");
+        "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue,ApplyShockWaveByCoord"
+        ",SetIFracEnergyByGroupInterface,SetIFracEnergyByCoord,SetIFracEnergyByLine"
+        ",SetIMatReductionByCoord,SetIMatReductionByGroupInterface,RandomizeIMat,RandomizeIMatByCoord"
+        ",AdvRandomizeIMatByGroupInterface,AdvRandomizeIMatByCoord,SetIStiffByElem,SetIStrengthByElem"
+        ",SetISsdmMatByGroupInterface,SetISsdmMatByCoord,SetIHydroSupportMat"
+        ",BindIHydroSupportMatByGroupInterface,BindIHydroSupportMatByLine,SetPreIFaceByGroup"
+        ",SetPreIFaceByLine,SetPreIFaceByFriction,SetPreIFaceByCoord,SetPreIFaceByPlane"
+        ",SetPreIFaceByDirection,SetPreIFaceByCylinder,Solver,CalBlockForce,CalContactForce"
+        ",CalNodeMovement,CalDynaBound,CalSpringBound,CalRayleighDamp,CalQuietBound,CalFreeFieldBound"
+        ",CalElemForceByStiffMatrix,CalElemForceByFVM,CalElemForce,RenewNodalSS,SearchElemInCell"
+        ",GetElemIdInCell");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {
