@@ -55,18 +55,28 @@ void Refresh_Geometry() {
     if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 
-// The springs on the element's faces lose their force state and, unless hydraulic supports,
-// their contact.
+// The spring loses its force state and, unless a hydraulic support, its contact.
+void Release_Spring(ContactSpring* s) {
+    if (s->Model != Interface_HydroSupport) s->InContact = 0;
+    for (int i = 0; i < 3; ++i) s->Force[i] = s->RefRelDisp[i] = 0.0;
+    s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
+}
+
 void Release_Element_Springs(BlockElement* e) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
-        for (int32_t j = 0; j < face.NodeCount; ++j) {
-            ContactSpring* s = face.Springs[j];
-            if (!s) continue;
-            if (s->Model != Interface_HydroSupport) s->InContact = 0;
-            for (int i = 0; i < 3; ++i) s->Force[i] = s->RefRelDisp[i] = 0.0;
-            s->ShearDisp1 = s->ShearDisp2 = s->NormalDisp = 0.0;
-        }
+        for (int32_t j = 0; j < face.NodeCount; ++j)
+            if (ContactSpring* s = face.Springs[j]) Release_Spring(s);
+    }
+}
+
+// Springs of other elements bound to an edited element: their weights belong to the face before
+// the edit, so they are released too.
+void Release_Springs_Bound_To_Range(int32_t groupLow, int32_t groupUp) {
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
+        const BlockElement* t = s->TargetElem;
+        if (s->InContact == 1 && t && t->IfUsed == 1 && t->Group >= groupLow && t->Group <= groupUp)
+            Release_Spring(s);
     }
 }
 
@@ -99,6 +109,7 @@ void Transform_Range(int32_t groupLow, int32_t groupUp, Place place, Carry carry
         }
         Release_Element_Springs(e);
     }
+    Release_Springs_Bound_To_Range(groupLow, groupUp);
     Refresh_Geometry();
 }
 

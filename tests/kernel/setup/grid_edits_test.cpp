@@ -97,7 +97,7 @@ TEST_F(GridEdits, AfterPublicationTheDisplacementIsCarriedAndNoMeshIsPushed) {
     EXPECT_EQ(n->Coord[0], 4.0);  // moved to 2, then scaled about the origin by 2
 }
 
-TEST_F(GridEdits, MovedSpringsLoseContactAndForceButHydraulicSupportsKeepContact) {
+TEST_F(GridEdits, SpringsOnAndOntoMovedBlocksLoseContactButHydraulicSupportsKeepIt) {
     Stacked_Pair(1, JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
     std::vector<ContactSpring*> springs;
     for (ContactSpring* s = Spring_List.first; s; s = s->Next)
@@ -109,8 +109,13 @@ TEST_F(GridEdits, MovedSpringsLoseContactAndForceButHydraulicSupportsKeepContact
         s->NormalDisp = -1e-6;
     }
     springs[0]->Model = Interface_HydroSupport;
+    std::vector<ContactSpring*> below;  // the other side's springs, bound to the moved block
+    for (ContactSpring* s = Spring_List.first; s; s = s->Next)
+        if (s->Elem->Group == 1 && s->InContact == 1) below.push_back(s);
+    ASSERT_FALSE(below.empty());
     const double offset[3] = {0, 0, 0.5};
     Blcok_Move_Modify_Coord(offset, 2, 2);
+    for (ContactSpring* s : below) EXPECT_EQ(s->InContact, 0);
     EXPECT_EQ(springs[0]->InContact, 1);
     for (ContactSpring* s : springs) {
         EXPECT_EQ(s->Force[2], 0.0);
