@@ -201,6 +201,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Save", "periodic_output"},
         {"Output_Publish", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
+        {"TransFace_Record_Count", "transfer_faces"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -273,12 +274,12 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
     using Y = CycleSlot;
     EXPECT_EQ(Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
               Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
-                        Y::SpringBounds, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
-                        Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping,
-                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces}));
+                        Y::SpringBounds, Y::TransferFaces, Y::ContactForces, Y::EdgeContacts,
+                        Y::JointWaterPressure, Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds,
+                        Y::RayleighDamping, Y::NodeMotion, Y::RotationConditions, Y::RigidFaces}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
-              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces}));
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces, D::TransferFaces}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
               Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts}));
