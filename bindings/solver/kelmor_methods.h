@@ -233,4 +233,7 @@ BKIT_HANDLER(RenewNodalSS);
 BKIT_HANDLER(SearchElemInCell);
 BKIT_HANDLER(GetElemIdInCell);
 
+// Exports.
+BKIT_HANDLER(ExportGridByGroup);
+
 }  // namespace kelmor

@@ -204,6 +204,8 @@ const CFuncInfo kMethods[] = {
     {u"RenewNodalSS", kelmor::RenewNodalSS},
     {u"SearchElemInCell", kelmor::SearchElemInCell},
     {u"GetElemIdInCell", kelmor::GetElemIdInCell},
+    // Exports.
+    {u"ExportGridByGroup", kelmor::ExportGridByGroup},
 };
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         ",SetPreIFaceByDirection,SetPreIFaceByCylinder,Solver,CalBlockForce,CalContactForce"
         ",CalNodeMovement,CalDynaBound,CalSpringBound,CalRayleighDamp,CalQuietBound,CalFreeFieldBound"
         ",CalElemForceByStiffMatrix,CalElemForceByFVM,CalElemForce,RenewNodalSS,SearchElemInCell"
-        ",GetElemIdInCell");
+        ",GetElemIdInCell,ExportGridByGroup");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {
