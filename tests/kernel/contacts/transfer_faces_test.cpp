@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/setup_fixture.h"
@@ -122,6 +125,38 @@ TEST_F(TransferFaces, ValuesAreReadAndWrittenByWholeNamesAndOneBasedIds) {
     EXPECT_EQ(messages[before + 3].text, "Error! The name \"ledoM\" is invalid in transfer face!");
     EXPECT_EQ(messages[before + 5].text,
               "Error! The transfer face ID is smaller than 1 or larger than the maximal ID number!");
+}
+
+TEST_F(TransferFaces, StateDumpKeepsTheSetAndItsLayout) {
+    API_TRFF_CrtTransFace(2, 2);
+    API_TRFF_SetTransMat(1e9, 2e9, 30, 1e5, 2e5, 3e5, 2, 2);
+    TransFaceSet.Faces[3].Force[1] = 7.5;
+    TransFaceSet.Faces[3].Weights[7] = 0.125;
+    const std::string path = (dir_ / "state.sav").string();
+    ASSERT_EQ(save(path.c_str()), 0);
+    const std::vector<TransFace> saved = TransFaceSet.Faces;
+    TransFaceSet.Faces[3].Force[1] = 0.0;
+    TransFaceSet.Faces.pop_back();
+    ASSERT_EQ(restore(path.c_str()), 0);
+    ASSERT_EQ(TransFaceSet.Faces.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const TransFace &a = saved[i], &b = TransFaceSet.Faces[i];
+        EXPECT_EQ(a.ElemIndex, b.ElemIndex);
+        EXPECT_EQ(a.FaceNodePos, b.FaceNodePos);
+        EXPECT_EQ(a.TargetElem, b.TargetElem);
+        EXPECT_EQ(a.Kt, b.Kt);
+        EXPECT_EQ(a.Compression, b.Compression);
+        EXPECT_EQ(a.Force[1], b.Force[1]);
+        EXPECT_EQ(a.Weights[7], b.Weights[7]);
+    }
+    // The block: an 8-byte count and 208 bytes a record, at the end of the file (gas: a zero count).
+    const auto size = std::filesystem::file_size(path);
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(size - 4 - 8 - saved.size() * Trans_Face_Record_Bytes));
+    unsigned char count[8];
+    in.read(reinterpret_cast<char*>(count), 8);
+    EXPECT_EQ(count[0], saved.size());
+    for (int k = 1; k < 8; ++k) EXPECT_EQ(count[k], 0);
 }
 
 }  // namespace
