@@ -139,7 +139,9 @@ void Search_Face_Springs(BlockElement* E) {
 }  // namespace
 
 bool ElemCrackCriterion(const BlockElement* e, double normal[3]) {
-    double s[3], d[9];
+    for (double c : e->Stress)
+        if (!std::isfinite(c)) return false;
+    double s[3] = {}, d[9] = {};
     Cal_Principal_Stress(e->Stress, s, d);
     const double* dMin = d;
     const double* dMid = d + 3;

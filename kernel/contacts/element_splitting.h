@@ -20,7 +20,8 @@ extern double SplitAngle;
 // The per-cycle pass over the elements present at its start.
 void SplitCrackedElements();
 // Tensile crack (largest principal stress at least Tension) with normal d_max, or Mohr-Coulomb
-// shear crack with the candidate normal whose halves open least; false without a crack.
+// shear crack with the candidate normal whose halves open least; false without a crack or for a
+// stress that is not finite.
 bool ElemCrackCriterion(const BlockElement* elem, double normal[3]);
 // |n . r| for the unit normal and the unit mean displacement jump r across the plane through
 // the centroid (n normalised in place); NaN when no node lies on one side.
