@@ -247,5 +247,51 @@ BKIT_HANDLER(BindTCKUSMat);
 BKIT_HANDLER(BindMRMat);
 BKIT_HANDLER(BindSatRockMat);
 BKIT_HANDLER(SetSJRockMat);
+// Interface strength changes.
+BKIT_HANDLER(SetIFracEnergyByGroupInterface);
+BKIT_HANDLER(SetIFracEnergyByCoord);
+BKIT_HANDLER(SetIFracEnergyByLine);
+BKIT_HANDLER(SetIMatReductionByCoord);
+BKIT_HANDLER(SetIMatReductionByGroupInterface);
+BKIT_HANDLER(RandomizeIMat);
+BKIT_HANDLER(RandomizeIMatByCoord);
+BKIT_HANDLER(AdvRandomizeIMatByGroupInterface);
+BKIT_HANDLER(AdvRandomizeIMatByCoord);
+BKIT_HANDLER(SetIStiffByElem);
+BKIT_HANDLER(SetIStrengthByElem);
+BKIT_HANDLER(SetISsdmMatByGroupInterface);
+BKIT_HANDLER(SetISsdmMatByCoord);
+BKIT_HANDLER(SetIHydroSupportMat);
+BKIT_HANDLER(BindIHydroSupportMatByGroupInterface);
+BKIT_HANDLER(BindIHydroSupportMatByLine);
+
+// Pre-existing interfaces.
+BKIT_HANDLER(SetPreIFaceByGroup);
+BKIT_HANDLER(SetPreIFaceByLine);
+BKIT_HANDLER(SetPreIFaceByFriction);
+BKIT_HANDLER(SetPreIFaceByCoord);
+BKIT_HANDLER(SetPreIFaceByPlane);
+BKIT_HANDLER(SetPreIFaceByDirection);
+BKIT_HANDLER(SetPreIFaceByCylinder);
+
+// Single solver phases and element probes.
+BKIT_HANDLER(Solver);
+BKIT_HANDLER(CalBlockForce);
+BKIT_HANDLER(CalContactForce);
+BKIT_HANDLER(CalNodeMovement);
+BKIT_HANDLER(CalDynaBound);
+BKIT_HANDLER(CalSpringBound);
+BKIT_HANDLER(CalRayleighDamp);
+BKIT_HANDLER(CalQuietBound);
+BKIT_HANDLER(CalFreeFieldBound);
+BKIT_HANDLER(CalElemForceByStiffMatrix);
+BKIT_HANDLER(CalElemForceByFVM);
+BKIT_HANDLER(CalElemForce);
+BKIT_HANDLER(RenewNodalSS);
+BKIT_HANDLER(SearchElemInCell);
+BKIT_HANDLER(GetElemIdInCell);
+
+// Exports.
+BKIT_HANDLER(ExportGridByGroup);
 
 }  // namespace kelmor

@@ -8,13 +8,11 @@ namespace {
 
 // Registration order of the methods. A method joins the table when its kernel command exists.
 const CFuncInfo kMethods[] = {
-    // Grid commands.
     {u"ImportGrid", bkit::ImportGrid},
     {u"GenBrick2D", kelmor::GenBrick2D},
     {u"GenBrick3D", kelmor::GenBrick3D},
     {u"GenCircle", kelmor::GenCircle},
     {u"GenCylinder", kelmor::GenCylinder},
-    // Groups and rigid elements.
     {u"SetGroupByCoord", kelmor::SetGroupByCoord},
     {u"SetGroupByCylinder", kelmor::SetGroupByCylinder},
     {u"SetGroupByID", kelmor::SetGroupByID},
@@ -32,7 +30,6 @@ const CFuncInfo kMethods[] = {
     {u"UnsetRigidElemByGroup", kelmor::UnsetRigidElemByGroup},
     {u"RandomizeGroupByElem", kelmor::RandomizeGroupByElem},
     {u"RandomizeGroupByNode", kelmor::RandomizeGroupByNode},
-    // Interface creation.
     {u"CrtBoundIFaceByCoord", kelmor::CrtBoundIFaceByCoord},
     {u"CrtBoundIFaceByGroup", kelmor::CrtBoundIFaceByGroup},
     {u"CrtBoundIFaceByPlaneAndGroup", kelmor::CrtBoundIFaceByPlaneAndGroup},
@@ -46,7 +43,10 @@ const CFuncInfo kMethods[] = {
     {u"CrtIFace", kelmor::CrtIFace},
     {u"CrtIFaceBySel", kelmor::CrtIFaceBySel},
     {u"CrtBoundIFaceBySel", kelmor::CrtBoundIFaceBySel},
-    // Interface materials.
+    {u"SetIFracEnergyByGroupInterface", kelmor::SetIFracEnergyByGroupInterface},
+    {u"SetIFracEnergyByCoord", kelmor::SetIFracEnergyByCoord},
+    {u"SetIFracEnergyByLine", kelmor::SetIFracEnergyByLine},
+    {u"SetIHydroSupportMat", kelmor::SetIHydroSupportMat},
     {u"SetIMat", kelmor::SetIMat},
     {u"SetBoundIMat", kelmor::SetBoundIMat},
     {u"SetIMatBySel", kelmor::SetIMatBySel},
@@ -61,13 +61,30 @@ const CFuncInfo kMethods[] = {
     {u"SetIMatByLineFit1", kelmor::SetIMatByLineFit1},
     {u"SetIMatByLineFit2", kelmor::SetIMatByLineFit2},
     {u"SetIMatByPlane", kelmor::SetIMatByPlane},
-    // Interface models.
+    {u"SetIMatReductionByCoord", kelmor::SetIMatReductionByCoord},
+    {u"SetIMatReductionByGroupInterface", kelmor::SetIMatReductionByGroupInterface},
+    {u"SetISsdmMatByCoord", kelmor::SetISsdmMatByCoord},
+    {u"SetISsdmMatByGroupInterface", kelmor::SetISsdmMatByGroupInterface},
     {u"SetIModel", kelmor::SetIModel},
     {u"SetIModelByCoord", kelmor::SetIModelByCoord},
     {u"SetIModelByGroup", kelmor::SetIModelByGroup},
     {u"SetIModelByGroupInterface", kelmor::SetIModelByGroupInterface},
     {u"SetIModelByLine", kelmor::SetIModelByLine},
-    // Basic materials and element models.
+    {u"SetIStiffByElem", kelmor::SetIStiffByElem},
+    {u"SetIStrengthByElem", kelmor::SetIStrengthByElem},
+    {u"AdvRandomizeIMatByCoord", kelmor::AdvRandomizeIMatByCoord},
+    {u"AdvRandomizeIMatByGroupInterface", kelmor::AdvRandomizeIMatByGroupInterface},
+    {u"BindIHydroSupportMatByGroupInterface", kelmor::BindIHydroSupportMatByGroupInterface},
+    {u"BindIHydroSupportMatByLine", kelmor::BindIHydroSupportMatByLine},
+    {u"RandomizeIMat", kelmor::RandomizeIMat},
+    {u"RandomizeIMatByCoord", kelmor::RandomizeIMatByCoord},
+    {u"SetPreIFaceByGroup", kelmor::SetPreIFaceByGroup},
+    {u"SetPreIFaceByLine", kelmor::SetPreIFaceByLine},
+    {u"SetPreIFaceByFriction", kelmor::SetPreIFaceByFriction},
+    {u"SetPreIFaceByCoord", kelmor::SetPreIFaceByCoord},
+    {u"SetPreIFaceByPlane", kelmor::SetPreIFaceByPlane},
+    {u"SetPreIFaceByDirection", kelmor::SetPreIFaceByDirection},
+    {u"SetPreIFaceByCylinder", kelmor::SetPreIFaceByCylinder},
     {u"SetAirMat", kelmor::SetAirMat},
     {u"SetCreepMat", kelmor::SetCreepMat},
     {u"SetJCMat", kelmor::SetJCMat},
@@ -116,7 +133,6 @@ const CFuncInfo kMethods[] = {
     {u"RandomizeMatByGroup", kelmor::RandomizeMatByGroup},
     {u"AdvRandomizeMatByCoord", kelmor::AdvRandomizeMatByCoord},
     {u"AdvRandomizeMatByGroup", kelmor::AdvRandomizeMatByGroup},
-    // Velocity fixing, conditions and gravity.
     {u"FreeV", kelmor::FreeV},
     {u"FreeVByCoord", kelmor::FreeVByCoord},
     {u"FreeVByCylinder", kelmor::FreeVByCylinder},
@@ -140,7 +156,6 @@ const CFuncInfo kMethods[] = {
     {u"InitConditionByCoord", kelmor::InitConditionByCoord},
     {u"InitConditionByGroup", kelmor::InitConditionByGroup},
     {u"InitConditionBySel", kelmor::InitConditionBySel},
-    // Spring boundaries, boundaries and state commands, dynamic loads and damping.
     {u"SetSpringBoundByCoord", kelmor::SetSpringBoundByCoord},
     {u"SetSpringBoundByPlane", kelmor::SetSpringBoundByPlane},
     {u"SetSpringBoundBySel", kelmor::SetSpringBoundBySel},
@@ -178,7 +193,7 @@ const CFuncInfo kMethods[] = {
     {u"SetRayleighDamp", kelmor::SetRayleighDamp},
     {u"SetRayleighDampByCoord", kelmor::SetRayleighDampByCoord},
     {u"SetRayleighDampByGroup", kelmor::SetRayleighDampByGroup},
-    // Exports.
+    {u"ExportGridByGroup", kelmor::ExportGridByGroup},
     {u"ExportIntInfo", kelmor::ExportIntInfo},
     {u"ExportElemDataByGroup", kelmor::ExportElemDataByGroup},
     {u"ExportElemDataByCoord", kelmor::ExportElemDataByCoord},
@@ -189,7 +204,6 @@ const CFuncInfo kMethods[] = {
     {u"ExportIntDataByTable", kelmor::ExportIntDataByTable},
     {u"ExportResultDataByLine", kelmor::ExportResultDataByLine},
     {u"ExportVolumeInfoExceedMagDisp", kelmor::ExportVolumeInfoExceedMagDisp},
-    // Ids and values.
     {u"GetElemID", kelmor::GetElemID},
     {u"GetNodeID", kelmor::GetNodeID},
     {u"GetSpringID", kelmor::GetSpringID},
@@ -201,8 +215,22 @@ const CFuncInfo kMethods[] = {
     {u"SetElemValue", kelmor::SetElemValue},
     {u"SetNodeValue", kelmor::SetNodeValue},
     {u"SetSpringValue", kelmor::SetSpringValue},
-    // Air blast.
+    {u"Solver", kelmor::Solver},
+    {u"CalBlockForce", kelmor::CalBlockForce},
+    {u"CalContactForce", kelmor::CalContactForce},
+    {u"CalNodeMovement", kelmor::CalNodeMovement},
+    {u"CalDynaBound", kelmor::CalDynaBound},
+    {u"CalSpringBound", kelmor::CalSpringBound},
+    {u"CalRayleighDamp", kelmor::CalRayleighDamp},
+    {u"CalQuietBound", kelmor::CalQuietBound},
+    {u"CalFreeFieldBound", kelmor::CalFreeFieldBound},
+    {u"CalElemForceByStiffMatrix", kelmor::CalElemForceByStiffMatrix},
+    {u"CalElemForceByFVM", kelmor::CalElemForceByFVM},
+    {u"CalElemForce", kelmor::CalElemForce},
+    {u"RenewNodalSS", kelmor::RenewNodalSS},
+    {u"SearchElemInCell", kelmor::SearchElemInCell},
     {u"ApplyShockWaveByCoord", kelmor::ApplyShockWaveByCoord},
+    {u"GetElemIdInCell", kelmor::GetElemIdInCell},
 };
 
 }  // namespace

@@ -210,6 +210,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Remove_Burnt_Explosive_Elems", "explosives"},
         {"StaRock_Joint_Record_Set", "statistical_rock_mass"},
         {"StaRock_Element_Param", "statistical_rock_mass"},
+        {"TransFace_Record_Count", "transfer_faces"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -282,12 +283,13 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
     using Y = CycleSlot;
     EXPECT_EQ(Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
               Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
-                        Y::SpringBounds, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
-                        Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping,
-                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces, Y::Gas}));
+                        Y::SpringBounds, Y::TransferFaces, Y::ContactForces, Y::EdgeContacts,
+                        Y::JointWaterPressure, Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds,
+                        Y::RayleighDamping, Y::NodeMotion, Y::RotationConditions, Y::RigidFaces, Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
-              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces, D::Gas}));
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces, D::TransferFaces,
+                        D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
               Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts}));

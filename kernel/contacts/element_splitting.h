@@ -1,0 +1,37 @@
+// Element splitting: cracks run through two-dimensional triangles. Each live, non-rigid
+// triangle is tested against a crack criterion on its stress; a cracked one opens along one of
+// its joint faces (the springs there become breakable) or is cut along a median into two
+// triangles with their own nodes along the cut and new interface springs on the new faces.
+// Engine thread, between the parallel passes.
+#pragma once
+
+#include <cstdint>
+
+struct BlockElement;
+struct ContactSpring;
+
+// Splitting state (no settings keyword sets it): on when SplitSwitch is 1 and SplitLimit is
+// above 0; an element may be cut while its SplitCount is below SplitLimit - 1; a crack counts
+// as broken when the cosine of the chosen cut is at least cos(SplitAngle degrees).
+extern uint8_t SplitSwitch;
+extern int32_t SplitLimit;
+extern double SplitAngle;
+
+// The per-cycle pass over the elements present at its start.
+void SplitCrackedElements();
+// Tensile crack (largest principal stress at least Tension) with normal d_max, or Mohr-Coulomb
+// shear crack with the candidate normal whose halves open least; false without a crack or for a
+// stress that is not finite.
+bool ElemCrackCriterion(const BlockElement* elem, double normal[3]);
+// |n . r| for the unit normal and the unit mean displacement jump r across the plane through
+// the centroid (n normalised in place); NaN when no node lies on one side.
+double CrackOpeningMeasure(const BlockElement* elem, double normal[3]);
+// Opens the best face, or cuts along the best median.
+void CrackElementOrSplit(BlockElement* elem, const double normal[3]);
+// Cuts T along the median from the node at slot k to M, the midpoint of the nodes at j and l.
+// Returns the new element. Node masses, volumes, stiffness sums and gravity loads are moved
+// from T's shares to the shares of the two halves, so their totals stay.
+BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, const double M[3], bool broken);
+// Fills a new spring for face node n of face f of E: stiffness from the element's moduli and the
+// node's distance to the centroid, the face traction sigma . n times half the node's area.
+void CreateSplitSpring(ContactSpring* s, BlockElement* E, int32_t f, int32_t n);

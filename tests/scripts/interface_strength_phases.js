@@ -1,0 +1,137 @@
+// Interface strength changes, pre-existing interfaces and the single solver phases driven from
+// a script on two unit cubes stacked along z and jointed between them.
+run("lib/assert.js");
+
+function build() {
+    dyna.Clear();
+    kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
+    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
+    kelmor.CrtIFaceByGroup(1, 2);
+    kelmor.UpdateIFaceMesh();
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 1e9, 0.25, 1e6, 1e6, 30, 0);
+    kelmor.SetIModel("brittleMC");
+    kelmor.SetIMat(1e10, 1e10, 30, 1e5, 1e5);
+}
+
+function springs() {
+    return dyna.GetValue("Total_Spring_Num");
+}
+
+// The springs whose value passes the test.
+function count(name, test, component) {
+    var n = 0;
+    for (var i = 1; i <= springs(); ++i)
+        if (test(kelmor.GetSpringValue(i, name, component === undefined ? 1 : component))) ++n;
+    return n;
+}
+
+build();
+var total = springs();
+check(total === 8, "eight interface springs, got " + total);
+
+// Pre-existing interfaces: a plane through the joint marks every spring; 5 sets like 1, 0 clears.
+kelmor.SetPreIFaceByPlane(5, 0, 0, 1, 0, 0, 1, 0.01);
+check(count("IfRealJoint", function (v) { return v === 1; }) === total, "the plane marks the joint");
+kelmor.SetPreIFaceByGroup(0, 1, 2);
+check(count("IfRealJoint", function (v) { return v === 1; }) === 0, "flag 0 clears the group pair");
+kelmor.SetPreIFaceByPlane(1, 0, 0, 5, 0, 0, 1, 0.01);
+check(count("IfRealJoint", function (v) { return v === 1; }) === 0, "a plane away from the joint marks none");
+kelmor.SetPreIFaceByFriction(1, 29.999, 30.001);
+check(count("IfRealJoint", function (v) { return v === 1; }) === total, "a friction range about 30 marks all");
+kelmor.SetPreIFaceByCoord(0, -1, 2, -1, 2, 0.9, 1.1);
+kelmor.SetPreIFaceByDirection(1, 0, 0, 1, 0.5);
+check(count("IfRealJoint", function (v) { return v === 1; }) === total, "the face direction marks all");
+kelmor.SetPreIFaceByCylinder(0, 0.5, 0.5, 0, 0.5, 0.5, 2, 0, 1);
+kelmor.SetPreIFaceByLine(1, 0, 0.5, 1, 1, 0.5, 1, 0.6);
+check(count("IfRealJoint", function (v) { return v === 1; }) === total, "the segment marks all");
+// A bad number of the written kind goes to the pane and changes no mark.
+kelmor.SetPreIFaceByLine(0, 0, "abc", 1, 1, 0.5, 1, 0.6);
+check(count("IfRealJoint", function (v) { return v === 1; }) === total, "a written failure changes nothing");
+expectThrows(function () { kelmor.SetPreIFaceByGroup(1.5, 1, 2); }, "invalid iFlag argument.\r\n");
+expectThrows(function () { kelmor.SetPreIFaceByGroup(1, 1); },
+             "Usage: kelmor.SetPreIFaceByGroup( <iFlag, iGroup, jGroup>);\n");
+expectThrows(function () { kelmor.SetPreIFaceByCylinder(1, 0, 0, 0, 0, 0, 1, "r", 1); },
+             "invalid fRad1 argument\r\n");
+
+// Strength changes.
+var kn = kelmor.GetSpringValue(1, "Kn");
+kelmor.SetIMatReductionByGroupInterface("kn", 0.5, 1, 2);
+near(kelmor.GetSpringValue(1, "Kn"), 0.5 * kn, 1e-6 * kn, "kn halved on the group pair");
+kelmor.SetIMatReductionByCoord("cohesion", 0.1, -1, 2, -1, 2, -1, 3);
+near(kelmor.GetSpringValue(1, "Cohesion"), 1e4, 1e-6, "cohesion reduced in the box");
+expectThrows(function () { kelmor.RandomizeIMat("KN", 0.5, 1.5); },
+             "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";\r\n");
+expectThrows(function () { kelmor.AdvRandomizeIMatByGroupInterface("bad", "uniform", "x", 1, 1, 2); },
+             "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";\r\n");
+expectThrows(function () { kelmor.AdvRandomizeIMatByCoord("kn", "Uniform", 1, 2, 0, 1, 0, 1, 0, 2); },
+             "Invalid strDistribution argument. choose \"uniform\",\"normal\",\"weibull\";\r\n");
+kelmor.RandomizeIMatByCoord("tension", 0.5, 1.5, -1, 2, -1, 2, -1, 3);
+check(count("Tension", function (v) { return v >= 0.5e5 && v <= 1.5e5; }) === total, "tension scattered by factors");
+kelmor.AdvRandomizeIMatByGroupInterface("kt", "uniform", 1e9, 2e9, 1, 2);
+check(count("Kt", function (v) { return v >= 1e9 * (1 - 1e-9) && v <= 2e9 * (1 + 1e-9); }) === total,
+      "kt drawn within the uniform range");
+kelmor.SetIFracEnergyByCoord(10, 20, -1, 2, -1, 2, 0.9, 1.1);
+check(count("FractureEnergy", function (v) { return v === 10; }, 1) === total, "tensile fracture energy");
+check(count("FractureEnergy", function (v) { return v === 20; }, 2) === total, "shear fracture energy");
+kelmor.SetIFracEnergyByGroupInterface(11, 21, 1, 2);
+kelmor.SetIFracEnergyByLine(12, 22, [0, 0.5, 1], [1, 0.5, 1], 0.6);
+check(count("FractureEnergy", function (v) { return v === 12; }, 1) === total, "fracture energy along a line");
+expectThrows(function () { kelmor.SetIFracEnergyByCoord("a", 20, 0, 1, 0, 1, 0, 1); }, "invalid fTenF  argument\r\n");
+kelmor.SetIStiffByElem();
+kelmor.SetIStiffByElem(2.0, 1, 2);
+kelmor.SetIStrengthByElem();
+kelmor.SetIStrengthByElem(0.5);
+kelmor.SetIStrengthByElem(0.5, 1, 2);
+expectThrows(function () { kelmor.SetIStiffByElem(1, 2); },
+             "Usage: kelmor.SetIStiffByElem(<[fCoeff [, iGrp, jGrp]]>);\n");
+expectThrows(function () { kelmor.SetIStrengthByElem(1, 2, 2.5); }, "jGrp argument must be integer.\r\n");
+kelmor.SetISsdmMatByCoord("WEIBULL", 0.01, 0.0001, 0.01, 0.0002, 0.02, 2, 3, -1, 2, -1, 2, -1, 3);
+kelmor.SetISsdmMatByGroupInterface("uniform", 0.01, 0.0001, 0.01, 0.0002, 0.02, 0, 0, 1, 2);
+expectThrows(function () { kelmor.SetISsdmMatByGroupInterface("normal", 0.01, 0, 0, 0, 0, 0, 0, 1, 2); },
+             "Invalid strDistribution argument. choose \"uniform\",\"weibull\";\r\n");
+// Hydraulic support: set 3 on an empty table defines only set 3.
+kelmor.SetIHydroSupportMat(3, 1e9, 1e9, 1e8, 1e8, 1e6, 2e6, 3e6, 1e5);
+kelmor.BindIHydroSupportMatByGroupInterface(3, 1, 2);
+check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "set 3 bound to the joint");
+kelmor.BindIHydroSupportMatByLine(2, [0, 0.5, 1], [1, 0.5, 1], 0.6);  // refused by the kernel
+check(count("HydroSupportPropNo", function (v) { return v === 3; }) === total, "an undefined set is refused");
+expectThrows(function () { kelmor.SetIHydroSupportMat(1.5, 0, 0, 0, 0, 0, 0, 0, 0); },
+             "invalid iNumber argument.\r\n");
+
+// Single solver phases and element probes.
+build();
+dyna.Set("Gravity 0 0 -9.8");
+kelmor.ApplyGravity();
+expectThrows(function () { kelmor.Solver(1); }, "Usage: kelmor.Solver(<>);\r\n");
+expectThrows(function () { kelmor.GetElemIdInCell(1); },
+             "Error. The iComp of blocks in cell is less than 1 or larger than the maximal number.\r\n");
+var ratio = kelmor.Solver();
+check(typeof ratio === "number" && ratio >= 0, "Solver gives the unbalance ratio, got " + ratio);
+check(kelmor.CalBlockForce() === 0 && kelmor.CalDynaBound() === 0 && kelmor.CalSpringBound() === 0 &&
+      kelmor.CalContactForce() === 0 && kelmor.CalQuietBound() === 0 && kelmor.CalFreeFieldBound() === 0 &&
+      kelmor.CalRayleighDamp() === 0 && kelmor.RenewNodalSS() === 0, "each phase gives 0");
+check(typeof kelmor.CalNodeMovement() === "number", "node motion gives the ratio");
+check(kelmor.CalElemForce(1) === 0, "one element's force");
+expectThrows(function () { kelmor.CalElemForce(3); }, "Element id error.\r\n");
+expectThrows(function () { kelmor.CalElemForce(2.5); }, "ElemID argument must be integer.\r\n");
+var nine = [[0, 0, 0], [0, 0, 0], [0, 0, 0]];
+expectThrows(function () { kelmor.CalElemForceByFVM(0, nine); }, "Element id error.\r\n");
+expectThrows(function () { kelmor.CalElemForceByFVM(1, [1, 2, 3, 4, 5, 6, 7, 8]); },
+             "Error! The number of displacement vector dismatchs with the elment type or each displacement " +
+             "vector doesn't contain 3 components.");
+check(kelmor.CalElemForceByFVM(1, [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]) === 0, "four vectors accepted");
+check(kelmor.CalElemForceByFVM(1, "0,0,0,0,0,0,0,0,0") === 0, "a text of nine values accepted");
+kelmor.CalElemStiffMatrix();
+check(kelmor.CalElemForceByStiffMatrix(2, nine) === 0, "the stiffness-matrix probe");
+expectThrows(function () { kelmor.CalElemForceByStiffMatrix(1); },
+             "Usage: kelmor.CalElemForceByStiffMatrix(<ElemID, afDisp[][3]>);\r\n");
+var found = kelmor.SearchElemInCell(-1, -1, -1, 2, 2, 3);
+check(found === 2, "both blocks in the cells of the box, got " + found);
+var a = kelmor.GetElemIdInCell(1), b = kelmor.GetElemIdInCell(2);
+check(a + b === 3 && a * b === 2, "the two element ids, got " + a + " and " + b);
+expectThrows(function () { kelmor.GetElemIdInCell(3); },
+             "Error. The iComp of blocks in cell is less than 1 or larger than the maximal number.\r\n");
+expectThrows(function () { kelmor.SearchElemInCell(0, 0, 0, 1, "y", 1); }, "invalid fMaxY argument\r\n");
+
+print("interface strength and phases ok");
