@@ -5,7 +5,7 @@
 
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/blocks/element_forces.h"
-#include "kernel/blocks/element_probes.h"
+#include "kernel/blocks/element_kernels.h"
 #include "kernel/core/nearest_items.h"
 #include "kernel/core/solve_drivers.h"
 

@@ -392,8 +392,9 @@ TEST_F(GasDynamics, IgnitionCflStepAndLandauTransition) {
         }
         // Burnt cells never ignite again.
         Run(1, 1e-6);
-        if (p > 1.5e5)
+        if (p > 1.5e5) {
             for (const GasCell& c : ShockWave.Cells) EXPECT_NEAR(c.Pressure, 373200.0, 1e-8 * 373200.0);
+        }
     }
     ShockWave_Settings.SK_GasModel = 1;
 

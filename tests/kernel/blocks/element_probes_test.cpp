@@ -1,7 +1,7 @@
 // Single-element force probes: the finite-volume probe's stress for a uniform strain is Hooke's,
 // and the stiffness-matrix probe gives no force for a rigid translation and balanced forces for
 // a stretch.
-#include "kernel/blocks/element_probes.h"
+#include "kernel/blocks/element_kernels.h"
 
 #include <gtest/gtest.h>
 
