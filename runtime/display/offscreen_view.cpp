@@ -95,7 +95,12 @@ bool COffscreenModelView::Create(int width, int height) {
     return true;
 }
 
+bool COffscreenModelView::EnsureContext() {
+    return m_pEgl || Create(kDefaultWidth, kDefaultHeight);
+}
+
 bool COffscreenModelView::Resize(int width, int height) {
+    if (!m_pEgl) return Create(width, height);
     if (!MakeCurrent()) return false;
     const bool ok = m_pEgl->framebuffer.Create(width, height);
     if (ok) {
@@ -123,6 +128,7 @@ std::string COffscreenModelView::GetProfile() {
 }
 
 unsigned COffscreenModelView::Render() {
+    if (!EnsureContext()) return 0;
     unsigned error = 0;
     WithContext([&] { error = m_oRenderer.DrawFrame(m_display.Doc()); });
     return error;
@@ -149,7 +155,7 @@ std::vector<unsigned char> COffscreenModelView::ReadRgb() {
 int COffscreenModelView::DrawImage(const std::string& path, const std::string& ext, int quality) {
     const int kind = ImageKindOfExtension(ext);
     if (kind == 0) return 2;
-    if (!m_pEgl || m_iWidth <= 0 || m_iHeight <= 0) {
+    if (!EnsureContext() || m_iWidth <= 0 || m_iHeight <= 0) {
         m_strError = "The view has no area to write.";
         return 1;
     }
@@ -175,7 +181,7 @@ int COffscreenModelView::RecordResultVideo(const std::string& path, double fps, 
                                            std::int64_t last) {
     CKorvanDoc& doc = m_display.Doc();
     UniRst::CUniResultSvr* server = doc.m_pResultSvr;
-    if (!m_pEgl || !server) {
+    if (!EnsureContext() || !server) {
         m_strError = "There is no view or result to record.";
         return 1;
     }

@@ -19,7 +19,10 @@ public:
     COffscreenModelView(const COffscreenModelView&) = delete;
     COffscreenModelView& operator=(const COffscreenModelView&) = delete;
 
+    static constexpr int kDefaultWidth = 800, kDefaultHeight = 600;
+
     // Creates the context and a framebuffer of width x height; false with GetLastError telling why.
+    // Rendering, images and videos create it at the default size when it does not exist yet.
     bool Create(int width, int height);
     bool IsCreated() const { return m_pEgl != nullptr; }
     // New size of the view (the framebuffer is made anew).
@@ -60,6 +63,7 @@ public:
 
 private:
     struct Egl;
+    bool EnsureContext();
     bool MakeCurrent();
     void Release();
 

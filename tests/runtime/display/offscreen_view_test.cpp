@@ -191,3 +191,20 @@ TEST_F(OffscreenView, EightResultStepsMakeARawBgrVideoOfTheRoundedSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OffscreenViewLazy, TheContextIsMadeAtTheFirstImage) {
+    DisplayDoc dd;
+    AddHexBlock(dd.model(), 1, 1, 1, [](int, int, int) { return 0; });
+    dd.display.OnModelChanged();
+    COffscreenModelView view(dd.display);
+    EXPECT_FALSE(view.IsCreated());
+    const int rc = view.DrawImage(Temp("lazy.tiff"), "tiff", 90);
+    if (!view.IsCreated()) GTEST_SKIP() << "no EGL: " << view.GetLastError();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(view.Width(), COffscreenModelView::kDefaultWidth);
+    EXPECT_EQ(ImageSize(Temp("lazy.tiff")), "(800, 600)\n");
+}
+
+}  // namespace
