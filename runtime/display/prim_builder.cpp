@@ -138,7 +138,11 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
     for (std::size_t e = 0; e < limit; ++e) {
         DemV::CVirtualElem* elem = model.m_aElems[e];
         if (!elem || !aux.m_aElemShow[e]) continue;
+        // Most elements of a block lie inside it: nothing of them is drawn.
+        const std::uint8_t mask = profile ? 0 : aux.m_aDrawFace[e];
+        const bool cut = sectionOn && aux.m_aElemCut[e];
         const int dim = elem->GetDim();
+        if (!cut && mask == 0 && !(dim == 1 && !in.linesNeedMask)) continue;
         const unsigned nn = elem->GetNodeCount();
         if (nn == 0 || nn > static_cast<unsigned>(kMaxNodes)) continue;
         const unsigned* nodes = elem->GetNode();
@@ -154,14 +158,11 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
         }
         if (in.values && in.shown && !in.shown->Has(e)) continue;
 
-        const std::uint8_t mask = profile ? 0 : aux.m_aDrawFace[e];
-        const bool cut = sectionOn && aux.m_aElemCut[e];
-        if (!cut && mask == 0 && !(dim == 1 && !in.linesNeedMask)) continue;
-
         // Positions (displaced when deformed) and values at the element's nodes.
         P3 base[kMaxNodes], pos[kMaxNodes], du[kMaxNodes];
         double val[kMaxNodes] = {};
-        const bool deformed = in.deformed && in.disp && in.disp->Has(e);
+        // Counting needs positions only where a cut may collapse; values are not counted.
+        const bool deformed = in.deformed && in.disp && in.disp->Has(e) && (fill || cut);
         for (unsigned k = 0; k < nn; ++k) {
             const auto& x = model.m_aNodes[nodes[k]];
             base[k] = {x.x, x.y, x.z};
@@ -171,7 +172,7 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
             for (int c = 0; c < 3; ++c) pos[k][c] = base[k][c] + in.scale * du[k][c];
         }
         const bool perElem = in.values && in.shown && in.shown->PerElem() == 1;
-        if (in.values && in.shown)
+        if (in.values && in.shown && fill)
             for (unsigned k = 0; k < nn; ++k)
                 val[k] = in.shown->Get(e, in.comp, perElem ? 0 : static_cast<int>(k));
 
@@ -220,7 +221,7 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
                     if (!(mask & (1u << k)) || (in.resultMode && used[k] == 0)) continue;
                     if (!in.resultMode && in.deformed && k > 0) break;
                     double pv = 0;
-                    if (in.values && in.shown) {
+                    if (in.values && in.shown && fill) {
                         if (!perElem)
                             pv = in.shown->Get(e, in.comp, static_cast<int>(k));
                         else if (used[k] == 3)

@@ -375,3 +375,41 @@ TEST(ColourMaps, TablesHoldTheirRampsAndBands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultPrims, ATruncatedOrCorruptedResultFileIsRefusedAndTheShownBuffersStay) {
+    for (int cut : {0, 1}) {
+        const std::string base =
+            (std::filesystem::temp_directory_path() / ("tovrix_draw_cut" + std::to_string(cut))).string();
+        BarModel bar(base);
+        bar.Commit(0);
+        bar.Commit(1);
+        CDispDocState& s = bar.doc.DispState();
+        s.m_iShowMode = 1;
+        s.m_nShownStep = 1;
+        bar.display.GenPrimRst(true);
+        const std::vector<float> shown(bar.d().m_oBarPrims.m_pTexCoords,
+                                       bar.d().m_oBarPrims.m_pTexCoords + bar.d().m_oBarPrims.m_nVertCount);
+        const std::string uvr = base + ".uvr";
+        const auto size = std::filesystem::file_size(uvr);
+        if (cut == 0) {
+            std::filesystem::resize_file(uvr, size / 3);  // step 0's values are cut off
+        } else {
+            std::FILE* f = std::fopen(uvr.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            std::fseek(f, 40, SEEK_SET);  // inside step 0's header
+            const unsigned char junk[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F,
+                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+            std::fwrite(junk, 1, sizeof junk, f);
+            std::fclose(f);
+        }
+        bar.doc.m_pResultSvr->SetCurDrawingStep(0);
+        ASSERT_EQ(bar.d().m_oBarPrims.m_nVertCount, 20) << cut;
+        EXPECT_EQ(std::vector<float>(bar.d().m_oBarPrims.m_pTexCoords, bar.d().m_oBarPrims.m_pTexCoords + 20),
+                  shown)
+            << cut;
+    }
+}
+
+}  // namespace
