@@ -28,7 +28,8 @@ COffscreenModelView::~COffscreenModelView() {
         Release();
     }
     eglDestroyContext(m_pEgl->display, m_pEgl->context);
-    eglTerminate(m_pEgl->display);
+    // The display is shared by every view of the process: it is not terminated here.
+    eglReleaseThread();
 }
 
 bool COffscreenModelView::MakeCurrent() {
