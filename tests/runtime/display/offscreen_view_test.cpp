@@ -141,7 +141,6 @@ TEST_F(OffscreenView, A301By200ViewGivesJpegAndTiffOfItsSizeWithTheViewColours) 
 TEST_F(OffscreenView, AnInjectedGlErrorLeavesTheFollowingFramesDrawn) {
     scene.view.WithContext([] { glEnable(0x7FFF); });  // GL_INVALID_ENUM
     EXPECT_NE(scene.view.Render(), 0u);
-    EXPECT_NE(scene.doc.m_oDisplay.m_strTitle, "x");  // nothing thrown, nothing stopped
     EXPECT_EQ(scene.view.Render(), 0u);
     const std::vector<unsigned char> rgb = scene.view.ReadRgb();
     const std::size_t at = (240u * 640u + 200u) * 3u;

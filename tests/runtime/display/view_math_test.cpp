@@ -54,10 +54,10 @@ TEST(Trackball, BallPointsRadiusClampAndDrags) {
     EXPECT_LT(q.w, 1.0f);
     EXPECT_NEAR(q.x(), 0.0f, 1e-6);
     EXPECT_NEAR(q.z(), 0.0f, 1e-6);
-    // The model's x axis (column 0 of the matrix) turns toward -z... its front moves right.
+    // The side under the cursor moves right: the model's z axis (toward the viewer) gains +x.
     d3math::matrix4 m;
     ball.GetRotationMatrix(m);
-    const float zOfFront = m.m[8 + 0];  // where the model's z axis points in x
+    const float zOfFront = m.m[8];
     EXPECT_GT(zOfFront, 0.0f);
     ball.MouseUp();
     EXPECT_FALSE(ball.m_bDragging);
