@@ -207,3 +207,22 @@ TEST(OffscreenViewLazy, TheContextIsMadeAtTheFirstImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OffscreenViewPair, TwoViewsKeepTheirOwnGlObjectsAndOneOutlivesTheOther) {
+    DisplayDoc dd;
+    AddHexBlock(dd.model(), 2, 1, 1, [](int i, int, int) { return i; });
+    auto first = std::make_unique<COffscreenModelView>(dd.display);
+    COffscreenModelView second(dd.display);
+    if (!first->Create(320, 240) || !second.Create(320, 240)) GTEST_SKIP() << "no EGL";
+    dd.display.OnModelChanged();
+    EXPECT_EQ(first->Render(), 0u);
+    first.reset();
+    EXPECT_EQ(second.Render(), 0u);
+    const std::vector<unsigned char> rgb = second.ReadRgb();
+    const std::size_t at = (120u * 320u + 100u) * 3u;
+    EXPECT_TRUE(RedHue({rgb[at], rgb[at + 1], rgb[at + 2]}));
+}
+
+}  // namespace
