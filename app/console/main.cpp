@@ -12,6 +12,7 @@
 
 #include "app/console/console_document.h"
 #include "platform/program_path.h"
+#include "runtime/display/offscreen_view.h"
 #include "runtime/document/output_loss.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/plugins.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
     // "temprslt.uvi" in the working folder.
     CKorvanDoc document;
     AttachConsoleDocument(document, pane);
+    // The display part and the offscreen view (its EGL context is made on first use), so image
+    // and video commands work without X.
+    CDocDisplay display(document);
+    document.SetDisplayPart(&display);
+    COffscreenModelView view(display);
 
     CPluginSet plugins;
     plugins.SetResultSet(document.m_oIndividual.m_pVarSet);
@@ -145,6 +151,7 @@ int main(int argc, char** argv) {
     pane.OnStop();
     plugins.UnloadAll();
     DetachConsoleDocument(document);
+    document.SetDisplayPart(nullptr);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;
     return status;
 }

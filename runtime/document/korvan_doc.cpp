@@ -168,3 +168,27 @@ void CKorvanDoc::WaitWhilePaused() {
         m_hResumeEvent.Wait(100);  // re-test: a pause may end without the event in between
     }
 }
+
+void CKorvanDoc::UpdateAllViews(int hint) {
+    if (m_pDisplayPart) m_pDisplayPart->UpdateAllViews(hint);
+}
+
+void CKorvanDoc::OnModelChanged() {
+    if (m_pDisplayPart) m_pDisplayPart->OnModelChanged();
+}
+
+void CKorvanDoc::RedrawModel() {
+    if (m_pDisplayPart) m_pDisplayPart->RedrawModel();
+}
+
+void CKorvanDoc::GenDrawLines() {
+    if (m_pDisplayPart) m_pDisplayPart->GenDrawLines();
+}
+
+void CKorvanDoc::FitView() {
+    if (m_pDisplayPart) m_pDisplayPart->FitView();
+}
+
+void CKorvanDoc::GenResultPrims(bool fromFile) {
+    if (m_pDisplayPart) m_pDisplayPart->GenResultPrims(fromFile);
+}

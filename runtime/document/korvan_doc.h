@@ -22,6 +22,7 @@
 
 #include "platform/event.h"
 #include "runtime/document/disp_document.h"
+#include "runtime/document/display_records.h"
 #include "runtime/model/model.h"
 #include "runtime/model/selections.h"
 #include "tovrix/host_services.h"
@@ -96,6 +97,16 @@ public:
     std::uint64_t GetModelElemCount() const override;
     std::uint64_t GetModelNodeCount() const override;
     std::string GetDocPath() const override { return m_strPathName; }
+    // Display work goes to the display part when the shell gave one; without it nothing is built.
+    void UpdateAllViews(int hint) override;
+    void OnModelChanged() override;
+    void RedrawModel() override;
+    void GenDrawLines() override;
+    void FitView() override;
+    void GenResultPrims(bool fromFile) override;
+    // The display part (not owned); it must outlive its use or be reset to null first.
+    void SetDisplayPart(IDocDisplayPart* part) { m_pDisplayPart = part; }
+    IDocDisplayPart* GetDisplayPart() const { return m_pDisplayPart; }
 
     // IHostServices
     int ShowMessage(const std::string& text, const std::string& caption, int buttons) override;
@@ -120,6 +131,9 @@ public:
     tovrix::Event m_hResumeEvent{tovrix::Event::ResetMode::Manual, false};
 
     CDispDocState m_oDisp;
+    // Buffers, legend, drawing sets, colours and boxes of the display (GUI thread; the drawing
+    // sets have their own locks).
+    CDisplayRecords m_oDisplay;
     // The selection sets and the current index: the GUI thread edits them and the engine thread
     // reads them, both under m_csSelections (held for the copy or the edit only).
     std::mutex m_csSelections;
@@ -135,4 +149,5 @@ public:
 
 private:
     std::string m_strPathName;
+    IDocDisplayPart* m_pDisplayPart = nullptr;
 };

@@ -1,0 +1,494 @@
+#include "runtime/display/model_renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/display/bitmap_font.h"
+#include "runtime/display/colour_maps.h"
+#include "runtime/display/gl_extensions.h"
+#include "runtime/document/korvan_doc.h"
+
+namespace {
+
+struct Light {
+    float ambient[4], diffuse[4], position[4];
+};
+const Light kLights[2] = {{{0.1f, 0.1f, 0.1f, 1}, {1, 1, 1, 1}, {-1, 5, 1, 0}},
+                          {{0.05f, 0.05f, 0.05f, 1}, {0.4f, 0.4f, 0.4f, 1}, {10, -10, 10, 0}}};
+
+// The triad arrow along +z: 12-sided shaft, cone and base disc, 48 triangles.
+struct Arrow {
+    float v[144 * 3];
+    float n[144 * 3];
+    Arrow() {
+        int at = 0;
+        auto put = [&](float x, float y, float z, float nx, float ny, float nz) {
+            v[3 * at] = x;
+            v[3 * at + 1] = y;
+            v[3 * at + 2] = z;
+            n[3 * at] = nx;
+            n[3 * at + 1] = ny;
+            n[3 * at + 2] = nz;
+            ++at;
+        };
+        const float pi = 3.14159265f;
+        for (int i = 0; i < 12; ++i) {
+            const float a0 = 2 * pi * i / 12, a1 = 2 * pi * (i + 1) / 12;
+            const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+            const float r = 0.007f, R = 0.01f;
+            put(r * c0, r * s0, 0, c0, s0, 0);  // shaft
+            put(r * c1, r * s1, 0, c1, s1, 0);
+            put(r * c1, r * s1, 0.075f, c1, s1, 0);
+            put(r * c0, r * s0, 0, c0, s0, 0);
+            put(r * c1, r * s1, 0.075f, c1, s1, 0);
+            put(r * c0, r * s0, 0.075f, c0, s0, 0);
+            put(R * c0, R * s0, 0.075f, c0, s0, 0.2f);  // cone
+            put(R * c1, R * s1, 0.075f, c1, s1, 0.2f);
+            put(0, 0, 0.125f, 0, 0, 1);
+            put(0, 0, 0.075f, 0, 0, -1);  // base disc
+            put(R * c1, R * s1, 0.075f, 0, 0, -1);
+            put(R * c0, R * s0, 0.075f, 0, 0, -1);
+        }
+    }
+};
+const Arrow& TheArrow() {
+    static const Arrow arrow;
+    return arrow;
+}
+
+void Upload1D(unsigned tex, const CColorTable& table) {
+    glBindTexture(GL_TEXTURE_1D, tex);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, table.entries, 0, GL_RGB, GL_UNSIGNED_BYTE, table.rgb);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+}  // namespace
+
+CModelRenderer::CModelRenderer() {
+    m_oBall = CBallController(0.8f);
+}
+
+void CModelRenderer::OnCreateGL() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClearColor(m_afBack[0], m_afBack[1], m_afBack[2], 1);
+    const float ambient[4] = {0.8f, 0.8f, 0.8f, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (int k = 0; k < 2; ++k) {
+        const GLenum light = GL_LIGHT1 + static_cast<GLenum>(k);
+        glLightfv(light, GL_AMBIENT, kLights[k].ambient);
+        glLightfv(light, GL_DIFFUSE, kLights[k].diffuse);
+        glLightfv(light, GL_POSITION, kLights[k].position);
+        glEnable(light);
+    }
+    glEnable(GL_LIGHTING);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+    GLuint tex[6];
+    glGenTextures(6, tex);
+    m_uIndexTex = tex[0];
+    Upload1D(m_uIndexTex, GetIndexColors());
+    for (int k = 0; k < 5; ++k) {
+        m_auColorMapTex[k] = tex[k + 1];
+        Upload1D(m_auColorMapTex[k], GetColorMap(k));
+    }
+    m_nFontBase = CreateFontLists();
+    m_uProgram = LoadGlExtensions() ? CreateSpriteProgram() : 0;
+}
+
+void CModelRenderer::SetBackColor(std::uint32_t colour) {
+    m_afBack[0] = static_cast<float>(colour & 0xFF) / 255.0f;
+    m_afBack[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+    m_afBack[2] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+    glClearColor(m_afBack[0], m_afBack[1], m_afBack[2], 1);
+}
+
+void CModelRenderer::CorrectAspect() {
+    const double e = m_dAspect / ((m_dRight - m_dLeft) / (m_dTop - m_dBottom));
+    if (e < 1) {
+        m_dTop /= e;
+        m_dBottom /= e;
+    } else {
+        m_dLeft *= e;
+        m_dRight *= e;
+    }
+}
+
+void CModelRenderer::OnSizeGL(int cx, int cy) {
+    m_iWidth = cx;
+    m_iHeight = cy;
+    m_oBall.ClientAreaResize({0, 0, cx, cy});
+    glViewport(0, 0, cx, cy);
+    if (cx > 0 && cy > 0) m_dAspect = static_cast<double>(cx) / cy;
+    CorrectAspect();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, -m_dDepth, m_dDepth);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CModelRenderer::SetSceneBox(double xmin, double xmax, double ymin, double ymax, double zmin,
+                                 double zmax) {
+    m_vCenter[0] = (xmin + xmax) / 2;
+    m_vCenter[1] = (ymin + ymax) / 2;
+    m_vCenter[2] = (zmin + zmax) / 2;
+    const double half[6] = {xmax - m_vCenter[0], xmin - m_vCenter[0], ymax - m_vCenter[1],
+                            ymin - m_vCenter[1], zmax - m_vCenter[2], zmin - m_vCenter[2]};
+    std::copy(half, half + 6, m_adBoxHalf);
+    ResetSceneBox();
+}
+
+void CModelRenderer::ResetSceneBox() {
+    const double* h = m_adBoxHalf;
+    auto nz = [](double v, double sign) { return v == 0 ? sign * 1e-30 : v; };
+    m_dRight = nz(h[0], 1);
+    m_dLeft = nz(h[1], -1);
+    m_dTop = nz(h[2], 1);
+    m_dBottom = nz(h[3], -1);
+    m_dNear = nz(h[4], 1);
+    m_dFar = nz(h[5], -1);
+    m_dDepth = 3 * std::max({h[0], h[2], h[4]});
+    // A box of no extent on every axis still gets a depth range.
+    if (!(m_dDepth > 0)) m_dDepth = 1.0;
+    ApplyProjection();
+}
+
+void CModelRenderer::ApplyProjection() {
+    CorrectAspect();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, -m_dDepth, m_dDepth);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CModelRenderer::SetRotationCenter(double x, double y, double z) {
+    d3math::vector3& c = m_oBall.CenterOffset();
+    const double d[3] = {x - c.x, y - c.y, z - c.z};
+    d3math::matrix4 m;
+    m_oBall.GetRotationMatrix(m);
+    c = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    const double ux = m.m[0] * d[0] + m.m[4] * d[1] + m.m[8] * d[2];
+    const double uy = m.m[1] * d[0] + m.m[5] * d[1] + m.m[9] * d[2];
+    m_dLeft -= ux;
+    m_dRight -= ux;
+    m_dBottom -= uy;
+    m_dTop -= uy;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, m_dNear, m_dFar);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CModelRenderer::OnUpdate(CKorvanDoc& doc, int hint) {
+    const CDisplayRecords& d = doc.m_oDisplay;
+    if (hint == 1) {
+        SetSceneBox(d.m_vModelMin[0], d.m_vModelMax[0], d.m_vModelMin[1], d.m_vModelMax[1], d.m_vModelMin[2],
+                    d.m_vModelMax[2]);
+        m_oBall.CenterOffset() = {static_cast<float>(d.m_vModelCentre[0] - m_vCenter[0]),
+                                  static_cast<float>(d.m_vModelCentre[1] - m_vCenter[1]),
+                                  static_cast<float>(d.m_vModelCentre[2] - m_vCenter[2])};
+    } else if (hint == 17) {
+        SetRotationCenter((d.m_vSceneMin[0] + d.m_vSceneMax[0]) / 2 - m_vCenter[0],
+                          (d.m_vSceneMin[1] + d.m_vSceneMax[1]) / 2 - m_vCenter[1],
+                          (d.m_vSceneMin[2] + d.m_vSceneMax[2]) / 2 - m_vCenter[2]);
+    } else if (hint == 18) {
+        SetRotationCenter(d.m_vModelCentre[0] - m_vCenter[0], d.m_vModelCentre[1] - m_vCenter[1],
+                          d.m_vModelCentre[2] - m_vCenter[2]);
+    }
+}
+
+void CModelRenderer::DrawText(const std::string& text) {
+    if (!m_nFontBase || text.empty()) return;
+    glPushAttrib(GL_LIST_BIT);
+    glListBase(m_nFontBase - 32);
+    glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+    glPopAttrib();
+}
+
+void CModelRenderer::DrawTriad() {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    const double dd = std::max(m_dDepth, 1.0);
+    if (m_dAspect > 1)
+        glOrtho(-0.12, m_dAspect - 0.12, -0.12, 0.88, -dd, dd);
+    else
+        glOrtho(-0.12, 0.88, -0.12, 1 / m_dAspect - 0.12, -dd, dd);
+    m_oBall.ApplyRotation();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, TheArrow().v);
+    glNormalPointer(GL_FLOAT, 0, TheArrow().n);
+    auto arrow = [&](float r, float g, float b, const char* label) {
+        glColor3f(r, g, b);
+        glDrawArrays(GL_TRIANGLES, 0, 144);
+        glRasterPos3d(0, 0, 0.12);
+        DrawText(label);
+    };
+    arrow(0, 0, 1, "Z");
+    glRotated(90, 0, 1, 0);
+    arrow(1, 0, 0, "X");
+    glRotated(90, -1, 0, 0);
+    arrow(0, 1, 0, "Y");
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CModelRenderer::RenderScene(CKorvanDoc& doc) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawTriad();
+    glPushMatrix();
+    m_oBall.ApplyRotation();
+    const d3math::vector3& c = m_oBall.CenterOffset();
+    glTranslated(-c.x, -c.y, -c.z);
+    glPushMatrix();
+    glTranslated(-m_vCenter[0], -m_vCenter[1], -m_vCenter[2]);
+    OnDrawGL(doc);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+unsigned CModelRenderer::DrawFrame(CKorvanDoc& doc) {
+    RenderScene(doc);
+    GLenum first = GL_NO_ERROR;
+    // Drain every pending error; report each kind once, never as a box while painting.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (first == GL_NO_ERROR) first = e;
+        if (m_setReportedErrors.insert(e).second) {
+            char text[256];
+            std::snprintf(text, sizeof text, "CGLOrthoView:\n\tError occurred in OnDraw function: %s\n",
+                          reinterpret_cast<const char*>(gluErrorString(e)));
+            doc.OutputText(text);
+        }
+    }
+    return first;
+}
+
+void CModelRenderer::OnDrawGL(CKorvanDoc& doc) {
+    CDisplayRecords& d = doc.m_oDisplay;
+    const int mode = doc.DispState().m_iShowMode;
+    d.m_oFacePrims.ClearSmooth();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    const int map = d.m_iColorMap;
+    auto drawSegments = [&]() {
+        if (d.m_oSegPrims.m_nVertCount <= 0) return;
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnable(GL_TEXTURE_1D);
+        glColor3f(1, 1, 1);
+        glBindTexture(GL_TEXTURE_1D, m_uIndexTex);
+        d.m_oSegPrims.DrawUnlit();
+        if (map >= 0 && map < 5) glBindTexture(GL_TEXTURE_1D, m_auColorMapTex[map]);
+    };
+    auto modelState = [&]() -> bool {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_TEXTURE_1D);
+        glEnable(GL_COLOR_MATERIAL);
+        if (d.m_iModelColorMode == 0) {
+            glEnableClientState(GL_COLOR_ARRAY);
+        } else if (d.m_iModelColorMode == 1) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            const std::uint32_t c = d.m_crModelColor;
+            glColor3ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        } else {
+            return false;
+        }
+        return true;
+    };
+    auto resultState = [&]() -> bool {
+        if (map < 0 || map >= 5) return false;
+        glDisableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnable(GL_TEXTURE_1D);
+        glColor3f(1, 1, 1);
+        glBindTexture(GL_TEXTURE_1D, m_auColorMapTex[map]);
+        return true;
+    };
+    const int transparency = d.m_iTransparency;
+    if (transparency == 0 || transparency == 1) {
+        if (transparency == 1) {
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_DST_ALPHA);
+        }
+        if (mode == 0 && modelState()) {
+            d.m_oFacePrims.DrawFaces();
+            d.m_oBarPrims.DrawUnlit();
+            drawSegments();
+            DrawPointSprites(d.m_oParticlePrims, m_uProgram, false);
+        } else if (mode == 1 && resultState()) {
+            d.m_oFacePrims.DrawFaces();
+            d.m_oBarPrims.DrawUnlit();
+            drawSegments();
+            DrawPointSprites(d.m_oParticlePrims, m_uProgram, true);
+        }
+        glDisable(GL_BLEND);
+    } else if (transparency == 2) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        if ((mode == 0 && modelState()) || (mode == 1 && resultState())) {
+            d.m_oFacePrims.DrawFaces();
+            glCullFace(GL_BACK);
+            d.m_oFacePrims.DrawFaces();
+            d.m_oBarPrims.DrawUnlit();
+            drawSegments();
+            if (mode == 1) DrawPointSprites(d.m_oParticlePrims, m_uProgram, true);
+        }
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_POINT_SPRITE);
+    glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (transparency == 1 || transparency == 2) glDepthMask(GL_TRUE);
+    if (doc.DispState().m_bShowFrame && (d.m_iFrameColorMode == 0 || d.m_iFrameColorMode == 1)) {
+        CPrimitiveBuffer& lines = m_iMeshFrmType == 0 ? d.m_oFramePrims : d.m_oFacePrims;
+        glDepthFunc(GL_LEQUAL);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_TEXTURE_1D);
+        if (d.m_iFrameColorMode == 0 && lines.m_pColors) {
+            glEnableClientState(GL_COLOR_ARRAY);
+        } else {
+            glDisableClientState(GL_COLOR_ARRAY);
+            const std::uint32_t c = d.m_crFrameColor;
+            glColor3ub(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        }
+        lines.m_bSmooth = 0;
+        glDisable(GL_LIGHTING);
+        lines.DrawLines();
+        glEnable(GL_LIGHTING);
+    }
+    glDisable(GL_TEXTURE_1D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (d.m_oDrawPolygonPrims.m_nVertCount > 0) d.m_oDrawPolygonPrims.DrawFaces();
+    if (d.m_oDrawLinePrims.m_nVertCount > 0) d.m_oDrawLinePrims.DrawUnlit();
+    if (d.m_oDrawPointPrims.m_nVertCount > 0) {
+        glPointSize(d.m_pDrawPoints->m_fPointSize);
+        d.m_oDrawPointPrims.DrawPoints();
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (mode == 1) {
+        if (map >= 0 && map < 5) glBindTexture(GL_TEXTURE_1D, m_auColorMapTex[map]);
+        DrawLegend(doc);
+    }
+    DrawTitle(doc);
+}
+
+void CModelRenderer::DrawLegend(CKorvanDoc& doc) {
+    const CLegendSetting& legend = doc.m_oDisplay.m_oLegend;
+    const int labels = static_cast<int>(legend.m_saLabels.size());
+    if (labels == 0) return;
+    const bool lighting = glIsEnabled(GL_LIGHTING), depth = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    const double h = 2.0 / (1 + labels);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_1D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    auto box = [&]() {
+        glBegin(GL_QUADS);
+        glVertex2d(0.75, -1 + h - 0.05);
+        glVertex2d(0.98, -1 + h - 0.05);
+        glVertex2d(0.98, 1 - h + 0.05);
+        glVertex2d(0.75, 1 - h + 0.05);
+        glEnd();
+    };
+    glColor4ub(legend.m_clrBack[2], legend.m_clrBack[1], legend.m_clrBack[0], legend.m_clrBack[3]);
+    box();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glColor4ub(legend.m_clrFrame[2], legend.m_clrFrame[1], legend.m_clrFrame[0], legend.m_clrFrame[3]);
+    box();
+    glEnable(GL_TEXTURE_1D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord1d(0);
+    glVertex2d(0.77, -1 + h);
+    glVertex2d(0.79, -1 + h);
+    glTexCoord1d(1);
+    glVertex2d(0.79, 1 - h);
+    glVertex2d(0.77, 1 - h);
+    glEnd();
+    glDisable(GL_TEXTURE_1D);
+    glColor4ub(legend.m_clrFont[2], legend.m_clrFont[1], legend.m_clrFont[0], legend.m_clrFont[3]);
+    for (int j = 0; j < labels; ++j) {
+        glRasterPos2d(0.81, -1 + h + j * h);
+        DrawText(legend.m_saLabels[static_cast<std::size_t>(j)]);
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (lighting) glEnable(GL_LIGHTING);
+}
+
+void CModelRenderer::DrawTitle(CKorvanDoc& doc) {
+    GLint vp[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const double w = vp[2] > 0 ? vp[2] : 1, h = vp[3] > 0 ? vp[3] : 1;
+    const bool lighting = glIsEnabled(GL_LIGHTING), depth = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_1D);
+    glColor4d(m_clrTitle[2] / 255.0, m_clrTitle[1] / 255.0, m_clrTitle[0] / 255.0, m_clrTitle[3] / 255.0);
+    glRasterPos2d(-1 + 2.0 * m_iLogoWidth / w, 1 - 40 / h);
+    const int mode = doc.DispState().m_iShowMode;
+    if (mode == 0)
+        DrawText("Model");
+    else if (mode == 1)
+        DrawText(doc.m_oDisplay.m_strTitle);
+    if (m_iLogoWidth > 0 && m_vLogoPixels.size() >= static_cast<std::size_t>(m_iLogoWidth) * 64) {
+        glRasterPos2d(-1, 1 - 128 / h);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawPixels(m_iLogoWidth, 64, GL_RGBA, GL_UNSIGNED_BYTE, m_vLogoPixels.data());
+        glDisable(GL_BLEND);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (lighting) glEnable(GL_LIGHTING);
+}

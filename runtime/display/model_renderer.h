@@ -1,0 +1,77 @@
+// The drawing of one model view into whatever compatibility context and framebuffer is current:
+// orthographic camera fitted to a scene box, trackball, axis triad, lights and colour-map
+// textures, the document's buffers, legend and title line. One renderer per view; it owns the GL
+// objects of that view's context (font lists, colour-map textures, sprite program), made in
+// OnCreateGL and gone with the context. GUI thread (or the offscreen view's thread) only.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/display/ball_controller.h"
+
+class CKorvanDoc;
+
+class CModelRenderer {
+public:
+    CModelRenderer();
+
+    // With the context current: depth test, lights, textures, font, sprite program.
+    void OnCreateGL();
+    void OnSizeGL(int cx, int cy);
+    void SetSceneBox(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax);
+    void ResetSceneBox();
+    void ApplyProjection();
+    void SetRotationCenter(double x, double y, double z);
+    // The document's hints: 1 the model box changed, 17 / 18 rotate about the scene / model centre.
+    void OnUpdate(CKorvanDoc& doc, int hint);
+    // One frame: clear, triad, scene, legend, title. No buffer swap.
+    void RenderScene(CKorvanDoc& doc);
+    // RenderScene, then the GL error check: each kind of error is printed once and cleared, and
+    // later frames are drawn. Returns the error of this frame (0 none).
+    unsigned DrawFrame(CKorvanDoc& doc);
+    // Background from the "ModelView" profile colour (0x00BBGGRR).
+    void SetBackColor(std::uint32_t colour);
+
+    CBallController& Ball() { return m_oBall; }
+    const double* Center() const { return m_vCenter; }
+    double Depth() const { return m_dDepth; }
+    void GetVolume(double& left, double& right, double& bottom, double& top) const {
+        left = m_dLeft;
+        right = m_dRight;
+        bottom = m_dBottom;
+        top = m_dTop;
+    }
+    int Width() const { return m_iWidth; }
+    int Height() const { return m_iHeight; }
+
+    std::uint8_t m_clrTitle[4] = {255, 255, 255, 255};  // blue, green, red, alpha
+    // The logo strip: 64 rows of m_iLogoWidth RGBA pixels, bottom row first.
+    int m_iLogoWidth = 0;
+    std::vector<std::uint32_t> m_vLogoPixels;
+    int m_iMeshFrmType = 0;
+
+private:
+    void DrawTriad();
+    void OnDrawGL(CKorvanDoc& doc);
+    void DrawLegend(CKorvanDoc& doc);
+    void DrawTitle(CKorvanDoc& doc);
+    void DrawText(const std::string& text);
+    void CorrectAspect();
+
+    CBallController m_oBall;
+    double m_vCenter[3] = {0, 0, 0};
+    double m_adBoxHalf[6] = {1, -1, 1, -1, 1, -1};
+    double m_dDepth = 1.0;
+    double m_dLeft = -1, m_dRight = 1, m_dBottom = -1, m_dTop = 1, m_dNear = -1, m_dFar = 1;
+    double m_dAspect = 1.0;
+    int m_iWidth = 0, m_iHeight = 0;
+    float m_afBack[3] = {0, 0, 0};
+    unsigned m_nFontBase = 0;
+    unsigned m_uIndexTex = 0;
+    unsigned m_auColorMapTex[5] = {};
+    unsigned m_uProgram = 0;
+    std::set<unsigned> m_setReportedErrors;
+};
