@@ -221,7 +221,9 @@ enum class TimeStepSlot : int {
     X(Grid_To_AnsysZOZI, int, (const char* path))                                              \
     X(Gas_Unbal_Ratio, double, ())                                                             \
     /* Rigid faces: the rotation conditions' servo */                                          \
-    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))
+    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))                           \
+    /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
+    X(PoreSeepage_Config_Changed, void, ())
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

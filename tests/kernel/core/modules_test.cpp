@@ -201,6 +201,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Save", "periodic_output"},
         {"Output_Publish", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
+        {"PoreSeepage_Config_Changed", "pore_seepage"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -275,7 +276,7 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
               Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
                         Y::SpringBounds, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
                         Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping,
-                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces}));
+                        Y::NodeMotion, Y::RotationConditions, Y::PoreSeepage, Y::Heat, Y::RigidFaces}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
               Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces}));
