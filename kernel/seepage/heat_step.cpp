@@ -36,36 +36,39 @@ void Heat_Element(const BlockElement* e, double* share, double* meanFlux) {
     constexpr int Vertices = Dim + 1;
     const int32_t cells = e->TotalSubCell;
     const double cover = e->SubCellSets;
+    // The node values once per element; the sub-cells take them by local index.
+    double nodeK[Max_Elem_Vertex], nodeT[Max_Elem_Vertex];
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        const NodeHeatData& h = *e->Nodes[a]->HeatData;
+        nodeK[a] = h.HeatTransC;
+        nodeT[a] = h.Temp;
+    }
     for (int32_t s = 0; s < cells; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
         double k = 0.0, T[Vertices];
         for (int v = 0; v < Vertices; ++v) {
-            const NodeHeatData& h = *e->Nodes[cell.Nodes[v]]->HeatData;
-            k += h.HeatTransC;
-            T[v] = h.Temp;
+            k += nodeK[cell.Nodes[v]];
+            T[v] = nodeT[cell.Nodes[v]];
         }
         k /= Vertices;
+        // Gradient and face flows as in the Darcy pass: the face vectors of a closed cell sum to
+        // zero, so a face mean is minus its opposite vertex over Dim, and a vertex takes minus
+        // the flow of the face opposite it, face (v + 1) % (Dim + 1).
         double grad[3] = {0.0, 0.0, 0.0}, faceVec[Vertices][3];
         for (int f = 0; f < Vertices; ++f) {
             Face_Vector(cell, Dim, f, faceVec[f]);
-            const int opposite = (f + Dim) % (Dim + 1);
-            double mean = 0.0;
-            for (int v = 0; v < Vertices; ++v)
-                if (v != opposite) mean += T[v];
-            mean /= Dim;
-            for (int i = 0; i < 3; ++i) grad[i] += faceVec[f][i] * mean;
+            const double t = T[(f + Dim) % (Dim + 1)];
+            for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * t;
         }
         double q[3];
         for (int i = 0; i < 3; ++i) {
-            q[i] = -k * grad[i] / cell.Volume;
+            q[i] = -k * grad[i] / (Dim * cell.Volume);
             meanFlux[i] += q[i] / cells;
         }
-        for (int f = 0; f < Vertices; ++f) {
-            const double Q =
-                (q[0] * faceVec[f][0] + q[1] * faceVec[f][1] + q[2] * faceVec[f][2]) / Dim / cover;
-            const int opposite = (f + Dim) % (Dim + 1);
-            for (int v = 0; v < Vertices; ++v)
-                if (v != opposite) share[cell.Nodes[v]] += Q;
+        const double scaleQ = 1.0 / (Dim * cover);
+        for (int v = 0; v < Vertices; ++v) {
+            const double* fv = faceVec[(v + 1) % (Dim + 1)];
+            share[cell.Nodes[v]] -= scaleQ * (q[0] * fv[0] + q[1] * fv[1] + q[2] * fv[2]);
         }
     }
 }

@@ -66,7 +66,8 @@ inline void Face_Vertices(const ElemSubCell& cell, int f, uint8_t out[Dim]) {
         if (v != opposite) out[k++] = cell.Nodes[v];
 }
 
-// One element of the Darcy pass: its vertex shares into slots, its mean velocity.
+// One element of the Darcy pass: its vertex shares into slots, its mean velocity. The node
+// values are read once per element; the sub-cells take them by local index.
 template <int Dim>
 void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
     constexpr int Vertices = Dim + 1;
@@ -74,18 +75,31 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
     const int32_t cells = e->TotalSubCell;
     const double cover = e->SubCellSets;
     const bool renew = If_Renew_Porosity == 1, gas = Seepage_Mode == 2;
+    double nodeSat[Max_Elem_Vertex], nodeRho[Max_Elem_Vertex], nodeP[Max_Elem_Vertex],
+        nodeX[Max_Elem_Vertex][3];
+    double nodeN[Max_Elem_Vertex], nodeN0[Max_Elem_Vertex], nodeKlin[Max_Elem_Vertex];
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        const BlockNode* node = e->Nodes[a];
+        const NodePoreData& d = *node->PoreData;
+        nodeSat[a] = d.Sat;
+        nodeRho[a] = d.FDensity;
+        nodeP[a] = node->PoreP;
+        nodeN[a] = d.Porosity;
+        nodeN0[a] = d.Porosity0;
+        nodeKlin[a] = d.LGKlinFactor;
+        for (int i = 0; i < 3; ++i) nodeX[a][i] = node->Coord[i];
+    }
     for (int32_t s = 0; s < cells; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
         double sat = 0.0, rho = 0.0, n = 0.0, n0 = 0.0, p = 0.0, klin = 0.0;
         for (int v = 0; v < Vertices; ++v) {
-            const BlockNode* node = e->Nodes[cell.Nodes[v]];
-            const NodePoreData& d = *node->PoreData;
-            sat += d.Sat;
-            rho += d.FDensity;
-            n += d.Porosity;
-            n0 += d.Porosity0;
-            p += node->PoreP;
-            klin += d.LGKlinFactor;
+            const int a = cell.Nodes[v];
+            sat += nodeSat[a];
+            rho += nodeRho[a];
+            n += nodeN[a];
+            n0 += nodeN0[a];
+            p += nodeP[a];
+            klin += nodeKlin[a];
         }
         sat = Clamp01(sat / Vertices);
         rho /= Vertices;
@@ -93,22 +107,19 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
         // Piezometric values per vertex and axis.
         double phi[Vertices][3];
         for (int v = 0; v < Vertices; ++v) {
-            const BlockNode* node = e->Nodes[cell.Nodes[v]];
-            const double rhoV = node->PoreData->FDensity;
-            for (int i = 0; i < 3; ++i) phi[v][i] = node->PoreP - rhoV * g[i] * node->Coord[i] * sat;
+            const int a = cell.Nodes[v];
+            for (int i = 0; i < 3; ++i) phi[v][i] = nodeP[a] - nodeRho[a] * g[i] * nodeX[a][i] * sat;
         }
+        // Gradient by the divergence theorem. The face vectors of a closed cell sum to zero, so
+        // the mean over face f of its vertices is, in the sum, minus the opposite vertex over Dim.
         double grad[3] = {0.0, 0.0, 0.0};
         double faceVec[Vertices][3];
         for (int f = 0; f < Vertices; ++f) {
             Face_Vector(cell, Dim, f, faceVec[f]);
             const int opposite = (f + Dim) % (Dim + 1);
-            for (int i = 0; i < 3; ++i) {
-                double mean = 0.0;
-                for (int v = 0; v < Vertices; ++v)
-                    if (v != opposite) mean += phi[v][i];
-                grad[i] += faceVec[f][i] * mean / Dim;
-            }
+            for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * phi[opposite][i];
         }
+        for (double& c : grad) c /= Dim;
         const double volume = cell.Volume;
         double scale = kr;
         if (renew) {
@@ -125,13 +136,12 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
             }
         }
         for (int i = 0; i < 3; ++i) meanVel[i] += vel[i] / cells;
-        for (int f = 0; f < Vertices; ++f) {
-            const double q = rho *
-                             (vel[0] * faceVec[f][0] + vel[1] * faceVec[f][1] + vel[2] * faceVec[f][2]) /
-                             (Dim * cover);
-            const int opposite = (f + Dim) % (Dim + 1);
-            for (int v = 0; v < Vertices; ++v)
-                if (v != opposite) share[cell.Nodes[v]] -= q;
+        // Each vertex of face f takes -q_f; the q_f of a closed cell sum to zero, so vertex v
+        // takes the q of the face opposite it, face (v + 1) % (Dim + 1).
+        const double scaleQ = rho / (Dim * cover);
+        for (int v = 0; v < Vertices; ++v) {
+            const double* fv = faceVec[(v + 1) % (Dim + 1)];
+            share[cell.Nodes[v]] += scaleQ * (vel[0] * fv[0] + vel[1] * fv[1] + vel[2] * fv[2]);
         }
     }
 }
