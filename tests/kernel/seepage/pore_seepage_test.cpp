@@ -418,4 +418,24 @@ TEST_F(PoreKernel, ASavedStateComesBackExactly) {
     omp_set_num_threads(saved);
 }
 
+// The file carries no switches: a dump saved with pore seepage and heat on does not fit a model
+// with either off (nor the other way round), and is refused with the model as it was.
+TEST_F(PoreKernel, ADumpOfOtherSwitchesIsRefused) {
+    Bar(true);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tovrix_pore_sw_" + std::to_string(::getpid()) + ".sav"))
+            .string();
+    ASSERT_EQ(save(path.c_str()), 0);
+    for (const char* off : {"Config_Heat 0", "Config_PoreSeepage 0"}) {
+        ASSERT_EQ(SetGlobalValue(off), 0);
+        for (BlockNode* n : Node_Vector) n->Coord[0] += 0.5;
+        host.ClearRecords();
+        EXPECT_EQ(restore(path.c_str()), -1) << off;
+        EXPECT_NE(Messages().find("does not fit the current model"), std::string::npos) << Messages();
+        for (const BlockNode* n : Node_Vector) EXPECT_EQ(n->Coord[0], n->Coord0[0] + 0.5) << off;
+        for (BlockNode* n : Node_Vector) n->Coord[0] -= 0.5;
+    }
+    std::filesystem::remove(path);
+}
+
 }  // namespace
