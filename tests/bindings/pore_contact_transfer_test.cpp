@@ -2,7 +2,7 @@
 // 1e5 Pa, the upper one at 0, flow inside the blocks by Darcy and across the joint by contact
 // transfer (2 s, some hundred times the slowest time constant). The pressures even out to their
 // mean while the total fluid content, the sum over the nodes of Sat n V, stays constant to 1e-9
-// relative.
+// relative. The same stack conducting heat evens its temperatures and keeps its heat content.
 #include <cmath>
 
 #include "binding_engine.h"
@@ -51,6 +51,34 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
     EXPECT_NEAR(after, before, 1e-9 * before);
     // The mean of the two blocks' pressures, 5e4 Pa, everywhere within 1 %.
     for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->PoreP, 5e4, 500.0) << n->Coord[2];
+}
+
+double Heat_Content() {
+    double sum = 0.0;
+    for (const BlockNode* n : Node_Vector)
+        if (n->HeatData && n->NeighborElemCount > 0)
+            sum += n->HeatData->Density * n->HeatData->SpeciHeat * n->NodeVolume * n->HeatData->Temp;
+    return sum;
+}
+
+// The same stack conducting heat: the lower cube at 100, the upper at 0, conduction inside the
+// cubes and across the joint (coefficient 10): both come to 50 while the heat content stays.
+TEST_F(PoreContactTransfer, TemperaturesEvenOutAcrossTheJointAndTheHeatStays) {
+    ASSERT_TRUE(
+        engine.Run("dyna.Set('Config_Heat 1'); dyna.Set('Heat_Cal 1'); dyna.Set('Mechanic_Cal 0');" +
+                   kJointedStackScript +
+                   "kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);"
+                   "kelmor.SetIModel('linear'); kelmor.SetIMat(1e9, 1e9, 30, 1e5, 1e5);"
+                   "dyna.Set('If_Contact_Transf_Heat 1 10');"
+                   "heatcd.SetPropByGroup(1, 100, 1, 1, 0, 1); heatcd.SetPropByGroup(1, 0, 1, 1, 0, 2);"
+                   "dyna.Set('Time_Step 0.01');"));
+    RenewElemNodeSpringVectors();
+    const double before = Heat_Content();
+    ASSERT_GT(before, 0.0);
+    ASSERT_TRUE(engine.Run("for (var k = 0; k < 1000; ++k) heatcd.Solver();"));
+    EXPECT_NEAR(Heat_Content(), before, 1e-9 * before);
+    for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->HeatData->Temp, 50.0, 0.5) << n->Coord[2];
+    ASSERT_TRUE(engine.Run("dyna.Set('Config_Heat 0'); dyna.Set('Heat_Cal 0');"));
 }
 
 }  // namespace
