@@ -223,7 +223,8 @@ enum class TimeStepSlot : int {
     /* Rigid faces: the rotation conditions' servo */                                          \
     X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))                           \
     /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
-    X(PoreSeepage_Config_Changed, void, ())
+    X(PoreSeepage_Config_Changed, void, ())                                                    \
+    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

@@ -862,6 +862,7 @@ void Reset_Global_Settings() {
     ResetOwned(SettingsOwner::SettingsReset);
     ResetBoundingBoxCorners();
     Pore_Unbal_Ratio = 0.0;
+    kelmor::Call_Hook<kelmor::Hook::PoreSeepage_Clear_All>();
     Heat_Unbal_Ratio = 0.0;
     If_Quiet_Bound = 0;
     If_Relink_Cut_Faces = 1;

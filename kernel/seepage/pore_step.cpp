@@ -191,6 +191,11 @@ void Config_Changed() {
     PoreSeepage_Fit_Node_Records();
 }
 
+// Clear-all empties the time-table conditions, which name elements of the cleared model.
+void Clear_All() {
+    PoreDynaBoundList.clear();
+}
+
 }  // namespace
 
 void PoreSP_Check_Divergence() {
@@ -479,4 +484,5 @@ KELMOR_MODULE(pore_seepage) {
     modules.AddLoadReset("pore_seepage", &PoreSeepage_Reset_To_Load);
     modules.SetCycleStep(kelmor::CycleSlot::PoreSeepage, &PoreSeepage_Cal_Step, &Step_Condition);
     modules.SetHook<kelmor::Hook::PoreSeepage_Config_Changed>(&Config_Changed);
+    modules.SetHook<kelmor::Hook::PoreSeepage_Clear_All>(&Clear_All);
 }

@@ -202,6 +202,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Publish", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
         {"PoreSeepage_Config_Changed", "pore_seepage"},
+        {"PoreSeepage_Clear_All", "pore_seepage"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;

@@ -16,6 +16,7 @@
 #include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -323,6 +324,10 @@ TEST_F(PoreKernel, TimeTableCreatorsRefuseAndSelectTheirTargets) {
     EXPECT_EQ(PoreDynaBoundList.back().ElemList.size(), 12u);
     ASSERT_EQ(Fluid_Dyna_Apply_By_Coord(2, {0, 1}, {0, 1}, kNoGrad, true, x, y, z), 0);
     EXPECT_EQ(PoreDynaBoundList.back().ElemList.size(), 10u);
+    // Clear-all empties them with the model they name.
+    delete_all_dynamic_memory();
+    EXPECT_TRUE(PoreDynaBoundList.empty());
+    Bar();
     // A pressure table with gradient -9800 in z: 0 at z >= 0 after the clamp, applied at once.
     PoreDynaBoundList.clear();
     const double grad[3] = {0.0, 0.0, -9800.0};
