@@ -324,10 +324,6 @@ TEST_F(PoreKernel, TimeTableCreatorsRefuseAndSelectTheirTargets) {
     EXPECT_EQ(PoreDynaBoundList.back().ElemList.size(), 12u);
     ASSERT_EQ(Fluid_Dyna_Apply_By_Coord(2, {0, 1}, {0, 1}, kNoGrad, true, x, y, z), 0);
     EXPECT_EQ(PoreDynaBoundList.back().ElemList.size(), 10u);
-    // Clear-all empties them with the model they name.
-    delete_all_dynamic_memory();
-    EXPECT_TRUE(PoreDynaBoundList.empty());
-    Bar();
     // A pressure table with gradient -9800 in z: 0 at z >= 0 after the clamp, applied at once.
     PoreDynaBoundList.clear();
     const double grad[3] = {0.0, 0.0, -9800.0};
@@ -338,6 +334,10 @@ TEST_F(PoreKernel, TimeTableCreatorsRefuseAndSelectTheirTargets) {
         EXPECT_EQ(n->PoreP, n->Coord[2] == 0.0 ? 9800.0 : 0.0);
         EXPECT_EQ(n->PoreData->IfFixPP, 1);
     }
+    // Clear-all empties them with the model they name.
+    ASSERT_FALSE(PoreDynaBoundList.empty());
+    delete_all_dynamic_memory();
+    EXPECT_TRUE(PoreDynaBoundList.empty());
 }
 
 // The Darcy pass on one thread and on three gives the same node sums, bit for bit.
