@@ -6,6 +6,19 @@
 
 #include "scripthost/output_pane.h"
 
+namespace {
+
+// Opening a document loads these in this order, then the others by file name.
+int Load_Rank(const std::string& path) {
+    static const char* const kFixed[] = {"pellun", "odrel", "fasmor", "vistal", "retiva", "granel"};
+    const std::string stem = std::filesystem::path(path).stem().string();
+    for (int k = 0; k < 6; ++k)
+        if (stem == kFixed[k]) return k;
+    return 6;
+}
+
+}  // namespace
+
 int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
                            const std::function<void(const std::string&)>& report) {
     namespace fs = std::filesystem;
@@ -15,7 +28,11 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
         if (it->path().extension() == ".tpq" && it->is_regular_file(error))
             paths.push_back(fs::absolute(it->path(), error).string());
     }
-    std::sort(paths.begin(), paths.end());  // directory order is undefined
+    // Directory order is undefined: the fixed plug-ins first, then the rest by name.
+    std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        const int ra = Load_Rank(a), rb = Load_Rank(b);
+        return ra != rb ? ra < rb : a < b;
+    });
 
     auto& funcs = CJsOutputWnd::GetGlobalFuncsRef();
     auto& objects = CJsOutputWnd::GetMemberFuncsRef();

@@ -1,4 +1,6 @@
-// The ".tpq" plug-ins of a document: found in one folder, loaded in sorted file-name order,
+// The ".tpq" plug-ins of a document: found in one folder, loaded in the fixed order of the
+// kernel and runtime plug-ins (pellun, odrel, fasmor, vistal, retiva, granel), then the others in
+// sorted file-name order,
 // each entered through InitJsInterface(IKernelCommon*, IKernelIndividual*). The set owns the
 // libraries and their per-plug-in records; unload only after the engine has stopped.
 #pragma once

@@ -17,6 +17,7 @@ namespace bkit {
 namespace {
 
 IKernelCommon* gCommon = nullptr;
+FileDialogFn gFileDialog = nullptr;
 
 constexpr int kBreakBits = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP;
 
@@ -104,11 +105,91 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
             *static_cast<std::vector<double>*>(arg.target) = ReadOpenList(text);
             return true;
         }
+        case Kind::Id: {
+            VARIANT v;
+            if (JsValueToVariant(value, &v) != JsNoError) return false;
+            if (v.vt != VT_I4 && v.vt != VT_UINT) {
+                notInteger = true;
+                return false;
+            }
+            *static_cast<int32_t*>(arg.target) = static_cast<int32_t>(static_cast<uint32_t>(v.llVal));
+            return true;
+        }
+        case Kind::Pairs: {
+            std::string text;
+            if (!StringForm(value, text)) return false;
+            if (ReadPairTable(text, arg.length, *static_cast<PairTable*>(arg.target))) return true;
+            notInteger = true;  // the second text: a malformed table
+            return false;
+        }
+        case Kind::NumOrWord: {
+            const WordChoice& choice = *static_cast<const WordChoice*>(arg.target);
+            JsValueType type;
+            if (JsGetValueType(value, &type) != JsNoError) return false;
+            if (type == JsNumber) {
+                double number = 0.0;
+                if (JsNumberToDouble(value, &number) != JsNoError) return false;
+                number = std::trunc(number);
+                if (!(number >= choice.low && number <= choice.high)) return false;
+                *choice.out = static_cast<int32_t>(number);
+                return true;
+            }
+            if (type != JsString) return false;
+            const char16_t* chars = nullptr;
+            std::size_t length = 0;
+            if (JsStringToPointer(value, &chars, &length) != JsNoError) return false;
+            const std::string word = NarrowText(chars, length);
+            int k = 0;
+            for (; k < choice.wordCount; ++k) {
+                if (EqualsNoCase(word, choice.words[k])) {
+                    *choice.out = choice.low + k;
+                    return true;
+                }
+            }
+            return false;
+        }
+        case Kind::Path: {
+            const PathChoice& choice = *static_cast<const PathChoice*>(arg.target);
+            JsValueType type;
+            const char16_t* chars = nullptr;
+            std::size_t length = 0;
+            if (JsGetValueType(value, &type) != JsNoError || type != JsString) return false;
+            if (JsStringToPointer(value, &chars, &length) != JsNoError) return false;
+            std::string path = NarrowText(chars, length);
+            if (choice.cancelled) *choice.cancelled = false;
+            if (path.empty()) {
+                std::string chosen;
+                if (!gFileDialog || !gFileDialog(choice, path, chosen)) {
+                    if (choice.cancelled) *choice.cancelled = true;
+                    chosen.clear();
+                }
+                path = chosen;
+            }
+            *choice.out = path;
+            return true;
+        }
     }
     return false;
 }
 
 }  // namespace
+
+void SetFileDialog(FileDialogFn dialog) {
+    gFileDialog = dialog;
+}
+
+bool ReadPairTable(std::string_view text, int minimum, PairTable& out) {
+    const std::size_t pieces = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
+    if (pieces % 2 != 0 || pieces < static_cast<std::size_t>(std::max(minimum, 0))) return false;
+    const std::vector<double> all = ReadOpenList(text);
+    out.times.assign(pieces / 2, 0.0);
+    out.values.assign(pieces / 2, 0.0);
+    for (std::size_t k = 0; k < pieces / 2; ++k) {
+        out.times[k] = all[2 * k];
+        out.values[k] = all[2 * k + 1];
+    }
+    return true;
+}
 
 std::string NumberText(std::string_view name) {
     return "invalid " + std::string(name) + " argument\r\n";

@@ -31,14 +31,43 @@ namespace bkit {
 
 // The kinds of script arguments.
 enum class Kind {
-    String,    // a script string only
-    Number,    // a script number only
-    Integer,   // a whole number in the signed 32-bit range; two refusal texts
-    Boolean,   // a script boolean only
-    List,      // fixed length: any value's string form, comma-separated pieces read as atof does
-    IntList,   // as List, the pieces read as atoi does
-    OpenList,  // as List, one value per piece
-    Text,      // any value's string form, as text
+    String,     // a script string only
+    Number,     // a script number only
+    Integer,    // a whole number in the signed 32-bit range; two refusal texts
+    Boolean,    // a script boolean only
+    List,       // fixed length: any value's string form, comma-separated pieces read as atof does
+    IntList,    // as List, the pieces read as atoi does
+    OpenList,   // as List, one value per piece
+    Text,       // any value's string form, as text
+    Id,         // a whole number of a signed (or unsigned int) 32-bit variant, its 32 bits
+    Pairs,      // a (time, value) table: any value's string form, an even count of pieces
+    NumOrWord,  // a number truncated toward zero within a range, or one of a list of words
+    Path,       // a script string; an empty one asks the host's file dialog
+};
+
+// The rows of a pair table: piece 2k is times[k], piece 2k + 1 values[k].
+struct PairTable {
+    std::vector<double> times;
+    std::vector<double> values;
+};
+
+// A number-or-word argument: a number must lie in [low, high]; word k (compared without regard
+// to case) stands for low + k.
+struct WordChoice {
+    const char* const* words = nullptr;
+    int wordCount = 0;
+    int low = 0;
+    int high = 0;
+    int32_t* out = nullptr;
+};
+
+// A file-path argument: the dialog's filter, default extension and kind; the chosen path.
+struct PathChoice {
+    const char* filter = "";
+    const char* extension = "";
+    bool save = false;
+    std::string* out = nullptr;
+    bool* cancelled = nullptr;  // set when the dialog was cancelled
 };
 
 // One argument to read: its position (0-based, `this` excluded), kind, refusal texts and target.
@@ -48,7 +77,7 @@ struct Arg {
     std::string badText;     // the value does not convert
     std::string notIntText;  // Integer only: converts, but not to a 32-bit integer
     void* target;            // std::string*, double*, int32_t*, bool*, double[n], std::vector<double>*
-    int length = 0;          // List only
+    int length = 0;          // List and IntList: the count; Pairs: the least count of pieces
 };
 
 // Texts of the message rule, built from the name in the usage line.
@@ -94,6 +123,31 @@ inline Arg IntList(int i, std::string bad, int32_t* out, int length) {
 inline Arg Open(int i, std::string bad, std::vector<double>& out) {
     return {Kind::OpenList, i, std::move(bad), {}, &out};
 }
+// A group-like integer (group numbers): both texts of the rule.
+inline Arg Grp(int i, std::string_view name, int32_t& out) {
+    return Int(i, name, out);
+}
+// An identifier (node, element, bar and face numbers): one text for every refusal.
+inline Arg Id(int i, std::string_view name, int32_t& out) {
+    std::string t = IntegerText(name);
+    return {Kind::Id, i, t, t, &out};
+}
+// A pair table of at least `minimum` pieces: `bad` when the text does not convert, `shortText`
+// when the count of pieces is odd or below the minimum.
+inline Arg Pairs(int i, std::string bad, std::string shortText, PairTable& out, int minimum) {
+    return {Kind::Pairs, i, std::move(bad), std::move(shortText), &out, minimum};
+}
+inline Arg Word(int i, std::string bad, WordChoice& choice) {
+    return {Kind::NumOrWord, i, std::move(bad), {}, &choice};
+}
+inline Arg FilePath(int i, std::string bad, PathChoice& choice) {
+    return {Kind::Path, i, std::move(bad), {}, &choice};
+}
+
+// The file dialog of the host: the chosen full path, or nothing when cancelled. Without a GUI
+// (the default) every dialog answers cancelled.
+using FileDialogFn = bool (*)(const PathChoice& choice, const std::string& initial, std::string& path);
+void SetFileDialog(FileDialogFn dialog);
 
 // List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
 void ReadFixedList(std::string_view text, double* out, int n);
@@ -104,6 +158,8 @@ void ReadFixedIntList(std::string_view text, int32_t* out, int n);
 int32_t ReadLeadingInteger(std::string_view piece);
 // One value per piece (commas + 1 values; an empty text gives one 0).
 std::vector<double> ReadOpenList(std::string_view text);
+// The pair rule: false when the count of pieces is odd or below `minimum`.
+bool ReadPairTable(std::string_view text, int minimum, PairTable& out);
 // What atof reads: leading blanks, the longest decimal prefix; 0 without one.
 double ReadLeadingNumber(std::string_view piece);
 

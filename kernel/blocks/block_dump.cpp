@@ -70,7 +70,8 @@ int Save_Nodes(StateWriter& out) {
             out.F64(p.FXVel);
             out.F64(p.FYVel);
             out.F64(p.FZVel);
-            out.F64s(p.SeepWork2, 2);
+            out.F64(p.VolStrain);
+            out.F64(p.VolStrainLast);
             out.F64(p.Discharge);
             out.F64(p.FDensity);
             out.F64(p.KCoeff1);
@@ -119,7 +120,8 @@ int Restore_Nodes(StateReader& in) {
             p.FXVel = in.F64();
             p.FYVel = in.F64();
             p.FZVel = in.F64();
-            in.F64s(p.SeepWork2, 2);
+            p.VolStrain = in.F64();
+            p.VolStrainLast = in.F64();
             p.Discharge = in.F64();
             p.FDensity = in.F64();
             p.KCoeff1 = in.F64();

@@ -12,7 +12,8 @@
 
 struct BlockElement;
 
-// Pore-seepage data of a node, present while Config_PoreSeepage is 1.
+// Pore-seepage data of a node, present while Config_PoreSeepage is 1 (switching the keyword on
+// gives every node one with these defaults, switching it off drops them).
 struct NodePoreData {
     double FDensity = Water_Density;
     double FBulk = 2e9;
@@ -24,7 +25,8 @@ struct NodePoreData {
     double Discharge = 0.0;
     double FluxBound = 0.0;
     double SourceBound = 0.0;
-    double SeepWork1[2] = {};
+    double DeltaPoreP = 0.0;  // pressure increment of the last node pass
+    double DeltaSat = 0.0;    // saturation increment of the last node pass
     double FXVel = 0.0;
     double FYVel = 0.0;
     double FZVel = 0.0;
@@ -33,13 +35,15 @@ struct NodePoreData {
     double SatDurTime = 0.0;
     double BiotC = 1.0;
     double BiotM = 2e9;
-    double SeepWork2[2] = {};
+    double VolStrain = 0.0;      // mean element volumetric strain of the current Biot pass
+    double VolStrainLast = 0.0;  // VolStrain of the pass before
     double LGaa = 0.037255;
     double LGbb = 4.32e-7;
     double LGSolidDens = 1500.0;
     double LGKlinFactor = 0.0;
     double Porosity0 = 0.0;
-    double SeepWork3[7] = {};
+    double FDensity0 = 0.0;  // reference fluid density
+    double FStress[6] = {};  // viscous fluid stress xx, yy, zz, xy, yz, zx (seepage mode 3)
 };
 
 // Heat data of a node, present while Config_Heat is 1.

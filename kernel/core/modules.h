@@ -232,7 +232,10 @@ enum class TimeStepSlot : int {
     /* Monitors: gas cell centres for the nearest cell, "sw_" values, region values */         \
     X(Gas_Cell_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */          \
     X(Gas_Monitor_Value, double, (int32_t cell, const std::string& key))                       \
-    X(Gas_Region_Value, double, (const HistRegion& region))
+    X(Gas_Region_Value, double, (const HistRegion& region))                                    \
+    /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
+    X(PoreSeepage_Config_Changed, void, ())                                                    \
+    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

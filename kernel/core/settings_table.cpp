@@ -440,7 +440,10 @@ std::vector<SettingEntry> BuildTable() {
     };
     // Pore seepage and heat.
     std::vector<SettingEntry> seepage = {
-        {.keyword = "Config_PoreSeepage", .values = {Sw(Config_PoreSeepage, 0)}, .owner = O::SettingsReset},
+        {.keyword = "Config_PoreSeepage",
+         .values = {Sw(Config_PoreSeepage, 0)},
+         .owner = O::SettingsReset,
+         .afterStore = [] { kelmor::Call_Hook<kelmor::Hook::PoreSeepage_Config_Changed>(); }},
         {.keyword = "Config_JSSDM", .values = {Sw(Config_JSSDM, 0)}, .owner = O::Kept},
         {.keyword = "PoreSeepage_Cal", .values = {Sw(PoreSeepage_Cal, 0)}, .owner = O::SettingsReset},
         {.keyword = "PoreSP_Bound_To_Solid", .values = {Sw(PoreSP_Bound_To_Solid, 0)}, .owner = O::Kept},
@@ -478,7 +481,13 @@ std::vector<SettingEntry> BuildTable() {
                     Real(AbsorbErosion_Par[2], 0), Real(AbsorbErosion_Par[3], 0),
                     Real(AbsorbErosion_Par[4], 0), Real(AbsorbErosion_Par[5], -1e7),
                     Real(AbsorbErosion_Par[6], 1e7)},
-         .owner = O::Kept},
+         .owner = O::Kept,
+         // With the switch on, the capacity c1 and the time constant c2 divide.
+         .validate = [](const double* v) -> std::string {
+             return v[0] == 0.0 || (v[2] > 0.0 && v[3] > 0.0)
+                        ? ""
+                        : "The \"If_Cal_AbsorbErosion\" needs c1 and c2 above 0 while it is on.";
+         }},
         {.keyword = "If_Contact_Transf_PP",
          .values = {Sw(If_Contact_Transf_PP, 0), Real(Contact_Transf_PP_Coeff, 1.0)},
          .owner = O::Kept,
@@ -853,6 +862,7 @@ void Reset_Global_Settings() {
     ResetOwned(SettingsOwner::SettingsReset);
     ResetBoundingBoxCorners();
     Pore_Unbal_Ratio = 0.0;
+    kelmor::Call_Hook<kelmor::Hook::PoreSeepage_Clear_All>();
     Heat_Unbal_Ratio = 0.0;
     If_Quiet_Bound = 0;
     If_Relink_Cut_Faces = 1;

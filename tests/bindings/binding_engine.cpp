@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "bindings/kit/binding_kit.h"
 #include "runtime/document/output_window.h"
 #include "scripthost/script_error.h"
 
@@ -20,6 +21,41 @@ JsValueRef SetRunFlags(JsValueRef, bool, JsValueRef* args, unsigned short argc, 
     if (argc > 1 && JsNumberToDouble(args[1], &word) == JsNoError)
         gFlags->store(static_cast<int>(static_cast<long long>(word)));
     return nullptr;
+}
+
+// bindingTestReadKind(kind, value): reads value as one of the kit's argument kinds (0 number or
+// word "low"/"high" of 1 to 2, 1 file path, 2 pair table of at least 4 pieces, 3 identifier)
+// and returns what the kit made of it as text; a refusal raises "bad" or "short".
+JsValueRef ReadKind(JsValueRef, bool, JsValueRef* args, unsigned short argc, void*) {
+    bkit::Call call(args, argc);
+    int32_t kind = 0;
+    if (!call.Read(bkit::Int(0, "kind", kind))) return nullptr;
+    std::string text;
+    if (kind == 0) {
+        static const char* const words[] = {"low", "high"};
+        int32_t value = 0;
+        bkit::WordChoice choice{words, 2, 1, 2, &value};
+        if (!call.Read(bkit::Word(1, "bad", choice))) return nullptr;
+        text = std::to_string(value);
+    } else if (kind == 1) {
+        bool cancelled = false;
+        bkit::PathChoice choice{"Text files (*.txt)|*.txt||", "txt", false, &text, &cancelled};
+        if (!call.Read(bkit::FilePath(1, "bad", choice))) return nullptr;
+        if (cancelled) text = "cancelled";
+    } else if (kind == 2) {
+        bkit::PairTable table;
+        if (!call.Read(bkit::Pairs(1, "bad", "short", table, 4))) return nullptr;
+        for (std::size_t k = 0; k < table.times.size(); ++k)
+            text += std::to_string(table.times[k]) + ":" + std::to_string(table.values[k]) + ";";
+    } else {
+        int32_t id = 0;
+        if (!call.Read(bkit::Id(1, "iNode", id))) return nullptr;
+        text = std::to_string(id);
+    }
+    JsValueRef result = nullptr;
+    const std::u16string wide(text.begin(), text.end());
+    JsPointerToString(wide.data(), wide.size(), &result);
+    return result;
 }
 
 }  // namespace
@@ -58,6 +94,7 @@ BindingEngine::BindingEngine() {
     m_common.m_pHost = &m_host;
     gFlags = &m_host.flags;
     CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestSetRunFlags", SetRunFlags});
+    CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestReadKind", ReadKind});
     m_plugins.SetResultSet(m_document.m_oIndividual.m_pVarSet);
     m_plugins.LoadFolder(TOVRIX_BIN_DIR, &m_common, [](const std::string& text) { ADD_FAILURE() << text; });
     m_loadOutput = m_pane.GetOutputText();

@@ -45,4 +45,15 @@ TEST(ListReading, PiecesAreReadAsTheCLibraryReadsThem) {
     EXPECT_EQ(bkit::ReadLeadingNumber("1e-999"), 0.0);
 }
 
+TEST(ListReading, PairTablesNeedAnEvenCountOfAtLeastTheMinimum) {
+    bkit::PairTable t;
+    EXPECT_TRUE(bkit::ReadPairTable("0,1,10,2", 4, t));
+    EXPECT_EQ(t.times, std::vector<double>({0, 10}));
+    EXPECT_EQ(t.values, std::vector<double>({1, 2}));
+    for (const char* text : {"0,1", "0,1,2", "", "1,2,3,4,5"})
+        EXPECT_FALSE(bkit::ReadPairTable(text, 4, t)) << text;
+    EXPECT_TRUE(bkit::ReadPairTable("x,,3,4", 4, t));  // pieces without a number read 0
+    EXPECT_EQ(t.times, std::vector<double>({0, 3}));
+}
+
 }  // namespace

@@ -211,6 +211,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"StaRock_Joint_Record_Set", "statistical_rock_mass"},
         {"StaRock_Element_Param", "statistical_rock_mass"},
         {"TransFace_Record_Count", "transfer_faces"},
+        {"PoreSeepage_Config_Changed", "pore_seepage"},
+        {"PoreSeepage_Clear_All", "pore_seepage"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -281,11 +283,12 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::HostLink,
                         C::GasSolver}));
     using Y = CycleSlot;
-    EXPECT_EQ(Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
-              Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
-                        Y::SpringBounds, Y::TransferFaces, Y::ContactForces, Y::EdgeContacts,
-                        Y::JointWaterPressure, Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds,
-                        Y::RayleighDamping, Y::NodeMotion, Y::RotationConditions, Y::RigidFaces, Y::Gas}));
+    EXPECT_EQ(
+        Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
+        Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds, Y::SpringBounds,
+                  Y::TransferFaces, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
+                  Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping, Y::NodeMotion,
+                  Y::RotationConditions, Y::PoreSeepage, Y::Heat, Y::RigidFaces, Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
               Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces, D::TransferFaces,

@@ -96,7 +96,7 @@ protected:
             if (n->PoreData) {
                 NodePoreData& p = *n->PoreData;
                 for (double* f :
-                     {&p.Sat, &p.FXVel, &p.FYVel, &p.FZVel, &p.SeepWork2[0], &p.SeepWork2[1], &p.Discharge,
+                     {&p.Sat, &p.FXVel, &p.FYVel, &p.FZVel, &p.VolStrain, &p.VolStrainLast, &p.Discharge,
                       &p.FDensity, &p.KCoeff1, &p.KCoeff2, &p.KCoeff3, &p.Porosity, &p.SatDurTime})
                     *f = next();
             }

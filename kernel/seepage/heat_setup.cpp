@@ -1,0 +1,284 @@
+// Heat set-up: properties by box or group, conditions and initial temperatures by box, hollow
+// cylinder and plane, and single node values by name. Every function first requires
+// Config_Heat; nodes are reached through the live elements only.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/seepage/heat_conduction.h"
+#include "kernel/seepage/pore_regions.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr const char* Config_Text = "热传导开关Config_Heat未打开!";
+
+bool Configured() {
+    if (Config_Heat == 1) return true;
+    Kernel_MessageBox(Config_Text);
+    return false;
+}
+
+bool Live(const BlockElement* e) {
+    return e->IfUsed == 1 && e->Model != 0;
+}
+
+// A face on the free surface of the live model.
+bool Surface_Face(const ElemFace& face) {
+    return (face.NeighborFace == -1 && !face.NeighborElem) ||
+           (face.NeighborElem && face.NeighborElem->Model == 0);
+}
+
+struct HeatTarget {
+    BlockNode* node;
+    double area;
+};
+
+std::vector<HeatTarget> Targets(const PoreRegion& r, bool boundary) {
+    std::vector<HeatTarget> out;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Live(e)) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            if (boundary && (!Surface_Face(face) || !r.Inside(face.Centroid))) continue;
+            for (int32_t j = 0; j < face.NodeCount; ++j) {
+                BlockNode* n = e->Nodes[face.Nodes[j]];
+                if (!n->HeatData || (!boundary && !r.Inside(n->Coord))) continue;
+                out.push_back({n, face.NodeArea[j]});
+            }
+        }
+    }
+    return out;
+}
+
+double With_Gradient(double v, const double* grad, const double* x) {
+    return v + grad[0] * x[0] + grad[1] * x[1] + grad[2] * x[2];
+}
+
+void Apply(const char* type, double v, const PoreRegion& r, const double* grad, bool boundary) {
+    if (!Configured()) return;
+    const std::vector<HeatTarget> targets = Targets(r, boundary);
+    if (targets.empty()) return;
+    const std::string t = type ? type : "";
+    if (t != "temp" && t != "temp0" && t != "flux" && t != "source") {
+        Kernel_MessageBox(tovrix::FormatC(
+            "Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"%s\"\n",
+            t.c_str()));
+        return;
+    }
+    for (const HeatTarget& x : targets) {
+        NodeHeatData& h = *x.node->HeatData;
+        const double value = With_Gradient(v, grad, x.node->Coord);
+        if (t == "temp") {
+            h.IfFixTemp = 1;
+            h.Temp = value;
+        } else if (t == "temp0") {
+            x.node->Temp0 = value;
+        } else if (t == "flux") {
+            h.FluxBound += value * x.area;
+        } else {
+            h.SourceBound = value;
+        }
+    }
+}
+
+void Initial(const char* type, double v, const PoreRegion& r, const double* grad, bool boundary,
+             const char* refusal) {
+    if (!Configured()) return;
+    const std::vector<HeatTarget> targets = Targets(r, boundary);
+    if (targets.empty()) return;
+    if (!type || std::strcmp(type, "temp") != 0) {
+        Kernel_MessageBox(tovrix::FormatC(refusal, type ? type : ""));
+        return;
+    }
+    for (const HeatTarget& x : targets) x.node->HeatData->Temp = With_Gradient(v, grad, x.node->Coord);
+}
+
+constexpr const char* Initial_Text = "Only \"temp\" could be initialized. Now the type is\"%s\"\n";
+constexpr const char* Initial_Box_Text = "Only \"temp\"could be initialized. Now the type is\"%s\"\n";
+
+PoreRegion Box(const double* x, const double* y, const double* z) {
+    PoreRegion r;
+    r.lo[0] = x[0], r.up[0] = x[1], r.lo[1] = y[0], r.up[1] = y[1], r.lo[2] = z[0], r.up[2] = z[1];
+    return r;
+}
+
+PoreRegion Cylinder(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
+    PoreRegion r;
+    r.kind = PoreRegion::Cylinder;
+    r.lo[0] = x0, r.lo[1] = y0, r.lo[2] = z0, r.up[0] = x1, r.up[1] = y1, r.up[2] = z1;
+    r.r1 = r1, r.r2 = r2;
+    return r;
+}
+
+PoreRegion Plane(const double* normal, const double* origin) {
+    PoreRegion r;
+    r.kind = PoreRegion::Plane;
+    for (int i = 0; i < 3; ++i) r.lo[i] = normal[i], r.up[i] = origin[i];
+    return r;
+}
+
+void Set_Props(NodeHeatData& h, BlockNode* n, double density, double temp, double k, double c, double beta) {
+    n->Temp0 = temp;
+    h.Temp = temp;
+    h.HeatTransC = k;
+    h.SpeciHeat = c;
+    h.BulkExpC = beta;
+    h.Density = density;
+}
+
+BlockNode* Checked_Node(int node) {
+    if (!Configured()) return nullptr;
+    if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->HeatData) {
+        Kernel_MessageBox("错误! 当前节点号超出了节点总数或小于1!  请检查!");
+        return nullptr;
+    }
+    return Node_Vector[node - 1];
+}
+
+}  // namespace
+
+void Temperature_prop(double density, double temp, double heatTransC, double speciHeat, double bulkExpC,
+                      const double* xRange, const double* yRange, const double* zRange) {
+    if (!Configured()) return;
+    const double lo[3] = {xRange[0], yRange[0], zRange[0]}, up[3] = {xRange[1], yRange[1], zRange[1]};
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Live(e)) continue;
+        for (int32_t v = 0; v < e->TotalVertex; ++v) {
+            BlockNode* n = e->Nodes[v];
+            if (n->HeatData && conditions::In_Box_Inclusive(n->Coord, lo, up))
+                Set_Props(*n->HeatData, n, density, temp, heatTransC, speciHeat, bulkExpC);
+        }
+    }
+}
+
+void Temperature_prop(double density, double temp, double heatTransC, double speciHeat, double bulkExpC,
+                      int group) {
+    if (!Configured()) return;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Live(e) || e->Group != group) continue;
+        for (int32_t v = 0; v < e->TotalVertex; ++v)
+            if (BlockNode* n = e->Nodes[v]; n->HeatData)
+                Set_Props(*n->HeatData, n, density, temp, heatTransC, speciHeat, bulkExpC);
+    }
+}
+
+void Temperature_Apply(const char* type, double v, const double* xRange, const double* yRange,
+                       const double* zRange, const double* grad, bool boundary) {
+    Apply(type, v, Box(xRange, yRange, zRange), grad, boundary);
+}
+
+void Temperature_Apply(const char* type, double v, double x0, double y0, double z0, double x1, double y1,
+                       double z1, double r1, double r2, const double* grad, bool boundary) {
+    Apply(type, v, Cylinder(x0, y0, z0, x1, y1, z1, r1, r2), grad, boundary);
+}
+
+void Temperature_Apply(const char* type, double v, const double* normal, const double* origin,
+                       const double* grad, bool boundary) {
+    Apply(type, v, Plane(normal, origin), grad, boundary);
+}
+
+void Temperature_Initial(const char* type, double v, const double* xRange, const double* yRange,
+                         const double* zRange, const double* grad, bool boundary) {
+    Initial(type, v, Box(xRange, yRange, zRange), grad, boundary, boundary ? Initial_Text : Initial_Box_Text);
+}
+
+void Temperature_Initial(const char* type, double v, double x0, double y0, double z0, double x1, double y1,
+                         double z1, double r1, double r2, const double* grad, bool boundary) {
+    Initial(type, v, Cylinder(x0, y0, z0, x1, y1, z1, r1, r2), grad, boundary, Initial_Text);
+}
+
+void Temperature_Initial(const char* type, double v, const double* normal, const double* origin,
+                         const double* grad, bool boundary) {
+    Initial(type, v, Plane(normal, origin), grad, boundary, Initial_Text);
+}
+
+extern "C" {
+
+int SetThermalNodeValue(int node, const char* name, double value) {
+    BlockNode* n = Checked_Node(node);
+    if (!n) return -1;
+    NodeHeatData& h = *n->HeatData;
+    const std::string s = name ? name : "";
+    if (s == "Temp")
+        h.Temp = value;
+    else if (s == "Temp0")
+        n->Temp0 = value;
+    else if (s == "IfFixTemp")
+        h.IfFixTemp = value != 0.0 ? 1 : 0;
+    else if (s == "HeatTransC")
+        h.HeatTransC = value;
+    else if (s == "SpeciHeat")
+        h.SpeciHeat = value;
+    else if (s == "BulkExpC")
+        h.BulkExpC = value;
+    else if (s == "Density")
+        h.Density = value;
+    else if (s == "HXVel")
+        h.HXVel = value;
+    else if (s == "HYVel")
+        h.HYVel = value;
+    else if (s == "HZVel")
+        h.HZVel = value;
+    else if (s == "FluxBound")
+        h.FluxBound = value;
+    else if (s == "SourceBound")
+        h.SourceBound = value;
+    else if (s == "Discharge")
+        h.Discharge = value;
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供设置!请检查!", s.c_str()));
+        return -1;
+    }
+    return 0;
+}
+
+int GetThermalNodeValue(int node, const char* name, double* value) {
+    const BlockNode* n = Checked_Node(node);
+    if (!n) return -1;
+    const NodeHeatData& h = *n->HeatData;
+    const std::string s = name ? name : "";
+    double v = 0.0;
+    if (s == "Temp")
+        v = h.Temp;
+    else if (s == "Temp0")
+        v = n->Temp0;
+    else if (s == "IfFixTemp")
+        v = h.IfFixTemp ? 1.0 : 0.0;
+    else if (s == "HeatTransC")
+        v = h.HeatTransC;
+    else if (s == "SpeciHeat")
+        v = h.SpeciHeat;
+    else if (s == "BulkExpC")
+        v = h.BulkExpC;
+    else if (s == "Density")
+        v = h.Density;
+    else if (s == "HXVel")
+        v = h.HXVel;
+    else if (s == "HYVel")
+        v = h.HYVel;
+    else if (s == "HZVel")
+        v = h.HZVel;
+    else if (s == "HMagVel")
+        v = std::sqrt(h.HXVel * h.HXVel + h.HYVel * h.HYVel + h.HZVel * h.HZVel);
+    else if (s == "FluxBound")
+        v = h.FluxBound;
+    else if (s == "SourceBound")
+        v = h.SourceBound;
+    else if (s == "Discharge")
+        v = h.Discharge;
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供输出!请检查!", s.c_str()));
+        return -1;
+    }
+    if (value) *value = v;
+    return 0;
+}
+
+}  // extern "C"

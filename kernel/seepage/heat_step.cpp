@@ -1,0 +1,252 @@
+// The heat step: node temperatures from the heat gathered in the step before, then conduction
+// inside every live element on its sub-cells and, when switched on, across contacts. Element
+// shares reach the nodes through a NodeGather, so the sums do not depend on the thread count.
+#include <omp.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/contacts/contact_spring.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/seepage/heat_conduction.h"
+#include "kernel/seepage/node_gather.h"
+
+namespace {
+
+NodeGather Heat_Gather;
+std::vector<double> Heat_Share;  // per slot: heat handed to the vertex
+std::vector<double> Heat_Flux;   // per element: 3 components of the mean sub-cell flux
+
+bool Has_Blocks() {
+    return Config_Heat == 1 && Total_Block_Num > 0 && !Node_Vector.empty();
+}
+
+bool Takes_Part(const BlockElement* e) {
+    return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
+}
+
+template <int Dim>
+void Heat_Element(const BlockElement* e, double* share, double* meanFlux) {
+    constexpr int Vertices = Dim + 1;
+    const int32_t cells = e->TotalSubCell;
+    const double cover = e->SubCellSets;
+    // The node values once per element; the sub-cells take them by local index.
+    double nodeK[Max_Elem_Vertex], nodeT[Max_Elem_Vertex];
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        const NodeHeatData& h = *e->Nodes[a]->HeatData;
+        nodeK[a] = h.HeatTransC;
+        nodeT[a] = h.Temp;
+    }
+    for (int32_t s = 0; s < cells; ++s) {
+        const ElemSubCell& cell = e->SubCells[s];
+        double k = 0.0, T[Vertices];
+        for (int v = 0; v < Vertices; ++v) {
+            k += nodeK[cell.Nodes[v]];
+            T[v] = nodeT[cell.Nodes[v]];
+        }
+        k /= Vertices;
+        // Gradient and face flows as in the Darcy pass: the face vectors of a closed cell sum to
+        // zero, so a face mean is minus its opposite vertex over Dim, and a vertex takes minus
+        // the flow of the face opposite it, face (v + 1) % (Dim + 1).
+        double grad[3] = {0.0, 0.0, 0.0}, faceVec[Vertices][3];
+        for (int f = 0; f < Vertices; ++f) {
+            Face_Vector(cell, Dim, f, faceVec[f]);
+            const double t = T[(f + Dim) % (Dim + 1)];
+            for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * t;
+        }
+        double q[3];
+        for (int i = 0; i < 3; ++i) {
+            q[i] = -k * grad[i] / (Dim * cell.Volume);
+            meanFlux[i] += q[i] / cells;
+        }
+        const double scaleQ = 1.0 / (Dim * cover);
+        for (int v = 0; v < Vertices; ++v) {
+            const double* fv = faceVec[(v + 1) % (Dim + 1)];
+            share[cell.Nodes[v]] -= scaleQ * (q[0] * fv[0] + q[1] * fv[1] + q[2] * fv[2]);
+        }
+    }
+}
+
+double Characteristic_Length(const BlockElement* e) {
+    return e->ElemType <= 4 ? std::sqrt(e->Volume) : std::cbrt(e->Volume);
+}
+
+bool Step_Condition() {
+    return Config_Heat == 1 && Total_Block_Num > 0;
+}
+
+void Heat_Reset_To_Load() {
+    Heat_Unbal_Ratio = 0.0;
+}
+
+// Clear-all frees the nodes with their heat data; the ratio goes back to 0 with the settings.
+
+}  // namespace
+
+void Cal_Node_Temperature() {
+    const double dt = Time_Step;
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    double sum = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : sum)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0 || !n->HeatData) continue;
+        NodeHeatData& h = *n->HeatData;
+        h.ThermVolStrainPrev = h.ThermVolStrain;
+        const double V = n->NodeVolume;
+        const double dT =
+            ((h.Discharge - h.FluxBound) - V * h.SourceBound) * dt / h.SpeciHeat / (V * h.Density);
+        if (!h.IfFixTemp) h.Temp += dT;
+        sum += std::fabs(dT);
+        h.Discharge = h.HXVel = h.HYVel = h.HZVel = 0.0;
+        h.ThermVolStrain = (h.Temp - n->Temp0) * h.BulkExpC;
+    }
+    Heat_Unbal_Ratio = sum / static_cast<double>(nodes);
+    if (Heat_Unbal_Ratio > 1e20 || Heat_Unbal_Ratio < 0.0 || std::isnan(Heat_Unbal_Ratio)) {
+        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
+        Stop_Cal = 1;
+        Cal_Converge_State = -1;
+    }
+}
+
+void Elem_Heat_Transfer() {
+    Heat_Gather.Fit();
+    const int64_t elems = static_cast<int64_t>(Heat_Gather.ElemCount());
+    Heat_Share.assign(Heat_Gather.SlotCount(), 0.0);
+    Heat_Flux.assign(3 * static_cast<std::size_t>(elems), 0.0);
+#pragma omp parallel for schedule(static)
+    for (int64_t k = 0; k < elems; ++k) {
+        const BlockElement* e = Elem_Vector[k];
+        if (!Takes_Part(e)) continue;
+        double* share = Heat_Share.data() + Heat_Gather.Slot(static_cast<std::size_t>(k), 0);
+        if (e->Is2D())
+            Heat_Element<2>(e, share, Heat_Flux.data() + 3 * k);
+        else
+            Heat_Element<3>(e, share, Heat_Flux.data() + 3 * k);
+    }
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0 || !n->HeatData) continue;
+        double heat = 0.0, q[3] = {0.0, 0.0, 0.0};
+        for (std::size_t k = Heat_Gather.First(i); k < Heat_Gather.First(i + 1); ++k) {
+            heat += Heat_Share[Heat_Gather.SlotOf(k)];
+            const double* f = Heat_Flux.data() + 3 * Heat_Gather.ElemOf(k);
+            q[0] += f[0];
+            q[1] += f[1];
+            q[2] += f[2];
+        }
+        NodeHeatData& h = *n->HeatData;
+        const double ne = n->NeighborElemCount;
+        h.Discharge += heat;
+        h.HXVel += q[0] / ne;
+        h.HYVel += q[1] / ne;
+        h.HZVel += q[2] / ne;
+    }
+}
+
+// Springs, then edge contacts, in list order on the calling thread (shared target nodes).
+void Contact_Heat_Transfer() {
+    const double ch = Contact_Transf_Heat_Coeff;
+    for (const ContactSpring* s : Spring_Vector) {
+        if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
+            s->TargetElem->Model == 0 || !s->Node || !s->Node->HeatData || !s->NodeArea)
+            continue;
+        const BlockElement* target = s->TargetElem;
+        if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) continue;
+        const ElemFace& face = target->Faces[s->TargetFace];
+        double tc = 0.0;
+        bool complete = true;
+        for (int32_t j = 0; j < face.NodeCount; ++j) {
+            const NodeHeatData* h = target->Nodes[face.Nodes[j]]->HeatData;
+            if (!h)
+                complete = false;
+            else
+                tc += s->Weights[j] * h->Temp;
+        }
+        if (!complete) continue;
+        NodeHeatData& own = *s->Node->HeatData;
+        const double Q =
+            ch * own.HeatTransC * (own.Temp - tc) / Characteristic_Length(s->Elem) * *s->NodeArea * 0.5;
+        own.Discharge -= Q;
+        for (int32_t j = 0; j < face.NodeCount; ++j)
+            target->Nodes[face.Nodes[j]]->HeatData->Discharge += Q * s->Weights[j];
+    }
+    for (const EdgeSpring& edge : Edge_Spring_Vector) {
+        const ContactSpring* A = edge.SpringA;
+        const ContactSpring* B = edge.SpringB;
+        if (!A || !B || !A->Elem || !A->NodeArea || !B->NodeArea) continue;
+        const BlockElement* e = A->Elem;
+        if (e->Model == 0 || edge.NodeA < 0 || edge.NodeA >= e->TotalVertex || edge.NodeB < 0 ||
+            edge.NodeB >= e->TotalVertex)
+            continue;
+        NodeHeatData* a = e->Nodes[edge.NodeA]->HeatData;
+        NodeHeatData* b = e->Nodes[edge.NodeB]->HeatData;
+        if (!a || !b) continue;
+        for (const EdgeContact& c : edge.EdgeContacts) {
+            const BlockElement* t = c.TargetElem;
+            if (!t || t->Model == 0 || c.TargetNodeA < 0 || c.TargetNodeA >= t->TotalVertex ||
+                c.TargetNodeB < 0 || c.TargetNodeB >= t->TotalVertex)
+                continue;
+            NodeHeatData* x = t->Nodes[c.TargetNodeA]->HeatData;
+            NodeHeatData* y = t->Nodes[c.TargetNodeB]->HeatData;
+            if (!x || !y) continue;
+            const double dT = (c.WeightA * a->Temp + c.WeightB * b->Temp) -
+                              (c.TargetWeightA * x->Temp + c.TargetWeightB * y->Temp);
+            const double k = (a->HeatTransC + b->HeatTransC) * 0.5;
+            const double Q =
+                ((*A->NodeArea + *B->NodeArea) * 0.5) * (ch * k * dT / Characteristic_Length(e)) * 0.5;
+            a->Discharge -= Q * c.WeightA;
+            b->Discharge -= Q * c.WeightB;
+            x->Discharge += Q * c.TargetWeightA;
+            y->Discharge += Q * c.TargetWeightB;
+        }
+    }
+}
+
+void Thermal_Cal_Step() {
+    if (!Heat_Cal) return;
+    Cal_Node_Temperature();
+    Elem_Heat_Transfer();
+    if (If_Contact_Transf_Heat) Contact_Heat_Transfer();
+}
+
+extern "C" {
+
+int API_ThermalSolver(double* ratio) {
+    if (!Has_Blocks()) return 0;
+    Thermal_Cal_Step();
+    if (ratio) *ratio = Heat_Unbal_Ratio;
+    return 0;
+}
+
+int API_CalNodeTemperature(double* ratio) {
+    if (!Has_Blocks()) return 0;
+    Cal_Node_Temperature();
+    if (ratio) *ratio = Heat_Unbal_Ratio;
+    return 0;
+}
+
+int API_ElemHeatTransfer() {
+    if (Has_Blocks()) Elem_Heat_Transfer();
+    return 0;
+}
+
+int API_ContactHeatTransfer() {
+    if (Has_Blocks()) Contact_Heat_Transfer();
+    return 0;
+}
+
+}  // extern "C"
+
+KELMOR_MODULE(heat) {
+    modules.AddLoadReset("heat", &Heat_Reset_To_Load);
+    modules.SetCycleStep(kelmor::CycleSlot::Heat, &Thermal_Cal_Step, &Step_Condition);
+}

@@ -1,0 +1,488 @@
+// The pore-seepage step: the node passes of the liquid, Biot and gas modes, the Darcy element
+// pass on the sub-cells, the order of the step by Seepage_Mode, the one-pass exports and the
+// module's registration.
+#include <omp.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/seepage/fluid_dyna_bound.h"
+#include "kernel/seepage/node_gather.h"
+#include "kernel/seepage/pore_seepage.h"
+
+namespace {
+
+// Set when the library loads, cleared by the first Biot pass.
+bool First_Gather = true;
+
+// Element shares of the Darcy pass and of the strain gathering.
+NodeGather Darcy_Gather;
+std::vector<double> Darcy_Share;     // per slot: mass flow handed to the vertex
+std::vector<double> Darcy_Velocity;  // per element: 3 components of the mean velocity
+std::vector<double> Elem_VolStrain;  // per element: xx + yy + zz
+
+inline double Clamp01(double s) {
+    return s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+}
+
+inline double Norm3(const double g[3]) {
+    return std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+}
+
+bool Has_Blocks() {
+    return Config_PoreSeepage == 1 && Total_Block_Num > 0 && !Node_Vector.empty();
+}
+
+// The height cap of a node with a flux or source condition.
+inline void Cap_Flow_Bound_Pressure(const NodePoreData& d, double& p) {
+    if ((d.FluxBound != 0.0 || d.SourceBound != 0.0) && Flow_Bound_Height_Limit > 0.0) {
+        const double cap = Flow_Bound_Height_Limit * Norm3(Gravity) * d.FDensity;
+        if (p > cap) p = cap;
+    }
+}
+
+inline void Flow_Bound_Sat(NodePoreData& d) {
+    if (PoreSeepage_Cal && If_Flow_Bound_Sat && (d.FluxBound != 0.0 || d.SourceBound != 0.0)) d.Sat = 1.0;
+}
+
+void Set_Ratio(double change, double pressure) {
+    Pore_Unbal_Ratio = pressure < 1e-6 ? 0.0 : change / pressure;
+    PoreSP_Check_Divergence();
+}
+
+// Sub-cell face f lies opposite vertex (f + Dim) % (Dim + 1); its vertices are the others.
+template <int Dim>
+inline void Face_Vertices(const ElemSubCell& cell, int f, uint8_t out[Dim]) {
+    const int opposite = (f + Dim) % (Dim + 1);
+    int k = 0;
+    for (int v = 0; v <= Dim; ++v)
+        if (v != opposite) out[k++] = cell.Nodes[v];
+}
+
+// One element of the Darcy pass: its vertex shares into slots, its mean velocity. The node
+// values are read once per element; the sub-cells take them by local index.
+template <int Dim>
+void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
+    constexpr int Vertices = Dim + 1;
+    const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
+    const int32_t cells = e->TotalSubCell;
+    const double cover = e->SubCellSets;
+    const bool renew = If_Renew_Porosity == 1, gas = Seepage_Mode == 2;
+    double nodeSat[Max_Elem_Vertex], nodeRho[Max_Elem_Vertex], nodeP[Max_Elem_Vertex],
+        nodeX[Max_Elem_Vertex][3];
+    double nodeN[Max_Elem_Vertex], nodeN0[Max_Elem_Vertex], nodeKlin[Max_Elem_Vertex];
+    for (int32_t a = 0; a < e->TotalVertex; ++a) {
+        const BlockNode* node = e->Nodes[a];
+        const NodePoreData& d = *node->PoreData;
+        nodeSat[a] = d.Sat;
+        nodeRho[a] = d.FDensity;
+        nodeP[a] = node->PoreP;
+        nodeN[a] = d.Porosity;
+        nodeN0[a] = d.Porosity0;
+        nodeKlin[a] = d.LGKlinFactor;
+        for (int i = 0; i < 3; ++i) nodeX[a][i] = node->Coord[i];
+    }
+    for (int32_t s = 0; s < cells; ++s) {
+        const ElemSubCell& cell = e->SubCells[s];
+        double sat = 0.0, rho = 0.0, n = 0.0, n0 = 0.0, p = 0.0, klin = 0.0;
+        for (int v = 0; v < Vertices; ++v) {
+            const int a = cell.Nodes[v];
+            sat += nodeSat[a];
+            rho += nodeRho[a];
+            n += nodeN[a];
+            n0 += nodeN0[a];
+            p += nodeP[a];
+            klin += nodeKlin[a];
+        }
+        sat = Clamp01(sat / Vertices);
+        rho /= Vertices;
+        const double kr = sat * sat * (3.0 - 2.0 * sat);
+        // Piezometric values per vertex and axis.
+        double phi[Vertices][3];
+        for (int v = 0; v < Vertices; ++v) {
+            const int a = cell.Nodes[v];
+            for (int i = 0; i < 3; ++i) phi[v][i] = nodeP[a] - nodeRho[a] * g[i] * nodeX[a][i] * sat;
+        }
+        // Gradient by the divergence theorem. The face vectors of a closed cell sum to zero, so
+        // the mean over face f of its vertices is, in the sum, minus the opposite vertex over Dim.
+        double grad[3] = {0.0, 0.0, 0.0};
+        double faceVec[Vertices][3];
+        for (int f = 0; f < Vertices; ++f) {
+            Face_Vector(cell, Dim, f, faceVec[f]);
+            const int opposite = (f + Dim) % (Dim + 1);
+            for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * phi[opposite][i];
+        }
+        for (double& c : grad) c /= Dim;
+        const double volume = cell.Volume;
+        double scale = kr;
+        if (renew) {
+            const double ratio = n / n0;
+            scale *= ratio * ratio * ratio;
+        }
+        double vel[3];
+        for (int i = 0; i < 3; ++i) vel[i] = -e->KCoeff[i] * scale * grad[i] / volume;
+        if (gas) {
+            const double pm = p / Vertices;
+            if (pm > 0.0) {
+                const double factor = 1.0 + std::fmin(klin / Vertices / pm, 2.0);
+                for (double& c : vel) c *= factor;
+            }
+        }
+        for (int i = 0; i < 3; ++i) meanVel[i] += vel[i] / cells;
+        // Each vertex of face f takes -q_f; the q_f of a closed cell sum to zero, so vertex v
+        // takes the q of the face opposite it, face (v + 1) % (Dim + 1).
+        const double scaleQ = rho / (Dim * cover);
+        for (int v = 0; v < Vertices; ++v) {
+            const double* fv = faceVec[(v + 1) % (Dim + 1)];
+            share[cell.Nodes[v]] += scaleQ * (vel[0] * fv[0] + vel[1] * fv[1] + vel[2] * fv[2]);
+        }
+    }
+}
+
+bool Takes_Part(const BlockElement* e) {
+    return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
+}
+
+// The Biot pass's strain gathering: VolStrain is the mean volumetric strain of the node's
+// elements.
+void Gather_VolStrain() {
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < nodes; ++i) {
+        NodePoreData& d = *Node_Vector[i]->PoreData;
+        d.VolStrainLast = d.VolStrain;
+        d.VolStrain = 0.0;
+    }
+    Darcy_Gather.Fit();
+    const int64_t elems = static_cast<int64_t>(Darcy_Gather.ElemCount());
+    Elem_VolStrain.assign(static_cast<std::size_t>(elems), 0.0);
+#pragma omp parallel for schedule(static)
+    for (int64_t k = 0; k < elems; ++k) {
+        const BlockElement* e = Elem_Vector[k];
+        Elem_VolStrain[k] = e->Strain[0] + e->Strain[1] + e->Strain[2];
+    }
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0) continue;
+        double sum = 0.0;
+        for (std::size_t k = Darcy_Gather.First(i); k < Darcy_Gather.First(i + 1); ++k)
+            sum += Elem_VolStrain[Darcy_Gather.ElemOf(k)];
+        n->PoreData->VolStrain += sum / n->NeighborElemCount;
+    }
+    if (First_Gather) {
+        for (BlockNode* n : Node_Vector) n->PoreData->VolStrainLast = n->PoreData->VolStrain;
+        First_Gather = false;
+    }
+}
+
+bool Step_Condition() {
+    return Config_PoreSeepage == 1 && Total_Block_Num > 0;
+}
+
+void Config_Changed() {
+    PoreSeepage_Fit_Node_Records();
+}
+
+// Clear-all empties the time-table conditions, which name elements of the cleared model.
+void Clear_All() {
+    PoreDynaBoundList.clear();
+}
+
+}  // namespace
+
+void PoreSP_Check_Divergence() {
+    if (Pore_Unbal_Ratio > 1e20 || Pore_Unbal_Ratio < 0.0 || std::isnan(Pore_Unbal_Ratio)) {
+        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
+        Stop_Cal = 1;
+        Cal_Converge_State = -1;
+    }
+}
+
+void PoreSeepage_Fit_Node_Records() {
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (Config_PoreSeepage != 1) {
+            delete n->PoreData;
+            n->PoreData = nullptr;
+        } else if (!n->PoreData) {
+            n->PoreData = new NodePoreData();
+        }
+    }
+}
+
+void PoreSeepage_Reset_To_Load() {
+    Pore_Unbal_Ratio = 0.0;
+    PoreDynaBoundList.clear();
+    First_Gather = true;
+}
+
+void PoreSP_Node_Liquid() {
+    const double dt = Time_Step;
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    double pressureSum = 0.0, changeSum = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : pressureSum, changeSum)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0) continue;
+        NodePoreData& d = *n->PoreData;
+        const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
+        d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
+        d.Sat += d.DeltaSat;
+        Flow_Bound_Sat(d);
+        double p = n->PoreP;
+        if (d.IfFixPP) {
+            p = d.FixedPP;
+            if (d.FixedPP > 0.0) d.Sat = 1.0;
+        } else if (d.Sat >= 1.0) {
+            d.DeltaPoreP = 0.5 * (d.DeltaPoreP - d.FBulk * q * dt / (d.Porosity * n->NodeVolume));
+            p = std::fmax(p + d.DeltaPoreP, 0.0);
+            Cap_Flow_Bound_Pressure(d, p);
+        } else {
+            p = 0.0;
+        }
+        n->PoreP = p;
+        pressureSum += std::fabs(p);
+        changeSum += std::fabs(d.DeltaPoreP);
+        d.Discharge = 0.0;
+        d.FXVel = d.FYVel = d.FZVel = 0.0;
+    }
+    Set_Ratio(changeSum, pressureSum);
+}
+
+void PoreSP_Node_Liquid_Biot() {
+    if (Par_PoreSp_Couple_Option == 0) Gather_VolStrain();
+    const double dt = Time_Step;
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
+    double pressureSum = 0.0, changeSum = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : pressureSum, changeSum)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0) continue;
+        NodePoreData& d = *n->PoreData;
+        const double V = n->NodeVolume;
+        const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
+        const double w = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
+        d.DeltaSat = 0.5 * (d.DeltaSat - (dVp + w) / (d.Porosity * V));
+        if (PoreSeepage_Cal) {
+            d.Sat += d.DeltaSat;
+            Flow_Bound_Sat(d);
+        }
+        double p = n->PoreP;
+        if (d.IfFixPP) {
+            p = d.FixedPP;
+            d.DeltaPoreP = 0.0;
+            if (p > 0.0) d.Sat = 1.0;
+        } else if (d.Sat >= 1.0) {
+            d.DeltaPoreP = 0.5 * (d.DeltaPoreP - (dVp + w) * d.BiotM / V);
+            p = std::fmax(p + d.DeltaPoreP, 0.0);
+            Cap_Flow_Bound_Pressure(d, p);
+        } else {
+            p = 0.0;
+            d.DeltaPoreP = 0.0;
+        }
+        n->PoreP = p;
+        pressureSum += std::fabs(p);
+        changeSum += std::fabs(d.DeltaPoreP);
+        d.Discharge = 0.0;
+        d.FXVel = d.FYVel = d.FZVel = 0.0;
+        const double weight = n->Mass + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
+        for (int k = 0; k < 3; ++k) n->GravityForce[k] = weight * g[k];
+        if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
+    }
+    Set_Ratio(changeSum, pressureSum);
+}
+
+void PoreSP_Node_Gas() {
+    const double dt = Time_Step;
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    const bool biot = If_Biot_Cal == 1, renew = If_Renew_Porosity == 1, langmuir = If_Langmuir_Cal == 1;
+    const int32_t iter = Iter_Now;
+    double densitySum = 0.0, changeSum = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : densitySum, changeSum)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0) continue;
+        NodePoreData& d = *n->PoreData;
+        const double V = n->NodeVolume, rho = d.FDensity, por = d.Porosity;
+        double p = n->PoreP;
+        double w = (d.Discharge - rho * d.FluxBound - rho * d.SourceBound) * dt / (por * V);
+        if (biot) {
+            if (d.VolStrainLast == 0.0 && iter > 1) d.VolStrainLast = d.VolStrain;
+            const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
+            w += dVp * rho / (V * por + dVp);
+            d.VolStrainLast = d.VolStrain;
+            d.VolStrain = 0.0;
+            if (renew) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
+        }
+        if (d.IfFixPP) {
+            p = d.FixedPP;
+        } else if (langmuir && d.LGaa > 0.0 && d.LGbb > 0.0 && d.LGSolidDens > 0.0) {
+            const double a = d.LGaa, b = d.LGbb, c = d.LGSolidDens;
+            if (p > 0.0) {
+                const double adsorbed = a * b * c * rho * p / ((1.0 + b * p) * por);
+                const double F = w - adsorbed - rho;
+                const double K = a * b * c * rho / (p * por) + b * rho / p;
+                const double G = F * b + rho / p;
+                const double next = (std::sqrt(G * G - 4.0 * K * F) - G) / (2.0 * K);
+                d.FDensity = rho * next / p;
+                p = next;
+                densitySum += std::fabs(d.FDensity);
+            } else {
+                d.FDensity = rho - w;
+                p = 0.0;
+            }
+            changeSum += std::fabs(w);
+        } else {
+            d.FDensity = rho - w;
+            p = rho > 0.0 ? d.FDensity / rho * p : 0.0;
+            changeSum += std::fabs(w);
+            densitySum += std::fabs(d.FDensity);
+        }
+        n->PoreP = std::fmax(p, 0.0);
+        d.FDensity = std::fmax(d.FDensity, 0.0);
+        d.Discharge = 0.0;
+        d.FXVel = d.FYVel = d.FZVel = 0.0;
+    }
+    Pore_Unbal_Ratio = densitySum < 1e-6 ? 0.0 : changeSum / densitySum;
+    PoreSP_Check_Divergence();
+}
+
+void PoreSP_Elem_Darcy() {
+    Darcy_Gather.Fit();
+    const int64_t elems = static_cast<int64_t>(Darcy_Gather.ElemCount());
+    Darcy_Share.assign(Darcy_Gather.SlotCount(), 0.0);
+    Darcy_Velocity.assign(3 * static_cast<std::size_t>(elems), 0.0);
+#pragma omp parallel for schedule(static)
+    for (int64_t k = 0; k < elems; ++k) {
+        const BlockElement* e = Elem_Vector[k];
+        if (!Takes_Part(e)) continue;
+        double* share = Darcy_Share.data() + Darcy_Gather.Slot(static_cast<std::size_t>(k), 0);
+        double* vel = Darcy_Velocity.data() + 3 * k;
+        if (e->Is2D())
+            Darcy_Element<2>(e, share, vel);
+        else
+            Darcy_Element<3>(e, share, vel);
+    }
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+#pragma omp parallel for schedule(static)
+    for (int64_t i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[i];
+        double discharge = 0.0, v[3] = {0.0, 0.0, 0.0};
+        for (std::size_t k = Darcy_Gather.First(i); k < Darcy_Gather.First(i + 1); ++k) {
+            discharge += Darcy_Share[Darcy_Gather.SlotOf(k)];
+            const double* ev = Darcy_Velocity.data() + 3 * Darcy_Gather.ElemOf(k);
+            v[0] += ev[0];
+            v[1] += ev[1];
+            v[2] += ev[2];
+        }
+        if (n->NeighborElemCount == 0) continue;
+        NodePoreData& d = *n->PoreData;
+        d.Discharge += discharge;
+        const double ne = n->NeighborElemCount;
+        d.FXVel += v[0] / ne;
+        d.FYVel += v[1] / ne;
+        d.FZVel += v[2] / ne;
+    }
+}
+
+void PoreSeepage_Cal_Step() {
+    switch (Seepage_Mode) {
+        case 1:
+            if (If_Biot_Cal)
+                PoreSP_Node_Liquid_Biot();
+            else
+                PoreSP_Node_Liquid();
+            if (PoreSeepage_Cal) PoreSP_Elem_Darcy();
+            if (If_Contact_Transf_PP) PoreSP_Contact_Transfer();
+            if (PoreSP_Bound_To_Solid) PoreSP_Bound_Pres_To_Solid();
+            break;
+        case 2:
+            PoreSP_Node_Gas();
+            if (PoreSeepage_Cal) PoreSP_Elem_Darcy();
+            if (If_Contact_Transf_PP) PoreSP_Contact_Transfer();
+            break;
+        case 3:
+            if (PoreSeepage_Cal) {
+                PoreSP_Visc_Momentum();
+                PoreSP_Visc_Stress();
+                PoreSP_Visc_Node_Update();
+            }
+            break;
+        default:
+            break;
+    }
+    if (If_Cal_AbsorbErosion) PoreSP_Absorb_Erosion();
+    if (!PoreDynaBoundList.empty()) PoreSP_Dyna_Bound_Pass();
+}
+
+extern "C" {
+
+int API_PoreSeepageSolver(double* ratio) {
+    if (!Has_Blocks()) return 0;
+    PoreSeepage_Cal_Step();
+    if (ratio) *ratio = Pore_Unbal_Ratio;
+    return 0;
+}
+
+int API_PoreSeepageCalNodeSatAndPresLiquid(double* ratio) {
+    if (!Has_Blocks()) return 0;
+    PoreSP_Node_Liquid();
+    if (ratio) *ratio = Pore_Unbal_Ratio;
+    return 0;
+}
+
+int API_PoreSeepageCalNodeSatAndPresLiquidBiot(double* ratio) {
+    if (!Has_Blocks()) return 0;
+    PoreSP_Node_Liquid_Biot();
+    if (ratio) *ratio = Pore_Unbal_Ratio;
+    return 0;
+}
+
+int API_PoreSeepageCalNodePressGas(double* ratio) {
+    if (!Has_Blocks()) return 0;
+    PoreSP_Node_Gas();
+    if (ratio) *ratio = Pore_Unbal_Ratio;
+    return 0;
+}
+
+int API_PoreSeepageCalElemFlowDarcy() {
+    if (Has_Blocks()) PoreSP_Elem_Darcy();
+    return 0;
+}
+
+int API_PoreSeepageCalContactFlowTransfer() {
+    if (Has_Blocks()) PoreSP_Contact_Transfer();
+    return 0;
+}
+
+int API_PoreSeepageAddBoundPresToSolid() {
+    if (Has_Blocks()) PoreSP_Bound_Pres_To_Solid();
+    return 0;
+}
+
+int API_PoreSeepageCalAbsorbanceAndErosion() {
+    if (Has_Blocks()) PoreSP_Absorb_Erosion();
+    return 0;
+}
+
+int API_PoreSeepageCalDynaBound() {
+    if (Has_Blocks()) PoreSP_Dyna_Bound_Pass();
+    return 0;
+}
+
+}  // extern "C"
+
+KELMOR_MODULE(pore_seepage) {
+    modules.AddLoadReset("pore_seepage", &PoreSeepage_Reset_To_Load);
+    modules.SetCycleStep(kelmor::CycleSlot::PoreSeepage, &PoreSeepage_Cal_Step, &Step_Condition);
+    modules.SetHook<kelmor::Hook::PoreSeepage_Config_Changed>(&Config_Changed);
+    modules.SetHook<kelmor::Hook::PoreSeepage_Clear_All>(&Clear_All);
+}

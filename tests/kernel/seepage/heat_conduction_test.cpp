@@ -1,0 +1,146 @@
+// Heat conduction in the kernel: set-up and values refuse with their texts while the module is
+// off or the input is wrong, conditions reach the nodes their region selects, and the node pass
+// renews the thermal strain, counts fixed nodes and stops a run that diverges.
+#include "kernel/seepage/heat_conduction.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../conditions/condition_mesh.h"
+#include "../core/kernel_fixture.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/mesh_builder.h"
+
+namespace {
+
+const double kAll[2] = {-1e9, 1e9};
+const double kNoGrad[3] = {0.0, 0.0, 0.0};
+
+class HeatKernel : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        Bind();
+        ASSERT_EQ(SetGlobalValue("Config_Heat 1"), 0);
+        // Two unit squares side by side (x 0 to 2), planar.
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 2; ++i) mesh.Node(i, j);
+        mesh.Element(ElemType_Quad, {1, 2, 5, 4});
+        mesh.Element(ElemType_Quad, {2, 3, 6, 5});
+        mesh.Finish();
+        testmesh::Link_Face_Neighbours();
+        testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+        host.ClearRecords();
+    }
+    std::string Messages() const {
+        std::string all;
+        for (const auto& m : host.Messages()) all += m.text + "|";
+        return all;
+    }
+    static double Get(int node, const char* name) {
+        double v = -1.0;
+        EXPECT_EQ(GetThermalNodeValue(node, name, &v), 0) << name;
+        return v;
+    }
+    testmesh::MeshBuilder mesh;
+};
+
+TEST_F(HeatKernel, WithTheModuleOffEveryFunctionShowsTheTextAndChangesNothing) {
+    ASSERT_EQ(SetGlobalValue("Config_Heat 0"), 0);
+    Temperature_prop(1, 2, 3, 4, 5, 1);
+    Temperature_Apply("temp", 1, kAll, kAll, kAll, kNoGrad, false);
+    Temperature_Initial("temp", 1, kAll, kAll, kAll, kNoGrad, false);
+    double v = 7.0;
+    EXPECT_EQ(GetThermalNodeValue(1, "Temp", &v), -1);
+    EXPECT_EQ(SetThermalNodeValue(1, "Temp", 1), -1);
+    EXPECT_EQ(v, 7.0);
+    std::string expected;
+    for (int k = 0; k < 5; ++k) expected += "热传导开关Config_Heat未打开!|";
+    EXPECT_EQ(Messages(), expected);
+    double ratio = 3.0;
+    EXPECT_EQ(API_ThermalSolver(&ratio), 0);
+    EXPECT_EQ(ratio, 3.0);
+}
+
+TEST_F(HeatKernel, ValuesByNameAndTheirRefusals) {
+    EXPECT_EQ(GetThermalNodeValue(7, "Temp", nullptr), -1);
+    EXPECT_EQ(SetThermalNodeValue(1, "HMagVel", 1.0), -1);
+    EXPECT_EQ(GetThermalNodeValue(1, "temp", nullptr), -1);
+    EXPECT_EQ(
+        Messages(),
+        "错误! 当前节点号超出了节点总数或小于1!  请检查!|不包含HMagVel这样的热传导节点信息供设置!请检查!|"
+        "不包含temp这样的热传导节点信息供输出!请检查!|");
+    EXPECT_EQ(Get(1, "Density"), -1.0);  // unset
+    ASSERT_EQ(SetThermalNodeValue(1, "HXVel", 3.0), 0);
+    ASSERT_EQ(SetThermalNodeValue(1, "HYVel", 4.0), 0);
+    EXPECT_EQ(Get(1, "HMagVel"), 5.0);
+    ASSERT_EQ(SetThermalNodeValue(1, "IfFixTemp", std::nan("")), 0);
+    EXPECT_EQ(Get(1, "IfFixTemp"), 1.0);
+}
+
+TEST_F(HeatKernel, ConditionsReachTheNodesOfTheirRegion) {
+    // Properties by group: a group that no element has selects nothing.
+    Temperature_prop(2000, 5, 2, 1000, 1e-5, 3);
+    EXPECT_EQ(Get(1, "SpeciHeat"), 0.0);
+    Temperature_prop(2000, 5, 2, 1000, 1e-5, 0);
+    EXPECT_EQ(Get(1, "SpeciHeat"), 1000.0);
+    EXPECT_EQ(Get(1, "Temp0"), 5.0);
+    // A wrong type is shown with its own text; an empty region shows nothing.
+    Temperature_Apply("Temp", 1, kAll, kAll, kAll, kNoGrad, false);
+    const double far[2] = {10, 20};
+    Temperature_Apply("Temp", 1, far, far, far, kNoGrad, false);
+    Temperature_Initial("heat", 1, kAll, kAll, kAll, kNoGrad, false);
+    Temperature_Initial("heat", 1, kAll, kAll, kAll, kNoGrad, true);
+    EXPECT_EQ(Messages(),
+              "Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"Temp\"\n|"
+              "Only \"temp\"could be initialized. Now the type is\"heat\"\n|"
+              "Only \"temp\" could be initialized. Now the type is\"heat\"\n|");
+    // Flux on the boundary faces whose centre lies in x <= 0.4: the left edge (length 1), half to
+    // each node; the shared face x = 1 is never a boundary face.
+    const double left[2] = {-0.5, 0.4};
+    Temperature_Apply("flux", 4.0, left, kAll, kAll, kNoGrad, true);
+    EXPECT_EQ(Get(1, "FluxBound"), 2.0);
+    EXPECT_EQ(Get(4, "FluxBound"), 2.0);
+    const double middle[2] = {0.9, 1.1};
+    Temperature_Apply("source", 4.0, middle, middle, kAll, kNoGrad, true);
+    EXPECT_EQ(Get(2, "SourceBound"), 0.0);
+    // A plane with a normal of length 2 selects within 0.0005 of it; a gradient in x.
+    const double normal[3] = {2.0, 0.0, 0.0}, origin[3] = {2.0, 0.0, 0.0}, grad[3] = {10.0, 0.0, 0.0};
+    Temperature_Apply("temp", 1.0, normal, origin, grad, false);
+    EXPECT_EQ(Get(3, "IfFixTemp"), 1.0);
+    EXPECT_EQ(Get(3, "Temp"), 21.0);
+    EXPECT_EQ(Get(2, "IfFixTemp"), 0.0);
+}
+
+TEST_F(HeatKernel, NodePassRenewsTheStrainCountsFixedNodesAndStopsOnDivergence) {
+    Temperature_prop(1000, 0, 1, 100, 1e-4, 0);
+    Time_Step = 0.5;
+    BlockNode* fixed = Node_Vector[0];
+    fixed->HeatData->IfFixTemp = 1;
+    fixed->HeatData->Temp = 30.0;
+    fixed->HeatData->Discharge = 100.0;  // would heat it
+    Node_Vector[1]->HeatData->Discharge = 100.0;
+    double ratio = 0.0;
+    ASSERT_EQ(API_CalNodeTemperature(&ratio), 0);
+    EXPECT_EQ(fixed->HeatData->Temp, 30.0);
+    EXPECT_DOUBLE_EQ(fixed->HeatData->ThermVolStrain, 30.0 * 1e-4);
+    // dT = Q dt / c / (V rho): 100 * 0.5 / 100 / (0.5 * 1000) = 1e-3 at the shared node (V two
+    // quarters), 2e-3 at the fixed corner (V one quarter).
+    EXPECT_DOUBLE_EQ(Node_Vector[1]->HeatData->Temp, 1e-3);
+    EXPECT_DOUBLE_EQ(ratio, (2e-3 + 1e-3) / 6.0);  // the fixed node counts too, over all six nodes
+    EXPECT_EQ(Stop_Cal, 0);
+    // A node without specific heat diverges: message, stop, status -1.
+    Node_Vector[2]->HeatData->SpeciHeat = 0.0;
+    ASSERT_EQ(API_CalNodeTemperature(&ratio), 0);
+    EXPECT_TRUE(std::isnan(ratio));
+    EXPECT_EQ(Stop_Cal, 1);
+    EXPECT_EQ(Cal_Converge_State, -1);
+    EXPECT_NE(Messages().find("Out of convergence. Please check time step, material property, et al.\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
