@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,6 +41,16 @@ public:
         DemV::CInterMaterial m_oMaterial;
     };
 
+    // A contact set waiting to be applied to the model: kind 0 every face pair a contact, 1 the
+    // pairs between different groups, 2 the pairs between group A and group B, 3 the listed faces.
+    struct CContactSet {
+        std::string m_strName;
+        std::uint8_t m_cKind = 255;
+        std::int32_t m_iGroupA = -1;
+        std::int32_t m_iGroupB = -1;
+        std::vector<std::uint32_t> m_aFaces;  // indices into the model's topology face list
+    };
+
     // A plug-in menu entry; the shell numbers m_nCommand when it builds its menu.
     struct CPluginEntry {
         std::int64_t m_nGroup = 0;
@@ -59,6 +70,12 @@ public:
 
     // The path of the document file ("" for a new model); the result file pair is named after it.
     void SetPathName(const std::string& path) { m_strPathName = path; }
+
+    // The runtime part of the document file (document_stream.cpp): settings, document records and
+    // the model. SaveDoc returns 1; the caller tests the stream. LoadDoc returns 0 when read and
+    // applied; otherwise it has shown the message and the document is unchanged.
+    int SaveDoc(std::ostream& out);
+    int LoadDoc(std::istream& in);
 
     // Empties the result store and makes its new working set the current result set.
     void ResetRstSvr() override;
@@ -128,6 +145,18 @@ public:
     std::map<std::string, int> m_mapSelNames;
     bool m_bContactsPending = false;
     std::vector<CInterMaterialEntry> m_aInterMaterials;
+    std::vector<CContactSet> m_aContactSets;
+    // Display settings kept in the document file beside those of m_oDisp.
+    bool m_bShowFractures = false;
+    int m_iColorMode = 0;       // 0 colour by material, 1 unified colour
+    int m_iFrameColorMode = 1;  // 0 element colours, 1 m_crFrame
+    int m_iTransparency = 0;    // 0 opaque, 1 semitransparent (fast), 2 semitransparent, 8 transparent
+    std::uint32_t m_crUniform = 0xC0C0C0;
+    std::uint32_t m_crFrame = 0xFFFFFF;
+    int m_iSelDrawMode = 0;
+    std::int32_t m_aiReserved[2] = {0, -1};
+    double m_vSceneMin[3] = {3.4028234663852886e38, 3.4028234663852886e38, 3.4028234663852886e38};
+    double m_vSceneMax[3] = {-3.4028234663852886e38, -3.4028234663852886e38, -3.4028234663852886e38};
     std::vector<std::string> m_astrStages;
     std::string m_strDocNote;
     std::vector<std::string> m_astrPluginGroups;

@@ -185,6 +185,17 @@ public:
     void DeleteStage(int i);
     unsigned GetStageCount() const { return static_cast<unsigned>(m_aStages.size()); }
 
+    // The model stream of the model document. Read fills an empty model: 0 read; 1 an element
+    // kind this build does not know; 101 a damaged stream (a bad end byte, a count or an index
+    // beyond what the stream or the model holds, a truncated record). The version is the
+    // document's and is not used. Read sets CVirtualElem::m_iDefaultTag from the stream.
+    int Write(std::ostream& out) const;
+    int Read(int version, std::istream& in);
+    int WriteStaticData(std::ostream& out) const;
+    int ReadStaticData(int version, std::istream& in);
+    // Exchanges every record that the model stream holds (and the work area) with other's.
+    void SwapModel(ZOzi& other);
+
     std::string GetMsrPath() const { return m_strMsrPath; }
     // The result-stream path with its last four characters replaced by ".snf".
     std::string GetSniffPath() const;
