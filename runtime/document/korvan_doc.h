@@ -23,6 +23,7 @@
 
 #include "platform/event.h"
 #include "runtime/document/disp_document.h"
+#include "runtime/document/dynamic_result.h"
 #include "runtime/model/model.h"
 #include "runtime/model/selections.h"
 #include "tovrix/host_services.h"
@@ -76,6 +77,21 @@ public:
     // applied; otherwise it has shown the message and the document is unchanged.
     int SaveDoc(std::ostream& out);
     int LoadDoc(std::istream& in);
+
+    // The binary result stream on the model (dynamic_result.cpp). ImportDynamicResult: 0 ready;
+    // 1 cannot be opened or a format error, 2 does not fit the model, 3 not a result stream,
+    // 4 no frame, 5 a version not supported; after a failure the stream is closed and the user
+    // has been told. SetDynResultEx shows a step and, with stageFlag, applies its stage's group
+    // removals and additions (with their cut planes) to the model's visibility.
+    int ImportDynamicResult(const char* path);
+    int GenDynResult();
+    void SetDynResultEx(std::uint64_t step, int column, bool stageFlag, bool regenerate, int reserved,
+                        const std::vector<bool>* groupVisibility);
+    // Converts the result exchange text at textPath into a result stream at streamPath for this
+    // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
+    int Gre2Msr(const char* textPath, const char* streamPath);
+    // Rebuilds the model primitives; the display overrides it.
+    virtual void GenPrim(bool regenerate) { (void)regenerate; }
 
     // Empties the result store and makes its new working set the current result set.
     void ResetRstSvr() override;
@@ -146,6 +162,9 @@ public:
     bool m_bContactsPending = false;
     std::vector<CInterMaterialEntry> m_aInterMaterials;
     std::vector<CContactSet> m_aContactSets;
+    CDynResultRecord m_oDynResult;
+    std::string m_strDynResultPath;
+    bool m_bStageShown = false;  // the shown step has its stage applied
     // Display settings kept in the document file beside those of m_oDisp.
     bool m_bShowFractures = false;
     int m_iColorMode = 0;       // 0 colour by material, 1 unified colour
