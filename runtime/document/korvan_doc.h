@@ -24,6 +24,7 @@
 #include "platform/event.h"
 #include "runtime/document/disp_document.h"
 #include "runtime/document/dynamic_result.h"
+#include "runtime/document/selection_primitives.h"
 #include "runtime/model/model.h"
 #include "runtime/model/selections.h"
 #include "tovrix/host_services.h"
@@ -90,6 +91,11 @@ public:
     // Converts the result exchange text at textPath into a result stream at streamPath for this
     // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
     int Gre2Msr(const char* textPath, const char* streamPath);
+    // Code 5: the colour (when given) of the current marker set, whose vertices are then rebuilt
+    // from the current selection.
+    void OnSelectionChanged(const std::uint8_t* colour) override;
+    void SwapSelPrim() { std::swap(m_pSelPrim, m_pSelPrimAlt); }
+
     // Rebuilds the model primitives; the display overrides it.
     virtual void GenPrim(bool regenerate) { (void)regenerate; }
 
@@ -153,6 +159,10 @@ public:
     tovrix::Event m_hResumeEvent{tovrix::Event::ResetMode::Manual, false};
 
     CDispDocState m_oDisp;
+    // Selection markers: the current set and a spare, both reading this document's model.
+    CSelectionPrimitives m_aSelPrim[2];
+    CSelectionPrimitives* m_pSelPrim = &m_aSelPrim[0];
+    CSelectionPrimitives* m_pSelPrimAlt = &m_aSelPrim[1];
     // The selection sets and the current index: the GUI thread edits them and the engine thread
     // reads them, both under m_csSelections (held for the copy or the edit only).
     std::mutex m_csSelections;
