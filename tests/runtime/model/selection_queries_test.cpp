@@ -155,7 +155,9 @@ TEST_F(SelectionQueriesOnBlocks, FacesAndInterfacesBetweenGroups) {
         const CSelections sel = model.SelectBoxFaces(-1, 3, -1, 3, -1, 2, c.g1, c.g2);
         EXPECT_EQ(sel.size(), c.count) << c.g1 << " " << c.g2;
         for (const CNodePos& p : sel) {
-            if (c.group) EXPECT_EQ(model.m_aElems[p.m_uElem]->GetGroupNo(), c.group) << c.g1 << " " << c.g2;
+            if (c.group) {
+                EXPECT_EQ(model.m_aElems[p.m_uElem]->GetGroupNo(), c.group) << c.g1 << " " << c.g2;
+            }
         }
     }
     std::vector<std::uint32_t> out = {99};
