@@ -37,4 +37,11 @@ BKIT_HANDLER(MonitorBySel);
 BKIT_HANDLER(RegionMonitor);
 BKIT_HANDLER(OutputMonitorData);
 BKIT_HANDLER(OutputModelResult);
+
+// Exchange with the document.
+BKIT_HANDLER(GetMesh);
+BKIT_HANDLER(PutMesh);
+BKIT_HANDLER(PutGroup);
+BKIT_HANDLER(PutStep);
+BKIT_HANDLER(ResetGroupName);
 }  // namespace dyna

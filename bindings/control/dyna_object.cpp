@@ -25,6 +25,9 @@ const CFuncInfo kMethods[] = {
     {u"CreateTable", dyna::CreateTable},
     {u"CreateLocalCoordSys", dyna::CreateLocalCoordSys},
     {u"Clear", dyna::Clear},
+    {u"GetMesh", dyna::GetMesh},
+    {u"PutMesh", dyna::PutMesh},
+    {u"PutGroup", dyna::PutGroup},
     {u"Save", dyna::Save},
     {u"Restore", dyna::Restore},
     {u"Monitor", dyna::Monitor},
@@ -35,6 +38,8 @@ const CFuncInfo kMethods[] = {
     {u"Solver", dyna::Solver},
     {u"OutputMonitorData", dyna::OutputMonitorData},
     {u"OutputModelResult", dyna::OutputModelResult},
+    {u"ResetGroupName", dyna::ResetGroupName},
+    {u"PutStep", dyna::PutStep},
     {u"ScaleTimeStep", dyna::ScaleTimeStep},
 };
 

@@ -7,12 +7,12 @@ namespace {
 
 TEST(Registration, MethodsArePublishedInRegistrationOrder) {
     BindingEngine& engine = BindingEngine::Get();
-    EXPECT_EQ(
-        engine.ValueOf("Object.keys(dyna).join()"),
-        "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
-        "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,Save,Restore,"
-        "Monitor,MonitorBySel,RegionMonitor,GenRandomValue,BeforeCal,Solver,OutputMonitorData,"
-        "OutputModelResult,ScaleTimeStep");
+    EXPECT_EQ(engine.ValueOf("Object.keys(dyna).join()"),
+              "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
+              "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,"
+              "GetMesh,PutMesh,"
+              "PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,GenRandomValue,BeforeCal,Solver,"
+              "OutputMonitorData,OutputModelResult,ResetGroupName,PutStep,ScaleTimeStep");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(kelmor).join()"),
         "ImportGrid,GenBrick2D,GenBrick3D,GenCircle,GenCylinder,"
