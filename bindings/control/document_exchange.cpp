@@ -1,5 +1,5 @@
 // The exchange of `dyna` with the document: the document's mesh into the kernel, the kernel's
-// mesh, groups and result steps back, and group names.
+// mesh, groups, result steps and plots back, and group names.
 #include <cstdint>
 #include <string>
 
@@ -7,6 +7,7 @@
 #include "bindings/kit/binding_kit.h"
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/hostlink/plot_requests.h"
 #include "kernel/hostlink/result_publication.h"
 
 using namespace bkit;
@@ -58,6 +59,20 @@ BKIT_HANDLER(ResetGroupName) {
                     Str(1, "Invalid sNewName argument\r\n", newName)}))
         return nullptr;
     return Number(Reset_Group_Name_To_Host(oldName, newName));
+}
+
+BKIT_HANDLER(Plot) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({2, 3}, "Usage: dyna.Plot(PlotType,InfoType[,iflag]);\n"))
+        return nullptr;
+    std::string type, name;
+    int32_t component = 1;
+    if (!call.Read(
+            {Str(0, "Invalid PlotType argument.\r\n", type), Str(1, "Invalid InfoType argument.\r\n", name)}))
+        return nullptr;
+    if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
+    Plot_Info_To_Host(type, name, component);  // refusals are the kernel's message boxes
+    return nullptr;
 }
 
 }  // namespace dyna

@@ -43,5 +43,6 @@ BKIT_HANDLER(GetMesh);
 BKIT_HANDLER(PutMesh);
 BKIT_HANDLER(PutGroup);
 BKIT_HANDLER(PutStep);
+BKIT_HANDLER(Plot);
 BKIT_HANDLER(ResetGroupName);
 }  // namespace dyna

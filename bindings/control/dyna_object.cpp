@@ -33,6 +33,7 @@ const CFuncInfo kMethods[] = {
     {u"Monitor", dyna::Monitor},
     {u"MonitorBySel", dyna::MonitorBySel},
     {u"RegionMonitor", dyna::RegionMonitor},
+    {u"Plot", dyna::Plot},
     {u"GenRandomValue", dyna::GenRandomValue},
     {u"BeforeCal", dyna::BeforeCal},
     {u"Solver", dyna::Solver},

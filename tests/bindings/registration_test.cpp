@@ -11,7 +11,7 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
               "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,"
               "GetMesh,PutMesh,"
-              "PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,GenRandomValue,BeforeCal,Solver,"
+              "PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,Plot,GenRandomValue,BeforeCal,Solver,"
               "OutputMonitorData,OutputModelResult,ResetGroupName,PutStep,ScaleTimeStep");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(kelmor).join()"),

@@ -32,6 +32,13 @@ expectThrows(function () { dyna.PutStep(1, 2.5, 0.5); }, "istep argument must be
 expectThrows(function () { dyna.PutStep(1, 2, "t"); }, "invalid ftime argument\r\n");
 dyna.PutStep(1, 2, 0.5);
 dyna.PutStep();
+dyna.Plot("Elem", "Group");
+dyna.Plot("Node", "Coord", 3);
+dyna.Plot("NoSuchType", "Group");  // the kernel's message box; no exception
+expectThrows(function () { dyna.Plot("Elem"); }, "Usage: dyna.Plot(PlotType,InfoType[,iflag]);\n");
+expectThrows(function () { dyna.Plot("Elem", "sxx", 1.5); }, "iflag argument must be integer.\r\n");
+expectThrows(function () { dyna.Plot(1, "sxx"); }, "Invalid PlotType argument.\r\n");
+expectThrows(function () { dyna.Plot("Elem", 2); }, "Invalid InfoType argument.\r\n");
 dyna.PutMesh();
 check(dyna.GetValue("Total_Block_Num") === 8, "PutMesh leaves the kernel as it is");
 print("document exchange ok");
