@@ -2,7 +2,8 @@
 // the engine thread and runs each file as run() does, or the lines of standard input as
 // commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C asks
 // the running script to break. Exit status 0 when every script ran, 1 after an uncaught
-// script error, 2 for a usage error or when every script ran but output could not be written.
+// script error, 2 for a usage error, a model document that cannot be opened, or when every script
+// ran but output (the document included) could not be written.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/console/console_document.h"
 #include "platform/program_path.h"
 #include "runtime/display/offscreen_view.h"
+#include "runtime/document/document_file.h"
 #include "runtime/document/output_loss.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/plugins.h"
@@ -78,14 +80,6 @@ int main(int argc, char** argv) {
             files.push_back(arg);
         }
     }
-    if (!docPath.empty()) {
-        // The document stream (reading a model file) is not built yet.
-        std::fprintf(stderr,
-                     "tovrix-console: cannot open model document %s: no document support in this build\n",
-                     docPath.c_str());
-        return 2;
-    }
-
     CJsOutputWnd pane;
     pane.m_fnOutputSink = WriteStdout;
     pane.m_fnMessageBox = [](const std::string& text) {
@@ -93,7 +87,8 @@ int main(int argc, char** argv) {
         std::fflush(stderr);
     };
     // Without --doc the document is a new model: its result file pair is "temprslt.uvr" and
-    // "temprslt.uvi" in the working folder.
+    // "temprslt.uvi" in the working folder. With --doc the document file is opened (a new model
+    // when it does not exist yet), its result pair lies beside it, and it is saved at exit.
     CKorvanDoc document;
     AttachConsoleDocument(document, pane);
     // The display part and the offscreen view (its EGL context is made on first use), so image
@@ -101,6 +96,19 @@ int main(int argc, char** argv) {
     CDocDisplay display(document);
     document.SetDisplayPart(&display);
     COffscreenModelView view(display);
+    std::string docTail;
+    bool docExists = false;
+    if (!docPath.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(docPath, error);
+        if (!error) docPath = absolute.string();
+        docExists = std::filesystem::exists(docPath, error);
+        if (docExists && OpenDocumentFile(document, docPath, docTail) != 0) {
+            DetachConsoleDocument(document);
+            return 2;
+        }
+        document.SetPathName(docPath);
+    }
 
     CPluginSet plugins;
     plugins.SetResultSet(document.m_oIndividual.m_pVarSet);
@@ -118,6 +126,7 @@ int main(int argc, char** argv) {
 
     if (!pane.OnRun()) return 1;
     pane.WaitIdle(-1);
+    if (docExists) ImportResultPairBeside(document, docPath);
 
     int status = 0;
     auto runCommand = [&](const std::string& text, bool quiet) {
@@ -149,6 +158,7 @@ int main(int argc, char** argv) {
     }
     gIdle = false;
     pane.OnStop();
+    if (!docPath.empty()) SaveDocumentFile(document, docPath, docTail);
     plugins.UnloadAll();
     DetachConsoleDocument(document);
     document.SetDisplayPart(nullptr);

@@ -43,4 +43,11 @@ BKIT_HANDLER(ExportSystemEnergy);
 BKIT_HANDLER(ExportMoitorFilePost);
 BKIT_HANDLER(ExportSortedDataByCoord);
 BKIT_HANDLER(ExportSortedDataByGroup);
+// Exchange with the document.
+BKIT_HANDLER(GetMesh);
+BKIT_HANDLER(PutMesh);
+BKIT_HANDLER(PutGroup);
+BKIT_HANDLER(PutStep);
+BKIT_HANDLER(Plot);
+BKIT_HANDLER(ResetGroupName);
 }  // namespace dyna

@@ -399,3 +399,29 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
 int Set_ResultData_To_Host() {
     return Set_ResultData_To_Host(0u, static_cast<uint64_t>(static_cast<int64_t>(Iter_Now)), Time_Now);
 }
+
+namespace kelmor {
+
+UnivPropVar* Host_UnivProp_Buffer() {
+    UniRst::CVarSet* set = HostSet();
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.UnivProp && HostOutputMode == 1 && set) {
+        Name_Kernel_Result_Vars();
+        if (NothingAllocated()) DropStaleVariables(set);
+        b.UnivProp = Alloc(set, UnivPropVar(), UniRst::CVarSet::VarOrdinary, &b.UnivPropRows);
+        Host_Result_Flags.UnivProp = true;
+    }
+    return b.UnivProp;
+}
+
+void Commit_Plot_Step(const char* label) {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return;
+    Fill_Availability_Results();
+    Fill_RDispShow_Results();
+    Set_UnivProp_Label(label);
+    set->CommitBuffer(0, static_cast<uint64_t>(static_cast<int64_t>(Iter_Now)), Time_Now, false);
+    ResultsPublished = true;
+}
+
+}  // namespace kelmor

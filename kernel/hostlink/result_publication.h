@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kernel/hostlink/kernel_results.h"
+
 struct BlockNode;
 struct ContactSpring;
 
@@ -19,6 +21,15 @@ int Fill_PoreSeepage_Results();
 int Fill_Heat_Results();
 int Fill_Availability_Results();
 int Fill_RDispShow_Results();
+
+namespace kelmor {
+// The universal plot variable of the host set, allocated at its first use after a reset while
+// the kernel is bound; null otherwise. Host_Result_Buffers.UnivPropRows holds its record count.
+UnivPropVar* Host_UnivProp_Buffer();
+// Commits a plot step named label: the used flags and display displacements are filled, then
+// stage 0, Iter_Now and Time_Now; sets ResultsPublished.
+void Commit_Plot_Step(const char* label);
+}  // namespace kelmor
 
 // Node values by name: "satruation", "magf_vel", "Mag_Heat_Vel"; 0 for any other name.
 double Get_Node_Result_Value(const char* name, const BlockNode* node);

@@ -1,5 +1,6 @@
 #include "runtime/document/korvan_doc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/document/output_window.h"
@@ -18,6 +19,7 @@ void ModelOutput(const char* text) {
 CKorvanDoc::CKorvanDoc() {
     m_oCommon.m_pDoc = this;
     m_oCommon.m_pHost = this;
+    m_aSelPrim[0].m_pDoc = m_aSelPrim[1].m_pDoc = this;
     m_dem.m_pAux = std::make_unique<DemV::ZOziAux>();
 
     CSelections selection(CSelections::SEL_NODES);
@@ -105,6 +107,14 @@ void CKorvanDoc::AddStage(const char* name, const DemV::CCalcCtrl& control, cons
     m_dem.m_aStages.emplace_back();
     m_dem.m_aStages.back().m_oCtrl = control;
     m_dem.m_aStages.back().m_oStrata = stress;
+}
+
+void CKorvanDoc::OnSelectionChanged(const std::uint8_t* colour) {
+    if (colour) std::copy(colour, colour + 4, m_pSelPrim->m_aColor);
+    CSelections selection;
+    if (!CopyCurrentSelection(selection)) return;
+    DemV::CModelDrawLock lock(m_dem);
+    m_pSelPrim->GenPrims(selection.m_eType, &selection);
 }
 
 std::int64_t CKorvanDoc::AddPluginGroup(const char* name) {

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,6 +24,8 @@
 #include "platform/event.h"
 #include "runtime/document/disp_document.h"
 #include "runtime/document/display_records.h"
+#include "runtime/document/dynamic_result.h"
+#include "runtime/document/selection_primitives.h"
 #include "runtime/model/model.h"
 #include "runtime/model/selections.h"
 #include "tovrix/host_services.h"
@@ -39,6 +42,16 @@ public:
         std::uint8_t m_bFlag = 0;
         std::string m_strName;
         DemV::CInterMaterial m_oMaterial;
+    };
+
+    // A contact set waiting to be applied to the model: kind 0 every face pair a contact, 1 the
+    // pairs between different groups, 2 the pairs between group A and group B, 3 the listed faces.
+    struct CContactSet {
+        std::string m_strName;
+        std::uint8_t m_cKind = 255;
+        std::int32_t m_iGroupA = -1;
+        std::int32_t m_iGroupB = -1;
+        std::vector<std::uint32_t> m_aFaces;  // indices into the model's topology face list
     };
 
     // A plug-in menu entry; the shell numbers m_nCommand when it builds its menu.
@@ -60,6 +73,32 @@ public:
 
     // The path of the document file ("" for a new model); the result file pair is named after it.
     void SetPathName(const std::string& path) { m_strPathName = path; }
+
+    // The runtime part of the document file (document_stream.cpp): settings, document records and
+    // the model. SaveDoc returns 1; the caller tests the stream. LoadDoc returns 0 when read and
+    // applied; otherwise it has shown the message and the document is unchanged.
+    int SaveDoc(std::ostream& out);
+    int LoadDoc(std::istream& in);
+
+    // The binary result stream on the model (dynamic_result.cpp). ImportDynamicResult: 0 ready;
+    // 1 cannot be opened or a format error, 2 does not fit the model, 3 not a result stream,
+    // 4 no frame, 5 a version not supported; after a failure the stream is closed and the user
+    // has been told. SetDynResultEx shows a step and, with stageFlag, applies its stage's group
+    // removals and additions (with their cut planes) to the model's visibility.
+    int ImportDynamicResult(const char* path);
+    int GenDynResult();
+    void SetDynResultEx(std::uint64_t step, int column, bool stageFlag, bool regenerate, int reserved,
+                        const std::vector<bool>* groupVisibility);
+    // Converts the result exchange text at textPath into a result stream at streamPath for this
+    // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
+    int Gre2Msr(const char* textPath, const char* streamPath);
+    // Code 5: the colour (when given) of the current marker set, whose vertices are then rebuilt
+    // from the current selection.
+    void OnSelectionChanged(const std::uint8_t* colour) override;
+    void SwapSelPrim() { std::swap(m_pSelPrim, m_pSelPrimAlt); }
+
+    // Rebuilds the model primitives; the display overrides it.
+    virtual void GenPrim(bool regenerate) { (void)regenerate; }
 
     // Empties the result store and makes its new working set the current result set.
     void ResetRstSvr() override;
@@ -134,6 +173,10 @@ public:
     // Buffers, legend, drawing sets, colours and boxes of the display (GUI thread; the drawing
     // sets have their own locks).
     CDisplayRecords m_oDisplay;
+    // Selection markers: the current set and a spare, both reading this document's model.
+    CSelectionPrimitives m_aSelPrim[2];
+    CSelectionPrimitives* m_pSelPrim = &m_aSelPrim[0];
+    CSelectionPrimitives* m_pSelPrimAlt = &m_aSelPrim[1];
     // The selection sets and the current index: the GUI thread edits them and the engine thread
     // reads them, both under m_csSelections (held for the copy or the edit only).
     std::mutex m_csSelections;
@@ -142,6 +185,21 @@ public:
     std::map<std::string, int> m_mapSelNames;
     bool m_bContactsPending = false;
     std::vector<CInterMaterialEntry> m_aInterMaterials;
+    std::vector<CContactSet> m_aContactSets;
+    CDynResultRecord m_oDynResult;
+    std::string m_strDynResultPath;
+    bool m_bStageShown = false;  // the shown step has its stage applied
+    // Display settings kept in the document file beside those of m_oDisp.
+    bool m_bShowFractures = false;
+    int m_iColorMode = 0;       // 0 colour by material, 1 unified colour
+    int m_iFrameColorMode = 1;  // 0 element colours, 1 m_crFrame
+    int m_iTransparency = 0;    // 0 opaque, 1 semitransparent (fast), 2 semitransparent, 8 transparent
+    std::uint32_t m_crUniform = 0xC0C0C0;
+    std::uint32_t m_crFrame = 0xFFFFFF;
+    int m_iSelDrawMode = 0;
+    std::int32_t m_aiReserved[2] = {0, -1};
+    double m_vSceneMin[3] = {3.4028234663852886e38, 3.4028234663852886e38, 3.4028234663852886e38};
+    double m_vSceneMax[3] = {-3.4028234663852886e38, -3.4028234663852886e38, -3.4028234663852886e38};
     std::vector<std::string> m_astrStages;
     std::string m_strDocNote;
     std::vector<std::string> m_astrPluginGroups;

@@ -1,5 +1,6 @@
 // The result file pair: ".uvr" holds one step record per committed step, ".uvi" the position of
-// each record, then, once the pair is closed, the step count and the header again.
+// each record, then, once the pair is closed, the step count and the header again. A pair that
+// was never closed reads back from the index entries written so far.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -160,28 +161,43 @@ bool ParseStep(std::FILE* uvr, std::FILE* uvi, std::uint64_t entries, std::int64
     return true;
 }
 
-// Offsets a pair's index holds: for a closed pair its count field, checked against the size.
-bool ClosedIndexEntries(std::FILE* uvi, std::uint64_t& entries, std::string& why) {
+// Offsets a pair's index holds: for a closed pair its count field, checked against the size. A
+// pair that was never closed (its run ended before the close) has no count: it holds the offsets
+// written so far, of which the last ones may name records that never reached the data file.
+bool IndexEntries(std::FILE* uvr, std::FILE* uvi, std::uint64_t& entries, std::string& why) {
     std::uint64_t size;
-    if (!bin::FileSize(uvi, size) || size < kUvrHeaderSize + kIndexTailSize ||
-        (size - kUvrHeaderSize - kIndexTailSize) % 8 != 0) {
+    if (!bin::FileSize(uvi, size) || size < kUvrHeaderSize) {
         why = "the index file has a wrong length";
         return false;
     }
-    bin::Reader r(uvi, size - kIndexTailSize, size);
-    std::uint64_t count = 0;
     char trailer[kUvrHeaderSize];
-    r.U64(count);
-    r.Raw(trailer, kUvrHeaderSize);
-    if (!r.Ok() || std::memcmp(trailer, kUvrHeader, kUvrHeaderSize) != 0) {
-        why = "the index file was not closed";
+    bool closed = false;
+    std::uint64_t count = 0;
+    if (size >= kUvrHeaderSize + kIndexTailSize) {
+        bin::Reader r(uvi, size - kIndexTailSize, size);
+        r.U64(count);
+        r.Raw(trailer, kUvrHeaderSize);
+        closed = r.Ok() && std::memcmp(trailer, kUvrHeader, kUvrHeaderSize) == 0;
+    }
+    if (closed) {
+        if ((size - kUvrHeaderSize - kIndexTailSize) % 8 != 0 ||
+            count != (size - kUvrHeaderSize - kIndexTailSize) / 8) {
+            why = "the step count does not match the index";
+            return false;
+        }
+        entries = count;
+        return true;
+    }
+    if ((size - kUvrHeaderSize) % 8 != 0) {
+        why = "the index file was not closed and ends inside an entry";
         return false;
     }
-    if (count != (size - kUvrHeaderSize - kIndexTailSize) / 8) {
-        why = "the step count does not match the index";
-        return false;
-    }
-    entries = count;
+    entries = (size - kUvrHeaderSize) / 8;
+    ParsedStep last;
+    std::string ignored;
+    while (entries > 0 &&
+           !ParseStep(uvr, uvi, entries, static_cast<std::int64_t>(entries) - 1, last, ignored))
+        --entries;
     return true;
 }
 
@@ -457,7 +473,7 @@ int CUniResultSvr::ImportUvrFile(const std::string& name) {
     if (!HasHeader(uvr) || !HasHeader(uvi)) return refuse("the result files lack the header", 1);
     std::uint64_t entries = 0;
     std::string why;
-    if (!ClosedIndexEntries(uvi, entries, why)) return refuse(why, 1);
+    if (!IndexEntries(uvr, uvi, entries, why)) return refuse(why, 1);
     if (entries == 0) return refuse("the result files hold no step", 1);
     ParsedStep first;
     if (!ParseStep(uvr, uvi, entries, 0, first, why)) return refuse(why, 1);

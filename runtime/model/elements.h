@@ -6,8 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace DemV {
+
+class CVirtualElem;
+// Makes an element of a class that a plug-in defines (the pyramid), for the model stream reader.
+using ElemFactoryFn = CVirtualElem* (*)();
 
 class CVirtualElem {
 public:
@@ -42,8 +47,16 @@ public:
     // Tag operations on the current document's model (ModelHost().m_pModel). Without a current
     // model they change nothing and return the value they would have replaced.
     static int SetDefaultTag(const char* name);  // returns the previous default tag
-    int SetTag(const char* name);                // returns this element's previous tag
-    void SetTag(unsigned index);                 // refuses an index beyond the tag table
+
+    // Element record of the model stream (without the type byte); Read returns 0 or 101.
+    int Write(std::ostream& out) const;
+    int Read(std::istream& in);
+    // A new element of the runtime type code, or null for a code no class answers. Codes of
+    // plug-in classes are registered once by the plug-in (a second registration is ignored).
+    static CVirtualElem* Create(signed char type);
+    static void RegisterClass(signed char type, ElemFactoryFn make);
+    int SetTag(const char* name);  // returns this element's previous tag
+    void SetTag(unsigned index);   // refuses an index beyond the tag table
 };
 
 // Base of the solid, shell and line elements.

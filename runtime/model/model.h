@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,79 @@ public:
     // Returns the number of elements wholly on one side of the section, or 0 without a section.
     int FindElemCut(ZOziAux& aux);
 
+    // Geometric selection queries (selection_queries.cpp): a new selection of nodes, faces or
+    // elements, or interface indices appended to out, of every candidate whose tested point or
+    // points lie in the shape; degenerate shapes give an empty selection. A trailing group of
+    // the M members and of the sphere members matches exactly; the group of SelectBoxElems and
+    // SelectCylinderElems, and of the node members without M, lets -1 match every element. The
+    // members with two groups walk the topology face list (none without a work area).
+    CSelections SelectNearNodes(double x, double y, double z) const;
+    CSelections SelectNearNodesM(double x, double y, double z, int group) const;
+    CSelections SelectNearNodes(double x, double y, double z, int group) const;
+    CSelections SelectBoxNodes(double x0, double x1, double y0, double y1, double z0, double z1) const;
+    CSelections SelectBoxNodesM(double x0, double x1, double y0, double y1, double z0, double z1,
+                                int group) const;
+    CSelections SelectBoxNodes(double x0, double x1, double y0, double y1, double z0, double z1,
+                               int group) const;
+    // Rectangles are in projected coordinates of the column-major matrix (projection x model view).
+    CSelections SelectBoxNodes(double left, double right, double bottom, double top,
+                               const double* matrix) const;
+    CSelections SelectBoxNodesM(double left, double right, double bottom, double top, const double* matrix,
+                                int group) const;
+    CSelections SelectBoxNodes(double left, double right, double bottom, double top, const double* matrix,
+                               int group) const;
+    CSelections SelectBoxFaces(double left, double right, double bottom, double top,
+                               const double* matrix) const;
+    CSelections SelectBoxFaces(double left, double right, double bottom, double top, const double* matrix,
+                               int g1, int g2) const;
+    int SelectBoxInterfaces(double left, double right, double bottom, double top, const double* matrix,
+                            int g1, int g2, std::vector<std::uint32_t>& out) const;
+    CSelections SelectBoxFaces(double x0, double x1, double y0, double y1, double z0, double z1) const;
+    CSelections SelectBoxFaces(double x0, double x1, double y0, double y1, double z0, double z1, int g1,
+                               int g2) const;
+    int SelectBoxInterfaces(double x0, double x1, double y0, double y1, double z0, double z1, int g1, int g2,
+                            std::vector<std::uint32_t>& out) const;
+    CSelections SelectBoxElems(double left, double right, double bottom, double top, const double* matrix,
+                               int group) const;
+    CSelections SelectBoxElems(double x0, double x1, double y0, double y1, double z0, double z1,
+                               int group) const;
+    CSelections SelectSphereNodes(double x, double y, double z, double r1, double r2) const;
+    CSelections SelectSphereNodes(double x, double y, double z, double r1, double r2, int group) const;
+    CSelections SelectSphereFaces(double x, double y, double z, double r1, double r2) const;
+    CSelections SelectSphereFaces(double x, double y, double z, double r1, double r2, int g1, int g2) const;
+    CSelections SelectSphereElems(double x, double y, double z, double r1, double r2) const;
+    CSelections SelectSphereElems(double x, double y, double z, double r1, double r2, int group) const;
+    CSelections SelectCylinderNodes(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double r1, double r2) const;
+    CSelections SelectCylinderNodesM(double x1, double y1, double z1, double x2, double y2, double z2,
+                                     double r1, double r2, int group) const;
+    CSelections SelectCylinderNodes(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double r1, double r2, int group) const;
+    CSelections SelectCylinderFaces(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double r1, double r2) const;
+    CSelections SelectCylinderFaces(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double r1, double r2, int g1, int g2) const;
+    int SelectCylinderInterfaces(double x1, double y1, double z1, double x2, double y2, double z2, double r1,
+                                 double r2, int g1, int g2, std::vector<std::uint32_t>& out) const;
+    CSelections SelectCylinderElems(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double r1, double r2) const;
+    CSelections SelectCylinderElems(double x1, double y1, double z1, double x2, double y2, double z2,
+                                    double r1, double r2, int group) const;
+    // Side: true the points with n . (P - P0) > 0, false those below; the tolerance members the
+    // points within that distance of the plane.
+    CSelections SelectPlaneNodes(double x, double y, double z, double nx, double ny, double nz,
+                                 bool side) const;
+    CSelections SelectPlaneFaces(double x, double y, double z, double nx, double ny, double nz,
+                                 bool side) const;
+    CSelections SelectPlaneElems(double x, double y, double z, double nx, double ny, double nz,
+                                 bool side) const;
+    CSelections SelectPlaneNodes(double x, double y, double z, double nx, double ny, double nz,
+                                 double tolerance) const;
+    CSelections SelectPlaneFaces(double x, double y, double z, double nx, double ny, double nz,
+                                 double tolerance) const;
+    CSelections SelectPlaneElems(double x, double y, double z, double nx, double ny, double nz,
+                                 double tolerance) const;
+
     // Deletes every element (contact) object and empties the array.
     void ReleaseElements();
     void ReleaseContacts();
@@ -185,12 +259,24 @@ public:
     void DeleteStage(int i);
     unsigned GetStageCount() const { return static_cast<unsigned>(m_aStages.size()); }
 
+    // The model stream of the model document. Read fills an empty model: 0 read; 1 an element
+    // kind this build does not know; 101 a damaged stream (a bad end byte, a count or an index
+    // beyond what the stream or the model holds, a truncated record). The version is the
+    // document's and is not used. Read sets CVirtualElem::m_iDefaultTag from the stream.
+    int Write(std::ostream& out) const;
+    int Read(int version, std::istream& in);
+    int WriteStaticData(std::ostream& out) const;
+    int ReadStaticData(int version, std::istream& in);
+    // Exchanges every record that the model stream holds (and the work area) with other's.
+    void SwapModel(ZOzi& other);
+
     std::string GetMsrPath() const { return m_strMsrPath; }
     // The result-stream path with its last four characters replaced by ".snf".
     std::string GetSniffPath() const;
 
 private:
     int FindOrAppendTag(const std::string& name);
+    CSelections SelectNearNodesIn(double x, double y, double z, std::optional<int> group) const;
 };
 
 // Writer's lock: all three sections in order, released in reverse.

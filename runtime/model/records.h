@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "runtime/model/selections.h"
@@ -24,6 +25,11 @@ struct CBulkMaterial {
     double m_dStrainStrength[4] = {5.0e-4, 1.0e-6, 5.0e-4, 1.0e-5};  // max/min tensile, max/min shear
     std::uint8_t m_bDamping = 0;                                     // the two damping ratios are set
     double m_dExtraValue = 0;                                        // stored and exported unchanged
+
+    // Bulk-material record of the model stream. Read clears the strength model, the damping flag
+    // and both ratios first; 101 for a bad end byte or a truncated record.
+    int Write(std::ostream& out) const;
+    int Read(std::istream& in);
 };
 
 // Interface material between the materials m_iMat1 and m_iMat2.

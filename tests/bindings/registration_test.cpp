@@ -10,10 +10,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
     EXPECT_EQ(
         engine.ValueOf("Object.keys(dyna).join()"),
         "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
-        "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,Save,Restore,"
-        "Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,ExportMoitorFilePost,ExportSortedDataByCoord,"
-        "ExportSortedDataByGroup,GenRandomValue,BeforeCal,Solver,OutputMonitorData,"
-        "OutputModelResult,ScaleTimeStep");
+        "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,GetMesh,"
+        "PutMesh,PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,Plot,"
+        "ExportMoitorFilePost,ExportSortedDataByCoord,ExportSortedDataByGroup,GenRandomValue,BeforeCal,"
+        "Solver,OutputMonitorData,OutputModelResult,ResetGroupName,PutStep,ScaleTimeStep");
     EXPECT_EQ(engine.ValueOf("Object.keys(kelmor).join()"),
               "ImportGrid,GenBrick2D,GenBrick3D,GenCircle,GenCylinder,SetGroupByCoord,SetGroupByCylinder,"
               "SetGroupByID,SetGroupByLength,SetGroupByGroup,SetGroupByPlane,SetGroupByPlaneAndGroup,"

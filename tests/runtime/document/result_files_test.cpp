@@ -269,8 +269,19 @@ TEST_F(ResultFiles, TruncatedAndCorruptedPairsAreRefused) {
     std::uint64_t step1 = U64At(index, 20);
     for (std::size_t n = 0; n < step1; n += 7)
         expectRefused(data.substr(0, n), index, "data cut at " + std::to_string(n));
-    for (std::size_t n = 0; n < index.size(); ++n)
+    // An index cut after a whole entry is a pair that was never closed: it reads back the steps
+    // whose records it names; every other cut is refused.
+    for (std::size_t n = 0; n < index.size(); ++n) {
+        if (n >= 20 && (n - 12) % 8 == 0) {
+            WriteAll(badUvr, data);
+            WriteAll(badUvi, index.substr(0, n));
+            Target fresh(kElems, host);
+            EXPECT_EQ(fresh.server->GetWorkSet()->ImportUvrFile(badUvr), 0) << "index cut at " << n;
+            EXPECT_EQ(fresh.server->GetStepCount(), std::min<std::int64_t>((n - 12) / 8, kSteps)) << n;
+            continue;
+        }
         expectRefused(data, index.substr(0, n), "index cut at " + std::to_string(n));
+    }
 
     struct Patch {
         const char* what;
@@ -302,6 +313,34 @@ TEST_F(ResultFiles, TruncatedAndCorruptedPairsAreRefused) {
         std::string& target = p.inIndex ? i : d;
         target.replace(p.pos, p.bytes.size(), p.bytes);
         expectRefused(d, i, p.what);
+    }
+}
+
+// A run that ended before it closed its pair (a crash, a kill) leaves offsets without the count:
+// the steps whose records are complete read back, a record cut short is left out.
+TEST_F(ResultFiles, PairNeverClosedReadsTheStepsWrittenSoFar) {
+    const std::string data = ReadAll(uvr), index = ReadAll(uvi);
+    const std::string open = index.substr(0, index.size() - 20);
+    const std::string lastCut = data.substr(0, U64At(index, 12 + 8 * (kSteps - 1)) + 30);
+    struct Case {
+        const char* what;
+        std::string data, index;
+        std::int64_t steps;
+    } cases[] = {
+        {"every record complete", data, open, kSteps},
+        {"last record cut", lastCut, open, kSteps - 1},
+        {"last offset written, its record not begun", data.substr(0, U64At(index, 12 + 8 * (kSteps - 1))),
+         open, kSteps - 1},
+    };
+    const std::string u = dir.File("open.uvr"), i = dir.File("open.uvi");
+    for (const Case& c : cases) {
+        WriteAll(u, c.data);
+        WriteAll(i, c.index);
+        Target t(kElems, host);
+        ASSERT_EQ(t.server->GetWorkSet()->ImportUvrFile(u), 0) << c.what << ": " << t.server->GetFileError();
+        EXPECT_EQ(t.server->GetStepCount(), c.steps) << c.what;
+        EXPECT_EQ(t.server->ReadStepInfo(c.steps - 1), 0) << c.what;
+        EXPECT_EQ(t.server->GetReadStep(), 50u + static_cast<std::uint64_t>(c.steps) - 1) << c.what;
     }
 }
 

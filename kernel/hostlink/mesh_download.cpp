@@ -1,0 +1,194 @@
+#include "kernel/hostlink/mesh_download.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/mesh_upload.h"
+#include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/setup/mesh_staging.h"
+#include "platform/numbers.h"
+#include "runtime/model/model.h"
+#include "tovrix/element_type_codes.h"
+
+namespace kelmor {
+namespace {
+
+enum DownloadKind { KindSolid, KindParticle, KindBar, KindRigidFace, KindFracSeepage };
+
+struct TagRule {
+    const char* tag;  // null: any other name
+    DownloadKind kind;
+    std::vector<int> classes;
+    const char* kindName;
+};
+
+// The download tags, compared without regard to case.
+const TagRule kTagRules[] = {
+    {"fracsp", KindFracSeepage, {3, 4, 5}, "FSElem"},
+    {"rdface", KindRigidFace, {3, 4, 5}, "RigidFace"},
+    {"blot", KindBar, {5}, "Bar"},
+    {"cable", KindBar, {5}, "Bar"},
+    {"pile", KindBar, {5}, "Bar"},
+    {"BlastHole1", KindBar, {5}, "Bar"},
+    {"BlastHole2", KindBar, {5}, "Bar"},
+    {"Par2D", KindParticle, {6, 7, 8, 9, 10, 11, 12, 13}, "Particle"},
+    {"Par3D", KindParticle, {6, 7, 8, 9, 10, 11, 12, 13}, "Particle"},
+    {nullptr, KindSolid, {0, 1, 2, 3, 4, 20}, "SolidElem"},
+};
+
+bool SameNoCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+const TagRule& RuleOf(DemV::ZOzi& model, const DemV::CVirtualElem& elem) {
+    std::string name;
+    if (elem.m_iTag >= 0 && static_cast<std::size_t>(elem.m_iTag) < model.GetTagCount())
+        name = model.GetTagInfo(elem.m_iTag).m_strName;
+    for (const TagRule& rule : kTagRules)
+        if (!rule.tag || SameNoCase(name, rule.tag)) return rule;
+    return kTagRules[std::size(kTagRules) - 1];
+}
+
+// False, with the reason, when the staged mesh does not hold (a coordinate that is no number).
+bool DownloadSolids(DemV::ZOzi& model, const std::vector<std::size_t>& elems, std::string& reason) {
+    std::vector<char> used(model.m_aNodes.size(), 0);
+    for (std::size_t e : elems) {
+        DemV::CVirtualElem& elem = *model.m_aElems[e];
+        for (unsigned k = 0; k < elem.GetNodeCount(); ++k) used[elem.GetNode()[k]] = 1;
+    }
+    StagedMesh mesh;
+    for (std::size_t n = 0; n < used.size(); ++n) {
+        if (!used[n]) continue;
+        StagedNode node;
+        node.Id = static_cast<int32_t>(n + 1);
+        node.Coord[0] = model.m_aNodes[n].x;
+        node.Coord[1] = model.m_aNodes[n].y;
+        node.Coord[2] = model.m_aNodes[n].z;
+        mesh.Nodes.push_back(node);
+    }
+    std::vector<int> reportTypes;
+    for (std::size_t j = 0; j < elems.size(); ++j) {
+        DemV::CVirtualElem& elem = *model.m_aElems[elems[j]];
+        StagedElement staged;
+        staged.Id = static_cast<int32_t>(j + 1);
+        staged.Type = tovrix::KernelFromRuntime(elem.GetType());
+        staged.Group = Host_Group_Number(elem.GetGroupNo());
+        staged.NodeCount = static_cast<int32_t>(elem.GetNodeCount());
+        for (unsigned k = 0; k < elem.GetNodeCount(); ++k)
+            staged.NodeIds[k] = static_cast<int32_t>(elem.GetNode()[k] + 1);
+        mesh.Elements.push_back(staged);
+    }
+    // One count line for every type that occurs, in the report's order.
+    for (int32_t type :
+         {ElemType_Triangle, ElemType_Quad, ElemType_Tet, ElemType_Wedge, ElemType_Pyramid, ElemType_Hex}) {
+        bool present = false;
+        for (const StagedElement& e : mesh.Elements) present = present || e.Type == type;
+        if (present) reportTypes.push_back(Report_Entry_Of_Type(type));
+    }
+    if (!Validate_Staged_Mesh(mesh, reason)) return false;
+    Commit_Staged_Mesh(mesh, reportTypes);
+    return true;
+}
+
+void DownloadRigidFaces(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+    for (std::size_t e : elems) {
+        DemV::CVirtualElem& elem = *model.m_aElems[e];
+        std::vector<Vec3> vertices;
+        for (unsigned k = 0; k < elem.GetNodeCount(); ++k) {
+            const auto& p = model.m_aNodes[elem.GetNode()[k]];
+            vertices.push_back({p.x, p.y, p.z});
+        }
+        Rigid_Face_Set.DeferCellRenew = 1;
+        RigidFace_Add_Face(Rigid_Face_Set, elem.GetType() == 5 ? 1 : 2, Host_Group_Number(elem.GetGroupNo()),
+                           vertices);
+        Rigid_Face_Set.DeferCellRenew = 0;
+    }
+    RigidFace_Renew_Search_Cells(Rigid_Face_Set);
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_RigidFaces_Generated), static_cast<int>(elems.size()));
+    Message_Buffer += "\r\n";
+}
+
+}  // namespace
+
+int Host_Group_Number(int g) {
+    if (Host_Model && g >= 0 && static_cast<std::size_t>(g) < Host_Model->m_aGroups.size()) {
+        const std::string& name = Host_Model->m_aGroups[static_cast<std::size_t>(g)].m_strName;
+        if (Is_Digit_String(name)) return name.empty() ? 0 : std::atoi(name.c_str());
+    }
+    return g + 1;
+}
+
+}  // namespace kelmor
+
+int Get_Mesh_From_Host() {
+    using namespace kelmor;
+    DemV::ZOzi* model = Host_Model;
+    if (!model || model->m_aElems.empty()) {
+        Kernel_MessageBox("There is no element in Tovrix platform for downloading to kernel.");
+        return -1;
+    }
+    enum { Done, Nothing, SolidsExist, Invalid } outcome = Nothing;
+    std::string reason;
+    {
+        std::lock_guard first(model->m_cs1);
+        std::lock_guard second(model->m_cs2);
+        std::vector<std::size_t> lists[5];
+        for (std::size_t i = 0; i < model->m_aElems.size(); ++i) {
+            DemV::CVirtualElem* elem = model->m_aElems[i];
+            if (!elem) continue;
+            const TagRule& rule = RuleOf(*model, *elem);
+            bool fits = false;
+            for (int c : rule.classes) fits = fits || c == elem->GetType();
+            // An element that names a node the model does not hold cannot be downloaded either.
+            for (unsigned k = 0; fits && k < elem->GetNodeCount(); ++k)
+                fits = elem->GetNode()[k] < model->m_aNodes.size();
+            if (!fits) {
+                Message_Buffer += tovrix::FormatC("Element %d doesn't match element type \"%s\"\r\n",
+                                                  static_cast<int>(i + 1), rule.kindName);
+                continue;
+            }
+            lists[rule.kind].push_back(i);
+        }
+        if (!lists[KindSolid].empty() && !Elem_Vector.empty()) {
+            outcome = SolidsExist;
+        } else {
+            if (!lists[KindSolid].empty())
+                outcome = DownloadSolids(*model, lists[KindSolid], reason) ? Done : Invalid;
+            if (outcome != Invalid && !lists[KindRigidFace].empty()) {
+                DownloadRigidFaces(*model, lists[KindRigidFace]);
+                outcome = Done;
+            }
+        }
+    }
+    Flush_Message_To_Host();
+    switch (outcome) {
+        case SolidsExist:
+            Kernel_MessageBox(
+                "Block elements have been created already. Please create a new project or clear the block "
+                "information first.");
+            return -1;
+        case Invalid:
+            Kernel_MessageBox("Error! The mesh of the Tovrix platform cannot be downloaded: " + reason + ".");
+            return -1;
+        case Nothing:
+            Kernel_MessageBox("There are no valid elements in Tovrix platform for downloading to kernel.");
+            return -1;
+        case Done:
+            break;
+    }
+    if (!ResultsPublished) Set_Mesh_To_Host();
+    Message_Buffer += Kernel_Text(Msg_Elements_Loaded);
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Mesh download: the host model's elements become kernel records by the names of their tags
+// (block elements and nodes, rigid faces; the bar, particle and fracture-seepage words are
+// recognised, but this build has no such modules to receive them). Engine thread only.
+#pragma once
+
+#include <string>
+
+extern "C" {
+
+// Downloads the host model. 0 when at least one kind was downloaded (then, unless results were
+// published, the kernel's mesh goes back to the host); -1 after a message box when the host has
+// no element, block elements exist in the kernel already, or no element could be used.
+int Get_Mesh_From_Host();
+
+}  // extern "C"
+
+namespace kelmor {
+
+// Kernel group of host group index g: the group's name read as a number when it is empty or
+// made of digits only, else g + 1 (0 for an element without a group).
+int Host_Group_Number(int g);
+
+}  // namespace kelmor

@@ -1,0 +1,138 @@
+// Plot requests and the mesh download against a bound document.
+#include <gtest/gtest.h>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/hostlink/document_fixture.h"
+#include "kernel/hostlink/kernel_results.h"
+#include "kernel/hostlink/mesh_download.h"
+#include "kernel/hostlink/mesh_upload.h"
+#include "kernel/hostlink/plot_requests.h"
+
+namespace {
+
+class PlotAndDownload : public BoundDocument {
+protected:
+    UniRst::CVarSet* Newest() { return doc->m_pResultSvr->GetNewestSnapshot(); }
+    // Slot s of host element row of the universal plot variable in the newest step.
+    double Slot(std::uint64_t row, int s) {
+        UniRst::CVarSet* set = Newest();
+        for (std::uint64_t i = 0; i < set->GetSize(); ++i)
+            if (set->GetVar(i)->GetName() == "UnivProp")
+                return static_cast<kelmor::UnivPropVar*>(set->GetRecord(i, row))->Value(0, s);
+        ADD_FAILURE() << "no UnivProp variable";
+        return 0;
+    }
+    // A host element of class T on the given nodes, in group index g, tagged tag.
+    template <class T>
+    void HostElem(std::initializer_list<unsigned> nodes, int g, const char* tag) {
+        auto* e = new T;
+        unsigned k = 0;
+        for (unsigned n : nodes) e->GetNode(static_cast<int>(k++)) = n;
+        if constexpr (std::is_base_of_v<DemV::CElem, T>) e->m_iGroup = g;
+        e->m_iTag = doc->m_dem.AddTag(tag);
+        doc->m_dem.m_aElems.push_back(e);
+    }
+};
+
+TEST_F(PlotAndDownload, ElementAndNodeValuesFillTheirSlots) {
+    Quads(2, 1, {4, 9});
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(Plot_Info_To_Host("Elem", "Group", 1), 0);
+    ASSERT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(Slot(0, s), 4.0);
+        EXPECT_EQ(Slot(1, s), 9.0);
+    }
+    EXPECT_TRUE(ResultsPublished);
+    ASSERT_EQ(Plot_Info_To_Host("Node", "Coord", 1), 0);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 2);
+    const BlockElement* second = Elem_Vector[1];
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Slot(1, s), second->Nodes[s]->Coord[0]);
+    EXPECT_STREQ(kelmor::UnivProp_Label(), "Coord");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PlotAndDownload, RefusedPlotsCommitNothing) {
+    Quads(1, 1);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    const struct {
+        const char* type;
+        const char* name;
+        int component;
+        const char* box;
+    } cases[] = {
+        {"Elements", "Group", 1, "没有Elements这样的绘制类型供显示!"},
+        {"PoreSeepage", "PoreP", 1,
+         "Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first."},
+        {"HeatCond", "Temp", 1, "热传导开关Config_Heat未打开!"},
+        {"DynaBound", "Velocity", 1, "动态速度边界的ID号小于1或超过了最大ID号，请检查!"},
+        {"DynaBound", "Speed", 1, "不存在Speed这样的动态边界供绘制!"},
+        {"ShockWaveBound", "Size", 1, "不存在Size这样的冲击波边界供绘制!"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_EQ(Plot_Info_To_Host(c.type, c.name, c.component), -1) << c.type;
+        ASSERT_EQ(boxes.size(), 1u) << c.type;
+        EXPECT_EQ(boxes[0], c.box);
+    }
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 0);
+    // An unknown quantity is refused by the value reader with its own message.
+    boxes.clear();
+    EXPECT_EQ(Plot_Info_To_Host("Elem", "NoSuchValue", 1), -1);
+    EXPECT_FALSE(boxes.empty());
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 0);
+    // Shock-wave boundaries: none, so every slot is 0 and the step is committed.
+    EXPECT_EQ(Plot_Info_To_Host("ShockWaveBound", "Mass", 0), 0);
+    EXPECT_EQ(Slot(0, 2), 0.0);
+}
+
+TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {
+    DemV::ZOzi& m = doc->m_dem;
+    for (int i = 0; i < 10; ++i) m.m_aNodes.push_back({double(i), double(i % 3), double(i % 2)});
+    m.m_aGroups.resize(4);
+    m.m_aGroups[0].m_strName = "12";
+    m.m_aGroups[1].m_strName = "";
+    m.m_aGroups[3].m_strName = "rock";
+    HostElem<DemV::CElemTri3>({0, 1, 2}, 0, "General");
+    HostElem<DemV::CElemQuad4>({2, 3, 4, 5}, 3, "SolidElem");
+    HostElem<DemV::CElemTri3>({5, 6, 7}, 1, "PAR3d");  // a triangle is no particle
+    HostElem<DemV::CElemBar2>({7, 8}, -1, "General");  // a bar is no block
+    HostElem<DemV::CElemTri3>({0, 2, 5}, -1, "General");
+    ASSERT_EQ(Get_Mesh_From_Host(), 0);
+    EXPECT_NE(output.find("Element 3 doesn't match element type \"Particle\""), std::string::npos) << output;
+    EXPECT_NE(output.find("Element 4 doesn't match element type \"SolidElem\""), std::string::npos) << output;
+    EXPECT_NE(output.find("Elements is loaded successfully from Tovrix platform."), std::string::npos);
+    ASSERT_EQ(Elem_Vector.size(), 3u);
+    EXPECT_EQ(Elem_Vector[0]->Group, 12);
+    EXPECT_EQ(Elem_Vector[1]->Group, 4) << "a name with letters: index + 1";
+    EXPECT_EQ(Elem_Vector[2]->Group, 0) << "no group";
+    EXPECT_EQ(Total_Node_Num, 6) << "nodes 6 to 9 are used by no downloaded block";
+    EXPECT_TRUE(boxes.empty());
+    // The mesh went back to the document under the kernel's own tags and group names.
+    EXPECT_EQ(m.m_aElems.size(), 3u);
+
+    // A second download finds block elements in the kernel.
+    EXPECT_EQ(Get_Mesh_From_Host(), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Block elements have been created already. Please create a new project or clear the block "
+              "information first.");
+}
+
+TEST_F(PlotAndDownload, DownloadRefusals) {
+    EXPECT_EQ(Get_Mesh_From_Host(), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "There is no element in Tovrix platform for downloading to kernel.");
+    boxes.clear();
+    DemV::ZOzi& m = doc->m_dem;
+    for (int i = 0; i < 3; ++i) m.m_aNodes.push_back({double(i), 0, 0});
+    HostElem<DemV::CElemBar2>({0, 1}, -1, "General");
+    HostElem<DemV::CElemTri3>({0, 1, 2}, -1, "cable");
+    EXPECT_EQ(Get_Mesh_From_Host(), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "There are no valid elements in Tovrix platform for downloading to kernel.");
+    EXPECT_NE(output.find("Element 2 doesn't match element type \"Bar\""), std::string::npos);
+    EXPECT_TRUE(Elem_Vector.empty());
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The exchange of dyna with the document: the document's mesh goes into a cleared kernel with its
+// group numbers, steps are put, groups renamed; refusals raise their texts.
+run(GetSrcDir() + "/lib/assert.js");
+
+kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1);
+kelmor.SetGroupByCoord(2, -1, 3, -1, 3, 1, 3);
+dyna.PutGroup();
+expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\n");
+expectThrows(function () { dyna.GetMesh(1); }, "Usage: dyna.GetMesh();\n");
+expectThrows(function () { dyna.PutMesh(1); }, "Usage: dyna.PutMesh();\n");
+expectThrows(function () { dyna.PutGroup(1); }, "Usage: dyna.PutGroup();\n");
+
+// A cleared kernel takes the document's mesh back, groups included.
+dyna.Clear();
+check(dyna.GetValue("Total_Block_Num") === 0, "the kernel is empty after Clear");
+dyna.GetMesh();
+check(dyna.GetValue("Total_Block_Num") === 8, "eight blocks from the document");
+var top = kelmor.GetElemID(1.5, 1.5, 1.5), bottom = kelmor.GetElemID(0.5, 0.5, 0.5);
+check(kelmor.GetElemValue(top, "Group") === 2, "the upper layer keeps group 2");
+check(kelmor.GetElemValue(bottom, "Group") === 1, "the lower layer keeps group 1");
+expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\n");
+
+check(dyna.ResetGroupName("2", "rock") === 0, "ResetGroupName returns the kernel's 0");
+check(kelmor.GetElemValue(top, "Group") === 2, "the kernel's group numbers stay");
+expectThrows(function () { dyna.ResetGroupName("2"); }, "Usage: dyna.ResetGroupName(<sOldName, sNewName>);\r\n");
+expectThrows(function () { dyna.ResetGroupName(2, "x"); }, "Invalid sOldName argument\r\n");
+expectThrows(function () { dyna.ResetGroupName("2", 3); }, "Invalid sNewName argument\r\n");
+
+expectThrows(function () { dyna.PutStep(1, 2); }, "Usage: dyna.PutStep(<[istage, istep, ftime]>);\r\n");
+expectThrows(function () { dyna.PutStep(1.5, 2, 0.5); }, "istage argument must be integer.\r\n");
+expectThrows(function () { dyna.PutStep(1, 2.5, 0.5); }, "istep argument must be integer.\r\n");
+expectThrows(function () { dyna.PutStep(1, 2, "t"); }, "invalid ftime argument\r\n");
+dyna.PutStep(1, 2, 0.5);
+dyna.PutStep();
+dyna.Plot("Elem", "Group");
+dyna.Plot("Node", "Coord", 3);
+dyna.Plot("NoSuchType", "Group");  // the kernel's message box; no exception
+expectThrows(function () { dyna.Plot("Elem"); }, "Usage: dyna.Plot(PlotType,InfoType[,iflag]);\n");
+expectThrows(function () { dyna.Plot("Elem", "sxx", 1.5); }, "iflag argument must be integer.\r\n");
+expectThrows(function () { dyna.Plot(1, "sxx"); }, "Invalid PlotType argument.\r\n");
+expectThrows(function () { dyna.Plot("Elem", 2); }, "Invalid InfoType argument.\r\n");
+dyna.PutMesh();
+check(dyna.GetValue("Total_Block_Num") === 8, "PutMesh leaves the kernel as it is");
+print("document exchange ok");
