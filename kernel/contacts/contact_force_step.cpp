@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -17,6 +18,7 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
@@ -26,11 +28,6 @@
 #include "kernel/core/vector_math.h"
 
 namespace {
-
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
 
 void Clear_Force_State(ContactSpring* s) {
     for (double& f : s->Force) f = 0.0;
@@ -95,6 +92,21 @@ void DropSiblingContacts() {
 
 namespace {
 
+// The target face nodes of spring s that take a share of its force, in face order, with their
+// weights (a node without weight takes none); their count.
+inline int32_t Target_Shares(const ContactSpring* s, BlockNode** nodes, double* shares) {
+    const BlockElement* target = s->TargetElem;
+    const ElemFace& tf = target->Faces[s->TargetFace];
+    int32_t count = 0;
+    for (int32_t j = 0; j < tf.NodeCount; ++j) {
+        const double w = s->Weights[j];
+        if (w == 0.0) continue;
+        nodes[count] = target->Nodes[tf.Nodes[j]];
+        shares[count++] = w;
+    }
+    return count;
+}
+
 // The force F of one spring of the force list, handed to the sink: Own(node, F) for the own
 // node, which takes -F, then Target(nodes, weights, count, F) for the target face nodes that
 // take a share (a node without weight takes none), in face order; node j takes weights[j] * F.
@@ -107,20 +119,13 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
         for (double& r : s->RefRelDisp) r = 0.0;
         return;
     }
-    const ElemFace& tf = target->Faces[s->TargetFace];
-    const double* R = &tf.Frame[0][0];
+    const double* R = &target->Faces[s->TargetFace].Frame[0][0];
     BlockNode* shareNodes[Max_Face_Node];
     double shares[Max_Face_Node];
-    int32_t count = 0;
+    const int32_t count = Target_Shares(s, shareNodes, shares);
     double targetInc[3] = {0.0, 0.0, 0.0};
-    for (int32_t j = 0; j < tf.NodeCount; ++j) {
-        const double w = s->Weights[j];
-        if (w == 0.0) continue;
-        BlockNode* n = target->Nodes[tf.Nodes[j]];
-        shareNodes[count] = n;
-        shares[count++] = w;
-        for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
-    }
+    for (int32_t j = 0; j < count; ++j)
+        for (int k = 0; k < 3; ++k) targetInc[k] += shares[j] * shareNodes[j]->DeltDisp[k];
     BlockNode* own = s->Node;
     double duGlobal[3], du[3], F[3];
     for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
@@ -132,6 +137,7 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
 
 // Node sums of a one-thread walk: plain additions, spring by spring.
 struct Direct_Sums {
+    void At(long) {}
     void Own(BlockNode* n, const double F[3]) {
         for (int k = 0; k < 3; ++k) n->InternalForce[k] += -F[k];
     }
@@ -141,48 +147,72 @@ struct Direct_Sums {
     }
 };
 
-// Node sums of a team walk, where other threads add to the same nodes: a thread gathers its
-// shares in a small table of nodes, an entry per node, at the place a multiplicative hash of the
-// node's address gives, and adds an entry to its node, by one atomic step per axis, when the
-// place is needed for another node or the walk ends. In the spatial walk order the springs of
-// one place (the coincident nodes of the blocks that meet there, which are each other's
-// targets) follow each other, so most shares find their entry.
-struct Atomic_Sums {
-    static constexpr int Slot_Bits = 4, Slots = 1 << Slot_Bits;
-    BlockNode* Node[Slots] = {};
-    double Sum[Slots][3];
+// The shape of a spring's node sums: its own node and its share nodes in order, never 0.
+inline uint64_t Share_Shape(const BlockNode* own, BlockNode* const* nodes, int32_t count) {
+    uint64_t h = Mix64(reinterpret_cast<uintptr_t>(own) ^ static_cast<uint64_t>(count));
+    for (int32_t j = 0; j < count; ++j) h = Mix64(h ^ reinterpret_cast<uintptr_t>(nodes[j]));
+    return h | 1;
+}
 
-    static int Slot_Of(const BlockNode* n) {
-        return static_cast<int>((reinterpret_cast<uintptr_t>(n) * 0x9e3779b97f4a7c15ull) >> (64 - Slot_Bits));
+// A team walk's record of one spring at walk position i: its force and shares, which the nodes
+// gather after the walk (a line each).
+struct alignas(64) Spring_Slot {
+    double F[3];
+    double Share[Max_Face_Node];
+    int32_t Count;
+};
+
+// The slots of a team walk and the map of nodes to them: entry part -1 takes -F (the own node),
+// part j takes Share[j] * F. Shape[i] is the shape of slot i's entries in the map; a spring whose
+// shape differs marks the map stale, and it is rebuilt after the walk.
+struct Spring_Slots {
+    std::vector<Spring_Slot> Slots;
+    std::vector<uint8_t> Given;
+    std::vector<uint64_t> Shape;
+    std::atomic<bool> Stale{false};
+    kelmor::Node_Gather Gather;
+};
+Spring_Slots Team_Slots;
+
+// Node sums of a team walk, where other threads add to the same nodes: each spring writes its
+// force and shares into its slot, and the nodes gather the slots in walk order after the walk.
+struct Slot_Sums {
+    Spring_Slots& Table;
+    long Slot = 0;
+    BlockNode* OwnNode = nullptr;
+
+    void At(long i) {
+        Slot = i;
+        Table.Given[static_cast<std::size_t>(i)] = 0;
     }
-    void Add(BlockNode* n, double f0, double f1, double f2) {
-        const int i = Slot_Of(n);
-        if (Node[i] == n) {
-            Sum[i][0] += f0;
-            Sum[i][1] += f1;
-            Sum[i][2] += f2;
-            return;
-        }
-        Flush(i);
-        Node[i] = n;
-        Sum[i][0] = f0;
-        Sum[i][1] = f1;
-        Sum[i][2] = f2;
+    void Own(BlockNode* n, const double F[3]) {
+        Spring_Slot& slot = Table.Slots[static_cast<std::size_t>(Slot)];
+        for (int k = 0; k < 3; ++k) slot.F[k] = F[k];
+        OwnNode = n;
     }
-    void Flush(int i) {
-        if (BlockNode* n = Node[i])
-            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], Sum[i][k]);
-        Node[i] = nullptr;
-    }
-    void Own(BlockNode* n, const double F[3]) { Add(n, -F[0], -F[1], -F[2]); }
-    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
-        for (int32_t j = 0; j < count; ++j)
-            Add(nodes[j], shares[j] * F[0], shares[j] * F[1], shares[j] * F[2]);
-    }
-    void Finish() {
-        for (int i = 0; i < Slots; ++i) Flush(i);
+    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double*) {
+        const std::size_t i = static_cast<std::size_t>(Slot);
+        Spring_Slot& slot = Table.Slots[i];
+        for (int32_t j = 0; j < count; ++j) slot.Share[j] = shares[j];
+        slot.Count = count;
+        Table.Given[i] = 1;
+        if (Share_Shape(OwnNode, nodes, count) != Table.Shape[i])
+            Table.Stale.store(true, std::memory_order_relaxed);
     }
 };
+
+// Node sums of a listed team walk (and of the joint water pressure): each thread logs its
+// additions, applied in thread order.
+struct Logged_Sums {
+    kelmor::Ordered_Node_Adds& Log;
+    int Thread;
+    void At(long) {}
+    void Own(BlockNode* n, const double F[3]) { Log.Add(Thread, n, -1.0, F); }
+    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
+        for (int32_t j = 0; j < count; ++j) Log.Add(Thread, nodes[j], shares[j], F);
+    }
+};
+kelmor::Ordered_Node_Adds Listed_Adds;
 
 // Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
 // element -> target face -> target nodes is in cache when the spring's turn comes; each stage
@@ -348,6 +378,7 @@ void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, S
         const long p = position(i);
         ContactSpring* s = springs[p];
         if constexpr (Keyed) sum += Position_Key(p, s);
+        sink.At(i);
         if (Listed || Takes_Force(s))
             Spring_Force(s, sink);
         else
@@ -370,17 +401,67 @@ void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, S
     if constexpr (Keyed) *key += sum;
 }
 
-// The spring forces of list[begin..end), in order; `shared` when other threads add to the same
-// nodes.
-void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
-    if (shared) {
-        Atomic_Sums sums;
-        Spring_Walk_Range<false, Atomic_Sums, true>(list, begin, end, end, sums, nullptr);
-        sums.Finish();
+// The spring forces of list[begin..end), in order, by thread t of a team of `threads` (logged
+// when other threads add to the same nodes).
+void Spring_Force_Range(const int32_t* list, long begin, long end, int threads, int t) {
+    if (threads > 1) {
+        Logged_Sums sums{Listed_Adds, t};
+        Spring_Walk_Range<false, Logged_Sums, true>(list, begin, end, end, sums, nullptr);
     } else {
         Direct_Sums sums;
         Spring_Walk_Range<false, Direct_Sums, true>(list, begin, end, end, sums, nullptr);
     }
+}
+
+// Room for the slots of a team walk over `count` springs; a map of another size is dropped.
+void Prepare_Team_Slots(long count) {
+    Spring_Slots& table = Team_Slots;
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (table.Slots.size() != n) {
+        table.Slots.resize(n);
+        table.Given.assign(n, 0);
+        table.Shape.assign(n, 0);
+        table.Gather.Clear();
+    }
+    table.Stale.store(false, std::memory_order_relaxed);
+}
+
+// After a team walk through `order` (null: Spring_Vector's own): the map rebuilt when stale,
+// from every spring with a target face, then the given slots into the nodes.
+void Gather_Team_Slots(const int32_t* order, long count) {
+    Spring_Slots& table = Team_Slots;
+    if (table.Stale.load(std::memory_order_relaxed) || !table.Gather.Built(static_cast<uint64_t>(count))) {
+        ContactSpring* const* springs = Spring_Vector.data();
+        table.Gather.Begin_Build();
+        for (long i = 0; i < count; ++i) {
+            const ContactSpring* s = springs[order ? order[i] : i];
+            uint64_t& shape = table.Shape[static_cast<std::size_t>(i)];
+            shape = 0;
+            if (!s->Node || !s->TargetElem || !s->TargetElem->Faces || s->TargetFace < 0 ||
+                s->TargetFace >= s->TargetElem->TotalFace)
+                continue;
+            BlockNode* nodes[Max_Face_Node];
+            double shares[Max_Face_Node];
+            const int32_t shareCount = Target_Shares(s, nodes, shares);
+            shape = Share_Shape(s->Node, nodes, shareCount);
+            table.Gather.Add(s->Node, i, -1);
+            for (int32_t j = 0; j < shareCount; ++j) table.Gather.Add(nodes[j], i, j);
+        }
+        table.Gather.End_Build(static_cast<uint64_t>(count));
+    }
+    const uint8_t* given = table.Given.data();
+    const Spring_Slot* slots = table.Slots.data();
+    table.Gather.Gather(
+        true, [given](const kelmor::Node_Gather::Entry& e) { return given[e.Slot] != 0; },
+        [slots](const kelmor::Node_Gather::Entry& e, double sum[3]) {
+            const Spring_Slot& slot = slots[e.Slot];
+            if (e.Part < 0) {
+                for (int k = 0; k < 3; ++k) sum[k] += -slot.F[k];
+            } else {
+                const double w = slot.Share[e.Part];
+                for (int k = 0; k < 3; ++k) sum[k] += w * slot.F[k];
+            }
+        });
 }
 
 // A team shares the walk out in chunks (kelmor::Team_Parts): each thread works through its
@@ -395,13 +476,15 @@ constexpr long Force_Chunk = 64;
 
 void CalSpringForceLoop(const std::vector<int32_t>& list) {
     const long count = static_cast<long>(list.size());
+    Listed_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel
     {
-        const int threads = omp_get_num_threads();
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
         long begin, end;
-        kelmor::Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
-        Spring_Force_Range(list.data(), begin, end, threads > 1);
+        kelmor::Static_Part(count, threads, t, &begin, &end);
+        Spring_Force_Range(list.data(), begin, end, threads, t);
     }
+    Listed_Adds.Apply();
     Spring_Law_Report_Missing_User_Law();
 }
 
@@ -422,13 +505,14 @@ void CalContactForceKernel() {
         spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
     int team = 1;
     const uint64_t walk = Force_Parts.Begin_Walk(threads);
+    if (threads > 1) Prepare_Team_Slots(count);
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
         uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
         *key = 0;
         if (teamSize > 1) {
-            Atomic_Sums sums;
+            Slot_Sums sums{Team_Slots};
             // A team that may walk the spatial order takes the key terms that tell when to renew it.
             Force_Parts.Share(count, walk, Force_Chunk, [&](long from, long to, long partEnd) {
                 if (spatial)
@@ -436,13 +520,13 @@ void CalContactForceKernel() {
                 else
                     Spring_Walk_Range<false>(nullptr, from, to, partEnd, sums, key);
             });
-            sums.Finish();
         } else {
             Direct_Sums sums;
             Spring_Walk_Range<false>(nullptr, 0, count, count, sums, key);
         }
         if (t == 0) team = teamSize;
     }
+    if (team > 1) Gather_Team_Slots(spatial ? order : nullptr, count);
     if (team > 1) ++Walk_Order.Cycles_Since_Build;
     if (spatial && team > 1) {
         uint64_t key = 0;
@@ -461,34 +545,45 @@ void CalJointWaterPressure() {
     const double* P2 = SimpleFSI_PointB;
     const double* N = SimpleFSI_Dir;
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
-    for (long i = 0; i < count; ++i) {
-        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
-        if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
-        if (s->Elem->Model == Model_None) continue;
-        s->Cohesion = s->Tension = 0.0;
-        const double* c = s->Node->Coord;
-        double u1[3], u2[3];
-        for (int k = 0; k < 3; ++k) {
-            u1[k] = c[k] - P1[k];
-            u2[k] = c[k] - P2[k];
+    Listed_Adds.Begin(omp_get_max_threads());
+#pragma omp parallel
+    {
+        const int t = omp_get_thread_num();
+#pragma omp for schedule(static)
+        for (long i = 0; i < count; ++i) {
+            ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
+            if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
+            if (s->Elem->Model == Model_None) continue;
+            s->Cohesion = s->Tension = 0.0;
+            const double* c = s->Node->Coord;
+            double u1[3], u2[3];
+            for (int k = 0; k < 3; ++k) {
+                u1[k] = c[k] - P1[k];
+                u2[k] = c[k] - P2[k];
+            }
+            const double l1 = std::sqrt(Dot3(u1, u1)), l2 = std::sqrt(Dot3(u2, u2));
+            const double a = l1 > 0.0 ? Dot3(N, u1) / l1 : 0.0;
+            const double b = l2 > 0.0 ? Dot3(N, u2) / l2 : 0.0;
+            if (!(a <= 0.0 && b >= 0.0)) continue;
+            const double h = Point_Plane_Distance(c, P1, N);
+            const double p = Water_Unit_Weight * h * (s->NodeArea ? *s->NodeArea : 0.0);
+            const double local[3] = {0.0, 0.0, p};
+            double global[3];
+            Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
+            Listed_Adds.Add(t, s->Node, global);
         }
-        const double l1 = std::sqrt(Dot3(u1, u1)), l2 = std::sqrt(Dot3(u2, u2));
-        const double a = l1 > 0.0 ? Dot3(N, u1) / l1 : 0.0;
-        const double b = l2 > 0.0 ? Dot3(N, u2) / l2 : 0.0;
-        if (!(a <= 0.0 && b >= 0.0)) continue;
-        const double h = Point_Plane_Distance(c, P1, N);
-        const double p = Water_Unit_Weight * h * (s->NodeArea ? *s->NodeArea : 0.0);
-        const double local[3] = {0.0, 0.0, p};
-        double global[3];
-        Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
-        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], global[k]);
     }
+    Listed_Adds.Apply();
 }
 
 namespace {
 void Reset_Walk_Order_To_Load() {
     Walk_Order = Spring_Walk_Order{};
+    Team_Slots.Slots = std::vector<Spring_Slot>{};
+    Team_Slots.Given = std::vector<uint8_t>{};
+    Team_Slots.Shape = std::vector<uint64_t>{};
+    Team_Slots.Gather.Clear();
+    Listed_Adds = kelmor::Ordered_Node_Adds{};
 }
 }  // namespace
 
