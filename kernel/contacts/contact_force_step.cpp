@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -93,16 +95,20 @@ void DropSiblingContacts() {
 namespace {
 
 // The target face nodes of spring s that take a share of its force, in face order, with their
-// weights (a node without weight takes none); their count.
-inline int32_t Target_Shares(const ContactSpring* s, BlockNode** nodes, double* shares) {
+// weights (a node without weight takes none); their count. With targetInc, the weighted sum of
+// their displacement increments too.
+inline int32_t Target_Shares(const ContactSpring* s, BlockNode** nodes, double* shares, double* targetInc) {
     const BlockElement* target = s->TargetElem;
     const ElemFace& tf = target->Faces[s->TargetFace];
     int32_t count = 0;
     for (int32_t j = 0; j < tf.NodeCount; ++j) {
         const double w = s->Weights[j];
         if (w == 0.0) continue;
-        nodes[count] = target->Nodes[tf.Nodes[j]];
+        BlockNode* n = target->Nodes[tf.Nodes[j]];
+        nodes[count] = n;
         shares[count++] = w;
+        if (targetInc)
+            for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
     }
     return count;
 }
@@ -122,10 +128,8 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
     const double* R = &target->Faces[s->TargetFace].Frame[0][0];
     BlockNode* shareNodes[Max_Face_Node];
     double shares[Max_Face_Node];
-    const int32_t count = Target_Shares(s, shareNodes, shares);
     double targetInc[3] = {0.0, 0.0, 0.0};
-    for (int32_t j = 0; j < count; ++j)
-        for (int k = 0; k < 3; ++k) targetInc[k] += shares[j] * shareNodes[j]->DeltDisp[k];
+    const int32_t count = Target_Shares(s, shareNodes, shares, targetInc);
     BlockNode* own = s->Node;
     double duGlobal[3], du[3], F[3];
     for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
@@ -147,37 +151,49 @@ struct Direct_Sums {
     }
 };
 
-// The shape of a spring's node sums: its own node and its share nodes in order, never 0.
+// The shape of a spring's node sums: its own node and its share nodes in order, never 0. Each
+// pointer goes through one invertible multiply-and-shift step.
 inline uint64_t Share_Shape(const BlockNode* own, BlockNode* const* nodes, int32_t count) {
-    uint64_t h = Mix64(reinterpret_cast<uintptr_t>(own) ^ static_cast<uint64_t>(count));
-    for (int32_t j = 0; j < count; ++j) h = Mix64(h ^ reinterpret_cast<uintptr_t>(nodes[j]));
-    return h | 1;
+    uint64_t h = (reinterpret_cast<uintptr_t>(own) ^ static_cast<uint64_t>(count)) * 0x9e3779b97f4a7c15ull;
+    for (int32_t j = 0; j < count; ++j) {
+        h = (h ^ (h >> 29) ^ reinterpret_cast<uintptr_t>(nodes[j])) * 0x9e3779b97f4a7c15ull;
+    }
+    return Mix64(h) | 1;
 }
 
-// A team walk's record of one spring at walk position i: its force and shares, which the nodes
-// gather after the walk (a line each).
+// A team walk's record of one spring at walk position i, which the nodes gather after the walk
+// (a line each): its force and the weight of each node of its sums, -1 for the own node (part
+// 0), then the shares of the target nodes (parts 1 to count).
 struct alignas(64) Spring_Slot {
     double F[3];
-    double Share[Max_Face_Node];
-    int32_t Count;
+    double Weight[1 + Max_Face_Node];
 };
 
-// The slots of a team walk and the map of nodes to them: entry part -1 takes -F (the own node),
-// part j takes Share[j] * F. Shape[i] is the shape of slot i's entries in the map; a spring whose
-// shape differs marks the map stale, and it is rebuilt after the walk.
+// The node sums of a team walk. A node that only the springs of one chunk of the walk add to
+// (the springs on one point of the model follow each other in the spatial order) is added to
+// directly by the thread that walks the chunk, in walk order; a node that springs of several
+// chunks add to gathers their slots after the walk, in walk order (Border). Direct[i] has bit p
+// when part p of the sums of slot i goes to its node directly; Given[i] has bit p when it went to
+// the slot in this walk. Shape[i] is the shape of slot i's sums that the map holds: a spring of
+// another shape puts all its parts into its slot and marks the map stale; after such a walk the
+// slots go through a map of every spring's sums (All), and the map is rebuilt.
 struct Spring_Slots {
     std::vector<Spring_Slot> Slots;
+    std::vector<uint8_t> Direct;
     std::vector<uint8_t> Given;
     std::vector<uint64_t> Shape;
     std::atomic<bool> Stale{false};
-    kelmor::Node_Gather Gather;
+    int Team = 0;  // the team size whose chunks the map is built for
+    kelmor::Node_Gather Border;
+    kelmor::Node_Gather All;
 };
 Spring_Slots Team_Slots;
 
-// Node sums of a team walk, where other threads add to the same nodes: each spring writes its
-// force and shares into its slot, and the nodes gather the slots in walk order after the walk.
+// Node sums of a team walk, where other threads add to the same nodes (Spring_Slots). Direct
+// additions only while the map was built for this team.
 struct Slot_Sums {
     Spring_Slots& Table;
+    bool UseDirect = false;
     long Slot = 0;
     BlockNode* OwnNode = nullptr;
 
@@ -190,14 +206,31 @@ struct Slot_Sums {
         for (int k = 0; k < 3; ++k) slot.F[k] = F[k];
         OwnNode = n;
     }
-    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double*) {
+    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
         const std::size_t i = static_cast<std::size_t>(Slot);
         Spring_Slot& slot = Table.Slots[i];
-        for (int32_t j = 0; j < count; ++j) slot.Share[j] = shares[j];
-        slot.Count = count;
-        Table.Given[i] = 1;
+        uint8_t direct = 0;
         if (Share_Shape(OwnNode, nodes, count) != Table.Shape[i])
             Table.Stale.store(true, std::memory_order_relaxed);
+        else if (UseDirect)
+            direct = Table.Direct[i];
+        uint8_t given = 0;
+        if (direct & 1) {
+            for (int k = 0; k < 3; ++k) OwnNode->InternalForce[k] += -F[k];
+        } else {
+            slot.Weight[0] = -1.0;
+            given = 1;
+        }
+        for (int32_t j = 0; j < count; ++j) {
+            const uint8_t bit = static_cast<uint8_t>(2u << j);
+            if (direct & bit) {
+                for (int k = 0; k < 3; ++k) nodes[j]->InternalForce[k] += shares[j] * F[k];
+            } else {
+                slot.Weight[1 + j] = shares[j];
+                given |= bit;
+            }
+        }
+        Table.Given[i] = given;
     }
 };
 
@@ -419,58 +452,103 @@ void Prepare_Team_Slots(long count) {
     const std::size_t n = static_cast<std::size_t>(count);
     if (table.Slots.size() != n) {
         table.Slots.resize(n);
+        table.Direct.assign(n, 0);
         table.Given.assign(n, 0);
         table.Shape.assign(n, 0);
-        table.Gather.Clear();
+        table.Border.Clear();
+        table.Team = 0;
     }
     table.Stale.store(false, std::memory_order_relaxed);
 }
 
-// After a team walk through `order` (null: Spring_Vector's own): the map rebuilt when stale,
-// from every spring with a target face, then the given slots into the nodes.
-void Gather_Team_Slots(const int32_t* order, long count) {
-    Spring_Slots& table = Team_Slots;
-    if (table.Stale.load(std::memory_order_relaxed) || !table.Gather.Built(static_cast<uint64_t>(count))) {
-        ContactSpring* const* springs = Spring_Vector.data();
-        table.Gather.Begin_Build();
-        for (long i = 0; i < count; ++i) {
-            const ContactSpring* s = springs[order ? order[i] : i];
-            uint64_t& shape = table.Shape[static_cast<std::size_t>(i)];
-            shape = 0;
-            if (!s->Node || !s->TargetElem || !s->TargetElem->Faces || s->TargetFace < 0 ||
-                s->TargetFace >= s->TargetElem->TotalFace)
-                continue;
-            BlockNode* nodes[Max_Face_Node];
-            double shares[Max_Face_Node];
-            const int32_t shareCount = Target_Shares(s, nodes, shares);
-            shape = Share_Shape(s->Node, nodes, shareCount);
-            table.Gather.Add(s->Node, i, -1);
-            for (int32_t j = 0; j < shareCount; ++j) table.Gather.Add(nodes[j], i, j);
-        }
-        table.Gather.End_Build(static_cast<uint64_t>(count));
-    }
-    const uint8_t* given = table.Given.data();
-    const Spring_Slot* slots = table.Slots.data();
-    table.Gather.Gather(
-        true, [given](const kelmor::Node_Gather::Entry& e) { return given[e.Slot] != 0; },
+// The slot parts that went to the slots in this walk into their nodes, through `map`.
+void Gather_Given_Slots(const kelmor::Node_Gather& map) {
+    const uint8_t* given = Team_Slots.Given.data();
+    const Spring_Slot* slots = Team_Slots.Slots.data();
+    map.Gather(
+        true, [given](const kelmor::Node_Gather::Entry& e) { return (given[e.Slot] >> e.Part) & 1; },
         [slots](const kelmor::Node_Gather::Entry& e, double sum[3]) {
             const Spring_Slot& slot = slots[e.Slot];
-            if (e.Part < 0) {
-                for (int k = 0; k < 3; ++k) sum[k] += -slot.F[k];
-            } else {
-                const double w = slot.Share[e.Part];
-                for (int k = 0; k < 3; ++k) sum[k] += w * slot.F[k];
-            }
+            const double w = slot.Weight[e.Part];
+            for (int k = 0; k < 3; ++k) sum[k] += w * slot.F[k];
         });
+}
+
+// After the walk of a team of `team` through `order` (null: Spring_Vector's own) in chunks of
+// `chunk` of the static parts: the slots into the nodes; when the map is stale, through a map of
+// every spring with a target face, then the map rebuilt for the next walks.
+void Gather_Team_Slots(const int32_t* order, long count, int team, long chunk) {
+    Spring_Slots& table = Team_Slots;
+    if (!table.Stale.load(std::memory_order_relaxed) && table.Team == team &&
+        table.Border.Built(static_cast<uint64_t>(count))) {
+        Gather_Given_Slots(table.Border);
+        return;
+    }
+    struct Sum_Entry {
+        BlockNode* Node;
+        int64_t Slot;
+        int32_t Part;
+    };
+    std::vector<Sum_Entry> entries;
+    entries.reserve(static_cast<std::size_t>(count) * 2);
+    ContactSpring* const* springs = Spring_Vector.data();
+    table.All.Begin_Build();
+    for (long i = 0; i < count; ++i) {
+        const ContactSpring* s = springs[order ? order[i] : i];
+        uint64_t& shape = table.Shape[static_cast<std::size_t>(i)];
+        shape = 0;
+        table.Direct[static_cast<std::size_t>(i)] = 0;
+        if (!s->Node || !s->TargetElem || !s->TargetElem->Faces || s->TargetFace < 0 ||
+            s->TargetFace >= s->TargetElem->TotalFace)
+            continue;
+        BlockNode* nodes[Max_Face_Node];
+        double shares[Max_Face_Node];
+        const int32_t shareCount = Target_Shares(s, nodes, shares, nullptr);
+        shape = Share_Shape(s->Node, nodes, shareCount);
+        entries.push_back({s->Node, i, 0});
+        for (int32_t j = 0; j < shareCount; ++j) entries.push_back({nodes[j], i, 1 + j});
+    }
+    for (const Sum_Entry& e : entries) table.All.Add(e.Node, e.Slot, e.Part);
+    table.All.End_Build(static_cast<uint64_t>(count));
+    Gather_Given_Slots(table.All);
+    table.All.Clear();
+
+    // The chunk of each slot, as kelmor::Team_Parts cuts the static parts; a node is direct when
+    // all its sums come from one chunk (-1: from several).
+    std::vector<int64_t> chunkOf(static_cast<std::size_t>(count));
+    for (int t = 0; t < team; ++t) {
+        long begin, end;
+        kelmor::Static_Part(count, team, t, &begin, &end);
+        for (long i = begin; i < end; ++i)
+            chunkOf[static_cast<std::size_t>(i)] = begin + (i - begin) / chunk * chunk;
+    }
+    std::unordered_map<const BlockNode*, int64_t> nodeChunk;
+    nodeChunk.reserve(entries.size());
+    for (const Sum_Entry& e : entries) {
+        const int64_t c = chunkOf[static_cast<std::size_t>(e.Slot)];
+        const auto [it, fresh] = nodeChunk.emplace(e.Node, c);
+        if (!fresh && it->second != c) it->second = -1;
+    }
+    table.Border.Begin_Build();
+    for (const Sum_Entry& e : entries) {
+        if (nodeChunk[e.Node] >= 0)
+            table.Direct[static_cast<std::size_t>(e.Slot)] |= static_cast<uint8_t>(1u << e.Part);
+        else
+            table.Border.Add(e.Node, e.Slot, e.Part);
+    }
+    table.Border.End_Build(static_cast<uint64_t>(count));
+    table.Team = team;
 }
 
 // A team shares the walk out in chunks (kelmor::Team_Parts): each thread works through its
 // static share of the positions (a compact region in the spatial order), then takes chunks from
 // the shares of the others that are still at work, so that no thread waits for another before
 // the end of the walk.
+// The chunks are long enough that few points of the model straddle two of them: their nodes
+// are summed directly (Spring_Slots).
 kelmor::Team_Parts Force_Parts;
 
-constexpr long Force_Chunk = 64;
+constexpr long Force_Chunk = 256;
 
 }  // namespace
 
@@ -512,7 +590,7 @@ void CalContactForceKernel() {
         uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
         *key = 0;
         if (teamSize > 1) {
-            Slot_Sums sums{Team_Slots};
+            Slot_Sums sums{Team_Slots, Team_Slots.Team == teamSize};
             // A team that may walk the spatial order takes the key terms that tell when to renew it.
             Force_Parts.Share(count, walk, Force_Chunk, [&](long from, long to, long partEnd) {
                 if (spatial)
@@ -526,7 +604,7 @@ void CalContactForceKernel() {
         }
         if (t == 0) team = teamSize;
     }
-    if (team > 1) Gather_Team_Slots(spatial ? order : nullptr, count);
+    if (team > 1) Gather_Team_Slots(spatial ? order : nullptr, count, team, Force_Chunk);
     if (team > 1) ++Walk_Order.Cycles_Since_Build;
     if (spatial && team > 1) {
         uint64_t key = 0;
@@ -580,9 +658,12 @@ namespace {
 void Reset_Walk_Order_To_Load() {
     Walk_Order = Spring_Walk_Order{};
     Team_Slots.Slots = std::vector<Spring_Slot>{};
+    Team_Slots.Direct = std::vector<uint8_t>{};
     Team_Slots.Given = std::vector<uint8_t>{};
     Team_Slots.Shape = std::vector<uint64_t>{};
-    Team_Slots.Gather.Clear();
+    Team_Slots.Team = 0;
+    Team_Slots.Border.Clear();
+    Team_Slots.All.Clear();
     Listed_Adds = kelmor::Ordered_Node_Adds{};
 }
 }  // namespace

@@ -8,15 +8,15 @@
 // - Node_Gather: additions into nodes from many items (elements, springs): each item writes its
 //   contributions into its own slots, then every node adds the slots that feed it, in slot order.
 //
-// Ownership: each pass owns its objects; their memory is kept between cycles (it grows when a
-// model does) and is freed by the owner's load reset. Engine thread only, outside team regions.
+// Ownership: each pass owns its objects; their memory is kept between cycles (it grows with the
+// model; the slot and map owners free theirs at their load reset). Engine thread only, outside
+// team regions.
 #pragma once
 
 #include <omp.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "kernel/blocks/block_node.h"
