@@ -312,10 +312,9 @@ std::vector<Padded_Key> Walk_Keys;
 // key changes, at most once in Spring_Order_Renew_Interval team cycles (teams walk
 // Spring_Vector's own order in between).
 //
-// Above Spatial_Walk_Max_Share springs a thread, the shares of Spring_Vector's own order already
-// span many element layers, so few nodes are shared, and the records, out of cache, stream best
-// in their own order: teams walk that order.
-constexpr std::size_t Spatial_Walk_Max_Share = 32768;
+// Teams of every model size walk this order: the springs of one point then follow each other, so
+// that one chunk's thread sums that point's nodes directly (Spring_Slots); in Spring_Vector's own
+// order nearly every node would be left to the gather after the walk.
 
 struct Spring_Walk_Order {
     std::vector<int32_t> Positions;  // a permutation of [0, size)
@@ -577,7 +576,7 @@ void CalContactForceKernel() {
     if (Walk_Keys.size() < threads) Walk_Keys.resize(threads);
     const std::size_t size = Spring_Vector.size();
     const long count = static_cast<long>(size);
-    const bool spatial = threads > 1 && size <= Spatial_Walk_Max_Share * threads;
+    const bool spatial = threads > 1;
     if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
     const int32_t* order =
         spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
