@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -168,18 +169,22 @@ int CJsOutputWnd::AppendTextW(const char16_t* text) {
 
 void CJsOutputWnd::AppendConverted(std::string text) {
     std::function<void(const std::string&)> sink;
+    std::string lost;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         // The trim looks at the text before the new piece is added.
         if (m_strOutput.size() > kTrimLimit) m_strOutput.erase(0, kTrimCount);
         m_strOutput += text;
         if (m_pRecFile) {
-            std::fwrite(text.data(), 1, text.size(), m_pRecFile);
-            std::fflush(m_pRecFile);
+            errno = 0;
+            const bool written = std::fwrite(text.data(), 1, text.size(), m_pRecFile) == text.size() &&
+                                 std::fflush(m_pRecFile) == 0;
+            if (!written) lost = CloseRecordLocked(errno);
         }
         sink = m_fnOutputSink;
     }
     if (sink) sink(text);
+    if (!lost.empty()) ShowMessage(lost);
 }
 
 std::string CJsOutputWnd::GetOutputText() const {
@@ -191,13 +196,29 @@ bool CJsOutputWnd::StartRecording(const std::string& path) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_pRecFile) return true;
     m_pRecFile = std::fopen(path.c_str(), "ab");
+    if (m_pRecFile) m_strRecPath = path;
     return m_pRecFile != nullptr;
 }
 
 void CJsOutputWnd::StopRecording() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_pRecFile) std::fclose(m_pRecFile);
+    std::string lost;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_pRecFile) lost = CloseRecordLocked(0);
+    }
+    if (!lost.empty()) ShowMessage(lost);
+}
+
+std::string CJsOutputWnd::CloseRecordLocked(int errnum) {
+    errno = 0;
+    const bool closed = std::fclose(m_pRecFile) == 0;
     m_pRecFile = nullptr;
+    if (closed && errnum == 0) return std::string();
+    if (errnum == 0) errnum = errno ? errno : EIO;
+    // A file is shown once however often it is recorded to (the shell's count decides).
+    if (m_fnOutputLost && !m_fnOutputLost(m_strRecPath)) return std::string();
+    return "Error! The record file \"" + m_strRecPath +
+           "\" cannot be written; recording stops: " + std::strerror(errnum);
 }
 
 bool CJsOutputWnd::IsRecording() const {

@@ -52,9 +52,15 @@ public:
     std::function<void(const std::string&)> m_fnOutputSink;
 
     // Recording: the bytes shown are appended to the file. False (and off) when it cannot open.
+    // A write that fails ends the recording and is reported once, naming the file and the
+    // reason; the output goes on to the pane.
     bool StartRecording(const std::string& path);
     void StopRecording();
     bool IsRecording() const;
+    // Told of a record file that lost output (the shell's lost-output count); true when the
+    // failure is to be shown. Unset: every failure is shown. Called under the pane's lock: it must
+    // not write to the pane.
+    std::function<bool(const std::string& path)> m_fnOutputLost;
 
     // The file dialog of run() and debug(): returns the chosen path, or nothing for cancel.
     // Unset (no GUI) answers cancel.
@@ -82,6 +88,8 @@ public:
 
 private:
     void AppendConverted(std::string text);
+    // Closes the record file; the text to show when it lost output (errnum, or the close's), else empty.
+    std::string CloseRecordLocked(int errnum);
 
     mutable std::mutex m_lock;
     std::string m_strOutput;
@@ -89,6 +97,7 @@ private:
     bool m_bQuietCommand = false;
     std::vector<std::string> m_arrHistory;
     FILE* m_pRecFile = nullptr;
+    std::string m_strRecPath;
     std::atomic<bool> m_bRunEnabled{true};
     std::atomic<unsigned> m_nLastResult{0};
     bool m_bThread = false;

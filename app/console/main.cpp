@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     };
+    pane.m_fnOutputLost = tovrix::NoteLostOutput;  // a lost record file makes the exit status 2
     // Without --doc the document is a new model: its result file pair is "temprslt.uvr" and
     // "temprslt.uvi" in the working folder. With --doc the document file is opened (a new model
     // when it does not exist yet), its result pair lies beside it, and it is saved at exit.

@@ -8,6 +8,8 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_node_sums.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
@@ -93,34 +95,41 @@ void Cal_Rayleigh_Damp() {
     BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
 
-#pragma omp parallel if (count > Rayleigh_Damp_Parallel_Min)
-    {
-        const bool shared = omp_get_num_threads() > 1;
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
-            const BlockElement* e = elems[idx];
-            if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0) continue;
-            double force[Max_Elem_Vertex][3] = {};
-            const DampMaterial mat{e->RayleighDampK, e->Bulk, e->Shear, bulkNonlinear};
-            if (bySubCells)
-                Damp_By_SubCells(e, mat, force);
-            else
-                Damp_Whole_Element(e, mat, force);
-            const double massPart = e->RayleighDampM * e->Density * e->Volume / e->TotalVertex;
-            for (int32_t i = 0; i < e->TotalVertex; ++i) {
-                BlockNode* n = e->Nodes[i];
-                for (int j = 0; j < 3; ++j) {
-                    const double f = force[i][j] + massPart * n->Velocity[j];
-                    if (shared) {
-#pragma omp atomic
-                        n->InternalForce[j] += f;
-                    } else {
-                        n->InternalForce[j] += f;
-                    }
-                }
+    // A team writes the forces into the elements' slots, which the nodes gather in element order.
+    const bool parallel = count > Rayleigh_Damp_Parallel_Min;
+    const bool team = parallel && omp_get_max_threads() > 1;
+    const ElementForceSlots slots =
+        team ? Element_Force_Slots(static_cast<long>(count)) : ElementForceSlots{};
+    uint64_t keySum = 0;
+#pragma omp parallel for schedule(static) reduction(+ : keySum) if (parallel)
+    for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
+        const BlockElement* e = elems[idx];
+        if (team) {
+            keySum += Nodal_Element_Key(idx, e);
+            slots.Given[idx] = 0;
+        }
+        if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0) continue;
+        double force[Max_Elem_Vertex][3] = {};
+        const DampMaterial mat{e->RayleighDampK, e->Bulk, e->Shear, bulkNonlinear};
+        if (bySubCells)
+            Damp_By_SubCells(e, mat, force);
+        else
+            Damp_Whole_Element(e, mat, force);
+        const double massPart = e->RayleighDampM * e->Density * e->Volume / e->TotalVertex;
+        double* slot = team ? slots.Forces + idx * Element_Slot_Doubles : nullptr;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            for (int j = 0; j < 3; ++j) {
+                const double f = force[i][j] + massPart * n->Velocity[j];
+                if (slot)
+                    slot[3 * i + j] = f;
+                else
+                    n->InternalForce[j] += f;
             }
         }
+        if (team) slots.Given[idx] = Slot_Given;
     }
+    if (team) Gather_Element_Force_Slots(keySum, slots);
 }
 
 bool Rayleigh_Damp_Coefficients(int32_t option, double first, double second, double* dampK, double* dampM) {

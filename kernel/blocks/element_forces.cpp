@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/element_node_sums.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/lanes.h"
@@ -36,10 +37,10 @@ void Reset_Element_Force_State_To_Load() {
 
 namespace {
 
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
+// The slots of the element that the calling thread works on in a team's pass: its node forces
+// go there, not into the shared nodes, and the gather adds them after the pass (null outside).
+thread_local double* Pass_Force_Slots = nullptr;
+thread_local uint8_t* Pass_Force_Given = nullptr;
 
 inline void Zero6(double* t) {
     for (int i = 0; i < 6; ++i) t[i] = 0.0;
@@ -61,19 +62,19 @@ inline void Traction(const double s[6], const double n[3], double t[3]) {
     t[2] = s[5] * n[0] + s[4] * n[1] + s[2] * n[2];
 }
 
-// Adds the element's node forces into its nodes: atomically when other threads of an active
-// team may add into the same nodes, plainly otherwise.
+// Adds the element's node forces into its nodes, or, in a team's pass, writes them into the
+// element's slots for the gather.
 template <int Stride>
 inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) {
     const double factor = e->ForceFactor;
     const int32_t nv = e->TotalVertex;
-    if (omp_in_parallel()) {
+    if (double* slots = Pass_Force_Slots) {
         for (int32_t a = 0; a < nv; ++a) {
-            double* target = e->Nodes[a]->InternalForce;
-            Atomic_Add(target[0], force[a][0] * factor);
-            Atomic_Add(target[1], force[a][1] * factor);
-            Atomic_Add(target[2], force[a][2] * factor);
+            slots[3 * a] = force[a][0] * factor;
+            slots[3 * a + 1] = force[a][1] * factor;
+            slots[3 * a + 2] = force[a][2] * factor;
         }
+        *Pass_Force_Given |= Slot_Given;
         return;
     }
     for (int32_t a = 0; a < nv; ++a) {
@@ -457,6 +458,19 @@ void Zero_Element_Strain_Stress(BlockElement* e) {
 }
 }  // namespace
 
+namespace {
+void Count_Out_Of_Range_Mass(const BlockElement* e) {
+    Out_Range_Mass += e->Density * e->Volume;
+    if (Out_Range_Mass > Elem_Out_Kill.StopPar) Out_Range_Mass_Reached = 1;
+}
+
+// The masses of the elements that a team's pass found out of range, in element order.
+void Count_Out_Of_Range_Masses(BlockElement* const* elems, long count, const uint8_t* given) {
+    for (long i = 0; i < count; ++i)
+        if (given[i] & Slot_Out_Of_Range) Count_Out_Of_Range_Mass(elems[i]);
+}
+}  // namespace
+
 void Elem_Check_Out_Of_Range(BlockElement* e) {
     const OutOfRangeSetting& box = Elem_Out_Kill;
     const double* c = e->Centroid;
@@ -466,9 +480,13 @@ void Elem_Check_Out_Of_Range(BlockElement* e) {
     if (hit) {
         if (box.Kill == 1) e->Model = Model_None;
         if (box.StopOn && e->Group >= box.StopGroupFrom && e->Group <= box.StopGroupTo) {
-            std::lock_guard<std::mutex> lock(Out_Range_Lock);
-            Out_Range_Mass += e->Density * e->Volume;
-            if (Out_Range_Mass > box.StopPar) Out_Range_Mass_Reached = 1;
+            // A team's pass counts the masses after its loop, in element order.
+            if (uint8_t* given = Pass_Force_Given) {
+                *given |= Slot_Out_Of_Range;
+            } else {
+                std::lock_guard<std::mutex> lock(Out_Range_Lock);
+                Count_Out_Of_Range_Mass(e);
+            }
         }
     }
     if (e->Model != Model_None) return;
@@ -553,6 +571,12 @@ void Cal_Block_Force() {
     uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
     uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
+    // A team writes the node forces into per-element slots, which the nodes then gather in
+    // element order: the sums do not depend on which thread took which element.
+    const bool parallel = count > Elem_Force_Parallel_Min;
+    const bool team = parallel && omp_get_max_threads() > 1;
+    ElementForceSlots slots = team ? Element_Force_Slots(count) : ElementForceSlots{};
+    const bool keyed = shares || team;
     // The elements [begin, end), their keys added to key.
     const auto range = [&](long begin, long end, uint64_t& key) {
         for (long i = begin; i < end; ++i) {
@@ -560,18 +584,27 @@ void Cal_Block_Force() {
             if (i + Ahead_Arrays < count) Prefetch_Element_Arrays(elems[i + Ahead_Arrays], subCellMode);
             if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
             BlockElement* e = elems[i];
-            Elem_Force_Step(e);
-            if (shares) {
-                key += Nodal_Element_Key(i, e);
-                shares[i] = Nodal_Element_Share(e);
+            if (team) {
+                Pass_Force_Slots = slots.Forces + i * Element_Slot_Doubles;
+                Pass_Force_Given = slots.Given + i;
+                *Pass_Force_Given = 0;
             }
+            Elem_Force_Step(e);
+            if (keyed) key += Nodal_Element_Key(i, e);
+            if (shares) shares[i] = Nodal_Element_Share(e);
         }
     };
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
     // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
     const uint64_t walk = Element_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
-#pragma omp parallel reduction(+ : keySum) if (count > Elem_Force_Parallel_Min)
-    Element_Parts.Share(count, walk, Element_Chunk, [&](long from, long to) { range(from, to, keySum); });
+#pragma omp parallel reduction(+ : keySum) if (parallel)
+    {
+        Element_Parts.Share(count, walk, Element_Chunk, [&](long from, long to) { range(from, to, keySum); });
+        Pass_Force_Slots = nullptr;
+        Pass_Force_Given = nullptr;
+    }
+    if (team) Gather_Element_Force_Slots(keySum, slots);
+    if (team && Elem_Out_Kill.StopOn) Count_Out_Of_Range_Masses(elems, count, slots.Given);
     Kernel_Flush_Queued_Messages();
 
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();

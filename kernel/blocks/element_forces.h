@@ -1,8 +1,9 @@
 // Element force pass of the block mechanics: node displacement increments -> element strain
 // increments -> constitutive update by model code -> node forces. One pass per cycle over
 // Elem_Vector on the OpenMP workers; each element is handled by one worker, which writes only
-// that element, its sub-cells and its face springs, and adds its node forces to the nodes'
-// InternalForce (atomic additions while more than one thread runs the pass).
+// that element, its sub-cells and its face springs. Its node forces go into the nodes'
+// InternalForce: on one thread directly, on a team through the element's slots, which the nodes
+// gather in element order after the loop (element_node_sums.h).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,8 @@ void Elem_Force_Whole(BlockElement* elem);
 
 // The element step shared by the pass and the single-element export: skips unused and rigid
 // elements, clears model-0 elements, renews large-displacement geometry, runs the driver of
-// Solid_Cal_Mode and the out-of-range test.
+// Solid_Cal_Mode and the out-of-range test. Outside the pass it adds into the nodes plainly:
+// one thread at a time.
 void Elem_Force_Step(BlockElement* elem);
 
 // Out-of-range test of one element after its force (box, kill, stop mass).

@@ -22,21 +22,10 @@
 
 namespace {
 
-template <bool Atomic>
-inline void Add_To(double& target, double value) {
-    if constexpr (Atomic) {
-#pragma omp atomic
-        target += value;
-    } else {
-        target += value;
-    }
-}
-
 // target[k] += values[k] * scale for the six components.
-template <bool Atomic>
 inline void Add6(double* target, const double* values, double scale) {
 #pragma GCC unroll 6
-    for (int k = 0; k < 6; ++k) Add_To<Atomic>(target[k], values[k] * scale);
+    for (int k = 0; k < 6; ++k) target[k] += values[k] * scale;
 }
 
 inline bool Any_Nonzero(const double* v) {
@@ -63,18 +52,17 @@ inline uint8_t Element_Share(const BlockElement* e) {
 
 // One element's share in its nodes, by its Element_Share. A group of six values that are all zero
 // is skipped: adding a zero share leaves the node value as it is.
-template <bool Atomic>
 void Add_Element_To_Nodes(const BlockElement* e, uint8_t what) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         BlockNode* n = e->Nodes[i];
         if (n->NeighborElemCount <= 0) continue;
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
-        Add6<Atomic>(n->Strain, e->Strain, share);
-        Add6<Atomic>(n->Stress, e->Stress, share);
-        Add6<Atomic>(n->DeltStrain, e->DeltStrain, share);
-        if (what & Share_Plastic) Add6<Atomic>(n->PlasticStrain, e->PlasticStrain, share);
-        if (what & Share_User) Add6<Atomic>(n->UserDefNodeValue, e->UserDefElemValue, share);
-        if (what & Share_ModelState) Add6<Atomic>(n->UserDefNodeValue + 6, e->ModelStateMean, share);
+        Add6(n->Strain, e->Strain, share);
+        Add6(n->Stress, e->Stress, share);
+        Add6(n->DeltStrain, e->DeltStrain, share);
+        if (what & Share_Plastic) Add6(n->PlasticStrain, e->PlasticStrain, share);
+        if (what & Share_User) Add6(n->UserDefNodeValue, e->UserDefElemValue, share);
+        if (what & Share_ModelState) Add6(n->UserDefNodeValue + 6, e->ModelStateMean, share);
     }
 }
 
@@ -324,7 +312,8 @@ void Renew_Nodal_Strain_Stress() {
         if (Gather_All_Nodes(keySum, shares)) return;
     }
 
-    // One thread (or nodes outside Node_Vector): clear, then add each element into its nodes.
+    // Few elements, or nodes outside Node_Vector: clear, then add each element into its nodes, on
+    // one thread so that each node's sum keeps element order.
 #pragma omp parallel for schedule(static) if (nodeCount > Nodal_Average_Parallel_Min)
     for (std::ptrdiff_t i = 0; i < nodeCount; ++i) {
         BlockNode* n = nodes[i];
@@ -332,19 +321,10 @@ void Renew_Nodal_Strain_Stress() {
             n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = n->DeltStrain[k] = 0.0;
         for (double& v : n->UserDefNodeValue) v = 0.0;
     }
-#pragma omp parallel if (elemCount > Nodal_Average_Parallel_Min)
-    {
-        const bool shared = omp_get_num_threads() > 1;
-#pragma omp for schedule(static)
-        for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
-            const BlockElement* e = elems[idx];
-            const uint8_t what = Element_Share(e);
-            if (what == Share_None) continue;
-            if (shared)
-                Add_Element_To_Nodes<true>(e, what);
-            else
-                Add_Element_To_Nodes<false>(e, what);
-        }
+    for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
+        const BlockElement* e = elems[idx];
+        const uint8_t what = Element_Share(e);
+        if (what != Share_None) Add_Element_To_Nodes(e, what);
     }
 }
 

@@ -8,8 +8,8 @@ struct BlockElement;
 
 // Sets every node's Strain, Stress, PlasticStrain, DeltStrain and UserDefNodeValue to the sum
 // over its live elements with a model of the element values divided by NeighborElemCount.
-// The loops run on the workers above Nodal_Average_Parallel_Min nodes or elements; the
-// additions into shared nodes are atomic only while more than one thread runs them.
+// Above Nodal_Average_Parallel_Min elements each node gathers its sum from its elements in
+// element order on the workers; below it, the elements add into their nodes on one thread.
 void Renew_Nodal_Strain_Stress();
 
 // The same with the per-element inputs found by the caller, which passes over the elements in

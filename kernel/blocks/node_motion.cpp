@@ -10,6 +10,7 @@
 #include "kernel/blocks/burgers_creep.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -88,14 +89,14 @@ void Cal_Node_Movement() {
     BlockNode* const* nodes = Node_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Node_Vector.size());
 
-    double numerator = 0.0;
-    double denominator = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : numerator, denominator) \
-    if (count > Node_Motion_Parallel_Min)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    // The unbalance ratio's sums: each thread's over its static part, in thread order.
+    double sums[2] = {0.0, 0.0};
+    kelmor::Ordered_Static_Sums(count, count > Node_Motion_Parallel_Min, sums, [&](long i, double* partial) {
+        double& numerator = partial[0];
+        double& denominator = partial[1];
         if (i + Ahead_Motion < count) Prefetch_Motion_Fields(nodes[i + Ahead_Motion]);
         BlockNode* n = nodes[i];
-        if (n->NeighborElemCount == 0 || n->IfRigid) continue;
+        if (n->NeighborElemCount == 0 || n->IfRigid) return;
         double m = virtualMass ? n->VMass : n->Mass;
         if (virtualMass && !(m > 0.0)) m = Node_Stiffness_From_Elements(n);
         const double alpha = n->LocalDamp;
@@ -129,7 +130,9 @@ void Cal_Node_Movement() {
             n->InternalForceShow[j] = n->InternalForce[j];
             n->InternalForce[j] = 0.0;
         }
-    }
+    });
+    const double numerator = sums[0];
+    double denominator = sums[1];
 
     if (denominator < 1e-6) denominator = static_cast<double>(Total_Node_Num);
     Solid_Unbal_Ratio = numerator == 0.0 ? 0.0 : numerator / denominator;

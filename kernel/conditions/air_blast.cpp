@@ -1,5 +1,7 @@
 #include "kernel/conditions/air_blast.h"
 
+#include <omp.h>
+
 #include <cmath>
 #include <cstddef>
 
@@ -7,6 +9,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 
@@ -22,9 +25,13 @@ double Incidence(const ElemFace& face, const double centre[3], double* R) {
     return Dot3(e, face.Normal());
 }
 
+// The face forces of the workers, added in thread order after each record's loop.
+kelmor::Ordered_Node_Adds Blast_Adds;
+
 void Apply_Record(const ShockWaveBound& r, double t) {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(r.ElemIndex.size());
     const std::size_t elems = Elem_Vector.size();
+    Blast_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const int32_t pos = r.ElemIndex[static_cast<std::size_t>(i)];
@@ -42,9 +49,10 @@ void Apply_Record(const ShockWaveBound& r, double t) {
         for (int32_t k = 0; k < face.NodeCount; ++k) {
             const double q = faceP * face.NodeArea[k];
             const double F[3] = {q * n[0], q * n[1], q * n[2]};
-            conditions::Atomic_Add3(e->Nodes[face.Nodes[k]]->InternalForce, F);
+            Blast_Adds.Add(omp_get_thread_num(), e->Nodes[face.Nodes[k]], F);
         }
     }
+    Blast_Adds.Apply();
 }
 
 void Cycle_Step() {

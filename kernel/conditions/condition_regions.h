@@ -54,13 +54,6 @@ bool Face_Has_Neighbour(const ElemFace& face);
 // (no working interface on it): the faces of the spring and air-blast boundaries.
 bool Face_Is_Free_Unjoined(const ElemFace& face);
 
-// target += v component by component, each by an atomic addition (node sums of parallel loops).
-inline void Atomic_Add3(double target[3], const double v[3]) {
-    for (int c = 0; c < 3; ++c) {
-#pragma omp atomic
-        target[c] += v[c];
-    }
-}
 // The loadable-face test: a face of a live element with a model whose first spring slot is
 // empty and that has no neighbour or a model-0 neighbour, or whose first spring is unlinked,
 // a pre-existing joint, or linked to a model-0 element.

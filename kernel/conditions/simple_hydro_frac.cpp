@@ -1,5 +1,7 @@
 #include "kernel/conditions/simple_hydro_frac.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -8,6 +10,7 @@
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -18,23 +21,22 @@ std::vector<SimpleHydrFrac> SimpleHydrFrac_List;
 
 namespace {
 
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
+// The crack pressures of the workers, added in thread order after each loading loop.
+kelmor::Ordered_Node_Adds Crack_Adds;
 
 // Adds force F along the normal of the spring's own face to its node.
 inline void Press_Spring_Face(const ContactSpring* s, double force) {
     const double local[3] = {0.0, 0.0, force};
     double global[3];
     Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
-    for (int j = 0; j < 3; ++j) Atomic_Add(s->Node->InternalForce[j], global[j]);
+    Crack_Adds.Add(omp_get_thread_num(), s->Node, global);
 }
 
 void Pressure_Loading(const SimpleHydrFrac& c) {
     const double centre[3] = {c.fCentX, c.fCentY, c.fCentZ};
     ContactSpring* const* springs = Spring_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Spring_Vector.size());
+    Crack_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         ContactSpring* s = springs[i];
@@ -45,6 +47,7 @@ void Pressure_Loading(const SimpleHydrFrac& c) {
         const double p = c.fBoundV1 - std::max(d - c.HoleRadius, 0.0) * c.fBoundV2;
         Press_Spring_Face(s, std::max(p, 0.0) * *s->NodeArea);
     }
+    Crack_Adds.Apply();
 }
 
 double Crack_Volume() {
@@ -68,6 +71,7 @@ void Flow_Loading(SimpleHydrFrac& c) {
         injected > 0.0 ? std::max((injected - Crack_Volume()) / injected * c.fBoundV2, 0.0) : 0.0;
     BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+    Crack_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const BlockElement* e = elems[i];
@@ -81,6 +85,7 @@ void Flow_Loading(SimpleHydrFrac& c) {
             }
         }
     }
+    Crack_Adds.Apply();
 }
 
 // The refusals common to both setters; true when idNo is accepted.

@@ -1,5 +1,7 @@
 #include "kernel/conditions/spring_bounds.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -8,6 +10,7 @@
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -56,10 +59,14 @@ const ElemFace* Record_Face(const SpringBound& r, std::size_t i, BlockElement** 
     return &e->Faces[f];
 }
 
+// The spring forces of the workers, added in thread order after each record's loop.
+kelmor::Ordered_Node_Adds Bound_Adds;
+
 void Apply_Record(const SpringBound& r) {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(r.ElemIndex.size());
     const double* k = r.UnitStiff;
     const bool global = r.Type == 1;
+    Bound_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         BlockElement* e = nullptr;
@@ -79,9 +86,10 @@ void Apply_Record(const SpringBound& r) {
                 for (int c = 0; c < 3; ++c) q[c] = k[c] * A * w[c];
                 Mat3T_Mul_Vec(R, q, Q);
             }
-            conditions::Atomic_Add3(node->InternalForce, Q);
+            Bound_Adds.Add(omp_get_thread_num(), node, Q);
         }
     }
+    Bound_Adds.Apply();
 }
 
 void Cycle_Step() {

@@ -3,7 +3,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -17,6 +20,7 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/prefetch.h"
 #include "kernel/core/settings.h"
@@ -26,11 +30,6 @@
 #include "kernel/core/vector_math.h"
 
 namespace {
-
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
 
 void Clear_Force_State(ContactSpring* s) {
     for (double& f : s->Force) f = 0.0;
@@ -95,6 +94,25 @@ void DropSiblingContacts() {
 
 namespace {
 
+// The target face nodes of spring s that take a share of its force, in face order, with their
+// weights (a node without weight takes none); their count. With targetInc, the weighted sum of
+// their displacement increments too.
+inline int32_t Target_Shares(const ContactSpring* s, BlockNode** nodes, double* shares, double* targetInc) {
+    const BlockElement* target = s->TargetElem;
+    const ElemFace& tf = target->Faces[s->TargetFace];
+    int32_t count = 0;
+    for (int32_t j = 0; j < tf.NodeCount; ++j) {
+        const double w = s->Weights[j];
+        if (w == 0.0) continue;
+        BlockNode* n = target->Nodes[tf.Nodes[j]];
+        nodes[count] = n;
+        shares[count++] = w;
+        if (targetInc)
+            for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
+    }
+    return count;
+}
+
 // The force F of one spring of the force list, handed to the sink: Own(node, F) for the own
 // node, which takes -F, then Target(nodes, weights, count, F) for the target face nodes that
 // take a share (a node without weight takes none), in face order; node j takes weights[j] * F.
@@ -107,20 +125,11 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
         for (double& r : s->RefRelDisp) r = 0.0;
         return;
     }
-    const ElemFace& tf = target->Faces[s->TargetFace];
-    const double* R = &tf.Frame[0][0];
+    const double* R = &target->Faces[s->TargetFace].Frame[0][0];
     BlockNode* shareNodes[Max_Face_Node];
     double shares[Max_Face_Node];
-    int32_t count = 0;
     double targetInc[3] = {0.0, 0.0, 0.0};
-    for (int32_t j = 0; j < tf.NodeCount; ++j) {
-        const double w = s->Weights[j];
-        if (w == 0.0) continue;
-        BlockNode* n = target->Nodes[tf.Nodes[j]];
-        shareNodes[count] = n;
-        shares[count++] = w;
-        for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
-    }
+    const int32_t count = Target_Shares(s, shareNodes, shares, targetInc);
     BlockNode* own = s->Node;
     double duGlobal[3], du[3], F[3];
     for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
@@ -132,6 +141,7 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
 
 // Node sums of a one-thread walk: plain additions, spring by spring.
 struct Direct_Sums {
+    void At(long) {}
     void Own(BlockNode* n, const double F[3]) {
         for (int k = 0; k < 3; ++k) n->InternalForce[k] += -F[k];
     }
@@ -141,48 +151,101 @@ struct Direct_Sums {
     }
 };
 
-// Node sums of a team walk, where other threads add to the same nodes: a thread gathers its
-// shares in a small table of nodes, an entry per node, at the place a multiplicative hash of the
-// node's address gives, and adds an entry to its node, by one atomic step per axis, when the
-// place is needed for another node or the walk ends. In the spatial walk order the springs of
-// one place (the coincident nodes of the blocks that meet there, which are each other's
-// targets) follow each other, so most shares find their entry.
-struct Atomic_Sums {
-    static constexpr int Slot_Bits = 4, Slots = 1 << Slot_Bits;
-    BlockNode* Node[Slots] = {};
-    double Sum[Slots][3];
+// The shape of a spring's node sums: its own node and its share nodes in order, never 0. Each
+// pointer goes through one invertible multiply-and-shift step.
+inline uint64_t Share_Shape(const BlockNode* own, BlockNode* const* nodes, int32_t count) {
+    uint64_t h = (reinterpret_cast<uintptr_t>(own) ^ static_cast<uint64_t>(count)) * 0x9e3779b97f4a7c15ull;
+    for (int32_t j = 0; j < count; ++j) {
+        h = (h ^ (h >> 29) ^ reinterpret_cast<uintptr_t>(nodes[j])) * 0x9e3779b97f4a7c15ull;
+    }
+    return Mix64(h) | 1;
+}
 
-    static int Slot_Of(const BlockNode* n) {
-        return static_cast<int>((reinterpret_cast<uintptr_t>(n) * 0x9e3779b97f4a7c15ull) >> (64 - Slot_Bits));
+// A team walk's record of one spring at walk position i, which the nodes gather after the walk
+// (a line each): its force and the weight of each node of its sums, -1 for the own node (part
+// 0), then the shares of the target nodes (parts 1 to count).
+struct alignas(64) Spring_Slot {
+    double F[3];
+    double Weight[1 + Max_Face_Node];
+};
+
+// The node sums of a team walk. A node that only the springs of one chunk of the walk add to
+// (the springs on one point of the model follow each other in the spatial order) is added to
+// directly by the thread that walks the chunk, in walk order; a node that springs of several
+// chunks add to gathers their slots after the walk, in walk order (Border). Direct[i] has bit p
+// when part p of the sums of slot i goes to its node directly; Given[i] has bit p when it went to
+// the slot in this walk. Shape[i] is the shape of slot i's sums that the map holds: a spring of
+// another shape puts all its parts into its slot and marks the map stale; after such a walk the
+// slots go through a map of every spring's sums (All), and the map is rebuilt.
+struct Spring_Slots {
+    std::vector<Spring_Slot> Slots;
+    std::vector<uint8_t> Direct;
+    std::vector<uint8_t> Given;
+    std::vector<uint64_t> Shape;
+    std::atomic<bool> Stale{false};
+    int Team = 0;  // the team size whose chunks the map is built for
+    kelmor::Node_Gather Border;
+    kelmor::Node_Gather All;
+};
+Spring_Slots Team_Slots;
+
+// Node sums of a team walk, where other threads add to the same nodes (Spring_Slots). Direct
+// additions only while the map was built for this team.
+struct Slot_Sums {
+    Spring_Slots& Table;
+    bool UseDirect = false;
+    long Slot = 0;
+    BlockNode* OwnNode = nullptr;
+
+    void At(long i) {
+        Slot = i;
+        Table.Given[static_cast<std::size_t>(i)] = 0;
     }
-    void Add(BlockNode* n, double f0, double f1, double f2) {
-        const int i = Slot_Of(n);
-        if (Node[i] == n) {
-            Sum[i][0] += f0;
-            Sum[i][1] += f1;
-            Sum[i][2] += f2;
-            return;
-        }
-        Flush(i);
-        Node[i] = n;
-        Sum[i][0] = f0;
-        Sum[i][1] = f1;
-        Sum[i][2] = f2;
+    void Own(BlockNode* n, const double F[3]) {
+        Spring_Slot& slot = Table.Slots[static_cast<std::size_t>(Slot)];
+        for (int k = 0; k < 3; ++k) slot.F[k] = F[k];
+        OwnNode = n;
     }
-    void Flush(int i) {
-        if (BlockNode* n = Node[i])
-            for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], Sum[i][k]);
-        Node[i] = nullptr;
-    }
-    void Own(BlockNode* n, const double F[3]) { Add(n, -F[0], -F[1], -F[2]); }
     void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
-        for (int32_t j = 0; j < count; ++j)
-            Add(nodes[j], shares[j] * F[0], shares[j] * F[1], shares[j] * F[2]);
-    }
-    void Finish() {
-        for (int i = 0; i < Slots; ++i) Flush(i);
+        const std::size_t i = static_cast<std::size_t>(Slot);
+        Spring_Slot& slot = Table.Slots[i];
+        uint8_t direct = 0;
+        if (Share_Shape(OwnNode, nodes, count) != Table.Shape[i])
+            Table.Stale.store(true, std::memory_order_relaxed);
+        else if (UseDirect)
+            direct = Table.Direct[i];
+        uint8_t given = 0;
+        if (direct & 1) {
+            for (int k = 0; k < 3; ++k) OwnNode->InternalForce[k] += -F[k];
+        } else {
+            slot.Weight[0] = -1.0;
+            given = 1;
+        }
+        for (int32_t j = 0; j < count; ++j) {
+            const uint8_t bit = static_cast<uint8_t>(2u << j);
+            if (direct & bit) {
+                for (int k = 0; k < 3; ++k) nodes[j]->InternalForce[k] += shares[j] * F[k];
+            } else {
+                slot.Weight[1 + j] = shares[j];
+                given |= bit;
+            }
+        }
+        Table.Given[i] = given;
     }
 };
+
+// Node sums of a listed team walk (and of the joint water pressure): each thread logs its
+// additions, applied in thread order.
+struct Logged_Sums {
+    kelmor::Ordered_Node_Adds& Log;
+    int Thread;
+    void At(long) {}
+    void Own(BlockNode* n, const double F[3]) { Log.Add(Thread, n, -1.0, F); }
+    void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
+        for (int32_t j = 0; j < count; ++j) Log.Add(Thread, nodes[j], shares[j], F);
+    }
+};
+kelmor::Ordered_Node_Adds Listed_Adds;
 
 // Loads for a spring a few iterations ahead, in stages, so that the chain spring -> target
 // element -> target face -> target nodes is in cache when the spring's turn comes; each stage
@@ -249,10 +312,9 @@ std::vector<Padded_Key> Walk_Keys;
 // key changes, at most once in Spring_Order_Renew_Interval team cycles (teams walk
 // Spring_Vector's own order in between).
 //
-// Above Spatial_Walk_Max_Share springs a thread, the shares of Spring_Vector's own order already
-// span many element layers, so few nodes are shared, and the records, out of cache, stream best
-// in their own order: teams walk that order.
-constexpr std::size_t Spatial_Walk_Max_Share = 32768;
+// Teams of every model size walk this order: the springs of one point then follow each other, so
+// that one chunk's thread sums that point's nodes directly (Spring_Slots); in Spring_Vector's own
+// order nearly every node would be left to the gather after the walk.
 
 struct Spring_Walk_Order {
     std::vector<int32_t> Positions;  // a permutation of [0, size)
@@ -348,6 +410,7 @@ void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, S
         const long p = position(i);
         ContactSpring* s = springs[p];
         if constexpr (Keyed) sum += Position_Key(p, s);
+        sink.At(i);
         if (Listed || Takes_Force(s))
             Spring_Force(s, sink);
         else
@@ -370,38 +433,135 @@ void Spring_Walk_Range(const int32_t* order, long begin, long end, long limit, S
     if constexpr (Keyed) *key += sum;
 }
 
-// The spring forces of list[begin..end), in order; `shared` when other threads add to the same
-// nodes.
-void Spring_Force_Range(const int32_t* list, long begin, long end, bool shared) {
-    if (shared) {
-        Atomic_Sums sums;
-        Spring_Walk_Range<false, Atomic_Sums, true>(list, begin, end, end, sums, nullptr);
-        sums.Finish();
+// The spring forces of list[begin..end), in order, by thread t of a team of `threads` (logged
+// when other threads add to the same nodes).
+void Spring_Force_Range(const int32_t* list, long begin, long end, int threads, int t) {
+    if (threads > 1) {
+        Logged_Sums sums{Listed_Adds, t};
+        Spring_Walk_Range<false, Logged_Sums, true>(list, begin, end, end, sums, nullptr);
     } else {
         Direct_Sums sums;
         Spring_Walk_Range<false, Direct_Sums, true>(list, begin, end, end, sums, nullptr);
     }
 }
 
+// Room for the slots of a team walk over `count` springs; a map of another size is dropped.
+void Prepare_Team_Slots(long count) {
+    Spring_Slots& table = Team_Slots;
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (table.Slots.size() != n) {
+        table.Slots.resize(n);
+        table.Direct.assign(n, 0);
+        table.Given.assign(n, 0);
+        table.Shape.assign(n, 0);
+        table.Border.Clear();
+        table.Team = 0;
+    }
+    table.Stale.store(false, std::memory_order_relaxed);
+}
+
+// The slot parts that went to the slots in this walk into their nodes, through `map`.
+void Gather_Given_Slots(const kelmor::Node_Gather& map) {
+    const uint8_t* given = Team_Slots.Given.data();
+    const Spring_Slot* slots = Team_Slots.Slots.data();
+    map.Gather(
+        true, [given](const kelmor::Node_Gather::Entry& e) { return (given[e.Slot] >> e.Part) & 1; },
+        [slots](const kelmor::Node_Gather::Entry& e, double sum[3]) {
+            const Spring_Slot& slot = slots[e.Slot];
+            const double w = slot.Weight[e.Part];
+            for (int k = 0; k < 3; ++k) sum[k] += w * slot.F[k];
+        });
+}
+
+// After the walk of a team of `team` through `order` (null: Spring_Vector's own) in chunks of
+// `chunk` of the static parts: the slots into the nodes; when the map is stale, through a map of
+// every spring with a target face, then the map rebuilt for the next walks.
+void Gather_Team_Slots(const int32_t* order, long count, int team, long chunk) {
+    Spring_Slots& table = Team_Slots;
+    if (!table.Stale.load(std::memory_order_relaxed) && table.Team == team &&
+        table.Border.Built(static_cast<uint64_t>(count))) {
+        Gather_Given_Slots(table.Border);
+        return;
+    }
+    struct Sum_Entry {
+        BlockNode* Node;
+        int64_t Slot;
+        int32_t Part;
+    };
+    std::vector<Sum_Entry> entries;
+    entries.reserve(static_cast<std::size_t>(count) * 2);
+    ContactSpring* const* springs = Spring_Vector.data();
+    table.All.Begin_Build();
+    for (long i = 0; i < count; ++i) {
+        const ContactSpring* s = springs[order ? order[i] : i];
+        uint64_t& shape = table.Shape[static_cast<std::size_t>(i)];
+        shape = 0;
+        table.Direct[static_cast<std::size_t>(i)] = 0;
+        if (!s->Node || !s->TargetElem || !s->TargetElem->Faces || s->TargetFace < 0 ||
+            s->TargetFace >= s->TargetElem->TotalFace)
+            continue;
+        BlockNode* nodes[Max_Face_Node];
+        double shares[Max_Face_Node];
+        const int32_t shareCount = Target_Shares(s, nodes, shares, nullptr);
+        shape = Share_Shape(s->Node, nodes, shareCount);
+        entries.push_back({s->Node, i, 0});
+        for (int32_t j = 0; j < shareCount; ++j) entries.push_back({nodes[j], i, 1 + j});
+    }
+    for (const Sum_Entry& e : entries) table.All.Add(e.Node, e.Slot, e.Part);
+    table.All.End_Build(static_cast<uint64_t>(count));
+    Gather_Given_Slots(table.All);
+    table.All.Clear();
+
+    // The chunk of each slot, as kelmor::Team_Parts cuts the static parts; a node is direct when
+    // all its sums come from one chunk (-1: from several).
+    std::vector<int64_t> chunkOf(static_cast<std::size_t>(count));
+    for (int t = 0; t < team; ++t) {
+        long begin, end;
+        kelmor::Static_Part(count, team, t, &begin, &end);
+        for (long i = begin; i < end; ++i)
+            chunkOf[static_cast<std::size_t>(i)] = begin + (i - begin) / chunk * chunk;
+    }
+    std::unordered_map<const BlockNode*, int64_t> nodeChunk;
+    nodeChunk.reserve(entries.size());
+    for (const Sum_Entry& e : entries) {
+        const int64_t c = chunkOf[static_cast<std::size_t>(e.Slot)];
+        const auto [it, fresh] = nodeChunk.emplace(e.Node, c);
+        if (!fresh && it->second != c) it->second = -1;
+    }
+    table.Border.Begin_Build();
+    for (const Sum_Entry& e : entries) {
+        if (nodeChunk[e.Node] >= 0)
+            table.Direct[static_cast<std::size_t>(e.Slot)] |= static_cast<uint8_t>(1u << e.Part);
+        else
+            table.Border.Add(e.Node, e.Slot, e.Part);
+    }
+    table.Border.End_Build(static_cast<uint64_t>(count));
+    table.Team = team;
+}
+
 // A team shares the walk out in chunks (kelmor::Team_Parts): each thread works through its
 // static share of the positions (a compact region in the spatial order), then takes chunks from
 // the shares of the others that are still at work, so that no thread waits for another before
 // the end of the walk.
+// The chunks are long enough that few points of the model straddle two of them: their nodes
+// are summed directly (Spring_Slots).
 kelmor::Team_Parts Force_Parts;
 
-constexpr long Force_Chunk = 64;
+constexpr long Force_Chunk = 256;
 
 }  // namespace
 
 void CalSpringForceLoop(const std::vector<int32_t>& list) {
     const long count = static_cast<long>(list.size());
+    Listed_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel
     {
-        const int threads = omp_get_num_threads();
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
         long begin, end;
-        kelmor::Static_Part(count, threads, omp_get_thread_num(), &begin, &end);
-        Spring_Force_Range(list.data(), begin, end, threads > 1);
+        kelmor::Static_Part(count, threads, t, &begin, &end);
+        Spring_Force_Range(list.data(), begin, end, threads, t);
     }
+    Listed_Adds.Apply();
     Spring_Law_Report_Missing_User_Law();
 }
 
@@ -416,19 +576,20 @@ void CalContactForceKernel() {
     if (Walk_Keys.size() < threads) Walk_Keys.resize(threads);
     const std::size_t size = Spring_Vector.size();
     const long count = static_cast<long>(size);
-    const bool spatial = threads > 1 && size <= Spatial_Walk_Max_Share * threads;
+    const bool spatial = threads > 1;
     if (spatial && !Walk_Order.Built) Build_Walk_Order(Spring_Vector_Key());
     const int32_t* order =
         spatial && Walk_Order.Built && Walk_Order.Size == size ? Walk_Order.Positions.data() : nullptr;
     int team = 1;
     const uint64_t walk = Force_Parts.Begin_Walk(threads);
+    if (threads > 1) Prepare_Team_Slots(count);
 #pragma omp parallel
     {
         const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
         uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
         *key = 0;
         if (teamSize > 1) {
-            Atomic_Sums sums;
+            Slot_Sums sums{Team_Slots, Team_Slots.Team == teamSize};
             // A team that may walk the spatial order takes the key terms that tell when to renew it.
             Force_Parts.Share(count, walk, Force_Chunk, [&](long from, long to, long partEnd) {
                 if (spatial)
@@ -436,13 +597,13 @@ void CalContactForceKernel() {
                 else
                     Spring_Walk_Range<false>(nullptr, from, to, partEnd, sums, key);
             });
-            sums.Finish();
         } else {
             Direct_Sums sums;
             Spring_Walk_Range<false>(nullptr, 0, count, count, sums, key);
         }
         if (t == 0) team = teamSize;
     }
+    if (team > 1) Gather_Team_Slots(spatial ? order : nullptr, count, team, Force_Chunk);
     if (team > 1) ++Walk_Order.Cycles_Since_Build;
     if (spatial && team > 1) {
         uint64_t key = 0;
@@ -461,34 +622,48 @@ void CalJointWaterPressure() {
     const double* P2 = SimpleFSI_PointB;
     const double* N = SimpleFSI_Dir;
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
-    for (long i = 0; i < count; ++i) {
-        ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
-        if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
-        if (s->Elem->Model == Model_None) continue;
-        s->Cohesion = s->Tension = 0.0;
-        const double* c = s->Node->Coord;
-        double u1[3], u2[3];
-        for (int k = 0; k < 3; ++k) {
-            u1[k] = c[k] - P1[k];
-            u2[k] = c[k] - P2[k];
+    Listed_Adds.Begin(omp_get_max_threads());
+#pragma omp parallel
+    {
+        const int t = omp_get_thread_num();
+#pragma omp for schedule(static)
+        for (long i = 0; i < count; ++i) {
+            ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
+            if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
+            if (s->Elem->Model == Model_None) continue;
+            s->Cohesion = s->Tension = 0.0;
+            const double* c = s->Node->Coord;
+            double u1[3], u2[3];
+            for (int k = 0; k < 3; ++k) {
+                u1[k] = c[k] - P1[k];
+                u2[k] = c[k] - P2[k];
+            }
+            const double l1 = std::sqrt(Dot3(u1, u1)), l2 = std::sqrt(Dot3(u2, u2));
+            const double a = l1 > 0.0 ? Dot3(N, u1) / l1 : 0.0;
+            const double b = l2 > 0.0 ? Dot3(N, u2) / l2 : 0.0;
+            if (!(a <= 0.0 && b >= 0.0)) continue;
+            const double h = Point_Plane_Distance(c, P1, N);
+            const double p = Water_Unit_Weight * h * (s->NodeArea ? *s->NodeArea : 0.0);
+            const double local[3] = {0.0, 0.0, p};
+            double global[3];
+            Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
+            Listed_Adds.Add(t, s->Node, global);
         }
-        const double l1 = std::sqrt(Dot3(u1, u1)), l2 = std::sqrt(Dot3(u2, u2));
-        const double a = l1 > 0.0 ? Dot3(N, u1) / l1 : 0.0;
-        const double b = l2 > 0.0 ? Dot3(N, u2) / l2 : 0.0;
-        if (!(a <= 0.0 && b >= 0.0)) continue;
-        const double h = Point_Plane_Distance(c, P1, N);
-        const double p = Water_Unit_Weight * h * (s->NodeArea ? *s->NodeArea : 0.0);
-        const double local[3] = {0.0, 0.0, p};
-        double global[3];
-        Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
-        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], global[k]);
     }
+    Listed_Adds.Apply();
 }
 
 namespace {
 void Reset_Walk_Order_To_Load() {
     Walk_Order = Spring_Walk_Order{};
+    Team_Slots.Slots = std::vector<Spring_Slot>{};
+    Team_Slots.Direct = std::vector<uint8_t>{};
+    Team_Slots.Given = std::vector<uint8_t>{};
+    Team_Slots.Shape = std::vector<uint64_t>{};
+    Team_Slots.Team = 0;
+    Team_Slots.Border.Clear();
+    Team_Slots.All.Clear();
+    Listed_Adds = kelmor::Ordered_Node_Adds{};
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "kernel/contacts/edge_contacts.h"
 
+#include <omp.h>
+
 #include <atomic>
 #include <cmath>
 
@@ -11,16 +13,15 @@
 #include "kernel/contacts/interface_models.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
 
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
+// The edge contact forces of the workers, added in thread order after the loop.
+kelmor::Ordered_Node_Adds Edge_Adds;
 
 // End springs of neighbouring edges are shared between threads: strengths and failure states
 // are written atomically; a state is set only where it was 0.
@@ -145,6 +146,7 @@ void CalEdgeSpringForce() {
     if (Edge_Spring_Vector.empty()) return;
     const bool renew = If_Renew_Contact == 1;
     const long count = static_cast<long>(Edge_Spring_Vector.size());
+    Edge_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
@@ -168,16 +170,16 @@ void CalEdgeSpringForce() {
             }
             Mat3_Mul_Vec(c.Frame, duGlobal, du);
             Edge_Law(e, c, du);
-            for (int k = 0; k < 3; ++k) {
-                Atomic_Add(a->InternalForce[k], -c.WeightA * c.Force[k]);
-                Atomic_Add(b->InternalForce[k], -c.WeightB * c.Force[k]);
-                Atomic_Add(ta->InternalForce[k], c.TargetWeightA * c.Force[k]);
-                Atomic_Add(tb->InternalForce[k], c.TargetWeightB * c.Force[k]);
-            }
+            const int t = omp_get_thread_num();
+            Edge_Adds.Add(t, a, -c.WeightA, c.Force);
+            Edge_Adds.Add(t, b, -c.WeightB, c.Force);
+            Edge_Adds.Add(t, ta, c.TargetWeightA, c.Force);
+            Edge_Adds.Add(t, tb, c.TargetWeightB, c.Force);
             if (renew && !UpdateEdgeContact(e, j)) continue;  // the next record took its place
             ++j;
         }
     }
+    Edge_Adds.Apply();
     if (renew) RenewEdgeSpringContacts();
     if (If_Cal_BlkEdge_RdfaceEdge_Contact == 1) kelmor::Call_Hook<kelmor::Hook::CalRdEdgeContactForce>();
 }

@@ -1,5 +1,7 @@
 #include "kernel/contacts/rigid_face_contacts.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/edge_contacts.h"
 #include "kernel/contacts/interface_models.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -23,10 +26,8 @@ constexpr double Pi = 3.14159265358979323846;
 
 std::vector<int32_t> Rigid_Spring_List;  // kept between cycles so that it does not reallocate
 
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
+// The contact forces of the workers, added in thread order after each loop.
+kelmor::Ordered_Node_Adds Rigid_Adds;
 
 double Step_Length() {
     return If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
@@ -254,6 +255,7 @@ void CalRigidSpringContactForce() {
     }
     const double dt = Step_Length();
     const long count = static_cast<long>(Rigid_Spring_List.size());
+    Rigid_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
         ContactSpring* s =
@@ -271,14 +273,16 @@ void CalRigidSpringContactForce() {
         for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp[k] - rigid[k];
         Mat3_Mul_Vec(s->RdFrame, duGlobal, du);
         Spring_Law(s, s->RdFrame, du, *f, F);
-        for (int k = 0; k < 3; ++k) Atomic_Add(s->Node->InternalForce[k], -F[k]);
+        Rigid_Adds.Add(omp_get_thread_num(), s->Node, -1.0, F);
     }
+    Rigid_Adds.Apply();
 }
 
 void CalRigidNodeContactForce() {
     RigidFaceSet& set = Rigid_Face_Set;
     const double dt = Step_Length();
     const long count = static_cast<long>(set.Faces.size());
+    Rigid_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
         RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
@@ -311,12 +315,11 @@ void CalRigidNodeContactForce() {
             }
             Mat3_Mul_Vec(&face.Frame[0][0], rel, du);
             Node_Law(s, c, &face.Frame[0][0], du, f, F);
-            for (int32_t l = 0; l < face.NodeCount; ++l) {
-                BlockNode* n = e->Nodes[face.Nodes[l]];
-                for (int k = 0; k < 3; ++k) Atomic_Add(n->InternalForce[k], c.Weights[l] * F[k]);
-            }
+            for (int32_t l = 0; l < face.NodeCount; ++l)
+                Rigid_Adds.Add(omp_get_thread_num(), e->Nodes[face.Nodes[l]], c.Weights[l], F);
         }
     }
+    Rigid_Adds.Apply();
 }
 
 void CalRigidFaceContactStep() {
@@ -335,6 +338,7 @@ void CalRdEdgeContactForce() {
     if (set.Faces.empty() || Edge_Spring_Vector.empty()) return;
     const double dt = Step_Length();
     const long count = static_cast<long>(Edge_Spring_Vector.size());
+    Rigid_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
@@ -357,12 +361,11 @@ void CalRdEdgeContactForce() {
             }
             Mat3_Mul_Vec(c.Frame, duGlobal, du);
             RdEdge_Law(e, c, du);
-            for (int k = 0; k < 3; ++k) {
-                Atomic_Add(a->InternalForce[k], -c.WeightA * c.Force[k]);
-                Atomic_Add(b->InternalForce[k], -c.WeightB * c.Force[k]);
-            }
+            Rigid_Adds.Add(omp_get_thread_num(), a, -c.WeightA, c.Force);
+            Rigid_Adds.Add(omp_get_thread_num(), b, -c.WeightB, c.Force);
         }
     }
+    Rigid_Adds.Apply();
     if (If_Renew_Contact == 1 && Renewal_Cycle()) {
         RigidFace_Update_Edge_Contact(set);
         RigidFace_Find_Edge_Contact(set);

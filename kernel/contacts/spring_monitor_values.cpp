@@ -12,6 +12,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/interface_models.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
@@ -162,21 +163,22 @@ double Spring_Region_Value(const HistRegion& r) {
     const std::vector<ContactSpring*>& springs = Spring_Vector;
     const long count = static_cast<long>(springs.size());
     const int32_t g1 = values::Trunc_Int32(r.Values[0]), g2 = values::Trunc_Int32(r.Values[1]);
-    double sum = 0.0, weights = 0.0, weighted = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : sum, weights, weighted)
-    for (long i = 0; i < count; ++i) {
+    // Sum, weights and weighted sum, each thread's over its static part, in thread order.
+    double sums[3] = {0.0, 0.0, 0.0};
+    kelmor::Ordered_Static_Sums(count, true, sums, [&](long i, double* partial) {
         const ContactSpring* s = springs[size_t(i)];
-        if (s->Active != 1 || !s->Elem || s->Elem->Model == 0 || !s->Node) continue;
+        if (s->Active != 1 || !s->Elem || s->Elem->Model == 0 || !s->Node) return;
         const bool inside = r.RegionType == 3
                                 ? In_Group_Pair(s, g1, g2)
                                 : HistRegion_Contains(r, r.CoordType == 1 ? s->Node->Coord0 : s->Node->Coord);
-        if (!inside) continue;
+        if (!inside) return;
         const double v = Spring_Monitor_Value(s, r.Quantity);
         const double w = s->NodeArea ? *s->NodeArea : 0.0;
-        sum += v;
-        weights += w;
-        weighted += w * v;
-    }
+        partial[0] += v;
+        partial[1] += w;
+        partial[2] += w * v;
+    });
+    const double sum = sums[0], weights = sums[1], weighted = sums[2];
     return (r.ValueType == 1 && weights > 0.0) ? weighted / weights : sum;
 }
 

@@ -6,6 +6,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -69,16 +70,17 @@ double Block_HistRegion_Value(size_t index) {
     const HistRegion& r = HistRegionTable[index];
     const std::vector<BlockNode*>& nodes = Node_Vector;
     const long count = static_cast<long>(nodes.size());
-    double sum = 0.0, weights = 0.0, weighted = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : sum, weights, weighted)
-    for (long i = 0; i < count; ++i) {
+    // Sum, weights and weighted sum, each thread's over its static part, in thread order.
+    double sums[3] = {0.0, 0.0, 0.0};
+    kelmor::Ordered_Static_Sums(count, true, sums, [&](long i, double* partial) {
         const BlockNode* n = nodes[size_t(i)];
-        if (n->NeighborElems.empty() || !Inside(r, n)) continue;
+        if (n->NeighborElems.empty() || !Inside(r, n)) return;
         const double v = Block_Get_Monitor_Value(r.Quantity, n);
-        sum += v;
-        weights += n->NodeVolume;
-        weighted += n->NodeVolume * v;
-    }
+        partial[0] += v;
+        partial[1] += n->NodeVolume;
+        partial[2] += n->NodeVolume * v;
+    });
+    const double sum = sums[0], weights = sums[1], weighted = sums[2];
     Kernel_Flush_Queued_Messages();  // a switch turned off after the definition: its message once
     return (r.ValueType == 1 && weights > 0.0) ? weighted / weights : sum;
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +60,38 @@ TEST(OutputPane, RecordFileReceivesTheShownBytesAndIsAppendedTo) {
     EXPECT_EQ(content.str(), "old\r\none\r\ntwo\r\n");
     EXPECT_EQ(sunk, "before\r\none\r\ntwo\r\nafter\r\n");
     std::filesystem::remove(path);
+}
+
+TEST(OutputPane, RecordFileThatCannotBeWrittenIsReportedOnceAndTheOutputGoesOn) {
+    std::vector<std::string> messages, lost;
+    CJsOutputWnd pane;
+    pane.m_fnMessageBox = [&](const std::string& text) { messages.push_back(text); };
+    pane.m_fnOutputLost = [&](const std::string& path) {
+        lost.push_back(path);
+        return lost.size() == 1;  // the shell's count: the first loss of a file is shown
+    };
+    ASSERT_TRUE(pane.StartRecording("/dev/full"));  // opens, but every write is refused
+    pane.AppendTextA("one\n");
+    EXPECT_FALSE(pane.IsRecording());
+    pane.AppendTextA("two\n");
+    EXPECT_EQ(pane.GetOutputText(), "one\r\ntwo\r\n");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error! The record file \"/dev/full\" cannot be written; recording stops: " +
+                               std::string(std::strerror(ENOSPC)));
+    EXPECT_EQ(lost, std::vector<std::string>{"/dev/full"});
+
+    // Recording to it again loses output again; the shell's count keeps it from being shown twice.
+    ASSERT_TRUE(pane.StartRecording("/dev/full"));
+    pane.AppendTextA("three\n");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(lost.size(), 2u);
+
+    // Without a count, every recording that fails is shown.
+    CJsOutputWnd bare;
+    bare.m_fnMessageBox = [&](const std::string& text) { messages.push_back(text); };
+    ASSERT_TRUE(bare.StartRecording("/dev/full"));
+    bare.AppendTextA("x");
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// Node forces of the element passes on a team of threads, summed in a fixed order: each element
+// writes its node forces into its own slots, then every node adds the slots of its elements in
+// Elem_Vector order (kelmor::Node_Gather), whichever thread took which element.
+//
+// Ownership: the slots and the map of nodes to slots are this file's, kept between cycles (they
+// grow with the model) and freed at the load reset; the map is rebuilt when the elements' key
+// changes.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/blocks/element_types.h"
+
+// Slots of element i of Elem_Vector: Forces + i * Element_Slot_Doubles, the force on its node
+// a at 3 * a; Given[i] has Slot_Given when the element wrote them this pass (and the element
+// pass's Slot_Out_Of_Range when the element was found out of range with its mass counted).
+struct ElementForceSlots {
+    double* Forces = nullptr;
+    uint8_t* Given = nullptr;
+};
+inline constexpr long Element_Slot_Doubles = 3 * Max_Elem_Vertex;
+inline constexpr uint8_t Slot_Given = 1, Slot_Out_Of_Range = 2;
+
+// Room for `count` elements (allocated only when the model grows); Given is not cleared.
+ElementForceSlots Element_Force_Slots(long count);
+
+// Adds the given slots into the nodes' InternalForce, each node over its elements in order, on
+// the workers. elementKeySum is the sum over Elem_Vector of Nodal_Element_Key(position,
+// element), taken in the pass, with the elements as the pass left them.
+void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots& slots);

@@ -1,0 +1,90 @@
+// The fixed orders of the ordered sums. The values are chosen so that another order of addition
+// gives another result: 1e16 + 1 rounds back to 1e16, so 1 survives only when added after the
+// two large values have cancelled.
+#include "kernel/core/ordered_sums.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/blocks/block_node.h"
+
+namespace {
+
+constexpr double Big = 1e16;
+
+TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
+    BlockNode a, b, quiet;
+    a.InternalForce[0] = 0.5;
+    quiet.InternalForce[1] = -0.0;
+    // One double per slot in axis 0; slot 3 is not given this pass.
+    const std::vector<double> values = {Big, -Big, 1.0, 1e300, 2.0};
+    const std::vector<bool> given = {true, true, true, false, true};
+    kelmor::Node_Gather gather;
+    ASSERT_FALSE(gather.Built(7));
+    gather.Begin_Build();
+    gather.Add(&a, 0, 0);
+    gather.Add(&b, 0, 0);
+    gather.Add(&a, 1, 0);
+    gather.Add(&a, 2, 0);
+    gather.Add(&b, 4, 0);
+    gather.Add(&quiet, 3, 0);
+    gather.End_Build(7);
+    ASSERT_TRUE(gather.Built(7));
+    EXPECT_FALSE(gather.Built(8));
+    for (bool parallel : {false, true}) {
+        a.InternalForce[0] = 0.5;
+        b.InternalForce[0] = 0.0;
+        gather.Gather(
+            parallel,
+            [&](const kelmor::Node_Gather::Entry& e) { return given[static_cast<std::size_t>(e.Slot)]; },
+            [&](const kelmor::Node_Gather::Entry& e, double sum[3]) {
+                sum[0] += values[static_cast<std::size_t>(e.Slot)];
+            });
+        EXPECT_EQ(a.InternalForce[0], ((0.5 + Big) - Big) + 1.0) << parallel;  // 1, not 1.5
+        EXPECT_EQ(b.InternalForce[0], Big + 2.0) << parallel;
+        EXPECT_TRUE(std::signbit(quiet.InternalForce[1])) << "a node with nothing given is not written";
+    }
+}
+
+TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
+    BlockNode n;
+    kelmor::Ordered_Node_Adds adds;
+    adds.Begin(2);
+    const double big[3] = {Big, 0.0, 0.0}, minusBig[3] = {-Big, 0.0, 0.0}, one[3] = {1.0, 0.0, 0.0};
+    adds.Add(1, &n, big);
+    adds.Add(1, &n, minusBig);
+    adds.Add(0, &n, 1.0, one);
+    adds.Apply();
+    EXPECT_EQ(n.InternalForce[0], 0.0);  // 1 first, lost to 1e16; in arrival order it would be 1
+    adds.Begin(2);                       // the logs start empty again
+    adds.Add(0, &n, -2.0, one);
+    adds.Apply();
+    EXPECT_EQ(n.InternalForce[0], -2.0);
+}
+
+TEST(OrderedSums, StaticSumsAddEachThreadsPartialInThreadOrder) {
+    // Four threads, two items each: partials 1e16 + 1 = 1e16, then -1e16, 1, 0.
+    const std::vector<double> items = {Big, 1.0, -Big, 0.0, 1.0, 0.0, 0.0, 0.0};
+    const auto body = [&](long i, double* partial) {
+        partial[0] += items[static_cast<std::size_t>(i)];
+        partial[1] += 1.0;
+    };
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    double sums[2] = {0.0, 0.0};
+    kelmor::Ordered_Static_Sums(8, true, sums, body);
+    int team = 0;
+#pragma omp parallel
+    if (omp_get_thread_num() == 0) team = omp_get_num_threads();
+    if (team == 4) EXPECT_EQ(sums[0], 1.0);
+    EXPECT_EQ(sums[1], 8.0);
+    double serial[2] = {0.5, 0.0};
+    kelmor::Ordered_Static_Sums(8, false, serial, body);
+    EXPECT_EQ(serial[0], 0.5 + (((((Big + 1.0) - Big) + 0.0) + 1.0)));  // left to right, then added
+    omp_set_num_threads(threads);
+}
+
+}  // namespace
