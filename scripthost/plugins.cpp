@@ -15,7 +15,20 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
         if (it->path().extension() == ".tpq" && it->is_regular_file(error))
             paths.push_back(fs::absolute(it->path(), error).string());
     }
-    std::sort(paths.begin(), paths.end());  // directory order is undefined
+    // The product's plug-ins first, in their fixed order; then the others by file name, since
+    // directory order is undefined.
+    static const char* const kFixedOrder[] = {"pellun.tpq", "odrel.tpq",  "fasmor.tpq",
+                                              "vistal.tpq", "retiva.tpq", "granel.tpq"};
+    auto rank = [](const std::string& path) {
+        const std::string name = fs::path(path).filename().string();
+        for (std::size_t i = 0; i < std::size(kFixedOrder); ++i)
+            if (name == kFixedOrder[i]) return i;
+        return std::size(kFixedOrder);
+    };
+    std::sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) {
+        const std::size_t ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : a < b;
+    });
 
     auto& funcs = CJsOutputWnd::GetGlobalFuncsRef();
     auto& objects = CJsOutputWnd::GetMemberFuncsRef();
@@ -59,6 +72,19 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
         ++loaded;
     }
     return loaded;
+}
+
+void CPluginSet::ResetAll() {
+    // The kernel is reached through the kernel bindings that link it; reset it once.
+    typedef void (*ResetFn)();
+    std::vector<ResetFn> done;
+    for (auto& p : m_plugins) {
+        auto reset = reinterpret_cast<ResetFn>(p->m_lib.Symbol("Kelmor_ResetToLoadState"));
+        if (reset && std::find(done.begin(), done.end(), reset) == done.end()) {
+            reset();
+            done.push_back(reset);
+        }
+    }
 }
 
 void CPluginSet::UnloadAll() {

@@ -1,4 +1,5 @@
-// The ".tpq" plug-ins of a document: found in one folder, loaded in sorted file-name order,
+// The ".tpq" plug-ins of a document: found in one folder, loaded in the fixed order pellun,
+// odrel, fasmor, vistal, retiva, granel, then the others in sorted file-name order,
 // each entered through InitJsInterface(IKernelCommon*, IKernelIndividual*). The set owns the
 // libraries and their per-plug-in records; unload only after the engine has stopped.
 #pragma once
@@ -31,6 +32,9 @@ public:
     // removed. Problems are reported through `report`. Returns the number kept loaded.
     int LoadFolder(const std::string& folder, IKernelCommon* common,
                    const std::function<void(const std::string&)>& report);
+    // Puts the kernel back to its load state (dlclose may leave a library loaded); call after
+    // the engine has stopped, before UnloadAll.
+    void ResetAll();
     void UnloadAll();
     const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return m_plugins; }
     // Points every kept plug-in's record at the document's current result set.

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/console/console_document.h"
+#include "app/shell/document_session.h"
 #include "platform/program_path.h"
 #include "runtime/document/output_loss.h"
 #include "scripthost/output_pane.h"
-#include "scripthost/plugins.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
 
@@ -96,9 +96,8 @@ int main(int argc, char** argv) {
     CKorvanDoc document;
     AttachConsoleDocument(document, pane);
 
-    CPluginSet plugins;
-    plugins.SetResultSet(document.m_oIndividual.m_pVarSet);
-    plugins.LoadFolder(tovrix::ProgramFolder(), &document.m_oCommon, [&](const std::string& text) {
+    CDocumentSession session;
+    session.LoadPlugins(document, tovrix::ProgramFolder(), [&](const std::string& text) {
         document.ShowMessage(text, "tovrix-console", tovrix::MB_OK);
     });
 
@@ -110,7 +109,7 @@ int main(int argc, char** argv) {
     // A file-size limit makes the write fail (EFBIG) and is reported as lost output.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    if (!pane.OnRun()) return 1;
+    if (!session.StartEngine(document, pane)) return 1;
     pane.WaitIdle(-1);
 
     int status = 0;
@@ -142,8 +141,7 @@ int main(int argc, char** argv) {
         }
     }
     gIdle = false;
-    pane.OnStop();
-    plugins.UnloadAll();
+    session.Close();
     DetachConsoleDocument(document);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;
     return status;

@@ -193,10 +193,17 @@ private:
     int FindOrAppendTag(const std::string& name);
 };
 
+// How many model locks the calling thread holds through the lock classes below. A thread
+// that holds one never waits for the GUI: message boxes raised under it are queued.
+int& ModelLockDepth();
+
 // Writer's lock: all three sections in order, released in reverse.
 class CModelWriteLock {
 public:
-    explicit CModelWriteLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2), m_l3(model.m_cs3) {}
+    explicit CModelWriteLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2), m_l3(model.m_cs3) {
+        ++ModelLockDepth();
+    }
+    ~CModelWriteLock() { --ModelLockDepth(); }
 
 private:
     std::lock_guard<std::recursive_mutex> m_l1, m_l2, m_l3;
@@ -205,7 +212,8 @@ private:
 // Display lock of the GUI: the first two sections in order.
 class CModelDrawLock {
 public:
-    explicit CModelDrawLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2) {}
+    explicit CModelDrawLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2) { ++ModelLockDepth(); }
+    ~CModelDrawLock() { --ModelLockDepth(); }
 
 private:
     std::lock_guard<std::recursive_mutex> m_l1, m_l2;
