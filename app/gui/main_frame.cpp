@@ -103,6 +103,10 @@ CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
 CMainFrame::~CMainFrame() {
     SetOutputTextSink(nullptr);
     m_wndOutput.OnStop();
+    // The pane's window goes before the pane it shows.
+    delete m_pOutputDock;
+    m_pOutputDock = nullptr;
+    m_pPaneView = nullptr;
 }
 
 QAction* CMainFrame::Action(int id) const {
@@ -271,8 +275,25 @@ void CMainFrame::BuildMenus(bool withDocument) {
     statusAction->setCheckable(true);
     statusAction->setChecked(true);
     handled(32797, [this] {
+        // Menu 385 (it exists only in Chinese), then one popup per plug-in group with its
+        // entries numbered from 32827.
         QMenu menu(QString::fromUtf8("插件(&P)"), this);
         menu.addAction(QString::fromUtf8("刷新列表(&R)"));
+        if (m_pDoc && m_pModelFrame) {
+            std::vector<QMenu*> groups;
+            for (const std::string& name : m_pDoc->m_astrPluginGroups)
+                groups.push_back(new QMenu(QString::fromStdString(name), &menu));
+            unsigned command = 32827;
+            m_pModelFrame->m_nFirstPluginCmd = static_cast<int>(command);
+            for (CKorvanDoc::CPluginEntry& entry : m_pDoc->m_aPlugins) {
+                if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
+                entry.m_nCommand = command;
+                m_pModelFrame->m_nLastPluginCmd = static_cast<int>(command++);
+                groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
+                    QString::fromStdString(entry.m_strText));
+            }
+            for (QMenu* group : groups) menu.addMenu(group);
+        }
         menu.exec(QCursor::pos());
     });
 

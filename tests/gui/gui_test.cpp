@@ -205,21 +205,33 @@ TEST_F(GuiProgram, PauseHoldsTheSolveUntilContinue) {
 
 TEST_F(GuiProgram, ClosingDuringAPrintingSolveReturnsWithinFiveSeconds) {
     Start();
-    Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
-    ASSERT_TRUE(WaitFor([] { return Iter_Now > 300; }));  // it prints every 100 cycles
-    Screenshot("solve_running");
     int asked = 0;
     m_app->m_fnAskYesNo = [&](const QString&) {
         ++asked;
         return true;
     };
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(m_app->CloseDocument());
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(asked, 1);
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
-    EXPECT_EQ(Doc(), nullptr);
-    EXPECT_TRUE(Frame()->Pane().IsRunEnabled());
+    // Twenty times: a new document, a solve that prints every 100 cycles, the close; the last
+    // time by closing the main window.
+    for (int round = 0; round < 20; ++round) {
+        if (!Doc()) {
+            ASSERT_NE(m_app->OpenDocumentFile(QString()), nullptr);
+        }
+        ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+        Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
+        ASSERT_TRUE(WaitFor([] { return Iter_Now > 300; })) << round;
+        if (round == 0) Screenshot("solve_running");
+        const auto start = std::chrono::steady_clock::now();
+        if (round < 19) {
+            EXPECT_TRUE(m_app->CloseDocument());
+        } else {
+            EXPECT_TRUE(Frame()->close());
+            EXPECT_FALSE(Frame()->isVisible());
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << round;
+        EXPECT_EQ(asked, round + 1);
+        EXPECT_EQ(Doc(), nullptr);
+        EXPECT_TRUE(Frame()->Pane().IsRunEnabled());
+    }
 }
 
 TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
@@ -312,6 +324,8 @@ TEST_F(GuiProgram, OutputWindowRuleDropsTheFirst4096CharactersBeyond0x7000) {
 // The tests need one QApplication for the whole program.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display (and leaves nothing for a leak checker to find).
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
