@@ -307,6 +307,72 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     EXPECT_EQ(codes, (std::vector<int>{10, 0, 6, 8, 2}));
 }
 
+namespace {
+
+HTREEITEM FindData(HTREEITEM root, std::int64_t data) {
+    for (const auto& child : root->m_vChildren) {
+        if (child->m_nData == data) return child.get();
+        if (HTREEITEM found = FindData(child.get(), data)) return found;
+    }
+    return nullptr;
+}
+
+// A point on the item's state image, the icon or the label (hit 1, 2 or 3).
+QPoint PointOn(CDispView* tree, QTreeWidgetItem* item, int hit) {
+    const QRect rect = tree->visualItemRect(item);
+    for (int x = rect.left(); x < rect.right(); ++x) {
+        const QPoint p(x, rect.center().y());
+        if (tree->HitTest(p, nullptr) == hit) return p + QPoint(hit == 3 ? 10 : 3, 0);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(GuiProgram, TreeClicksToggleTheSwitchesAndTheColourFolderHasNone) {
+    Start();
+    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispCtrl& ctrl = tree->GetDispCtrl();
+    tree->expandAll();
+    Settle();
+    HTREEITEM frameItem = FindData(ctrl.GetRoot(), 203);
+    ASSERT_NE(frameItem, nullptr);
+    const bool shownBefore = Doc()->DispState().m_bShowFrame;
+    QTreeWidgetItem* w = tree->WidgetItem(frameItem);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, PointOn(tree, w, 1));
+    EXPECT_NE(Doc()->DispState().m_bShowFrame, shownBefore);
+    EXPECT_EQ(ctrl.GetItemCheck(frameItem), shownBefore ? TS_UNCHECKED : TS_CHECKED);
+    // A click on the label toggles nothing.
+    w = tree->WidgetItem(frameItem);
+    const QPoint label = PointOn(tree, w, 3);
+    ASSERT_FALSE(label.isNull());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, label);
+    EXPECT_NE(Doc()->DispState().m_bShowFrame, shownBefore);
+
+    // The space key on "Color Control" changes nothing.
+    const bool hideBefore = Doc()->DispState().m_bHideExcavated;
+    HTREEITEM colour = frameItem->m_pParent->m_pParent->m_vChildren[1].get();
+    ASSERT_EQ(colour->m_sText, "Color Control");
+    tree->setCurrentItem(tree->WidgetItem(colour));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(Doc()->DispState().m_bHideExcavated, hideBefore);
+    EXPECT_EQ(ctrl.GetItemCheck(colour), TS_NONE);
+    // On "Hide Excavated" it toggles the switch.
+    HTREEITEM hide = FindData(ctrl.GetRoot(), 206);
+    tree->setCurrentItem(tree->WidgetItem(hide));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_NE(Doc()->DispState().m_bHideExcavated, hideBefore);
+    // A render mode moves the render radio mark.
+    HTREEITEM contour = FindData(ctrl.GetRoot(), 213);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, PointOn(tree, tree->WidgetItem(contour), 1));
+    EXPECT_EQ(Doc()->DispState().m_iRenderMode, 2);
+    EXPECT_EQ(ctrl.GetItemCheck(FindData(ctrl.GetRoot(), 213)), TS_RADIO_ON);
+    EXPECT_EQ(ctrl.GetItemCheck(FindData(ctrl.GetRoot(), 212)), TS_RADIO_OFF);
+    Screenshot("tree_clicks");
+}
+
 TEST_F(GuiProgram, OutputWindowRuleDropsTheFirst4096CharactersBeyond0x7000) {
     struct Case {
         std::size_t before;
