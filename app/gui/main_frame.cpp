@@ -194,6 +194,8 @@ void CMainFrame::BuildToolbars() {
     m_pStepBox->setEditText(QString());
     m_pStepBox->setMinimumWidth(90);
     connect(m_pStepBox, &QComboBox::textActivated, this, [this](const QString& t) { OnStepGoto(t); });
+    connect(m_pStepBox->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { OnStepGoto(m_pStepBox->lineEdit()->text()); });
     m_pStepBar->addWidget(m_pStepBox);
     QAction* next = connectTo(32850, [this] { OnStepNext(); });
     next->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));

@@ -274,6 +274,21 @@ TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
     EXPECT_EQ(Doc()->DispState().m_nShownStep, 0);
     EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), "0");
     Frame()->SliderButton()->menu()->hide();
+    // The step box: a number beyond the last step shows the last, a negative one step 0.
+    struct StepCase {
+        const char* typed;
+        std::int64_t shown;
+    };
+    for (const StepCase& c :
+         {StepCase{"7", 2}, StepCase{"-3", 0}, StepCase{"End", 2}, StepCase{"1x", 1}, StepCase{"Begin", 0}}) {
+        QLineEdit* edit = Frame()->StepBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Doc()->DispState().m_nShownStep, c.shown) << c.typed;
+    }
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->Action(32848)->isEnabled());  // no Step Back at step 0
     tree->expandAll();
     tree->scrollToItem(tree->WidgetItem(ctrl.GetGroupRoot()), QAbstractItemView::PositionAtTop);
     Screenshot("gmsh_model_tree");
