@@ -78,6 +78,19 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
     return loaded;
 }
 
+void CPluginSet::ResetAll() {
+    // The kernel is reached through the kernel bindings that link it; reset it once.
+    typedef void (*ResetFn)();
+    std::vector<ResetFn> done;
+    for (auto& p : m_plugins) {
+        auto reset = reinterpret_cast<ResetFn>(p->m_lib.Symbol("Kelmor_ResetToLoadState"));
+        if (reset && std::find(done.begin(), done.end(), reset) == done.end()) {
+            reset();
+            done.push_back(reset);
+        }
+    }
+}
+
 void CPluginSet::UnloadAll() {
     // Latest first, the reverse of loading.
     while (!m_plugins.empty()) m_plugins.pop_back();

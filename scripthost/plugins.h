@@ -33,6 +33,9 @@ public:
     // removed. Problems are reported through `report`. Returns the number kept loaded.
     int LoadFolder(const std::string& folder, IKernelCommon* common,
                    const std::function<void(const std::string&)>& report);
+    // Puts the kernel back to its load state (dlclose may leave a library loaded); call after
+    // the engine has stopped, before UnloadAll.
+    void ResetAll();
     void UnloadAll();
     const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return m_plugins; }
     // Points every kept plug-in's record at the document's current result set.

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/console/console_document.h"
+#include "app/shell/document_session.h"
 #include "platform/program_path.h"
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/document_file.h"
 #include "runtime/document/output_loss.h"
 #include "scripthost/output_pane.h"
-#include "scripthost/plugins.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
 
@@ -111,9 +111,8 @@ int main(int argc, char** argv) {
         document.SetPathName(docPath);
     }
 
-    CPluginSet plugins;
-    plugins.SetResultSet(document.m_oIndividual.m_pVarSet);
-    plugins.LoadFolder(tovrix::ProgramFolder(), &document.m_oCommon, [&](const std::string& text) {
+    CDocumentSession session;
+    session.LoadPlugins(document, tovrix::ProgramFolder(), [&](const std::string& text) {
         document.ShowMessage(text, "tovrix-console", tovrix::MB_OK);
     });
 
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
     // A file-size limit makes the write fail (EFBIG) and is reported as lost output.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    if (!pane.OnRun()) return 1;
+    if (!session.StartEngine(document, pane)) return 1;
     pane.WaitIdle(-1);
     if (docExists) ImportResultPairBeside(document, docPath);
 
@@ -158,9 +157,9 @@ int main(int argc, char** argv) {
         }
     }
     gIdle = false;
-    pane.OnStop();
+    pane.OnStop();  // the engine stops before the document is saved
     if (!docPath.empty()) SaveDocumentFile(document, docPath, docTail);
-    plugins.UnloadAll();
+    session.Close();
     DetachConsoleDocument(document);
     document.SetDisplayPart(nullptr);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;

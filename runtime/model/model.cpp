@@ -117,4 +117,9 @@ std::string ZOzi::GetSniffPath() const {
     return (n >= 4 ? m_strMsrPath.substr(0, n - 4) : m_strMsrPath) + ".snf";
 }
 
+int& ModelLockDepth() {
+    thread_local int depth = 0;
+    return depth;
+}
+
 }  // namespace DemV

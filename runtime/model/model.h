@@ -279,10 +279,17 @@ private:
     CSelections SelectNearNodesIn(double x, double y, double z, std::optional<int> group) const;
 };
 
+// How many model locks the calling thread holds through the lock classes below. A thread
+// that holds one never waits for the GUI: message boxes raised under it are queued.
+int& ModelLockDepth();
+
 // Writer's lock: all three sections in order, released in reverse.
 class CModelWriteLock {
 public:
-    explicit CModelWriteLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2), m_l3(model.m_cs3) {}
+    explicit CModelWriteLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2), m_l3(model.m_cs3) {
+        ++ModelLockDepth();
+    }
+    ~CModelWriteLock() { --ModelLockDepth(); }
 
 private:
     std::lock_guard<std::recursive_mutex> m_l1, m_l2, m_l3;
@@ -291,7 +298,8 @@ private:
 // Display lock of the GUI: the first two sections in order.
 class CModelDrawLock {
 public:
-    explicit CModelDrawLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2) {}
+    explicit CModelDrawLock(ZOzi& model) : m_l1(model.m_cs1), m_l2(model.m_cs2) { ++ModelLockDepth(); }
+    ~CModelDrawLock() { --ModelLockDepth(); }
 
 private:
     std::lock_guard<std::recursive_mutex> m_l1, m_l2;

@@ -58,3 +58,28 @@ TEST(Plugins, ALibraryWithoutTheEntryIsReportedAndNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Plugins, TheProductsPluginsLoadInTheirFixedOrderThenTheOthersByName) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tovrix_plugin_order_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path source = fs::path(TOVRIX_PLUGIN_TEST_DIR) / "test_plugin_a.tpq";
+    for (const char* name : {"zeta.tpq", "granel.tpq", "odrel.tpq", "alpha.tpq", "pellun.tpq", "vistal.tpq"})
+        fs::copy_file(source, dir / name, fs::copy_options::overwrite_existing);
+    CPluginSet plugins;
+    IKernelCommon common;
+    EXPECT_EQ(plugins.LoadFolder(dir.string(), &common, nullptr), 6);
+    std::vector<std::string> names;
+    for (const auto& plugin : plugins.Plugins())
+        names.push_back(std::filesystem::path(plugin->m_strPath).filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"pellun.tpq", "odrel.tpq", "vistal.tpq", "granel.tpq",
+                                               "alpha.tpq", "zeta.tpq"}));
+    CJsOutputWnd::GetGlobalFuncsRef().clear();
+    CJsOutputWnd::GetMemberFuncsRef().clear();
+    plugins.UnloadAll();
+    fs::remove_all(dir);
+}
+
+}  // namespace

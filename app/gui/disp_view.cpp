@@ -1,0 +1,249 @@
+#include "app/gui/disp_view.h"
+
+#include <QColorDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "app/gui/input_dialogs.h"
+#include "app/gui/tovrix_doc.h"
+#include "app/gui/tree_images.h"
+#include "runtime/document/result_server.h"
+
+namespace {
+
+constexpr int kStateWidth = 14;
+constexpr int kIconWidth = 16;
+constexpr int kDecorationWidth = kStateWidth + 2 + kIconWidth;
+
+}  // namespace
+
+CDispView::CDispView(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName("DispView");
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setIconSize(QSize(kDecorationWidth, kIconWidth));
+    setRootIsDecorated(true);
+    m_imlNormal = gui::CreateNormalImages();
+    for (int s = 0; s <= 7; ++s) m_imlState.push_back(gui::StateImage(s));
+    m_oCtrl.FillWnd();
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!m_bRefreshing)
+            if (HTREEITEM h = DataItem(item)) h->m_bExpanded = true;
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!m_bRefreshing)
+            if (HTREEITEM h = DataItem(item)) h->m_bExpanded = false;
+    });
+    Refresh();
+}
+
+void CDispView::SetDocument(CTovrixDoc* doc) {
+    m_pDoc = doc;
+    m_oCtrl.SetDocument(doc);
+    if (doc) UpdateCheck(doc);
+}
+
+void CDispView::UpdateCheck(CTovrixDoc* doc) {
+    m_oCtrl.UpdateCheck(doc);
+    Refresh();
+}
+
+HTREEITEM CDispView::DataItem(const QTreeWidgetItem* item) {
+    return item ? static_cast<HTREEITEM>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* CDispView::WidgetItem(HTREEITEM item) const {
+    for (QTreeWidgetItemIterator it(const_cast<CDispView*>(this)); *it; ++it)
+        if (DataItem(*it) == item) return *it;
+    return nullptr;
+}
+
+QIcon CDispView::ItemIcon(HTREEITEM item) const {
+    QPixmap pixmap(kDecorationWidth, kIconWidth);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    if (item->m_iState > 0 && item->m_iState < static_cast<int>(m_imlState.size()))
+        p.drawPixmap(0, 1, m_imlState[static_cast<std::size_t>(item->m_iState)]);
+    if (item->m_iImage >= 0 && item->m_iImage < static_cast<int>(m_imlNormal.size()))
+        p.drawPixmap(kStateWidth + 2, 0, m_imlNormal[static_cast<std::size_t>(item->m_iImage)]);
+    p.end();
+    return QIcon(pixmap);
+}
+
+void CDispView::AddChildren(QTreeWidgetItem* parent, HTREEITEM item) {
+    for (const auto& child : item->m_vChildren) {
+        auto* w = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+        w->setText(0, QString::fromStdString(child->m_sText));
+        w->setIcon(0, ItemIcon(child.get()));
+        w->setData(0, Qt::UserRole, QVariant::fromValue<void*>(child.get()));
+        AddChildren(w, child.get());
+        w->setExpanded(child->m_bExpanded);
+    }
+}
+
+void CDispView::Refresh() {
+    m_bRefreshing = true;
+    HTREEITEM selected = m_oCtrl.GetSelectedItem();
+    if (QTreeWidgetItem* current = currentItem()) selected = DataItem(current);
+    const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
+    clear();
+    AddChildren(nullptr, m_oCtrl.GetRoot());
+    if (selected)
+        if (QTreeWidgetItem* w = WidgetItem(selected)) setCurrentItem(w);
+    verticalScrollBar()->setValue(scroll);
+    m_bRefreshing = false;
+}
+
+int CDispView::HitTest(const QPoint& point, QTreeWidgetItem** hit) const {
+    QTreeWidgetItem* item = itemAt(point);
+    if (hit) *hit = item;
+    if (!item) return 0;
+    const QModelIndex index = indexFromItem(item);
+    QStyleOptionViewItem option;
+    const_cast<CDispView*>(this)->initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    option.decorationSize = iconSize();
+    option.icon = item->icon(0);
+    option.text = item->text(0);
+    const QRect decoration = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this);
+    if (point.x() < decoration.left()) return 0;
+    if (point.x() < decoration.left() + kStateWidth) return DataItem(item)->m_iState > 0 ? 1 : 2;
+    if (point.x() < decoration.left() + kDecorationWidth) return 2;
+    return 3;
+}
+
+void CDispView::mousePressEvent(QMouseEvent* event) {
+    QTreeWidgetItem* item = nullptr;
+    const int hit = event->button() == Qt::LeftButton ? HitTest(event->position().toPoint(), &item) : 0;
+    if (hit == 1) {
+        OnTreeItemState(DataItem(item));
+        return;  // a click on the state image does not select
+    }
+    if (hit == 2 || hit == 3) OnTreeItemClick(DataItem(item));
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CDispView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (QTreeWidgetItem* item = currentItem()) OnDblClkTree(DataItem(item));
+}
+
+void CDispView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (QTreeWidgetItem* item = currentItem()) OnTreeItemState(DataItem(item));
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CDispView::RedrawDocument() {
+    if (m_pDoc) m_pDoc->UpdateAllViews(0);
+}
+
+void CDispView::OnTreeItemClick(HTREEITEM item) {
+    if (!item || !m_pDoc) return;
+    const std::int64_t data = item->m_nData;
+    if (data == 101)
+        m_pDoc->FitView();
+    else if (data >= 102 && data <= 106)
+        m_pDoc->ViewDirection(static_cast<int>(data - 102));
+}
+
+void CDispView::OnTreeItemState(HTREEITEM item) {
+    if (!item || !m_pDoc) return;
+    const int state = item->m_iState;
+    if (state == TS_CHECK_DISABLED || state == TS_RADIO_DISABLED) return;
+    CDispDocState& s = m_pDoc->DispState();
+    const std::int64_t d = item->m_nData;
+    auto mark = [&](bool on) { m_oCtrl.SetItemCheck(item, on ? TS_CHECKED : TS_UNCHECKED); };
+    if (d == 203) {
+        s.m_bShowFrame = !s.m_bShowFrame;
+        mark(s.m_bShowFrame);
+        m_pDoc->UpdateAllViews(17);
+    } else if (d == 204) {
+        s.m_bShowBoundary = !s.m_bShowBoundary;
+        mark(s.m_bShowBoundary);
+        RedrawDocument();
+    } else if (d == 205 || d == 214) {
+        double& value = d == 205 ? s.m_dDispScale : s.m_dParticleScale;
+        gui::CDlgDispScale dialog(this);
+        dialog.m_dScale = value;
+        if (dialog.exec() == QDialog::Accepted && dialog.m_dScale != value) {
+            value = dialog.m_dScale;
+            mark(d == 205 ? value != 0.0 : value != 1.0);
+            m_pDoc->GenResultPrims(false);
+            RedrawDocument();
+        }
+    } else if (d == 206) {
+        s.m_bHideExcavated = !s.m_bHideExcavated;
+        mark(s.m_bHideExcavated);
+        RedrawDocument();
+    } else if (d >= 211 && d <= 213) {
+        s.m_iRenderMode = static_cast<int>(d - 211);
+        m_oCtrl.UpdateCheck(m_pDoc);
+        RedrawDocument();
+    } else if (d == 300) {
+        m_oCtrl.SetShowModel(m_pDoc);
+    } else if (d >= 301 && d <= 999) {
+        const int k = static_cast<int>(d - 301);
+        m_oCtrl.SetShowResult(m_pDoc, k);
+        m_pDoc->GenResultPrims(false);
+        RedrawDocument();
+    } else if (d >= 1000 && d <= 1999) {
+        m_pDoc->ToggleTag(static_cast<int>(d - 1000));
+        m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
+        RedrawDocument();
+    } else if (d >= 2000 && d <= 199999) {
+        m_pDoc->ToggleGroup(static_cast<int>(d - 2000));
+        m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
+        RedrawDocument();
+    } else {
+        return;
+    }
+    Refresh();
+}
+
+void CDispView::OnDblClkTree(HTREEITEM item) {
+    if (!item || !m_pDoc) return;
+    HTREEITEM parent = item->m_pParent;
+    HTREEITEM result = m_oCtrl.GetResultRoot();
+    UniRst::CUniResultSvr* server = m_pDoc->m_pResultSvr;
+    if (parent && parent != result && parent->m_pParent == result && server) {
+        // A component under a variable: the legend range of (variable, component).
+        OnTreeItemState(item);
+        std::size_t v = 0, c = 0;
+        for (std::size_t i = 0; i < result->m_vChildren.size(); ++i)
+            if (result->m_vChildren[i].get() == parent) v = i;
+        for (std::size_t i = 0; i < parent->m_vChildren.size(); ++i)
+            if (parent->m_vChildren[i].get() == item) c = i;
+        std::lock_guard lock(server->m_csResult);
+        if (v >= server->m_vRangeMin.size() || c >= server->m_vRangeMin[v].size()) return;
+        gui::CDlgMaxMinVal dialog(this);
+        dialog.m_dDataMin = server->m_vDataMin[v][c];
+        dialog.m_dDataMax = server->m_vDataMax[v][c];
+        dialog.m_dMin = server->m_vRangeMin[v][c];
+        dialog.m_dMax = server->m_vRangeMax[v][c];
+        dialog.m_iLock = server->m_vRangeLock[v][c];
+        if (dialog.exec() != QDialog::Accepted) return;
+        server->m_vRangeMin[v][c] = dialog.m_dMin;
+        server->m_vRangeMax[v][c] = dialog.m_dMax;
+        server->m_vRangeLock[v][c] = static_cast<std::uint8_t>(dialog.m_iLock);
+        server->m_vRangeScale[v][c] =
+            dialog.m_dMax == dialog.m_dMin ? 1.0 : 1.0 / (dialog.m_dMax - dialog.m_dMin);
+        server->m_vRangeUser[v][c] = 1;
+        m_pDoc->GenResultPrims(false);
+        RedrawDocument();
+    } else if (item->m_nData >= 2000 && item->m_nData <= 199999) {
+        const int group = static_cast<int>(item->m_nData - 2000);
+        const QColor chosen = QColorDialog::getColor(m_pDoc->GroupColor(group), this);
+        if (!chosen.isValid()) return;
+        m_pDoc->SetGroupColor(group, chosen);
+        Refresh();
+        RedrawDocument();
+    }
+}

@@ -1,0 +1,14 @@
+// tovrix: the GUI program. Starts with the settings of $XDG_CONFIG_HOME/Qarnworks/Tovrix.ini,
+// opens a new model document (or the one named on the command line) and runs the event loop.
+#include <QApplication>
+
+#include "app/gui/tovrix_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CTovrixApp app;
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!app.InitInstance(args)) return 1;
+    return QApplication::exec();
+}

@@ -1,0 +1,466 @@
+#include "app/gui/main_frame.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "app/gui/gui_strings.h"
+#include "app/gui/model_frame.h"
+#include "app/gui/output_pane_view.h"
+#include "app/gui/qt_channel.h"
+#include "app/gui/tovrix_app.h"
+#include "app/gui/tovrix_doc.h"
+#include "runtime/document/output_window.h"
+
+using gui::Str;
+
+namespace {
+
+constexpr int kLookFirst = 210;
+constexpr int kLookLast = 218;
+constexpr char kCoordSample[] = "X:0.000000E+000, Y:0.000000E+000, Z:0.000000E+000";
+
+// The palette of an application look.
+QPalette LookPalette(int look) {
+    QPalette palette = QStyleFactory::create("Fusion")->standardPalette();
+    auto tint = [&](const QColor& window, const QColor& button) {
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Button, button);
+    };
+    switch (look) {
+        case 215:
+            tint(QColor(0xD5, 0xE4, 0xF2), QColor(0xC4, 0xD8, 0xEE));
+            break;
+        case 216:
+            tint(QColor(0x35, 0x35, 0x35), QColor(0x45, 0x45, 0x45));
+            palette.setColor(QPalette::WindowText, Qt::white);
+            palette.setColor(QPalette::ButtonText, Qt::white);
+            palette.setColor(QPalette::Base, QColor(0x25, 0x25, 0x25));
+            palette.setColor(QPalette::Text, Qt::white);
+            break;
+        case 217:
+            tint(QColor(0xE6, 0xE8, 0xEC), QColor(0xD8, 0xDB, 0xE0));
+            break;
+        case 218:
+            tint(QColor(0xDD, 0xEE, 0xF0), QColor(0xC8, 0xE4, 0xE8));
+            break;
+        default:
+            break;
+    }
+    return palette;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CTovrixApp& app) : m_rApp(app) {
+    setObjectName("MainFrame");
+    setWindowTitle(Str(57344));
+    m_pChannel = new CQtNotifyChannel(this);
+    BuildOutputPane();
+    BuildToolbars();
+    BuildStatusBar();
+    BuildMenus(false);
+    ApplyLook(m_rApp.m_nAppLook);
+
+    // Output of every thread and of child processes reaches the pane and its record file.
+    SetOutputTextSink([this](const std::string& text) { m_wndOutput.AppendTextA(text.c_str()); });
+    // run() without a path asks for the file on the GUI thread; the engine waits.
+    m_wndOutput.m_fnOpenScriptDialog = []() -> std::optional<std::string> {
+        QString chosen;
+        gui::RunOnGuiThread([&] {
+            chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
+                                                  "JavaScript File (*.js);;All Files (*)");
+        });
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.toStdString();
+    };
+    m_wndOutput.m_fnMessageBox = [](const std::string& text) {
+        gui::PostToGuiThread(
+            [text] { QMessageBox::warning(nullptr, Str(57344), QString::fromStdString(text)); });
+    };
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    timer->start(100);
+}
+
+CMainFrame::~CMainFrame() {
+    SetOutputTextSink(nullptr);
+    m_wndOutput.OnStop();
+    // The pane's window goes before the pane it shows.
+    delete m_pOutputDock;
+    m_pOutputDock = nullptr;
+    m_pPaneView = nullptr;
+}
+
+QAction* CMainFrame::Action(int id) const {
+    auto it = m_mapActions.find(id);
+    return it == m_mapActions.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::MakeAction(int id) {
+    if (QAction* existing = Action(id)) return existing;
+    const QString text = Str(id);
+    const int tab = static_cast<int>(text.indexOf('\t'));
+    auto* action = new QAction(tab < 0 ? text : text.left(tab), this);
+    action->setObjectName(QString("cmd%1").arg(id));
+    if (tab >= 0) action->setShortcut(QKeySequence(text.mid(tab + 1)));
+    action->setEnabled(false);  // until a handler is connected
+    m_mapActions[id] = action;
+    return action;
+}
+
+void CMainFrame::BuildOutputPane() {
+    m_pPaneView = new COutputPaneView(m_wndOutput, this);
+    m_pOutputDock = new QDockWidget(Str(157), this);
+    m_pOutputDock->setObjectName("Output");
+    m_pOutputDock->setWidget(m_pPaneView);
+    m_pOutputDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                               QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::BottomDockWidgetArea, m_pOutputDock);
+}
+
+void CMainFrame::BuildToolbars() {
+    auto connectTo = [this](int id, auto handler) {
+        QAction* action = MakeAction(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QStyle* st = style();
+    connectTo(57600, [this] {
+        m_rApp.OpenDocumentFile(QString());
+    })->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    MakeAction(32814)->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    connectTo(57601, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QString(), QString(), "Tovrix Files (*.qvx);;JavaScript Source Files (*.js)");
+        if (!path.isEmpty()) m_rApp.OpenDocumentFile(path);
+    })->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    MakeAction(57603)->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    MakeAction(32789)->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
+    connectTo(32811, [this] { OnRunScript(); })->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
+    connectTo(32790, [this] {
+        if (m_pDoc) m_pDoc->OnPauseContinue();
+    })->setIcon(st->standardIcon(QStyle::SP_MediaPause));
+    connectTo(32791, [this] {
+        if (m_pDoc) m_pDoc->OnJumpNext();
+    })->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
+    connectTo(32792, [this] {
+        if (m_pDoc) m_pDoc->OnCancelTask();
+    })->setIcon(st->standardIcon(QStyle::SP_MediaStop));
+    for (int id : {32790, 32791, 32792}) Action(id)->setCheckable(true);
+    MakeAction(32783)->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
+    MakeAction(32785)->setIcon(st->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    MakeAction(32786)->setIcon(st->standardIcon(QStyle::SP_DialogResetButton));
+    MakeAction(32795)->setIcon(st->standardIcon(QStyle::SP_MediaVolume));
+    MakeAction(32796)->setIcon(st->standardIcon(QStyle::SP_DesktopIcon));
+
+    m_pToolBar = new QToolBar(Str(124), this);
+    m_pToolBar->setObjectName("Standard");
+    for (int id : {57600, 32814, 57601, 57603, 32789, 0, 32811, 32790, 32791, 32792, 0, 32783, 32785, 32786,
+                   0, 32795, 32796}) {
+        if (id == 0)
+            m_pToolBar->addSeparator();
+        else
+            m_pToolBar->addAction(Action(id));
+    }
+
+    m_pStepBar = new QToolBar(Str(320), this);
+    m_pStepBar->setObjectName("ResultSteps");
+    connectTo(32848, [this] { OnStepBack(); })->setIcon(st->standardIcon(QStyle::SP_MediaSeekBackward));
+    m_pStepBar->addAction(Action(32848));
+    m_pStepBox = new QComboBox(m_pStepBar);
+    m_pStepBox->setObjectName("StepBox");
+    m_pStepBox->setEditable(true);
+    m_pStepBox->setInsertPolicy(QComboBox::NoInsert);
+    m_pStepBox->addItems({Str(10001), Str(10002)});
+    m_pStepBox->setEditText(QString());
+    m_pStepBox->setMinimumWidth(90);
+    connect(m_pStepBox, &QComboBox::textActivated, this, [this](const QString& t) { OnStepGoto(t); });
+    connect(m_pStepBox->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { OnStepGoto(m_pStepBox->lineEdit()->text()); });
+    m_pStepBar->addWidget(m_pStepBox);
+    QAction* next = connectTo(32850, [this] { OnStepNext(); });
+    next->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
+    m_pSliderButton = new QToolButton(m_pStepBar);
+    m_pSliderButton->setObjectName("StepSlider");
+    m_pSliderButton->setDefaultAction(next);
+    m_pSliderButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(m_pSliderButton);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillSliderMenu(menu); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_pSlider = nullptr; });
+    m_pSliderButton->setMenu(menu);
+    m_pStepBar->addWidget(m_pSliderButton);
+
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    addToolBar(Qt::TopToolBarArea, m_pStepBar);
+}
+
+void CMainFrame::FillSliderMenu(QMenu* menu) {
+    // Built anew at every drop-down, so it spans the steps that exist now.
+    menu->clear();
+    auto* holder = new QWidgetAction(menu);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName("StepSliderControl");
+    slider->setFixedSize(400, 40);
+    const std::int64_t count = m_pDoc ? m_pDoc->StepCount() : 0;
+    slider->setRange(0, static_cast<int>(count - 1));
+    slider->setValue(m_pDoc ? static_cast<int>(m_pDoc->DispState().m_nShownStep) : 0);
+    connect(slider, &QSlider::valueChanged, this, [this](int position) {
+        if (m_pDoc) m_pDoc->OnTimeStepSlider(position);
+    });
+    connect(slider, &QSlider::sliderReleased, menu, &QMenu::close);
+    holder->setDefaultWidget(slider);
+    menu->addAction(holder);
+    m_pSlider = slider;
+}
+
+void CMainFrame::BuildStatusBar() {
+    m_pMessagePane = new QLabel(this);
+    statusBar()->addWidget(m_pMessagePane, 1);
+    m_pCoordPane = new QLabel(Str(109), this);
+    m_pCoordPane->setObjectName("CoordPane");
+    m_pCoordPane->setFixedWidth(m_pCoordPane->fontMetrics().horizontalAdvance(kCoordSample));
+    QPalette palette = m_pCoordPane->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_pCoordPane->setPalette(palette);
+    statusBar()->addPermanentWidget(m_pCoordPane);
+    for (int id : {59137, 59138, 59139}) {
+        auto* indicator = new QLabel(Str(id), this);
+        indicator->setObjectName(QString("Indicator%1").arg(id));
+        statusBar()->addPermanentWidget(indicator);
+    }
+}
+
+void CMainFrame::BuildMenus(bool withDocument) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    auto handled = [this](int id, auto handler) {
+        QAction* action = MakeAction(id);
+        action->setEnabled(true);
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    handled(57602, [this] { m_rApp.CloseDocument(); });
+    handled(57665, [this] { close(); });
+    handled(32802, [this] {
+        const QStringList items = {"Default", "English(US)", "Chinese(Simplified)"};
+        const int id = m_rApp.Profile().value("UiSettings/LangID", 0).toInt();
+        const int current = id == 1033 ? 1 : id == 2052 ? 2 : 0;
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(this, Str(57344), QString(), items, current, false, &ok);
+        if (ok) m_rApp.OnLanguage(chosen);
+    });
+    handled(32826, [this] {
+        QMessageBox::information(this, Str(57344), Str(104));
+        m_rApp.m_bResetWorkspace = true;
+    });
+    QAction* statusAction = handled(59393, [this](bool on) { statusBar()->setVisible(on); });
+    statusAction->setCheckable(true);
+    statusAction->setChecked(true);
+    handled(32797, [this] {
+        // Menu 385 (it exists only in Chinese), then one popup per plug-in group with its
+        // entries numbered from 32827.
+        QMenu menu(QString::fromUtf8("插件(&P)"), this);
+        menu.addAction(QString::fromUtf8("刷新列表(&R)"));
+        if (m_pDoc && m_pModelFrame) {
+            std::vector<QMenu*> groups;
+            for (const std::string& name : m_pDoc->m_astrPluginGroups)
+                groups.push_back(new QMenu(QString::fromStdString(name), &menu));
+            unsigned command = 32827;
+            m_pModelFrame->m_nFirstPluginCmd = static_cast<int>(command);
+            for (CKorvanDoc::CPluginEntry& entry : m_pDoc->m_aPlugins) {
+                if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
+                entry.m_nCommand = command;
+                m_pModelFrame->m_nLastPluginCmd = static_cast<int>(command++);
+                groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
+                    QString::fromStdString(entry.m_strText));
+            }
+            for (QMenu* group : groups) menu.addMenu(group);
+        }
+        menu.exec(QCursor::pos());
+    });
+
+    auto add = [&](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(MakeAction(id));
+        }
+    };
+    QMenu* file = bar->addMenu(Str(gui::POP_FILE));
+    QMenu* fileNew = file->addMenu(Str(gui::POP_NEW));
+    add(fileNew, {57600, 32814});
+    add(file, {57601, 57602});
+    if (withDocument) {
+        add(file, {57603, 57604});
+        QMenu* import = file->addMenu(Str(gui::POP_IMPORT));
+        add(import, {32771, 32772, 32773, 32774, 32775, 32776, 32777, 32817});
+        QMenu* exportMenu = file->addMenu(Str(gui::POP_EXPORT));
+        add(exportMenu, {32778, 32779, 32780, 32781, 32782, 32803});
+        add(file, {0, 57607, 57609});
+    }
+    add(file, {57606, 0, 57665});
+
+    QMenu* view = bar->addMenu(Str(gui::POP_VIEW));
+    if (withDocument) add(view, {32783, 32784, 0, 32785, 32786, 0});
+    QMenu* toolbars = view->addMenu(Str(gui::POP_TOOLBARS));
+    toolbars->addAction(m_pToolBar->toggleViewAction());
+    toolbars->addAction(m_pStepBar->toggleViewAction());
+    toolbars->addAction(m_pOutputDock->toggleViewAction());
+    add(view, {59393});
+    if (withDocument) add(view, {32787, 32788});
+    QMenu* look = view->addMenu(Str(gui::POP_LOOK));
+    auto* looks = new QActionGroup(look);
+    for (int id = kLookFirst; id <= kLookLast; ++id) {
+        QAction* action = handled(id, [this, id] { ApplyLook(id); });
+        action->setCheckable(true);
+        action->setChecked(id == m_rApp.m_nAppLook);
+        looks->addAction(action);
+        look->addAction(action);
+    }
+    add(view, {32826});
+
+    if (withDocument) {
+        QMenu* results = bar->addMenu(Str(gui::POP_VIEW_RESULTS));
+        add(results, {32848, 32849, 32850});
+        QMenu* task = bar->addMenu(Str(gui::POP_TASK));
+        QMenu* select = task->addMenu(Str(gui::POP_SELECT));
+        add(select, {32807, 32808, 32809});
+        add(task, {32790, 32791, 32792, 0, 32811});
+    }
+    QMenu* tools = bar->addMenu(Str(gui::POP_TOOLS));
+    add(tools, {32793});
+    if (withDocument)
+        add(tools, {32795, 32796, 32826});
+    else
+        add(tools, {32794, 32826});
+    if (withDocument) bar->addAction(MakeAction(32797));
+    QMenu* help = bar->addMenu(Str(gui::POP_HELP));
+    if (withDocument)
+        add(help, {32798, 32799, 57666, 32800, 32801, 0, 57664});
+    else
+        add(help, {57667, 0, 57664});
+    if (withDocument)
+        bar->addAction(MakeAction(32802));
+    else
+        view->addAction(MakeAction(32802));
+}
+
+void CMainFrame::ApplyLook(int look) {
+    m_rApp.m_nAppLook = look;
+    const bool classic = look == 210;
+    QStyle* styleObject = QStyleFactory::create(classic ? "Windows" : "Fusion");
+    if (!styleObject) styleObject = QStyleFactory::create("Fusion");
+    QApplication::setStyle(styleObject);
+    QApplication::setPalette(LookPalette(look));
+    m_rApp.Profile().setValue("Workspace/ApplicationLook", look);
+    if (QAction* action = Action(look)) action->setChecked(true);
+}
+
+void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
+    m_pDoc = doc;
+    if (m_pModelFrame && m_pModelFrame != frame) {
+        m_pModelFrame->hide();
+        m_pModelFrame->deleteLater();
+    }
+    m_pModelFrame = frame;
+    if (frame)
+        setCentralWidget(frame);
+    else
+        takeCentralWidget();
+    BuildMenus(doc != nullptr);
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateStepCombo(std::int64_t step) {
+    m_pStepBox->setEditText(QString::number(step));
+}
+
+void CMainFrame::EnableControls(int enable) {
+    m_bCloseEnabled = enable != 0;
+    setWindowFlag(Qt::WindowCloseButtonHint, m_bCloseEnabled);
+    if (isVisible()) show();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    const bool running = !m_wndOutput.IsRunEnabled();
+    const bool haveSteps = m_pDoc && m_pDoc->StepCount() > 0;
+    if (QAction* a = Action(32849)) a->setEnabled(haveSteps);
+    m_pStepBox->setEnabled(haveSteps);
+    Action(32850)->setEnabled(haveSteps);
+    Action(32848)->setEnabled(haveSteps && m_pDoc->DispState().m_nShownStep > 0);
+    for (int id : {32790, 32791, 32792}) Action(id)->setEnabled(m_pDoc != nullptr);
+    Action(32790)->setChecked(m_pDoc && m_pDoc->IsPaused());
+    Action(32791)->setChecked(m_pDoc && m_pDoc->IsSkipRequested());
+    Action(32792)->setChecked(m_pDoc && m_pDoc->IsBreakRequested());
+    Action(32811)->setEnabled(m_pDoc && !running);
+    // Saving and the imports wait until no script changes the model (their handlers come with
+    // the document files).
+    for (int id : {57603, 57604, 32772, 32774, 32776, 32777, 32817})
+        if (QAction* a = Action(id)) a->setEnabled(false);
+}
+
+void CMainFrame::OnStepGoto(const QString& text) {
+    if (!m_pDoc) return;
+    const std::int64_t count = m_pDoc->StepCount();
+    if (count <= 0) return;
+    std::int64_t step = 0;
+    if (text == Str(10001)) {
+        step = 0;
+    } else if (text == Str(10002)) {
+        step = count - 1;
+    } else {
+        // The leading decimal number; 0 when there is none.
+        const std::string s = text.trimmed().toStdString();
+        char* end = nullptr;
+        const long long value = std::strtoll(s.c_str(), &end, 10);
+        step = end == s.c_str() ? 0 : value;
+    }
+    m_pDoc->ShowStep(step);
+}
+
+void CMainFrame::OnStepBack() {
+    if (!m_pDoc) return;
+    const std::int64_t shown = m_pDoc->DispState().m_nShownStep;
+    if (shown > 0) m_pDoc->ShowStep(shown - 1);
+}
+
+void CMainFrame::OnStepNext() {
+    if (!m_pDoc) return;
+    const std::int64_t shown = m_pDoc->DispState().m_nShownStep;
+    if (shown + 1 < m_pDoc->StepCount()) m_pDoc->ShowStep(shown + 1);
+}
+
+void CMainFrame::OnRunScript() {
+    if (!m_pDoc || !m_wndOutput.IsRunEnabled()) return;
+    m_pPaneView->RunCommand("run();");
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_bCloseEnabled || !m_rApp.CloseDocument()) {
+        event->ignore();
+        return;
+    }
+    m_rApp.SaveWorkspaceState();
+    event->accept();
+}

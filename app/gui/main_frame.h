@@ -1,0 +1,88 @@
+// CMainFrame: the program's main window: menu bar (menu 128 without a document, 130 with one),
+// the Standard toolbar, the result-step toolbar with the step box and the slider button, the
+// status bar with the coordinate pane and CAP, NUM, SCRL, and the output and command pane docked
+// at the bottom. It owns the output pane (and with it the engine thread's control) for the life
+// of the program and routes the process's output window there. GUI thread.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <map>
+
+#include "scripthost/output_pane.h"
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSlider;
+class QToolBar;
+class QToolButton;
+class CModelFrame;
+class COutputPaneView;
+class CQtNotifyChannel;
+class CTovrixApp;
+class CTovrixDoc;
+
+class CMainFrame : public QMainWindow {
+public:
+    explicit CMainFrame(CTovrixApp& app);
+    ~CMainFrame() override;
+
+    CJsOutputWnd& Pane() { return m_wndOutput; }
+    COutputPaneView* PaneView() const { return m_pPaneView; }
+    QDockWidget* OutputDock() const { return m_pOutputDock; }
+    QToolBar* StandardBar() const { return m_pToolBar; }
+    QToolBar* StepBar() const { return m_pStepBar; }
+    QComboBox* StepBox() const { return m_pStepBox; }
+    QToolButton* SliderButton() const { return m_pSliderButton; }
+    QLabel* CoordPane() const { return m_pCoordPane; }
+    CQtNotifyChannel* Channel() const { return m_pChannel; }
+    QAction* Action(int id) const;
+    // The slider of the open step popup, or null.
+    QSlider* StepSlider() const { return m_pSlider; }
+
+    // Writes the step into every step box.
+    void UpdateStepCombo(std::int64_t step);
+    // Enables or greys the window's close command.
+    void EnableControls(int enable);
+    // Puts the model frame of a document in the centre (null removes it) and shows its menus.
+    void SetModelFrame(CTovrixDoc* doc, CModelFrame* frame);
+    CModelFrame* ModelFrame() const { return m_pModelFrame; }
+    // Commands and marks from the document and the engine state.
+    void UpdateCommandStates();
+    void ApplyLook(int look);
+    void OnStepGoto(const QString& text);
+    void OnStepBack();
+    void OnStepNext();
+    void OnRunScript();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* MakeAction(int id);
+    void BuildMenus(bool withDocument);
+    void BuildToolbars();
+    void BuildStatusBar();
+    void BuildOutputPane();
+    void FillSliderMenu(QMenu* menu);
+
+    CTovrixApp& m_rApp;
+    CJsOutputWnd m_wndOutput;
+    COutputPaneView* m_pPaneView = nullptr;
+    QDockWidget* m_pOutputDock = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QToolBar* m_pStepBar = nullptr;
+    QComboBox* m_pStepBox = nullptr;
+    QToolButton* m_pSliderButton = nullptr;
+    QSlider* m_pSlider = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pCoordPane = nullptr;
+    CQtNotifyChannel* m_pChannel = nullptr;
+    CModelFrame* m_pModelFrame = nullptr;
+    CTovrixDoc* m_pDoc = nullptr;
+    std::map<int, QAction*> m_mapActions;
+    bool m_bCloseEnabled = true;
+};

@@ -1,0 +1,137 @@
+#include "app/gui/output_pane_view.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "scripthost/output_pane.h"
+
+namespace {
+
+constexpr std::size_t kTrimLimit = 0x7000;
+constexpr std::size_t kTrimCount = 4096;
+
+QString ForWidget(const std::string& text) {
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    s.remove(QLatin1Char('\r'));
+    return s;
+}
+
+}  // namespace
+
+bool COutputPaneView::AppendShown(std::string& shown, const std::string& piece) {
+    bool trimmed = false;
+    if (shown.size() > kTrimLimit) {
+        shown.erase(0, kTrimCount);
+        trimmed = true;
+    }
+    shown += piece;
+    return trimmed;
+}
+
+COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(parent), m_rPane(pane) {
+    m_pText = new QPlainTextEdit(this);
+    m_pText->setObjectName("OutputText");
+    m_pText->setReadOnly(true);
+    m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pCommand = new QComboBox(this);
+    m_pCommand->setObjectName("CommandBox");
+    m_pCommand->setEditable(true);
+    m_pCommand->setInsertPolicy(QComboBox::NoInsert);
+    m_pCommand->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_pRun = new QPushButton(">", this);
+    m_pRun->setObjectName("RunButton");
+    m_pRun->setFixedWidth(32);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_pCommand);
+    bottom->addWidget(m_pRun);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_pText);
+    layout->addLayout(bottom);
+
+    connect(m_pRun, &QPushButton::clicked, this, [this] { RunCommand(m_pCommand->currentText()); });
+    m_pCommand->lineEdit()->installEventFilter(this);
+
+    m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
+    // The engine switches the run state from its own thread.
+    m_pPoll = new QTimer(this);
+    connect(m_pPoll, &QTimer::timeout, this, [this] { UpdateRunButton(); });
+    m_pPoll->start(50);
+}
+
+COutputPaneView::~COutputPaneView() {
+    m_rPane.m_fnOutputSink = nullptr;
+}
+
+bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the command box runs its text (before the combo box handles the key).
+    if (watched == m_pCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunCommand(m_pCommand->lineEdit()->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void COutputPaneView::QueueText(const std::string& text) {
+    {
+        std::lock_guard lock(m_lock);
+        m_aQueued.push_back(text);
+    }
+    if (!m_bDrainPosted.exchange(true))
+        QMetaObject::invokeMethod(
+            this, [this] { Drain(); }, Qt::QueuedConnection);
+}
+
+void COutputPaneView::Drain() {
+    std::vector<std::string> pieces;
+    {
+        std::lock_guard lock(m_lock);
+        pieces.swap(m_aQueued);
+        m_bDrainPosted = false;
+    }
+    if (pieces.empty()) return;
+    bool trimmed = false;
+    std::string added;
+    for (const std::string& piece : pieces) {
+        if (AppendShown(m_strShown, piece)) {
+            trimmed = true;
+            added.clear();
+        } else {
+            added += piece;
+        }
+    }
+    if (trimmed) {
+        m_pText->setPlainText(ForWidget(m_strShown));
+    } else {
+        QTextCursor cursor(m_pText->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(ForWidget(added));
+    }
+    m_pText->verticalScrollBar()->setValue(m_pText->verticalScrollBar()->maximum());
+}
+
+void COutputPaneView::RunCommand(const QString& text) {
+    if (!m_rPane.IsRunEnabled()) return;
+    const std::string command = text.toStdString();
+    if (m_pCommand->findText(text) < 0 && !text.isEmpty()) m_pCommand->insertItem(0, text);
+    m_rPane.SetCommandText(command);
+    m_rPane.OnCmd();
+    m_pCommand->setEditText(QString());
+    UpdateRunButton();
+}
+
+void COutputPaneView::UpdateRunButton() {
+    m_pRun->setEnabled(m_rPane.IsRunEnabled());
+}

@@ -1,0 +1,55 @@
+// The window of the output and command pane: the output text, the command box and the run
+// button over the program's CJsOutputWnd. Text reaches the view through a locked queue that
+// the GUI thread drains, so a printing engine never waits for the GUI; the view keeps the same
+// window rule as the pane (beyond 0x7000 characters the first 4096 go).
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class CJsOutputWnd;
+
+class COutputPaneView : public QWidget {
+public:
+    COutputPaneView(CJsOutputWnd& pane, QWidget* parent = nullptr);
+    ~COutputPaneView() override;
+
+    // Appends one piece with the pane's line ends; any thread, never blocks on the GUI.
+    void QueueText(const std::string& text);
+    // Shows what is queued (GUI thread); tests call it to settle the view.
+    void Drain();
+    // The text shown, with "\r\n" line ends.
+    const std::string& ShownText() const { return m_strShown; }
+
+    QComboBox* CommandBox() const { return m_pCommand; }
+    QPushButton* RunButton() const { return m_pRun; }
+    QPlainTextEdit* TextView() const { return m_pText; }
+    // Puts the text into the command box and runs it (OnCmd) when the engine is ready.
+    void RunCommand(const QString& text);
+
+    // The window rule for one piece: returns true when the first 4096 characters were dropped.
+    static bool AppendShown(std::string& shown, const std::string& piece);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UpdateRunButton();
+
+    CJsOutputWnd& m_rPane;
+    QPlainTextEdit* m_pText = nullptr;
+    QComboBox* m_pCommand = nullptr;
+    QPushButton* m_pRun = nullptr;
+    QTimer* m_pPoll = nullptr;
+    std::mutex m_lock;
+    std::vector<std::string> m_aQueued;
+    std::atomic<bool> m_bDrainPosted{false};
+    std::string m_strShown;
+};

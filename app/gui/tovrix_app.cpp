@@ -1,0 +1,240 @@
+#include "app/gui/tovrix_app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QThread>
+#include <clocale>
+
+#include "app/gui/disp_view.h"
+#include "app/gui/gui_strings.h"
+#include "app/gui/main_frame.h"
+#include "app/gui/model_frame.h"
+#include "app/gui/output_pane_view.h"
+#include "app/gui/qt_channel.h"
+#include "app/gui/tovrix_doc.h"
+#include "platform/program_path.h"
+#include "runtime/document/output_window.h"
+#include "runtime/document/qarn_process.h"
+#include "runtime/document/temp_folders.h"
+#include "runtime/model/model.h"
+#include "scripthost/script_error.h"
+
+using gui::Str;
+
+namespace {
+
+constexpr int kRecentFiles = 6;
+
+}  // namespace
+
+CTovrixApp::CTovrixApp() {
+    m_fnAskYesNo = [this](const QString& text) {
+        return QMessageBox::question(m_pMainFrame.get(), Str(57344), text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    m_fnMessage = [this](const QString& text) { QMessageBox::warning(m_pMainFrame.get(), Str(57344), text); };
+}
+
+CTovrixApp::~CTovrixApp() {
+    CloseDocumentNow();
+    m_pMainFrame.reset();
+}
+
+bool CTovrixApp::InitInstance(const QStringList& args) {
+    // Numbers stay locale-independent after Qt has set the locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // 1. The profile: an INI file under $XDG_CONFIG_HOME/Qarnworks/.
+    m_pProfile =
+        std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+    m_astrRecentFiles = m_pProfile->value("Recent File List/Files").toStringList().mid(0, kRecentFiles);
+
+    // 2.-3. The language, fixed for the run.
+    const int langId = m_pProfile->value("UiSettings/LangID", 0).toInt();
+    int language = 0;
+    if (langId == 2052)
+        language = 1;
+    else if (langId == 0 && QLocale::system().language() == QLocale::Chinese)
+        language = 1;
+    gui::SetLanguage(language);
+
+    // 4. The script font, stored as a QFont string.
+    const QString fontText = m_pProfile->value("ScriptView/FontType").toString();
+    m_fontScript = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!fontText.isEmpty()) m_fontScript.fromString(fontText);
+
+    // 14. The UI modules beside the program.
+    if (m_strModuleFolder.empty()) m_strModuleFolder = tovrix::ProgramFolder();
+    m_oUiModules.Load(m_strModuleFolder,
+                      [this](const std::string& text) { m_fnMessage(QString::fromStdString(text)); });
+
+    // Stale temporary folders of documents that no running instance holds.
+    RemoveStaleTempFolders("QVX");
+
+    // 15. The main frame.
+    m_nAppLook = m_pProfile->value("Workspace/ApplicationLook", 218).toInt();
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    m_pMainFrame->Pane().m_iLanguage = language;
+    if (m_pProfile->contains("Workspace/State"))
+        m_pMainFrame->restoreState(m_pProfile->value("Workspace/State").toByteArray());
+    m_oUiModules.NotifyAll(gui::UIN_FRAME_CREATED, nullptr, m_pMainFrame.get());
+
+    // 18. The working folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString workDir = m_pProfile->value("System/WorkDir", documents).toString();
+    if (!workDir.isEmpty() && QDir(workDir).exists()) QDir::setCurrent(workDir);
+
+    // 20. The command line: a document path, or a new document.
+    const QString path = args.isEmpty() ? QString() : args.front();
+    if (!OpenDocumentFile(path) && !path.isEmpty()) return false;
+
+    // 21.
+    m_pMainFrame->showMaximized();
+    return true;
+}
+
+void CTovrixApp::AddRecentFile(const QString& path) {
+    m_astrRecentFiles.removeAll(path);
+    m_astrRecentFiles.prepend(path);
+    while (m_astrRecentFiles.size() > kRecentFiles) m_astrRecentFiles.removeLast();
+    m_pProfile->setValue("Recent File List/Files", m_astrRecentFiles);
+}
+
+CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
+    if (path.endsWith(".js", Qt::CaseInsensitive)) return nullptr;  // the script editor is not built
+    if (m_pDoc) {
+        if (!path.isEmpty() &&
+            path.compare(QString::fromStdString(m_pDoc->GetDocPath()), Qt::CaseInsensitive) == 0)
+            return m_pDoc.get();
+        if (!CloseDocument()) return nullptr;
+    }
+    if (!path.isEmpty()) {
+        // Model document files are read by the document stream, which this build does not have.
+        m_fnMessage(QString("Cannot open %1: model document files are not supported yet.").arg(path));
+        return nullptr;
+    }
+
+    CMainFrame& frame = *m_pMainFrame;
+    auto doc = std::make_unique<CTovrixDoc>(&frame);
+    CTovrixDoc* d = doc.get();
+    auto* modelFrame = new CModelFrame(d, &frame);
+    d->SetModelFrame(modelFrame);
+    CDispCtrl& tree = modelFrame->Tree()->GetDispCtrl();
+    tree.SetLanguage(gui::Language());
+    tree.FillWnd();
+    tree.SetChannel(frame.Channel());
+    frame.Channel()->m_fnAfter = [modelFrame] { modelFrame->Tree()->Refresh(); };
+    modelFrame->Tree()->SetDocument(d);
+
+    d->m_oCommon.m_iLanguage = gui::Language();
+    d->m_oCommon.m_pDispCtrl = &tree;
+    d->m_oCommon.m_pModelView = nullptr;  // the model view comes with the display
+    d->m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
+    d->m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
+        auto show = [this, text, caption, buttons] {
+            const QString title = caption.empty() ? Str(57344) : QString::fromStdString(caption);
+            QMessageBox::StandardButtons set = QMessageBox::Ok;
+            if (buttons == tovrix::MB_OKCANCEL) set = QMessageBox::Ok | QMessageBox::Cancel;
+            if (buttons == tovrix::MB_YESNO) set = QMessageBox::Yes | QMessageBox::No;
+            if (buttons == tovrix::MB_YESNOCANCEL)
+                set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            const int answer =
+                QMessageBox::information(m_pMainFrame.get(), title, QString::fromStdString(text), set);
+            switch (answer) {
+                case QMessageBox::Cancel:
+                    return static_cast<int>(tovrix::ID_CANCEL);
+                case QMessageBox::Yes:
+                    return static_cast<int>(tovrix::ID_YES);
+                case QMessageBox::No:
+                    return static_cast<int>(tovrix::ID_NO);
+                default:
+                    return static_cast<int>(tovrix::ID_OK);
+            }
+        };
+        if (gui::OnGuiThread()) return show();
+        if (DemV::ModelLockDepth() > 0) {
+            // Never wait for the GUI under a model lock: the box is shown later.
+            gui::PostToGuiThread([show] { show(); });
+            return tovrix::DefaultMessageAnswer(buttons);
+        }
+        int answer = tovrix::DefaultMessageAnswer(buttons);
+        gui::RunOnGuiThread([&] { answer = show(); });
+        return answer;
+    };
+    d->MakeCurrent();
+    frame.SetModelFrame(d, modelFrame);
+    m_pDoc = std::move(doc);
+    m_oUiModules.NotifyAll(gui::UIN_NEW_DOC, d, nullptr);
+
+    // The plug-ins in their fixed order, then the engine.
+    d->Session().LoadPlugins(*d, m_strModuleFolder, [this](const std::string& text) {
+        m_fnMessage(Str(133));
+        OutputTextWnd(Str(133).toStdString() + " File name: " + text + "\n");
+    });
+    d->Session().StartEngine(*d, frame.Pane());
+    m_oUiModules.NotifyAll(gui::UIN_DOC_READY, d, nullptr);
+    d->RebuildGroupTree();
+    return d;
+}
+
+bool CTovrixApp::CloseDocument() {
+    if (!m_pDoc) return true;
+    if (CQarnProcess::IsChildRunning() &&
+        !m_fnAskYesNo("The calculation is running. Do you want to force the program to terminate?"))
+        return false;
+    if (!m_pMainFrame->Pane().IsRunEnabled() && !m_fnAskYesNo(Str(105))) return false;
+    CloseDocumentNow();
+    return true;
+}
+
+void CTovrixApp::CloseDocumentNow() {
+    if (!m_pDoc) return;
+    CMainFrame& frame = *m_pMainFrame;
+    CJsOutputWnd& pane = frame.Pane();
+    // Break a running (or paused) script and wait for the engine while the GUI keeps handling
+    // what the engine asks of it (output, waited notifications, message boxes).
+    if (!pane.IsRunEnabled() || m_pDoc->IsPaused()) {
+        m_pDoc->m_iRunFlags.fetch_and(~(tovrix::RUNFLAG_SKIP | tovrix::RUNFLAG_PAUSED));
+        m_pDoc->m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
+        m_pDoc->m_hResumeEvent.Set();
+        while (!pane.WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    m_pDoc->Session().Close();
+    QCoreApplication::processEvents();  // codes the engine posted before it stopped
+    frame.PaneView()->Drain();
+    m_oUiModules.NotifyAll(gui::UIN_DOC_CLOSING, m_pDoc.get(), nullptr);
+    CModelFrame* modelFrame = m_pDoc->ModelFrame();
+    if (modelFrame) modelFrame->Tree()->GetDispCtrl().SetChannel(nullptr);
+    frame.Channel()->m_fnAfter = nullptr;
+    m_pDoc->m_oCommon.m_pDispCtrl = nullptr;
+    m_pDoc->m_oCommon.m_pModelView = nullptr;
+    frame.SetModelFrame(nullptr, nullptr);
+    m_pDoc.reset();
+}
+
+void CTovrixApp::OnLanguage(const QString& selection) {
+    int id = m_pProfile->value("UiSettings/LangID", 0).toInt();
+    if (selection == "Default")
+        id = 0;
+    else if (selection == "English(US)")
+        id = 1033;
+    else if (selection == "Chinese(Simplified)")
+        id = 2052;
+    m_pProfile->setValue("UiSettings/LangID", id);
+    QMessageBox::information(m_pMainFrame.get(), Str(57344), Str(104));
+    m_bResetWorkspace = true;
+}
+
+void CTovrixApp::SaveWorkspaceState() {
+    if (!m_pMainFrame) return;
+    m_pProfile->setValue("Workspace/State", m_pMainFrame->saveState());
+    m_pProfile->setValue("Workspace/ApplicationLook", m_nAppLook);
+    if (m_bResetWorkspace) m_pProfile->remove("Workspace");
+    m_pProfile->sync();
+}

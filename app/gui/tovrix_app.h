@@ -1,0 +1,65 @@
+// CTovrixApp: the root of the GUI program. Start-up (settings in an INI file under
+// $XDG_CONFIG_HOME/Qarnworks/, language, script font, UI modules, main frame, working folder,
+// the first document), the one model document's open and close, the language command and the
+// workspace reset at exit. One per process, created after QApplication; GUI thread.
+#pragma once
+
+#include <QFont>
+#include <QSettings>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/gui/ui_modules.h"
+
+class CMainFrame;
+class CTovrixDoc;
+
+class CTovrixApp {
+public:
+    CTovrixApp();
+    ~CTovrixApp();
+
+    // The start-up sequence; false ends the program. args are the command-line arguments
+    // after the program name (a document path, or none for a new document).
+    bool InitInstance(const QStringList& args);
+
+    // Opens a model document (none: a new one); the open document when it is the same path.
+    // Null when the previous document refuses to close or the file cannot be opened.
+    CTovrixDoc* OpenDocumentFile(const QString& path);
+    // Asks the closing questions, then closes the document. False when the user refused.
+    bool CloseDocument();
+    // Closes without asking; a running script is broken first and waited for while the GUI
+    // keeps processing events.
+    void CloseDocumentNow();
+
+    void OnLanguage(const QString& selection);  // "Default", "English(US)" or "Chinese(Simplified)"
+    // Saves the workspace and deletes it again when a reset was asked for (at exit).
+    void SaveWorkspaceState();
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    CTovrixDoc* Document() const { return m_pDoc.get(); }
+    const gui::CUiModules& UiModules() const { return m_oUiModules; }
+    QSettings& Profile() { return *m_pProfile; }
+    const QFont& ScriptFont() const { return m_fontScript; }
+    // Where plug-ins and UI modules are found: the program's folder unless set before start-up.
+    std::string m_strModuleFolder;
+    int m_nAppLook = 218;
+    bool m_bResetWorkspace = false;
+    QStringList m_astrRecentFiles;  // newest first, at most 6
+
+    // Answers a question box (Yes/No); tests replace it. Returns true for Yes.
+    std::function<bool(const QString& text)> m_fnAskYesNo;
+    // Shows a message of the shell's own (a module or plug-in that cannot load); tests replace it.
+    std::function<void(const QString& text)> m_fnMessage;
+
+private:
+    void AddRecentFile(const QString& path);
+
+    std::unique_ptr<QSettings> m_pProfile;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CTovrixDoc> m_pDoc;
+    gui::CUiModules m_oUiModules;
+    QFont m_fontScript;
+};

@@ -1,0 +1,170 @@
+#include "app/gui/tovrix_doc.h"
+
+#include "app/gui/disp_view.h"
+#include "app/gui/gui_strings.h"
+#include "app/gui/main_frame.h"
+#include "app/gui/model_frame.h"
+#include "app/gui/tree_images.h"
+#include "runtime/document/output_window.h"
+#include "runtime/document/result_server.h"
+
+namespace {
+
+constexpr std::uint32_t kNoUserColor = 0xFFFFFFFF;
+
+}  // namespace
+
+CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame) : m_pMainFrame(mainFrame) {
+    // A new shell document shows results from its result store.
+    m_oDisp.m_iResultSource = 1;
+}
+
+CTovrixDoc::~CTovrixDoc() {
+    m_oSession.Close();
+}
+
+void CTovrixDoc::UpdateAllViews(int hint) {
+    if (m_pModelFrame) m_pModelFrame->UpdateViews(hint);
+}
+
+void CTovrixDoc::OnModelChanged() {
+    RebuildGroupTree();
+    UpdateAllViews(1);
+}
+
+void CTovrixDoc::FitView() {
+    UpdateAllViews(0);
+}
+
+void CTovrixDoc::GenResultPrims(bool fromFile) {
+    UpdateAllViews(0);  // the model view draws the shown step when it exists
+}
+
+void CTovrixDoc::ViewDirection(int direction) {
+    UpdateAllViews(0);
+}
+
+void CTovrixDoc::UpdateStepCombo(std::int64_t step) {
+    if (m_pMainFrame) m_pMainFrame->UpdateStepCombo(step);
+}
+
+void CTovrixDoc::RebuildGroupTree() {
+    if (!m_pModelFrame) return;
+    std::vector<CTreeVisEntry> groups, tags;
+    {
+        DemV::CModelWriteLock lock(m_dem);
+        // A model with elements and no tag gets the default tag ("General").
+        if (!m_dem.m_aElems.empty() && (!m_dem.m_pTags || m_dem.m_pTags->size() == 0)) m_dem.AddTag(nullptr);
+        for (const DemV::CGroupSet& g : m_dem.m_aGroups) groups.push_back({g.m_strName, g.m_bShow != 0});
+        if (m_dem.m_pTags)
+            for (std::size_t i = 0; i < m_dem.m_pTags->size(); ++i) {
+                const DemV::CTagInfo& t = (*m_dem.m_pTags)[i];
+                tags.push_back({t.m_strName, t.m_bShow != 0});
+            }
+    }
+    m_aUserColors.resize(groups.size(), kNoUserColor);
+    CDispView* tree = m_pModelFrame->Tree();
+    tree->GetDispCtrl().CreateGrpTree(groups, tags);
+    tree->Refresh();
+}
+
+void CTovrixDoc::ToggleGroup(int group) {
+    DemV::CModelWriteLock lock(m_dem);
+    if (group >= 0 && static_cast<std::size_t>(group) < m_dem.m_aGroups.size())
+        m_dem.m_aGroups[static_cast<std::size_t>(group)].m_bShow ^= 1;
+}
+
+void CTovrixDoc::ToggleTag(int tag) {
+    DemV::CModelWriteLock lock(m_dem);
+    if (m_dem.m_pTags && tag >= 0 && static_cast<std::size_t>(tag) < m_dem.m_pTags->size())
+        (*m_dem.m_pTags)[static_cast<std::size_t>(tag)].m_bShow ^= 1;
+}
+
+QColor CTovrixDoc::GroupColor(int group) const {
+    if (group >= 0 && static_cast<std::size_t>(group) < m_aUserColors.size() &&
+        m_aUserColors[static_cast<std::size_t>(group)] != kNoUserColor) {
+        const std::uint32_t c = m_aUserColors[static_cast<std::size_t>(group)];
+        return QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                      static_cast<int>(c >> 16 & 0xFF));
+    }
+    const std::uint8_t* c = gui::kGroupColors[(group < 0 ? 0 : group) % gui::kGroupColorCount];
+    return QColor(c[2], c[1], c[0]);
+}
+
+void CTovrixDoc::SetGroupColor(int group, const QColor& colour) {
+    if (group < 0) return;
+    if (static_cast<std::size_t>(group) >= m_aUserColors.size())
+        m_aUserColors.resize(static_cast<std::size_t>(group) + 1, kNoUserColor);
+    m_aUserColors[static_cast<std::size_t>(group)] = static_cast<std::uint32_t>(colour.red()) |
+                                                     static_cast<std::uint32_t>(colour.green()) << 8 |
+                                                     static_cast<std::uint32_t>(colour.blue()) << 16;
+}
+
+std::int64_t CTovrixDoc::StepCount() const {
+    if (m_oDisp.m_iResultSource == 1 && m_pResultSvr) {
+        std::lock_guard lock(m_pResultSvr->m_csResult);
+        return m_pResultSvr->m_nStepCount;
+    }
+    return 0;  // the dynamic result stream is read by the display
+}
+
+void CTovrixDoc::ShowStep(std::int64_t step) {
+    const std::int64_t count = StepCount();
+    if (count <= 0) return;
+    if (step < 0) step = 0;
+    if (step > count - 1) step = count - 1;
+    UpdateStepCombo(step);
+    if (m_oDisp.m_iResultSource == 1 && m_pResultSvr) {
+        m_pResultSvr->SetCurDrawingStep(step);
+        if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+    }
+}
+
+bool CTovrixDoc::IsSkipRequested() const {
+    const int flags = m_iRunFlags.load();
+    return (flags & tovrix::RUNFLAG_BREAK) && (flags & tovrix::RUNFLAG_SKIP);
+}
+
+bool CTovrixDoc::IsBreakRequested() const {
+    const int flags = m_iRunFlags.load();
+    return (flags & tovrix::RUNFLAG_BREAK) && !(flags & tovrix::RUNFLAG_SKIP);
+}
+
+void CTovrixDoc::ResumeFromPause() {
+    m_iRunFlags.fetch_and(~tovrix::RUNFLAG_PAUSED);
+    m_hResumeEvent.Set();
+    ReleaseRunButton();
+}
+
+void CTovrixDoc::ReleaseRunButton() {
+    if (m_bPauseHoldsButton && m_pMainFrame) m_pMainFrame->Pane().SetRunEnabled(true);
+    m_bPauseHoldsButton = false;
+}
+
+void CTovrixDoc::OnPauseContinue() {
+    if (!IsPaused()) {
+        m_hResumeEvent.Reset();
+        m_iRunFlags.fetch_or(tovrix::RUNFLAG_PAUSED);
+        // A pause while no command runs keeps the command box from running one until Continue.
+        if (m_pMainFrame && m_pMainFrame->Pane().IsRunEnabled()) {
+            m_pMainFrame->Pane().SetRunEnabled(false);
+            m_bPauseHoldsButton = true;
+        }
+        OutputTextWnd(gui::Str(10003).toStdString());
+    } else {
+        m_iRunFlags.fetch_and(~tovrix::RUNFLAG_PAUSED);
+        OutputTextWnd(gui::Str(10004).toStdString());
+        m_hResumeEvent.Set();
+        ReleaseRunButton();
+    }
+}
+
+void CTovrixDoc::OnJumpNext() {
+    m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP);
+    if (IsPaused()) ResumeFromPause();
+}
+
+void CTovrixDoc::OnCancelTask() {
+    m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
+    if (IsPaused()) ResumeFromPause();
+}

@@ -1,0 +1,63 @@
+// CTovrixDoc: the shell's model document. A CKorvanDoc with the session of its plug-ins and
+// engine, the display calls the tree and the notification channel make (forwarded to the model
+// frame), the group and tag visibility, and the Task commands on the run-control word. Created
+// by the application when a model opens, deleted when it closes; GUI thread.
+#pragma once
+
+#include <QColor>
+#include <cstdint>
+
+#include "app/shell/document_session.h"
+#include "runtime/document/korvan_doc.h"
+
+class CMainFrame;
+class CModelFrame;
+
+class CTovrixDoc : public CKorvanDoc {
+public:
+    CTovrixDoc(CMainFrame* mainFrame);
+    ~CTovrixDoc() override;
+
+    void SetModelFrame(CModelFrame* frame) { m_pModelFrame = frame; }
+    CModelFrame* ModelFrame() const { return m_pModelFrame; }
+    CDocumentSession& Session() { return m_oSession; }
+
+    // IDispDocument: display work, forwarded to the frame's views.
+    void UpdateAllViews(int hint) override;
+    void OnModelChanged() override;
+    void FitView() override;
+    void UpdateStepCombo(std::int64_t step) override;
+    void GenResultPrims(bool fromFile) override;
+    void ViewDirection(int direction);  // 0 front, 1 top, 2 left, 3 iso 1, 4 iso 2
+
+    // Group and tag lists of the tree, rebuilt from the model.
+    void RebuildGroupTree();
+    void ToggleGroup(int group);
+    void ToggleTag(int tag);
+    QColor GroupColor(int group) const;
+    void SetGroupColor(int group, const QColor& colour);
+
+    // Result steps: the count of the current result source and showing one step.
+    std::int64_t StepCount() const;
+    void ShowStep(std::int64_t step);
+    void OnTimeStepSlider(int position) { ShowStep(position); }
+
+    // Task commands.
+    void OnPauseContinue();
+    void OnJumpNext();
+    void OnCancelTask();
+    bool IsPaused() const { return (m_iRunFlags.load() & tovrix::RUNFLAG_PAUSED) != 0; }
+    bool IsSkipRequested() const;
+    bool IsBreakRequested() const;
+    bool HasElements() const { return GetModelElemCount() > 0; }
+
+private:
+    void ResumeFromPause();
+    void ReleaseRunButton();
+
+    CMainFrame* m_pMainFrame = nullptr;
+    CModelFrame* m_pModelFrame = nullptr;
+    CDocumentSession m_oSession;
+    bool m_bPauseHoldsButton = false;
+    std::vector<std::uint32_t> m_aUserColors;  // per group: 0x00BBGGRR, or 0xFFFFFFFF for the default
+};

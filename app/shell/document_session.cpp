@@ -1,0 +1,43 @@
+#include "app/shell/document_session.h"
+
+#include "runtime/document/qarn_process.h"
+
+namespace {
+
+constexpr int kChildGraceMs = 3000;
+
+}  // namespace
+
+int CDocumentSession::LoadPlugins(CKorvanDoc& document, const std::string& folder,
+                                  const std::function<void(const std::string&)>& report) {
+    m_bOpen = true;
+    m_oPlugins.SetResultSet(document.m_oIndividual.m_pVarSet);
+    return m_oPlugins.LoadFolder(folder, &document.m_oCommon, report);
+}
+
+bool CDocumentSession::StartEngine(CKorvanDoc& document, CJsOutputWnd& pane) {
+    m_bOpen = true;
+    m_pPane = &pane;
+    pane.m_piRunFlags = &document.m_iRunFlags;
+    pane.m_pResumeEvent = &document.m_hResumeEvent;
+    return pane.OnRun();
+}
+
+void CDocumentSession::Close() {
+    if (!m_bOpen) return;
+    if (m_pPane) m_pPane->OnStop();
+    if (CQarnProcess::IsChildRunning()) CQarnProcess::WaitChild(kChildGraceMs);
+    m_oPlugins.ResetAll();
+    m_oPlugins.UnloadAll();
+    m_pPane = nullptr;
+    m_bOpen = false;
+}
+
+std::vector<CLogoData> CDocumentSession::Logos() const {
+    std::vector<CLogoData> logos;
+    for (const auto& p : m_oPlugins.Plugins()) {
+        const CLogoData& logo = p->m_individual.m_oLogo;
+        if (logo.m_iWidth != 0 && logo.m_pPixels) logos.push_back(logo);
+    }
+    return logos;
+}

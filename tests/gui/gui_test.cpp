@@ -1,0 +1,412 @@
+// The GUI program's windows in-process: start-up, the main frame, the output pane, the tree, the
+// Task commands and closing during a solve. Each case starts the program with its own settings
+// folder and saves a screenshot of the main window under gui_screens/.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/gui/disp_view.h"
+#include "app/gui/main_frame.h"
+#include "app/gui/model_frame.h"
+#include "app/gui/output_pane_view.h"
+#include "app/gui/tovrix_app.h"
+#include "app/gui/tovrix_doc.h"
+#include "kernel/core/state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A settings folder of the test's own; the settings file is written before the start.
+class GuiProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_start = fs::current_path();
+        m_config = fs::temp_directory_path() / ("tovrix_gui_" + std::to_string(::getpid()));
+        fs::remove_all(m_config);
+        fs::create_directories(m_config / "Qarnworks");
+        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        fs::create_directories(TOVRIX_SCREEN_DIR);
+        // A message box nobody expects fails the test instead of waiting for a click.
+        m_boxCloser = new QTimer;
+        QObject::connect(m_boxCloser, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "message box: " << box->text().toStdString();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_boxCloser->start(200);
+    }
+    void TearDown() override {
+        m_app.reset();
+        fs::current_path(m_start);
+        delete m_boxCloser;
+        fs::remove_all(m_config);
+    }
+    void WriteSetting(const QString& key, const QVariant& value) {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.setValue(key, value);
+        settings.sync();
+    }
+    void Start() {
+        // Result files of the test's own, in its own working folder.
+        WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
+        m_app = std::make_unique<CTovrixApp>();
+        m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+        ASSERT_TRUE(m_app->InitInstance({}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+        ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+        Settle();
+    }
+    CMainFrame* Frame() const { return m_app->MainFrame(); }
+    CTovrixDoc* Doc() const { return m_app->Document(); }
+    void Settle() {
+        QApplication::processEvents();
+        Frame()->PaneView()->Drain();
+        QApplication::processEvents();
+    }
+    void Screenshot(const char* name) {
+        // Without a window manager "maximised" keeps the first size: use the whole screen.
+        Frame()->setGeometry(0, 0, 1280, 1000);
+        Settle();
+        Frame()->grab().save(QString(TOVRIX_SCREEN_DIR) + "/" + name + ".png");
+    }
+    // Types the command into the command box and presses Enter.
+    void Type(const QString& command) {
+        QLineEdit* edit = Frame()->PaneView()->CommandBox()->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, command);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Waits (handling events) until the condition holds; false after the limit.
+    template <class Condition>
+    bool WaitFor(Condition condition, int limitMs = 60000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > limitMs) return false;
+            QTest::qWait(5);
+            Frame()->PaneView()->Drain();
+        }
+        return true;
+    }
+    std::string Shown() const { return Frame()->PaneView()->ShownText(); }
+
+    fs::path m_config, m_start;
+    std::unique_ptr<CTovrixApp> m_app;
+    QTimer* m_boxCloser = nullptr;
+};
+
+std::vector<std::string> TopItems(CDispView* tree) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts.push_back(tree->topLevelItem(i)->text(0).toStdString());
+    return texts;
+}
+
+constexpr char kSolveSetup[] =
+    "kelmor.GenBrick3D(4, 4, 4, 4, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+    "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixVAuto(); dyna.Set(\"Gravity 0 0 -9.81\"); "
+    "kelmor.ApplyGravity();";
+
+}  // namespace
+
+TEST_F(GuiProgram, StartsMaximisedWithToolbarsDockedPaneAndTheTree) {
+    Start();
+    CMainFrame* frame = Frame();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(frame->StandardBar()->isVisible());
+    EXPECT_TRUE(frame->StepBar()->isVisible());
+    EXPECT_EQ(frame->toolBarArea(frame->StandardBar()), Qt::TopToolBarArea);
+    EXPECT_EQ(frame->dockWidgetArea(frame->OutputDock()), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(frame->OutputDock()->isVisible());
+    EXPECT_EQ(frame->CoordPane()->text().toStdString(), "Coordinates");
+    EXPECT_EQ(frame->StepBox()->count(), 2);
+    EXPECT_EQ(frame->StepBox()->itemText(0).toStdString(), "Begin");
+    EXPECT_EQ(frame->StepBox()->itemText(1).toStdString(), "End");
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->m_oCommon.m_iLanguage, 0);
+    EXPECT_EQ(Doc()->m_oCommon.m_pDispCtrl, &Doc()->ModelFrame()->Tree()->GetDispCtrl());
+    EXPECT_EQ(
+        TopItems(Doc()->ModelFrame()->Tree()),
+        (std::vector<std::string>{"Sight", "View Control", "Group Visibility", "Type Visibility", "Render"}));
+    EXPECT_EQ(frame->menuBar()->actions().front()->text().toStdString(), "&File");
+    Screenshot("main_window");
+}
+
+TEST_F(GuiProgram, LanguageIdOfChineseGivesChineseMenusAndLanguageOne) {
+    WriteSetting("UiSettings/LangID", 2052);
+    Start();
+    EXPECT_EQ(Doc()->m_oCommon.m_iLanguage, 1);
+    EXPECT_EQ(Frame()->menuBar()->actions().front()->text().toStdString(), "文件(&F)");
+    EXPECT_EQ(TopItems(Doc()->ModelFrame()->Tree()).front(), "视图");
+    EXPECT_EQ(Frame()->OutputDock()->windowTitle().toStdString(), "输出");
+    Screenshot("chinese_menus");
+}
+
+TEST_F(GuiProgram, PrintInTheCommandBoxShowsTwoAndRecordsIt) {
+    Start();
+    const fs::path record = m_config / "record.log";
+    ASSERT_TRUE(Frame()->Pane().StartRecording(record.string()));
+    Type("print(1+1)");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("2\r\n") != std::string::npos; }))
+        << Shown() << "|" << Frame()->Pane().GetOutputText() << "|" << Frame()->Pane().IsRunEnabled();
+    EXPECT_NE(Shown().find("> print(1+1)\r\n2\r\n"), std::string::npos);
+    EXPECT_TRUE(Frame()->PaneView()->TextView()->toPlainText().contains("\n2\n"));
+    Frame()->Pane().StopRecording();
+    std::ifstream in(record, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_NE(bytes.str().find("2\r\n"), std::string::npos);
+    Screenshot("print_command");
+}
+
+TEST_F(GuiProgram, PauseHoldsTheSolveUntilContinue) {
+    Start();
+    Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
+    ASSERT_TRUE(WaitFor([] { return Iter_Now > 200; }));
+    Frame()->Action(32790)->trigger();  // Pause
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("Script paused by user.\r\n") != std::string::npos; }));
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->Action(32790)->isChecked());
+    QTest::qWait(100);  // the cycle running at the pause ends at its poll
+    const std::int32_t held = Iter_Now;
+    QTest::qWait(300);
+    EXPECT_EQ(Iter_Now, held);
+    Frame()->Action(32790)->trigger();  // Continue
+    EXPECT_TRUE(WaitFor([&] { return Shown().find("Script continued by user.\r\n") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return Iter_Now > held + 100; }));
+    Screenshot("pause_continue");
+    Frame()->Action(32792)->trigger();  // Cancel Task breaks the solve
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+}
+
+TEST_F(GuiProgram, ClosingDuringAPrintingSolveReturnsWithinFiveSeconds) {
+    Start();
+    int asked = 0;
+    m_app->m_fnAskYesNo = [&](const QString&) {
+        ++asked;
+        return true;
+    };
+    // Twenty times: a new document, a solve that prints every 100 cycles, the close; the last
+    // time by closing the main window.
+    for (int round = 0; round < 20; ++round) {
+        if (!Doc()) {
+            ASSERT_NE(m_app->OpenDocumentFile(QString()), nullptr);
+        }
+        ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+        Type(QString(kSolveSetup) + " dyna.Solve(100000000);");
+        ASSERT_TRUE(WaitFor([] { return Iter_Now > 300; })) << round;
+        if (round == 0) Screenshot("solve_running");
+        const auto start = std::chrono::steady_clock::now();
+        if (round < 19) {
+            EXPECT_TRUE(m_app->CloseDocument());
+        } else {
+            EXPECT_TRUE(Frame()->close());
+            EXPECT_FALSE(Frame()->isVisible());
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << round;
+        EXPECT_EQ(asked, round + 1);
+        EXPECT_EQ(Doc(), nullptr);
+        EXPECT_TRUE(Frame()->Pane().IsRunEnabled());
+    }
+}
+
+TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
+    // Two boxes, two physical volumes, meshed by the gmsh program.
+    const fs::path geo = m_config / "two.geo", msh = m_config / "two.msh";
+    std::ofstream(geo) << "SetFactory(\"OpenCASCADE\");\nMesh.MeshSizeMax = 0.5;\n"
+                          "Box(1) = {0, 0, 0, 1, 1, 1};\nBox(2) = {0, 0, 1, 1, 1, 1};\n"
+                          "Coherence;\nPhysical Volume(1) = {1};\nPhysical Volume(2) = {2};\n";
+    const std::string command =
+        "gmsh -3 -format msh2 -o '" + msh.string() + "' '" + geo.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "gmsh (Debian package gmsh) must be installed";
+    Start();
+    Type(QString("kelmor.ImportGrid(\"gmsh\", \"%1\"); kelmor.SetModel(\"linear\"); "
+                 "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixVAuto(); "
+                 "dyna.Set(\"Gravity 0 0 -9.81\"); kelmor.ApplyGravity(); dyna.Set(\"Output_Interval 100\"); "
+                 "dyna.Solve(300); print(\"solved\");")
+             .arg(QString::fromStdString(msh.string())));
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispCtrl& ctrl = tree->GetDispCtrl();
+    ASSERT_EQ(ctrl.GetGroupRoot()->m_vChildren.size(), 2u);
+    EXPECT_EQ(ctrl.GetGroupRoot()->m_vChildren[0]->m_iImage, ctrl.GetFirstSwatch());
+    EXPECT_EQ(ctrl.GetGroupRoot()->m_vChildren[1]->m_iImage, ctrl.GetFirstSwatch() + 1);
+    ASSERT_EQ(ctrl.GetTagRoot()->m_vChildren.size(), 1u);
+    EXPECT_EQ(ctrl.GetTagRoot()->m_vChildren[0]->m_sText, "SolidElem");  // the tag of the kernel's solid run
+    EXPECT_FALSE(ctrl.GetResultRoot()->m_vChildren.empty());
+    const std::int64_t steps = Doc()->StepCount();
+    EXPECT_EQ(steps, 3);  // cycles 100, 200 and 300
+    EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), std::to_string(steps - 1));
+    // The slider spans exactly the committed steps.
+    Frame()->SliderButton()->menu()->popup(QPoint(200, 200));
+    QApplication::processEvents();
+    ASSERT_NE(Frame()->StepSlider(), nullptr);
+    EXPECT_EQ(Frame()->StepSlider()->minimum(), 0);
+    EXPECT_EQ(Frame()->StepSlider()->maximum(), steps - 1);
+    EXPECT_EQ(Frame()->StepSlider()->size(), QSize(400, 40));
+    Frame()->StepSlider()->setValue(0);  // shows step 0
+    EXPECT_EQ(Doc()->DispState().m_nShownStep, 0);
+    EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), "0");
+    Frame()->SliderButton()->menu()->hide();
+    // The step box: a number beyond the last step shows the last, a negative one step 0.
+    struct StepCase {
+        const char* typed;
+        std::int64_t shown;
+    };
+    for (const StepCase& c :
+         {StepCase{"7", 2}, StepCase{"-3", 0}, StepCase{"End", 2}, StepCase{"1x", 1}, StepCase{"Begin", 0}}) {
+        QLineEdit* edit = Frame()->StepBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Doc()->DispState().m_nShownStep, c.shown) << c.typed;
+    }
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->Action(32848)->isEnabled());  // no Step Back at step 0
+    tree->expandAll();
+    tree->scrollToItem(tree->WidgetItem(ctrl.GetGroupRoot()), QAbstractItemView::PositionAtTop);
+    Screenshot("gmsh_model_tree");
+}
+
+TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
+    // A module folder: the product's plug-ins and the recording module.
+    const fs::path folder = m_config / "modules";
+    fs::create_directories(folder);
+    for (const char* name : {"pellun.tpq", "odrel.tpq"})
+        fs::create_symlink(fs::path(TOVRIX_BIN_DIR) / name, folder / name);
+    fs::copy_file(TOVRIX_UI_MODULE, folder / "recording.qxk");
+    std::ofstream(folder / "broken.qxk") << "not a library";
+    const fs::path record = m_config / "codes.txt";
+    ::setenv("TOVRIX_UI_RECORD", record.c_str(), 1);
+    WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
+    m_app = std::make_unique<CTovrixApp>();
+    m_app->m_strModuleFolder = folder.string();
+    std::vector<std::string> messages;
+    m_app->m_fnMessage = [&](const QString& text) { messages.push_back(text.toStdString()); };
+    ASSERT_TRUE(m_app->InitInstance({}));
+    EXPECT_EQ(messages, std::vector<std::string>{"Error loading Dynamic Link Library.(broken.qxk)"});
+    EXPECT_EQ(m_app->UiModules().Modules().size(), 1u);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    EXPECT_TRUE(m_app->CloseDocument());
+    ::unsetenv("TOVRIX_UI_RECORD");
+    std::ifstream in(record);
+    std::vector<int> codes;
+    for (int code; in >> code;) codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<int>{10, 0, 6, 8, 2}));
+}
+
+namespace {
+
+HTREEITEM FindData(HTREEITEM root, std::int64_t data) {
+    for (const auto& child : root->m_vChildren) {
+        if (child->m_nData == data) return child.get();
+        if (HTREEITEM found = FindData(child.get(), data)) return found;
+    }
+    return nullptr;
+}
+
+// A point on the item's state image, the icon or the label (hit 1, 2 or 3).
+QPoint PointOn(CDispView* tree, QTreeWidgetItem* item, int hit) {
+    const QRect rect = tree->visualItemRect(item);
+    for (int x = rect.left(); x < rect.right(); ++x) {
+        const QPoint p(x, rect.center().y());
+        if (tree->HitTest(p, nullptr) == hit) return p + QPoint(hit == 3 ? 10 : 3, 0);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(GuiProgram, TreeClicksToggleTheSwitchesAndTheColourFolderHasNone) {
+    Start();
+    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispCtrl& ctrl = tree->GetDispCtrl();
+    tree->expandAll();
+    Settle();
+    HTREEITEM frameItem = FindData(ctrl.GetRoot(), 203);
+    ASSERT_NE(frameItem, nullptr);
+    const bool shownBefore = Doc()->DispState().m_bShowFrame;
+    QTreeWidgetItem* w = tree->WidgetItem(frameItem);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, PointOn(tree, w, 1));
+    EXPECT_NE(Doc()->DispState().m_bShowFrame, shownBefore);
+    EXPECT_EQ(ctrl.GetItemCheck(frameItem), shownBefore ? TS_UNCHECKED : TS_CHECKED);
+    // A click on the label toggles nothing.
+    w = tree->WidgetItem(frameItem);
+    const QPoint label = PointOn(tree, w, 3);
+    ASSERT_FALSE(label.isNull());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double click
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, label);
+    EXPECT_NE(Doc()->DispState().m_bShowFrame, shownBefore);
+
+    // The space key on "Color Control" changes nothing.
+    const bool hideBefore = Doc()->DispState().m_bHideExcavated;
+    HTREEITEM colour = frameItem->m_pParent->m_pParent->m_vChildren[1].get();
+    ASSERT_EQ(colour->m_sText, "Color Control");
+    tree->setCurrentItem(tree->WidgetItem(colour));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_EQ(Doc()->DispState().m_bHideExcavated, hideBefore);
+    EXPECT_EQ(ctrl.GetItemCheck(colour), TS_NONE);
+    // On "Hide Excavated" it toggles the switch.
+    HTREEITEM hide = FindData(ctrl.GetRoot(), 206);
+    tree->setCurrentItem(tree->WidgetItem(hide));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_NE(Doc()->DispState().m_bHideExcavated, hideBefore);
+    // A render mode moves the render radio mark.
+    HTREEITEM contour = FindData(ctrl.GetRoot(), 213);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, PointOn(tree, tree->WidgetItem(contour), 1));
+    EXPECT_EQ(Doc()->DispState().m_iRenderMode, 2);
+    EXPECT_EQ(ctrl.GetItemCheck(FindData(ctrl.GetRoot(), 213)), TS_RADIO_ON);
+    EXPECT_EQ(ctrl.GetItemCheck(FindData(ctrl.GetRoot(), 212)), TS_RADIO_OFF);
+    Screenshot("tree_clicks");
+}
+
+TEST_F(GuiProgram, OutputWindowRuleDropsTheFirst4096CharactersBeyond0x7000) {
+    struct Case {
+        std::size_t before;
+        bool trimmed;
+    };
+    for (const Case& c : {Case{0, false}, Case{0x7000, false}, Case{0x7001, true}}) {
+        std::string shown(c.before, 'a');
+        if (!shown.empty()) shown.back() = 'z';
+        EXPECT_EQ(COutputPaneView::AppendShown(shown, "x\r\n"), c.trimmed) << c.before;
+        EXPECT_EQ(shown.size(), c.before + 3 - (c.trimmed ? 4096 : 0)) << c.before;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "x\r\n");
+    }
+}
+
+// The tests need one QApplication for the whole program.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display (and leaves nothing for a leak checker to find).
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
