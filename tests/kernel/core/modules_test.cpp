@@ -201,6 +201,11 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Save", "periodic_output"},
         {"Output_Publish", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
+        {"Particle_Record_Count", "particles"},
+        {"Particle_Centre", "particles"},
+        {"CellGrid_Particle_Count", "particles"},
+        {"BoundingBox_Extend_By_Particles", "particles"},
+        {"TimeStepScale_Particles", "particles"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -251,6 +256,7 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::NamedTables,
                         C::SpringBounds,
                         C::ShockWaveBounds,
+                        C::Particles,
                         C::FracSeepage,
                         C::ModelCounts,
                         C::EdgeSprings,
@@ -275,14 +281,14 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
               Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds,
                         Y::SpringBounds, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
                         Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping,
-                        Y::NodeMotion, Y::RotationConditions, Y::RigidFaces}));
+                        Y::NodeMotion, Y::RotationConditions, Y::Particles, Y::RigidFaces}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
-              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces}));
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Particles, D::RigidFaces}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
-              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts}));
+              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
-              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep}));
+              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Particles}));
 }
