@@ -1,0 +1,123 @@
+// Packing and lattices. Random packing leaves no pair closer than r_i + r_j - embed; equal
+// discs thrown into a box until 20000 throws in a row fail cover between 0.45 and the
+// random-sequential-addition limit 0.547 of it. In the staggered sphere lattice every interior
+// sphere touches twelve neighbours at 2r.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kernel/core/vector_math.h"
+#include "particle_fixture.h"
+
+namespace {
+
+using partfix::Pi;
+
+TEST(ParticlePacking, NoPairCloserThanTheAllowedEmbedding) {
+    partfix::Reset();
+    const double x[2] = {0, 0.3}, y[2] = {0, 0.3}, z[2] = {0, 0.3};
+    const double embed = 0.002;
+    ASSERT_EQ(Ball_Creat(600, 3, 2, 0.01, 0.02, embed, x, y, z), 0);
+    ASSERT_GT(Balls.size(), 100u);
+    double closest = 1e9;
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        EXPECT_EQ(Balls[i].Group, 3);
+        EXPECT_GE(Balls[i].Rad, 0.01);
+        EXPECT_LE(Balls[i].Rad, 0.02);
+        for (std::size_t j = i + 1; j < Balls.size(); ++j)
+            closest = std::min(closest, Distance3(Balls[i].Centroid, Balls[j].Centroid) - Balls[i].Rad -
+                                            Balls[j].Rad + embed);
+    }
+    EXPECT_GE(closest, 0.0);
+}
+
+TEST(ParticlePacking, EqualDiscsStopBelowTheJammingLimit) {
+    partfix::Reset();
+    const double r = 0.01;
+    const double x[2] = {0, 1}, y[2] = {0, 1}, z[2] = {0, 0};
+    ASSERT_EQ(Ball_Creat(100000, 1, 1, r, r, 0.0, x, y, z), 0);
+    const double coverage = Balls.size() * Pi * r * r;
+    EXPECT_GT(coverage, 0.45);
+    EXPECT_LT(coverage, 0.547);
+    for (const Ball& b : Balls) ASSERT_EQ(b.Centroid[2], 0.0);
+    // Touching discs were joined by initial contacts, and only those.
+    for (std::size_t i = 0; i < Balls.size(); ++i)
+        for (const PPContact& c : Balls[i].PPContacts) {
+            ASSERT_LE(Distance3(Balls[i].Centroid, Balls[c.NeighbourID].Centroid),
+                      2 * r + Contact_Detect_Tol);
+            ASSERT_EQ(c.IfIniContact, 1);
+        }
+}
+
+TEST(ParticlePacking, CreatorsRefuseImpossibleArgumentsBeforePlacing) {
+    partfix::Reset();
+    const double x[2] = {0, 1}, c[3] = {0, 0, 0};
+    EXPECT_EQ(Ball_Creat(10, 1, 1, 0.0, 0.1, 0.0, x, x, x), -1);
+    EXPECT_EQ(Ball_Creat(10, 1, 1, 0.2, 0.1, 0.0, x, x, x), -1);
+    EXPECT_EQ(Ball_SingleCreat(1, 2, -1.0, c), -1);
+    EXPECT_EQ(Ball_SingleCreat(1, 3, 1.0, c), -1);
+    EXPECT_EQ(Ball_CircleCreat(1, 1, 0.1, 0, c, c, 1.0), -1);
+    EXPECT_EQ(Ball_LineCreat(1, 1, 5, c, c), -1);
+    EXPECT_TRUE(Balls.empty());
+}
+
+TEST(ParticleLattice, StaggeredSpheresTouchTwelveNeighbours) {
+    partfix::Reset();
+    const double r = 0.5;
+    const double x[2] = {0, 4}, y[2] = {0, 4}, z[2] = {0, 4};
+    ASSERT_EQ(Ball_CrossCreat(1, 2, r, x, y, z), 0);
+    // Layers of 5 x 5 and 4 x 4 spheres, sqrt(2) r apart: 6 layers in 4 m.
+    ASSERT_EQ(Balls.size(), 3u * 25u + 3u * 16u);
+    int interior = 0;
+    for (const Ball& b : Balls) {
+        const double* c = b.Centroid;
+        if (c[0] < 1.0 || c[0] > 3.0 || c[1] < 1.0 || c[1] > 3.0 || c[2] < 1.0 || c[2] > 2.9) continue;
+        ++interior;
+        int touching = 0;
+        for (const Ball& o : Balls) {
+            if (&o == &b) continue;
+            const double d = Distance3(c, o.Centroid);
+            EXPECT_GE(d, 2 * r - 1e-12);
+            if (std::fabs(d - 2 * r) <= 1e-12) ++touching;
+        }
+        EXPECT_EQ(touching, 12);
+        EXPECT_EQ(b.PPContacts.size(), 12u);
+    }
+    EXPECT_GT(interior, 0);
+}
+
+TEST(ParticleLattice, RegularDiscsLineAndCircle) {
+    partfix::Reset();
+    const double x[2] = {0, 10}, y[2] = {0, 9.9}, z[2] = {5, 7};
+    ASSERT_EQ(Ball_RegularCreat(1, 1, 1.0, x, y, z), 0);
+    EXPECT_EQ(Balls.size(), 6u * 5u);
+    EXPECT_EQ(Balls.back().Centroid[0], 10.0);
+    EXPECT_EQ(Balls.back().Centroid[2], 0.0);
+    partfix::Reset();
+    const double p1[3] = {0, 0, 0}, p2[3] = {4, 0, 0};
+    ASSERT_EQ(Ball_LineCreat(1, 2, 1, p1, p2), 0);
+    ASSERT_EQ(Balls.size(), 2u);
+    EXPECT_EQ(Balls[0].Rad, 2.0);
+    EXPECT_EQ(Balls[1].Centroid[0], 4.0);
+    partfix::Reset();
+    const double o[3] = {1, 2, 3}, n[3] = {1, 0, 0};
+    ASSERT_EQ(Ball_CircleCreat(1, 2, 0.1, 8, o, n, 2.0), 0);
+    ASSERT_EQ(Balls.size(), 8u);
+    for (const Ball& b : Balls) {
+        EXPECT_NEAR(b.Centroid[0], 1.0, 1e-12);
+        EXPECT_NEAR(Distance3(b.Centroid, o), 2.0, 1e-12);
+    }
+}
+
+TEST(ParticleTolerance, RadiusLowersTheContactTolerance) {
+    partfix::Reset();
+    If_ContTol_Auto_C = 1;
+    Contact_Detect_Tol = 0.001;
+    const double x[2] = {0, 1};
+    ASSERT_EQ(Ball_CrossCreat(1, 1, 1.0, x, x, x), 0);
+    EXPECT_EQ(Contact_Detect_Tol, 0.001);
+    ASSERT_EQ(Ball_CrossCreat(1, 1, 0.05, x, x, x), 0);
+    EXPECT_DOUBLE_EQ(Contact_Detect_Tol, 0.0005);
+}
+
+}  // namespace
