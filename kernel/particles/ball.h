@@ -120,6 +120,10 @@ extern double Max_Search_Disp;
 // Set when a quiet boundary flags a particle.
 extern uint8_t Particle_Quiet_Bound_On;
 
+// The particle loops run on the workers above this many particles (below it a parallel region
+// costs more than the loop).
+inline constexpr int32_t Particle_Parallel_Min = 256;
+
 // Model codes of the contact laws.
 enum ParticleModel : int32_t {
     PModel_None = 0,

@@ -215,6 +215,7 @@ int Ball_SingleCreat(int32_t group, int32_t type, double rad, const double centr
 int Ball_LineCreat(int32_t group, int32_t type, int32_t totalP, const double p1[3], const double p2[3]) {
     if (!Check_Type(type)) return -1;
     const int32_t n = std::max(totalP, 2);
+    if (!Check_Lattice_Size(n)) return -1;
     double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double length = std::sqrt(Dot3(d, d));
     if (!(length > 0.0)) {
@@ -245,6 +246,7 @@ int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, c
         Kernel_MessageBox("Error! The number of particles on the circle should be at least 1.");
         return -1;
     }
+    if (!Check_Lattice_Size(totalNo)) return -1;
     Ball_Limit_Tolerance_By_Radius(rad);
     double lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {

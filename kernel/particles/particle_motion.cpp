@@ -28,7 +28,8 @@ void Move(bool rotation) {
     Ball* balls = Balls.data();
     double unbalanced = 0.0;
     double external = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : unbalanced, external)
+#pragma omp parallel for schedule(static) reduction(+ : unbalanced, external) \
+    if (count > Particle_Parallel_Min)
     for (int32_t i = 0; i < count; ++i) {
         Ball& b = balls[i];
         if (!Ball_Is_Live(b)) continue;

@@ -237,7 +237,10 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
                                          "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};
     bool known = false;
     for (const char* k : kNames) known = known || n == k;
-    if (!known) return Unknown_Name(name);
+    if (!known) {
+        Kernel_MessageBox(tovrix::FormatC("Particle material name \"%s\" is invalid. Please check.", name));
+        return -1;
+    }
     for (Ball& b : Balls) {
         if (!In_Group(b, groupL, groupU)) continue;
         if (n == "FrictionAngle")
@@ -312,6 +315,10 @@ void Ball_Apply_Moment(const double m[3], const double x[2], const double y[2], 
 }
 
 int GetParticleIDValue(double x, double y, double z) {
+    if (Balls.empty()) {
+        Kernel_MessageBox("No available particle.");
+        return -1;
+    }
     const double p[3] = {x, y, z};
     int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
@@ -385,7 +392,11 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         return 0;
     }
     const Field f = Ball_Field(b, n);
-    if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name);
+    if (!f.d && !f.i && !f.u) return Unknown_Name(name);
+    if (!f.writable) {
+        Kernel_MessageBox(tovrix::FormatC("Error! The particle value \"%s\" can only be read.", name));
+        return -1;
+    }
     const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
     if (f.d)
         f.d[c] = value;

@@ -62,7 +62,7 @@ void DEM_Check_Out_Of_Range() {
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
     double added = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : added)
+#pragma omp parallel for schedule(static) reduction(+ : added) if (count > Particle_Parallel_Min)
     for (int32_t i = 0; i < count; ++i) {
         Ball& b = balls[i];
         if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) continue;

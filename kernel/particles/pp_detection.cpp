@@ -20,7 +20,7 @@ void For_Sub_Ranges(int32_t n, Body body) {
     for (int32_t part = 0; part <= k; ++part) {
         const int32_t begin = part * q;
         const int32_t end = part < k ? begin + q : n;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
         for (int32_t i = begin; i < end; ++i) body(i);
     }
 }
@@ -132,7 +132,7 @@ void DEM_Find_PP_Contact() {
     Max_Search_Disp = 0.0;
     const int32_t n = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
     for (int32_t i = 0; i < n; ++i) balls[i].SearchDisp = 0.0;
 }
 

@@ -78,7 +78,7 @@ void Force_Pass(bool rolling) {
     if (count == 0) return;
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
     for (int32_t i = 0; i < count; ++i) Contact_Forces_Of(balls, i, rolling, t);
     Kernel_Flush_Queued_Messages();
 }
@@ -134,7 +134,7 @@ void DEM_Cal_Rotation_Spring() {
     if (count == 0) return;
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
     for (int32_t i = 0; i < count; ++i) {
         Ball& bi = balls[i];
         const int32_t n = static_cast<int32_t>(bi.PPContacts.size());

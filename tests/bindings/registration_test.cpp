@@ -45,12 +45,20 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "SetLocalDampByCoord,SetLocalDampByGroup,SetRayleighDamp,SetRayleighDampByCoord,"
         "SetRayleighDampByGroup,GetElemID,GetNodeID,GetSpringID,GetFaceID,GetElemValue,GetElemFaceValue,"
         "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue,ApplyShockWaveByCoord");
+    EXPECT_EQ(
+        engine.ValueOf("Object.keys(sabulo).join()"),
+        "CreateByCoord,RegularCreateByCoord,RegularCreateByCylinder,CrossCreateByCoord,"
+        "CrossCreateByCylinder,SingleCreate,LineCreate,CircleCreate,SetModel,SetModelByCoord,SetMatByCoord,"
+        "SetMat,InitCondByGroup,InitState,FixVByGroup,FixVByCoord,FreeVByGroup,FreeVByCoord,ApplyGravity,"
+        "ApplyForce,ApplyMoment,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,Solver,"
+        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {
     const std::string out = BindingEngine::Get().m_loadOutput;
     for (const char* banner : {"********  Common lib loaded successfully.  ********\r\n",
-                               "********  Stoneva basic module loaded successfully.  ********\r\n"}) {
+                               "********  Stoneva basic module loaded successfully.  ********\r\n",
+                               "********  Sabulo basic module loaded successfully.  ********\r\n"}) {
         const auto first = out.find(banner);
         ASSERT_NE(first, std::string::npos) << banner;
         EXPECT_EQ(out.find(banner, first + 1), std::string::npos) << banner;
