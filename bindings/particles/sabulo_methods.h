@@ -7,7 +7,10 @@
 
 namespace sabulo {
 
-// Creation.
+// Files, blocks and creation.
+BKIT_HANDLER(Import);
+BKIT_HANDLER(CreateFromBlock);
+BKIT_HANDLER(Export);
 BKIT_HANDLER(CreateByCoord);
 BKIT_HANDLER(RegularCreateByCoord);
 BKIT_HANDLER(RegularCreateByCylinder);

@@ -7,6 +7,8 @@ namespace {
 
 // Registration order of the methods. A method joins the table when its kernel command exists.
 const CFuncInfo kMethods[] = {
+    {u"Import", sabulo::Import},
+    {u"CreateFromBlock", sabulo::CreateFromBlock},
     {u"CreateByCoord", sabulo::CreateByCoord},
     {u"RegularCreateByCoord", sabulo::RegularCreateByCoord},
     {u"RegularCreateByCylinder", sabulo::RegularCreateByCylinder},
@@ -28,6 +30,7 @@ const CFuncInfo kMethods[] = {
     {u"ApplyGravity", sabulo::ApplyGravity},
     {u"ApplyForce", sabulo::ApplyForce},
     {u"ApplyMoment", sabulo::ApplyMoment},
+    {u"Export", sabulo::Export},
     {u"GetParticleID", sabulo::GetParticleID},
     {u"GetParticleValue", sabulo::GetParticleValue},
     {u"SetParticleValue", sabulo::SetParticleValue},

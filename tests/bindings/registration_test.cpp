@@ -47,10 +47,12 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "GetNodeValue,GetSpringValue,SetElemValue,SetNodeValue,SetSpringValue,ApplyShockWaveByCoord");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(sabulo).join()"),
-        "CreateByCoord,RegularCreateByCoord,RegularCreateByCylinder,CrossCreateByCoord,"
+        "Import,CreateFromBlock,CreateByCoord,RegularCreateByCoord,RegularCreateByCylinder,"
+        "CrossCreateByCoord,"
         "CrossCreateByCylinder,SingleCreate,LineCreate,CircleCreate,SetModel,SetModelByCoord,SetMatByCoord,"
         "SetMat,InitCondByGroup,InitState,FixVByGroup,FixVByCoord,FreeVByGroup,FreeVByCoord,ApplyGravity,"
-        "ApplyForce,ApplyMoment,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,Solver,"
+        "ApplyForce,ApplyMoment,Export,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
+        "Solver,"
         "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring");
 }
 

@@ -6,7 +6,12 @@
 
 #include <cmath>
 
+#include "kernel/blocks/block_element.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/particles/particle_files.h"
+#include "kernel/setup/block_materials.h"
+#include "kernel/setup/mesh_generators.h"
+#include "kernel/setup/model_assignment.h"
 #include "particle_fixture.h"
 
 namespace {
@@ -118,6 +123,41 @@ TEST(ParticleTolerance, RadiusLowersTheContactTolerance) {
     EXPECT_EQ(Contact_Detect_Tol, 0.001);
     ASSERT_EQ(Ball_CrossCreat(1, 1, 0.05, x, x, x), 0);
     EXPECT_DOUBLE_EQ(Contact_Detect_Tol, 0.0005);
+}
+
+}  // namespace
+
+namespace {
+
+using partfix::Pi;
+
+// A unit cube of 2 x 2 x 2 blocks made into particles by volume: each block of volume 1/8 gives
+// a sphere of the same volume at its centroid, r = (3 V / 4 pi)^(1/3); the whole cube as one
+// block gives r = 0.6203505 (sphere volume 1). The blocks are switched off.
+TEST(ParticlesFromBlocks, SpheresOfEqualVolumeAtTheCentroids) {
+    partfix::Reset();
+    ASSERT_EQ(GenBrick3DKernel(1, 1, 1, 1, 1, 1, 4), 0);
+    model_1(1);
+    prop_2(2000, 1e8, 0.25, 0, 0, 30, 0, -100, 100);
+    ASSERT_EQ(BallCreatFromBlockByGroup(1, 4, 4), 0);
+    ASSERT_EQ(Balls.size(), 1u);
+    EXPECT_NEAR(Balls[0].Rad, 0.6203505, 1e-7);
+    EXPECT_NEAR(Balls[0].Rad, std::cbrt(3.0 / (4.0 * Pi)), 1e-15);
+    EXPECT_NEAR(Balls[0].Centroid[2], 0.5, 1e-12);
+    EXPECT_EQ(Balls[0].Group, 4);
+    EXPECT_EQ(Balls[0].Type, 2);
+    EXPECT_NEAR(Balls[0].Mass, 2000.0, 1e-9);
+    EXPECT_EQ(Elem_List.first->Model, 0);
+    EXPECT_EQ(BallCreatFromBlockByGroup(3, 4, 4), -1);
+    partfix::Reset();
+    ASSERT_EQ(GenBrick3DKernel(1, 1, 1, 2, 2, 2, 1), 0);
+    model_1(1);
+    prop_2(2000, 1e8, 0.25, 0, 0, 30, 0, -100, 100);
+    ASSERT_EQ(BallCreatFromBlockByGroup(1, 1, 1), 0);
+    ASSERT_EQ(Balls.size(), 8u);
+    for (const Ball& b : Balls) EXPECT_NEAR(b.Rad, std::cbrt(3.0 / 8.0 / (4.0 * Pi)), 1e-12);
+    // Neighbouring centroids 0.5 apart, radii 0.31: the spheres overlap and were bonded.
+    EXPECT_EQ(Balls[0].PPContacts.size(), 3u);
 }
 
 }  // namespace

@@ -120,6 +120,16 @@ var cases = [
     [function () { sabulo.GetPPContactValue(1, 0, 'Kn'); }, "ICon argument must be positive.\r\n"],
     [function () { sabulo.GetPPContactValue(0, 1, 'Kn'); }, "Particle ID argument must be positive.\r\n"],
     [function () { sabulo.GetParticleID('0', 0, 0); }, "invalid fx argument\r\n"],
+    // Files and blocks.
+    [function () { sabulo.Import(); }, "Usage: sabulo.Import(<FileType[, FilePath]>);\r\n"],
+    [function () { sabulo.Import(3, 'a.dat'); }, "Invalid FileType argument, should be 1-2, or one of \"Sabulo\", \"GiD\"\r\n"],
+    [function () { sabulo.Import(true); }, "Invalid FileType argument\r\n"],
+    [function () { sabulo.Import('GID', 5); }, "invalid filename argument\r\n"],
+    [function () { sabulo.CreateFromBlock(1, 'a', 2); }, "GroupL argument must be integer.\r\n"],
+    [function () { sabulo.CreateFromBlock(1, 1.5, 2); }, "GroupL argument must be integer.\r\n"],
+    [function () { sabulo.Export(1, 2); }, "Usage: sabulo.Export(<FileName>);\r\n"],
+    [function () { sabulo.Export(1, 2, 3); }, "Invalid filename argument.\r\n"],
+    [function () { sabulo.Export(0, 1, 0, 'y1', 0, 1, 'f.dat'); }, "invalid y1 argument\r\n"],
     // Solver phases.
     [function () { sabulo.Solver(1); }, "Usage: sabulo.Solver();\r\n"],
     [function () { sabulo.CalRotaSpring(0); }, "Usage: sabulo.CalRotaSpring();\r\n"],
@@ -139,4 +149,18 @@ cases.forEach(function (c, i) {
 });
 check(sabulo.GetParticleValue(1, "Mass") > 0, "Mass is read only");
 check(sabulo.GetParticleValue(6, "Model") === 6, "HERTZ names code 6");
+
+// Export and import: the column comes back whole; a file that is not there gives false.
+sabulo.Export(1, 1, "column.dat");
+check(sabulo.Import("sabulo", "column.dat") === true, "import of the exported particles");
+check(dyna.GetValue("Total_Particle_Num") === 10, "the ten particles of group 1");
+check(sabulo.Import(1, "no_such_particles.dat") === false, "import of a missing file");
+check(dyna.GetValue("Total_Particle_Num") === 10, "a failed import changes nothing");
+check(sabulo.Import(1) === undefined, "no file chosen");
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 3);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0);
+sabulo.CreateFromBlock(1, 3, 3);
+near(sabulo.GetParticleValue(1, "Rad"), 0.6203505, 1e-7, "sphere of the cube's volume");
 print("particles ok");
