@@ -49,5 +49,9 @@ BKIT_HANDLER(DetectContactAll);
 BKIT_HANDLER(DetectPPContact);
 BKIT_HANDLER(CalPPContact);
 BKIT_HANDLER(CalRotaSpring);
+// Queries.
+BKIT_HANDLER(GetParStatiStress);
+BKIT_HANDLER(SearchParInCell);
+BKIT_HANDLER(GetParIdInCell);
 
 }  // namespace sabulo

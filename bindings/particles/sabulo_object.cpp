@@ -43,6 +43,9 @@ const CFuncInfo kMethods[] = {
     {u"DetectPPContact", sabulo::DetectPPContact},
     {u"CalPPContact", sabulo::CalPPContact},
     {u"CalRotaSpring", sabulo::CalRotaSpring},
+    {u"GetParStatiStress", sabulo::GetParStatiStress},
+    {u"SearchParInCell", sabulo::SearchParInCell},
+    {u"GetParIdInCell", sabulo::GetParIdInCell},
 };
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "SetMat,InitCondByGroup,InitState,FixVByGroup,FixVByCoord,FreeVByGroup,FreeVByCoord,ApplyGravity,"
         "ApplyForce,ApplyMoment,Export,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
         "Solver,"
-        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring");
+        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring,"
+        "GetParStatiStress,SearchParInCell,GetParIdInCell");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

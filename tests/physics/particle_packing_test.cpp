@@ -9,6 +9,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_files.h"
+#include "kernel/particles/particle_queries.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_generators.h"
 #include "kernel/setup/model_assignment.h"
@@ -158,6 +159,37 @@ TEST(ParticlesFromBlocks, SpheresOfEqualVolumeAtTheCentroids) {
     for (const Ball& b : Balls) EXPECT_NEAR(b.Rad, std::cbrt(3.0 / 8.0 / (4.0 * Pi)), 1e-12);
     // Neighbouring centroids 0.5 apart, radii 0.31: the spheres overlap and were bonded.
     EXPECT_EQ(Balls[0].PPContacts.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A square lattice of discs (spacing 2R) carrying compressive contact forces F along x only:
+// each row of height 2R transmits F, so sxx = -F / (2R) per unit thickness (tension positive)
+// and syy = sxy = 0, read on measuring circles of ten spacings and more (centred off the lattice
+// points, so that the boundary does not run through whole rows of centres).
+TEST(ParticleStatisticStress, SquareLatticeUnderUniaxialContactForces) {
+    partfix::Reset();
+    const double R = 0.01, F = 100.0;
+    const double x[2] = {0, 1}, y[2] = {0, 1}, z[2] = {0, 0};
+    ASSERT_EQ(Ball_RegularCreat(1, 1, R, x, y, z), 0);
+    for (Ball& b : Balls)
+        for (PPContact& c : b.PPContacts) {
+            const double* n = c.LocalCoordSystem + 6;
+            const bool alongX = std::fabs(n[0]) > 0.9;
+            for (int k = 0; k < 3; ++k) c.GlobalForce[k] = alongX ? F * n[k] : 0.0;
+        }
+    const double centre[3] = {0.511, 0.503, 0}, empty[3] = {5, 5, 0};
+    double s[6];
+    for (const double radius : {0.21, 0.25, 0.3, 0.41}) {
+        ASSERT_EQ(GetStatisticStress(centre, radius, s), 0);
+        EXPECT_NEAR(s[0] / (-F / (2 * R)), 1.0, 0.05) << radius;
+        EXPECT_NEAR(s[1], 0.0, 1e-9 * F / R);
+        EXPECT_NEAR(s[3], 0.0, 0.02 * F / R);
+    }
+    ASSERT_EQ(GetStatisticStress(empty, 0.1, s), 0);
+    for (double v : s) EXPECT_EQ(v, 0.0);
 }
 
 }  // namespace

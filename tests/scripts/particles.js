@@ -134,6 +134,14 @@ var cases = [
     [function () { sabulo.Solver(1); }, "Usage: sabulo.Solver();\r\n"],
     [function () { sabulo.CalRotaSpring(0); }, "Usage: sabulo.CalRotaSpring();\r\n"],
     [function () { sabulo.DetectPPContact(); sabulo.CalPPContact(); sabulo.CalMovement(); }, null],
+    // Queries.
+    [function () { sabulo.GetParStatiStress(0, 0.1, 0, 0); }, "Error. \"fRad\" should be larger than 0.0.\r\n"],
+    [function () { sabulo.GetParStatiStress(0, 0.1, 0, 0.05, 7); }, "Error. \"iComp\" should be 1-6.\r\n"],
+    [function () { sabulo.GetParStatiStress(0, 0.1, 0); }, "Usage: sabulo.GetParStatiStress( < fCx, fCy, fCz, fRad [,iComp] > );\n"],
+    [function () { check(sabulo.SearchParInCell(50, 50, 0, 51, 51, 0) === 0, "no particle far away"); }, null],
+    [function () { sabulo.GetParIdInCell(1); }, "Error. The iComp of particles in cell is less than 1 or larger than the maximal number.\r\n"],
+    [function () { check(sabulo.SearchParInCell(-0.001, 0.099, 0, 0.001, 0.101, 0) >= 1, "the middle disc"); }, null],
+    [function () { sabulo.GetParIdInCell(0); }, "Error. The iComp of particles in cell is less than 1 or larger than the maximal number.\r\n"],
 ];
 var count = sabulo.GetParticleValue(11, "Group");
 cases.forEach(function (c, i) {
@@ -148,6 +156,10 @@ cases.forEach(function (c, i) {
     }
 });
 check(sabulo.GetParticleValue(1, "Mass") > 0, "Mass is read only");
+// The column's vertical stress: ten weights on a disc width 2r, compression negative.
+var syy = sabulo.GetParStatiStress(0, 0.005, 0, 0.015, 2);
+check(syy < 0, "the column is compressed: " + syy);
+check(sabulo.GetParStatiStress(0, 0.005, 0, 0.015) === sabulo.GetParStatiStress(0, 0.005, 0, 0.015, 1), "component 1");
 check(sabulo.GetParticleValue(6, "Model") === 6, "HERTZ names code 6");
 
 // Export and import: the column comes back whole; a file that is not there gives false.
