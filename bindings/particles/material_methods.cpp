@@ -2,6 +2,7 @@
 #include <string>
 
 #include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_contact_props.h"
 #include "kernel/particles/particle_props.h"
 
 using namespace bkit;
@@ -51,6 +52,15 @@ bool Read_Groups(const Call& call, int i, int32_t& low, int32_t& high) {
         return true;
     }
     return call.Read({Int(i, "groupL", low), Int(i + 1, "groupU", high)});
+}
+
+// The five contact parameters, the first arguments of every contact-parameter method.
+struct Contact {
+    double v[5];
+};
+bool Read_Contact(const Call& call, Contact& c) {
+    return call.Read({Num(0, "kn", c.v[0]), Num(1, "kt", c.v[1]), Num(2, "tension", c.v[2]),
+                      Num(3, "cohesion", c.v[3]), Num(4, "friction", c.v[4])});
 }
 
 }  // namespace
@@ -129,6 +139,102 @@ BKIT_HANDLER(SetMat) {
     int32_t low = -kGroupAll, high = kGroupAll;
     if (call.Size() > 2 && !Read_Groups(call, 2, low, high)) return nullptr;
     Ball_Set_Single_Prop(name.c_str(), value, low, high);
+    return nullptr;
+}
+
+BKIT_HANDLER(RandomizeMat) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({6},
+                    "Usage: sabulo.RandomizeMat(<MatName, RandomType, pra1, pra2, groupL, groupU>);\r\n"))
+        return nullptr;
+    std::string name, law;
+    double p1, p2;
+    int32_t low, high;
+    if (!call.Read({Str(0, "Invalid MatName argument.\r\n", name),
+                    Str(1, "Invalid RandomType argument.\r\n", law), Num(2, "pra1", p1), Num(3, "pra2", p2),
+                    Int(4, "groupL", low), Int(5, "groupU", high)}))
+        return nullptr;
+    Ball_Random_Prop(name.c_str(), law.c_str(), p1, p2, low, high);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetICMat) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({5, 6, 7}, "Usage: sabulo.SetICMat(<kn, kt, tension, cohesion, friction>);\r\n"))
+        return nullptr;
+    Contact c;
+    if (!Read_Contact(call, c)) return nullptr;
+    if (call.Size() == 5) {
+        Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], kAll, kAll, kAll);
+        return nullptr;
+    }
+    int32_t i, j;
+    if (!call.Read(Int(5, "igroup", i))) return nullptr;
+    j = i;
+    if (call.Size() == 7 && !call.Read(Int(6, "jgroup", j))) return nullptr;
+    Ball_Set_Interface_Prop_ByGroup(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], i, j);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetICMatByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({11},
+                                     "Usage: sabulo.SetICMatByCoord(<kn, kt, tension, cohesion, friction, "
+                                     "x0, x1, y0, y1, z0, z1>);\r\n"))
+        return nullptr;
+    Contact c;
+    double x[2], y[2], z[2];
+    if (!Read_Contact(call, c) || !call.Read({Num(5, "x0", x[0]), Num(6, "x1", x[1]), Num(7, "y0", y[0]),
+                                              Num(8, "y1", y[1]), Num(9, "z0", z[0]), Num(10, "z1", z[1])}))
+        return nullptr;
+    Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetICMatByLine) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({7},
+                    "Usage: sabulo.SetICMatByLine(<kn, kt, tension, cohesion, friction, fArrayCoord1[3], "
+                    "fArrayCoord2[3] >);\r\n"))
+        return nullptr;
+    Contact c;
+    double p[3], q[3];
+    if (!Read_Contact(call, c) || !call.Read({List(5, "invalid fArrayCoord1[3] argument.\n", p, 3),
+                                              List(6, "invalid fArrayCoord2[3] argument.\n", q, 3)}))
+        return nullptr;
+    Ball_Set_Interface_Prop_ByLine(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], p, q);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetICMatByPlane) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({7},
+                    "Usage: sabulo.SetICMatByPlane(<kn, kt, tension, cohesion, friction, fArrayNormal[3], "
+                    "fArrayOrigin[3]>);\r\n"))
+        return nullptr;
+    Contact c;
+    double n[3], o[3];
+    if (!Read_Contact(call, c) || !call.Read({List(5, "invalid fArrayNormal[3] argument.\n", n, 3),
+                                              List(6, "invalid fArrayOrigin[3] argument.\n", o, 3)}))
+        return nullptr;
+    Ball_Set_Interface_Prop_ByPlane(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], n, o);
+    return nullptr;
+}
+
+BKIT_HANDLER(SetICMatByTable) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({6},
+                    "Usage: sabulo.SetICMatByTable(<kn, kt, tension, cohesion, friction, sTableName>);\r\n"))
+        return nullptr;
+    Contact c;
+    std::string table;
+    if (!Read_Contact(call, c) || !call.Read(Txt(5, "invalid sTableName argument.\n", table))) return nullptr;
+    Ball_Set_Interface_Prop_ByTable(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], table.c_str());
     return nullptr;
 }
 

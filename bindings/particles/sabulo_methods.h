@@ -24,6 +24,12 @@ BKIT_HANDLER(SetModel);
 BKIT_HANDLER(SetModelByCoord);
 BKIT_HANDLER(SetMatByCoord);
 BKIT_HANDLER(SetMat);
+BKIT_HANDLER(RandomizeMat);
+BKIT_HANDLER(SetICMat);
+BKIT_HANDLER(SetICMatByCoord);
+BKIT_HANDLER(SetICMatByLine);
+BKIT_HANDLER(SetICMatByPlane);
+BKIT_HANDLER(SetICMatByTable);
 // Initial state and loads.
 BKIT_HANDLER(InitCondByGroup);
 BKIT_HANDLER(InitState);

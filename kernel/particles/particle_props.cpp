@@ -163,6 +163,40 @@ void Ball_Refresh_Bonds() {
             if (c.IfIniContact == 1) Bond_Values(p, Balls[c.NeighbourID], c);
 }
 
+int Ball_Update_Derived_Prop(int32_t p, const char* name) {
+    const std::string n = name;
+    Ball& b = Balls[p];
+    Ball_Derive(b, n != "Kn" && n != "Kt");
+    if (n == "LocalDamp" || n == "ViscDamp") return 0;
+    const bool stiffness = n == "Rad" || n == "Young" || n == "Poisson" || n == "Kn" || n == "Kt";
+    const bool cohesion = n == "Cohesion", tension = n == "Tension", friction = n == "FrictionAngle";
+    if (!stiffness && !cohesion && !tension && !friction) return 0;
+    for (PPContact& c : b.PPContacts) {
+        if (c.IfIniContact != 1) continue;
+        Ball& q = Balls[c.NeighbourID];
+        PPContact values;
+        Bond_Values(b, q, values);
+        // The contact and its first mirror record in the neighbour's list take the same values.
+        PPContact* mirror = nullptr;
+        for (PPContact& m : q.PPContacts)
+            if (m.NeighbourID == p) {
+                mirror = &m;
+                break;
+            }
+        for (PPContact* target : {&c, mirror}) {
+            if (!target) continue;
+            if (stiffness) {
+                target->Kn = values.Kn;
+                target->Kt = values.Kt;
+            }
+            if (cohesion) target->Cohesion = values.Cohesion;
+            if (tension) target->Tension = values.Tension;
+            if (friction) target->FrictionAngle = values.FrictionAngle;
+        }
+    }
+    return 0;
+}
+
 void Ball_Set_Prop(double density, double young, double poisson, double tension, double cohesion,
                    double friction, double localDamp, double viscDamp, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
@@ -237,12 +271,14 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
                                          "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};
     bool known = false;
     for (const char* k : kNames) known = known || n == k;
-    if (!known) {
-        Kernel_MessageBox(tovrix::FormatC("Particle material name \"%s\" is invalid. Please check.", name));
-        return -1;
-    }
-    for (Ball& b : Balls) {
+    for (int32_t p = 0; p < static_cast<int32_t>(Balls.size()); ++p) {
+        Ball& b = Balls[p];
         if (!In_Group(b, groupL, groupU)) continue;
+        if (!known) {
+            Kernel_MessageBox(
+                tovrix::FormatC("Particle material name \"%s\" is invalid. Please check.", name));
+            return -1;
+        }
         if (n == "FrictionAngle")
             b.FrictionAngle = std::tan(value * Pi / 180.0);
         else if (n == "LocalDamp")
@@ -252,11 +288,9 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
         else
             *Material_Field(b, n) = value;
         if (n == "LocalDamp" || n == "ViscDamp") continue;
-        const bool stiffness = n != "Kn" && n != "Kt";
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
-        Ball_Derive(b, stiffness);
+        Ball_Update_Derived_Prop(p, name);
     }
-    Ball_Refresh_Bonds();
     return 0;
 }
 
@@ -370,8 +404,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if (double* m = Material_Field(b, n)) {
         *m = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
-        Ball_Derive(b, n != "Kn" && n != "Kt" && n != "Cohesion" && n != "Tension");
-        Ball_Refresh_Bonds();
+        Ball_Update_Derived_Prop(particle - 1, name);
         return 0;
     }
     if (n == "Type") {
@@ -388,7 +421,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
             return -1;
         }
         b.FrictionAngle = std::tan(value * Pi / 180.0);
-        Ball_Refresh_Bonds();
+        Ball_Update_Derived_Prop(particle - 1, name);
         return 0;
     }
     const Field f = Ball_Field(b, n);

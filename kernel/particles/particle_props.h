@@ -12,6 +12,9 @@ struct Ball;
 void Ball_Derive(Ball& b, bool stiffness = true);
 // Gives every bonded contact of the store its five bond values from its two particles.
 void Ball_Refresh_Bonds();
+// Re-derives particle p (from 0) after a change of the named value and writes the bond values
+// that the name concerns into p's bonded contacts and their mirror records. 0.
+int Ball_Update_Derived_Prop(int32_t p, const char* name);
 
 // Eight material values (friction in degrees) for a group range or a box.
 void Ball_Set_Prop(double density, double young, double poisson, double tension, double cohesion,
@@ -42,6 +45,19 @@ int Ball_Apply_Gravity(const double g[3]);
 // Applied force (replacing) and moment (adding) of the particles in a box.
 int Ball_Apply_Force(const double f[3], const double x[2], const double y[2], const double z[2]);
 void Ball_Apply_Moment(const double m[3], const double x[2], const double y[2], const double z[2]);
+
+// One material value ("density", "young", "poisson", "cohesion", "tension", "friction") per
+// particle of a group range, drawn from "uniform", "normal" or "weibull" until it lies in
+// (0, 1e40]. 0, or -1 (message box, nothing stored) for an unknown name, law or a law that
+// never gives such a value.
+int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, int32_t groupL, int32_t groupU);
+// The eight material-number binders: 0, or -1 when the number is outside its table.
+int Ball_Johnson_Cook_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_Mie_Grueisen_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_JH2_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_Air_State_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_HJC_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_TCK_KUS_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 
 // The particle nearest the point (1-based), or -1 without particles.
 int GetParticleIDValue(double x, double y, double z);

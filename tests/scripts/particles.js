@@ -95,6 +95,18 @@ var cases = [
     [function () { sabulo.SetMat('Density', 'x'); }, "invalid fValue argument\r\n"],
     [function () { sabulo.SetMatByCoord(1, 2, 3, 4, 5, 6, 7, 8, [0, 1], {}, [0, 1]); }, null],
     [function () { sabulo.SetModelByCoord('linear', 0, 1, 0, 1, 0, 'z'); }, "invalid z1 argument\r\n"],
+    [function () { sabulo.RandomizeMat('density', 'uniform', 1, 2, 1); },
+     "Usage: sabulo.RandomizeMat(<MatName, RandomType, pra1, pra2, groupL, groupU>);\r\n"],
+    [function () { sabulo.RandomizeMat('density', 3, 1, 2, 1, 1); }, "Invalid RandomType argument.\r\n"],
+    [function () { sabulo.RandomizeMat('density', 'uniform', 1, '2', 1, 1); }, "invalid pra2 argument\r\n"],
+    [function () { sabulo.SetICMat(1, 2, '3', 4, 5); }, "invalid tension argument\r\n"],
+    [function () { sabulo.SetICMat(1, 2, 3, 4, 5, 1, 1.5); }, "jgroup argument must be integer.\r\n"],
+    [function () { sabulo.SetICMat(1, 2, 3, 4); }, "Usage: sabulo.SetICMat(<kn, kt, tension, cohesion, friction>);\r\n"],
+    [function () { sabulo.SetICMatByCoord(1, 2, 3, 4, 5, 0, 1, 0, 1, 0, 'z'); }, "invalid z1 argument\r\n"],
+    [function () { sabulo.SetICMatByLine(1, 2, 3, 4, 5, [0, 0, 0]); },
+     "Usage: sabulo.SetICMatByLine(<kn, kt, tension, cohesion, friction, fArrayCoord1[3], fArrayCoord2[3] >);\r\n"],
+    [function () { sabulo.SetICMatByPlane(-1, -1, -1, -1, -1, [0, 1, 0], [0, 0.1, 0]); }, null],
+    [function () { sabulo.SetICMatByTable(-1, -1, -1, -1, -1, 5); }, null],
     // Initial state, loads and fixity.
     [function () { sabulo.InitCondByGroup(1, [0, 0, 0], 1, 1); }, "Invalid sIniType argument.\r\n"],
     [function () { sabulo.InitCondByGroup('velocity', [0, 0, 0], 1, 'a'); }, "groupU argument must be integer.\r\n"],
@@ -156,6 +168,14 @@ cases.forEach(function (c, i) {
     }
 });
 check(sabulo.GetParticleValue(1, "Mass") > 0, "Mass is read only");
+// Contact parameters reach the bonded contacts: per unit area 2r of the discs.
+sabulo.SetICMat(1e9, -1, 5e6, -1, 30, 1, 1);
+check(sabulo.GetPPContactValue(3, 1, "NeighbourID") === 2, "the first contact of disc 3");
+near(sabulo.GetPPContactValue(3, 1, "Kn"), 1e9 * 0.02, 1e-3, "contact stiffness of group 1");
+near(sabulo.GetPPContactValue(3, 1, "FrictionAngle"), 30, 1e-9, "contact friction in degrees");
+sabulo.RandomizeMat("density", "uniform", 2400, 2600, 1, 1);
+var rho = sabulo.GetParticleValue(3, "Density");
+check(rho >= 2400 && rho <= 2600, "drawn density " + rho);
 // The column's vertical stress: ten weights on a disc width 2r, compression negative.
 var syy = sabulo.GetParStatiStress(0, 0.005, 0, 0.015, 2);
 check(syy < 0, "the column is compressed: " + syy);
