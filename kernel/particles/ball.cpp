@@ -51,6 +51,15 @@ bool Centre(uint64_t index, double centre[3]) {
     return true;
 }
 
+bool Host_Record(uint64_t index, double centre[3], double* radius, int32_t* group) {
+    if (index >= Balls.size()) return false;
+    const Ball& b = Balls[index];
+    for (int a = 0; a < 3; ++a) centre[a] = b.Centroid0[a];
+    *radius = b.Rad;
+    *group = b.Group;
+    return true;
+}
+
 void Extend_Box(double lower[3], double upper[3]) {
     for (const Ball& b : Balls)
         for (int a = 0; a < 3; ++a) {
@@ -114,6 +123,7 @@ KELMOR_MODULE(particles) {
     modules.SetClearStep(kelmor::ClearSlot::Particles, &Particle_Clear);
     modules.SetHook<kelmor::Hook::Particle_Record_Count>(&Record_Count);
     modules.SetHook<kelmor::Hook::Particle_Centre>(&Centre);
+    modules.SetHook<kelmor::Hook::Particle_Host_Record>(&Host_Record);
     modules.SetHook<kelmor::Hook::CellGrid_Particle_Count>(&Live_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Particles>(&Extend_Box);
     modules.SetHook<kelmor::Hook::TimeStepScale_Particles>(&Scale_Time_Step);

@@ -6,6 +6,7 @@
 
 #include "binding_engine.h"
 #include "kernel/particles/ball.h"
+#include "runtime/model/elements.h"
 #include "tovrix/run_flags.h"
 
 namespace {
@@ -50,6 +51,10 @@ TEST_F(Sabulo, ListsAndFormsReachTheKernel) {
         engine.Run("sabulo.RegularCreateByCoord(3, 2, 0.5, 0, 1, 0, 1, 0, 1);"
                    "sabulo.SetMatByCoord(2000, 1e8, 0.25, 0, 0, 30, 0.7, 0, [0, 2], 5, [0, 2]);"));
     ASSERT_EQ(Balls.size(), 8u);
+    // After creation the document's model holds the particle run: eight particles, one element.
+    EXPECT_EQ(engine.m_document.m_dem.m_aNodes.size(), 8u);
+    ASSERT_EQ(engine.m_document.m_dem.m_aElems.size(), 1u);
+    EXPECT_NE(dynamic_cast<DemV::CElemPar8*>(engine.m_document.m_dem.m_aElems[0]), nullptr);
     // The y list [5] reads 5..0: no particle lies in it.
     for (const Ball& b : Balls) EXPECT_EQ(b.Density, -1.0);
     ASSERT_TRUE(

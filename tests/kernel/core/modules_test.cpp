@@ -203,6 +203,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
         {"Particle_Record_Count", "particles"},
         {"Particle_Centre", "particles"},
+        {"Particle_Host_Record", "particles"},
         {"CellGrid_Particle_Count", "particles"},
         {"BoundingBox_Extend_By_Particles", "particles"},
         {"TimeStepScale_Particles", "particles"},
