@@ -168,6 +168,7 @@ enum class TimeStepSlot : int {
     X(Monitor_Last_Value, bool, (int index, double* value)) /* 0-based; false: none */         \
     X(Bar_CellMapping, void, ())                                                               \
     X(Particle_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */          \
+    X(Particle_Host_Record, bool, (uint64_t i, double c[3], double* rad, int32_t* group))      \
     X(Ball_Cal_PP_Stiff_From_Elem, void, ())                                                   \
     X(Ball_PoreSeepage_Couple, void, ())                                                       \
     X(Gas_Cell_Count, uint64_t, ())                                                            \

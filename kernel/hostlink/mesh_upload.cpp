@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/groups.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -162,12 +163,19 @@ int Set_Node_To_Host() {
     std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs1);
     DemV::CNodeArray& nodes = Host_Model->m_aNodes;
     nodes.Clear();
-    // Block nodes only: the fracture-seepage, rigid-face, bar, particle and gas node runs
-    // belong to modules this kernel does not hold yet.
-    nodes.SetSize(Node_Vector.size());
+    // Block nodes, then one node per particle at its reference centre; the fracture-seepage,
+    // rigid-face, bar and gas node runs belong to modules this kernel does not hold yet.
+    const uint64_t particles = Particle_Record_Count();
+    nodes.SetSize(Node_Vector.size() + particles);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
+    }
+    for (uint64_t p = 0; p < particles; ++p) {
+        double c[3] = {0, 0, 0}, r = 0.0;
+        int32_t group = 0;
+        kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
+        nodes[Node_Vector.size() + p] = real3<double>{c[0], c[1], c[2]};
     }
     return 0;
 }
@@ -184,6 +192,8 @@ int Set_Element_To_Host() {
         for (uint64_t& c : HostRunCount) c = 0;
         HostRunCount[RunSolid] = solid;
         HostRunCount[RunFractureFlag] = CountFractureFlags(solid);
+        HostRunCount[RunParticle] =
+            (Particle_Record_Count() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
         const uint64_t total = Host_Run_Total();
         model.m_aElems.assign(total, nullptr);
 
@@ -232,6 +242,29 @@ int Set_Element_To_Host() {
                         model.m_aElems[row++] = seg;
                     }
                 }
+            }
+        }
+        // The particle run: eight particles a host element, the remainder in the last one; the
+        // particle nodes follow the block nodes.
+        if (!refusal && HostRunCount[RunParticle]) {
+            row = Host_Run_First(RunParticle);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[RunParticle]));
+            const uint64_t particles = Particle_Record_Count();
+            const uint64_t blockNodes = Node_Vector.size();
+            for (uint64_t first = 0; first < particles; first += ParticlesPerHostElement) {
+                const int count =
+                    static_cast<int>(std::min<uint64_t>(ParticlesPerHostElement, particles - first));
+                DemV::CElemPar* elem = count == 8 ? static_cast<DemV::CElemPar*>(new DemV::CElemPar8())
+                                                  : new DemV::CElemParN(count);
+                for (int k = 0; k < count; ++k) {
+                    double c[3], r = 0.0;
+                    int32_t group = 0;
+                    kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(first + k, c, &r, &group);
+                    elem->GetNode(k) = static_cast<unsigned>(blockNodes + first + k);
+                    elem->GetRadius()[k] = r;
+                    elem->GetNodeGrpNo()[k] = group;
+                }
+                model.m_aElems[row++] = elem;
             }
         }
         if (refusal) {

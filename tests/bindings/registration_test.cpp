@@ -62,12 +62,24 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "CalBlockForce,CalContactForce,CalNodeMovement,CalDynaBound,CalSpringBound,CalRayleighDamp,"
               "CalQuietBound,CalFreeFieldBound,CalElemForceByStiffMatrix,CalElemForceByFVM,CalElemForce,"
               "RenewNodalSS,SearchElemInCell,ApplyShockWaveByCoord,GetElemIdInCell");
+    EXPECT_EQ(
+        engine.ValueOf("Object.keys(sabulo).join()"),
+        "Import,CreateFromBlock,CreateByCoord,RegularCreateByCoord,RegularCreateByCylinder,"
+        "CrossCreateByCoord,"
+        "CrossCreateByCylinder,SingleCreate,LineCreate,CircleCreate,SetModel,SetModelByCoord,SetMatByCoord,"
+        "SetMat,RandomizeMat,SetICMat,SetICMatByCoord,SetICMatByLine,SetICMatByPlane,SetICMatByTable,"
+        "InitCondByGroup,InitState,FixVByGroup,FixVByCoord,FreeVByGroup,FreeVByCoord,ApplyGravity,"
+        "ApplyForce,ApplyMoment,Export,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
+        "Solver,"
+        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring,"
+        "GetParStatiStress,SearchParInCell,GetParIdInCell");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {
     const std::string out = BindingEngine::Get().m_loadOutput;
     for (const char* banner : {"********  Common lib loaded successfully.  ********\r\n",
-                               "********  Stoneva basic module loaded successfully.  ********\r\n"}) {
+                               "********  Stoneva basic module loaded successfully.  ********\r\n",
+                               "********  Sabulo basic module loaded successfully.  ********\r\n"}) {
         const auto first = out.find(banner);
         ASSERT_NE(first, std::string::npos) << banner;
         EXPECT_EQ(out.find(banner, first + 1), std::string::npos) << banner;

@@ -213,6 +213,12 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"TransFace_Record_Count", "transfer_faces"},
         {"PoreSeepage_Config_Changed", "pore_seepage"},
         {"PoreSeepage_Clear_All", "pore_seepage"},
+        {"Particle_Record_Count", "particles"},
+        {"Particle_Centre", "particles"},
+        {"Particle_Host_Record", "particles"},
+        {"CellGrid_Particle_Count", "particles"},
+        {"BoundingBox_Extend_By_Particles", "particles"},
+        {"TimeStepScale_Particles", "particles"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -263,6 +269,7 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::NamedTables,
                         C::SpringBounds,
                         C::ShockWaveBounds,
+                        C::Particles,
                         C::FracSeepage,
                         C::ModelCounts,
                         C::EdgeSprings,
@@ -288,15 +295,15 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
         Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds, Y::SpringBounds,
                   Y::TransferFaces, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
                   Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping, Y::NodeMotion,
-                  Y::RotationConditions, Y::PoreSeepage, Y::Heat, Y::RigidFaces, Y::Gas}));
+                  Y::RotationConditions, Y::PoreSeepage, Y::Particles, Y::Heat, Y::RigidFaces, Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
-              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::RigidFaces, D::TransferFaces,
-                        D::Gas}));
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Particles, D::RigidFaces,
+                        D::TransferFaces, D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
-              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts}));
+              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
-              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Gas}));
+              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::Gas}));
 }

@@ -7,6 +7,8 @@
 
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/hostlink/document_fixture.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_creation.h"
 #include "runtime/model/elements.h"
 
 namespace {
@@ -143,6 +145,36 @@ TEST_F(MeshUpload, GroupRenameRenamesEveryMatchAndOnlyWhenBound) {
     HostOutputMode = 0;
     EXPECT_EQ(Reset_Group_Name_To_Host("rock", "y"), 0);
     EXPECT_EQ(doc->m_dem.m_aGroups[0].m_strName, "rock");
+}
+
+}  // namespace
+
+namespace {
+
+// Particles follow the block nodes as nodes at their reference centres and reach the host
+// eight to an element, the remainder in one element of their count.
+TEST_F(MeshUpload, ParticlesFormTheirRunAfterTheBlocks) {
+    Quads(2, 1);
+    for (int k = 0; k < 11; ++k) {
+        const double c[3] = {10.0 + k, 0, 0};
+        Ball_SingleCreat(k < 8 ? 4 : 6, 1, 0.25, c);
+    }
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    DemV::ZOzi& m = doc->m_dem;
+    ASSERT_EQ(m.m_aNodes.size(), Node_Vector.size() + 11);
+    EXPECT_EQ(m.m_aNodes[Node_Vector.size() + 3].x, 13.0);
+    EXPECT_EQ(HostRunCount[kelmor::RunParticle], 2u);
+    ASSERT_EQ(m.m_aElems.size(), 2u + 2u);
+    auto* full = dynamic_cast<DemV::CElemPar8*>(m.m_aElems[2]);
+    auto* rest = dynamic_cast<DemV::CElemParN*>(m.m_aElems[3]);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetNodeCount(), 3u);
+    EXPECT_EQ(full->m_nNode[7], unsigned(Node_Vector.size() + 7));
+    EXPECT_EQ(rest->m_dRadius[2], 0.25);
+    EXPECT_EQ(rest->m_iNodeGrp[0], 6);
+    EXPECT_EQ(m.GetTagInfo(rest->m_iTag).m_strName, "Particle");
+    Balls.clear();
 }
 
 }  // namespace

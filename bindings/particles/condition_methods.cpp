@@ -1,0 +1,143 @@
+// Initial state, gravity, loads and velocity fixity of particles.
+#include <algorithm>
+#include <string>
+
+#include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_props.h"
+
+using namespace bkit;
+
+namespace sabulo {
+
+namespace {
+
+const std::string kDirGroupText =
+    "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n";
+const std::string kDirText = "Invalid strDirection argument.\r\n";
+
+bool Read_Box(const Call& call, int first, double x[2], double y[2], double z[2]) {
+    return call.Read({Num(first, "x0", x[0]), Num(first + 1, "x1", x[1]), Num(first + 2, "y0", y[0]),
+                      Num(first + 3, "y1", y[1]), Num(first + 4, "z0", z[0]), Num(first + 5, "z1", z[1])});
+}
+
+using BoxLoadFn = void (*)(const double*, const double*, const double*, const double*);
+
+JsValueRef Box_Load(JsValueRef* argv, unsigned short argc, const char* usage, BoxLoadFn apply) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({7}, usage)) return nullptr;
+    double v[3], x[2], y[2], z[2];
+    if (!call.Read(List(0, "invalid fValue[3] argument.\n", v, 3)) || !Read_Box(call, 1, x, y, z))
+        return nullptr;
+    apply(v, x, y, z);
+    return nullptr;
+}
+
+void Apply_Force(const double* f, const double* x, const double* y, const double* z) {
+    Ball_Apply_Force(f, x, y, z);
+}
+
+}  // namespace
+
+BKIT_HANDLER(InitCondByGroup) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: sabulo.InitCondByGroup(<sIniType, fValue[3], groupL, groupU >);\r\n"))
+        return nullptr;
+    std::string type;
+    double v[3];
+    int32_t low, high;
+    if (!call.Read({Str(0, "Invalid sIniType argument.\r\n", type),
+                    List(1, "invalid fValue[3] argument.\n", v, 3), Int(2, "groupL", low),
+                    Int(3, "groupU", high)}))
+        return nullptr;
+    Ball_Initial(type.c_str(), v, low, high);
+    return nullptr;
+}
+
+BKIT_HANDLER(InitState) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0, 1, 2}, "Usage: sabulo.InitState(< [ groupL [, groupU] ]);\r\n"))
+        return nullptr;
+    int32_t low = -100000000, high = 100000000;
+    if (call.Size() == 1) {
+        if (!call.Read(Int(0, "group", low))) return nullptr;
+        high = low;
+    } else if (call.Size() == 2 && !call.Read({Int(0, "groupL", low), Int(1, "groupU", high)})) {
+        return nullptr;
+    }
+    Ball_Init_State(low, high);
+    return nullptr;
+}
+
+BKIT_HANDLER(ApplyGravity) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({3}, "Usage: sabulo.ApplyGravity(gx, gy, gz);\r\n")) return nullptr;
+    double g[3];
+    if (!call.Read({Num(0, "gx", g[0]), Num(1, "gy", g[1]), Num(2, "gz", g[2])})) return nullptr;
+    Ball_Apply_Gravity(g);
+    return nullptr;
+}
+
+BKIT_HANDLER(ApplyForce) {
+    return Box_Load(argv, argc, "Usage: sabulo.ApplyForce(<fValue[3], x0, x1, y0, y1, z0, z1 >);\r\n",
+                    &Apply_Force);
+}
+
+BKIT_HANDLER(ApplyMoment) {
+    return Box_Load(argv, argc, "Usage: sabulo.ApplyMoment(<fValue[3], x0, x1, y0, y1, z0, z1 >);\r\n",
+                    &Ball_Apply_Moment);
+}
+
+BKIT_HANDLER(FixVByGroup) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: sabulo.FixVByGroup(<strDirection, fValue, iGrpL, iGrpU >);\r\n"))
+        return nullptr;
+    std::string dir;
+    double value;
+    int32_t a, b;
+    if (!call.Read({Str(0, kDirGroupText, dir), NumT(1, "invalid fValue argument;\r\n", value),
+                    Int(2, "iGrpL", a), Int(3, "iGrpU", b)}))
+        return nullptr;
+    Ball_Apply_Fix(dir.c_str(), value, std::min(a, b), std::max(a, b));
+    return nullptr;
+}
+
+BKIT_HANDLER(FreeVByGroup) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({3}, "Usage: sabulo.FreeVByGroup(<strDirection, iGrpL, iGrpU >);\r\n"))
+        return nullptr;
+    std::string dir;
+    int32_t a, b;
+    if (!call.Read({Str(0, kDirGroupText, dir), Int(1, "iGrpL", a), Int(2, "iGrpU", b)})) return nullptr;
+    Ball_Apply_Free(dir.c_str(), std::min(a, b), std::max(a, b));
+    return nullptr;
+}
+
+BKIT_HANDLER(FixVByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({8}, "Usage: sabulo.FixVByCoord(<strDirection, fValue, x0, x1, y0, y1, z0, z1 >);\r\n"))
+        return nullptr;
+    std::string dir;
+    double value, x[2], y[2], z[2];
+    if (!call.Read({Str(0, kDirText, dir), NumT(1, "invalid fValue argument.\r\n", value)}) ||
+        !Read_Box(call, 2, x, y, z))
+        return nullptr;
+    Ball_Apply_Fix(dir.c_str(), value, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(FreeVByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({7}, "Usage: sabulo.FreeVByCoord(<strDirection, x0, x1, y0, y1, z0, z1 >);\r\n"))
+        return nullptr;
+    std::string dir;
+    double x[2], y[2], z[2];
+    if (!call.Read(Str(0, kDirText, dir)) || !Read_Box(call, 1, x, y, z)) return nullptr;
+    Ball_Apply_Free(dir.c_str(), x, y, z);
+    return nullptr;
+}
+
+}  // namespace sabulo

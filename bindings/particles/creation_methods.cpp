@@ -1,0 +1,151 @@
+// Particle creation: random packing in a box, lattices in a box or a cylinder, single
+// particles, lines and circles.
+#include <string>
+
+#include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_creation.h"
+
+using namespace bkit;
+
+namespace sabulo {
+
+namespace {
+
+// GroupNo and type, the first two arguments of every generator after the packing count.
+Arg Group_Arg(int i, int32_t& out) {
+    return Int(i, "GroupNo", out);
+}
+Arg Type_Arg(int i, int32_t& out) {
+    return Int(i, "type", out);
+}
+
+// The six box numbers, each with "invalid NAME argument\r\n".
+bool Read_Box(const Call& call, int first, double x[2], double y[2], double z[2]) {
+    return call.Read({Num(first, "x0", x[0]), Num(first + 1, "x1", x[1]), Num(first + 2, "y0", y[0]),
+                      Num(first + 3, "y1", y[1]), Num(first + 4, "z0", z[0]), Num(first + 5, "z1", z[1])});
+}
+
+using LatticeFn = int (*)(int32_t, int32_t, double, const double*, const double*, const double*);
+using CylinderFn = int (*)(int32_t, int32_t, double, const double*, const double*, double, double);
+
+JsValueRef Box_Lattice(JsValueRef* argv, unsigned short argc, const char* usage, const char* radText,
+                       LatticeFn create) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({9}, usage)) return nullptr;
+    int32_t group, type;
+    double rad, x[2], y[2], z[2];
+    if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, radText, rad)}) ||
+        !Read_Box(call, 3, x, y, z))
+        return nullptr;
+    create(group, type, rad, x, y, z);
+    return nullptr;
+}
+
+JsValueRef Cylinder_Lattice(JsValueRef* argv, unsigned short argc, const char* usage, CylinderFn create) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({7}, usage)) return nullptr;
+    int32_t group, type;
+    double rad, e1[3], e2[3], r1, r2;
+    if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
+                    List(3, "invalid point1[3] argument.\n", e1, 3),
+                    List(4, "invalid point2[3] argument.\n", e2, 3),
+                    NumT(5, "invalid fRad1 argument.\r\n", r1), NumT(6, "invalid fRad2 argument.\r\n", r2)}))
+        return nullptr;
+    create(group, type, rad, e1, e2, r1, r2);
+    return nullptr;
+}
+
+}  // namespace
+
+BKIT_HANDLER(CreateByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({9},
+                                     "Usage: sabulo.CreateByCoord(<TotalNo, GroupNo, type, radmin, radmax, "
+                                     "embed, x[2],y[2],z[2]>);\r\n"))
+        return nullptr;
+    int32_t total, group, type;
+    double radmin, radmax, embed, x[2], y[2], z[2];
+    if (!call.Read({Int(0, "TotalNo", total), Group_Arg(1, group), Type_Arg(2, type),
+                    Num(3, "radmin", radmin), Num(4, "radmax", radmax), Num(5, "embed", embed),
+                    List(6, "invalid x[2] argument.\n", x, 2), List(7, "invalid y[2] argument.\n", y, 2),
+                    List(8, "invalid z[2] argument.\n", z, 2)}))
+        return nullptr;
+    Ball_Creat(total, group, type, radmin, radmax, embed, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(RegularCreateByCoord) {
+    return Box_Lattice(
+        argv, argc, "Usage: sabulo.RegularCreateByCoord(<GroupNo, type, rad, x0, x1, y0, y1, z0, z1>);\r\n",
+        "invalid rad argument\r\n", &Ball_RegularCreat);
+}
+
+BKIT_HANDLER(CrossCreateByCoord) {
+    return Box_Lattice(argv, argc,
+                       "Usage: sabulo.CrossCreateByCoord(<GroupNo, type, rad, x0, x1, y0, y1, z0, z1>);\r\n",
+                       "invalid rad argument.\r\n", &Ball_CrossCreat);
+}
+
+BKIT_HANDLER(RegularCreateByCylinder) {
+    return Cylinder_Lattice(
+        argv, argc,
+        "Usage: sabulo.RegularCreateByCylinder(<GroupNo, type, rad, end1[3], end2[3], fRad1, fRad2>);\r\n",
+        &Ball_RegularCreat_Cylinder);
+}
+
+BKIT_HANDLER(CrossCreateByCylinder) {
+    return Cylinder_Lattice(
+        argv, argc,
+        "Usage: sabulo.CrossCreateByCylinder(<GroupNo, type, rad, end1[3], end2[3], fRad1, fRad2>);\r\n",
+        &Ball_CrossCreat_Cylinder);
+}
+
+BKIT_HANDLER(SingleCreate) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({6}, "Usage: sabulo.SingleCreate(<GroupNo, type, rad, cx, cy, cz>);\r\n"))
+        return nullptr;
+    int32_t group, type;
+    double rad, c[3];
+    if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
+                    NumT(3, "invalid center0 argument\r\n", c[0]),
+                    NumT(4, "invalid center1 argument\r\n", c[1]),
+                    NumT(5, "invalid center2 argument\r\n", c[2])}))
+        return nullptr;
+    Ball_SingleCreat(group, type, rad, c);
+    return nullptr;
+}
+
+BKIT_HANDLER(LineCreate) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({9}, "Usage: sabulo.LineCreate(<GroupNo, type, TotalP, x1, y1, z1, x2, y2, z2>);\r\n"))
+        return nullptr;
+    int32_t group, type, total;
+    double p1[3], p2[3];
+    if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), Int(2, "TotalP", total), Num(3, "x1", p1[0]),
+                    Num(4, "y1", p1[1]), Num(5, "z1", p1[2]), Num(6, "x2", p2[0]), Num(7, "y2", p2[1]),
+                    Num(8, "z2", p2[2])}))
+        return nullptr;
+    Ball_LineCreat(group, type, total, p1, p2);
+    return nullptr;
+}
+
+BKIT_HANDLER(CircleCreate) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({7},
+                                     "Usage: sabulo.CircleCreate(<GroupNo, type, rad, TotalNo, origin[3], "
+                                     "Normal[3], CircleRad >);\r\n"))
+        return nullptr;
+    int32_t group, type, total;
+    double rad, origin[3], normal[3], circleRad;
+    if (!call.Read({Group_Arg(0, group), Type_Arg(1, type), NumT(2, "invalid rad argument.\r\n", rad),
+                    Int(3, "TotalNo", total), List(4, "invalid origin[3] argument.\n", origin, 3),
+                    List(5, "invalid normal[3] argument.\n", normal, 3),
+                    NumT(6, "invalid CircleRad argument.\r\n", circleRad)}))
+        return nullptr;
+    Ball_CircleCreat(group, type, rad, total, origin, normal, circleRad);
+    return nullptr;
+}
+
+}  // namespace sabulo

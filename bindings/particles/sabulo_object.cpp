@@ -1,0 +1,70 @@
+// The granel plug-in: registers the `sabulo` object, binds the kernel and prints the banner.
+#include "bindings/particles/sabulo_methods.h"
+#include "scripthost/output_pane.h"
+#include "tovrix/kernel_common.h"
+
+namespace {
+
+// Registration order of the methods. A method joins the table when its kernel command exists.
+const CFuncInfo kMethods[] = {
+    {u"Import", sabulo::Import},
+    {u"CreateFromBlock", sabulo::CreateFromBlock},
+    {u"CreateByCoord", sabulo::CreateByCoord},
+    {u"RegularCreateByCoord", sabulo::RegularCreateByCoord},
+    {u"RegularCreateByCylinder", sabulo::RegularCreateByCylinder},
+    {u"CrossCreateByCoord", sabulo::CrossCreateByCoord},
+    {u"CrossCreateByCylinder", sabulo::CrossCreateByCylinder},
+    {u"SingleCreate", sabulo::SingleCreate},
+    {u"LineCreate", sabulo::LineCreate},
+    {u"CircleCreate", sabulo::CircleCreate},
+    {u"SetModel", sabulo::SetModel},
+    {u"SetModelByCoord", sabulo::SetModelByCoord},
+    {u"SetMatByCoord", sabulo::SetMatByCoord},
+    {u"SetMat", sabulo::SetMat},
+    {u"RandomizeMat", sabulo::RandomizeMat},
+    {u"SetICMat", sabulo::SetICMat},
+    {u"SetICMatByCoord", sabulo::SetICMatByCoord},
+    {u"SetICMatByLine", sabulo::SetICMatByLine},
+    {u"SetICMatByPlane", sabulo::SetICMatByPlane},
+    {u"SetICMatByTable", sabulo::SetICMatByTable},
+    {u"InitCondByGroup", sabulo::InitCondByGroup},
+    {u"InitState", sabulo::InitState},
+    {u"FixVByGroup", sabulo::FixVByGroup},
+    {u"FixVByCoord", sabulo::FixVByCoord},
+    {u"FreeVByGroup", sabulo::FreeVByGroup},
+    {u"FreeVByCoord", sabulo::FreeVByCoord},
+    {u"ApplyGravity", sabulo::ApplyGravity},
+    {u"ApplyForce", sabulo::ApplyForce},
+    {u"ApplyMoment", sabulo::ApplyMoment},
+    {u"Export", sabulo::Export},
+    {u"GetParticleID", sabulo::GetParticleID},
+    {u"GetParticleValue", sabulo::GetParticleValue},
+    {u"SetParticleValue", sabulo::SetParticleValue},
+    {u"GetPPContactValue", sabulo::GetPPContactValue},
+    {u"Solver", sabulo::Solver},
+    {u"CellMapping", sabulo::CellMapping},
+    {u"PostProcess", sabulo::PostProcess},
+    {u"CalMovement", sabulo::CalMovement},
+    {u"DetectContactAll", sabulo::DetectContactAll},
+    {u"DetectPPContact", sabulo::DetectPPContact},
+    {u"CalPPContact", sabulo::CalPPContact},
+    {u"CalRotaSpring", sabulo::CalRotaSpring},
+    {u"GetParStatiStress", sabulo::GetParStatiStress},
+    {u"SearchParInCell", sabulo::SearchParInCell},
+    {u"GetParIdInCell", sabulo::GetParIdInCell},
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCommon* common,
+                                                                      IKernelIndividual* individual) {
+    CObjInfo& object = CJsOutputWnd::GetMemberFuncsRef().emplace_back();
+    object.m_strName = u"sabulo";
+    for (const CFuncInfo& method : kMethods) object.m_arrMethods.push_back(method);
+    bkit::SetCommon(common);
+    bkit::BindKernel(common, individual);
+    bkit::OutputText(bkit::Language() == tovrix::LANG_CHINESE
+                         ? "********  Sabulo基础模块加载成功  ********\r\n"
+                         : "********  Sabulo basic module loaded successfully.  ********\r\n");
+    return 1;
+}

@@ -1,0 +1,83 @@
+// Particle and particle-contact values by name, and the particle nearest a point.
+#include <string>
+
+#include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_props.h"
+
+using namespace bkit;
+
+namespace sabulo {
+
+namespace {
+
+constexpr char kConvertText[] = "invalid value argument when converting.\r\n";
+constexpr char kGetText[] = "Failed to get parameter.\r\n";
+
+bool Positive(int32_t value, const char* text) {
+    if (value > 0) return true;
+    Fail(text);
+    return false;
+}
+
+}  // namespace
+
+BKIT_HANDLER(GetParticleID) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({3}, "Usage: sabulo.GetParticleID(<fx, fy, fz>);\r\n")) return nullptr;
+    double x, y, z;
+    if (!call.Read({Num(0, "fx", x), Num(1, "fy", y), Num(2, "fz", z)})) return nullptr;
+    const int id = GetParticleIDValue(x, y, z);
+    if (id <= 0) return Fail("No available particle ID\r\n");
+    return Number(id, kConvertText);
+}
+
+BKIT_HANDLER(GetParticleValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({2, 3}, "Usage: sabulo.GetParticleVal(<IDNo, msValueName[,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, flag = 1;
+    std::string name;
+    if (!call.Read(Int(0, "IDNo", id)) || !Positive(id, "Particle IDNo argument must be positive.\r\n") ||
+        !call.Read(Str(1, "Invalid msValueName argument.\r\n", name)) ||
+        (call.Size() == 3 && !call.Read(Int(2, "iflag", flag))))
+        return nullptr;
+    double value = 0.0;
+    if (::GetParticleValue(id, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    return Number(value, kConvertText);
+}
+
+BKIT_HANDLER(SetParticleValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({3, 4}, "Usage: sabulo.SetParticleValue(<IDNo, msValueName, fValue [,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, flag = 1;
+    std::string name;
+    double value;
+    if (!call.Read(Int(0, "IDNo", id)) || !Positive(id, "Particle IDNo argument must be positive.\r\n") ||
+        !call.Read({Str(1, "Invalid msValueName argument.\r\n", name), Num(2, "fValue", value)}) ||
+        (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
+        return nullptr;
+    ::SetParticleValue(id, name.c_str(), flag, value);
+    return nullptr;
+}
+
+BKIT_HANDLER(GetPPContactValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({3, 4}, "Usage: sabulo.GetPPContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read(Str(2, "Invalid msValueName argument.\r\n", name)) ||
+        (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
+        return nullptr;
+    double value = 0.0;
+    if (::GetPPContactValue(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    return Number(value, kConvertText);
+}
+
+}  // namespace sabulo

@@ -1,0 +1,130 @@
+// The particle store and the module's lifecycle: reset to load values, its clear-all step and
+// the hooks through which other modules count, locate and bound the particles.
+#include "kernel/particles/ball.h"
+
+#include <cmath>
+
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/modules.h"
+
+std::vector<Ball> Balls;
+double Max_Particle_Diameter = 0.0;
+double Max_Search_Disp = 0.0;
+uint8_t Particle_Quiet_Bound_On = 0;
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+void Release_Store() {
+    std::vector<Ball>().swap(Balls);
+    GridCellRows().swap(ParticleCellGrid.Cells);
+    ParticleCellGrid = CellGrid();
+    Max_Search_Disp = 0.0;
+}
+
+// Clear-all: every contact list, then the store; Max_Particle_Diameter stays.
+void Particle_Clear() {
+    for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPContacts);
+    Release_Store();
+    Particle_Quiet_Bound_On = 0;
+}
+
+void Particle_Reset_To_Load() {
+    Particle_Clear();
+    Max_Particle_Diameter = 0.0;
+}
+
+uint64_t Record_Count() {
+    return Balls.size();
+}
+
+int Live_Count() {
+    int n = 0;
+    for (const Ball& b : Balls) n += Ball_Is_Live(b) ? 1 : 0;
+    return n;
+}
+
+bool Centre(uint64_t index, double centre[3]) {
+    if (index >= Balls.size()) return false;
+    for (int a = 0; a < 3; ++a) centre[a] = Balls[index].Centroid[a];
+    return true;
+}
+
+bool Host_Record(uint64_t index, double centre[3], double* radius, int32_t* group) {
+    if (index >= Balls.size()) return false;
+    const Ball& b = Balls[index];
+    for (int a = 0; a < 3; ++a) centre[a] = b.Centroid0[a];
+    *radius = b.Rad;
+    *group = b.Group;
+    return true;
+}
+
+void Extend_Box(double lower[3], double upper[3]) {
+    for (const Ball& b : Balls)
+        for (int a = 0; a < 3; ++a) {
+            if (b.Centroid[a] < lower[a]) lower[a] = b.Centroid[a];
+            if (b.Centroid[a] > upper[a]) upper[a] = b.Centroid[a];
+        }
+}
+
+// Scaling to a wanted step: the particles whose own step is too small get mass (type 1) or
+// their bonded contacts lose stiffness (type 2).
+void Scale_Time_Step(double target, int type) {
+    for (Ball& b : Balls) {
+        double kmax = -1.0;
+        for (const PPContact& c : b.PPContacts) {
+            double kn = c.Kn, kt = c.Kt;
+            if (c.IfIniContact != 1 || kn == -1.0) {
+                const Ball& o = Balls[c.NeighbourID];
+                kn = 1.0 / (1.0 / b.Kn + 1.0 / o.Kn);
+                kt = 1.0 / (1.0 / b.Kt + 1.0 / o.Kt);
+            }
+            kmax = std::fmax(kmax, std::fmax(kn, kt));
+        }
+        const double m = b.Mass;
+        if (!(kmax > 0.0) || !(m > 0.0) || !(target > std::sqrt(m / kmax))) continue;
+        if (type == 1) {
+            b.Mass = target * target * kmax;
+            const double r = b.Rad;
+            b.Density = b.Mass / (b.Type == 1 ? Pi * r * r : 4.0 / 3.0 * Pi * r * r * r);
+        } else if (type == 2) {
+            const double f = m / (target * target * kmax);
+            for (PPContact& c : b.PPContacts)
+                if (c.IfIniContact == 1 && c.Kn != -1.0) {
+                    c.Kn *= f;
+                    c.Kt *= f;
+                }
+        }
+    }
+}
+
+}  // namespace
+
+Ball Ball_Make(const double centre[3], double rad, int32_t type, int32_t group) {
+    Ball b;
+    for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Centroid0[a] = centre[a];
+    if (type == 1) b.Centroid[2] = b.Centroid0[2] = 0.0;
+    b.Rad = rad;
+    b.Type = type;
+    b.Group = group;
+    return b;
+}
+
+double Ball_Size(const Ball& b) {
+    const double r = b.Rad;
+    if (b.Type == 1) return Pi * r * r;
+    if (b.Type == 2) return 4.0 / 3.0 * Pi * r * r * r;
+    return 0.0;
+}
+
+KELMOR_MODULE(particles) {
+    modules.AddLoadReset("particles", &Particle_Reset_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::Particles, &Particle_Clear);
+    modules.SetHook<kelmor::Hook::Particle_Record_Count>(&Record_Count);
+    modules.SetHook<kelmor::Hook::Particle_Centre>(&Centre);
+    modules.SetHook<kelmor::Hook::Particle_Host_Record>(&Host_Record);
+    modules.SetHook<kelmor::Hook::CellGrid_Particle_Count>(&Live_Count);
+    modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Particles>(&Extend_Box);
+    modules.SetHook<kelmor::Hook::TimeStepScale_Particles>(&Scale_Time_Step);
+}

@@ -1,0 +1,147 @@
+// The particle record and its store. Balls is the one process-wide store of particles (discs
+// in 2-D models, spheres in 3-D ones), created by the particle creators and the importers,
+// emptied by clear-all and replaced whole by an import or a state restore. A particle's
+// position in Balls is its identity: numbered from 1 at the export and script interface, from 0
+// inside the kernel (cells, contact neighbours, conditions). Records are never removed one by
+// one: an ended particle has Model 0 and keeps its number. Appending may move every record, so
+// nothing keeps a record's address across an operation that adds particles.
+//
+// Each particle owns its particle-particle contacts, PPContacts, in creation order; a touching
+// pair is held twice, once in each particle's list, each record with the normal from the
+// neighbour towards its owner. The contact passes write only the owner's record and fields.
+// Changed on the engine thread only; the cycle's parallel loops split the store by position.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A particle-particle contact, owned by the list of the particle it acts on.
+struct PPContact {
+    double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
+    int32_t NeighbourID = 0;            // the other particle's position from 0
+    double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
+    int32_t FailType = 0;               // 0 intact, 1 tension, 2 shear
+    uint8_t IfIniContact = 0;           // 1: initial (bonded) contact
+    double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
+    uint8_t RotaSpringFailType = 1;     // 0: intact rotation spring; 1: none
+    double RotaSpringMoment[3] = {0, 0, 0};
+    double GlobalDisp[3] = {0, 0, 0};  // accumulated relative displacement, global axes
+    double ContactArea = 0.0;          // contacts made from block elements
+    double EvolveFactor = 0.0;
+    int32_t InitialFailureType = 0;
+    int32_t InitialFailureIter = -1;
+    double Kn = -1.0;  // own parameters of an initial contact; -1: not given
+    double Kt = -1.0;
+    double Cohesion = -1.0;
+    double Tension = -1.0;
+    double FrictionAngle = -1.0;  // tangent
+    double DamageT = 0.0;
+    double DamageS = 0.0;
+    double UserState[6] = {0, 0, 0, 0, 0, 0};
+};
+
+// One particle. The fields the cycle touches come first; the set-up and continuum values after.
+struct Ball {
+    // Kinematics and forces of the cycle.
+    double Centroid[3] = {0, 0, 0};  // current centre
+    double Rad = 0.0;                // radius
+    int32_t Model = 1;               // contact model code; 0 switches the particle off
+    int32_t Type = 1;                // 1 disc, 2 sphere
+    double Velocity[3] = {0, 0, 0};
+    double DeltDisp[3] = {0, 0, 0};  // displacement increment of the last step
+    double RotaVel[3] = {0, 0, 0};
+    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
+    double Moment[3] = {0, 0, 0};         // moment sum of the step
+    double Mass = -1.0;
+    double VMass = -1.0;
+    double Kn = -1.0;
+    double Kt = -1.0;
+    double FrictionAngle = -1.0;  // tangent
+    double ViscDamp = -1.0;
+    double LocalDamp = -1.0;
+    double Cohesion = -1.0;
+    double Tension = -1.0;
+    double Young = -1.0;
+    double Poisson = -1.0;
+    double InertiaFactor = -1.0;  // rotational inertia per unit mass
+    double In_I = -1.0;           // pi r^4 / 4
+    double SearchDisp = 0.0;      // distance moved since the last contact search
+    double Gravity[3] = {0, 0, 0};
+    double AppliedForce[3] = {0, 0, 0};
+    double AppliedMoment[3] = {0, 0, 0};
+    double FixedVel[3] = {0, 0, 0};
+    double FixedRotaVel[3] = {0, 0, 0};
+    uint8_t IfFixVel[3] = {0, 0, 0};
+    uint8_t IfFixRotaVel[3] = {0, 0, 0};
+    uint8_t IfNoReflection = 0;
+    uint8_t IfShow = 1;
+    int32_t FailType = 0;
+    int32_t Group = 1;
+    std::vector<PPContact> PPContacts;
+    // State kept for output and re-basing.
+    double Centroid0[3] = {0, 0, 0};  // reference centre
+    double Acceleration[3] = {0, 0, 0};
+    double Displace[3] = {0, 0, 0};
+    double AccumDisp[3] = {0, 0, 0};
+    double InternalForceShow[3] = {0, 0, 0};
+    double MomentShow[3] = {0, 0, 0};
+    double RotaDisp[3] = {0, 0, 0};
+    double Density = -1.0;
+    double Stress[6] = {0, 0, 0, 0, 0, 0};
+    double Strain[6] = {0, 0, 0, 0, 0, 0};
+    uint8_t OutOfRangeCounted = 0;  // its mass is in the out-of-range sum
+    // Fragment flight.
+    int32_t ShapeType = -1;
+    double WindwardArea = 0.0;
+    double ShapeFactor = 1.0;
+    // Continuum modes (PCMM, material points).
+    double ContState[6] = {0, 0, 0, 0, 0, 0};
+    double ContAux[3] = {0, 0, 0};
+    double ContHistory[6] = {0, 0, 0, 0, 0, 0};
+    double BulkModulus = -1.0;
+    double ShearModulus = -1.0;
+    double Viscosity = -1.0;
+    int32_t PcmmModel = 1;
+    int32_t JCMatNo = -1;
+    int32_t MGMatNo = -1;
+    int32_t AirMatNo = -1;
+    int32_t JWLMatNo = -1;
+    int32_t LandauMatNo = -1;
+    int32_t JH2MatNo = -1;
+    int32_t TCKUSMatNo = -1;
+    int32_t HJCMatNo = -1;
+};
+
+extern std::vector<Ball> Balls;
+// Largest particle diameter created so far; 0 at load, not reset by a clear.
+extern double Max_Particle_Diameter;
+// Largest SearchDisp of a live particle since the last contact search.
+extern double Max_Search_Disp;
+// Set when a quiet boundary flags a particle.
+extern uint8_t Particle_Quiet_Bound_On;
+
+// The particle loops run on the workers above this many particles (below it a parallel region
+// costs more than the loop).
+inline constexpr int32_t Particle_Parallel_Min = 256;
+
+// Model codes of the contact laws.
+enum ParticleModel : int32_t {
+    PModel_None = 0,
+    PModel_Linear = 1,
+    PModel_BrittleMC = 2,
+    PModel_IdealMC = 3,
+    PModel_SSMC = 4,
+    PModel_Damage = 5,
+    PModel_Hertz = 6,
+    PModel_Custom = 1024,
+};
+
+inline bool Ball_Is_Live(const Ball& b) {
+    return b.Model != 0;
+}
+
+// A default record with the creator's centre, radius, type and group (a disc's z is 0).
+Ball Ball_Make(const double centre[3], double rad, int32_t type, int32_t group);
+
+// pi r^2 for a disc, 4/3 pi r^3 for a sphere, 0 for any other type.
+double Ball_Size(const Ball& b);

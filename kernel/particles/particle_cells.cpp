@@ -1,0 +1,170 @@
+#include "kernel/particles/particle_cells.h"
+
+#include <cmath>
+
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/settings.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// Sizes the cells for the stored counts; a grid beyond the limit is left unsized with a message.
+bool Size_Cells(CellGrid& g, const int32_t n[3]) {
+    const double total = static_cast<double>(n[0]) * n[1] * n[2];
+    if (!(total <= Particle_Cell_Limit)) {
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The particle cell grid of %d x %d x %d cells is too large; no particle was mapped. "
+            "Please check the particle radii and coordinates.\n",
+            n[0], n[1], n[2]));
+        g.CellNum[0] = g.CellNum[1] = g.CellNum[2] = 0;
+        return false;
+    }
+    for (int a = 0; a < 3; ++a) g.CellNum[a] = n[a];
+    g.Cells.assign(static_cast<std::size_t>(n[0]),
+                   std::vector<std::vector<GridCell>>(static_cast<std::size_t>(n[1]),
+                                                      std::vector<GridCell>(static_cast<std::size_t>(n[2]))));
+    return true;
+}
+
+bool Size_For_Length(CellGrid& g, double length) {
+    int32_t n[3];
+    for (int a = 0; a < 3; ++a) n[a] = Particle_Cell_Count(g.MaxCoord[a] - g.MinCoord[a], length);
+    return Size_Cells(g, n);
+}
+
+// Enters every live particle in the cell of its centre; centres outside the grid are skipped.
+void Enter_By_Centre(CellGrid& g) {
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Ball& b = Balls[i];
+        if (!Ball_Is_Live(b)) continue;
+        int32_t c[3];
+        bool inside = true;
+        for (int a = 0; a < 3; ++a) {
+            c[a] = Particle_Cell_Index(g, a, b.Centroid[a]);
+            if (c[a] < 0 || c[a] >= g.CellNum[a]) inside = false;
+        }
+        if (inside) g.Cells[c[0]][c[1]][c[2]].ParticleIds.push_back(i);
+    }
+}
+
+double Tolerance() {
+    return Particle_Cal_Type == 2 ? PCMM_Elem_Tol : Contact_Detect_Tol;
+}
+
+}  // namespace
+
+int32_t Particle_Cell_Count(double extent, double length) {
+    const double q = extent / length + 1.0;
+    if (!(q >= 1.0)) return 1;
+    if (q >= Particle_Cell_Limit + 1.0) return static_cast<int32_t>(Particle_Cell_Limit + 1.0);
+    return static_cast<int32_t>(q);
+}
+
+int32_t Particle_Cell_Index(const CellGrid& grid, int axis, double x) {
+    const double extent = grid.MaxCoord[axis] - grid.MinCoord[axis];
+    if (std::fabs(extent) < 1e-6) return 0;
+    const double q = (x - grid.MinCoord[axis]) / extent * (grid.CellNum[axis] - 1);
+    if (!(q > -2.0)) return -2;
+    if (!(q < static_cast<double>(grid.CellNum[axis]) + 1.0)) return grid.CellNum[axis] + 1;
+    return static_cast<int32_t>(q);
+}
+
+extern "C" {
+
+void DEM_Clear_Cell_Grid() {
+    GridCellRows().swap(ParticleCellGrid.Cells);
+}
+
+void DEM_Cal_Model_Bound() {
+    CellGrid& g = ParticleCellGrid;
+    for (int a = 0; a < 3; ++a) {
+        g.MaxCoord[a] = -1e50;
+        g.MinCoord[a] = 1e50;
+    }
+    for (const Ball& b : Balls) {
+        if (!Ball_Is_Live(b)) continue;
+        for (int a = 0; a < 3; ++a) {
+            const bool flat = b.Type == 1 && a == 2;
+            const double high = flat ? 0.0 : b.Centroid[a] + b.Rad;
+            const double low = flat ? 0.0 : b.Centroid[a] - b.Rad;
+            if (high > g.MaxCoord[a]) g.MaxCoord[a] = high;
+            if (low < g.MinCoord[a]) g.MinCoord[a] = low;
+        }
+        if (If_Opti_Cell_Length == 1 && Min_Cell_Length > 2.0 * b.Rad) Min_Cell_Length = 2.0 * b.Rad;
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (g.MaxCoord[a] > Bounding_Box.Node_Bound_Box_Max[a])
+            g.MaxCoord[a] = Bounding_Box.Node_Bound_Box_Max[a];
+        if (g.MinCoord[a] < Bounding_Box.Node_Bound_Box_Min[a])
+            g.MinCoord[a] = Bounding_Box.Node_Bound_Box_Min[a];
+    }
+}
+
+void DEM_Cell_Mapping_By_Centre() {
+    if (Balls.empty()) return;
+    DEM_Clear_Cell_Grid();
+    DEM_Cal_Model_Bound();
+    const double length = Particle_Cal_Type == 2 ? PCMM_Elem_Tol + Max_Particle_Diameter
+                                                 : Max_Particle_Diameter * 1.01 + Contact_Detect_Tol;
+    if (!Size_For_Length(ParticleCellGrid, length)) return;
+    Enter_By_Centre(ParticleCellGrid);
+}
+
+void DEM_Cell_Mapping_By_Box() {
+    if (Balls.empty()) return;
+    DEM_Clear_Cell_Grid();
+    DEM_Cal_Model_Bound();
+    CellGrid& g = ParticleCellGrid;
+    if (!Size_For_Length(g, Tolerance() + Min_Cell_Length)) return;
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Ball& b = Balls[i];
+        if (!Ball_Is_Live(b)) continue;
+        int32_t lo[3], hi[3];
+        bool dropped = false;
+        for (int a = 0; a < 3; ++a) {
+            if (std::fabs(g.MaxCoord[a] - g.MinCoord[a]) < 1e-6) {
+                lo[a] = hi[a] = 0;
+                continue;
+            }
+            lo[a] = Particle_Cell_Index(g, a, b.Centroid[a] - b.Rad) - 1;
+            hi[a] = Particle_Cell_Index(g, a, b.Centroid[a] + b.Rad) + 1;
+            if (lo[a] < 0) lo[a] = 0;
+            if (hi[a] > g.CellNum[a] - 1) hi[a] = g.CellNum[a] - 1;
+            if (lo[a] > g.CellNum[a] - 1 || hi[a] < 0) dropped = true;
+        }
+        if (dropped) continue;
+        for (int32_t x = lo[0]; x <= hi[0]; ++x)
+            for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                for (int32_t z = lo[2]; z <= hi[2]; ++z) g.Cells[x][y][z].ParticleIds.push_back(i);
+    }
+}
+
+void DEM_Cell_Mapping() {
+    if (Contact_Search_Method == 1)
+        DEM_Cell_Mapping_By_Centre();
+    else if (Contact_Search_Method == 2)
+        DEM_Cell_Mapping_By_Box();
+}
+
+bool DEM_Build_Generation_Grid(const double x[2], const double y[2], const double z[2], double rad) {
+    DEM_Cal_Model_Bound();
+    CellGrid& g = ParticleCellGrid;
+    const double* range[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) {
+        const double low = std::fmin(range[a][0], range[a][1]);
+        const double high = std::fmax(range[a][0], range[a][1]);
+        if (low < g.MinCoord[a]) g.MinCoord[a] = low;
+        if (high > g.MaxCoord[a]) g.MaxCoord[a] = high;
+    }
+    if (2.0 * rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * rad;
+    DEM_Clear_Cell_Grid();
+    if (!Size_For_Length(g, Max_Particle_Diameter)) return false;
+    Enter_By_Centre(g);
+    return true;
+}
+
+}  // extern "C"

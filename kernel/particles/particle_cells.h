@@ -1,0 +1,34 @@
+// The particle cell grid: ParticleCellGrid (kernel/contacts/cell_grid.h) filled with the
+// positions of the live particles, by centre (one cell each, cells a little longer than the
+// largest diameter) or by box (every cell the particle's box overlaps, cells as small as the
+// smallest diameter), and the generation grid of the creators. Rebuilt from scratch on every
+// call, on the engine thread.
+#pragma once
+
+#include <cstdint>
+
+struct CellGrid;
+
+// Largest total number of particle cells a mapping may allocate; a grid beyond it is refused.
+inline constexpr double Particle_Cell_Limit = 6.4e7;
+
+// Cells along one axis for an extent and a cell length: extent / length + 1, computed in double
+// and clamped to 1 .. the limit before conversion.
+int32_t Particle_Cell_Count(double extent, double length);
+// Cell index on one axis: 0 on a degenerate axis, else (x - lower) / extent x (n - 1) truncated
+// (may lie outside 0 .. n - 1).
+int32_t Particle_Cell_Index(const CellGrid& grid, int axis, double x);
+
+extern "C" {
+// By Contact_Search_Method: 1 by centre, 2 by box, other values nothing.
+void DEM_Cell_Mapping();
+void DEM_Cell_Mapping_By_Centre();
+void DEM_Cell_Mapping_By_Box();
+// The grid over the live particles and the region x, y, z, cell length Max_Particle_Diameter
+// (raised to 2 rad first). False (message shown) when the grid would be too large.
+bool DEM_Build_Generation_Grid(const double x[2], const double y[2], const double z[2], double rad);
+// The grid box: the live particles' extent, clipped to the calculation bounding box.
+void DEM_Cal_Model_Bound();
+// Empties the grid and releases its memory.
+void DEM_Clear_Cell_Grid();
+}

@@ -1,0 +1,359 @@
+#include "kernel/particles/particle_creation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/geometry_tests.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/random.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_cells.h"
+#include "kernel/particles/pp_detection.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr int32_t Rejection_Limit = 20000;
+
+bool Refuse(const char* text) {
+    Kernel_MessageBox(text);
+    return false;
+}
+
+bool Check_Type(int32_t type) {
+    return type == 1 || type == 2 ? true
+                                  : Refuse("Error! The particle type should be 1 (disc) or 2 (sphere).");
+}
+
+bool Check_Radius(double rad) {
+    return rad > 0.0 && std::isfinite(rad) ? true
+                                           : Refuse("Error! The particle radius should be larger than 0.");
+}
+
+void Append(const double centre[3], double rad, int32_t type, int32_t group) {
+    Balls.push_back(Ball_Make(centre, rad, type, group));
+}
+
+// The generation grid over a region (a disc region lies in z = 0).
+bool Generation_Grid(double lo[3], double hi[3], double rad, int32_t type) {
+    if (type == 1) lo[2] = hi[2] = 0.0;
+    const double x[2] = {lo[0], hi[0]}, y[2] = {lo[1], hi[1]}, z[2] = {lo[2], hi[2]};
+    return DEM_Build_Generation_Grid(x, y, z, rad);
+}
+
+bool Box_Grid(const double x[2], const double y[2], const double z[2], double rad, int32_t type) {
+    double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    return Generation_Grid(lo, hi, rad, type);
+}
+
+bool Cylinder_Grid(const double e1[3], const double e2[3], double fRad2, double rad, int32_t type,
+                   double lo[3], double hi[3]) {
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(e1[a], e2[a]) - fRad2;
+        hi[a] = std::max(e1[a], e2[a]) + fRad2;
+    }
+    double glo[3] = {lo[0], lo[1], lo[2]}, ghi[3] = {hi[0], hi[1], hi[2]};
+    return Generation_Grid(glo, ghi, rad, type);
+}
+
+int32_t Lattice_Count(double extent, double spacing) {
+    const double q = extent / spacing + 1.0;
+    if (!(q >= 1.0)) return 0;
+    return q > 1e9 ? 1000000000 : static_cast<int32_t>(q);
+}
+
+// A lattice whose point count would exhaust the machine is refused.
+bool Check_Lattice_Size(double points) {
+    return points <= 5e7 ? true : Refuse("Error! The lattice would hold more than 50000000 particles.");
+}
+
+// Simple lattice points of the region; keep(point) decides which become particles.
+template <class Keep>
+bool Regular_Points(int32_t group, int32_t type, double rad, const double lo[3], const double hi[3],
+                    Keep keep) {
+    const int32_t nx = Lattice_Count(hi[0] - lo[0], 2.0 * rad);
+    const int32_t ny = Lattice_Count(hi[1] - lo[1], 2.0 * rad);
+    const int32_t nz = type == 1 ? 1 : Lattice_Count(hi[2] - lo[2], 2.0 * rad);
+    if (!Check_Lattice_Size(double(nx) * ny * nz)) return false;
+    for (int32_t i = 0; i < nx; ++i)
+        for (int32_t j = 0; j < ny; ++j)
+            for (int32_t k = 0; k < nz; ++k) {
+                const double p[3] = {lo[0] + 2.0 * rad * i, lo[1] + 2.0 * rad * j,
+                                     type == 1 ? 0.0 : lo[2] + 2.0 * rad * k};
+                if (keep(p)) Append(p, rad, type, group);
+            }
+    return true;
+}
+
+// Staggered lattice points: rows of discs sqrt(3) r apart, or square layers of spheres
+// sqrt(2) r apart, every other row or layer shifted by r.
+template <class Keep>
+bool Cross_Points(int32_t group, int32_t type, double rad, const double lo[3], const double hi[3],
+                  Keep keep) {
+    const double r = rad;
+    if (type == 1) {
+        const int32_t cols = Lattice_Count(hi[0] - lo[0], 2.0 * r);
+        const int32_t rows = Lattice_Count(hi[1] - lo[1], std::sqrt(3.0) * r);
+        if (!Check_Lattice_Size(double(cols) * rows)) return false;
+        for (int32_t j = 0; j < rows; ++j) {
+            const bool odd = j % 2 == 1;
+            for (int32_t i = 0; i < cols - (odd ? 1 : 0); ++i) {
+                const double p[3] = {lo[0] + 2.0 * r * i + (odd ? r : 0.0), lo[1] + std::sqrt(3.0) * r * j,
+                                     0.0};
+                if (keep(p)) Append(p, r, type, group);
+            }
+        }
+        return true;
+    }
+    const int32_t nx = Lattice_Count(hi[0] - lo[0], 2.0 * r);
+    const int32_t ny = Lattice_Count(hi[1] - lo[1], 2.0 * r);
+    const int32_t layers = Lattice_Count(hi[2] - lo[2], std::sqrt(2.0) * r);
+    if (!Check_Lattice_Size(double(nx) * ny * layers)) return false;
+    for (int32_t k = 0; k < layers; ++k) {
+        const bool odd = k % 2 == 1;
+        const double shift = odd ? r : 0.0;
+        for (int32_t j = 0; j < ny - (odd ? 1 : 0); ++j)
+            for (int32_t i = 0; i < nx - (odd ? 1 : 0); ++i) {
+                const double p[3] = {lo[0] + 2.0 * r * i + shift, lo[1] + 2.0 * r * j + shift,
+                                     lo[2] + std::sqrt(2.0) * r * k};
+                if (keep(p)) Append(p, r, type, group);
+            }
+    }
+    return true;
+}
+
+auto In_Cylinder(const double e1[3], const double e2[3], double r1, double r2) {
+    return [=](const double* p) {
+        return Is_Point_In_Cylinder(e1[0], e1[1], e1[2], e2[0], e2[1], e2[2], r1, r2, p[0], p[1], p[2]);
+    };
+}
+
+bool Keep_All(const double*) {
+    return true;
+}
+
+double Unit_Draw() {
+    return Kernel_Rand_Unit();
+}
+
+// The 27-cell overlap test of a candidate against the particles registered in the grid.
+bool Overlaps(const double c[3], double r, double embed) {
+    const CellGrid& g = ParticleCellGrid;
+    int32_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        const int32_t idx = Particle_Cell_Index(g, a, c[a]);
+        lo[a] = std::max(idx - 1, 0);
+        hi[a] = std::min(idx + 1, g.CellNum[a] - 1);
+    }
+    for (int32_t x = lo[0]; x <= hi[0]; ++x)
+        for (int32_t y = lo[1]; y <= hi[1]; ++y)
+            for (int32_t z = lo[2]; z <= hi[2]; ++z)
+                for (const int32_t j : g.Cells[x][y][z].ParticleIds) {
+                    const Ball& b = Balls[j];
+                    if (Distance3(c, b.Centroid) < r + b.Rad - embed) return true;
+                }
+    return false;
+}
+
+void Register(int32_t index) {
+    CellGrid& g = ParticleCellGrid;
+    int32_t c[3];
+    for (int a = 0; a < 3; ++a) {
+        c[a] = Particle_Cell_Index(g, a, Balls[index].Centroid[a]);
+        if (c[a] < 0 || c[a] >= g.CellNum[a]) return;
+    }
+    g.Cells[c[0]][c[1]][c[2]].ParticleIds.push_back(index);
+}
+
+void Progress_Line() {
+    if (Balls.size() % 1000 != 0) return;
+    Message_Buffer += tovrix::FormatC("第 %d 个颗粒创建完毕!\r\n", static_cast<int>(Balls.size()));
+    Flush_Message_To_Host();
+}
+
+}  // namespace
+
+void Ball_Limit_Tolerance_By_Radius(double rad) {
+    if (If_ContTol_Auto_C == 1 && 0.01 * rad < Contact_Detect_Tol) Contact_Detect_Tol = 0.01 * rad;
+}
+
+void Ball_Creation_Epilogue(bool pairText) {
+    double size = 0.0;
+    for (const Ball& b : Balls) size += Ball_Size(b);
+    const int count = static_cast<int>(Balls.size());
+    Message_Buffer += pairText ? tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), count, size)
+                               : tovrix::FormatC("共创建颗粒%d个, 颗粒面积/体积为%5.5e!\r\n", count, size);
+    Flush_Message_To_Host();
+    DEM_Cell_Mapping();
+    DEM_Find_Initial_PP_Contact();
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+}
+
+extern "C" {
+
+int Ball_SingleCreat(int32_t group, int32_t type, double rad, const double centre[3]) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    double lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = centre[a] - rad;
+        hi[a] = centre[a] + rad;
+    }
+    if (!Generation_Grid(lo, hi, rad, type)) return -1;
+    Append(centre, rad, type, group);
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_LineCreat(int32_t group, int32_t type, int32_t totalP, const double p1[3], const double p2[3]) {
+    if (!Check_Type(type)) return -1;
+    const int32_t n = std::max(totalP, 2);
+    if (!Check_Lattice_Size(n)) return -1;
+    double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    const double length = std::sqrt(Dot3(d, d));
+    if (!(length > 0.0)) {
+        Kernel_MessageBox("Error! The two end points of the particle line coincide.");
+        return -1;
+    }
+    for (double& v : d) v /= length;
+    const double rad = length / (n - 1) / 2.0;
+    double lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(p1[a], p2[a]) - rad;
+        hi[a] = std::max(p1[a], p2[a]) + rad;
+    }
+    if (!Generation_Grid(lo, hi, rad, type)) return -1;
+    for (int32_t k = 0; k < n; ++k) {
+        const double p[3] = {p1[0] + 2.0 * rad * k * d[0], p1[1] + 2.0 * rad * k * d[1],
+                             p1[2] + 2.0 * rad * k * d[2]};
+        Append(p, rad, type, group);
+    }
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, const double origin[3],
+                     const double normal[3], double circleRad) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    if (totalNo < 1) {
+        Kernel_MessageBox("Error! The number of particles on the circle should be at least 1.");
+        return -1;
+    }
+    if (!Check_Lattice_Size(totalNo)) return -1;
+    Ball_Limit_Tolerance_By_Radius(rad);
+    double lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = origin[a] - circleRad;
+        hi[a] = origin[a] + circleRad;
+    }
+    if (!Generation_Grid(lo, hi, rad, type)) return -1;
+    double n[3] = {normal[0], normal[1], normal[2]};
+    const double nl = std::sqrt(Dot3(n, n));
+    double axis[3] = {0, 0, 0}, angle = 0.0;
+    if (nl > 0.0) {
+        for (double& v : n) v /= nl;
+        angle = std::acos(std::clamp(n[2], -1.0, 1.0));
+        const double z[3] = {0, 0, 1};
+        Cross3(z, n, axis);
+    }
+    const double al = std::sqrt(Dot3(axis, axis));
+    for (int32_t k = 0; k < totalNo; ++k) {
+        const double t = 2.0 * Pi * k / totalNo;
+        double p[3] = {circleRad * std::cos(t), circleRad * std::sin(t), 0.0};
+        if (angle != 0.0 && al > 0.0) {
+            double q[3];
+            Rotate_Point_About_Axis(angle, axis[0] / al, axis[1] / al, axis[2] / al, p, q);
+            for (int a = 0; a < 3; ++a) p[a] = q[a];
+        }
+        const double c[3] = {origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
+        Append(c, rad, type, group);
+    }
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_RegularCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
+                      const double z[2]) {
+    if (!Check_Type(type) || !Check_Radius(rad) || !Box_Grid(x, y, z, rad, type)) return -1;
+    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    if (!Regular_Points(group, type, rad, lo, hi, Keep_All)) return -1;
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_RegularCreat_Cylinder(int32_t group, int32_t type, double rad, const double end1[3],
+                               const double end2[3], double fRad1, double fRad2) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    double lo[3], hi[3];
+    if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
+    if (!Regular_Points(group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2))) return -1;
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_CrossCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
+                    const double z[2]) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    Ball_Limit_Tolerance_By_Radius(rad);
+    if (!Box_Grid(x, y, z, rad, type)) return -1;
+    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    if (!Cross_Points(group, type, rad, lo, hi, Keep_All)) return -1;
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_CrossCreat_Cylinder(int32_t group, int32_t type, double rad, const double end1[3],
+                             const double end2[3], double fRad1, double fRad2) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    Ball_Limit_Tolerance_By_Radius(rad);
+    double lo[3], hi[3];
+    if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
+    if (!Cross_Points(group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2))) return -1;
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,
+               const double x[2], const double y[2], const double z[2]) {
+    if (!Check_Type(type) || !Check_Radius(radmin) || !Check_Radius(radmax)) return -1;
+    if (radmin > radmax) {
+        Kernel_MessageBox("Error! The smallest particle radius should not exceed the largest one.");
+        return -1;
+    }
+    Ball_Limit_Tolerance_By_Radius(radmin);
+    if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
+    // A stop left by an earlier refusal does not end this run; a break during it does.
+    Stop_Cal = 0;
+    Kernel_Srand_From_Clock();
+    const std::size_t target = Balls.size() + static_cast<std::size_t>(std::max(totalNo, 0));
+    const double* range[3] = {x, y, z};
+    int32_t rejected = 0;
+    while (Balls.size() < target && rejected < Rejection_Limit && !Stop_Cal) {
+        double c[3];
+        for (int a = 0; a < 3; ++a)
+            c[a] = Unit_Draw() * (range[a][1] - range[a][0] - 2.0 * radmax) + range[a][0] + radmax;
+        const double r =
+            std::fabs(radmax - radmin) < 1e-6 ? radmax : Unit_Draw() * (radmax - radmin) + radmin;
+        if (type == 1) c[2] = 0.0;
+        if (Overlaps(c, r, embed)) {
+            ++rejected;
+        } else {
+            Append(c, r, type, group);
+            Register(static_cast<int32_t>(Balls.size() - 1));
+            rejected = 0;
+            Progress_Line();
+        }
+        JUDGE_IF_STOP_KERNEL();
+    }
+    Ball_Creation_Epilogue(true);
+    return 0;
+}
+
+}  // extern "C"

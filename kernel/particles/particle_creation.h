@@ -1,0 +1,33 @@
+// The particle creators: single particles, lines, circles, simple and staggered lattices in a
+// box or a hollow cylinder, and random packing in a box. Each appends to Balls, refuses
+// impossible arguments before placing anything (message box, -1) and ends with the creation
+// epilogue. Engine thread only.
+#pragma once
+
+#include <cstdint>
+
+// The radius-driven contact tolerance: with If_ContTol_Auto_C on, Contact_Detect_Tol is lowered
+// to 0.01 rad when that is smaller.
+void Ball_Limit_Tolerance_By_Radius(double rad);
+// The creation epilogue: summary line (the message pair of the random, file and block
+// creators when pairText, else the lattice text), cell mapping, initial contacts, host push.
+void Ball_Creation_Epilogue(bool pairText);
+
+extern "C" {
+int Ball_SingleCreat(int32_t group, int32_t type, double rad, const double centre[3]);
+int Ball_LineCreat(int32_t group, int32_t type, int32_t totalP, const double p1[3], const double p2[3]);
+int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, const double origin[3],
+                     const double normal[3], double circleRad);
+int Ball_RegularCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
+                      const double z[2]);
+int Ball_RegularCreat_Cylinder(int32_t group, int32_t type, double rad, const double end1[3],
+                               const double end2[3], double fRad1, double fRad2);
+int Ball_CrossCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
+                    const double z[2]);
+int Ball_CrossCreat_Cylinder(int32_t group, int32_t type, double rad, const double end1[3],
+                             const double end2[3], double fRad1, double fRad2);
+// Random packing of totalNo particles with radii in radmin..radmax, overlapping by at most
+// embed, in the box; ends after 20000 rejections in a row or on a break. 0 done, -1 refused.
+int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,
+               const double x[2], const double y[2], const double z[2]);
+}

@@ -1,0 +1,228 @@
+// The particle block of the state dump: the particle count, then each particle's fields in the
+// dump order and its contact lists (neighbours as indices). Restore parses into a new store,
+// checks every count and neighbour against the file, and replaces Balls only in the apply pass;
+// the cell grid is then rebuilt.
+#include <cstdint>
+#include <vector>
+
+#include "kernel/core/modules.h"
+#include "kernel/core/state_dump.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_cells.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// Counts of the lists that other modules fill: PCMM elements, block face, node and edge
+// contacts, rigid-face contacts. None exists yet, so each is 0.
+constexpr int Other_Lists = 5;
+
+using kelmor::StateReader;
+using kelmor::StateWriter;
+
+// One field order for both directions.
+struct Out {
+    StateWriter& w;
+    void I32(int32_t& v) { w.I32(v); }
+    void U8(uint8_t& v) { w.I8(static_cast<int8_t>(v)); }
+    void F64(double& v) { w.F64(v); }
+    void F64s(double* v, std::size_t n) { w.F64s(v, n); }
+    void U8s(uint8_t* v, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) U8(v[k]);
+    }
+};
+
+struct In {
+    StateReader& r;
+    void I32(int32_t& v) { v = r.I32(); }
+    void U8(uint8_t& v) { v = static_cast<uint8_t>(r.I8()); }
+    void F64(double& v) { v = r.F64(); }
+    void F64s(double* v, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) v[k] = r.F64();
+    }
+    void U8s(uint8_t* v, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) U8(v[k]);
+    }
+};
+
+template <class IO>
+void Contact_Fields(IO& io, PPContact& c) {
+    io.F64s(c.GlobalForce, 3);
+    io.I32(c.NeighbourID);
+    io.F64s(c.LocalCoordSystem, 9);
+    io.I32(c.FailType);
+    io.U8(c.IfIniContact);
+    io.F64(c.IniOverlap);
+    io.U8(c.RotaSpringFailType);
+    io.F64s(c.RotaSpringMoment, 3);
+    io.F64s(c.GlobalDisp, 3);
+    io.F64(c.ContactArea);
+    io.F64(c.EvolveFactor);
+    io.I32(c.InitialFailureType);
+    io.I32(c.InitialFailureIter);
+    io.F64(c.Kn);
+    io.F64(c.Kt);
+    io.F64(c.Cohesion);
+    io.F64(c.Tension);
+    io.F64(c.FrictionAngle);
+    io.F64(c.DamageT);
+    io.F64(c.DamageS);
+    io.F64s(c.UserState, 6);
+}
+
+// The fields of the dump order, then the set-up state that a restore must not lose.
+template <class IO>
+void Ball_Fields(IO& io, Ball& b) {
+    io.F64s(b.Centroid0, 3);
+    io.F64s(b.Centroid, 3);
+    io.F64(b.Rad);
+    io.I32(b.Type);
+    io.F64(b.Kn);
+    io.F64(b.Kt);
+    io.F64(b.Density);
+    io.F64(b.Young);
+    io.F64(b.Poisson);
+    io.F64(b.Cohesion);
+    io.F64(b.Tension);
+    io.F64(b.FrictionAngle);
+    io.F64(b.LocalDamp);
+    io.F64(b.Mass);
+    io.F64(b.VMass);
+    io.I32(b.Model);
+    io.I32(b.Group);
+    io.F64s(b.Acceleration, 3);
+    io.F64s(b.Velocity, 3);
+    io.F64s(b.Displace, 3);
+    io.F64s(b.DeltDisp, 3);
+    io.F64s(b.InternalForce, 3);
+    io.U8s(b.IfFixVel, 3);
+    io.F64s(b.AppliedForce, 3);
+    io.F64s(b.Gravity, 3);
+    io.F64s(b.FixedVel, 3);
+    io.F64(b.InertiaFactor);
+    io.F64(b.In_I);
+    io.F64s(b.Moment, 3);
+    io.F64s(b.MomentShow, 3);
+    io.F64s(b.RotaVel, 3);
+    io.F64s(b.RotaDisp, 3);
+    io.F64(b.ViscDamp);
+    io.I32(b.FailType);
+    io.F64(b.SearchDisp);
+    io.F64s(b.Stress, 6);
+    io.F64s(b.Strain, 6);
+    io.U8(b.OutOfRangeCounted);
+    io.F64(b.BulkModulus);
+    io.F64(b.ShearModulus);
+    io.F64(b.Viscosity);
+    io.I32(b.PcmmModel);
+    io.F64s(b.ContState, 6);
+    io.I32(b.JCMatNo);
+    io.I32(b.MGMatNo);
+    io.I32(b.AirMatNo);
+    io.I32(b.JWLMatNo);
+    io.I32(b.LandauMatNo);
+    io.I32(b.JH2MatNo);
+    io.I32(b.TCKUSMatNo);
+    io.I32(b.HJCMatNo);
+    io.U8s(b.IfFixRotaVel, 3);
+    io.F64s(b.FixedRotaVel, 3);
+    io.F64s(b.AppliedMoment, 3);
+    io.F64s(b.InternalForceShow, 3);
+    io.F64s(b.AccumDisp, 3);
+    io.U8(b.IfNoReflection);
+    io.U8(b.IfShow);
+    io.I32(b.ShapeType);
+    io.F64(b.WindwardArea);
+    io.F64(b.ShapeFactor);
+    io.F64s(b.ContAux, 3);
+    io.F64s(b.ContHistory, 6);
+}
+
+// The bytes of one record in the file, counted from the same field order.
+struct Size {
+    uint64_t bytes = 0;
+    void I32(int32_t&) { bytes += 4; }
+    void U8(uint8_t&) { bytes += 1; }
+    void F64(double&) { bytes += 8; }
+    void F64s(double*, std::size_t n) { bytes += 8 * n; }
+    void U8s(uint8_t*, std::size_t n) { bytes += n; }
+};
+
+uint64_t Contact_Bytes() {
+    Size s;
+    PPContact c;
+    Contact_Fields(s, c);
+    return s.bytes;
+}
+
+// A particle with its list counts.
+uint64_t Ball_Bytes() {
+    Size s;
+    Ball b;
+    Ball_Fields(s, b);
+    return s.bytes + 4 * (Other_Lists + 1);
+}
+
+int Save_Particles(StateWriter& w) {
+    w.I32(static_cast<int32_t>(Balls.size()));
+    Out out{w};
+    for (Ball& b : Balls) {
+        Ball_Fields(out, b);
+        w.I32(0);  // PCMM elements
+        w.I32(static_cast<int32_t>(b.PPContacts.size()));
+        for (PPContact& c : b.PPContacts) Contact_Fields(out, c);
+        for (int k = 1; k < Other_Lists; ++k) w.I32(0);
+    }
+    return 0;
+}
+
+int32_t Read_Count(StateReader& r, uint64_t bytes, const char* what) {
+    const int32_t n = r.I32();
+    if (r.Failed()) return -1;
+    if (n < 0 || !r.Need(static_cast<uint64_t>(n) * bytes, what)) {
+        if (n < 0) r.Refuse(tovrix::FormatC("its %s count %d is negative", what, n));
+        return -1;
+    }
+    return n;
+}
+
+int Restore_Particles(StateReader& r) {
+    const int32_t n = Read_Count(r, Ball_Bytes(), "particle");
+    if (n < 0) return -1;
+    std::vector<Ball> store(static_cast<std::size_t>(n));
+    In in{r};
+    for (Ball& b : store) {
+        Ball_Fields(in, b);
+        for (int list = 0; list < Other_Lists + 1; ++list) {
+            const int32_t m = Read_Count(r, list == 1 ? Contact_Bytes() : 0, "particle contact");
+            if (m < 0) return -1;
+            if (list != 1) {
+                if (m != 0) return r.Refuse("it holds particle contacts of a kind this model cannot hold");
+                continue;
+            }
+            b.PPContacts.resize(static_cast<std::size_t>(m));
+            for (PPContact& c : b.PPContacts) {
+                Contact_Fields(in, c);
+                if (c.NeighbourID < 0 || c.NeighbourID >= n)
+                    return r.Refuse(
+                        tovrix::FormatC("a particle contact names particle %d of %d", c.NeighbourID + 1, n));
+            }
+        }
+        if (r.Failed()) return -1;
+    }
+    if (!r.Applying()) return 0;
+    Balls.swap(store);
+    Max_Search_Disp = 0.0;
+    for (const Ball& b : Balls) {
+        if (Ball_Is_Live(b) && b.SearchDisp > Max_Search_Disp) Max_Search_Disp = b.SearchDisp;
+        if (2.0 * b.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * b.Rad;
+    }
+    DEM_Cell_Mapping();
+    return 0;
+}
+
+}  // namespace
+
+KELMOR_MODULE(particle_dump) {
+    modules.SetDumpBlock(kelmor::DumpSlot::Particles, &Save_Particles, &Restore_Particles);
+}

@@ -1,0 +1,304 @@
+#include "kernel/particles/particle_files.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_creation.h"
+#include "kernel/particles/pp_detection.h"
+#include "platform/input_file.h"
+#include "platform/numbers.h"
+#include "runtime/model/particle_file.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+std::string Kernel_Path(const char* path) {
+    const std::filesystem::path p(path);
+    if (p.is_absolute() || Work_Path.empty()) return p.string();
+    return Work_Path + "/" + p.string();
+}
+
+constexpr char Open_Failure[] = "the file cannot be opened";
+
+// A file that cannot be opened gets the reader's own text; a cut or corrupted one its reason.
+void Refuse_File(const std::string& path, const std::string& reason) {
+    if (reason == Open_Failure)
+        Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", path.c_str()));
+    else
+        Kernel_MessageBox(
+            tovrix::FormatC("Error! The particle file \"%s\" is refused: %s; no particle was changed.",
+                            path.c_str(), reason.c_str()));
+}
+
+// A GiD mesh of sphere (9) or circle (10) elements as particle records.
+bool Read_GiD(const std::string& path, std::vector<tovrix::ParticleFileRecord>& out, std::string& reason) {
+    std::string text;
+    if (!tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text)) {
+        reason = Open_Failure;
+        return false;
+    }
+    std::size_t pos = 0;
+    int32_t head[5];
+    for (int32_t& h : head)
+        if (!tovrix::ScanInt32(text, pos, h)) {
+            reason = "the header cannot be read";
+            return false;
+        }
+    const int32_t type = head[1], n = head[3];
+    if (n < 0 || static_cast<uint64_t>(n) * 40 > text.size() - pos) {
+        reason = tovrix::FormatC("the file cannot hold %d particles", n);
+        return false;
+    }
+    if (type != 9 && type != 10)
+        Kernel_MessageBox(
+            tovrix::FormatC("Error. When importing particles from GiD, only type 9(3d) and 10(2d) are "
+                            "allowed. Now the type is %d.",
+                            type));
+    std::vector<tovrix::ParticleFileRecord> read(static_cast<std::size_t>(n));
+    auto ints = [&](int count, int32_t* keep, int index) {
+        for (int k = 0; k < count; ++k) {
+            int32_t v;
+            if (!tovrix::ScanInt32(text, pos, v)) return false;
+            if (k == index && keep) *keep = v;
+        }
+        return true;
+    };
+    auto reals = [&](int count, double* out3) {
+        for (int k = 0; k < count; ++k) {
+            double v;
+            if (!tovrix::ScanDouble(text, pos, v)) return false;
+            if (out3) out3[k] = v;
+        }
+        return true;
+    };
+    for (tovrix::ParticleFileRecord& r : read)
+        if (!ints(8, nullptr, -1) || !reals(3, r.Centre)) {
+            reason = "a particle centre cannot be read";
+            return false;
+        }
+    if (!ints(1, nullptr, -1)) {
+        reason = "the file is cut after the centres";
+        return false;
+    }
+    for (tovrix::ParticleFileRecord& r : read) {
+        if (!ints(8, &r.Group, 6) || !ints(1, nullptr, -1) || !reals(1, &r.Rad) ||
+            (type == 10 && !reals(3, nullptr))) {
+            reason = "a particle radius cannot be read";
+            return false;
+        }
+        r.Type = type == 10 ? 1 : type == 9 ? 2 : 0;
+        r.Model = 1;
+        if (r.Group < 1) r.Group = 1;
+    }
+    out.swap(read);
+    return true;
+}
+
+// The store replaced by the records, then the contacts and the summary.
+void Replace_Store(const std::vector<tovrix::ParticleFileRecord>& records) {
+    std::vector<Ball> store;
+    store.reserve(records.size());
+    double smallest = INFINITY;
+    for (const tovrix::ParticleFileRecord& r : records) {
+        Ball b = Ball_Make(r.Centre, r.Rad, r.Type, r.Group);
+        b.Centroid[2] = b.Centroid0[2] = r.Centre[2];
+        b.Model = r.Model;
+        store.push_back(std::move(b));
+        if (2.0 * r.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * r.Rad;
+        if (r.Rad < smallest) smallest = r.Rad;
+    }
+    Balls.swap(store);
+    if (!records.empty()) Ball_Limit_Tolerance_By_Radius(smallest);
+    if (Total_Block_Num > 0) ResetElemCellKernel();
+    Ball_Creation_Epilogue(true);
+}
+
+tovrix::ParticleFileRecord Record_Of(const Ball& b) {
+    tovrix::ParticleFileRecord r;
+    r.Type = b.Type;
+    r.Group = b.Group;
+    r.Model = b.Model;
+    r.Rad = b.Rad;
+    for (int a = 0; a < 3; ++a) r.Centre[a] = b.Centroid[a];
+    return r;
+}
+
+template <class Select>
+void Export(const char* path, Select select) {
+    std::vector<tovrix::ParticleFileRecord> records;
+    for (const Ball& b : Balls)
+        if (select(b)) records.push_back(Record_Of(b));
+    const std::string file = Kernel_Path(path);
+    std::string reason;
+    if (!tovrix::WriteParticleFile(file, records, reason)) {
+        Kernel_MessageBox(tovrix::FormatC("Error! The particle file \"%s\" cannot be written: %s",
+                                          file.c_str(), reason.c_str()));
+        return;
+    }
+    Set_String_To_Host(tovrix::FormatC("输出指定范围内的Sabulo格式颗粒文件完毕，文件名为%s", path));
+}
+
+// The values a particle takes from its element.
+Ball From_Element(const BlockElement* e, const double centre[3], double r) {
+    Ball b = Ball_Make(centre, r, e->Is2D() ? 1 : 2, e->Group);
+    b.Centroid[2] = b.Centroid0[2] = centre[2];
+    b.Young = e->Young;
+    b.Poisson = e->Poisson;
+    b.Density = e->Density;
+    b.Cohesion = e->Cohesion;
+    b.Tension = e->Tension;
+    b.FrictionAngle = std::tan(e->FrictionAngle * Pi / 180.0);
+    b.LocalDamp = e->TotalVertex > 0 && e->Nodes[0] ? e->Nodes[0]->LocalDamp : 0.0;
+    b.ViscDamp = 0.0;
+    b.Mass = b.Type == 1 ? Pi * r * r * b.Density : 4.0 / 3.0 * Pi * r * r * r * b.Density;
+    b.Kn = 4.0 / 3.0 * std::sqrt(r) * b.Young;
+    b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
+    b.VMass = If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn ? 2.5 * b.Kt : b.Kn;
+    for (int a = 0; a < 3; ++a) b.Gravity[a] = Gravity[a] * b.Mass;
+    b.In_I = Pi / 4.0 * r * r * r * r;
+    b.InertiaFactor = b.Type == 1 ? 0.5 * r * r : 0.4 * r * r;
+    if (2.0 * r > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * r;
+    return b;
+}
+
+std::vector<BlockElement*> Selected_Elements(int32_t groupL, int32_t groupU) {
+    std::vector<BlockElement*> list;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && e->Model != 0 && e->Group >= groupL && e->Group <= groupU) list.push_back(e);
+    return list;
+}
+
+void From_Centroids(const std::vector<BlockElement*>& elements) {
+    for (BlockElement* e : elements) {
+        const double size = std::fabs(e->Volume);
+        const double r = e->Is2D() ? std::sqrt(size / Pi) : std::cbrt(3.0 * size / (4.0 * Pi));
+        Ball b = From_Element(e, e->Centroid, r);
+        for (int32_t i = 0; i < e->TotalVertex; ++i)
+            if (const BlockNode* n = e->Nodes[i])
+                for (int a = 0; a < 3; ++a) {
+                    b.IfFixVel[a] = n->IfFixVel[a];
+                    b.FixedVel[a] = n->FixedVel[a];
+                }
+        Balls.push_back(std::move(b));
+        e->Model = 0;
+    }
+}
+
+void From_Nodes(const std::vector<BlockElement*>& elements) {
+    struct Share {
+        double sum = 0.0;
+        int count = 0;
+        const BlockElement* element = nullptr;
+    };
+    std::unordered_map<const BlockNode*, Share> shares;
+    for (BlockElement* e : elements) {
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            for (int32_t k = 0; k < face.NodeCount; ++k) {
+                const BlockNode* a = e->Nodes[face.Nodes[k]];
+                const BlockNode* b = e->Nodes[face.Nodes[(k + 1) % face.NodeCount]];
+                if (!a || !b) continue;
+                const double half = 0.5 * Distance3(a->Coord, b->Coord);
+                for (const BlockNode* n : {a, b}) {
+                    Share& s = shares[n];
+                    s.sum += half;
+                    s.count += 1;
+                    s.element = e;
+                }
+            }
+        }
+        e->Model = 0;
+    }
+    for (const BlockNode* n : Node_Vector) {
+        const auto it = shares.find(n);
+        if (it == shares.end() || !(it->second.sum > 0.0)) continue;
+        Ball b = From_Element(it->second.element, n->Coord, it->second.sum / it->second.count);
+        for (int a = 0; a < 3; ++a) {
+            b.IfFixVel[a] = n->IfFixVel[a];
+            b.FixedVel[a] = n->FixedVel[a];
+        }
+        Balls.push_back(std::move(b));
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int BallImportFromFile(const char* path, int32_t type) {
+    if (type != 1 && type != 2) {
+        Kernel_MessageBox(tovrix::FormatC("导入颗粒模式两种，1-ZOZI，2-GId，现在为%d", type));
+        return -1;
+    }
+    const std::string file = Kernel_Path(path);
+    std::vector<tovrix::ParticleFileRecord> records;
+    std::string reason;
+    const bool read =
+        type == 1 ? tovrix::ReadParticleFile(file, records, reason) : Read_GiD(file, records, reason);
+    if (!read) {
+        Stop_Cal = 1;
+        Refuse_File(file, reason);
+        return -1;
+    }
+    Replace_Store(records);
+    return 0;
+}
+
+int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
+    if (itype != 1 && itype != 2) {
+        Kernel_MessageBox("从块体创建颗粒的类型号只能为1或者2，1 -- 从块体体心创建， 2 -- 从节点创建!");
+        return -1;
+    }
+    const std::vector<BlockElement*> elements = Selected_Elements(groupL, groupU);
+    if (itype == 1)
+        From_Centroids(elements);
+    else
+        From_Nodes(elements);
+    if (!Balls.empty()) {
+        std::vector<tovrix::ParticleFileRecord> records;
+        for (const Ball& b : Balls) records.push_back(Record_Of(b));
+        std::string reason;
+        const std::string file = Kernel_Path("ParticleFromBlock.dat");
+        if (!tovrix::WriteParticleFile(file, records, reason))
+            Kernel_MessageBox(tovrix::FormatC("Error! The particle file \"%s\" cannot be written: %s",
+                                              file.c_str(), reason.c_str()));
+    }
+    double size = 0.0;
+    for (const Ball& b : Balls) size += Ball_Size(b);
+    Message_Buffer +=
+        tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), static_cast<int>(Balls.size()), size);
+    Flush_Message_To_Host();
+    DEM_Cell_Mapping();
+    DEM_Find_Initial_PP_Contact();
+    Kernel_MessageBox(Kernel_Text(Msg_Particles_From_Blocks));
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    return 0;
+}
+
+void Ball_Export_Particles(const double x[2], const double y[2], const double z[2], const char* path) {
+    Export(path, [&](const Ball& b) {
+        const double* c = b.Centroid;
+        return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
+    });
+}
+
+void Ball_Export_Particles_By_Group(int32_t groupL, int32_t groupU, const char* path) {
+    Export(path, [&](const Ball& b) { return b.Group >= groupL && b.Group <= groupU; });
+}
+
+}  // extern "C"

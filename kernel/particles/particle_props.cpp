@@ -1,0 +1,500 @@
+#include "kernel/particles/particle_props.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "kernel/core/settings.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+bool In_Group(const Ball& b, int32_t lo, int32_t hi) {
+    return b.Group >= lo && b.Group <= hi;
+}
+
+bool In_Box(const Ball& b, const double x[2], const double y[2], const double z[2]) {
+    const double* c = b.Centroid;
+    return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
+}
+
+double Area(const Ball& p, const Ball& q) {
+    const double r = std::fmin(p.Rad, q.Rad);
+    return p.Type == 2 ? Pi * r * r : 2.0 * r;
+}
+
+void Bond_Values(const Ball& p, const Ball& q, PPContact& c) {
+    if (If_PPContact_Stiff_From_Continuum == 1) {
+        const double E = 0.5 * (p.Young + q.Young);
+        const double nu = 0.5 * (p.Poisson + q.Poisson);
+        const double A = Area(p, q);
+        const double d = Distance3(p.Centroid0, q.Centroid0);
+        c.Kn = E * A / d;
+        c.Kt = E / (2.0 * (1.0 + nu)) * A / d;
+    } else {
+        c.Kn = 1.0 / (1.0 / q.Kn + 1.0 / p.Kn);
+        c.Kt = 1.0 / (1.0 / q.Kt + 1.0 / p.Kt);
+    }
+    c.Cohesion = 0.5 * (p.Cohesion + q.Cohesion);
+    c.Tension = 0.5 * (p.Tension + q.Tension);
+    c.FrictionAngle = 0.5 * (p.FrictionAngle + q.FrictionAngle);
+}
+
+void Set_Material(Ball& b, double density, double young, double poisson, double tension, double cohesion,
+                  double friction, double localDamp, double viscDamp) {
+    b.LocalDamp = localDamp;
+    b.ViscDamp = viscDamp;
+    b.Young = young;
+    b.Poisson = poisson;
+    b.Density = density;
+    b.Cohesion = cohesion;
+    b.Tension = tension;
+    b.FrictionAngle = std::tan(friction * Pi / 180.0);
+    Ball_Derive(b);
+}
+
+// Components of a direction word: x 0, y 1, z 2.
+template <class Fn>
+void For_Components(const char* word, Fn fn) {
+    for (const char* p = word; *p; ++p) {
+        if (*p == 'x') fn(0);
+        if (*p == 'y') fn(1);
+        if (*p == 'z') fn(2);
+    }
+}
+
+bool Valid_Particle(int32_t n) {
+    if (n >= 1 && static_cast<std::size_t>(n) <= Balls.size()) return true;
+    Kernel_MessageBox(tovrix::FormatC("Error! The particle number %d is out of range 1 to %d.", n,
+                                      static_cast<int>(Balls.size())));
+    return false;
+}
+
+// A named field: a vector of doubles, one double, an int or a flag triple/one flag.
+struct Field {
+    double* d = nullptr;
+    int32_t* i = nullptr;
+    uint8_t* u = nullptr;
+    int count = 1;
+    bool writable = true;
+};
+
+Field Ball_Field(Ball& b, const std::string& n) {
+    if (n == "Centroid0") return {b.Centroid0, nullptr, nullptr, 3};
+    if (n == "Centroid") return {b.Centroid, nullptr, nullptr, 3};
+    if (n == "Acceleration") return {b.Acceleration, nullptr, nullptr, 3};
+    if (n == "Velocity") return {b.Velocity, nullptr, nullptr, 3};
+    if (n == "Displace") return {b.Displace, nullptr, nullptr, 3};
+    if (n == "DeltDisp") return {b.DeltDisp, nullptr, nullptr, 3};
+    if (n == "RotaDisp") return {b.RotaDisp, nullptr, nullptr, 3};
+    if (n == "RotaVel") return {b.RotaVel, nullptr, nullptr, 3};
+    if (n == "FixedVel") return {b.FixedVel, nullptr, nullptr, 3};
+    if (n == "AppliedForce") return {b.AppliedForce, nullptr, nullptr, 3};
+    if (n == "Gravity") return {b.Gravity, nullptr, nullptr, 3};
+    if (n == "FixedRotaVel") return {b.FixedRotaVel, nullptr, nullptr, 3};
+    if (n == "AppliedMoment") return {b.AppliedMoment, nullptr, nullptr, 3};
+    if (n == "InternalForce") return {b.InternalForce, nullptr, nullptr, 3};
+    if (n == "InternalForceShow") return {b.InternalForceShow, nullptr, nullptr, 3};
+    if (n == "MomentShow") return {b.MomentShow, nullptr, nullptr, 3};
+    if (n == "Moment") return {b.Moment, nullptr, nullptr, 3};
+    if (n == "IfFixVel") return {nullptr, nullptr, b.IfFixVel, 3};
+    if (n == "IfFixRotaVel") return {nullptr, nullptr, b.IfFixRotaVel, 3};
+    if (n == "IfNoReflection") return {nullptr, nullptr, &b.IfNoReflection, 1};
+    if (n == "LocalDamp") return {&b.LocalDamp};
+    if (n == "ViscDamp") return {&b.ViscDamp};
+    if (n == "Mass") return {&b.Mass, nullptr, nullptr, 1, false};
+    if (n == "VMass") return {&b.VMass, nullptr, nullptr, 1, false};
+    if (n == "In_I") return {&b.In_I, nullptr, nullptr, 1, false};
+    if (n == "Model") return {nullptr, &b.Model};
+    if (n == "Group") return {nullptr, &b.Group};
+    if (n == "ShapeType") return {nullptr, &b.ShapeType};
+    if (n == "ShapeFactor") return {&b.ShapeFactor};
+    if (n == "WindwardArea") return {&b.WindwardArea};
+    return {};
+}
+
+// Material names whose write re-derives the particle.
+double* Material_Field(Ball& b, const std::string& n) {
+    if (n == "Rad") return &b.Rad;
+    if (n == "Kn") return &b.Kn;
+    if (n == "Kt") return &b.Kt;
+    if (n == "Density") return &b.Density;
+    if (n == "Young") return &b.Young;
+    if (n == "Poisson") return &b.Poisson;
+    if (n == "Cohesion") return &b.Cohesion;
+    if (n == "Tension") return &b.Tension;
+    return nullptr;
+}
+
+int Unknown_Name(const char* name) {
+    Kernel_MessageBox(tovrix::FormatC("Error! \"%s\" is not a particle value name.", name));
+    return -1;
+}
+
+}  // namespace
+
+void Ball_Derive(Ball& b, bool stiffness) {
+    const double r = b.Rad;
+    b.Mass = b.Type == 1 ? Pi * r * r * b.Density : 4.0 / 3.0 * Pi * r * r * r * b.Density;
+    const double a = b.Type == 2 ? Pi * r * r : 2.0 * r;
+    if (stiffness) {
+        b.Kn = a * b.Young / r;
+        b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
+        b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
+    }
+    for (int k = 0; k < 3; ++k) b.Gravity[k] = Gravity[k] * b.Mass;
+    b.In_I = Pi / 4.0 * r * r * r * r;
+    b.InertiaFactor = b.Type == 1 ? 0.5 * r * r : 0.4 * r * r;
+    if (Particle_Cal_Type >= 2) {
+        b.BulkModulus = b.Young / (3.0 * (1.0 - 2.0 * b.Poisson));
+        b.ShearModulus = b.Young / (2.0 * (1.0 + b.Poisson));
+    }
+}
+
+void Ball_Refresh_Bonds() {
+    for (Ball& p : Balls)
+        for (PPContact& c : p.PPContacts)
+            if (c.IfIniContact == 1) Bond_Values(p, Balls[c.NeighbourID], c);
+}
+
+int Ball_Update_Derived_Prop(int32_t p, const char* name) {
+    const std::string n = name;
+    Ball& b = Balls[p];
+    Ball_Derive(b, n != "Kn" && n != "Kt");
+    if (n == "LocalDamp" || n == "ViscDamp") return 0;
+    const bool stiffness = n == "Rad" || n == "Young" || n == "Poisson" || n == "Kn" || n == "Kt";
+    const bool cohesion = n == "Cohesion", tension = n == "Tension", friction = n == "FrictionAngle";
+    if (!stiffness && !cohesion && !tension && !friction) return 0;
+    for (PPContact& c : b.PPContacts) {
+        if (c.IfIniContact != 1) continue;
+        Ball& q = Balls[c.NeighbourID];
+        PPContact values;
+        Bond_Values(b, q, values);
+        // The contact and its first mirror record in the neighbour's list take the same values.
+        PPContact* mirror = nullptr;
+        for (PPContact& m : q.PPContacts)
+            if (m.NeighbourID == p) {
+                mirror = &m;
+                break;
+            }
+        for (PPContact* target : {&c, mirror}) {
+            if (!target) continue;
+            if (stiffness) {
+                target->Kn = values.Kn;
+                target->Kt = values.Kt;
+            }
+            if (cohesion) target->Cohesion = values.Cohesion;
+            if (tension) target->Tension = values.Tension;
+            if (friction) target->FrictionAngle = values.FrictionAngle;
+        }
+    }
+    return 0;
+}
+
+void Ball_Set_Prop(double density, double young, double poisson, double tension, double cohesion,
+                   double friction, double localDamp, double viscDamp, int32_t groupL, int32_t groupU) {
+    for (Ball& b : Balls)
+        if (In_Group(b, groupL, groupU))
+            Set_Material(b, density, young, poisson, tension, cohesion, friction, localDamp, viscDamp);
+    Ball_Refresh_Bonds();
+}
+
+void Ball_Set_Prop(double density, double young, double poisson, double tension, double cohesion,
+                   double friction, double localDamp, double viscDamp, const double x[2], const double y[2],
+                   const double z[2]) {
+    for (Ball& b : Balls)
+        if (In_Box(b, x, y, z))
+            Set_Material(b, density, young, poisson, tension, cohesion, friction, localDamp, viscDamp);
+    Ball_Refresh_Bonds();
+}
+
+void Ball_Set_Model(int32_t code, int32_t groupL, int32_t groupU) {
+    for (Ball& b : Balls)
+        if (In_Group(b, groupL, groupU)) b.Model = code;
+}
+
+void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const double z[2]) {
+    for (Ball& b : Balls)
+        if (In_Box(b, x, y, z)) b.Model = code;
+}
+
+void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t groupU) {
+    for (Ball& b : Balls)
+        if (In_Group(b, groupL, groupU))
+            For_Components(word, [&](int c) {
+                b.IfFixVel[c] = 1;
+                b.FixedVel[c] = value;
+            });
+}
+
+void Ball_Apply_Fix(const char* word, double value, const double x[2], const double y[2], const double z[2]) {
+    for (Ball& b : Balls)
+        if (In_Box(b, x, y, z))
+            For_Components(word, [&](int c) {
+                b.IfFixVel[c] = 1;
+                b.FixedVel[c] = value;
+            });
+}
+
+void Ball_Apply_Free(const char* word, int32_t groupL, int32_t groupU) {
+    for (Ball& b : Balls)
+        if (In_Group(b, groupL, groupU)) For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
+}
+
+void Ball_Apply_Free(const char* word, const double x[2], const double y[2], const double z[2]) {
+    for (Ball& b : Balls)
+        if (In_Box(b, x, y, z)) For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
+}
+
+int32_t Ball_Model_Code(const char* name) {
+    static const struct {
+        const char* name;
+        int32_t code;
+    } kModels[] = {{"none", 0}, {"linear", 1}, {"brittleMC", 2}, {"idealMC", 3},
+                   {"SSMC", 4}, {"Damage", 5}, {"Hertz", 6},     {"Custom", 1024}};
+    for (const auto& m : kModels)
+        if (std::strcmp(name, m.name) == 0) return m.code;
+    return -1;
+}
+
+extern "C" {
+
+int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t groupU) {
+    const std::string n = name;
+    static const char* const kNames[] = {"Density",  "Young",   "Poisson",       "Kn",        "Kt",
+                                         "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};
+    bool known = false;
+    for (const char* k : kNames) known = known || n == k;
+    for (int32_t p = 0; p < static_cast<int32_t>(Balls.size()); ++p) {
+        Ball& b = Balls[p];
+        if (!In_Group(b, groupL, groupU)) continue;
+        if (!known) {
+            Kernel_MessageBox(
+                tovrix::FormatC("Particle material name \"%s\" is invalid. Please check.", name));
+            return -1;
+        }
+        if (n == "FrictionAngle")
+            b.FrictionAngle = std::tan(value * Pi / 180.0);
+        else if (n == "LocalDamp")
+            b.LocalDamp = value;
+        else if (n == "ViscDamp")
+            b.ViscDamp = value;
+        else
+            *Material_Field(b, n) = value;
+        if (n == "LocalDamp" || n == "ViscDamp") continue;
+        if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
+        Ball_Update_Derived_Prop(p, name);
+    }
+    return 0;
+}
+
+int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_t groupU) {
+    const std::string w = word;
+    for (Ball& b : Balls) {
+        if (!In_Group(b, groupL, groupU)) continue;
+        for (int c = 0; c < 3; ++c) {
+            if (w == "displace") {
+                b.AccumDisp[c] += b.Displace[c];
+                b.Displace[c] = value[c];
+                if (Large_Displace == 1 && value[c] == 0.0) b.Centroid0[c] = b.Centroid[c];
+            } else if (w == "velocity") {
+                b.Velocity[c] = value[c];
+            } else if (w == "rotadisp") {
+                b.RotaDisp[c] = value[c];
+            } else if (w == "rotavel") {
+                b.RotaVel[c] = value[c];
+            }
+        }
+    }
+    return 0;
+}
+
+int Ball_Init_State(int32_t groupL, int32_t groupU) {
+    for (Ball& b : Balls) {
+        if (!In_Group(b, groupL, groupU)) continue;
+        b.FailType = 0;
+        for (PPContact& c : b.PPContacts) {
+            c.IfIniContact = 1;
+            c.FailType = 0;
+            c.InitialFailureType = 0;
+            c.InitialFailureIter = -1;
+        }
+    }
+    return static_cast<int>(Balls.size());
+}
+
+int Ball_Apply_Gravity(const double g[3]) {
+    for (Ball& b : Balls)
+        for (int c = 0; c < 3; ++c) b.Gravity[c] = b.Mass * g[c];
+    return static_cast<int>(Balls.size());
+}
+
+int Ball_Apply_Force(const double f[3], const double x[2], const double y[2], const double z[2]) {
+    for (Ball& b : Balls)
+        if (In_Box(b, x, y, z))
+            for (int c = 0; c < 3; ++c) b.AppliedForce[c] = f[c];
+    return 0;
+}
+
+void Ball_Apply_Moment(const double m[3], const double x[2], const double y[2], const double z[2]) {
+    for (Ball& b : Balls)
+        if (In_Box(b, x, y, z))
+            for (int c = 0; c < 3; ++c) b.AppliedMoment[c] += m[c];
+}
+
+int GetParticleIDValue(double x, double y, double z) {
+    if (Balls.empty()) {
+        Kernel_MessageBox("No available particle.");
+        return -1;
+    }
+    const double p[3] = {x, y, z};
+    int best = -1;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        const double d = Distance3(p, Balls[i].Centroid);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i + 1);
+        }
+    }
+    return best;
+}
+
+int GetParticleValue(int32_t particle, const char* name, int32_t component, double* value) {
+    if (!Valid_Particle(particle)) return -1;
+    Ball& b = Balls[particle - 1];
+    const std::string n = name;
+    if (double* m = Material_Field(b, n)) {
+        *value = *m;
+        return 0;
+    }
+    if (n == "Type") {
+        *value = b.Type;
+        return 0;
+    }
+    if (n == "FrictionAngle") {
+        *value = std::atan(b.FrictionAngle) * 180.0 / Pi;
+        return 0;
+    }
+    if (n == "In_J") {
+        *value = b.Mass * b.InertiaFactor;
+        return 0;
+    }
+    if (n == "PPContactSum") {
+        *value = static_cast<double>(b.PPContacts.size());
+        return 0;
+    }
+    const Field f = Ball_Field(b, n);
+    if (!f.d && !f.i && !f.u) return Unknown_Name(name);
+    const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
+    *value = f.d ? f.d[c] : f.i ? f.i[c] : f.u[c];
+    return 0;
+}
+
+int SetParticleValue(int32_t particle, const char* name, int32_t component, double value) {
+    if (!Valid_Particle(particle)) return -1;
+    Ball& b = Balls[particle - 1];
+    const std::string n = name;
+    if (double* m = Material_Field(b, n)) {
+        *m = value;
+        if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
+        Ball_Update_Derived_Prop(particle - 1, name);
+        return 0;
+    }
+    if (n == "Type") {
+        if (value != 1.0 && value != 2.0) {
+            Kernel_MessageBox("Error! The particle type should be 1 (disc) or 2 (sphere).");
+            return -1;
+        }
+        b.Type = static_cast<int32_t>(value);
+        return 0;
+    }
+    if (n == "FrictionAngle") {
+        if (!(value >= 0.0 && value < 90.0)) {
+            Kernel_MessageBox("Error! The friction angle should be at least 0 and below 90 degrees.");
+            return -1;
+        }
+        b.FrictionAngle = std::tan(value * Pi / 180.0);
+        Ball_Update_Derived_Prop(particle - 1, name);
+        return 0;
+    }
+    const Field f = Ball_Field(b, n);
+    if (!f.d && !f.i && !f.u) return Unknown_Name(name);
+    if (!f.writable) {
+        Kernel_MessageBox(tovrix::FormatC("Error! The particle value \"%s\" can only be read.", name));
+        return -1;
+    }
+    const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
+    if (f.d)
+        f.d[c] = value;
+    else if (f.i)
+        f.i[c] = static_cast<int32_t>(value);
+    else
+        f.u[c] = value != 0.0 ? 1 : 0;
+    return 0;
+}
+
+int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value) {
+    if (!Valid_Particle(particle)) return -1;
+    Ball& b = Balls[particle - 1];
+    if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
+        Kernel_MessageBox(
+            tovrix::FormatC("Error! The contact number %d of particle %d is out of range 1 to %d.", contact,
+                            particle, static_cast<int>(b.PPContacts.size())));
+        return -1;
+    }
+    PPContact& c = b.PPContacts[contact - 1];
+    const std::string n = name;
+    const int k = component >= 1 && component <= 3 ? component - 1 : 0;
+    double local[3];
+    if (n == "GlobalForce")
+        *value = c.GlobalForce[k];
+    else if (n == "GlobalDisp")
+        *value = c.GlobalDisp[k];
+    else if (n == "RotaSpringMoment")
+        *value = c.RotaSpringMoment[k];
+    else if (n == "LocalForce" || n == "LocalDisp") {
+        Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
+        *value = local[k];
+    } else if (n == "NeighbourID")
+        *value = c.NeighbourID + 1;
+    else if (n == "FailType")
+        *value = c.FailType;
+    else if (n == "IfIniContact")
+        *value = c.IfIniContact;
+    else if (n == "IniOverlap")
+        *value = c.IniOverlap;
+    else if (n == "RotaSpringFailType")
+        *value = c.RotaSpringFailType;
+    else if (n == "InitialFailureType")
+        *value = c.InitialFailureType;
+    else if (n == "InitialFailureIter")
+        *value = c.InitialFailureIter;
+    else if (n == "Kn")
+        *value = c.Kn;
+    else if (n == "Kt")
+        *value = c.Kt;
+    else if (n == "Cohesion")
+        *value = c.Cohesion;
+    else if (n == "Tension")
+        *value = c.Tension;
+    else if (n == "FrictionAngle")
+        *value = std::atan(c.FrictionAngle) * 180.0 / Pi;
+    else if (n == "DamageT")
+        *value = c.DamageT;
+    else if (n == "DamageS")
+        *value = c.DamageS;
+    else if (n == "DamageC")
+        *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
+    else
+        return Unknown_Name(name);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,191 @@
+#include "kernel/particles/particle_step.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_motion.h"
+#include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_forces.h"
+#include "platform/numbers.h"
+
+namespace {
+
+bool Renewal_Cycle() {
+    return Particle_Renew_Interval >= 1 && Iter_Now != 0 && Iter_Now % Particle_Renew_Interval == 0;
+}
+
+bool Selected(const OutOfRangeSetting& s, const double* x) {
+    const double* box = s.Box;
+    const bool inside = x[0] >= box[0] && x[0] <= box[1] && x[1] >= box[2] && x[1] <= box[3] &&
+                        x[2] >= box[4] && x[2] <= box[5];
+    return s.Inside == 0 ? !inside : inside;
+}
+
+void Plain_Step() {
+    if (If_Particle_Cal_Rolling == 1) {
+        DEM_Cal_PP_Contact_Rolling();
+        if (If_Particle_Cal_Torsion_Spring == 1) DEM_Cal_Rotation_Spring();
+        DEM_Cal_Movement_Rotation();
+    } else {
+        DEM_Cal_PP_Contact();
+        DEM_Cal_Movement();
+    }
+}
+
+bool Particles_On() {
+    return If_Cal_Particle == 1;
+}
+
+void Particle_Cycle_Step() {
+    DEM_Solver();
+}
+
+bool Unset(double v) {
+    return v == -1.0 || std::isnan(v);
+}
+
+}  // namespace
+
+extern "C" {
+
+void DEM_Check_Out_Of_Range() {
+    OutOfRangeSetting& s = Particle_Out_Kill;
+    if (s.Kill <= 0) return;
+    if (s.StopMass < 1e-20) s.StopRequest = 0;
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    Ball* balls = Balls.data();
+    double added = 0.0;
+#pragma omp parallel for schedule(static) reduction(+ : added) if (count > Particle_Parallel_Min)
+    for (int32_t i = 0; i < count; ++i) {
+        Ball& b = balls[i];
+        if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) continue;
+        if (s.Kill == 1) b.Model = 0;
+        // A particle's mass enters the sum once, however many cycles it stays selected.
+        if (s.StopOn && b.Group >= s.StopGroupFrom && b.Group <= s.StopGroupTo && !b.OutOfRangeCounted) {
+            b.OutOfRangeCounted = 1;
+            added += b.Mass;
+        }
+    }
+    s.StopMass += added;
+    if (added > 0.0 && s.StopMass > s.StopPar) s.StopRequest = 1;
+    if (s.StopRequest == 1) {
+        Out_Range_Stop = 1;
+        s.StopMass = 0.0;
+    }
+}
+
+void DEM_Solver() {
+    if (Balls.empty()) return;
+    DEM_Check_Out_Of_Range();
+    // Types 2 to 4 (PCMM, fragment flight, material points) are refused by the pre-check.
+    if (Particle_Cal_Type != 1) return;
+    if (Renewal_Cycle()) {
+        DEM_Cell_Mapping();
+        DEM_Find_Contact_All();
+    }
+    Plain_Step();
+}
+
+double API_ParticleSolver() {
+    if (Particles_On()) DEM_Solver();
+    return Particle_Unbal_Ratio;
+}
+
+double API_DEM_Cal_Movement() {
+    if (!Particles_On()) return Particle_Unbal_Ratio;
+    if (If_Particle_Cal_Rolling == 1)
+        DEM_Cal_Movement_Rotation();
+    else
+        DEM_Cal_Movement();
+    return Particle_Unbal_Ratio;
+}
+
+int API_DEM_CellMapping() {
+    if (Particles_On()) DEM_Cell_Mapping();
+    return 0;
+}
+
+int API_DEM_PostProcess() {
+    if (Particles_On()) DEM_Check_Out_Of_Range();
+    return 0;
+}
+
+int API_DEM_Find_ContactAll() {
+    if (Particles_On()) DEM_Find_Contact_All();
+    return 0;
+}
+
+int API_DEM_Find_PP_Contact() {
+    if (Particles_On()) DEM_Find_PP_Contact();
+    return 0;
+}
+
+int API_DEM_Cal_PP_Contact() {
+    if (!Particles_On()) return 0;
+    if (If_Particle_Cal_Rolling == 1)
+        DEM_Cal_PP_Contact_Rolling();
+    else
+        DEM_Cal_PP_Contact();
+    return 0;
+}
+
+int API_DEM_Cal_Rotation_Spring() {
+    if (Particles_On() && If_Particle_Cal_Rolling == 1 && If_Particle_Cal_Torsion_Spring == 1)
+        DEM_Cal_Rotation_Spring();
+    return 0;
+}
+
+}  // extern "C"
+
+int Particle_Pre_Check() {
+    if (Balls.empty() || !Particles_On()) return 0;
+    if (Particle_Cal_Type != 1) {
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! Particle calculation type %d is not available in this version; please set "
+            "Particle_Cal_Type to 1.",
+            Particle_Cal_Type));
+        return -1;
+    }
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        const Ball& b = Balls[i];
+        if (!Ball_Is_Live(b)) continue;
+        const char* missing = nullptr;
+        if (Unset(b.Mass) || !(b.Mass > 0.0))
+            missing = "mass";
+        else if (Unset(b.Kn) || Unset(b.Kt))
+            missing = "contact stiffness";
+        else if (Unset(b.LocalDamp))
+            missing = "local damping";
+        if (missing) {
+            Kernel_MessageBox(tovrix::FormatC(
+                "Error! The %s of particle %d has not been set; please assign the particle material first.",
+                missing, static_cast<int>(i + 1)));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+double Particle_Time_Step_Term(double step) {
+    if (!Particles_On()) return step;
+    for (const Ball& b : Balls) {
+        if (!Ball_Is_Live(b) || !(b.Mass > 0.0) || !(b.Kn > 0.0)) continue;
+        double t = 0.9 * std::sqrt(b.Mass / b.Kn);
+        if (If_Particle_Cal_Rolling == 1) t /= 2.5;
+        if (t < step) step = t;
+    }
+    return step;
+}
+
+KELMOR_MODULE(particle_step) {
+    modules.SetCycleStep(kelmor::CycleSlot::Particles, &Particle_Cycle_Step, &Particles_On);
+    modules.SetPreCheck(kelmor::PreCheckSlot::Particles, &Particle_Pre_Check);
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::Particles, &Particle_Time_Step_Term);
+}

@@ -1,0 +1,143 @@
+#include "kernel/particles/pp_detection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_cells.h"
+
+namespace {
+
+// Runs body(i) over [0, n) in OpenMP_SubBlock_No + 1 consecutive sub-ranges, each a static loop.
+template <class Body>
+void For_Sub_Ranges(int32_t n, Body body) {
+    const int32_t k = OpenMP_SubBlock_No >= 1 ? OpenMP_SubBlock_No : 1;
+    const int32_t q = n / k;
+    for (int32_t part = 0; part <= k; ++part) {
+        const int32_t begin = part * q;
+        const int32_t end = part < k ? begin + q : n;
+#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+        for (int32_t i = begin; i < end; ++i) body(i);
+    }
+}
+
+bool Has_Neighbour(const Ball& b, int32_t j) {
+    for (const PPContact& c : b.PPContacts)
+        if (c.NeighbourID == j) return true;
+    return false;
+}
+
+// Candidate cell range of particle i on every axis; false when it has none.
+bool Candidate_Cells(const Ball& b, int32_t lo[3], int32_t hi[3]) {
+    const CellGrid& g = ParticleCellGrid;
+    if (g.Cells.empty()) return false;
+    const double tol = Particle_Cal_Type == 2 ? PCMM_Elem_Tol : Contact_Detect_Tol;
+    for (int a = 0; a < 3; ++a) {
+        const int32_t n = g.CellNum[a];
+        const bool flat = std::fabs(g.MaxCoord[a] - g.MinCoord[a]) < 1e-6;
+        if (Contact_Search_Method == 1) {
+            const int32_t c = flat ? 0 : Particle_Cell_Index(g, a, b.Centroid[a]);
+            lo[a] = c - 1;
+            hi[a] = c + 1;
+        } else if (flat) {
+            lo[a] = hi[a] = 0;
+        } else {
+            lo[a] = Particle_Cell_Index(g, a, b.Centroid[a] - b.Rad - 2.0 * tol);
+            hi[a] = Particle_Cell_Index(g, a, b.Centroid[a] + b.Rad + 2.0 * tol);
+        }
+        if (lo[a] < -1 || lo[a] >= n || hi[a] > n || hi[a] < 0) return false;
+        lo[a] = std::max(lo[a], 0);
+        hi[a] = std::min(hi[a], n - 1);
+    }
+    return true;
+}
+
+// Appends to particle i's list a record for every new neighbour within contact distance.
+void Add_Contacts_Of(int32_t i, bool initial) {
+    Ball& bi = Balls[i];
+    if (!Ball_Is_Live(bi)) return;
+    int32_t lo[3], hi[3];
+    if (!Candidate_Cells(bi, lo, hi)) return;
+    const Ball* balls = Balls.data();
+    for (int32_t x = lo[0]; x <= hi[0]; ++x)
+        for (int32_t y = lo[1]; y <= hi[1]; ++y)
+            for (int32_t z = lo[2]; z <= hi[2]; ++z)
+                for (const int32_t j : ParticleCellGrid.Cells[x][y][z].ParticleIds) {
+                    const Ball& bj = balls[j];
+                    if (j == i || !Ball_Is_Live(bj)) continue;
+                    const double d = Distance3(bi.Centroid, bj.Centroid);
+                    if (!(d <= bi.Rad + bj.Rad + Contact_Detect_Tol) || Has_Neighbour(bi, j)) continue;
+                    PPContact& c = bi.PPContacts.emplace_back();
+                    c.NeighbourID = j;
+                    c.IfIniContact = initial ? 1 : 0;
+                    c.RotaSpringFailType = initial ? 0 : 1;
+                    c.IniOverlap = initial ? d - (bi.Rad + bj.Rad) : 0.0;
+                    PP_Contact_Frame(bi, bj, c.LocalCoordSystem);
+                }
+}
+
+}  // namespace
+
+void PP_Contact_Frame(const Ball& owner, const Ball& neighbour, double frame[9]) {
+    double n[3] = {owner.Centroid[0] - neighbour.Centroid[0], owner.Centroid[1] - neighbour.Centroid[1],
+                   owner.Centroid[2] - neighbour.Centroid[2]};
+    if (!(Dot3(n, n) > 0.0)) {
+        n[0] = 1.0;
+        n[1] = n[2] = 0.0;
+    }
+    Make_Local_Frame(n, frame);
+}
+
+extern "C" {
+
+void DEM_Remove_Separated_PP_Contact() {
+    For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) {
+        Ball& bi = Balls[i];
+        const Ball* balls = Balls.data();
+        std::vector<PPContact>& list = bi.PPContacts;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            PPContact& c = list[k];
+            const Ball& bj = balls[c.NeighbourID];
+            PP_Contact_Frame(bi, bj, c.LocalCoordSystem);
+            bool remove = !Ball_Is_Live(bi) || !Ball_Is_Live(bj);
+            if (!remove && c.FailType > 0)
+                remove =
+                    Distance3(bi.Centroid, bj.Centroid) > bj.Rad + bi.Rad + Contact_Detect_Tol + c.IniOverlap;
+            if (remove) continue;
+            if (kept != k) list[kept] = std::move(c);
+            ++kept;
+        }
+        list.resize(kept);
+    });
+}
+
+void DEM_Add_New_PP_Contact() {
+    For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, false); });
+}
+
+void DEM_Find_Initial_PP_Contact() {
+    For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, true); });
+}
+
+void DEM_Find_PP_Contact() {
+    if (Balls.empty()) return;
+    if (!(Max_Search_Disp > 0.1 * Contact_Detect_Tol)) return;
+    DEM_Remove_Separated_PP_Contact();
+    DEM_Add_New_PP_Contact();
+    Max_Search_Disp = 0.0;
+    const int32_t n = static_cast<int32_t>(Balls.size());
+    Ball* balls = Balls.data();
+#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+    for (int32_t i = 0; i < n; ++i) balls[i].SearchDisp = 0.0;
+}
+
+void DEM_Find_Contact_All() {
+    DEM_Find_PP_Contact();
+}
+
+}  // extern "C"

@@ -1,0 +1,393 @@
+#include "kernel/particles/pp_laws.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/user_law.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+double Series(double a, double b) {
+    return 1.0 / (1.0 / a + 1.0 / b);
+}
+
+// The contact's parameters: its own for an initial contact (a value still at -1 falls back to the
+// pair's bond value from the particles), the particles' in series and mean otherwise.
+struct LawParams {
+    double Kn, Kt, C, T, TanPhi;
+};
+
+LawParams Params(const Ball& bi, const Ball& bj, const PPContact& c) {
+    LawParams p{Series(bi.Kn, bj.Kn), Series(bi.Kt, bj.Kt), 0.0, 0.0,
+                0.5 * (bi.FrictionAngle + bj.FrictionAngle)};
+    if (c.IfIniContact == 1) {
+        const double cohesion = std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
+        const double tension = std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
+        if (c.Kn != -1.0) p.Kn = c.Kn;
+        if (c.Kt != -1.0) p.Kt = c.Kt;
+        p.C = c.Cohesion != -1.0 ? c.Cohesion : cohesion;
+        p.T = c.Tension != -1.0 ? c.Tension : tension;
+        if (c.FrictionAngle != -1.0) p.TanPhi = c.FrictionAngle;
+    }
+    return p;
+}
+
+double Contact_Area(const Ball& bi, const Ball& bj) {
+    const double r = std::min(bi.Rad, bj.Rad);
+    return bi.Type == 2 ? Pi * r * r : 2.0 * r;
+}
+
+double Mean_ViscDamp(const Ball& bi, const Ball& bj) {
+    return 0.5 * (bi.ViscDamp + bj.ViscDamp);
+}
+
+// The dashpot acts while the surfaces touch or on an intact initial (bonded) contact.
+bool Damped(const Ball& bi, const Ball& bj, const PPContact& c) {
+    if (c.IfIniContact == 1 && c.FailType == 0 && c.InitialFailureType == 0) return true;
+    return Distance3(bi.Centroid, bj.Centroid) < bi.Rad + bj.Rad;
+}
+
+void Fail_Contact(Ball& bi, PPContact& c, int32_t type) {
+    c.FailType = type;
+    bi.FailType = 1;
+}
+
+void Record_First_Failure(PPContact& c) {
+    if (c.InitialFailureType == 0 && c.FailType >= 1) {
+        c.InitialFailureType = c.FailType;
+        c.InitialFailureIter = Iter_Now;
+    }
+}
+
+// Steps 2 to 5 of laws 1 to 4: accumulated displacement, local increment, incremental shear and
+// the normal force by the chosen mode. In the incremental mode a contact that is not initial
+// carries no normal force while its surfaces are apart and starts from Kn x overlap.
+void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams& p, const double dU[3],
+                  double du[3], double f[3]) {
+    for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
+    Mat3_Mul_Vec(c.LocalCoordSystem, dU, du);
+    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
+    f[0] -= p.Kt * du[0];
+    f[1] -= p.Kt * du[1];
+    const double overlap = bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid);
+    if (If_Particle_NForce_Incremental != 1) {
+        f[2] = p.Kn * overlap;
+    } else if (c.IfIniContact == 1) {
+        f[2] -= p.Kn * du[2];
+    } else if (!(overlap > 0.0)) {
+        f[2] = 0.0;
+    } else if (!(f[2] > 0.0) || overlap + du[2] <= 0.0) {
+        f[2] = p.Kn * overlap;
+    } else {
+        f[2] -= p.Kn * du[2];
+    }
+}
+
+// Steps 7, 9 and 10: store the elastic force, add the dashpot, scale by EvolveFactor.
+void Finish(const Ball* balls, int32_t i, PPContact& c, const double f[3], const double dV[3], double Kt,
+            double Kn, double F[3]) {
+    const Ball& bi = balls[i];
+    const Ball& bj = balls[c.NeighbourID];
+    Mat3T_Mul_Vec(c.LocalCoordSystem, f, F);
+    for (int a = 0; a < 3; ++a) c.GlobalForce[a] = F[a];
+    if (Damped(bi, bj, c)) {
+        double v[3];
+        Mat3_Mul_Vec(c.LocalCoordSystem, dV, v);
+        DEM_Cal_Contact_Damp(balls, i, c.NeighbourID, F, v, Kt, Kn, Mean_ViscDamp(bi, bj),
+                             c.LocalCoordSystem);
+    }
+    if (If_Cal_FEM_DEM_Evolvement == 1 && c.IfIniContact == 1)
+        for (int a = 0; a < 3; ++a) F[a] *= c.EvolveFactor;
+}
+
+double Shear_Limit(double area, double C, double fn, double tanPhi) {
+    return area * C + (fn >= 0.0 ? fn * tanPhi : 0.0);
+}
+
+// Scales the shear force to the limit S; true when it slid.
+bool Cap_Shear(double f[3], double S) {
+    const double fs = std::sqrt(f[1] * f[1] + f[0] * f[0]);
+    if (fs > S && fs > 0.0) {
+        const double s = S / fs;
+        f[0] *= s;
+        f[1] *= s;
+        return true;
+    }
+    return false;
+}
+
+// Damage of one mode by the exponential softening of the damage law; true on failure.
+bool Soften(double demand, double threshold, double energy, double modulus, double length, double strength,
+            double& stored) {
+    double D =
+        1.0 - (threshold / demand) * std::exp((1.0 - demand / threshold) /
+                                              std::sqrt(energy * modulus / (length * strength * strength)));
+    if (std::isnan(D)) D = stored;
+    D = std::max(D, stored);
+    bool failed = D > 0.9999;
+    if (D < 0.0) D = 0.0;
+    if (D > 1.0) {
+        D = 1.0;
+        failed = true;
+    }
+    stored = D;
+    return failed;
+}
+
+}  // namespace
+
+PPLawFn Pair_Law(int32_t code) {
+    switch (code) {
+        case PModel_Linear:
+            return &DEM_PP_Law_Linear;
+        case PModel_BrittleMC:
+            return &DEM_PP_Law_BrittleMC;
+        case PModel_IdealMC:
+            return &DEM_PP_Law_IdealMC;
+        case PModel_SSMC:
+            return &DEM_PP_Law_SSMC;
+        case PModel_Damage:
+            return &DEM_PP_Law_Damage;
+        case PModel_Hertz:
+            return &DEM_PP_Law_Hertz;
+        case PModel_Custom:
+            return &DEM_PP_Law_Custom;
+        default:
+            return nullptr;
+    }
+}
+
+extern "C" {
+
+void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double,
+                          double K, double zeta, const double L[9]) {
+    const bool virtualMass = If_Virtural_Mass == 1;
+    const double mi = virtualMass ? balls[i].VMass : balls[i].Mass;
+    const double m = j >= 0 ? 0.5 * (mi + (virtualMass ? balls[j].VMass : balls[j].Mass)) : mi;
+    const double d[3] = {0.0, 0.0, -2.0 * zeta * std::sqrt(m * K) * v[2]};
+    double g[3];
+    Mat3T_Mul_Vec(L, d, g);
+    for (int a = 0; a < 3; ++a) F[a] += g[a];
+}
+
+void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                       double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    const LawParams p = Params(bi, bj, c);
+    double du[3], f[3];
+    Linear_Trial(bi, bj, c, p, dU, du, f);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+}
+
+void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                          double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    LawParams p = Params(bi, bj, c);
+    const double A = Contact_Area(bi, bj);
+    double du[3], f[3];
+    Linear_Trial(bi, bj, c, p, dU, du, f);
+    if (c.IfIniContact == 1 && c.InitialFailureType > 0) p.C = p.T = 0.0;
+    c.FailType = 0;
+    if (-f[2] > A * p.T) {
+        f[0] = f[1] = f[2] = 0.0;
+        Fail_Contact(bi, c, 1);
+    } else {
+        const double S = Shear_Limit(A, p.C, f[2], p.TanPhi);
+        if (Cap_Shear(f, S)) Fail_Contact(bi, c, 2);
+        if (S <= 0.0) f[0] = f[1] = 0.0;
+    }
+    Record_First_Failure(c);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+}
+
+void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                        double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    const LawParams p = Params(bi, bj, c);
+    const double A = Contact_Area(bi, bj);
+    double du[3], f[3];
+    Linear_Trial(bi, bj, c, p, dU, du, f);
+    c.FailType = 0;
+    if (-f[2] > A * p.T) {
+        f[2] = -A * p.T;
+        Fail_Contact(bi, c, 1);
+    }
+    const double S = Shear_Limit(A, p.C, f[2], p.TanPhi);
+    if (Cap_Shear(f, S)) Fail_Contact(bi, c, 2);
+    if (S == 0.0) f[0] = f[1] = 0.0;
+    Record_First_Failure(c);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+}
+
+void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3], double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    LawParams p = Params(bi, bj, c);
+    const double A = Contact_Area(bi, bj);
+    double du[3], f[3];
+    Linear_Trial(bi, bj, c, p, dU, du, f);
+    if (c.IfIniContact == 1) {
+        const double Y = bi.Rad + bj.Rad;
+        double dl[3];
+        Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalDisp, dl);
+        const double Tc = (1.0 - c.DamageT) * p.T;
+        const double Cc = (1.0 - c.DamageS) * p.C;
+        const double X = dl[2] / Y - Tc / (Y * p.Kn / A);
+        const double Z =
+            std::sqrt(Square(dl[1] / Y) + Square(dl[0] / Y)) - (f[2] * p.TanPhi / A + Cc) / (Y * p.Kt / A);
+        // One mode: the softened strength and the non-decreasing damage.
+        auto soften = [](double excess, double critical, double full, double current, double& damage) {
+            if (excess > 0.0 && excess <= critical) {
+                const double rho = excess / critical;
+                if (rho > damage) damage = rho;
+                return std::min((1.0 - rho) * full, current);
+            }
+            if (excess > critical) {
+                damage = 1.0;
+                return 0.0;
+            }
+            return current;
+        };
+        const double T1 = soften(X, Interface_Soften_Value[0], p.T, Tc, c.DamageT);
+        const double C1 = soften(Z, Interface_Soften_Value[1], p.C, Cc, c.DamageS);
+        p.T = T1 > 0.0 ? T1 : 0.0;
+        p.C = C1 > 0.0 ? C1 : 0.0;
+    }
+    c.FailType = 0;
+    if (-f[2] > A * p.T) {
+        f[2] = -A * p.T;
+        if (p.T < 1e-20) Fail_Contact(bi, c, 1);
+    }
+    const double S = Shear_Limit(A, p.C, f[2], p.TanPhi);
+    if (Cap_Shear(f, S) && p.C < 1e-20) Fail_Contact(bi, c, 2);
+    if (S == 0.0) f[0] = f[1] = 0.0;
+    Record_First_Failure(c);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+}
+
+void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                       double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    if (c.IfIniContact == 0) {
+        DEM_PP_Law_BrittleMC(balls, i, k, dU, dV, F);
+        return;
+    }
+    const Ball& bj = balls[c.NeighbourID];
+    const LawParams p = Params(bi, bj, c);
+    const double A = Contact_Area(bi, bj);
+    const double E = 0.5 * (bi.Young + bj.Young);
+    const double nu = 0.5 * (bi.Poisson + bj.Poisson);
+    const double G = E / (2.0 * (1.0 + nu));
+    const double Y = bi.Rad + bj.Rad;
+    for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
+    double u[3];
+    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalDisp, u);
+    double f[3] = {-p.Kt * u[0], -p.Kt * u[1], -p.Kn * u[2]};
+    const double sigma = p.Kn * u[2] / A;
+    const double fs = std::sqrt(f[0] * f[0] + f[1] * f[1]);
+    const double tau = fs / A;
+    // A strength of 0 leaves its damage alone: the exponential has no meaning there.
+    if (p.T > 0.0) {
+        const double Qt = p.T * p.T / E;
+        const double Mt = (u[2] / Y) * sigma;
+        if (Mt > Qt && sigma > 0.0 && Soften(Mt, Qt, PP_FracEnergy[0], E, Y, p.T, c.DamageT))
+            Fail_Contact(bi, c, 1);
+    }
+    if (sigma > 0.0) f[2] = -(1.0 - c.DamageT) * sigma * A;
+    if (p.C > 0.0) {
+        const double Qs = p.C * p.C / G;
+        const double Ms = (std::sqrt(u[0] * u[0] + u[1] * u[1]) / Y) * tau;
+        if (Ms > Qs && Soften(Ms, Qs, PP_FracEnergy[1], G, Y, p.C, c.DamageS)) Fail_Contact(bi, c, 2);
+    }
+    if (fs > 0.0) {
+        f[0] *= 1.0 - c.DamageS;
+        f[1] *= 1.0 - c.DamageS;
+    }
+    Record_First_Failure(c);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+}
+
+void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                      double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    const double delta = (bi.Rad + bj.Rad + c.IniOverlap) - Distance3(bi.Centroid, bj.Centroid);
+    if (!(delta > 0.0)) {
+        F[0] = F[1] = F[2] = 0.0;
+        return;
+    }
+    const double R = 2.0 * bi.Rad * bj.Rad / (bi.Rad + bj.Rad);
+    const double E = 0.5 * (bi.Young + bj.Young);
+    const double nu = 0.5 * (bi.Poisson + bj.Poisson);
+    const double G = E / (2.0 * (1.0 + nu));
+    for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
+    double du[3], f[3];
+    Mat3_Mul_Vec(c.LocalCoordSystem, dU, du);
+    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
+    const double Kh = 2.0 * G * std::sqrt(2.0 * R) / (3.0 * (1.0 - nu)) * std::sqrt(delta);
+    f[2] = Kh * delta;
+    double Ks = 0.0;
+    if (f[2] < 0.0) {
+        f[0] = f[1] = f[2] = 0.0;
+        Fail_Contact(bi, c, 1);
+    } else {
+        Ks = 2.0 * std::cbrt(3.0 * G * G * (1.0 - nu) * R) / (2.0 - nu) * std::cbrt(std::fabs(f[2]));
+        f[0] -= Ks * du[0];
+        f[1] -= Ks * du[1];
+        const double S = 0.5 * (bi.FrictionAngle + bj.FrictionAngle) * f[2];
+        if (Cap_Shear(f, S)) Fail_Contact(bi, c, 2);
+        if (S <= 0.0) f[0] = f[1] = 0.0;
+    }
+    Record_First_Failure(c);
+    Finish(balls, i, c, f, dV, Ks, Kh, F);
+}
+
+void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], const double*, double F[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
+    double du[3], acc[3], f[3];
+    Mat3_Mul_Vec(c.LocalCoordSystem, dU, du);
+    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalDisp, acc);
+    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
+    // The library gets copies of its read-only arguments, never pointers into the records.
+    const int32_t type = bi.Type;
+    const double xi[3] = {bi.Centroid[0], bi.Centroid[1], bi.Centroid[2]};
+    const double xj[3] = {bj.Centroid[0], bj.Centroid[1], bj.Centroid[2]};
+    const double ri = bi.Rad, rj = bj.Rad, dt = Time_Step;
+    const int32_t failedBefore = c.InitialFailureType > 0 ? 1 : 0;
+    int32_t failType = c.FailType;
+    if (!UserLaw_Particle_Call(i + 1, k + 1, &type, xi, xj, &ri, &rj, du, acc, &failedBefore, &dt, f,
+                               &failType, c.UserState)) {
+        Kernel_MessageBox(UserLaw_Not_Loaded_Text);
+        Stop_Cal = 1;
+        F[0] = F[1] = F[2] = 0.0;
+        return;
+    }
+    c.FailType = failType;
+    if (failType >= 1) bi.FailType = 1;
+    Record_First_Failure(c);
+    Mat3T_Mul_Vec(c.LocalCoordSystem, f, F);
+    for (int a = 0; a < 3; ++a) c.GlobalForce[a] = F[a];
+    if (If_Cal_FEM_DEM_Evolvement == 1 && c.IfIniContact == 1)
+        for (int a = 0; a < 3; ++a) F[a] *= c.EvolveFactor;
+}
+
+}  // extern "C"

@@ -1,0 +1,37 @@
+// Particle-particle contact laws, one function per model code, reached through Pair_Law by the
+// pair's code (the smaller of the two particles' Model values). A law updates contact k of
+// particle i from the relative displacement increment dU and the relative velocity dV (global,
+// i relative to the neighbour) and writes the force on i into F (global; positive normal
+// component compressive). It writes only that contact and particle i's FailType, so it runs
+// inside the parallel force pass.
+#pragma once
+
+#include <cstdint>
+
+struct Ball;
+
+using PPLawFn = void (*)(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                         double F[3]);
+
+// The law of a pair code, or null for a code without a law.
+PPLawFn Pair_Law(int32_t code);
+
+extern "C" {
+void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                       double F[3]);
+void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                          double F[3]);
+void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                        double F[3]);
+void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3], double F[3]);
+void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                       double F[3]);
+void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3], double F[3]);
+void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
+                       double F[3]);
+
+// Adds the normal dashpot -2 zeta sqrt(m K) v_n (v local) to F along the frame's normal; m is the
+// pair's mean (virtual) mass, or particle i's own when j < 0.
+void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double Kt,
+                          double K, double zeta, const double L[9]);
+}
