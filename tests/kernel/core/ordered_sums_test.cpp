@@ -79,7 +79,9 @@ TEST(OrderedSums, StaticSumsAddEachThreadsPartialInThreadOrder) {
     int team = 0;
 #pragma omp parallel
     if (omp_get_thread_num() == 0) team = omp_get_num_threads();
-    if (team == 4) EXPECT_EQ(sums[0], 1.0);
+    if (team == 4) {
+        EXPECT_EQ(sums[0], 1.0);
+    }
     EXPECT_EQ(sums[1], 8.0);
     double serial[2] = {0.5, 0.0};
     kelmor::Ordered_Static_Sums(8, false, serial, body);

@@ -41,7 +41,9 @@ protected:
     // A 2 x 1 x 1 bar of two unit cubes, elastic, with pore seepage (and heat) on.
     void Bar(bool heat = false) {
         ASSERT_EQ(SetGlobalValue("Config_PoreSeepage 1"), 0);
-        if (heat) ASSERT_EQ(SetGlobalValue("Config_Heat 1"), 0);
+        if (heat) {
+            ASSERT_EQ(SetGlobalValue("Config_Heat 1"), 0);
+        }
         for (int k = 0; k <= 1; ++k)
             for (int j = 0; j <= 1; ++j)
                 for (int i = 0; i <= 2; ++i) mesh.Node(i, j, k);
