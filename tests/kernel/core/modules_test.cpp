@@ -219,6 +219,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"CellGrid_Particle_Count", "particles"},
         {"BoundingBox_Extend_By_Particles", "particles"},
         {"TimeStepScale_Particles", "particles"},
+        {"Particle_Energy_Sums", "particle_post"},
+        {"Particle_Sorted_Values", "particle_post"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
