@@ -596,6 +596,7 @@ int API_TRFF_SetValue(int32_t id, const char* name, int32_t component, double va
 
 KELMOR_MODULE(transfer_faces) {
     modules.AddLoadReset("transfer faces", &Reset_Transfer_Faces_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::TransferFaces, &Reset_Transfer_Faces_To_Load);
     modules.SetCycleStep(kelmor::CycleSlot::TransferFaces, &Run_Step, &Has_Records);
     modules.SetDumpBlock(kelmor::DumpSlot::TransferFaces, &Save_Transfer_Faces, &Restore_Transfer_Faces);
     modules.SetHook<kelmor::Hook::TransFace_Record_Count>(&Record_Count);

@@ -55,6 +55,7 @@ enum class ClearSlot : int {
     NamedTables,          // 5: free the named tables
     SpringBounds,         // 6: empty the spring boundaries
     ShockWaveBounds,      // 6a: empty the air-blast boundaries, which refer to elements
+    TransferFaces,        // 6b: empty the transfer faces, which refer to elements
     ParticleLoads,        // 7: free the particle time-history loads
     Bars,                 // 8: empty the bar vector
     Particles,            // 9: empty the particle contact lists, then the particle vector

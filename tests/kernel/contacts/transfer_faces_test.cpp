@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/clear_all.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/setup/block_materials.h"
@@ -71,6 +72,14 @@ TEST_F(TransferFaces, FreeFacesGetOneRecordPerNodeOnceAndNodesOnTheOtherBlockAre
                       0);
             EXPECT_EQ(id, 0.0);
         }
+}
+
+// Clear-all empties the records, so no element position of the old mesh survives a new import.
+TEST_F(TransferFaces, ClearAllEmptiesTheRecords) {
+    ASSERT_EQ(API_TRFF_CrtTransFace(2, 2), 0);
+    ASSERT_FALSE(TransFaceSet.Faces.empty());
+    delete_all_dynamic_memory();
+    EXPECT_TRUE(TransFaceSet.Faces.empty());
 }
 
 TEST_F(TransferFaces, BrittleBondFailsForGoodInTensionAndNoCompressionCapWhenLeftAtZero) {

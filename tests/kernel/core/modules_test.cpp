@@ -271,6 +271,7 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::NamedTables,
                         C::SpringBounds,
                         C::ShockWaveBounds,
+                        C::TransferFaces,
                         C::Particles,
                         C::FracSeepage,
                         C::ModelCounts,
