@@ -1,14 +1,13 @@
 // Single-element force probes: the finite-volume probe's stress for a uniform strain is Hooke's,
 // and the stiffness-matrix probe gives no force for a rigid translation and balanced forces for
 // a stretch.
-#include "kernel/blocks/element_kernels.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_kernels.h"
 #include "kernel/core/element_matrices.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"

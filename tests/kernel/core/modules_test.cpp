@@ -293,12 +293,17 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::HostLink,
                         C::GasSolver}));
     using Y = CycleSlot;
-    EXPECT_EQ(
-        Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
-        Slots<Y>({Y::UserKernel, Y::ElementForces, Y::TimeHistoryLoads, Y::ShockWaveBounds, Y::SpringBounds,
-                  Y::TransferFaces, Y::ContactForces, Y::EdgeContacts, Y::JointWaterPressure,
-                  Y::SimpleHydroFrac, Y::QuietBounds, Y::FreeFieldBounds, Y::RayleighDamping, Y::NodeMotion,
-                  Y::RotationConditions, Y::PoreSeepage, Y::Particles, Y::Heat, Y::RigidFaces, Y::Gas}));
+    EXPECT_EQ(Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
+              Slots<Y>({Y::UserKernel,         Y::ElementForces,
+                        Y::TimeHistoryLoads,   Y::ShockWaveBounds,
+                        Y::SpringBounds,       Y::TransferFaces,
+                        Y::ContactForces,      Y::EdgeContacts,
+                        Y::JointWaterPressure, Y::SimpleHydroFrac,
+                        Y::QuietBounds,        Y::FreeFieldBounds,
+                        Y::RayleighDamping,    Y::NodeMotion,
+                        Y::RotationConditions, Y::PoreSeepage,
+                        Y::Particles,          Y::Heat,
+                        Y::RigidFaces,         Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
               Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Particles, D::RigidFaces,
