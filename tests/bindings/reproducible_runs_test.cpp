@@ -61,20 +61,23 @@ protected:
     std::string savedThreads;
 };
 
-TEST_F(ReproducibleRuns, ThreeSolvesOnFourThreadsGiveTheSameCyclesAndBits) {
-    const Run_Result first = Solve(4);
-    ASSERT_GT(first.cycles, 50);
-    ASSERT_GT(first.plastic, 0) << "the model should yield somewhere";
-    ASSERT_GT(first.pressed, 0) << "the interface should carry force";
-    for (int run = 2; run <= 3; ++run) {
-        const Run_Result again = Solve(4);
-        EXPECT_EQ(again.cycles, first.cycles) << "run " << run;
-        ASSERT_EQ(again.displace.size(), first.displace.size());
-        long differing = 0;
-        for (std::size_t k = 0; k < first.displace.size(); ++k)
-            differing +=
-                std::bit_cast<uint64_t>(again.displace[k]) != std::bit_cast<uint64_t>(first.displace[k]);
-        EXPECT_EQ(differing, 0) << "run " << run << ": displacement components differing in some bit";
+TEST_F(ReproducibleRuns, ThreeSolvesOnFourOrEightThreadsGiveTheSameCyclesAndBits) {
+    for (int threads : {4, 8}) {
+        const Run_Result first = Solve(threads);
+        ASSERT_GT(first.cycles, 50);
+        ASSERT_GT(first.plastic, 0) << "the model should yield somewhere";
+        ASSERT_GT(first.pressed, 0) << "the interface should carry force";
+        for (int run = 2; run <= 3; ++run) {
+            const Run_Result again = Solve(threads);
+            EXPECT_EQ(again.cycles, first.cycles) << threads << " threads, run " << run;
+            ASSERT_EQ(again.displace.size(), first.displace.size());
+            long differing = 0;
+            for (std::size_t k = 0; k < first.displace.size(); ++k)
+                differing +=
+                    std::bit_cast<uint64_t>(again.displace[k]) != std::bit_cast<uint64_t>(first.displace[k]);
+            EXPECT_EQ(differing, 0) << threads << " threads, run " << run
+                                    << ": displacement components differing in some bit";
+        }
     }
 }
 
