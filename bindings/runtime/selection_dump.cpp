@@ -147,7 +147,7 @@ BKIT_HANDLER(restore) {
     doc->m_mapSelNames.swap(names);
     doc->m_iCurSel = cur;
     lock.unlock();
-    SyncChannels();
+    RetireChannelReferences();
     Notify(NotifySelection, 0);
     return nullptr;
 }

@@ -130,10 +130,11 @@ JsValueRef CombineChannels(JsValueRef* argv, unsigned short argc, Combine op, co
     CSelections& target = doc->m_aSelections[dest];
     target.m_eType = a.m_eType;
     target.assign(result.begin(), result.end());
+    const CSelections changed = target;
     lock.unlock();
     Notify(NotifySelection, 0);
-    PrintCount(target);
-    return ChannelReference(target);
+    PrintCount(changed);
+    return ChannelReference(dest);
 }
 
 }  // namespace
@@ -158,9 +159,8 @@ BKIT_HANDLER(ref) {
         if (d == Designation::OtherKind)
             return bkit::Fail("Usage: sel.ref();\nUsage: sel.get(iChannel);\nsel.get(strChannelName);");
     }
-    CSelections& channel = doc->m_aSelections[index];
     lock.unlock();
-    return ChannelReference(channel);
+    return ChannelReference(index);
 }
 
 BKIT_HANDLER(set) {
@@ -182,10 +182,9 @@ BKIT_HANDLER(set) {
     if (d != Designation::Found)
         return bkit::Fail("Usage: sel.set(iChannel);\nUsage: sel.set(strChannelName);");
     doc->m_iCurSel = index;
-    CSelections& channel = doc->m_aSelections[index];
     lock.unlock();
     Notify(NotifySelection, 0);
-    return ChannelReference(channel);
+    return ChannelReference(index);
 }
 
 BKIT_HANDLER(ren) {
@@ -283,7 +282,7 @@ BKIT_HANDLER(resize) {
     }
     if (doc->m_iCurSel < 0 || static_cast<std::size_t>(doc->m_iCurSel) >= n) doc->m_iCurSel = 0;
     lock.unlock();
-    SyncChannels();
+    RetireChannelReferences();
     return Integer(static_cast<long long>(old));
 }
 
@@ -304,7 +303,7 @@ BKIT_HANDLER(new_) {
     doc->m_mapSelNames[channelName] = index;
     doc->m_iCurSel = index;
     lock.unlock();
-    SyncChannels();
+    RetireChannelReferences();
     Notify(NotifySelection, 0);
     return Integer(index);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -56,8 +57,7 @@ bool StringOf(JsValueRef value, std::u16string& out) {
 CSelections* ReferencedChannel(const std::u16string& text) {
     const void* address = nullptr;
     if (DecodeNativeReference(text.data(), text.size(), &address) != JsNoError) return nullptr;
-    if (!JsIsLiveNativeObject(address)) return nullptr;
-    return ChannelOfReference(static_cast<const CQarnObject*>(address));
+    return ChannelOfReference(address);
 }
 
 JsValueRef Text(const std::string& utf8) {
@@ -230,7 +230,12 @@ BKIT_HANDLER(RefCopy) {
         if (!objects[i])
             return bkit::Fail("Argument " + std::to_string(i + 1) + " is not a valid reference.");
     }
-    if (objects[1]->Copy(*objects[0]) != 0)
+    int copied = 1;
+    if (CKorvanDoc* doc = Doc()) {
+        std::lock_guard lock(doc->m_csSelections);
+        copied = objects[1]->Copy(*objects[0]);
+    }
+    if (copied != 0)
         return bkit::Fail(
             "refcopy failed. please ensure both the source and the destination are of the same type.");
     return nullptr;

@@ -25,13 +25,15 @@ UniRst::CVarSet* ResultSet();
 // Posts a notification code to the GUI thread (nothing without a tree).
 void Notify(unsigned code, long long param = 0);
 
-// The reference string of a live channel of the document; raises `failText` when it cannot be made.
-JsValueRef ChannelReference(CSelections& channel, std::string_view failText = "Invalid return value.");
-// The channel that a reference names: a registered object that is a channel of the document now;
-// null for any other string (forged, stale or not a reference).
-CSelections* ChannelOfReference(const CQarnObject* object);
-// Re-registers the document's channels in the table of live native objects after the list changed.
-void SyncChannels();
+// The reference of channel `index` of the document (a handle registered in the table of live
+// native objects); raises `failText` when it cannot be made.
+JsValueRef ChannelReference(int index, std::string_view failText = "Invalid return value.");
+// The channel that a reference's address names: a live handle of a channel that exists; null for
+// anything else (forged, stale, or another object). Engine thread.
+CSelections* ChannelOfReference(const void* address);
+// Every reference handed out so far stops naming a channel: call after the list was resized or
+// replaced.
+void RetireChannelReferences();
 
 // Global functions.
 BKIT_HANDLER(Abort);

@@ -1,5 +1,6 @@
 // InitJsInterface of vistal.tpq: keeps the host records and registers the globals, the objects
 // with their methods and the token objects, in the fixed order of the runtime binding.
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,8 +18,46 @@ namespace {
 CKorvanDoc* gDoc = nullptr;
 CDispCtrl* gTree = nullptr;
 IKernelIndividual* gIndividual = nullptr;
-// The channel addresses this plug-in registered as live native objects.
-std::vector<CQarnObject*> gRegistered;
+// What a channel reference points at: a handle naming a channel by its place in the list.
+// Handles live until the plug-in unloads and their addresses are never reused, so a reference
+// kept across a change of the list names a retired handle, which the table of live objects no
+// longer holds.
+class ChannelHandle : public CQarnObject {
+public:
+    explicit ChannelHandle(int index) : m_iIndex(index) {}
+    int Index() const { return m_iIndex; }
+
+    CGuid GetGuid() const override { return CSelections::mstc_oGuid; }
+    const char* GetTypeStr() const override { return "CSelections"; }
+    int GetDetail(std::string& text) const override {
+        return Forward([&](const CSelections& c) { return c.GetDetail(text); });
+    }
+    int GetBref(std::string& text) const override {
+        return Forward([&](const CSelections& c) { return c.GetBref(text); });
+    }
+    int Copy(const CQarnObject& other) override {
+        const auto* source = dynamic_cast<const ChannelHandle*>(&other);
+        if (!source || !gDoc) return 1;
+        std::lock_guard lock(gDoc->m_csSelections);
+        const std::size_t n = gDoc->m_aSelections.size();
+        if (static_cast<std::size_t>(m_iIndex) >= n || static_cast<std::size_t>(source->m_iIndex) >= n)
+            return 1;
+        return gDoc->m_aSelections[m_iIndex].Copy(gDoc->m_aSelections[source->m_iIndex]);
+    }
+
+private:
+    template <class F>
+    int Forward(F f) const {
+        if (!gDoc) return 1;
+        std::lock_guard lock(gDoc->m_csSelections);
+        if (static_cast<std::size_t>(m_iIndex) >= gDoc->m_aSelections.size()) return 1;
+        return f(gDoc->m_aSelections[m_iIndex]);
+    }
+    int m_iIndex;
+};
+
+std::vector<std::unique_ptr<ChannelHandle>> gLive;     // registered, by channel index
+std::vector<std::unique_ptr<ChannelHandle>> gRetired;  // kept so that no address is reused
 
 void AddObject(const char16_t* name, std::initializer_list<CFuncInfo> methods) {
     CObjInfo& object = CJsOutputWnd::GetMemberFuncsRef().emplace_back();
@@ -42,29 +81,35 @@ void Notify(unsigned code, long long param) {
     if (gTree) gTree->NotifyExtCall(code, param);
 }
 
-void SyncChannels() {
-    for (CQarnObject* object : gRegistered) JsUnregisterNativeObject(object);
-    gRegistered.clear();
-    if (!gDoc) return;
-    std::lock_guard lock(gDoc->m_csSelections);
-    for (CSelections& channel : gDoc->m_aSelections) {
-        JsRegisterNativeObject(&channel);
-        gRegistered.push_back(&channel);
+void RetireChannelReferences() {
+    for (auto& handle : gLive) {
+        if (!handle) continue;
+        JsUnregisterNativeObject(handle.get());
+        gRetired.push_back(std::move(handle));
     }
+    gLive.clear();
 }
 
-JsValueRef ChannelReference(CSelections& channel, std::string_view failText) {
-    SyncChannels();
+JsValueRef ChannelReference(int index, std::string_view failText) {
+    if (index < 0) return bkit::Fail(failText);
+    if (gLive.size() <= static_cast<std::size_t>(index)) gLive.resize(index + 1);
+    std::unique_ptr<ChannelHandle>& handle = gLive[index];
+    if (!handle) {
+        handle = std::make_unique<ChannelHandle>(index);
+        JsRegisterNativeObject(handle.get());
+    }
     JsValueRef reference = nullptr;
-    if (JsPointerToReference(&channel, &reference) != JsNoError) return bkit::Fail(failText);
+    if (JsPointerToReference(handle.get(), &reference) != JsNoError) return bkit::Fail(failText);
     return reference;
 }
 
-CSelections* ChannelOfReference(const CQarnObject* object) {
-    if (!gDoc || !object) return nullptr;
-    std::lock_guard lock(gDoc->m_csSelections);
-    for (CSelections& channel : gDoc->m_aSelections)
-        if (&channel == object) return &channel;
+CSelections* ChannelOfReference(const void* address) {
+    if (!gDoc || !address || !JsIsLiveNativeObject(address)) return nullptr;
+    for (const auto& handle : gLive) {
+        if (handle.get() != address) continue;
+        if (static_cast<std::size_t>(handle->Index()) >= gDoc->m_aSelections.size()) return nullptr;
+        return &gDoc->m_aSelections[handle->Index()];
+    }
     return nullptr;
 }
 
@@ -76,7 +121,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
     gDoc = common ? common->m_pDoc : nullptr;
     gTree = common ? common->m_pDispCtrl : nullptr;
     gIndividual = individual;
-    gRegistered.clear();
+    RetireChannelReferences();
     bkit::SetCommon(common);
 
     std::vector<CFuncInfo>& globals = CJsOutputWnd::GetGlobalFuncsRef();
