@@ -1,6 +1,9 @@
 // Script-made result variables (DelVar, DefVar2 and the test steps PutStep2 and PutStep3) and the
 // result and doc methods over the result store.
+#include <cstdio>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "bindings/runtime/vistal.h"
 #include "runtime/document/korvan_doc.h"
@@ -8,6 +11,7 @@
 #include "runtime/document/result_server.h"
 #include "runtime/document/result_var.h"
 #include "runtime/document/var_set.h"
+#include "runtime/model/elements.h"
 
 namespace vistal {
 
@@ -104,6 +108,98 @@ BKIT_HANDLER(PutStep3) {
 }
 BKIT_HANDLER(PutStep2) {
     return PutStep(argv, argc, true);
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void Put(std::FILE* f, const char* format, auto... values) {
+    std::fprintf(f, format, values...);
+}
+
+// Value (comp, slot) of a record, 0 for a slot the record does not hold.
+double ValueAt(const UniRst::CBaseVar& r, int comp, int slot) {
+    return slot < r.GetPerElemCount() ? static_cast<double>(r.GetFloat(comp, slot)) : 0.0;
+}
+
+// The address lines of the used-flag and displacement variables.
+void PutSpecial(std::FILE* f, const UniRst::CVarSet& set, int index, const char* label, const char* none) {
+    if (index < 0) return;
+    UniRst::CBaseVar* var = set.GetVar(static_cast<std::uint64_t>(index));
+    if (!var) {
+        Put(f, "%s", none);
+        return;
+    }
+    Put(f, "%s = %llX, VarPtr = %llX\n", label,
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(var)),
+        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(var->GetData())));
+}
+
+// One element's value line of a variable (nothing for bars).
+void PutElement(std::FILE* f, const DemV::CVirtualElem& elem, const UniRst::CBaseVar& r) {
+    const int p = r.GetPerElemCount(), comps = r.GetCompCount();
+    const int n = static_cast<int>(elem.GetNodeCount());
+    switch (elem.GetDim()) {
+        case 0:
+            for (int m = 0; m < n; ++m)
+                for (int j = 0; j < comps; ++j) Put(f, "\t%g", ValueAt(r, j, p == 1 ? 0 : m));
+            Put(f, "\n");
+            break;
+        case 1:
+            if (elem.GetType() != -1) break;  // bars write nothing
+            for (int j = 0; j < comps; ++j) Put(f, "\t%g", ValueAt(r, j, 0));
+            if (p != 1)
+                for (int j = 0; j < comps; ++j) Put(f, "\t%g", ValueAt(r, j, 1));
+            Put(f, "\n");
+            break;
+        case 2:
+        case 3:
+            if (p == 1) {
+                for (int j = 0; j < comps; ++j) Put(f, "\t%g", ValueAt(r, j, 0));
+            } else {
+                for (int l = 0; l < n; ++l)
+                    for (int j = 0; j < comps; ++j) Put(f, "\t%g", ValueAt(r, j, l));
+            }
+            Put(f, "\n");
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+BKIT_HANDLER(ResultDump) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0, 1}, "Usage: dumpresult();\nUsage: dumpresult(filename);"))
+        return nullptr;
+    if (call.Size() == 0) return nullptr;  // the save dialog, cancelled without a window
+    std::string path;
+    if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) return nullptr;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    if (!file) return bkit::Fail("Can not open file for writing.");
+    std::FILE* f = file.get();
+    UniRst::CVarSet* set = ResultSet();
+    CKorvanDoc* doc = Doc();
+    if (!set || !doc) return nullptr;
+    PutSpecial(f, *set, set->GetUsedVar(), "pUsedVar", "No UsedVar\n");
+    PutSpecial(f, *set, set->GetDispVar(), "pDispVar", "No DispVar\n");
+    const DemV::ZOzi& model = doc->m_dem;
+    for (std::uint64_t i = 0; i < set->GetSize(); ++i) {
+        const UniRst::CBaseVar* first = set->GetVar(i);
+        Put(f, "Category %d: %s\nNode0:", static_cast<int>(i), first->GetName().c_str());
+        for (int j = 0; j < first->GetCompCount(); ++j) Put(f, "\t%s", first->GetCompName(j).c_str());
+        Put(f, "\tNode1: ...\n");
+        for (std::uint64_t k = 0; k < model.m_aElems.size(); ++k) {
+            // Elements beyond the variable's records (the model grew after it was made) have none.
+            const UniRst::CBaseVar* r = set->GetRecord(i, k);
+            if (r && model.m_aElems[k]) PutElement(f, *model.m_aElems[k], *r);
+        }
+    }
+    return nullptr;
 }
 
 BKIT_HANDLER(ResultClear) {

@@ -146,7 +146,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
          })
         globals.push_back(f);
 
-    AddObject(u"result", {{u"clear", ResultClear}, {u"GetStepNum", ResultGetStepNum}});
+    AddObject(u"result", {{u"dump", ResultDump}, {u"clear", ResultClear}, {u"GetStepNum", ResultGetStepNum}});
     AddObject(u"doc", {{u"CalcDone", DocCalcDone}, {u"ClearResult", ResultClear}});
     for (const char16_t* token : {u"node", u"elem", u"face", u"intface", u"edge", u"add", u"sub", u"inter"})
         AddObject(token, {});

@@ -448,6 +448,22 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
         EXPECT_EQ(set->GetRecord(1, 1)->GetDouble(0, s), s < 4 ? 1.2e9 : (1e9 * 1.2) * 1.2) << s;
         EXPECT_EQ(set->GetRecord(1, 1)->GetDouble(3, s), 0.0) << s;
     }
+    // The text dump: a header per variable, then per hexahedron its 8 slots of 6 components.
+    EXPECT_EQ(engine.ErrorOf("result.dump('r.txt')"), "<none>");
+    const auto rows = ReadRows((folder / "r.txt").string());
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Category", "0:", "Strain"}));
+    EXPECT_EQ(rows[1],
+              (std::vector<std::string>{"Node0:", "ex", "ey", "ez", "txy", "tyz", "txz", "Node1:", "..."}));
+    ASSERT_EQ(rows[2].size(), 48u);
+    EXPECT_EQ(rows[2][4 * 6 - 1], "0");
+    EXPECT_EQ(rows[2][4 * 6], "1e+09");
+    EXPECT_EQ(rows[3][0], "1e+09");
+    EXPECT_EQ(rows[3][4 * 6], "1.2e+09");
+    EXPECT_EQ(rows[7][4 * 6], "1.44e+09");
+    EXPECT_EQ(engine.ErrorOf("result.dump(1)"), "Invalid filename argument");
+    EXPECT_EQ(engine.ErrorOf("result.dump('a', 'b')"), "Usage: dumpresult();\nUsage: dumpresult(filename);");
+    EXPECT_EQ(engine.ErrorOf("result.dump('no/such/folder/r.txt')"), "Can not open file for writing.");
     EXPECT_EQ(engine.ErrorOf("DelVar(1.5)"), "Invalid iVar argument.");
     EXPECT_EQ(engine.ErrorOf("DelVar('0')"), "Invalid iVar argument.");
     EXPECT_EQ(engine.ErrorOf("DelVar(-1)"), "<none>");
