@@ -230,6 +230,42 @@ BKIT_HANDLER(ResultGetStepNum) {
     return bkit::Number(static_cast<double>(count));
 }
 
+namespace {
+
+// Runs on the GUI thread: shows the step, then frees its argument.
+void ShowStepOnGui(void* arg) {
+    std::unique_ptr<std::uint32_t> step(static_cast<std::uint32_t*>(arg));
+    CKorvanDoc* doc = Doc();
+    if (doc && doc->m_pResultSvr) doc->m_pResultSvr->SetCurDrawingStep(*step);
+}
+
+}  // namespace
+
+BKIT_HANDLER(ResultShowStep) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter()) return nullptr;
+    if (call.Size() != 1) {
+        bkit::OutputText("Usage: result.ShowStep(iStep);");
+        return nullptr;
+    }
+    VARIANT v;
+    if (JsValueToVariant(call.At(0), &v) != JsNoError ||
+        (v.vt != VT_I4 && v.vt != VT_INT && v.vt != VT_UI4 && v.vt != VT_UINT))
+        return bkit::Fail("iStep argument must be integer.");
+    const auto step = static_cast<std::uint32_t>(v.llVal);
+    CKorvanDoc* doc = Doc();
+    if (!doc || !doc->m_pResultSvr) return nullptr;
+    std::int64_t count = 0;
+    {
+        std::lock_guard lock(doc->m_pResultSvr->m_csResult);
+        count = doc->m_pResultSvr->GetStepCount();
+    }
+    if (count < 0 || step >= static_cast<std::uint64_t>(count) || !HasTree()) return nullptr;
+    auto* closure = new NotifyClosure{ShowStepOnGui, new std::uint32_t(step)};
+    Notify(NotifyRunClosure, reinterpret_cast<long long>(closure));
+    return nullptr;
+}
+
 BKIT_HANDLER(DocCalcDone) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;

@@ -24,6 +24,8 @@ IKernelIndividual* Individual();
 UniRst::CVarSet* ResultSet();
 // Posts a notification code to the GUI thread (nothing without a tree).
 void Notify(unsigned code, long long param = 0);
+// Whether a tree receives the notifications (a closure is handed over only then).
+bool HasTree();
 
 // The reference of channel `index` of the document (a handle registered in the table of live
 // native objects); raises `failText` when it cannot be made.
@@ -56,6 +58,7 @@ BKIT_HANDLER(PutStep3);
 BKIT_HANDLER(PutStep2);
 BKIT_HANDLER(ResultDump);
 BKIT_HANDLER(ResultClear);
+BKIT_HANDLER(ResultShowStep);
 BKIT_HANDLER(ResultGetStepNum);
 BKIT_HANDLER(DocCalcDone);
 

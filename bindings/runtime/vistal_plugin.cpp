@@ -77,6 +77,10 @@ UniRst::CVarSet* ResultSet() {
     return gIndividual ? gIndividual->m_pVarSet : nullptr;
 }
 
+bool HasTree() {
+    return gTree != nullptr;
+}
+
 void Notify(unsigned code, long long param) {
     if (gTree) gTree->NotifyExtCall(code, param);
 }
@@ -146,7 +150,10 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
          })
         globals.push_back(f);
 
-    AddObject(u"result", {{u"dump", ResultDump}, {u"clear", ResultClear}, {u"GetStepNum", ResultGetStepNum}});
+    AddObject(u"result", {{u"dump", ResultDump},
+                          {u"clear", ResultClear},
+                          {u"GetStepNum", ResultGetStepNum},
+                          {u"ShowStep", ResultShowStep}});
     AddObject(u"doc", {{u"CalcDone", DocCalcDone}, {u"ClearResult", ResultClear}});
     for (const char16_t* token : {u"node", u"elem", u"face", u"intface", u"edge", u"add", u"sub", u"inter"})
         AddObject(token, {});

@@ -443,6 +443,15 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
     EXPECT_EQ(engine.ErrorOf("PutStep3()"), "Usage: PutStep3(value);");
     EXPECT_EQ(engine.ErrorOf("PutStep3(1)"), "<none>");
     EXPECT_EQ(engine.ValueOf("result.GetStepNum()"), "1");
+    for (const char* call : {"result.ShowStep(1)", "result.ShowStep(-1)", "result.ShowStep(0)"})
+        EXPECT_EQ(engine.ErrorOf(call), "<none>") << call;
+    EXPECT_EQ(engine.ErrorOf("result.ShowStep(1.5)"), "iStep argument must be integer.");
+    EXPECT_EQ(engine.ErrorOf("result.ShowStep('0')"), "iStep argument must be integer.");
+    const std::size_t from = OutputSize();
+    ASSERT_TRUE(engine.Run("result.ShowStep(); result.GetStepNum(1); result.clear(1); doc.CalcDone(1);"));
+    EXPECT_EQ(OutputSince(from),
+              "Usage: result.ShowStep(iStep);Usage: var n = result.GetResStepNum();"
+              "Usage: result.Clear();Usage: doc.CalcDone();");
     for (int s = 0; s < 8; ++s) {
         EXPECT_EQ(set->GetRecord(0, 0)->GetDouble(0, s), s < 4 ? 0.0 : 1e9) << s;
         EXPECT_EQ(set->GetRecord(1, 1)->GetDouble(0, s), s < 4 ? 1.2e9 : (1e9 * 1.2) * 1.2) << s;
