@@ -295,7 +295,7 @@ BKIT_HANDLER(new_) {
     std::unique_lock lock(doc->m_csSelections);
     if (doc->m_mapSelNames.count(channelName)) return bkit::Fail("Channel of the same name already exists.");
     if (doc->m_aSelections.size() >= static_cast<std::size_t>(kMaxChannels))
-        return bkit::Fail("Usage: sel.newchn(strChannelName);");
+        return bkit::Fail("A selection list holds at most 65535 channels.");
     CSelections channel;
     channel.m_strName = channelName;
     const int index = static_cast<int>(doc->m_aSelections.size());
