@@ -304,7 +304,8 @@ TEST_F(Vistal, SetOnTheCurrentIndexOnlySaysSo) {
 TEST_F(Vistal, TheListHoldsAtMostWhatADumpCanStore) {
     EXPECT_EQ(engine.ValueOf("sel.resize(65535), sel.size()"), "65535");
     EXPECT_EQ(engine.ErrorOf("sel.new('one more')"), "A selection list holds at most 65535 channels.");
-    EXPECT_EQ(engine.ValueOf("sel.set(65534), sel.resize(2), sel.chn()"), "0");  // the current channel stays valid
+    EXPECT_EQ(engine.ValueOf("sel.set(65534), sel.resize(2), sel.chn()"),
+              "0");  // the current channel stays valid
 }
 
 TEST_F(Vistal, CombinationsWriteTheDestinationAndPrintItsCount) {
