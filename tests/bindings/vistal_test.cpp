@@ -80,16 +80,25 @@ protected:
             text += "|" + name + "=" + std::to_string(index);
         return text;
     }
-    std::size_t OutputSize() const { return engine.Output().size(); }
-    // What the handlers printed since `from`, without the lines that carry the test's results.
-    std::string OutputSince(std::size_t from) const {
-        const std::string all = engine.Output().substr(from);
+    // A mark in the output pane (which drops its oldest text as it grows), for OutputSince.
+    std::string OutputSize() {
+        static int serial = 0;
+        const std::string mark = "<<vistal mark " + std::to_string(++serial) + ">>";
+        EXPECT_TRUE(engine.Run("print('" + mark + "');"));
+        return mark;
+    }
+    // What the handlers printed since the mark, without the lines that carry the test's results.
+    std::string OutputSince(const std::string& mark) const {
+        const std::string out = engine.Output();
+        const std::size_t at = out.rfind(mark);
+        if (at == std::string::npos) return "<mark lost>";
+        const std::string all = out.substr(out.find('\n', at) + 1);
         std::string printed;
-        for (std::size_t at = 0; at < all.size();) {
-            std::size_t end = all.find('\n', at);
+        for (std::size_t pos = 0; pos < all.size();) {
+            std::size_t end = all.find('\n', pos);
             end = end == std::string::npos ? all.size() : end + 1;
-            if (all.compare(at, 2, "<<") != 0) printed += all.substr(at, end - at);
-            at = end;
+            if (all.compare(pos, 2, "<<") != 0) printed += all.substr(pos, end - pos);
+            pos = end;
         }
         return printed;
     }
@@ -104,8 +113,8 @@ TEST_F(Vistal, EveryHandlerMakesTheRunControlTestFirst) {
         engine.m_host.flags = tovrix::RUNFLAG_BREAK | 1;
         EXPECT_EQ(engine.ErrorOf(std::string("var v = ") + call), "Script broken by user.\r\n") << call;
         EXPECT_EQ(engine.m_host.flags.load(), 1) << call;  // bits 31 and 30 cleared, the others kept
+        const std::string from = OutputSize();
         engine.m_host.flags = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP;
-        const std::size_t from = OutputSize();
         EXPECT_EQ(engine.ErrorOf(call), "<none>") << call;
         EXPECT_EQ(OutputSince(from).substr(0, 25), "Script skipped by user.\r\n") << call;
         EXPECT_EQ(engine.m_host.flags.load(), 0) << call;
@@ -114,7 +123,7 @@ TEST_F(Vistal, EveryHandlerMakesTheRunControlTestFirst) {
 }
 
 TEST_F(Vistal, PauseTimesOutAndChecksItsCount) {
-    const std::size_t from = OutputSize();
+    const std::string from = OutputSize();
     EXPECT_EQ(engine.ErrorOf("pause(0)"), "<none>");
     EXPECT_EQ(OutputSince(from), "Script paused by statement.\r\nScript continued due to time-out.\r\n");
     EXPECT_EQ(engine.m_host.flags.load(), 0);
@@ -204,7 +213,7 @@ TEST_F(Vistal, FolderChangesReachTheProcessAlsoWithANonAsciiName) {
                          "\xE5\xB2\xA9\xE7\x9F\xB3 r\xC3\xB6"
                          "ck";
     fs::create_directories(sub);
-    const std::size_t from = OutputSize();
+    const std::string from = OutputSize();
     EXPECT_EQ(engine.ValueOf("cd('" + sub.string() + "')"), sub.string());
     EXPECT_EQ(fs::current_path(), sub);
     EXPECT_EQ(engine.ValueOf("pwd() === GetCurDir() && GetCurDir()"), sub.string());
@@ -296,7 +305,7 @@ TEST_F(Vistal, ChannelMethodsAndTheirTexts) {
 }
 
 TEST_F(Vistal, SetOnTheCurrentIndexOnlySaysSo) {
-    const std::size_t from = OutputSize();
+    const std::string from = OutputSize();
     EXPECT_EQ(engine.ValueOf("sel.set(0)"), "undefined");
     EXPECT_EQ(OutputSince(from), "Channel already made current.\r\n");
 }
@@ -310,7 +319,7 @@ TEST_F(Vistal, TheListHoldsAtMostWhatADumpCanStore) {
 
 TEST_F(Vistal, CombinationsWriteTheDestinationAndPrintItsCount) {
     ThreeChannels();
-    const std::size_t from = OutputSize();
+    const std::string from = OutputSize();
     // Union of default with itself into b (index 2, current): nodes 0/0 and 1/3.
     EXPECT_EQ(engine.ErrorOf("sel.add(0, 'default')"), "<none>");
     EXPECT_EQ(engine.ErrorOf("sel.sub(0, 0, 'a')"), "<none>");
@@ -326,7 +335,7 @@ TEST_F(Vistal, CombinationsWriteTheDestinationAndPrintItsCount) {
     EXPECT_EQ(engine.ErrorOf("sel.add(0, 1, 2)"), "The types of the two operands are different.");
     EXPECT_EQ(Channels(), before);
     engine.m_common.m_iLanguage = tovrix::LANG_CHINESE;
-    const std::size_t chinese = OutputSize();
+    const std::string chinese = OutputSize();
     EXPECT_EQ(engine.ErrorOf("sel.add(1, 1, 1)"), "<none>");
     engine.m_common.m_iLanguage = tovrix::LANG_ENGLISH;
     EXPECT_EQ(OutputSince(chinese), "选择了 2 个单元.\r\n");
@@ -454,7 +463,7 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
         EXPECT_EQ(engine.ErrorOf(call), "<none>") << call;
     EXPECT_EQ(engine.ErrorOf("result.ShowStep(1.5)"), "iStep argument must be integer.");
     EXPECT_EQ(engine.ErrorOf("result.ShowStep('0')"), "iStep argument must be integer.");
-    const std::size_t from = OutputSize();
+    const std::string from = OutputSize();
     ASSERT_TRUE(engine.Run("result.ShowStep(); result.GetStepNum(1); result.clear(1); doc.CalcDone(1);"));
     EXPECT_EQ(OutputSince(from),
               "Usage: result.ShowStep(iStep);Usage: var n = result.GetResStepNum();"
