@@ -339,6 +339,15 @@ bool Dispatch(JSContext* cx, unsigned argc, JS::Value* vp, int index) {
         result = nullptr;
     }
     args.rval().set(result ? AsSlot(result)->value.get() : JS::UndefinedValue());
+    // A construct call yields an object: a callback that returned none gives a plain one.
+    if (args.isConstructing() && !args.rval().isObject() && !rt->hasPending) {
+        JSObject* plain = JS_NewPlainObject(cx);
+        if (!plain) {
+            rt->PopTo(mark);
+            return false;
+        }
+        args.rval().setObject(*plain);
+    }
     rt->PopTo(mark);
     if (rt->hasPending) {
         GivePendingToEngine(rt);
@@ -744,8 +753,10 @@ JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackStat
         rt->nativeIndex.emplace(key, index);
     }
     const bool pooled = index < kPooledNatives;
-    JSFunction* fn = pooled ? JS_NewFunction(rt->cx, kPool[static_cast<std::size_t>(index)], 0, 0, nullptr)
-                            : js::NewFunctionWithReserved(rt->cx, ReservedTrampoline, 0, 0, nullptr);
+    // Host functions may be called with `new`, as constructors (the callback sees the flag).
+    JSFunction* fn =
+        pooled ? JS_NewFunction(rt->cx, kPool[static_cast<std::size_t>(index)], 0, JSFUN_CONSTRUCTOR, nullptr)
+               : js::NewFunctionWithReserved(rt->cx, ReservedTrampoline, 0, JSFUN_CONSTRUCTOR, nullptr);
     if (!fn) {
         JS_ClearPendingException(rt->cx);
         return JsErrorOutOfMemory;

@@ -332,6 +332,16 @@ TEST_F(JunkArguments, DeepArguments) {
              Deep{false, "function (j) { kelmor.GenBrick3D(1, 1, 1, 2097152, 2097152, 2097152, 1); }"},
              Deep{false, "function (j) { kelmor.GenCylinder(1, 2, 1, j, j, j, 1); dyna.Clear(); }"},
              Deep{false, "function (j) { kelmor.GenCylinder(0, 2, 1, 2097152, 2097152, 2097152, 1); }"},
+             // The runtime binding's globals; waits get only counts that end at once.
+             Deep{true,
+                  "function (j) { DelVar(j); DefVar2(j); DefVar2(); PutStep2(j); PutStep3(j); DelVar(0); }"},
+             Deep{false, "function (j) { alert(j); msg(j, j); msg(sel.ref(), j); PickFile(j, j, j, j); }"},
+             Deep{false, "function (j) { GetCurDir(j); pwd(j); if (typeof j !== 'string') cd(j); }"},
+             Deep{false, "function (j) { refcopy(j, sel.ref()); refcopy(sel.ref(), j); refcopy(j, j); }"},
+             Deep{false, "function (j) { try { new ActiveXObject(j); } finally { ActiveXObject(j); } }"},
+             Deep{false, "function (j) { try { new Timer(j); } finally { var t = new Timer(); t.Stop(j); }}"},
+             Deep{false, "function (j) { sleep(typeof j === 'number' && Math.abs(j) > 10 ? -1 : j); }"},
+             Deep{false, "function (j) { pause(typeof j === 'number' && Math.floor(j) === j ? 0 : j); }"},
          }) {
         if (d.small)
             Small();
