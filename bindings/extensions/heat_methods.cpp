@@ -3,73 +3,42 @@
 #include <string>
 
 #include "bindings/extensions/fasmor_methods.h"
+#include "bindings/extensions/region_conditions.h"
 #include "kernel/seepage/heat_conduction.h"
 
 namespace heatcd {
 
 namespace {
 
-const char* const kStrVar = "invalid strVar argument.\n";
-const char* const kGrad = "invalid fArrayGrad[3] argument.\n";
-const char* const kBoundary = "invalid boundary argument.\r\n";
+constexpr const char* kBoundary = "invalid boundary argument.\r\n";
 const char* const kName = "invalid strName argument.\n";
 const char* const kConvert = "invalid value argument when converting.\r\n";
 
-enum class Cond { Apply, Initial };
+using fasmor::Cond;
+
+// The kernel calls of the shared region forms.
+struct Heat_Target {
+    static constexpr const char* kBoundaryText = kBoundary;
+    template <class... A>
+    static void Apply(A... a) {
+        Temperature_Apply(a...);
+    }
+    template <class... A>
+    static void Initial(A... a) {
+        Temperature_Initial(a...);
+    }
+};
 
 JsValueRef Coord(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({10}, usage)) return nullptr;
-    std::string type;
-    double value, grad[3], x[2], y[2], z[2];
-    bool boundary;
-    if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3), bkit::Num(1, "fValue", value),
-                    bkit::Num(3, "x0", x[0]), bkit::Num(4, "x1", x[1]), bkit::Num(5, "y0", y[0]),
-                    bkit::Num(6, "y1", y[1]), bkit::Num(7, "z0", z[0]), bkit::Num(8, "z1", z[1]),
-                    bkit::Bool(9, kBoundary, boundary)}))
-        return nullptr;
-    if (cond == Cond::Apply)
-        Temperature_Apply(type.c_str(), value, x, y, z, grad, boundary);
-    else
-        Temperature_Initial(type.c_str(), value, x, y, z, grad, boundary);
-    return nullptr;
+    return fasmor::Box_Condition<Heat_Target>(argv, argc, cond, usage);
 }
 
 JsValueRef Cylinder(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({12}, usage)) return nullptr;
-    std::string type;
-    double value, grad[3], p[6], r1, r2;
-    bool boundary;
-    if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3), bkit::Num(1, "fValue", value),
-                    bkit::Num(3, "x0", p[0]), bkit::Num(4, "y0", p[1]), bkit::Num(5, "z0", p[2]),
-                    bkit::Num(6, "x1", p[3]), bkit::Num(7, "y1", p[4]), bkit::Num(8, "z1", p[5]),
-                    bkit::Num(9, "fRad1", r1), bkit::Num(10, "fRad2", r2),
-                    bkit::Bool(11, kBoundary, boundary)}))
-        return nullptr;
-    if (cond == Cond::Apply)
-        Temperature_Apply(type.c_str(), value, p[0], p[1], p[2], p[3], p[4], p[5], r1, r2, grad, boundary);
-    else
-        Temperature_Initial(type.c_str(), value, p[0], p[1], p[2], p[3], p[4], p[5], r1, r2, grad, boundary);
-    return nullptr;
+    return fasmor::Cylinder_Condition<Heat_Target>(argv, argc, cond, usage);
 }
 
 JsValueRef Plane(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({6}, usage)) return nullptr;
-    std::string type;
-    double value, grad[3], normal[3], origin[3];
-    bool boundary;
-    if (!call.Read(
-            {bkit::Txt(0, kStrVar, type), bkit::List(3, "invalid fArrayNormal[3] argument.\n", normal, 3),
-             bkit::List(4, "invalid fArrayOrigin[3] argument.\n", origin, 3), bkit::List(2, kGrad, grad, 3),
-             bkit::Num(1, "fValue", value), bkit::Bool(5, kBoundary, boundary)}))
-        return nullptr;
-    if (cond == Cond::Apply)
-        Temperature_Apply(type.c_str(), value, normal, origin, grad, boundary);
-    else
-        Temperature_Initial(type.c_str(), value, normal, origin, grad, boundary);
-    return nullptr;
+    return fasmor::Plane_Condition<Heat_Target>(argv, argc, cond, usage);
 }
 
 // The five properties of the property setters, in argument order.

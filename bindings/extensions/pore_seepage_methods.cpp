@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bindings/extensions/fasmor_methods.h"
+#include "bindings/extensions/region_conditions.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/pore_seepage.h"
 
@@ -17,7 +18,7 @@ const char* const kArrayK = "invalid fArrayK[3] argument.\n";
 const char* const kGrad = "invalid fArrayGrad[3] argument.\n";
 const char* const kStrVar = "invalid strVar argument.\n";
 const char* const kVName = "Invalid strVName argument\r\n";
-const char* const kBoundary = "invalid bBoundary argument.\r\n";
+constexpr const char* kBoundary = "invalid bBoundary argument.\r\n";
 const char* const kConvert = "invalid value argument when converting.\r\n";
 const char* const kTable = "invalid afvalues[n][2] argument.\n";
 const char* const kTableShort =
@@ -49,7 +50,20 @@ bool Read_Group_Range(const bkit::Call& call, int first, int32_t& low, int32_t& 
 }
 
 // The condition methods by region share their reading; Apply or Initial is the kernel call.
-enum class Cond { Apply, Initial };
+using fasmor::Cond;
+
+// The kernel calls of the shared region forms.
+struct Pore_Target {
+    static constexpr const char* kBoundaryText = kBoundary;
+    template <class... A>
+    static void Apply(A... a) {
+        Fluid_Apply(a...);
+    }
+    template <class... A>
+    static void Initial(A... a) {
+        Fluid_Initial(a...);
+    }
+};
 
 JsValueRef Sphere(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
     bkit::Call call(argv, argc);
@@ -70,20 +84,7 @@ JsValueRef Sphere(JsValueRef* argv, unsigned short argc, Cond cond, const char* 
 }
 
 JsValueRef Coord(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({10}, usage)) return nullptr;
-    std::string type;
-    double value, grad[3], x[2], y[2], z[2];
-    bool boundary;
-    if (!call.Read(
-            {bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3), bkit::Num(1, "fValue", value)}) ||
-        !Read_Box(call, 3, x, y, z) || !call.Read(bkit::Bool(9, kBoundary, boundary)))
-        return nullptr;
-    if (cond == Cond::Apply)
-        Fluid_Apply(type.c_str(), value, x, y, z, grad, boundary);
-    else
-        Fluid_Initial(type.c_str(), value, x, y, z, grad, boundary);
-    return nullptr;
+    return fasmor::Box_Condition<Pore_Target>(argv, argc, cond, usage);
 }
 
 JsValueRef Coord_Group(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
@@ -106,40 +107,11 @@ JsValueRef Coord_Group(JsValueRef* argv, unsigned short argc, Cond cond, const c
 }
 
 JsValueRef Plane(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({6}, usage)) return nullptr;
-    std::string type;
-    double value, grad[3], normal[3], origin[3];
-    bool boundary;
-    if (!call.Read(
-            {bkit::Txt(0, kStrVar, type), bkit::List(3, "invalid fArrayNormal[3] argument.\n", normal, 3),
-             bkit::List(4, "invalid fArrayOrigin[3] argument.\n", origin, 3), bkit::List(2, kGrad, grad, 3),
-             bkit::Num(1, "fValue", value), bkit::Bool(5, kBoundary, boundary)}))
-        return nullptr;
-    if (cond == Cond::Apply)
-        Fluid_Apply(type.c_str(), value, normal, origin, grad, boundary);
-    else
-        Fluid_Initial(type.c_str(), value, normal, origin, grad, boundary);
-    return nullptr;
+    return fasmor::Plane_Condition<Pore_Target>(argv, argc, cond, usage);
 }
 
 JsValueRef Cylinder(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({12}, usage)) return nullptr;
-    std::string type;
-    double value, grad[3], p[6], r1, r2;
-    bool boundary;
-    if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3), bkit::Num(1, "fValue", value),
-                    bkit::Num(3, "x0", p[0]), bkit::Num(4, "y0", p[1]), bkit::Num(5, "z0", p[2]),
-                    bkit::Num(6, "x1", p[3]), bkit::Num(7, "y1", p[4]), bkit::Num(8, "z1", p[5]),
-                    bkit::Num(9, "fRad1", r1), bkit::Num(10, "fRad2", r2),
-                    bkit::Bool(11, kBoundary, boundary)}))
-        return nullptr;
-    if (cond == Cond::Apply)
-        Fluid_Apply(type.c_str(), value, p[0], p[1], p[2], p[3], p[4], p[5], r1, r2, grad, boundary);
-    else
-        Fluid_Initial(type.c_str(), value, p[0], p[1], p[2], p[3], p[4], p[5], r1, r2, grad, boundary);
-    return nullptr;
+    return fasmor::Cylinder_Condition<Pore_Target>(argv, argc, cond, usage);
 }
 
 JsValueRef Selection(JsValueRef* argv, unsigned short argc, Cond cond, const char* usage) {
