@@ -135,6 +135,8 @@ enum class PreCheckSlot : int {
     EdgeContacts,
     Particles,
     Bars,
+    PoreSeepage,
+    Heat,
     Count
 };
 

@@ -16,6 +16,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/node_gather.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -246,7 +247,33 @@ int API_ContactHeatTransfer() {
 
 }  // extern "C"
 
+namespace {
+
+// A heat run needs the specific heat and the density of every node of a live element; the first
+// node without them is named (otherwise the first cycle divides by zero or by -1).
+int Heat_Pre_Check() {
+    if (!Step_Condition() || !Heat_Cal) return 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Model == 0) continue;
+        for (int32_t k = 0; k < e->TotalVertex; ++k) {
+            const BlockNode* n = e->Nodes[k];
+            const NodeHeatData* d = n ? n->HeatData : nullptr;
+            if (d && d->SpeciHeat > 0.0 && d->Density > 0.0) continue;
+            Kernel_MessageBox(
+                tovrix::FormatC("Error! Node %d of element %d has no specific heat or no density for the "
+                                "heat calculation; set "
+                                "them with heatcd.SetPropByCoord or heatcd.SetPropByGroup.",
+                                n ? n->Id : 0, e->Id));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 KELMOR_MODULE(heat) {
     modules.AddLoadReset("heat", &Heat_Reset_To_Load);
+    modules.SetPreCheck(kelmor::PreCheckSlot::Heat, &Heat_Pre_Check);
     modules.SetCycleStep(kelmor::CycleSlot::Heat, &Thermal_Cal_Step, &Step_Condition);
 }

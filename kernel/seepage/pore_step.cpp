@@ -16,6 +16,7 @@
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -480,8 +481,34 @@ int API_PoreSeepageCalDynaBound() {
 
 }  // extern "C"
 
+namespace {
+
+// The steady liquid flow of mode 3 divides by each node's reference fluid density; the first
+// node of a live element without one is named.
+int Pore_Pre_Check() {
+    if (!Step_Condition() || !PoreSeepage_Cal || Seepage_Mode != 3) return 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || e->Model == 0) continue;
+        for (int32_t k = 0; k < e->TotalVertex; ++k) {
+            const BlockNode* n = e->Nodes[k];
+            const NodePoreData* d = n ? n->PoreData : nullptr;
+            if (d && d->FDensity0 != 0.0) continue;
+            Kernel_MessageBox(
+                tovrix::FormatC("Error! Node %d of element %d has no reference fluid density (FDensity0) for "
+                                "the liquid steady "
+                                "flow of Seepage_Mode 3.",
+                                n ? n->Id : 0, e->Id));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 KELMOR_MODULE(pore_seepage) {
     modules.AddLoadReset("pore_seepage", &PoreSeepage_Reset_To_Load);
+    modules.SetPreCheck(kelmor::PreCheckSlot::PoreSeepage, &Pore_Pre_Check);
     modules.SetCycleStep(kelmor::CycleSlot::PoreSeepage, &PoreSeepage_Cal_Step, &Step_Condition);
     modules.SetHook<kelmor::Hook::PoreSeepage_Config_Changed>(&Config_Changed);
     modules.SetHook<kelmor::Hook::PoreSeepage_Clear_All>(&Clear_All);

@@ -310,7 +310,8 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         D::TransferFaces, D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
-              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles}));
+              Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles,
+                        P::PoreSeepage, P::Heat}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
               Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::Gas}));

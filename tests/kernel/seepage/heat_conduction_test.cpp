@@ -11,6 +11,7 @@
 #include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -64,6 +65,26 @@ TEST_F(HeatKernel, WithTheModuleOffEveryFunctionShowsTheTextAndChangesNothing) {
     double ratio = 3.0;
     EXPECT_EQ(API_ThermalSolver(&ratio), 0);
     EXPECT_EQ(ratio, 3.0);
+}
+
+// A heat run needs the specific heat and the density of every node of a live element: the
+// pre-check names the first node without them and passes once they are set.
+TEST_F(HeatKernel, PreCheckRefusesNodesWithoutSpecificHeatOrDensity) {
+    const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
+    ASSERT_NE(modules.PreCheck(kelmor::PreCheckSlot::Heat), nullptr);
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::Heat)(), 0);  // the heat calculation is off
+    ASSERT_EQ(SetGlobalValue("Heat_Cal 1"), 0);
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::Heat)(), -1);
+    EXPECT_NE(Messages().find("Error! Node 1 of element 1 has no specific heat or no density"),
+              std::string::npos);
+    // Density and conduction set on the first square only: node 3 still lacks both.
+    const double left[2] = {-0.5, 1.5};
+    Temperature_prop(2000, 20, 2, 1000, 3e-5, left, kAll, kAll);
+    host.ClearRecords();
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::Heat)(), -1);
+    EXPECT_NE(Messages().find("Node 3 of element 2"), std::string::npos);
+    Temperature_prop(2000, 20, 2, 1000, 3e-5, kAll, kAll, kAll);
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::Heat)(), 0);
 }
 
 TEST_F(HeatKernel, ValuesByNameAndTheirRefusals) {

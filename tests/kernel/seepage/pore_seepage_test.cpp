@@ -17,6 +17,7 @@
 #include "../core/kernel_fixture.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/clear_all.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -93,6 +94,22 @@ TEST_F(PoreKernel, TheSwitchGivesEveryNodeItsRecordAndTakesThemAway) {
     EXPECT_EQ(Node_Vector[0]->PoreData->Sat, 0.25);
     ASSERT_EQ(SetGlobalValue("Config_PoreSeepage 0"), 0);
     for (const BlockNode* n : Node_Vector) EXPECT_EQ(n->PoreData, nullptr);
+}
+
+// The steady liquid flow of mode 3 divides by each node's reference fluid density: the
+// pre-check names the first node without one; the other modes do not need it.
+TEST_F(PoreKernel, ModeThreePreCheckNamesANodeWithoutReferenceDensity) {
+    Bar();
+    const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
+    ASSERT_EQ(SetGlobalValue("PoreSeepage_Cal 1"), 0);
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::PoreSeepage)(), 0);  // mode 1
+    ASSERT_EQ(SetGlobalValue("Seepage_Mode 3"), 0);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->PoreData->FDensity0 = n->Id == 5 ? 0.0 : 1000.0;
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::PoreSeepage)(), -1);
+    EXPECT_NE(Messages().find("Error! Node 5 of element 1 has no reference fluid density (FDensity0)"),
+              std::string::npos);
+    Node_List.first->Next->Next->Next->Next->PoreData->FDensity0 = 1000.0;
+    EXPECT_EQ(modules.PreCheck(kelmor::PreCheckSlot::PoreSeepage)(), 0);
 }
 
 TEST_F(PoreKernel, KeywordsOutsideTheirRangeAreRefusedAndKept) {
