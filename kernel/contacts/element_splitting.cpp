@@ -372,6 +372,15 @@ void SplitCrackedElements() {
     }
 }
 
+namespace {
+
+bool Splitting_On() {
+    return SplitSwitch == 1 && SplitLimit > 0;
+}
+
+}  // namespace
+
 KELMOR_MODULE(element_splitting) {
     modules.AddLoadReset("element splitting", &Reset_Splitting_To_Load);
+    modules.SetCycleStep(kelmor::CycleSlot::ElementSplitting, &SplitCrackedElements, &Splitting_On);
 }

@@ -86,6 +86,7 @@ enum class ClearSlot : int {
 // mechanics, run only while mechanics is on and elements exist.
 enum class CycleSlot : int {
     UserKernel,
+    ElementSplitting,  // cracked triangles split before the element forces
     ElementForces,
     TimeHistoryLoads,
     ShockWaveBounds,

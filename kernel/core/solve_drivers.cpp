@@ -366,10 +366,10 @@ int StopKernalCal() {
 
 int Stoneva_Solver(double* solidUnbalRatio) {
     const kelmor::ModuleRegistry& m = kelmor::Kernel_Modules();
-    for (CycleSlot slot : {CycleSlot::ElementForces, CycleSlot::TimeHistoryLoads, CycleSlot::ShockWaveBounds,
-                           CycleSlot::SpringBounds, CycleSlot::TransferFaces, CycleSlot::ContactForces,
-                           CycleSlot::EdgeContacts, CycleSlot::RayleighDamping, CycleSlot::QuietBounds,
-                           CycleSlot::FreeFieldBounds, CycleSlot::NodeMotion})
+    for (CycleSlot slot : {CycleSlot::ElementSplitting, CycleSlot::ElementForces, CycleSlot::TimeHistoryLoads,
+                           CycleSlot::ShockWaveBounds, CycleSlot::SpringBounds, CycleSlot::TransferFaces,
+                           CycleSlot::ContactForces, CycleSlot::EdgeContacts, CycleSlot::RayleighDamping,
+                           CycleSlot::QuietBounds, CycleSlot::FreeFieldBounds, CycleSlot::NodeMotion})
         m.RunCycleStep(slot);
     if (solidUnbalRatio) *solidUnbalRatio = Solid_Unbal_Ratio;
     return 0;

@@ -15,6 +15,7 @@
 #include "kernel/contacts/interface_models.h"
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
@@ -88,6 +89,20 @@ TEST_F(TriangleCrack, TensionAboveStrengthCutsAlongTheMedianAcrossSigmaOne) {
     EXPECT_EQ(T->SplitCount, 1);
     EXPECT_EQ(S->SplitCount, 1);
     EXPECT_EQ(Total_Spring_Num, 8);
+}
+
+// The cycle splits first, before the element forces, while splitting is on; off, it does not.
+TEST_F(TriangleCrack, TheCycleSplitsBeforeTheElementForcesWhileSplittingIsOn) {
+    Triangle("0 0", "2 0", "1 2");
+    Pull(2e5);
+    ASSERT_EQ(Stoneva_Solver(nullptr), 0);
+    EXPECT_EQ(Total_Block_Num, 1);  // SplitSwitch 0
+    Pull(2e5);
+    SplitSwitch = 1;
+    SplitLimit = 3;
+    ASSERT_EQ(Stoneva_Solver(nullptr), 0);
+    EXPECT_EQ(Total_Block_Num, 2);
+    EXPECT_EQ(Total_Node_Num, 6);
 }
 
 TEST_F(TriangleCrack, WithoutCutsTheJointFaceAcrossSigmaOneBecomesBreakable) {
