@@ -27,15 +27,18 @@ TEST_F(Sabulo, BreakAndSkipComeBeforeTheArguments) {
 }
 
 TEST_F(Sabulo, ABreakDuringRandomPackingStopsAtTheNextAttempt) {
+    // Only this packing's progress counts (the pane holds the earlier tests' lines too). A unit
+    // square keeps the cell grid small, so the sanitizer build reaches the thousandth particle soon.
+    const std::size_t start = engine.Output().size();
     std::thread requester([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (engine.Output().find("1000 个颗粒创建完毕") == std::string::npos &&
+        while (engine.Output().find("1000 个颗粒创建完毕", start) == std::string::npos &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         engine.m_host.flags.fetch_or(tovrix::RUNFLAG_BREAK);
     });
     const std::string message =
-        engine.ErrorOf("sabulo.CreateByCoord(200000, 1, 1, 0.001, 0.001, 0, [0, 10], [0, 10], 0)");
+        engine.ErrorOf("sabulo.CreateByCoord(200000, 1, 1, 0.001, 0.001, 0, [0, 1], [0, 1], 0)");
     requester.join();
     EXPECT_EQ(message, "Script broken by user.\n");
     EXPECT_GE(Balls.size(), 1000u);
