@@ -13,6 +13,7 @@
 #include "bindings/runtime/vistal.h"
 #include "platform/utf.h"
 #include "runtime/document/korvan_doc.h"
+#include "runtime/document/qarn_process.h"
 #include "scripthost/native_reference.h"
 #include "tovrix/kernel_common.h"
 
@@ -204,6 +205,19 @@ BKIT_HANDLER(Pwd) {
     JsValueRef result = Text(now);
     if (result) bkit::OutputText(now + "\n");
     return result;
+}
+
+// Runs the command line through the shell with its output in the output window and waits for
+// it to end; nothing to wait for when it could not start (the runner has said so).
+BKIT_HANDLER(Sys) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter()) return nullptr;
+    if (call.Size() == 0) return nullptr;
+    if (!call.Count({1}, "Usage: Usage: sys(strCmd);")) return nullptr;
+    std::string command;
+    if (!call.Read(bkit::Str(0, "Invalid strCmd argument", command))) return nullptr;
+    if (CQarnProcess::Launch(command.c_str(), nullptr) == 1) CQarnProcess::WaitChild(-1);
+    return nullptr;
 }
 
 JsValueRef ActiveXObject(JsValueRef, bool construct, JsValueRef* argv, unsigned short argc, void*) {

@@ -47,6 +47,7 @@ BKIT_HANDLER(PickFile);
 BKIT_HANDLER(SetCurDir);
 BKIT_HANDLER(GetCurDir);
 BKIT_HANDLER(Pwd);
+BKIT_HANDLER(Sys);
 JsValueRef ActiveXObject(JsValueRef, bool construct, JsValueRef* argv, unsigned short argc, void*);
 BKIT_HANDLER(RefCopy);
 JsValueRef Timer(JsValueRef, bool construct, JsValueRef* argv, unsigned short argc, void*);

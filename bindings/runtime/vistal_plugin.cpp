@@ -144,6 +144,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
              {u"cd", SetCurDir},
              {u"GetCurDir", GetCurDir},
              {u"pwd", Pwd},
+             {u"sys", Sys},
              {u"ActiveXObject", ActiveXObject},
              {u"refcopy", RefCopy},
              {u"Timer", Timer},

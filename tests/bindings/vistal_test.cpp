@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "binding_engine.h"
+#include "runtime/document/qarn_process.h"
 #include "runtime/document/result_var.h"
 #include "runtime/document/var_set.h"
 #include "tovrix/run_flags.h"
@@ -166,6 +167,29 @@ TEST_F(Vistal, TimersAccumulateTheirRunningIntervals) {
     EXPECT_EQ(engine.ErrorOf("t.Stop(1)"), "Usage: var seconds = tm1.Stop();");
     EXPECT_EQ(engine.ErrorOf("var o = {f: t.Stop}; o.f()"), "Invalid timer object");
     EXPECT_EQ(engine.ErrorOf("var o = {f: t.Restart}; o.f()"), "Invalid timer object");
+}
+
+// sys runs the command line through the shell, its output and error in the output window, and
+// returns once the child has ended; a command that cannot start is said so.
+TEST_F(Vistal, SysRunsACommandAndWaitsForIt) {
+    EXPECT_EQ(engine.ErrorOf("sys()"), "<none>");
+    EXPECT_EQ(engine.ErrorOf("sys(1)"), "Invalid strCmd argument");
+    EXPECT_EQ(engine.ErrorOf("sys('a', 'b')"), "Usage: Usage: sys(strCmd);");
+    const std::size_t start = engine.Output().size();
+    ASSERT_TRUE(engine.Run("sys('echo vistal-sys-out; echo vistal-sys-err 1>&2; sleep 0.2');"));
+    EXPECT_EQ(CQarnProcess::IsChildRunning(), 0);
+    EXPECT_NE(CQarnProcess::GetExitStatus(), -1);
+    // The readers hand the last lines over as the pipes close.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto shown = [&](const char* text) { return engine.Output().find(text, start) != std::string::npos; };
+    while (!(shown("vistal-sys-out") && shown("vistal-sys-err")) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(shown("vistal-sys-out"));
+    EXPECT_TRUE(shown("vistal-sys-err"));
+    ASSERT_TRUE(engine.Run("sys('no_such_program_of_tovrix --now');"));
+    EXPECT_NE(engine.Output().find("Unable to start no_such_program_of_tovrix --now", start),
+              std::string::npos);
 }
 
 TEST_F(Vistal, UtilityTextsAndMessageBoxes) {
