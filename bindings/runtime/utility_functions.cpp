@@ -168,9 +168,9 @@ BKIT_HANDLER(PickFile) {
         return nullptr;
     bool load = true;
     if (call.Size() >= 4 && !call.Read(bkit::Bool(3, "Invalid bLoad argument", load))) return nullptr;
-    std::string name, spec, extension;
+    std::string name, filter, extension;
     if (!call.Read({bkit::Str(0, "Invalid filename argument", name),
-                    bkit::Str(1, "Invalid filespec argument", spec),
+                    bkit::Str(1, "Invalid filespec argument", filter),
                     bkit::Str(2, "Invalid extension argument", extension)}))
         return nullptr;
     // No file dialog without a window: the dialog answers cancel.

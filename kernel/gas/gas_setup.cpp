@@ -1,10 +1,12 @@
 // Set-up of the gas grid by shapes: burnable clouds, solid cells, initial states and the fire
 // zone, each over the cells whose centres lie in a box, sphere, cylinder or x-y polygon. The
 // caller's arrays are read only; the polygon test is a deterministic crossing count.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "kernel/conditions/condition_regions.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
@@ -19,10 +21,8 @@ namespace {
 using Shape = std::function<bool(const double* x)>;
 
 Shape Box(const double* x, const double* y, const double* z) {
-    const double b[6] = {x[0], x[1], y[0], y[1], z[0], z[1]};
-    return [=](const double* q) {
-        return b[0] <= q[0] && q[0] <= b[1] && b[2] <= q[1] && q[1] <= b[3] && b[4] <= q[2] && q[2] <= b[5];
-    };
+    const std::array<double, 3> lo{x[0], y[0], z[0]}, up{x[1], y[1], z[1]};
+    return [=](const double* q) { return conditions::In_Box_Inclusive(q, lo.data(), up.data()); };
 }
 
 Shape Sphere(const double* centre, double radius) {

@@ -65,13 +65,20 @@ void For_Cells(const ShockWaveSolver& s, Body body) {
     }
 }
 
+// The grid's axes, taken once per pass.
+struct Axes {
+    Axis a[3];
+    explicit Axes(const ShockWaveSolver& s) : a{Axis_Of(s, 0), Axis_Of(s, 1), Axis_Of(s, 2)} {}
+};
+
 void Slopes(ShockWaveSolver& s) {
     const int dims = Directions(s);
+    const Axes axes(s);
     For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
         const int32_t idx[3] = {i, j, k};
         GasCell& c = s.Cells[s.Index(i, j, k)];
         for (int d = 0; d < dims; ++d) {
-            const Axis a = Axis_Of(s, d);
+            const Axis& a = axes.a[d];
             const bool interior = idx[d] >= 1 && idx[d] <= a.n[d] - 2;
             const GasCell* lo = interior ? &c - a.stride : nullptr;
             const GasCell* hi = interior ? &c + a.stride : nullptr;
@@ -264,11 +271,11 @@ void Face_Work(ShockWaveSolver& s) {
 }
 
 // The residual of cell (i, j, k) from the face fluxes, components 0-4.
-void Residual(const ShockWaveSolver& s, int32_t i, int32_t j, int32_t k, double r[5]) {
+void Residual(const ShockWaveSolver& s, const Axes& axes, int32_t i, int32_t j, int32_t k, double r[5]) {
     std::fill(r, r + 5, 0.0);
     const int32_t idx[3] = {i, j, k};
     for (int d = 0; d < Directions(s); ++d) {
-        const Axis a = Axis_Of(s, d);
+        const Axis& a = axes.a[d];
         int32_t hiIdx[3] = {idx[0], idx[1], idx[2]};
         ++hiIdx[d];
         const int64_t low = a.Face(i, j, k), high = a.Face(hiIdx[0], hiIdx[1], hiIdx[2]);
@@ -349,13 +356,14 @@ void Gas_HLL_Flux(const double left[5], const double right[5], double gama, doub
 int ShockWave_Step(ShockWaveSolver& s) {
     if (s.Cells.empty()) return 0;
     const double dt = s.TimeStep;
+    const Axes axes(s);
     Face_Work(s);
     For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
         GasCell& c = s.Cells[s.Index(i, j, k)];
         std::copy_n(c.Cons, 5, c.ConsOld);
         if (c.Solid != 0) return;
         double r[5];
-        Residual(s, i, j, k, r);
+        Residual(s, axes, i, j, k, r);
         for (int q = 0; q < 5; ++q) {
             c.Resid[q] = r[q];
             c.Cons[q] += dt * r[q];
@@ -366,7 +374,7 @@ int ShockWave_Step(ShockWaveSolver& s) {
         GasCell& c = s.Cells[s.Index(i, j, k)];
         if (c.Solid != 0) return;
         double r[5];
-        Residual(s, i, j, k, r);
+        Residual(s, axes, i, j, k, r);
         for (int q = 0; q < 5; ++q) c.Cons[q] = c.ConsOld[q] + 0.5 * dt * (r[q] + c.Resid[q]);
     });
     Renew_State(s);

@@ -4,6 +4,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -22,13 +23,6 @@ std::string Gas_Hist_File_Name = "wave_HistData.txt";
 bool Gas_Hist_First_Write = true;
 
 namespace {
-
-bool Same(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
-}
 
 // The texts of the cell-value access go to the output window as they stand.
 int Say(const std::string& text) {
@@ -70,27 +64,26 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     const std::string n = name ? name : "";
     if ((n == "Coord" || n == "Velocity") && (comp < 1 || comp > 3))
         return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
-    const char* s = n.c_str();
     double v;
-    if (Same(s, "Coord"))
+    if (Gas_Name_Is(n, "Coord"))
         v = c->Coord[comp == 2 ? 1 : (comp == 3 ? 2 : 0)];
-    else if (Same(s, "Velocity"))
+    else if (Gas_Name_Is(n, "Velocity"))
         v = c->Velocity[Component_Index(comp)];
-    else if (Same(s, "Pressure"))
+    else if (Gas_Name_Is(n, "Pressure"))
         v = c->Pressure;
-    else if (Same(s, "Density"))
+    else if (Gas_Name_Is(n, "Density"))
         v = c->Density;
-    else if (Same(s, "MagVel"))
+    else if (Gas_Name_Is(n, "MagVel"))
         v = Magnitude(c->Velocity);
-    else if (Same(s, "Energy"))
+    else if (Gas_Name_Is(n, "Energy"))
         v = c->Energy;
-    else if (Same(s, "Temp"))
+    else if (Gas_Name_Is(n, "Temp"))
         v = c->Temp;
-    else if (Same(s, "GasType"))
+    else if (Gas_Name_Is(n, "GasType"))
         v = c->GasType;
-    else if (Same(s, "Gama"))
+    else if (Gas_Name_Is(n, "Gama"))
         v = ShockWave_Get_Gama(c->Pressure);
-    else if (Same(s, "Solid"))
+    else if (Gas_Name_Is(n, "Solid"))
         v = c->Solid;
     else
         return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
@@ -104,26 +97,25 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     const std::string n = name ? name : "";
     if (n == "Velocity" && (comp < 1 || comp > 3))
         return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
-    const char* s = n.c_str();
-    if (Same(s, "Pressure") || Same(s, "Density") || Same(s, "Velocity")) {
-        if (Same(s, "Pressure"))
+    if (Gas_Name_Is(n, "Pressure") || Gas_Name_Is(n, "Density") || Gas_Name_Is(n, "Velocity")) {
+        if (Gas_Name_Is(n, "Pressure"))
             c->Pressure = value;
-        else if (Same(s, "Density"))
+        else if (Gas_Name_Is(n, "Density"))
             c->Density = value;
         else
             c->Velocity[Component_Index(comp)] = value;
         Renew_Dependent_State(*c);
         return 0;
     }
-    if (Same(s, "Temp")) {
+    if (Gas_Name_Is(n, "Temp")) {
         c->Temp = value;
         return 0;
     }
-    if (Same(s, "GasType")) {
+    if (Gas_Name_Is(n, "GasType")) {
         if (c->Solid == 0) c->GasType = value > 1.0 ? 1.0 : (value < 0.0 || !(value == value) ? 0.0 : value);
         return 0;
     }
-    if (Same(s, "Solid")) {
+    if (Gas_Name_Is(n, "Solid")) {
         // Only 0 (gas) and 1 (solid) are kept: a cell of any other flag would exchange mass
         // without ever being advanced.
         const int32_t flag =
@@ -143,7 +135,11 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
 }
 
-int32_t ShockWave_Nearest_Cell(const double point[3]) {
+namespace {
+
+// The 1-based number of the nearest cell (ties to the lower number; -1 with no cells); with
+// stopAtCentre the search ends at a cell whose centre is the point.
+int32_t Nearest_Cell(const double point[3], bool stopAtCentre) {
     double best = 1e20;
     int32_t result = -1;
     const auto& cells = ShockWave.Cells;
@@ -152,27 +148,32 @@ int32_t ShockWave_Nearest_Cell(const double point[3]) {
         if (d < best) {
             best = d;
             result = static_cast<int32_t>(i + 1);
-            if (d < 1e-12) break;
+            if (stopAtCentre && d < 1e-12) break;
         }
     }
     return result;
 }
 
+}  // namespace
+
+int32_t ShockWave_Nearest_Cell(const double point[3]) {
+    return Nearest_Cell(point, true);
+}
+
 double ShockWave_Get_Monitor_Value(int32_t index, const std::string& key) {
     if (index < 0 || static_cast<std::size_t>(index) >= ShockWave.Cells.size()) return -2.0;
     const GasCell& c = ShockWave.Cells[index];
-    const char* k = key.c_str();
-    if (Same(k, "sw_pp")) return c.Pressure;
-    if (Same(k, "sw_dens")) return c.Density;
-    if (Same(k, "sw_xvel")) return c.Velocity[0];
-    if (Same(k, "sw_yvel")) return c.Velocity[1];
-    if (Same(k, "sw_zvel")) return c.Velocity[2];
-    if (Same(k, "sw_magvel")) return Magnitude(c.Velocity);
-    if (Same(k, "sw_e")) return c.Energy;
-    if (Same(k, "sw_temp")) return c.Temp;
-    if (Same(k, "sw_gastype")) return c.GasType;
-    if (Same(k, "sw_gama")) return ShockWave_Get_Gama(c.Pressure);
-    if (Same(k, "sw_solid")) return c.Solid;
+    if (Gas_Name_Is(key, "sw_pp")) return c.Pressure;
+    if (Gas_Name_Is(key, "sw_dens")) return c.Density;
+    if (Gas_Name_Is(key, "sw_xvel")) return c.Velocity[0];
+    if (Gas_Name_Is(key, "sw_yvel")) return c.Velocity[1];
+    if (Gas_Name_Is(key, "sw_zvel")) return c.Velocity[2];
+    if (Gas_Name_Is(key, "sw_magvel")) return Magnitude(c.Velocity);
+    if (Gas_Name_Is(key, "sw_e")) return c.Energy;
+    if (Gas_Name_Is(key, "sw_temp")) return c.Temp;
+    if (Gas_Name_Is(key, "sw_gastype")) return c.GasType;
+    if (Gas_Name_Is(key, "sw_gama")) return ShockWave_Get_Gama(c.Pressure);
+    if (Gas_Name_Is(key, "sw_solid")) return c.Solid;
     return -2.0;
 }
 
@@ -184,23 +185,10 @@ double ShockWave_Get_Region_Hist_Value(const HistRegion& r) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const GasCell& c = cells[i];
         if (c.Solid != 0) continue;
-        bool inside = false;
-        switch (r.RegionType) {
-            case 1:
-                inside = r.Values[0] <= c.Coord[0] && c.Coord[0] <= r.Values[1] &&
-                         r.Values[2] <= c.Coord[1] && c.Coord[1] <= r.Values[3] &&
-                         r.Values[4] <= c.Coord[2] && c.Coord[2] <= r.Values[5];
-                break;
-            case 2:
-                inside = Distance3(c.Coord, r.Values + 1) < r.Values[0];
-                break;
-            case 3:
-                inside = static_cast<int32_t>(r.Values[0]) <= c.Solid &&
-                         c.Solid <= static_cast<int32_t>(r.Values[1]);
-                break;
-            default:
-                break;
-        }
+        // Boxes and spheres by position; a group range by the solid flag, the group of a gas cell.
+        const bool inside = r.RegionType == 3 ? static_cast<int32_t>(r.Values[0]) <= c.Solid &&
+                                                    c.Solid <= static_cast<int32_t>(r.Values[1])
+                                              : HistRegion_Contains(r, c.Coord);
         if (!inside) continue;
         sum += ShockWave_Get_Monitor_Value(static_cast<int32_t>(i), r.Quantity);
         ++count;
@@ -234,15 +222,7 @@ int ShockWave_Write_Tecplot(const char* path) {
 int ShockWave_Add_Hist_Item(const char* name, int32_t comp, const double point[3]) {
     double probe = 0.0;
     if (ShockWave_Get_Cell_Value(name, 1, comp, &probe) != 0) return -1;
-    double best = 1e20;
-    int64_t number = 0;
-    for (std::size_t i = 0; i < ShockWave.Cells.size(); ++i) {
-        const double d = Distance3(point, ShockWave.Cells[i].Coord);
-        if (d < best) {
-            best = d;
-            number = static_cast<int64_t>(i) + 1;
-        }
-    }
+    const int64_t number = std::max<int32_t>(Nearest_Cell(point, false), 0);
     Gas_Hist_Items.push_back({number, comp, name, false});
     return 0;
 }

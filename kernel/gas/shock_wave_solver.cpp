@@ -10,6 +10,7 @@
 #include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -25,14 +26,6 @@ namespace {
 // A grid beyond this many cells is refused before anything is allocated.
 constexpr int64_t Max_Gas_Cells = int64_t(1) << 28;
 
-bool Same_Name(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == 0;
-}
-
 void Resize_Faces(ShockWaveSolver& s) {
     const int dims = s.Dim == 3 ? 3 : 2;
     for (int d = 0; d < dims; ++d) {
@@ -43,29 +36,6 @@ void Resize_Faces(ShockWaveSolver& s) {
             s.Faces[d].Left[q].resize(count, 0.0);
             s.Faces[d].Right[q].resize(count, 0.0);
         }
-    }
-}
-
-// Partial sums of each thread's static share, combined in thread order: the same total on
-// every run with the same thread count.
-template <class Term>
-void Ordered_Sums(std::size_t n, Term term, double& first, double& second) {
-    const int threads = n >= 4096 ? omp_get_max_threads() : 1;
-    std::vector<double> a(threads, 0.0), b(threads, 0.0);
-#pragma omp parallel num_threads(threads)
-    {
-        const int t = omp_get_thread_num();
-        const int team = omp_get_num_threads();
-        const std::size_t lo = n * t / team, hi = n * (t + 1) / team;
-        double sa = 0.0, sb = 0.0;
-        for (std::size_t i = lo; i < hi; ++i) term(i, sa, sb);
-        a[t] = sa;
-        b[t] = sb;
-    }
-    first = second = 0.0;
-    for (int t = 0; t < threads; ++t) {
-        first += a[t];
-        second += b[t];
     }
 }
 
@@ -184,6 +154,15 @@ int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double
     return 0;
 }
 
+bool Gas_Name_Is(const std::string& name, const char* word) {
+    std::size_t i = 0;
+    for (; i < name.size() && word[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(word[i])))
+            return false;
+    return i == name.size() && word[i] == 0;
+}
+
 int ShockWave_Reset() {
     ShockWaveSolver& s = ShockWave;
     std::vector<GasCell>().swap(s.Cells);
@@ -280,33 +259,33 @@ int ShockWave_Get_Para(const std::string& name, std::vector<double>& out) {
     auto three = [&](const auto* v) {
         for (int a = 0; a < 3; ++a) out.push_back(v[a]);
     };
-    if (Same_Name(name, "IterNow"))
+    if (Gas_Name_Is(name, "IterNow"))
         out.push_back(s.IterNow);
-    else if (Same_Name(name, "TimeNow"))
+    else if (Gas_Name_Is(name, "TimeNow"))
         out.push_back(s.TimeNow);
-    else if (Same_Name(name, "TimeStep"))
+    else if (Gas_Name_Is(name, "TimeStep"))
         out.push_back(s.TimeStep);
-    else if (Same_Name(name, "OutputStep"))
+    else if (Gas_Name_Is(name, "OutputStep"))
         out.push_back(s.OutputStep);
-    else if (Same_Name(name, "HistStep"))
+    else if (Gas_Name_Is(name, "HistStep"))
         out.push_back(s.HistStep);
-    else if (Same_Name(name, "Gama"))
+    else if (Gas_Name_Is(name, "Gama"))
         out.push_back(ShockWave_Settings.SK_Gama);
-    else if (Same_Name(name, "BoundCond"))
+    else if (Gas_Name_Is(name, "BoundCond"))
         out.assign(s.BoundCond, s.BoundCond + 6);
-    else if (Same_Name(name, "DivNo"))
+    else if (Gas_Name_Is(name, "DivNo"))
         three(s.DivNo);
-    else if (Same_Name(name, "Length"))
+    else if (Gas_Name_Is(name, "Length"))
         three(s.Length);
-    else if (Same_Name(name, "DeltL"))
+    else if (Gas_Name_Is(name, "DeltL"))
         three(s.DeltL);
-    else if (Same_Name(name, "TimeFactor"))
+    else if (Gas_Name_Is(name, "TimeFactor"))
         out.push_back(s.TimeFactor);
-    else if (Same_Name(name, "IsAutoTime"))
+    else if (Gas_Name_Is(name, "IsAutoTime"))
         out.push_back(s.IsAutoTime);
-    else if (Same_Name(name, "ParaNo"))
+    else if (Gas_Name_Is(name, "ParaNo"))
         out.push_back(s.ParaNo);
-    else if (Same_Name(name, "IsAutoData"))
+    else if (Gas_Name_Is(name, "IsAutoData"))
         out.push_back(s.IsAutoData);
     else
         return -1;
@@ -320,25 +299,25 @@ int ShockWave_Set_Para(const std::string& name, const std::vector<double>& value
     auto whole = [](double x) {
         return std::isfinite(x) && std::fabs(x) < 2147483647.0 ? static_cast<int32_t>(x) : int32_t(0);
     };
-    if (Same_Name(name, "IterNow"))
+    if (Gas_Name_Is(name, "IterNow"))
         s.IterNow = whole(v);
-    else if (Same_Name(name, "TimeNow"))
+    else if (Gas_Name_Is(name, "TimeNow"))
         s.TimeNow = v;
-    else if (Same_Name(name, "TimeStep"))
+    else if (Gas_Name_Is(name, "TimeStep"))
         s.TimeStep = v;
-    else if (Same_Name(name, "OutputStep"))
+    else if (Gas_Name_Is(name, "OutputStep"))
         s.OutputStep = whole(v);
-    else if (Same_Name(name, "HistStep"))
+    else if (Gas_Name_Is(name, "HistStep"))
         s.HistStep = whole(v);
-    else if (Same_Name(name, "Gama"))
+    else if (Gas_Name_Is(name, "Gama"))
         ShockWave_Settings.SK_Gama = v;
-    else if (Same_Name(name, "TimeFactor"))
+    else if (Gas_Name_Is(name, "TimeFactor"))
         s.TimeFactor = v;
-    else if (Same_Name(name, "IsAutoTime"))
+    else if (Gas_Name_Is(name, "IsAutoTime"))
         s.IsAutoTime = v != 0.0;
-    else if (Same_Name(name, "IsAutoData"))
+    else if (Gas_Name_Is(name, "IsAutoData"))
         s.IsAutoData = v != 0.0;
-    else if (Same_Name(name, "ParaNo")) {
+    else if (Gas_Name_Is(name, "ParaNo")) {
         const int32_t n = whole(v);
         if (n >= 1) {
             s.ParaNo = n;
@@ -450,16 +429,17 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s) {
 }
 
 int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
-    double sum = 0.0, change = 0.0;
-    Ordered_Sums(
-        s.Cells.size(),
-        [&](std::size_t i, double& a, double& b) {
-            const GasCell& c = s.Cells[i];
-            if (c.Solid != 0) return;
-            a += c.Pressure;
-            b += std::fabs(c.Pressure - c.PresOld);
-        },
-        sum, change);
+    // Sums in a fixed order: the same residual on every run with the same thread count.
+    double sums[2] = {0.0, 0.0};  // pressures, pressure changes
+    kelmor::Ordered_Static_Sums(static_cast<long>(s.Cells.size()), s.Cells.size() >= 4096, sums,
+                                [&](long i, double* partial) {
+                                    const GasCell& c = s.Cells[static_cast<std::size_t>(i)];
+                                    if (c.Solid != 0) return;
+                                    partial[0] += c.Pressure;
+                                    partial[1] += std::fabs(c.Pressure - c.PresOld);
+                                });
+    double sum = sums[0];
+    const double change = sums[1];
     if (sum < 1e-6) sum = static_cast<double>(s.Cells.size());
     s.UnbalRatio = change / sum;
     if (s.UnbalRatio > 1e30 || s.UnbalRatio < 0.0 || std::isnan(s.UnbalRatio)) {

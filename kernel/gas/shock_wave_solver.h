@@ -99,6 +99,9 @@ double ShockWave_Get_Gama(double p);
 // Mode 1, 2 (five explosive values) or 3 (pressure, gamma pairs). 0, or -1 refused (message).
 int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values);
 
+// True when the name is the word, compared without regard to case.
+bool Gas_Name_Is(const std::string& name, const char* word);
+
 // Named values of a stand-alone run: 0, -1 for a name outside the table, -2 for no value.
 int ShockWave_Get_Para(const std::string& name, std::vector<double>& out);
 int ShockWave_Set_Para(const std::string& name, const std::vector<double>& values);

@@ -67,22 +67,6 @@ void Export_Elements(const char* path, Select select) {
     if (out.Close() == 0) Report_Created(path);
 }
 
-double Spring_Area(const ContactSpring* s) {
-    return s->NodeArea ? *s->NodeArea : 0.0;
-}
-
-// The spring force in the frame of its target face: shear 1, shear 2, normal.
-void Spring_Local_Force(const ContactSpring* s, double out[3]) {
-    const ElemFace& face = s->TargetElem->Faces[s->TargetFace];
-    Mat3_Mul_Vec(&face.Frame[0][0], s->Force, out);
-}
-
-double Hydro_PreP(const ContactSpring* s) {
-    const int32_t k = s->HydroSupport;
-    return k >= 1 && static_cast<std::size_t>(k) <= HydroSupportMat.size() ? HydroSupportMat[k - 1].PreP
-                                                                           : 0.0;
-}
-
 void Write_Spring_Header(std::FILE* f) {
     Out(f,
         "弹簧序号\t母块体组号\t目标块体组号\t弹簧历史破坏标记\t弹簧当前破坏标记\tX坐标\tY坐标\tZ坐标\t黏聚力"
@@ -92,28 +76,11 @@ void Write_Spring_Header(std::FILE* f) {
 }
 
 void Write_Spring_Row(std::FILE* f, const ContactSpring* s) {
-    const double area = Spring_Area(s);
+    const double area = Spring_Area_Value(s);
     double stress[3] = {-1.0, -1.0, -1.0};
-    if (s->TargetElem) {
-        if (s->InContact == 1 && s->TargetFace >= 0 && s->TargetFace < s->TargetElem->TotalFace) {
-            Spring_Local_Force(s, stress);
-            if (s->Model == Interface_HydroSupport) {
-                stress[2] += Hydro_PreP(s);
-            } else {
-                for (double& v : stress) v = area != 0.0 ? v / (area / 2.0) : 0.0;
-            }
-        } else {
-            stress[0] = stress[1] = stress[2] = 0.0;
-        }
-    }
+    if (s->TargetElem && !Spring_Local_Stresses(s, stress)) stress[0] = stress[1] = stress[2] = 0.0;
     double tensionDamage, shearDamage;
-    if (Config_JSSDM && s->Jssdm) {
-        tensionDamage = 1.0 - s->Jssdm->NormalIntegrity;
-        shearDamage = 1.0 - s->Jssdm->ShearIntegrity;
-    } else {
-        tensionDamage = s->TensionInit > 0.0 ? 1.0 - s->Tension / s->TensionInit : 1.0;
-        shearDamage = s->CohesionInit > 0.0 ? 1.0 - s->Cohesion / s->CohesionInit : 1.0;
-    }
+    Spring_Damage_Factors(s, tensionDamage, shearDamage);
     Out(f, "%d\t%d\t%d\t%d\t%d\t", s->Id, s->Elem ? s->Elem->Group : -1,
         s->TargetElem ? s->TargetElem->Group : -1, s->BrokenTypeInit, s->BrokenTypeNow);
     const double values[13] = {
@@ -224,7 +191,7 @@ int Write_Secondary_Blast() {
             for (int32_t m = 0; m < face.NodeCount; ++m) {
                 const ContactSpring* s = face.Springs[m];
                 if (!s) continue;
-                const double w = Spring_Area(s) / 2.0;
+                const double w = Spring_Area_Value(s) / 2.0;
                 g.total += w;
                 if (s->CrackIter > 0) {
                     g.broken += w;
@@ -292,6 +259,35 @@ uint64_t Snapshot_Bytes() {
 }
 
 }  // namespace
+
+double Spring_Area_Value(const ContactSpring* s) {
+    return s->NodeArea ? *s->NodeArea : 0.0;
+}
+
+bool Spring_Local_Stresses(const ContactSpring* s, double out[3]) {
+    if (s->InContact != 1 || !s->TargetElem || s->TargetFace < 0 || s->TargetFace >= s->TargetElem->TotalFace)
+        return false;
+    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], s->Force, out);
+    if (s->Model == Interface_HydroSupport) {
+        const int32_t k = s->HydroSupport;
+        if (k >= 1 && static_cast<std::size_t>(k) <= HydroSupportMat.size())
+            out[2] += HydroSupportMat[k - 1].PreP;
+        return true;
+    }
+    const double area = Spring_Area_Value(s);
+    for (int i = 0; i < 3; ++i) out[i] = area != 0.0 ? out[i] / (area / 2.0) : 0.0;
+    return true;
+}
+
+void Spring_Damage_Factors(const ContactSpring* s, double& tension, double& shear) {
+    if (Config_JSSDM && s->Jssdm) {
+        tension = 1.0 - s->Jssdm->NormalIntegrity;
+        shear = 1.0 - s->Jssdm->ShearIntegrity;
+        return;
+    }
+    tension = s->TensionInit > 0.0 ? 1.0 - s->Tension / s->TensionInit : 1.0;
+    shear = s->CohesionInit > 0.0 ? 1.0 - s->Cohesion / s->CohesionInit : 1.0;
+}
 
 bool Point_In_Polygon_2D(const double* xs, const double* ys, std::size_t count, double x, double y) {
     if (count < 3) return false;

@@ -41,6 +41,16 @@ void print_spring_data_group(int32_t groupI, int32_t groupJ, const char* path);
 void print_spring_data_group(const double normal[3], const double origin[3], double tol, const char* path);
 void print_spring_data_group(const char* tableName, const char* path);
 
+struct ContactSpring;
+
+// The table values of a spring: its area value; the local stresses of its force in its target
+// face's frame (shear 1, shear 2, normal), per half the area value (a hydraulic-support spring:
+// forces, the normal one with the support's pre-pressure), false and nothing written while it is
+// not in contact with a target face; the tension and shear damage factors.
+double Spring_Area_Value(const ContactSpring* spring);
+bool Spring_Local_Stresses(const ContactSpring* spring, double out[3]);
+void Spring_Damage_Factors(const ContactSpring* spring, double& tension, double& shear);
+
 // True when (x, y) lies inside the closed polygon of the points (x, y) taken in order, by the
 // crossing number of a horizontal ray; a point on an edge counts as inside.
 bool Point_In_Polygon_2D(const double* xs, const double* ys, std::size_t count, double x, double y);

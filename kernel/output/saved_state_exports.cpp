@@ -10,7 +10,6 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
-#include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -18,8 +17,10 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/output/data_exports.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"
+#include "kernel/output/periodic_output.h"
 #include "platform/numbers.h"
 
 namespace fs = std::filesystem;
@@ -77,20 +78,8 @@ bool Has_Target_Face(const ContactSpring* s) {
            s->TargetFace < s->TargetElem->TotalFace;
 }
 
-double Spring_Area(const ContactSpring* s) {
-    return s->NodeArea ? *s->NodeArea : 0.0;
-}
-
 double Half_Over(double force, double stiffness) {
     return stiffness != 0.0 ? 0.5 * force * force / stiffness : 0.0;
-}
-
-// Bulk and shear measures of a plastic strain (xx, yy, zz, xy, yz, zx).
-void Plastic_Measures(const double p[6], double& bulk, double& shear) {
-    bulk = p[0] + p[1] + p[2];
-    const double m = bulk / 3.0;
-    shear = std::sqrt((p[0] - m) * (p[0] - m) + (p[1] - m) * (p[1] - m) + (p[2] - m) * (p[2] - m) +
-                      2.0 * p[3] * p[3] + 2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
 }
 
 // An average of no item is written as 0; the first such row of a call is noted once.
@@ -127,10 +116,8 @@ std::vector<double> Node_Row(const BlockNode* n) {
     for (double v : n->Displace) row.push_back(v);
     for (double v : n->Stress) row.push_back(v);
     for (double v : n->Strain) row.push_back(v);
-    double bulk, shear;
-    Plastic_Measures(n->PlasticStrain, bulk, shear);
-    row.push_back(bulk);
-    row.push_back(shear);
+    row.push_back(Plastic_Bulk_Measure(n->PlasticStrain));
+    row.push_back(Plastic_Shear_Measure(n->PlasticStrain));
     static const char* const names[12] = {"General_P1", "General_P2", "General_P3", "General_P4",
                                           "General_P5", "General_P6", "UDM_P1",     "UDM_P2",
                                           "UDM_P3",     "UDM_P4",     "UDM_P5",     "UDM_P6"};
@@ -144,30 +131,17 @@ std::vector<double> Spring_Row(const ContactSpring* s) {
     row.reserve(19);
     for (double v : s->Node->Coord) row.push_back(v);
     double f[3] = {0.0, 0.0, 0.0};
-    if (Has_Target_Face(s)) {
-        Local_Force(s, f);
-        if (s->Model == Interface_HydroSupport) {
-            const int32_t k = s->HydroSupport;
-            if (k >= 1 && static_cast<std::size_t>(k) <= HydroSupportMat.size())
-                f[2] += HydroSupportMat[k - 1].PreP;
-        } else {
-            const double area = Spring_Area(s);
-            for (double& v : f) v = area != 0.0 ? v * 2.0 / area : 0.0;
-        }
-    }
+    Spring_Local_Stresses(s, f);
     for (double v : f) row.push_back(v);
     row.push_back(s->ShearDisp1);
     row.push_back(s->ShearDisp2);
     row.push_back(s->NormalDisp);
     row.push_back(s->Cohesion);
     row.push_back(s->Tension);
-    if (Config_JSSDM && s->Jssdm) {
-        row.push_back(1.0 - s->Jssdm->NormalIntegrity);
-        row.push_back(1.0 - s->Jssdm->ShearIntegrity);
-    } else {
-        row.push_back(s->TensionInit > 0.0 ? 1.0 - s->Tension / s->TensionInit : 1.0);
-        row.push_back(s->CohesionInit > 0.0 ? 1.0 - s->Cohesion / s->CohesionInit : 1.0);
-    }
+    double tension, shear;
+    Spring_Damage_Factors(s, tension, shear);
+    row.push_back(tension);
+    row.push_back(shear);
     for (double v : s->UdmP) row.push_back(v);
     return row;
 }
@@ -387,7 +361,7 @@ int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_
             for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
                 if (s->Active == 1 && s->Node && Displacement_Length(s->Node) >= magvalue) {
                     ++springs;
-                    area += Spring_Area(s);
+                    area += Spring_Area_Value(s);
                 }
             Out(f, "%d\t%15.5e\n", springs, area);
         }

@@ -5,6 +5,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/output/periodic_output.h"
 #include "kernel/output/saved_state_exports.h"
 #include "kernel/particles/ball.h"
 
@@ -72,10 +73,8 @@ void Particle_Sorted_Values(const ParticleSortSelection& sel, std::vector<std::a
                                    s[5] / (2.0 * G)};
         double p[6];
         for (int i = 0; i < 6; ++i) p[i] = b.Strain[i] - elastic[i];
-        const double bulk = p[0] + p[1] + p[2], m = bulk / 3.0;
-        r[k++] = bulk;
-        r[k++] = std::sqrt((p[0] - m) * (p[0] - m) + (p[1] - m) * (p[1] - m) + (p[2] - m) * (p[2] - m) +
-                           2.0 * p[3] * p[3] + 2.0 * p[4] * p[4] + 2.0 * p[5] * p[5]);
+        r[k++] = Plastic_Bulk_Measure(p);
+        r[k++] = Plastic_Shear_Measure(p);
         rows.push_back(r);
     }
 }

@@ -74,46 +74,46 @@ std::string ExchangeText(int nodes, int steps) {
 }
 
 // A stream header of our own for the reader's refusals.
-struct StreamSpec {
+struct StreamLayout {
     std::string magic = "ZoziRslt", version = "    1.03";
     std::uint64_t frames = 1, elems = 2;
     std::uint32_t valueSize = 8, perElem = 8;
     std::vector<std::pair<std::uint8_t, std::string>> vars = {{0, "fUx"}, {8, "cUsed"}};
 };
 
-std::string Stream(const StreamSpec& spec) {
+std::string Stream(const StreamLayout& layout) {
     UniRst::bin::Writer w;
     std::uint32_t elemBytes = 0;
-    for (const auto& [count, name] : spec.vars)
-        elemBytes += (count ? count : spec.perElem) * (name[0] == 'c' ? 1 : spec.valueSize);
+    for (const auto& [count, name] : layout.vars)
+        elemBytes += (count ? count : layout.perElem) * (name[0] == 'c' ? 1 : layout.valueSize);
     w.U64(0);
-    w.U64(spec.frames);
-    w.Bytes(spec.magic.data(), 8);
-    w.Bytes(spec.version.data(), 8);
-    w.U32(spec.valueSize);
-    w.U64(spec.elems);
-    w.U32(spec.perElem);
-    w.U32(static_cast<std::uint32_t>(spec.vars.size()));
+    w.U64(layout.frames);
+    w.Bytes(layout.magic.data(), 8);
+    w.Bytes(layout.version.data(), 8);
+    w.U32(layout.valueSize);
+    w.U64(layout.elems);
+    w.U32(layout.perElem);
+    w.U32(static_cast<std::uint32_t>(layout.vars.size()));
     w.U32(elemBytes);
     std::uint64_t headerBytes = 8 + 8 + 16 + 4 + 8 + 4 + 4 + 4;
-    if (spec.version == "    1.03") {
-        w.U64(spec.elems * (elemBytes + 4) + 24);
+    if (layout.version == "    1.03") {
+        w.U64(layout.elems * (elemBytes + 4) + 24);
         w.U32(0);
         w.U64(0);
         headerBytes += 20;
     }
-    for (const auto& [count, name] : spec.vars) {
+    for (const auto& [count, name] : layout.vars) {
         w.U8(count);
         w.I16(static_cast<std::int16_t>(name.size()));
         w.Bytes(name.data(), name.size());
         headerBytes += 3 + name.size();
     }
-    for (std::uint64_t f = 0; f < spec.frames; ++f) {
+    for (std::uint64_t f = 0; f < layout.frames; ++f) {
         w.U32(static_cast<std::uint32_t>(f));
         w.U64(f * 10);
         w.F64(f * 0.5);
         w.U32(0);
-        for (std::uint64_t e = 0; e < spec.elems; ++e) {
+        for (std::uint64_t e = 0; e < layout.elems; ++e) {
             w.U32(8);
             w.Zeros(elemBytes);
         }
@@ -203,7 +203,7 @@ TEST(DynamicResult, ExchangeTextsThatBreakTheFormatGive402) {
 TEST(DynamicResult, StreamsTheReaderRefuses) {
     TempFolder tmp;
     auto with = [](auto change) {
-        StreamSpec s;
+        StreamLayout s;
         change(s);
         return Stream(s);
     };
@@ -215,16 +215,16 @@ TEST(DynamicResult, StreamsTheReaderRefuses) {
         int result;
         std::vector<std::string> messages;
     } cases[] = {
-        {"made for 3 elements", with([](StreamSpec& s) { s.elems = 3; }), 2, {mismatch}},
+        {"made for 3 elements", with([](StreamLayout& s) { s.elems = 3; }), 2, {mismatch}},
         {"header shorter than 16 bytes", Stream({}).substr(0, 12), 2, {mismatch}},
-        {"not a result stream", with([](StreamSpec& s) { s.magic = "ZoziRslX"; }), 3, {failed}},
+        {"not a result stream", with([](StreamLayout& s) { s.magic = "ZoziRslX"; }), 3, {failed}},
         {"version 1.04",
-         with([](StreamSpec& s) { s.version = "    1.04"; }),
+         with([](StreamLayout& s) { s.version = "    1.04"; }),
          5,
          {"Wrong dynamic file version.", failed}},
-        {"no frame", with([](StreamSpec& s) { s.frames = 0; }), 4, {"The result has 0 step-record."}},
+        {"no frame", with([](StreamLayout& s) { s.frames = 0; }), 4, {"The result has 0 step-record."}},
         {"type letter d",
-         with([](StreamSpec& s) { s.vars[0].second = "dUx"; }),
+         with([](StreamLayout& s) { s.vars[0].second = "dUx"; }),
          1,
          {"Result file format error. Please check the type-id before the variable name.", failed}},
         {"header cut", Stream({}).substr(0, 70), 2, {mismatch}},
@@ -246,10 +246,10 @@ TEST(DynamicResult, StreamsTheReaderRefuses) {
 TEST(DynamicResult, LayoutOfVariablesAndFramesOfBothVersions) {
     TempFolder tmp;
     const std::string path = tmp.File("old.msr");
-    StreamSpec spec;
-    spec.version = "    1.02";
-    spec.frames = 4;
-    WriteText(path, Stream(spec));
+    StreamLayout layout;
+    layout.version = "    1.02";
+    layout.frames = 4;
+    WriteText(path, Stream(layout));
     Doc doc;
     ASSERT_EQ(doc.ImportDynamicResult(path.c_str()), 0);
     const ZOzi& m = doc.m_dem;
@@ -264,7 +264,7 @@ TEST(DynamicResult, LayoutOfVariablesAndFramesOfBothVersions) {
     EXPECT_EQ(head.m_nStage, 3u);
 
     // A second stream with another layout uses only its own offsets.
-    StreamSpec other;
+    StreamLayout other;
     other.vars = {{2, "cA"}, {0, "fB"}, {1, "fC"}};
     WriteText(path, Stream(other));
     ASSERT_EQ(doc.ImportDynamicResult(path.c_str()), 0);
@@ -290,9 +290,9 @@ TEST(DynamicResult, CutStreamsNeverReadBeyondTheirEnd) {
 TEST(DynamicResult, StageOfTheShownStepHidesAndShowsGroups) {
     TempFolder tmp;
     const std::string path = tmp.File("stage.msr");
-    StreamSpec spec;
-    spec.frames = 3;  // frame f carries stage f
-    WriteText(path, Stream(spec));
+    StreamLayout layout;
+    layout.frames = 3;  // frame f carries stage f
+    WriteText(path, Stream(layout));
     Doc doc;
     ZOzi& m = doc.m_dem;
     CCalcStage stage;
