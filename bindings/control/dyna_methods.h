@@ -30,6 +30,8 @@ BKIT_HANDLER(RunUDFCmdAdv);
 BKIT_HANDLER(CreateTable);
 BKIT_HANDLER(CreateLocalCoordSys);
 BKIT_HANDLER(GenRandomValue);
+BKIT_HANDLER(GenRandomLines);
+BKIT_HANDLER(GenRandomJoints2D);
 
 // Monitors and their output.
 BKIT_HANDLER(Monitor);

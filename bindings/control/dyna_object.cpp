@@ -39,6 +39,8 @@ const CFuncInfo kMethods[] = {
     {u"ExportSortedDataByCoord", dyna::ExportSortedDataByCoord},
     {u"ExportSortedDataByGroup", dyna::ExportSortedDataByGroup},
     {u"GenRandomValue", dyna::GenRandomValue},
+    {u"GenRandomLines", dyna::GenRandomLines},
+    {u"GenRandomJoints2D", dyna::GenRandomJoints2D},
     {u"BeforeCal", dyna::BeforeCal},
     {u"Solver", dyna::Solver},
     {u"OutputMonitorData", dyna::OutputMonitorData},

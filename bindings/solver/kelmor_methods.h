@@ -36,6 +36,13 @@ BKIT_HANDLER(GenBrick2D);
 BKIT_HANDLER(GenBrick3D);
 BKIT_HANDLER(GenCircle);
 BKIT_HANDLER(GenCylinder);
+BKIT_HANDLER(ExportGrid);
+BKIT_HANDLER(RotateGrid);
+BKIT_HANDLER(MoveGrid);
+BKIT_HANDLER(ZoomGrid);
+BKIT_HANDLER(ShrinkGrid);
+BKIT_HANDLER(RandomizeGridByCoord);
+BKIT_HANDLER(RandomizeGridByGroup);
 
 // Groups and rigid elements.
 BKIT_HANDLER(SetGroupByCoord);

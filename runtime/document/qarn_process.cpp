@@ -37,6 +37,8 @@ struct Redirector {
     std::mutex m_doneLock;
     std::condition_variable m_doneCv;
     CQarnProcess::DoneFn m_pfnDone = nullptr;
+    // At exit the threads of the last child are joined (a joinable thread would end the process).
+    ~Redirector();
 };
 
 Redirector& Redir() {
@@ -146,6 +148,11 @@ void ShutdownLocked(Redirector& r) {
     CloseFd(r.m_hStdOutRead);
     CloseFd(r.m_hStdErrRead);
     r.m_bStop = false;
+}
+
+Redirector::~Redirector() {
+    std::lock_guard lock(m_lock);
+    ShutdownLocked(*this);
 }
 
 }  // namespace
