@@ -216,7 +216,11 @@ BKIT_HANDLER(Sys) {
     if (!call.Count({1}, "Usage: Usage: sys(strCmd);")) return nullptr;
     std::string command;
     if (!call.Read(bkit::Str(0, "Invalid strCmd argument", command))) return nullptr;
-    if (CQarnProcess::Launch(command.c_str(), nullptr) == 1) CQarnProcess::WaitChild(-1);
+    if (CQarnProcess::Launch(command.c_str(), nullptr) == 1) {
+        CQarnProcess::WaitChild(-1);
+        // The child's last lines reach the output window before the script goes on.
+        CQarnProcess::WaitOutput(1000);
+    }
     return nullptr;
 }
 

@@ -61,6 +61,7 @@ BKIT_HANDLER(ResultDump);
 BKIT_HANDLER(ResultClear);
 BKIT_HANDLER(ResultShowStep);
 BKIT_HANDLER(ResultGetStepNum);
+BKIT_HANDLER(DocImpGmsh3D);
 BKIT_HANDLER(DocCalcDone);
 
 // The selection object.

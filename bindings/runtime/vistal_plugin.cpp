@@ -155,7 +155,8 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
                           {u"clear", ResultClear},
                           {u"GetStepNum", ResultGetStepNum},
                           {u"ShowStep", ResultShowStep}});
-    AddObject(u"doc", {{u"CalcDone", DocCalcDone}, {u"ClearResult", ResultClear}});
+    AddObject(u"doc",
+              {{u"ImpGmsh3D", DocImpGmsh3D}, {u"CalcDone", DocCalcDone}, {u"ClearResult", ResultClear}});
     for (const char16_t* token : {u"node", u"elem", u"face", u"intface", u"edge", u"add", u"sub", u"inter"})
         AddObject(token, {});
     AddObject(u"sel", {{u"ref", sel::ref},

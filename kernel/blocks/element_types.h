@@ -4,17 +4,8 @@
 
 #include <cstdint>
 
-// ElementTypeCode values. Codes below 5 are planar (faces are edges, sub-cells triangles).
-enum ElementTypeCode : int32_t {
-    ElemType_Triangle = 3,
-    ElemType_Quad = 4,
-    ElemType_Tet = 5,
-    ElemType_Pyramid = 6,
-    ElemType_Wedge = 7,
-    ElemType_Hex = 8,
-};
+#include "tovrix/block_element_codes.h"
 
-inline constexpr int32_t Max_Elem_Vertex = 8;
 inline constexpr int32_t Max_Elem_Face = 6;
 inline constexpr int32_t Max_Face_Node = 4;
 inline constexpr int32_t Max_Elem_SubCell = 10;

@@ -10,14 +10,10 @@
 #include <string_view>
 
 #include "kernel/setup/mesh_staging.h"
+#include "runtime/model/mesh_text_parsers.h"
 
 // Reads the file of an import_grid type (1..7) into the model; false after a refusal.
 bool Import_Mesh_File(int32_t fileType, const char* path);
-
-// Parses mesh text of an import_grid type into a staged mesh, without touching the model.
-// On failure returns false with the reason. The ABAQUS reader's stop at an unknown element
-// type is not a failure: it shows its message and returns what was read before it.
-bool Parse_Mesh_Text(int32_t fileType, std::string_view text, StagedMesh& mesh, std::string& reason);
 
 extern "C" {
 void import_mesh_information_from_patran(const char* path);

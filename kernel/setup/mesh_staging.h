@@ -9,26 +9,7 @@
 #include <vector>
 
 #include "kernel/blocks/element_types.h"
-
-struct StagedNode {
-    int32_t Id = 0;
-    double Coord[3] = {};
-    int32_t Line = 0;  // the file line that defines it; 0 when it comes from no file
-};
-
-struct StagedElement {
-    int32_t Id = 0;
-    int32_t Line = 0;  // as for StagedNode
-    int32_t Type = 0;  // ElementTypeCode
-    int32_t Group = 1;
-    int32_t NodeCount = 0;
-    int32_t NodeIds[Max_Elem_Vertex] = {};
-};
-
-struct StagedMesh {
-    std::vector<StagedNode> Nodes;
-    std::vector<StagedElement> Elements;
-};
+#include "runtime/model/staged_mesh.h"
 
 // Checks that node numbers are positive and given once, that coordinates are finite numbers,
 // that element numbers are given once, that every element has a type of the table with its node

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/random_values.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -163,9 +165,14 @@ extern "C" int GenerateJoints2D(const double x[2], const double y[2], const char
     }
     Kernel_Srand_From_Clock();
     std::vector<Segment> lines, joints;
-    if (!Trace_Lines(x, y, angleLaw, angleV, spaceLaw, spaceV, origin, lines) ||
-        !Joint_Segments(lines, traceLaw, traceV, gapLaw, gapV, joints))
+    try {
+        if (!Trace_Lines(x, y, angleLaw, angleV, spaceLaw, spaceV, origin, lines) ||
+            !Joint_Segments(lines, traceLaw, traceV, gapLaw, gapV, joints))
+            return -1;
+    } catch (const std::bad_alloc&) {
+        Refuse("Error! There is not enough memory for the random joints of this rectangle.");
         return -1;
+    }
     {
         OutputFile file("RandomJoints2D.dat", "w");
         if (!file) return -1;
@@ -189,7 +196,12 @@ extern "C" int GenerateRandomLines(int32_t total, const double x[2], const doubl
     const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
     const bool planar = std::fabs(z[0] - z[1]) < 1e-12;
     std::vector<Segment> lines;
-    lines.reserve(static_cast<std::size_t>(total));
+    try {
+        lines.reserve(static_cast<std::size_t>(total));
+    } catch (const std::bad_alloc&) {
+        Refuse(tovrix::FormatC("Error! There is not enough memory for %d random lines.", total).c_str());
+        return -1;
+    }
     for (int32_t j = 1; j <= total; ++j) {
         const double len = random_value_generator(lengthLaw, lengthP1, lengthP2);
         const double a = random_value_generator(angleLaw, angleP1, angleP2) * Pi / 180.0;

@@ -34,6 +34,7 @@ CKorvanDoc::CKorvanDoc() {
 
 CKorvanDoc::~CKorvanDoc() {
     if (DemV::ModelHost().m_pModel == &m_dem) DemV::ModelHost().m_pModel = nullptr;
+    if (DemV::ModelHost().m_pHost == this) DemV::ModelHost().m_pHost = nullptr;
     delete m_pResultSvr;  // closes the result file pair
     m_pResultSvr = nullptr;
     m_oIndividual.m_pVarSet = nullptr;
@@ -43,6 +44,7 @@ void CKorvanDoc::MakeCurrent() {
     DemV::CModelHost& host = DemV::ModelHost();
     host.m_pModel = &m_dem;
     host.m_pfnOutputText = &ModelOutput;
+    host.m_pHost = this;
     host.m_iLanguage = m_oCommon.m_iLanguage;
 }
 

@@ -34,6 +34,7 @@ struct Redirector {
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bStop{false};
     std::atomic<int> m_iExitStatus{-1};
+    int m_nReadersDone = 0;  // reader threads that reached the end of their stream (m_doneLock)
     std::mutex m_doneLock;
     std::condition_variable m_doneCv;
     CQarnProcess::DoneFn m_pfnDone = nullptr;
@@ -83,6 +84,11 @@ void ReaderProc(int fd) {
         pending.erase(0, cut);
     }
     if (!pending.empty()) OutputTextWnd(pending);
+    {
+        std::lock_guard lock(r.m_doneLock);
+        ++r.m_nReadersDone;
+    }
+    r.m_doneCv.notify_all();
 }
 
 void WatchProc(pid_t pid) {
@@ -202,6 +208,10 @@ int CQarnProcess::Launch(const char* command, DoneFn done) {
     r.m_hStdErrRead = err[0];
     r.m_iExitStatus = -1;
     r.m_bRunning = true;
+    {
+        std::lock_guard done(r.m_doneLock);
+        r.m_nReadersDone = 0;
+    }
     r.m_hStdOutThread = std::thread(ReaderProc, out[0]);
     r.m_hStdErrThread = std::thread(ReaderProc, err[0]);
     r.m_hWatchThread = std::thread(WatchProc, pid);
@@ -239,6 +249,13 @@ bool CQarnProcess::WaitChild(int timeoutMs) {
         return true;
     }
     return r.m_doneCv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended);
+}
+
+bool CQarnProcess::WaitOutput(int timeoutMs) {
+    Redirector& r = Redir();
+    std::unique_lock lock(r.m_doneLock);
+    return r.m_doneCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&] { return r.m_nReadersDone >= 2; });
 }
 
 int CQarnProcess::GetExitStatus() {

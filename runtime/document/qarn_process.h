@@ -26,6 +26,9 @@ public:
     // Waits up to timeoutMs (negative: without limit) for the child to end; true when no child
     // runs any more.
     static bool WaitChild(int timeoutMs);
+    // Waits up to timeoutMs for the child's output and error streams to reach their end (a
+    // program the child left running may keep them open); true when both were read to the end.
+    static bool WaitOutput(int timeoutMs);
     // The child's exit status (as waitpid reports it), -1 while it runs or when none was started.
     static int GetExitStatus();
     // Releases the child's pipes and threads; a child still running is killed.

@@ -234,6 +234,16 @@ public:
     CSelections SelectPlaneElems(double x, double y, double z, double nx, double ny, double nz,
                                  double tolerance) const;
 
+    // Gmsh ASCII mesh format 2 (mesh_imports.cpp): the mesh replaces the model's nodes, elements
+    // and groups, groups from the physical tags. Mix keeps triangles, quadrilaterals, tetrahedra,
+    // hexahedra and prisms, 2D the first two, 3D the last three. 0 when read; 1 after "网格格式不对。"
+    // for a file out of format, the model unchanged. ImportGmsh gives the model a fresh topology
+    // work area first and reads as Mix.
+    int ImportGmsh(const char* path);
+    virtual int ImportGmshMix(const char* path);
+    virtual int ImportGmsh2D(const char* path);
+    virtual int ImportGmsh3D(const char* path);
+
     // Deletes every element (contact) object and empties the array.
     void ReleaseElements();
     void ReleaseContacts();

@@ -1,5 +1,10 @@
 #include "runtime/model/model_host.h"
 
+#include <cstdio>
+#include <string>
+
+#include "tovrix/host_services.h"
+
 namespace DemV {
 
 CModelHost& ModelHost() {
@@ -10,6 +15,16 @@ CModelHost& ModelHost() {
 void ModelOutputText(const char* text) {
     CModelHost& host = ModelHost();
     if (host.m_pfnOutputText && text) host.m_pfnOutputText(text);
+}
+
+void ModelMessageBox(const char* text) {
+    CModelHost& host = ModelHost();
+    if (host.m_pHost) {
+        host.m_pHost->ShowMessage(text ? text : "", std::string(), tovrix::MB_OK);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", text ? text : "");
+    std::fflush(stderr);
 }
 
 const char* ModelString(int id) {

@@ -4,6 +4,10 @@
 // clears the model pointer when it closes; all of it is used on the thread that rewrites the model.
 #pragma once
 
+namespace tovrix {
+class IHostServices;
+}
+
 namespace DemV {
 
 class ZOzi;
@@ -12,6 +16,7 @@ struct CModelHost {
     ZOzi* m_pModel = nullptr;                             // model of the current document, or null
     void (*m_pfnOutputText)(const char* text) = nullptr;  // output window; null: text is dropped
     int m_iLanguage = 0;                                  // 0 English, 1 Chinese
+    tovrix::IHostServices* m_pHost = nullptr;             // message boxes; null: printed to stderr
 };
 
 // The process-wide host record of the runtime model.
@@ -19,6 +24,9 @@ CModelHost& ModelHost();
 
 // Appends UTF-8 text to the output window through the host (nothing without one).
 void ModelOutputText(const char* text);
+
+// A modal message box of the host (printed to stderr without one).
+void ModelMessageBox(const char* text);
 
 // The model's string resources 106, 107 and 113 in the host's language; empty for other ids.
 const char* ModelString(int id);

@@ -1,0 +1,808 @@
+// Mesh file parsers, one per format: the text of a file becomes a staged mesh and nothing else
+// changes. The kernel's mesh import and the runtime model's imports share them.
+#include "runtime/model/mesh_text_parsers.h"
+
+#include <cstdio>
+#include <iterator>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/numbers.h"
+#include "tovrix/element_type_codes.h"
+
+namespace {
+
+bool Is_Space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool Equal_No_Case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && Is_Space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && Is_Space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Free-format reading of words and numbers over the whole text. A number must end at white
+// space, at the end of the text or, where allowed, at a comma.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    std::size_t pos = 0;
+    bool commaEnds = false;
+
+    void SkipSpace() {
+        while (pos < text_.size() && Is_Space(text_[pos])) ++pos;
+    }
+    bool AtEnd() {
+        SkipSpace();
+        return pos >= text_.size();
+    }
+    bool Word(std::string_view& w) {
+        SkipSpace();
+        if (pos >= text_.size()) return false;
+        const std::size_t start = pos;
+        while (pos < text_.size() && !Is_Space(text_[pos])) ++pos;
+        w = text_.substr(start, pos - start);
+        return true;
+    }
+    bool Int(int32_t& v) {
+        std::size_t p = pos;
+        if (!tovrix::ScanInt32(text_, p, v) || !Ends(p)) return false;
+        pos = p;
+        return true;
+    }
+    bool Real(double& v) {
+        std::size_t p = pos;
+        if (!tovrix::ScanDouble(text_, p, v) || !Ends(p)) return false;
+        pos = p;
+        return true;
+    }
+    // A text between double quotes on the current line (blanks allowed inside).
+    bool Quoted(std::string& out) {
+        SkipSpace();
+        if (pos >= text_.size() || text_[pos] != '"') return false;
+        const std::size_t end = text_.find('"', pos + 1);
+        if (end == std::string_view::npos || text_.find('\n', pos) < end) return false;
+        out.assign(text_.substr(pos + 1, end - pos - 1));
+        pos = end + 1;
+        return true;
+    }
+    void SkipLine() {
+        while (pos < text_.size() && text_[pos] != '\n') ++pos;
+        if (pos < text_.size()) ++pos;
+    }
+    // 1-based line of the current position, for messages; counted on from the last call.
+    int Line() const {
+        const std::size_t to = pos < text_.size() ? pos : text_.size();
+        for (; lineAt_ < to; ++lineAt_)
+            if (text_[lineAt_] == '\n') ++line_;
+        for (; lineAt_ > to; --lineAt_)
+            if (text_[lineAt_ - 1] == '\n') --line_;
+        return line_;
+    }
+    // The line of the next word: where a record starts.
+    int32_t Record_Line() {
+        SkipSpace();
+        return Line();
+    }
+
+private:
+    bool Ends(std::size_t p) const {
+        return p >= text_.size() || Is_Space(text_[p]) || (commaEnds && text_[p] == ',');
+    }
+    std::string_view text_;
+    mutable std::size_t lineAt_ = 0;
+    mutable int line_ = 1;
+};
+
+std::vector<std::string_view> Split_Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct ParseFailure {
+    std::string reason;
+};
+
+[[noreturn]] void Fail(const std::string& reason) {
+    throw ParseFailure{reason};
+}
+
+[[noreturn]] void Fail_At(const Scanner& s, const std::string& what) {
+    Fail(tovrix::FormatC("%s (line %d)", what.c_str(), s.Line()));
+}
+
+int32_t Need_Int(Scanner& s, const char* what) {
+    int32_t v = 0;
+    if (!s.Int(v))
+        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
+                             : std::string(what) + " is not an integer");
+    return v;
+}
+
+double Need_Real(Scanner& s, const char* what) {
+    double v = 0.0;
+    if (!s.Real(v))
+        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
+                             : std::string(what) + " is not a number");
+    return v;
+}
+
+int32_t Need_Count(Scanner& s, const char* what) {
+    const int32_t n = Need_Int(s, what);
+    if (n < 0) Fail_At(s, std::string(what) + " is negative");
+    return n;
+}
+
+int32_t Node_Count_Of(int32_t type) {
+    for (const tovrix::ElementTypeRow& row : tovrix::kElementTypeTable)
+        if (row.kernel == type) return row.nodes;
+    return 0;
+}
+
+StagedElement Make_Element(int32_t id, int32_t type, int32_t group) {
+    StagedElement e;
+    e.Id = id;
+    e.Type = type;
+    e.Group = group;
+    e.NodeCount = Node_Count_Of(type);
+    return e;
+}
+
+// ---- ANSYS list ------------------------------------------------------------------------------
+
+// Degenerate eight-node rows: the kept numbers and the shape from the repeats and zeros.
+bool Ansys_Shape(const int32_t row[8], StagedElement& e) {
+    int32_t kept[8];
+    int n = 0, repeats = 0, zeros = 0;
+    kept[n++] = row[0];
+    for (int p = 1; p < 8; ++p) {
+        if (row[p] == 0)
+            ++zeros;
+        else if (row[p] == row[p - 1])
+            ++repeats;
+        else
+            kept[n++] = row[p];
+    }
+    int32_t type = 0;
+    if (zeros == 0 && repeats == 0)
+        type = ElemType_Hex;
+    else if (zeros == 0 && repeats == 2)
+        type = ElemType_Wedge;
+    else if (zeros == 0 && repeats == 3)
+        type = ElemType_Pyramid;
+    else if (zeros == 0 && repeats == 4)
+        type = ElemType_Tet;
+    else if (zeros == 4 && repeats == 0)
+        type = ElemType_Quad;
+    else if (zeros == 4 && repeats == 1)
+        type = ElemType_Triangle;
+    else
+        return false;
+    e.Type = type;
+    e.NodeCount = n;
+    for (int i = 0; i < n; ++i) e.NodeIds[i] = kept[i];
+    return true;
+}
+
+void Parse_Ansys(std::string_view text, StagedMesh& mesh) {
+    Scanner s(text);
+    const int32_t nodes = Need_Count(s, "the node count");
+    const int32_t elems = Need_Count(s, "the element count");
+    for (int32_t i = 0; i < nodes; ++i) {
+        StagedNode n;
+        n.Line = s.Record_Line();
+        n.Id = Need_Int(s, "a node number");
+        for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
+        mesh.Nodes.push_back(n);
+    }
+    for (int32_t i = 0; i < elems; ++i) {
+        const int32_t line = s.Record_Line();
+        const int32_t id = Need_Int(s, "an element number");
+        int32_t row[8];
+        for (int32_t& v : row) v = Need_Int(s, "an element node number");
+        StagedElement e = Make_Element(id, 0, Need_Int(s, "an element group"));
+        e.Line = line;
+        if (!Ansys_Shape(row, e))
+            Fail_At(s, tovrix::FormatC("the node numbers of element %d fit no element shape", id));
+        mesh.Elements.push_back(e);
+    }
+    if (!s.AtEnd()) Fail_At(s, "the file holds more rows than its header counts");
+}
+
+// ---- GiD mesh text ---------------------------------------------------------------------------
+
+int32_t Gid_Type(int32_t kind) {
+    switch (kind) {
+        case 2:
+            return ElemType_Triangle;
+        case 3:
+            return ElemType_Quad;
+        case 4:
+            return ElemType_Tet;
+        case 5:
+            return ElemType_Hex;
+        case 6:
+            return ElemType_Wedge;
+        case 8:
+            return ElemType_Pyramid;
+        default:
+            return 0;
+    }
+}
+
+void Gid_Elements(Scanner& s, StagedMesh& mesh, int32_t kind, int32_t count) {
+    const int32_t type = Gid_Type(kind);
+    if (count > 0 && type == 0)
+        Fail_At(s, tovrix::FormatC("the element kind code %d has no element shape", kind));
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t head[8];
+        const int32_t line = s.Record_Line();
+        for (int32_t& v : head) v = Need_Int(s, "an element row");
+        StagedElement e = Make_Element(head[0], type, head[6]);
+        e.Line = line;
+        for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = Need_Int(s, "an element node number");
+        mesh.Elements.push_back(e);
+    }
+}
+
+void Parse_Gid(std::string_view text, StagedMesh& mesh) {
+    Scanner s(text);
+    int32_t head[5];
+    for (int32_t& v : head) v = Need_Int(s, "the header");
+    if (head[3] < 0 || head[4] < 0) Fail_At(s, "a count of the header is negative");
+    for (int32_t i = 0; i < head[3]; ++i) {
+        StagedNode n;
+        int32_t row[8];
+        n.Line = s.Record_Line();
+        for (int32_t& v : row) v = Need_Int(s, "a node row");
+        n.Id = row[0];
+        for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
+        mesh.Nodes.push_back(n);
+    }
+    Need_Int(s, "the first element block");
+    Gid_Elements(s, mesh, head[1], head[4]);
+    while (!s.AtEnd()) {
+        Need_Int(s, "a block separator");
+        if (s.AtEnd()) break;
+        int32_t block[5];
+        for (int32_t& v : block) v = Need_Int(s, "an element block header");
+        if (block[1] > 0 && block[4] > 0) {
+            Need_Int(s, "an element block");
+            Gid_Elements(s, mesh, block[1], block[4]);
+        }
+    }
+}
+
+// ---- ABAQUS input ----------------------------------------------------------------------------
+
+int32_t Abaqus_Type(std::string_view word) {
+    if (!word.empty() && word.back() == ',') word.remove_suffix(1);
+    static const std::pair<const char*, int32_t> types[] = {
+        {"TYPE=C3D8", ElemType_Hex},      {"TYPE=C3D8R", ElemType_Hex},     {"TYPE=C3D6", ElemType_Wedge},
+        {"TYPE=C3D4", ElemType_Tet},      {"TYPE=C2D3", ElemType_Triangle}, {"TYPE=S3R", ElemType_Triangle},
+        {"TYPE=CPS3", ElemType_Triangle}, {"TYPE=CPE3", ElemType_Triangle}, {"TYPE=C2D4", ElemType_Quad},
+        {"TYPE=C2D4R", ElemType_Quad},    {"TYPE=S4R", ElemType_Quad},      {"TYPE=CPS4", ElemType_Quad},
+        {"TYPE=CPS4R", ElemType_Quad},    {"TYPE=CPE4", ElemType_Quad},     {"TYPE=CPE4R", ElemType_Quad},
+    };
+    for (const auto& [name, type] : types)
+        if (Equal_No_Case(word, name)) return type;
+    return 0;
+}
+
+bool Starts_Keyword(std::string_view line) {
+    line = Trim(line);
+    return !line.empty() && line.front() == '*';
+}
+
+std::vector<std::string_view> Words_Of(std::string_view line) {
+    std::vector<std::string_view> words;
+    Scanner s(line);
+    std::string_view w;
+    while (s.Word(w)) words.push_back(w);
+    return words;
+}
+
+// Numbers of one data line, separated by commas and blanks.
+bool Comma_Numbers(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (Is_Space(line[i]) || line[i] == ',')) ++i;
+        if (i >= line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && !Is_Space(line[i]) && line[i] != ',') ++i;
+        out.push_back(line.substr(start, i - start));
+    }
+    return true;
+}
+
+void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
+    const std::vector<std::string_view> lines = Split_Lines(text);
+    std::vector<std::string_view> fields;
+    int32_t blocks = 0;
+    std::size_t li = 0;
+    auto where = [&](std::size_t line) { return tovrix::FormatC(" (line %zu)", line + 1); };
+    while (li < lines.size()) {
+        const std::vector<std::string_view> words = Words_Of(lines[li]);
+        bool handled = false;
+        for (std::size_t w = 0; w < words.size() && !handled; ++w) {
+            if (Equal_No_Case(words[w], "*node")) {
+                handled = true;
+                for (++li; li < lines.size() && !Starts_Keyword(lines[li]); ++li) {
+                    if (Trim(lines[li]).empty()) continue;
+                    std::size_t commas = 0;
+                    for (char c : lines[li]) commas += c == ',';
+                    Comma_Numbers(lines[li], fields);
+                    const std::size_t want = commas == 2 ? 3 : 4;
+                    StagedNode n;
+                    double coord[3] = {0.0, 0.0, 0.0};
+                    bool ok = fields.size() == want;
+                    long long id = 0;
+                    ok = ok && tovrix::ParseInt(fields[0], id) && id >= INT32_MIN && id <= INT32_MAX;
+                    for (std::size_t k = 1; ok && k < want; ++k)
+                        ok = tovrix::ParseDouble(fields[k], coord[k - 1]);
+                    if (!ok) Fail("a node line does not hold a node number and its coordinates" + where(li));
+                    n.Id = static_cast<int32_t>(id);
+                    n.Line = static_cast<int32_t>(li + 1);
+                    for (int a = 0; a < 3; ++a) n.Coord[a] = coord[a];
+                    mesh.Nodes.push_back(n);
+                }
+            } else if (Equal_No_Case(words[w], "*element,")) {
+                handled = true;
+                const std::string_view typeWord = w + 1 < words.size() ? words[w + 1] : std::string_view();
+                const int32_t type = Abaqus_Type(typeWord);
+                if (type == 0) {
+                    mesh.Notice =
+                        tovrix::FormatC("没有%s这样的单元类型，请检查!", std::string(typeWord).c_str());
+                    return;
+                }
+                ++blocks;
+                const int32_t need = Node_Count_Of(type) + 1;
+                for (++li; li < lines.size() && !Starts_Keyword(lines[li]);) {
+                    if (Trim(lines[li]).empty()) {
+                        ++li;
+                        continue;
+                    }
+                    const std::size_t first = li;
+                    std::vector<std::string_view> values;
+                    // A row may go on over further lines while its line ends in a comma.
+                    while (true) {
+                        Comma_Numbers(lines[li], fields);
+                        values.insert(values.end(), fields.begin(), fields.end());
+                        const std::string_view t = Trim(lines[li]);
+                        ++li;
+                        if (static_cast<int32_t>(values.size()) >= need || t.empty() || t.back() != ',' ||
+                            li >= lines.size() || Starts_Keyword(lines[li]))
+                            break;
+                    }
+                    if (static_cast<int32_t>(values.size()) != need)
+                        Fail(tovrix::FormatC("an element line holds %zu numbers where its type needs %d",
+                                             values.size(), need) +
+                             where(first));
+                    StagedElement e = Make_Element(0, type, blocks);
+                    e.Line = static_cast<int32_t>(first + 1);
+                    for (int32_t k = 0; k < need; ++k) {
+                        long long v = 0;
+                        if (!tovrix::ParseInt(values[static_cast<std::size_t>(k)], v) || v < INT32_MIN ||
+                            v > INT32_MAX)
+                            Fail("an element line holds a field that is not an integer" + where(first));
+                        if (k == 0)
+                            e.Id = static_cast<int32_t>(v);
+                        else
+                            e.NodeIds[k - 1] = static_cast<int32_t>(v);
+                    }
+                    mesh.Elements.push_back(e);
+                }
+            }
+        }
+        if (!handled) ++li;
+    }
+}
+
+// ---- Midas neutral file ----------------------------------------------------------------------
+
+void Parse_Midas(std::string_view text, StagedMesh& mesh) {
+    static const std::pair<const char*, int32_t> keywords[] = {
+        {"TRIA", ElemType_Triangle}, {"RECT", ElemType_Quad},   {"TETRA", ElemType_Tet},
+        {"PYRAM", ElemType_Pyramid}, {"PRISM", ElemType_Wedge}, {"HEXA", ElemType_Hex},
+    };
+    Scanner s(text);
+    s.commaEnds = true;
+    std::string_view w;
+    auto separator = [&]() {
+        std::string_view sep;
+        if (!s.Word(sep)) Fail_At(s, "the file ends inside a record");
+    };
+    while (s.Word(w)) {
+        if (w == "NODE") {
+            StagedNode n;
+            n.Line = s.Line();
+            separator();
+            n.Id = Need_Int(s, "a node number");
+            for (double& c : n.Coord) {
+                separator();
+                c = Need_Real(s, "a node coordinate");
+            }
+            mesh.Nodes.push_back(n);
+            continue;
+        }
+        for (const auto& [name, type] : keywords) {
+            if (w != name) continue;
+            const int32_t line = s.Line();
+            separator();
+            const int32_t id = Need_Int(s, "an element number");
+            separator();
+            StagedElement e = Make_Element(id, type, Need_Int(s, "an element property number"));
+            e.Line = line;
+            for (int32_t k = 0; k < e.NodeCount; ++k) {
+                separator();
+                e.NodeIds[k] = Need_Int(s, "an element node number");
+            }
+            mesh.Elements.push_back(e);
+            break;
+        }
+    }
+}
+
+// ---- Gmsh format 2 ---------------------------------------------------------------------------
+
+int32_t Gmsh_Type(int32_t code) {
+    switch (code) {
+        case 2:
+            return ElemType_Triangle;
+        case 3:
+            return ElemType_Quad;
+        case 4:
+            return ElemType_Tet;
+        case 5:
+            return ElemType_Hex;
+        case 6:
+            return ElemType_Wedge;
+        default:
+            return 0;
+    }
+}
+
+void Expect_Word(Scanner& s, const char* word, const char* what) {
+    std::string_view w;
+    if (!s.Word(w) || w != word) Fail_At(s, what);
+}
+
+void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
+    Scanner s(text);
+    std::string_view w;
+    while (s.Word(w)) {
+        if (w == "$MeshFormat") {
+            std::string_view version;
+            if (!s.Word(version)) Fail_At(s, "the file ends inside $MeshFormat");
+            const int32_t fileType = Need_Int(s, "the file type of $MeshFormat");
+            if (version.empty() || version[0] != '2') Fail_At(s, "only the mesh format 2 is read");
+            if (fileType != 0) Fail_At(s, "only ASCII mesh files are read");
+        } else if (w == "$PhysicalNames") {
+            const int32_t count = Need_Count(s, "the physical name count");
+            for (int32_t i = 0; i < count; ++i) {
+                Need_Int(s, "a physical dimension");
+                StagedPhysicalName name;
+                name.Tag = Need_Int(s, "a physical tag");
+                if (!s.Quoted(name.Name)) Fail_At(s, "a physical name is not between double quotes");
+                mesh.PhysicalNames.push_back(std::move(name));
+            }
+            Expect_Word(s, "$EndPhysicalNames",
+                        "the $PhysicalNames section does not hold as many names as its count");
+        } else if (w == "$Nodes") {
+            const int32_t count = Need_Count(s, "the node count");
+            for (int32_t i = 0; i < count; ++i) {
+                StagedNode n;
+                n.Line = s.Record_Line();
+                n.Id = Need_Int(s, "a node number");
+                for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
+                mesh.Nodes.push_back(n);
+            }
+            Expect_Word(s, "$EndNodes", "the $Nodes section does not hold as many nodes as its count");
+        } else if (w == "$Elements") {
+            const int32_t count = Need_Count(s, "the element count");
+            for (int32_t i = 0; i < count; ++i) {
+                Need_Int(s, "an element number");
+                const int32_t code = Need_Int(s, "an element type");
+                const int32_t tags = Need_Count(s, "a tag count");
+                int32_t group = 1, physical = 0;
+                for (int32_t t = 0; t < tags; ++t) {
+                    const int32_t tag = Need_Int(s, "an element tag");
+                    if (t == 0) {
+                        physical = tag;
+                        group = tag < 1 ? 1 : tag;
+                    }
+                }
+                const int32_t type = Gmsh_Type(code);
+                if (type == 0) {
+                    s.SkipLine();
+                    continue;
+                }
+                StagedElement e = Make_Element(static_cast<int32_t>(mesh.Elements.size()) + 1, type, group);
+                e.Tag = physical;
+                for (int32_t k = 0; k < e.NodeCount; ++k)
+                    e.NodeIds[k] = Need_Int(s, "an element node number");
+                mesh.Elements.push_back(e);
+            }
+            Expect_Word(s, "$EndElements",
+                        "the $Elements section does not hold as many elements as its count");
+        }
+    }
+}
+
+// ---- Patran neutral file ---------------------------------------------------------------------
+
+struct PatranCard {
+    int32_t Type = 0;
+    int32_t Field[8] = {};  // ID, IV, KC, N1..N5
+};
+
+bool Column_Int(std::string_view line, std::size_t start, std::size_t width, int32_t& v) {
+    if (start >= line.size()) return false;
+    long long x = 0;
+    if (!tovrix::ParseInt(Trim(line.substr(start, width)), x) || x < INT32_MIN || x > INT32_MAX) return false;
+    v = static_cast<int32_t>(x);
+    return true;
+}
+
+bool Column_Real(std::string_view line, std::size_t start, std::size_t width, double& v) {
+    if (start >= line.size()) return false;
+    return tovrix::ParseDouble(Trim(line.substr(start, width)), v);
+}
+
+class PatranLines {
+public:
+    explicit PatranLines(std::string_view text) : text_(text), lines_(Split_Lines(text)) {}
+    std::size_t index = 0;  // the next card
+    bool More() const { return index < lines_.size(); }
+    std::string_view Take(const char* what) {
+        if (index >= lines_.size()) Fail(std::string("the file ends before ") + what);
+        return lines_[index++];
+    }
+    PatranCard Header(const char* what) {
+        const std::string_view line = Take(what);
+        PatranCard card;
+        bool ok = Column_Int(line, 0, 2, card.Type);
+        // Fields missing at the end of a short card read as 0.
+        for (int k = 0; ok && k < 8; ++k) {
+            const std::size_t start = 2 + 8 * static_cast<std::size_t>(k);
+            if (start >= line.size()) break;
+            if (Trim(line.substr(start, 8)).empty()) continue;
+            ok = Column_Int(line, start, 8, card.Field[k]);
+        }
+        if (!ok)
+            Fail(tovrix::FormatC("the header card of %s is not a packet header (line %zu)", what, index));
+        return card;
+    }
+    // Byte offset of the start of the next card.
+    std::size_t Offset() const {
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < index && offset < text_.size(); ++i) {
+            const std::size_t end = text_.find('\n', offset);
+            offset = end == std::string_view::npos ? text_.size() : end + 1;
+        }
+        return offset;
+    }
+
+private:
+    std::string_view text_;
+    std::vector<std::string_view> lines_;
+};
+
+void Parse_Patran(std::string_view text, StagedMesh& mesh) {
+    PatranLines in(text);
+    PatranCard card = in.Header("the title packet");
+    if (card.Type != 25) Fail("the file does not begin with the title packet 25");
+    in.Take("the title card");
+    card = in.Header("the summary packet");
+    if (card.Type != 26) Fail(tovrix::FormatC("the summary packet 26 is missing (line %zu)", in.index));
+    const int32_t nodes = card.Field[3];
+    const int32_t elems = card.Field[4];
+    if (nodes < 0 || elems < 0) Fail("a count of the summary packet is negative");
+    in.Take("the summary card");
+
+    for (int32_t i = 0; i < nodes; ++i) {
+        card = in.Header("a node packet");
+        if (card.Type != 1)
+            Fail(tovrix::FormatC("node packet %d of %d is missing (line %zu)", i + 1, nodes, in.index));
+        StagedNode n;
+        n.Id = card.Field[0];
+        n.Line = static_cast<int32_t>(in.index);
+        const std::string_view coords = in.Take("the node coordinates");
+        for (int a = 0; a < 3; ++a)
+            if (!Column_Real(coords, 16 * static_cast<std::size_t>(a), 16, n.Coord[a]))
+                Fail(
+                    tovrix::FormatC("the coordinates of node %d are not numbers (line %zu)", n.Id, in.index));
+        in.Take("the node's second card");
+        mesh.Nodes.push_back(n);
+    }
+
+    std::unordered_map<int32_t, std::size_t> byNumber;
+    for (int32_t i = 0; i < elems; ++i) {
+        card = in.Header("an element packet");
+        if (card.Type != 2)
+            Fail(tovrix::FormatC("element packet %d of %d is missing (line %zu)", i + 1, elems, in.index));
+        const int32_t id = card.Field[0];
+        const int32_t shape = card.Field[1];
+        const std::string_view first = in.Take("the element card");
+        int32_t count = 0;
+        if (!Column_Int(first, 0, 8, count) || count < 0 || count > Max_Elem_Vertex)
+            Fail(tovrix::FormatC("element %d has no valid node count (line %zu)", id, in.index));
+        if (shape != ElemType_Triangle && shape != ElemType_Quad && shape != ElemType_Tet &&
+            shape != ElemType_Wedge && shape != ElemType_Hex)
+            Fail(tovrix::FormatC("element %d has the shape code %d, which the kernel does not read", id,
+                                 shape));
+        StagedElement e = Make_Element(id, shape, 1);
+        e.NodeCount = count;
+        e.Line = static_cast<int32_t>(in.index - 1);
+        std::string_view line;
+        std::size_t column = 80;  // ten numbers per card
+        for (int32_t k = 0; k < count; ++k) {
+            if (column >= 80) {
+                line = in.Take("the element's node numbers");
+                column = 0;
+            }
+            if (!Column_Int(line, column, 8, e.NodeIds[k]))
+                Fail(tovrix::FormatC("a node number of element %d is not an integer (line %zu)", id,
+                                     in.index));
+            column += 8;
+        }
+        byNumber[id] = mesh.Elements.size();
+        mesh.Elements.push_back(e);
+    }
+
+    // Named components: their numbers become the groups of the elements they list first.
+    if (!in.More()) return;
+    card = in.Header("the next packet");
+    if (card.Type != 21) return;
+    in.Take("the component name");
+    // The pairs are free-format from here on.
+    const std::size_t offset = in.Offset();
+    Scanner s(text);
+    s.pos = offset;
+    int32_t component = 1;
+    while (!s.AtEnd()) {
+        int32_t type = 0;
+        if (!s.Int(type)) Fail_At(s, "a component entry is not an integer");
+        if (type == 31 || type == 99) return;
+        if (type == 21) {
+            ++component;
+            s.SkipLine();  // the rest of the header card
+            s.SkipSpace();
+            s.SkipLine();  // the name card
+            continue;
+        }
+        const int32_t number = Need_Int(s, "a component entity number");
+        if (type == 7 || type == 8 || type == 9 || type == 11 || type == 12) {
+            auto it = byNumber.find(number);
+            if (it == byNumber.end())
+                Fail_At(s, tovrix::FormatC("component %d names element %d, which the file does not define",
+                                           component, number));
+            StagedElement& e = mesh.Elements[it->second];
+            if (e.Group == 1) e.Group = component;
+        }
+    }
+}
+
+// ---- FLAC3D grid -----------------------------------------------------------------------------
+
+void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
+    struct Shape {
+        const char* word;
+        int32_t type;
+        int32_t order[8];
+    };
+    static const Shape shapes[] = {
+        {"B8", ElemType_Hex, {2, 0, 1, 4, 5, 3, 6, 7}},
+        {"W6", ElemType_Wedge, {0, 1, 3, 2, 4, 5}},
+        {"P5", ElemType_Pyramid, {0, 1, 4, 2, 3}},
+        {"T4", ElemType_Tet, {0, 1, 2, 3}},
+    };
+    Scanner s(text);
+    std::vector<std::pair<int32_t, int32_t>> groupOf;  // (zone number, group) in file order
+    int32_t namedGroups = 0;
+    std::string_view w;
+    while (s.Word(w)) {
+        if (w.front() == '*') {
+            s.SkipLine();
+        } else if (w == "G") {
+            StagedNode n;
+            n.Line = s.Line();
+            n.Id = Need_Int(s, "a gridpoint number");
+            for (double& c : n.Coord) c = Need_Real(s, "a gridpoint coordinate");
+            mesh.Nodes.push_back(n);
+        } else if (w == "Z") {
+            const int32_t line = s.Line();
+            std::string_view shapeWord;
+            if (!s.Word(shapeWord)) Fail_At(s, "the file ends inside a zone");
+            const Shape* shape = nullptr;
+            for (const Shape& sh : shapes)
+                if (shapeWord == sh.word) shape = &sh;
+            if (!shape)
+                Fail_At(s,
+                        tovrix::FormatC("the zone shape \"%s\" is not read", std::string(shapeWord).c_str()));
+            const int32_t id = Need_Int(s, "a zone number");
+            StagedElement e = Make_Element(id, shape->type, 1);
+            e.Line = line;
+            int32_t points[8];
+            for (int32_t k = 0; k < e.NodeCount; ++k) points[k] = Need_Int(s, "a zone gridpoint number");
+            for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = points[shape->order[k]];
+            mesh.Elements.push_back(e);
+        } else if (w == "ZGROUP") {
+            std::string_view name;
+            if (!s.Word(name)) Fail_At(s, "the file ends before a group name");
+            int32_t group = 0;
+            std::size_t p = 0;
+            if (!tovrix::ScanInt32(name, p, group)) group = 0;
+            if (group == 0) group = ++namedGroups;
+            s.SkipLine();
+            bool first = true;
+            int32_t previous = 0;
+            while (true) {
+                const std::size_t before = s.pos;
+                int32_t zone = 0;
+                if (!s.Int(zone)) {
+                    s.pos = before;
+                    break;
+                }
+                if (!first && zone == previous) break;
+                groupOf.emplace_back(zone, group);
+                previous = zone;
+                first = false;
+            }
+        }
+    }
+    std::unordered_map<int32_t, std::size_t> byNumber;
+    for (std::size_t i = 0; i < mesh.Elements.size(); ++i) byNumber[mesh.Elements[i].Id] = i;
+    for (const auto& [zone, group] : groupOf) {
+        auto it = byNumber.find(zone);
+        if (it == byNumber.end())
+            Fail(tovrix::FormatC("a group names zone %d, which the file does not define", zone));
+        mesh.Elements[it->second].Group = group;
+    }
+}
+
+}  // namespace
+
+bool Parse_Mesh_Text(int32_t fileType, std::string_view text, StagedMesh& mesh, std::string& reason) {
+    // By file type 1 .. 7.
+    using Parser = void (*)(std::string_view, StagedMesh&);
+    static constexpr Parser parsers[] = {Parse_Patran, Parse_Ansys, Parse_Flac3d, Parse_Gid,
+                                         Parse_Abaqus, Parse_Gmsh,  Parse_Midas};
+    if (fileType < 1 || fileType > static_cast<int32_t>(std::size(parsers))) {
+        reason = "the file type is not listed";
+        return false;
+    }
+    try {
+        parsers[fileType - 1](text, mesh);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
