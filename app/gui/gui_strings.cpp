@@ -38,6 +38,7 @@ constexpr Text kTexts[] = {
      "program to terminate anyway?",
      "脚本正在运行。强制退出程序可能导致问题。请等待脚本返回，或单击工具栏上的“中断”按钮停止运行的脚本。\n是"
      "否仍要强制终止程序？"},
+    {106, "The file format is of a wrong version and is not supported.", "文件格式版本错误，不受支持。"},
     {109, "Coordinates", "坐标"},
     {124, "Standard", "标准"},
     {125, "Customize...", "自定义..."},

@@ -4,6 +4,7 @@
 #include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
 #include "app/gui/tree_images.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
@@ -14,30 +15,42 @@ constexpr std::uint32_t kNoUserColor = 0xFFFFFFFF;
 
 }  // namespace
 
-CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame) : m_pMainFrame(mainFrame) {
+CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame)
+    : m_pMainFrame(mainFrame), m_pDisplay(std::make_unique<CDocDisplay>(*this)) {
     // A new shell document shows results from its result store.
     m_oDisp.m_iResultSource = 1;
+    SetDisplayPart(m_pDisplay.get());
 }
 
 CTovrixDoc::~CTovrixDoc() {
     m_oSession.Close();
+    if (m_pModelFrame) m_pModelFrame->ModelView()->DetachDisplay();
+    SetDisplayPart(nullptr);
 }
 
 void CTovrixDoc::UpdateAllViews(int hint) {
-    if (m_pModelFrame) m_pModelFrame->UpdateViews(hint);
+    CKorvanDoc::UpdateAllViews(hint);
 }
 
 void CTovrixDoc::OnModelChanged() {
     RebuildGroupTree();
-    UpdateAllViews(1);
+    CKorvanDoc::OnModelChanged();
 }
 
 void CTovrixDoc::FitView() {
-    UpdateAllViews(0);
+    CKorvanDoc::FitView();
 }
 
 void CTovrixDoc::GenResultPrims(bool fromFile) {
-    UpdateAllViews(0);  // the model view draws the shown step when it exists
+    // The builders read the result store under its section (recursive: a step shown by the
+    // store already holds it).
+    if (m_pResultSvr) {
+        std::lock_guard lock(m_pResultSvr->m_csResult);
+        CKorvanDoc::GenResultPrims(fromFile);
+    } else {
+        CKorvanDoc::GenResultPrims(fromFile);
+    }
+    CKorvanDoc::UpdateAllViews(0);
 }
 
 void CTovrixDoc::ViewDirection(int direction) {
