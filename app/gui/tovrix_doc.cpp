@@ -118,7 +118,10 @@ std::int64_t CTovrixDoc::StepCount() const {
         std::lock_guard lock(m_pResultSvr->m_csResult);
         return m_pResultSvr->m_nStepCount;
     }
-    return 0;  // the dynamic result stream is read by the display
+    // The frames of an open result stream.
+    if (m_oDisp.m_iResultSource == 0 && m_dem.m_pMsrFile)
+        return static_cast<std::int64_t>(m_dem.m_nMsrFrames);
+    return 0;
 }
 
 void CTovrixDoc::ShowStep(std::int64_t step) {
@@ -130,6 +133,9 @@ void CTovrixDoc::ShowStep(std::int64_t step) {
     if (m_oDisp.m_iResultSource == 1 && m_pResultSvr) {
         m_pResultSvr->SetCurDrawingStep(step);
         if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+    } else if (m_oDisp.m_iResultSource == 0) {
+        SetDynResultEx(static_cast<std::uint64_t>(step), m_oDisp.m_iShownVar, false, false, 0, nullptr);
+        CKorvanDoc::UpdateAllViews(0);
     }
 }
 
