@@ -280,6 +280,9 @@ void CMainFrame::BuildMenus(bool withDocument) {
     handled(32796, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
     });
+    handled(32795, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnMakeResultVideo();
+    });
     handled(32826, [this] {
         QMessageBox::information(this, Str(57344), Str(104));
         m_rApp.m_bResetWorkspace = true;
@@ -425,6 +428,7 @@ void CMainFrame::UpdateCommandStates() {
     Action(32791)->setChecked(m_pDoc && m_pDoc->IsSkipRequested());
     Action(32792)->setChecked(m_pDoc && m_pDoc->IsBreakRequested());
     Action(32811)->setEnabled(m_pDoc && !running);
+    if (QAction* a = Action(32795)) a->setEnabled(haveSteps);
     // Saving waits until no script changes the model; the imports' handlers are not built.
     for (int id : {57603, 57604})
         if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);

@@ -1,8 +1,10 @@
 #include "app/gui/model_view.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -11,10 +13,12 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <cstring>
+#include <fstream>
 
 #include "app/gui/input_dialogs.h"
 #include "runtime/display/gl_extensions.h"
 #include "runtime/display/image_writers.h"
+#include "runtime/display/result_video.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -36,6 +40,30 @@ QCursor RotateCursor() {
     }
     return QCursor(shape, mask, 10, 10);
 }
+
+// While a video records: an Escape press ends it, other input is dropped.
+class CRecordingFilter : public QObject {
+public:
+    bool m_bStop = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+                if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) m_bStop = true;
+                return true;
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+                return true;
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+};
 
 }  // namespace
 
@@ -323,5 +351,74 @@ void CModelView::OnToolsScreen() {
         quality = static_cast<int>(dialog.m_nQuality);
     }
     if (DrawImage(file, ext, quality) == 1 && m_pDisplay)
+        m_pDisplay->Doc().ShowMessage(m_strError, "", tovrix::MB_OK);
+}
+
+int CModelView::RecordVideo(const std::string& path, double fps, std::uint64_t first, std::uint64_t last,
+                            bool hide) {
+    if (!m_pDisplay) return 1;
+    CRecordingFilter filter;
+    qApp->installEventFilter(&filter);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CResultVideo video;
+    video.m_strPath = path;
+    video.m_dFrameRate = fps;
+    video.m_nFirst = first;
+    video.m_nLast = last;
+    video.m_bHideExcavated = hide;
+    video.m_fnStop = [&filter] {
+        QCoreApplication::processEvents();
+        return filter.m_bStop;
+    };
+    video.m_fnFrame = [this](unsigned char* frame, int w, int h, std::string& error) {
+        const QImage image = ReadPixels();
+        if (image.width() < w || image.height() < h) {
+            error = "The view is smaller than the video.";
+            return false;
+        }
+        // The lower-left w x h pixels, bottom row first, blue, green, red.
+        for (int r = 0; r < h; ++r) {
+            const unsigned char* src = image.constScanLine(image.height() - 1 - r);
+            unsigned char* dst = frame + static_cast<std::size_t>(r) * w * 3;
+            for (int x = 0; x < w; ++x) {
+                dst[3 * x] = src[3 * x + 2];
+                dst[3 * x + 1] = src[3 * x + 1];
+                dst[3 * x + 2] = src[3 * x];
+            }
+        }
+        return true;
+    };
+    const double ratio = devicePixelRatioF();
+    const int rc = RecordResultSteps(m_pDisplay->Doc(), static_cast<int>(width() * ratio),
+                                     static_cast<int>(height() * ratio), video, m_strError);
+    QApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(&filter);
+    update();
+    return rc;
+}
+
+void CModelView::OnMakeResultVideo() {
+    if (!m_pDisplay) return;
+    QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                "Windows Video Files (*.avi);;All Files (*)");
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += ".avi";
+    {
+        std::ofstream test(path.toStdString(), std::ios::binary | std::ios::trunc);
+        if (!test) {
+            m_pDisplay->Doc().ShowMessage("Cannot write the file " + path.toStdString() + ".", "",
+                                          tovrix::MB_OK);
+            return;
+        }
+    }
+    gui::CDlgVideoSettings dialog(this);
+    dialog.m_dFrameRate = 15.0;
+    dialog.m_iHideExcavated = m_pDisplay->Doc().m_oDisplay.m_bUsedOnly ? 1 : 0;
+    dialog.m_nStartFrame = 0;
+    dialog.m_nEndFrame = 0;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::uint64_t last = dialog.m_nEndFrame == 0 ? ~0ull : dialog.m_nEndFrame;
+    if (RecordVideo(path.toStdString(), dialog.m_dFrameRate, dialog.m_nStartFrame, last,
+                    dialog.m_iHideExcavated != 0) != 0)
         m_pDisplay->Doc().ShowMessage(m_strError, "", tovrix::MB_OK);
 }

@@ -49,6 +49,11 @@ public:
     const std::string& LastError() const { return m_strError; }
     // "Take Screenshot": file dialog, the quality dialog for a JPEG, then DrawImage.
     void OnToolsScreen();
+    // "Make Result Video": file dialog, the video settings dialog, then RecordVideo.
+    void OnMakeResultVideo();
+    // Records the result steps from this view (its size rounded down to multiples of 4); Escape
+    // ends the recording, other input waits. 0 done, 1 failure (LastError).
+    int RecordVideo(const std::string& path, double fps, std::uint64_t first, std::uint64_t last, bool hide);
 
     int m_iMouseMode = 3;  // 0 none, 1 left pans, 2 left rotates, 3 left pans and right rotates
     int m_iDragState = 0;  // 1 panning, 2 rotating; 0x80 the resize hold

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include <filesystem>
 
 #include "runtime/display/offscreen_view.h"
+#include "runtime/document/result_server.h"
 #include "tests/runtime/display/display_fixture.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +243,72 @@ TEST_F(ModelViewWindow, RightDragRotatesAndLeavesTheVolume) {
     // A turn about the vertical axis: the rotation is no longer the identity.
     EXPECT_LT(std::abs(m_pView->Renderer().Ball().GetRotation().w), 0.9999);
     m_pWindow->grab().save(QString::fromStdString(Screen("model_view_rotated")));
+}
+
+}  // namespace
+
+namespace {
+
+// One value per element; steps of rising values.
+using ElemScalar = UniRst::TVar<1, 1, double, 332, 1>;
+
+std::string Probe(const std::string& path) {
+    return Shell(
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames -of default=nw=1 " +
+        path);
+}
+
+TEST_F(ModelViewWindow, EightStepsRecordedFromTheWindowMakeAnAviOfTheRoundedSize) {
+    ElemScalar::SetNames("Stress", {"Sxx"});
+    dd.doc.SetPathName((m_config / "video.qvx").string());
+    UniRst::CVarSet& work = *dd.doc.m_pResultSvr->GetWorkSet();
+    work.AllocElemVar(ElemScalar(), UniRst::CVarSet::VarOrdinary);
+    for (int step = 0; step < 8; ++step) {
+        for (std::uint64_t e = 0; e < 8; ++e)
+            static_cast<ElemScalar*>(work.GetRecord(0, e))->Value(0, 0) = double(e) + step;
+        work.CommitBuffer(0, static_cast<std::uint64_t>(step), step * 0.1);
+    }
+    dd.doc.DispState().m_iResultSource = 1;
+    dd.doc.DispState().m_iShowMode = 1;
+    dd.doc.DispState().m_nShownStep = 7;
+    Show(803, 601);
+    const std::string path = (m_config / "steps.avi").string();
+    ASSERT_EQ(m_pView->RecordVideo(path, 15.0, 0, ~0ull, false), 0) << m_pView->LastError();
+    EXPECT_EQ(dd.doc.DispState().m_nShownStep, 7);
+    const std::string probe = Probe(path);
+    EXPECT_NE(probe.find("codec_name=rawvideo"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("pix_fmt=bgr24"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("width=800\nheight=600"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("r_frame_rate=15/1"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("nb_read_frames=8"), std::string::npos) << probe;
+    // Frame 0's top-left pixel is the window's pixel (0, 1): the video is its lower-left 800 x 600.
+    ASSERT_EQ(dd.doc.m_pResultSvr->SetCurDrawingStep(0), 0);
+    const QImage image = m_pView->ReadPixels();
+    const std::string png = (m_config / "steps0.png").string();
+    Shell("ffmpeg -v error -y -i " + path + " -frames:v 1 " + png);
+    const std::vector<Rgb> first = FilePixels(png, {{0, 0}, {400, 300}});
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(Near(first[0], At(image, 0, 1), 0));
+    EXPECT_TRUE(Near(first[1], At(image, 400, 301), 0)) << Text(first[1]) << " " << Text(At(image, 400, 301));
+}
+
+TEST_F(ModelViewWindow, EscapeEndsTheRecordingAndTheShownStepComesBack) {
+    UniRst::CVarSet& work = *dd.doc.m_pResultSvr->GetWorkSet();
+    ElemScalar::SetNames("Stress", {"Sxx"});
+    dd.doc.SetPathName((m_config / "escape.qvx").string());
+    work.AllocElemVar(ElemScalar(), UniRst::CVarSet::VarOrdinary);
+    for (int step = 0; step < 8; ++step) work.CommitBuffer(0, static_cast<std::uint64_t>(step), step * 0.1);
+    dd.doc.DispState().m_iResultSource = 1;
+    dd.doc.DispState().m_nShownStep = 5;
+    Show();
+    // The key press waits in the queue and is seen before the first step.
+    QCoreApplication::postEvent(m_pView, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    const std::string path = (m_config / "escaped.avi").string();
+    ASSERT_EQ(m_pView->RecordVideo(path, 10.0, 0, ~0ull, false), 0) << m_pView->LastError();
+    EXPECT_EQ(dd.doc.DispState().m_nShownStep, 5);
+    // Not one frame of 640 x 480 x 3 bytes was written.
+    EXPECT_LT(fs::file_size(path), 640u * 480u * 3u);
 }
 
 }  // namespace
