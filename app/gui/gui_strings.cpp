@@ -43,6 +43,7 @@ constexpr Text kTexts[] = {
     {124, "Standard", "标准"},
     {125, "Customize...", "自定义..."},
     {133, "Error loading Dynamic Link Library.", "加载动态链接库出错。"},
+    {138, "Unidentified file format.", "无法识别的文件格式。"},
     {157, "Output", "输出"},
     {320, "Result Steps", "结果步"},
     {57344, "Tovrix", "Tovrix"},

@@ -280,6 +280,12 @@ void CMainFrame::BuildMenus(bool withDocument) {
     handled(32796, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
     });
+    handled(32772, [this] {
+        if (!m_pDoc) return;
+        const QString path = QFileDialog::getOpenFileName(nullptr, QString(), m_pDoc->ResultFileName(),
+                                                          "Universal Result Files (*.uvr);;All Files (*)");
+        if (!path.isEmpty()) m_pDoc->OnImportResult(path);
+    });
     handled(32795, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnMakeResultVideo();
     });
@@ -429,10 +435,12 @@ void CMainFrame::UpdateCommandStates() {
     Action(32792)->setChecked(m_pDoc && m_pDoc->IsBreakRequested());
     Action(32811)->setEnabled(m_pDoc && !running);
     if (QAction* a = Action(32795)) a->setEnabled(haveSteps);
-    // Saving waits until no script changes the model; the imports' handlers are not built.
+    // Saving and the imports wait until no script changes the model.
     for (int id : {57603, 57604})
         if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);
-    for (int id : {32772, 32774, 32776, 32777, 32817})
+    // The result import needs elements; the mesh and particle imports are not built.
+    if (QAction* a = Action(32772)) a->setEnabled(m_pDoc && !running && m_pDoc->HasElements());
+    for (int id : {32774, 32776, 32777, 32817})
         if (QAction* a = Action(id)) a->setEnabled(false);
 }
 

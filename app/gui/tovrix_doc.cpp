@@ -1,5 +1,7 @@
 #include "app/gui/tovrix_doc.h"
 
+#include <QFileInfo>
+
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
@@ -8,6 +10,7 @@
 #include "app/gui/tree_images.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
+#include "runtime/document/var_set.h"
 
 namespace {
 
@@ -186,4 +189,34 @@ void CTovrixDoc::OnJumpNext() {
 void CTovrixDoc::OnCancelTask() {
     m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
     if (IsPaused()) ResumeFromPause();
+}
+
+QString CTovrixDoc::ResultFileName() const {
+    QString name = QString::fromStdString(GetDocPath());
+    if (name.isEmpty()) name = "Untitled";
+    if (name.endsWith(".qvx", Qt::CaseInsensitive)) name.chop(4);
+    return name + ".uvr";
+}
+
+int CTovrixDoc::OnImportResult(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    int rc = 1;
+    if (ext == "msr") {
+        m_oDisp.m_iResultSource = 0;
+        rc = ImportDynamicResult(path.toStdString().c_str());
+    } else if ((ext == "uvr" || ext == "uvi") && m_pResultSvr) {
+        m_oDisp.m_iResultSource = 1;
+        QString pair = path;
+        if (ext == "uvi") pair = pair.left(pair.size() - 3) + "uvr";
+        rc = m_pResultSvr->GetWorkSet()->ImportUvrFile(pair.toStdString());
+    } else {
+        ShowMessage(gui::Str(138).toStdString(), "", tovrix::MB_OK);
+        return 1;
+    }
+    if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+    const std::int64_t steps = StepCount();
+    if (rc == 0 && steps > 0) ShowStep(steps - 1);
+    CKorvanDoc::UpdateAllViews(0);
+    return rc;
 }

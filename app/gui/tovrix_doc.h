@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -48,6 +49,13 @@ public:
     std::int64_t StepCount() const;
     void ShowStep(std::int64_t step);
     void OnTimeStepSlider(int position) { ShowStep(position); }
+
+    // File > Import > Qarn Result: ".msr" opens a result stream (result source 0), ".uvr" or
+    // ".uvi" imports the result file pair into the result store (source 1), any case; another
+    // extension is refused with string 138. 0 when imported.
+    int OnImportResult(const QString& path);
+    // The file name the result import offers: the document's path (or title) as ".uvr".
+    QString ResultFileName() const;
 
     // Task commands.
     void OnPauseContinue();

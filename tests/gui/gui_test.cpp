@@ -343,6 +343,43 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     EXPECT_TRUE(messages.size() == 1u) << messages.back();
 }
 
+TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
+    Start();
+    Type(QString(kSolveSetup) + " dyna.Set(\"Output_Interval 100\"); dyna.Solve(300); print(\"solved\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    ASSERT_EQ(Doc()->StepCount(), 3);
+    ASSERT_TRUE(m_app->CloseDocument());
+    for (const char* ext : {".uvr", ".uvi"})
+        fs::copy_file(m_config / (std::string("temprslt") + ext), m_config / (std::string("earlier") + ext));
+    ASSERT_NE(m_app->OpenDocumentFile(QString()), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->Action(32772)->isEnabled()) << "no element yet";
+    Type(QString(kSolveSetup));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->Action(32772)->isEnabled());
+    // Another extension is refused and changes nothing.
+    std::vector<std::string> boxes;
+    Doc()->m_fnMessageBox = [&](const std::string& text, const std::string&, int) {
+        boxes.push_back(text);
+        return 0;
+    };
+    EXPECT_NE(Doc()->OnImportResult(QString::fromStdString((m_config / "earlier.txt").string())), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unidentified file format."});
+    EXPECT_EQ(Doc()->StepCount(), 0);
+    EXPECT_NE(Doc()->OnImportResult(QString::fromStdString((m_config / "earlier.UVR").string())), 0)
+        << "the pair's name in another case does not exist";
+    EXPECT_EQ(Doc()->OnImportResult(QString::fromStdString((m_config / "earlier.uvi").string())), 0);
+    Settle();
+    EXPECT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), "2");
+    Screenshot("result_imported");
+}
+
 TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) {
     Start();
     std::vector<std::string> messages;
