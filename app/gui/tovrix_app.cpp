@@ -216,7 +216,9 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     m_oUiModules.NotifyAll(gui::UIN_DOC_READY, d, nullptr);
     d->RebuildGroupTree();
     if (!path.isEmpty()) {
-        frame.Pane().WaitIdle(-1);  // the engine has registered the plug-ins' variables
+        // The engine registers the plug-ins' variables first; what it asks of the GUI meanwhile
+        // (output, message boxes) is handled.
+        while (!frame.Pane().WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ImportResultPairBeside(*d, d->GetDocPath());
     }
     return d;
