@@ -1,11 +1,8 @@
 #include "app/console/console_document.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "runtime/document/output_window.h"
-#include "runtime/document/result_server.h"
-#include "runtime/document/var_set.h"
 #include "scripthost/script_error.h"
 
 void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane) {
@@ -27,13 +24,4 @@ void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane) {
 void DetachConsoleDocument(CKorvanDoc& document) {
     SetOutputTextSink(nullptr);
     document.m_fnRaiseScriptError = nullptr;
-}
-
-void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath) {
-    if (docPath.size() <= 4) return;
-    const std::string base = docPath.substr(0, docPath.size() - 4);
-    std::error_code error;
-    if (!std::filesystem::exists(base + ".uvr", error) || !std::filesystem::exists(base + ".uvi", error))
-        return;
-    document.m_pResultSvr->GetWorkSet()->ImportUvrFile(base + ".uvr");
 }

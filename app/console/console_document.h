@@ -13,9 +13,5 @@
 // run-control word and the resume event. Makes the document current.
 void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane);
 
-// Imports the result file pair named after the document file (model.qvx: model.uvr and
-// model.uvi) when both exist, as opening a document does; nothing when they do not.
-void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath);
-
 // Disconnects the output window from the pane (before the pane goes).
 void DetachConsoleDocument(CKorvanDoc& document);

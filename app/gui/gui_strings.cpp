@@ -38,10 +38,12 @@ constexpr Text kTexts[] = {
      "program to terminate anyway?",
      "脚本正在运行。强制退出程序可能导致问题。请等待脚本返回，或单击工具栏上的“中断”按钮停止运行的脚本。\n是"
      "否仍要强制终止程序？"},
+    {106, "The file format is of a wrong version and is not supported.", "文件格式版本错误，不受支持。"},
     {109, "Coordinates", "坐标"},
     {124, "Standard", "标准"},
     {125, "Customize...", "自定义..."},
     {133, "Error loading Dynamic Link Library.", "加载动态链接库出错。"},
+    {138, "Unidentified file format.", "无法识别的文件格式。"},
     {157, "Output", "输出"},
     {320, "Result Steps", "结果步"},
     {57344, "Tovrix", "Tovrix"},

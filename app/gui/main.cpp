@@ -2,9 +2,12 @@
 // opens a new model document (or the one named on the command line) and runs the event loop.
 #include <QApplication>
 
+#include "app/gui/model_view.h"
 #include "app/gui/tovrix_app.h"
 
 int main(int argc, char** argv) {
+    // The model view draws with the compatibility functions: asked for before QApplication.
+    CModelView::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
     CTovrixApp app;
     QStringList args = QApplication::arguments();

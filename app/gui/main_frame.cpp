@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 
 #include "app/gui/gui_strings.h"
 #include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/tovrix_app.h"
@@ -153,7 +155,13 @@ void CMainFrame::BuildToolbars() {
             this, QString(), QString(), "Tovrix Files (*.qvx);;JavaScript Source Files (*.js)");
         if (!path.isEmpty()) m_rApp.OpenDocumentFile(path);
     })->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-    MakeAction(57603)->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    connectTo(57603, [this] {
+        m_rApp.SaveDocument();
+    })->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    connectTo(57604, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(), "Tovrix Files (*.qvx)");
+        if (!path.isEmpty()) m_rApp.SaveDocument(QFileInfo(path).suffix().isEmpty() ? path + ".qvx" : path);
+    });
     MakeAction(32789)->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
     connectTo(32811, [this] { OnRunScript(); })->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
     connectTo(32790, [this] {
@@ -268,6 +276,18 @@ void CMainFrame::BuildMenus(bool withDocument) {
         bool ok = false;
         const QString chosen = QInputDialog::getItem(this, Str(57344), QString(), items, current, false, &ok);
         if (ok) m_rApp.OnLanguage(chosen);
+    });
+    handled(32796, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
+    });
+    handled(32772, [this] {
+        if (!m_pDoc) return;
+        const QString path = QFileDialog::getOpenFileName(nullptr, QString(), m_pDoc->ResultFileName(),
+                                                          "Universal Result Files (*.uvr);;All Files (*)");
+        if (!path.isEmpty()) m_pDoc->OnImportResult(path);
+    });
+    handled(32795, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnMakeResultVideo();
     });
     handled(32826, [this] {
         QMessageBox::information(this, Str(57344), Str(104));
@@ -414,9 +434,13 @@ void CMainFrame::UpdateCommandStates() {
     Action(32791)->setChecked(m_pDoc && m_pDoc->IsSkipRequested());
     Action(32792)->setChecked(m_pDoc && m_pDoc->IsBreakRequested());
     Action(32811)->setEnabled(m_pDoc && !running);
-    // Saving and the imports wait until no script changes the model (their handlers come with
-    // the document files).
-    for (int id : {57603, 57604, 32772, 32774, 32776, 32777, 32817})
+    if (QAction* a = Action(32795)) a->setEnabled(haveSteps);
+    // Saving and the imports wait until no script changes the model.
+    for (int id : {57603, 57604})
+        if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);
+    // The result import needs elements; the mesh and particle imports are not built.
+    if (QAction* a = Action(32772)) a->setEnabled(m_pDoc && !running && m_pDoc->HasElements());
+    for (int id : {32774, 32776, 32777, 32817})
         if (QAction* a = Action(id)) a->setEnabled(false);
 }
 

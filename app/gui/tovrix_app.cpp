@@ -4,21 +4,28 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QThread>
 #include <clocale>
+#include <cstdio>
+#include <sstream>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/tovrix_doc.h"
+#include "app/gui/ui_records.h"
 #include "platform/program_path.h"
+#include "runtime/document/document_file.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/qarn_process.h"
 #include "runtime/document/temp_folders.h"
@@ -114,11 +121,6 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
             return m_pDoc.get();
         if (!CloseDocument()) return nullptr;
     }
-    if (!path.isEmpty()) {
-        // Model document files are read by the document stream, which this build does not have.
-        m_fnMessage(QString("Cannot open %1: model document files are not supported yet.").arg(path));
-        return nullptr;
-    }
 
     CMainFrame& frame = *m_pMainFrame;
     auto doc = std::make_unique<CTovrixDoc>(&frame);
@@ -134,7 +136,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
 
     d->m_oCommon.m_iLanguage = gui::Language();
     d->m_oCommon.m_pDispCtrl = &tree;
-    d->m_oCommon.m_pModelView = nullptr;  // the model view comes with the display
+    d->m_oCommon.m_pModelView = modelFrame->ModelView();
     d->m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
     d->m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
         auto show = [this, text, caption, buttons] {
@@ -168,19 +170,75 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         return answer;
     };
     d->MakeCurrent();
+    std::string tail;
+    if (!path.isEmpty()) {
+        // The document stream as the console reads it; a file that cannot be read leaves no
+        // document (the reader has said why).
+        const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+        if (::OpenDocumentFile(*d, file, tail) != 0) {
+            d->SetModelFrame(nullptr);
+            delete modelFrame;
+            return nullptr;
+        }
+        d->SetPathName(file);
+    }
     frame.SetModelFrame(d, modelFrame);
     m_pDoc = std::move(doc);
-    m_oUiModules.NotifyAll(gui::UIN_NEW_DOC, d, nullptr);
+    if (path.isEmpty()) {
+        m_oUiModules.NotifyAll(gui::UIN_NEW_DOC, d, nullptr);
+    } else {
+        d->OnModelChanged();
+        std::istringstream records(tail);
+        const gui::UiRecordsRead read = gui::ReadUiRecords(records, m_oUiModules, d, d->m_aKeptUiRecords);
+        if (read.m_bShortRead) {
+            m_fnMessage("Error reading UI data.");
+        } else if (read.m_iVersion != 0) {
+            m_fnMessage(Str(106));
+        } else {
+            char text[96];
+            std::snprintf(text, sizeof text, "%d elements, %d nodes readin.\n",
+                          static_cast<int>(d->m_dem.m_aElems.size()),
+                          static_cast<int>(d->m_dem.m_aNodes.size()));
+            OutputTextWnd(text);
+        }
+        m_oUiModules.NotifyAll(gui::UIN_DOC_OPENED, d, nullptr);
+        AddRecentFile(QString::fromStdString(d->GetDocPath()));
+    }
 
     // The plug-ins in their fixed order, then the engine.
     d->Session().LoadPlugins(*d, m_strModuleFolder, [this](const std::string& text) {
         m_fnMessage(Str(133));
         OutputTextWnd(Str(133).toStdString() + " File name: " + text + "\n");
     });
+    modelFrame->ModelView()->UpdateLogos(d->Session().Logos());
+    modelFrame->ModelView()->OnInitialUpdate();
     d->Session().StartEngine(*d, frame.Pane());
     m_oUiModules.NotifyAll(gui::UIN_DOC_READY, d, nullptr);
     d->RebuildGroupTree();
+    if (!path.isEmpty()) {
+        // The engine registers the plug-ins' variables first; what it asks of the GUI meanwhile
+        // (output, message boxes) is handled.
+        while (!frame.Pane().WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ImportResultPairBeside(*d, d->GetDocPath());
+    }
     return d;
+}
+
+bool CTovrixApp::SaveDocument(const QString& pathIn) {
+    if (!m_pDoc || !m_pMainFrame->Pane().IsRunEnabled()) return false;  // not while a script runs
+    QString path = pathIn.isEmpty() ? QString::fromStdString(m_pDoc->GetDocPath()) : pathIn;
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(m_pMainFrame.get(), QString(), QString(), "Tovrix Files (*.qvx)");
+        if (path.isEmpty()) return false;
+        if (QFileInfo(path).suffix().isEmpty()) path += ".qvx";
+    }
+    const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+    std::ostringstream records;
+    gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());
+    if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
+    m_pDoc->SetPathName(file);
+    AddRecentFile(QString::fromStdString(file));
+    return true;
 }
 
 bool CTovrixApp::CloseDocument() {

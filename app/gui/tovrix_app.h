@@ -28,6 +28,10 @@ public:
     // Opens a model document (none: a new one); the open document when it is the same path.
     // Null when the previous document refuses to close or the file cannot be opened.
     CTovrixDoc* OpenDocumentFile(const QString& path);
+    // Writes the document and the UI modules' records (a path of its own, else the document's,
+    // else one asked for). False when nothing was written: no document, a script running, the
+    // dialog cancelled, or a failed write (reported; an earlier file stays intact).
+    bool SaveDocument(const QString& path = QString());
     // Asks the closing questions, then closes the document. False when the user refused.
     bool CloseDocument();
     // Closes without asking; a running script is broken first and waited for while the GUI

@@ -1,12 +1,16 @@
 #include "app/gui/tovrix_doc.h"
 
+#include <QFileInfo>
+
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
 #include "app/gui/tree_images.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
+#include "runtime/document/var_set.h"
 
 namespace {
 
@@ -14,30 +18,42 @@ constexpr std::uint32_t kNoUserColor = 0xFFFFFFFF;
 
 }  // namespace
 
-CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame) : m_pMainFrame(mainFrame) {
+CTovrixDoc::CTovrixDoc(CMainFrame* mainFrame)
+    : m_pMainFrame(mainFrame), m_pDisplay(std::make_unique<CDocDisplay>(*this)) {
     // A new shell document shows results from its result store.
     m_oDisp.m_iResultSource = 1;
+    SetDisplayPart(m_pDisplay.get());
 }
 
 CTovrixDoc::~CTovrixDoc() {
     m_oSession.Close();
+    if (m_pModelFrame) m_pModelFrame->ModelView()->DetachDisplay();
+    SetDisplayPart(nullptr);
 }
 
 void CTovrixDoc::UpdateAllViews(int hint) {
-    if (m_pModelFrame) m_pModelFrame->UpdateViews(hint);
+    CKorvanDoc::UpdateAllViews(hint);
 }
 
 void CTovrixDoc::OnModelChanged() {
     RebuildGroupTree();
-    UpdateAllViews(1);
+    CKorvanDoc::OnModelChanged();
 }
 
 void CTovrixDoc::FitView() {
-    UpdateAllViews(0);
+    CKorvanDoc::FitView();
 }
 
 void CTovrixDoc::GenResultPrims(bool fromFile) {
-    UpdateAllViews(0);  // the model view draws the shown step when it exists
+    // The builders read the result store under its section (recursive: a step shown by the
+    // store already holds it).
+    if (m_pResultSvr) {
+        std::lock_guard lock(m_pResultSvr->m_csResult);
+        CKorvanDoc::GenResultPrims(fromFile);
+    } else {
+        CKorvanDoc::GenResultPrims(fromFile);
+    }
+    CKorvanDoc::UpdateAllViews(0);
 }
 
 void CTovrixDoc::ViewDirection(int direction) {
@@ -105,7 +121,10 @@ std::int64_t CTovrixDoc::StepCount() const {
         std::lock_guard lock(m_pResultSvr->m_csResult);
         return m_pResultSvr->m_nStepCount;
     }
-    return 0;  // the dynamic result stream is read by the display
+    // The frames of an open result stream.
+    if (m_oDisp.m_iResultSource == 0 && m_dem.m_pMsrFile)
+        return static_cast<std::int64_t>(m_dem.m_nMsrFrames);
+    return 0;
 }
 
 void CTovrixDoc::ShowStep(std::int64_t step) {
@@ -117,6 +136,9 @@ void CTovrixDoc::ShowStep(std::int64_t step) {
     if (m_oDisp.m_iResultSource == 1 && m_pResultSvr) {
         m_pResultSvr->SetCurDrawingStep(step);
         if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+    } else if (m_oDisp.m_iResultSource == 0) {
+        SetDynResultEx(static_cast<std::uint64_t>(step), m_oDisp.m_iShownVar, false, false, 0, nullptr);
+        CKorvanDoc::UpdateAllViews(0);
     }
 }
 
@@ -167,4 +189,34 @@ void CTovrixDoc::OnJumpNext() {
 void CTovrixDoc::OnCancelTask() {
     m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
     if (IsPaused()) ResumeFromPause();
+}
+
+QString CTovrixDoc::ResultFileName() const {
+    QString name = QString::fromStdString(GetDocPath());
+    if (name.isEmpty()) name = "Untitled";
+    if (name.endsWith(".qvx", Qt::CaseInsensitive)) name.chop(4);
+    return name + ".uvr";
+}
+
+int CTovrixDoc::OnImportResult(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    int rc = 1;
+    if (ext == "msr") {
+        m_oDisp.m_iResultSource = 0;
+        rc = ImportDynamicResult(path.toStdString().c_str());
+    } else if ((ext == "uvr" || ext == "uvi") && m_pResultSvr) {
+        m_oDisp.m_iResultSource = 1;
+        QString pair = path;
+        if (ext == "uvi") pair = pair.left(pair.size() - 3) + "uvr";
+        rc = m_pResultSvr->GetWorkSet()->ImportUvrFile(pair.toStdString());
+    } else {
+        ShowMessage(gui::Str(138).toStdString(), "", tovrix::MB_OK);
+        return 1;
+    }
+    if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+    const std::int64_t steps = StepCount();
+    if (rc == 0 && steps > 0) ShowStep(steps - 1);
+    CKorvanDoc::UpdateAllViews(0);
+    return rc;
 }

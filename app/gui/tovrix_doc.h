@@ -1,13 +1,17 @@
 // CTovrixDoc: the shell's model document. A CKorvanDoc with the session of its plug-ins and
-// engine, the display calls the tree and the notification channel make (forwarded to the model
-// frame), the group and tag visibility, and the Task commands on the run-control word. Created
-// by the application when a model opens, deleted when it closes; GUI thread.
+// engine, its display part (the model view draws its buffers), the display calls of the tree and
+// the notification channel, the group and tag visibility, and the Task commands on the run-control word.
+// Created by the application when a model opens, deleted when it closes; GUI thread.
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <cstdint>
+#include <memory>
 
+#include "app/gui/ui_records.h"
 #include "app/shell/document_session.h"
+#include "runtime/display/doc_display.h"
 #include "runtime/document/korvan_doc.h"
 
 class CMainFrame;
@@ -21,6 +25,10 @@ public:
     void SetModelFrame(CModelFrame* frame) { m_pModelFrame = frame; }
     CModelFrame* ModelFrame() const { return m_pModelFrame; }
     CDocumentSession& Session() { return m_oSession; }
+    // Records of the document file whose UI module is not installed; written back unchanged.
+    std::vector<gui::UiModuleRecord> m_aKeptUiRecords;
+    // The display part: the document's primitive buffers and the views that draw them.
+    CDocDisplay& Display() { return *m_pDisplay; }
 
     // IDispDocument: display work, forwarded to the frame's views.
     void UpdateAllViews(int hint) override;
@@ -42,6 +50,13 @@ public:
     void ShowStep(std::int64_t step);
     void OnTimeStepSlider(int position) { ShowStep(position); }
 
+    // File > Import > Qarn Result: ".msr" opens a result stream (result source 0), ".uvr" or
+    // ".uvi" imports the result file pair into the result store (source 1), any case; another
+    // extension is refused with string 138. 0 when imported.
+    int OnImportResult(const QString& path);
+    // The file name the result import offers: the document's path (or title) as ".uvr".
+    QString ResultFileName() const;
+
     // Task commands.
     void OnPauseContinue();
     void OnJumpNext();
@@ -58,6 +73,7 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     CModelFrame* m_pModelFrame = nullptr;
     CDocumentSession m_oSession;
+    std::unique_ptr<CDocDisplay> m_pDisplay;
     bool m_bPauseHoldsButton = false;
     std::vector<std::uint32_t> m_aUserColors;  // per group: 0x00BBGGRR, or 0xFFFFFFFF for the default
 };

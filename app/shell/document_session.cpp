@@ -1,6 +1,10 @@
 #include "app/shell/document_session.h"
 
+#include <filesystem>
+
 #include "runtime/document/qarn_process.h"
+#include "runtime/document/result_server.h"
+#include "runtime/document/var_set.h"
 
 namespace {
 
@@ -40,4 +44,13 @@ std::vector<CLogoData> CDocumentSession::Logos() const {
         if (logo.m_iWidth != 0 && logo.m_pPixels) logos.push_back(logo);
     }
     return logos;
+}
+
+void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath) {
+    if (docPath.size() <= 4) return;
+    const std::string base = docPath.substr(0, docPath.size() - 4);
+    std::error_code error;
+    if (!std::filesystem::exists(base + ".uvr", error) || !std::filesystem::exists(base + ".uvi", error))
+        return;
+    document.m_pResultSvr->GetWorkSet()->ImportUvrFile(base + ".uvr");
 }

@@ -40,3 +40,7 @@ private:
     CJsOutputWnd* m_pPane = nullptr;
     bool m_bOpen = false;
 };
+
+// Imports the result file pair named after the document file (model.qvx: model.uvr and
+// model.uvi) when both exist, as opening a document does; nothing when they do not.
+void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath);

@@ -8,10 +8,53 @@
 
 #include "runtime/display/colour_maps.h"
 #include "runtime/display/prim_walk.h"
+#include "runtime/document/dynamic_result.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/result_server.h"
 
 namespace {
+
+// Variables of one frame of the model's result stream, each a component: per element the
+// variable's stored values ('c' bytes as signed 8-bit numbers); a variable of one value per
+// element gives every node that value.
+class CMsrValues : public CStepValues {
+public:
+    bool Load(DemV::ZOzi& model, std::uint64_t step, std::initializer_list<int> vars) {
+        m_count = model.m_aElems.size();
+        m_vars.clear();
+        std::vector<std::uint32_t> nodes;
+        for (int var : vars) {
+            Var v;
+            if (var < 0 || !ReadMsrVariable(model, step, var, v.values, nodes)) return false;
+            v.per = MsrValueCount(model, var);
+            if (v.per == 0 || v.values.size() / v.per < m_count) return false;
+            if (static_cast<std::size_t>(var) < model.m_aMsrVarTypes.size() &&
+                model.m_aMsrVarTypes[static_cast<std::size_t>(var)] == 'c')
+                for (double& x : v.values)
+                    if (x > 127) x -= 256;
+            m_vars.push_back(std::move(v));
+        }
+        return true;
+    }
+    bool Has(std::uint64_t elem) const override { return elem < m_count; }
+    int PerElem() const override { return m_vars.empty() ? 1 : static_cast<int>(m_vars[0].per); }
+    int CompCount() const override { return static_cast<int>(m_vars.size()); }
+    double Get(std::uint64_t elem, int comp, int slot) const override {
+        if (comp < 0 || static_cast<std::size_t>(comp) >= m_vars.size() || slot < 0) return 0.0;
+        const Var& v = m_vars[static_cast<std::size_t>(comp)];
+        const std::uint32_t at = v.per == 1 ? 0 : static_cast<std::uint32_t>(slot);
+        return at < v.per ? v.values[elem * v.per + at] : 0.0;
+    }
+    const std::uint8_t* Bytes(std::uint64_t) const override { return nullptr; }
+
+private:
+    struct Var {
+        std::vector<double> values;
+        std::uint32_t per = 1;
+    };
+    std::vector<Var> m_vars;
+    std::uint64_t m_count = 0;
+};
 
 // A variable of a snapshot in memory: its records read in place.
 class CMemoryValues : public CStepValues {
@@ -322,22 +365,84 @@ void CDocDisplay::Build(const BuildInput& in, bool bRegen) {
 }
 
 void CDocDisplay::GenPrim(bool bRegen) {
-    CDisplayRecords& d = m_doc.m_oDisplay;
-    BuildInput in;
-    in.model = &m_doc.m_dem;
-    in.groupColors = &d.m_pGroupColors;
-    d.m_dLastDispScale = m_doc.DispState().m_dDispScale;
-    Build(in, bRegen);
-    d.m_oFacePrims.m_iValueSrc = 0;
-    d.m_oFacePrims.m_dValMin = kFloatMax;
-    d.m_oFacePrims.m_dValMax = -kFloatMax;
+    BuildModel(bRegen, true);
     if (m_doc.DispState().m_bAutoFit) UpdateAllViews(17);
 }
 
-void CDocDisplay::GenDynResultPrim(bool bRegen, bool bRedraw) {
-    GenPrim(bRegen);
-    if (bRedraw)
-        for (IDisplayView* v : m_vViews) v->Redraw();
+void CDocDisplay::GenDynResultPrim(bool bRegen, bool bTakeRange) {
+    BuildModel(bRegen, bTakeRange);
+    UpdateAllViews(0);
+}
+
+void CDocDisplay::BuildModel(bool bRegen, bool bTakeRange) {
+    CDisplayRecords& d = m_doc.m_oDisplay;
+    CDispDocState& state = m_doc.DispState();
+    DemV::ZOzi& model = m_doc.m_dem;
+    DemV::CModelDrawLock lock(model);
+    BuildInput in;
+    in.model = &model;
+    in.groupColors = &d.m_pGroupColors;
+    // The shown step of an open result stream: the shown variable as contours, the shape
+    // displaced by variables 0 to 2 times the display scale.
+    const bool stream = model.m_pMsrFile && state.m_nShownStep >= 0 &&
+                        static_cast<std::uint64_t>(state.m_nShownStep) < model.m_nMsrFrames;
+    const bool contour = stream && state.m_iShowMode == 1;
+    const bool deformed = stream && (state.m_dDispScale != 0 || d.m_dLastDispScale != 0);
+    CMsrValues shown, disp;
+    const std::uint64_t step = stream ? static_cast<std::uint64_t>(state.m_nShownStep) : 0;
+    const int var = state.m_iShownVar;
+    in.values = contour && shown.Load(model, step, {var});
+    in.deformed = deformed && state.m_dDispScale != 0 && disp.Load(model, step, {0, 1, 2});
+    if ((contour && !in.values) || (deformed && state.m_dDispScale != 0 && !in.deformed))
+        m_doc.OutputText("Step " + std::to_string(step) +
+                         " of the result stream cannot be read: it is shown without its values.\n");
+    in.shown = in.values ? &shown : nullptr;
+    in.disp = in.deformed ? &disp : nullptr;
+    in.scale = in.deformed ? state.m_dDispScale : 0.0;
+    in.resultMode = in.values;
+    d.m_dLastDispScale = state.m_dDispScale;
+    // Texture coordinates come and go with the contours: the buffers are sized again.
+    Build(in, bRegen || stream);
+    CPrimitiveBuffer& faces = d.m_oFacePrims;
+    faces.m_iValueSrc = 0;
+    if (!in.values) {
+        faces.m_dValMin = kFloatMax;
+        faces.m_dValMax = -kFloatMax;
+        return;
+    }
+    const bool wide = model.m_nMsrValueSize > 4;
+    const double extreme = wide ? std::numeric_limits<double>::max() : kFloatMax;
+    double lo = extreme, hi = -extreme;
+    for (int i = 0; faces.m_pTexCoords && i < faces.m_nVertCount; ++i) {
+        lo = std::min(lo, static_cast<double>(faces.m_pTexCoords[i]));
+        hi = std::max(hi, static_cast<double>(faces.m_pTexCoords[i]));
+    }
+    double scale = hi > lo ? 1 / (hi - lo) : 1;
+    if (static_cast<std::size_t>(var) < model.m_aMsrVarRanges.size()) {
+        DemV::CColorRange& range = model.m_aMsrVarRanges[static_cast<std::size_t>(var)];
+        if (bTakeRange) {
+            range = {lo, hi, lo, hi, scale};
+        } else {
+            lo = range.m_dShowMin;
+            hi = range.m_dShowMax;
+            scale = range.m_dScale;
+        }
+    }
+    for (int i = 0; faces.m_pTexCoords && i < faces.m_nVertCount; ++i)
+        faces.m_pTexCoords[i] = LimitTex((faces.m_pTexCoords[i] - static_cast<float>(lo)) * scale);
+    for (int i = 0; d.m_oBarPrims.m_pTexCoords && i < d.m_oBarPrims.m_nVertCount; ++i)
+        d.m_oBarPrims.m_pTexCoords[i] =
+            LimitTex((d.m_oBarPrims.m_pTexCoords[i] - static_cast<float>(lo)) * scale);
+    faces.m_dValMin = lo;
+    faces.m_dValMax = hi;
+    d.m_oLegend.SetRange(lo, hi, d.m_oLegend.m_nIntervals);
+    const std::string name = static_cast<std::size_t>(var) < model.m_aMsrVarNames.size()
+                                 ? model.m_aMsrVarNames[static_cast<std::size_t>(var)]
+                                 : std::string();
+    char title[512];
+    std::snprintf(title, sizeof title, "%s, Step: %lld", name.c_str(),
+                  static_cast<long long>(state.m_nShownStep));
+    d.m_strTitle = title;
 }
 
 int CDocDisplay::ScalePrims(double factor) {

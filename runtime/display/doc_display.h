@@ -62,8 +62,10 @@ public:
 
     // Group colours from the fixed table (blue, green, red, alpha 0x33 per group).
     void UpdateMatInfo();
-    // Model faces, line elements, particles and section cuts; bRegen recounts and resizes.
-    void GenPrim(bool bRegen);
+    // Model faces, line elements, particles and section cuts; bRegen recounts and resizes. With
+    // a result stream open, its shown step: the shown variable as contours (result display) and
+    // the shape displaced by the display scale; the step's own range becomes the variable's.
+    void GenPrim(bool bRegen) override;
     // Wire frame of faces not shared within a group; model box and centre; first section point.
     void GenPrimFrm();
     // Faces and wire frame at factor times the model, boxes scaled; 0.
@@ -72,8 +74,9 @@ public:
     void GenPrimRst(bool bRegen);
     // Contours of the shown step read back from the result file pair (same lock).
     void GenPrimUvr(bool bRegen);
-    // Outer faces and edges without a result (the model's plain display).
-    void GenDynResultPrim(bool bRegen, bool bRedraw);
+    // The outer faces and edges of the shown elements with the result stream's shown step, as
+    // GenPrim; bTakeRange false keeps the variable's stored range. Redraws the views.
+    void GenDynResultPrim(bool bRegen, bool bTakeRange);
 
     CKorvanDoc& Doc() { return m_doc; }
     // Problems of the last build, counted ("GenPrim err #2100" and "#2123").
@@ -86,6 +89,7 @@ private:
     void BuildResult(const UniRst::CVarSet* set, const CStepValues* shown, const CStepValues* disp,
                      const CStepValues* used, int comp, std::int64_t step, double time, bool bRegen);
     void ReportBuildErrors();
+    void BuildModel(bool bRegen, bool bTakeRange);
 
     CKorvanDoc& m_doc;
     std::vector<IDisplayView*> m_vViews;

@@ -11,6 +11,7 @@
 #include "runtime/display/colour_maps.h"
 #include "runtime/display/gl_extensions.h"
 #include "runtime/document/korvan_doc.h"
+#include "tovrix/kernel_common.h"
 
 namespace {
 
@@ -60,6 +61,40 @@ const Arrow& TheArrow() {
     return arrow;
 }
 
+// The built-in logo: a rounded slate panel with the program's name, 138 x 64 pixels, bottom row
+// first, each pixel red, green, blue, alpha from the low byte up.
+std::vector<std::uint32_t> BuiltInLogo() {
+    const int w = CModelRenderer::kBuiltInLogoWidth, h = 64;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+    auto rgba = [](unsigned r, unsigned g, unsigned b, unsigned a) { return r | g << 8 | b << 16 | a << 24; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Rounded corners of radius 10 inside a 4-pixel margin.
+            const int cx = std::clamp(x, 14, w - 15), cy = std::clamp(y, 14, h - 15);
+            const int ddx = x - cx, ddy = y - cy;
+            if (ddx * ddx + ddy * ddy > 100) continue;
+            const unsigned shade = 60 + static_cast<unsigned>(40 * y / h);
+            px[static_cast<std::size_t>(y) * w + x] = rgba(shade / 2, shade * 2 / 3, shade, 200);
+        }
+    const char* name = "TOVRIX";
+    const int scale = 3, advance = 6 * scale, len = 6;
+    const int x0 = (w - (len * advance - scale)) / 2, top = (h - kGlyphRows * scale) / 2;
+    for (int k = 0; k < len; ++k) {
+        const std::uint8_t* rows = GlyphRows(name[k]);
+        for (int r = 0; r < kGlyphRows; ++r)
+            for (int c = 0; c < 5; ++c) {
+                if (!(rows[r] & (0x10 >> c))) continue;
+                for (int sy = 0; sy < scale; ++sy)
+                    for (int sx = 0; sx < scale; ++sx) {
+                        const int x = x0 + k * advance + c * scale + sx;
+                        const int y = h - 1 - (top + r * scale + sy);
+                        px[static_cast<std::size_t>(y) * w + x] = rgba(240, 200, 80, 255);
+                    }
+            }
+    }
+    return px;
+}
+
 void Upload1D(unsigned tex, const CColorTable& table) {
     glBindTexture(GL_TEXTURE_1D, tex);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, table.entries, 0, GL_RGB, GL_UNSIGNED_BYTE, table.rgb);
@@ -71,6 +106,87 @@ void Upload1D(unsigned tex, const CColorTable& table) {
 
 CModelRenderer::CModelRenderer() {
     m_oBall = CBallController(0.8f);
+    UpdateLogos(0, nullptr);
+}
+
+int CModelRenderer::UpdateLogos(int count, const CLogoData* logos) {
+    for (int k = 0; k < count && logos; ++k) {
+        const CLogoData& logo = logos[k];
+        if (logo.m_iWidth <= 0 || !logo.m_pPixels) continue;
+        m_vLogos.emplace_back(
+            logo.m_iWidth, std::vector<std::uint32_t>(logo.m_pPixels, logo.m_pPixels + 64 * logo.m_iWidth));
+    }
+    static const std::vector<std::uint32_t> builtIn = BuiltInLogo();
+    // The strip is rebuilt from the built-in logo and all logos, so a second call loses none.
+    int width = kBuiltInLogoWidth;
+    for (const auto& logo : m_vLogos) width += logo.first;
+    m_iLogoWidth = width;
+    m_vLogoPixels.assign(static_cast<std::size_t>(width) * 64, 0);
+    for (int r = 0; r < 64; ++r) {
+        std::uint32_t* row = &m_vLogoPixels[static_cast<std::size_t>(r) * width];
+        std::copy_n(&builtIn[static_cast<std::size_t>(r) * kBuiltInLogoWidth], kBuiltInLogoWidth, row);
+        int at = kBuiltInLogoWidth;
+        for (const auto& logo : m_vLogos) {
+            std::copy_n(&logo.second[static_cast<std::size_t>(r) * logo.first], logo.first, row + at);
+            at += logo.first;
+        }
+    }
+    return 0;
+}
+
+void CModelRenderer::ApplySettings(CKorvanDoc& doc, const CModelViewSettings& settings) {
+    SetBackColor(settings.m_crBack);
+    auto bgr = [](std::uint8_t* out, std::uint32_t colour) {
+        out[0] = static_cast<std::uint8_t>(colour >> 16 & 0xFF);
+        out[1] = static_cast<std::uint8_t>(colour >> 8 & 0xFF);
+        out[2] = static_cast<std::uint8_t>(colour & 0xFF);
+    };
+    bgr(m_clrTitle, settings.m_crFont);
+    m_clrTitle[3] = 255;
+    CLegendSetting& legend = doc.m_oDisplay.m_oLegend;
+    bgr(legend.m_clrBack, settings.m_crLegendBack);
+    legend.m_clrBack[3] = static_cast<std::uint8_t>(std::clamp(settings.m_iLegendAlpha / 100, 0, 255));
+    bgr(legend.m_clrFrame, settings.m_crLegendFont);
+    bgr(legend.m_clrFont, settings.m_crLegendFont);
+    m_iMeshFrmType = settings.m_iMeshFrmType;
+}
+
+void CModelRenderer::SetOrtho() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, m_dNear, m_dFar);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CModelRenderer::Pan(int dx, int dy) {
+    if (m_iWidth <= 0 || m_iHeight <= 0) return;
+    // Unproject two window points at depth 0 under the projection alone (the model-view base
+    // level is the identity): their difference is the eye-space distance of the move.
+    double projection[16], identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLint viewport[4] = {0, 0, m_iWidth, m_iHeight};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    double ax, ay, az, bx, by, bz;
+    gluUnProject(0, dy, 0, identity, projection, viewport, &ax, &ay, &az);
+    gluUnProject(dx, 0, 0, identity, projection, viewport, &bx, &by, &bz);
+    m_dLeft += ax - bx;
+    m_dRight += ax - bx;
+    m_dBottom += ay - by;
+    m_dTop += ay - by;
+    SetOrtho();
+}
+
+void CModelRenderer::Zoom(int delta, bool shift, bool ctrl) {
+    double s = -static_cast<double>(static_cast<std::int16_t>(delta)) / 120 / 3.6;
+    if (shift) s /= 16;
+    if (ctrl) s /= 4;
+    const double f = std::pow(2.0, s);
+    const double cx = (m_dLeft + m_dRight) / 2, hw = (m_dRight - m_dLeft) / 2 / f;
+    const double cy = (m_dTop + m_dBottom) / 2, hh = (m_dTop - m_dBottom) / 2 / f;
+    m_dLeft = cx - hw;
+    m_dRight = cx + hw;
+    m_dTop = cy + hh;
+    m_dBottom = cy - hh;
+    SetOrtho();
 }
 
 void CModelRenderer::OnCreateGL() {
@@ -127,10 +243,9 @@ void CModelRenderer::OnSizeGL(int cx, int cy) {
     glViewport(0, 0, cx, cy);
     if (cx > 0 && cy > 0) m_dAspect = static_cast<double>(cx) / cy;
     CorrectAspect();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, -m_dDepth, m_dDepth);
-    glMatrixMode(GL_MODELVIEW);
+    m_dNear = -m_dDepth;
+    m_dFar = m_dDepth;
+    SetOrtho();
 }
 
 void CModelRenderer::SetSceneBox(double xmin, double xmax, double ymin, double ymax, double zmin,
@@ -161,10 +276,9 @@ void CModelRenderer::ResetSceneBox() {
 
 void CModelRenderer::ApplyProjection() {
     CorrectAspect();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, -m_dDepth, m_dDepth);
-    glMatrixMode(GL_MODELVIEW);
+    m_dNear = -m_dDepth;
+    m_dFar = m_dDepth;
+    SetOrtho();
 }
 
 void CModelRenderer::SetRotationCenter(double x, double y, double z) {
@@ -179,10 +293,7 @@ void CModelRenderer::SetRotationCenter(double x, double y, double z) {
     m_dRight -= ux;
     m_dBottom -= uy;
     m_dTop -= uy;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, m_dNear, m_dFar);
-    glMatrixMode(GL_MODELVIEW);
+    SetOrtho();
 }
 
 void CModelRenderer::OnUpdate(CKorvanDoc& doc, int hint) {
@@ -251,7 +362,11 @@ void CModelRenderer::DrawTriad() {
 }
 
 void CModelRenderer::RenderScene(CKorvanDoc& doc) {
+    // The view has no alpha to show: the frame stays opaque (alpha 1 from the clear) whatever
+    // the colours' alpha, as in a framebuffer without alpha, in a window and offscreen alike.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     DrawTriad();
     glPushMatrix();
     m_oBall.ApplyRotation();
@@ -262,6 +377,7 @@ void CModelRenderer::RenderScene(CKorvanDoc& doc) {
     OnDrawGL(doc);
     glPopMatrix();
     glPopMatrix();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 unsigned CModelRenderer::DrawFrame(CKorvanDoc& doc) {

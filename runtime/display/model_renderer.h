@@ -8,11 +8,23 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/ball_controller.h"
 
 class CKorvanDoc;
+struct CLogoData;
+
+// The view settings of the user profile's "ModelView" section (colours 0x00BBGGRR).
+struct CModelViewSettings {
+    std::uint32_t m_crBack = 0;
+    std::uint32_t m_crFont = 0xFFFFFF;
+    std::uint32_t m_crLegendBack = 0;
+    std::uint32_t m_crLegendFont = 0xFFFFFF;
+    int m_iLegendAlpha = 17850;  // opacity times 100
+    int m_iMeshFrmType = 0;
+};
 
 class CModelRenderer {
 public:
@@ -34,6 +46,17 @@ public:
     unsigned DrawFrame(CKorvanDoc& doc);
     // Background from the "ModelView" profile colour (0x00BBGGRR).
     void SetBackColor(std::uint32_t colour);
+    // The profile's colours: background, title, the document's legend; the mesh-line style.
+    void ApplySettings(CKorvanDoc& doc, const CModelViewSettings& settings);
+    // The logo strip: the built-in logo followed by every logo given so far, in order (a later
+    // call appends to the earlier ones). Logos without pixels or of no width are skipped. 0.
+    int UpdateLogos(int count, const CLogoData* logos);
+
+    // Mouse navigation. Pan by a mouse move of (dx, dy) pixels (y down): the scene follows the
+    // mouse. Zoom by a wheel delta about the view's centre: the volume scales by
+    // 2^(delta / 120 / 3.6), Shift dividing the exponent by 16, Ctrl by 4.
+    void Pan(int dx, int dy);
+    void Zoom(int delta, bool shift, bool ctrl);
 
     CBallController& Ball() { return m_oBall; }
     const double* Center() const { return m_vCenter; }
@@ -48,9 +71,12 @@ public:
     int Height() const { return m_iHeight; }
 
     std::uint8_t m_clrTitle[4] = {255, 255, 255, 255};  // blue, green, red, alpha
+    static constexpr int kBuiltInLogoWidth = 138;
     // The logo strip: 64 rows of m_iLogoWidth RGBA pixels, bottom row first.
     int m_iLogoWidth = 0;
     std::vector<std::uint32_t> m_vLogoPixels;
+    // The plug-in logos of the strip, each 64 rows of its width.
+    std::vector<std::pair<int, std::vector<std::uint32_t>>> m_vLogos;
     int m_iMeshFrmType = 0;
 
 private:
@@ -60,6 +86,8 @@ private:
     void DrawTitle(CKorvanDoc& doc);
     void DrawText(const std::string& text);
     void CorrectAspect();
+    // The projection of the stored volume and depth range (the model-view mode left current).
+    void SetOrtho();
 
     CBallController m_oBall;
     double m_vCenter[3] = {0, 0, 0};

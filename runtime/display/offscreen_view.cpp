@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "runtime/display/avi_recorder.h"
 #include "runtime/display/gl_extensions.h"
 #include "runtime/display/image_writers.h"
 #include "runtime/display/offscreen_view.h"
+#include "runtime/display/result_video.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/result_server.h"
 
@@ -180,49 +180,21 @@ int COffscreenModelView::DrawImage(const std::string& path, const std::string& e
 
 int COffscreenModelView::RecordResultVideo(const std::string& path, double fps, std::int64_t first,
                                            std::int64_t last) {
-    CKorvanDoc& doc = m_display.Doc();
-    UniRst::CUniResultSvr* server = doc.m_pResultSvr;
-    if (!EnsureContext() || !server) {
-        m_strError = "There is no view or result to record.";
-        return 1;
-    }
-    CAviRecorder avi;
-    avi.SetRate(static_cast<std::uint32_t>(fps * 1000 + 0.5));
-    avi.SetBitmapHeader(m_iWidth, m_iHeight);
-    avi.SetFileName(path);
-    if (avi.Open() != 0) {
-        m_strError = avi.GetLastError();
-        return 1;
-    }
-    const CBitmapInfoHeader& bih = *avi.GetBitmapHeader();
-    std::vector<unsigned char> frame(bih.biSizeImage);
-    const std::int64_t shown = doc.DispState().m_nShownStep;
-    const std::uint64_t end = last < 0 ? ~0ull : static_cast<std::uint64_t>(last);
-    int rc = 0;
-    for (std::uint64_t m = static_cast<std::uint64_t>(first < 0 ? 0 : first);
-         m < static_cast<std::uint64_t>(server->GetStepCount()) && m <= end; ++m) {
-        if (server->SetCurDrawingStep(static_cast<std::int64_t>(m)) != 0) {
-            m_strError = "Step " + std::to_string(m) + " cannot be shown.";
-            rc = 1;
-            break;
-        }
+    if (!EnsureContext()) return 1;
+    CResultVideo video;
+    video.m_strPath = path;
+    video.m_dFrameRate = fps;
+    video.m_nFirst = static_cast<std::uint64_t>(first < 0 ? 0 : first);
+    video.m_nLast = last < 0 ? ~0ull : static_cast<std::uint64_t>(last);
+    video.m_fnFrame = [this](unsigned char* frame, int width, int height, std::string&) {
         Render();
         WithContext([&] {
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glReadPixels(0, 0, bih.biWidth, bih.biHeight, GL_BGR, GL_UNSIGNED_BYTE, frame.data());
+            glReadPixels(0, 0, width, height, GL_BGR, GL_UNSIGNED_BYTE, frame);
         });
-        if (avi.AddFrame(frame.data()) < 0) {
-            m_strError = avi.GetLastError();
-            rc = 1;
-            break;
-        }
-    }
-    if (avi.Close() != 0 && rc == 0) {
-        m_strError = avi.GetLastError();
-        rc = 1;
-    }
-    if (shown >= 0) server->SetCurDrawingStep(shown);
-    return rc;
+        return true;
+    };
+    return RecordResultSteps(m_display.Doc(), m_iWidth, m_iHeight, video, m_strError);
 }
 
 void COffscreenModelView::OnDocUpdate(int hint) {

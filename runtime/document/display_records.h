@@ -170,4 +170,6 @@ public:
     virtual void RedrawModel() = 0;
     virtual void FitView() = 0;
     virtual void UpdateAllViews(int hint) = 0;
+    // The model primitives (with the result stream's shown step when one is open).
+    virtual void GenPrim(bool regenerate) { (void)regenerate; }
 };

@@ -97,8 +97,10 @@ public:
     void OnSelectionChanged(const std::uint8_t* colour) override;
     void SwapSelPrim() { std::swap(m_pSelPrim, m_pSelPrimAlt); }
 
-    // Rebuilds the model primitives; the display overrides it.
-    virtual void GenPrim(bool regenerate) { (void)regenerate; }
+    // Rebuilds the model primitives through the display part.
+    virtual void GenPrim(bool regenerate) {
+        if (m_pDisplayPart) m_pDisplayPart->GenPrim(regenerate);
+    }
 
     // Empties the result store and makes its new working set the current result set.
     void ResetRstSvr() override;

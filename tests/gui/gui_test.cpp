@@ -30,6 +30,7 @@
 #include "app/gui/disp_view.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
@@ -314,12 +315,90 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     EXPECT_EQ(m_app->UiModules().Modules().size(), 1u);
     ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
     Settle();
+    // Save (the module has data: 1, then 4), close (2), reopen (3 with its data, 7, then 8 once
+    // the engine runs), then close (2).
+    const fs::path data = m_config / "data.txt", model = m_config / "coded.qvx";
+    ::setenv("TOVRIX_UI_DATA", data.c_str(), 1);
+    Type("kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1);");
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(model.string())));
+    // The saved document itself is not read again: it is closed first.
+    EXPECT_EQ(m_app->OpenDocumentFile(QString::fromStdString(model.string())), Doc());
+    ASSERT_TRUE(m_app->CloseDocument());
+    ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(model.string())), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    EXPECT_EQ(Doc()->GetModelElemCount(), 8u);
+    EXPECT_NE(Shown().find(" nodes readin.\r\n"), std::string::npos) << Shown();
     EXPECT_TRUE(m_app->CloseDocument());
     ::unsetenv("TOVRIX_UI_RECORD");
+    ::unsetenv("TOVRIX_UI_DATA");
     std::ifstream in(record);
     std::vector<int> codes;
     for (int code; in >> code;) codes.push_back(code);
-    EXPECT_EQ(codes, (std::vector<int>{10, 0, 6, 8, 2}));
+    EXPECT_EQ(codes, (std::vector<int>{10, 0, 6, 8, 1, 4, 2, 3, 7, 8, 2}));
+    std::ifstream loaded(data);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(loaded), {}), "recorded");
+    EXPECT_TRUE(messages.size() == 1u) << messages.back();
+}
+
+TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
+    Start();
+    Type(QString(kSolveSetup) + " dyna.Set(\"Output_Interval 100\"); dyna.Solve(300); print(\"solved\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    ASSERT_EQ(Doc()->StepCount(), 3);
+    ASSERT_TRUE(m_app->CloseDocument());
+    for (const char* ext : {".uvr", ".uvi"})
+        fs::copy_file(m_config / (std::string("temprslt") + ext), m_config / (std::string("earlier") + ext));
+    ASSERT_NE(m_app->OpenDocumentFile(QString()), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->Action(32772)->isEnabled()) << "no element yet";
+    Type(QString(kSolveSetup));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->Action(32772)->isEnabled());
+    // Another extension is refused and changes nothing.
+    std::vector<std::string> boxes;
+    Doc()->m_fnMessageBox = [&](const std::string& text, const std::string&, int) {
+        boxes.push_back(text);
+        return 0;
+    };
+    EXPECT_NE(Doc()->OnImportResult(QString::fromStdString((m_config / "earlier.txt").string())), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unidentified file format."});
+    EXPECT_EQ(Doc()->StepCount(), 0);
+    EXPECT_NE(Doc()->OnImportResult(QString::fromStdString((m_config / "earlier.UVR").string())), 0)
+        << "the pair's name in another case does not exist";
+    EXPECT_EQ(Doc()->OnImportResult(QString::fromStdString((m_config / "earlier.uvi").string())), 0);
+    Settle();
+    EXPECT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(Frame()->StepBox()->currentText().toStdString(), "2");
+    Screenshot("result_imported");
+}
+
+TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) {
+    Start();
+    std::vector<std::string> messages;
+    m_app->m_fnMessage = [&](const QString& text) { messages.push_back(text.toStdString()); };
+    Type("kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1);");
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    const fs::path model = m_config / "cut.qvx";
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(model.string())));
+    ASSERT_TRUE(m_app->CloseDocument());
+    // Without the end and version bytes the record list is cut off.
+    fs::resize_file(model, fs::file_size(model) - 2);
+    ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(model.string())), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    EXPECT_EQ(messages, std::vector<std::string>{"Error reading UI data."});
+    EXPECT_EQ(Doc()->GetModelElemCount(), 8u);
+    EXPECT_EQ(Doc()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
+    Screenshot("cut_document_opened");
 }
 
 namespace {
@@ -407,6 +486,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests needs no display (and leaves nothing for a leak checker to find).
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    CModelView::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
