@@ -310,7 +310,7 @@ void Renew_State(ShockWaveSolver& s) {
 }
 
 void Ignite(ShockWaveSolver& s) {
-    const ShockWaveSettings& sk = ShockWave_Settings;
+    const ShockWaveSettings& sk = s.Settings;
     For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
         GasCell& c = s.Cells[s.Index(i, j, k)];
         if (c.Solid != 0 || !(c.Density > 0.0)) return;
@@ -378,6 +378,6 @@ int ShockWave_Step(ShockWaveSolver& s) {
         for (int q = 0; q < 5; ++q) c.Cons[q] = c.ConsOld[q] + 0.5 * dt * (r[q] + c.Resid[q]);
     });
     Renew_State(s);
-    if (ShockWave_Settings.SK_GasModel == 2) Ignite(s);
+    if (s.Settings.SK_GasModel == 2) Ignite(s);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "platform/numbers.h"
 
 ShockWaveSolver ShockWave;
+constinit ShockWaveSettings& ShockWave_Settings = ShockWave.Settings;
 
 namespace {
 
@@ -53,7 +54,7 @@ void Gas_Load_Reset() {
 }
 
 bool Gas_Runs() {
-    return ShockWave_Settings.SK_IfCal && !ShockWave.Cells.empty();
+    return ShockWave.Settings.SK_IfCal && !ShockWave.Cells.empty();
 }
 
 void Gas_Cycle_Step() {
@@ -166,6 +167,8 @@ bool Gas_Name_Is(const std::string& name, const char* word) {
 int ShockWave_Reset() {
     ShockWaveSolver& s = ShockWave;
     std::vector<GasCell>().swap(s.Cells);
+    std::vector<BlockGasLink>().swap(s.BlockLinks);
+    std::vector<std::vector<ParticleGasLink>>().swap(s.ParticleLinks);
     for (GasFaces& f : s.Faces)
         for (int q = 0; q < Gas_Components; ++q) {
             std::vector<double>().swap(f.Flux[q]);
@@ -188,7 +191,7 @@ int ShockWave_Reset() {
 }
 
 double ShockWave_Get_Gama(double p) {
-    const ShockWaveSettings& sk = ShockWave_Settings;
+    const ShockWaveSettings& sk = ShockWave.Settings;
     const LandauGas& g = ShockWave.Landau;
     switch (sk.SK_GamaMode) {
         case 2:
@@ -216,7 +219,7 @@ double ShockWave_Get_Gama(double p) {
 int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
     switch (mode) {
         case 1:
-            ShockWave_Settings.SK_GamaMode = 1;
+            ShockWave.Settings.SK_GamaMode = 1;
             return 0;
         case 2:
             if (values.size() < 5) {
@@ -227,7 +230,7 @@ int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
                                     static_cast<int>(values.size())));
                 return -1;
             }
-            ShockWave_Settings.SK_GamaMode = 2;
+            ShockWave.Settings.SK_GamaMode = 2;
             LandauGas_Init(ShockWave.Landau, values[0], values[1], values[2], values[3], values[4]);
             return 0;
         case 3: {
@@ -237,7 +240,7 @@ int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
                                     static_cast<int>(values.size())));
                 return -1;
             }
-            ShockWave_Settings.SK_GamaMode = 3;
+            ShockWave.Settings.SK_GamaMode = 3;
             auto& table = ShockWave.Landau.GamaTable;
             table.clear();
             for (std::size_t i = 0; i + 1 < values.size(); i += 2)
@@ -270,7 +273,7 @@ int ShockWave_Get_Para(const std::string& name, std::vector<double>& out) {
     else if (Gas_Name_Is(name, "HistStep"))
         out.push_back(s.HistStep);
     else if (Gas_Name_Is(name, "Gama"))
-        out.push_back(ShockWave_Settings.SK_Gama);
+        out.push_back(ShockWave.Settings.SK_Gama);
     else if (Gas_Name_Is(name, "BoundCond"))
         out.assign(s.BoundCond, s.BoundCond + 6);
     else if (Gas_Name_Is(name, "DivNo"))
@@ -310,7 +313,7 @@ int ShockWave_Set_Para(const std::string& name, const std::vector<double>& value
     else if (Gas_Name_Is(name, "HistStep"))
         s.HistStep = whole(v);
     else if (Gas_Name_Is(name, "Gama"))
-        ShockWave_Settings.SK_Gama = v;
+        ShockWave.Settings.SK_Gama = v;
     else if (Gas_Name_Is(name, "TimeFactor"))
         s.TimeFactor = v;
     else if (Gas_Name_Is(name, "IsAutoTime"))
@@ -383,6 +386,8 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
                 c.Coord[1] = j * s.DeltL[1] + origin[1];
                 c.Coord[2] = dims == 3 ? k * s.DeltL[2] + origin[2] : 0.0;
             }
+    // Links name cells by index: those of the old grid are found again on the new one.
+    if (!s.BlockLinks.empty() || !s.ParticleLinks.empty()) ShockWave_Renew_Solid_Coupling(s);
     return 0;
 }
 
@@ -452,8 +457,15 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
 }
 
 int ShockWave_Solver(ShockWaveSolver& s) {
+    const ShockWaveSettings& sk = s.Settings;
     s.TimeStep = Time_Step;
     ShockWave_Step(s);
+    if (sk.SK_IfRenewSolid && Iter_Now != 0 && sk.SK_SolidRenewInterval >= 1 &&
+        Iter_Now % sk.SK_SolidRenewInterval == 0) {
+        ShockWave_Renew_Solid(s);
+        ShockWave_Renew_Solid_Coupling(s);
+    }
+    if (sk.SK_IfSolidCouple) ShockWave_Couple_Solids(s);
     ShockWave_Cal_UnbalRatio(s);
     return 0;
 }

@@ -3,13 +3,17 @@
 // load, returned to its empty state by clear-all (ShockWave_Reset) and advanced by the
 // finite-volume step (Heun stages over minmod-limited faces and HLL fluxes). Cells are values in
 // one array in grid order, cell (i, j, k) at index i + nx (j + ny k); nothing points into it.
-// The SK_ settings live in ShockWave_Settings (kernel/core/module_settings.h).
+// The solver holds its SK_ settings (Settings); the kernel's settings table reaches them through
+// ShockWave_Settings (kernel/core/module_settings.h), a name of the same block.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "kernel/core/module_settings.h"
 
 // Conserved vector: 0 density, 1-3 momentum, 4 total energy per volume, 5 gas-type density.
 inline constexpr int Gas_Components = 6;
@@ -53,6 +57,22 @@ struct LandauGas {
     std::vector<std::array<double, 2>> GamaTable;  // (pressure, gamma), in the given order
 };
 
+// One vertex of an exposed element face and the gas cell in front of it. ElemIndex is the
+// position in Elem_Vector at the last rebuild; ElemId tells whether it still holds that element.
+struct BlockGasLink {
+    int32_t ElemIndex = 0;
+    int32_t FaceIndex = 0;
+    int32_t VertexIndex = 0;
+    int32_t CellIndex = 0;
+    int32_t ElemId = 0;
+};
+
+// One gas cell that presses on one particle.
+struct ParticleGasLink {
+    int32_t ParticleIndex = 0;
+    int32_t CellIndex = 0;
+};
+
 // Face arrays of one direction: flux and the low- and high-side states, one array per component.
 struct GasFaces {
     std::array<std::vector<double>, Gas_Components> Flux, Left, Right;
@@ -60,7 +80,12 @@ struct GasFaces {
 
 struct ShockWaveSolver {
     std::vector<GasCell> Cells;
-    std::array<GasFaces, 3> Faces;  // x, y, z (z empty in 2-D)
+    std::vector<BlockGasLink> BlockLinks;                     // by element, face, vertex
+    std::vector<std::vector<ParticleGasLink>> ParticleLinks;  // one list per particle
+    std::array<GasFaces, 3> Faces;                            // x, y, z (z empty in 2-D)
+    // The keyword settings, set by the kernel's settings table (no initialisers: the table
+    // stores their load values before this object's construction may run).
+    ShockWaveSettings Settings;
     // Settings without keywords.
     double TimeStep = 1e-6;
     double TimeNow = 0.0;
@@ -122,6 +147,22 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
 int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s);
 // The coupled step of the kernel's cycle: the step by the kernel's time step, then the residual.
 int ShockWave_Solver(ShockWaveSolver& s);
+
+// Cell i made solid: no pressure, density, velocity or conserved state, gas type -1.
+void ShockWave_Mark_Solid(ShockWaveSolver& s, std::size_t i);
+// Cell i made background gas at rest (density SK_BkGrdDens, pressure SK_BkGrdPres); its solid
+// flag becomes 0, its gas type and PresOld stay.
+void ShockWave_Make_Background(ShockWaveSolver& s, std::size_t i);
+
+// Coupling to blocks and particles. Inherit marks every cell whose centre an element or a
+// particle covers (never clears a mark) and renews the host groups; Renew re-marks every cell,
+// returning uncovered solid cells to background gas; Renew_Solid_Coupling rebuilds the links;
+// Couple_Solids adds the linked cells' pressure to the block nodes' and particles' internal
+// force sums. Each returns 0.
+int ShockWave_Inherit_Solid(ShockWaveSolver& s);
+int ShockWave_Renew_Solid(ShockWaveSolver& s);
+int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s);
+int ShockWave_Couple_Solids(ShockWaveSolver& s);
 
 // Pieces of the step, exposed for tests: the limiter and the HLL flux of a face-frame state
 // (density, normal momentum, two tangential momenta, energy); planar states have m_t2 = 0.

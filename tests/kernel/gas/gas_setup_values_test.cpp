@@ -21,6 +21,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Before any reset (each test runs in a process of its own under ctest): the keyword settings
+// are the solver's own block, and the load values the settings table stored survive the
+// solver's construction whatever the order of the two.
+TEST(GasSettings, KeywordSettingsAreTheSolversWithTheirLoadValues) {
+    EXPECT_EQ(&ShockWave_Settings, &ShockWave.Settings);
+    const ShockWaveSettings& sk = ShockWave.Settings;
+    EXPECT_EQ(sk.SK_Gama, 4.0 / 3.0);
+    EXPECT_EQ(sk.SK_GamaMode, 1);
+    EXPECT_EQ(sk.SK_IfCal, 1);
+    EXPECT_EQ(sk.SK_IfSolidCouple, 1);
+    EXPECT_EQ(sk.SK_IfRenewSolid, 0);
+    EXPECT_EQ(sk.SK_SolidRenewInterval, 100);
+    EXPECT_EQ(sk.SK_BkGrdDens, 1.03);
+    EXPECT_EQ(sk.SK_BkGrdPres, 101000.0);
+    EXPECT_EQ(sk.SK_GasModel, 1);
+    EXPECT_EQ(sk.SK_ActT, 502.0);
+    EXPECT_EQ(sk.SK_HeatQ, 519600.0);
+    EXPECT_EQ(sk.SK_ActGama, 1.4);
+    EXPECT_EQ(sk.SK_MolMass, 36.0);
+    EXPECT_DOUBLE_EQ(sk.SK_GasConst, 230.95833333333337);
+}
+
 class GasGrid : public FreshKernel {
 protected:
     void SetUp() override {
