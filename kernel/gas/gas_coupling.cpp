@@ -181,7 +181,7 @@ void ShockWave_Mark_Solid(ShockWaveSolver& s, std::size_t i) {
     c.Solid = 1;
     c.Pressure = c.Density = 0.0;
     c.Velocity[0] = c.Velocity[1] = c.Velocity[2] = 0.0;
-    for (double& q : c.Cons) q = 0.0;
+    for (std::vector<double>& q : s.Cons) q[i] = 0.0;
     c.GasType = -1.0;
 }
 
@@ -189,11 +189,11 @@ void ShockWave_Make_Background(ShockWaveSolver& s, std::size_t i) {
     const ShockWaveSettings& sk = s.Settings;
     GasCell& c = s.Cells[i];
     c.Solid = 0;
-    c.Density = c.Cons[0] = sk.SK_BkGrdDens;
+    c.Density = s.Cons[0][i] = sk.SK_BkGrdDens;
     c.Pressure = sk.SK_BkGrdPres;
-    for (int a = 0; a < 3; ++a) c.Velocity[a] = c.Mom[a] = c.Cons[1 + a] = 0.0;
-    c.Energy = c.Cons[4] = sk.SK_BkGrdPres / (ShockWave_Get_Gama(sk.SK_BkGrdPres) - 1.0);
-    c.Cons[5] = 0.0;
+    for (int a = 0; a < 3; ++a) c.Velocity[a] = c.Mom[a] = s.Cons[1 + a][i] = 0.0;
+    c.Energy = s.Cons[4][i] = sk.SK_BkGrdPres / (ShockWave_Get_Gama(sk.SK_BkGrdPres) - 1.0);
+    s.Cons[5][i] = 0.0;
 }
 
 int ShockWave_Inherit_Solid(ShockWaveSolver& s) {

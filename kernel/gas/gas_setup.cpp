@@ -107,12 +107,12 @@ int Initial(double p, double rho, const double* velocity, const Shape& inside, b
     for (GasCell& c : s.Cells) {
         if ((c.Solid != 0 && !solidsToo) || !inside(c.Coord)) continue;
         c.Pressure = p;
-        c.Density = c.Cons[0] = rho;
+        c.Density = s.Cons_Of(c, 0) = rho;
         for (int a = 0; a < 3; ++a) {
             c.Velocity[a] = v[a];
-            c.Mom[a] = c.Cons[1 + a] = rho * v[a];
+            c.Mom[a] = s.Cons_Of(c, 1 + a) = rho * v[a];
         }
-        c.Energy = c.Cons[4] = energy;
+        c.Energy = s.Cons_Of(c, 4) = energy;
         ++count;
     }
     if (count > 0) {
@@ -197,10 +197,10 @@ int SetFirePos(const double* centre, double radius, const double* values) {
         cell.GasType = 0.0;
         cell.Energy = p / (gama - 1.0) + rho / 2.0 * v2;
         cell.GasDens = 0.0;
-        cell.Cons[0] = rho;
-        for (int a = 0; a < 3; ++a) cell.Cons[1 + a] = cell.Mom[a];
-        cell.Cons[4] = cell.Energy;
-        cell.Cons[5] = 0.0;
+        s.Cons_Of(cell, 0) = rho;
+        for (int a = 0; a < 3; ++a) s.Cons_Of(cell, 1 + a) = cell.Mom[a];
+        s.Cons_Of(cell, 4) = cell.Energy;
+        s.Cons_Of(cell, 5) = 0.0;
         cell.Temp = p / (rho * ShockWave.Settings.SK_GasConst);
     }
     return 0;

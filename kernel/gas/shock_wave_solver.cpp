@@ -103,7 +103,7 @@ int Gas_Save(kelmor::StateWriter& out) {
         out.F64(c.Energy);
         out.Vec3(c.Velocity);
         out.F64(c.Pressure);
-        out.F64s(c.Cons, Gas_Components);
+        for (int q = 0; q < Gas_Components; ++q) out.F64(ShockWave.Cons_Of(c, q));
     }
     return 0;
 }
@@ -124,7 +124,7 @@ int Gas_Restore(kelmor::StateReader& in) {
         c.Energy = in.F64();
         in.Vec3(c.Velocity);
         c.Pressure = in.F64();
-        in.F64s(c.Cons, Gas_Components);
+        for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(c, q) = in.F64();
     }
     return 0;
 }
@@ -141,6 +141,12 @@ void ShockWave_Default_Settings(ShockWaveSolver& s) {
     s.TimeFactor = 0.5;
     s.IsAutoTime = 1;
     s.IsAutoData = 1;
+}
+
+void ShockWave_Resize_Cells(ShockWaveSolver& s, std::size_t n) {
+    s.Cells.resize(n);
+    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+        for (std::vector<double>& a : *arrays) a.resize(n, 0.0);
 }
 
 int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2) {
@@ -167,6 +173,9 @@ bool Gas_Name_Is(const std::string& name, const char* word) {
 int ShockWave_Reset() {
     ShockWaveSolver& s = ShockWave;
     std::vector<GasCell>().swap(s.Cells);
+    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+        for (std::vector<double>& a : *arrays) std::vector<double>().swap(a);
+    std::vector<int8_t>().swap(s.SolidMark);
     std::vector<BlockGasLink>().swap(s.BlockLinks);
     std::vector<std::vector<ParticleGasLink>>().swap(s.ParticleLinks);
     for (GasFaces& f : s.Faces)
@@ -366,7 +375,7 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         next.DeltL[a] = set ? length[a] / count[a] : s.DeltL[a];
     }
     try {
-        s.Cells.resize(static_cast<std::size_t>(total));
+        ShockWave_Resize_Cells(s, static_cast<std::size_t>(total));
         std::copy(std::begin(next.Length), std::end(next.Length), s.Length);
         std::copy(std::begin(next.DivNo), std::end(next.DivNo), s.DivNo);
         std::copy(std::begin(next.DeltL), std::end(next.DeltL), s.DeltL);

@@ -28,10 +28,6 @@ struct GasCell {
     double Pressure = 0.0;
     double Temp = 0.0;
     double PresOld = 0.0;
-    double Slope[3][Gas_Components] = {};  // limited differences of Cons along x, y, z
-    double Cons[Gas_Components] = {};
-    double ConsOld[Gas_Components] = {};
-    double Resid[Gas_Components] = {};
     int32_t Solid = 0;     // 0 gas, 1 solid
     double GasType = 0.0;  // 1 burnable cloud, 0 inert or burnt, -1 solid
 };
@@ -78,8 +74,17 @@ struct GasFaces {
     std::array<std::vector<double>, Gas_Components> Flux, Left, Right;
 };
 
+// One dense array per component, one entry per cell.
+using GasCellArrays = std::array<std::vector<double>, Gas_Components>;
+
 struct ShockWaveSolver {
-    std::vector<GasCell> Cells;
+    std::vector<GasCell> Cells;  // the output fields of each cell
+    // What the step works on, apart from the output fields: the conserved vector, its value at
+    // the start of the step, the first stage's residual and the limited differences along x, y
+    // and z; and the cells' solid flags for the step (0 gas, 1 solid, 2 any other flag).
+    GasCellArrays Cons, ConsOld, Resid;
+    std::array<GasCellArrays, 3> Slope;
+    std::vector<int8_t> SolidMark;
     std::vector<BlockGasLink> BlockLinks;                     // by element, face, vertex
     std::vector<std::vector<ParticleGasLink>> ParticleLinks;  // one list per particle
     std::array<GasFaces, 3> Faces;                            // x, y, z (z empty in 2-D)
@@ -106,6 +111,8 @@ struct ShockWaveSolver {
     LandauGas Landau;
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
+    // Component q of the conserved vector of a cell of Cells.
+    double& Cons_Of(const GasCell& c, int q) { return Cons[q][static_cast<std::size_t>(&c - Cells.data())]; }
     int64_t Index(int32_t i, int32_t j, int32_t k) const {
         return i + int64_t(DivNo[0]) * (j + int64_t(DivNo[1]) * k);
     }
@@ -118,6 +125,9 @@ extern ShockWaveSolver ShockWave;
 int ShockWave_Reset();
 void ShockWave_Default_Settings(ShockWaveSolver& s);
 int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2);
+
+// Cells and the working arrays resized together to n cells; added cells are cleared.
+void ShockWave_Resize_Cells(ShockWaveSolver& s, std::size_t n);
 
 // Ratio of specific heats at pressure p by SK_GamaMode (1 constant, 2 Landau, 3 table).
 double ShockWave_Get_Gama(double p);

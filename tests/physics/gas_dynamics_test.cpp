@@ -59,13 +59,14 @@ protected:
         }
     }
     static void Set_Cell(GasCell& c, double rho, const double v[3], double p, double gama) {
-        c.Density = c.Cons[0] = rho;
+        c.Density = ShockWave.Cons_Of(c, 0) = rho;
         for (int a = 0; a < 3; ++a) {
             c.Velocity[a] = v[a];
-            c.Mom[a] = c.Cons[1 + a] = rho * v[a];
+            c.Mom[a] = ShockWave.Cons_Of(c, 1 + a) = rho * v[a];
         }
         c.Pressure = c.PresOld = p;
-        c.Energy = c.Cons[4] = p / (gama - 1.0) + 0.5 * rho * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        c.Energy = ShockWave.Cons_Of(c, 4) =
+            p / (gama - 1.0) + 0.5 * rho * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
     static void Run(int steps, double dt) {
         ShockWave.TimeStep = dt;
@@ -73,7 +74,7 @@ protected:
     }
     static double Sum(int component) {
         double s = 0.0;
-        for (const GasCell& c : ShockWave.Cells) s += c.Cons[component];
+        for (const GasCell& c : ShockWave.Cells) s += ShockWave.Cons_Of(c, component);
         return s;
     }
 };
@@ -181,7 +182,7 @@ TEST_F(GasDynamics, StreamReflectedFromAWall) {
         for (GasCell& cell : ShockWave.Cells)
             if (cell.Coord[0] < c.solidCells * h) {
                 cell.Solid = 1;
-                for (double& q : cell.Cons) q = 0.0;
+                for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(cell, q) = 0.0;
                 cell.Density = cell.Pressure = 0.0;
             }
         Run(1000, 1e-6);
@@ -208,7 +209,7 @@ TEST_F(GasDynamics, StreamReflectedFromAWall) {
         EXPECT_NEAR(plateau, wallPressure, 0.005 * wallPressure) << c.name;
         EXPECT_NEAR(front, shockSpeed * 1e-3, 0.01 * shockSpeed * 1e-3) << c.name;
         // The solid cells never moved.
-        for (int i = 0; i < c.solidCells; ++i) EXPECT_EQ(ShockWave.Cells[i].Cons[0], 0.0) << c.name;
+        for (int i = 0; i < c.solidCells; ++i) EXPECT_EQ(ShockWave.Cons[0][i], 0.0) << c.name;
     }
 }
 
@@ -242,7 +243,7 @@ TEST_F(GasDynamics, ClosedBoxConservesAndStaysSymmetric) {
             const bool edge = c.edgeSolid && cell.Coord[1] < 0.1;
             if (interior || edge) {
                 cell.Solid = 1;
-                for (double& q : cell.Cons) q = 0.0;
+                for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(cell, q) = 0.0;
                 cell.Density = cell.Pressure = 0.0;
             }
         }
