@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "block_mesh.h"
@@ -16,6 +18,7 @@
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
@@ -301,6 +304,69 @@ TEST_F(GasCoupling, ParticlesTakeThePressureOfTheirLinkedCells) {
     Balls[1].InternalForce[0] = 0.0;
     ShockWave_Couple_Solids(ShockWave);
     EXPECT_EQ(Balls[1].InternalForce[0], 0.0);
+}
+
+// The kernel's own cycles with a block beside a ball of gas at 1e7 Pa: the run preparation links
+// the block, the gas step comes last in every cycle, the blast pushes the block away (+x) and the
+// progress line carries the gas residual.
+TEST_F(GasCoupling, CoupledRunPushesTheBlockAwayFromTheBlast) {
+    Work_Path = ::testing::TempDir();
+    auto mesh = physmesh::Box(1, 1, 1, 0.2);
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+    for (BlockElement* e : Elem_Vector) {
+        e->Cohesion = e->Tension = 1e9;
+        e->FrictionAngle = 30.0;
+        e->DilationAngle = 0.0;
+    }
+    ResetElemCellKernel();
+    const double lengths[3] = {1.0, 0.6, 0.6}, origin[3] = {-0.575, -0.175, -0.175};
+    const int32_t counts[3] = {20, 12, 12};
+    Grid(3, lengths, counts, origin);
+    SetBoundCondition(0, 0, 0, 0, 0, 0);
+    Uniform(1e5, 1.2);
+    const double rest[3] = {0, 0, 0}, centre[3] = {-0.3, 0.1, 0.1};
+    InitCondBySphere(1e7, 10.0, rest, centre, 0.15);
+    ASSERT_EQ(InheritSolidFromSolidElem(), 0);
+    ASSERT_EQ(Solid_Count(), 4 * 4 * 4);
+    Time_Step = 1e-6;
+    Auto_Cal_TimeStep = 0;
+    testing::internal::CaptureStdout();
+    const int result = step(400);
+    const std::string printed = testing::internal::GetCapturedStdout() + host.Output();
+    ASSERT_EQ(result, 0) << printed;
+    ASSERT_FALSE(ShockWave.BlockLinks.empty()) << "the run preparation links the block";
+    double momentum[3] = {0, 0, 0};
+    for (const BlockNode* n : Node_Vector)
+        for (int a = 0; a < 3; ++a) momentum[a] += n->Mass * n->Velocity[a];
+    EXPECT_GT(momentum[0], 0.0);
+    EXPECT_LT(std::fabs(momentum[1]), 0.1 * momentum[0]);
+    EXPECT_LT(std::fabs(momentum[2]), 0.1 * momentum[0]);
+    EXPECT_NE(printed.find("UnbalRatio of shock wave = "), std::string::npos);
+    EXPECT_NE(Cal_Converge_State, -1);
+}
+
+// A step far above the gas's CFL limit: the gas residual stops being a number, the divergence
+// text is shown once and the run stops after that cycle.
+TEST_F(GasCoupling, AForcedLargeStepStopsTheRunWithTheDivergenceText) {
+    Work_Path = ::testing::TempDir();
+    const double lengths[3] = {1.0, 1.0, 0.0}, origin[3] = {0.025, 0.025, 0.0};
+    const int32_t counts[3] = {20, 20, 0};
+    Grid(2, lengths, counts, origin);
+    Uniform(1e5, 1.2);
+    const double rest[3] = {0, 0, 0}, centre[3] = {0.5, 0.5, 0.0};
+    InitCondBySphere(1e7, 10.0, rest, centre, 0.15);
+    Time_Step = 1e-3;
+    Auto_Cal_TimeStep = 0;
+    host.ClearRecords();
+    testing::internal::CaptureStdout();
+    step(1000);
+    testing::internal::GetCapturedStdout();
+    EXPECT_LT(Iter_Now, 1000);
+    EXPECT_EQ(Cal_Converge_State, -1);
+    EXPECT_FALSE(std::isfinite(ShockWave.UnbalRatio) && ShockWave.UnbalRatio <= 1e30);
+    const auto boxes = host.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Out of convergence. Please check time step, material property, et al.\r\n");
 }
 
 }  // namespace
