@@ -397,6 +397,9 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
             }
     // Links name cells by index: those of the old grid are found again on the new one.
     if (!s.BlockLinks.empty() || !s.ParticleLinks.empty()) ShockWave_Renew_Solid_Coupling(s);
+    // The host shows the grid while it shows no results yet.
+    if (&s == &ShockWave && !s.Cells.empty() && !ResultsPublished)
+        kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
 
