@@ -170,10 +170,6 @@ BlockNode* Link_Node(const BlockGasLink& l, const ElemFace** face) {
 
 kelmor::Ordered_Node_Adds Gas_Node_Adds;
 
-void Run_Renew_Solid_Coupling() {
-    ShockWave_Renew_Solid_Coupling(ShockWave);
-}
-
 }  // namespace
 
 void ShockWave_Mark_Solid(ShockWaveSolver& s, std::size_t i) {
@@ -297,8 +293,4 @@ int ShockWave_Couple_Solids(ShockWaveSolver& s) {
 
 extern "C" int InheritSolidFromSolidElem() {
     return ShockWave_Inherit_Solid(ShockWave);
-}
-
-KELMOR_MODULE(gas_coupling) {
-    modules.SetHook<kelmor::Hook::ShockWave_Renew_Solid_Coupling>(&Run_Renew_Solid_Coupling);
 }

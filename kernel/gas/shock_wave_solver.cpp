@@ -89,6 +89,11 @@ void Gas_Write_Tecplot(const char* path) {
     ShockWave_Write_Tecplot(path);
 }
 
+// The run preparation's link building.
+void Gas_Renew_Solid_Coupling() {
+    ShockWave_Renew_Solid_Coupling(ShockWave);
+}
+
 double Gas_Unbal_Ratio() {
     return ShockWave.UnbalRatio;
 }
@@ -518,6 +523,7 @@ KELMOR_MODULE(gas) {
     modules.SetDumpBlock(kelmor::DumpSlot::Gas, &Gas_Save, &Gas_Restore);
     modules.SetHook<kelmor::Hook::Gas_Cell_Count>(&Gas_Cell_Count);
     modules.SetHook<kelmor::Hook::Gas_Unbal_Ratio>(&Gas_Unbal_Ratio);
+    modules.SetHook<kelmor::Hook::ShockWave_Renew_Solid_Coupling>(&Gas_Renew_Solid_Coupling);
     modules.SetHook<kelmor::Hook::Gas_Cell_Centre>(&Gas_Cell_Centre);
     modules.SetHook<kelmor::Hook::Gas_Monitor_Value>(&Gas_Monitor_Value);
     modules.SetHook<kelmor::Hook::Gas_Region_Value>(&Gas_Region_Value);

@@ -126,6 +126,39 @@ TEST_F(GasCoupling, UniformGasLoadsAClosedBlockWithAClosedSetOfForces) {
     EXPECT_EQ(freed.GasType, -1.0);
 }
 
+// The same in 2-D: a unit square in gas at 1e5 Pa gets eight edge-vertex links, forces summing
+// to zero and sum F_i . x_i = p (closed integral of x . n dl) = 2 p A.
+TEST_F(GasCoupling, UniformGasLoadsAClosedPlanarBlockWithAClosedSetOfForces) {
+    testmesh::MeshBuilder mesh;
+    mesh.Node(0, 0);
+    mesh.Node(1, 0);
+    mesh.Node(1, 1);
+    mesh.Node(0, 1);
+    mesh.Element(4, {1, 2, 3, 4});
+    mesh.Finish();
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+    ResetElemCellKernel();
+    const double lengths[3] = {2.0, 2.0, 0.0}, origin[3] = {-0.45, -0.45, 0.0};
+    const int32_t counts[3] = {20, 20, 0};
+    Grid(2, lengths, counts, origin);
+    const double p = 1e5;
+    Uniform(p, 1.2);
+    ASSERT_EQ(InheritSolidFromSolidElem(), 0);
+    EXPECT_EQ(Solid_Count(), 100);
+    ShockWave_Renew_Solid_Coupling(ShockWave);
+    ASSERT_EQ(ShockWave.BlockLinks.size(), 8u);
+    Clear_Node_Forces();
+    ShockWave_Couple_Solids(ShockWave);
+    double sum[3] = {0, 0, 0}, virial = 0.0;
+    for (const BlockNode* n : Node_Vector)
+        for (int a = 0; a < 3; ++a) {
+            sum[a] += n->InternalForce[a];
+            virial += n->InternalForce[a] * n->Coord[a];
+        }
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(sum[a], 0.0, 1e-9 * p) << "axis " << a;
+    EXPECT_NEAR(virial, 2.0 * p, 1e-6 * 2.0 * p);
+}
+
 // A rigid chamber of gas at 1e6 Pa closed at x = 0 by a free block of 250 kg: in the coupled
 // cycle (block forces, node motion, gas step with the coupling last) each cycle's force on the
 // piston is the pressure in front of it times its area, and the block's momentum is the
