@@ -22,6 +22,9 @@ void Grid(long cells, bool threeD) {
     InitCondByCoord(101000.0, 1.03, rest, all, all, all);
     const double centre[3] = {0.5, 0.5, threeD ? 0.5 : 0.0};
     InitCondBySphere(1e7, 10.0, rest, centre, 0.1);
+    // A fifth of the default CFL factor on the initial state: the step stays stable while the
+    // blast speeds the gas up (the default one blows up within some twenty steps).
+    ShockWave.TimeFactor = 0.1;
     ShockWave_Cal_TimeStep(ShockWave);
 }
 

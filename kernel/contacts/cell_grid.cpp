@@ -243,7 +243,10 @@ void Cell_Grids_Reset_To_Load() {
 }  // namespace
 
 bool BlockCellGrid_Search_Range(const double x[3], int32_t lo[3], int32_t hi[3]) {
-    const CellGrid& g = BlockCellGrid;
+    return CellGrid_Search_Range(BlockCellGrid, x, lo, hi);
+}
+
+bool CellGrid_Search_Range(const CellGrid& g, const double x[3], int32_t lo[3], int32_t hi[3]) {
     if (!Storage_Matches(g)) return false;
     for (int a = 0; a < 3; ++a) {
         const int32_t idx = CellGrid_Index(g, a, x[a]);

@@ -65,6 +65,8 @@ void ResetElemCellKernel();
 // Range of block-grid cells searched around x (the neighbours too under Contact_Search_Method 1),
 // clamped to the grid; false when the grid holds no cells for its counts.
 bool BlockCellGrid_Search_Range(const double x[3], int32_t lo[3], int32_t hi[3]);
+// The same range in any cell grid.
+bool CellGrid_Search_Range(const CellGrid& grid, const double x[3], int32_t lo[3], int32_t hi[3]);
 
 // Elements registered in the cells around the box P..Q (each once, by Id; none with model 0),
 // appended to list. Returns 0.

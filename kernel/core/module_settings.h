@@ -41,7 +41,8 @@ struct RigidFaceSettings {
 };
 extern RigidFaceSettings RigidFace_Settings;
 
-// Keyword fields of the gas solver's settings record (ShockWaveSolver). Rebuilt by its reset.
+// Keyword fields of the gas solver's settings record, held by the solver (ShockWaveSolver::
+// Settings, kernel/gas); ShockWave_Settings names that block for the settings table.
 struct ShockWaveSettings {
     double SK_Gama;
     uint8_t SK_IfCal;
@@ -58,7 +59,7 @@ struct ShockWaveSettings {
     double SK_GasConst;  // 8.3145 / (SK_MolMass / 1000), J/(kg K)
     int32_t SK_GamaMode;
 };
-extern ShockWaveSettings ShockWave_Settings;
+extern ShockWaveSettings& ShockWave_Settings;
 
 // Record counts read through the hooks of the same names (kernel/core/modules.h), 0 while the
 // owning module is not built (kernel/core/settings_slots.cpp); and the emptying of tables.

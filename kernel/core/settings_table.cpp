@@ -74,7 +74,6 @@ double Min_Block_Length, Max_Block_Length;
 FracSeepageSettings FracSeepage_Settings;
 MPMSettings MPM_Settings;
 RigidFaceSettings RigidFace_Settings;
-ShockWaveSettings ShockWave_Settings;
 
 namespace kelmor_settings {
 namespace {

@@ -38,6 +38,8 @@ int InitCondBySphere(double p, double rho, const double* velocity, const double*
 int InitCondByCylinder(double p, double rho, const double* velocity, const double* p1, const double* p2,
                        double r1, double r2);
 int InitCondByPolygon(double p, double rho, const double* velocity, const double* xyz, int32_t count);
+// Marks solid every cell whose centre a block element or a particle covers (never clears one).
+int InheritSolidFromSolidElem();
 // The ignition zone: values density, speed at the rim, pressure; radius and density above 0.
 int SetFirePos(const double* centre, double radius, const double* values);
 

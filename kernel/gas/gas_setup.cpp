@@ -76,28 +76,22 @@ int Gas_Cloud(int32_t flag, const Shape& inside) {
 
 int Solid(int32_t flag, const Shape& inside) {
     if (!Known_Solid_Flag(flag)) return -1;
-    const ShockWaveSettings& sk = ShockWave_Settings;
-    for (GasCell& c : ShockWave.Cells) {
+    ShockWaveSolver& s = ShockWave;
+    for (std::size_t i = 0; i < s.Cells.size(); ++i) {
+        GasCell& c = s.Cells[i];
         if (!inside(c.Coord)) continue;
-        const bool wasSolid = c.Solid == 1;
-        c.Solid = flag;
         if (flag == 1) {
-            c.Pressure = c.Density = 0.0;
-            c.Velocity[0] = c.Velocity[1] = c.Velocity[2] = 0.0;
-            for (double& q : c.Cons) q = 0.0;
-            c.GasType = -1.0;
-        } else {
-            c.GasType = 0.0;
-            // A solid cell made gas takes the background state (a zero density would give a NaN in
-            // the next step).
-            if (wasSolid) {
-                c.Density = c.Cons[0] = sk.SK_BkGrdDens;
-                c.Pressure = c.PresOld = sk.SK_BkGrdPres;
-                for (int a = 0; a < 3; ++a) c.Velocity[a] = c.Mom[a] = c.Cons[1 + a] = 0.0;
-                c.Energy = c.Cons[4] = sk.SK_BkGrdPres / (ShockWave_Get_Gama(sk.SK_BkGrdPres) - 1.0);
-                c.Cons[5] = 0.0;
-            }
+            ShockWave_Mark_Solid(s, i);
+            continue;
         }
+        // A solid cell made gas takes the background state (a zero density would give a NaN in
+        // the next step).
+        if (c.Solid == 1) {
+            ShockWave_Make_Background(s, i);
+            c.PresOld = c.Pressure;
+        }
+        c.Solid = 0;
+        c.GasType = 0.0;
     }
     kelmor::Call_Hook<kelmor::Hook::Set_Group_To_Host>();
     return 0;
@@ -113,12 +107,12 @@ int Initial(double p, double rho, const double* velocity, const Shape& inside, b
     for (GasCell& c : s.Cells) {
         if ((c.Solid != 0 && !solidsToo) || !inside(c.Coord)) continue;
         c.Pressure = p;
-        c.Density = c.Cons[0] = rho;
+        c.Density = s.Cons_Of(c, 0) = rho;
         for (int a = 0; a < 3; ++a) {
             c.Velocity[a] = v[a];
-            c.Mom[a] = c.Cons[1 + a] = rho * v[a];
+            c.Mom[a] = s.Cons_Of(c, 1 + a) = rho * v[a];
         }
-        c.Energy = c.Cons[4] = energy;
+        c.Energy = s.Cons_Of(c, 4) = energy;
         ++count;
     }
     if (count > 0) {
@@ -203,11 +197,11 @@ int SetFirePos(const double* centre, double radius, const double* values) {
         cell.GasType = 0.0;
         cell.Energy = p / (gama - 1.0) + rho / 2.0 * v2;
         cell.GasDens = 0.0;
-        cell.Cons[0] = rho;
-        for (int a = 0; a < 3; ++a) cell.Cons[1 + a] = cell.Mom[a];
-        cell.Cons[4] = cell.Energy;
-        cell.Cons[5] = 0.0;
-        cell.Temp = p / (rho * ShockWave_Settings.SK_GasConst);
+        s.Cons_Of(cell, 0) = rho;
+        for (int a = 0; a < 3; ++a) s.Cons_Of(cell, 1 + a) = cell.Mom[a];
+        s.Cons_Of(cell, 4) = cell.Energy;
+        s.Cons_Of(cell, 5) = 0.0;
+        cell.Temp = p / (rho * ShockWave.Settings.SK_GasConst);
     }
     return 0;
 }

@@ -53,15 +53,16 @@ int Directions(const ShockWaveSolver& s) {
 // A pass over fewer items than this runs on the calling thread: a team costs more than it saves.
 constexpr int64_t Parallel_Threshold = 4096;
 
-// Runs body(i, j, k) over every cell; rows of the outer two indices are spread over threads.
+// Runs body(j, k, first) over every row of cells along x (first: the index of cell (0, j, k));
+// rows are spread over threads.
 template <class Body>
-void For_Cells(const ShockWaveSolver& s, Body body) {
+void For_Rows(const ShockWaveSolver& s, Body body) {
     const int32_t nx = s.DivNo[0], ny = s.DivNo[1], nz = s.Layers();
     const int64_t rows = int64_t(ny) * nz;
 #pragma omp parallel for schedule(static) if (rows * nx >= Parallel_Threshold)
     for (int64_t r = 0; r < rows; ++r) {
         const int32_t j = static_cast<int32_t>(r % ny), k = static_cast<int32_t>(r / ny);
-        for (int32_t i = 0; i < nx; ++i) body(i, j, k);
+        body(j, k, r * nx);
     }
 }
 
@@ -71,25 +72,51 @@ struct Axes {
     explicit Axes(const ShockWaveSolver& s) : a{Axis_Of(s, 0), Axis_Of(s, 1), Axis_Of(s, 2)} {}
 };
 
+// Distance between the low and the high face of a cell in the face numbering of direction d.
+int64_t Face_Step(const Axis& a) {
+    return a.d == 0 ? 1 : (a.d == 1 ? a.n[0] : int64_t(a.n[0]) * a.n[1]);
+}
+
+// The solid flags of the step: 0 gas, 1 solid, 2 any other flag.
+void Mark_Solids(ShockWaveSolver& s) {
+    s.SolidMark.resize(s.Cells.size());
+    For_Rows(s, [&](int32_t, int32_t, int64_t first) {
+        for (int64_t c = first; c < first + s.DivNo[0]; ++c) {
+            const int32_t flag = s.Cells[static_cast<std::size_t>(c)].Solid;
+            s.SolidMark[static_cast<std::size_t>(c)] = flag == 0 ? 0 : (flag == 1 ? 1 : 2);
+        }
+    });
+}
+
+// Row buffer of one thread: which cells of a row take a limited slope along one direction.
+thread_local std::vector<uint8_t> Slope_Row;
+
 void Slopes(ShockWaveSolver& s) {
     const int dims = Directions(s);
     const Axes axes(s);
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        const int32_t idx[3] = {i, j, k};
-        GasCell& c = s.Cells[s.Index(i, j, k)];
+    const int8_t* solid = s.SolidMark.data();
+    const int32_t nx = s.DivNo[0];
+    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
+        Slope_Row.resize(static_cast<std::size_t>(nx));
+        uint8_t* limited = Slope_Row.data();
         for (int d = 0; d < dims; ++d) {
             const Axis& a = axes.a[d];
-            const bool interior = idx[d] >= 1 && idx[d] <= a.n[d] - 2;
-            const GasCell* lo = interior ? &c - a.stride : nullptr;
-            const GasCell* hi = interior ? &c + a.stride : nullptr;
-            // Next to a solid cell, or on the grid edge: first order (a zero slope, also for a cell
-            // whose neighbour has just become solid).
-            if (!interior || lo->Solid != 0 || c.Solid != 0 || hi->Solid != 0) {
-                std::fill(c.Slope[d], c.Slope[d] + Gas_Components, 0.0);
-                continue;
+            const int64_t st = a.stride;
+            // Next to a solid cell, or on the grid edge: first order (a zero slope, also for a
+            // cell whose neighbour has just become solid). Along the row the cross index is fixed.
+            const int32_t cross = d == 1 ? j : k;
+            const bool rowInterior = d == 0 || (cross >= 1 && cross <= a.n[d] - 2);
+            for (int32_t i = 0; i < nx; ++i) {
+                const int64_t c = first + i;
+                const bool interior = d == 0 ? (i >= 1 && i <= nx - 2) : rowInterior;
+                limited[i] = interior && solid[c - st] == 0 && solid[c] == 0 && solid[c + st] == 0;
             }
-            for (int q = 0; q < Gas_Components; ++q)
-                c.Slope[d][q] = Gas_MinMod(hi->Cons[q] - c.Cons[q], c.Cons[q] - lo->Cons[q]);
+            for (int q = 0; q < Gas_Components; ++q) {
+                const double* u = s.Cons[q].data() + first;
+                double* slope = s.Slope[d][q].data() + first;
+                for (int32_t i = 0; i < nx; ++i)
+                    slope[i] = limited[i] ? Gas_MinMod(u[i + st] - u[i], u[i] - u[i - st]) : 0.0;
+            }
         }
     });
 }
@@ -98,35 +125,41 @@ void Slopes(ShockWaveSolver& s) {
 // its right state; then the mirror at solid-gas faces.
 void Face_States(ShockWaveSolver& s, int d) {
     const Axis a = Axis_Of(s, d);
+    const int64_t step = Face_Step(a);
     GasFaces& f = s.Faces[d];
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        const GasCell& c = s.Cells[s.Index(i, j, k)];
-        int32_t hiIdx[3] = {i, j, k};
-        ++hiIdx[d];
-        const int64_t low = a.Face(i, j, k), high = a.Face(hiIdx[0], hiIdx[1], hiIdx[2]);
+    const int32_t nx = s.DivNo[0];
+    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
+        const int64_t low0 = a.Face(0, j, k);
         for (int q = 0; q < Gas_Components; ++q) {
-            f.Left[q][high] = c.Cons[q] + 0.5 * c.Slope[d][q];
-            f.Right[q][low] = c.Cons[q] - 0.5 * c.Slope[d][q];
+            const double* u = s.Cons[q].data() + first;
+            const double* slope = s.Slope[d][q].data() + first;
+            double* left = f.Left[q].data() + low0 + step;
+            double* right = f.Right[q].data() + low0;
+            for (int32_t i = 0; i < nx; ++i) {
+                left[i] = u[i] + 0.5 * slope[i];
+                right[i] = u[i] - 0.5 * slope[i];
+            }
         }
     });
     // Every face between a solid cell (flag 1) and a gas cell (flag 0), on the grid edge too,
     // shows the gas its mirror image.
     const int n = Normal_Of[d];
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        const GasCell& c = s.Cells[s.Index(i, j, k)];
-        if (c.Solid != 1) return;
-        const int32_t idx[3] = {i, j, k};
-        if (idx[d] > 0 && (&c - a.stride)->Solid == 0) {
-            const int64_t face = a.Face(i, j, k);
-            for (int q = 0; q < Gas_Components; ++q) f.Right[q][face] = f.Left[q][face];
-            f.Right[n][face] = -f.Left[n][face];
-        }
-        if (idx[d] < a.n[d] - 1 && (&c + a.stride)->Solid == 0) {
-            int32_t hiIdx[3] = {i, j, k};
-            ++hiIdx[d];
-            const int64_t face = a.Face(hiIdx[0], hiIdx[1], hiIdx[2]);
-            for (int q = 0; q < Gas_Components; ++q) f.Left[q][face] = f.Right[q][face];
-            f.Left[n][face] = -f.Right[n][face];
+    const int8_t* solid = s.SolidMark.data();
+    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
+        for (int32_t i = 0; i < nx; ++i) {
+            const int64_t c = first + i;
+            if (solid[c] != 1) continue;
+            const int32_t idx[3] = {i, j, k};
+            const int64_t low = a.Face(i, j, k);
+            if (idx[d] > 0 && solid[c - a.stride] == 0) {
+                for (int q = 0; q < Gas_Components; ++q) f.Right[q][low] = f.Left[q][low];
+                f.Right[n][low] = -f.Left[n][low];
+            }
+            if (idx[d] < a.n[d] - 1 && solid[c + a.stride] == 0) {
+                const int64_t high = low + step;
+                for (int q = 0; q < Gas_Components; ++q) f.Left[q][high] = f.Right[q][high];
+                f.Left[n][high] = -f.Right[n][high];
+            }
         }
     });
 }
@@ -203,7 +236,8 @@ void Inflows(ShockWaveSolver& s) {
 }
 
 // Euler flux and wave speeds of a face-frame state; nothing for a state without density.
-void Euler_Flux(const double st[5], double gama, double flux[5], double& slow, double& fast) {
+[[gnu::always_inline]] inline void Euler_Flux(const double st[5], double gama, double flux[5], double& slow,
+                                              double& fast) {
     const double rho = st[0];
     if (!(std::fabs(rho) > 0.0)) return;
     const double un = st[1] / rho, ut1 = st[2] / rho, ut2 = st[3] / rho;
@@ -218,125 +252,9 @@ void Euler_Flux(const double st[5], double gama, double flux[5], double& slow, d
     fast = un + c;
 }
 
-void Fluxes(ShockWaveSolver& s) {
-    const bool planar = s.Dim != 3;
-    for (int d = 0; d < Directions(s); ++d) {
-        const Axis a = Axis_Of(s, d);
-        GasFaces& f = s.Faces[d];
-        const int comp[5] = {0, Normal_Of[d], Tan1_Of[d], Tan2_Of[d], 4};
-        const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;
-        const int64_t rows = int64_t(a.n[u]) * a.n[v];
-#pragma omp parallel for schedule(static) if (rows * (a.n[d] + 1) >= Parallel_Threshold)
-        for (int64_t r = 0; r < rows; ++r) {
-            int32_t idx[3];
-            idx[u] = static_cast<int32_t>(r % a.n[u]);
-            idx[v] = static_cast<int32_t>(r / a.n[u]);
-            for (int32_t m = 0; m <= a.n[d]; ++m) {
-                idx[d] = m;
-                const int64_t face = a.Face(idx[0], idx[1], idx[2]);
-                const GasCell* lo = m > 0 ? &s.Cells[s.Index(idx[0], idx[1], idx[2]) - a.stride] : nullptr;
-                const GasCell* hi = m < a.n[d] ? &s.Cells[s.Index(idx[0], idx[1], idx[2])] : nullptr;
-                double pressure;
-                if (lo && hi) {
-                    if (lo->Solid == 1 && hi->Solid == 1) {
-                        for (int q = 0; q < Gas_Components; ++q) f.Flux[q][face] = 0.0;
-                        continue;
-                    }
-                    pressure = std::max(lo->Pressure, hi->Pressure);
-                } else {
-                    pressure = (lo ? lo : hi)->Pressure;
-                }
-                double left[5], right[5], flux[5];
-                for (int q = 0; q < 5; ++q) {
-                    left[q] = f.Left[comp[q]][face];
-                    right[q] = f.Right[comp[q]][face];
-                }
-                // A planar state has no momentum across the plane.
-                if (planar) left[3] = right[3] = 0.0;
-                Gas_HLL_Flux(left, right, ShockWave_Get_Gama(pressure), flux);
-                for (int q = 0; q < 5; ++q) f.Flux[comp[q]][face] = flux[q];
-                if (planar) f.Flux[3][face] = 0.0;
-                f.Flux[5][face] = 0.0;  // the gas type stays with its cell
-            }
-        }
-    }
-}
-
-void Face_Work(ShockWaveSolver& s) {
-    Slopes(s);
-    for (int d = 0; d < Directions(s); ++d) Face_States(s, d);
-    Edges(s);
-    Inflows(s);
-    Fluxes(s);
-}
-
-// The residual of cell (i, j, k) from the face fluxes, components 0-4.
-void Residual(const ShockWaveSolver& s, const Axes& axes, int32_t i, int32_t j, int32_t k, double r[5]) {
-    std::fill(r, r + 5, 0.0);
-    const int32_t idx[3] = {i, j, k};
-    for (int d = 0; d < Directions(s); ++d) {
-        const Axis& a = axes.a[d];
-        int32_t hiIdx[3] = {idx[0], idx[1], idx[2]};
-        ++hiIdx[d];
-        const int64_t low = a.Face(i, j, k), high = a.Face(hiIdx[0], hiIdx[1], hiIdx[2]);
-        for (int q = 0; q < 5; ++q) r[q] -= (s.Faces[d].Flux[q][high] - s.Faces[d].Flux[q][low]) / s.DeltL[d];
-    }
-}
-
-void Renew_State(ShockWaveSolver& s) {
-    const bool planar = s.Dim != 3;
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        GasCell& c = s.Cells[s.Index(i, j, k)];
-        c.Density = c.Cons[0];
-        c.Mom[0] = c.Cons[1];
-        c.Mom[1] = c.Cons[2];
-        c.Mom[2] = planar ? 0.0 : c.Cons[3];
-        c.Energy = c.Cons[4];
-        if (c.Solid == 0) {
-            for (int a = 0; a < 3; ++a) c.Velocity[a] = c.Mom[a] / c.Density;
-            if (planar) c.Velocity[2] = 0.0;
-            c.PresOld = c.Pressure;
-            const double v2 =
-                c.Velocity[0] * c.Velocity[0] + c.Velocity[1] * c.Velocity[1] + c.Velocity[2] * c.Velocity[2];
-            c.Pressure = (ShockWave_Get_Gama(c.PresOld) - 1.0) * (c.Energy - 0.5 * c.Density * v2);
-        } else {
-            c.GasDens = c.Cons[5];
-            c.Temp = 0.0;
-            c.GasType = -1.0;
-            c.Velocity[0] = c.Velocity[1] = c.Velocity[2] = 0.0;
-            c.Pressure = 0.0;
-        }
-    });
-}
-
-void Ignite(ShockWaveSolver& s) {
-    const ShockWaveSettings& sk = ShockWave_Settings;
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        GasCell& c = s.Cells[s.Index(i, j, k)];
-        if (c.Solid != 0 || !(c.Density > 0.0)) return;
-        c.Temp = c.Pressure / c.Density / sk.SK_GasConst;
-        if (!(c.Temp > sk.SK_ActT && c.GasType > 0.0)) return;
-        c.GasType = 0.0;
-        const double gama = ShockWave_Get_Gama(c.Pressure);
-        const double v2 =
-            c.Velocity[0] * c.Velocity[0] + c.Velocity[1] * c.Velocity[1] + c.Velocity[2] * c.Velocity[2];
-        const double kinetic = 0.5 * c.Density * v2;
-        c.Energy = c.Density * sk.SK_HeatQ + (c.Pressure / (gama - 1.0) + kinetic);
-        c.Pressure = (c.Energy - kinetic) * (gama - 1.0);
-        c.Cons[4] = c.Energy;
-        c.Cons[5] = 0.0;
-    });
-}
-
-}  // namespace
-
-double Gas_MinMod(double a, double b) {
-    const double product = a * b;
-    if (!(product > 0.0)) return 0.0;
-    return a > 0.0 ? std::min(a, b) : std::max(a, b);
-}
-
-void Gas_HLL_Flux(const double left[5], const double right[5], double gama, double flux[5]) {
+// The HLL flux of a face-frame state pair (see Gas_HLL_Flux), inlined into the flux pass.
+[[gnu::always_inline]] inline void HLL(const double left[5], const double right[5], double gama,
+                                       double flux[5]) {
     double fl[5] = {}, fr[5] = {};
     double lSlow = 0.0, lFast = 0.0, rSlow = 0.0, rFast = 0.0;
     Euler_Flux(left, gama, fl, lSlow, lFast);
@@ -353,31 +271,196 @@ void Gas_HLL_Flux(const double left[5], const double right[5], double gama, doub
     }
 }
 
+void Fluxes(ShockWaveSolver& s) {
+    const bool planar = s.Dim != 3;
+    // With one gamma for every pressure the pressures need not be read.
+    const int32_t mode = s.Settings.SK_GamaMode;
+    const bool oneGama = mode != 2 && mode != 3;
+    const double gama0 = s.Settings.SK_Gama;
+    const int8_t* solid = s.SolidMark.data();
+    for (int d = 0; d < Directions(s); ++d) {
+        const Axis a = Axis_Of(s, d);
+        GasFaces& f = s.Faces[d];
+        const int comp[5] = {0, Normal_Of[d], Tan1_Of[d], Tan2_Of[d], 4};
+        const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;
+        const int64_t rows = int64_t(a.n[u]) * a.n[v];
+        const int64_t step = Face_Step(a);
+#pragma omp parallel for schedule(static) if (rows * (a.n[d] + 1) >= Parallel_Threshold)
+        for (int64_t r = 0; r < rows; ++r) {
+            int32_t idx[3];
+            idx[u] = static_cast<int32_t>(r % a.n[u]);
+            idx[v] = static_cast<int32_t>(r / a.n[u]);
+            idx[d] = 0;
+            const int64_t face0 = a.Face(idx[0], idx[1], idx[2]), cell0 = s.Index(idx[0], idx[1], idx[2]);
+            for (int32_t m = 0; m <= a.n[d]; ++m) {
+                const int64_t face = face0 + m * step, hiCell = cell0 + m * a.stride,
+                              loCell = hiCell - a.stride;
+                const bool lo = m > 0, hi = m < a.n[d];
+                if (lo && hi && solid[loCell] == 1 && solid[hiCell] == 1) {
+                    for (int q = 0; q < Gas_Components; ++q) f.Flux[q][face] = 0.0;
+                    continue;
+                }
+                double gama = gama0;
+                if (!oneGama) {
+                    const double pressure =
+                        lo && hi ? std::max(s.Cells[static_cast<std::size_t>(loCell)].Pressure,
+                                            s.Cells[static_cast<std::size_t>(hiCell)].Pressure)
+                                 : s.Cells[static_cast<std::size_t>(lo ? loCell : hiCell)].Pressure;
+                    gama = ShockWave_Get_Gama(pressure);
+                }
+                double left[5], right[5], flux[5];
+                for (int q = 0; q < 5; ++q) {
+                    left[q] = f.Left[comp[q]][face];
+                    right[q] = f.Right[comp[q]][face];
+                }
+                // A planar state has no momentum across the plane.
+                if (planar) left[3] = right[3] = 0.0;
+                HLL(left, right, gama, flux);
+                for (int q = 0; q < 5; ++q) f.Flux[comp[q]][face] = flux[q];
+                if (planar) f.Flux[3][face] = 0.0;
+                f.Flux[5][face] = 0.0;  // the gas type stays with its cell
+            }
+        }
+    }
+}
+
+void Face_Work(ShockWaveSolver& s) {
+    Slopes(s);
+    for (int d = 0; d < Directions(s); ++d) Face_States(s, d);
+    Edges(s);
+    Inflows(s);
+    Fluxes(s);
+}
+
+// The residuals of the cells of row (j, k), component q, from the face fluxes into r.
+void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t k, int q, double* r) {
+    const int32_t nx = s.DivNo[0];
+    for (int32_t i = 0; i < nx; ++i) r[i] = 0.0;
+    for (int d = 0; d < Directions(s); ++d) {
+        const Axis& a = axes.a[d];
+        const double* flux = s.Faces[d].Flux[q].data() + a.Face(0, j, k);
+        const int64_t step = Face_Step(a);
+        const double h = s.DeltL[d];
+        for (int32_t i = 0; i < nx; ++i) r[i] -= (flux[i + step] - flux[i]) / h;
+    }
+}
+
+// Row buffer of one thread for the residuals.
+thread_local std::vector<double> Row_Buffer;
+
+// The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
+void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+    const int32_t nx = s.DivNo[0];
+    const int8_t* solid = s.SolidMark.data();
+    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
+        Row_Buffer.resize(static_cast<std::size_t>(nx));
+        double* r = Row_Buffer.data();
+        for (int q = 0; q < 5; ++q) {
+            double* u = s.Cons[q].data() + first;
+            double* old = s.ConsOld[q].data() + first;
+            double* resid = s.Resid[q].data() + first;
+            Row_Residual(s, axes, j, k, q, r);
+            for (int32_t i = 0; i < nx; ++i) {
+                old[i] = u[i];
+                if (solid[first + i] != 0) continue;
+                resid[i] = r[i];
+                u[i] += dt * r[i];
+            }
+        }
+    });
+}
+
+// The second stage: the start of the step by dt times the mean of the two residuals.
+void Second_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+    const int32_t nx = s.DivNo[0];
+    const int8_t* solid = s.SolidMark.data();
+    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
+        Row_Buffer.resize(static_cast<std::size_t>(nx));
+        double* r = Row_Buffer.data();
+        for (int q = 0; q < 5; ++q) {
+            double* u = s.Cons[q].data() + first;
+            const double* old = s.ConsOld[q].data() + first;
+            const double* resid = s.Resid[q].data() + first;
+            Row_Residual(s, axes, j, k, q, r);
+            for (int32_t i = 0; i < nx; ++i)
+                if (solid[first + i] == 0) u[i] = old[i] + 0.5 * dt * (r[i] + resid[i]);
+        }
+    });
+}
+
+void Renew_State(ShockWaveSolver& s) {
+    const bool planar = s.Dim != 3;
+    For_Rows(s, [&](int32_t, int32_t, int64_t first) {
+        for (int64_t i = first; i < first + s.DivNo[0]; ++i) {
+            const std::size_t n = static_cast<std::size_t>(i);
+            GasCell& c = s.Cells[n];
+            c.Density = s.Cons[0][n];
+            c.Mom[0] = s.Cons[1][n];
+            c.Mom[1] = s.Cons[2][n];
+            c.Mom[2] = planar ? 0.0 : s.Cons[3][n];
+            c.Energy = s.Cons[4][n];
+            if (c.Solid == 0) {
+                for (int a = 0; a < 3; ++a) c.Velocity[a] = c.Mom[a] / c.Density;
+                if (planar) c.Velocity[2] = 0.0;
+                c.PresOld = c.Pressure;
+                const double v2 = c.Velocity[0] * c.Velocity[0] + c.Velocity[1] * c.Velocity[1] +
+                                  c.Velocity[2] * c.Velocity[2];
+                c.Pressure = (ShockWave_Get_Gama(c.PresOld) - 1.0) * (c.Energy - 0.5 * c.Density * v2);
+            } else {
+                c.GasDens = s.Cons[5][n];
+                c.Temp = 0.0;
+                c.GasType = -1.0;
+                c.Velocity[0] = c.Velocity[1] = c.Velocity[2] = 0.0;
+                c.Pressure = 0.0;
+            }
+        }
+    });
+}
+
+void Ignite(ShockWaveSolver& s) {
+    const ShockWaveSettings& sk = s.Settings;
+    For_Rows(s, [&](int32_t, int32_t, int64_t first) {
+        for (int64_t i = first; i < first + s.DivNo[0]; ++i) {
+            const std::size_t n = static_cast<std::size_t>(i);
+            GasCell& c = s.Cells[n];
+            if (c.Solid != 0 || !(c.Density > 0.0)) continue;
+            c.Temp = c.Pressure / c.Density / sk.SK_GasConst;
+            if (!(c.Temp > sk.SK_ActT && c.GasType > 0.0)) continue;
+            c.GasType = 0.0;
+            const double gama = ShockWave_Get_Gama(c.Pressure);
+            const double v2 =
+                c.Velocity[0] * c.Velocity[0] + c.Velocity[1] * c.Velocity[1] + c.Velocity[2] * c.Velocity[2];
+            const double kinetic = 0.5 * c.Density * v2;
+            c.Energy = c.Density * sk.SK_HeatQ + (c.Pressure / (gama - 1.0) + kinetic);
+            c.Pressure = (c.Energy - kinetic) * (gama - 1.0);
+            s.Cons[4][n] = c.Energy;
+            s.Cons[5][n] = 0.0;
+        }
+    });
+}
+
+}  // namespace
+
+double Gas_MinMod(double a, double b) {
+    const double product = a * b;
+    if (!(product > 0.0)) return 0.0;
+    return a > 0.0 ? std::min(a, b) : std::max(a, b);
+}
+
+void Gas_HLL_Flux(const double left[5], const double right[5], double gama, double flux[5]) {
+    HLL(left, right, gama, flux);
+}
+
 int ShockWave_Step(ShockWaveSolver& s) {
     if (s.Cells.empty()) return 0;
     const double dt = s.TimeStep;
     const Axes axes(s);
+    Mark_Solids(s);
     Face_Work(s);
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        GasCell& c = s.Cells[s.Index(i, j, k)];
-        std::copy_n(c.Cons, 5, c.ConsOld);
-        if (c.Solid != 0) return;
-        double r[5];
-        Residual(s, axes, i, j, k, r);
-        for (int q = 0; q < 5; ++q) {
-            c.Resid[q] = r[q];
-            c.Cons[q] += dt * r[q];
-        }
-    });
+    First_Stage(s, axes, dt);
     Face_Work(s);
-    For_Cells(s, [&](int32_t i, int32_t j, int32_t k) {
-        GasCell& c = s.Cells[s.Index(i, j, k)];
-        if (c.Solid != 0) return;
-        double r[5];
-        Residual(s, axes, i, j, k, r);
-        for (int q = 0; q < 5; ++q) c.Cons[q] = c.ConsOld[q] + 0.5 * dt * (r[q] + c.Resid[q]);
-    });
+    Second_Stage(s, axes, dt);
     Renew_State(s);
-    if (ShockWave_Settings.SK_GasModel == 2) Ignite(s);
+    if (s.Settings.SK_GasModel == 2) Ignite(s);
     return 0;
 }

@@ -51,9 +51,9 @@ void Renew_Dependent_State(GasCell& c) {
     const double gama = ShockWave_Get_Gama(c.Pressure);
     for (int a = 0; a < 3; ++a) c.Mom[a] = c.Density * c.Velocity[a];
     c.Energy = c.Pressure / (gama - 1.0) + c.Density / 2.0 * Dot3(c.Velocity, c.Velocity);
-    c.Cons[0] = c.Density;
-    for (int a = 0; a < 3; ++a) c.Cons[1 + a] = c.Mom[a];
-    c.Cons[4] = c.Energy;
+    ShockWave.Cons_Of(c, 0) = c.Density;
+    for (int a = 0; a < 3; ++a) ShockWave.Cons_Of(c, 1 + a) = c.Mom[a];
+    ShockWave.Cons_Of(c, 4) = c.Energy;
 }
 
 }  // namespace
@@ -121,13 +121,10 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
         const int32_t flag =
             std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : -1;
         if (flag != 0 && flag != 1) return Say(tovrix::FormatC("错误! Solid只能为0或1，现在为%g!", value));
-        c->Solid = flag;
         if (flag == 1) {
-            c->Pressure = c->Density = 0.0;
-            c->Velocity[0] = c->Velocity[1] = c->Velocity[2] = 0.0;
-            for (double& q : c->Cons) q = 0.0;
-            c->GasType = -1.0;
+            ShockWave_Mark_Solid(ShockWave, static_cast<std::size_t>(c - ShockWave.Cells.data()));
         } else {
+            c->Solid = 0;
             c->GasType = 0.0;
         }
         return 0;

@@ -20,6 +20,7 @@
 #include "platform/numbers.h"
 
 ShockWaveSolver ShockWave;
+constinit ShockWaveSettings& ShockWave_Settings = ShockWave.Settings;
 
 namespace {
 
@@ -53,7 +54,7 @@ void Gas_Load_Reset() {
 }
 
 bool Gas_Runs() {
-    return ShockWave_Settings.SK_IfCal && !ShockWave.Cells.empty();
+    return ShockWave.Settings.SK_IfCal && !ShockWave.Cells.empty();
 }
 
 void Gas_Cycle_Step() {
@@ -88,6 +89,11 @@ void Gas_Write_Tecplot(const char* path) {
     ShockWave_Write_Tecplot(path);
 }
 
+// The run preparation's link building.
+void Gas_Renew_Solid_Coupling() {
+    ShockWave_Renew_Solid_Coupling(ShockWave);
+}
+
 double Gas_Unbal_Ratio() {
     return ShockWave.UnbalRatio;
 }
@@ -102,7 +108,7 @@ int Gas_Save(kelmor::StateWriter& out) {
         out.F64(c.Energy);
         out.Vec3(c.Velocity);
         out.F64(c.Pressure);
-        out.F64s(c.Cons, Gas_Components);
+        for (int q = 0; q < Gas_Components; ++q) out.F64(ShockWave.Cons_Of(c, q));
     }
     return 0;
 }
@@ -123,7 +129,7 @@ int Gas_Restore(kelmor::StateReader& in) {
         c.Energy = in.F64();
         in.Vec3(c.Velocity);
         c.Pressure = in.F64();
-        in.F64s(c.Cons, Gas_Components);
+        for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(c, q) = in.F64();
     }
     return 0;
 }
@@ -140,6 +146,12 @@ void ShockWave_Default_Settings(ShockWaveSolver& s) {
     s.TimeFactor = 0.5;
     s.IsAutoTime = 1;
     s.IsAutoData = 1;
+}
+
+void ShockWave_Resize_Cells(ShockWaveSolver& s, std::size_t n) {
+    s.Cells.resize(n);
+    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+        for (std::vector<double>& a : *arrays) a.resize(n, 0.0);
 }
 
 int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2) {
@@ -166,6 +178,11 @@ bool Gas_Name_Is(const std::string& name, const char* word) {
 int ShockWave_Reset() {
     ShockWaveSolver& s = ShockWave;
     std::vector<GasCell>().swap(s.Cells);
+    for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+        for (std::vector<double>& a : *arrays) std::vector<double>().swap(a);
+    std::vector<int8_t>().swap(s.SolidMark);
+    std::vector<BlockGasLink>().swap(s.BlockLinks);
+    std::vector<std::vector<ParticleGasLink>>().swap(s.ParticleLinks);
     for (GasFaces& f : s.Faces)
         for (int q = 0; q < Gas_Components; ++q) {
             std::vector<double>().swap(f.Flux[q]);
@@ -188,7 +205,7 @@ int ShockWave_Reset() {
 }
 
 double ShockWave_Get_Gama(double p) {
-    const ShockWaveSettings& sk = ShockWave_Settings;
+    const ShockWaveSettings& sk = ShockWave.Settings;
     const LandauGas& g = ShockWave.Landau;
     switch (sk.SK_GamaMode) {
         case 2:
@@ -216,7 +233,7 @@ double ShockWave_Get_Gama(double p) {
 int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
     switch (mode) {
         case 1:
-            ShockWave_Settings.SK_GamaMode = 1;
+            ShockWave.Settings.SK_GamaMode = 1;
             return 0;
         case 2:
             if (values.size() < 5) {
@@ -227,7 +244,7 @@ int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
                                     static_cast<int>(values.size())));
                 return -1;
             }
-            ShockWave_Settings.SK_GamaMode = 2;
+            ShockWave.Settings.SK_GamaMode = 2;
             LandauGas_Init(ShockWave.Landau, values[0], values[1], values[2], values[3], values[4]);
             return 0;
         case 3: {
@@ -237,7 +254,7 @@ int ShockWave_Set_Gama_Data(int32_t mode, const std::vector<double>& values) {
                                     static_cast<int>(values.size())));
                 return -1;
             }
-            ShockWave_Settings.SK_GamaMode = 3;
+            ShockWave.Settings.SK_GamaMode = 3;
             auto& table = ShockWave.Landau.GamaTable;
             table.clear();
             for (std::size_t i = 0; i + 1 < values.size(); i += 2)
@@ -270,7 +287,7 @@ int ShockWave_Get_Para(const std::string& name, std::vector<double>& out) {
     else if (Gas_Name_Is(name, "HistStep"))
         out.push_back(s.HistStep);
     else if (Gas_Name_Is(name, "Gama"))
-        out.push_back(ShockWave_Settings.SK_Gama);
+        out.push_back(ShockWave.Settings.SK_Gama);
     else if (Gas_Name_Is(name, "BoundCond"))
         out.assign(s.BoundCond, s.BoundCond + 6);
     else if (Gas_Name_Is(name, "DivNo"))
@@ -310,7 +327,7 @@ int ShockWave_Set_Para(const std::string& name, const std::vector<double>& value
     else if (Gas_Name_Is(name, "HistStep"))
         s.HistStep = whole(v);
     else if (Gas_Name_Is(name, "Gama"))
-        ShockWave_Settings.SK_Gama = v;
+        ShockWave.Settings.SK_Gama = v;
     else if (Gas_Name_Is(name, "TimeFactor"))
         s.TimeFactor = v;
     else if (Gas_Name_Is(name, "IsAutoTime"))
@@ -363,7 +380,7 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         next.DeltL[a] = set ? length[a] / count[a] : s.DeltL[a];
     }
     try {
-        s.Cells.resize(static_cast<std::size_t>(total));
+        ShockWave_Resize_Cells(s, static_cast<std::size_t>(total));
         std::copy(std::begin(next.Length), std::end(next.Length), s.Length);
         std::copy(std::begin(next.DivNo), std::end(next.DivNo), s.DivNo);
         std::copy(std::begin(next.DeltL), std::end(next.DeltL), s.DeltL);
@@ -383,6 +400,11 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
                 c.Coord[1] = j * s.DeltL[1] + origin[1];
                 c.Coord[2] = dims == 3 ? k * s.DeltL[2] + origin[2] : 0.0;
             }
+    // Links name cells by index: those of the old grid are found again on the new one.
+    if (!s.BlockLinks.empty() || !s.ParticleLinks.empty()) ShockWave_Renew_Solid_Coupling(s);
+    // The host shows the grid while it shows no results yet.
+    if (&s == &ShockWave && !s.Cells.empty() && !ResultsPublished)
+        kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
 
@@ -452,8 +474,15 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
 }
 
 int ShockWave_Solver(ShockWaveSolver& s) {
+    const ShockWaveSettings& sk = s.Settings;
     s.TimeStep = Time_Step;
     ShockWave_Step(s);
+    if (sk.SK_IfRenewSolid && Iter_Now != 0 && sk.SK_SolidRenewInterval >= 1 &&
+        Iter_Now % sk.SK_SolidRenewInterval == 0) {
+        ShockWave_Renew_Solid(s);
+        ShockWave_Renew_Solid_Coupling(s);
+    }
+    if (sk.SK_IfSolidCouple) ShockWave_Couple_Solids(s);
     ShockWave_Cal_UnbalRatio(s);
     return 0;
 }
@@ -494,6 +523,7 @@ KELMOR_MODULE(gas) {
     modules.SetDumpBlock(kelmor::DumpSlot::Gas, &Gas_Save, &Gas_Restore);
     modules.SetHook<kelmor::Hook::Gas_Cell_Count>(&Gas_Cell_Count);
     modules.SetHook<kelmor::Hook::Gas_Unbal_Ratio>(&Gas_Unbal_Ratio);
+    modules.SetHook<kelmor::Hook::ShockWave_Renew_Solid_Coupling>(&Gas_Renew_Solid_Coupling);
     modules.SetHook<kelmor::Hook::Gas_Cell_Centre>(&Gas_Cell_Centre);
     modules.SetHook<kelmor::Hook::Gas_Monitor_Value>(&Gas_Monitor_Value);
     modules.SetHook<kelmor::Hook::Gas_Region_Value>(&Gas_Region_Value);

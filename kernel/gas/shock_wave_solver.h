@@ -3,13 +3,17 @@
 // load, returned to its empty state by clear-all (ShockWave_Reset) and advanced by the
 // finite-volume step (Heun stages over minmod-limited faces and HLL fluxes). Cells are values in
 // one array in grid order, cell (i, j, k) at index i + nx (j + ny k); nothing points into it.
-// The SK_ settings live in ShockWave_Settings (kernel/core/module_settings.h).
+// The solver holds its SK_ settings (Settings); the kernel's settings table reaches them through
+// ShockWave_Settings (kernel/core/module_settings.h), a name of the same block.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "kernel/core/module_settings.h"
 
 // Conserved vector: 0 density, 1-3 momentum, 4 total energy per volume, 5 gas-type density.
 inline constexpr int Gas_Components = 6;
@@ -24,10 +28,6 @@ struct GasCell {
     double Pressure = 0.0;
     double Temp = 0.0;
     double PresOld = 0.0;
-    double Slope[3][Gas_Components] = {};  // limited differences of Cons along x, y, z
-    double Cons[Gas_Components] = {};
-    double ConsOld[Gas_Components] = {};
-    double Resid[Gas_Components] = {};
     int32_t Solid = 0;     // 0 gas, 1 solid
     double GasType = 0.0;  // 1 burnable cloud, 0 inert or burnt, -1 solid
 };
@@ -53,14 +53,44 @@ struct LandauGas {
     std::vector<std::array<double, 2>> GamaTable;  // (pressure, gamma), in the given order
 };
 
+// One vertex of an exposed element face and the gas cell in front of it. ElemIndex is the
+// position in Elem_Vector at the last rebuild; ElemId tells whether it still holds that element.
+struct BlockGasLink {
+    int32_t ElemIndex = 0;
+    int32_t FaceIndex = 0;
+    int32_t VertexIndex = 0;
+    int32_t CellIndex = 0;
+    int32_t ElemId = 0;
+};
+
+// One gas cell that presses on one particle.
+struct ParticleGasLink {
+    int32_t ParticleIndex = 0;
+    int32_t CellIndex = 0;
+};
+
 // Face arrays of one direction: flux and the low- and high-side states, one array per component.
 struct GasFaces {
     std::array<std::vector<double>, Gas_Components> Flux, Left, Right;
 };
 
+// One dense array per component, one entry per cell.
+using GasCellArrays = std::array<std::vector<double>, Gas_Components>;
+
 struct ShockWaveSolver {
-    std::vector<GasCell> Cells;
-    std::array<GasFaces, 3> Faces;  // x, y, z (z empty in 2-D)
+    std::vector<GasCell> Cells;  // the output fields of each cell
+    // What the step works on, apart from the output fields: the conserved vector, its value at
+    // the start of the step, the first stage's residual and the limited differences along x, y
+    // and z; and the cells' solid flags for the step (0 gas, 1 solid, 2 any other flag).
+    GasCellArrays Cons, ConsOld, Resid;
+    std::array<GasCellArrays, 3> Slope;
+    std::vector<int8_t> SolidMark;
+    std::vector<BlockGasLink> BlockLinks;                     // by element, face, vertex
+    std::vector<std::vector<ParticleGasLink>> ParticleLinks;  // one list per particle
+    std::array<GasFaces, 3> Faces;                            // x, y, z (z empty in 2-D)
+    // The keyword settings, set by the kernel's settings table (no initialisers: the table
+    // stores their load values before this object's construction may run).
+    ShockWaveSettings Settings;
     // Settings without keywords.
     double TimeStep = 1e-6;
     double TimeNow = 0.0;
@@ -81,6 +111,8 @@ struct ShockWaveSolver {
     LandauGas Landau;
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
+    // Component q of the conserved vector of a cell of Cells.
+    double& Cons_Of(const GasCell& c, int q) { return Cons[q][static_cast<std::size_t>(&c - Cells.data())]; }
     int64_t Index(int32_t i, int32_t j, int32_t k) const {
         return i + int64_t(DivNo[0]) * (j + int64_t(DivNo[1]) * k);
     }
@@ -93,6 +125,9 @@ extern ShockWaveSolver ShockWave;
 int ShockWave_Reset();
 void ShockWave_Default_Settings(ShockWaveSolver& s);
 int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2);
+
+// Cells and the working arrays resized together to n cells; added cells are cleared.
+void ShockWave_Resize_Cells(ShockWaveSolver& s, std::size_t n);
 
 // Ratio of specific heats at pressure p by SK_GamaMode (1 constant, 2 Landau, 3 table).
 double ShockWave_Get_Gama(double p);
@@ -122,6 +157,22 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
 int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s);
 // The coupled step of the kernel's cycle: the step by the kernel's time step, then the residual.
 int ShockWave_Solver(ShockWaveSolver& s);
+
+// Cell i made solid: no pressure, density, velocity or conserved state, gas type -1.
+void ShockWave_Mark_Solid(ShockWaveSolver& s, std::size_t i);
+// Cell i made background gas at rest (density SK_BkGrdDens, pressure SK_BkGrdPres); its solid
+// flag becomes 0, its gas type and PresOld stay.
+void ShockWave_Make_Background(ShockWaveSolver& s, std::size_t i);
+
+// Coupling to blocks and particles. Inherit marks every cell whose centre an element or a
+// particle covers (never clears a mark) and renews the host groups; Renew re-marks every cell,
+// returning uncovered solid cells to background gas; Renew_Solid_Coupling rebuilds the links;
+// Couple_Solids adds the linked cells' pressure to the block nodes' and particles' internal
+// force sums. Each returns 0.
+int ShockWave_Inherit_Solid(ShockWaveSolver& s);
+int ShockWave_Renew_Solid(ShockWaveSolver& s);
+int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s);
+int ShockWave_Couple_Solids(ShockWaveSolver& s);
 
 // Pieces of the step, exposed for tests: the limiter and the HLL flux of a face-frame state
 // (density, normal momentum, two tangential momenta, energy); planar states have m_t2 = 0.

@@ -15,6 +15,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
 #include "runtime/document/disp_ctrl.h"
@@ -85,6 +86,51 @@ uint64_t CountFractureFlags(uint64_t solid) {
             if (Is_Fracture_Flag_Face(e, f)) count += static_cast<uint64_t>(Fracture_Flag_Edges(e, f));
     }
     return count;
+}
+
+// Host elements of the gas grid: one quadrilateral (2-D) or hexahedron (3-D) over each 2 x 2
+// (x 2) block of neighbouring cell centres.
+uint64_t Gas_Host_Elements() {
+    const ShockWaveSolver& s = ShockWave;
+    if (s.Cells.empty()) return 0;
+    uint64_t count = 1;
+    for (int a = 0; a < (s.Dim == 3 ? 3 : 2); ++a)
+        count *= static_cast<uint64_t>(std::max(s.DivNo[a] - 1, 0));
+    return count;
+}
+
+// The corner cells of gas host element r, in the element's node order; returns their count.
+int Gas_Host_Corners(uint64_t r, int64_t corners[8]) {
+    const ShockWaveSolver& s = ShockWave;
+    const int64_t ex = s.DivNo[0] - 1, ey = s.DivNo[1] - 1;
+    const int64_t i = static_cast<int64_t>(r) % ex, j = static_cast<int64_t>(r) / ex % ey,
+                  k = static_cast<int64_t>(r) / (ex * ey);
+    const int layers = s.Dim == 3 ? 2 : 1;
+    for (int l = 0; l < layers; ++l) {
+        int64_t* c = corners + 4 * l;
+        const int32_t kk = static_cast<int32_t>(k + l), ii = static_cast<int32_t>(i),
+                      jj = static_cast<int32_t>(j);
+        c[0] = s.Index(ii, jj, kk);
+        c[1] = s.Index(ii + 1, jj, kk);
+        c[2] = s.Index(ii + 1, jj + 1, kk);
+        c[3] = s.Index(ii, jj + 1, kk);
+    }
+    return 4 * layers;
+}
+
+// Group of a gas host element: 2 when most corners (3 of 4, 5 of 8) are solid, else 3 when as
+// many hold a burnable cloud, else 1.
+int32_t Gas_Host_Group(uint64_t r) {
+    int64_t corners[8];
+    const int n = Gas_Host_Corners(r, corners);
+    int solid = 0, cloud = 0;
+    for (int c = 0; c < n; ++c) {
+        const GasCell& cell = ShockWave.Cells[static_cast<std::size_t>(corners[c])];
+        solid += cell.Solid == 1;
+        cloud += cell.GasType > 0.999;
+    }
+    const int most = n == 4 ? 3 : 5;
+    return solid >= most ? 2 : (cloud >= most ? 3 : 1);
 }
 
 }  // namespace
@@ -165,8 +211,10 @@ int Set_Node_To_Host() {
     nodes.Clear();
     // Block nodes, then one node per particle at its reference centre; the fracture-seepage,
     // rigid-face, bar and gas node runs belong to modules this kernel does not hold yet.
+    // The gas cells' centres follow.
     const uint64_t particles = Particle_Record_Count();
-    nodes.SetSize(Node_Vector.size() + particles);
+    const uint64_t gasCells = Gas_Host_Elements() > 0 ? ShockWave.Cells.size() : 0;
+    nodes.SetSize(Node_Vector.size() + particles + gasCells);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
@@ -176,6 +224,10 @@ int Set_Node_To_Host() {
         int32_t group = 0;
         kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
         nodes[Node_Vector.size() + p] = real3<double>{c[0], c[1], c[2]};
+    }
+    for (uint64_t g = 0; g < gasCells; ++g) {
+        const double* c = ShockWave.Cells[g].Coord;
+        nodes[Node_Vector.size() + particles + g] = real3<double>{c[0], c[1], c[2]};
     }
     return 0;
 }
@@ -194,6 +246,7 @@ int Set_Element_To_Host() {
         HostRunCount[RunFractureFlag] = CountFractureFlags(solid);
         HostRunCount[RunParticle] =
             (Particle_Record_Count() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
+        HostRunCount[RunShockWave] = Gas_Host_Elements();
         const uint64_t total = Host_Run_Total();
         model.m_aElems.assign(total, nullptr);
 
@@ -267,6 +320,21 @@ int Set_Element_To_Host() {
                 model.m_aElems[row++] = elem;
             }
         }
+        // The gas run: its nodes follow the particle nodes, one per cell.
+        if (!refusal && HostRunCount[RunShockWave]) {
+            row = Host_Run_First(RunShockWave);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[RunShockWave]));
+            const uint64_t first = Node_Vector.size() + Particle_Record_Count();
+            for (uint64_t r = 0; r < HostRunCount[RunShockWave]; ++r) {
+                int64_t corners[8];
+                const int n = Gas_Host_Corners(r, corners);
+                DemV::CElem* elem =
+                    n == 4 ? static_cast<DemV::CElem*>(new DemV::CElemQuad4()) : new DemV::CElemHex8();
+                elem->m_bLive = 1;
+                for (int k = 0; k < n; ++k) elem->GetNode(k) = static_cast<unsigned>(first + corners[k]);
+                model.m_aElems[row++] = elem;
+            }
+        }
         if (refusal) {
             // No reader may meet an empty entry: the refused upload leaves no elements.
             model.ReleaseElements();
@@ -313,6 +381,11 @@ int Set_Group_To_Host() {
             }
         }
 
+        // The gas run's groups (plain gas 1, solid 2, burnable cloud 3), set after the sort.
+        std::vector<std::size_t> gasEntries;
+        for (uint64_t r = 0; r < HostRunCount[RunShockWave]; ++r)
+            gasEntries.push_back(entry(Gas_Host_Group(r)));
+
         // Sorted position of every entry: ascending numbers (they are distinct).
         std::vector<std::size_t> order(distinct.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -335,6 +408,10 @@ int Set_Group_To_Host() {
             if (auto* elem = dynamic_cast<DemV::CElem*>(model.m_aElems[i]))
                 elem->m_iGroup = static_cast<int>(sorted[entryOfElem[i]]);
         }
+        const uint64_t gasRow = Host_Run_First(RunShockWave);
+        for (std::size_t r = 0; r < gasEntries.size(); ++r)
+            if (auto* elem = dynamic_cast<DemV::CElem*>(model.m_aElems[gasRow + r]))
+                elem->m_iGroup = static_cast<int>(sorted[gasEntries[r]]);
     }
     if (!g_inMeshUpload && HostHasMesh()) NotifyHostModelChanged();
     return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "block_mesh.h"
+#include "exact_riemann.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
@@ -20,87 +21,8 @@
 
 namespace {
 
-// ---- Exact Riemann solver of an ideal gas (Toro, chapter 4) ----
-
-struct Primitive {
-    double rho, u, p;
-};
-
-struct ExactRiemann {
-    Primitive L, R;
-    double gama;
-    double pStar = 0.0, uStar = 0.0;
-
-    double SoundSpeed(const Primitive& s) const { return std::sqrt(gama * s.p / s.rho); }
-    // Pressure function f_K(p) and its derivative.
-    void F(double p, const Primitive& s, double& f, double& df) const {
-        const double c = SoundSpeed(s);
-        if (p > s.p) {
-            const double A = 2.0 / ((gama + 1.0) * s.rho), B = (gama - 1.0) / (gama + 1.0) * s.p;
-            const double q = std::sqrt(A / (p + B));
-            f = (p - s.p) * q;
-            df = q * (1.0 - 0.5 * (p - s.p) / (p + B));
-        } else {
-            const double r = p / s.p;
-            f = 2.0 * c / (gama - 1.0) * (std::pow(r, (gama - 1.0) / (2.0 * gama)) - 1.0);
-            df = 1.0 / (s.rho * c) * std::pow(r, -(gama + 1.0) / (2.0 * gama));
-        }
-    }
-    void Solve() {
-        double p = 0.5 * (L.p + R.p);
-        for (int it = 0; it < 100; ++it) {
-            double fl, dfl, fr, dfr;
-            F(p, L, fl, dfl);
-            F(p, R, fr, dfr);
-            const double next = std::max(1e-12, p - (fl + fr + R.u - L.u) / (dfl + dfr));
-            if (std::fabs(next - p) < 1e-15 * p) {
-                p = next;
-                break;
-            }
-            p = next;
-        }
-        pStar = p;
-        double fl, dfl, fr, dfr;
-        F(p, L, fl, dfl);
-        F(p, R, fr, dfr);
-        uStar = 0.5 * (L.u + R.u) + 0.5 * (fr - fl);
-    }
-    double StarDensity(const Primitive& s) const {
-        const double g = (gama - 1.0) / (gama + 1.0), r = pStar / s.p;
-        return pStar > s.p ? s.rho * (r + g) / (g * r + 1.0) : s.rho * std::pow(r, 1.0 / gama);
-    }
-    // Speed of the shock on the side (right: +1, left: -1) when that wave is a shock.
-    double ShockSpeed(const Primitive& s, int side) const {
-        const double c = SoundSpeed(s);
-        return s.u +
-               side * c * std::sqrt((gama + 1.0) / (2.0 * gama) * pStar / s.p + (gama - 1.0) / (2.0 * gama));
-    }
-    // The state at x / t = xi.
-    Primitive Sample(double xi) const {
-        const double g1 = (gama - 1.0) / (gama + 1.0);
-        if (xi <= uStar) {
-            const double c = SoundSpeed(L);
-            if (pStar > L.p) return xi < ShockSpeed(L, -1) ? L : Primitive{StarDensity(L), uStar, pStar};
-            const double cStar = c * std::pow(pStar / L.p, (gama - 1.0) / (2.0 * gama));
-            if (xi < L.u - c) return L;
-            if (xi > uStar - cStar) return {StarDensity(L), uStar, pStar};
-            const double u = 2.0 / (gama + 1.0) * (c + (gama - 1.0) / 2.0 * L.u + xi);
-            const double cf = 2.0 / (gama + 1.0) * (c + (gama - 1.0) / 2.0 * (L.u - xi));
-            (void)g1;
-            return {L.rho * std::pow(cf / c, 2.0 / (gama - 1.0)), u,
-                    L.p * std::pow(cf / c, 2.0 * gama / (gama - 1.0))};
-        }
-        const double c = SoundSpeed(R);
-        if (pStar > R.p) return xi > ShockSpeed(R, +1) ? R : Primitive{StarDensity(R), uStar, pStar};
-        const double cStar = c * std::pow(pStar / R.p, (gama - 1.0) / (2.0 * gama));
-        if (xi > R.u + c) return R;
-        if (xi < uStar + cStar) return {StarDensity(R), uStar, pStar};
-        const double u = 2.0 / (gama + 1.0) * (-c + (gama - 1.0) / 2.0 * R.u + xi);
-        const double cf = 2.0 / (gama + 1.0) * (c - (gama - 1.0) / 2.0 * (R.u - xi));
-        return {R.rho * std::pow(cf / c, 2.0 / (gama - 1.0)), u,
-                R.p * std::pow(cf / c, 2.0 * gama / (gama - 1.0))};
-    }
-};
+using gasexact::ExactRiemann;
+using gasexact::Primitive;
 
 // ---- Fixture: a fresh kernel with the gas solver in its load state ----
 
@@ -137,13 +59,14 @@ protected:
         }
     }
     static void Set_Cell(GasCell& c, double rho, const double v[3], double p, double gama) {
-        c.Density = c.Cons[0] = rho;
+        c.Density = ShockWave.Cons_Of(c, 0) = rho;
         for (int a = 0; a < 3; ++a) {
             c.Velocity[a] = v[a];
-            c.Mom[a] = c.Cons[1 + a] = rho * v[a];
+            c.Mom[a] = ShockWave.Cons_Of(c, 1 + a) = rho * v[a];
         }
         c.Pressure = c.PresOld = p;
-        c.Energy = c.Cons[4] = p / (gama - 1.0) + 0.5 * rho * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        c.Energy = ShockWave.Cons_Of(c, 4) =
+            p / (gama - 1.0) + 0.5 * rho * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     }
     static void Run(int steps, double dt) {
         ShockWave.TimeStep = dt;
@@ -151,7 +74,7 @@ protected:
     }
     static double Sum(int component) {
         double s = 0.0;
-        for (const GasCell& c : ShockWave.Cells) s += c.Cons[component];
+        for (const GasCell& c : ShockWave.Cells) s += ShockWave.Cons_Of(c, component);
         return s;
     }
 };
@@ -259,7 +182,7 @@ TEST_F(GasDynamics, StreamReflectedFromAWall) {
         for (GasCell& cell : ShockWave.Cells)
             if (cell.Coord[0] < c.solidCells * h) {
                 cell.Solid = 1;
-                for (double& q : cell.Cons) q = 0.0;
+                for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(cell, q) = 0.0;
                 cell.Density = cell.Pressure = 0.0;
             }
         Run(1000, 1e-6);
@@ -286,7 +209,7 @@ TEST_F(GasDynamics, StreamReflectedFromAWall) {
         EXPECT_NEAR(plateau, wallPressure, 0.005 * wallPressure) << c.name;
         EXPECT_NEAR(front, shockSpeed * 1e-3, 0.01 * shockSpeed * 1e-3) << c.name;
         // The solid cells never moved.
-        for (int i = 0; i < c.solidCells; ++i) EXPECT_EQ(ShockWave.Cells[i].Cons[0], 0.0) << c.name;
+        for (int i = 0; i < c.solidCells; ++i) EXPECT_EQ(ShockWave.Cons[0][i], 0.0) << c.name;
     }
 }
 
@@ -320,7 +243,7 @@ TEST_F(GasDynamics, ClosedBoxConservesAndStaysSymmetric) {
             const bool edge = c.edgeSolid && cell.Coord[1] < 0.1;
             if (interior || edge) {
                 cell.Solid = 1;
-                for (double& q : cell.Cons) q = 0.0;
+                for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(cell, q) = 0.0;
                 cell.Density = cell.Pressure = 0.0;
             }
         }

@@ -207,6 +207,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Gas_Monitor_Value", "gas"},
         {"Gas_Region_Value", "gas"},
         {"ShockWave_Write_Tecplot", "gas"},
+        {"ShockWave_Renew_Solid_Coupling", "gas"},
         {"Remove_Burnt_Explosive_Elems", "explosives"},
         {"StaRock_Joint_Record_Set", "statistical_rock_mass"},
         {"StaRock_Element_Param", "statistical_rock_mass"},

@@ -21,6 +21,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Before any reset (each test runs in a process of its own under ctest): the keyword settings
+// are the solver's own block, and the load values the settings table stored survive the
+// solver's construction whatever the order of the two.
+TEST(GasSettings, KeywordSettingsAreTheSolversWithTheirLoadValues) {
+    EXPECT_EQ(&ShockWave_Settings, &ShockWave.Settings);
+    const ShockWaveSettings& sk = ShockWave.Settings;
+    EXPECT_EQ(sk.SK_Gama, 4.0 / 3.0);
+    EXPECT_EQ(sk.SK_GamaMode, 1);
+    EXPECT_EQ(sk.SK_IfCal, 1);
+    EXPECT_EQ(sk.SK_IfSolidCouple, 1);
+    EXPECT_EQ(sk.SK_IfRenewSolid, 0);
+    EXPECT_EQ(sk.SK_SolidRenewInterval, 100);
+    EXPECT_EQ(sk.SK_BkGrdDens, 1.03);
+    EXPECT_EQ(sk.SK_BkGrdPres, 101000.0);
+    EXPECT_EQ(sk.SK_GasModel, 1);
+    EXPECT_EQ(sk.SK_ActT, 502.0);
+    EXPECT_EQ(sk.SK_HeatQ, 519600.0);
+    EXPECT_EQ(sk.SK_ActGama, 1.4);
+    EXPECT_EQ(sk.SK_MolMass, 36.0);
+    EXPECT_DOUBLE_EQ(sk.SK_GasConst, 230.95833333333337);
+}
+
 class GasGrid : public FreshKernel {
 protected:
     void SetUp() override {
@@ -54,7 +76,7 @@ TEST_F(GasGrid, InitialStatesCloudsSolidsAndFireByShape) {
     EXPECT_EQ(c.Velocity[2], 0.0);  // 2-D
     const double gama = 4.0 / 3.0;
     EXPECT_NEAR(c.Energy, 1e5 / (gama - 1) + 0.6 * 5.0, 1e-9);
-    EXPECT_EQ(c.Cons[1], 1.2);
+    EXPECT_EQ(ShockWave.Cons_Of(c, 1), 1.2);
 
     // A box whose z range leaves out 0 selects nothing on a 2-D grid.
     const double zAbove[2] = {0.5, 1};
@@ -70,7 +92,7 @@ TEST_F(GasGrid, InitialStatesCloudsSolidsAndFireByShape) {
         if (std::hypot(cell.Coord[0] - 2.5, cell.Coord[1] - 2.5) <= 1.0) {
             EXPECT_EQ(cell.Solid, 1);
             EXPECT_EQ(cell.GasType, -1.0);
-            EXPECT_EQ(cell.Cons[0], 0.0);
+            EXPECT_EQ(ShockWave.Cons_Of(cell, 0), 0.0);
             ++solids;
         } else {
             EXPECT_EQ(cell.Solid, 0);
@@ -146,7 +168,7 @@ TEST_F(GasGrid, ValuesByNameNearestCellAndMonitors) {
     EXPECT_EQ(c.GasType, 1.0);
     ASSERT_EQ(SetVal("Solid", 3, 0, 1.9), 0);
     EXPECT_EQ(c.Solid, 1);
-    EXPECT_EQ(c.Cons[0], 0.0);
+    EXPECT_EQ(ShockWave.Cons_Of(c, 0), 0.0);
     ASSERT_EQ(SetVal("GasType", 3, 0, 1.0), 0);  // a solid cell keeps its type
     EXPECT_EQ(c.GasType, -1.0);
 
