@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -92,6 +94,19 @@ int MPM_Build_Grid(MPMSolver& s, int32_t type, double length, const double minCo
             static_cast<long long>(MPM_Max_Grid_Items)));
         return -1;
     }
+    std::vector<MPMGridNode> nodeList;
+    std::vector<MPMGridCell> cellList;
+    std::vector<uint8_t> marks;
+    try {
+        nodeList.resize(static_cast<std::size_t>(nodes));
+        cellList.resize(static_cast<std::size_t>(cells));
+        marks.assign(static_cast<std::size_t>(nodes), 0);
+    } catch (const std::bad_alloc&) {
+        Kernel_MessageBox(
+            tovrix::FormatC("Error! Not enough memory for an MPM background grid of %lld nodes.",
+                            static_cast<long long>(nodes)));
+        return -1;
+    }
     const int32_t nx = noDiv[0], ny = noDiv[1], nz = dims == 3 ? noDiv[2] : 0;
     s.GridType = type;
     s.CellLength = length;
@@ -103,9 +118,9 @@ int MPM_Build_Grid(MPMSolver& s, int32_t type, double length, const double minCo
     s.NoDiv[0] = nx;
     s.NoDiv[1] = ny;
     s.NoDiv[2] = nz;
-    s.Nodes.assign(static_cast<std::size_t>(nodes), MPMGridNode{});
-    s.Cells.assign(static_cast<std::size_t>(cells), MPMGridCell{});
-    s.NodeMark.assign(static_cast<std::size_t>(nodes), 0);
+    s.Nodes.swap(nodeList);
+    s.Cells.swap(cellList);
+    s.NodeMark.swap(marks);
     const int32_t kz = dims == 3 ? nz + 1 : 1;
     for (int32_t k = 0; k < kz; ++k)
         for (int32_t j = 0; j <= ny; ++j)

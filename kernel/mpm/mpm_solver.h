@@ -100,7 +100,7 @@ inline constexpr int MPM_Quad_Edge[4][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
 inline constexpr double MPM_Quad_Normal[4][3] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
 
 // Largest node or cell count a grid may have.
-inline constexpr int64_t MPM_Max_Grid_Items = int64_t{1} << 30;
+inline constexpr int64_t MPM_Max_Grid_Items = int64_t{1} << 27;
 
 struct MPMSolver {
     int32_t GridType = 2;
