@@ -171,6 +171,27 @@ TEST_F(MPMLaws, JWLPressureIsCappedAndWaitsForTheFront) {
     Balls.clear();
 }
 
+// The burn fraction 2 D t / (3 l) measures the particle by the cube root of its volume (sphere)
+// or the square root of its area (disc): half burnt at t = 3 l / (4 D).
+TEST_F(MPMLaws, BurnFractionScalesWithTheParticleLength) {
+    const double fire[3] = {0, 0, 0}, D = 6930;
+    Set_JWL_Blast_Source(1, 1630, 7.0e9, 371.2e9, 3.231e9, 4.15, 0.95, 0.30, 21e9, D, fire, 1, 0.0, 1.0);
+    for (int type : {1, 2}) {
+        Balls.assign(1, Particle_At_Volume_Ratio(1.0));
+        Ball& b = Balls[0];
+        b.Type = type;
+        b.JWLMatNo = 1;
+        b.Density = b.Mass / MPM_Initial_Volume(b);
+        const double v = MPM_Initial_Volume(b);
+        const double length = type == 1 ? std::sqrt(v) : std::cbrt(v);
+        Time_Now = 3 * length / (4 * D);
+        const double de[6] = {};
+        MPM_Law_JWL(de, b);
+        EXPECT_NEAR(-b.Stress[0], 0.5 * 8.383695e9, 8.383695e9 * 1e-6) << "type " << type;
+    }
+    Balls.clear();
+}
+
 TEST_F(MPMLaws, LandauCJPressureAndContinuityAtTheJunction) {
     const double fire[3] = {0, 0, 0};
     const double rho0 = 1000, D = 4000, g1 = 3, g2 = 1.3, Q = 4e6;
