@@ -1,9 +1,11 @@
 // The background grid, the assignment of particles to cells, the shape functions, the exports
 // and the refusals of the material point method.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "../core/kernel_fixture.h"
 #include "kernel/core/kernel_reset.h"
@@ -269,6 +271,54 @@ TEST_F(MPMGrid, PcmmSettersByGroupBoxAndCalculationType) {
     EXPECT_EQ(Ball_PSEM_Set_Prop(1e9, 0, 2, 1, 2), 2);
     EXPECT_EQ(Balls[0].ShearModulus, 0.001);
     EXPECT_EQ(Ball_PSEM_Apply_No_Reflection(x, y, z), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The node sums are gathered per node in cell order: the same model on one and on three threads
+// ends at the same bits.
+std::vector<double> Run_Block(int threads) {
+    Kelmor_ResetToLoadState();
+    omp_set_num_threads(threads);
+    If_Virtural_Mass = 0;
+    Time_Step = 1e-4;
+    const double h = 0.1;
+    for (int k = 0; k < 10; ++k)
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 10; ++i) {
+                const double c[3] = {(i + 0.5) * h / 2, (j + 0.5) * h / 2, (k + 0.5) * h / 2};
+                Ball b = Ball_Make(c, 0.03, 2, 1);
+                b.Mass = b.VMass = 2.5;
+                b.Density = 2500;
+                b.Young = 1e8;
+                b.Poisson = 0.3;
+                b.BulkModulus = 1e8 / 1.2;
+                b.ShearModulus = 1e8 / 2.6;
+                b.LocalDamp = 0.2;
+                b.Velocity[0] = 0.1 * std::sin(0.3 * i + 0.7 * j + 1.1 * k);
+                b.Gravity[2] = -9.81 * b.Mass;
+                Balls.push_back(b);
+            }
+    const double corner[3] = {-h, -h, -h};
+    const int32_t div[3] = {7, 7, 7};
+    MPM_Build_Grid(MPM, 3, h, corner, div);
+    std::vector<double> out;
+    for (int mode = 1; mode <= 3; ++mode) {
+        MPM.CalMode = mode;
+        for (int s = 0; s < 20; ++s) API_MPMSolver();
+    }
+    for (const Ball& b : Balls)
+        for (int a = 0; a < 3; ++a) out.push_back(b.Centroid[a]), out.push_back(b.Stress[a]);
+    return out;
+}
+
+TEST(MPMSums, PositionsAndStressesDoNotDependOnTheThreadCount) {
+    const std::vector<double> one = Run_Block(1), three = Run_Block(3);
+    ASSERT_EQ(one.size(), three.size());
+    for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], three[i]) << i;
+    Kelmor_ResetToLoadState();
 }
 
 }  // namespace
