@@ -83,4 +83,12 @@ expectThrows(function () { pcmm.SetKGVByGroup("K", 1, 1, 1, 1); }, "invalid K ar
 expectThrows(function () { pcmm.ApplyQuietBoundByCoord(0, 1, 0, 1, 0); },
              "Usage: pcmm::ApplyQuietBoundByCoord(x0, x1, y0, y1, z0, z1);\r\n");
 expectThrows(function () { pcmm.ApplyQuietBoundByCoord(0, 1, "y", 1, 0, 1); }, "invalid y0 argument\r\n");
+expectThrows(function () { mpm.SetModelByGroup("DP", 1); }, "Usage: mpm.SetModelByGroup(strModelName,groupLow,groupUp);\r\n");
+expectThrows(function () { mpm.SetKGVByGroup(1, 2, 3, 1); }, "Usage: mpm.SetKGVByGroup( K, G, V, groupLow, groupUp);\r\n");
+expectThrows(function () { pcmm.SetModelByGroup("DP"); }, "Usage: pcmm.SetModelByGroup(strModelName,groupLow,groupUp);\r\n");
+expectThrows(function () { pcmm.SetModelByCoord("DP", 0, 1, 0, 1, 0); },
+             "Usage: pcmm.SetModelByCoord(strModelName, x0, x1, y0, y1, z0, z1);\r\n");
+expectThrows(function () { pcmm.SetKGVByGroup(1, 2, 3, 4, 5, 6); }, "Usage: pcmm.SetKGVByGroup( K, G, V, groupLow, groupUp);\r\n");
+expectThrows(function () { pcmm.SetKGVByGroup(1, 2, 3, "a", 1); }, "groupLow argument must be integer.\r\n");
+expectThrows(function () { mpm.SetBackGrid("3", 0.5, [0, 0, 0], [1, 1, 1]); }, "iType argument must be integer.\r\n");
 print("material points ok");
