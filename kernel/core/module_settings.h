@@ -27,13 +27,6 @@ struct FracSeepageSettings {
 };
 extern FracSeepageSettings FracSeepage_Settings;
 
-// Material-point solver (MPMSolver); nothing resets these.
-struct MPMSettings {
-    int32_t MPM_Cal_Mode;
-    double MPM_Fluid_Tension;
-};
-extern MPMSettings MPM_Settings;
-
 // Rigid-face set (RigidFaceSet); nothing resets these.
 struct RigidFaceSettings {
     int32_t Rdface_NormalDir_Option;  // 0 to 3; mode 1 orients normals by the vector

@@ -9,6 +9,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/mpm/mpm_solver.h"
 #include "platform/numbers.h"
 
 // Every setting is set to its load value by ResetSettingsToLoad when the library loads.
@@ -72,7 +73,6 @@ int32_t Elem_Split_Num;
 double Min_Block_Length, Max_Block_Length;
 
 FracSeepageSettings FracSeepage_Settings;
-MPMSettings MPM_Settings;
 RigidFaceSettings RigidFace_Settings;
 
 namespace kelmor_settings {
@@ -654,9 +654,9 @@ std::vector<SettingEntry> BuildTable() {
     };
     // Material-point method.
     std::vector<SettingEntry> mpm = {
-        {.keyword = "MPM_Cal_Mode", .values = {IntT(MPM_Settings.MPM_Cal_Mode, 1)}, .owner = O::Kept},
+        {.keyword = "MPM_Cal_Mode", .values = {IntT(MPM.CalMode, 1)}, .owner = O::Kept},
         {.keyword = "MPM_Fluid_Tension",
-         .values = {RealT(MPM_Settings.MPM_Fluid_Tension, 1000)},
+         .values = {RealT(MPM.FluidTension, 1000)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
              return v[0] >= 0 ? "" : "The value of \"MPM_Fluid_Tension\" should be equal or larger than 0.0.";

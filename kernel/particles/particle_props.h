@@ -52,6 +52,8 @@ void Ball_Apply_Moment(const double m[3], const double x[2], const double y[2], 
 // never gives such a value.
 int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, int32_t groupL, int32_t groupU);
 // The eight material-number binders: 0, or -1 when the number is outside its table.
+int Ball_JWL_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_Johnson_Cook_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_Mie_Grueisen_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_JH2_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);

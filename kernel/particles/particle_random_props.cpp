@@ -89,6 +89,12 @@ int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, in
     return 0;
 }
 
+int Ball_JWL_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
+    return Attach(JWLSource_Table, number, groupL, groupU, &Ball::JWLMatNo);
+}
+int Ball_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
+    return Attach(LandauSource_Table, number, groupL, groupU, &Ball::LandauMatNo);
+}
 int Ball_Johnson_Cook_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
     return Attach(JCMat_Table, number, groupL, groupU, &Ball::JCMatNo);
 }

@@ -8,6 +8,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_motion.h"
@@ -84,7 +85,12 @@ void DEM_Check_Out_Of_Range() {
 void DEM_Solver() {
     if (Balls.empty()) return;
     DEM_Check_Out_Of_Range();
-    // Types 2 to 4 (PCMM, fragment flight, material points) are refused by the pre-check.
+    // The material points move on the background grid; types 2 and 3 (PCMM, fragment flight)
+    // are refused by the pre-check.
+    if (Particle_Cal_Type == 4) {
+        MPM_Solver(MPM);
+        return;
+    }
     if (Particle_Cal_Type != 1) return;
     if (Renewal_Cycle()) {
         DEM_Cell_Mapping();
@@ -146,13 +152,14 @@ int API_DEM_Cal_Rotation_Spring() {
 
 int Particle_Pre_Check() {
     if (Balls.empty() || !Particles_On()) return 0;
-    if (Particle_Cal_Type != 1) {
+    if (Particle_Cal_Type != 1 && Particle_Cal_Type != 4) {
         Kernel_MessageBox(tovrix::FormatC(
             "Error! Particle calculation type %d is not available in this version; please set "
-            "Particle_Cal_Type to 1.",
+            "Particle_Cal_Type to 1 or 4.",
             Particle_Cal_Type));
         return -1;
     }
+    if (Particle_Cal_Type == 4 && MPM_Pre_Check() != 0) return -1;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& b = Balls[i];
         if (!Ball_Is_Live(b)) continue;
