@@ -240,7 +240,9 @@ enum class TimeStepSlot : int {
     X(Gas_Region_Value, double, (const HistRegion& region))                                    \
     /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
     X(PoreSeepage_Config_Changed, void, ())                                                    \
-    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */
+    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */  \
+    X(RigidFace_Monitor_Key_Kind, int, (const std::string& key)) /* -1 unknown, 1 local */     \
+    X(RigidFace_Monitor_Value, double, (int32_t low, int32_t high, int32_t local, const std::string& key))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,
