@@ -242,7 +242,11 @@ enum class TimeStepSlot : int {
     X(PoreSeepage_Config_Changed, void, ())                                                    \
     X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */  \
     X(RigidFace_Monitor_Key_Kind, int, (const std::string& key)) /* -1 unknown, 1 local */     \
-    X(RigidFace_Monitor_Value, double, (int32_t low, int32_t high, int32_t local, const std::string& key))
+    /* Rigid faces: an "rg_" value of groups low .. high in local system id */                 \
+    X(RigidFace_Monitor_Value, double, (int32_t, int32_t, int32_t, const std::string& key))    \
+    X(DEM_Find_PF_Contact, void, ())       /* particle-face contacts: renewal and search */    \
+    X(RigidFace_Find_PF_Contact, void, ()) /* new particle-face contacts of new particles */   \
+    X(DEM_Cal_PF_Contact, void, ())        /* particle-face contacts: the force pass */
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

@@ -9,6 +9,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"
 
@@ -135,7 +136,21 @@ const double* Sums(const RigidFaceSet& set, int32_t low, int32_t high, int32_t l
         Add_Contact(s->RdForce, P, axis, partial);
     });
     for (int k = 0; k < 7; ++k) sums[k] = block[k];
-    // Particles meet no rigid face in this kernel: their sums stay 0.
+    const long particles = static_cast<long>(Balls.size());
+    double part[7] = {};
+    kelmor::Ordered_Static_Sums<7>(
+        particles, particles > Particle_Parallel_Min, part, [&](long i, double* partial) {
+            const Ball& b = Balls[static_cast<std::size_t>(i)];
+            if (!Ball_Is_Live(b)) return;
+            for (const PFContact& c : b.PFContacts) {
+                if (!Face_Counts(set, c.NeighbourID, low, high)) continue;
+                double P[3];
+                Contact_Point(set.Faces[static_cast<std::size_t>(c.NeighbourID)], c.WeightValue,
+                              c.NodeLocalID[0], c.NodeLocalID[1], P);
+                Add_Contact(c.GlobalForce, P, axis, partial);
+            }
+        });
+    for (int k = 0; k < 7; ++k) sums[7 + k] = part[k];
     Kept.Valid = true;
     Kept.Generation = Force_Generation;
     Kept.Iter = Iter_Now;

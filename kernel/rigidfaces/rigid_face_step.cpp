@@ -13,6 +13,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/block_contact_search.h"
+#include "kernel/rigidfaces/pf_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 
@@ -109,6 +110,10 @@ KELMOR_MODULE(rigidfaces) {
     modules.SetHook<kelmor::Hook::CellGrid_RigidFace_Count>(&Face_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_RigidFaces>(&Extend_Box);
     modules.SetHook<kelmor::Hook::RigidFace_Servo_Control>(&RigidFace_Servo_Control);
+    modules.SetHook<kelmor::Hook::DEM_Find_PF_Contact>(&DEM_Find_PF_Contact);
+    modules.SetHook<kelmor::Hook::DEM_Cal_PF_Contact>(&DEM_Cal_PF_Contact);
+    modules.SetHook<kelmor::Hook::RigidFace_Find_PF_Contact>(
+        [] { RigidFace_Find_PF_Contact(Rigid_Face_Set); });
     modules.SetHook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(&RigidFace_Monitor_Key_Kind);
     modules.SetHook<kelmor::Hook::RigidFace_Monitor_Value>(
         [](int32_t low, int32_t high, int32_t local, const std::string& key) {

@@ -16,6 +16,7 @@
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/saved_state_exports.h"
+#include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_import.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
@@ -317,7 +318,12 @@ int RigidFace_Post_Info(RigidFaceSet& set, int32_t first, int32_t interval, int3
             loaded = Load_State(first, interval, i);
             if (!loaded) break;
             Row r{Iter_Now, Time_Now, {0.0, 0.0, 0.0, 0.0}};
-            // Particles meet no rigid face in this kernel: their sums are 0.
+            for (const Ball& b : Balls) {
+                if (!Ball_Is_Live(b)) continue;
+                for (const PFContact& c : b.PFContacts)
+                    if (Face_Counts(set, c.NeighbourID, low, high))
+                        Add_Normal_Shear(c.LocalCoordSystem, c.GlobalForce, r.Sums[0], r.Sums[1]);
+            }
             for (const ContactSpring* s : Spring_Vector)
                 if (s->Active == 1 && s->RdContact == 1 && s->RdFace != -1 &&
                     Face_Counts(set, s->RdFace, low, high))
