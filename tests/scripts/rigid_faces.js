@@ -46,4 +46,22 @@ dyna.Solve(8000);
 var bottom = kelmor.GetNodeID(0, 0, 0), top = kelmor.GetNodeID(1, 1, 1);
 var strain = kelmor.GetNodeValue(bottom, "Displace", 3) - kelmor.GetNodeValue(top, "Displace", 3);
 near(strain, 1e-3, 2e-5, "strain of the cube under the servo platen");
+
+// A sphere (r 0.05, density 2500) set on a floor face under g 9.81 and settled with local
+// damping: its contact spring (Kn 1e6) carries the weight m g = 12.8413 N, so it rests at
+// the overlap m g / Kn.
+dyna.Clear();
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step 1e-5");
+dyna.Set("Gravity 0 0 -9.81");
+rdface.Create(2, 1, 4, [-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0]);
+sabulo.SingleCreate(1, 2, 0.05, 0, 0, 0.05);
+sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0.8, 0);
+sabulo.SetMat("Kn", 1e6);
+check(sabulo.GetParticleValue(1, "PFContactSum") === 1, "the face contact found at creation");
+dyna.Solve(4000);
+var weight = 4 / 3 * Math.PI * Math.pow(0.05, 3) * 2500 * 9.81;
+near(weight, 12.8413, 1e-4, "weight of the sphere");
+var overlap = 0.05 - sabulo.GetParticleValue(1, "Centroid", 3);
+near(overlap * 1e6 / weight, 1, 0.005, "contact force over the weight");
 print("rigid faces ok");
