@@ -2,6 +2,7 @@
 // registration order of the plug-in, binds the kernel and prints the banner.
 #include "bindings/extensions/fasmor_methods.h"
 #include "bindings/extensions/mpm_methods.h"
+#include "bindings/extensions/rdface_methods.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 
@@ -74,6 +75,7 @@ const CFuncInfo kHeat[] = {
 const ObjectTable kObjects[] = {
     {u"mpm", kMpmMethods, kMpmMethodCount},
     {u"pcmm", kPcmmMethods, kPcmmMethodCount},
+    {u"rdface", kRdfaceMethods, kRdfaceMethodCount},
     {u"poresp", kPoreSeepage, std::size(kPoreSeepage)},
     {u"heatcd", kHeat, std::size(kHeat)},
 };

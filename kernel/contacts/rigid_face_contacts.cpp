@@ -19,6 +19,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
 
 namespace {
 
@@ -325,6 +326,7 @@ void CalRigidNodeContactForce() {
 void CalRigidFaceContactStep() {
     RigidFaceSet& set = Rigid_Face_Set;
     if (set.Faces.empty() || !Spring_List.first) return;
+    RigidFace_Monitor_Sums_Stale();
     if (Renewal_Cycle()) {
         RigidFace_Update_Block_Contact(set);
         RigidFace_Find_Block_Contact(set);

@@ -240,7 +240,13 @@ enum class TimeStepSlot : int {
     X(Gas_Region_Value, double, (const HistRegion& region))                                    \
     /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
     X(PoreSeepage_Config_Changed, void, ())                                                    \
-    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */
+    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */  \
+    X(RigidFace_Monitor_Key_Kind, int, (const std::string& key)) /* -1 unknown, 1 local */     \
+    /* Rigid faces: an "rg_" value of groups low .. high in local system id */                 \
+    X(RigidFace_Monitor_Value, double, (int32_t, int32_t, int32_t, const std::string& key))    \
+    X(DEM_Find_PF_Contact, void, ())       /* particle-face contacts: renewal and search */    \
+    X(RigidFace_Find_PF_Contact, void, ()) /* new particle-face contacts of new particles */   \
+    X(DEM_Cal_PF_Contact, void, ())        /* particle-face contacts: the force pass */
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

@@ -17,6 +17,7 @@
 #include "kernel/core/state.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/setup/mesh_import.h"
 #include "runtime/document/disp_ctrl.h"
 #include "runtime/document/notify_channel.h"
@@ -56,6 +57,18 @@ void Refuse(const char* text) {
 template <class E>
 E* NewElem() {
     return new E();
+}
+
+uint64_t Rigid_Face_Vertex_Count() {
+    uint64_t n = 0;
+    for (const RigidFace& f : Rigid_Face_Set.Faces) n += f.Vertices.size();
+    return n;
+}
+
+uint64_t Rigid_Face_Run_Count() {
+    uint64_t n = 0;
+    for (const RigidFace& f : Rigid_Face_Set.Faces) n += Rigid_Face_Host_Rows(f);
+    return n;
 }
 
 // The runtime element of a kernel block type; null for a type the host cannot show.
@@ -135,6 +148,11 @@ int32_t Gas_Host_Group(uint64_t r) {
 
 }  // namespace
 
+uint64_t Rigid_Face_Host_Rows(const RigidFace& face) {
+    const uint64_t n = face.Vertices.size();
+    return n < 2 ? 0 : n <= 4 ? 1 : n - 2;
+}
+
 uint64_t Host_Run_First(int run) {
     uint64_t first = 0;
     for (int i = 0; i < run && i < Host_Run_Kinds; ++i) first += HostRunCount[i];
@@ -209,25 +227,29 @@ int Set_Node_To_Host() {
     std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs1);
     DemV::CNodeArray& nodes = Host_Model->m_aNodes;
     nodes.Clear();
-    // Block nodes, then one node per particle at its reference centre; the fracture-seepage,
-    // rigid-face, bar and gas node runs belong to modules this kernel does not hold yet.
-    // The gas cells' centres follow.
+    // Block nodes, the rigid-face vertices face by face, one node per particle at its reference
+    // centre, then the gas cells' centres; the fracture-seepage and bar node runs belong to
+    // modules this kernel does not hold yet.
     const uint64_t particles = Particle_Record_Count();
+    const uint64_t vertices = Rigid_Face_Vertex_Count();
     const uint64_t gasCells = Gas_Host_Elements() > 0 ? ShockWave.Cells.size() : 0;
-    nodes.SetSize(Node_Vector.size() + particles + gasCells);
+    nodes.SetSize(Node_Vector.size() + vertices + particles + gasCells);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
     }
+    uint64_t t = Node_Vector.size();
+    for (const RigidFace& f : Rigid_Face_Set.Faces)
+        for (const Vec3& v : f.Vertices) nodes[t++] = real3<double>{v[0], v[1], v[2]};
     for (uint64_t p = 0; p < particles; ++p) {
         double c[3] = {0, 0, 0}, r = 0.0;
         int32_t group = 0;
         kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
-        nodes[Node_Vector.size() + p] = real3<double>{c[0], c[1], c[2]};
+        nodes[t + p] = real3<double>{c[0], c[1], c[2]};
     }
     for (uint64_t g = 0; g < gasCells; ++g) {
         const double* c = ShockWave.Cells[g].Coord;
-        nodes[Node_Vector.size() + particles + g] = real3<double>{c[0], c[1], c[2]};
+        nodes[t + particles + g] = real3<double>{c[0], c[1], c[2]};
     }
     return 0;
 }
@@ -243,6 +265,7 @@ int Set_Element_To_Host() {
         const uint64_t solid = Solid_Run_Count();
         for (uint64_t& c : HostRunCount) c = 0;
         HostRunCount[RunSolid] = solid;
+        HostRunCount[RunRigidFace] = Rigid_Face_Run_Count();
         HostRunCount[RunFractureFlag] = CountFractureFlags(solid);
         HostRunCount[RunParticle] =
             (Particle_Record_Count() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
@@ -277,6 +300,33 @@ int Set_Element_To_Host() {
             if (!refusal) model.m_aElems[row++] = elem.release();
         }
 
+        // The rigid-face run: a segment (or a polygon of two vertices) one two-node element, a
+        // triangle or quadrilateral as it is, a larger polygon fanned from its first vertex.
+        if (!refusal && HostRunCount[RunRigidFace]) {
+            row = Host_Run_First(RunRigidFace);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[RunRigidFace]));
+            unsigned t = static_cast<unsigned>(Node_Vector.size());
+            for (const RigidFace& f : Rigid_Face_Set.Faces) {
+                const unsigned n = static_cast<unsigned>(f.Vertices.size());
+                const bool live = f.Model != 0;
+                auto add = [&](DemV::CElem* elem, std::initializer_list<unsigned> corners) {
+                    elem->m_bLive = live;
+                    unsigned k = 0;
+                    for (unsigned c : corners) elem->GetNode(k++) = c;
+                    model.m_aElems[row++] = elem;
+                };
+                if (n >= 2 && (f.Type != 2 || n == 2))
+                    add(new DemV::CElemBar2(), {t, t + 1});
+                else if (n == 3)
+                    add(new DemV::CElemTri3(), {t, t + 1, t + 2});
+                else if (n == 4)
+                    add(new DemV::CElemQuad4(), {t, t + 1, t + 2, t + 3});
+                else
+                    for (unsigned k = 0; k + 2 < n; ++k)
+                        add(new DemV::CElemTri3(), {t, t + k + 1, t + k + 2});
+                t += n;
+            }
+        }
         if (!refusal && HostRunCount[RunFractureFlag]) {
             row = Host_Run_First(RunFractureFlag);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunFractureFlag]));
@@ -303,7 +353,7 @@ int Set_Element_To_Host() {
             row = Host_Run_First(RunParticle);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunParticle]));
             const uint64_t particles = Particle_Record_Count();
-            const uint64_t blockNodes = Node_Vector.size();
+            const uint64_t blockNodes = Node_Vector.size() + Rigid_Face_Vertex_Count();
             for (uint64_t first = 0; first < particles; first += ParticlesPerHostElement) {
                 const int count =
                     static_cast<int>(std::min<uint64_t>(ParticlesPerHostElement, particles - first));
@@ -324,7 +374,7 @@ int Set_Element_To_Host() {
         if (!refusal && HostRunCount[RunShockWave]) {
             row = Host_Run_First(RunShockWave);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunShockWave]));
-            const uint64_t first = Node_Vector.size() + Particle_Record_Count();
+            const uint64_t first = Node_Vector.size() + Rigid_Face_Vertex_Count() + Particle_Record_Count();
             for (uint64_t r = 0; r < HostRunCount[RunShockWave]; ++r) {
                 int64_t corners[8];
                 const int n = Gas_Host_Corners(r, corners);
@@ -369,6 +419,12 @@ int Set_Group_To_Host() {
         };
         const uint64_t solid = HostRunCount[RunSolid];
         for (uint64_t r = 0; r < solid; ++r) entryOfElem.push_back(entry(Elem_Vector[r]->Group));
+        for (const RigidFace& f : Rigid_Face_Set.Faces) {
+            const uint64_t rows = Rigid_Face_Host_Rows(f);
+            if (rows == 0) continue;
+            const std::size_t g = entry(f.Group);
+            for (uint64_t k = 0; k < rows; ++k) entryOfElem.push_back(g);
+        }
         if (HostRunCount[RunFractureFlag]) {
             for (uint64_t r = 0; r < solid; ++r) {
                 const BlockElement* e = Elem_Vector[r];

@@ -29,6 +29,8 @@ int Set_Contact_To_Host();
 // then posts the model-changed notice, also when no group matched. 0; nothing when not bound.
 int Reset_Group_Name_To_Host(std::string oldName, std::string newName);
 
+struct RigidFace;
+
 namespace kelmor {
 
 enum HostRun : int {
@@ -48,6 +50,9 @@ uint64_t Host_Run_First(int run);
 uint64_t Host_Run_Total();
 // Elements of the solid run: the leading elements of the dense element vector.
 uint64_t Solid_Run_Count();
+// Host elements of one rigid face: none below two vertices, one up to four, else one triangle
+// per vertex beyond the second.
+uint64_t Rigid_Face_Host_Rows(const RigidFace& face);
 // True when fracture flags are on: a 2-D model, or Config_Crack_Show 1.
 bool Fracture_Flags_On();
 // A face that carries a fracture flag: interface face with a spring at its first node.

@@ -14,6 +14,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/rigidfaces/rigid_face.h"
 #include "runtime/document/var_set.h"
 #include "tovrix/kernel_common.h"
 
@@ -96,6 +97,28 @@ void ForEachFlagFace(Fn fn) {
             fn(e, f, row);
             row += static_cast<uint64_t>(Fracture_Flag_Edges(e, f));
         }
+    }
+}
+
+// Walks the rigid-face rows in upload order: fn(face, host row, vertex of each slot, slot
+// count); a fanned face has one row per triangle (vertex 0, vertex k + 1, vertex k + 2).
+template <class Fn>
+void ForEachRigidFaceRow(Fn fn) {
+    if (!HostRunCount[RunRigidFace]) return;
+    uint64_t row = Host_Run_First(RunRigidFace);
+    for (const RigidFace& f : Rigid_Face_Set.Faces) {
+        const uint64_t rows = Rigid_Face_Host_Rows(f);
+        if (rows == 1) {
+            const std::size_t corners[4] = {0, 1, 2, 3};
+            fn(f, row, corners, std::min<std::size_t>(f.Vertices.size(), 4));
+        } else {
+            for (uint64_t k = 0; k < rows; ++k) {
+                const std::size_t corners[3] = {0, static_cast<std::size_t>(k + 1),
+                                                static_cast<std::size_t>(k + 2)};
+                fn(f, row + k, corners, 3);
+            }
+        }
+        row += rows;
     }
 }
 
@@ -335,6 +358,9 @@ int Fill_Availability_Results() {
         for (int k = 0; k < Fracture_Flag_Edges(e, f); ++k)
             if (row + k < b.AvailabilityRows) Record(b.Availability, row + k)->Value(0, 0) = value;
     });
+    ForEachRigidFaceRow([&](const RigidFace& f, uint64_t row, const std::size_t*, std::size_t) {
+        if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = f.Model != 0 ? 1 : 0;
+    });
     return 0;
 }
 
@@ -368,6 +394,13 @@ int Fill_RDispShow_Results() {
             for (int s = 0; s < 2; ++s)
                 for (int c = 0; c < 3; ++c) rec->Value(c, s) = ends[s]->Displace[c];
         }
+    });
+    ForEachRigidFaceRow([&](const RigidFace& f, uint64_t row, const std::size_t* corners, std::size_t count) {
+        if (row >= b.RDispShowRows) return;
+        auto* rec = Record(b.RDispShow, row);
+        for (std::size_t s = 0; s < count; ++s)
+            for (int c = 0; c < 3; ++c)
+                rec->Value(c, static_cast<int>(s)) = f.VertexDisplacement[corners[s]][c];
     });
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -428,8 +429,11 @@ double Monitor_Current_Value(const MonitorPoint& m) {
             return Block_Get_Monitor_Value(m.Quantity, m.Node);
         case MonitorFamily::Gas:
             return kelmor::Call_Hook<kelmor::Hook::Gas_Monitor_Value>(m.Target, m.Quantity);
+        case MonitorFamily::RigidFace:
+            return kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Value>(m.FirstGroup, m.LastGroup,
+                                                                            m.Target, m.Quantity);
         default:
-            // Bar, particle, fracture-seepage and rigid-face values come from modules that are not
+            // Bar, particle and fracture-seepage values come from modules that are not
             // part of the kernel yet; such monitors cannot be created (no items exist).
             return 0.0;
     }
@@ -534,8 +538,9 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
         return Append(type, q, std::move(m));
     }
-    // Bars, fracture-seepage nodes and rigid faces: the kernel holds none of them until their
-    // modules exist, so these requests meet their "no items" refusal. Gas cells: the nearest.
+    // Bars and fracture-seepage nodes: the kernel holds none of them until their modules exist,
+    // so these requests meet their "no items" refusal. Rigid faces: a group range and a local
+    // system. Gas cells: the nearest.
     if (type == "bar") {
         if (Bar_Record_Count() == 0) return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
         return Refuse("Bar monitors need the bar module, which is not part of this kernel.", false);
@@ -548,7 +553,18 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
     if (type == "rdface") {
         if (RigidFace_Record_Count() == 0)
             return Refuse("没有刚性面的网格及节点，不能进行相关的监测设置", true);
-        return Refuse("Rigid-face monitors need the rigid-face module.", false);
+        const int32_t a = values::Trunc_Int32(x), b = values::Trunc_Int32(y);
+        m.FirstGroup = std::min(a, b);
+        m.LastGroup = std::max(a, b);
+        m.Target = values::Trunc_Int32(z);
+        const int kind = kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(q);
+        if (kind < 0)
+            return Refuse(tovrix::FormatC("刚性面的监测内容出现了问题，写成了%s!!!\n", q.c_str()), true);
+        if (kind == 1 && !Find_Local_Coord_System(m.Target))
+            return Refuse(
+                "刚性面监测局部坐标下的信息，输入的局部坐标系序id号小于1或超过最大的局部坐标系id号，请检查!",
+                true);
+        return Append(type, q, std::move(m));
     }
     if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
     Nearest near;

@@ -31,29 +31,22 @@ std::string State_Path(int32_t step) {
     return tovrix::FormatC("%s/Result/%d.sav", Work_Path.c_str(), step);
 }
 
-// Keeps the model of the call in a temporary dump and puts it back when the replay ends.
-class KeptModel {
-public:
-    KeptModel() {
-        std::error_code error;
-        const fs::path folder = fs::temp_directory_path(error);
-        path_ = ((error ? fs::path(".") : folder) / ("tovrix-replay-" + std::to_string(::getpid()) + ".sav"))
-                    .string();
-        kept_ = save(path_.c_str()) == 0;
-    }
-    ~KeptModel() {
-        if (kept_) restore(path_.c_str());
-        std::error_code error;
-        fs::remove(path_, error);
-    }
-    bool Kept() const { return kept_; }
+}  // namespace
 
-private:
-    std::string path_;
-    bool kept_ = false;
-};
+KeptModel::KeptModel() {
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path(error);
+    path_ = ((error ? fs::path(".") : folder) / ("tovrix-replay-" + std::to_string(::getpid()) + ".sav"))
+                .string();
+    kept_ = save(path_.c_str()) == 0;
+}
 
-// Loads state k of the series; false after the message when it cannot be loaded.
+KeptModel::~KeptModel() {
+    if (kept_) restore(path_.c_str());
+    std::error_code error;
+    fs::remove(path_, error);
+}
+
 bool Load_State(int32_t initial, int32_t interval, int32_t k) {
     const int64_t step = int64_t(initial) + int64_t(k) * interval;
     const std::string path = State_Path(static_cast<int32_t>(step));
@@ -63,6 +56,8 @@ bool Load_State(int32_t initial, int32_t interval, int32_t k) {
     }
     return true;
 }
+
+namespace {
 
 double Displacement_Length(const BlockNode* n) {
     return std::sqrt(Dot3(n->Displace, n->Displace));

@@ -40,6 +40,21 @@ struct PPContact {
     double UserState[6] = {0, 0, 0, 0, 0, 0};
 };
 
+// A particle-rigid-face contact, owned by the list of the particle it acts on.
+struct PFContact {
+    double GlobalForce[3] = {0, 0, 0};  // elastic force on the particle, global axes, no damping
+    int32_t FailType = 0;               // 0 intact, 1 tension, 2 shear
+    uint8_t IfIniContact = 0;           // 1: found before the particle step's first face search
+    int32_t InitialFailureType = 0;
+    int32_t InitialFailureIter = -1;
+    int32_t NeighbourID = -1;           // the face's position in the rigid-face set
+    double WeightValue[3] = {0, 0, 0};  // weights of the contact point on the face
+    int32_t NodeLocalID[2] = {0, 1};    // the face vertices of the first two weights
+    double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
+    double LocalCoordSystem[9] = {};    // the face's rows t1, t2, n, turned to the particle's side
+    int32_t ContactType = 1;            // 1 face, 2 vertex, 3 edge
+};
+
 // One particle. The fields the cycle touches come first; the set-up and continuum values after.
 struct Ball {
     // Kinematics and forces of the cycle.
@@ -78,6 +93,7 @@ struct Ball {
     int32_t FailType = 0;
     int32_t Group = 1;
     std::vector<PPContact> PPContacts;
+    std::vector<PFContact> PFContacts;
     // State kept for output and re-basing.
     double Centroid0[3] = {0, 0, 0};  // reference centre
     double Acceleration[3] = {0, 0, 0};

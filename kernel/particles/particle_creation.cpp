@@ -194,6 +194,7 @@ void Ball_Creation_Epilogue(bool pairText) {
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
     DEM_Find_Initial_PP_Contact();
+    kelmor::Call_Hook<kelmor::Hook::RigidFace_Find_PF_Contact>();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 

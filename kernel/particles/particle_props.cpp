@@ -390,6 +390,10 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
         *value = static_cast<double>(b.PPContacts.size());
         return 0;
     }
+    if (n == "PFContactSum") {
+        *value = static_cast<double>(b.PFContacts.size());
+        return 0;
+    }
     const Field f = Ball_Field(b, n);
     if (!f.d && !f.i && !f.u) return Unknown_Name(name);
     const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;

@@ -32,10 +32,12 @@ bool Selected(const OutOfRangeSetting& s, const double* x) {
 void Plain_Step() {
     if (If_Particle_Cal_Rolling == 1) {
         DEM_Cal_PP_Contact_Rolling();
+        kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         if (If_Particle_Cal_Torsion_Spring == 1) DEM_Cal_Rotation_Spring();
         DEM_Cal_Movement_Rotation();
     } else {
         DEM_Cal_PP_Contact();
+        kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         DEM_Cal_Movement();
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kernel/contacts/cell_grid.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
@@ -138,6 +139,7 @@ void DEM_Find_PP_Contact() {
 
 void DEM_Find_Contact_All() {
     DEM_Find_PP_Contact();
+    kelmor::Call_Hook<kelmor::Hook::DEM_Find_PF_Contact>();
 }
 
 }  // extern "C"

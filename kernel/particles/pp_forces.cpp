@@ -22,7 +22,6 @@ double Particle_Step() {
 void Contact_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
     if (!Ball_Is_Live(bi)) return;
-    const bool friction = If_Particle_Consider_Rolling_Friction == 1;
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
     for (int32_t k = 0; k < count; ++k) {
         const PPContact& c = bi.PPContacts[k];
@@ -46,29 +45,7 @@ void Contact_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
         for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= F[a];
         if (!rolling) continue;
         double m[3];
-        if (!friction) {
-            Cross3(n, F, m);
-            for (int a = 0; a < 3; ++a) bi.Moment[a] -= bi.Rad * m[a];
-            continue;
-        }
-        // Rolling friction shortens the lever of the tangential force by mu x the normal force.
-        double f[3];
-        Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
-        double M = Rolling_Friction_Coeff * f[2];
-        if (M < 0.0) M = 0.0;
-        double l[3] = {bi.Rad * f[0], bi.Rad * f[1], bi.Rad * f[2]};
-        const double U = std::sqrt(l[0] * l[0] + l[1] * l[1]);
-        if (U > M && U > 0.0) {
-            l[0] *= (U - M) / U;
-            l[1] *= (U - M) / U;
-        } else {
-            l[0] = l[1] = 0.0;
-        }
-        const double cn = std::fabs(l[2]);
-        l[2] = cn > M && cn > 0.0 ? (cn - M) * l[2] / cn : 0.0;
-        double g[3];
-        Mat3T_Mul_Vec(c.LocalCoordSystem, l, g);
-        Cross3(n, g, m);
+        Contact_Rolling_Moment(c.LocalCoordSystem, F, c.GlobalForce, bi.Rad, m);
         for (int a = 0; a < 3; ++a) bi.Moment[a] -= m[a];
     }
 }

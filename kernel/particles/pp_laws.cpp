@@ -164,6 +164,35 @@ PPLawFn Pair_Law(int32_t code) {
     }
 }
 
+void Contact_Rolling_Moment(const double L[9], const double F[3], const double elastic[3], double rad,
+                            double out[3]) {
+    const double* n = L + 6;
+    if (If_Particle_Consider_Rolling_Friction != 1) {
+        double m[3];
+        Cross3(n, F, m);
+        for (int a = 0; a < 3; ++a) out[a] = rad * m[a];
+        return;
+    }
+    // Rolling friction shortens the lever of the tangential force by mu x the normal force.
+    double f[3];
+    Mat3_Mul_Vec(L, elastic, f);
+    double M = Rolling_Friction_Coeff * f[2];
+    if (M < 0.0) M = 0.0;
+    double l[3] = {rad * f[0], rad * f[1], rad * f[2]};
+    const double U = std::sqrt(l[0] * l[0] + l[1] * l[1]);
+    if (U > M && U > 0.0) {
+        l[0] *= (U - M) / U;
+        l[1] *= (U - M) / U;
+    } else {
+        l[0] = l[1] = 0.0;
+    }
+    const double cn = std::fabs(l[2]);
+    l[2] = cn > M && cn > 0.0 ? (cn - M) * l[2] / cn : 0.0;
+    double g[3];
+    Mat3T_Mul_Vec(L, l, g);
+    Cross3(n, g, out);
+}
+
 extern "C" {
 
 void DEM_Cal_Contact_Damp(const Ball* balls, int32_t i, int32_t j, double F[3], const double v[3], double,

@@ -13,6 +13,12 @@ struct Ball;
 using PPLawFn = void (*)(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                          double F[3]);
 
+// The moment to take from a rolling particle of radius rad for its contact force F (global,
+// damping included) in the contact frame L: rad (n x F), or with rolling friction on the
+// rolling-resistance moment of the contact's elastic force.
+void Contact_Rolling_Moment(const double L[9], const double F[3], const double elastic[3], double rad,
+                            double out[3]);
+
 // The law of a pair code, or null for a code without a law.
 PPLawFn Pair_Law(int32_t code);
 

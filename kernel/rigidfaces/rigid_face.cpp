@@ -6,6 +6,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 
 RigidFaceSet Rigid_Face_Set;
@@ -80,10 +81,13 @@ void RigidFace_Clear_All() {
     RigidFaceSet& set = Rigid_Face_Set;
     std::vector<RigidFace>().swap(set.Faces);
     std::vector<std::vector<int32_t>>().swap(set.SearchCells);
+    std::vector<RotateCondition>().swap(set.RotateConditions);
+    RigidFace_Monitor_Sums_Stale();
 }
 
 void RigidFace_Reset_To_Load() {
     Rigid_Face_Set = RigidFaceSet{};
+    RigidFace_Monitor_Sums_Stale();
 }
 
 extern "C" int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalPoint, const double* fCoord) {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/conditions/rotation_conditions.h"
+
 using Vec3 = std::array<double, 3>;
 
 // Contact of one face vertex with a free face of a block element.
@@ -64,10 +66,11 @@ struct RigidFaceSet {
     double SearchBoxMin[3] = {1e50, 1e50, 1e50};
     double SearchBoxMax[3] = {-1e50, -1e50, -1e50};
     int32_t CellCount[3] = {0, 0, 0};
-    uint8_t DeferCellRenew = 0;        // set by readers around each append
-    uint8_t FirstPFSearchPending = 1;  // for the particle contacts
-    uint8_t HasMotion = 0;             // a velocity condition was applied
-    uint8_t HasBelt = 0;               // a belt velocity was applied
+    uint8_t DeferCellRenew = 0;                     // set by readers around each append
+    uint8_t FirstPFSearchPending = 1;               // for the particle contacts
+    uint8_t HasMotion = 0;                          // a velocity condition was applied
+    uint8_t HasBelt = 0;                            // a belt velocity was applied
+    std::vector<RotateCondition> RotateConditions;  // identifier = position + 1
     std::vector<RadialVelocityCondition> RadialConditions;
 };
 
@@ -78,8 +81,8 @@ extern RigidFaceSet Rigid_Face_Set;
 int RigidFace_Add_Face(RigidFaceSet& set, int32_t type, int32_t group, const std::vector<Vec3>& vertices);
 // Centroid, frame and extent of one face from its vertices. 0.
 int RigidFace_Update_Geometry(RigidFaceSet& set, std::size_t face);
-// Clear-all step: faces and search cells emptied; the flags, MaxFaceSpan and the radial
-// conditions are kept.
+// Clear-all step: faces, search cells and rotation conditions emptied; the flags, MaxFaceSpan
+// and the radial conditions are kept.
 void RigidFace_Clear_All();
 // The set at its library-load values.
 void RigidFace_Reset_To_Load();
@@ -105,10 +108,22 @@ int32_t RigidFace_Interpolation_Weights(const RigidFaceSet& set, const double po
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set);
 int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set);
 int RigidFace_Solver(RigidFaceSet& set);
-// The rotation-condition pass with its servo is the hook RigidFace_Servo_Control; empty until
-// the rotation conditions exist.
+// The rotation-condition pass with its axial-force servo, in identifier order. 0.
+int RigidFace_Servo_Control(RigidFaceSet& set, double dt);
+
+// Highest identifier of a rotation or radial-velocity condition.
+inline constexpr int32_t RigidFace_Condition_Max = 100000;
 
 extern "C" {
 int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalPoint, const double* fCoord);
 int32_t API_RigidFace_Solver();
+// Conditions: 0 done, -1 refused (message box, nothing changed).
+int32_t RigidFaceApplyRotateCondition(int32_t IDNo, const double fOrigin[3], const double fNormal[3],
+                                      double RotaVel, double AxialVel, const double GlobVel[3],
+                                      int32_t GroupLow, int32_t GroupUp);
+int32_t RigidFaceApplyRadialVelocity(int32_t IDNo, int32_t nType, const double fOrigin[3],
+                                     const double fNormal[3], double fVel, int32_t GroupLow, int32_t GroupUp);
+int32_t RigidFaceApplyServoCondition(int32_t IfServoControl, const char* ControlType, double ControlValue,
+                                     double fEquiMass, const double AdjustRange[2],
+                                     int32_t LocalCoordSystemID, int32_t RotateApplyID);
 }

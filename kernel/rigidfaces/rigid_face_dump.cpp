@@ -5,6 +5,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -91,6 +92,7 @@ int Restore_Rigid_Faces(StateReader& in) {
         }
     }
     if (apply && !in.Failed()) RigidFace_Renew_Search_Cells(Rigid_Face_Set);
+    RigidFace_Monitor_Sums_Stale();
     return in.Failed() ? -1 : 0;
 }
 

@@ -13,7 +13,9 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/block_contact_search.h"
+#include "kernel/rigidfaces/pf_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
 
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
     const long count = static_cast<long>(set.Faces.size());
@@ -43,19 +45,12 @@ int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set) {
                 for (int j = 0; j < 3; ++j) d[j] = f.Vertices[k][j] - rc.Origin[j];
                 const double len = std::sqrt(Dot3(d, d));
                 if (rc.Kind == 1) {
+                    // Along the vertex's own perpendicular from the axis, on both sides of the origin.
                     const double p = Dot3(d, a);
-                    if (p < 0.0)
-                        for (double& x : d) x = -x;
-                    const double h2 = len * len - p * p;
-                    const double h = h2 > 0.0 ? std::sqrt(h2) : 0.0;
-                    if (h >= 1e-6) {
-                        double dn[3] = {d[0] / len, d[1] / len, d[2] / len}, b[3], r[3];
-                        Cross3(a, dn, b);
-                        Unit3(b);
-                        Cross3(b, a, r);
-                        Unit3(r);
-                        for (int j = 0; j < 3; ++j) u[j] = rc.Speed * r[j];
-                    }
+                    double h[3] = {d[0] - p * a[0], d[1] - p * a[1], d[2] - p * a[2]};
+                    const double hl = std::sqrt(Dot3(h, h));
+                    if (hl >= 1e-6)
+                        for (int j = 0; j < 3; ++j) u[j] = rc.Speed * h[j] / hl;
                 } else if (rc.Kind == 2) {
                     if (len >= 1e-6)
                         for (int j = 0; j < 3; ++j) u[j] = rc.Speed * d[j] / len;
@@ -69,7 +64,7 @@ int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set) {
 
 int RigidFace_Solver(RigidFaceSet& set) {
     const double dt = If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
-    kelmor::Call_Hook<kelmor::Hook::RigidFace_Servo_Control>(set, dt);
+    RigidFace_Servo_Control(set, dt);
     RigidFace_Apply_Radial_Conditions(set);
     RigidFace_Move_Faces(dt, set);
     RigidFace_Renew_Search_Cells(set);
@@ -114,6 +109,16 @@ KELMOR_MODULE(rigidfaces) {
         []() -> uint64_t { return Rigid_Face_Set.Faces.size(); });
     modules.SetHook<kelmor::Hook::CellGrid_RigidFace_Count>(&Face_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_RigidFaces>(&Extend_Box);
+    modules.SetHook<kelmor::Hook::RigidFace_Servo_Control>(&RigidFace_Servo_Control);
+    modules.SetHook<kelmor::Hook::DEM_Find_PF_Contact>(&DEM_Find_PF_Contact);
+    modules.SetHook<kelmor::Hook::DEM_Cal_PF_Contact>(&DEM_Cal_PF_Contact);
+    modules.SetHook<kelmor::Hook::RigidFace_Find_PF_Contact>(
+        [] { RigidFace_Find_PF_Contact(Rigid_Face_Set); });
+    modules.SetHook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(&RigidFace_Monitor_Key_Kind);
+    modules.SetHook<kelmor::Hook::RigidFace_Monitor_Value>(
+        [](int32_t low, int32_t high, int32_t local, const std::string& key) {
+            return RigidFace_Get_Monitor_Value(Rigid_Face_Set, low, high, local, key);
+        });
     modules.SetHook<kelmor::Hook::Contact_Step_Rigid_Faces>(&CalRigidFaceContactStep);
     modules.SetHook<kelmor::Hook::CalRdEdgeContactForce>(&CalRdEdgeContactForce);
     modules.SetHook<kelmor::Hook::Interface_Rebuild_Rigid_Faces>(&RigidFace_Interface_Rebuild);

@@ -187,16 +187,15 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
     return 0;
 }
 
-int32_t RigidFaceGetNodeValue(int32_t inode, const char* name, int32_t iflag, double* value) {
-    Set_String_To_Host(tovrix::FormatC("inode %d name %s iflag %d", inode, name ? name : "", iflag));
-    if (value) *value = 1.33333;
-    return 0;
+// Faces carry no node values: both calls refuse, so that a script never reads a made-up value.
+int32_t RigidFaceGetNodeValue(int32_t, const char*, int32_t, double*) {
+    Kernel_MessageBox("Rigid faces have no node values: read the face values (GetElemValue) instead.");
+    return -1;
 }
 
-int32_t RigidFaceSetNodeValue(int32_t inode, const char* name, int32_t iflag, double value) {
-    Set_String_To_Host(
-        tovrix::FormatC("inode %d name %s iflag %d  fvalue %f", inode, name ? name : "", iflag, value));
-    return 0;
+int32_t RigidFaceSetNodeValue(int32_t, const char*, int32_t, double) {
+    Kernel_MessageBox("Rigid faces have no node values: set the face values (SetElemValue) instead.");
+    return -1;
 }
 
 }  // extern "C"

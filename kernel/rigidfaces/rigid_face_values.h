@@ -26,7 +26,7 @@ int32_t RigidFaceSetBeltVelocity(double fXVel, double fYVel, double fZVel, int32
 // One value of face ielem (1-based) by name; iflag is the 1-based component.
 int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag, double* value);
 int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag, double value);
-// Print their arguments; the getter yields 1.33333.
+// Faces have no node values: both refuse (message box, -1).
 int32_t RigidFaceGetNodeValue(int32_t inode, const char* name, int32_t iflag, double* value);
 int32_t RigidFaceSetNodeValue(int32_t inode, const char* name, int32_t iflag, double value);
 

@@ -222,9 +222,9 @@ TEST_F(RigidFaceGeometry, RadialConditionsSetVertexVelocities) {
         EXPECT_NEAR(v[1], y, 1e-12);
         EXPECT_NEAR(v[2], z, 1e-12);
     };
-    expect(Face(0).VertexVelocity[0], 0, 0, 0);   // on the axis
-    expect(Face(0).VertexVelocity[1], 2, 0, 0);   // away from the axis
-    expect(Face(1).VertexVelocity[0], 0, -2, 0);  // negative side: toward the axis
+    expect(Face(0).VertexVelocity[0], 0, 0, 0);  // on the axis
+    expect(Face(0).VertexVelocity[1], 2, 0, 0);  // away from the axis
+    expect(Face(1).VertexVelocity[0], 0, 2, 0);  // below the origin: away from the axis as well
     expect(Face(1).VertexVelocity[1], 0, 0, 0);
     expect(Face(2).VertexVelocity[0], 0, 0, 0);  // null face not driven
 

@@ -238,8 +238,12 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     }
     EXPECT_EQ(Face(0).Type, 2);
     EXPECT_EQ(RigidFaceSetElementValue(1, "BeltVel", 0, 1.0), -1);
-    EXPECT_EQ(RigidFaceGetNodeValue(3, "x", 1, &v), 0);
-    EXPECT_EQ(v, 1.33333);
+    // Faces have no node values: both node calls refuse and leave the value alone.
+    v = 7.0;
+    EXPECT_EQ(RigidFaceGetNodeValue(3, "x", 1, &v), -1);
+    EXPECT_EQ(v, 7.0);
+    EXPECT_NE(Last_Message().find("Rigid faces have no node values"), std::string::npos);
+    EXPECT_EQ(RigidFaceSetNodeValue(3, "x", 1, 2.0), -1);
 }
 
 // ---- import ----

@@ -1,0 +1,161 @@
+// Particles on rigid faces, against mechanics:
+//  - a sphere (r 0.05, density 2500) resting on a horizontal face under g 9.81 loads it with
+//    its weight m g = 12.8413 N;
+//  - a sphere dropped on a face without damping (linear normal spring k) leaves it at its impact
+//    speed after the contact time pi sqrt(m / k);
+//  - on a face inclined at 30 degrees (gravity turned instead of the face) a sphere rolls at
+//    5/7 g sin 30, a disc at 2/3 g sin 30, and a particle that may not roll slides at
+//    g (sin 30 - cos 30 tan 20) on friction 20 degrees;
+//  - a particle set down on a belt face moving at 1 m/s with friction 30 degrees reaches the belt
+//    speed after v / (g tan 30) = 0.17656 s, having slipped v^2 / (2 g tan 30) = 0.08828 m.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/rigidfaces/pf_contacts.h"
+#include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
+#include "kernel/rigidfaces/rigid_face_values.h"
+#include "particle_fixture.h"
+
+namespace {
+
+using partfix::Pi;
+
+constexpr double Kn = 1e6;
+
+// A large horizontal face through the origin (a polygon, or a segment along x in 2-D models).
+void Floor(int type) {
+    if (type == 2) {
+        RigidFace_Add_Face(Rigid_Face_Set, 2, 1, {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}});
+    } else {
+        RigidFace_Add_Face(Rigid_Face_Set, 1, 1, {{5, 0, 0}, {-5, 0, 0}});  // normal +y
+    }
+}
+
+// One particle of radius r at height h above the floor (z for a sphere, y for a disc).
+int Particle(int type, double r, double h, int model, double friction, double localDamp) {
+    const int i = type == 2 ? partfix::Add(2, r, 0, 0, h) : partfix::Add(1, r, 0, h, 0);
+    partfix::Material(2500.0, 1e8, 0.25, 0, 0, friction, localDamp, 0.0);
+    Ball_Set_Single_Prop("Kn", Kn, 1, 1);
+    Ball_Set_Single_Prop("Kt", Kn, 1, 1);
+    Ball_Set_Model(model, 1, 1);
+    return i;
+}
+
+class ParticleOnFace : public ::testing::Test {
+protected:
+    void SetUp() override { partfix::Reset(); }
+    void TearDown() override { partfix::Reset(); }
+};
+
+TEST_F(ParticleOnFace, RestingSphereLoadsTheFaceWithItsWeight) {
+    Time_Step = 1e-5;
+    Gravity[2] = -9.81;
+    Floor(2);
+    const int i = Particle(2, 0.05, 0.05, PModel_Linear, 30.0, 0.8);
+    ASSERT_EQ(Balls[i].PFContacts.size(), 1u);  // found at creation
+    EXPECT_EQ(Balls[i].PFContacts[0].ContactType, 1);
+    partfix::Cycle(4000);
+    const double m = 4.0 / 3.0 * Pi * std::pow(0.05, 3) * 2500.0, W = m * 9.81;
+    ASSERT_NEAR(W, 12.8413, 1e-4);
+    EXPECT_NEAR(RigidFace_Get_Monitor_Value(Rigid_Face_Set, 1, 1, 0, "rg_pmagForce"), W, 0.005 * W);
+    EXPECT_NEAR(RigidFace_Get_Monitor_Value(Rigid_Face_Set, 1, 1, 0, "rg_pzForce"), W, 0.005 * W);
+    // Resting on the elastic contact: the overlap is W / k.
+    EXPECT_NEAR(0.05 - Balls[i].Centroid[2], W / Kn, 0.01 * W / Kn);
+}
+
+TEST_F(ParticleOnFace, DroppedSphereReboundsAtItsImpactSpeed) {
+    const double m = 4.0 / 3.0 * Pi * std::pow(0.05, 3) * 2500.0;
+    const double T = Pi * std::sqrt(m / Kn);
+    Time_Step = T / 200.0;
+    If_Particle_NForce_Incremental = 0;  // the force from the gap: none before the touch
+    Floor(2);
+    const int i = Particle(2, 0.05, 0.0505, PModel_BrittleMC, 0.0, 0.0);
+    ASSERT_EQ(Balls[i].PFContacts.size(), 1u);
+    const double v0 = 1.0;
+    Balls[i].Velocity[2] = -v0;
+    int touching = 0;
+    bool touched = false;
+    for (int k = 0; k < 2000; ++k) {
+        partfix::Cycle();
+        if (Balls[i].Centroid[2] < 0.05) {
+            touched = true;
+            ++touching;
+        } else if (touched) {
+            break;
+        }
+    }
+    ASSERT_TRUE(touched);
+    EXPECT_NEAR(Balls[i].Velocity[2], v0, 0.01 * v0);
+    EXPECT_NEAR(touching * Time_Step, T, 0.02 * T);
+}
+
+struct InclineCase {
+    int type;         // 2 sphere on a polygon, 1 disc on a segment
+    bool rolling;     // rotation on: the particle may roll
+    int model;        // linear (no sliding limit) or brittle Mohr-Coulomb
+    double friction;  // degrees
+    double expected;  // acceleration along the incline
+};
+
+class ParticleOnIncline : public ParticleOnFace, public ::testing::WithParamInterface<InclineCase> {};
+
+TEST_P(ParticleOnIncline, AccelerationDownTheIncline) {
+    const InclineCase c = GetParam();
+    const double g = 9.8, th = 30.0 * Pi / 180.0;
+    If_Particle_Cal_Rolling = c.rolling ? 1 : 0;
+    Time_Step = 5e-5;
+    // Gravity turned by 30 degrees against the floor's normal.
+    const int down = c.type == 2 ? 2 : 1;
+    Gravity[0] = g * std::sin(th);
+    Gravity[down] = -g * std::cos(th);
+    Floor(c.type);
+    const int i = Particle(c.type, 0.05, 0.05, c.model, c.friction, 0.0);
+    ASSERT_EQ(Balls[i].PFContacts.size(), 1u);
+    partfix::Cycle(1000);
+    const double v1 = Balls[i].Velocity[0];
+    const int n = 8000;
+    partfix::Cycle(n);
+    const double measured = (Balls[i].Velocity[0] - v1) / (n * Time_Step);
+    EXPECT_NEAR(measured, c.expected, 0.01 * c.expected);
+    EXPECT_EQ(Balls[i].PFContacts.size(), 1u);  // still on the face
+}
+
+INSTANTIATE_TEST_SUITE_P(RollingAndSliding, ParticleOnIncline,
+                         ::testing::Values(InclineCase{2, true, PModel_Linear, 30.0, 5.0 / 7.0 * 9.8 * 0.5},
+                                           InclineCase{1, true, PModel_Linear, 30.0, 2.0 / 3.0 * 9.8 * 0.5},
+                                           InclineCase{2, false, PModel_BrittleMC, 20.0,
+                                                       9.8 * (0.5 - std::cos(Pi / 6.0) *
+                                                                        std::tan(20.0 * Pi / 180.0))}));
+
+TEST_F(ParticleOnFace, ParticleOnABeltComesToItsSpeed) {
+    const double g = 9.81, v = 1.0, mu = std::tan(30.0 * Pi / 180.0);
+    If_Particle_Cal_Rolling = 0;
+    Time_Step = 2e-5;
+    Gravity[2] = -g;
+    Floor(2);
+    ASSERT_EQ(RigidFaceSetBeltVelocity(v, 0, 0, 1, 1), 0);
+    const int i = Particle(2, 0.05, 0.05, PModel_BrittleMC, 30.0, 0.0);
+    // Settled on the face first, the belt seen only from then on.
+    Rigid_Face_Set.HasBelt = 0;
+    for (int k = 0; k < 2000; ++k) {
+        partfix::Cycle();
+        Balls[i].Velocity[2] *= 0.9;
+    }
+    Balls[i].Velocity[0] = Balls[i].Velocity[1] = 0.0;
+    const double x0 = Balls[i].Centroid[0];
+    Rigid_Face_Set.HasBelt = 1;
+    double t = 0.0;
+    int k = 0;
+    for (; k < 20000 && Balls[i].Velocity[0] < v * (1.0 - 1e-3); ++k) partfix::Cycle();
+    t = k * Time_Step;
+    const double expected = v / (g * mu);
+    EXPECT_NEAR(t, expected, 0.02 * expected);
+    EXPECT_NEAR(expected, 0.17656, 1e-5);
+    const double slip = v * t - (Balls[i].Centroid[0] - x0);
+    EXPECT_NEAR(slip, v * v / (2.0 * g * mu), 0.02 * 0.08828);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Rigid faces from a script: a square made from a nested array, a quarter turn of a segment by
+// a rotation condition stepped with rdface.Solver, and a servo platen that presses an elastic
+// cube (E = 1e9 Pa, unit section) onto a floor face with 1 MN: the cube's strain comes to
+// F / (E A) = 1e-3 (sigma = E epsilon). Wrong arguments raise their texts.
+run("lib/assert.js");
+
+rdface.Create(2, 1, 4, [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]]);
+near(rdface.GetElemValue(1, "Centroid", 2), 0.5, 1e-15, "centroid y of the square");
+near(rdface.GetElemValue(1, "TotalVertex"), 4, 0, "vertices of the square");
+
+// A quarter turn: 0.25 rev per unit time for 100 steps of 0.01.
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step 0.01");
+rdface.Create(1, 2, 2, [1, 0, 0, 2, 0, 0]);
+rdface.ApplyRotateCondition(1, [0, 0, 0], [0, 0, 1], 0.25, 0, [0, 0, 0], 2, 2);
+for (var i = 0; i < 100; ++i) rdface.Solver();
+near(rdface.GetElemValue(2, "Centroid", 1), 0, 1e-9, "turned centroid x");
+near(rdface.GetElemValue(2, "Centroid", 2), 1.5, 1e-9, "turned centroid y");
+near(rdface.GetElemValue(1, "Centroid", 1), 0.5, 0, "the square is not in the condition's range");
+
+expectThrows(function () { rdface.ApplyRadialVelocity(0, 1, [0, 0, 0], [0, 0, 1], 1, 1, 1); },
+             "\"IDNo\" should only be equal or larger than 1.\r\n");
+expectThrows(function () { rdface.GetElemValue(0, "Kn"); }, "Failed to get parameter.\r\n");
+expectThrows(function () { rdface.Solver(1); }, "Usage: rdface.Solver();\r\n");
+
+// The servo platen.
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+rdface.Create(2, 2, 4, [-1, -1, 0, 2, -1, 0, 2, 2, 0, -1, 2, 0]);  // floor
+rdface.Create(2, 3, 4, [-1, -1, 1, 2, -1, 1, 2, 2, 1, -1, 2, 1]);  // platen
+kelmor.CrtBoundIFaceByGroup(1);
+kelmor.UpdateIFaceMesh();
+kelmor.SetModel("linear");
+kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 45, 0);
+kelmor.SetIModel("brittleMC");
+kelmor.SetIMat(1e10, 1e10, 0, 0, 0);
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step 1e-4");
+dyna.Set("Gravity 0 0 0");
+kelmor.SetLocalDampByGroup(0.8, 1, 1);
+dyna.CreateLocalCoordSys(1, [0.5, 0.5, 1], [0, 0, -1], [1, 0, 0]);
+rdface.ApplyRotateCondition(1, [0.5, 0.5, 1], [0, 0, -1], 0, 0, [0, 0, 0], 3, 3);
+rdface.ApplyServoCondition(true, "AxialForce", 1e6, 1000, [-2e-3, 2e-3], 1, 1);
+dyna.Monitor("rdface", "rg_bzLocalForce", 3, 3, 1);
+dyna.Solve(8000);
+var bottom = kelmor.GetNodeID(0, 0, 0), top = kelmor.GetNodeID(1, 1, 1);
+var strain = kelmor.GetNodeValue(bottom, "Displace", 3) - kelmor.GetNodeValue(top, "Displace", 3);
+near(strain, 1e-3, 2e-5, "strain of the cube under the servo platen");
+
+// A sphere (r 0.05, density 2500) set on a floor face under g 9.81 and settled with local
+// damping: its contact spring (Kn 1e6) carries the weight m g = 12.8413 N, so it rests at
+// the overlap m g / Kn.
+dyna.Clear();
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step 1e-5");
+dyna.Set("Gravity 0 0 -9.81");
+rdface.Create(2, 1, 4, [-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0]);
+sabulo.SingleCreate(1, 2, 0.05, 0, 0, 0.05);
+sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0.8, 0);
+sabulo.SetMat("Kn", 1e6);
+check(sabulo.GetParticleValue(1, "PFContactSum") === 1, "the face contact found at creation");
+dyna.Solve(4000);
+var weight = 4 / 3 * Math.PI * Math.pow(0.05, 3) * 2500 * 9.81;
+near(weight, 12.8413, 1e-4, "weight of the sphere");
+var overlap = 0.05 - sabulo.GetParticleValue(1, "Centroid", 3);
+near(overlap * 1e6 / weight, 1, 0.005, "contact force over the weight");
+print("rigid faces ok");
