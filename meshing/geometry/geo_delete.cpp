@@ -110,6 +110,7 @@ int CGeoModel::DeleteLevel(int level, IdList ids, int subFlag) {
     switch (level) {
         case LV_POINT:
             Compact(m_vPoints, newIndex);
+            PointsChanged();
             break;
         case LV_LINE:
             Compact(m_vLines, newIndex);

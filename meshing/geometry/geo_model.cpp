@@ -75,6 +75,7 @@ int CGeoModel::Clear() {
     std::vector<CSurface>().swap(m_vSurfaces);
     std::vector<CSurfaceLoop>().swap(m_vSurfaceLoops);
     std::vector<CVolume>().swap(m_vVolumes);
+    PointsChanged();
     return 0;
 }
 

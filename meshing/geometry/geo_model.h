@@ -5,7 +5,9 @@
 // default settings.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "meshing/geometry/geo_entities.h"
@@ -140,8 +142,30 @@ public:
     // The embedded lists of every host that name entities of `level` (points, lines, surfaces).
     std::vector<GeoMesh::IdList*> HardLists(int level);
     bool IsEmbedded(int level, int id);
+    // Whoever changes point coordinates in place, or removes points, calls this: the merge
+    // search's grid is then rebuilt on its next use.
+    void PointsChanged() { m_oPointGrid.Reset(); }
 
 private:
+    // Grid of cells of edge Tol over the points, for the merge search of GenPoint: a point closer
+    // than Tol lies in one of the 27 cells around the position. Points beyond the grid's integer
+    // range (or not finite) are kept apart and always compared. Filled lazily as points appear.
+    struct PointGrid {
+        double cell = 0;
+        std::size_t count = 0;
+        std::unordered_map<std::uint64_t, std::vector<int>> cells;
+        std::vector<int> outside;
+        void Reset() {
+            cell = 0;
+            count = 0;
+            cells.clear();
+            outside.clear();
+        }
+    };
+    PointGrid m_oPointGrid;
+    // The first point in store order closer than Tol to p, or 0.
+    int FindCoincidentPoint(const double p[3]);
+
     int Append(int level);
     void Register(int level, int index);
     // Distinct entries of the `of` lists of the parts (of level `level` - 1), first appearance.

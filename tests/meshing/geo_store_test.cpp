@@ -182,6 +182,26 @@ TEST_F(GeoStore, CircleByDipLiesInItsPlane) {
     ExpectInvariants(m);
 }
 
+TEST_F(GeoStore, PointMergeTakesTheFirstCoincidentPointInStoreOrder) {
+    m.IfMerge = 0;
+    EXPECT_EQ(m.GenPoint(0, 0, 0, -1), 1);
+    EXPECT_EQ(m.GenPoint(9e-7, 0, 0, -1), 2);
+    EXPECT_EQ(m.GenPoint(1e300, 0, 0, -1), 3);
+    m.IfMerge = 1;
+    // Point 2 is nearer to the position, point 1 comes first: point 1.
+    EXPECT_EQ(m.GenPoint(8e-7, 0, 0, -1), 1);
+    EXPECT_EQ(m.GenPoint(1e300, 0, 0, -1), 3);
+    EXPECT_EQ(m.GenPoint(1e-6, 0, 0, -1), 2);  // exactly Tol from point 1: only point 2 is closer
+    // A larger tolerance, then a deletion, renew the search: point 1 takes them all.
+    m.Tol = 1e-5;
+    EXPECT_EQ(m.GenPoint(5e-6, 0, 0, -1), 1);
+    m.Tol = 1e-6;
+    EXPECT_EQ(m.Delete(1, {1}, 0), 0);
+    EXPECT_EQ(m.GenPoint(9e-7, 0, 0, -1), 1);
+    EXPECT_EQ(m.GenPoint(0, 0, 0, -1), 1);
+    EXPECT_EQ(m.GenPoint(-9e-7, 0, 0, -1), 3);
+}
+
 TEST_F(GeoStore, CurvesMergeOnlyWhenTheyAreTheSameCurve) {
     for (int k = 0; k < 4; ++k) m.GenPoint(k, k * k, 0, -1);
     const int s = m.GenCurvedLine({1, 2, 3}, GEO_SPLINE);
