@@ -167,21 +167,9 @@ void CGeoModel::DrawLoopLines(std::vector<CDrawLine>& out, int index, const unsi
 
 int CGeoModel::DrawClear() {
     if (CDisplayRecords* d = Display()) {
-        for (auto* set : {d->m_pDrawLines.get()}) {
-            std::lock_guard lock(set->m_csLock);
-            set->m_bDirty = true;
-            set->m_lstItems.clear();
-        }
-        {
-            std::lock_guard lock(d->m_pDrawPoints->m_csLock);
-            d->m_pDrawPoints->m_bDirty = true;
-            d->m_pDrawPoints->m_lstItems.clear();
-        }
-        {
-            std::lock_guard lock(d->m_pDrawPolygons->m_csLock);
-            d->m_pDrawPolygons->m_bDirty = true;
-            d->m_pDrawPolygons->m_lstItems.clear();
-        }
+        d->m_pDrawLines->Clear();
+        d->m_pDrawPoints->Clear();
+        d->m_pDrawPolygons->Clear();
     }
     Notify();
     return 0;
