@@ -3,6 +3,7 @@
 // Each set is written under its own lock, one at a time, then NotifyDrawings is posted.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
@@ -22,6 +23,13 @@ const unsigned char kMagenta[3] = {255, 0, 255};
 const unsigned char kCyan[3] = {0, 255, 255};
 const unsigned char kRed[3] = {225, 0, 0};
 const double kOrigin[3] = {0, 0, 0};
+
+// A coordinate as the drawing sets store it; beyond the float range it becomes an infinity.
+float ToFloat(double v) {
+    if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
 
 CDisplayRecords* Display() {
     IKernelCommon* host = GeoHost();
@@ -70,12 +78,12 @@ void CGeoModel::DrawCurve(std::vector<CDrawLine>& out, int index, const unsigned
     const CLine& line = m_vLines[index];
     auto chord = [&](const double a[3], const double b[3]) {
         CDrawLine item;
-        item.x0 = static_cast<float>(centre[0] + factor * (a[0] - centre[0]));
-        item.y0 = static_cast<float>(centre[1] + factor * (a[1] - centre[1]));
-        item.z0 = static_cast<float>(centre[2] + factor * (a[2] - centre[2]));
-        item.x1 = static_cast<float>(centre[0] + factor * (b[0] - centre[0]));
-        item.y1 = static_cast<float>(centre[1] + factor * (b[1] - centre[1]));
-        item.z1 = static_cast<float>(centre[2] + factor * (b[2] - centre[2]));
+        item.x0 = ToFloat(centre[0] + factor * (a[0] - centre[0]));
+        item.y0 = ToFloat(centre[1] + factor * (a[1] - centre[1]));
+        item.z0 = ToFloat(centre[2] + factor * (a[2] - centre[2]));
+        item.x1 = ToFloat(centre[0] + factor * (b[0] - centre[0]));
+        item.y1 = ToFloat(centre[1] + factor * (b[1] - centre[1]));
+        item.z1 = ToFloat(centre[2] + factor * (b[2] - centre[2]));
         item.r = rgb[0], item.g = rgb[1], item.b = rgb[2];
         out.push_back(item);
     };
@@ -181,9 +189,9 @@ int CGeoModel::Draw() {
     std::vector<CDrawPoint> points;
     for (const CPoint& p : m_vPoints) {
         CDrawPoint item;
-        item.x = static_cast<float>(p.m_dCoord[0]);
-        item.y = static_cast<float>(p.m_dCoord[1]);
-        item.z = static_cast<float>(p.m_dCoord[2]);
+        item.x = ToFloat(p.m_dCoord[0]);
+        item.y = ToFloat(p.m_dCoord[1]);
+        item.z = ToFloat(p.m_dCoord[2]);
         item.r = kGrey[0], item.g = kGrey[1], item.b = kGrey[2];
         points.push_back(item);
     }

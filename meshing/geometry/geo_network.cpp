@@ -224,8 +224,13 @@ int CGeoModel::GenSurfAuto(int topSeg) {
         }
     };
 
-    for (int m = 2; m <= topSeg; ++m)
+    // A walk ends after 100 steps, so beyond 101 lines the passes no longer differ by their limit:
+    // once such a pass creates nothing, no later pass can.
+    for (int m = 2; m <= topSeg; ++m) {
+        const int before = k;
         for (int s = 1; s <= nLines; ++s)
             if (use[s - 1] < capacity[s - 1]) walk(s, m);
+        if (m > 101 && k == before) break;
+    }
     return 0;
 }

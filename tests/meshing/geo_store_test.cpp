@@ -242,6 +242,19 @@ TEST_F(GeoStore, LineIntersectionAndAutomaticSurfacesOfAHash) {
     EXPECT_EQ(m.Tol, 1e-6);
 }
 
+TEST_F(GeoStore, HugeSearchLimitsAndCoordinatesStayBounded) {
+    // A top segment count far beyond the 100-step walk ends once a long pass finds nothing.
+    m.GenRect(0, 0, 0, 1, 1, 0, 0.1);
+    m.Delete(3, {1}, 0);
+    EXPECT_EQ(m.GenSurfAuto(2147483647), 0);
+    EXPECT_EQ(m.m_vSurfaces.size(), 1u);
+    // A point beyond the float range is drawn at infinity.
+    m.GenPoint(1e308, -1e308, 0, -1);
+    m.Draw();
+    const CDrawPoint& far = doc.m_oDisplay.m_pDrawPoints->m_lstItems.back();
+    EXPECT_TRUE(std::isinf(far.x) && far.x > 0 && std::isinf(far.y) && far.y < 0);
+}
+
 TEST_F(GeoStore, TwoSquaresGiveTwoSurfacesInEitherDrawing) {
     struct P {
         double x, y;
