@@ -79,16 +79,18 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
 }
 
 void CPluginSet::ResetAll() {
-    // The kernel is reached through the kernel bindings that link it; reset it once.
+    // The kernel is reached through the kernel bindings that link it, the meshing plug-in's
+    // stores through that plug-in; reset each library once.
     typedef void (*ResetFn)();
     std::vector<ResetFn> done;
-    for (auto& p : m_plugins) {
-        auto reset = reinterpret_cast<ResetFn>(p->m_lib.Symbol("Kelmor_ResetToLoadState"));
-        if (reset && std::find(done.begin(), done.end(), reset) == done.end()) {
-            reset();
-            done.push_back(reset);
+    for (const char* name : {"Kelmor_ResetToLoadState", "Retiva_ResetToLoadState"})
+        for (auto& p : m_plugins) {
+            auto reset = reinterpret_cast<ResetFn>(p->m_lib.Symbol(name));
+            if (reset && std::find(done.begin(), done.end(), reset) == done.end()) {
+                reset();
+                done.push_back(reset);
+            }
         }
-    }
 }
 
 void CPluginSet::UnloadAll() {

@@ -1,0 +1,224 @@
+// Line loops, surfaces, surface loops and volumes: the creators from IDs of the kind below.
+#include <algorithm>
+
+#include "meshing/geometry/geo_model.h"
+#include "platform/numbers.h"
+
+using namespace GeoMesh;
+using tovrix::FormatC;
+
+namespace {
+
+bool SameSet(const IdList& stored, const IdList& given) {
+    if (stored.size() != given.size()) return false;
+    for (int id : stored)
+        if (std::find(given.begin(), given.end(), id) == given.end()) return false;
+    return true;
+}
+
+// The first repeated ID of the list (pairs i < j in order), or 0.
+int FirstRepeat(const IdList& ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::size_t j = i + 1; j < ids.size(); ++j)
+            if (ids[i] == ids[j]) return ids[i];
+    return 0;
+}
+
+bool ShareEnd(const CLine& a, const CLine& b) {
+    const int a0 = a.m_vPointID.front(), a1 = a.m_vPointID.back();
+    const int b0 = b.m_vPointID.front(), b1 = b.m_vPointID.back();
+    return a0 == b0 || a0 == b1 || a1 == b0 || a1 == b1;
+}
+
+}  // namespace
+
+int CGeoModel::GenLineLoop(IdList lines) {
+    if (lines.empty()) return -1;
+    const int n = Count(LV_LINE);
+    for (int id : lines) {
+        if (id < 1) {
+            ShowErrorMessage(FormatC("Error! Line ID should be greater than 0, now the value is %d!", id));
+            return -1;
+        }
+        if (id > n || m_vLines[id - 1].m_vPointID.empty()) {
+            ShowErrorMessage(FormatC("Error! Line with ID %d hasn't been created yet!", id));
+            return -1;
+        }
+    }
+    if (const int r = FirstRepeat(lines)) {
+        ShowErrorMessage(FormatC("Error! When creating line loop, two lines with same ID %d!", r));
+        return -1;
+    }
+    if (lines.size() >= 3) {
+        IdList chain = {lines[0]};
+        std::vector<char> used(lines.size(), 0);
+        used[0] = 1;
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const CLine& current = m_vLines[chain[k] - 1];
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (used[i] || !ShareEnd(current, m_vLines[lines[i] - 1])) continue;
+                used[i] = 1;
+                chain.push_back(lines[i]);
+                break;
+            }
+        }
+        if (chain.size() < lines.size()) {
+            ShowErrorMessage("Error1! The input lines could not form a loop!");
+            return -1;
+        }
+        lines = chain;
+    }
+    if (!ShareEnd(m_vLines[lines.front() - 1], m_vLines[lines.back() - 1])) {
+        ShowErrorMessage("Error2! The input lines could not form a loop!");
+        return -1;
+    }
+    if (IfMerge) {
+        for (const CLineLoop& loop : m_vLineLoops)
+            if (SameSet(loop.m_vLineID, lines)) return loop.m_iID;
+    }
+    return AddLineLoop(lines);
+}
+
+int CGeoModel::AddLineLoop(const IdList& lines) {
+    const int id = Append(LV_LINELOOP);
+    CLineLoop& loop = m_vLineLoops[id - 1];
+    loop.m_vLineID = lines;
+    loop.m_vPointID = Closure(LV_LINE, lines, LV_POINT);
+    Register(LV_LINELOOP, id - 1);
+    return id;
+}
+
+int CGeoModel::GenPlaneSurface(IdList loops, int group) {
+    return GenSurface(loops, group, 1);
+}
+
+int CGeoModel::AddSurface(const IdList& loops) {
+    const int id = Append(LV_SURFACE);
+    CSurface& s = m_vSurfaces[id - 1];
+    s.m_iGroup = 1;
+    s.m_vLineLoopID = loops;
+    s.m_vPointID = Closure(LV_LINELOOP, loops, LV_POINT);
+    s.m_vLineID = Closure(LV_LINELOOP, loops, LV_LINE);
+    Register(LV_SURFACE, id - 1);
+    return id;
+}
+
+int CGeoModel::GenSurface(IdList loops, int group, int surfType) {
+    if (loops.empty()) return -1;
+    const int n = Count(LV_LINELOOP);
+    for (int id : loops) {
+        if (id < 1) {
+            ShowErrorMessage(FormatC(
+                "Error! Line loop ID to create surface should be larger than 0. Now the ID is %d!", id));
+            return -1;
+        }
+        if (id > n) {
+            ShowErrorMessage(
+                FormatC("Error! When creating surface, could not find the line loop with ID %d!", id));
+            return -1;
+        }
+    }
+    if (const int r = FirstRepeat(loops)) {
+        ShowErrorMessage(FormatC("Error! When creating surface, two line loops with same ID %d!", r));
+        return -1;
+    }
+    if (IfMerge) {
+        for (const CSurface& s : m_vSurfaces)
+            if (SameSet(s.m_vLineLoopID, loops)) return s.m_iID;
+    }
+    const int id = AddSurface(loops);
+    m_vSurfaces[id - 1].m_iGroup = group;
+    m_vSurfaces[id - 1].m_iSurfType = surfType;
+    return id;
+}
+
+int CGeoModel::GenSurfaceLoop(IdList surfaces) {
+    if (surfaces.empty()) return -1;
+    const int n = Count(LV_SURFACE);
+    for (int id : surfaces) {
+        if (id < 1) {
+            ShowErrorMessage(FormatC("Error! Surface ID should be greater than 0, now the value is %d!", id));
+            return -1;
+        }
+        if (id > n) {
+            ShowErrorMessage(FormatC("Error! Surface with ID %d hasn't been created yet!", id));
+            return -1;
+        }
+    }
+    if (const int r = FirstRepeat(surfaces)) {
+        ShowErrorMessage(FormatC("Error! When creating surface loop, two surfaces with same ID %d!", r));
+        return -1;
+    }
+    std::vector<int> uses(m_vLines.size(), 0);
+    for (int s : surfaces)
+        for (int l : m_vSurfaces[s - 1].m_vLineID) ++uses[l - 1];
+    for (int u : uses)
+        if (u >= 1 && u != 2) {
+            ShowErrorMessage("Error! When creating surface loop, each line should belong to two surfaces.");
+            return -1;
+        }
+    if (IfMerge) {
+        for (const CSurfaceLoop& sl : m_vSurfaceLoops)
+            if (SameSet(sl.m_vSurfaceID, surfaces)) return sl.m_iID;
+    }
+    const int id = Append(LV_SURFACELOOP);
+    CSurfaceLoop& sl = m_vSurfaceLoops[id - 1];
+    sl.m_vSurfaceID = surfaces;
+    sl.m_vPointID = Closure(LV_SURFACE, surfaces, LV_POINT);
+    sl.m_vLineID = Closure(LV_SURFACE, surfaces, LV_LINE);
+    sl.m_vLineLoopID = Closure(LV_SURFACE, surfaces, LV_LINELOOP);
+    Register(LV_SURFACELOOP, id - 1);
+    return id;
+}
+
+int CGeoModel::GenSurfaceLoopByBox(double x1, double x2, double y1, double y2, double z1, double z2) {
+    IdList inside;
+    for (const CSurface& s : m_vSurfaces) {
+        bool in = true;
+        for (int p : s.m_vPointID) {
+            const double* c = m_vPoints[p - 1].m_dCoord;
+            if (!(c[0] >= x1 && c[0] <= x2 && c[1] >= y1 && c[1] <= y2 && c[2] >= z1 && c[2] <= z2)) {
+                in = false;
+                break;
+            }
+        }
+        if (in) inside.push_back(s.m_iID);
+    }
+    if (inside.empty()) return -1;
+    return GenSurfaceLoop(inside);
+}
+
+int CGeoModel::GenVolume(IdList surfaceLoops, int group) {
+    if (surfaceLoops.empty()) return -1;
+    const int n = Count(LV_SURFACELOOP);
+    for (int id : surfaceLoops) {
+        if (id < 1) {
+            ShowErrorMessage(FormatC(
+                "Error! Surface loop ID to create volume should be larger than 0. Now the ID is %d!", id));
+            return -1;
+        }
+        if (id > n) {
+            ShowErrorMessage(
+                FormatC("Error! When creating volume, could not find the surface loop with ID %d!", id));
+            return -1;
+        }
+    }
+    if (const int r = FirstRepeat(surfaceLoops)) {
+        ShowErrorMessage(FormatC("Error! When creating volume, two surface loops with same ID %d!", r));
+        return -1;
+    }
+    if (IfMerge) {
+        for (const CVolume& v : m_vVolumes)
+            if (SameSet(v.m_vSurfaceLoopID, surfaceLoops)) return v.m_iID;
+    }
+    const int id = Append(LV_VOLUME);
+    CVolume& v = m_vVolumes[id - 1];
+    v.m_iGroup = group;
+    v.m_vSurfaceLoopID = surfaceLoops;
+    v.m_vPointID = Closure(LV_SURFACELOOP, surfaceLoops, LV_POINT);
+    v.m_vLineID = Closure(LV_SURFACELOOP, surfaceLoops, LV_LINE);
+    v.m_vLineLoopID = Closure(LV_SURFACELOOP, surfaceLoops, LV_LINELOOP);
+    v.m_vSurfaceID = Closure(LV_SURFACELOOP, surfaceLoops, LV_SURFACE);
+    Register(LV_VOLUME, id - 1);
+    return id;
+}

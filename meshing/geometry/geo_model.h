@@ -1,0 +1,186 @@
+// The geometry store: one per process (GeoModel()), touched only on the script engine thread.
+// Three settings and six entity vectors with dense 1-based IDs and two-way adjacency. Creators
+// return the new or reused ID, or -1 after an error box with the store unchanged by a refused
+// check. The document close calls ResetToLoadState, so the next document starts empty with the
+// default settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "meshing/geometry/geo_entities.h"
+#include "meshing/geometry/geo_support.h"
+
+struct CDrawLine;
+
+class CGeoModel {
+public:
+    CGeoModel() = default;
+
+    double Tol = 1e-6;
+    unsigned char IfMerge = 1;
+    unsigned char IfGeoShowAuto = 1;
+
+    std::vector<GeoMesh::CPoint> m_vPoints;
+    std::vector<GeoMesh::CLine> m_vLines;
+    std::vector<GeoMesh::CLineLoop> m_vLineLoops;
+    std::vector<GeoMesh::CSurface> m_vSurfaces;
+    std::vector<GeoMesh::CSurfaceLoop> m_vSurfaceLoops;
+    std::vector<GeoMesh::CVolume> m_vVolumes;
+
+    // Settings and dumps.
+    int GetValue(const char* key, double* value);
+    int SetValue(const char* key, double value);
+    int PrintInfoBrief();
+    int PrintInfoDetail();
+    // Empties the six vectors, keeps the settings.
+    int Clear();
+    // Empty store with the default settings.
+    void ResetToLoadState();
+
+    // Points and curves.
+    int GenPoint(double x, double y, double z, double size);
+    int GenLine(int i, int j);
+    int GenCurvedLine(GeoMesh::IdList ids, int kind);
+    int GenLineByCoord(double x1, double y1, double z1, double x2, double y2, double z2, double size1,
+                       double size2);
+    int GenArc(int s, int c, int e);
+    int GenArcByCoord(const double S[3], const double C[3], const double E[3], double size);
+    int GenElliArc(int s, int c, int m, int e);
+
+    // Line loops, surfaces, surface loops and volumes.
+    int GenLineLoop(GeoMesh::IdList lines);
+    int AddLineLoop(const GeoMesh::IdList& lines);
+    int GenPlaneSurface(GeoMesh::IdList loops, int group);
+    int AddSurface(const GeoMesh::IdList& loops);
+    int GenSurface(GeoMesh::IdList loops, int group, int surfType);
+    int GenSurfaceLoop(GeoMesh::IdList surfaces);
+    int GenSurfaceLoopByBox(double x1, double x2, double y1, double y2, double z1, double z2);
+    int GenVolume(GeoMesh::IdList surfaceLoops, int group);
+
+    // Circles, ellipses, rectangles and polygons.
+    int GenCircleByPoints(const double c[3], const double p1[3], const double p2[3], const double p3[3],
+                          const double p4[3], double radius, double size);
+    int GenCircle(double cx, double cy, double cz, double r, double size);
+    int GenCircleByNormal(double cx, double cy, double cz, double r, double size, double nx, double ny,
+                          double nz);
+    int GenCircleByDip(double cx, double cy, double cz, double r, double size, double dipDir,
+                       double dipAngle);
+    int GenCircleS(double cx, double cy, double cz, double r, double size, int group);
+    int GenCircleSByNormal(double cx, double cy, double cz, double r, double size, int group, double nx,
+                           double ny, double nz);
+    int GenCircleSByDip(double cx, double cy, double cz, double r, double size, int group, double dipDir,
+                        double dipAngle);
+    int GenEllipse(int centreId, double a, double b, double ax, double ay, double az, double size);
+    int GenEllipseS(int centreId, double a, double b, double ax, double ay, double az, double size,
+                    int group);
+    int GenRandomCircleS(int count, const double xr[2], const double yr[2], const double zr[2],
+                         const std::string& radType, const double rad[2], const std::string& dipDirType,
+                         const double dipDir[2], const std::string& dipAngleType, const double dipAngle[2],
+                         double size, int group);
+    int GenRect(double x1, double y1, double z1, double x2, double y2, double z2, double size);
+    int GenRectS(double x1, double y1, double z1, double x2, double y2, double z2, double size, int group);
+    int GenPloygen(std::vector<GeoMesh::double4> corners);
+    int GenPloygenS(std::vector<GeoMesh::double4> corners, int group);
+
+    // Primitive solids: the surface form returns the surface loop, the V form the volume.
+    int GenBall(double cx, double cy, double cz, double r, double size, int group);
+    int GenBallV(double cx, double cy, double cz, double r, double size, int group);
+    int GenBrick(double x1, double y1, double z1, double x2, double y2, double z2, double size, int group);
+    int GenBrickV(double x1, double y1, double z1, double x2, double y2, double z2, double size, int group);
+    int GenCylinder(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2,
+                    double size1, double size2, int group);
+    int GenCylinderV(double x1, double y1, double z1, double x2, double y2, double z2, double r1, double r2,
+                     double size1, double size2, int group);
+    int GenEllipSoid(double cx, double cy, double cz, double a, double b, double c, double size, int group,
+                     double ax, double ay, double az);
+    int GenEllipSoidV(double cx, double cy, double cz, double a, double b, double c, double size, int group,
+                      double ax, double ay, double az);
+
+    // Embedded entities.
+    int SetHardPointToFace(int point, int surface);
+    int SetHardLineToFace(int line, int surface);
+    int SetHardPointToVol(int point, int volume);
+    int SetHardLineToVol(int line, int volume);
+    int SetHardSurfToVol(int surface, int volume);
+
+    // Queries and setters.
+    int GetID(const char* kind, const double point[3]);
+    int SetSize(const char* kind, double size, int id1, int id2);
+    int SetGroup(const char* kind, int group, int id1, int id2);
+    int SetGroupAuto(const char* kind, int first);
+
+    // Deletion: code 1 point ... 6 volume, 7 nothing.
+    int Delete(int code, GeoMesh::IdList ids, int subFlag);
+    int DeletePoints(GeoMesh::IdList ids);
+    int DeleteLines(GeoMesh::IdList ids, int subFlag);
+    int DeleteLineLoops(GeoMesh::IdList ids, int subFlag);
+    int DeleteSurfaces(GeoMesh::IdList ids, int subFlag);
+    int DeleteSurfaceLoops(GeoMesh::IdList ids, int subFlag);
+    int DeleteVolumes(GeoMesh::IdList ids, int subFlag);
+    int DeleteByBound(int code, std::vector<GeoMesh::double3> bound, double zoom, int outside);
+    int FindLinesByBound(const std::vector<double>& xs, const std::vector<double>& ys, int outside,
+                         GeoMesh::IdList& out);
+
+    // Whole-network operations in the XY plane.
+    int LineInt(double tol);
+    int GenSurfAuto(int topSeg);
+
+    // Display into the document's drawing sets.
+    int Draw();
+    int DrawClear();
+    int Pick(const char* kind, int id1, int id2);
+
+    // Generic access by level: the entity count, and the list of entity `index` (0-based) of
+    // level `owner` that holds IDs of level `of` (null for owner == of).
+    int Count(int level) const;
+    GeoMesh::IdList* List(int owner, int index, int of);
+    const GeoMesh::IdList* List(int owner, int index, int of) const;
+    GeoMesh::CGeoObj& Entity(int level, int index);
+    // The embedded lists of every host that name entities of `level` (points, lines, surfaces).
+    std::vector<GeoMesh::IdList*> HardLists(int level);
+    bool IsEmbedded(int level, int id);
+    // Whoever changes point coordinates in place, or removes points, calls this: the merge
+    // search's grid is then rebuilt on its next use.
+    void PointsChanged() { m_oPointGrid.Reset(); }
+
+private:
+    // Grid of cells of edge Tol over the points, for the merge search of GenPoint: a point closer
+    // than Tol lies in one of the 27 cells around the position. Points beyond the grid's integer
+    // range (or not finite) are kept apart and always compared. Filled lazily as points appear.
+    struct PointGrid {
+        double cell = 0;
+        std::size_t count = 0;
+        std::unordered_map<std::uint64_t, std::vector<int>> cells;
+        std::vector<int> outside;
+        void Reset() {
+            cell = 0;
+            count = 0;
+            cells.clear();
+            outside.clear();
+        }
+    };
+    PointGrid m_oPointGrid;
+    // The first point in store order closer than Tol to p, or 0.
+    int FindCoincidentPoint(const double p[3]);
+
+    int Append(int level);
+    void Register(int level, int index);
+    // Distinct entries of the `of` lists of the parts (of level `level` - 1), first appearance.
+    GeoMesh::IdList Closure(int partLevel, const GeoMesh::IdList& parts, int of) const;
+    int DeleteLevel(int level, GeoMesh::IdList ids, int subFlag);
+    void DrawCurve(std::vector<CDrawLine>& out, int index, const unsigned char rgb[3], const double centre[3],
+                   double factor) const;
+    void DrawLoopLines(std::vector<CDrawLine>& out, int index, const unsigned char rgb[3],
+                       const double centre[3], double factor) const;
+    void Centroid(const GeoMesh::IdList& points, double c[3]) const;
+    // The first loop of `count` points, each closer than Tol to one of `pts`, made of `lineCount`
+    // curves all of `lineKind`; 0 when none.
+    int MatchLoopByPoints(const double (*pts)[3], int count, int lineKind, int lineCount) const;
+    int CircleArcsLoop(int c, const int p[4]);
+};
+
+// The store of the process.
+CGeoModel& GeoModel();
