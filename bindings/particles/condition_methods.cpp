@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_props.h"
 
 using namespace bkit;
@@ -10,15 +11,6 @@ using namespace bkit;
 namespace sabulo {
 
 namespace {
-
-const std::string kDirGroupText =
-    "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n";
-const std::string kDirText = "Invalid strDirection argument.\r\n";
-
-bool Read_Box(const Call& call, int first, double x[2], double y[2], double z[2]) {
-    return call.Read({Num(first, "x0", x[0]), Num(first + 1, "x1", x[1]), Num(first + 2, "y0", y[0]),
-                      Num(first + 3, "y1", y[1]), Num(first + 4, "z0", z[0]), Num(first + 5, "z1", z[1])});
-}
 
 using BoxLoadFn = void (*)(const double*, const double*, const double*, const double*);
 
@@ -34,6 +26,10 @@ JsValueRef Box_Load(JsValueRef* argv, unsigned short argc, const char* usage, Bo
 
 void Apply_Force(const double* f, const double* x, const double* y, const double* z) {
     Ball_Apply_Force(f, x, y, z);
+}
+
+void Apply_Face_Force(const double* p, const double* x, const double* y, const double* z) {
+    Ball_Apply_FaceForce(p, x, y, z);
 }
 
 }  // namespace
@@ -86,6 +82,11 @@ BKIT_HANDLER(ApplyForce) {
 BKIT_HANDLER(ApplyMoment) {
     return Box_Load(argv, argc, "Usage: sabulo.ApplyMoment(<fValue[3], x0, x1, y0, y1, z0, z1 >);\r\n",
                     &Ball_Apply_Moment);
+}
+
+BKIT_HANDLER(ApplyFaceForce) {
+    return Box_Load(argv, argc, "Usage: sabulo.ApplyFaceForce(<fValue[3], x0, x1, y0, y1, z0, z1>);\r\n",
+                    &Apply_Face_Force);
 }
 
 BKIT_HANDLER(FixVByGroup) {

@@ -9,20 +9,12 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_regions.h"
 #include "platform/numbers.h"
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-
-bool In_Group(const Ball& b, int32_t lo, int32_t hi) {
-    return b.Group >= lo && b.Group <= hi;
-}
-
-bool In_Box(const Ball& b, const double x[2], const double y[2], const double z[2]) {
-    const double* c = b.Centroid;
-    return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
-}
 
 double Area(const Ball& p, const Ball& q) {
     const double r = std::fmin(p.Rad, q.Rad);
@@ -57,16 +49,6 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     b.Tension = tension;
     b.FrictionAngle = std::tan(friction * Pi / 180.0);
     Ball_Derive(b);
-}
-
-// Components of a direction word: x 0, y 1, z 2.
-template <class Fn>
-void For_Components(const char* word, Fn fn) {
-    for (const char* p = word; *p; ++p) {
-        if (*p == 'x') fn(0);
-        if (*p == 'y') fn(1);
-        if (*p == 'z') fn(2);
-    }
 }
 
 bool Valid_Particle(int32_t n) {
@@ -200,7 +182,7 @@ int Ball_Update_Derived_Prop(int32_t p, const char* name) {
 void Ball_Set_Prop(double density, double young, double poisson, double tension, double cohesion,
                    double friction, double localDamp, double viscDamp, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU))
+        if (Ball_In_Group(b, groupL, groupU))
             Set_Material(b, density, young, poisson, tension, cohesion, friction, localDamp, viscDamp);
     Ball_Refresh_Bonds();
 }
@@ -209,25 +191,25 @@ void Ball_Set_Prop(double density, double young, double poisson, double tension,
                    double friction, double localDamp, double viscDamp, const double x[2], const double y[2],
                    const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
+        if (Ball_In_Box(b, x, y, z))
             Set_Material(b, density, young, poisson, tension, cohesion, friction, localDamp, viscDamp);
     Ball_Refresh_Bonds();
 }
 
 void Ball_Set_Model(int32_t code, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU)) b.Model = code;
+        if (Ball_In_Group(b, groupL, groupU)) b.Model = code;
 }
 
 void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z)) b.Model = code;
+        if (Ball_In_Box(b, x, y, z)) b.Model = code;
 }
 
 void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU))
-            For_Components(word, [&](int c) {
+        if (Ball_In_Group(b, groupL, groupU))
+            Ball_For_Components(word, [&](int c) {
                 b.IfFixVel[c] = 1;
                 b.FixedVel[c] = value;
             });
@@ -235,8 +217,8 @@ void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t grou
 
 void Ball_Apply_Fix(const char* word, double value, const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
-            For_Components(word, [&](int c) {
+        if (Ball_In_Box(b, x, y, z))
+            Ball_For_Components(word, [&](int c) {
                 b.IfFixVel[c] = 1;
                 b.FixedVel[c] = value;
             });
@@ -244,12 +226,12 @@ void Ball_Apply_Fix(const char* word, double value, const double x[2], const dou
 
 void Ball_Apply_Free(const char* word, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU)) For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
+        if (Ball_In_Group(b, groupL, groupU)) Ball_For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
 }
 
 void Ball_Apply_Free(const char* word, const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z)) For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
+        if (Ball_In_Box(b, x, y, z)) Ball_For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
 }
 
 int32_t Ball_Model_Code(const char* name) {
@@ -273,7 +255,7 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
     for (const char* k : kNames) known = known || n == k;
     for (int32_t p = 0; p < static_cast<int32_t>(Balls.size()); ++p) {
         Ball& b = Balls[p];
-        if (!In_Group(b, groupL, groupU)) continue;
+        if (!Ball_In_Group(b, groupL, groupU)) continue;
         if (!known) {
             Kernel_MessageBox(
                 tovrix::FormatC("Particle material name \"%s\" is invalid. Please check.", name));
@@ -297,7 +279,7 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
 int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_t groupU) {
     const std::string w = word;
     for (Ball& b : Balls) {
-        if (!In_Group(b, groupL, groupU)) continue;
+        if (!Ball_In_Group(b, groupL, groupU)) continue;
         for (int c = 0; c < 3; ++c) {
             if (w == "displace") {
                 b.AccumDisp[c] += b.Displace[c];
@@ -317,7 +299,7 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls) {
-        if (!In_Group(b, groupL, groupU)) continue;
+        if (!Ball_In_Group(b, groupL, groupU)) continue;
         b.FailType = 0;
         for (PPContact& c : b.PPContacts) {
             c.IfIniContact = 1;
@@ -337,14 +319,14 @@ int Ball_Apply_Gravity(const double g[3]) {
 
 int Ball_Apply_Force(const double f[3], const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
+        if (Ball_In_Box(b, x, y, z))
             for (int c = 0; c < 3; ++c) b.AppliedForce[c] = f[c];
     return 0;
 }
 
 void Ball_Apply_Moment(const double m[3], const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
+        if (Ball_In_Box(b, x, y, z))
             for (int c = 0; c < 3; ++c) b.AppliedMoment[c] += m[c];
 }
 

@@ -10,6 +10,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_motion.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
@@ -32,9 +33,11 @@ void Plain_Step() {
     if (If_Particle_Cal_Rolling == 1) {
         DEM_Cal_PP_Contact_Rolling();
         if (If_Particle_Cal_Torsion_Spring == 1) DEM_Cal_Rotation_Spring();
+        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement_Rotation();
     } else {
         DEM_Cal_PP_Contact();
+        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement();
     }
 }
