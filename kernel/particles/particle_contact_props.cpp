@@ -166,11 +166,7 @@ int Ball_Set_Interface_Prop_ByPlane(double kn, double kt, double tension, double
 int Ball_Set_Interface_Prop_ByTable(double kn, double kt, double tension, double cohesion, double friction,
                                     const char* table) {
     const NamedTable* t = Find_Named_Table(table);
-    if (!t) {
-        Kernel_MessageBox(
-            tovrix::FormatC("Table name error. Couldn't find table with the name \"%s\". \n", table));
-        return -1;
-    }
+    if (!t) return -1;  // the lookup showed the message
     Cut_Polygon polygon;
     if (!polygon.Prepare(*t)) return 0;
     return Walk({kn, kt, tension, cohesion, friction},

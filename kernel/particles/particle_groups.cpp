@@ -95,11 +95,7 @@ int Ball_Set_Group_By_ID(int32_t group, int32_t id1, int32_t id2) {
 
 int Ball_Set_Group_By_Table(int32_t group, const char* table) {
     const NamedTable* t = Find_Named_Table(table);
-    if (!t) {
-        Kernel_MessageBox(
-            tovrix::FormatC("Table name error. Couldn't find table with the name \"%s\". \n", table));
-        return -1;
-    }
+    if (!t) return -1;  // the lookup showed the message
     const std::size_t m = t->Points.size();
     double xmin = 1e20, xmax = -1e20, ymin = 1e20, ymax = -1e20;
     for (const auto& p : t->Points) {
