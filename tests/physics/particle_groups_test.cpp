@@ -58,9 +58,9 @@ bool Inside(const std::vector<std::array<double, 2>>& poly, double x, double y) 
 TEST_F(ParticleGroups, TablePolygonTakesTheDiscsInside) {
     const double r = 0.01, x[2] = {0, 1}, y[2] = {0, 1}, z[2] = {0, 0};
     ASSERT_EQ(Ball_RegularCreat(1, 1, r, x, y, z), 0);
-    // A concave outline (an L with a notch).
-    const std::vector<std::array<double, 2>> poly = {{0.103, 0.107}, {0.897, 0.113}, {0.891, 0.409},
-                                                     {0.503, 0.397}, {0.509, 0.893}, {0.097, 0.901}};
+    // A concave outline (an L) whose edges keep at least 6e-5 from every disc centre.
+    const std::vector<std::array<double, 2>> poly = {{0.1031, 0.1072}, {0.8969, 0.1131}, {0.8913, 0.4097},
+                                                     {0.5033, 0.3909}, {0.5091, 0.8929}, {0.0973, 0.9011}};
     std::vector<double> coords;
     for (const auto& p : poly) coords.insert(coords.end(), {p[0], p[1], 0.0});
     ASSERT_EQ(Creat_Table(1, "outline", static_cast<int32_t>(poly.size()), coords.data()), 0);

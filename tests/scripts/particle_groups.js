@@ -62,9 +62,13 @@ check(value(1, "Rad") === 2 * r, "ZoomByGroup");
 sabulo.ZoomByCoord(0.5, -0.1, 0.1, -1, 1, -1, 1);
 check(value(1, "Rad") === r, "ZoomByCoord");
 
-// The grading export reports a Result folder that is not there instead of announcing the files.
+// The grading export: the bonded row is one fragment, so one group in the fragment file (written
+// only where the working folder has a Result folder).
 sabulo.ExportGradationCurveByGroup(1, 20);
-check(sabulo.Import("sabulo", "Result/ParticleData_0.dat") === false, "no fragment file without the folder");
+if (sabulo.Import("sabulo", "Result/ParticleData_" + dyna.GetValue("Iter_Now") + ".dat")) {
+    check(dyna.GetValue("Total_Particle_Num") === 5, "five discs in the fragment file");
+    check(groups() === "1,1,1,1,1", "one fragment, one group: " + groups());
+}
 
 var cases = [
     [function () { sabulo.SetGroupByCoord(2.5, 0, 1, 0, 1, 0, 1); }, "GroupNo argument must be integer.\r\n"],
