@@ -23,6 +23,7 @@ inline bool Read_Box(const bkit::Call& call, int first, double x[2], double y[2]
 BKIT_HANDLER(Import);
 BKIT_HANDLER(CreateFromBlock);
 BKIT_HANDLER(Export);
+BKIT_HANDLER(GenElemFromParticle);
 BKIT_HANDLER(CreateByCoord);
 BKIT_HANDLER(CreateByCylinder);
 BKIT_HANDLER(AdvCreateByCoord);

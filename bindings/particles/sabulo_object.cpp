@@ -60,6 +60,7 @@ const CFuncInfo kMethods[] = {
     {u"ApplyFaceForce", sabulo::ApplyFaceForce},
     {u"ApplyMoment", sabulo::ApplyMoment},
     {u"ApplyQuietBoundByCoord", sabulo::ApplyQuietBoundByCoord},
+    {u"GenElemFromParticle", sabulo::GenElemFromParticle},
     {u"Export", sabulo::Export},
     {u"RotaByGroup", sabulo::RotaByGroup},
     {u"RotaByCoord", sabulo::RotaByCoord},

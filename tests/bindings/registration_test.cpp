@@ -72,11 +72,11 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "RandomizeGroup,InitCondByGroup,InitState,FixV,FixVByGroup,FixVByCoord,FixVByPlane,"
         "FixVByCylinder,FixRotaV,AdvFixV,AdvFixVByCoord,AdvFixVByPlane,AdvFixVByCylinder,FreeV,"
         "FreeVByGroup,FreeVByCoord,FreeVByPlane,FreeVByCylinder,FreeRotaV,ApplyGravity,ApplyForce,"
-        "ApplyFaceForce,ApplyMoment,ApplyQuietBoundByCoord,Export,RotaByGroup,RotaByCoord,MoveByCoord,"
-        "MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,GetParticleID,GetParticleValue,"
-        "SetParticleValue,GetPPContactValue,Solver,CellMapping,PostProcess,CalMovement,DetectContactAll,"
-        "DetectPPContact,CalPPContact,CalRotaSpring,CalQuietBound,GetParStatiStress,SearchParInCell,"
-        "GetParIdInCell");
+        "ApplyFaceForce,ApplyMoment,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
+        "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
+        "GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,Solver,CellMapping,"
+        "PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring,"
+        "CalQuietBound,GetParStatiStress,SearchParInCell,GetParIdInCell");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

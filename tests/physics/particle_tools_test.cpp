@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_files.h"
 #include "particle_fixture.h"
 
 namespace {
@@ -139,6 +143,23 @@ TEST(ParticleTools, AppendEntersTheCellAndRefusesACentreOutside) {
     double out[3] = {2.0, 0.5, 0.0};
     EXPECT_EQ(Ball_Add_One(out, 4, 1, 0.05, g.MaxCoord, g.MinCoord, g.CellNum), -1);
     EXPECT_EQ(Balls.size(), n + 1);
+}
+
+TEST(ParticleTools, TriangleFansRefuseEdgeCountsBelowOne) {
+    partfix::Reset();
+    partfix::Add(1, 0.1, 0, 0, 0);
+    const std::string file = Work_Path + "/fan_refused.dat";
+    std::filesystem::remove(file);
+    EXPECT_EQ(Ball_Generete_Element_From_Ball_2D(0, 6, 0.0, file.c_str()), -1);
+    EXPECT_EQ(Ball_Generete_Element_From_Ball_2D(6, 5, 0.0, file.c_str()), -1);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_EQ(Ball_Generete_Element_From_Ball_2D(1, 1, 0.0, file.c_str()), 0);
+    std::ifstream in(file);
+    int nodes = 0, elements = 0;
+    in >> nodes >> elements;
+    EXPECT_EQ(nodes, 2);  // the centre and one ring node: a degenerate triangle
+    EXPECT_EQ(elements, 1);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -70,7 +70,32 @@ if (sabulo.Import("sabulo", "Result/ParticleData_" + dyna.GetValue("Iter_Now") +
     check(groups() === "1,1,1,1,1", "one fragment, one group: " + groups());
 }
 
+// Triangle fans: six triangles per disc that the block importer reads back; with no angular
+// jitter each is a sixth of the regular hexagon, sqrt(3) / 4 r^2.
+dyna.Clear();
+sabulo.LineCreate(3, 1, 3, 0, 0, 0, 2, 0, 0);
+sabulo.GenElemFromParticle(6, 6, 0, "fan.dat");
+dyna.Clear();
+kelmor.ImportGrid("ansys", "fan.dat");
+check(dyna.GetValue("Total_Block_Num") === 18 && dyna.GetValue("Total_Node_Num") === 21, "six triangles per disc");
+for (var i = 1; i <= 18; ++i) {
+    near(kelmor.GetElemValue(i, "Volume"), Math.sqrt(3) / 4 * 0.25, 1e-9, "triangle " + i);
+    check(kelmor.GetElemValue(i, "Group") === 3, "the disc's group");
+}
+dyna.Clear();
+sabulo.LineCreate(1, 1, 4, 0, 0, 0, 3, 0, 0);
+sabulo.GenElemFromParticle(3, 7, 0.8, "fan.dat");
+dyna.Clear();
+kelmor.ImportGrid("ansys", "fan.dat");
+var blocks = dyna.GetValue("Total_Block_Num");
+check(blocks >= 12 && blocks <= 28, "three to seven triangles per disc: " + blocks);
+for (var i = 1; i <= blocks; ++i) check(kelmor.GetElemValue(i, "Volume") > 0, "positive area of triangle " + i);
+
 var cases = [
+    [function () { sabulo.GenElemFromParticle(6, 6, 0); }, "Usage: sabulo.GenElemFromParticle(<edgelow, edgeup, randomCoeff, filename>);\r\n"],
+    [function () { sabulo.GenElemFromParticle(6.5, 6, 0, "f.dat"); }, "edgelow argument must be integer.\r\n"],
+    [function () { sabulo.GenElemFromParticle(6, 6, 'c', "f.dat"); }, "invalid randomCoeff  argument\r\n"],
+    [function () { sabulo.GenElemFromParticle(6, 6, 0, 5); }, "Invalid strModelName argument.\r\n"],
     [function () { sabulo.SetGroupByCoord(2.5, 0, 1, 0, 1, 0, 1); }, "GroupNo argument must be integer.\r\n"],
     [function () { sabulo.SetGroupByCoord('a', 0, 1, 0, 1, 0, 1); }, "GroupNo argument must be integer.\r\n"],
     [function () { sabulo.SetGroupByCoord(1, "1.0", 1, 0, 1, 0, 1); }, "invalid x0 argument\r\n"],
