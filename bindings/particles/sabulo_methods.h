@@ -106,5 +106,24 @@ BKIT_HANDLER(CalQuietBound);
 BKIT_HANDLER(GetParStatiStress);
 BKIT_HANDLER(SearchParInCell);
 BKIT_HANDLER(GetParIdInCell);
+// Explosive sources and dynamic materials.
+BKIT_HANDLER(SetJWLSource);
+BKIT_HANDLER(SetJWLGasLeakMat);
+BKIT_HANDLER(BindJWLSource);
+BKIT_HANDLER(SetLandauSource);
+BKIT_HANDLER(SetLandauGasLeakMat);
+BKIT_HANDLER(BindLandauSource);
+BKIT_HANDLER(SetAirMat);
+BKIT_HANDLER(BindAirMat);
+BKIT_HANDLER(SetJCMat);
+BKIT_HANDLER(BindJCMat);
+BKIT_HANDLER(SetMGMat);
+BKIT_HANDLER(BindMGMat);
+BKIT_HANDLER(SetJH2Mat);
+BKIT_HANDLER(BindJH2Mat);
+BKIT_HANDLER(SetHJCMat);
+BKIT_HANDLER(BindHJCMat);
+BKIT_HANDLER(SetTCKUSMat);
+BKIT_HANDLER(BindTCKUSMat);
 
 }  // namespace sabulo

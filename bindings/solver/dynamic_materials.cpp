@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/kit/material_table_args.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/blocks/statistical_rock_mass.h"
 #include "kernel/hostlink/host_link.h"
@@ -18,22 +19,6 @@ namespace {
 
 constexpr int kAllGroupsLow = -100000000;
 constexpr int kAllGroupsUp = 100000000;
-
-// iNumber (at least 1, else idText) and a parameter list of exactly n values (else countText).
-bool ReadParameterList(const Call& call, int n, const char* idText, const char* badText,
-                       const char* countText, int32_t& number, std::vector<double>& values) {
-    if (!call.Read(Int1(0, "iNumber", number))) return false;
-    if (number < 1) {
-        Fail(idText);
-        return false;
-    }
-    if (!call.Read(Open(1, badText, values))) return false;
-    if (static_cast<int>(values.size()) != n) {
-        Fail(countText);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/kit/material_table_args.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/setup/material_tables.h"
 
@@ -11,40 +12,6 @@ using namespace bkit;
 namespace kelmor {
 
 namespace {
-
-constexpr char kBadFirePos[] = "invalid fArrayFirePos[3] argument.\n";
-constexpr char kFirePosCount[] =
-    "Error! The fire position is less than 1 or each position doesn't contain 3 components.";
-
-// The ignition points of an open list, three values a point; false once refused.
-bool ReadFirePositions(const Call& call, int index, std::vector<double>& points) {
-    if (!call.Read(Open(index, kBadFirePos, points))) return false;
-    if (points.size() % 3 != 0) {
-        Fail(kFirePosCount);
-        return false;
-    }
-    return true;
-}
-
-// fCharTime, fCharIndex, iIDLow, iIDUp of both leakage methods.
-struct Leakage {
-    double time = 0, index = 0;
-    int32_t low = 0, up = 0;
-};
-bool ReadLeakage(const Call& call, Leakage& l) {
-    if (!call.Read({NumT(0, "invalid fCharTime argument\r\n", l.time),
-                    NumT(1, "invalid fCharIndex argument\r\n", l.index)}))
-        return false;
-    if (l.time < 0.0) {
-        Fail("Error! Characteristic time in blast source should be larger than zero.");
-        return false;
-    }
-    if (l.index < 0.0) {
-        Fail("Error! Characteristic index in blast source should be larger than zero.");
-        return false;
-    }
-    return call.Read({Int1(2, "iIDLow", l.low), Int1(3, "iIDUp", l.up)});
-}
 
 int32_t PointCount(const std::vector<double>& points) {
     return static_cast<int32_t>(points.size() / 3);

@@ -76,7 +76,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
         "GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,Solver,CellMapping,"
         "PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring,"
-        "CalQuietBound,GetParStatiStress,SearchParInCell,GetParIdInCell");
+        "CalQuietBound,GetParStatiStress,SearchParInCell,GetParIdInCell,SetJWLSource,SetJWLGasLeakMat,"
+        "BindJWLSource,SetLandauSource,SetLandauGasLeakMat,BindLandauSource,SetAirMat,BindAirMat,"
+        "SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,"
+        "BindTCKUSMat");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

@@ -91,11 +91,13 @@ TEST_P(FrictionalLaw, NoTensionAndShearWithinTheFrictionLimit) {
         ASSERT_LE(std::hypot(f[0], f[1]), tanphi * f[2] * (1 + 1e-12)) << fc.name << " step " << s;
         slid = slid || c.FailType == 2;
         opened = opened || c.FailType == 1;
-        if (c.FailType == 1) ASSERT_EQ(Balls[0].FailType, 1);
+        if (c.FailType == 1) {
+            ASSERT_EQ(Balls[0].FailType, 1);
+        }
     }
     const bool shears = fc.du[0] != 0.0 || fc.du[1] != 0.0;
-    if (fc.du[2] > 0.0) EXPECT_TRUE(opened) << fc.name;  // separating: tension refused
-    if (fc.du[2] < 0.0 && shears) EXPECT_TRUE(slid) << fc.name;
+    EXPECT_TRUE(fc.du[2] <= 0.0 || opened) << fc.name;  // separating: tension refused
+    EXPECT_TRUE(fc.du[2] >= 0.0 || !shears || slid) << fc.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadingPaths, FrictionalLaw,

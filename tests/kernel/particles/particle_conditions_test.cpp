@@ -36,7 +36,9 @@ TEST(ParticleFixity, PlaneTestUsesTheUnnormalisedNormal) {
         EXPECT_EQ(Balls[i].IfFixVel[0], in ? 1 : 0) << i;
         EXPECT_EQ(Balls[i].IfFixVel[1], 0);
         EXPECT_EQ(Balls[i].IfFixVel[2], in ? 1 : 0);
-        if (in) EXPECT_EQ(Balls[i].FixedVel[2], 1.5);
+        if (in) {
+            EXPECT_EQ(Balls[i].FixedVel[2], 1.5);
+        }
     }
     Ball_Apply_Free("x", n, o, 0.0);  // tol 0 selects nothing
     EXPECT_EQ(Balls[2].IfFixVel[0], 1);

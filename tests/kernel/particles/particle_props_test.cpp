@@ -149,4 +149,22 @@ TEST(ParticleProps, BindersTestTheNumberAgainstTheirTable) {
     EXPECT_EQ(Ball_HJC_Prop_Attach(0, 3, 5), -1);
 }
 
+TEST(ParticleProps, ExplosiveSourcesBindToTheirOwnFields) {
+    Pair(1);
+    const double fire[3] = {0, 0, 0};
+    Set_JWL_Blast_Source(2, 1630, 7e9, 3.7e11, 3.2e9, 4.2, 0.95, 0.3, 2.1e10, 6930, fire, 1, 0, 1);
+    ASSERT_EQ(JWLSource_Table.size(), 3u);
+    EXPECT_EQ(Ball_JWL_Blast_Prop_Attach(3, 3, 5), -1);  // beyond the table: nothing changes
+    EXPECT_EQ(Balls[0].JWLMatNo, -1);
+    EXPECT_EQ(Ball_JWL_Blast_Prop_Attach(2, 3, 3), 0);
+    EXPECT_EQ(Balls[0].JWLMatNo, 2);
+    EXPECT_EQ(Balls[1].JWLMatNo, -1);
+    EXPECT_EQ(Balls[0].LandauMatNo, -1);
+    EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 3, 5), -1);
+    Set_LangDao_Blast_Source(1, 1630, 6930, 4.2e6, 3.0, 1.3, 2.1e10, fire, 1, 0, 1);
+    EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 5, 5), 0);
+    EXPECT_EQ(Balls[1].LandauMatNo, 1);
+    EXPECT_EQ(Balls[1].JWLMatNo, -1);
+}
+
 }  // namespace
