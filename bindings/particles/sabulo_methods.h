@@ -92,6 +92,7 @@ BKIT_HANDLER(GetParticleID);
 BKIT_HANDLER(GetParticleValue);
 BKIT_HANDLER(SetParticleValue);
 BKIT_HANDLER(GetPPContactValue);
+BKIT_HANDLER(SetPPContactValue);
 // Solver phases.
 BKIT_HANDLER(Solver);
 BKIT_HANDLER(CellMapping);

@@ -73,6 +73,7 @@ const CFuncInfo kMethods[] = {
     {u"GetParticleValue", sabulo::GetParticleValue},
     {u"SetParticleValue", sabulo::SetParticleValue},
     {u"GetPPContactValue", sabulo::GetPPContactValue},
+    {u"SetPPContactValue", sabulo::SetPPContactValue},
     {u"Solver", sabulo::Solver},
     {u"CellMapping", sabulo::CellMapping},
     {u"PostProcess", sabulo::PostProcess},

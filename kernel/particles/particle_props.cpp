@@ -114,6 +114,27 @@ double* Material_Field(Ball& b, const std::string& n) {
     return nullptr;
 }
 
+// Contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
+PPContact* PP_Contact(int32_t particle, int32_t contact) {
+    if (!Valid_Particle(particle)) return nullptr;
+    Ball& b = Balls[particle - 1];
+    if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
+        Kernel_MessageBox(
+            "错误! 当前颗粒与颗粒的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        return nullptr;
+    }
+    return &b.PPContacts[contact - 1];
+}
+
+// A component of 1..count, else the message box.
+bool Component_In(const char* name, int32_t component, int count) {
+    if (component >= 1 && component <= count) return true;
+    Kernel_MessageBox(tovrix::FormatC(
+        count == 3 ? "错误! %s对应的ID号只能为1至3，现在为%d!" : "错误! %s对应的ID号只能为1至9，现在为%d!",
+        name, component));
+    return false;
+}
+
 int Unknown_Name(const char* name) {
     Kernel_MessageBox(tovrix::FormatC("Error! \"%s\" is not a particle value name.", name));
     return -1;
@@ -423,27 +444,28 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
 }
 
 int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value) {
-    if (!Valid_Particle(particle)) return -1;
-    Ball& b = Balls[particle - 1];
-    if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
-        Kernel_MessageBox(
-            tovrix::FormatC("Error! The contact number %d of particle %d is out of range 1 to %d.", contact,
-                            particle, static_cast<int>(b.PPContacts.size())));
-        return -1;
-    }
-    PPContact& c = b.PPContacts[contact - 1];
+    PPContact* cp = PP_Contact(particle, contact);
+    if (!cp) return -1;
+    PPContact& c = *cp;
     const std::string n = name;
-    const int k = component >= 1 && component <= 3 ? component - 1 : 0;
     double local[3];
-    if (n == "GlobalForce")
-        *value = c.GlobalForce[k];
-    else if (n == "GlobalDisp")
-        *value = c.GlobalDisp[k];
-    else if (n == "RotaSpringMoment")
-        *value = c.RotaSpringMoment[k];
-    else if (n == "LocalForce" || n == "LocalDisp") {
-        Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
-        *value = local[k];
+    if (n == "GlobalForce" || n == "GlobalDisp" || n == "RotaSpringMoment" || n == "LocalForce" ||
+        n == "LocalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        const int k = component - 1;
+        if (n == "GlobalForce")
+            *value = c.GlobalForce[k];
+        else if (n == "GlobalDisp")
+            *value = c.GlobalDisp[k];
+        else if (n == "RotaSpringMoment")
+            *value = c.RotaSpringMoment[k];
+        else {
+            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
+            *value = local[k];
+        }
+    } else if (n == "LocalCoordSystem") {
+        if (!Component_In(name, component, 9)) return -1;
+        *value = c.LocalCoordSystem[component - 1];
     } else if (n == "NeighbourID")
         *value = c.NeighbourID + 1;
     else if (n == "FailType")
@@ -474,8 +496,41 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         *value = c.DamageS;
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
-    else
-        return Unknown_Name(name);
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!", name));
+        return -1;
+    }
+    return 0;
+}
+
+int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
+    PPContact* cp = PP_Contact(particle, contact);
+    if (!cp) return -1;
+    PPContact& c = *cp;
+    const std::string n = name;
+    if (n == "GlobalForce" || n == "GlobalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
+    } else if (n == "FailType")
+        c.FailType = static_cast<int32_t>(value);
+    else if (n == "InitialFailureType")
+        c.InitialFailureType = static_cast<int32_t>(value);
+    else if (n == "InitialFailureIter")
+        c.InitialFailureIter = static_cast<int32_t>(value);
+    else if (n == "Kn")
+        c.Kn = value;
+    else if (n == "Kt")
+        c.Kt = value;
+    else if (n == "Cohesion")
+        c.Cohesion = value;
+    else if (n == "Tension")
+        c.Tension = value;
+    else if (n == "FrictionAngle")
+        c.FrictionAngle = std::tan(value * Pi / 180.0);
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!", name));
+        return -1;
+    }
     return 0;
 }
 

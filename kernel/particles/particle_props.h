@@ -68,6 +68,10 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
 int SetParticleValue(int32_t particle, const char* name, int32_t component, double value);
 // A value of contact `contact` (1-based) of a particle's particle-particle list.
 int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value);
+// Writes GlobalForce, GlobalDisp (component 1..3), FailType, InitialFailureType,
+// InitialFailureIter (integer part), Kn, Kt, Cohesion, Tension or FrictionAngle (degrees, stored
+// as its tangent) of one contact. 0, or -1 refused with a message box, nothing changed.
+int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value);
 }
 
 // The contact model code of a script name ("none", "linear", "brittleMC", "idealMC", "SSMC",

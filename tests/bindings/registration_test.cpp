@@ -74,12 +74,12 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "FreeVByGroup,FreeVByCoord,FreeVByPlane,FreeVByCylinder,FreeRotaV,ApplyGravity,ApplyForce,"
         "ApplyFaceForce,ApplyMoment,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
         "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
-        "GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,Solver,CellMapping,"
-        "PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring,"
-        "CalQuietBound,GetParStatiStress,SearchParInCell,GetParIdInCell,SetJWLSource,SetJWLGasLeakMat,"
-        "BindJWLSource,SetLandauSource,SetLandauGasLeakMat,BindLandauSource,SetAirMat,BindAirMat,"
-        "SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,"
-        "BindTCKUSMat");
+        "GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,SetPPContactValue,Solver,"
+        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,"
+        "CalRotaSpring,CalQuietBound,GetParStatiStress,SearchParInCell,GetParIdInCell,SetJWLSource,"
+        "SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,BindLandauSource,SetAirMat,"
+        "BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,BindJH2Mat,SetHJCMat,BindHJCMat,"
+        "SetTCKUSMat,BindTCKUSMat");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

@@ -82,7 +82,23 @@ sabulo.CalQuietBound();
 var c = Math.sqrt(value(2, "Mass") * sabulo.GetPPContactValue(2, 1, "Kt"));
 near(value(2, "InternalForce", 2) / c, 1, 1e-9, "viscous force of the quiet boundary");
 
+// A contact value written by name: the friction angle in degrees, a force component.
+sabulo.SetPPContactValue(1, 1, "FrictionAngle", 35);
+near(sabulo.GetPPContactValue(1, 1, "FrictionAngle"), 35, 1e-12, "contact friction written in degrees");
+sabulo.SetPPContactValue(1, 1, "GlobalForce", -2, 2);
+check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "contact force component 2");
+sabulo.SetPPContactValue(1, 1, "GlobalForce", 5, 4);  // refused by the kernel: no script error
+check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "a refused component changes nothing");
+
 var cases = [
+    [function () { sabulo.SetPPContactValue(0, 1, "Kn", 1); }, "Particle ID argument must be positive.\r\n"],
+    [function () { sabulo.SetPPContactValue(1, 0, "Kn", 1); }, "ICon argument must be positive.\r\n"],
+    [function () { sabulo.SetPPContactValue(1, 1, 3, 1); }, "Invalid msValueName argument.\r\n"],
+    [function () { sabulo.SetPPContactValue(1, 1, "Kn", 'v'); }, "invalid fValue argument\r\n"],
+    [function () { sabulo.SetPPContactValue(1, 1, "Kn", 1, 1.5); }, "iflag argument must be integer.\r\n"],
+    [function () { sabulo.SetPPContactValue(1, 1, "Kn"); },
+     "Usage: sabulo.SetPPContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"],
+    [function () { sabulo.GetPPContactValue(1, 1, "LocalCoordSystem", 10); }, "Failed to get parameter.\r\n"],
     [function () { sabulo.CreateByCylinder(10, 1, 2, 0.1, 0.1, 0, [0, 0, 0], [0, 0, 1], 0); },
      "Usage: sabulo.CreateByCylinder(<TotalNo, GroupNo, type, radmin, radmax, embed, end1[3], end2[3], fRad1, fRad2>);\r\n"],
     [function () { sabulo.CreateByCylinder(10, 1, 2, 0.1, 'r', 0, [0, 0, 0], [0, 0, 1], 0, 1); }, "invalid radmax argument\r\n"],
