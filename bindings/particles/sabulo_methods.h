@@ -87,6 +87,9 @@ BKIT_HANDLER(FreeVByCylinder);
 BKIT_HANDLER(FreeRotaV);
 BKIT_HANDLER(ApplyFaceForce);
 BKIT_HANDLER(ApplyQuietBoundByCoord);
+BKIT_HANDLER(ApplyDynaCondSinByCoord);
+BKIT_HANDLER(ApplyDynaCondLineByCoord);
+BKIT_HANDLER(ApplyDynaCondFileByCoord);
 // Values.
 BKIT_HANDLER(GetParticleID);
 BKIT_HANDLER(GetParticleValue);
@@ -103,6 +106,7 @@ BKIT_HANDLER(DetectPPContact);
 BKIT_HANDLER(CalPPContact);
 BKIT_HANDLER(CalRotaSpring);
 BKIT_HANDLER(CalQuietBound);
+BKIT_HANDLER(CalDynaBound);
 // Queries.
 BKIT_HANDLER(GetParStatiStress);
 BKIT_HANDLER(SearchParInCell);

@@ -11,6 +11,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_conditions.h"
+#include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_motion.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
@@ -89,10 +90,10 @@ void DEM_Solver() {
     DEM_Check_Out_Of_Range();
     // Types 2 to 4 (PCMM, fragment flight, material points) are refused by the pre-check.
     if (Particle_Cal_Type != 1) return;
-    if (Renewal_Cycle()) {
-        DEM_Cell_Mapping();
-        DEM_Find_Contact_All();
-    }
+    const bool renew = Renewal_Cycle();
+    if (renew) DEM_Cell_Mapping();
+    DEM_Cal_DynaBound();
+    if (renew) DEM_Find_Contact_All();
     Plain_Step();
 }
 

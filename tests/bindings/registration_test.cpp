@@ -72,14 +72,15 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "RandomizeGroup,InitCondByGroup,InitState,FixV,FixVByGroup,FixVByCoord,FixVByPlane,"
         "FixVByCylinder,FixRotaV,AdvFixV,AdvFixVByCoord,AdvFixVByPlane,AdvFixVByCylinder,FreeV,"
         "FreeVByGroup,FreeVByCoord,FreeVByPlane,FreeVByCylinder,FreeRotaV,ApplyGravity,ApplyForce,"
-        "ApplyFaceForce,ApplyMoment,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
+        "ApplyFaceForce,ApplyMoment,ApplyDynaCondSinByCoord,ApplyDynaCondLineByCoord,"
+        "ApplyDynaCondFileByCoord,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
         "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
         "GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,SetPPContactValue,Solver,"
         "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,"
-        "CalRotaSpring,CalQuietBound,GetParStatiStress,SearchParInCell,GetParIdInCell,SetJWLSource,"
-        "SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,BindLandauSource,SetAirMat,"
-        "BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,BindJH2Mat,SetHJCMat,BindHJCMat,"
-        "SetTCKUSMat,BindTCKUSMat");
+        "CalRotaSpring,CalQuietBound,CalDynaBound,GetParStatiStress,SearchParInCell,GetParIdInCell,"
+        "SetJWLSource,SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,"
+        "BindLandauSource,SetAirMat,BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,"
+        "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

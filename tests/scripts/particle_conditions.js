@@ -90,7 +90,30 @@ check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "contact force co
 sabulo.SetPPContactValue(1, 1, "GlobalForce", 5, 4);  // refused by the kernel: no script error
 check(sabulo.GetPPContactValue(1, 1, "GlobalForce", 2) === -2, "a refused component changes nothing");
 
+// Time-history conditions: a line velocity on disc 1 at t = 0 is its start value; a sine force on
+// disc 2 inside its window lowers its internal force by Amp sin(phase); a file history.
+sabulo.ApplyDynaCondLineByCoord("velocity", [0, 2, 0], 0, 0.5, 1, 1.5, [-0.005, 0.005], [-1, 1], [-1, 1]);
+sabulo.ApplyDynaCondSinByCoord("force", [1, 0, 0], 0, 3, 1, Math.PI / 2, 0, 1, [0.015, 1], [-1, 1], [-1, 1]);
+sabulo.ApplyDynaCondSinByCoord("push", [1, 0, 0], 0, 3, 1, 0, 0, 1, [-1, 1], [-1, 1], [-1, 1]);  // the kernel's message
+sabulo.ApplyDynaCondFileByCoord("velocity", [0, 0, 1], "no_such_history.txt", [-1, 1], [-1, 1], [-1, 1]);
+var before = value(2, "InternalForce", 1);
+sabulo.CalDynaBound();
+check(value(1, "IfFixVel", 2) === 1 && value(1, "FixedVel", 2) === 1, "line velocity at t = 0");
+near(value(2, "InternalForce", 1), before - 3, 1e-12, "sine force at its peak phase");
+check(value(2, "IfFixVel", 3) === 0, "neither the unknown word nor the missing file adds a condition");
+
 var cases = [
+    [function () { sabulo.ApplyDynaCondSinByCoord(1, [1, 0, 0], 0, 3, 1, 0, 0, 1, [0, 1], [0, 1], [0, 1]); }, "Invalid name argument.\r\n"],
+    [function () { sabulo.ApplyDynaCondSinByCoord("force", [1, 0, 0], 0, 3, "1", 0, 0, 1, [0, 1], [0, 1], [0, 1]); }, "invalid fCycle argument\r\n"],
+    [function () { sabulo.ApplyDynaCondSinByCoord("force", [1, 0, 0], 0, 3, 1, 0, 0, 1, [0, 1], [0, 1]); },
+     "Usage: sabulo.ApplyDynaCondSinByCoord(name, coeff[3], fKesai, fAmp, fCycle, fIniPhase, fBegTime, fFinTime, x[2], y[2], z[2]);\r\n"],
+    [function () { sabulo.ApplyDynaCondLineByCoord("force", [1, 0, 0], 0, 'v', 1, 1, [0, 1], [0, 1], [0, 1]); }, "invalid fV0 argument\r\n"],
+    [function () { sabulo.ApplyDynaCondLineByCoord("force", [1, 0, 0], 0, 0, 1, 1, [0, 1], [0, 1]); },
+     "Usage: sabulo.ApplyDynaCondLineByCoord(name, coeff[3], fT0, fV0, fT1, fV1, x[2], y[2], z[2]);\r\n"],
+    [function () { sabulo.ApplyDynaCondFileByCoord("force", [1, 0, 0], 5, [0, 1], [0, 1], [0, 1]); }, "Invalid name argument.\r\n"],
+    [function () { sabulo.ApplyDynaCondFileByCoord("force", [1, 0, 0], "f.txt", [0, 1], [0, 1]); },
+     "Usage: sabulo.ApplyDynaCondFileByCoord(name, coeff[3], fname, x[2], y[2],z[2]);\r\n"],
+    [function () { sabulo.CalDynaBound(1); }, "Usage: sabulo.CalDynaBound();\r\n"],
     [function () { sabulo.SetPPContactValue(0, 1, "Kn", 1); }, "Particle ID argument must be positive.\r\n"],
     [function () { sabulo.SetPPContactValue(1, 0, "Kn", 1); }, "ICon argument must be positive.\r\n"],
     [function () { sabulo.SetPPContactValue(1, 1, 3, 1); }, "Invalid msValueName argument.\r\n"],
