@@ -5,6 +5,7 @@
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
+#include "kernel/particles/particle_inherit.h"
 #include "kernel/particles/particle_props.h"
 
 using namespace bkit;
@@ -158,6 +159,21 @@ bool Read_Box_Lists(const Call& call, int first, double x[2], double y[2], doubl
 }
 
 }  // namespace
+
+BKIT_HANDLER(InheritInfoFromBlock) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({2, 3}, "Usage: sabulo.InheritInfoFromBlock(<groupL, groupU [, iDelFlag]>);\r\n"))
+        return nullptr;
+    int32_t low, high, flag = 1;
+    if (!call.Read({IntT(0, "invalid groupL argument.", "groupL argument must be integer.\r\n", low),
+                    IntT(1, "invalid groupU argument.", "groupU argument must be integer.\r\n", high)}) ||
+        (call.Size() == 3 &&
+         !call.Read(IntT(2, "invalid iDelFlag argument.", "iDelFlag argument must be integer.\r\n", flag))))
+        return nullptr;
+    Ball_Inherit_Info_From_Block(low, high, flag == 0 ? 0 : 1);
+    return nullptr;
+}
 
 BKIT_HANDLER(ApplyDynaCondSinByCoord) {
     Call call(argv, argc);

@@ -90,6 +90,7 @@ BKIT_HANDLER(ApplyQuietBoundByCoord);
 BKIT_HANDLER(ApplyDynaCondSinByCoord);
 BKIT_HANDLER(ApplyDynaCondLineByCoord);
 BKIT_HANDLER(ApplyDynaCondFileByCoord);
+BKIT_HANDLER(InheritInfoFromBlock);
 // Values.
 BKIT_HANDLER(GetParticleID);
 BKIT_HANDLER(GetParticleValue);

@@ -72,6 +72,7 @@ const CFuncInfo kMethods[] = {
     {u"ZoomByCoord", sabulo::ZoomByCoord},
     {u"ZoomByGroup", sabulo::ZoomByGroup},
     {u"ExportGradationCurveByGroup", sabulo::ExportGradationCurveByGroup},
+    {u"InheritInfoFromBlock", sabulo::InheritInfoFromBlock},
     {u"GetParticleID", sabulo::GetParticleID},
     {u"GetParticleValue", sabulo::GetParticleValue},
     {u"SetParticleValue", sabulo::SetParticleValue},

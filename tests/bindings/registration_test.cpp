@@ -75,10 +75,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "ApplyFaceForce,ApplyMoment,ApplyDynaCondSinByCoord,ApplyDynaCondLineByCoord,"
         "ApplyDynaCondFileByCoord,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
         "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
-        "GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,SetPPContactValue,Solver,"
-        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,"
-        "CalRotaSpring,CalQuietBound,CalDynaBound,GetParStatiStress,SearchParInCell,GetParIdInCell,"
-        "SetJWLSource,SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,"
+        "InheritInfoFromBlock,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
+        "SetPPContactValue,Solver,CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,"
+        "CalPPContact,CalRotaSpring,CalQuietBound,CalDynaBound,GetParStatiStress,SearchParInCell,"
+        "GetParIdInCell,SetJWLSource,SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,"
         "BindLandauSource,SetAirMat,BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,"
         "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
 }

@@ -102,7 +102,24 @@ check(value(1, "IfFixVel", 2) === 1 && value(1, "FixedVel", 2) === 1, "line velo
 near(value(2, "InternalForce", 1), before - 3, 1e-12, "sine force at its peak phase");
 check(value(2, "IfFixVel", 3) === 0, "neither the unknown word nor the missing file adds a condition");
 
+// The hand-over from blocks: a disc inside a block at rest takes its zero velocity; the block
+// is switched off unless iDelFlag is 0.
+dyna.Clear();
+kelmor.GenBrick2D(1, 1, 1, 1, 2);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 1e6, 1e6, 30, 0);
+sabulo.SingleCreate(1, 1, 0.1, 0.5, 0.5, 0);
+sabulo.InitCondByGroup("velocity", [4, 0, 0], 1, 1);
+sabulo.InheritInfoFromBlock(2, 2, 0);
+check(value(1, "Velocity", 1) === 0, "the block's velocity reaches the disc");
+check(kelmor.GetElemValue(1, "Model") !== 0, "iDelFlag 0 keeps the block");
+sabulo.InheritInfoFromBlock(2, 2, 2);  // any flag but 0 switches the blocks off
+check(kelmor.GetElemValue(1, "Model") === 0, "the block is switched off");
+
 var cases = [
+    [function () { sabulo.InheritInfoFromBlock(1); }, "Usage: sabulo.InheritInfoFromBlock(<groupL, groupU [, iDelFlag]>);\r\n"],
+    [function () { sabulo.InheritInfoFromBlock(1, 2.5); }, "groupU argument must be integer.\r\n"],
+    [function () { sabulo.InheritInfoFromBlock(1, 4, 0.5); }, "iDelFlag argument must be integer.\r\n"],
     [function () { sabulo.ApplyDynaCondSinByCoord(1, [1, 0, 0], 0, 3, 1, 0, 0, 1, [0, 1], [0, 1], [0, 1]); }, "Invalid name argument.\r\n"],
     [function () { sabulo.ApplyDynaCondSinByCoord("force", [1, 0, 0], 0, 3, "1", 0, 0, 1, [0, 1], [0, 1], [0, 1]); }, "invalid fCycle argument\r\n"],
     [function () { sabulo.ApplyDynaCondSinByCoord("force", [1, 0, 0], 0, 3, 1, 0, 0, 1, [0, 1], [0, 1]); },
