@@ -23,6 +23,18 @@ bool ReadLeakage(const Call& call, Leakage& l);
 bool ReadParameterList(const Call& call, int n, const char* idText, const char* badText,
                        const char* countText, int32_t& number, std::vector<double>& values);
 
+// The definers of the explosive-source and dynamic-material tables, each a whole handler but
+// for its usage text: the count, the arguments in their order with their texts, the table call.
+JsValueRef DefineJWLSource(JsValueRef* argv, unsigned short argc, const char* usage);
+JsValueRef DefineLandauSource(JsValueRef* argv, unsigned short argc, const char* usage);
+// The two gas-leak setters (set: the JWL or the Landau table's).
+JsValueRef DefineLeakage(JsValueRef* argv, unsigned short argc, const char* usage,
+                         int (*set)(double, double, int32_t, int32_t));
+JsValueRef DefineAirMat(JsValueRef* argv, unsigned short argc, const char* usage);
+JsValueRef DefineJCMat(JsValueRef* argv, unsigned short argc, const char* usage);
+JsValueRef DefineMGMat(JsValueRef* argv, unsigned short argc, const char* usage);
+JsValueRef DefineTCKUSMat(JsValueRef* argv, unsigned short argc, const char* usage);
+
 // The Bind methods of the numbered material tables: iNumber, iGroupLow, iGroupUp, then the
 // kernel's attach of the table (its result is not read).
 template <class Attach>
