@@ -82,6 +82,8 @@ Field Ball_Field(Ball& b, const std::string& n) {
     if (n == "FixedRotaVel") return {b.FixedRotaVel, nullptr, nullptr, 3};
     if (n == "AppliedMoment") return {b.AppliedMoment, nullptr, nullptr, 3};
     if (n == "InternalForce") return {b.InternalForce, nullptr, nullptr, 3};
+    if (n == "Stress") return {b.Stress, nullptr, nullptr, 6};
+    if (n == "Strain") return {b.Strain, nullptr, nullptr, 6};
     if (n == "InternalForceShow") return {b.InternalForceShow, nullptr, nullptr, 3};
     if (n == "MomentShow") return {b.MomentShow, nullptr, nullptr, 3};
     if (n == "Moment") return {b.Moment, nullptr, nullptr, 3};
@@ -395,7 +397,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     }
     const Field f = Ball_Field(b, n);
     if (!f.d && !f.i && !f.u) return Unknown_Name(name);
-    const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
+    const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;
     *value = f.d ? f.d[c] : f.i ? f.i[c] : f.u[c];
     return 0;
 }
@@ -433,7 +435,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         Kernel_MessageBox(tovrix::FormatC("Error! The particle value \"%s\" can only be read.", name));
         return -1;
     }
-    const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
+    const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;
     if (f.d)
         f.d[c] = value;
     else if (f.i)

@@ -13,6 +13,7 @@
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_motion.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
@@ -30,6 +31,12 @@ bool Selected(const OutOfRangeSetting& s, const double* x) {
     return s.Inside == 0 ? !inside : inside;
 }
 
+// The particle stress and strain of a plain cycle.
+void Post_Process() {
+    if (If_Cal_FEM_DEM_Evolvement != 1) DEM_Cal_Particle_Stress();
+    DEM_Cal_Particle_Strain();
+}
+
 void Plain_Step() {
     if (If_Particle_Cal_Rolling == 1) {
         DEM_Cal_PP_Contact_Rolling();
@@ -41,6 +48,7 @@ void Plain_Step() {
         if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement();
     }
+    Post_Process();
 }
 
 bool Particles_On() {
@@ -117,7 +125,9 @@ int API_DEM_CellMapping() {
 }
 
 int API_DEM_PostProcess() {
-    if (Particles_On()) DEM_Check_Out_Of_Range();
+    if (!Particles_On()) return 0;
+    if (Particle_Cal_Type == 1) Post_Process();
+    DEM_Check_Out_Of_Range();
     return 0;
 }
 

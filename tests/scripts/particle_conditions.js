@@ -102,6 +102,10 @@ check(value(1, "IfFixVel", 2) === 1 && value(1, "FixedVel", 2) === 1, "line velo
 near(value(2, "InternalForce", 1), before - 3, 1e-12, "sine force at its peak phase");
 check(value(2, "IfFixVel", 3) === 0, "neither the unknown word nor the missing file adds a condition");
 
+// PostProcess: the particle stress of the bonded pair, here read back by component.
+sabulo.PostProcess();
+check(typeof value(1, "Stress", 6) === "number" && value(1, "Strain", 3) === 0, "stress and strain components");
+
 // The hand-over from blocks: a disc inside a block at rest takes its zero velocity; the block
 // is switched off unless iDelFlag is 0.
 dyna.Clear();
