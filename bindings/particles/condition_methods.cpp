@@ -3,6 +3,9 @@
 #include <string>
 
 #include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_conditions.h"
+#include "kernel/particles/particle_dyna_conditions.h"
+#include "kernel/particles/particle_inherit.h"
 #include "kernel/particles/particle_props.h"
 
 using namespace bkit;
@@ -10,15 +13,6 @@ using namespace bkit;
 namespace sabulo {
 
 namespace {
-
-const std::string kDirGroupText =
-    "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n";
-const std::string kDirText = "Invalid strDirection argument.\r\n";
-
-bool Read_Box(const Call& call, int first, double x[2], double y[2], double z[2]) {
-    return call.Read({Num(first, "x0", x[0]), Num(first + 1, "x1", x[1]), Num(first + 2, "y0", y[0]),
-                      Num(first + 3, "y1", y[1]), Num(first + 4, "z0", z[0]), Num(first + 5, "z1", z[1])});
-}
 
 using BoxLoadFn = void (*)(const double*, const double*, const double*, const double*);
 
@@ -34,6 +28,10 @@ JsValueRef Box_Load(JsValueRef* argv, unsigned short argc, const char* usage, Bo
 
 void Apply_Force(const double* f, const double* x, const double* y, const double* z) {
     Ball_Apply_Force(f, x, y, z);
+}
+
+void Apply_Face_Force(const double* p, const double* x, const double* y, const double* z) {
+    Ball_Apply_FaceForce(p, x, y, z);
 }
 
 }  // namespace
@@ -88,6 +86,11 @@ BKIT_HANDLER(ApplyMoment) {
                     &Ball_Apply_Moment);
 }
 
+BKIT_HANDLER(ApplyFaceForce) {
+    return Box_Load(argv, argc, "Usage: sabulo.ApplyFaceForce(<fValue[3], x0, x1, y0, y1, z0, z1>);\r\n",
+                    &Apply_Face_Force);
+}
+
 BKIT_HANDLER(FixVByGroup) {
     Call call(argv, argc);
     if (!call.Enter() ||
@@ -137,6 +140,88 @@ BKIT_HANDLER(FreeVByCoord) {
     double x[2], y[2], z[2];
     if (!call.Read(Str(0, kDirText, dir)) || !Read_Box(call, 1, x, y, z)) return nullptr;
     Ball_Apply_Free(dir.c_str(), x, y, z);
+    return nullptr;
+}
+
+namespace {
+
+// name and coeff[3], the first two arguments of the dynamic conditions.
+bool Read_Name_Coeff(const Call& call, std::string& name, double coeff[3]) {
+    return call.Read(
+        {Str(0, "Invalid name argument.\r\n", name), List(1, "invalid coeff[3] argument.\n", coeff, 3)});
+}
+
+// The box as three lists of two from `first` on.
+bool Read_Box_Lists(const Call& call, int first, double x[2], double y[2], double z[2]) {
+    return call.Read({List(first, "invalid x[2] argument.\n", x, 2),
+                      List(first + 1, "invalid y[2] argument.\n", y, 2),
+                      List(first + 2, "invalid z[2] argument.\n", z, 2)});
+}
+
+}  // namespace
+
+BKIT_HANDLER(InheritInfoFromBlock) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({2, 3}, "Usage: sabulo.InheritInfoFromBlock(<groupL, groupU [, iDelFlag]>);\r\n"))
+        return nullptr;
+    int32_t low, high, flag = 1;
+    if (!call.Read({IntT(0, "invalid groupL argument.", "groupL argument must be integer.\r\n", low),
+                    IntT(1, "invalid groupU argument.", "groupU argument must be integer.\r\n", high)}) ||
+        (call.Size() == 3 &&
+         !call.Read(IntT(2, "invalid iDelFlag argument.", "iDelFlag argument must be integer.\r\n", flag))))
+        return nullptr;
+    Ball_Inherit_Info_From_Block(low, high, flag == 0 ? 0 : 1);
+    return nullptr;
+}
+
+BKIT_HANDLER(ApplyDynaCondSinByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({11},
+                    "Usage: sabulo.ApplyDynaCondSinByCoord(name, coeff[3], fKesai, fAmp, fCycle, "
+                    "fIniPhase, fBegTime, fFinTime, x[2], y[2], z[2]);\r\n"))
+        return nullptr;
+    std::string name;
+    double coeff[3], kesai, amp, cycle, phase, beg, fin, x[2], y[2], z[2];
+    if (!Read_Name_Coeff(call, name, coeff) ||
+        !call.Read({Num(2, "fKesai", kesai), Num(3, "fAmp", amp), Num(4, "fCycle", cycle),
+                    Num(5, "fIniPhase", phase), Num(6, "fBegTime", beg), Num(7, "fFinTime", fin)}) ||
+        !Read_Box_Lists(call, 8, x, y, z))
+        return nullptr;
+    Ball_Apply_Dynamic_Sin_Coord(name.c_str(), coeff, kesai, amp, cycle, phase, beg, fin, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(ApplyDynaCondLineByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({9},
+                    "Usage: sabulo.ApplyDynaCondLineByCoord(name, coeff[3], fT0, fV0, fT1, fV1, "
+                    "x[2], y[2], z[2]);\r\n"))
+        return nullptr;
+    std::string name;
+    double coeff[3], t0, v0, t1, v1, x[2], y[2], z[2];
+    if (!Read_Name_Coeff(call, name, coeff) ||
+        !call.Read({Num(2, "fT0", t0), Num(3, "fV0", v0), Num(4, "fT1", t1), Num(5, "fV1", v1)}) ||
+        !Read_Box_Lists(call, 6, x, y, z))
+        return nullptr;
+    Ball_Apply_Dynamic_Line_Coord(name.c_str(), coeff, t0, v0, t1, v1, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(ApplyDynaCondFileByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({6},
+                    "Usage: sabulo.ApplyDynaCondFileByCoord(name, coeff[3], fname, x[2], y[2],z[2]);\r\n"))
+        return nullptr;
+    std::string name, file;
+    double coeff[3], x[2], y[2], z[2];
+    if (!Read_Name_Coeff(call, name, coeff) || !call.Read(Str(2, "Invalid name argument.\r\n", file)) ||
+        !Read_Box_Lists(call, 3, x, y, z))
+        return nullptr;
+    Ball_Apply_Dynamic_File_Coord(name.c_str(), coeff, file.c_str(), x, y, z);
     return nullptr;
 }
 

@@ -19,12 +19,6 @@ Arg Type_Arg(int i, int32_t& out) {
     return Int(i, "type", out);
 }
 
-// The six box numbers, each with "invalid NAME argument\r\n".
-bool Read_Box(const Call& call, int first, double x[2], double y[2], double z[2]) {
-    return call.Read({Num(first, "x0", x[0]), Num(first + 1, "x1", x[1]), Num(first + 2, "y0", y[0]),
-                      Num(first + 3, "y1", y[1]), Num(first + 4, "z0", z[0]), Num(first + 5, "z1", z[1])});
-}
-
 using LatticeFn = int (*)(int32_t, int32_t, double, const double*, const double*, const double*);
 using CylinderFn = int (*)(int32_t, int32_t, double, const double*, const double*, double, double);
 
@@ -71,6 +65,45 @@ BKIT_HANDLER(CreateByCoord) {
                     List(8, "invalid z[2] argument.\n", z, 2)}))
         return nullptr;
     Ball_Creat(total, group, type, radmin, radmax, embed, x, y, z);
+    return nullptr;
+}
+
+BKIT_HANDLER(CreateByCylinder) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({10},
+                    "Usage: sabulo.CreateByCylinder(<TotalNo, GroupNo, type, radmin, radmax, "
+                    "embed, end1[3], end2[3], fRad1, fRad2>);\r\n"))
+        return nullptr;
+    int32_t total, group, type;
+    double radmin, radmax, embed, e1[3], e2[3], r1, r2;
+    if (!call.Read({Int(0, "TotalNo", total), Group_Arg(1, group), Type_Arg(2, type),
+                    Num(3, "radmin", radmin), Num(4, "radmax", radmax), Num(5, "embed", embed),
+                    List(6, "invalid point1[3] argument.\n", e1, 3),
+                    List(7, "invalid point2[3] argument.\n", e2, 3),
+                    NumT(8, "invalid fRad1 argument.\r\n", r1), NumT(9, "invalid fRad2 argument.\r\n", r2)}))
+        return nullptr;
+    Ball_Creat_Cylinder(total, group, type, radmin, radmax, embed, e1, e2, r1, r2);
+    return nullptr;
+}
+
+BKIT_HANDLER(AdvCreateByCoord) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({10},
+                    "Usage: sabulo.AdvCreateByCoord(<TotalNo, GroupNo, type, RandomName, pra1, "
+                    "pra2, embed, x[2], y[2], z[2]>);\r\n"))
+        return nullptr;
+    int32_t total, group, type;
+    std::string law;
+    double p1, p2, embed, x[2], y[2], z[2];
+    if (!call.Read({Int(0, "TotalNo", total), Group_Arg(1, group), Type_Arg(2, type),
+                    Str(3, "Invalid random_name argument.\r\n", law),
+                    NumT(4, "invalid pra1 argument.\r\n", p1), NumT(5, "invalid pra2 argument.\r\n", p2),
+                    NumT(6, "invalid embed argument.\r\n", embed), List(7, "invalid x[2] argument.\n", x, 2),
+                    List(8, "invalid y[2] argument.\n", y, 2), List(9, "invalid z[2] argument.\n", z, 2)}))
+        return nullptr;
+    Ball_Creat_Super(total, group, type, law.c_str(), p1, p2, embed, x, y, z);
     return nullptr;
 }
 

@@ -65,6 +65,22 @@ BKIT_HANDLER(CreateFromBlock) {
     return nullptr;
 }
 
+BKIT_HANDLER(GenElemFromParticle) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4}, "Usage: sabulo.GenElemFromParticle(<edgelow, edgeup, randomCoeff, filename>);\r\n"))
+        return nullptr;
+    int32_t low, high;
+    double coeff;
+    std::string file;
+    if (!call.Read({Int(0, "edgelow", low), Int(1, "edgeup", high),
+                    NumT(2, "invalid randomCoeff  argument\r\n", coeff),
+                    Str(3, "Invalid strModelName argument.\r\n", file)}))
+        return nullptr;
+    Ball_Generete_Element_From_Ball_2D(low, high, coeff, file.c_str());
+    return nullptr;
+}
+
 BKIT_HANDLER(Export) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({1, 3, 7}, "Usage: sabulo.Export(<FileName>);\r\n")) return nullptr;
@@ -81,9 +97,7 @@ BKIT_HANDLER(Export) {
         Ball_Export_Particles_By_Group(low, high, file.c_str());
     } else {
         double x[2], y[2], z[2];
-        if (!call.Read({Num(0, "x0", x[0]), Num(1, "x1", x[1]), Num(2, "y0", y[0]), Num(3, "y1", y[1]),
-                        Num(4, "z0", z[0]), Num(5, "z1", z[1]), Str(6, fileText, file)}))
-            return nullptr;
+        if (!Read_Box(call, 0, x, y, z) || !call.Read(Str(6, fileText, file))) return nullptr;
         Ball_Export_Particles(x, y, z, file.c_str());
     }
     return nullptr;

@@ -1,5 +1,7 @@
 // Single phases of the particle step.
 #include "bindings/particles/sabulo_methods.h"
+#include "kernel/particles/particle_conditions.h"
+#include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_step.h"
 
 using namespace bkit;
@@ -54,6 +56,16 @@ BKIT_HANDLER(CalRotaSpring) {
     return Phase(
         argv, argc, "Usage: sabulo.CalRotaSpring();\r\n",
         [] { return double(API_DEM_Cal_Rotation_Spring()); }, false);
+}
+BKIT_HANDLER(CalDynaBound) {
+    return Phase(
+        argv, argc, "Usage: sabulo.CalDynaBound();\r\n", [] { return double(API_DEM_Cal_DynaBound()); },
+        false);
+}
+BKIT_HANDLER(CalQuietBound) {
+    return Phase(
+        argv, argc, "Usage: sabulo.CalQuietBound();\r\n", [] { return double(API_DEM_Cal_Quiet_Bound()); },
+        false);
 }
 
 }  // namespace sabulo

@@ -80,4 +80,21 @@ BKIT_HANDLER(GetPPContactValue) {
     return Number(value, kConvertText);
 }
 
+BKIT_HANDLER(SetPPContactValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4, 5}, "Usage: sabulo.SetPPContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    double value;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
+        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
+        return nullptr;
+    ::SetPPContactValue(id, contact, name.c_str(), flag, value);
+    return nullptr;
+}
+
 }  // namespace sabulo

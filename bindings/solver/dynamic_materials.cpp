@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/kit/material_table_args.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/blocks/statistical_rock_mass.h"
 #include "kernel/hostlink/host_link.h"
@@ -18,22 +19,6 @@ namespace {
 
 constexpr int kAllGroupsLow = -100000000;
 constexpr int kAllGroupsUp = 100000000;
-
-// iNumber (at least 1, else idText) and a parameter list of exactly n values (else countText).
-bool ReadParameterList(const Call& call, int n, const char* idText, const char* badText,
-                       const char* countText, int32_t& number, std::vector<double>& values) {
-    if (!call.Read(Int1(0, "iNumber", number))) return false;
-    if (number < 1) {
-        Fail(idText);
-        return false;
-    }
-    if (!call.Read(Open(1, badText, values))) return false;
-    if (static_cast<int>(values.size()) != n) {
-        Fail(countText);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -55,35 +40,13 @@ BKIT_HANDLER(SetCreepMat) {
 }
 
 BKIT_HANDLER(SetJCMat) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count(
-            {11},
-            "Usage: kelmor.SetJCMat(iNumber,fA, fB, fn, fC, fm, fTb, fTm, fHc, fChr, bIfChangeTemp);\n"))
-        return nullptr;
-    int32_t number = 0;
-    double a, b, n, c, m, tb, tm, hc, chr;
-    bool change = false;
-    if (!call.Read({Int1(0, "iNumber", number), Num(1, "fA", a), Num(2, "fB", b), Num(3, "fn", n),
-                    Num(4, "fC", c), Num(5, "fm", m), Num(6, "fTb", tb), Num(7, "fTm", tm), Num(8, "fHc", hc),
-                    Num(9, "fChr", chr), Bool(10, "invalid bIfChangeTemp argument.\r\n", change)}))
-        return nullptr;
-    Set_Johnson_Cook_Prop(number, a, b, n, c, m, tb, tm, hc, chr, change ? 1 : 0);
-    return nullptr;
+    return DefineJCMat(
+        argv, argc,
+        "Usage: kelmor.SetJCMat(iNumber,fA, fB, fn, fC, fm, fTb, fTm, fHc, fChr, bIfChangeTemp);\n");
 }
 
 BKIT_HANDLER(SetMGMat) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({6}, "Usage: kelmor.SetMGMat(iNumber,fdensity, fC, fLamuda, fGama, fa);\n"))
-        return nullptr;
-    int32_t number = 0;
-    double density, c, lamuda, gama, a;
-    if (!call.Read({Int1(0, "iNumber", number), Num(1, "fdensity", density), Num(2, "fC", c),
-                    Num(3, "fLamuda", lamuda), Num(4, "fGama", gama), Num(5, "fa", a)}))
-        return nullptr;
-    Set_Mie_Grueisen_Prop(number, density, c, lamuda, gama, a);
-    return nullptr;
+    return DefineMGMat(argv, argc, "Usage: kelmor.SetMGMat(iNumber,fdensity, fC, fLamuda, fGama, fa);\n");
 }
 
 BKIT_HANDLER(SetTransIsoMat) {
@@ -145,22 +108,8 @@ BKIT_HANDLER(SetHJCMat) {
 }
 
 BKIT_HANDLER(SetTCKUSMat) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({6}, "Usage: kelmor.SetTCKUSMat(<iNumber, fKIC, fLimStrRatio, fk, fm, fSita>);\n"))
-        return nullptr;
-    int32_t number = 0;
-    double v[5];
-    if (!call.Read({Int1(0, "iNumber", number), Num(1, "fKIC", v[0]), Num(2, "fLimStrRatio", v[1]),
-                    Num(3, "fk", v[2]), Num(4, "fm", v[3]), Num(5, "fSita", v[4])}))
-        return nullptr;
-    static const char* const kNames[5] = {"fKIC", "fLimStrRatio", "fk", "fm", "fSita"};
-    for (int i = 0; i < 5; ++i)
-        if (v[i] <= 0.0)
-            return Fail(std::string("Error. \"") + kNames[i] +
-                        "\" in TCK or KUS model should be larger than 0.0;\n");
-    Set_TCK_KUS_Prop(number, v[0], v[1], v[2], v[3], v[4]);
-    return nullptr;
+    return DefineTCKUSMat(argv, argc,
+                          "Usage: kelmor.SetTCKUSMat(<iNumber, fKIC, fLimStrRatio, fk, fm, fSita>);\n");
 }
 
 BKIT_HANDLER(SetMRMat) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/kit/material_table_args.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/setup/material_tables.h"
 
@@ -10,123 +11,32 @@ using namespace bkit;
 
 namespace kelmor {
 
-namespace {
-
-constexpr char kBadFirePos[] = "invalid fArrayFirePos[3] argument.\n";
-constexpr char kFirePosCount[] =
-    "Error! The fire position is less than 1 or each position doesn't contain 3 components.";
-
-// The ignition points of an open list, three values a point; false once refused.
-bool ReadFirePositions(const Call& call, int index, std::vector<double>& points) {
-    if (!call.Read(Open(index, kBadFirePos, points))) return false;
-    if (points.size() % 3 != 0) {
-        Fail(kFirePosCount);
-        return false;
-    }
-    return true;
-}
-
-// fCharTime, fCharIndex, iIDLow, iIDUp of both leakage methods.
-struct Leakage {
-    double time = 0, index = 0;
-    int32_t low = 0, up = 0;
-};
-bool ReadLeakage(const Call& call, Leakage& l) {
-    if (!call.Read({NumT(0, "invalid fCharTime argument\r\n", l.time),
-                    NumT(1, "invalid fCharIndex argument\r\n", l.index)}))
-        return false;
-    if (l.time < 0.0) {
-        Fail("Error! Characteristic time in blast source should be larger than zero.");
-        return false;
-    }
-    if (l.index < 0.0) {
-        Fail("Error! Characteristic index in blast source should be larger than zero.");
-        return false;
-    }
-    return call.Read({Int1(2, "iIDLow", l.low), Int1(3, "iIDUp", l.up)});
-}
-
-int32_t PointCount(const std::vector<double>& points) {
-    return static_cast<int32_t>(points.size() / 3);
-}
-
-}  // namespace
-
 BKIT_HANDLER(SetJWLSource) {
-    Call call(argv, argc);
-    if (!call.Enter() || !call.Count({13},
-                                     "Usage: kelmor.SetJWLSource(iNumber, fdensity, fE0, fA, fB, fR1, fR2, "
-                                     "fOmiga, fP_CJ, fD, fArrayFirePos[N][3], fBeginTime, fLastTime);\n"))
-        return nullptr;
-    int32_t number = 0;
-    double density, e0, a, b, r1, r2, omiga, pcj, d, begin, last;
-    std::vector<double> points;
-    if (!call.Read({Int1(0, "iNumber", number), Num(1, "fdensity", density), Num(2, "fE0", e0),
-                    Num(3, "fA", a), Num(4, "fB", b), Num(5, "fR1", r1), Num(6, "fR2", r2),
-                    Num(7, "fOmiga", omiga), Num(8, "fP_CJ", pcj), Num(9, "fD", d),
-                    Num(11, "fBeginTime", begin), Num(12, "fLastTime", last)}) ||
-        !ReadFirePositions(call, 10, points))
-        return nullptr;
-    Set_JWL_Blast_Source(number, density, e0, a, b, r1, r2, omiga, pcj, d, points.data(), PointCount(points),
-                         begin, last);
-    return nullptr;
+    return DefineJWLSource(argv, argc,
+                           "Usage: kelmor.SetJWLSource(iNumber, fdensity, fE0, fA, fB, fR1, fR2, fOmiga, "
+                           "fP_CJ, fD, fArrayFirePos[N][3], fBeginTime, fLastTime);\n");
 }
 
 BKIT_HANDLER(SetJWLGasLeakMat) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.SetJWLGasLeakMat(fCharTime, fCharIndex, iIDLow, iIDUp);\n"))
-        return nullptr;
-    Leakage l;
-    if (!ReadLeakage(call, l)) return nullptr;
-    Set_JWL_Leakage_Mat(l.time, l.index, l.low, l.up);
-    return nullptr;
+    return DefineLeakage(argv, argc,
+                         "Usage: kelmor.SetJWLGasLeakMat(fCharTime, fCharIndex, iIDLow, iIDUp);\n",
+                         &Set_JWL_Leakage_Mat);
 }
 
 BKIT_HANDLER(SetLandauSource) {
-    Call call(argv, argc);
-    if (!call.Enter() || !call.Count({10},
-                                     "Usage: kelmor.SetLandauSource(iNumber, fdensity, fD, fQ, fGama1, "
-                                     "fGama2, fP_CJ, fArrayFirePos[N][3], fBeginTime, fLastTime);\n"))
-        return nullptr;
-    int32_t number = 0;
-    double density, d, q, gama1, gama2, pcj, begin, last;
-    std::vector<double> points;
-    if (!call.Read({Int1(0, "iNumber", number), Num(1, "fdensity", density), Num(2, "fD", d), Num(3, "fQ", q),
-                    Num(4, "fGama1", gama1), Num(5, "fGama2", gama2), Num(6, "fP_CJ", pcj),
-                    Num(8, "fBeginTime", begin), Num(9, "fLastTime", last)}) ||
-        !ReadFirePositions(call, 7, points))
-        return nullptr;
-    Set_LangDao_Blast_Source(number, density, d, q, gama1, gama2, pcj, points.data(), PointCount(points),
-                             begin, last);
-    return nullptr;
+    return DefineLandauSource(argv, argc,
+                              "Usage: kelmor.SetLandauSource(iNumber, fdensity, fD, fQ, fGama1, fGama2, "
+                              "fP_CJ, fArrayFirePos[N][3], fBeginTime, fLastTime);\n");
 }
 
 BKIT_HANDLER(SetLandauGasLeakMat) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({4}, "Usage: kelmor.SetLandauGasLeakMat(fCharTime, fCharIndex, iIDLow, iIDUp);\n"))
-        return nullptr;
-    Leakage l;
-    if (!ReadLeakage(call, l)) return nullptr;
-    Set_LangDao_Leakage_Mat(l.time, l.index, l.low, l.up);
-    return nullptr;
+    return DefineLeakage(argv, argc,
+                         "Usage: kelmor.SetLandauGasLeakMat(fCharTime, fCharIndex, iIDLow, iIDUp);\n",
+                         &Set_LangDao_Leakage_Mat);
 }
 
 BKIT_HANDLER(SetAirMat) {
-    Call call(argv, argc);
-    if (!call.Enter() || !call.Count({4}, "Usage: kelmor.SetAirMat(<iNumber, fdensity,fP0,fGama>);\n"))
-        return nullptr;
-    int32_t number = 0;
-    double density, p0, gama;
-    if (!call.Read({Int1(0, "iNumber", number), Num(1, "fdensity", density),
-                    NumT(2, "invalid initial fP0 argument\r\n", p0), Num(3, "fGama", gama)}))
-        return nullptr;
-    if (number < 1) return Fail("iNumber should be positive.\n");
-    if (density <= 0.0 || p0 <= 0.0 || gama < 0.0)
-        return Fail("fdensity, fP0 or fGama should be positive.\n");
-    Set_Air_State_Prop(number, density, p0, gama);
-    return nullptr;
+    return DefineAirMat(argv, argc, "Usage: kelmor.SetAirMat(<iNumber, fdensity,fP0,fGama>);\n");
 }
 
 BKIT_HANDLER(BindJWLSource) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/material_table_args.h"
 
 namespace kelmor {
 
@@ -17,19 +18,8 @@ inline bool ReadCylinderPoints(const bkit::Call& call, CylinderPoints& c) {
                       bkit::NumT(3, "invalid fRad2 argument.\r\n", c.r2)});
 }
 
-// The Bind methods of the numbered material tables: iNumber, iGroupLow, iGroupUp, then the
-// kernel's attach of the table (its result is not read).
-template <class Attach>
-JsValueRef BindTableEntry(JsValueRef* argv, unsigned short argc, const char* usage, Attach attach) {
-    bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({3}, usage)) return nullptr;
-    int32_t number = 0, low = 0, up = 0;
-    if (!call.Read({bkit::Int1(0, "iNumber", number), bkit::Int1(1, "iGroupLow", low),
-                    bkit::Int1(2, "iGroupUp", up)}))
-        return nullptr;
-    attach(number, low, up);
-    return nullptr;
-}
+// The Bind methods of the numbered material tables.
+using bkit::BindTableEntry;
 
 // Grid commands.
 BKIT_HANDLER(GenBrick2D);

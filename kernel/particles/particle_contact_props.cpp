@@ -46,7 +46,9 @@ bool Unit(const double* a, double* out) {
     return true;
 }
 
-bool Crosses_Segment(const double* cp, const double* cq, const double* P, const double* Q) {
+}  // namespace
+
+bool Ball_Pair_Crosses_Segment(const double* cp, const double* cq, const double* P, const double* Q) {
     double d1[3], d2[3], u[3], v[3], n[3], w[3], t[3];
     for (int k = 0; k < 3; ++k) {
         d1[k] = cp[k] - cq[k];
@@ -68,7 +70,61 @@ bool Crosses_Segment(const double* cp, const double* cq, const double* P, const 
     return Segment_Intersect_2D(a1, a2, b1, b2, x, wa, wb);
 }
 
-}  // namespace
+bool Ball_Pair_Straddles_Plane(const double* cp, const double* cq, const double n[3],
+                               const double origin[3]) {
+    double a[3], b[3], ua[3], ub[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = cp[k] - origin[k];
+        b[k] = cq[k] - origin[k];
+    }
+    if (!Unit(a, ua) || !Unit(b, ub)) return false;
+    return Dot3(n, ua) * Dot3(n, ub) <= 0.0;
+}
+
+bool Cut_Polygon::Prepare(const NamedTable& table) {
+    t = &table;
+    valid = false;
+    const std::size_t m = table.Points.size();
+    if (m < 2) return false;
+    for (double& v : C) v = 0.0;
+    for (const auto& p : table.Points)
+        for (int k = 0; k < 3; ++k) C[k] += p[k] / static_cast<double>(m);
+    double d1[3], d2[3], e1[3], e2[3], w[3];
+    for (int k = 0; k < 3; ++k) {
+        d1[k] = table.Points[0][k] - C[k];
+        d2[k] = table.Points[1][k] - C[k];
+    }
+    if (!Unit(d1, e1) || !Unit(d2, e2)) return false;
+    Cross3(e1, e2, w);
+    valid = Unit(w, n);
+    return valid;
+}
+
+bool Cut_Polygon::Crossed(const double* cp, const double* cq) const {
+    if (!valid) return false;
+    double a[3], b[3], X[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = cp[k] - C[k];
+        b[k] = cq[k] - C[k];
+    }
+    const double R = Dot3(n, a), S = Dot3(n, b);
+    if (R * S > 0.0) return false;
+    for (int k = 0; k < 3; ++k)
+        X[k] = (R == 0.0 && S == 0.0)
+                   ? 0.5 * (cp[k] + cq[k])
+                   : cp[k] + std::fabs(R) / (std::fabs(R) + std::fabs(S)) * (cq[k] - cp[k]);
+    const std::size_t m = t->Points.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        double coords[3];
+        Triangle_Area_Coords_ByArea(t->Points[k].data(), t->Points[(k + 1) % m].data(), C, X, coords);
+        if (coords[0] + coords[1] + coords[2] - 1.0 < 0.001) return true;
+    }
+    return false;
+}
+
+bool Ball_Unit_Vector(const double* a, double* out) {
+    return Unit(a, out);
+}
 
 extern "C" {
 
@@ -93,8 +149,9 @@ int Ball_Set_Interface_Prop_ByCoord(double kn, double kt, double tension, double
 
 int Ball_Set_Interface_Prop_ByLine(double kn, double kt, double tension, double cohesion, double friction,
                                    const double P[3], const double Q[3]) {
-    return Walk({kn, kt, tension, cohesion, friction},
-                [&](const Ball& p, const Ball& q) { return Crosses_Segment(p.Centroid, q.Centroid, P, Q); });
+    return Walk({kn, kt, tension, cohesion, friction}, [&](const Ball& p, const Ball& q) {
+        return Ball_Pair_Crosses_Segment(p.Centroid, q.Centroid, P, Q);
+    });
 }
 
 int Ball_Set_Interface_Prop_ByPlane(double kn, double kt, double tension, double cohesion, double friction,
@@ -102,56 +159,18 @@ int Ball_Set_Interface_Prop_ByPlane(double kn, double kt, double tension, double
     double n[3];
     if (!Unit(normal, n)) return 0;
     return Walk({kn, kt, tension, cohesion, friction}, [&](const Ball& p, const Ball& q) {
-        double a[3], b[3], ua[3], ub[3];
-        for (int k = 0; k < 3; ++k) {
-            a[k] = p.Centroid[k] - origin[k];
-            b[k] = q.Centroid[k] - origin[k];
-        }
-        if (!Unit(a, ua) || !Unit(b, ub)) return false;
-        return Dot3(n, ua) * Dot3(n, ub) <= 0.0;
+        return Ball_Pair_Straddles_Plane(p.Centroid, q.Centroid, n, origin);
     });
 }
 
 int Ball_Set_Interface_Prop_ByTable(double kn, double kt, double tension, double cohesion, double friction,
                                     const char* table) {
     const NamedTable* t = Find_Named_Table(table);
-    if (!t) {
-        Kernel_MessageBox(
-            tovrix::FormatC("Table name error. Couldn't find table with the name \"%s\". \n", table));
-        return -1;
-    }
-    const std::size_t m = t->Points.size();
-    if (m < 2) return 0;
-    double C[3] = {0, 0, 0};
-    for (const auto& p : t->Points)
-        for (int k = 0; k < 3; ++k) C[k] += p[k] / static_cast<double>(m);
-    double d1[3], d2[3], e1[3], e2[3], w[3], n[3];
-    for (int k = 0; k < 3; ++k) {
-        d1[k] = t->Points[0][k] - C[k];
-        d2[k] = t->Points[1][k] - C[k];
-    }
-    if (!Unit(d1, e1) || !Unit(d2, e2)) return 0;
-    Cross3(e1, e2, w);
-    if (!Unit(w, n)) return 0;
-    return Walk({kn, kt, tension, cohesion, friction}, [&](const Ball& p, const Ball& q) {
-        double a[3], b[3], X[3];
-        for (int k = 0; k < 3; ++k) {
-            a[k] = p.Centroid[k] - C[k];
-            b[k] = q.Centroid[k] - C[k];
-        }
-        const double R = Dot3(n, a), S = Dot3(n, b);
-        if (R * S > 0.0) return false;
-        for (int k = 0; k < 3; ++k)
-            X[k] = (R == 0.0 && S == 0.0) ? 0.5 * (p.Centroid[k] + q.Centroid[k])
-                                          : p.Centroid[k] + std::fabs(R) / (std::fabs(R) + std::fabs(S)) *
-                                                                (q.Centroid[k] - p.Centroid[k]);
-        for (std::size_t k = 0; k < m; ++k) {
-            double coords[3];
-            Triangle_Area_Coords_ByArea(t->Points[k].data(), t->Points[(k + 1) % m].data(), C, X, coords);
-            if (coords[0] + coords[1] + coords[2] - 1.0 < 0.001) return true;
-        }
-        return false;
-    });
+    if (!t) return -1;  // the lookup showed the message
+    Cut_Polygon polygon;
+    if (!polygon.Prepare(*t)) return 0;
+    return Walk({kn, kt, tension, cohesion, friction},
+                [&](const Ball& p, const Ball& q) { return polygon.Crossed(p.Centroid, q.Centroid); });
 }
 
 }  // extern "C"

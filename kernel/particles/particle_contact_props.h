@@ -6,6 +6,28 @@
 
 #include <cstdint>
 
+struct NamedTable;
+
+// The cut tests on the two centres of a bonded contact. The segment P..Q crosses the centre
+// segment inside both (coplanar, not parallel).
+bool Ball_Pair_Crosses_Segment(const double* cp, const double* cq, const double* P, const double* Q);
+// The centres lie on both sides of (or on) the plane through origin with unit normal n.
+bool Ball_Pair_Straddles_Plane(const double* cp, const double* cq, const double n[3], const double origin[3]);
+// A unit copy of a; false for the zero vector.
+bool Ball_Unit_Vector(const double* a, double* out);
+
+// The closed polygon of a named table as a cut figure: its mean point C, the plane normal from
+// its first two points, and the fan of triangles about C that the crossing point must lie in.
+struct Cut_Polygon {
+    double C[3] = {0, 0, 0};
+    double n[3] = {0, 0, 0};
+    const NamedTable* t = nullptr;
+    bool valid = false;
+    // False (nothing is then crossed) for fewer than two points or points spanning no plane.
+    bool Prepare(const NamedTable& table);
+    bool Crossed(const double* cp, const double* cq) const;
+};
+
 extern "C" {
 // igroup, jgroup: the pair in either order; (0, 0) every contact inside one group; (-1, -1)
 // every contact between two groups. 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/contacts/cell_grid.h"
@@ -16,6 +17,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -179,6 +181,47 @@ void Progress_Line() {
     Flush_Message_To_Host();
 }
 
+bool Check_Random_Args(int32_t type, double radmin, double radmax) {
+    if (!Check_Type(type) || !Check_Radius(radmin) || !Check_Radius(radmax)) return false;
+    return radmin <= radmax
+               ? true
+               : Refuse("Error! The smallest particle radius should not exceed the largest one.");
+}
+
+bool Random_Law_Known(const char* name) {
+    return name && (std::strcmp(name, "uniform") == 0 || std::strcmp(name, "normal") == 0 ||
+                    std::strcmp(name, "weibull") == 0);
+}
+
+// Rejection sampling of the box lo..hi (the generation grid already built): centres keep radmax
+// from the faces, keep(centre) rejects a centre outside the figure. Ends at the target count,
+// after Rejection_Limit rejections in a row or on a break.
+template <class Keep>
+void Random_Fill(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,
+                 const double lo[3], const double hi[3], Keep keep) {
+    // A stop left by an earlier refusal does not end this run; a break during it does.
+    Stop_Cal = 0;
+    Kernel_Srand_From_Clock();
+    const std::size_t target = Balls.size() + static_cast<std::size_t>(std::max(totalNo, 0));
+    int32_t rejected = 0;
+    while (Balls.size() < target && rejected < Rejection_Limit && !Stop_Cal) {
+        double c[3];
+        for (int a = 0; a < 3; ++a) c[a] = Unit_Draw() * (hi[a] - lo[a] - 2.0 * radmax) + lo[a] + radmax;
+        const double r =
+            std::fabs(radmax - radmin) < 1e-6 ? radmax : Unit_Draw() * (radmax - radmin) + radmin;
+        if (type == 1) c[2] = 0.0;
+        if (!keep(c) || Overlaps(c, r, embed)) {
+            ++rejected;
+        } else {
+            Append(c, r, type, group);
+            Register(static_cast<int32_t>(Balls.size() - 1));
+            rejected = 0;
+            Progress_Line();
+        }
+        JUDGE_IF_STOP_KERNEL();
+    }
+}
+
 }  // namespace
 
 void Ball_Limit_Tolerance_By_Radius(double rad) {
@@ -323,37 +366,74 @@ int Ball_CrossCreat_Cylinder(int32_t group, int32_t type, double rad, const doub
 
 int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,
                const double x[2], const double y[2], const double z[2]) {
-    if (!Check_Type(type) || !Check_Radius(radmin) || !Check_Radius(radmax)) return -1;
-    if (radmin > radmax) {
-        Kernel_MessageBox("Error! The smallest particle radius should not exceed the largest one.");
-        return -1;
-    }
+    if (!Check_Random_Args(type, radmin, radmax)) return -1;
     Ball_Limit_Tolerance_By_Radius(radmin);
     if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
-    // A stop left by an earlier refusal does not end this run; a break during it does.
+    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
+    Ball_Creation_Epilogue(true);
+    return 0;
+}
+
+int Ball_Creat_Cylinder(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
+                        double embed, const double end1[3], const double end2[3], double fRad1,
+                        double fRad2) {
+    if (!Check_Random_Args(type, radmin, radmax)) return -1;
+    Ball_Limit_Tolerance_By_Radius(radmin);
+    double lo[3], hi[3];
+    if (!Cylinder_Grid(end1, end2, fRad2, embed < 0.0 ? radmax - embed : radmax, type, lo, hi)) return -1;
+    Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi,
+                In_Cylinder(end1, end2, std::min(fRad1, fRad2), fRad2));
+    Ball_Creation_Epilogue(true);
+    return 0;
+}
+
+int Ball_Creat_Super(int32_t totalNo, int32_t group, int32_t type, const char* randomName, double pra1,
+                     double pra2, double embed, const double x[2], const double y[2], const double z[2]) {
+    if (!Check_Type(type)) return -1;
+    // An unknown law gets the generator's own message and places nothing.
+    if (!Random_Law_Known(randomName)) {
+        random_value_generator(randomName ? randomName : "", pra1, pra2);
+        return -1;
+    }
+    Ball_Limit_Tolerance_By_Radius(pra1);
+    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
     Stop_Cal = 0;
     Kernel_Srand_From_Clock();
     const std::size_t target = Balls.size() + static_cast<std::size_t>(std::max(totalNo, 0));
-    const double* range[3] = {x, y, z};
-    int32_t rejected = 0;
-    while (Balls.size() < target && rejected < Rejection_Limit && !Stop_Cal) {
-        double c[3];
-        for (int a = 0; a < 3; ++a)
-            c[a] = Unit_Draw() * (range[a][1] - range[a][0] - 2.0 * radmax) + range[a][0] + radmax;
-        const double r =
-            std::fabs(radmax - radmin) < 1e-6 ? radmax : Unit_Draw() * (radmax - radmin) + radmin;
-        if (type == 1) c[2] = 0.0;
-        if (Overlaps(c, r, embed)) {
-            ++rejected;
-        } else {
+    // The grid is rebuilt only when a radius needs wider cells; the placements are the same.
+    double gridRad = -1.0;
+    while (Balls.size() < target && !Stop_Cal) {
+        const double r = std::max(random_value_generator(randomName, pra1, pra2), 1e-8);
+        const double need = embed < 0.0 ? r - embed : r;
+        if (gridRad < 0.0 || 2.0 * need > Max_Particle_Diameter) {
+            if (!Box_Grid(x, y, z, need, type)) break;
+            gridRad = need;
+        }
+        bool placed = false;
+        for (int32_t tries = 0; tries < Rejection_Limit && !placed; ++tries) {
+            double c[3];
+            for (int a = 0; a < 3; ++a) c[a] = Unit_Draw() * (hi[a] - lo[a]) + lo[a];
+            if (type == 1) c[2] = 0.0;
+            if (Overlaps(c, r, embed)) continue;
             Append(c, r, type, group);
             Register(static_cast<int32_t>(Balls.size() - 1));
-            rejected = 0;
             Progress_Line();
+            placed = true;
         }
+        if (!placed) break;
         JUDGE_IF_STOP_KERNEL();
     }
     Ball_Creation_Epilogue(true);
+    return 0;
+}
+
+int Ball_Creat_Random_In_Box(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
+                             double embed, const double x[2], const double y[2], const double z[2]) {
+    if (!Check_Random_Args(type, radmin, radmax)) return -1;
+    if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
+    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
     return 0;
 }
 

@@ -30,4 +30,14 @@ int Ball_CrossCreat_Cylinder(int32_t group, int32_t type, double rad, const doub
 // embed, in the box; ends after 20000 rejections in a row or on a break. 0 done, -1 refused.
 int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,
                const double x[2], const double y[2], const double z[2]);
+// Random packing with centres in the hollow cylinder end1-end2 of radii min(fRad1, fRad2)..fRad2.
+int Ball_Creat_Cylinder(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
+                        double embed, const double end1[3], const double end2[3], double fRad1, double fRad2);
+// Random packing in the box with radii from the law "uniform", "normal" or "weibull" (pra1, pra2),
+// at least 1e-8; ends when one radius finds no place in 20000 positions. -1 for another law.
+int Ball_Creat_Super(int32_t totalNo, int32_t group, int32_t type, const char* randomName, double pra1,
+                     double pra2, double embed, const double x[2], const double y[2], const double z[2]);
+// The packing of Ball_Creat without the tolerance rule and the epilogue (seed particles).
+int Ball_Creat_Random_In_Box(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
+                             double embed, const double x[2], const double y[2], const double z[2]);
 }

@@ -1,5 +1,6 @@
 #include "kernel/particles/particle_files.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,10 +12,12 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/output/output_files.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
@@ -299,6 +302,69 @@ void Ball_Export_Particles(const double x[2], const double y[2], const double z[
 
 void Ball_Export_Particles_By_Group(int32_t groupL, int32_t groupU, const char* path) {
     Export(path, [&](const Ball& b) { return b.Group >= groupL && b.Group <= groupU; });
+}
+
+int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, const char* path) {
+    if (nlow < 1 || nhigh < nlow) {
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The edge counts of the triangle fans should satisfy 1 <= low <= high (low %d, high %d).",
+            nlow, nhigh));
+        return -1;
+    }
+    struct Fan {
+        int32_t group;
+        std::size_t firstNode, edges;
+    };
+    std::vector<std::array<double, 3>> nodes;
+    std::vector<Fan> fans;
+    Kernel_Srand_From_Clock();
+    for (const Ball& b : Balls) {
+        if (b.Type != 1) continue;
+        const int32_t c = static_cast<int32_t>(Kernel_Rand_Unit() * (nhigh - nlow) + nlow);
+        const double step = 2.0 * Pi / c, L = Kernel_Rand_Unit();
+        fans.push_back({b.Group, nodes.size(), static_cast<std::size_t>(c)});
+        nodes.push_back({b.Centroid[0], b.Centroid[1], b.Centroid[2]});
+        for (int32_t j = 0; j < c; ++j) {
+            const double a = (0.5 - Kernel_Rand_Unit()) * step * x + j * step + 2.0 * Pi * L;
+            nodes.push_back(
+                {b.Centroid[0] + b.Rad * std::cos(a), b.Centroid[1] + b.Rad * std::sin(a), b.Centroid[2]});
+        }
+    }
+    const std::string file = Kernel_Path(path);
+    OutputFile out(file, "w");
+    if (!out) return -1;
+    std::FILE* f = out.get();
+    std::vector<const BlockElement*> blocks;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && e->Model != 0 &&
+            (e->ElemType == ElemType_Triangle || e->ElemType == ElemType_Quad))
+            blocks.push_back(e);
+    std::size_t triangles = 0;
+    for (const Fan& fan : fans) triangles += fan.edges;
+    Out(f, "%d\t%d\n", static_cast<int>(Total_Node_Num + nodes.size()),
+        static_cast<int>(blocks.size() + triangles));
+    for (const BlockNode* n = Node_List.first; n; n = n->Next)
+        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", static_cast<int>(Total_Node_Num + k + 1), nodes[k][0],
+            nodes[k][1], nodes[k][2]);
+    const char* row = "%d\t%d\t%d\t%d\t%d\t0\t0\t0\t0\t%d\n";
+    for (const BlockElement* e : blocks) {
+        const int32_t* id = e->NodeIds;
+        Out(f, row, e->Id, id[0], id[1], id[2], e->ElemType == ElemType_Quad ? id[3] : id[2], e->Group);
+    }
+    int32_t element = Total_Block_Num;
+    for (const Fan& fan : fans) {
+        const int32_t centre = static_cast<int32_t>(Total_Node_Num + fan.firstNode + 1);
+        for (std::size_t j = 1; j <= fan.edges; ++j) {
+            const int32_t a = centre + static_cast<int32_t>(j);
+            const int32_t b = centre + static_cast<int32_t>(j == fan.edges ? 1 : j + 1);
+            Out(f, row, ++element, centre, a, b, b, fan.group);
+        }
+    }
+    if (out.Close() != 0) return -1;
+    Kernel_MessageBox(tovrix::FormatC("从2D颗粒产生三角形单元完毕，对应的网格文件%s输出完毕", path));
+    return 0;
 }
 
 }  // extern "C"

@@ -17,4 +17,9 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU);
 // The particles whose centre lies in the box, or whose group lies in the range, to a file.
 void Ball_Export_Particles(const double x[2], const double y[2], const double z[2], const char* path);
 void Ball_Export_Particles_By_Group(int32_t groupL, int32_t groupU, const char* path);
+// Each disc as a fan of nlow..nhigh triangles about its centre (ring angles shifted by up to x
+// of half a spacing), written after the live triangle and quadrilateral blocks to a grid file
+// of the block importer's list form; the model does not change. 0, or -1 for counts outside
+// 1 <= nlow <= nhigh (message box) or a file that cannot be written.
+int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, const char* path);
 }

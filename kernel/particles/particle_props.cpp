@@ -9,20 +9,12 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_regions.h"
 #include "platform/numbers.h"
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
-
-bool In_Group(const Ball& b, int32_t lo, int32_t hi) {
-    return b.Group >= lo && b.Group <= hi;
-}
-
-bool In_Box(const Ball& b, const double x[2], const double y[2], const double z[2]) {
-    const double* c = b.Centroid;
-    return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
-}
 
 double Area(const Ball& p, const Ball& q) {
     const double r = std::fmin(p.Rad, q.Rad);
@@ -59,16 +51,6 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     Ball_Derive(b);
 }
 
-// Components of a direction word: x 0, y 1, z 2.
-template <class Fn>
-void For_Components(const char* word, Fn fn) {
-    for (const char* p = word; *p; ++p) {
-        if (*p == 'x') fn(0);
-        if (*p == 'y') fn(1);
-        if (*p == 'z') fn(2);
-    }
-}
-
 bool Valid_Particle(int32_t n) {
     if (n >= 1 && static_cast<std::size_t>(n) <= Balls.size()) return true;
     Kernel_MessageBox(tovrix::FormatC("Error! The particle number %d is out of range 1 to %d.", n,
@@ -100,6 +82,8 @@ Field Ball_Field(Ball& b, const std::string& n) {
     if (n == "FixedRotaVel") return {b.FixedRotaVel, nullptr, nullptr, 3};
     if (n == "AppliedMoment") return {b.AppliedMoment, nullptr, nullptr, 3};
     if (n == "InternalForce") return {b.InternalForce, nullptr, nullptr, 3};
+    if (n == "Stress") return {b.Stress, nullptr, nullptr, 6};
+    if (n == "Strain") return {b.Strain, nullptr, nullptr, 6};
     if (n == "InternalForceShow") return {b.InternalForceShow, nullptr, nullptr, 3};
     if (n == "MomentShow") return {b.MomentShow, nullptr, nullptr, 3};
     if (n == "Moment") return {b.Moment, nullptr, nullptr, 3};
@@ -130,6 +114,27 @@ double* Material_Field(Ball& b, const std::string& n) {
     if (n == "Cohesion") return &b.Cohesion;
     if (n == "Tension") return &b.Tension;
     return nullptr;
+}
+
+// Contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
+PPContact* PP_Contact(int32_t particle, int32_t contact) {
+    if (!Valid_Particle(particle)) return nullptr;
+    Ball& b = Balls[particle - 1];
+    if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
+        Kernel_MessageBox(
+            "错误! 当前颗粒与颗粒的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        return nullptr;
+    }
+    return &b.PPContacts[contact - 1];
+}
+
+// A component of 1..count, else the message box.
+bool Component_In(const char* name, int32_t component, int count) {
+    if (component >= 1 && component <= count) return true;
+    Kernel_MessageBox(tovrix::FormatC(
+        count == 3 ? "错误! %s对应的ID号只能为1至3，现在为%d!" : "错误! %s对应的ID号只能为1至9，现在为%d!",
+        name, component));
+    return false;
 }
 
 int Unknown_Name(const char* name) {
@@ -200,7 +205,7 @@ int Ball_Update_Derived_Prop(int32_t p, const char* name) {
 void Ball_Set_Prop(double density, double young, double poisson, double tension, double cohesion,
                    double friction, double localDamp, double viscDamp, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU))
+        if (Ball_In_Group(b, groupL, groupU))
             Set_Material(b, density, young, poisson, tension, cohesion, friction, localDamp, viscDamp);
     Ball_Refresh_Bonds();
 }
@@ -209,25 +214,25 @@ void Ball_Set_Prop(double density, double young, double poisson, double tension,
                    double friction, double localDamp, double viscDamp, const double x[2], const double y[2],
                    const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
+        if (Ball_In_Box(b, x, y, z))
             Set_Material(b, density, young, poisson, tension, cohesion, friction, localDamp, viscDamp);
     Ball_Refresh_Bonds();
 }
 
 void Ball_Set_Model(int32_t code, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU)) b.Model = code;
+        if (Ball_In_Group(b, groupL, groupU)) b.Model = code;
 }
 
 void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z)) b.Model = code;
+        if (Ball_In_Box(b, x, y, z)) b.Model = code;
 }
 
 void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU))
-            For_Components(word, [&](int c) {
+        if (Ball_In_Group(b, groupL, groupU))
+            Ball_For_Components(word, [&](int c) {
                 b.IfFixVel[c] = 1;
                 b.FixedVel[c] = value;
             });
@@ -235,8 +240,8 @@ void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t grou
 
 void Ball_Apply_Fix(const char* word, double value, const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
-            For_Components(word, [&](int c) {
+        if (Ball_In_Box(b, x, y, z))
+            Ball_For_Components(word, [&](int c) {
                 b.IfFixVel[c] = 1;
                 b.FixedVel[c] = value;
             });
@@ -244,12 +249,12 @@ void Ball_Apply_Fix(const char* word, double value, const double x[2], const dou
 
 void Ball_Apply_Free(const char* word, int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls)
-        if (In_Group(b, groupL, groupU)) For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
+        if (Ball_In_Group(b, groupL, groupU)) Ball_For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
 }
 
 void Ball_Apply_Free(const char* word, const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z)) For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
+        if (Ball_In_Box(b, x, y, z)) Ball_For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
 }
 
 int32_t Ball_Model_Code(const char* name) {
@@ -273,7 +278,7 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
     for (const char* k : kNames) known = known || n == k;
     for (int32_t p = 0; p < static_cast<int32_t>(Balls.size()); ++p) {
         Ball& b = Balls[p];
-        if (!In_Group(b, groupL, groupU)) continue;
+        if (!Ball_In_Group(b, groupL, groupU)) continue;
         if (!known) {
             Kernel_MessageBox(
                 tovrix::FormatC("Particle material name \"%s\" is invalid. Please check.", name));
@@ -297,7 +302,7 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
 int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_t groupU) {
     const std::string w = word;
     for (Ball& b : Balls) {
-        if (!In_Group(b, groupL, groupU)) continue;
+        if (!Ball_In_Group(b, groupL, groupU)) continue;
         for (int c = 0; c < 3; ++c) {
             if (w == "displace") {
                 b.AccumDisp[c] += b.Displace[c];
@@ -317,7 +322,7 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls) {
-        if (!In_Group(b, groupL, groupU)) continue;
+        if (!Ball_In_Group(b, groupL, groupU)) continue;
         b.FailType = 0;
         for (PPContact& c : b.PPContacts) {
             c.IfIniContact = 1;
@@ -337,14 +342,14 @@ int Ball_Apply_Gravity(const double g[3]) {
 
 int Ball_Apply_Force(const double f[3], const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
+        if (Ball_In_Box(b, x, y, z))
             for (int c = 0; c < 3; ++c) b.AppliedForce[c] = f[c];
     return 0;
 }
 
 void Ball_Apply_Moment(const double m[3], const double x[2], const double y[2], const double z[2]) {
     for (Ball& b : Balls)
-        if (In_Box(b, x, y, z))
+        if (Ball_In_Box(b, x, y, z))
             for (int c = 0; c < 3; ++c) b.AppliedMoment[c] += m[c];
 }
 
@@ -396,7 +401,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     }
     const Field f = Ball_Field(b, n);
     if (!f.d && !f.i && !f.u) return Unknown_Name(name);
-    const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
+    const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;
     *value = f.d ? f.d[c] : f.i ? f.i[c] : f.u[c];
     return 0;
 }
@@ -434,7 +439,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         Kernel_MessageBox(tovrix::FormatC("Error! The particle value \"%s\" can only be read.", name));
         return -1;
     }
-    const int c = f.count == 3 && component >= 1 && component <= 3 ? component - 1 : 0;
+    const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;
     if (f.d)
         f.d[c] = value;
     else if (f.i)
@@ -445,27 +450,28 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
 }
 
 int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value) {
-    if (!Valid_Particle(particle)) return -1;
-    Ball& b = Balls[particle - 1];
-    if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
-        Kernel_MessageBox(
-            tovrix::FormatC("Error! The contact number %d of particle %d is out of range 1 to %d.", contact,
-                            particle, static_cast<int>(b.PPContacts.size())));
-        return -1;
-    }
-    PPContact& c = b.PPContacts[contact - 1];
+    PPContact* cp = PP_Contact(particle, contact);
+    if (!cp) return -1;
+    PPContact& c = *cp;
     const std::string n = name;
-    const int k = component >= 1 && component <= 3 ? component - 1 : 0;
     double local[3];
-    if (n == "GlobalForce")
-        *value = c.GlobalForce[k];
-    else if (n == "GlobalDisp")
-        *value = c.GlobalDisp[k];
-    else if (n == "RotaSpringMoment")
-        *value = c.RotaSpringMoment[k];
-    else if (n == "LocalForce" || n == "LocalDisp") {
-        Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
-        *value = local[k];
+    if (n == "GlobalForce" || n == "GlobalDisp" || n == "RotaSpringMoment" || n == "LocalForce" ||
+        n == "LocalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        const int k = component - 1;
+        if (n == "GlobalForce")
+            *value = c.GlobalForce[k];
+        else if (n == "GlobalDisp")
+            *value = c.GlobalDisp[k];
+        else if (n == "RotaSpringMoment")
+            *value = c.RotaSpringMoment[k];
+        else {
+            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
+            *value = local[k];
+        }
+    } else if (n == "LocalCoordSystem") {
+        if (!Component_In(name, component, 9)) return -1;
+        *value = c.LocalCoordSystem[component - 1];
     } else if (n == "NeighbourID")
         *value = c.NeighbourID + 1;
     else if (n == "FailType")
@@ -496,8 +502,41 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         *value = c.DamageS;
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
-    else
-        return Unknown_Name(name);
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!", name));
+        return -1;
+    }
+    return 0;
+}
+
+int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
+    PPContact* cp = PP_Contact(particle, contact);
+    if (!cp) return -1;
+    PPContact& c = *cp;
+    const std::string n = name;
+    if (n == "GlobalForce" || n == "GlobalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
+    } else if (n == "FailType")
+        c.FailType = static_cast<int32_t>(value);
+    else if (n == "InitialFailureType")
+        c.InitialFailureType = static_cast<int32_t>(value);
+    else if (n == "InitialFailureIter")
+        c.InitialFailureIter = static_cast<int32_t>(value);
+    else if (n == "Kn")
+        c.Kn = value;
+    else if (n == "Kt")
+        c.Kt = value;
+    else if (n == "Cohesion")
+        c.Cohesion = value;
+    else if (n == "Tension")
+        c.Tension = value;
+    else if (n == "FrictionAngle")
+        c.FrictionAngle = std::tan(value * Pi / 180.0);
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!", name));
+        return -1;
+    }
     return 0;
 }
 

@@ -60,6 +60,8 @@ int Ball_JH2_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_Air_State_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_HJC_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_TCK_KUS_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_JWL_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
+int Ball_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 
 // The particle nearest the point (1-based), or -1 without particles.
 int GetParticleIDValue(double x, double y, double z);
@@ -68,6 +70,10 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
 int SetParticleValue(int32_t particle, const char* name, int32_t component, double value);
 // A value of contact `contact` (1-based) of a particle's particle-particle list.
 int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value);
+// Writes GlobalForce, GlobalDisp (component 1..3), FailType, InitialFailureType,
+// InitialFailureIter (integer part), Kn, Kt, Cohesion, Tension or FrictionAngle (degrees, stored
+// as its tangent) of one contact. 0, or -1 refused with a message box, nothing changed.
+int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value);
 }
 
 // The contact model code of a script name ("none", "linear", "brittleMC", "idealMC", "SSMC",

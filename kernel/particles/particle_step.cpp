@@ -11,7 +11,10 @@
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_conditions.h"
+#include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_motion.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
@@ -29,17 +32,26 @@ bool Selected(const OutOfRangeSetting& s, const double* x) {
     return s.Inside == 0 ? !inside : inside;
 }
 
+// The particle stress and strain of a plain cycle.
+void Post_Process() {
+    if (If_Cal_FEM_DEM_Evolvement != 1) DEM_Cal_Particle_Stress();
+    DEM_Cal_Particle_Strain();
+}
+
 void Plain_Step() {
     if (If_Particle_Cal_Rolling == 1) {
         DEM_Cal_PP_Contact_Rolling();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         if (If_Particle_Cal_Torsion_Spring == 1) DEM_Cal_Rotation_Spring();
+        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement_Rotation();
     } else {
         DEM_Cal_PP_Contact();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
+        if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement();
     }
+    Post_Process();
 }
 
 bool Particles_On() {
@@ -94,10 +106,10 @@ void DEM_Solver() {
         return;
     }
     if (Particle_Cal_Type != 1) return;
-    if (Renewal_Cycle()) {
-        DEM_Cell_Mapping();
-        DEM_Find_Contact_All();
-    }
+    const bool renew = Renewal_Cycle();
+    if (renew) DEM_Cell_Mapping();
+    DEM_Cal_DynaBound();
+    if (renew) DEM_Find_Contact_All();
     Plain_Step();
 }
 
@@ -121,7 +133,9 @@ int API_DEM_CellMapping() {
 }
 
 int API_DEM_PostProcess() {
-    if (Particles_On()) DEM_Check_Out_Of_Range();
+    if (!Particles_On()) return 0;
+    if (Particle_Cal_Type == 1) Post_Process();
+    DEM_Check_Out_Of_Range();
     return 0;
 }
 

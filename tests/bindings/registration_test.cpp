@@ -66,15 +66,23 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "RenewNodalSS,SearchElemInCell,ApplyShockWaveByCoord,GetElemIdInCell");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(sabulo).join()"),
-        "Import,CreateFromBlock,CreateByCoord,RegularCreateByCoord,RegularCreateByCylinder,"
-        "CrossCreateByCoord,"
-        "CrossCreateByCylinder,SingleCreate,LineCreate,CircleCreate,SetModel,SetModelByCoord,SetMatByCoord,"
-        "SetMat,RandomizeMat,SetICMat,SetICMatByCoord,SetICMatByLine,SetICMatByPlane,SetICMatByTable,"
-        "InitCondByGroup,InitState,FixVByGroup,FixVByCoord,FreeVByGroup,FreeVByCoord,ApplyGravity,"
-        "ApplyForce,ApplyMoment,Export,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
-        "Solver,"
-        "CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,CalPPContact,CalRotaSpring,"
-        "GetParStatiStress,SearchParInCell,GetParIdInCell");
+        "Import,CreateFromBlock,CreateByCoord,CreateByCylinder,AdvCreateByCoord,RegularCreateByCoord,"
+        "RegularCreateByCylinder,CrossCreateByCoord,CrossCreateByCylinder,SingleCreate,LineCreate,"
+        "CircleCreate,SetModel,SetModelByCoord,SetMatByCoord,SetMat,RandomizeMat,SetICMat,"
+        "SetICMatByCoord,SetICMatByLine,SetICMatByPlane,SetICMatByTable,SetGroupByCoord,SetGroupByLine,"
+        "SetGroupByPlane,SetGroupByCylinder,SetGroupByTable,SetGroupByCircle,SetGroupByID,"
+        "RandomizeGroup,InitCondByGroup,InitState,FixV,FixVByGroup,FixVByCoord,FixVByPlane,"
+        "FixVByCylinder,FixRotaV,AdvFixV,AdvFixVByCoord,AdvFixVByPlane,AdvFixVByCylinder,FreeV,"
+        "FreeVByGroup,FreeVByCoord,FreeVByPlane,FreeVByCylinder,FreeRotaV,ApplyGravity,ApplyForce,"
+        "ApplyFaceForce,ApplyMoment,ApplyDynaCondSinByCoord,ApplyDynaCondLineByCoord,"
+        "ApplyDynaCondFileByCoord,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
+        "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
+        "InheritInfoFromBlock,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
+        "SetPPContactValue,Solver,CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,"
+        "CalPPContact,CalRotaSpring,CalQuietBound,CalDynaBound,GetParStatiStress,SearchParInCell,"
+        "GetParIdInCell,SetJWLSource,SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,"
+        "BindLandauSource,SetAirMat,BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,"
+        "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

@@ -279,6 +279,7 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::SpringBounds,
                         C::ShockWaveBounds,
                         C::TransferFaces,
+                        C::ParticleLoads,
                         C::Particles,
                         C::FracSeepage,
                         C::ModelCounts,

@@ -149,4 +149,48 @@ TEST(ParticleProps, BindersTestTheNumberAgainstTheirTable) {
     EXPECT_EQ(Ball_HJC_Prop_Attach(0, 3, 5), -1);
 }
 
+TEST(ParticleProps, ContactValuesWrittenByNameAndComponent) {
+    Pair(1);
+    EXPECT_EQ(SetPPContactValue(1, 1, "FrictionAngle", 1, 30.0), 0);
+    double v = 0.0;
+    ASSERT_EQ(GetPPContactValue(1, 1, "FrictionAngle", 1, &v), 0);
+    EXPECT_NEAR(v, 30.0, 1e-12);
+    EXPECT_DOUBLE_EQ(Balls[0].PPContacts[0].FrictionAngle, std::tan(Pi / 6));
+    EXPECT_EQ(SetPPContactValue(1, 1, "GlobalForce", 2, -4.5), 0);
+    EXPECT_EQ(Balls[0].PPContacts[0].GlobalForce[1], -4.5);
+    EXPECT_EQ(SetPPContactValue(2, 1, "InitialFailureIter", 1, 7.9), 0);
+    EXPECT_EQ(Balls[1].PPContacts[0].InitialFailureIter, 7);
+    // Refusals change nothing: a component out of range, a read-only or unknown name, a contact
+    // number out of range.
+    const PPContact before = Balls[0].PPContacts[0];
+    EXPECT_EQ(SetPPContactValue(1, 1, "GlobalForce", 4, 1.0), -1);
+    EXPECT_EQ(SetPPContactValue(1, 1, "NeighbourID", 1, 1.0), -1);
+    EXPECT_EQ(SetPPContactValue(1, 2, "Kn", 1, 1.0), -1);
+    EXPECT_EQ(SetPPContactValue(3, 1, "Kn", 1, 1.0), -1);
+    EXPECT_EQ(Balls[0].PPContacts[0].Kn, before.Kn);
+    EXPECT_EQ(Balls[0].PPContacts[0].GlobalForce[0], before.GlobalForce[0]);
+    EXPECT_EQ(GetPPContactValue(1, 1, "LocalCoordSystem", 10, &v), -1);
+    ASSERT_EQ(GetPPContactValue(1, 1, "LocalCoordSystem", 9, &v), 0);
+    EXPECT_EQ(v, Balls[0].PPContacts[0].LocalCoordSystem[8]);
+    EXPECT_EQ(GetPPContactValue(1, 1, "GlobalDisp", 0, &v), -1);
+}
+
+TEST(ParticleProps, ExplosiveSourcesBindToTheirOwnFields) {
+    Pair(1);
+    const double fire[3] = {0, 0, 0};
+    Set_JWL_Blast_Source(2, 1630, 7e9, 3.7e11, 3.2e9, 4.2, 0.95, 0.3, 2.1e10, 6930, fire, 1, 0, 1);
+    ASSERT_EQ(JWLSource_Table.size(), 3u);
+    EXPECT_EQ(Ball_JWL_Blast_Prop_Attach(3, 3, 5), -1);  // beyond the table: nothing changes
+    EXPECT_EQ(Balls[0].JWLMatNo, -1);
+    EXPECT_EQ(Ball_JWL_Blast_Prop_Attach(2, 3, 3), 0);
+    EXPECT_EQ(Balls[0].JWLMatNo, 2);
+    EXPECT_EQ(Balls[1].JWLMatNo, -1);
+    EXPECT_EQ(Balls[0].LandauMatNo, -1);
+    EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 3, 5), -1);
+    Set_LangDao_Blast_Source(1, 1630, 6930, 4.2e6, 3.0, 1.3, 2.1e10, fire, 1, 0, 1);
+    EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 5, 5), 0);
+    EXPECT_EQ(Balls[1].LandauMatNo, 1);
+    EXPECT_EQ(Balls[1].JWLMatNo, -1);
+}
+
 }  // namespace
