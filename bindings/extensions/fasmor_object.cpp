@@ -1,5 +1,6 @@
 // The fasmor plug-in: registers the extension objects with the methods built so far, in the
 // registration order of the plug-in, binds the kernel and prints the banner.
+#include "bindings/extensions/bar_methods.h"
 #include "bindings/extensions/fasmor_methods.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
@@ -71,6 +72,7 @@ const CFuncInfo kHeat[] = {
 // The plug-in's objects in their registration order (pfly, mpm, pcmm, rdface, link, bar,
 // poresp, fracsp, heatcd, trff); an object joins when its methods are built.
 const ObjectTable kObjects[] = {
+    {u"bar", kBarMethods, kBarMethodCount},
     {u"poresp", kPoreSeepage, std::size(kPoreSeepage)},
     {u"heatcd", kHeat, std::size(kHeat)},
 };

@@ -178,6 +178,11 @@ void SetFileDialog(FileDialogFn dialog) {
     gFileDialog = dialog;
 }
 
+bool AskFilePath(const PathChoice& choice, std::string& path) {
+    path.clear();
+    return gFileDialog && gFileDialog(choice, std::string(), path);
+}
+
 bool ReadPairTable(std::string_view text, int minimum, PairTable& out) {
     const std::size_t pieces = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
     if (pieces % 2 != 0 || pieces < static_cast<std::size_t>(std::max(minimum, 0))) return false;
