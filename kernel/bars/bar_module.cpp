@@ -2,6 +2,7 @@
 // the time-step term and scaling, and the record counts other modules read.
 #include <cmath>
 
+#include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/pre_check.h"
@@ -177,6 +178,7 @@ KELMOR_MODULE(bars) {
     modules.SetPreCheck(kelmor::PreCheckSlot::Bars, &Bar_Pre_Check);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Bars, &Time_Step_Term);
     modules.SetHook<kelmor::Hook::Bar_Record_Count>(&Record_Count);
+    modules.SetHook<kelmor::Hook::Bar_CellMapping>(&Bar_CellMapping);
     modules.SetHook<kelmor::Hook::CellGrid_Bar_Count>(&Grid_Count);
     modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Bars>(&Extend_Box);
     modules.SetHook<kelmor::Hook::TimeStepScale_Bars>(&Scale_Time_Step);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
@@ -222,6 +223,7 @@ int Bar_Connect_Shared_Nodes(const std::vector<std::vector<int32_t>>& bars,
 void Bar_Clear_Vector() {
     BarList.clear();
     BarList.shrink_to_fit();
+    Bar_CellGrid_Clear();
 }
 
 void Bar_Reset_To_Load() {

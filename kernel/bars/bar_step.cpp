@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_node.h"
@@ -432,7 +433,14 @@ void Bar_Cal_Step() {
     }
     Bar_Segment_Forces();
     Bar_Apply_PreTension();
-    if (Bar_Couple_Type == 1 && Total_Block_Num > 0) Bar_Block_Embedded_Coupling();
+    if (Bar_Couple_Type == 1) {
+        if (Total_Block_Num > 0) Bar_Block_Embedded_Coupling();
+    } else if (Bar_Couple_Type == 2) {
+        if (Iter_Now != 0 && (Particle_Renew_Interval == 0 || Iter_Now % Particle_Renew_Interval == 0 ||
+                              Renew_Interval == 0 || Iter_Now % Renew_Interval == 0))
+            Bar_CellMapping();
+        Bar_Block_Contact_Prepare();
+    }
     Bar_Move_Nodes();
 }
 
