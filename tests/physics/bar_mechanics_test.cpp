@@ -5,12 +5,16 @@
 
 #include <cmath>
 
+#include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
+#include "kernel/conditions/condition_mesh.h"
+#include "kernel/conditions/gravity.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/mesh_generators.h"
+#include "physics/block_mesh.h"
 
 namespace {
 
@@ -212,3 +216,66 @@ TEST_F(GroutedBolt, PullsOutAtCohesionTimesBondArea) {
 }
 
 }  // namespace
+
+// A unit cube dropped onto two fixed piles under its bottom edges (coupling type 2) comes to
+// rest on them: the piles' reactions sum to its weight.
+TEST_F(BarMechanics, BlockRestsOnTwoPilesWithItsWeight) {
+    physmesh::Use_Test_Threads();
+    auto mesh = physmesh::Box(1, 1, 1, 1.0);
+    testmesh::Link_Face_Neighbours();
+    testmesh::MeshBuilder::Elastic(1e8, 0.25, 2000.0);
+    Total_Block_Num = static_cast<int32_t>(Elem_Vector.size());
+    for (BlockNode* n : Node_Vector) {
+        n->Coord[2] += 0.52;
+        n->LocalDamp = 0.8;
+        n->IfFixVel[0] = n->IfFixVel[1] = 1;  // a vertical drop: the contact has no friction
+    }
+    Large_Displace = 1;
+    Bar_Couple_Type = 2;
+    Gravity[0] = Gravity[1] = 0.0;
+    Gravity[2] = -9.8;
+    Apply_Gravity();
+    for (double x : {0.0, 1.0}) {
+        const double a[3] = {x, -1, 0}, b[3] = {x, 2, 0};
+        ASSERT_EQ(AnchorCreatByTwoCoords("pile", a, b, 4), 0);
+    }
+    const double v[11] = {0.1, 2500, 3e10, 0.2, 0, 0, 0, 0, 0, 0.8, 0};
+    const int32_t ids[2] = {1, 2}, segs[2] = {1, 4}, nodes[2] = {1, 5};
+    ASSERT_EQ(Anchor_Prop_Set(v, ids, segs), 0);
+    const uint8_t f[3] = {1, 1, 1};
+    const double zero[3] = {0, 0, 0};
+    Anchor_fix_by_id(f, zero, ids, nodes);
+    Anchor_fix_rotate(f, zero, ids, nodes);
+    Bar_CellMapping();
+    for (int c = 0; c < 20000; ++c) {
+        physmesh::Cycle();
+        Bar_Cal_Step();
+    }
+    // The reactions of this state: one contact pass onto the resting block's nodes.
+    for (BarElement& bar : BarList)
+        for (BarNode& n : bar.Nodes) n.InternalForce[0] = n.InternalForce[1] = n.InternalForce[2] = 0.0;
+    Bar_Block_Contact_Prepare();
+    double reaction = 0.0;
+    for (BarElement& bar : BarList)
+        for (BarNode& n : bar.Nodes) reaction += n.InternalForce[2];
+    const double weight = 2000.0 * 1.0 * 9.8;
+    EXPECT_NEAR(reaction, weight, 0.01 * weight);
+    // It rests on the piles, its bottom a contact radius (0.5) above their axes.
+    EXPECT_NEAR(Node_Vector[0]->Coord[2], 0.5 + Contact_Detect_Tol, 0.01);
+}
+
+// A pre-tensioned bolt in a block loads the host nodes with shares that sum to the pre-tension.
+TEST_F(GroutedBolt, PreTensionSharesSumToTheForce) {
+    Make_Bolt(2.0, 4, 1e9, 0.0);
+    const int32_t ids[2] = {1, 1}, head[2] = {1, 1};
+    ASSERT_EQ(Anchor_pre_tension(5e4, ids, head), 0);
+    for (BlockNode* n : Node_Vector) n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+    Bar_Apply_PreTension();
+    double sum[3] = {0, 0, 0};
+    for (BlockNode* n : Node_Vector)
+        for (int j = 0; j < 3; ++j) sum[j] += n->InternalForce[j];
+    // Along the bar axis (from the last node towards the first: -x).
+    EXPECT_NEAR(sum[0], -5e4, 1e-9 * 5e4);
+    EXPECT_NEAR(sum[1], 0.0, 1e-9 * 5e4);
+    EXPECT_NEAR(Bar().Nodes[0].InternalForce[0], 5e4, 1e-9 * 5e4);
+}
