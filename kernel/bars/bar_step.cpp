@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/bars/bar_blast.h"
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
@@ -252,6 +253,8 @@ void Bar_Segment_Forces() {
         } else if (bar.Type == Bar_Pile) {
             Pile_Forces(bar);
             Gather_Own(bar, true);
+        } else if (bar.Type == Bar_BlastHole1 || bar.Type == Bar_BlastHole2) {
+            Bar_BlastHole_Pressure(bar);
         }
     }
     // Each node takes its own bar's sum and those of the bars joined to it.
@@ -305,9 +308,14 @@ void Bar_Block_Embedded_Coupling() {
                             Bar_Node_Bond_Length(bar, k), d, bar.Model, 1, n.OwnForce);
         }
     }
-    // ... then given to the bar nodes, their junctions and the hosts in one ordered loop.
+    // ... then given to the bar nodes, their junctions and the hosts in one ordered loop, with
+    // the blast-hole pressures.
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model > 0 && (bar.Type == Bar_BlastHole1 || bar.Type == Bar_BlastHole2)) {
+            Bar_BlastHole_Coupling(bar);
+            continue;
+        }
         if (bar.Model <= 0 || bar.Type > Bar_Pile || bar.Type < 1) continue;
         for (BarNode& n : bar.Nodes) {
             BlockElement* e = Bar_Host_Element(n.RelaElem);

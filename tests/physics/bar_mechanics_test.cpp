@@ -13,6 +13,7 @@
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/setup/material_tables.h"
 #include "kernel/setup/mesh_generators.h"
 #include "physics/block_mesh.h"
 
@@ -278,4 +279,62 @@ TEST_F(GroutedBolt, PreTensionSharesSumToTheForce) {
     EXPECT_NEAR(sum[0], -5e4, 1e-9 * 5e4);
     EXPECT_NEAR(sum[1], 0.0, 1e-9 * 5e4);
     EXPECT_NEAR(Bar().Nodes[0].InternalForce[0], 5e4, 1e-9 * 5e4);
+}
+
+// A blast hole in a rigid host burns at the Landau level rho D^2 / (2 (gamma1 + 1)) behind a
+// front that leaves the ignition point at D.
+TEST_F(BarMechanics, BlastHoleBurnsBehindTheDetonationFront) {
+    LandauSource source;
+    source.Density = 1000;
+    source.D = 4000;
+    source.Gama1 = 3;
+    source.Gama2 = 1.4;
+    source.Q = 2e6;  // the change of exponent lies beyond the initial volume
+    source.PCJ = 1e12;
+    source.BeginTime = 0;
+    source.LastTime = 1.0;
+    source.FirePos = {0, 0, 0};
+    LandauSource_Table.assign(2, LandauSource());
+    LandauSource_Table[1] = source;
+    const double a[3] = {0, 0, 0}, b[3] = {4, 0, 0};
+    ASSERT_EQ(AnchorCreatByTwoCoords("BlastHole1", a, b, 40), 0);
+    Props(0.1, 1000, 1e9, 0.25, 0.0);
+    ASSERT_EQ(Anchor_Bind_LangDaoProp(1, 1, 1), 0);
+    const double level = 1000.0 * 4000 * 4000 / (2 * (3 + 1));
+    EXPECT_NEAR(level, 2.0e9, 1.0);
+    const double dt = 1e-6;
+    Time_Now = 0.5e-3 + dt;
+    Bar_Segment_Forces();
+    for (int32_t k = 0; k < 40; ++k) {
+        const double mid = 0.05 + 0.1 * k;
+        const double p = -Bar().Segments[static_cast<std::size_t>(k)].LocalForce[0];
+        if (mid > 2.0 + 4000 * dt)
+            EXPECT_EQ(p, 0.0) << "segment at " << mid << " is ahead of the front";
+        else if (mid < 2.0 - 0.1)  // crossed by the front for its whole length
+            EXPECT_NEAR(p, level, 1e-3 * level) << "segment at " << mid;
+        else
+            EXPECT_GT(p, 0.0) << "segment at " << mid << " is reached";
+    }
+    // The ramp over the crossing time l / D: a segment reached half a crossing ago.
+    Time_Now = 0.05 / 4000 + 0.5 * 0.1 / 4000;
+    Bar_Segment_Forces();
+    EXPECT_NEAR(-Bar().Segments[0].LocalForce[0], 0.5 * level, 1e-6 * level);
+    // After its burning time the hole is switched off.
+    Time_Now = 1.5;
+    Bar_Segment_Forces();
+    EXPECT_EQ(Bar().Model, 0);
+    EXPECT_EQ(Bar().Segments[3].LocalForce[0], 0.0);
+    LandauSource_Table.clear();
+}
+
+TEST_F(BarMechanics, BlastHoleWithoutSourceAppliesNothing) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    ASSERT_EQ(AnchorCreatByTwoCoords("BlastHole2", a, b, 2), 0);
+    Props(0.1, 1000, 1e9, 0.25, 0.0);
+    Time_Now = 1.0;
+    Bar_Segment_Forces();
+    Bar_Segment_Forces();
+    for (const BarSegment& s : Bar().Segments) EXPECT_EQ(s.LocalForce[0], 0.0);
+    EXPECT_EQ(Bar().Model, 1);
+    EXPECT_EQ(Bar().SourceWarned, 1);
 }
