@@ -7,6 +7,7 @@
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
+#include "kernel/bars/links.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/modules.h"
@@ -224,6 +225,7 @@ void Bar_Clear_Vector() {
     BarList.clear();
     BarList.shrink_to_fit();
     Bar_CellGrid_Clear();
+    Link_Clear();
 }
 
 void Bar_Reset_To_Load() {
