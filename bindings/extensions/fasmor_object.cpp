@@ -3,6 +3,7 @@
 #include "bindings/extensions/bar_methods.h"
 #include "bindings/extensions/fasmor_methods.h"
 #include "bindings/extensions/link_methods.h"
+#include "bindings/extensions/trff_methods.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 
@@ -73,10 +74,9 @@ const CFuncInfo kHeat[] = {
 // The plug-in's objects in their registration order (pfly, mpm, pcmm, rdface, link, bar,
 // poresp, fracsp, heatcd, trff); an object joins when its methods are built.
 const ObjectTable kObjects[] = {
-    {u"link", kLinkMethods, kLinkMethodCount},
-    {u"bar", kBarMethods, kBarMethodCount},
-    {u"poresp", kPoreSeepage, std::size(kPoreSeepage)},
-    {u"heatcd", kHeat, std::size(kHeat)},
+    {u"link", kLinkMethods, kLinkMethodCount},          {u"bar", kBarMethods, kBarMethodCount},
+    {u"poresp", kPoreSeepage, std::size(kPoreSeepage)}, {u"heatcd", kHeat, std::size(kHeat)},
+    {u"trff", kTrffMethods, kTrffMethodCount},
 };
 
 }  // namespace
