@@ -15,6 +15,8 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/output/monitors.h"
+#include "kernel/output/region_monitors.h"
 #include "kernel/setup/mesh_generators.h"
 
 namespace {
@@ -350,6 +352,39 @@ TEST_F(BarKernel, StateDumpRestoresTheBarsExactly) {
     // A file cut inside the bar block is refused.
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 16);
     EXPECT_EQ(restore(path.c_str()), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Bar monitors read the nearest bar node's "a_" values; force keys read the unbalanced force of
+// the last motion update; bar regions weigh their nodes by segment length.
+TEST_F(BarKernel, MonitorsAndRegionsReadTheBarNodes) {
+    ASSERT_EQ(Bolt(0, 2, 2), 0);
+    ASSERT_EQ(Bolt(0, 3, 1), 0);
+    const double p[11] = {0.02, 7800, 2e11, 0.3, 0, 0, 0, 0, 0, 0.5, 0};
+    const int32_t segs[2] = {1, 2};
+    ASSERT_EQ(Anchor_Prop_Set(p, kAllIds, segs), 0);
+    const double f[3] = {0, 100, 0};
+    const int32_t ids[2] = {1, 1}, last[2] = {3, 3};
+    Anchor_apply_force(f, ids, last);
+    ASSERT_EQ(monitor("bar", "a_yforce", 2.1, 0, 0), 0);
+    ASSERT_EQ(monitor("bar", "a_ydis", 2.1, 0, 0), 0);
+    EXPECT_EQ(monitor("bar", "a_spin", 0, 0, 0), -1);
+    If_Cal_Bar = 1;
+    Bar_Cal_Step();
+    EXPECT_EQ(Monitor_Current_Value(MonitorTable[0]), BarList[0].Nodes[2].UnbalancedForce[1]);
+    EXPECT_NE(Monitor_Current_Value(MonitorTable[0]), 0.0);
+    EXPECT_EQ(Monitor_Current_Value(MonitorTable[1]), BarList[0].Nodes[2].Displace[1]);
+    // A box over the first bar's nodes: lengths 1, 1, 1 (the last node takes the last segment).
+    for (BarNode& n : BarList[0].Nodes) n.Displace[0] = n.Coord0[0];
+    const double box[6] = {-0.5, 2.5, -0.5, 0.5, -0.5, 0.5};
+    ASSERT_EQ(SetHistReginInfo("bar", "a_xdis", 1, 1, 1, box), 0);
+    // The second bar's first node (x 0) is in the box too and weighs its segment, 3.
+    for (BarNode& n : BarList[1].Nodes) n.Displace[0] = 0.0;
+    const double mean = (1 * 0 + 1 * 1 + 1 * 2 + 3 * 0) / 6.0;
+    EXPECT_NEAR(HistRegion_Value(HistRegionTable.size() - 1), mean, 1e-12);
 }
 
 }  // namespace
