@@ -112,9 +112,30 @@ double Region_Value(const HistRegion& r) {
     return r.ValueType == 1 && W > 0.0 ? WV / W : V;
 }
 
+// Segment number seg over all bars in bar order: its two nodes in the bar-node numbering, live
+// while its bar has a model, and its bar's group.
+bool Host_Segment(uint64_t seg, uint64_t nodes[2], uint8_t* live, int32_t* group) {
+    uint64_t first = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        const uint64_t n = bar.Segments.size();
+        if (seg < n) {
+            nodes[0] = first + seg;
+            nodes[1] = first + seg + 1;
+            *live = bar.Model != 0 ? 1 : 0;
+            *group = bar.Group;
+            return true;
+        }
+        seg -= n;
+        first += bar.Nodes.size();
+    }
+    return false;
+}
+
 }  // namespace
 
 KELMOR_MODULE(bar_monitors) {
+    modules.SetHook<kelmor::Hook::Bar_Host_Segment>(&Host_Segment);
     modules.SetHook<kelmor::Hook::Bar_Node_Record_Count>(&Node_Count);
     modules.SetHook<kelmor::Hook::Bar_Node_Coord>(&Node_Coord);
     modules.SetHook<kelmor::Hook::Bar_Monitor_Value>(&Monitor_Value);

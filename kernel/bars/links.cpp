@@ -151,6 +151,20 @@ bool Links_Step_Condition() {
     return If_Cal_Link == 1 && !Link_Model.Links.empty();
 }
 
+uint64_t Link_Count() {
+    return Link_Model.Links.size();
+}
+
+bool Link_Host_Record(uint64_t i, uint64_t nodes[2], uint8_t* live, int32_t* group) {
+    if (i >= Link_Model.Links.size()) return false;
+    const LinkElement& l = Link_Model.Links[static_cast<std::size_t>(i)];
+    nodes[0] = l.Node1;
+    nodes[1] = l.Node2;
+    *live = l.Model != 0 ? 1 : 0;
+    *group = l.Group;
+    return true;
+}
+
 int Save_Links(kelmor::StateWriter& out) {
     out.I64(static_cast<int64_t>(Link_Model.Links.size()));
     unsigned char record[Link_Record_Bytes];
@@ -402,4 +416,6 @@ KELMOR_MODULE(links) {
     modules.AddLoadReset("links", &Link_Clear);
     modules.SetCycleStep(kelmor::CycleSlot::Links, &Links_Step, &Links_Step_Condition);
     modules.SetDumpBlock(kelmor::DumpSlot::Links, &Save_Links, &Restore_Links);
+    modules.SetHook<kelmor::Hook::Link_Record_Count>(&Link_Count);
+    modules.SetHook<kelmor::Hook::Link_Host_Record>(&Link_Host_Record);
 }

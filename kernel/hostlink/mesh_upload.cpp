@@ -163,19 +163,26 @@ int Set_Node_To_Host() {
     std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs1);
     DemV::CNodeArray& nodes = Host_Model->m_aNodes;
     nodes.Clear();
-    // Block nodes, then one node per particle at its reference centre; the fracture-seepage,
-    // rigid-face, bar and gas node runs belong to modules this kernel does not hold yet.
+    // Block nodes, bar nodes, then one node per particle at its reference centre; the
+    // fracture-seepage, rigid-face and gas node runs belong to modules this kernel does not
+    // hold yet.
     const uint64_t particles = Particle_Record_Count();
-    nodes.SetSize(Node_Vector.size() + particles);
+    const uint64_t barNodes = kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
+    nodes.SetSize(Node_Vector.size() + barNodes + particles);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
+    }
+    for (uint64_t b = 0; b < barNodes; ++b) {
+        double c[3] = {0, 0, 0};
+        kelmor::Call_Hook<kelmor::Hook::Bar_Node_Coord>(b, c);
+        nodes[Node_Vector.size() + b] = real3<double>{c[0], c[1], c[2]};
     }
     for (uint64_t p = 0; p < particles; ++p) {
         double c[3] = {0, 0, 0}, r = 0.0;
         int32_t group = 0;
         kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
-        nodes[Node_Vector.size() + p] = real3<double>{c[0], c[1], c[2]};
+        nodes[Node_Vector.size() + barNodes + p] = real3<double>{c[0], c[1], c[2]};
     }
     return 0;
 }
@@ -191,6 +198,9 @@ int Set_Element_To_Host() {
         const uint64_t solid = Solid_Run_Count();
         for (uint64_t& c : HostRunCount) c = 0;
         HostRunCount[RunSolid] = solid;
+        HostRunCount[RunBarSegment] =
+            static_cast<uint64_t>(kelmor::Call_Hook<kelmor::Hook::CellGrid_Bar_Count>());
+        HostRunCount[RunLink] = kelmor::Call_Hook<kelmor::Hook::Link_Record_Count>();
         HostRunCount[RunFractureFlag] = CountFractureFlags(solid);
         HostRunCount[RunParticle] =
             (Particle_Record_Count() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
@@ -224,6 +234,29 @@ int Set_Element_To_Host() {
             if (!refusal) model.m_aElems[row++] = elem.release();
         }
 
+        // Bar segments over the bar nodes, which follow the block nodes; links over block nodes.
+        const uint64_t barNodeFirst = Node_Vector.size();
+        auto twoNodeRun = [&](int run, bool (*record)(uint64_t, uint64_t*, uint8_t*, int32_t*),
+                              uint64_t offset) {
+            if (refusal || !HostRunCount[run] || !record) return;
+            row = Host_Run_First(run);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[run]));
+            for (uint64_t i = 0; i < HostRunCount[run]; ++i) {
+                uint64_t n[2] = {0, 0};
+                uint8_t live = 0;
+                int32_t group = 0;
+                record(i, n, &live, &group);
+                auto* bar = new DemV::CElemBar2();
+                bar->m_bLive = live;
+                bar->GetNode(0) = static_cast<unsigned>(offset + n[0]);
+                bar->GetNode(1) = static_cast<unsigned>(offset + n[1]);
+                model.m_aElems[row++] = bar;
+            }
+        };
+        const auto& hooks = kelmor::Kernel_Modules();
+        twoNodeRun(RunBarSegment, hooks.GetHook<kelmor::Hook::Bar_Host_Segment>(), barNodeFirst);
+        twoNodeRun(RunLink, hooks.GetHook<kelmor::Hook::Link_Host_Record>(), 0);
+
         if (!refusal && HostRunCount[RunFractureFlag]) {
             row = Host_Run_First(RunFractureFlag);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunFractureFlag]));
@@ -250,7 +283,8 @@ int Set_Element_To_Host() {
             row = Host_Run_First(RunParticle);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunParticle]));
             const uint64_t particles = Particle_Record_Count();
-            const uint64_t blockNodes = Node_Vector.size();
+            const uint64_t blockNodes =
+                Node_Vector.size() + kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
             for (uint64_t first = 0; first < particles; first += ParticlesPerHostElement) {
                 const int count =
                     static_cast<int>(std::min<uint64_t>(ParticlesPerHostElement, particles - first));
@@ -301,6 +335,18 @@ int Set_Group_To_Host() {
         };
         const uint64_t solid = HostRunCount[RunSolid];
         for (uint64_t r = 0; r < solid; ++r) entryOfElem.push_back(entry(Elem_Vector[r]->Group));
+        for (int run : {static_cast<int>(RunBarSegment), static_cast<int>(RunLink)}) {
+            const auto record = run == RunBarSegment
+                                    ? kelmor::Kernel_Modules().GetHook<kelmor::Hook::Bar_Host_Segment>()
+                                    : kelmor::Kernel_Modules().GetHook<kelmor::Hook::Link_Host_Record>();
+            for (uint64_t i = 0; i < HostRunCount[run] && record; ++i) {
+                uint64_t n[2];
+                uint8_t live;
+                int32_t group = 0;
+                record(i, n, &live, &group);
+                entryOfElem.push_back(entry(group));
+            }
+        }
         if (HostRunCount[RunFractureFlag]) {
             for (uint64_t r = 0; r < solid; ++r) {
                 const BlockElement* e = Elem_Vector[r];
