@@ -5,6 +5,12 @@ run("lib/assert.js");
 
 var d = 0.025, E = 200e9, A = Math.PI * d * d / 4;
 
+check(Object.keys(bar).join() ===
+      "ApplyForceByCoord,ApplyForceByID,ApplyGravity,ApplyMomentByID,ApplyPreTenForce,BindLandauSource," +
+      "FixRotateVelByID,FixVelByCoord,FixVelByID,CreateByCoord,CreateByDir,GetBarInfo,SetBarInfo,GetNodeValue," +
+      "GetSegValue,Import,SetLengthAndWidthByID,SetModelByID,SetModelByGroup,SetGroupByID,SetTypeByGroup," +
+      "SetNodeValue,SetPropByCoord,SetPropByGroup,SetPropByID,SetSegValue,Solver", "bar methods in their order");
+
 // The axial bolt, its points as two arrays.
 dyna.Clear();
 dyna.Set("If_Cal_Bar 1");

@@ -3,6 +3,11 @@
 // arguments with its texts in its order of checks.
 run("lib/assert.js");
 
+check(Object.keys(link).join() === "CreateByCoord,CreateFromElemByCoord,CreateFromElemByGroup,CreateFromElemByLine," +
+      "SetModelByGroup,SetPropByGroup,GetElemValue,SetElemValue", "link methods in their order");
+check(Object.keys(trff).join() === "Solver,SetMat,SetMatByCoord,SetModel,CrtFace,GetValue,SetValue",
+      "trff methods in their order");
+
 dyna.Clear();
 kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1);
 kelmor.SetModel("linear");
