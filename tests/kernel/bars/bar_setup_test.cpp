@@ -9,8 +9,11 @@
 #include <string>
 
 #include "../core/kernel_fixture.h"
+#include "kernel/bars/bar_contact.h"
+#include "kernel/bars/bar_penalty.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -385,6 +388,40 @@ TEST_F(BarKernel, MonitorsAndRegionsReadTheBarNodes) {
     for (BarNode& n : BarList[1].Nodes) n.Displace[0] = 0.0;
     const double mean = (1 * 0 + 1 * 1 + 1 * 2 + 3 * 0) / 6.0;
     EXPECT_NEAR(HistRegion_Value(HistRegionTable.size() - 1), mean, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// The penalty passes outside the step: a bar node inside a unit cube leaves through its nearest
+// face with EA/h times the depth; every push is matched by the opposite push on the bar.
+TEST_F(BarKernel, PenaltyPassesPushOutThroughTheNearestExposedFace) {
+    ASSERT_EQ(GenBrick3DKernel(1, 1, 1, 1, 1, 1, 1), 0);
+    for (BlockElement* e : Elem_Vector) {
+        e->Model = 1;
+        e->Young = 1e9;
+    }
+    const double a[3] = {0.5, 0.5, 0.9}, b[3] = {0.5, 0.5, 1.4}, c[3] = {3, 3, 3}, d[3] = {4, 3, 3};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 1), 0);
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", c, d, 1), 0);  // outside: nothing
+    Bar_Node_Block_Penalty();
+    EXPECT_NEAR(BarList[0].Nodes[0].InternalForce[2], -1.0 * 1e9 / 1.0 * 0.1, 1e-3);
+    EXPECT_NEAR(BarList[0].Nodes[0].InternalForce[0], 0.0, 1e-6);
+    EXPECT_EQ(BarList[0].Nodes[1].InternalForce[2], 0.0);
+    EXPECT_EQ(BarList[1].Nodes[0].InternalForce[2], 0.0);
+    double block = 0.0;
+    for (BlockNode* n : Node_Vector) block += n->InternalForce[2];
+    EXPECT_NEAR(block, 1e8, 1e-3);
+    // The segment pass: whatever it pushes, bar and block forces cancel.
+    Bar_Couple_Type = 2;
+    Bar_CellMapping();
+    Block_Bar_Segment_Penalty();
+    double sum = 0.0;
+    for (BlockNode* n : Node_Vector) sum += n->InternalForce[2];
+    for (BarElement& bar : BarList)
+        for (BarNode& n : bar.Nodes) sum += n.InternalForce[2];
+    EXPECT_NEAR(sum, 0.0, 1e-6);
 }
 
 }  // namespace
