@@ -3,6 +3,7 @@
 // bars.
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
@@ -45,10 +46,15 @@ int Create_Bar(int32_t type, const double first[3], const double last[3], int32_
     bar.TotalSeg = n;
     bar.TotalNode = n + 1;
     bar.Group = 1;
-    bar.Segments.resize(static_cast<std::size_t>(n));
-    bar.Nodes.resize(static_cast<std::size_t>(n) + 1);
     const int32_t i = static_cast<int32_t>(BarList.size());
-    BarList.push_back(std::move(bar));
+    try {
+        bar.Segments.resize(static_cast<std::size_t>(n));
+        bar.Nodes.resize(static_cast<std::size_t>(n) + 1);
+        BarList.push_back(std::move(bar));
+    } catch (const std::bad_alloc&) {
+        Kernel_MessageBox(tovrix::FormatC("错误!\n杆件的分段数%d过大，内存不足!\n", n));
+        return -1;
+    }
     BarCountBefore = BarCount;
     BarCount = i + 1;
     Bar_Setup_After_Create(i);
