@@ -425,3 +425,36 @@ TEST_F(BarKernel, PenaltyPassesPushOutThroughTheNearestExposedFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under coupling type 2 a block node beside a segment gets the same push whichever search
+// method lists the segment (method 2 lists it in many cells; the node meets it once), and a
+// node beyond the segment's end gets none.
+TEST_F(BarKernel, NodeContactMeetsEachSegmentOncePerCycle) {
+    ASSERT_EQ(GenBrick3DKernel(1, 1, 1, 1, 1, 1, 1), 0);
+    for (BlockElement* e : Elem_Vector) {
+        e->Model = 1;
+        e->Young = 1e9;
+    }
+    // Under the bottom face (z = 0), 0.4 below it: inside the contact radius 0.5 of its nodes.
+    const double a[3] = {-1, 0, -0.4}, b[3] = {0.5, 0, -0.4};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 5), 0);  // no segment end under the node
+    Bar_Couple_Type = 2;
+    double force[2];
+    for (int method : {1, 2}) {
+        Contact_Search_Method = method;
+        for (BlockNode* n : Node_Vector)
+            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+        Bar_CellMapping();
+        Bar_Block_Contact_Prepare();
+        force[method - 1] = Node_Vector[0]->InternalForce[2];  // the node at the origin
+        EXPECT_EQ(Node_Vector[1]->InternalForce[2], 0.0) << "node at x = 1, beyond the segment's end";
+    }
+    // The push: (t + h - delta) k with h = sqrt(0.25), k = 0.25 E / h, delta = 0.4.
+    const double expected = -(0.001 + 0.5 - 0.4) * 0.25 * 1e9 / 0.5;
+    EXPECT_NEAR(force[0], expected, 1e-6 * std::fabs(expected));
+    EXPECT_NEAR(force[1], force[0], 1e-6 * std::fabs(expected));
+}
+
+}  // namespace
