@@ -1,8 +1,11 @@
 // The fasmor plug-in: registers the extension objects with the methods built so far, in the
 // registration order of the plug-in, binds the kernel and prints the banner.
+#include "bindings/extensions/bar_methods.h"
 #include "bindings/extensions/fasmor_methods.h"
+#include "bindings/extensions/link_methods.h"
 #include "bindings/extensions/mpm_methods.h"
 #include "bindings/extensions/rdface_methods.h"
+#include "bindings/extensions/trff_methods.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 
@@ -76,8 +79,11 @@ const ObjectTable kObjects[] = {
     {u"mpm", kMpmMethods, kMpmMethodCount},
     {u"pcmm", kPcmmMethods, kPcmmMethodCount},
     {u"rdface", kRdfaceMethods, kRdfaceMethodCount},
+    {u"link", kLinkMethods, kLinkMethodCount},
+    {u"bar", kBarMethods, kBarMethodCount},
     {u"poresp", kPoreSeepage, std::size(kPoreSeepage)},
     {u"heatcd", kHeat, std::size(kHeat)},
+    {u"trff", kTrffMethods, kTrffMethodCount},
 };
 
 }  // namespace

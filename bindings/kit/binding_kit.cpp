@@ -178,7 +178,7 @@ void SetFileDialog(FileDialogFn dialog) {
     gFileDialog = dialog;
 }
 
-bool ChooseFile(const PathChoice& choice, std::string& path) {
+bool AskFilePath(const PathChoice& choice, std::string& path) {
     path.clear();
     return gFileDialog && gFileDialog(choice, std::string(), path);
 }

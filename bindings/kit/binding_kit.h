@@ -148,8 +148,8 @@ inline Arg FilePath(int i, std::string bad, PathChoice& choice) {
 // (the default) every dialog answers cancelled.
 using FileDialogFn = bool (*)(const PathChoice& choice, const std::string& initial, std::string& path);
 void SetFileDialog(FileDialogFn dialog);
-// Asks the host's file dialog for a path; false when cancelled (always without a GUI).
-bool ChooseFile(const PathChoice& choice, std::string& path);
+// Asks the host's file dialog for a path; false when it was cancelled (or there is no GUI).
+bool AskFilePath(const PathChoice& choice, std::string& path);
 
 // List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
 void ReadFixedList(std::string_view text, double* out, int n);

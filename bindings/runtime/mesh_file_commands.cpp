@@ -23,7 +23,7 @@ BKIT_HANDLER(DocImpGmsh3D) {
         bkit::PathChoice choice;
         choice.filter = "Gmsh Mesh File (*.msh)|*.msh|All Files (*.*)|*.*||";
         choice.extension = "msh";
-        if (!bkit::ChooseFile(choice, path)) return nullptr;
+        if (!bkit::AskFilePath(choice, path)) return nullptr;
     }
     std::FILE* file = std::fopen(path.c_str(), "rt");
     if (!file) return bkit::Fail("Can not open file.");

@@ -238,6 +238,15 @@ enum class TimeStepSlot : int {
     X(Gas_Cell_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */          \
     X(Gas_Monitor_Value, double, (int32_t cell, const std::string& key))                       \
     X(Gas_Region_Value, double, (const HistRegion& region))                                    \
+    /* Monitors: bar nodes (all bars, in bar order), "a_" values, bar region values */         \
+    X(Bar_Node_Record_Count, uint64_t, ())                                                     \
+    X(Bar_Node_Coord, bool, (uint64_t index, double coord[3])) /* false: outside */            \
+    X(Bar_Monitor_Value, double, (int32_t node, const std::string& key))                       \
+    X(Bar_Region_Value, double, (const HistRegion& region))                                    \
+    /* Mesh upload: bar segments (node numbers within the bar nodes), links */                 \
+    X(Bar_Host_Segment, bool, (uint64_t s, uint64_t n[2], uint8_t * live, int32_t * grp))      \
+    X(Link_Record_Count, uint64_t, ())                                                         \
+    X(Link_Host_Record, bool, (uint64_t i, uint64_t n[2], uint8_t * live, int32_t * grp))      \
     /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
     X(PoreSeepage_Config_Changed, void, ())                                                    \
     X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */  \

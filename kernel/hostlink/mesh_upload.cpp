@@ -227,13 +227,14 @@ int Set_Node_To_Host() {
     std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs1);
     DemV::CNodeArray& nodes = Host_Model->m_aNodes;
     nodes.Clear();
-    // Block nodes, the rigid-face vertices face by face, one node per particle at its reference
-    // centre, then the gas cells' centres; the fracture-seepage and bar node runs belong to
-    // modules this kernel does not hold yet.
+    // Block nodes, the rigid-face vertices face by face, the bar nodes bar by bar, one node per
+    // particle at its reference centre, then the gas cells' centres; the fracture-seepage node
+    // run belongs to a module this kernel does not hold yet.
     const uint64_t particles = Particle_Record_Count();
     const uint64_t vertices = Rigid_Face_Vertex_Count();
+    const uint64_t barNodes = kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
     const uint64_t gasCells = Gas_Host_Elements() > 0 ? ShockWave.Cells.size() : 0;
-    nodes.SetSize(Node_Vector.size() + vertices + particles + gasCells);
+    nodes.SetSize(Node_Vector.size() + vertices + barNodes + particles + gasCells);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
@@ -241,15 +242,20 @@ int Set_Node_To_Host() {
     uint64_t t = Node_Vector.size();
     for (const RigidFace& f : Rigid_Face_Set.Faces)
         for (const Vec3& v : f.Vertices) nodes[t++] = real3<double>{v[0], v[1], v[2]};
+    for (uint64_t b = 0; b < barNodes; ++b) {
+        double c[3] = {0, 0, 0};
+        kelmor::Call_Hook<kelmor::Hook::Bar_Node_Coord>(b, c);
+        nodes[t++] = real3<double>{c[0], c[1], c[2]};
+    }
     for (uint64_t p = 0; p < particles; ++p) {
         double c[3] = {0, 0, 0}, r = 0.0;
         int32_t group = 0;
         kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
-        nodes[t + p] = real3<double>{c[0], c[1], c[2]};
+        nodes[t++] = real3<double>{c[0], c[1], c[2]};
     }
     for (uint64_t g = 0; g < gasCells; ++g) {
         const double* c = ShockWave.Cells[g].Coord;
-        nodes[t + particles + g] = real3<double>{c[0], c[1], c[2]};
+        nodes[t++] = real3<double>{c[0], c[1], c[2]};
     }
     return 0;
 }
@@ -266,6 +272,9 @@ int Set_Element_To_Host() {
         for (uint64_t& c : HostRunCount) c = 0;
         HostRunCount[RunSolid] = solid;
         HostRunCount[RunRigidFace] = Rigid_Face_Run_Count();
+        HostRunCount[RunBarSegment] =
+            static_cast<uint64_t>(kelmor::Call_Hook<kelmor::Hook::CellGrid_Bar_Count>());
+        HostRunCount[RunLink] = kelmor::Call_Hook<kelmor::Hook::Link_Record_Count>();
         HostRunCount[RunFractureFlag] = CountFractureFlags(solid);
         HostRunCount[RunParticle] =
             (Particle_Record_Count() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
@@ -327,6 +336,30 @@ int Set_Element_To_Host() {
                 t += n;
             }
         }
+        // Bar segments over the bar nodes, which follow the rigid-face vertices; links over block
+        // nodes.
+        const uint64_t barNodeFirst = Node_Vector.size() + Rigid_Face_Vertex_Count();
+        auto twoNodeRun = [&](int run, bool (*record)(uint64_t, uint64_t*, uint8_t*, int32_t*),
+                              uint64_t offset) {
+            if (refusal || !HostRunCount[run] || !record) return;
+            row = Host_Run_First(run);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[run]));
+            for (uint64_t i = 0; i < HostRunCount[run]; ++i) {
+                uint64_t n[2] = {0, 0};
+                uint8_t live = 0;
+                int32_t group = 0;
+                record(i, n, &live, &group);
+                auto* bar = new DemV::CElemBar2();
+                bar->m_bLive = live;
+                bar->GetNode(0) = static_cast<unsigned>(offset + n[0]);
+                bar->GetNode(1) = static_cast<unsigned>(offset + n[1]);
+                model.m_aElems[row++] = bar;
+            }
+        };
+        const auto& hooks = kelmor::Kernel_Modules();
+        twoNodeRun(RunBarSegment, hooks.GetHook<kelmor::Hook::Bar_Host_Segment>(), barNodeFirst);
+        twoNodeRun(RunLink, hooks.GetHook<kelmor::Hook::Link_Host_Record>(), 0);
+
         if (!refusal && HostRunCount[RunFractureFlag]) {
             row = Host_Run_First(RunFractureFlag);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunFractureFlag]));
@@ -353,7 +386,8 @@ int Set_Element_To_Host() {
             row = Host_Run_First(RunParticle);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunParticle]));
             const uint64_t particles = Particle_Record_Count();
-            const uint64_t blockNodes = Node_Vector.size() + Rigid_Face_Vertex_Count();
+            const uint64_t blockNodes = Node_Vector.size() + Rigid_Face_Vertex_Count() +
+                                        kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
             for (uint64_t first = 0; first < particles; first += ParticlesPerHostElement) {
                 const int count =
                     static_cast<int>(std::min<uint64_t>(ParticlesPerHostElement, particles - first));
@@ -374,7 +408,9 @@ int Set_Element_To_Host() {
         if (!refusal && HostRunCount[RunShockWave]) {
             row = Host_Run_First(RunShockWave);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunShockWave]));
-            const uint64_t first = Node_Vector.size() + Rigid_Face_Vertex_Count() + Particle_Record_Count();
+            const uint64_t first = Node_Vector.size() + Rigid_Face_Vertex_Count() +
+                                   kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>() +
+                                   Particle_Record_Count();
             for (uint64_t r = 0; r < HostRunCount[RunShockWave]; ++r) {
                 int64_t corners[8];
                 const int n = Gas_Host_Corners(r, corners);
@@ -424,6 +460,18 @@ int Set_Group_To_Host() {
             if (rows == 0) continue;
             const std::size_t g = entry(f.Group);
             for (uint64_t k = 0; k < rows; ++k) entryOfElem.push_back(g);
+        }
+        for (int run : {static_cast<int>(RunBarSegment), static_cast<int>(RunLink)}) {
+            const auto record = run == RunBarSegment
+                                    ? kelmor::Kernel_Modules().GetHook<kelmor::Hook::Bar_Host_Segment>()
+                                    : kelmor::Kernel_Modules().GetHook<kelmor::Hook::Link_Host_Record>();
+            for (uint64_t i = 0; i < HostRunCount[run] && record; ++i) {
+                uint64_t n[2];
+                uint8_t live;
+                int32_t group = 0;
+                record(i, n, &live, &group);
+                entryOfElem.push_back(entry(group));
+            }
         }
         if (HostRunCount[RunFractureFlag]) {
             for (uint64_t r = 0; r < solid; ++r) {

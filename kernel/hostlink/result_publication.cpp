@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/bars/bar_records.h"
+#include "kernel/bars/links.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
@@ -120,6 +122,27 @@ void ForEachRigidFaceRow(Fn fn) {
         }
         row += rows;
     }
+}
+
+// Walks the bar segments in upload order: fn(bar, segment position, host row).
+template <class Fn>
+void ForEachBarSegment(Fn fn) {
+    if (!HostRunCount[RunBarSegment]) return;
+    uint64_t row = Host_Run_First(RunBarSegment);
+    const uint64_t end = row + HostRunCount[RunBarSegment];
+    const std::size_t bars =
+        std::min<std::size_t>(BarList.size(), static_cast<std::size_t>(std::max(BarCount, 0)));
+    for (std::size_t b = 0; b < bars; ++b)
+        for (int32_t k = 0; k < BarList[b].TotalSeg && row < end; ++k) fn(BarList[b], k, row++);
+}
+
+// Walks the links in upload order: fn(link, host row).
+template <class Fn>
+void ForEachLink(Fn fn) {
+    if (!HostRunCount[RunLink]) return;
+    const uint64_t first = Host_Run_First(RunLink);
+    for (uint64_t i = 0; i < HostRunCount[RunLink] && i < Link_Model.Links.size(); ++i)
+        fn(Link_Model.Links[static_cast<std::size_t>(i)], first + i);
 }
 
 }  // namespace
@@ -325,6 +348,44 @@ int Fill_Heat_Results() {
     return 0;
 }
 
+int Fill_Bar_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.Bar) {
+        AllocIfMissing(b.Bar, set, &b.Rows);
+        Host_Result_Flags.Bar = true;
+    }
+    if (!b.Bar) return 0;
+    ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
+        if (row >= b.Rows) return;
+        const BarSegment& seg = bar.Segments[static_cast<std::size_t>(k)];
+        auto* rec = Record(b.Bar, row);
+        for (int s = 0; s < 2; ++s) {
+            const BarNode& n = bar.Nodes[static_cast<std::size_t>(k + s)];
+            for (int c = 0; c < 3; ++c) {
+                rec->Value(c, s) = seg.LocalForce[c];
+                rec->Value(3 + c, s) = seg.LocalMoment[c];
+            }
+            rec->Value(6, s) = seg.FailType;
+            rec->Value(7, s) = n.GroutFailType;
+            if (b.Displace)
+                for (int c = 0; c < 3; ++c) Record(b.Displace, row)->Value(c, s) = n.Displace[c];
+            if (b.Velocity)
+                for (int c = 0; c < 3; ++c) Record(b.Velocity, row)->Value(c, s) = n.Velocity[c];
+            if (b.Acceleration)
+                for (int c = 0; c < 3; ++c) Record(b.Acceleration, row)->Value(c, s) = n.Acceleration[c];
+            if (b.MagValue) {
+                auto* mag = Record(b.MagValue, row);
+                mag->Value(0, s) = Norm3(n.Displace);
+                mag->Value(1, s) = Norm3(n.Velocity);
+                mag->Value(2, s) = Norm3(n.Acceleration);
+            }
+        }
+    });
+    return 0;
+}
+
 int Fill_Availability_Results() {
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
@@ -360,6 +421,12 @@ int Fill_Availability_Results() {
     });
     ForEachRigidFaceRow([&](const RigidFace& f, uint64_t row, const std::size_t*, std::size_t) {
         if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = f.Model != 0 ? 1 : 0;
+    });
+    ForEachBarSegment([&](const BarElement& bar, int32_t, uint64_t row) {
+        if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = bar.Model != 0 ? 1 : 0;
+    });
+    ForEachLink([&](const LinkElement& link, uint64_t row) {
+        if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = link.Model != 0 ? 1 : 0;
     });
     return 0;
 }
@@ -402,6 +469,22 @@ int Fill_RDispShow_Results() {
             for (int c = 0; c < 3; ++c)
                 rec->Value(c, static_cast<int>(s)) = f.VertexDisplacement[corners[s]][c];
     });
+    ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
+        if (row >= b.RDispShowRows) return;
+        auto* rec = Record(b.RDispShow, row);
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < 3; ++c)
+                rec->Value(c, s) = bar.Nodes[static_cast<std::size_t>(k + s)].Displace[c];
+    });
+    ForEachLink([&](const LinkElement& link, uint64_t row) {
+        if (row >= b.RDispShowRows) return;
+        auto* rec = Record(b.RDispShow, row);
+        const uint64_t nodes[2] = {link.Node1, link.Node2};
+        for (int s = 0; s < 2; ++s)
+            if (nodes[s] < Node_Vector.size())
+                for (int c = 0; c < 3; ++c)
+                    rec->Value(c, s) = Node_Vector[static_cast<std::size_t>(nodes[s])]->Displace[c];
+    });
     return 0;
 }
 
@@ -411,9 +494,10 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if (!set) return 0;
     Name_Kernel_Result_Vars();
     const bool blocks = !Elem_Vector.empty();
+    const bool bars = !BarList.empty();
     const bool anything = (blocks && (Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1)) ||
-                          (blocks && Config_PoreSeepage == 1) || (blocks && Config_Heat == 1);
-    // Fracture seepage, bars, particles and the gas grid publish through their modules' fillers,
+                          (blocks && Config_PoreSeepage == 1) || (blocks && Config_Heat == 1) || bars;
+    // Fracture seepage, particles and the gas grid publish through their modules' fillers,
     // which this kernel does not hold yet; their runs are empty.
     if (!anything) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
@@ -421,6 +505,7 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if ((Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks) Fill_Block_Results();
     if (Config_PoreSeepage == 1 && blocks) Fill_PoreSeepage_Results();
     if (Config_Heat == 1 && blocks) Fill_Heat_Results();
+    if (bars) Fill_Bar_Results();
     Fill_Availability_Results();
     Fill_RDispShow_Results();
 

@@ -432,9 +432,11 @@ double Monitor_Current_Value(const MonitorPoint& m) {
         case MonitorFamily::RigidFace:
             return kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Value>(m.FirstGroup, m.LastGroup,
                                                                             m.Target, m.Quantity);
+        case MonitorFamily::Bar:
+            return kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Value>(m.Target, m.Quantity);
         default:
-            // Bar, particle and fracture-seepage values come from modules that are not
-            // part of the kernel yet; such monitors cannot be created (no items exist).
+            // Particle and fracture-seepage values come from modules that are not part of the
+            // kernel yet; such monitors cannot be created (no items exist).
             return 0.0;
     }
 }
@@ -542,8 +544,19 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
     // so these requests meet their "no items" refusal. Rigid faces: a group range and a local
     // system. Gas cells: the nearest.
     if (type == "bar") {
-        if (Bar_Record_Count() == 0) return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
-        return Refuse("Bar monitors need the bar module, which is not part of this kernel.", false);
+        const uint64_t count = kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
+        if (Bar_Record_Count() == 0 || count == 0)
+            return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
+        Nearest near;
+        for (uint64_t i = 0; i < count && !near.done; ++i) {
+            double c[3];
+            if (kelmor::Call_Hook<kelmor::Hook::Bar_Node_Coord>(i, c) && near.Offer(point, c))
+                m.Target = static_cast<int32_t>(i);
+        }
+        if (!near.found) return Refuse_Far("bar", x, y, z);
+        if (!Is_Bar_Monitor_Keyword(word))
+            return Refuse(tovrix::FormatC("锚杆索监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Append(type, q, std::move(m));
     }
     if (type == "fracsp") {
         if (FracSeepage_Node_Count() == 0)

@@ -97,6 +97,8 @@ double HistRegion_Value(size_t index) {
             return Block_HistRegion_Value(index);
         case MonitorFamily::Gas:
             return kelmor::Call_Hook<kelmor::Hook::Gas_Region_Value>(HistRegionTable[index]);
+        case MonitorFamily::Bar:
+            return kelmor::Call_Hook<kelmor::Hook::Bar_Region_Value>(HistRegionTable[index]);
         default:
             // Bar, particle and fracture-seepage regions sum over records of modules that the
             // kernel does not hold yet: an empty sum.

@@ -60,8 +60,6 @@ int Ball_JH2_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_Air_State_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_HJC_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 int Ball_TCK_KUS_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
-int Ball_JWL_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
-int Ball_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU);
 
 // The particle nearest the point (1-based), or -1 without particles.
 int GetParticleIDValue(double x, double y, double z);

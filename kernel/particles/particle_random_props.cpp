@@ -113,11 +113,5 @@ int Ball_HJC_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
 int Ball_TCK_KUS_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
     return Attach(TCKUSMat_Table, number, groupL, groupU, &Ball::TCKUSMatNo);
 }
-int Ball_JWL_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(JWLSource_Table, number, groupL, groupU, &Ball::JWLMatNo);
-}
-int Ball_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(LandauSource_Table, number, groupL, groupU, &Ball::LandauMatNo);
-}
 
 }  // extern "C"

@@ -228,6 +228,18 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"TimeStepScale_Particles", "particles"},
         {"Particle_Energy_Sums", "particle_post"},
         {"Particle_Sorted_Values", "particle_post"},
+        {"Bar_CellMapping", "bars"},
+        {"Bar_Record_Count", "bars"},
+        {"BoundingBox_Extend_By_Bars", "bars"},
+        {"CellGrid_Bar_Count", "bars"},
+        {"TimeStepScale_Bars", "bars"},
+        {"Bar_Node_Record_Count", "bar_monitors"},
+        {"Bar_Node_Coord", "bar_monitors"},
+        {"Bar_Monitor_Value", "bar_monitors"},
+        {"Bar_Region_Value", "bar_monitors"},
+        {"Bar_Host_Segment", "bar_monitors"},
+        {"Link_Record_Count", "links"},
+        {"Link_Host_Record", "links"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -280,12 +292,14 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::ShockWaveBounds,
                         C::TransferFaces,
                         C::ParticleLoads,
+                        C::Bars,
                         C::Particles,
                         C::FracSeepage,
                         C::ModelCounts,
                         C::EdgeSprings,
                         C::ElemIdVector,
                         C::FreeFieldColumns,
+                        C::BarCounts,
                         C::GlobalValueMonitors,
                         C::TimeHistoryCounts,
                         C::PointerVectors,
@@ -318,20 +332,22 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         Y::RayleighDamping,
                         Y::NodeMotion,
                         Y::RotationConditions,
+                        Y::Bars,
                         Y::PoreSeepage,
                         Y::Particles,
                         Y::Heat,
                         Y::RigidFaces,
+                        Y::Links,
                         Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
-              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Particles, D::RigidFaces,
-                        D::TransferFaces, D::Gas}));
+              Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Bars, D::Particles,
+                        D::RigidFaces, D::Links, D::TransferFaces, D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
               Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles,
-                        P::PoreSeepage, P::Heat}));
+                        P::Bars, P::PoreSeepage, P::Heat}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
-              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::Gas}));
+              Slots<T>({T::BlockElements, T::Bars, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::Gas}));
 }

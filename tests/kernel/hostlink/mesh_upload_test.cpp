@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "kernel/bars/bars.h"
+#include "kernel/bars/links.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/particles/ball.h"
@@ -175,6 +177,45 @@ TEST_F(MeshUpload, ParticlesFormTheirRunAfterTheBlocks) {
     EXPECT_EQ(rest->m_iNodeGrp[0], 6);
     EXPECT_EQ(m.GetTagInfo(rest->m_iTag).m_strName, "Particle");
     Balls.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Bar nodes follow the block nodes; one two-node element per bar segment and per link, under
+// their tags, with their bars' and links' groups.
+TEST_F(MeshUpload, BarSegmentsAndLinksFormTheirRuns) {
+    Quads(2, 1, {3, 3});
+    const double a[3] = {0, 0.5, 0}, b[3] = {2, 0.5, 0};
+    ASSERT_EQ(AnchorCreatByTwoCoords("cable", a, b, 2), 0);
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 1), 0);
+    ASSERT_EQ(Set_Anchor_Group(7, 2, 2), 0);
+    ASSERT_EQ(Set_Anchor_Model("none", 2, 2), 0);
+    const double p[3] = {0, 0, 0}, q[3] = {1, 0, 0};
+    ASSERT_EQ(CreatOneLink(p, q, 4), 0);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    DemV::ZOzi& m = doc->m_dem;
+    const std::size_t blockNodes = Node_Vector.size();
+    ASSERT_EQ(m.m_aNodes.size(), blockNodes + 5);
+    EXPECT_EQ(m.m_aNodes[blockNodes + 1].x, 1.0);
+    EXPECT_EQ(HostRunCount[kelmor::RunBarSegment], 3u);
+    EXPECT_EQ(HostRunCount[kelmor::RunLink], 1u);
+    ASSERT_EQ(m.m_aElems.size(), 2u + 3u + 1u);
+    auto* s1 = dynamic_cast<DemV::CElemBar2*>(m.m_aElems[3]);
+    auto* s2 = dynamic_cast<DemV::CElemBar2*>(m.m_aElems[4]);
+    auto* link = dynamic_cast<DemV::CElemBar2*>(m.m_aElems[5]);
+    ASSERT_TRUE(s1 && s2 && link);
+    EXPECT_EQ(s1->m_nNode[1], unsigned(blockNodes + 2));
+    EXPECT_EQ(s2->m_nNode[0], unsigned(blockNodes + 3));  // the second bar's first node
+    EXPECT_EQ(s2->m_bLive, 0);
+    EXPECT_EQ(m.GetTagInfo(s1->m_iTag).m_strName, "Bar");
+    EXPECT_EQ(m.GetTagInfo(link->m_iTag).m_strName, "LinkElem");
+    EXPECT_EQ(link->m_bLive, 1);  // the default model -1 is not 0
+    EXPECT_EQ(m.m_aGroups[dynamic_cast<DemV::CElem*>(m.m_aElems[4])->m_iGroup].m_iId, 7);
+    EXPECT_EQ(m.m_aGroups[link->m_iGroup].m_iId, 4);
+    Bar_Reset_To_Load();
+    Link_Clear();
 }
 
 }  // namespace

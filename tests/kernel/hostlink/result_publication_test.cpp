@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "kernel/bars/bars.h"
+#include "kernel/bars/links.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/hostlink/document_fixture.h"
@@ -250,6 +252,47 @@ TEST(JointResultValue, CodesReadTheSpringsStateAndDamage) {
     EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(23, &s), 0.75);
     EXPECT_DOUBLE_EQ(Get_Joint_Result_Value(24, &s), 1 - 0.125);
     Config_JSSDM = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Bar segments publish their forces, moments and states in the bar run and their end nodes'
+// motion in the block variables' rows; the used flags and display shifts cover bars and links.
+TEST_F(Publication, BarSegmentAndLinkRowsCarryTheirValues) {
+    Quads(2, 1);
+    const double a[3] = {0, 0.5, 0}, b[3] = {2, 0.5, 0};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 2), 0);
+    const double p[3] = {0, 0, 0}, q[3] = {1, 0, 0};
+    ASSERT_EQ(CreatOneLink(p, q, 1), 0);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    BarList[0].Segments[1].LocalForce[2] = 7e3;
+    BarList[0].Segments[1].FailType = 1;
+    BarList[0].Nodes[2].GroutFailType = 1;
+    BarList[0].Nodes[2].Displace[1] = 0.25;
+    Link_Model.Links[0].Model = 0;
+    Node_Vector[Link_Model.Links[0].Node2]->Displace[0] = 0.5;
+    Set_ResultData_To_Host(0, 1, 0.0);
+    UniRst::CVarSet* snap = Newest();
+    ASSERT_NE(snap, nullptr);
+    ASSERT_GE(Index(snap, "Bar"), 0);
+    auto value = [&](const char* name, int row, int comp, int slot) {
+        return snap->GetRecord(Index(snap, name), row)->GetDouble(comp, slot);
+    };
+    const int seg2 = 2 + 1, link = 2 + 2;  // rows: 2 solids, 2 segments, 1 link
+    EXPECT_EQ(value("Bar", seg2, 2, 0), 7e3);
+    EXPECT_EQ(value("Bar", seg2, 2, 1), 7e3);
+    EXPECT_EQ(value("Bar", seg2, 6, 1), 1.0);
+    EXPECT_EQ(value("Bar", seg2, 7, 1), 1.0);  // the grout state of end node 2
+    EXPECT_EQ(value("Bar", seg2, 7, 0), 0.0);
+    EXPECT_EQ(value("Displace", seg2, 1, 1), 0.25);
+    EXPECT_EQ(value("RDispShow", seg2, 1, 1), 0.25);
+    EXPECT_EQ(value("Availability", seg2, 0, 0), 1.0);
+    EXPECT_EQ(value("Availability", link, 0, 0), 0.0);
+    EXPECT_EQ(value("RDispShow", link, 0, 1), 0.5);
+    Bar_Reset_To_Load();
+    Link_Clear();
 }
 
 }  // namespace

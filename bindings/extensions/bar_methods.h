@@ -1,0 +1,9 @@
+// The `bar` object of the fasmor plug-in: its method table, registered in fasmor_object.cpp.
+#pragma once
+
+#include <cstddef>
+
+#include "scripthost/registration.h"
+
+extern const CFuncInfo kBarMethods[];
+extern const std::size_t kBarMethodCount;

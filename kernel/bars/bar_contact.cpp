@@ -1,0 +1,297 @@
+// Bars that touch the blocks (Bar_Couple_Type 2): the bar cell grid of segments, the contact
+// radius and stiffness of the block nodes on exposed faces, and the penalty force that pushes
+// each such node out of a segment's reach. The grid is rebuilt at the renewal intervals and
+// emptied by clear-all; the node tables are rebuilt at every preparation.
+#include "kernel/bars/bar_contact.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/bars/bars.h"
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/contacts/contact_spring.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+
+BarCellGridData BarCellGrid;
+double MinSegLength = 1e20;
+double MaxSegLength = -1e20;
+std::vector<uint8_t> ContactNodeFlag;
+std::vector<double> ContactNodeLength;
+std::vector<double> ContactNodeStiffness;
+
+namespace {
+
+// Cells allowed in one grid: beyond it the cell length grows until the product fits.
+constexpr double kMaxCells = 1e7;
+
+int32_t Live_Bars() {
+    return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
+}
+
+int32_t Axis_Index(int a, double x) {
+    const BarCellGridData& g = BarCellGrid;
+    const double range = g.UpperCorner[a] - g.LowerCorner[a];
+    if (std::fabs(range) < 1e-6) return 0;
+    const double q = (x - g.LowerCorner[a]) / range * (g.CellNum[a] - 1);
+    if (!(q > -1e9)) return -1000000000;
+    return q > 1e9 ? 1000000000 : static_cast<int32_t>(q);
+}
+
+void Grid_Range() {
+    BarCellGridData& g = BarCellGrid;
+    for (int a = 0; a < 3; ++a) {
+        g.UpperCorner[a] = -1e50;
+        g.LowerCorner[a] = 1e50;
+    }
+    MinSegLength = 1e20;
+    MaxSegLength = -1e20;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model == 0) continue;
+        for (const BarSegment& s : bar.Segments) {
+            MinSegLength = std::min(MinSegLength, s.Length);
+            MaxSegLength = std::max(MaxSegLength, s.Length);
+        }
+        for (const BarNode& n : bar.Nodes)
+            for (int a = 0; a < 3; ++a) {
+                g.UpperCorner[a] = std::max(g.UpperCorner[a], n.Coord[a]);
+                g.LowerCorner[a] = std::min(g.LowerCorner[a], n.Coord[a]);
+            }
+    }
+    SetCellGridRangeAndSize();
+    if (Bounding_Box.On)
+        for (int a = 0; a < 3; ++a) {
+            g.UpperCorner[a] = std::min(g.UpperCorner[a], Bounding_Box.Node_Bound_Box_Max[a]);
+            g.LowerCorner[a] = std::max(g.LowerCorner[a], Bounding_Box.Node_Bound_Box_Min[a]);
+        }
+}
+
+// Cell counts for a cell length; false when an axis exceeds the limit.
+bool Size_Grid(double c) {
+    BarCellGridData& g = BarCellGrid;
+    for (int grow = 0; grow < 64; ++grow) {
+        double product = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            double n = (g.UpperCorner[a] - g.LowerCorner[a]) / c + 1.0;
+            if (!(n >= 1.0)) n = 1.0;
+            if (n > 1000000.0) return false;
+            g.CellNum[a] = static_cast<int32_t>(n);
+            product *= g.CellNum[a];
+        }
+        if (product <= kMaxCells) return true;
+        c *= std::cbrt(product / kMaxCells) * 1.01;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::size_t Bar_Cell_Number(int32_t ix, int32_t iy, int32_t iz) {
+    const BarCellGridData& g = BarCellGrid;
+    return (static_cast<std::size_t>(g.CellNum[1]) * iz + iy) * g.CellNum[0] + ix;
+}
+
+void Bar_CellGrid_Clear() {
+    BarCellGrid = BarCellGridData();
+    MinSegLength = 1e20;
+    MaxSegLength = -1e20;
+    ContactNodeFlag.clear();
+    ContactNodeLength.clear();
+    ContactNodeStiffness.clear();
+}
+
+void Bar_CellMapping() {
+    if (BarList.empty()) return;
+    BarCellGridData& g = BarCellGrid;
+    g.Cells.clear();
+    g.Cells.shrink_to_fit();
+    Grid_Range();
+    const bool byMidpoint = Contact_Search_Method == 1;
+    double c;
+    if (byMidpoint) {
+        c = MaxSegLength;
+        if (Total_Block_Num > 0) c = std::max(c, Max_Cell_Length);
+        c += Contact_Detect_Tol;
+    } else {
+        c = Min_Cell_Length + Contact_Detect_Tol;
+    }
+    if (!Size_Grid(c)) {
+        for (int32_t& n : g.CellNum) n = 0;
+        Kernel_MessageBox("Error! Subcell of bar for contact detection exceeds the limit!");
+        if (!byMidpoint) Stop_Cal = 1;
+        return;
+    }
+    g.Cells.resize(static_cast<std::size_t>(g.CellNum[0]) * g.CellNum[1] * g.CellNum[2]);
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model == 0) continue;
+        for (int32_t l = 0; l < bar.TotalSeg; ++l) {
+            const double* p = bar.Nodes[static_cast<std::size_t>(l)].Coord;
+            const double* q = bar.Nodes[static_cast<std::size_t>(l) + 1].Coord;
+            if (byMidpoint) {
+                int32_t i[3];
+                for (int a = 0; a < 3; ++a) i[a] = Axis_Index(a, (p[a] + q[a]) / 2);
+                bool inside = true;
+                for (int a = 0; a < 3; ++a) inside = inside && i[a] >= 0 && i[a] < g.CellNum[a];
+                if (inside) g.Cells[Bar_Cell_Number(i[0], i[1], i[2])].push_back({b, l});
+                continue;
+            }
+            int32_t lo[3], hi[3];
+            bool skip = false;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = Axis_Index(a, std::min(p[a], q[a])) - 1;
+                hi[a] = Axis_Index(a, std::max(p[a], q[a])) + 1;
+                if (std::fabs(g.UpperCorner[a] - g.LowerCorner[a]) < 1e-6) lo[a] = hi[a] = 0;
+                if (lo[a] > g.CellNum[a] - 1 || hi[a] < 0) skip = true;
+                lo[a] = std::max(lo[a], 0);
+                hi[a] = std::min(hi[a], g.CellNum[a] - 1);
+            }
+            if (skip) continue;
+            for (int32_t x = lo[0]; x <= hi[0]; ++x)
+                for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                    for (int32_t z = lo[2]; z <= hi[2]; ++z)
+                        g.Cells[Bar_Cell_Number(x, y, z)].push_back({b, l});
+        }
+    }
+}
+
+bool Bar_Face_Exposed(const ElemFace& face) {
+    if (face.NeighborElem) return face.NeighborElem->Model == 0;
+    if (face.IfFree == 0) return true;
+    for (int32_t k = 0; k < face.NodeCount; ++k) {
+        const ContactSpring* s = face.Springs[k];
+        if (s && (s->CrackIter >= 0 || s->InContact == 0)) return true;
+    }
+    return false;
+}
+
+void Bar_Block_Contact_Prepare() {
+    if (BarList.empty() || Node_Vector.empty()) return;
+    const std::size_t nodes = Node_Vector.size();
+    ContactNodeFlag.assign(nodes, 0);
+    ContactNodeLength.assign(nodes, -1e20);
+    ContactNodeStiffness.assign(nodes, -1e20);
+    for (BlockElement* e : Elem_Vector) {
+        if (e->IfUsed != 1) continue;
+        const bool solid = e->ElemType > 4;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            if (!Bar_Face_Exposed(face)) continue;
+            for (int32_t k = 0; k < face.NodeCount; ++k) {
+                const BlockNode* n = e->Nodes[face.Nodes[k]];
+                const std::size_t j = static_cast<std::size_t>(n->Id) - 1;
+                if (j >= nodes) continue;
+                const double s = face.NodeArea[k];
+                const double b = solid ? std::sqrt(s) : s;
+                if (!(b > 0.0)) continue;
+                ContactNodeFlag[j] = 1;
+                ContactNodeLength[j] = std::max(ContactNodeLength[j], b);
+                ContactNodeStiffness[j] = std::max(ContactNodeStiffness[j], s * e->Young / b);
+            }
+        }
+    }
+    Bar_Block_Node_Contact();
+}
+
+// The penalty force of one node on one segment: false when there is no contact.
+bool Bar_Node_Segment_Force(const double p[3], double h, double k, const double A[3], const double B[3],
+                            double F[3], double* shareA) {
+    const double t = Contact_Detect_Tol;
+    double a[3], q[3], r[3], w[3];
+    for (int j = 0; j < 3; ++j) {
+        a[j] = A[j] - B[j];
+        q[j] = p[j] - A[j];
+    }
+    Normalize3(a);
+    Normalize3(q);
+    Cross3(a, q, r);
+    if (!(Dot3(r, r) > 0.0)) return false;  // on the segment's line: no frame
+    Normalize3(r);
+    Cross3(r, a, w);
+    Normalize3(w);
+    const double sigma = Dot3(q, w) < 0.0 ? -1.0 : 1.0;
+    double frame[9];
+    for (int j = 0; j < 3; ++j) {
+        frame[j] = sigma * r[j];
+        frame[3 + j] = sigma * a[j];
+        frame[6 + j] = sigma * w[j];
+    }
+    const double delta = Point_Plane_Distance(p, A, frame + 6);
+    if (!(delta < t + h)) return false;
+    double X[3];
+    Project_Point_To_Plane(p, A, frame, X);
+    const double eA = Distance3(X, A), eB = Distance3(X, B), l = Distance3(A, B);
+    if (!(std::fabs((eA + eB - l) / l) <= 0.001)) return false;
+    const double f = (t + h - delta) * k;
+    for (int j = 0; j < 3; ++j) F[j] = f * frame[6 + j];
+    *shareA = eB / l;
+    return true;
+}
+
+void Bar_Block_Node_Contact() {
+    const BarCellGridData& g = BarCellGrid;
+    if (g.Cells.empty()) return;
+    const double t = Contact_Detect_Tol;
+    std::vector<BarCellEntry> met;
+    // One ordered loop: the bar nodes that many block nodes reach sum in the same order on
+    // every thread count.
+    for (std::size_t j = 0; j < Node_Vector.size() && j < ContactNodeFlag.size(); ++j) {
+        BlockNode* node = Node_Vector[j];
+        if (node->NeighborElemCount <= 0 || !ContactNodeFlag[j]) continue;
+        const double* p = node->Coord;
+        const double h = ContactNodeLength[j], k = ContactNodeStiffness[j];
+        int32_t lo[3], hi[3];
+        bool skip = false;
+        for (int a = 0; a < 3; ++a) {
+            if (Contact_Search_Method == 1) {
+                const int32_t c = Axis_Index(a, p[a]);
+                if (c < 0 || c >= g.CellNum[a]) skip = true;
+                lo[a] = std::max(c - 1, 0);
+                hi[a] = std::min(c + 1, g.CellNum[a] - 1);
+            } else {
+                lo[a] = Axis_Index(a, p[a] - (h + 2 * t));
+                hi[a] = Axis_Index(a, p[a] + (h + 2 * t));
+                if (lo[a] < -1 || lo[a] >= g.CellNum[a] || hi[a] > g.CellNum[a] || hi[a] < 0) skip = true;
+                lo[a] = std::max(lo[a], 0);
+                hi[a] = std::min(hi[a], g.CellNum[a] - 1);
+            }
+        }
+        if (skip) continue;
+        met.clear();
+        for (int32_t x = lo[0]; x <= hi[0]; ++x)
+            for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                for (int32_t z = lo[2]; z <= hi[2]; ++z)
+                    for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
+                        // A segment listed in several cells meets the node once.
+                        if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
+                                return m.Bar == entry.Bar && m.Seg == entry.Seg;
+                            }) != met.end())
+                            continue;
+                        met.push_back(entry);
+                        if (entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
+                        BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
+                        if (entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size())) continue;
+                        BarNode& nA = bar.Nodes[static_cast<std::size_t>(entry.Seg)];
+                        BarNode& nB = bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1];
+                        double F[3], shareA;
+                        if (!Bar_Node_Segment_Force(p, h, k, nA.Coord, nB.Coord, F, &shareA)) continue;
+                        auto add = [&](BarNode& n, double s) {
+                            for (int c = 0; c < 3; ++c) n.InternalForce[c] += s * F[c];
+                            for (const BarJunction& jn : n.JunctionNodes)
+                                for (int c = 0; c < 3; ++c)
+                                    BarList[static_cast<std::size_t>(jn.Bar)]
+                                        .Nodes[static_cast<std::size_t>(jn.Node)]
+                                        .InternalForce[c] += s * F[c];
+                        };
+                        for (int c = 0; c < 3; ++c) node->InternalForce[c] -= F[c];
+                        add(nA, shareA);
+                        add(nB, 1.0 - shareA);
+                    }
+    }
+}

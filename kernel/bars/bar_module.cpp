@@ -1,0 +1,185 @@
+// The bar module's lifecycle: clear-all steps, the bar block of the state dump, the pre-check,
+// the time-step term and scaling, and the record counts other modules read.
+#include <cmath>
+
+#include "kernel/bars/bar_contact.h"
+#include "kernel/bars/bar_host.h"
+#include "kernel/bars/bars.h"
+#include "kernel/blocks/pre_check.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+
+namespace {
+
+int32_t Live_Bars() {
+    return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
+}
+
+void Clear_Counts() {
+    BarCount = BarCountBefore = 0;
+    Bar_Unbal_Ratio = 0.0;
+    If_Cal_Bar = 0;
+}
+
+uint64_t Record_Count() {
+    return BarList.size();
+}
+
+int Grid_Count() {
+    int segments = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) segments += BarList[static_cast<std::size_t>(b)].TotalSeg;
+    return segments;
+}
+
+void Extend_Box(double lower[3], double upper[3]) {
+    for (int32_t b = 0; b < Live_Bars(); ++b)
+        for (const BarNode& n : BarList[static_cast<std::size_t>(b)].Nodes)
+            for (int a = 0; a < 3; ++a) {
+                if (n.Coord[a] < lower[a]) lower[a] = n.Coord[a];
+                if (n.Coord[a] > upper[a]) upper[a] = n.Coord[a];
+            }
+}
+
+constexpr uint64_t kSegmentBytes = 3 * 8 + 4 + 3 * 3 * 8;
+constexpr uint64_t kNodeBytes = 5 * 3 * 8 + 4 + 8 * 8 + 4;
+constexpr uint64_t kPileNodeBytes = 2 * 3 * 8;
+
+uint64_t Bar_Block_Bytes() {
+    uint64_t bytes = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        bytes += bar.Segments.size() * kSegmentBytes;
+        bytes += bar.Nodes.size() * (kNodeBytes + (bar.Type == Bar_Pile ? kPileNodeBytes : 0));
+    }
+    return bytes;
+}
+
+int Save_Bars(kelmor::StateWriter& out) {
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        for (const BarSegment& s : bar.Segments) {
+            out.Vec3(s.SegForce);
+            out.I32(s.FailType);
+            out.Vec3(s.GlobalMoment);
+            out.Vec3(s.LocalForce);
+            out.Vec3(s.LocalMoment);
+        }
+        for (const BarNode& n : bar.Nodes) {
+            out.Vec3(n.Coord);
+            out.Vec3(n.Displace);
+            out.Vec3(n.DeltDisp);
+            out.Vec3(n.Velocity);
+            out.Vec3(n.GrLocalForce);
+            out.I32(n.GroutFailType);
+            out.F64s(n.ElemRatio, 8);
+            out.I32(Bar_Host_Element(n.RelaElem) ? n.RelaElem : -1);
+            if (bar.Type == Bar_Pile) {
+                out.Vec3(n.RotaVel);
+                out.Vec3(n.InternalMoment);
+            }
+        }
+    }
+    return 0;
+}
+
+// The block carries no counts: it is as long as the current bars make it.
+int Restore_Bars(kelmor::StateReader& in) {
+    const uint64_t bytes = Bar_Block_Bytes();
+    if (!in.Need(bytes, "the bar block")) return -1;
+    if (!in.Applying()) {
+        in.Skip(bytes);
+        return 0;
+    }
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        for (BarSegment& s : bar.Segments) {
+            in.Vec3(s.SegForce);
+            s.FailType = in.I32();
+            in.Vec3(s.GlobalMoment);
+            in.Vec3(s.LocalForce);
+            in.Vec3(s.LocalMoment);
+        }
+        for (BarNode& n : bar.Nodes) {
+            in.Vec3(n.Coord);
+            in.Vec3(n.Displace);
+            in.Vec3(n.DeltDisp);
+            in.Vec3(n.Velocity);
+            in.Vec3(n.GrLocalForce);
+            n.GroutFailType = in.I32();
+            in.F64s(n.ElemRatio, 8);
+            const int32_t host = in.I32();
+            n.RelaElem = Bar_Host_Element(host) ? host : -1;
+            if (bar.Type == Bar_Pile) {
+                in.Vec3(n.RotaVel);
+                in.Vec3(n.InternalMoment);
+            }
+        }
+    }
+    return 0;
+}
+
+int Bar_Pre_Check() {
+    if (If_Cal_Bar != 1) return 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (PreCheck_Bar(b + 1, bar.Type, bar.LandauMatNo) != 0) return -1;
+        for (int32_t k = 0; k < bar.TotalSeg; ++k) {
+            const BarSegment& s = bar.Segments[static_cast<std::size_t>(k)];
+            const double p[11] = {s.SectionArea, s.Density,     s.Young,      s.Poisson,
+                                  s.Tension,     s.Compression, s.GrCohesion, s.GrFrictionAngle,
+                                  s.GrStiffness, s.LocalDamp,   s.StiffDamp};
+            if (PreCheck_Bar_Segment(b + 1, k + 1, p) != 0) return -1;
+        }
+    }
+    Bar_Drop_Stale_Hosts();
+    return 0;
+}
+
+double Time_Step_Term(double step) {
+    if (If_Cal_Bar != 1 || Live_Bars() == 0) return step;
+    for (int32_t b = 0; b < Live_Bars(); ++b)
+        for (const BarSegment& s : BarList[static_cast<std::size_t>(b)].Segments)
+            if (s.Young > 0.0 && s.Density > 0.0)
+                step = std::min(step, s.Length / std::sqrt(s.Young / s.Density));
+    return step * 0.9;
+}
+
+// Scaling to a wanted step: type 1 raises the density of too stiff segments (the segment's end
+// nodes and their junctions take the added mass), type 2 lowers the modulus and the stiffness
+// derived from it.
+void Scale_Time_Step(double target, int type) {
+    if (type != 1 && type != 2) return;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        for (int32_t k = 0; k < bar.TotalSeg; ++k) {
+            BarSegment& s = bar.Segments[static_cast<std::size_t>(k)];
+            const double L = s.Length, E = s.Young, rho = s.Density;
+            if (!(E > 0.0 && rho > 0.0) || !(target > L / std::sqrt(E / rho))) continue;
+            if (type == 1) {
+                s.Density = target * target * E / (L * L);
+            } else {
+                s.Young *= L * L * rho / (target * target * E);
+            }
+            Bar_Segment_Mass_Stiffness(b, k);
+        }
+    }
+}
+
+}  // namespace
+
+KELMOR_MODULE(bars) {
+    modules.AddLoadReset("bars", &Bar_Reset_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::Bars, &Bar_Clear_Vector);
+    modules.SetClearStep(kelmor::ClearSlot::BarCounts, &Clear_Counts);
+    modules.SetCycleStep(kelmor::CycleSlot::Bars, &Bar_Cal_Step);
+    modules.SetDumpBlock(kelmor::DumpSlot::Bars, &Save_Bars, &Restore_Bars);
+    modules.SetPreCheck(kelmor::PreCheckSlot::Bars, &Bar_Pre_Check);
+    modules.SetTimeStepTerm(kelmor::TimeStepSlot::Bars, &Time_Step_Term);
+    modules.SetHook<kelmor::Hook::Bar_Record_Count>(&Record_Count);
+    modules.SetHook<kelmor::Hook::Bar_CellMapping>(&Bar_CellMapping);
+    modules.SetHook<kelmor::Hook::CellGrid_Bar_Count>(&Grid_Count);
+    modules.SetHook<kelmor::Hook::BoundingBox_Extend_By_Bars>(&Extend_Box);
+    modules.SetHook<kelmor::Hook::TimeStepScale_Bars>(&Scale_Time_Step);
+}

@@ -1,0 +1,143 @@
+// Bar monitors: the "a_" keys of one bar node (all nodes of all bars numbered in bar order) and
+// the length-weighted values of the bar history regions.
+#include <cmath>
+#include <string>
+
+#include "kernel/bars/bars.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/value_names.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/output/region_monitors.h"
+
+namespace {
+
+int32_t Live_Bars() {
+    return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
+}
+
+// The bar and node position of a node number; false beyond the nodes.
+bool Locate(uint64_t index, int32_t& bar, int32_t& node) {
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const uint64_t n = BarList[static_cast<std::size_t>(b)].Nodes.size();
+        if (index < n) {
+            bar = b;
+            node = static_cast<int32_t>(index);
+            return true;
+        }
+        index -= n;
+    }
+    return false;
+}
+
+uint64_t Node_Count() {
+    uint64_t n = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) n += BarList[static_cast<std::size_t>(b)].Nodes.size();
+    return n;
+}
+
+bool Node_Coord(uint64_t index, double c[3]) {
+    int32_t b, k;
+    if (!Locate(index, b, k)) return false;
+    const double* p = BarList[static_cast<std::size_t>(b)].Nodes[static_cast<std::size_t>(k)].Coord;
+    for (int j = 0; j < 3; ++j) c[j] = p[j];
+    return true;
+}
+
+// The value of a key at node position k of bar b.
+double Value(int32_t b, int32_t k, const std::string& key) {
+    const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+    const BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
+    const BarSegment& s = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))];
+    struct Key {
+        const char* name;
+        const double* field;
+        int comp;
+    };
+    const Key keys[] = {
+        {"a_xacc", n.Acceleration, 0},
+        {"a_yacc", n.Acceleration, 1},
+        {"a_zacc", n.Acceleration, 2},
+        {"a_xvel", n.Velocity, 0},
+        {"a_yvel", n.Velocity, 1},
+        {"a_zvel", n.Velocity, 2},
+        {"a_xdis", n.Displace, 0},
+        {"a_ydis", n.Displace, 1},
+        {"a_zdis", n.Displace, 2},
+        // The unbalanced force of the node's last motion update.
+        {"a_xforce", n.UnbalancedForce, 0},
+        {"a_yforce", n.UnbalancedForce, 1},
+        {"a_zforce", n.UnbalancedForce, 2},
+        {"a_shear_force1", s.LocalForce, 0},
+        {"a_shear_force2", s.LocalForce, 1},
+        {"a_normal_force", s.LocalForce, 2},
+        {"a_xrot", n.RotaDisp, 0},
+        {"a_yrot", n.RotaDisp, 1},
+        {"a_zrot", n.RotaDisp, 2},
+        {"a_shear_moment1", s.LocalMoment, 0},
+        {"a_shear_moment2", s.LocalMoment, 1},
+        {"a_normal_moment", s.LocalMoment, 2},
+    };
+    for (const Key& key_ : keys)
+        if (key == key_.name) return key_.field[key_.comp];
+    return 0.0;
+}
+
+double Monitor_Value(int32_t node, const std::string& key) {
+    int32_t b, k;
+    if (node < 0 || !Locate(static_cast<uint64_t>(node), b, k) ||
+        BarList[static_cast<std::size_t>(b)].TotalSeg < 1)
+        return 0.0;
+    return Value(b, k, key);
+}
+
+double Region_Value(const HistRegion& r) {
+    double W = 0.0, V = 0.0, WV = 0.0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Model <= 0 || bar.TotalSeg < 1) continue;
+        for (int32_t k = 0; k < bar.TotalNode; ++k) {
+            const BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
+            const double* p = r.CoordType == 1 ? n.Coord0 : n.Coord;
+            const bool inside = r.RegionType == 3 ? bar.Group >= values::Trunc_Int32(r.Values[0]) &&
+                                                        bar.Group <= values::Trunc_Int32(r.Values[1])
+                                                  : HistRegion_Contains(r, p);
+            if (!inside) continue;
+            const double v = Value(b, k, r.Quantity);
+            const double w = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))].Length;
+            W += w;
+            V += v;
+            WV += w * v;
+        }
+    }
+    return r.ValueType == 1 && W > 0.0 ? WV / W : V;
+}
+
+// Segment number seg over all bars in bar order: its two nodes in the bar-node numbering, live
+// while its bar has a model, and its bar's group.
+bool Host_Segment(uint64_t seg, uint64_t nodes[2], uint8_t* live, int32_t* group) {
+    uint64_t first = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        const uint64_t n = bar.Segments.size();
+        if (seg < n) {
+            nodes[0] = first + seg;
+            nodes[1] = first + seg + 1;
+            *live = bar.Model != 0 ? 1 : 0;
+            *group = bar.Group;
+            return true;
+        }
+        seg -= n;
+        first += bar.Nodes.size();
+    }
+    return false;
+}
+
+}  // namespace
+
+KELMOR_MODULE(bar_monitors) {
+    modules.SetHook<kelmor::Hook::Bar_Host_Segment>(&Host_Segment);
+    modules.SetHook<kelmor::Hook::Bar_Node_Record_Count>(&Node_Count);
+    modules.SetHook<kelmor::Hook::Bar_Node_Coord>(&Node_Coord);
+    modules.SetHook<kelmor::Hook::Bar_Monitor_Value>(&Monitor_Value);
+    modules.SetHook<kelmor::Hook::Bar_Region_Value>(&Region_Value);
+}

@@ -1,0 +1,294 @@
+// Values of bars, segments and nodes by name: the check order is bar, segment or node,
+// component, name; a refusal shows its text and changes nothing.
+#include <cstring>
+
+#include "kernel/bars/bar_host.h"
+#include "kernel/bars/bars.h"
+#include "kernel/core/state.h"
+#include "kernel/core/value_names.h"
+#include "kernel/core/vector_math.h"
+
+namespace {
+
+using values::Entry;
+using values::RangeKind;
+
+// Field readers and writers by member pointer.
+template <class T, double T::*F>
+int Get1(const T& x, int32_t, double* out) {
+    *out = x.*F;
+    return 0;
+}
+template <class T, double T::*F>
+void Set1(T& x, int32_t, double v) {
+    x.*F = v;
+}
+template <class T, std::size_t N, double (T::*F)[N]>
+int GetN(const T& x, int32_t c, double* out) {
+    *out = (x.*F)[c - 1];
+    return 0;
+}
+template <class T, std::size_t N, double (T::*F)[N]>
+void SetN(T& x, int32_t c, double v) {
+    (x.*F)[c - 1] = v;
+}
+template <class T, uint8_t (T::*F)[3]>
+int GetFlag(const T& x, int32_t c, double* out) {
+    *out = (x.*F)[c - 1] ? 1.0 : 0.0;
+    return 0;
+}
+template <class T, uint8_t (T::*F)[3]>
+void SetFlag(T& x, int32_t c, double v) {
+    (x.*F)[c - 1] = values::Flag_Of(v);
+}
+
+#define BAR_F1(T, f) \
+    { #f, RangeKind::Single, 0, nullptr, &Get1 < T, &T::f>, &Set1 < T, &T::f> }
+#define BAR_F1_RO(T, f) \
+    { #f, RangeKind::Single, 0, nullptr, &Get1 < T, &T::f>, nullptr }
+#define BAR_FN(T, n, f) \
+    { #f, RangeKind::Fixed, n, nullptr, &GetN < T, n, &T::f>, &SetN < T, n, &T::f> }
+#define BAR_FN_RO(T, n, f) \
+    { #f, RangeKind::Fixed, n, nullptr, &GetN < T, n, &T::f>, nullptr }
+#define BAR_FLAG(T, f) \
+    { #f, RangeKind::Fixed, 3, nullptr, &GetFlag < T, &T::f>, &SetFlag < T, &T::f> }
+
+// Segments: the context of a segment write is its bar and position, for the derived values.
+const Entry<BarSegment> kSegment[] = {
+    BAR_F1_RO(BarSegment, Length),
+    {"LocalDir", RangeKind::Fixed, 9, nullptr,
+     [](const BarSegment& s, int32_t c, double* out) {
+         *out = s.LocalDir[c - 1];
+         return 0;
+     },
+     nullptr},
+    BAR_FN(BarSegment, 3, Stiffness),
+    BAR_F1(BarSegment, SectionArea),
+    BAR_F1(BarSegment, Density),
+    BAR_F1(BarSegment, Young),
+    BAR_F1(BarSegment, Poisson),
+    BAR_F1(BarSegment, Tension),
+    BAR_F1(BarSegment, Compression),
+    BAR_F1(BarSegment, GrCohesion),
+    BAR_F1(BarSegment, GrFrictionAngle),
+    BAR_F1(BarSegment, GrStiffness),
+    BAR_F1(BarSegment, LocalDamp),
+    BAR_F1(BarSegment, StiffDamp),
+    BAR_FN_RO(BarSegment, 3, MomIneArea),
+    BAR_FN_RO(BarSegment, 3, MomIneRota),
+    {"Width", RangeKind::Fixed, 2, nullptr, &GetN<BarSegment, 2, &BarSegment::Width>,
+     [](BarSegment& s, int32_t c, double v) {
+         s.Width[c - 1] = v;
+         if (s.Width[0] > 0.0 && s.Width[1] > 0.0) {
+             s.SectionArea = s.Width[0] * s.Width[1];
+             Bar_Section_Properties(s);
+         }
+     }},
+    BAR_F1_RO(BarSegment, Mass),
+    BAR_F1_RO(BarSegment, VMass),
+    {"GlobalForce", RangeKind::Fixed, 3, nullptr,
+     [](const BarSegment& s, int32_t c, double* out) {
+         double g[3];
+         Mat3T_Mul_Vec(s.LocalDir, s.SegForce, g);
+         *out = g[c - 1];
+         return 0;
+     },
+     [](BarSegment& s, int32_t c, double v) {
+         double g[3] = {0, 0, 0};
+         g[c - 1] = v;
+         Mat3_Mul_Vec(s.LocalDir, g, s.SegForce);
+     }},
+    {"LocalForce", RangeKind::Fixed, 3, nullptr, &GetN<BarSegment, 3, &BarSegment::LocalForce>,
+     &SetN<BarSegment, 3, &BarSegment::SegForce>},
+    BAR_FN(BarSegment, 3, GlobalMoment),
+    BAR_FN(BarSegment, 3, LocalMoment),
+    BAR_FN(BarSegment, 3, PlasticStrain),
+    {"FailType", RangeKind::Single, 0, nullptr,
+     [](const BarSegment& s, int32_t, double* out) {
+         *out = s.FailType;
+         return 0;
+     },
+     [](BarSegment& s, int32_t, double v) { s.FailType = values::Trunc_Int32(v); }},
+};
+
+const Entry<BarNode> kNode[] = {
+    BAR_F1_RO(BarNode, Mass),
+    BAR_F1_RO(BarNode, VMass),
+    BAR_FN_RO(BarNode, 3, Coord0),
+    BAR_FN_RO(BarNode, 3, Coord),
+    BAR_FN(BarNode, 3, Acceleration),
+    BAR_FN(BarNode, 3, Velocity),
+    BAR_FN(BarNode, 3, DeltDisp),
+    BAR_FN(BarNode, 3, Displace),
+    BAR_FN(BarNode, 3, InternalForce),
+    BAR_FN(BarNode, 3, AppliedForce),
+    BAR_FN(BarNode, 3, FixedVel),
+    BAR_FN(BarNode, 3, RotaAcc),
+    BAR_FN(BarNode, 3, RotaVel),
+    BAR_FN(BarNode, 3, DeltRotaDisp),
+    BAR_FN(BarNode, 3, RotaDisp),
+    BAR_FN(BarNode, 3, InternalMoment),
+    BAR_FN(BarNode, 3, FixedRotaVel),
+    BAR_FN(BarNode, 3, AppliedMoment),
+    BAR_FN(BarNode, 3, GrLocalForce),
+    BAR_FLAG(BarNode, IfApplyForce),
+    BAR_FLAG(BarNode, IfFixVel),
+    BAR_FLAG(BarNode, IfFixRotaVel),
+    BAR_FLAG(BarNode, IfApplyMoment),
+    BAR_F1(BarNode, PreTension),
+    {"RelaElemID", RangeKind::Single, 0, nullptr,
+     [](const BarNode& n, int32_t, double* out) {
+         *out = Bar_Host_Element(n.RelaElem) ? n.RelaElem : -1;
+         return 0;
+     },
+     [](BarNode& n, int32_t, double v) {
+         const int32_t k = values::Trunc_Int32(v);
+         if (k < 1 || k > static_cast<int32_t>(Elem_Vector.size())) return;
+         n.RelaElem = Elem_Vector[static_cast<std::size_t>(k) - 1]->Id;
+     }},
+    BAR_FN(BarNode, 8, ElemRatio),
+    {"GroutFailType", RangeKind::Single, 0, nullptr,
+     [](const BarNode& n, int32_t, double* out) {
+         *out = n.GroutFailType;
+         return 0;
+     },
+     [](BarNode& n, int32_t, double v) { n.GroutFailType = values::Trunc_Int32(v); }},
+};
+
+const values::NameIndex<BarSegment> kSegmentIndex(kSegment);
+const values::NameIndex<BarNode> kNodeIndex(kNode);
+
+BarElement* Find_Bar(int32_t bar) {
+    std::size_t i;
+    const std::size_t count = BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : BarList.size();
+    if (!values::Item_Index(bar, count, &i)) {
+        Kernel_MessageBox("错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!");
+        return nullptr;
+    }
+    return &BarList[i];
+}
+
+BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
+    std::size_t i;
+    if (!values::Item_Index(seg, bar->Segments.size(), &i)) {
+        Kernel_MessageBox("错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!");
+        return nullptr;
+    }
+    return &bar->Segments[i];
+}
+
+BarNode* Find_Node(BarElement* bar, int32_t node) {
+    std::size_t i;
+    if (!values::Item_Index(node, bar->Nodes.size(), &i)) {
+        Kernel_MessageBox("错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!");
+        return nullptr;
+    }
+    return &bar->Nodes[i];
+}
+
+// Looks up, checks and runs one entry; -1 with the name text when it is unknown or not settable.
+template <class Item>
+int Access(const values::NameIndex<Item>& index, Item& item, const char* name, int32_t comp, double* out,
+           const double* value, const char* unknown) {
+    const Entry<Item>* e = index.Find(name);
+    // The component is checked before the name: an entry found here has its range.
+    if (e && !values::Component_In_Range(*e, item, comp)) return -1;
+    if (!e || (value && !e->set)) {
+        values::Refuse_Name(unknown, name);
+        return -1;
+    }
+    if (value) {
+        e->set(item, comp, *value);
+        return 0;
+    }
+    return e->get(item, comp, out);
+}
+
+bool Changes_Derived(const char* name) {
+    for (const char* n : {"SectionArea", "Density", "Young", "Poisson", "GrStiffness", "Width"})
+        if (std::strcmp(name, n) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* out) {
+    BarElement* b = Find_Bar(bar);
+    if (!b) return -1;
+    const std::string_view n = name ? name : "";
+    const double* point = n == "FirstCoord" ? b->FirstCoord : n == "LastCoord" ? b->LastCoord : nullptr;
+    if (point) {
+        if (comp < 1 || comp > 3) {
+            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", name, comp));
+            return -1;
+        }
+        *out = point[comp - 1];
+        return 0;
+    }
+    const int32_t* field = n == "BarID"         ? &b->BarID
+                           : n == "Model"       ? &b->Model
+                           : n == "Type"        ? &b->Type
+                           : n == "TotalSeg"    ? &b->TotalSeg
+                           : n == "TotalNode"   ? &b->TotalNode
+                           : n == "Group"       ? &b->Group
+                           : n == "LandauMatNo" ? &b->LandauMatNo
+                                                : nullptr;
+    if (!field) {
+        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        return -1;
+    }
+    *out = *field;
+    return 0;
+}
+
+extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value) {
+    BarElement* b = Find_Bar(bar);
+    if (!b) return -1;
+    const std::string_view n = name ? name : "";
+    int32_t* field = n == "Model"         ? &b->Model
+                     : n == "Type"        ? &b->Type
+                     : n == "LandauMatNo" ? &b->LandauMatNo
+                     : n == "Group"       ? &b->Group
+                                          : nullptr;
+    if (!field) {
+        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        return -1;
+    }
+    *field = values::Trunc_Int32(value);
+    b->SourceWarned = 0;
+    return 0;
+}
+
+extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double* out) {
+    BarElement* b = Find_Bar(bar);
+    BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
+    if (!s) return -1;
+    return Access(kSegmentIndex, *s, name, comp, out, nullptr, "不包含%s这样的杆件单元信息供输出!请检查!");
+}
+
+extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
+    BarElement* b = Find_Bar(bar);
+    BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
+    if (!s) return -1;
+    double unused = 0.0;
+    if (Access(kSegmentIndex, *s, name, comp, &unused, &value, "不包含%s这样的杆件单元信息供设置!请检查!") !=
+        0)
+        return -1;
+    if (Changes_Derived(name)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
+    return 0;
+}
+
+extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double* out) {
+    BarElement* b = Find_Bar(bar);
+    BarNode* n = b ? Find_Node(b, node) : nullptr;
+    if (!n) return -1;
+    return Access(kNodeIndex, *n, name, comp, out, nullptr, "不包含%s这样的杆件节点信息供输出!请检查!");
+}
+
+extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
+    BarElement* b = Find_Bar(bar);
+    BarNode* n = b ? Find_Node(b, node) : nullptr;
+    if (!n) return -1;
+    double unused = 0.0;
+    return Access(kNodeIndex, *n, name, comp, &unused, &value, "不包含%s这样的杆件节点信息供设置!请检查!");
+}

@@ -1,0 +1,93 @@
+// The bar module: creation and mesh import, properties and sections, fixities and loads, the
+// bar step with its passes, values by name, and the module's lifecycle. The records are in
+// kernel/bars/bar_records.h. Every exported function runs on the engine thread between cycles;
+// they return 0 when done and -1 when refused (message shown, nothing changed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "kernel/bars/bar_records.h"
+
+// Type and model words: the code, or 0 (types) and -1 (models) when the word is none of them.
+int32_t Bar_Type_Code(const char* word, bool ignoreCase);
+int32_t Bar_Model_Code(const char* word);
+
+extern "C" {
+int AnchorCreatByTwoCoords(const char* type, const double first[3], const double last[3], int segments);
+int AnchorCreatByDir(const char* type, const double origin[3], const double dir[3], double length,
+                     int segments);
+int AnchorImport(const char* format, const char* type, const char* path);
+
+int Anchor_Set_Length_Width(double width1, double width2, const int32_t ids[2], const int32_t segs[2]);
+int Set_Anchor_Group(int32_t group, int32_t firstId, int32_t lastId);
+int Set_Anchor_Type(int32_t type, int32_t lowGroup, int32_t highGroup);
+int Set_Anchor_Model(const char* model, int32_t firstId, int32_t lastId);
+int Set_Anchor_Model_ByGroup(const char* model, int32_t lowGroup, int32_t highGroup);
+int Anchor_Bind_LangDaoProp(int32_t source, int32_t firstId, int32_t lastId);
+
+int Anchor_fix_by_coord(const uint8_t flags[3], const double vel[3], const double x[2], const double y[2],
+                        const double z[2]);
+int Anchor_fix_by_id(const uint8_t flags[3], const double vel[3], const int32_t ids[2],
+                     const int32_t nodes[2]);
+int Anchor_fix_rotate(const uint8_t flags[3], const double vel[3], const int32_t ids[2],
+                      const int32_t nodes[2]);
+int Anchor_apply_moment(const double moment[3], const int32_t ids[2], const int32_t nodes[2]);
+int Anchor_Gravity(const double g[3]);
+int Anchor_pre_tension(double force, const int32_t ids[2], const int32_t nodes[2]);
+int API_BarSolver();
+int Bar_Set_Host_Elem_Model(int32_t model, int32_t firstId, int32_t lastId);
+
+// Values by name; ids, segments and nodes are 1-based, the component too.
+int GetBarValue(int32_t bar, const char* name, int32_t comp, double* out);
+int SetBarValue(int32_t bar, const char* name, int32_t comp, double value);
+int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double* out);
+int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value);
+int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double* out);
+int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value);
+}
+
+// Overloads of the property setter and the force setter.
+int Anchor_Prop_Set(const double values[11], const int32_t ids[2], const int32_t segs[2]);
+int Anchor_Prop_Set(const double values[11], int32_t lowGroup, int32_t highGroup);
+int Anchor_Prop_Set(const double values[11], const double x[2], const double y[2], const double z[2]);
+int Anchor_apply_force(const double force[3], const double x[2], const double y[2], const double z[2]);
+int Anchor_apply_force(const double force[3], const int32_t ids[2], const int32_t nodes[2]);
+
+// Set-up of bar i after creation or import, and its steps.
+void Bar_Setup_After_Create(int32_t i);
+void Bar_Bind_Nodes_To_Elements(int32_t i);
+void Bar_Node_Element_Weights(int32_t i);
+void Bar_Find_Hole_Elements(int32_t i);
+// Links coincident nodes: per mesh node, the bars using it and the node position in each.
+int Bar_Connect_Shared_Nodes(const std::vector<std::vector<int32_t>>& bars,
+                             const std::vector<std::vector<int32_t>>& nodes);
+
+// Segment derived values (nodes k and k + 1 get their shares) and the section.
+void Bar_Segment_Mass_Stiffness(int32_t bar, int32_t seg);
+void Bar_Section_Properties(BarSegment& seg);
+
+// The bar step and its passes.
+void Bar_Cal_Step();
+void Bar_Update_Segment_Frames();
+void Bar_Segment_Forces();
+void Bar_Apply_PreTension();
+void Bar_Block_Embedded_Coupling();
+void Bar_Rebind_Elements(bool serial = false);
+void Bar_Update_Element_Weights(bool serial = false);
+void Bar_Move_Nodes();
+// One bolt or cable segment: global relative velocity and displacement increment in, global
+// force and damping force out.
+void Bar_Segment_Force_Update(BarSegment& seg, const double vel[3], const double disp[3], double force[3],
+                              double damp[3], int32_t model);
+// The grout law: updates the node's bond force by the relative displacement increment d (global)
+// and gives the whole bond force in global axes. hostKind 1 block element, 2 particle.
+void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, const double d[3],
+                     int32_t model, int32_t hostKind, double F[3]);
+double Confining_Stress_Around_Axis(const double stress[6], const double frame[9]);
+// Bond length that node k stands for: half of each adjacent segment.
+double Bar_Node_Bond_Length(const BarElement& bar, int32_t k);
+
+// Clear-all step and reset to load values.
+void Bar_Clear_Vector();
+void Bar_Reset_To_Load();

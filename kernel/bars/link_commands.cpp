@@ -1,0 +1,237 @@
+// The link text commands read from an open text file: the calculation switch and the commands
+// SingleCreate, CreateFromBlock, PropSet and ModelSet. A value that fails its check is
+// complained about and the command is skipped; an unknown word stops its command.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "kernel/bars/links.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// The next blank-separated token of the current line ("" at its end).
+std::string Word(std::FILE* f) {
+    std::string w;
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n' && std::isspace(c)) {
+    }
+    if (c == '\n') {
+        std::ungetc(c, f);
+        return w;
+    }
+    while (c != EOF && !std::isspace(c)) {
+        w += static_cast<char>(c);
+        c = std::fgetc(f);
+    }
+    if (c != EOF) std::ungetc(c, f);
+    return w;
+}
+
+double Number(std::FILE* f) {
+    double v = 0.0;
+    return tovrix::ParseDouble(Word(f), v) ? v : 0.0;
+}
+
+int Integer(std::FILE* f) {
+    long long v = 0;
+    return tovrix::ParseInt(Word(f), v) ? static_cast<int>(v) : 0;
+}
+
+void Skip_Line(std::FILE* f) {
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    }
+}
+
+void Point(std::FILE* f, double p[3]) {
+    for (int j = 0; j < 3; ++j) p[j] = Number(f);
+}
+
+bool Group_Range(std::FILE* f, int& lo, int& hi, const char* reversed) {
+    lo = Integer(f);
+    hi = Integer(f);
+    if (hi < lo) {
+        Kernel_MessageBox(reversed);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void LinkModel::ReadCalSwitch(std::FILE* f) {
+    const std::string w = Word(f);
+    if (w == "true")
+        If_Cal_Link = 1;
+    else if (w == "false")
+        If_Cal_Link = 0;
+    else
+        Kernel_MessageBox("错误!\n请检查开启关闭Link计算开关设置是否正确!!\n");
+    Skip_Line(f);
+}
+
+void LinkModel::ReadSingleCreate(std::FILE* f) {
+    int group = 0;
+    double p1[3] = {}, p2[3] = {};
+    bool ok = true;
+    for (int slot = 0; slot < 3; ++slot) {
+        const std::string w = Word(f);
+        if (w == "group") {
+            group = Integer(f);
+            if (group < 0) {
+                Kernel_MessageBox("link单元单独创建时，组号应该大于0，请检查!");
+                ok = false;
+            }
+        } else if (w == "coord1") {
+            Point(f, p1);
+        } else if (w == "coord2") {
+            Point(f, p2);
+        } else {
+            Kernel_MessageBox(tovrix::FormatC("没有%s这样的link单元单独创建关键词，请检查!", w.c_str()));
+        }
+    }
+    Skip_Line(f);
+    const double d = std::sqrt((p1[0] - p2[0]) * (p1[0] - p2[0]) + (p1[1] - p2[1]) * (p1[1] - p2[1]) +
+                               (p1[2] - p2[2]) * (p1[2] - p2[2]));
+    if (d < 1e-12) {
+        Kernel_MessageBox("link单元单独创建时，输入的两个坐标点位置重合，请检查!");
+        ok = false;
+    }
+    if (ok) CreatOneLink(p1, p2, group);
+}
+
+void LinkModel::ReadCreateFromBlock(std::FILE* f) {
+    const std::string range = Word(f);
+    if (range == "group") {
+        int lo, hi;
+        const bool ok =
+            Group_Range(f, lo, hi, "link单元从块体中创建，group范围控制时，组号下限大于上限，请检查!");
+        Skip_Line(f);
+        if (ok) CreatLinkFromBlockBoundaryByGroup(lo, hi);
+    } else if (range == "coord") {
+        double box[3][2] = {};
+        bool ok = true;
+        const char* const reversed[3] = {"错误!\nx方向的下限值大于上限值，下限值是%f，上限值是%f!!\n",
+                                         "错误!\ny方向的下限值大于上限值，下限值是%f，上限值是%f!!\n",
+                                         "错误!\nz方向的下限值大于上限值，下限值是%f，上限值是%f!!\n"};
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::string w = Word(f);
+            const int axis = w == "x" ? 0 : w == "y" ? 1 : w == "z" ? 2 : -1;
+            if (axis < 0) {
+                Kernel_MessageBox(tovrix::FormatC(
+                    "link单元从块体中创建，x、y、z的控制坐标方向拼写错误，写成了%s，请检查!\n", w.c_str()));
+                ok = false;
+                continue;
+            }
+            box[axis][0] = Number(f);
+            box[axis][1] = Number(f);
+            if (box[axis][0] > box[axis][1]) {
+                Kernel_MessageBox(tovrix::FormatC(reversed[axis], box[axis][0], box[axis][1]));
+                ok = false;
+            }
+        }
+        Skip_Line(f);
+        if (ok) CreatLinkFromBlockBoundaryByCoord(box[0], box[1], box[2]);
+    } else if (range == "line") {
+        double p1[3] = {}, p2[3] = {}, tol = 1e-6;
+        bool ok = true;
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::string w = Word(f);
+            if (w == "coord1") {
+                Point(f, p1);
+            } else if (w == "coord2") {
+                Point(f, p2);
+            } else if (w == "tol") {
+                tol = std::max(Number(f), 1e-12);
+            } else {
+                // A line without its tolerance ends here: the default stays.
+                if (w.empty()) break;
+                Kernel_MessageBox(tovrix::FormatC(
+                    "link单元从块体中创建，line的控制坐标方向拼写错误，写成了%s，请检查!\n", w.c_str()));
+                ok = false;
+            }
+        }
+        Skip_Line(f);
+        if (ok) CreatLinkFromBlockBoundaryByLine(p1, p2, tol);
+    } else {
+        Skip_Line(f);
+        Kernel_MessageBox(tovrix::FormatC(
+            "错误!\nlink单元从块体中创建，没有 %s 这样的范围控制词!\n关键控制词有3个：group,coord,line\n",
+            range.c_str()));
+    }
+}
+
+void LinkModel::ReadPropSet(std::FILE* f) {
+    double v[4];
+    bool ok = true;
+    const char* const bad[4] = {"link单元截面积输入出错，应该大于0，此时的值为%f\n",
+                                "link单元弹性模量输入出错，应该大于0，此时的值为%f\n",
+                                "link单元剪切模量输入出错，应该大于0，此时的值为%f\n",
+                                "link单元抗拉强度输入出错，应该大于0，此时的值为%f\n"};
+    for (int k = 0; k < 4; ++k) {
+        v[k] = Number(f);
+        if (v[k] < 0.0) {
+            Kernel_MessageBox(tovrix::FormatC(bad[k], v[k]));
+            ok = false;
+        }
+    }
+    const std::string w = Word(f);
+    if (w != "group") {
+        Skip_Line(f);
+        Kernel_MessageBox(tovrix::FormatC(
+            "错误!\nlink材料性质施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n", w.c_str()));
+        return;
+    }
+    int lo, hi;
+    ok = Group_Range(f, lo, hi, "link材料性质施加，组号下限大于上限，请检查!") && ok;
+    Skip_Line(f);
+    if (ok) SetPropForLink(v[0], v[1], v[2], v[3], lo, hi);
+}
+
+void LinkModel::ReadModelSet(std::FILE* f) {
+    const int model = Integer(f);
+    bool ok = true;
+    if (model < 0) {
+        Kernel_MessageBox(tovrix::FormatC("link单元的本构模型应该大于等于0，此时的值为%d\n", model));
+        ok = false;
+    }
+    const std::string w = Word(f);
+    if (w != "group") {
+        Skip_Line(f);
+        Kernel_MessageBox(tovrix::FormatC(
+            "错误!\nlink本构模型施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n", w.c_str()));
+        return;
+    }
+    int lo, hi;
+    ok = Group_Range(f, lo, hi, "link本构模型施加，组号下限大于上限，请检查!") && ok;
+    Skip_Line(f);
+    if (ok) SetModelForLink(model, lo, hi);
+}
+
+void Link_Command(LinkModel& model, std::FILE* f) {
+    const std::string w = Word(f);
+    std::string log;
+    if (w == "SingleCreate") {
+        model.ReadSingleCreate(f);
+        log = "单独创建一个link单元!\n";
+    } else if (w == "CreateFromBlock") {
+        model.ReadCreateFromBlock(f);
+        log = "从块体表面创建link单元!\n";
+    } else if (w == "PropSet") {
+        model.ReadPropSet(f);
+        log = "设置link单元的材料性质!\n";
+    } else if (w == "ModelSet") {
+        model.ReadModelSet(f);
+        log = "设置link单元的本构模型!\n";
+    } else {
+        Skip_Line(f);
+        Kernel_MessageBox(tovrix::FormatC("错误!\n没有%s这样的Link命令!\n", w.c_str()));
+    }
+    Message_Buffer += log + "\r\n";
+    Flush_Message_To_Host();
+}

@@ -1,0 +1,421 @@
+// Link elements: creation, properties, values by name, the step, the state-dump block and the
+// text commands.
+#include "kernel/bars/links.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+#include "kernel/core/value_names.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
+
+LinkModel Link_Model;
+
+namespace {
+
+// Little-endian fields of the stored record.
+template <class T>
+void Put(unsigned char* out, std::size_t offset, T v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i) out[offset + i] = bytes[i];
+}
+
+template <class T>
+T Get(const unsigned char* in, std::size_t offset) {
+    T v;
+    std::memcpy(&v, in + offset, sizeof(T));
+    return v;
+}
+
+static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
+
+BlockNode* Node_At(uint64_t index) {
+    return index < Node_Vector.size() ? Node_Vector[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool Node_Live(const BlockNode* n) {
+    return n && n->NeighborElemCount > 0;
+}
+
+bool Element_Live(const BlockElement* e) {
+    return e->IfUsed == 1 && e->Model != 0;
+}
+
+bool Boundary_Face(const ElemFace& f) {
+    return f.IfBroken || f.IfFree || (!f.NeighborElem && f.NeighborFace == -1) ||
+           (f.NeighborElem && f.NeighborElem->Model == 0);
+}
+
+// Position of a node in Node_Vector (ids are 1-based positions).
+uint64_t Index_Of(const BlockNode* n) {
+    return static_cast<uint64_t>(n->Id) - 1;
+}
+
+void Set_Frame(LinkElement& link, const BlockNode* a, const BlockNode* b) {
+    double n[3];
+    for (int j = 0; j < 3; ++j) n[j] = (a->Coord[j] - b->Coord[j]) / link.Length;
+    Make_Local_Frame(n, link.LocalDir);
+}
+
+// Appends a link between two nodes; pairs already made by this call are skipped.
+void Add_Link(const BlockNode* a, const BlockNode* b, int32_t group,
+              std::set<std::pair<uint64_t, uint64_t>>* made = nullptr) {
+    if (!a || !b || a == b) return;
+    const uint64_t ia = Index_Of(a), ib = Index_Of(b);
+    if (ia >= Node_Vector.size() || ib >= Node_Vector.size()) return;
+    if (made && !made->insert({std::min(ia, ib), std::max(ia, ib)}).second) return;
+    LinkElement link;
+    link.Node1 = ia;
+    link.Node2 = ib;
+    link.Group = group;
+    link.Length = Distance3(a->Coord, b->Coord);
+    if (!(link.Length > 0.0)) return;
+    Set_Frame(link, a, b);
+    Link_Model.Links.push_back(link);
+}
+
+void Links_Of_Face(const BlockElement* e, const ElemFace& f, std::set<std::pair<uint64_t, uint64_t>>& made) {
+    auto node = [&](int32_t k) { return e->Nodes[f.Nodes[k]]; };
+    if (e->Is2D()) {
+        if (f.NodeCount >= 2) Add_Link(node(0), node(1), e->Group, &made);
+        return;
+    }
+    auto triangle = [&](int32_t a, int32_t b, int32_t c) {
+        Add_Link(node(a), node(b), e->Group, &made);
+        Add_Link(node(b), node(c), e->Group, &made);
+        Add_Link(node(c), node(a), e->Group, &made);
+    };
+    if (f.NodeCount >= 3) triangle(0, 1, 2);
+    if (f.NodeCount == 4) triangle(2, 3, 0);
+}
+
+template <class Select>
+void Links_From_Boundary(Select select) {
+    std::set<std::pair<uint64_t, uint64_t>> made;
+    for (BlockElement* e : Elem_Vector) {
+        if (!Element_Live(e)) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f)
+            if (Boundary_Face(e->Faces[f]) && select(e, e->Faces[f])) Links_Of_Face(e, e->Faces[f], made);
+    }
+}
+
+int Refuse_Id() {
+    Kernel_MessageBox("错误! 当前Link单元号超出了单元总数或小于1!  请检查!");
+    return -1;
+}
+
+// The component rule: LocalDir 1..9, LinkForce and LinkDisp 1..3; others ignore it.
+bool Component_Ok(const std::string& name, int comp) {
+    const int n = name == "LocalDir" ? 9 : (name == "LinkForce" || name == "LinkDisp") ? 3 : 0;
+    if (n == 0 || (comp >= 1 && comp <= n)) return true;
+    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name.c_str(), n, comp));
+    return false;
+}
+
+double* Double_Field(LinkElement& l, const std::string& name, int comp) {
+    if (name == "SectionArea") return &l.SectionArea;
+    if (name == "Length") return &l.Length;
+    if (name == "Young") return &l.Young;
+    if (name == "Shear") return &l.Shear;
+    if (name == "Tension") return &l.Tension;
+    if (name == "LinkForce") return &l.LinkForce[comp - 1];
+    if (name == "LinkDisp") return &l.LinkDisp[comp - 1];
+    if (name == "LocalDir") return &l.LocalDir[comp - 1];
+    return nullptr;
+}
+
+int32_t* Int_Field(LinkElement& l, const std::string& name) {
+    if (name == "Group") return &l.Group;
+    if (name == "Model") return &l.Model;
+    if (name == "FailType") return &l.FailType;
+    return nullptr;
+}
+
+void Links_Step() {
+    Link_Model.CalStep();
+}
+
+bool Links_Step_Condition() {
+    return If_Cal_Link == 1 && !Link_Model.Links.empty();
+}
+
+uint64_t Link_Count() {
+    return Link_Model.Links.size();
+}
+
+bool Link_Host_Record(uint64_t i, uint64_t nodes[2], uint8_t* live, int32_t* group) {
+    if (i >= Link_Model.Links.size()) return false;
+    const LinkElement& l = Link_Model.Links[static_cast<std::size_t>(i)];
+    nodes[0] = l.Node1;
+    nodes[1] = l.Node2;
+    *live = l.Model != 0 ? 1 : 0;
+    *group = l.Group;
+    return true;
+}
+
+int Save_Links(kelmor::StateWriter& out) {
+    out.I64(static_cast<int64_t>(Link_Model.Links.size()));
+    unsigned char record[Link_Record_Bytes];
+    for (const LinkElement& l : Link_Model.Links) {
+        Link_Record_Write(l, record);
+        out.Bytes(record, sizeof record);
+    }
+    return 0;
+}
+
+int Restore_Links(kelmor::StateReader& in) {
+    if (!in.Need(8, "the link count")) return -1;
+    const int64_t count = in.I64();
+    if (count < 0 || static_cast<uint64_t>(count) > in.Remaining() / Link_Record_Bytes)
+        return in.Refuse("the link count does not fit the file");
+    std::vector<LinkElement> links(static_cast<std::size_t>(count));
+    unsigned char record[Link_Record_Bytes] = {};
+    for (LinkElement& l : links) {
+        in.Bytes(record, sizeof record);
+        if (!in.Applying()) continue;
+        Link_Record_Read(record, l);
+        if (l.Node1 >= Node_Vector.size() || l.Node2 >= Node_Vector.size())
+            return in.Refuse("a link names a node outside the model");
+    }
+    if (in.Applying()) Link_Model.Links = std::move(links);
+    return 0;
+}
+
+}  // namespace
+
+void Link_Clear() {
+    Link_Model.Links.clear();
+    Link_Model.Links.shrink_to_fit();
+}
+
+void Link_Record_Write(const LinkElement& l, unsigned char out[Link_Record_Bytes]) {
+    std::memset(out, 0, Link_Record_Bytes);
+    Put(out, 0, l.Node1);
+    Put(out, 8, l.Node2);
+    Put(out, 16, l.Group);
+    Put(out, 20, l.Model);
+    Put(out, 24, l.Young);
+    Put(out, 32, l.Shear);
+    for (int j = 0; j < 3; ++j) {
+        Put(out, 40 + 8 * j, l.LinkForce[j]);
+        Put(out, 64 + 8 * j, l.LinkDisp[j]);
+    }
+    Put(out, 88, l.Length);
+    Put(out, 96, l.Tension);
+    Put(out, 104, l.SectionArea);
+    Put(out, 112, l.FailType);
+    for (int j = 0; j < 9; ++j) Put(out, 120 + 8 * j, l.LocalDir[j]);
+}
+
+void Link_Record_Read(const unsigned char in[Link_Record_Bytes], LinkElement& l) {
+    l.Node1 = Get<uint64_t>(in, 0);
+    l.Node2 = Get<uint64_t>(in, 8);
+    l.Group = Get<int32_t>(in, 16);
+    l.Model = Get<int32_t>(in, 20);
+    l.Young = Get<double>(in, 24);
+    l.Shear = Get<double>(in, 32);
+    for (int j = 0; j < 3; ++j) {
+        l.LinkForce[j] = Get<double>(in, 40 + 8 * j);
+        l.LinkDisp[j] = Get<double>(in, 64 + 8 * j);
+    }
+    l.Length = Get<double>(in, 88);
+    l.Tension = Get<double>(in, 96);
+    l.SectionArea = Get<double>(in, 104);
+    l.FailType = Get<int32_t>(in, 112);
+    for (int j = 0; j < 9; ++j) l.LocalDir[j] = Get<double>(in, 120 + 8 * j);
+}
+
+void LinkModel::UpdateGeometry() {
+    for (LinkElement& l : Links) {
+        if (l.Model <= 0) continue;
+        const BlockNode* a = Node_At(l.Node1);
+        const BlockNode* b = Node_At(l.Node2);
+        if (!a || !b) continue;
+        const double length = Distance3(a->Coord, b->Coord);
+        if (!(length > 0.0)) continue;
+        l.Length = length;
+        Set_Frame(l, a, b);
+    }
+}
+
+void LinkModel::UpdateForce() {
+    // One ordered loop: a node shared by many links sums their forces in link order.
+    for (LinkElement& l : Links) {
+        if (l.Model <= 0) continue;
+        BlockNode* a = Node_At(l.Node1);
+        BlockNode* b = Node_At(l.Node2);
+        if (!a || !b || !(l.Length > 0.0)) continue;  // a node outside the model: skipped
+        const double kn = l.SectionArea * l.Young / l.Length, ks = l.SectionArea * l.Shear / l.Length;
+        double d[3], dl[3], f[3];
+        for (int j = 0; j < 3; ++j) {
+            d[j] = a->DeltDisp[j] - b->DeltDisp[j];
+            l.LinkDisp[j] += d[j];
+        }
+        Mat3_Mul_Vec(l.LocalDir, d, dl);
+        Mat3_Mul_Vec(l.LocalDir, l.LinkForce, f);
+        f[0] -= ks * dl[0];
+        f[1] -= ks * dl[1];
+        f[2] -= kn * dl[2];
+        if (l.Shear <= 1e-20) f[0] = f[1] = 0.0;
+        if (l.Model == 2 && -f[2] > l.Tension * l.SectionArea) {
+            f[0] = f[1] = f[2] = 0.0;
+            l.Tension = 0.0;
+            l.FailType = 1;
+        }
+        Mat3T_Mul_Vec(l.LocalDir, f, l.LinkForce);
+        for (int j = 0; j < 3; ++j) {
+            a->InternalForce[j] -= l.LinkForce[j];
+            b->InternalForce[j] += l.LinkForce[j];
+        }
+    }
+}
+
+void LinkModel::CalStep() {
+    if (Large_Displace == 1) UpdateGeometry();
+    UpdateForce();
+}
+
+extern "C" int CreatOneLink(const double* p1, const double* p2, int group) {
+    const BlockNode* best[2] = {nullptr, nullptr};
+    double least[2] = {1e20, 1e20};
+    for (const BlockNode* n : Node_Vector) {
+        if (!Node_Live(n)) continue;
+        const double* p[2] = {p1, p2};
+        for (int k = 0; k < 2; ++k) {
+            const double d = Distance3(n->Coord, p[k]);
+            if (d < least[k]) {
+                least[k] = d;
+                best[k] = n;
+            }
+        }
+    }
+    if (best[0] && best[1]) {
+        if (!(Distance3(best[0]->Coord, best[1]->Coord) > 0.0))
+            Set_String_To_Host("Zero element length, failed to create link element.");
+        else
+            Add_Link(best[0], best[1], group);
+    }
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    return 0;
+}
+
+extern "C" int CreatLinkFromBlockBoundaryByGroup(int lo, int hi) {
+    Links_From_Boundary(
+        [&](const BlockElement* e, const ElemFace&) { return e->Group >= lo && e->Group <= hi; });
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    return 0;
+}
+
+extern "C" int CreatLinkFromBlockBoundaryByCoord(const double* x, const double* y, const double* z) {
+    Links_From_Boundary([&](const BlockElement*, const ElemFace& f) {
+        const double* c = f.Centroid;
+        return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
+    });
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    return 0;
+}
+
+extern "C" int CreatLinkFromBlockBoundaryByLine(const double* p1, const double* p2, double tol) {
+    const double L = Distance3(p1, p2);
+    auto on = [&](const BlockNode* n) {
+        return L > 0.0 && std::fabs(Distance3(n->Coord, p1) + Distance3(n->Coord, p2) - L) / L <= tol;
+    };
+    for (BlockElement* e : Elem_Vector) {
+        if (!Element_Live(e)) continue;
+        bool done = false;
+        for (int32_t fi = 0; fi < e->TotalFace && !done; ++fi) {
+            const ElemFace& f = e->Faces[fi];
+            if (!Boundary_Face(f)) continue;
+            const int32_t sides = e->Is2D() ? 1 : f.NodeCount;
+            for (int32_t k = 0; k < sides && !done; ++k) {
+                const BlockNode* a = e->Nodes[f.Nodes[k]];
+                const BlockNode* b = e->Nodes[f.Nodes[(k + 1) % f.NodeCount]];
+                if (on(a) && on(b)) {
+                    Add_Link(a, b, e->Group);
+                    done = true;
+                }
+            }
+        }
+    }
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    return 0;
+}
+
+extern "C" int SetPropForLink(double area, double young, double shear, double tension, int lo, int hi) {
+    for (LinkElement& l : Link_Model.Links)
+        if (l.Group >= lo && l.Group <= hi) {
+            l.SectionArea = area;
+            l.Young = young;
+            l.Shear = shear;
+            l.Tension = tension;
+        }
+    return 0;
+}
+
+extern "C" int SetModelForLink(int model, int lo, int hi) {
+    for (LinkElement& l : Link_Model.Links)
+        if (l.Group >= lo && l.Group <= hi) l.Model = model;
+    return 0;
+}
+
+extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
+    if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
+    const std::string n = name ? name : "";
+    if (!Component_Ok(n, comp)) return -1;
+    LinkElement& l = Link_Model.Links[static_cast<std::size_t>(id) - 1];
+    if (double* d = Double_Field(l, n, comp)) {
+        *value = *d;
+    } else if (int32_t* i = Int_Field(l, n)) {
+        *value = *i;
+    } else if (n == "NodeID1" || n == "NodeID2") {
+        *value = static_cast<double>((n == "NodeID1" ? l.Node1 : l.Node2) + 1);
+    } else {
+        values::Refuse_Name("不包含%s这样的Link单元信息供输出!请检查!", name);
+        return -1;
+    }
+    return 0;
+}
+
+extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
+    if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
+    const std::string n = name ? name : "";
+    if (!Component_Ok(n, comp)) return -1;
+    LinkElement& l = Link_Model.Links[static_cast<std::size_t>(id) - 1];
+    if (double* d = Double_Field(l, n, comp)) {
+        *d = value;
+    } else if (int32_t* i = Int_Field(l, n)) {
+        *i = values::Trunc_Int32(value);
+    } else if (n == "NodeID1" || n == "NodeID2") {
+        const int32_t node = values::Trunc_Int32(value);
+        if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size()) {
+            Kernel_MessageBox(
+                tovrix::FormatC("错误! %s只能为1至%zu，现在为%d!", name, Node_Vector.size(), node));
+            return -1;
+        }
+        (n == "NodeID1" ? l.Node1 : l.Node2) = static_cast<uint64_t>(node) - 1;
+    } else {
+        values::Refuse_Name("不包含%s这样的Link单元信息供设置!请检查!", name);
+        return -1;
+    }
+    return 0;
+}
+
+KELMOR_MODULE(links) {
+    modules.AddLoadReset("links", &Link_Clear);
+    modules.SetCycleStep(kelmor::CycleSlot::Links, &Links_Step, &Links_Step_Condition);
+    modules.SetDumpBlock(kelmor::DumpSlot::Links, &Save_Links, &Restore_Links);
+    modules.SetHook<kelmor::Hook::Link_Record_Count>(&Link_Count);
+    modules.SetHook<kelmor::Hook::Link_Host_Record>(&Link_Host_Record);
+}

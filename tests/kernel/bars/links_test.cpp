@@ -1,0 +1,231 @@
+// Link elements: the spring force EA/l times the relative displacement, the tension break at
+// T A, the creators (one link per node pair), values by name with their refusals, the stored
+// record at its fixed offsets, the state-dump block and the text commands.
+#include "kernel/bars/links.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "../core/kernel_fixture.h"
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
+#include "physics/block_mesh.h"
+
+namespace {
+
+class Links : public FreshKernel {
+protected:
+    void SetUp() override {
+        FreshKernel::SetUp();
+        Bind();
+        mesh_ = physmesh::Box(2, 1, 1, 1.0);
+        testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+        for (BlockElement* e : Elem_Vector) e->Group = 1;
+        host.ClearRecords();
+    }
+    std::string Messages() const {
+        std::string all;
+        for (const auto& m : host.Messages()) all += m.text + "|";
+        return all;
+    }
+    static LinkElement& L(std::size_t i) { return Link_Model.Links[i]; }
+    std::unique_ptr<testmesh::MeshBuilder> mesh_;
+};
+
+TEST_F(Links, ForceFollowsTheRelativeDisplacementAndBreaksInTension) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    ASSERT_EQ(CreatOneLink(a, b, 1), 0);
+    ASSERT_EQ(Link_Model.Links.size(), 1u);
+    EXPECT_EQ(L(0).Model, -1);
+    EXPECT_DOUBLE_EQ(L(0).Length, 1.0);
+    ASSERT_EQ(SetPropForLink(0.01, 1e9, 4e8, 1e5, 1, 1), 0);
+    ASSERT_EQ(SetModelForLink(1, 1, 1), 0);
+    BlockNode* n1 = Node_Vector[L(0).Node1];
+    BlockNode* n2 = Node_Vector[L(0).Node2];
+    for (BlockNode* n : Node_Vector) n->DeltDisp[0] = n->DeltDisp[1] = n->DeltDisp[2] = 0.0;
+    n1->DeltDisp[0] = -1e-4;  // stretched by 1e-4
+    Link_Model.CalStep();
+    EXPECT_NEAR(L(0).LinkForce[0], 1e3, 1e-3 * 1e3);  // pulls node 1 towards node 2
+    EXPECT_NEAR(n1->InternalForce[0], -1e3, 1);
+    EXPECT_NEAR(n2->InternalForce[0], 1e3, 1);
+    // Model 2: breaks once the tension passes T A = 1e3, not at it.
+    L(0).LinkForce[0] = 0;
+    SetModelForLink(2, 1, 1);
+    n1->DeltDisp[0] = -0.5e-4;
+    Link_Model.CalStep();
+    Link_Model.CalStep();
+    EXPECT_EQ(L(0).FailType, 0);
+    EXPECT_NEAR(L(0).LinkForce[0], 1e3, 1e-6);
+    Link_Model.CalStep();
+    EXPECT_EQ(L(0).FailType, 1);
+    EXPECT_EQ(L(0).LinkForce[0], 0.0);
+    EXPECT_EQ(L(0).Tension, 0.0);
+    // Shear modulus 0: axial force only.
+    SetPropForLink(0.01, 1e9, 0.0, 1e5, 1, 1);
+    SetModelForLink(1, 1, 1);
+    n1->DeltDisp[0] = 0;
+    n1->DeltDisp[1] = 1e-3;
+    Link_Model.CalStep();
+    EXPECT_EQ(L(0).LinkForce[1], 0.0);
+    // The zero-length text when both points find one node.
+    const double c[3] = {0.01, 0, 0};
+    ASSERT_EQ(CreatOneLink(a, c, 1), 0);
+    EXPECT_EQ(Link_Model.Links.size(), 1u);
+    EXPECT_NE(host.Output().find("Zero element length, failed to create link element."), std::string::npos);
+}
+
+TEST_F(Links, BoundaryCreatorsMakeOneLinkPerNodePair) {
+    // Two hexahedra side by side, faces not linked as neighbours: every face is a boundary.
+    ASSERT_EQ(CreatLinkFromBlockBoundaryByGroup(1, 1), 0);
+    // Each cube: 12 edges and 6 face diagonals; the shared face's 4 edges and 1 diagonal once.
+    EXPECT_EQ(Link_Model.Links.size(), 2u * 18u - 5u);
+    Link_Clear();
+    const double x[2] = {-0.1, 0.1}, yz[2] = {-1, 2};
+    ASSERT_EQ(CreatLinkFromBlockBoundaryByCoord(x, yz, yz), 0);  // the face x = 0 only
+    EXPECT_EQ(Link_Model.Links.size(), 5u);
+    Link_Clear();
+    const double p1[3] = {0, 0, 0}, p2[3] = {2, 0, 0};
+    ASSERT_EQ(CreatLinkFromBlockBoundaryByLine(p1, p2, 1e-6), 0);
+    EXPECT_EQ(Link_Model.Links.size(), 2u);  // at most one per element
+    ASSERT_EQ(CreatLinkFromBlockBoundaryByGroup(5, 9), 0);
+    EXPECT_EQ(Link_Model.Links.size(), 2u);
+}
+
+TEST_F(Links, ValuesByNameAndTheirRefusals) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 1, 1};
+    ASSERT_EQ(CreatOneLink(a, b, 3), 0);
+    double v = 0;
+    EXPECT_EQ(GetLinkValue(1, "NodeID1", 1, &v), 0);
+    EXPECT_EQ(v, 1.0);
+    EXPECT_EQ(SetLinkValue(1, "NodeID1", 1, 5), 0);
+    EXPECT_EQ(L(0).Node1, 4u);
+    EXPECT_EQ(SetLinkValue(1, "NodeID2", 1, 99), -1);  // beyond the nodes
+    EXPECT_EQ(SetLinkValue(1, "NodeID2", 1, 0), -1);
+    EXPECT_EQ(GetLinkValue(2, "Model", 1, &v), -1);
+    EXPECT_NE(Messages().find("当前Link单元号超出了单元总数或小于1"), std::string::npos);
+    EXPECT_EQ(GetLinkValue(1, "LocalDir", 10, &v), -1);
+    EXPECT_NE(Messages().find("LocalDir对应的ID号只能为1至9，现在为10!"), std::string::npos);
+    EXPECT_EQ(GetLinkValue(1, "LinkForce", 4, &v), -1);
+    EXPECT_EQ(GetLinkValue(1, "Spin", 1, &v), -1);
+    EXPECT_NE(Messages().find("不包含Spin这样的Link单元信息供输出"), std::string::npos);
+    EXPECT_EQ(SetLinkValue(1, "Spin", 1, 0), -1);
+    EXPECT_NE(Messages().find("不包含Spin这样的Link单元信息供设置"), std::string::npos);
+    EXPECT_EQ(SetLinkValue(1, "Group", 1, 7.9), 0);
+    EXPECT_EQ(GetLinkValue(1, "Group", 1, &v), 0);
+    EXPECT_EQ(v, 7.0);
+    EXPECT_EQ(GetLinkValue(1, "LocalDir", 9, &v), 0);
+    EXPECT_NEAR(v, -1 / std::sqrt(3.0), 1e-12);
+}
+
+TEST_F(Links, RecordsKeepTheirOffsetsThroughTheStateDump) {
+    LinkElement l;
+    l.Node1 = 3;
+    l.Node2 = 7;
+    l.Group = 2;
+    l.Model = 1;
+    l.Young = 1e9;
+    l.Shear = 4e8;
+    l.LinkForce[1] = -5.5;
+    l.LinkDisp[2] = 1e-3;
+    l.Length = 1.25;
+    l.Tension = 3e6;
+    l.SectionArea = 0.01;
+    l.FailType = 1;
+    for (int j = 0; j < 9; ++j) l.LocalDir[j] = j + 0.5;
+    unsigned char r[Link_Record_Bytes];
+    Link_Record_Write(l, r);
+    // An independent reader of the layout.
+    auto u64 = [&](std::size_t o) {
+        uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) v = (v << 8) | r[o + i];
+        return v;
+    };
+    auto i32 = [&](std::size_t o) { return static_cast<int32_t>(u64(o) & 0xffffffffu); };
+    auto f64 = [&](std::size_t o) {
+        const uint64_t bits = u64(o);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    };
+    EXPECT_EQ(u64(0), 3u);
+    EXPECT_EQ(u64(8), 7u);
+    EXPECT_EQ(i32(16), 2);
+    EXPECT_EQ(i32(20), 1);
+    EXPECT_EQ(f64(24), 1e9);
+    EXPECT_EQ(f64(32), 4e8);
+    EXPECT_EQ(f64(48), -5.5);
+    EXPECT_EQ(f64(80), 1e-3);
+    EXPECT_EQ(f64(88), 1.25);
+    EXPECT_EQ(f64(96), 3e6);
+    EXPECT_EQ(f64(104), 0.01);
+    EXPECT_EQ(i32(112), 1);
+    for (int j = 0; j < 9; ++j) EXPECT_EQ(f64(120 + 8 * j), j + 0.5);
+    LinkElement back;
+    Link_Record_Read(r, back);
+    EXPECT_EQ(back.Node2, 7u);
+    EXPECT_EQ(back.LocalDir[8], 8.5);
+
+    // Save, run on, restore, run again: the same forces.
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    ASSERT_EQ(CreatOneLink(a, b, 1), 0);
+    SetPropForLink(0.01, 1e9, 4e8, 1e20, 1, 1);
+    SetModelForLink(1, 1, 1);
+    Node_Vector[0]->DeltDisp[0] = -1e-5;
+    Link_Model.CalStep();
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "links_state.sav").string();
+    ASSERT_EQ(save(path.c_str()), 0);
+    Link_Model.CalStep();
+    const LinkElement straight = L(0);
+    Link_Clear();
+    ASSERT_EQ(restore(path.c_str()), 0);
+    ASSERT_EQ(Link_Model.Links.size(), 1u);
+    Link_Model.CalStep();
+    EXPECT_EQ(L(0).LinkForce[0], straight.LinkForce[0]);
+    EXPECT_EQ(L(0).LinkDisp[0], straight.LinkDisp[0]);
+    // A file cut inside the link block is refused and leaves the links as they were.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 100);
+    EXPECT_EQ(restore(path.c_str()), -1);
+    EXPECT_EQ(Link_Model.Links.size(), 1u);
+    std::filesystem::remove(path);
+}
+
+TEST_F(Links, TextCommandsSkipAValueThatFailsItsCheck) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "links.cmd").string();
+    {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::fputs(
+            "SingleCreate group 2 coord1 0 0 0 coord2 1 0 0\n"
+            "PropSet 0.01 1e9 4e8 1e5 group 1 3\n"
+            "ModelSet 2 group 1 3\n"
+            "ModelSet -1 group 1 3\n"
+            "CreateFromBlock line coord1 0 0 0 coord2 2 0 0\n"
+            "Explode now\n"
+            "false\n",
+            f);
+        std::fclose(f);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    for (int k = 0; k < 6; ++k) Link_Command(Link_Model, f);
+    Link_Model.ReadCalSwitch(f);
+    std::fclose(f);
+    ASSERT_EQ(Link_Model.Links.size(), 3u);
+    EXPECT_EQ(L(0).Group, 2);
+    EXPECT_EQ(L(0).SectionArea, 0.01);
+    EXPECT_EQ(L(0).Model, 2);  // the negative model was skipped
+    EXPECT_NE(Messages().find("link单元的本构模型应该大于等于0，此时的值为-1"), std::string::npos);
+    EXPECT_NE(Messages().find("没有Explode这样的Link命令"), std::string::npos);
+    EXPECT_NE(host.Output().find("单独创建一个link单元!\n\r\n"), std::string::npos);
+    EXPECT_EQ(If_Cal_Link, 0);
+    If_Cal_Link = 1;
+    std::filesystem::remove(path);
+}
+
+}  // namespace

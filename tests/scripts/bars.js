@@ -1,0 +1,137 @@
+// Bars built and solved through `bar`: an axial bolt stretches by PL/EA = 2.037e-4 m under
+// 10 kN; a grouted bolt pulled at its head out of a fixed block slips at c pi d L = 157.1 kN.
+// Each method family refuses its arguments with its texts in its order of checks.
+run("lib/assert.js");
+
+var d = 0.025, E = 200e9, A = Math.PI * d * d / 4;
+
+check(Object.keys(bar).join() ===
+      "ApplyForceByCoord,ApplyForceByID,ApplyGravity,ApplyMomentByID,ApplyPreTenForce,BindLandauSource," +
+      "FixRotateVelByID,FixVelByCoord,FixVelByID,CreateByCoord,CreateByDir,GetBarInfo,SetBarInfo,GetNodeValue," +
+      "GetSegValue,Import,SetLengthAndWidthByID,SetModelByID,SetModelByGroup,SetGroupByID,SetTypeByGroup," +
+      "SetNodeValue,SetPropByCoord,SetPropByGroup,SetPropByID,SetSegValue,Solver", "bar methods in their order");
+
+// The axial bolt, its points as two arrays.
+dyna.Clear();
+dyna.Set("If_Cal_Bar 1");
+check(bar.CreateByCoord("blot", [0, 0, 0], [2, 0, 0], 10) === 0, "bolt created");
+check(bar.SetPropByID([d, 7800, E, 0.3, 1e15, 1e15, 0, 0, 0, 0.8, 0], 1, 1, 1, 10) === 0, "properties");
+check(bar.FixVelByID([true, true, true], [0, 0, 0], 1, 1, 1, 1) === 0, "head fixed");
+check(bar.ApplyForceByID([5e3, 0, 0], 1, 1, 11, 11) === 0, "force");
+check(bar.ApplyForceByCoord([5e3, 0, 0], 1.99, 2.01, -1, 1, -1, 1) === 0, "forces add up");
+for (var i = 0; i < 3000; ++i) bar.Solver();
+near(bar.GetNodeValue(1, 11, "Displace", 1), 1e4 * 2 / (E * A), 1e-6, "bolt stretch PL/EA");
+near(bar.GetSegValue(1, 5, "LocalForce", 3), 1e4, 10, "axial force, tension positive");
+check(bar.GetBarInfo(1, "TotalNode") === 11 && bar.GetBarInfo(1, "Type") === 1, "bar values");
+check(bar.GetNodeValue(1, 1, "IfFixVel", 2) === 1 && bar.GetNodeValue(1, 2, "IfFixVel", 2) === 0, "flags");
+
+// The same bar by six numbers, and along a direction; type words are exact here.
+dyna.Clear();
+check(bar.CreateByCoord("cable", 0, 0, 0, 0, 0, 10, 5) === 0, "cable by six numbers");
+check(bar.GetBarInfo(1, "TotalNode") === 6 && bar.GetBarInfo(1, "Type") === 2, "cable of 5 segments");
+check(bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2) === -1, "type word in capitals refused");
+check(bar.CreateByCoord("blot", [0, 0, 0], [0, 0, 1], 0) === -1, "no segments refused");
+check(bar.CreateByCoord("blot", 0, "y", 0, 0, 0, 1, 2) === undefined, "a text coordinate prints and creates nothing");
+check(bar.CreateByDir("pile", [1, 1, 1], [0, 0, 2], 3, 3) === 0, "pile along a direction");
+near(bar.GetBarInfo(2, "LastCoord", 3), 4, 1e-12, "end at origin + length x unit direction");
+check(bar.GetBarInfo(9, "TotalSeg") === undefined, "no such bar");
+check(bar.GetBarInfo(1, "FirstCoord", 4) === undefined, "component out of range");
+
+// Group, type, model and section setters.
+check(bar.SetGroupByID(3, 2, 1) === 0 && bar.GetBarInfo(1, "Group") === 3, "group by reversed bounds");
+check(bar.SetTypeByGroup("PILE", 3, 3) === 0 && bar.GetBarInfo(2, "Type") === 3, "type word without case");
+check(bar.SetModelByID(2.9, 1, 2) === 0 && bar.GetBarInfo(1, "Model") === 1, "model 2.9 is linear");
+check(bar.SetModelByGroup("FAILURE", 3, 3) === 0 && bar.GetBarInfo(2, "Model") === 2, "model word");
+check(bar.SetModelByID(1, 2, 1) === 0 && bar.GetBarInfo(1, "Model") === 2, "reversed id bounds select nothing");
+check(bar.SetLengthAndWidthByID(0.2, 0.1, 2, 2, 1, 3) === 0, "rectangular section");
+near(bar.GetSegValue(2, 1, "SectionArea"), 0.02, 1e-15, "area of the rectangle");
+check(bar.SetLengthAndWidthByID(0.2, 0, 2, 2, 1, 3) === -1, "a zero width is refused");
+check(bar.SetPropByGroup([0.1, 2500, 3e10, 0.2, 1e6, 1e7, 0, 0, 0, 0.8, 0], 3, 3) === 0, "properties by group");
+near(bar.GetSegValue(1, 1, "SectionArea"), Math.PI * 0.01 / 4, 1e-15, "area from the diameter");
+check(bar.SetPropByCoord([0.1, 2500, 3e10, 0.2, 1e6, 1e7, 0, 0, -1, 0.8, 0], -1, 2, -1, 2, -1, 11) === -1,
+      "a negative property is refused");
+check(bar.SetSegValue(1, 1, "Young", 2.6e10) === 0 && bar.GetSegValue(1, 1, "Young") === 2.6e10, "segment value");
+check(bar.SetSegValue(1, 1, "Length", 2) === -1, "length is read-only");
+check(bar.SetBarInfo(1, "Group", 7) === 0 && bar.GetBarInfo(1, "Group") === 7, "bar value");
+check(bar.SetNodeValue(1, 2, "PreTension", 5) === 0 && bar.GetNodeValue(1, 2, "PreTension") === 5, "node value");
+check(bar.GetNodeValue(1, 7, "Coord", 1) === undefined, "no such node");
+check(bar.ApplyPreTenForce(100, 1, 1, 1, 6) === 0 && bar.GetNodeValue(1, 6, "PreTension") === 100, "pre-tension");
+check(bar.ApplyMomentByID([0, 1, 0], 2, 2, 4, 4) === 0 && bar.GetNodeValue(2, 4, "AppliedMoment", 2) === 1,
+      "moment");
+check(bar.FixRotateVelByID("true,TRUE,1", [0, 0, 0], 2, 2, 1, 1) === 0, "rotation fixity");
+check(bar.GetNodeValue(2, 1, "IfFixRotaVel", 1) === 1 && bar.GetNodeValue(2, 1, "IfFixRotaVel", 2) === 0, "true only");
+check(bar.FixVelByCoord([true, false, true], [0, 0, 0], -1, 2, -1, 2, -1, 0.1) === 0, "fixity by box");
+check(bar.GetNodeValue(1, 1, "IfFixVel", 3) === 1 && bar.GetNodeValue(1, 1, "IfFixVel", 2) === 0, "box fixity");
+check(bar.ApplyGravity(0, 0, -9.8) === 0, "gravity");
+near(bar.GetNodeValue(1, 3, "AppliedForce", 3), -9.8 * bar.GetNodeValue(1, 3, "Mass"), 1e-9, "node weight");
+check(bar.BindLandauSource(1, 1, 2) === -1, "no Landau source defined");
+
+// The grouted bolt pulled out of a fixed block under "failure" with cohesion 1 MPa.
+dyna.Clear();
+kelmor.GenBrick3D(4, 1, 1, 4, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2500, 3e10, 0.25, 0, 0, 30, 0);
+dyna.Set("Bar_Couple_Type 1");
+check(bar.CreateByCoord("blot", [0.3, 0.5, 0.5], [2.3, 0.5, 0.5], 20) === 0, "grouted bolt");
+check(bar.GetNodeValue(1, 1, "RelaElemID") > 0 && bar.GetNodeValue(1, 21, "RelaElemID") > 0, "nodes in hosts");
+bar.SetPropByID([d, 7800, E, 0.3, 1e15, 1e15, 1e6, 0, 1e9, 0.8, 0], 1, 1, 1, 20);
+bar.SetModelByID("failure", 1, 1);
+bar.FixVelByID([true, false, false], [-2e-6, 0, 0], 1, 1, 1, 1);
+for (var i = 0; i < 6000; ++i) bar.Solver();
+var bond = 0;
+for (var n = 1; n <= 21; ++n) bond += bar.GetNodeValue(1, n, "GrLocalForce", 3);
+near(Math.abs(bond), 1e6 * Math.PI * d * 2, 0.005 * 157.1e3, "pull-out at c pi d L");
+for (var n = 1; n <= 21; ++n) check(bar.GetNodeValue(1, n, "GroutFailType") === 1, "slipped at node " + n);
+
+// An ANSYS list of 3 nodes and 2 elements: two one-segment bars joined at node 2.
+var path = GetSrcDir() + "data/bars_ansys.dat";
+dyna.Clear();
+check(bar.Import("ANSYS", "Cable", path) === 0, "import in capitals");
+check(bar.GetBarInfo(2, "Group") === 5 && bar.GetBarInfo(1, "TotalSeg") === 1, "imported bars");
+
+// Argument texts.
+var props = [d, 7800, E, 0.3, 0, 0, 0, 0, 0, 0, 0];
+function call(method, args) {
+    return function () { bar[method].apply(bar, args); };
+}
+var cases = [
+    ["ApplyForceByCoord", [[1], 0, 1, 0, 1, 0, "z"], "invalid z1 argument\r\n"],
+    ["ApplyForceByID", [[1], 1, 1.5, 1, 1], "invalid iIDU argument.\r\n"],
+    ["ApplyGravity", [0, "g", 0], "invalid fgy argument\r\n"],
+    ["ApplyMomentByID", [Symbol(), 1, 1, 1, 1], "invalid fArrayValue[3] argument.\n"],
+    ["ApplyPreTenForce", [1, "a", 1, 1, "b"], "invalid iNodeU argument.\r\n"],
+    ["ApplyPreTenForce", ["f", 1, 1, 1, 1], "invalid fValue argument.\r\n"],
+    ["BindLandauSource", [1.5, 1, 1], "invalid iIDNo argument.\r\n"],
+    ["FixRotateVelByID", [Symbol(), [0], 1, 1, 1, 1], "invalid bArrayType[3] argument.\n"],
+    ["FixVelByCoord", [[true], [0], 0, 1, 0, 1, "z", 1], "invalid z0 argument\r\n"],
+    ["FixVelByID", [[true], [0], 1, 1, 1], "Usage: bar.FixVelByID(<bArrayType[3], fArrayValue[3], iIDL, iIDU, iNodeL, iNodeU>);\n"],
+    ["CreateByCoord", ["blot", [0], [1], 2.5], "invalid iSeg argument.\r\n"],
+    ["CreateByCoord", ["blot", [0], [1]], "Usage: bar.CreateByCoord(<strBarType, fArrayCoord1[3], fArrayCoord2[3], iSeg>);  or  bar.CreateByCoord(<strBarType, x0, y0, z0, x1, y1, z1, iSeg>);\n"],
+    ["CreateByDir", ["blot", [0], [1], "l", 2], "invalid fLength argument\r\n"],
+    ["GetBarInfo", [1.5, Symbol()], "invalid strValueName argument.\n"],
+    ["GetBarInfo", [1.5, "Model"], "invalid iBar argument.\r\n"],
+    ["SetBarInfo", [1, "Model", 1, 0.5], "invalid iFlag argument.\r\n"],
+    ["GetNodeValue", [1, 1.5, "Coord"], "invalid iNode argument.\r\n"],
+    ["GetSegValue", [1, 1.5, "Length"], "invalid iSeg argument.\r\n"],
+    ["SetSegValue", [1, 1, "Young", "x"], "invalid fValue argument\r\n"],
+    ["SetNodeValue", [1, 1, Symbol(), 1], "invalid strName argument.\n"],
+    ["Import", ["abaqus", "blot", "x"], "When importing bar elements, only patran, ansys, gid or midas format are allowed.\n"],
+    ["Import", ["gid", "bolt", "x"], "Bar type, only blot, cable, pile, BlastHole1 or BlastHole2 are allowed.\n"],
+    ["Import", ["gid"], "Usage: bar.Import(<strFileType, strBarType, [strFilename]>);\n"],
+    ["SetLengthAndWidthByID", [1, "w", 1, 1, 1, 1], "invalid fWidth argument\r\n"],
+    ["SetModelByID", [4, 1, 1], "Invalid ModelType argument, should be 1 ~ 3, or one of \"none\", \"linear\", \"failure\"\r\n"],
+    ["SetModelByID", [true, 1, 1], "Invalid ModelType argument\r\n"],
+    ["SetModelByGroup", ["elastic", 1, 1], "Invalid ModelType argument, should be 1 ~ 3, or one of \"none\", \"linear\", \"failure\"\r\n"],
+    ["SetModelByGroup", [1, 1, "g"], "invalid groupU argument.\r\n"],
+    ["SetGroupByID", [1, 1], "Usage: bar.SetGroupByID(<iGrp, iIDL, iIDU>);\r\n"],
+    ["SetTypeByGroup", [1, 1, 1], "Invalid sType argument\r\n"],
+    ["SetTypeByGroup", ["rod", 1, 1], "Invalid bar type argument, should be \"blot\", \"cable\", \"pile\", \"BlastHole1\", \"BlastHole2\". \r\n"],
+    ["SetPropByCoord", [Symbol(), 0, 1, 0, 1, 0, 1], "invalid fArrayValue[11] argument.\n"],
+    ["SetPropByGroup", [props, 1], "Usage: bar.SetPropByGroup(<fArrayValue[11], groupL, groupU>);\n"],
+    ["SetPropByID", [props, 1, 1, 1, 0.5], "invalid iSegU argument.\r\n"],
+    ["Solver", [1], "Usage: bar.Solver();\n"],
+];
+for (var k = 0; k < cases.length; ++k) expectThrows(call(cases[k][0], cases[k][1]), cases[k][2]);
+check(bar.GetBarInfo(1, "TotalSeg") === 1 && bar.GetBarInfo(3, "Model") === undefined, "refusals changed nothing");
+
+print("bars ok");
