@@ -1,6 +1,7 @@
 // The fasmor plug-in: registers the extension objects with the methods built so far, in the
 // registration order of the plug-in, binds the kernel and prints the banner.
 #include "bindings/extensions/fasmor_methods.h"
+#include "bindings/extensions/frac_seepage_methods.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 
@@ -72,6 +73,7 @@ const CFuncInfo kHeat[] = {
 // poresp, fracsp, heatcd, trff); an object joins when its methods are built.
 const ObjectTable kObjects[] = {
     {u"poresp", kPoreSeepage, std::size(kPoreSeepage)},
+    {u"fracsp", kFracSeepageMethods, kFracSeepageMethodCount},
     {u"heatcd", kHeat, std::size(kHeat)},
 };
 

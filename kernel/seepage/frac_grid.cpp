@@ -75,7 +75,8 @@ int32_t Node_Index(int32_t number, std::size_t count) {
     return number - 1;
 }
 
-void Read_List(const std::string& text, std::vector<FracSeepageNode>& nodes, std::vector<FracSeepageElem>& elems) {
+void Read_List(const std::string& text, std::vector<FracSeepageNode>& nodes,
+               std::vector<FracSeepageElem>& elems) {
     GridReader r(text);
     const int32_t n = r.Count("node count");
     const int32_t m = r.Count("element count");
@@ -117,7 +118,8 @@ void Read_List(const std::string& text, std::vector<FracSeepageNode>& nodes, std
     }
 }
 
-void Read_Gid(const std::string& text, std::vector<FracSeepageNode>& nodes, std::vector<FracSeepageElem>& elems) {
+void Read_Gid(const std::string& text, std::vector<FracSeepageNode>& nodes,
+              std::vector<FracSeepageElem>& elems) {
     GridReader r(text);
     r.Integer("header value");
     const int32_t t = r.Integer("element type");
@@ -137,12 +139,14 @@ void Read_Gid(const std::string& text, std::vector<FracSeepageNode>& nodes, std:
         for (int32_t& h : head) h = r.Integer("element record value");
         FracSeepageElem e;
         e.Group = head[6];
-        for (int32_t k = 0; k <= t; ++k) e.NodeID.push_back(Node_Index(r.Integer("element node number"), nodes.size()));
+        for (int32_t k = 0; k <= t; ++k)
+            e.NodeID.push_back(Node_Index(r.Integer("element node number"), nodes.size()));
         elems.push_back(std::move(e));
     }
 }
 
-void Read_Gmsh(const std::string& text, std::vector<FracSeepageNode>& nodes, std::vector<FracSeepageElem>& elems) {
+void Read_Gmsh(const std::string& text, std::vector<FracSeepageNode>& nodes,
+               std::vector<FracSeepageElem>& elems) {
     std::vector<StagedNode> staged;
     std::vector<GmshElementRecord> records;
     std::string reason;
@@ -188,10 +192,11 @@ extern "C" {
 
 int FracSeepageMeshImport(int type, const char* path) {
     if (type < 1 || type > 3) {
-        Kernel_MessageBox(tovrix::FormatC(
-            "Error! Grid importing type for fracture seepage model from external files only supports: 1(ansys), "
-            "2(gid), and 3(gmsh). Now the type ID is %d!",
-            type));
+        Kernel_MessageBox(
+            tovrix::FormatC("Error! Grid importing type for fracture seepage model from external files only "
+                            "supports: 1(ansys), "
+                            "2(gid), and 3(gmsh). Now the type ID is %d!",
+                            type));
         return -1;
     }
     const char* name = path ? path : "";
@@ -208,9 +213,10 @@ int FracSeepageMeshImport(int type, const char* path) {
         if (reason == Ansys_Shape || reason == Gmsh_Shape || reason == Gid_Shape)
             Kernel_MessageBox(reason);
         else
-            Kernel_MessageBox(tovrix::FormatC(
-                "Error! The fracture seepage grid file \"%s\" was not imported: %s. The network is unchanged.\n",
-                name, reason.c_str()));
+            Kernel_MessageBox(
+                tovrix::FormatC("Error! The fracture seepage grid file \"%s\" was not imported: %s. The "
+                                "network is unchanged.\n",
+                                name, reason.c_str()));
         return -1;
     }
     const int count = static_cast<int>(elems.size());
@@ -233,7 +239,8 @@ int FracSeepageExportGrid(const char* path, int type) {
         return -1;
     }
     const FracSeepageModel& m = Frac_Model();
-    std::string out = tovrix::FormatC("%d\t%d\n", static_cast<int>(m.Nodes.size()), static_cast<int>(m.Elems.size()));
+    std::string out =
+        tovrix::FormatC("%d\t%d\n", static_cast<int>(m.Nodes.size()), static_cast<int>(m.Elems.size()));
     for (std::size_t i = 0; i < m.Nodes.size(); ++i) {
         const double* c = m.Nodes[i].Coord;
         out += tovrix::FormatC("%d\t%15.10e\t%15.10e\t%15.10e\n", static_cast<int>(i + 1), c[0], c[1], c[2]);
@@ -244,8 +251,8 @@ int FracSeepageExportGrid(const char* path, int type) {
         const std::size_t n = e.NodeID.size();
         for (std::size_t k = 0; k < n && k < 4; ++k) s[k] = e.NodeID[k] + 1;
         if (n == 3) s[3] = s[2];
-        out += tovrix::FormatC("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", static_cast<int>(i + 1), s[0], s[1], s[2],
-                               s[3], s[4], s[5], s[6], s[7], e.Group);
+        out += tovrix::FormatC("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", static_cast<int>(i + 1), s[0],
+                               s[1], s[2], s[3], s[4], s[5], s[6], s[7], e.Group);
     }
     const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     const bool closed = std::fclose(f) == 0;
@@ -259,9 +266,10 @@ int FracSeepageExportGrid(const char* path, int type) {
 
 int FracSeepageMeshGenFromBlock(int type) {
     if (type != 1 && type != 2) {
-        Kernel_MessageBox(tovrix::FormatC("从块体中创建裂隙渗流网格的类型只能为  1-所有块体边界面， "
-                                          "2-仅真实裂隙节理面，现在的编号为%d",
-                                          type));
+        Kernel_MessageBox(
+            tovrix::FormatC("从块体中创建裂隙渗流网格的类型只能为  1-所有块体边界面， "
+                            "2-仅真实裂隙节理面，现在的编号为%d",
+                            type));
         return -1;
     }
     FracSeepageModel& m = Frac_Model();
@@ -333,8 +341,8 @@ int FracSeepageMeshGenFromBlock(int type) {
             for (int32_t id : e.NodeID) {
                 int32_t found = -1;
                 for (int32_t k = 0; k < face2.NodeCount; ++k)
-                    if (Distance3(o2->Nodes[face2.Nodes[k]]->Coord, nodes[static_cast<std::size_t>(id)].Coord) <=
-                        1e-10) {
+                    if (Distance3(o2->Nodes[face2.Nodes[k]]->Coord,
+                                  nodes[static_cast<std::size_t>(id)].Coord) <= 1e-10) {
                         found = k;
                         break;
                     }
@@ -352,10 +360,11 @@ int FracSeepageMeshGenFromBlock(int type) {
         elems.push_back(std::move(e));
     }
     if (unmatched > 0)
-        Kernel_MessageBox(tovrix::FormatC(
-            "Error1! The fracture seepage node does not find the corresponding solid element node. %d block faces "
-            "were skipped.",
-            unmatched));
+        Kernel_MessageBox(
+            tovrix::FormatC("Error1! The fracture seepage node does not find the corresponding solid element "
+                            "node. %d block faces "
+                            "were skipped.",
+                            unmatched));
     // Every element face points at the flow element laid on it, or at none.
     for (const BlockElement* e : Elem_Vector)
         for (int32_t f = 0; f < e->TotalFace; ++f) e->Faces[f].FracSeepElemNo = -1;

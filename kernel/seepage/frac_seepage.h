@@ -65,7 +65,7 @@ struct FracSeepageElem {
     double CWidth = 0.0;
     double CWidthLast = 0.0;
     double Centroid[3] = {};
-    double Volume = 0.0;          // length of a line, area of a surface element
+    double Volume = 0.0;           // length of a line, area of a surface element
     double EdgeNormal[4][3] = {};  // line: slot 0 the unit direction node 0 -> node 1
     std::vector<FracSeepageSubTri> SubTriangles;
     BlockElemRef RelaElem1;
@@ -169,11 +169,11 @@ int SetFracSeepageElemValue(int id, const char* name, int component, double valu
 int FracSeepageGetNodeID(double x, double y, double z);
 int FracSeepageGetElemID(double x, double y, double z);
 
-int FracSeepageSetPropByCoord(double density, double bulk, double k, double w, const double* x, const double* y,
-                              const double* z);
+int FracSeepageSetPropByCoord(double density, double bulk, double k, double w, const double* x,
+                              const double* y, const double* z);
 int FracSeepageSetPropByGroup(double density, double bulk, double k, double w, int groupLow, int groupUp);
-int FracSeepageSetPropByCylinder(double density, double bulk, double k, double w, double x0, double y0, double z0,
-                                 double x1, double y1, double z1, double r1, double r2);
+int FracSeepageSetPropByCylinder(double density, double bulk, double k, double w, double x0, double y0,
+                                 double z0, double x1, double y1, double z1, double r1, double r2);
 int FracSeepageSetPropByPlane(double density, double bulk, double k, double w, const double* normal,
                               const double* origin, double tol);
 int FracSeepageSetPropByInterFri(double density, double bulk, double k, double w, double low, double up);
@@ -193,14 +193,17 @@ int FracSeepageApplyConditionByCylinder(const char* type, double v, const double
                                         double z0, double x1, double y1, double z1, double r1, double r2);
 int FracSeepageApplyConditionByPlane(const char* type, double v, const double* grad, const double* normal,
                                      const double* origin, double tol);
-int FracSeepageApplyConditionByGroup(const char* type, double v, const double* grad, int groupLow, int groupUp);
+int FracSeepageApplyConditionByGroup(const char* type, double v, const double* grad, int groupLow,
+                                     int groupUp);
 int FracSeepageInitialConditionByCoord(const char* type, double v, const double* grad, const double* x,
                                        const double* y, const double* z);
-int FracSeepageInitialConditionByCylinder(const char* type, double v, const double* grad, double x0, double y0,
-                                          double z0, double x1, double y1, double z1, double r1, double r2);
+int FracSeepageInitialConditionByCylinder(const char* type, double v, const double* grad, double x0,
+                                          double y0, double z0, double x1, double y1, double z1, double r1,
+                                          double r2);
 int FracSeepageInitialConditionByPlane(const char* type, double v, const double* grad, const double* normal,
                                        const double* origin, double tol);
-int FracSeepageInitalConditionByGroup(const char* type, double v, const double* grad, int groupLow, int groupUp);
+int FracSeepageInitalConditionByGroup(const char* type, double v, const double* grad, int groupLow,
+                                      int groupUp);
 
 int API_FracSP_Solver();
 int API_FracSP_CalDynaBound();
@@ -217,9 +220,9 @@ int FracSeepageApplyDynaConditionByCoord(int32_t kind, std::vector<double> times
                                          const double z[2]);
 int FracSeepageApplyDynaConditionByGroup(int32_t kind, std::vector<double> times, std::vector<double> values,
                                          const double grad[3], int groupLow, int groupUp);
-int FracSeepageApplyDynaConditionByCylinder(int32_t kind, std::vector<double> times, std::vector<double> values,
-                                            const double grad[3], double r1, double r2, const double p1[3],
-                                            const double p2[3]);
+int FracSeepageApplyDynaConditionByCylinder(int32_t kind, std::vector<double> times,
+                                            std::vector<double> values, const double grad[3], double r1,
+                                            double r2, const double p1[3], const double p2[3]);
 int FracSeepageApplyDynaConditionBySphere(int32_t kind, std::vector<double> times, std::vector<double> values,
                                           const double grad[3], double r1, double r2, const double centre[3]);
 int FracSeepageApplyDynaConditionByHole(int32_t kind, std::vector<double> times, std::vector<double> values,

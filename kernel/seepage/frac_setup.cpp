@@ -71,7 +71,8 @@ Region Box_Region(const double* x, const double* y, const double* z) {
     r.a[0] = x[0], r.b[0] = x[1], r.a[1] = y[0], r.b[1] = y[1], r.a[2] = z[0], r.b[2] = z[1];
     return r;
 }
-Region Cylinder_Region(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
+Region Cylinder_Region(double x0, double y0, double z0, double x1, double y1, double z1, double r1,
+                       double r2) {
     Region r;
     r.kind = Region::Cylinder;
     r.a[0] = x0, r.a[1] = y0, r.a[2] = z0, r.b[0] = x1, r.b[1] = y1, r.b[2] = z1, r.r1 = r1, r.r2 = r2;
@@ -167,7 +168,8 @@ void Set_Single(FracSeepageElem& e, const char* name, double v, bool& keptOnce) 
         } else if (!keptOnce) {
             keptOnce = true;
             Kernel_MessageBox(
-                "Warning! \"CWidth\" is set on fracture seepage elements without a viscosity \"DynaVisc\" above 0; "
+                "Warning! \"CWidth\" is set on fracture seepage elements without a viscosity \"DynaVisc\" "
+                "above 0; "
                 "their \"KCoeff\" is kept.");
         }
     } else if (Is(name, "DynaVisc")) {
@@ -187,8 +189,8 @@ int Set_Single_Props(const char* name, double v, Select select) {
         if (!select(e)) continue;
         if (!checked) {
             if (!Known_Single(name)) {
-                Kernel_MessageBox(tovrix::FormatC("The prop name \"%s\" for fracture seepage model isn't allowed.",
-                                                  name ? name : ""));
+                Kernel_MessageBox(tovrix::FormatC(
+                    "The prop name \"%s\" for fracture seepage model isn't allowed.", name ? name : ""));
                 return -1;
             }
             checked = true;
@@ -201,7 +203,8 @@ int Set_Single_Props(const char* name, double v, Select select) {
 // ---- Conditions ----
 
 constexpr const char* Condition_Type_Text =
-    "Only pressure \"pp\", boundary flux \"flux\", point source \"source\" can be fixed, now the name is \"%s\"\n";
+    "Only pressure \"pp\", boundary flux \"flux\", point source \"source\" can be fixed, now the name is "
+    "\"%s\"\n";
 constexpr const char* Initial_Type_Text =
     "Initialization operation of fracture seepage model can only initialize node pressure \"pp\" and node "
     "saturation \"sat\", now the type is \"%s\"\n";
@@ -272,15 +275,17 @@ int Add_Dyna_Bound(int32_t kind, std::vector<double>& times, std::vector<double>
                    std::vector<int32_t> nodes, std::vector<int32_t> elems) {
     if (!Configured()) return -1;
     if (kind < 1 || kind > 3) {
-        Kernel_MessageBox(tovrix::FormatC(
-            "Only pressure (itype = 1), boundary flux (itype = 2), point source (itype = 3) can be fixed, now the "
-            "type is %d\n",
-            kind));
+        Kernel_MessageBox(
+            tovrix::FormatC("Only pressure (itype = 1), boundary flux (itype = 2), point source (itype = 3) "
+                            "can be fixed, now the "
+                            "type is %d\n",
+                            kind));
         return -1;
     }
     if (times.size() != values.size() || times.size() < 2) {
         Kernel_MessageBox(
-            "Error! Dynamic bound values is less than 2, or each value doesn't contain two components (time, value).");
+            "Error! Dynamic bound values is less than 2, or each value doesn't contain two components (time, "
+            "value).");
         return -1;
     }
     FracSeepageModel& m = Frac_Model();
@@ -295,7 +300,8 @@ int Add_Dyna_Bound(int32_t kind, std::vector<double>& times, std::vector<double>
 }
 
 template <class Point>
-int Dyna_In_Region(int32_t kind, std::vector<double>& t, std::vector<double>& v, const double* grad, Point inside) {
+int Dyna_In_Region(int32_t kind, std::vector<double>& t, std::vector<double>& v, const double* grad,
+                   Point inside) {
     const FracSeepageModel& m = Frac_Model();
     std::vector<int32_t> nodes, elems;
     if (kind == 2) {
@@ -312,8 +318,8 @@ int Dyna_In_Region(int32_t kind, std::vector<double>& t, std::vector<double>& v,
 
 extern "C" {
 
-int FracSeepageSetPropByCoord(double density, double bulk, double k, double w, const double* x, const double* y,
-                              const double* z) {
+int FracSeepageSetPropByCoord(double density, double bulk, double k, double w, const double* x,
+                              const double* y, const double* z) {
     const Region r = Box_Region(x, y, z);
     return Set_Props(density, bulk, k, w, [&](const FracSeepageElem& e) { return r.Takes(e); });
 }
@@ -321,8 +327,8 @@ int FracSeepageSetPropByGroup(double density, double bulk, double k, double w, i
     const Region r = Group_Region(groupLow, groupUp);
     return Set_Props(density, bulk, k, w, [&](const FracSeepageElem& e) { return r.Takes(e); });
 }
-int FracSeepageSetPropByCylinder(double density, double bulk, double k, double w, double x0, double y0, double z0,
-                                 double x1, double y1, double z1, double r1, double r2) {
+int FracSeepageSetPropByCylinder(double density, double bulk, double k, double w, double x0, double y0,
+                                 double z0, double x1, double y1, double z1, double r1, double r2) {
     const Region r = Cylinder_Region(x0, y0, z0, x1, y1, z1, r1, r2);
     return Set_Props(density, bulk, k, w, [&](const FracSeepageElem& e) { return r.Takes(e); });
 }
@@ -420,9 +426,11 @@ int FracSeepageRandomizeWidthByGroup(const char* distribution, double p1, double
             double c[3] = {};
             for (int32_t e : crack)
                 for (int i = 0; i < 3; ++i)
-                    c[i] += m.Elems[static_cast<std::size_t>(e)].Centroid[i] / static_cast<double>(crack.size());
+                    c[i] +=
+                        m.Elems[static_cast<std::size_t>(e)].Centroid[i] / static_cast<double>(crack.size());
             double R = 0.0;
-            for (int32_t e : crack) R = std::max(R, Distance3(c, m.Elems[static_cast<std::size_t>(e)].Centroid));
+            for (int32_t e : crack)
+                R = std::max(R, Distance3(c, m.Elems[static_cast<std::size_t>(e)].Centroid));
             for (int32_t e : crack) {
                 FracSeepageElem& el = m.Elems[static_cast<std::size_t>(e)];
                 if (shapeFlag == 1)
@@ -433,10 +441,11 @@ int FracSeepageRandomizeWidthByGroup(const char* distribution, double p1, double
         }
     }
     if (failed)
-        Kernel_MessageBox(tovrix::FormatC(
-            "Error! The distribution \"%s\" gave no aperture between 0 and 1e40 in 1000 draws; the rest of the "
-            "elements keep their apertures.",
-            distribution));
+        Kernel_MessageBox(
+            tovrix::FormatC("Error! The distribution \"%s\" gave no aperture between 0 and 1e40 in 1000 "
+                            "draws; the rest of the "
+                            "elements keep their apertures.",
+                            distribution));
     return 0;
 }
 
@@ -452,7 +461,8 @@ int FracSeepageApplyConditionByPlane(const char* type, double v, const double* g
                                      const double* origin, double tol) {
     return Apply_In_Region(type, v, grad, Plane_Region(normal, origin, tol));
 }
-int FracSeepageApplyConditionByGroup(const char* type, double v, const double* grad, int groupLow, int groupUp) {
+int FracSeepageApplyConditionByGroup(const char* type, double v, const double* grad, int groupLow,
+                                     int groupUp) {
     if (!Configured()) return -1;
     FracSeepageModel& m = Frac_Model();
     for (const FracSeepageElem& e : m.Elems) {
@@ -473,15 +483,17 @@ int FracSeepageInitialConditionByCoord(const char* type, double v, const double*
                                        const double* y, const double* z) {
     return Initial_In_Region(type, v, grad, Box_Region(x, y, z));
 }
-int FracSeepageInitialConditionByCylinder(const char* type, double v, const double* grad, double x0, double y0,
-                                          double z0, double x1, double y1, double z1, double r1, double r2) {
+int FracSeepageInitialConditionByCylinder(const char* type, double v, const double* grad, double x0,
+                                          double y0, double z0, double x1, double y1, double z1, double r1,
+                                          double r2) {
     return Initial_In_Region(type, v, grad, Cylinder_Region(x0, y0, z0, x1, y1, z1, r1, r2));
 }
 int FracSeepageInitialConditionByPlane(const char* type, double v, const double* grad, const double* normal,
                                        const double* origin, double tol) {
     return Initial_In_Region(type, v, grad, Plane_Region(normal, origin, tol));
 }
-int FracSeepageInitalConditionByGroup(const char* type, double v, const double* grad, int groupLow, int groupUp) {
+int FracSeepageInitalConditionByGroup(const char* type, double v, const double* grad, int groupLow,
+                                      int groupUp) {
     if (!Configured()) return -1;
     FracSeepageModel& m = Frac_Model();
     for (const FracSeepageElem& e : m.Elems) {
@@ -501,15 +513,16 @@ int FracSeepageApplyDynaConditionByCoord(int32_t kind, std::vector<double> times
     return Dyna_In_Region(kind, times, values, grad, [&](const double* p) { return r.Inside(p); });
 }
 
-int FracSeepageApplyDynaConditionByCylinder(int32_t kind, std::vector<double> times, std::vector<double> values,
-                                            const double grad[3], double r1, double r2, const double p1[3],
-                                            const double p2[3]) {
+int FracSeepageApplyDynaConditionByCylinder(int32_t kind, std::vector<double> times,
+                                            std::vector<double> values, const double grad[3], double r1,
+                                            double r2, const double p1[3], const double p2[3]) {
     const Region r = Cylinder_Region(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], r1, r2);
     return Dyna_In_Region(kind, times, values, grad, [&](const double* p) { return r.Inside(p); });
 }
 
 int FracSeepageApplyDynaConditionBySphere(int32_t kind, std::vector<double> times, std::vector<double> values,
-                                          const double grad[3], double r1, double r2, const double centre[3]) {
+                                          const double grad[3], double r1, double r2,
+                                          const double centre[3]) {
     return Dyna_In_Region(kind, times, values, grad,
                           [&](const double* p) { return conditions::In_Sphere_Shell(p, centre, r1, r2); });
 }
@@ -569,8 +582,8 @@ bool Hole_Crossing(const FracSeepageModel& m, const FracSeepageElem& el, const d
     for (std::size_t j = 0; j < k; ++j) std::copy_n(P(j), 3, face + 3 * j);
     double frame[9], ends[2], weights[4], distance;
     int crossing = 0;
-    if (!Segment_Face_Intersect(p1, p2, static_cast<int>(k), face, p1, Contact_Detect_Tol, frame, ends, weights,
-                                &distance, &crossing) ||
+    if (!Segment_Face_Intersect(p1, p2, static_cast<int>(k), face, p1, Contact_Detect_Tol, frame, ends,
+                                weights, &distance, &crossing) ||
         crossing != 1)
         return false;
     std::size_t best = 0;

@@ -94,7 +94,8 @@ void Check_Stale(FracSeepageModel& m) {
             (e.RelaElem2.Elem && !FracSeepageModel::Block_Of(e.RelaElem2))) {
             m.StaleReported = true;
             Kernel_MessageBox(
-                "Warning! Fracture seepage elements refer to block elements that no longer exist; their coupling "
+                "Warning! Fracture seepage elements refer to block elements that no longer exist; their "
+                "coupling "
                 "with the blocks is skipped.");
             return;
         }
@@ -124,13 +125,15 @@ int FracSeepageModel::CalDynaBound() {
                     for (int32_t id : el.NodeID) {
                         FracSeepageNode& n = Nodes[static_cast<std::size_t>(id)];
                         n.Discharge -=
-                            (v + b.Grad[0] * n.Coord[0] + b.Grad[1] * n.Coord[1] + b.Grad[2] * n.Coord[2]) * share;
+                            (v + b.Grad[0] * n.Coord[0] + b.Grad[1] * n.Coord[1] + b.Grad[2] * n.Coord[2]) *
+                            share;
                     }
                 }
             } else {
                 for (int32_t id : b.NodeList) {
                     FracSeepageNode& n = Nodes[static_cast<std::size_t>(id)];
-                    n.Discharge -= v + b.Grad[0] * n.Coord[0] + b.Grad[1] * n.Coord[1] + b.Grad[2] * n.Coord[2];
+                    n.Discharge -=
+                        v + b.Grad[0] * n.Coord[0] + b.Grad[1] * n.Coord[1] + b.Grad[2] * n.Coord[2];
                 }
             }
         }
@@ -266,7 +269,8 @@ int FracSeepageModel::CalSteadyFlow() {
     // Jacobi sweeps over two pressure buffers.
     g_pressureA.resize(count);
     g_pressureB.resize(count);
-    for (std::size_t i = 0; i < count; ++i) g_pressureA[i] = Nodes[i].IfFixPP ? Nodes[i].FixedPP : Nodes[i].FracP;
+    for (std::size_t i = 0; i < count; ++i)
+        g_pressureA[i] = Nodes[i].IfFixPP ? Nodes[i].FixedPP : Nodes[i].FracP;
     int iter = 0;
     bool converged = false;
     while (true) {
@@ -293,13 +297,15 @@ int FracSeepageModel::CalSteadyFlow() {
                     if (y == static_cast<int32_t>(i) && x != y) j = x;
                     if (j < 0) continue;
                     const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
-                    const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1], o.Coord[2] - n.Coord[2]};
+                    const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
+                                         o.Coord[2] - n.Coord[2]};
                     sum += old[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d);
                     ++k;
                 }
                 for (int32_t p : el.PipeID) {
                     const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
-                    const FracSeepageElem& o = Elems[static_cast<std::size_t>(pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
+                    const FracSeepageElem& o =
+                        Elems[static_cast<std::size_t>(pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
                     double mean = 0.0;
                     for (int32_t id : o.NodeID) mean += old[static_cast<std::size_t>(id)];
                     mean /= static_cast<double>(o.NodeID.size());
@@ -509,7 +515,8 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
         for (std::size_t k = 0; k < el.NodeID.size(); ++k) {
             FracSeepageNode& n = Node(el.NodeID[k]);
             Atomic_Add(n.Discharge, gas ? F[k] * el.FDensity : F[k]);
-            for (int x = 0; x < 3; ++x) Atomic_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
+            for (int x = 0; x < 3; ++x)
+                Atomic_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
         }
     }
     return 0;
@@ -537,7 +544,8 @@ int FracSeepageModel::CalMechanicalInteraction() {
                 }
                 BlockNode* b = S->Nodes[F.Nodes[slot]];
                 const double* normal = F.Normal();
-                for (int i = 0; i < 3; ++i) Atomic_Add(b->InternalForce[i], F.NodeArea[slot] * n.FracP * normal[i]);
+                for (int i = 0; i < 3; ++i)
+                    Atomic_Add(b->InternalForce[i], F.NodeArea[slot] * n.FracP * normal[i]);
             }
         };
         const ElemFace* F1 = S1 && el.RelaElemFaceID1 >= 0 && el.RelaElemFaceID1 < S1->TotalFace
@@ -599,7 +607,8 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
             for (int32_t v = 0; v < S->TotalVertex; ++v) {
                 const BlockNode* b = S->Nodes[v];
                 if (!b->PoreData) return;
-                ps += b->PoreP, ks += b->PoreData->KCoeff1, rs += b->PoreData->FDensity, ss += b->PoreData->Sat;
+                ps += b->PoreP, ks += b->PoreData->KCoeff1, rs += b->PoreData->FDensity,
+                    ss += b->PoreData->Sat;
             }
             const double nv = static_cast<double>(S->TotalVertex);
             ps /= nv, ks /= nv, rs /= nv, ss /= nv;

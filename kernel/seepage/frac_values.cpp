@@ -98,8 +98,8 @@ int Nearest(const Items& items, Point point, const double p[3]) {
     double best = 1e20;
     for (std::size_t k = 0; k < items.size(); ++k) {
         const double* q = point(items[k]);
-        const double d = (q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) +
-                         (q[2] - p[2]) * (q[2] - p[2]);
+        const double d =
+            (q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]);
         if (d < best) {
             best = d;
             id = static_cast<int>(k + 1);
@@ -180,9 +180,9 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
     } else if (Is(name, "CharTime")) {
         n.CharTime = value;
     } else if (Is(name, "JetPropID")) {
-        Kernel_MessageBox(tovrix::FormatC(
-            "JetPropID %d is invalid, smaller than 1 or larger than the maximum ID number.",
-            static_cast<int>(value)));
+        Kernel_MessageBox(
+            tovrix::FormatC("JetPropID %d is invalid, smaller than 1 or larger than the maximum ID number.",
+                            static_cast<int>(value)));
         return -1;
     } else if (Is(name, "UserDefNodeValue")) {
         if (!Component6(name, c)) return -1;
@@ -301,13 +301,13 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
     return 0;
 }
 
-
 int FracSeepageGetNodeID(double x, double y, double z) {
     const FracSeepageModel& m = Frac_Model();
     if (!m.Config_FracSeepage) return Kernel_MessageBox(Switch_Off), -1;
     if (m.Nodes.empty()) return Kernel_MessageBox("Error. There is no fracture seepage node."), -1;
     const double p[3] = {x, y, z};
-    return Nearest(m.Nodes, [](const FracSeepageNode& n) { return n.Coord; }, p);
+    return Nearest(
+        m.Nodes, [](const FracSeepageNode& n) { return n.Coord; }, p);
 }
 
 int FracSeepageGetElemID(double x, double y, double z) {
@@ -315,7 +315,8 @@ int FracSeepageGetElemID(double x, double y, double z) {
     if (!m.Config_FracSeepage) return Kernel_MessageBox(Switch_Off), -1;
     if (m.Elems.empty()) return Kernel_MessageBox("Error. There is no fracture seepage element."), -1;
     const double p[3] = {x, y, z};
-    return Nearest(m.Elems, [](const FracSeepageElem& e) { return e.Centroid; }, p);
+    return Nearest(
+        m.Elems, [](const FracSeepageElem& e) { return e.Centroid; }, p);
 }
 
 }  // extern "C"

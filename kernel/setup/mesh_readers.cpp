@@ -509,7 +509,8 @@ int32_t Gmsh_Node_Count(int32_t code) {
     }
 }
 
-void Scan_Gmsh(std::string_view text, std::vector<StagedNode>& nodes, std::vector<GmshElementRecord>& elements) {
+void Scan_Gmsh(std::string_view text, std::vector<StagedNode>& nodes,
+               std::vector<GmshElementRecord>& elements) {
     Scanner s(text);
     std::string_view w;
     while (s.Word(w)) {
