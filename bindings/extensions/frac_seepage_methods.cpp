@@ -177,6 +177,59 @@ BKIT_HANDLER(CreateGridFromBlock) {
     return nullptr;
 }
 
+BKIT_HANDLER(ElemConnection) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: fracsp.ElemConnection();\n")) return nullptr;
+    bkit::OutputText("Fracture seepage elements connecting, please wait...............\n");
+    if (FracSeepageElemConnection() == -1)
+        return bkit::Fail("Fail to execute element connection for fracture seepage model.\n");
+    bkit::OutputText("Elements connection finished.\n");
+    return nullptr;
+}
+
+BKIT_HANDLER(SetLvRongProp) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({6}, "Usage: fracsp.SetLvRongProp( <frad, fz1, fz2, fWidthRatio, groupL, groupU> );\n"))
+        return nullptr;
+    double r, z1, z2, ratio;
+    if (!call.Read({bkit::NumT(0, "invalid frad  argument\r\n", r), bkit::Num(1, "fz1", z1),
+                    bkit::Num(2, "fz2", z2), bkit::Num(3, "fWidthRatio", ratio)}))
+        return nullptr;
+    if (r <= 0.0)
+        return bkit::Fail("Error. When setting LvRong property, \"frad\" should be larger than 0.\r\n");
+    if (z1 == z2)
+        return bkit::Fail("Error. When setting LvRong property, \"fz1\" and \"fz2\" with same value.\r\n");
+    if (ratio < 1.0)
+        return bkit::Fail(
+            "Error. The ratio of engineering aperture and hydraulic aperture \"fWidthRatio\" should be "
+            "larger than "
+            "1.0.\r\n");
+    int32_t low, up;
+    if (!call.Read({bkit::Id(4, "groupL", low), bkit::Id(5, "groupU", up)})) return nullptr;
+    FracSeepageSetLvRongPara(r, z1, z2, ratio, std::min(low, up), std::max(low, up));
+    return nullptr;
+}
+
+BKIT_HANDLER(AdjustWidth) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({7}, "Usage: fracsp.AdjustWidth(<fAverWidth, fx1, fy1, fz1, fx2, fy2, fz2>);\n"))
+        return nullptr;
+    double w, p[6];
+    if (!call.Read({bkit::NumT(0, "invalid fAverWidth  argument\r\n", w), bkit::Num(1, "fx1", p[0]),
+                    bkit::Num(2, "fy1", p[1]), bkit::Num(3, "fz1", p[2]), bkit::Num(4, "fx2", p[3]),
+                    bkit::Num(5, "fy2", p[4]), bkit::Num(6, "fz2", p[5])}))
+        return nullptr;
+    if (w <= 0.0)
+        return bkit::Fail("Error. When adjusting width, \"fAverWidth\" should be larger than 0.\r\n");
+    const double d2 =
+        (p[3] - p[0]) * (p[3] - p[0]) + (p[4] - p[1]) * (p[4] - p[1]) + (p[5] - p[2]) * (p[5] - p[2]);
+    if (d2 < 1e-20) return bkit::Fail("Error. When adjusting width, two input coords with same value.\r\n");
+    FracSeepageAdjustWidthToInputValue(w, p, p + 3);
+    return nullptr;
+}
+
 // ---- Properties ----
 
 BKIT_HANDLER(SetPropByCoord) {
@@ -642,6 +695,9 @@ BKIT_HANDLER(CalElemDischarge) {
 BKIT_HANDLER(CalIntSolid) {
     return Run(argv, argc, &API_FracSP_CalMechanicalInteraction, "Usage: fracsp.CalIntSolid();\n");
 }
+BKIT_HANDLER(CalPipeDischarge) {
+    return Run(argv, argc, &API_FracSP_CalPipeDischarge, "Usage: fracsp.CalPipeDischarge();\n");
+}
 BKIT_HANDLER(CalIntPoreSp) {
     return Run(argv, argc, &API_FracSP_CalPoreSeepageInteraction, "Usage: fracsp.CalIntPoreSp();\n");
 }
@@ -654,6 +710,7 @@ const CFuncInfo kFracSeepageMethods[] = {
     {u"ImportGrid", fracsp::ImportGrid},
     {u"ExportGrid", fracsp::ExportGrid},
     {u"CreateGridFromBlock", fracsp::CreateGridFromBlock},
+    {u"ElemConnection", fracsp::ElemConnection},
     {u"SetPropByCoord", fracsp::SetPropByCoord},
     {u"SetPropByGroup", fracsp::SetPropByGroup},
     {u"SetPropByCylinder", fracsp::SetPropByCylinder},
@@ -666,6 +723,8 @@ const CFuncInfo kFracSeepageMethods[] = {
     {u"SetSinglePropBySat", fracsp::SetSinglePropBySat},
     {u"SetSinglePropByInterFri", fracsp::SetSinglePropByInterFri},
     {u"RandomizeWidthByGroup", fracsp::RandomizeWidthByGroup},
+    {u"SetLvRongProp", fracsp::SetLvRongProp},
+    {u"AdjustWidth", fracsp::AdjustWidth},
     {u"SetNodeValue", fracsp::SetNodeValue},
     {u"GetNodeValue", fracsp::GetNodeValue},
     {u"SetElemValue", fracsp::SetElemValue},
@@ -691,5 +750,6 @@ const CFuncInfo kFracSeepageMethods[] = {
     {u"CalElemDischarge", fracsp::CalElemDischarge},
     {u"CalIntSolid", fracsp::CalIntSolid},
     {u"CalIntPoreSp", fracsp::CalIntPoreSp},
+    {u"CalPipeDischarge", fracsp::CalPipeDischarge},
 };
 const std::size_t kFracSeepageMethodCount = std::size(kFracSeepageMethods);

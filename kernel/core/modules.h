@@ -240,7 +240,11 @@ enum class TimeStepSlot : int {
     X(Gas_Region_Value, double, (const HistRegion& region))                                    \
     /* Pore seepage: the node records follow the Config_PoreSeepage switch */                  \
     X(PoreSeepage_Config_Changed, void, ())                                                    \
-    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */
+    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */  \
+    /* Monitors: fracture-seepage node positions, "sc_" values and region values */            \
+    X(FracSeepage_Node_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */  \
+    X(FracSeepage_Monitor_Value, double, (int32_t node, const std::string& key))               \
+    X(FracSeepage_Region_Value, double, (const HistRegion& region))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

@@ -129,9 +129,12 @@ struct FracSeepageModel : FracSeepageSettings {
     int CalSlurryDiffusion();
     int CalPressure();  // by Seepage_Mode
     int CalElemDischargeByDarcyLaw();
+    int CalPipeDischarge();
+    int BuildPipes();
     int CalMechanicalInteraction();
     int CalPoreSeepageInteraction();
     int KillElemByDisp();
+    int CalLvRongValues();
 
     // The node's mean aperture over its elements (current and last).
     double Node_Width(const FracSeepageNode& n) const;
@@ -144,6 +147,12 @@ FracSeepageModel& Frac_Model();
 
 // The steady iteration's bound on sweeps within one step.
 inline constexpr int Frac_Steady_Max_Sweeps = 1000000;
+
+// True when the segment p1-p2 crosses the element: a line element in one plane with it, strictly
+// inside both; a surface element by the face test (strict: a crossing, not a touch). node: the
+// element's node nearest to the crossing.
+bool Frac_Segment_Crosses_Elem(const FracSeepageModel& m, const FracSeepageElem& el, const double* p1,
+                               const double* p2, bool strict, int32_t* node);
 
 // Sets a node's saturation; at 1 or more in mode 1 the node's fracture volume fills.
 void Frac_Set_Node_Sat(FracSeepageNode& node, double sat);
@@ -161,6 +170,10 @@ extern "C" {
 int FracSeepageMeshImport(int type, const char* path);
 int FracSeepageExportGrid(const char* path, int type);
 int FracSeepageMeshGenFromBlock(int type);
+int FracSeepageElemConnection();
+int FracSeepageSetLvRongPara(double radius, double z1, double z2, double widthRatio, int groupLow,
+                             int groupHigh);
+int FracSeepageAdjustWidthToInputValue(double averWidth, const double* p1, const double* p2);
 
 int GetFracSeepageNodeValue(int id, const char* name, int component, double* value);
 int SetFracSeepageNodeValue(int id, const char* name, int component, double value);
@@ -211,6 +224,7 @@ int API_FracSP_CalPressure();
 int API_FracSP_CalElemDischargeByDarcyLaw();
 int API_FracSP_CalMechanicalInteraction();
 int API_FracSP_CalPoreSeepageInteraction();
+int API_FracSP_CalPipeDischarge();
 }
 
 // Time-table conditions on the network: the 1-based number of the new condition, or -1 refused

@@ -548,12 +548,8 @@ int FracSeepageApplyDynaConditionByGroup(int32_t kind, std::vector<double> times
     return Add_Dyna_Bound(kind, times, values, grad, std::move(nodes), std::move(elems));
 }
 
-namespace {
-
-// The target of a bore-hole segment p1-p2 in one element: true with the node (or the element
-// itself for a flux) when the segment crosses it.
-bool Hole_Crossing(const FracSeepageModel& m, const FracSeepageElem& el, const double* p1, const double* p2,
-                   int32_t* node) {
+bool Frac_Segment_Crosses_Elem(const FracSeepageModel& m, const FracSeepageElem& el, const double* p1,
+                               const double* p2, bool strict, int32_t* node) {
     auto P = [&](std::size_t j) { return m.Nodes[static_cast<std::size_t>(el.NodeID[j])].Coord; };
     if (el.NodeID.size() == 2) {
         double d[3], s[3], n[3], t[3];
@@ -593,8 +589,6 @@ bool Hole_Crossing(const FracSeepageModel& m, const FracSeepageElem& el, const d
     return true;
 }
 
-}  // namespace
-
 int FracSeepageApplyDynaConditionByHole(int32_t kind, std::vector<double> times, std::vector<double> values,
                                         const double grad[3], const double p1[3], const double p2[3]) {
     const FracSeepageModel& m = Frac_Model();
@@ -603,7 +597,7 @@ int FracSeepageApplyDynaConditionByHole(int32_t kind, std::vector<double> times,
     for (std::size_t c = 0; c < m.IndiCracks.size(); ++c)
         for (int32_t e : m.IndiCracks[c]) {
             int32_t node = -1;
-            if (Hole_Crossing(m, m.Elems[static_cast<std::size_t>(e)], p1, p2, &node)) {
+            if (Frac_Segment_Crosses_Elem(m, m.Elems[static_cast<std::size_t>(e)], p1, p2, true, &node)) {
                 hit[c] = kind == 2 ? e : node;
                 break;
             }
@@ -613,4 +607,33 @@ int FracSeepageApplyDynaConditionByHole(int32_t kind, std::vector<double> times,
         if (t >= 0) targets.push_back(t);
     if (kind == 2) return Add_Dyna_Bound(kind, times, values, grad, {}, std::move(targets));
     return Add_Dyna_Bound(kind, times, values, grad, std::move(targets), {});
+}
+
+extern "C" int FracSeepageAdjustWidthToInputValue(double averWidth, const double* p1, const double* p2) {
+    FracSeepageModel& m = Frac_Model();
+    double sum = 0.0;
+    int hits = 0;
+    for (const std::vector<int32_t>& crack : m.IndiCracks)
+        for (int32_t e : crack) {
+            int32_t node = -1;
+            if (Frac_Segment_Crosses_Elem(m, m.Elems[static_cast<std::size_t>(e)], p1, p2, true, &node)) {
+                sum += m.Elems[static_cast<std::size_t>(e)].CWidth;
+                ++hits;
+                break;
+            }
+        }
+    const double mean = sum / Distance3(p1, p2);
+    if (!(mean > 0.0)) return 0;
+    const double ratio = averWidth / mean;
+    for (FracSeepageElem& e : m.Elems) {
+        const double c = e.CWidthIni * ratio;
+        e.CWidthIni = e.CWidth = e.CWidthLast = c;
+        e.KCoeff = e.KCoeffIni = c * c / (12.0 * e.DynaVisc);
+    }
+    Set_String_To_Host(
+        tovrix::FormatC("Adjusting aperture of fracture, TotalFrac: %d\tInputAverWidth: %5.5e\tAverWidth: "
+                        "%5.5e\tAdjustingRatio: "
+                        "%5.5e\n",
+                        hits, averWidth, mean, ratio));
+    return 0;
 }

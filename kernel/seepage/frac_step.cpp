@@ -656,8 +656,10 @@ int FracSeepageModel::CalStep() {
     if (!DynaBoundList.empty()) CalDynaBound();
     CalPressure();
     CalElemDischargeByDarcyLaw();
+    if (!Pipes.empty()) CalPipeDischarge();
     if (FS_Solid_Interaction) CalMechanicalInteraction();
     if (FS_PoreS_Interaction) CalPoreSeepageInteraction();
+    if (!LvRongSections.empty()) CalLvRongValues();
     if (Large_Displace && FS_Solid_Interaction) KillElemByDisp();
     return 0;
 }

@@ -185,4 +185,29 @@ TEST_F(FracNetwork, ClosedNetworkKeepsItsFluid) {
     EXPECT_GT(spread, 0.0);
 }
 
+TEST_F(FracNetwork, TwoCracksJoinedByAPipeCarryOneSteadyFlow) {
+    // Crack A along x held at 1e5 at its far end, crack B along y held at 0; they cross at the
+    // origin without a shared node, so only the pipe joins them.
+    std::vector<FracSeepageNode> nodes(6);
+    const double at[6][3] = {{-3, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 3, 0}};
+    for (int i = 0; i < 6; ++i) std::copy_n(at[i], 3, nodes[i].Coord);
+    std::vector<FracSeepageElem> elems(4);
+    elems[0].NodeID = {0, 1};
+    elems[1].NodeID = {1, 2};
+    elems[2].NodeID = {3, 4};
+    elems[3].NodeID = {4, 5};
+    Frac_Replace_Grid(std::move(nodes), std::move(elems));
+    ASSERT_EQ(FracSeepageElemConnection(), 0);
+    ASSERT_EQ(Frac_Model().Pipes.size(), 1u);
+    Water(1e-4, 1e-3);
+    Hold(0, 1e5);
+    Hold(5, 0.0);
+    Run(20000, 1e-3);
+    const FracSeepageModel& m = Frac_Model();
+    const double in = m.Nodes[0].Discharge, out = -m.Nodes[5].Discharge;
+    EXPECT_GT(in, 1e-8);
+    EXPECT_NEAR(out, in, 1e-6 * in);
+    EXPECT_GT(m.Nodes[1].FracP, m.Nodes[3].FracP);
+}
+
 }  // namespace

@@ -221,6 +221,12 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"TimeStepScale_Particles", "particles"},
         {"Particle_Energy_Sums", "particle_post"},
         {"Particle_Sorted_Values", "particle_post"},
+        {"FracSeepage_Elem_Count", "frac_seepage"},
+        {"FracSeepage_Node_Count", "frac_seepage"},
+        {"FracSeepage_Set_Face_Element_Used", "frac_seepage"},
+        {"FracSeepage_Node_Centre", "frac_monitors"},
+        {"FracSeepage_Monitor_Value", "frac_monitors"},
+        {"FracSeepage_Region_Value", "frac_monitors"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -314,16 +320,18 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         Y::Particles,
                         Y::Heat,
                         Y::RigidFaces,
+                        Y::FracSeepage,
                         Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
               Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Particles, D::RigidFaces,
-                        D::TransferFaces, D::Gas}));
+                        D::FracSeepage, D::TransferFaces, D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
               Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles,
                         P::PoreSeepage, P::Heat}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
-              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::Gas}));
+              Slots<T>({T::BlockElements, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::FracSeepage,
+                        T::Gas}));
 }

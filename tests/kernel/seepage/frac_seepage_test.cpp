@@ -5,6 +5,8 @@
 #include "kernel/seepage/frac_seepage.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include "../core/kernel_fixture.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/mesh_builder.h"
 #include "kernel/setup/mesh_import.h"
 
@@ -236,6 +240,112 @@ TEST_F(FracKernel, ValuesByNameRefuseWithoutChange) {
     EXPECT_EQ(FracSeepageApplyConditionByCoord("temp", 1.0, grad, all, all, all), -1);
     EXPECT_EQ(FracSeepageApplyConditionByCoord("pp", -5.0, grad, all, all, all), 0);
     EXPECT_EQ(Frac_Model().Nodes[2].FixedPP, 0.0);
+    std::remove(path.c_str());
+}
+
+TEST_F(FracKernel, CrossingLinesOfTwoCracksGetOnePipe) {
+    const std::string path = Temp("x.dat");
+    // An X of two segments, a parallel pair apart from it and a segment sharing a node.
+    Write(path,
+          "10 5\n1 0 0 0\n2 2 2 0\n3 0 2 0\n4 2 0 0\n5 10 0 0\n6 12 0 0\n7 10 0.001 0\n8 12 0.001 0\n"
+          "9 20 0 0\n10 21 1 0\n"
+          "1 1 2 0 0 0 0 0 0 1\n2 3 4 0 0 0 0 0 0 1\n3 5 6 0 0 0 0 0 0 1\n4 7 8 0 0 0 0 0 0 1\n"
+          "5 9 10 0 0 0 0 0 0 1\n");
+    ASSERT_EQ(FracSeepageMeshImport(1, path.c_str()), 0);
+    for (int method : {1, 2}) {
+        Contact_Search_Method = method;
+        Min_Cell_Length = 0.5;
+        ASSERT_EQ(FracSeepageElemConnection(), 0);
+        // A second call rebuilds: still one pipe.
+        ASSERT_EQ(FracSeepageElemConnection(), 0);
+        const FracSeepageModel& m = Frac_Model();
+        ASSERT_EQ(m.Pipes.size(), 1u) << "method " << method;
+        EXPECT_EQ(m.Pipes[0].Width, 1.0);
+        EXPECT_NEAR(m.Pipes[0].Length, 0.25 * 2 * 2 * std::sqrt(2.0), 1e-12);
+        EXPECT_EQ(m.Elems[0].PipeID.size(), 1u);
+        EXPECT_TRUE(m.Elems[2].PipeID.empty());
+    }
+    ASSERT_EQ(SetGlobalValue("Config_FracSeepage 0"), 0);
+    EXPECT_EQ(FracSeepageElemConnection(), -1);
+    std::remove(path.c_str());
+}
+
+TEST_F(FracKernel, ASavedStateComesBackExactly) {
+    const std::string grid = Temp("s.dat");
+    Write(grid,
+          "4 3\n1 0 0 0\n2 1 0 0\n3 2 0 0\n4 3 0 0\n1 1 2 0 0 0 0 0 0 1\n2 2 3 0 0 0 0 0 0 1\n"
+          "3 3 4 0 0 0 0 0 0 1\n");
+    ASSERT_EQ(FracSeepageMeshImport(1, grid.c_str()), 0);
+    ASSERT_EQ(SetGlobalValue("FracSeepage_Cal 1"), 0);
+    const double g[3] = {0, 0, 0};
+    ASSERT_EQ(FracSeepageSetPropByGroup(1000, 1e8, 1e-10 / 12e-3, 1e-5, 1, 1), 0);
+    ASSERT_EQ(FracSeepageInitalConditionByGroup("sat", 1, g, 1, 1), 0);
+    const double x[2] = {-0.1, 0.1}, all[2] = {-9, 9};
+    ASSERT_EQ(FracSeepageApplyConditionByCoord("pp", 1e5, g, x, all, all), 0);
+    Time_Step = 0.1;
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(1);
+    auto run = [](int n) {
+        for (int k = 0; k < n; ++k) API_FracSP_Solver();
+    };
+    auto state = [] {
+        std::vector<double> s;
+        for (const FracSeepageNode& n : Frac_Model().Nodes) {
+            s.push_back(n.FracP);
+            s.push_back(n.Sat);
+            s.push_back(n.FluidContent);
+            s.push_back(n.Discharge);
+        }
+        for (const FracSeepageElem& e : Frac_Model().Elems) s.push_back(e.FVelocity[0]);
+        return s;
+    };
+    run(20);
+    const std::string path = Temp(std::to_string(::getpid()) + ".sav");
+    ASSERT_EQ(save(path.c_str()), 0);
+    const std::vector<double> atSave = state();
+    run(30);
+    const std::vector<double> straight = state();
+    ASSERT_NE(straight, atSave);
+    ASSERT_EQ(restore(path.c_str()), 0);
+    EXPECT_EQ(state(), atSave);
+    run(30);
+    EXPECT_EQ(state(), straight);
+    omp_set_num_threads(saved);
+    std::remove(path.c_str());
+    std::remove(grid.c_str());
+}
+
+TEST_F(FracKernel, LugeonSectionsListOneElementPerCrossedPlane) {
+    // A vertical hole of two line elements (group 9) through two horizontal triangle planes.
+    const std::string path = Temp("lu.dat");
+    Write(path,
+          "9 4\n1 -1 -1 1\n2 1 -1 1\n3 0 1 1\n4 -1 -1 2\n5 1 -1 2\n6 0 1 2\n7 0 0 0\n8 0 0 1.5\n"
+          "9 0 0 3\n1 1 2 3 3 0 0 0 0 1\n2 4 5 6 6 0 0 0 0 2\n3 7 8 0 0 0 0 0 0 9\n"
+          "4 8 9 0 0 0 0 0 0 9\n");
+    ASSERT_EQ(FracSeepageMeshImport(1, path.c_str()), 0);
+    ASSERT_EQ(FracSeepageSetLvRongPara(0.05, 0.0, 3.0, 1.0, 20, 30), 0);
+    EXPECT_TRUE(Frac_Model().LvRongSections.empty());
+    ASSERT_EQ(FracSeepageSetLvRongPara(0.05, 0.0, 3.0, 1.0, 9, 9), 0);
+    ASSERT_EQ(FracSeepageSetLvRongPara(0.05, 0.0, 3.0, 1.0, 9, 9), 0);
+    const FracSeepageModel& m = Frac_Model();
+    ASSERT_EQ(m.LvRongSections.size(), 3u);
+    for (const LvRongSection& s : m.LvRongSections) {
+        EXPECT_EQ(s.ElemList, (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(s.Length, 3.0);
+    }
+    ASSERT_EQ(FracSeepageSetLvRongPara(0.05, 0.0, 1.5, 1.0, 9, 9), 0);
+    EXPECT_EQ(m.LvRongSections[0].ElemList, (std::vector<int32_t>{0}));
+    // Dry planes of aperture 1e-3: t = w, A = 1e-3, B = 1e-6 over one element.
+    Frac_Model().Elems[0].CWidth = 1e-3;
+    ASSERT_EQ(Frac_Model().CalLvRongValues(), 0);
+    const double Q = 1e-6 * 1000.0 * 9.8 / 0.012 * (1e-3 / 1.5) * 86400.0;
+    double v;
+    ASSERT_EQ(GetFracSeepageNodeValue(7, "UserDefNodeValue", 2, &v), 0);
+    EXPECT_NEAR(v, Q, 1e-12 * Q);
+    ASSERT_EQ(GetFracSeepageNodeValue(7, "UserDefNodeValue", 1, &v), 0);
+    EXPECT_NEAR(v, Q / (std::log(0.66 * 1.5 / 0.05) * 0.00525), 1e-9 * v);
+    EXPECT_EQ(FracSeepage_Monitor_Value(0, "sc_width"), 1e-3);
+    EXPECT_EQ(FracSeepage_Monitor_Value(0, "sc_Pp"), 0.0);
     std::remove(path.c_str());
 }
 
