@@ -16,6 +16,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/mesh_import.h"
 #include "runtime/document/disp_ctrl.h"
 #include "runtime/document/notify_channel.h"
@@ -163,19 +164,25 @@ int Set_Node_To_Host() {
     std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs1);
     DemV::CNodeArray& nodes = Host_Model->m_aNodes;
     nodes.Clear();
-    // Block nodes, then one node per particle at its reference centre; the fracture-seepage,
-    // rigid-face, bar and gas node runs belong to modules this kernel does not hold yet.
+    // Block nodes, the fracture-seepage nodes, then one node per particle at its reference
+    // centre; the rigid-face, bar and gas node runs belong to modules this kernel does not hold yet.
     const uint64_t particles = Particle_Record_Count();
-    nodes.SetSize(Node_Vector.size() + particles);
+    const std::vector<FracSeepageNode>& fracNodes = Frac_Model().Nodes;
+    const std::size_t beforeParticles = Node_Vector.size() + fracNodes.size();
+    nodes.SetSize(beforeParticles + particles);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
+    }
+    for (std::size_t i = 0; i < fracNodes.size(); ++i) {
+        const double* c = fracNodes[i].Coord;
+        nodes[Node_Vector.size() + i] = real3<double>{c[0], c[1], c[2]};
     }
     for (uint64_t p = 0; p < particles; ++p) {
         double c[3] = {0, 0, 0}, r = 0.0;
         int32_t group = 0;
         kelmor::Call_Hook<kelmor::Hook::Particle_Host_Record>(p, c, &r, &group);
-        nodes[Node_Vector.size() + p] = real3<double>{c[0], c[1], c[2]};
+        nodes[beforeParticles + p] = real3<double>{c[0], c[1], c[2]};
     }
     return 0;
 }
@@ -191,6 +198,7 @@ int Set_Element_To_Host() {
         const uint64_t solid = Solid_Run_Count();
         for (uint64_t& c : HostRunCount) c = 0;
         HostRunCount[RunSolid] = solid;
+        HostRunCount[RunFracSeepage] = Frac_Model().Elems.size();
         HostRunCount[RunFractureFlag] = CountFractureFlags(solid);
         HostRunCount[RunParticle] =
             (Particle_Record_Count() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
@@ -224,6 +232,25 @@ int Set_Element_To_Host() {
             if (!refusal) model.m_aElems[row++] = elem.release();
         }
 
+        if (!refusal && HostRunCount[RunFracSeepage]) {
+            row = Host_Run_First(RunFracSeepage);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[RunFracSeepage]));
+            const unsigned first = static_cast<unsigned>(Node_Vector.size());
+            for (const FracSeepageElem& e : Frac_Model().Elems) {
+                DemV::CElem* elem = e.NodeID.size() == 2   ? static_cast<DemV::CElem*>(new DemV::CElemBar2())
+                                    : e.NodeID.size() == 3 ? static_cast<DemV::CElem*>(new DemV::CElemTri3())
+                                    : e.NodeID.size() == 4 ? static_cast<DemV::CElem*>(new DemV::CElemQuad4())
+                                                           : nullptr;
+                if (!elem) {
+                    refusal = "Fracture seepage element type error.";
+                    break;
+                }
+                elem->m_bLive = e.IfUsed;
+                for (std::size_t k = 0; k < e.NodeID.size(); ++k)
+                    elem->GetNode(static_cast<int>(k)) = first + static_cast<unsigned>(e.NodeID[k]);
+                model.m_aElems[row++] = elem;
+            }
+        }
         if (!refusal && HostRunCount[RunFractureFlag]) {
             row = Host_Run_First(RunFractureFlag);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunFractureFlag]));
@@ -250,7 +277,7 @@ int Set_Element_To_Host() {
             row = Host_Run_First(RunParticle);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunParticle]));
             const uint64_t particles = Particle_Record_Count();
-            const uint64_t blockNodes = Node_Vector.size();
+            const uint64_t blockNodes = Node_Vector.size() + Frac_Model().Nodes.size();
             for (uint64_t first = 0; first < particles; first += ParticlesPerHostElement) {
                 const int count =
                     static_cast<int>(std::min<uint64_t>(ParticlesPerHostElement, particles - first));
@@ -301,6 +328,8 @@ int Set_Group_To_Host() {
         };
         const uint64_t solid = HostRunCount[RunSolid];
         for (uint64_t r = 0; r < solid; ++r) entryOfElem.push_back(entry(Elem_Vector[r]->Group));
+        if (HostRunCount[RunFracSeepage])
+            for (const FracSeepageElem& e : Frac_Model().Elems) entryOfElem.push_back(entry(e.Group));
         if (HostRunCount[RunFractureFlag]) {
             for (uint64_t r = 0; r < solid; ++r) {
                 const BlockElement* e = Elem_Vector[r];

@@ -19,6 +19,7 @@ extern "C" int Set_ResultData_To_Host();
 int Fill_Block_Results();
 int Fill_PoreSeepage_Results();
 int Fill_Heat_Results();
+int Fill_FracSeepage_Results();
 int Fill_Availability_Results();
 int Fill_RDispShow_Results();
 

@@ -10,6 +10,7 @@
 
 #include "binding_engine.h"
 #include "kernel/core/state.h"
+#include "kernel/hostlink/mesh_upload.h"
 #include "kernel/output/monitors.h"
 #include "kernel/seepage/frac_seepage.h"
 
@@ -150,6 +151,28 @@ TEST_F(FracspObject, PressureMonitorWritesItsHistoryRows) {
     EXPECT_EQ(rows.back()[0], "20");
     EXPECT_NEAR(std::stod(rows.back()[2]), std::stod(now), 1e-9 * std::abs(std::stod(now)) + 1e-12);
     EXPECT_GT(std::stod(now), 0.0);
+}
+
+TEST_F(FracspObject, TheHostModelShowsTheNetworkAfterTheBlocks) {
+    ASSERT_TRUE(
+        engine.Run("dyna.Set('Config_FracSeepage 1'); kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1);"
+                   "fracsp.CreateGridFromBlock(1);"));
+    const DemV::ZOzi& model = engine.m_document.m_dem;
+    ASSERT_EQ(Frac_Model().Elems.size(), 11u);
+    ASSERT_EQ(model.m_aElems.size(), 2u + 11u);
+    EXPECT_EQ(kelmor::Host_Run_First(kelmor::RunFracSeepage), 2u);
+    ASSERT_EQ(model.m_aNodes.size(), 12u + Frac_Model().Nodes.size());
+    // The first network element's nodes are the network's nodes after the block nodes.
+    auto* elem = dynamic_cast<DemV::CElem*>(model.m_aElems[2]);
+    ASSERT_NE(elem, nullptr);
+    ASSERT_EQ(elem->GetNodeCount(), 4u);
+    for (unsigned k = 0; k < 4; ++k) {
+        const real3<double>& p = model.m_aNodes[elem->GetNode(static_cast<int>(k))];
+        const double* c = Frac_Model().Nodes[static_cast<std::size_t>(Frac_Model().Elems[0].NodeID[k])].Coord;
+        EXPECT_EQ(p.x, c[0]);
+        EXPECT_EQ(p.y, c[1]);
+        EXPECT_EQ(p.z, c[2]);
+    }
 }
 
 }  // namespace
