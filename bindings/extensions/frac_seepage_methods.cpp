@@ -415,6 +415,98 @@ BKIT_HANDLER(RandomizeWidthByGroup) {
     return nullptr;
 }
 
+// ---- Jets ----
+
+std::vector<TimeValueRow> Rows(const bkit::PairTable& t) {
+    std::vector<TimeValueRow> rows;
+    for (std::size_t k = 0; k < t.times.size() && k < t.values.size(); ++k)
+        rows.push_back({t.times[k], t.values[k]});
+    return rows;
+}
+
+BKIT_HANDLER(SetJetProp) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({2, 3, 4}, "Usage: fracsp.SetJetProp(<fTime, aVisc [, aStre [, aDens ]]>);\n"))
+        return nullptr;
+    double time;
+    if (!call.Read(bkit::Num(0, "fTime", time))) return nullptr;
+    const char* const bad[3] = {"invalid aVisc argument.\n", "invalid aStre argument.\n",
+                                "invalid aDens argument.\n"};
+    const char* const count[3] = {
+        "Error! The number of viscosity point is less than 1 or each viscosity point doesn't contain 2 "
+        "components.",
+        "Error! The number of shear strength point is less than 1 or each strength point doesn't contain 2 "
+        "components.",
+        "Error! The number of density point is less than 1 or each density point doesn't contain 2 "
+        "components."};
+    bkit::PairTable tables[3];
+    for (int k = 0; k < 3 && 1 + k < call.Size(); ++k)
+        if (!call.Read(bkit::Pairs(1 + k, bad[k], count[k], tables[k], 2))) return nullptr;
+    const int id = FracSeepageSetJetProp(time, Rows(tables[0]), Rows(tables[1]), Rows(tables[2]));
+    if (id <= 0) return bkit::Fail("Fracture seepage jet property created error.\r\n");
+    return bkit::Number(id, kConvert);
+}
+
+const char* const kJetId = "Error. Jet property ID should be larger than 0.\n";
+
+BKIT_HANDLER(BindJetProp) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({7}, "Usage: fracsp.BindJetProp(<JetPropID, x0, x1, y0, y1, z0, z1>);\n"))
+        return nullptr;
+    int32_t id;
+    double x[2], y[2], z[2];
+    if (!call.Read(bkit::Id(0, "JetPropID", id))) return nullptr;
+    if (id < 1) return bkit::Fail(kJetId);
+    if (!Read_Box(call, 1, x, y, z)) return nullptr;
+    const int result = FracSeepageBindJetProp(id, x[0], x[1], y[0], y[1], z[0], z[1]);
+    if (result < 0) return bkit::Fail("Fail to bind jet property to fracture seepage elements.\r\n");
+    return bkit::Number(result, kConvert);
+}
+
+BKIT_HANDLER(SetJetBoreHoleProp) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() || !call.Count({8},
+                                     "Usage: fracsp.SetJetBoreHoleProp(<JetPropID, nComputeOption, nType, "
+                                     "fLength, fDiameter, fPara1, fPara2, fQ>);\n"))
+        return nullptr;
+    int32_t id, option, type;
+    if (!call.Read(bkit::Id(0, "JetPropID", id))) return nullptr;
+    if (id <= 0) return bkit::Fail(kJetId);
+    if (!call.Read(bkit::Id(1, "nComputeOption", option))) return nullptr;
+    if (option != 0 && option != 1) return bkit::Fail("Error. nComputeOption should only be 0 or 1.\n");
+    if (!call.Read(bkit::Id(2, "nType", type))) return nullptr;
+    if (type != 1 && type != 2) return bkit::Fail("Error. nType should only be 1 or 2.\n");
+    double length, diameter, p1, p2, q;
+    if (!call.Read({bkit::Num(3, "fLength", length), bkit::Num(4, "fDiameter", diameter),
+                    bkit::Num(5, "fPara1", p1), bkit::Num(6, "fPara2", p2), bkit::Num(7, "fQ", q)}))
+        return nullptr;
+    if (length <= 0.0) return bkit::Fail("Error. \"fLength\" should be larger than 0.0.\n");
+    if (diameter <= 0.0) return bkit::Fail("Error. \"fDiameter\" should be larger than 0.0.\n");
+    if (p1 <= 0.0) return bkit::Fail("Error. \"fPara1\" should be larger than 0.0.\n");
+    if (p2 < 0.0) return bkit::Fail("Error. \"fPara2\" should be euqal or larger than 0.0.\n");
+    const int result = FracSeepageSetJetBoreHoleProp(id, option, type, length, diameter, p1, p2, q);
+    if (result < 0) return bkit::Fail("Fail to set jet bore hole property.\r\n");
+    return bkit::Number(result, kConvert);
+}
+
+BKIT_HANDLER(BindJetBoreHolePropByCylinder) {
+    bkit::Call call(argv, argc);
+    if (!call.Enter() || !call.Count({9},
+                                     "Usage: fracsp.BindJetBoreHolePropByCylinder(<JetPropID, fx1, fy1, fz1, "
+                                     "fx2, fy2, fz2, frad1, frad2>);\n"))
+        return nullptr;
+    int32_t id;
+    if (!call.Read(bkit::Id(0, "JetPropID", id))) return nullptr;
+    if (id < 1) return bkit::Fail(kJetId);
+    double p[6], r1, r2;
+    if (!Read_Axis(call, 1, p, r1, r2, kAxisNames)) return nullptr;
+    const int result = FracSeepageAttachJetBoreHolePropByCylinder(id, p, p + 3, r1, r2);
+    if (result < 0) return bkit::Fail("Error. The input id of jet bore hole exceed.\r\n");
+    return bkit::Number(result, kConvert);
+}
+
 // ---- Values ----
 
 JsValueRef Set_Value(JsValueRef* argv, unsigned short argc, bool node) {
@@ -698,6 +790,9 @@ BKIT_HANDLER(CalIntSolid) {
 BKIT_HANDLER(CalPipeDischarge) {
     return Run(argv, argc, &API_FracSP_CalPipeDischarge, "Usage: fracsp.CalPipeDischarge();\n");
 }
+BKIT_HANDLER(CalJetConvection) {
+    return Run(argv, argc, &API_FracSP_CalJetConvection, "Usage: fracsp.CalJetConvection();\n");
+}
 BKIT_HANDLER(CalIntPoreSp) {
     return Run(argv, argc, &API_FracSP_CalPoreSeepageInteraction, "Usage: fracsp.CalIntPoreSp();\n");
 }
@@ -725,6 +820,10 @@ const CFuncInfo kFracSeepageMethods[] = {
     {u"RandomizeWidthByGroup", fracsp::RandomizeWidthByGroup},
     {u"SetLvRongProp", fracsp::SetLvRongProp},
     {u"AdjustWidth", fracsp::AdjustWidth},
+    {u"SetJetProp", fracsp::SetJetProp},
+    {u"BindJetProp", fracsp::BindJetProp},
+    {u"SetJetBoreHoleProp", fracsp::SetJetBoreHoleProp},
+    {u"BindJetBoreHolePropByCylinder", fracsp::BindJetBoreHolePropByCylinder},
     {u"SetNodeValue", fracsp::SetNodeValue},
     {u"GetNodeValue", fracsp::GetNodeValue},
     {u"SetElemValue", fracsp::SetElemValue},
@@ -751,5 +850,6 @@ const CFuncInfo kFracSeepageMethods[] = {
     {u"CalIntSolid", fracsp::CalIntSolid},
     {u"CalIntPoreSp", fracsp::CalIntPoreSp},
     {u"CalPipeDischarge", fracsp::CalPipeDischarge},
+    {u"CalJetConvection", fracsp::CalJetConvection},
 };
 const std::size_t kFracSeepageMethodCount = std::size(kFracSeepageMethods);

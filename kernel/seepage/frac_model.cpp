@@ -41,6 +41,8 @@ void FracSeepageModel::ClearNetwork() {
     std::vector<FracSeepagePipe>().swap(Pipes);
     std::vector<std::vector<int32_t>>().swap(IndiCracks);
     std::vector<LvRongSection>().swap(LvRongSections);
+    std::vector<FracSeepageJetProp>().swap(JetProps);
+    std::vector<FracSeepageJetBoreHoleProp>().swap(JetBoreHoleProps);
 }
 
 double FracSeepageModel::Node_Width(const FracSeepageNode& n) const {

@@ -203,6 +203,18 @@ int FracSeepageModel::CalPipeDischarge() {
 #pragma omp atomic
             Nodes[static_cast<std::size_t>(id)].Discharge -= Q / static_cast<double>(e2.NodeID.size());
         }
+        if (gas || JetProps.empty()) continue;
+        const double carried = Q * p.CharTime * Time_Step;
+        for (int32_t id : e1.NodeID) {
+#pragma omp atomic
+            Nodes[static_cast<std::size_t>(id)].CharTimeVolume +=
+                carried / static_cast<double>(e1.NodeID.size());
+        }
+        for (int32_t id : e2.NodeID) {
+#pragma omp atomic
+            Nodes[static_cast<std::size_t>(id)].CharTimeVolume -=
+                carried / static_cast<double>(e2.NodeID.size());
+        }
     }
     return 0;
 }

@@ -100,6 +100,27 @@ struct LvRongSection {
     double WidthRatio = 1.0;
 };
 
+// A jet property set: fluid density, viscosity and strength by characteristic time.
+struct FracSeepageJetProp {
+    double BeginTime = 0.0;
+    std::vector<TimeValueRow> DensTable;
+    std::vector<TimeValueRow> ViscTable;
+    std::vector<TimeValueRow> StreTable;
+};
+
+// A jet bore hole: a pumped volume whose pressure is fixed on its nodes.
+struct FracSeepageJetBoreHoleProp {
+    int32_t ComputeOption = 0;
+    int32_t HoleType = 1;
+    double HoleLength = 10.0;
+    double HoleDiameter = 0.01;
+    double FlowRate = 0.0;
+    double Para1 = 2.1e9;
+    double Para2 = 1e6;
+    double StoredVolume = 0.0;
+    std::vector<int32_t> NodeList;
+};
+
 // Keyword names of the settings record: Seepage_Mode is FS_Seepage_Mode; the servo of
 // "FS_Servo_PQ" is FS_Servo_PQ (on), FS_Servo_PQ_Par (MaxValue, Step, Target, CutOff),
 // FS_Servo_PQ_Interval and its history FS_Servo_PQ_Window.
@@ -111,6 +132,8 @@ struct FracSeepageModel : FracSeepageSettings {
     std::vector<std::vector<int32_t>> IndiCracks;
     std::vector<LvRongSection> LvRongSections;
     std::vector<std::vector<double>> BlockNodeCoords;  // per block node id - 1, x y z
+    std::vector<FracSeepageJetProp> JetProps;
+    std::vector<FracSeepageJetBoreHoleProp> JetBoreHoleProps;
     double SeepageError = 1.0;
     bool StaleReported = false;  // the coupling passes met a block element that is gone
 
@@ -135,6 +158,8 @@ struct FracSeepageModel : FracSeepageSettings {
     int CalPoreSeepageInteraction();
     int KillElemByDisp();
     int CalLvRongValues();
+    int CalJetBoreHoles();
+    int CalJetConvection();
 
     // The node's mean aperture over its elements (current and last).
     double Node_Width(const FracSeepageNode& n) const;
@@ -225,6 +250,12 @@ int API_FracSP_CalElemDischargeByDarcyLaw();
 int API_FracSP_CalMechanicalInteraction();
 int API_FracSP_CalPoreSeepageInteraction();
 int API_FracSP_CalPipeDischarge();
+int API_FracSP_CalJetConvection();
+int FracSeepageBindJetProp(int id, double x0, double x1, double y0, double y1, double z0, double z1);
+int FracSeepageSetJetBoreHoleProp(int id, int computeOption, int holeType, double length, double diameter,
+                                  double para1, double para2, double flowRate);
+int FracSeepageAttachJetBoreHolePropByCylinder(int id, const double* p1, const double* p2, double r1,
+                                               double r2);
 }
 
 // Time-table conditions on the network: the 1-based number of the new condition, or -1 refused
@@ -241,6 +272,10 @@ int FracSeepageApplyDynaConditionBySphere(int32_t kind, std::vector<double> time
                                           const double grad[3], double r1, double r2, const double centre[3]);
 int FracSeepageApplyDynaConditionByHole(int32_t kind, std::vector<double> times, std::vector<double> values,
                                         const double grad[3], const double p1[3], const double p2[3]);
+
+// Appends a jet property set from (time, value) rows; its 1-based id.
+int FracSeepageSetJetProp(double beginTime, std::vector<TimeValueRow> visc, std::vector<TimeValueRow> stre,
+                          std::vector<TimeValueRow> dens);
 
 // Monitor value of one node by an "sc_" key; NaN for an unknown key.
 double FracSeepage_Monitor_Value(int32_t node, const std::string& key);

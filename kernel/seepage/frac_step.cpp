@@ -431,6 +431,7 @@ int FracSeepageModel::CalPressure() {
 int FracSeepageModel::CalElemDischargeByDarcyLaw() {
     const bool bingham = Liquid_Seepage_Law == 2;
     const bool gas = FS_Seepage_Mode == 2;
+    const bool jets = !JetProps.empty();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
@@ -458,6 +459,11 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
             }
             Atomic_Add(a.Discharge, q);
             Atomic_Add(b.Discharge, -q);
+            if (jets && !gas) {
+                const double carried = q * el.ElemCharTime * Time_Step;
+                Atomic_Add(a.CharTimeVolume, carried);
+                Atomic_Add(b.CharTimeVolume, -carried);
+            }
             continue;
         }
         const double q = el.NodeID.size() == 4 ? 2.0 : 1.0;
@@ -515,6 +521,7 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
         for (std::size_t k = 0; k < el.NodeID.size(); ++k) {
             FracSeepageNode& n = Node(el.NodeID[k]);
             Atomic_Add(n.Discharge, gas ? F[k] * el.FDensity : F[k]);
+            if (jets && !gas) Atomic_Add(n.CharTimeVolume, F[k] * el.ElemCharTime * Time_Step);
             for (int x = 0; x < 3; ++x)
                 Atomic_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
         }
@@ -654,11 +661,13 @@ int FracSeepageModel::KillElemByDisp() {
 
 int FracSeepageModel::CalStep() {
     if (!DynaBoundList.empty()) CalDynaBound();
+    if (!JetBoreHoleProps.empty()) CalJetBoreHoles();
     CalPressure();
     CalElemDischargeByDarcyLaw();
     if (!Pipes.empty()) CalPipeDischarge();
     if (FS_Solid_Interaction) CalMechanicalInteraction();
     if (FS_PoreS_Interaction) CalPoreSeepageInteraction();
+    if (!JetProps.empty()) CalJetConvection();
     if (!LvRongSections.empty()) CalLvRongValues();
     if (Large_Displace && FS_Solid_Interaction) KillElemByDisp();
     return 0;

@@ -180,10 +180,14 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
     } else if (Is(name, "CharTime")) {
         n.CharTime = value;
     } else if (Is(name, "JetPropID")) {
-        Kernel_MessageBox(
-            tovrix::FormatC("JetPropID %d is invalid, smaller than 1 or larger than the maximum ID number.",
-                            static_cast<int>(value)));
-        return -1;
+        const double id = std::trunc(value);
+        if (!(id >= 1 && id <= static_cast<double>(Frac_Model().JetProps.size()))) {
+            Kernel_MessageBox(tovrix::FormatC(
+                "JetPropID %d is invalid, smaller than 1 or larger than the maximum ID number.",
+                std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int>(value) : -1));
+            return -1;
+        }
+        n.JetPropID = static_cast<int32_t>(id);
     } else if (Is(name, "UserDefNodeValue")) {
         if (!Component6(name, c)) return -1;
         n.UserDefNodeValue[c - 1] = value;

@@ -58,12 +58,14 @@ TEST_F(FracspObject, MethodsArePublishedInRegistrationOrder) {
         "ImportGrid,ExportGrid,CreateGridFromBlock,ElemConnection,SetPropByCoord,SetPropByGroup,"
         "SetPropByCylinder,SetPropByPlane,SetPropByInterFri,SetPropByInterCoh,SetDynViscByCoord,"
         "SetSinglePropByCoord,SetSinglePropByGroup,SetSinglePropBySat,SetSinglePropByInterFri,"
-        "RandomizeWidthByGroup,SetLvRongProp,AdjustWidth,SetNodeValue,GetNodeValue,SetElemValue,"
+        "RandomizeWidthByGroup,SetLvRongProp,AdjustWidth,SetJetProp,BindJetProp,SetJetBoreHoleProp,"
+        "BindJetBoreHolePropByCylinder,SetNodeValue,GetNodeValue,SetElemValue,"
         "GetElemValue,GetNodeID,GetElemID,ApplyConditionByCoord,ApplyConditionByGroup,"
         "ApplyConditionByPlane,ApplyConditionByCylinder,InitConditionByCoord,InitConditionByGroup,"
         "InitConditionByPlane,InitConditionByCylinder,ApplyDynaConditionByCoord,ApplyDynaConditionByLine,"
         "ApplyDynaConditionByCylinder,ApplyDynaConditionBySphere,ApplyDynaConditionByGroup,Solver,"
-        "CalDynaBound,CalNodePressure,CalElemDischarge,CalIntSolid,CalIntPoreSp,CalPipeDischarge");
+        "CalDynaBound,CalNodePressure,CalElemDischarge,CalIntSolid,CalIntPoreSp,CalPipeDischarge,"
+        "CalJetConvection");
     EXPECT_EQ(engine.ErrorOf("bindingTestSetRunFlags(-2147483648); fracsp.Solver(1, 2)"),
               "Script broken by user.\r\n");
 }

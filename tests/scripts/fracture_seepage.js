@@ -43,6 +43,35 @@ check(fracsp.ApplyDynaConditionBySphere("source", [0, 1, 10, 2], 0, 0, 0, 0, 2, 
 check(fracsp.ApplyDynaConditionByCylinder("pp", [0, 1, 10, 2], 0, 0, 0, 0, 1, 0, 0, 0, 1) === 4, "cylinder");
 check(fracsp.ApplyDynaConditionByLine("pp", [0, 1, 10, 2], 0, 0.5, -1, 0, 0.5, 1, 0) === 5, "line");
 
+// Pipes, Lugeon sections, apertures along a hole and jets.
+fracsp.ElemConnection();
+fracsp.CalPipeDischarge();
+fracsp.SetLvRongProp(0.05, -1, 1, 1.0, 3, 1);
+fracsp.AdjustWidth(1e-4, 0.55, -1, 0, 0.55, 1, 0);
+near(fracsp.GetElemValue(fracsp.GetElemID(0.55, 0, 0), "CWidth") > 0 ? 1 : 0, 1, 0, "an adjusted aperture");
+check(fracsp.SetJetProp(0, [[0, 1e-3], [5, 1e-2]]) === 1, "the first jet set is number 1");
+check(fracsp.SetJetProp(1, [0, 1e-3], [0, 5], [0, 1100]) === 2, "with its three tables");
+check(fracsp.BindJetProp(1, -0.01, 0.01, -1, 1, -1, 1) === 0, "a jet source");
+near(fracsp.GetNodeValue(fracsp.GetNodeID(0, 0, 0), "JetPropID"), 1, 0, "the source node");
+check(fracsp.SetJetBoreHoleProp(1, 1, 1, 1, 0.1, 1e9, 0, 1e-6) === 0, "a bore hole");
+check(fracsp.BindJetBoreHolePropByCylinder(1, 0.5, 0, -1, 0.5, 0, 1, 0, 0.01) === 0, "its nodes");
+fracsp.CalJetConvection();
+fracsp.Solver();
+expectThrows(function () { fracsp.BindJetProp(0, 0, 1, 0, 1, 0, 1); }, "Error. Jet property ID should be larger than 0.\n");
+expectThrows(function () { fracsp.BindJetProp(5, 0, 1, 0, 1, 0, 1); },
+             "Fail to bind jet property to fracture seepage elements.\r\n");
+expectThrows(function () { fracsp.SetJetProp(0, [1, 2, 3]); },
+             "Error! The number of viscosity point is less than 1 or each viscosity point doesn't contain 2 components.");
+expectThrows(function () { fracsp.SetJetBoreHoleProp(0, 1, 1, 1, 1, 1, 0, 1); },
+             "Error. Jet property ID should be larger than 0.\n");
+expectThrows(function () { fracsp.SetJetBoreHoleProp(1, 2, 1, 1, 1, 1, 0, 1); },
+             "Error. nComputeOption should only be 0 or 1.\n");
+expectThrows(function () { fracsp.SetJetBoreHoleProp(1, 1, 1, 1, 1, 1, -1, 1); },
+             "Error. \"fPara2\" should be euqal or larger than 0.0.\n");
+expectThrows(function () { fracsp.BindJetBoreHolePropByCylinder(9, 0, 0, 0, 0, 0, 1, 0, 1); },
+             "Error. The input id of jet bore hole exceed.\r\n");
+expectThrows(function () { fracsp.CalJetConvection(1); }, "Usage: fracsp.CalJetConvection();\n");
+
 // Export with an empty path and no GUI writes nothing; a written grid reads back the same.
 fracsp.ExportGrid("ansys", "");
 var path = "fracture_seepage_grid.dat";

@@ -349,4 +349,64 @@ TEST_F(FracKernel, LugeonSectionsListOneElementPerCrossedPlane) {
     std::remove(path.c_str());
 }
 
+TEST_F(FracKernel, JetTablesBoreHolesAndSources) {
+    const std::string path = Temp("jet.dat");
+    Write(path, "3 2\n1 0 0 0\n2 1 0 0\n3 2 0 0\n1 1 2 0 0 0 0 0 0 1\n2 2 3 0 0 0 0 0 0 1\n");
+    ASSERT_EQ(FracSeepageMeshImport(1, path.c_str()), 0);
+    FracSeepageModel& m = Frac_Model();
+    ASSERT_EQ(FracSeepageSetJetProp(10.0, {{0, 0.001}, {5, 0.01}, {20, 0.1}}, {}, {}), 1);
+    ASSERT_EQ(FracSeepageSetJetProp(1e9, {}, {}, {}), 2);
+    EXPECT_EQ(FracSeepageBindJetProp(3, -1, 9, -1, 1, -1, 1), -1);
+    ASSERT_EQ(FracSeepageBindJetProp(2, -0.5, 0.5, -1, 1, -1, 1), 0);
+    ASSERT_EQ(FracSeepageBindJetProp(1, -0.5, 0.5, -1, 1, -1, 1), 0);
+    EXPECT_EQ(m.Nodes[0].JetPropID, 1);
+    EXPECT_EQ(m.Nodes[1].JetPropID, -1);
+    // The viscosity by age e = ElemCharTime - 10: the last row below e; none below 0 or at 0.
+    struct Case {
+        double charTime, visc;
+    };
+    for (const Case& c : {Case{12, 0.001}, Case{16, 0.01}, Case{40, 0.1}, Case{10, 7.0}, Case{9, 7.0}}) {
+        FracSeepageElem& e = m.Elems[1];
+        e.DynaVisc = 7.0;
+        e.CWidth = e.CWidthIni = 0.001;
+        // Upstream node 3 at pressure: its stamp becomes the element's.
+        m.Nodes[2].FracP = 1.0;
+        m.Nodes[2].CharTime = c.charTime;
+        m.Nodes[2].FluidContent = 1.0;
+        m.Nodes[2].CharTimeVolume = -c.charTime;
+        Time_Now = 3.0;
+        ASSERT_EQ(API_FracSP_CalJetConvection(), 0);
+        EXPECT_EQ(e.ElemCharTime, c.charTime);
+        EXPECT_EQ(e.DynaVisc, c.visc) << c.charTime;
+        if (c.visc == 0.01) {
+            EXPECT_NEAR(e.KCoeff, 1e-6 / 0.12, 1e-15);
+        }
+        EXPECT_EQ(m.Nodes[0].CharTime, 3.0);  // a source takes the time now
+    }
+    // Bore hole 3 on an empty list makes entries 0 to 3; type 1 after one step of 1 s.
+    ASSERT_EQ(FracSeepageSetJetBoreHoleProp(3, 1, 1, 1.0, 0.1, 1e9, 0.0, 1e-4), 0);
+    ASSERT_EQ(m.JetBoreHoleProps.size(), 4u);
+    EXPECT_EQ(m.JetBoreHoleProps[0].Para1, 2.1e9);
+    EXPECT_EQ(FracSeepageSetJetBoreHoleProp(-1, 1, 1, 1.0, 0.1, 1e9, 0.0, 1e-4), -1);
+    EXPECT_EQ(FracSeepageSetJetBoreHoleProp(2000000000, 1, 1, 1.0, 0.1, 1e9, 0.0, 1e-4), -1);
+    const double a[3] = {2, 0, -1}, b[3] = {2, 0, 1};
+    EXPECT_EQ(FracSeepageAttachJetBoreHolePropByCylinder(4, a, b, 0, 0.1), -1);
+    ASSERT_EQ(FracSeepageAttachJetBoreHolePropByCylinder(3, a, b, 0, 0.1), 0);
+    ASSERT_EQ(m.JetBoreHoleProps[3].NodeList, (std::vector<int32_t>{2}));
+    for (FracSeepageNode& n : m.Nodes) n.Discharge = 0.0;
+    Time_Step = 1.0;
+    ASSERT_EQ(m.CalJetBoreHoles(), 0);
+    EXPECT_NEAR(m.JetBoreHoleProps[3].StoredVolume, 1e-4, 1e-18);
+    EXPECT_NEAR(m.Nodes[2].FracP, 1e-4 / (M_PI / 400.0) * 1e9, 1e-6 * 1.2732e7);
+    EXPECT_TRUE(m.Nodes[2].IfFixPP);
+    ASSERT_EQ(FracSeepageSetJetBoreHoleProp(3, 0, 1, 1.0, 0.1, 1e9, 0.0, 1e-4), 0);
+    ASSERT_EQ(m.CalJetBoreHoles(), 0);
+    EXPECT_FALSE(m.Nodes[2].IfFixPP);
+    // A new grid drops the jets bound to the old one.
+    ASSERT_EQ(FracSeepageMeshImport(1, path.c_str()), 0);
+    EXPECT_TRUE(m.JetProps.empty());
+    EXPECT_TRUE(m.JetBoreHoleProps.empty());
+    std::remove(path.c_str());
+}
+
 }  // namespace
