@@ -179,6 +179,10 @@ inline constexpr int Frac_Steady_Max_Sweeps = 1000000;
 bool Frac_Segment_Crosses_Elem(const FracSeepageModel& m, const FracSeepageElem& el, const double* p1,
                                const double* p2, bool strict, int32_t* node);
 
+// Sets an element's apertures and, with a viscosity above 0, its permeability by the cubic law;
+// without one the permeability stays and the first such element of a call says so (warned).
+void Frac_Set_Aperture(FracSeepageElem& e, double w, bool& warned);
+
 // Sets a node's saturation; at 1 or more in mode 1 the node's fracture volume fills.
 void Frac_Set_Node_Sat(FracSeepageNode& node, double sat);
 

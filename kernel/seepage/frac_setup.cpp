@@ -146,6 +146,23 @@ int Set_Props(double density, double bulk, double k, double w, Select select) {
     return 0;
 }
 
+}  // namespace
+
+void Frac_Set_Aperture(FracSeepageElem& e, double w, bool& warned) {
+    e.CWidthIni = e.CWidth = e.CWidthLast = w;
+    if (e.DynaVisc > 0.0) {
+        e.KCoeff = e.KCoeffIni = w * w / (e.DynaVisc * 12.0);
+    } else if (!warned) {
+        warned = true;
+        Kernel_MessageBox(
+            "Warning! An aperture is set on fracture seepage elements without a viscosity \"DynaVisc\" above "
+            "0; "
+            "their \"KCoeff\" is kept.");
+    }
+}
+
+namespace {
+
 bool Known_Single(const char* name) {
     for (const char* k : {"FDensity", "FBulk", "KCoeff", "CWidth", "DynaVisc", "Strength"})
         if (Is(name, k)) return true;
@@ -162,16 +179,7 @@ void Set_Single(FracSeepageElem& e, const char* name, double v, bool& keptOnce) 
         e.KCoeff = e.KCoeffIni = v;
         e.DynaVisc = e.CWidthIni * e.CWidthIni / (v * 12.0);
     } else if (Is(name, "CWidth")) {
-        e.CWidthIni = e.CWidth = e.CWidthLast = v;
-        if (e.DynaVisc > 0.0) {
-            e.KCoeff = e.KCoeffIni = v * v / (e.DynaVisc * 12.0);
-        } else if (!keptOnce) {
-            keptOnce = true;
-            Kernel_MessageBox(
-                "Warning! \"CWidth\" is set on fracture seepage elements without a viscosity \"DynaVisc\" "
-                "above 0; "
-                "their \"KCoeff\" is kept.");
-        }
+        Frac_Set_Aperture(e, v, keptOnce);
     } else if (Is(name, "DynaVisc")) {
         e.DynaVisc = v;
         e.KCoeff = e.KCoeffIni = e.CWidthIni * e.CWidthIni / (v * 12.0);
@@ -408,10 +416,8 @@ int FracSeepageRandomizeWidthByGroup(const char* distribution, double p1, double
         failed = true;
         return false;
     };
-    auto Give = [](FracSeepageElem& e, double a) {
-        e.CWidthIni = e.CWidth = e.CWidthLast = a;
-        e.KCoeff = e.KCoeffIni = a * a / (e.DynaVisc * 12.0);
-    };
+    bool kept = false;
+    auto Give = [&kept](FracSeepageElem& e, double a) { Frac_Set_Aperture(e, a, kept); };
     if (indiFlag == 1) {
         for (FracSeepageElem& e : m.Elems) {
             double h;

@@ -291,8 +291,8 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
         e.KCoeff = e.KCoeffIni = value;
         e.DynaVisc = e.CWidthIni * e.CWidthIni / (12.0 * value);
     } else if (Is(name, "CWidthIni")) {
-        e.CWidthIni = e.CWidth = e.CWidthLast = value;
-        e.KCoeffIni = e.KCoeff = value * value / (12.0 * e.DynaVisc);
+        bool warned = false;
+        Frac_Set_Aperture(e, value, warned);
         Copy_Density_To_Nodes(e);
     } else if (Is(name, "Strength")) {
         e.Strength = value;

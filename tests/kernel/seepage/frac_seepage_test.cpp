@@ -209,6 +209,10 @@ TEST_F(FracKernel, ValuesByNameRefuseWithoutChange) {
     Write(path, "3 2\n1 0 0 0\n2 1 0 0\n3 2 0 0\n1 1 2 0 0 0 0 0 0 1\n2 2 3 0 0 0 0 0 0 1\n");
     ASSERT_EQ(FracSeepageMeshImport(1, path.c_str()), 0);
     double v = 0.0;
+    // An aperture without a viscosity keeps the permeability (and says so).
+    ASSERT_EQ(SetFracSeepageElemValue(1, "CWidthIni", 0, 1e-3), 0);
+    EXPECT_EQ(Frac_Model().Elems[0].KCoeff, 1e-12);
+    EXPECT_EQ(Frac_Model().Elems[0].CWidth, 1e-3);
     ASSERT_EQ(SetFracSeepageElemValue(1, "DynaVisc", 0, 1e-3), 0);
     ASSERT_EQ(SetFracSeepageElemValue(1, "CWidthIni", 0, 1e-3), 0);
     ASSERT_EQ(GetFracSeepageElemValue(1, "KCoeff", 0, &v), 0);
