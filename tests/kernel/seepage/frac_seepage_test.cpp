@@ -15,12 +15,14 @@
 #include <sstream>
 #include <string>
 
+#include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/seepage/pore_seepage.h"
 #include "kernel/setup/mesh_import.h"
 
 namespace {
@@ -411,6 +413,46 @@ TEST_F(FracKernel, JetTablesBoreHolesAndSources) {
     EXPECT_TRUE(m.JetProps.empty());
     EXPECT_TRUE(m.JetBoreHoleProps.empty());
     std::remove(path.c_str());
+}
+
+TEST_F(FracKernel, PoreExchangeMovesTheSameFluidOutOfOneSideAndIntoTheOther) {
+    ASSERT_EQ(SetGlobalValue("Config_PoreSeepage 1"), 0);
+    testmesh::MeshBuilder mesh;
+    for (int k = 0; k <= 1; ++k)
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 2; ++i) mesh.Node(i, j, k);
+    auto id = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
+    for (int i = 0; i < 2; ++i)
+        mesh.Element(ElemType_Hex, {id(i, 0, 0), id(i + 1, 0, 0), id(i + 1, 1, 0), id(i, 1, 0), id(i, 0, 1),
+                                    id(i + 1, 0, 1), id(i + 1, 1, 1), id(i, 1, 1)})
+            ->Group = 1;
+    mesh.Finish();
+    testmesh::Link_Face_Neighbours();
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+    PoreSeepage_Fit_Node_Records();
+    const double K[3] = {1e-8, 1e-8, 1e-8};
+    Fluid_prop(1100.0, 2e9, 1.0, 0.3, K, 1.0, -1, 3, -1, 2, -1, 2);
+    Build_Face_Table();
+    ASSERT_EQ(FracSeepageMeshGenFromBlock(1), 0);
+    FracSeepageModel& m = Frac_Model();
+    ASSERT_EQ(m.Elems.size(), 11u);
+    ASSERT_EQ(FracSeepageSetPropByGroup(1000, 1e8, 1e-9, 1e-4, 1, 1), 0);
+    const double g[3] = {0, 0, 0};
+    ASSERT_EQ(FracSeepageInitalConditionByGroup("sat", 1, g, 1, 1), 0);
+    for (FracSeepageNode& n : m.Nodes) n.FracP = 2e5 + 1e4 * n.Coord[0];
+    for (BlockNode* n : Node_Vector) {
+        n->PoreP = 5e4 * n->Coord[1];
+        n->PoreData->Discharge = 0.0;
+    }
+    for (FracSeepageNode& n : m.Nodes) n.Discharge = 0.0;
+    ASSERT_EQ(API_FracSP_CalPoreSeepageInteraction(), 0);
+    double fracture = 0.0, pore = 0.0, moved = 0.0;
+    for (const FracSeepageNode& n : m.Nodes) fracture += n.Discharge, moved += std::fabs(n.Discharge);
+    for (const BlockNode* n : Node_Vector) pore += n->PoreData->Discharge;
+    ASSERT_GT(moved, 0.0);
+    // Fracture outflow (a volume) times the pore density is what the pore side takes in (a mass).
+    EXPECT_NEAR(fracture * 1100.0, -pore, 1e-9 * moved * 1100.0);
+    EXPECT_GT(fracture, 0.0);  // the fracture at the higher pressure loses fluid: an outflow is positive
 }
 
 }  // namespace
