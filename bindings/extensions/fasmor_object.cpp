@@ -2,6 +2,7 @@
 // registration order of the plug-in, binds the kernel and prints the banner.
 #include "bindings/extensions/bar_methods.h"
 #include "bindings/extensions/fasmor_methods.h"
+#include "bindings/extensions/frac_seepage_methods.h"
 #include "bindings/extensions/link_methods.h"
 #include "bindings/extensions/mpm_methods.h"
 #include "bindings/extensions/rdface_methods.h"
@@ -82,6 +83,7 @@ const ObjectTable kObjects[] = {
     {u"link", kLinkMethods, kLinkMethodCount},
     {u"bar", kBarMethods, kBarMethodCount},
     {u"poresp", kPoreSeepage, std::size(kPoreSeepage)},
+    {u"fracsp", kFracSeepageMethods, kFracSeepageMethodCount},
     {u"heatcd", kHeat, std::size(kHeat)},
     {u"trff", kTrffMethods, kTrffMethodCount},
 };

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-// Fracture-seepage model (FracSeepageModel). Restored by its clear step.
+// Fracture-seepage model (FracSeepageModel, kernel/seepage/frac_seepage.h), whose keyword part this
+// is. Restored by its clear step.
 struct FracSeepageSettings {
     int32_t FS_Seepage_Mode;  // copy of Seepage_Mode, written when that keyword is valid
     uint8_t Config_FracSeepage;
@@ -25,7 +26,7 @@ struct FracSeepageSettings {
     int32_t FS_Servo_PQ_Interval;            // statistical interval in cycles
     std::vector<double> FS_Servo_PQ_Window;  // FS_Servo_PQ_Interval entries
 };
-extern FracSeepageSettings FracSeepage_Settings;
+extern FracSeepageSettings& FracSeepage_Settings;  // the model's keyword part
 
 // Rigid-face set (RigidFaceSet); nothing resets these.
 struct RigidFaceSettings {

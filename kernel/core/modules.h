@@ -255,7 +255,11 @@ enum class TimeStepSlot : int {
     X(RigidFace_Monitor_Value, double, (int32_t, int32_t, int32_t, const std::string& key))    \
     X(DEM_Find_PF_Contact, void, ())       /* particle-face contacts: renewal and search */    \
     X(RigidFace_Find_PF_Contact, void, ()) /* new particle-face contacts of new particles */   \
-    X(DEM_Cal_PF_Contact, void, ())        /* particle-face contacts: the force pass */
+    X(DEM_Cal_PF_Contact, void, ())        /* particle-face contacts: the force pass */        \
+    /* Monitors: fracture-seepage node positions, "sc_" values and region values */            \
+    X(FracSeepage_Node_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */  \
+    X(FracSeepage_Monitor_Value, double, (int32_t node, const std::string& key))               \
+    X(FracSeepage_Region_Value, double, (const HistRegion& region))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

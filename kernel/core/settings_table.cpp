@@ -72,7 +72,6 @@ uint8_t If_Quiet_Bound, If_Relink_Cut_Faces, If_Flac3D_Imported;
 int32_t Elem_Split_Num;
 double Min_Block_Length, Max_Block_Length;
 
-FracSeepageSettings FracSeepage_Settings;
 RigidFaceSettings RigidFace_Settings;
 
 namespace kelmor_settings {
@@ -898,16 +897,9 @@ namespace {
 const bool g_settingsLoaded = (ResetSettingsToLoad(), true);
 }
 
-namespace {
-void ClearFracSeepageSettings() {
-    Reset_Settings_Owned_By(SettingsOwner::FracSeepage);
-}
-}  // namespace
-
-// The fracture-seepage module takes over its clear step when it exists; until then the step
-// restores the settings records it owns (the gas module restores its own).
+// The fracture-seepage module's clear step restores the settings it owns (the gas module
+// restores its own).
 KELMOR_MODULE(settings) {
     modules.AddLoadReset("settings", &ResetSettingsToLoad);
     modules.SetClearStep(kelmor::ClearSlot::GlobalSettings, &Reset_Global_Settings);
-    modules.SetClearStep(kelmor::ClearSlot::FracSeepage, &ClearFracSeepageSettings);
 }

@@ -18,6 +18,7 @@
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/mesh_import.h"
 #include "runtime/document/disp_ctrl.h"
 #include "runtime/document/notify_channel.h"
@@ -227,19 +228,20 @@ int Set_Node_To_Host() {
     std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs1);
     DemV::CNodeArray& nodes = Host_Model->m_aNodes;
     nodes.Clear();
-    // Block nodes, the rigid-face vertices face by face, the bar nodes bar by bar, one node per
-    // particle at its reference centre, then the gas cells' centres; the fracture-seepage node
-    // run belongs to a module this kernel does not hold yet.
+    // Block nodes, the fracture-seepage nodes, the rigid-face vertices face by face, the bar nodes
+    // bar by bar, one node per particle at its reference centre, then the gas cells' centres.
     const uint64_t particles = Particle_Record_Count();
+    const std::vector<FracSeepageNode>& fracNodes = Frac_Model().Nodes;
     const uint64_t vertices = Rigid_Face_Vertex_Count();
     const uint64_t barNodes = kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
     const uint64_t gasCells = Gas_Host_Elements() > 0 ? ShockWave.Cells.size() : 0;
-    nodes.SetSize(Node_Vector.size() + vertices + barNodes + particles + gasCells);
+    nodes.SetSize(Node_Vector.size() + fracNodes.size() + vertices + barNodes + particles + gasCells);
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         const BlockNode* n = Node_Vector[i];
         nodes[i] = real3<double>{n->Coord0[0], n->Coord0[1], n->Coord0[2]};
     }
     uint64_t t = Node_Vector.size();
+    for (const FracSeepageNode& n : fracNodes) nodes[t++] = real3<double>{n.Coord[0], n.Coord[1], n.Coord[2]};
     for (const RigidFace& f : Rigid_Face_Set.Faces)
         for (const Vec3& v : f.Vertices) nodes[t++] = real3<double>{v[0], v[1], v[2]};
     for (uint64_t b = 0; b < barNodes; ++b) {
@@ -271,6 +273,7 @@ int Set_Element_To_Host() {
         const uint64_t solid = Solid_Run_Count();
         for (uint64_t& c : HostRunCount) c = 0;
         HostRunCount[RunSolid] = solid;
+        HostRunCount[RunFracSeepage] = Frac_Model().Elems.size();
         HostRunCount[RunRigidFace] = Rigid_Face_Run_Count();
         HostRunCount[RunBarSegment] =
             static_cast<uint64_t>(kelmor::Call_Hook<kelmor::Hook::CellGrid_Bar_Count>());
@@ -309,12 +312,31 @@ int Set_Element_To_Host() {
             if (!refusal) model.m_aElems[row++] = elem.release();
         }
 
+        if (!refusal && HostRunCount[RunFracSeepage]) {
+            row = Host_Run_First(RunFracSeepage);
+            model.SetDefaultTag(Kernel_Text(kRunTagText[RunFracSeepage]));
+            const unsigned first = static_cast<unsigned>(Node_Vector.size());
+            for (const FracSeepageElem& e : Frac_Model().Elems) {
+                DemV::CElem* elem = e.NodeID.size() == 2   ? static_cast<DemV::CElem*>(new DemV::CElemBar2())
+                                    : e.NodeID.size() == 3 ? static_cast<DemV::CElem*>(new DemV::CElemTri3())
+                                    : e.NodeID.size() == 4 ? static_cast<DemV::CElem*>(new DemV::CElemQuad4())
+                                                           : nullptr;
+                if (!elem) {
+                    refusal = "Fracture seepage element type error.";
+                    break;
+                }
+                elem->m_bLive = e.IfUsed;
+                for (std::size_t k = 0; k < e.NodeID.size(); ++k)
+                    elem->GetNode(static_cast<int>(k)) = first + static_cast<unsigned>(e.NodeID[k]);
+                model.m_aElems[row++] = elem;
+            }
+        }
         // The rigid-face run: a segment (or a polygon of two vertices) one two-node element, a
         // triangle or quadrilateral as it is, a larger polygon fanned from its first vertex.
         if (!refusal && HostRunCount[RunRigidFace]) {
             row = Host_Run_First(RunRigidFace);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunRigidFace]));
-            unsigned t = static_cast<unsigned>(Node_Vector.size());
+            unsigned t = static_cast<unsigned>(Node_Vector.size() + Frac_Model().Nodes.size());
             for (const RigidFace& f : Rigid_Face_Set.Faces) {
                 const unsigned n = static_cast<unsigned>(f.Vertices.size());
                 const bool live = f.Model != 0;
@@ -338,7 +360,8 @@ int Set_Element_To_Host() {
         }
         // Bar segments over the bar nodes, which follow the rigid-face vertices; links over block
         // nodes.
-        const uint64_t barNodeFirst = Node_Vector.size() + Rigid_Face_Vertex_Count();
+        const uint64_t barNodeFirst =
+            Node_Vector.size() + Frac_Model().Nodes.size() + Rigid_Face_Vertex_Count();
         auto twoNodeRun = [&](int run, bool (*record)(uint64_t, uint64_t*, uint8_t*, int32_t*),
                               uint64_t offset) {
             if (refusal || !HostRunCount[run] || !record) return;
@@ -386,7 +409,8 @@ int Set_Element_To_Host() {
             row = Host_Run_First(RunParticle);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunParticle]));
             const uint64_t particles = Particle_Record_Count();
-            const uint64_t blockNodes = Node_Vector.size() + Rigid_Face_Vertex_Count() +
+            const uint64_t blockNodes = Node_Vector.size() + Frac_Model().Nodes.size() +
+                                        Rigid_Face_Vertex_Count() +
                                         kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
             for (uint64_t first = 0; first < particles; first += ParticlesPerHostElement) {
                 const int count =
@@ -408,9 +432,9 @@ int Set_Element_To_Host() {
         if (!refusal && HostRunCount[RunShockWave]) {
             row = Host_Run_First(RunShockWave);
             model.SetDefaultTag(Kernel_Text(kRunTagText[RunShockWave]));
-            const uint64_t first = Node_Vector.size() + Rigid_Face_Vertex_Count() +
-                                   kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>() +
-                                   Particle_Record_Count();
+            const uint64_t first =
+                Node_Vector.size() + Frac_Model().Nodes.size() + Rigid_Face_Vertex_Count() +
+                kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>() + Particle_Record_Count();
             for (uint64_t r = 0; r < HostRunCount[RunShockWave]; ++r) {
                 int64_t corners[8];
                 const int n = Gas_Host_Corners(r, corners);
@@ -455,6 +479,8 @@ int Set_Group_To_Host() {
         };
         const uint64_t solid = HostRunCount[RunSolid];
         for (uint64_t r = 0; r < solid; ++r) entryOfElem.push_back(entry(Elem_Vector[r]->Group));
+        if (HostRunCount[RunFracSeepage])
+            for (const FracSeepageElem& e : Frac_Model().Elems) entryOfElem.push_back(entry(e.Group));
         for (const RigidFace& f : Rigid_Face_Set.Faces) {
             const uint64_t rows = Rigid_Face_Host_Rows(f);
             if (rows == 0) continue;

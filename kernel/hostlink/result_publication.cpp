@@ -17,6 +17,7 @@
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/seepage/frac_seepage.h"
 #include "runtime/document/var_set.h"
 #include "tovrix/kernel_common.h"
 
@@ -386,6 +387,40 @@ int Fill_Bar_Results() {
     return 0;
 }
 
+// Rows of the fracture-seepage run: each element's node values by its node order, its own values
+// in every slot.
+int Fill_FracSeepage_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.FracSeepage) {
+        AllocIfMissing(b.FracSeepage, set, &b.Rows);
+        Host_Result_Flags.FracSeepage = true;
+    }
+    if (!b.FracSeepage) return 0;
+    const FracSeepageModel& m = Frac_Model();
+    const uint64_t first = Host_Run_First(RunFracSeepage);
+    const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
+        {HostRunCount[RunFracSeepage], m.Elems.size(), b.Rows > first ? b.Rows - first : 0}));
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r) {
+        const FracSeepageElem& e = m.Elems[static_cast<std::size_t>(r)];
+        auto* rec = Record(b.FracSeepage, first + static_cast<uint64_t>(r));
+        for (std::size_t s = 0; s < std::min<std::size_t>(e.NodeID.size(), 8); ++s) {
+            const FracSeepageNode& n = m.Nodes[static_cast<std::size_t>(e.NodeID[s])];
+            const int k = static_cast<int>(s);
+            rec->Value(0, k) = n.FracP;
+            rec->Value(1, k) = std::clamp(n.Sat, 0.0, 1.0);
+            rec->Value(2, k) = Norm3(n.FVelocity);
+            rec->Value(3, k) = e.CWidth;
+            rec->Value(4, k) = e.FDensity;
+            rec->Value(5, k) = e.DynaVisc;
+            rec->Value(6, k) = e.Strength;
+        }
+    }
+    return 0;
+}
+
 int Fill_Availability_Results() {
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
@@ -497,15 +532,17 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     const bool bars = !BarList.empty();
     const bool anything = (blocks && (Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1)) ||
                           (blocks && Config_PoreSeepage == 1) || (blocks && Config_Heat == 1) || bars;
-    // Fracture seepage, particles and the gas grid publish through their modules' fillers,
-    // which this kernel does not hold yet; their runs are empty.
-    if (!anything) return 0;
+    const bool fracture = Frac_Model().Config_FracSeepage == 1 && !Frac_Model().Elems.empty();
+    // Particles and the gas grid publish through their modules' fillers, which this kernel does
+    // not hold yet; their runs are empty.
+    if (!anything && !fracture) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
 
     if ((Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks) Fill_Block_Results();
     if (Config_PoreSeepage == 1 && blocks) Fill_PoreSeepage_Results();
     if (Config_Heat == 1 && blocks) Fill_Heat_Results();
     if (bars) Fill_Bar_Results();
+    if (fracture) Fill_FracSeepage_Results();
     Fill_Availability_Results();
     Fill_RDispShow_Results();
 

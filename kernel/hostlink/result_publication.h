@@ -20,6 +20,7 @@ int Fill_Block_Results();
 int Fill_PoreSeepage_Results();
 int Fill_Heat_Results();
 int Fill_Bar_Results();
+int Fill_FracSeepage_Results();
 int Fill_Availability_Results();
 int Fill_RDispShow_Results();
 

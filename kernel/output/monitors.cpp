@@ -434,9 +434,11 @@ double Monitor_Current_Value(const MonitorPoint& m) {
                                                                             m.Target, m.Quantity);
         case MonitorFamily::Bar:
             return kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Value>(m.Target, m.Quantity);
+        case MonitorFamily::FracSeepage:
+            return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Monitor_Value>(m.Target, m.Quantity);
         default:
-            // Particle and fracture-seepage values come from modules that are not part of the
-            // kernel yet; such monitors cannot be created (no items exist).
+            // Particle values come from a module that is not part of the kernel yet; such
+            // monitors cannot be created (no items exist).
             return 0.0;
     }
 }
@@ -540,9 +542,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
         return Append(type, q, std::move(m));
     }
-    // Bars and fracture-seepage nodes: the kernel holds none of them until their modules exist,
-    // so these requests meet their "no items" refusal. Rigid faces: a group range and a local
-    // system. Gas cells: the nearest.
+    // Bars and fracture-seepage nodes: the nearest node of the module. Rigid faces: a group
+    // range and a local system. Gas cells: the nearest.
     if (type == "bar") {
         const uint64_t count = kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
         if (Bar_Record_Count() == 0 || count == 0)
@@ -561,7 +562,18 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
     if (type == "fracsp") {
         if (FracSeepage_Node_Count() == 0)
             return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
-        return Refuse("Fracture-seepage monitors need the fracture-seepage module.", false);
+        Nearest near;
+        const uint64_t nodes = FracSeepage_Node_Count();
+        for (uint64_t i = 0; i < nodes && !near.done; ++i) {
+            double centre[3];
+            if (kelmor::Call_Hook<kelmor::Hook::FracSeepage_Node_Centre>(i, centre) &&
+                near.Offer(point, centre))
+                m.Target = static_cast<int32_t>(i);
+        }
+        if (!near.found) return Refuse_Far("fracture seepage node", x, y, z);
+        if (!Is_FracSeepage_Monitor_Keyword(word))
+            return Refuse(tovrix::FormatC("裂隙渗流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Append(type, q, std::move(m));
     }
     if (type == "rdface") {
         if (RigidFace_Record_Count() == 0)

@@ -99,8 +99,10 @@ double HistRegion_Value(size_t index) {
             return kelmor::Call_Hook<kelmor::Hook::Gas_Region_Value>(HistRegionTable[index]);
         case MonitorFamily::Bar:
             return kelmor::Call_Hook<kelmor::Hook::Bar_Region_Value>(HistRegionTable[index]);
+        case MonitorFamily::FracSeepage:
+            return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Region_Value>(HistRegionTable[index]);
         default:
-            // Bar, particle and fracture-seepage regions sum over records of modules that the
+            // Bar and particle regions sum over records of modules that the
             // kernel does not hold yet: an empty sum.
             return 0.0;
     }

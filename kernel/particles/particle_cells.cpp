@@ -1,6 +1,7 @@
 #include "kernel/particles/particle_cells.h"
 
 #include <cmath>
+#include <new>
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/settings.h"
@@ -9,6 +10,15 @@
 #include "platform/numbers.h"
 
 namespace {
+
+// A grid that memory cannot hold: emptied, with a message.
+void Refuse_Grid_Memory(CellGrid& g) {
+    GridCellRows().swap(g.Cells);
+    g.CellNum[0] = g.CellNum[1] = g.CellNum[2] = 0;
+    Kernel_MessageBox(
+        "Error! There is not enough memory for the particle cell grid; no particle was mapped. Please check "
+        "the particle radii and coordinates.\n");
+}
 
 // Sizes the cells for the stored counts; a grid beyond the limit is left unsized with a message.
 bool Size_Cells(CellGrid& g, const int32_t n[3]) {
@@ -21,10 +31,16 @@ bool Size_Cells(CellGrid& g, const int32_t n[3]) {
         g.CellNum[0] = g.CellNum[1] = g.CellNum[2] = 0;
         return false;
     }
+    try {
+        g.Cells.assign(
+            static_cast<std::size_t>(n[0]),
+            std::vector<std::vector<GridCell>>(static_cast<std::size_t>(n[1]),
+                                               std::vector<GridCell>(static_cast<std::size_t>(n[2]))));
+    } catch (const std::bad_alloc&) {
+        Refuse_Grid_Memory(g);
+        return false;
+    }
     for (int a = 0; a < 3; ++a) g.CellNum[a] = n[a];
-    g.Cells.assign(static_cast<std::size_t>(n[0]),
-                   std::vector<std::vector<GridCell>>(static_cast<std::size_t>(n[1]),
-                                                      std::vector<GridCell>(static_cast<std::size_t>(n[2]))));
     return true;
 }
 
@@ -137,9 +153,14 @@ void DEM_Cell_Mapping_By_Box() {
             if (lo[a] > g.CellNum[a] - 1 || hi[a] < 0) dropped = true;
         }
         if (dropped) continue;
-        for (int32_t x = lo[0]; x <= hi[0]; ++x)
-            for (int32_t y = lo[1]; y <= hi[1]; ++y)
-                for (int32_t z = lo[2]; z <= hi[2]; ++z) g.Cells[x][y][z].ParticleIds.push_back(i);
+        try {
+            for (int32_t x = lo[0]; x <= hi[0]; ++x)
+                for (int32_t y = lo[1]; y <= hi[1]; ++y)
+                    for (int32_t z = lo[2]; z <= hi[2]; ++z) g.Cells[x][y][z].ParticleIds.push_back(i);
+        } catch (const std::bad_alloc&) {
+            Refuse_Grid_Memory(g);
+            return;
+        }
     }
 }
 

@@ -493,7 +493,32 @@ void Expect_Word(Scanner& s, const char* word, const char* what) {
     if (!s.Word(w) || w != word) Fail_At(s, what);
 }
 
-void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
+// Node count of a Gmsh element type: 0 when not known.
+int32_t Gmsh_Node_Count(int32_t code) {
+    switch (code) {
+        case 15:
+            return 1;
+        case 1:
+            return 2;
+        case 2:
+            return 3;
+        case 3:
+        case 4:
+            return 4;
+        case 7:
+            return 5;
+        case 6:
+            return 6;
+        case 5:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+// The sections of a Gmsh format 2 file in file order; physical names when `names` is given.
+void Scan_Gmsh(std::string_view text, std::vector<StagedNode>& nodes,
+               std::vector<GmshElementRecord>& elements, std::vector<StagedPhysicalName>* names) {
     Scanner s(text);
     std::string_view w;
     while (s.Word(w)) {
@@ -503,14 +528,14 @@ void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
             const int32_t fileType = Need_Int(s, "the file type of $MeshFormat");
             if (version.empty() || version[0] != '2') Fail_At(s, "only the mesh format 2 is read");
             if (fileType != 0) Fail_At(s, "only ASCII mesh files are read");
-        } else if (w == "$PhysicalNames") {
+        } else if (w == "$PhysicalNames" && names) {
             const int32_t count = Need_Count(s, "the physical name count");
             for (int32_t i = 0; i < count; ++i) {
                 Need_Int(s, "a physical dimension");
                 StagedPhysicalName name;
                 name.Tag = Need_Int(s, "a physical tag");
                 if (!s.Quoted(name.Name)) Fail_At(s, "a physical name is not between double quotes");
-                mesh.PhysicalNames.push_back(std::move(name));
+                names->push_back(std::move(name));
             }
             Expect_Word(s, "$EndPhysicalNames",
                         "the $PhysicalNames section does not hold as many names as its count");
@@ -521,37 +546,47 @@ void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
                 n.Line = s.Record_Line();
                 n.Id = Need_Int(s, "a node number");
                 for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
-                mesh.Nodes.push_back(n);
+                nodes.push_back(n);
             }
             Expect_Word(s, "$EndNodes", "the $Nodes section does not hold as many nodes as its count");
         } else if (w == "$Elements") {
             const int32_t count = Need_Count(s, "the element count");
             for (int32_t i = 0; i < count; ++i) {
+                GmshElementRecord e;
+                e.Line = s.Record_Line();
                 Need_Int(s, "an element number");
-                const int32_t code = Need_Int(s, "an element type");
-                const int32_t tags = Need_Count(s, "a tag count");
-                int32_t group = 1, physical = 0;
-                for (int32_t t = 0; t < tags; ++t) {
+                e.Code = Need_Int(s, "an element type");
+                e.TagCount = Need_Count(s, "a tag count");
+                for (int32_t t = 0; t < e.TagCount; ++t) {
                     const int32_t tag = Need_Int(s, "an element tag");
-                    if (t == 0) {
-                        physical = tag;
-                        group = tag < 1 ? 1 : tag;
-                    }
+                    if (t == 0) e.FirstTag = tag;
                 }
-                const int32_t type = Gmsh_Type(code);
-                if (type == 0) {
+                const int32_t n = Gmsh_Node_Count(e.Code);
+                if (n == 0) {
                     s.SkipLine();
-                    continue;
+                } else {
+                    e.NodeIds.resize(static_cast<std::size_t>(n));
+                    for (int32_t& id : e.NodeIds) id = Need_Int(s, "an element node number");
                 }
-                StagedElement e = Make_Element(static_cast<int32_t>(mesh.Elements.size()) + 1, type, group);
-                e.Tag = physical;
-                for (int32_t k = 0; k < e.NodeCount; ++k)
-                    e.NodeIds[k] = Need_Int(s, "an element node number");
-                mesh.Elements.push_back(e);
+                elements.push_back(std::move(e));
             }
             Expect_Word(s, "$EndElements",
                         "the $Elements section does not hold as many elements as its count");
         }
+    }
+}
+
+void Parse_Gmsh(std::string_view text, StagedMesh& mesh) {
+    std::vector<GmshElementRecord> records;
+    Scan_Gmsh(text, mesh.Nodes, records, &mesh.PhysicalNames);
+    for (const GmshElementRecord& r : records) {
+        const int32_t type = Gmsh_Type(r.Code);
+        if (type == 0) continue;
+        const int32_t group = r.TagCount > 0 && r.FirstTag >= 1 ? r.FirstTag : 1;
+        StagedElement e = Make_Element(static_cast<int32_t>(mesh.Elements.size()) + 1, type, group);
+        e.Tag = r.TagCount > 0 ? r.FirstTag : 0;
+        for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = r.NodeIds[static_cast<std::size_t>(k)];
+        mesh.Elements.push_back(e);
     }
 }
 
@@ -800,6 +835,17 @@ bool Parse_Mesh_Text(int32_t fileType, std::string_view text, StagedMesh& mesh, 
     }
     try {
         parsers[fileType - 1](text, mesh);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+bool Parse_Gmsh_Records(std::string_view text, std::vector<StagedNode>& nodes,
+                        std::vector<GmshElementRecord>& elements, std::string& reason) {
+    try {
+        Scan_Gmsh(text, nodes, elements, nullptr);
     } catch (const ParseFailure& failure) {
         reason = failure.reason;
         return false;

@@ -240,6 +240,12 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Bar_Host_Segment", "bar_monitors"},
         {"Link_Record_Count", "links"},
         {"Link_Host_Record", "links"},
+        {"FracSeepage_Elem_Count", "frac_seepage"},
+        {"FracSeepage_Node_Count", "frac_seepage"},
+        {"FracSeepage_Set_Face_Element_Used", "frac_seepage"},
+        {"FracSeepage_Node_Centre", "frac_monitors"},
+        {"FracSeepage_Monitor_Value", "frac_monitors"},
+        {"FracSeepage_Region_Value", "frac_monitors"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
@@ -337,17 +343,19 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         Y::Particles,
                         Y::Heat,
                         Y::RigidFaces,
+                        Y::FracSeepage,
                         Y::Links,
                         Y::Gas}));
     using D = DumpSlot;
     EXPECT_EQ(Filled_Slots<D>([&](D s) { return m.DumpBlock(s).save != nullptr; }),
               Slots<D>({D::Nodes, D::Elements, D::BrokenFaces, D::Springs, D::Bars, D::Particles,
-                        D::RigidFaces, D::Links, D::TransferFaces, D::Gas}));
+                        D::RigidFaces, D::FracSeepage, D::Links, D::TransferFaces, D::Gas}));
     using P = PreCheckSlot;
     EXPECT_EQ(Filled_Slots<P>([&](P s) { return m.PreCheck(s) != nullptr; }),
               Slots<P>({P::Elements, P::Springs, P::HydroSupportSprings, P::EdgeContacts, P::Particles,
                         P::Bars, P::PoreSeepage, P::Heat}));
     using T = TimeStepSlot;
     EXPECT_EQ(Filled_Slots<T>([&](T s) { return m.TimeStepTerm(s) != nullptr; }),
-              Slots<T>({T::BlockElements, T::Bars, T::PoreSeepage, T::Heat, T::Creep, T::Particles, T::Gas}));
+              Slots<T>({T::BlockElements, T::Bars, T::PoreSeepage, T::Heat, T::Creep, T::Particles,
+                        T::FracSeepage, T::Gas}));
 }

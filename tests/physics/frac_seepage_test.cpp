@@ -1,0 +1,213 @@
+// Fracture seepage against the parallel-plate law and the diffusion equation: a saturated slot
+// of aperture w between two held pressures carries q = w^3 dp / (12 mu L) per metre with a linear
+// pressure; a pressure step at one end spreads as p0 erfc(x / 2 sqrt(c t)) with c = K w^2 / 12 mu;
+// a Bingham slot flows with Buckingham's ratio 1 - 1.5 e + 0.5 e^3 (e = 2 tau / (w |G|)); a
+// vertical fracture under gravity settles to p = rho g depth; a closed network keeps its fluid.
+#include "kernel/seepage/frac_seepage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "block_mesh.h"
+#include "kernel/core/kernel_reset.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+
+namespace {
+
+const double kNoGrad[3] = {0.0, 0.0, 0.0};
+
+class FracNetwork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Kelmor_ResetToLoadState();
+        physmesh::Use_Test_Threads();
+        ASSERT_EQ(SetGlobalValue("Config_FracSeepage 1"), 0);
+        ASSERT_EQ(SetGlobalValue("FracSeepage_Cal 1"), 0);
+        Gravity[0] = Gravity[1] = Gravity[2] = 0.0;
+    }
+    void TearDown() override { Kelmor_ResetToLoadState(); }
+
+    // n line elements from a to b, group 1.
+    static void Line(int n, const double a[3], const double b[3]) {
+        std::vector<FracSeepageNode> nodes(static_cast<std::size_t>(n + 1));
+        for (int i = 0; i <= n; ++i)
+            for (int k = 0; k < 3; ++k) nodes[i].Coord[k] = a[k] + (b[k] - a[k]) * i / n;
+        std::vector<FracSeepageElem> elems(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) elems[i].NodeID = {i, i + 1};
+        Frac_Replace_Grid(std::move(nodes), std::move(elems));
+    }
+    // Water of viscosity mu in an aperture w, saturated.
+    static void Water(double w, double mu, double bulk = 1e8) {
+        ASSERT_EQ(FracSeepageSetPropByGroup(1000.0, bulk, w * w / (12.0 * mu), w, 1, 1), 0);
+        ASSERT_EQ(FracSeepageInitalConditionByGroup("sat", 1.0, kNoGrad, 1, 1), 0);
+    }
+    static void Hold(int node, double p) {
+        ASSERT_EQ(SetFracSeepageNodeValue(node + 1, "IfFixPP", 0, 1.0), 0);
+        ASSERT_EQ(SetFracSeepageNodeValue(node + 1, "FixedPP", 0, p), 0);
+        ASSERT_EQ(SetFracSeepageNodeValue(node + 1, "FracP", 0, p), 0);
+    }
+    static void Run(int steps, double dt) {
+        Time_Step = dt;
+        for (int i = 0; i < steps; ++i) Frac_Model().CalStep();
+    }
+};
+
+TEST_F(FracNetwork, ParallelPlateFlowFollowsTheCubicLaw) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const double w = 1e-4, mu = 1e-3, dp = 1e5, L = 1.0;
+    Line(10, a, b);
+    Water(w, mu);
+    Hold(0, dp);
+    Hold(10, 0.0);
+    // c = K k = 83.3 m^2/s: the slot settles within some 0.02 s.
+    Run(6000, 0.8 * 0.25 * 0.01 / (1e8 * w * w / (12 * mu)));
+    const double q = w * w * w * dp / (12.0 * mu * L);
+    EXPECT_NEAR(q, 8.333e-6, 1e-9);
+    const FracSeepageModel& m = Frac_Model();
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_NEAR(m.Nodes[i].FracP, dp * (1.0 - i / 10.0), 0.005 * dp) << "node " << i;
+    EXPECT_NEAR(m.Nodes[0].Discharge, q, 0.005 * q);
+    EXPECT_NEAR(m.Nodes[10].Discharge, -q, 0.005 * q);
+    for (int e = 0; e < 10; ++e) EXPECT_NEAR(m.Elems[e].FVelocity[0] * w, q, 0.005 * q) << "element " << e;
+}
+
+TEST_F(FracNetwork, PressureStepDiffusesAsTheErrorFunction) {
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    const double w = 1e-5, mu = 1e-3, bulk = 1e8, p0 = 1e5;
+    const double c = bulk * w * w / (12.0 * mu);
+    ASSERT_NEAR(c, 0.8333, 1e-4);
+    Line(200, a, b);
+    Water(w, mu, bulk);
+    Hold(0, p0);
+    const double dt = 5e-4, t = 0.5;
+    Run(static_cast<int>(t / dt + 0.5), dt);
+    const FracSeepageModel& m = Frac_Model();
+    for (int i = 0; i <= 60; i += 4) {
+        const double x = m.Nodes[i].Coord[0];
+        const double expected = p0 * std::erfc(x / (2.0 * std::sqrt(c * t)));
+        EXPECT_NEAR(m.Nodes[i].FracP, expected, 0.02 * p0) << "x = " << x;
+    }
+}
+
+TEST_F(FracNetwork, BinghamSlotFlowsWithBuckinghamsRatio) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const double w = 1e-3, tau = 10.0, mu = 1e-3;
+    Line(1, a, b);
+    Water(w, mu);
+    ASSERT_EQ(FracSeepageSetSinglePropByGroup("Strength", tau, 1, 1), 0);
+    struct Case {
+        double gradient, ratio;
+    };
+    // e = 2 tau / (w G): 1 at 2e4 Pa/m, 0.5 at 4e4, 0.2 at 1e5.
+    for (const Case& k : {Case{1e4, 0.0}, Case{2e4, 0.0}, Case{4e4, 0.3125}, Case{1e5, 0.704}}) {
+        const double e = 2.0 * tau / (w * k.gradient);
+        if (e < 1.0) {
+            EXPECT_NEAR(1.0 - 1.5 * e + 0.5 * e * e * e, k.ratio, 1e-12);
+        }
+        double v[2];
+        for (int law : {1, 2}) {
+            Liquid_Seepage_Law = law;
+            Frac_Model().Nodes[0].FracP = k.gradient;
+            Frac_Model().Nodes[1].FracP = 0.0;
+            ASSERT_EQ(API_FracSP_CalElemDischargeByDarcyLaw(), 0);
+            v[law - 1] = Frac_Model().Elems[0].FVelocity[0];
+            for (FracSeepageNode& n : Frac_Model().Nodes) n.Discharge = n.FVelocity[0] = 0.0;
+        }
+        EXPECT_NEAR(v[0], w * w / (12.0 * mu) * k.gradient, 1e-12);
+        EXPECT_NEAR(v[1] / v[0], k.ratio, 0.005 * std::max(k.ratio, 1e-9)) << "G = " << k.gradient;
+    }
+    Liquid_Seepage_Law = 1;
+}
+
+TEST_F(FracNetwork, VerticalFractureSettlesHydrostatic) {
+    const double a[3] = {0, 0, 0}, b[3] = {0, 0, -10};
+    Line(10, a, b);
+    Water(1e-4, 1e-3);
+    Gravity[2] = -9.81;
+    Seepage_Mode = 3;
+    Frac_Model().FS_Seepage_Mode = 3;
+    Hold(0, 0.0);
+    Run(1, 1e-3);
+    const FracSeepageModel& m = Frac_Model();
+    EXPECT_LT(m.SeepageError, 1e-10);
+    for (int i = 0; i <= 10; ++i) {
+        const double expected = 1000.0 * 9.81 * i;
+        EXPECT_NEAR(m.Nodes[i].FracP, expected, 0.005 * expected + 1e-6) << "depth " << i;
+    }
+    // No flow: below a millionth of the velocity that the weight alone would drive.
+    const double scale = 1e-4 * 1e-4 / 12e-3 * 1000.0 * 9.81;
+    for (const FracSeepageElem& e : m.Elems) EXPECT_NEAR(e.FVelocity[2], 0.0, 1e-6 * scale);
+}
+
+TEST_F(FracNetwork, ClosedNetworkKeepsItsFluid) {
+    // A 4 x 3 grid of quadrilaterals and a triangle fan beside it, all free, with a pressure ramp.
+    std::vector<FracSeepageNode> nodes;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 4; ++i) {
+            FracSeepageNode n;
+            n.Coord[0] = 0.5 * i;
+            n.Coord[1] = 0.4 * j;
+            nodes.push_back(n);
+        }
+    std::vector<FracSeepageElem> elems;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) {
+            FracSeepageElem e;
+            const int n0 = i + 5 * j;
+            if ((i + j) % 3 == 0) {
+                e.NodeID = {n0, n0 + 1, n0 + 6};
+                FracSeepageElem t;
+                t.NodeID = {n0, n0 + 6, n0 + 5};
+                elems.push_back(t);
+            } else {
+                e.NodeID = {n0, n0 + 1, n0 + 6, n0 + 5};
+            }
+            elems.push_back(e);
+        }
+    Frac_Replace_Grid(std::move(nodes), std::move(elems));
+    Water(1e-4, 1e-3);
+    const double grad[3] = {2e4, -1e4, 0.0};
+    const double all[2] = {-10, 10};
+    ASSERT_EQ(FracSeepageInitialConditionByCoord("pp", 1e5, grad, all, all, all), 0);
+    double before = 0.0;
+    for (const FracSeepageNode& n : Frac_Model().Nodes) before += n.FluidContent;
+    ASSERT_GT(before, 0.0);
+    Run(300, 1e-5);
+    double after = 0.0, spread = 0.0;
+    for (const FracSeepageNode& n : Frac_Model().Nodes) {
+        after += n.FluidContent;
+        spread += std::fabs(n.FracP - Frac_Model().Nodes[0].FracP);
+    }
+    EXPECT_NEAR(after, before, 1e-9 * before);
+    EXPECT_GT(spread, 0.0);
+}
+
+TEST_F(FracNetwork, TwoCracksJoinedByAPipeCarryOneSteadyFlow) {
+    // Crack A along x held at 1e5 at its far end, crack B along y held at 0; they cross at the
+    // origin without a shared node, so only the pipe joins them.
+    std::vector<FracSeepageNode> nodes(6);
+    const double at[6][3] = {{-3, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 3, 0}};
+    for (int i = 0; i < 6; ++i) std::copy_n(at[i], 3, nodes[i].Coord);
+    std::vector<FracSeepageElem> elems(4);
+    elems[0].NodeID = {0, 1};
+    elems[1].NodeID = {1, 2};
+    elems[2].NodeID = {3, 4};
+    elems[3].NodeID = {4, 5};
+    Frac_Replace_Grid(std::move(nodes), std::move(elems));
+    ASSERT_EQ(FracSeepageElemConnection(), 0);
+    ASSERT_EQ(Frac_Model().Pipes.size(), 1u);
+    Water(1e-4, 1e-3);
+    Hold(0, 1e5);
+    Hold(5, 0.0);
+    Run(20000, 1e-3);
+    const FracSeepageModel& m = Frac_Model();
+    const double in = m.Nodes[0].Discharge, out = -m.Nodes[5].Discharge;
+    EXPECT_GT(in, 1e-8);
+    EXPECT_NEAR(out, in, 1e-6 * in);
+    EXPECT_GT(m.Nodes[1].FracP, m.Nodes[3].FracP);
+}
+
+}  // namespace
