@@ -239,6 +239,21 @@ BKIT_HANDLER(RandomizeGroupByElem) {
     return nullptr;
 }
 
+BKIT_HANDLER(RandomizeGroupByBall) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count(
+            {5}, "Usage: kelmor.RandomizeGroupByBall(<fRadMin, fRadMax, fEmbed, iTotalNo, iMainGroup>);\n"))
+        return nullptr;
+    double radMin = 0.0, radMax = 0.0, embed = 0.0;
+    int32_t count = 0, mainGroup = 0;
+    if (!call.Read({Num(0, "fRadMin", radMin), Num(1, "fRadMax", radMax), Num(2, "fEmbed", embed),
+                    Int1(3, "iTotalNo", count), Int1(4, "iMainGroup", mainGroup)}))
+        return nullptr;
+    random_block_group_2(radMin, radMax, embed, count, mainGroup);
+    return nullptr;
+}
+
 BKIT_HANDLER(RandomizeGroupByNode) {
     return OneGroup(argv, argc, "Usage: kelmor.RandomizeGroupByNode(<iMainGroup>);\n", "iMainGroup",
                     random_block_group_cell_ball);

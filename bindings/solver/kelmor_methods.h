@@ -50,6 +50,7 @@ BKIT_HANDLER(SetRigidElemByCoord);
 BKIT_HANDLER(SetRigidElemByGroup);
 BKIT_HANDLER(UnsetRigidElemByCoord);
 BKIT_HANDLER(UnsetRigidElemByGroup);
+BKIT_HANDLER(RandomizeGroupByBall);
 BKIT_HANDLER(RandomizeGroupByElem);
 BKIT_HANDLER(RandomizeGroupByNode);
 

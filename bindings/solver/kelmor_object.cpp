@@ -33,6 +33,7 @@ const CFuncInfo kMethods[] = {
     {u"SetRigidElemByGroup", kelmor::SetRigidElemByGroup},
     {u"UnsetRigidElemByCoord", kelmor::UnsetRigidElemByCoord},
     {u"UnsetRigidElemByGroup", kelmor::UnsetRigidElemByGroup},
+    {u"RandomizeGroupByBall", kelmor::RandomizeGroupByBall},
     {u"RandomizeGroupByElem", kelmor::RandomizeGroupByElem},
     {u"RandomizeGroupByNode", kelmor::RandomizeGroupByNode},
     {u"RandomizeGridByCoord", kelmor::RandomizeGridByCoord},

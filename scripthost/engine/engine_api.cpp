@@ -473,13 +473,17 @@ JsErrorCode PushResult(Runtime* rt, const JS::Value& v, JsValueRef* out) {
 
 }  // namespace
 
+constexpr uint32_t kGcHeapMaxBytes = 0xffffffffu;
+
 JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRuntimeHandle* runtime) {
     API_NOT_NULL(runtime);
     *runtime = nullptr;
     std::call_once(gInitOnce, [] { gInitOk = JS_Init(); });
     if (!gInitOk) return JsErrorFatal;
     auto rt = std::make_unique<Runtime>();
-    rt->cx = JS_NewContext(JS::DefaultHeapMaxBytes);
+    // The engine's default caps the garbage-collected heap at 32 MB, which a model script holding a
+    // few hundred thousand small objects passes; only the machine's memory bounds it here.
+    rt->cx = JS_NewContext(kGcHeapMaxBytes);
     if (!rt->cx) return JsErrorOutOfMemory;
     JS_SetNativeStackQuota(rt->cx, StackQuota());
     rt->jobs = std::make_unique<PromiseJobQueue>(rt->cx);

@@ -68,7 +68,7 @@ var __junkSweep = (function () {
                args.some(function (v) { return typeof v === 'number' && Math.abs(v) > limit; });
     }
     function counts() {
-        return ['Total_Block_Num', 'Total_Node_Num', 'Total_Spring_Num'].map(function (s) {
+        return ['Total_Block_Num', 'Total_Node_Num', 'Total_Spring_Num', 'Total_Particle_Num'].map(function (s) {
             return dyna.GetValue(s);
         }).join();
     }

@@ -130,6 +130,14 @@ TEST_F(EngineThreadTest, LastCommandResultTellsAnUncaughtError) {
     EXPECT_EQ(m_pane.LastCommandResult(), static_cast<unsigned>(JsErrorScriptCompile));
 }
 
+TEST_F(EngineThreadTest, AScriptHoldsMoreSmallObjectsThanTheEnginesDefaultHeap) {
+    Start();
+    const char* command =
+        "var a = []; for (var i = 0; i < 1500000; ++i) a.push({x: i, s: 't' + i}); print(a.length)";
+    EXPECT_EQ(Command(command), std::string("> ") + command + "\r\n1500000\r\n");
+    EXPECT_EQ(m_pane.LastCommandResult(), 0u);
+}
+
 TEST_F(EngineThreadTest, RegisteredGlobalReplacesAHostFunction) {
     AddFunction(u"print", MyPrint);
     Start();

@@ -103,4 +103,28 @@ expectThrows(function () { dyna.GenRandomJoints2D(0, 0, 5, 0, "normal", 0, "weib
 expectThrows(function () { dyna.GenRandomJoints2D(0, 0); },
              "Usage: dyna.GenRandomJoints2D(<x[2], y[2], RandomTypeTrace, TraceV[2], RandomTypeGap, GapV[2], RandomTypeAngle, AngleV[2], RandomTypeSpace, SpaceV[2], OriginCoord[2]>);\r\n");
 
+// Seed balls: elements of the main group around a node inside seed k take group 2 + k, the
+// seeds are removed again; a group without elements changes nothing.
+dyna.Clear();
+kelmor.GenBrick3D(4, 4, 4, 4, 4, 4, 1);
+kelmor.RandomizeGroupByBall(0.8, 1.2, 0, 5, 9);
+var moved = 0;
+for (var id = 1; id <= 64; ++id) moved += kelmor.GetElemValue(id, "Group") !== 1 ? 1 : 0;
+check(moved === 0, "a group without elements keeps every group");
+kelmor.RandomizeGroupByBall(0.8, 1.2, 0, 5, 1);
+var low = 99, high = 0;
+moved = 0;
+for (var id = 1; id <= 64; ++id) {
+    var g = kelmor.GetElemValue(id, "Group");
+    if (g === 1) continue;
+    ++moved;
+    low = Math.min(low, g);
+    high = Math.max(high, g);
+}
+check(moved > 0 && low >= 2 && high <= 6, "seed groups 2 to 6 (" + moved + " elements, " + low + ".." + high + ")");
+check(dyna.GetValue("Total_Particle_Num") === 0, "the seeds are removed");
+expectThrows(function () { kelmor.RandomizeGroupByBall(0.8, 1.2, 0, 5); },
+             "Usage: kelmor.RandomizeGroupByBall(<fRadMin, fRadMax, fEmbed, iTotalNo, iMainGroup>);\n");
+expectThrows(function () { kelmor.RandomizeGroupByBall(0.8, 1.2, 0, 2.5, 1); }, "invalid iTotalNo argument.\r\n");
+
 print("grid edits ok");
