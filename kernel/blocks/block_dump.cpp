@@ -230,6 +230,64 @@ int Restore_Elements(StateReader& in) {
     return 0;
 }
 
+// Working values of the node passes that the node block leaves out: the averaged pore-pressure
+// and saturation increments; the heat gathered for the next temperature pass and the thermal
+// volumetric strain of this pass and the last.
+uint64_t Node_Working_Fields() {
+    return (Config_PoreSeepage == 1 ? 2 : 0) + (Config_Heat == 1 ? 3 : 0);
+}
+
+uint64_t Working_Values_Bytes() {
+    const uint64_t fields = Node_Working_Fields();
+    if (fields == 0) return 0;
+    uint64_t count = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++count;
+    return count * fields * 8;
+}
+
+void Save_Working_Values(kelmor::StateWriter& out) {
+    const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
+    const NodePoreData defaultPore;
+    const NodeHeatData defaultHeat;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (pore) {
+            const NodePoreData& p = n->PoreData ? *n->PoreData : defaultPore;
+            out.F64(p.DeltaPoreP);
+            out.F64(p.DeltaSat);
+        }
+        if (heat) {
+            const NodeHeatData& h = n->HeatData ? *n->HeatData : defaultHeat;
+            out.F64(h.Discharge);
+            out.F64(h.ThermVolStrain);
+            out.F64(h.ThermVolStrainPrev);
+        }
+    }
+}
+
+// The node block has already given every node its pore and heat records in the apply pass.
+int Restore_Working_Values(kelmor::StateReader& in, uint64_t bytes) {
+    if (bytes != Working_Values_Bytes()) return -1;
+    if (!in.Applying()) {
+        in.Skip(bytes);
+        return 0;
+    }
+    const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (pore) {
+            if (!n->PoreData) n->PoreData = new NodePoreData;
+            n->PoreData->DeltaPoreP = in.F64();
+            n->PoreData->DeltaSat = in.F64();
+        }
+        if (heat) {
+            if (!n->HeatData) n->HeatData = new NodeHeatData;
+            n->HeatData->Discharge = in.F64();
+            n->HeatData->ThermVolStrain = in.F64();
+            n->HeatData->ThermVolStrainPrev = in.F64();
+        }
+    }
+    return 0;
+}
+
 // After the particle block: element stresses from their sub-cells, the nodal averages and the
 // removal of failed elements.
 void Renew_After_Particles() {
@@ -252,4 +310,7 @@ KELMOR_MODULE(block_dump) {
     modules.SetDumpBlock(kelmor::DumpSlot::Nodes, &Save_Nodes, &Restore_Nodes);
     modules.SetDumpBlock(kelmor::DumpSlot::Elements, &Save_Elements, &Restore_Elements);
     modules.SetHook<kelmor::Hook::Restore_After_Particles>(&Renew_After_Particles);
+    modules.SetHook<kelmor::Hook::Working_Values_Bytes>(&Working_Values_Bytes);
+    modules.SetHook<kelmor::Hook::Save_Working_Values>(&Save_Working_Values);
+    modules.SetHook<kelmor::Hook::Restore_Working_Values>(&Restore_Working_Values);
 }

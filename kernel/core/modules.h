@@ -221,6 +221,10 @@ enum class TimeStepSlot : int {
     /* State restore: steps of other modules in the apply pass */                              \
     X(Restore_Clear_Monitor_Values, void, ())                                                  \
     X(Restore_After_Particles, void, ())                                                       \
+    /* Working values after the blocks: bytes this model writes, writer, reader of n bytes */  \
+    X(Working_Values_Bytes, uint64_t, ())                                                      \
+    X(Save_Working_Values, void, (StateWriter & out))                                          \
+    X(Restore_Working_Values, int, (StateReader & in, uint64_t bytes))                         \
     /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */              \
     X(Output_Save, int, (const char* path))                                                    \
     X(Output_Publish, int, ())                                                                 \

@@ -113,7 +113,8 @@ bool StateWriter::Flush() {
 
 // ---- reader ----------------------------------------------------------------------------------
 
-StateReader::StateReader(std::FILE* file, uint64_t size) : file_(file), size_(size), buffer_(Buffer_Size) {}
+StateReader::StateReader(std::FILE* file, uint64_t size)
+    : file_(file), fileSize_(size), size_(size), buffer_(Buffer_Size) {}
 
 void StateReader::Begin(bool applying) {
     applying_ = applying;
@@ -309,6 +310,43 @@ void Save_Blocks(StateWriter& out) {
             Save_Empty_Block(slot, out);
         }
     }
+    const uint64_t bytes = Call_Hook<Hook::Working_Values_Bytes>();
+    if (bytes == 0 || out.Failed()) return;
+    const uint64_t before = out.Written();
+    Call_Hook<Hook::Save_Working_Values>(out);
+    if (out.Written() - before != bytes) {
+        out.Fail("the working values cannot be written");
+        return;
+    }
+    out.I64(static_cast<int64_t>(bytes));
+    out.Bytes(Working_Values_Tag, sizeof Working_Values_Tag);
+}
+
+// The byte count of the working-values trailer, or -1 when the file ends without one.
+int64_t Trailer_Bytes(std::FILE* file, uint64_t size) {
+    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
+    unsigned char tail[frame];
+    if (size < frame || fseeko(file, static_cast<off_t>(size - frame), SEEK_SET) != 0 ||
+        std::fread(tail, 1, frame, file) != frame || std::memcmp(tail + 8, Working_Values_Tag, 8) != 0)
+        return -1;
+    const uint64_t bytes = Decode<uint64_t>(tail);
+    return bytes <= size - frame ? static_cast<int64_t>(bytes) : -1;
+}
+
+void Read_Blocks(StateReader& in);
+
+// One pass over the blocks and, when the file has one, the trailer of working values.
+void Read_File(StateReader& in, uint64_t size, int64_t trailer) {
+    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
+    in.SetEnd(trailer >= 0 ? size - frame - static_cast<uint64_t>(trailer) : size);
+    Read_Blocks(in);
+    if (trailer < 0 || in.Failed()) return;
+    in.SetEnd(size - frame);
+    const uint64_t bytes = static_cast<uint64_t>(trailer);
+    if (!Kernel_Modules().GetHook<Hook::Restore_Working_Values>())
+        in.Skip(bytes);
+    else if (Call_Hook<Hook::Restore_Working_Values>(in, bytes) != 0)
+        in.Refuse("its working values do not fit");
 }
 
 // One pass over the whole file; in the apply pass it writes the clock and the blocks.
@@ -399,9 +437,10 @@ int restore(const char* pathText) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
 
+    const int64_t trailer = kelmor::Trailer_Bytes(file, size);
     kelmor::StateReader in(file, size);
     in.Begin(false);
-    kelmor::Read_Blocks(in);
+    kelmor::Read_File(in, size, trailer);
     if (in.Failed()) {
         std::fclose(file);
         Kernel_MessageBox(tovrix::FormatC(
@@ -410,7 +449,7 @@ int restore(const char* pathText) {
         return -1;
     }
     in.Begin(true);
-    kelmor::Read_Blocks(in);
+    kelmor::Read_File(in, size, trailer);
     std::fclose(file);
     if (in.Failed()) {
         Kernel_MessageBox(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",

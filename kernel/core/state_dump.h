@@ -12,6 +12,7 @@
 // the destination alone in the check pass.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -78,6 +79,9 @@ public:
     void Bytes(void* dst, std::size_t n);
     void Skip(uint64_t n);
 
+    // Reads end at this offset (at most the file's length) until it is moved again.
+    void SetEnd(uint64_t end) { size_ = std::min(end, fileSize_); }
+    uint64_t Position() const { return pos_; }
     uint64_t Remaining() const { return size_ - pos_; }
     // True when n more bytes are in the file; otherwise fails the reader ("ends early").
     bool Need(uint64_t n, const char* what);
@@ -89,6 +93,7 @@ public:
 private:
     bool Take(unsigned char* out, std::size_t n);  // n bytes, or false at the end of the file
     std::FILE* file_;
+    uint64_t fileSize_;
     uint64_t size_;
     uint64_t pos_ = 0;
     std::vector<unsigned char> buffer_;
@@ -98,6 +103,12 @@ private:
     bool failed_ = false;
     std::string reason_;
 };
+
+// After the last block, a model whose modules keep working values between cycles (the averaged
+// increments of pore seepage and heat) appends them as a trailer: the values, their byte count
+// (64-bit) and the 8 bytes of Working_Values_Tag. A file without the trailer restores as
+// before, without them.
+inline constexpr char Working_Values_Tag[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K', '1'};
 
 // Steps of restore owned by other modules, run in the apply pass only, are hooks:
 // Restore_Clear_Monitor_Values clears the value history of every monitor (before the blocks);

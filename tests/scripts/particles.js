@@ -183,9 +183,20 @@ check(sabulo.GetParStatiStress(0, 0.005, 0, 0.015) === sabulo.GetParStatiStress(
 check(sabulo.GetParticleValue(6, "Model") === 6, "HERTZ names code 6");
 
 // Export and import: the column comes back whole; a file that is not there gives false.
+// The file holds seven significant digits; group 1 is exported.
+function particleRows() {
+    var rows = [];
+    for (var i = 1; i <= dyna.GetValue("Total_Particle_Num"); ++i)
+        if (sabulo.GetParticleValue(i, "Group") === 1) rows.push([sabulo.GetParticleValue(i, "Rad"), sabulo.GetParticleValue(i, "Centroid", 1),
+                   sabulo.GetParticleValue(i, "Centroid", 2), sabulo.GetParticleValue(i, "Centroid", 3),
+                   sabulo.GetParticleValue(i, "Group")].map(function (v) { return v.toPrecision(7); }).join());
+    return rows.join(";");
+}
+var exported = particleRows();
 sabulo.Export(1, 1, "column.dat");
 check(sabulo.Import("sabulo", "column.dat") === true, "import of the exported particles");
 check(dyna.GetValue("Total_Particle_Num") === 10, "the ten particles of group 1");
+check(particleRows() === exported, "the same radii, centres and groups: " + particleRows());
 check(sabulo.Import(1, "no_such_particles.dat") === false, "import of a missing file");
 check(dyna.GetValue("Total_Particle_Num") === 10, "a failed import changes nothing");
 check(sabulo.Import(1) === undefined, "no file chosen");

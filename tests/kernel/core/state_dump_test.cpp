@@ -164,9 +164,14 @@ TEST_F(StateDump, HexMeshWithoutSpringsHasTheSizeOfItsLayout) {
         Make_Box(3, 2, 2);
         Config_PoreSeepage = c.pore;
         Config_Heat = c.heat;
-        uint64_t expected = Header_Size + Empty_Tail_Size;
-        for (BlockNode* n = Node_List.first; n; n = n->Next)
+        uint64_t expected = Header_Size + Empty_Tail_Size, nodes = 0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next, ++nodes)
             expected += Node_Size + (c.pore ? Node_Pore_Size : 0) + (c.heat ? Node_Heat_Size : 0);
+        // The trailer of working values: two per node for pore seepage, three for heat, their
+        // byte count and the tag.
+        const uint64_t working = nodes * 8 * ((c.pore ? 2 : 0) + (c.heat ? 3 : 0));
+        const uint64_t trailer = working > 0 ? working + 16 : 0;
+        expected += trailer;
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {
             ASSERT_EQ(e->TotalFace, 6);
             expected += Element_Size(e);
@@ -179,7 +184,14 @@ TEST_F(StateDump, HexMeshWithoutSpringsHasTheSizeOfItsLayout) {
         int64_t version = 0;
         for (int i = 0; i < 8; ++i) version |= int64_t(uint8_t(file[i])) << (8 * i);
         EXPECT_EQ(version, 2019040300001LL);
-        EXPECT_TRUE(std::all_of(file.end() - Empty_Tail_Size, file.end(), [](char b) { return b == 0; }));
+        const auto tail = file.end() - static_cast<std::ptrdiff_t>(trailer);
+        EXPECT_TRUE(std::all_of(tail - Empty_Tail_Size, tail, [](char b) { return b == 0; }));
+        if (trailer > 0) {
+            EXPECT_TRUE(std::equal(file.end() - 8, file.end(), kelmor::Working_Values_Tag));
+            uint64_t count = 0;
+            for (int i = 0; i < 8; ++i) count |= uint64_t(uint8_t(file[file.size() - 16 + i])) << (8 * i);
+            EXPECT_EQ(count, working);
+        }
     }
 }
 
