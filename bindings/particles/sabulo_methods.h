@@ -97,6 +97,8 @@ BKIT_HANDLER(GetParticleValue);
 BKIT_HANDLER(SetParticleValue);
 BKIT_HANDLER(GetPPContactValue);
 BKIT_HANDLER(SetPPContactValue);
+BKIT_HANDLER(GetPFaceContactValue);
+BKIT_HANDLER(SetPFaceContactValue);
 // Solver phases.
 BKIT_HANDLER(Solver);
 BKIT_HANDLER(CellMapping);
@@ -105,6 +107,8 @@ BKIT_HANDLER(CalMovement);
 BKIT_HANDLER(DetectContactAll);
 BKIT_HANDLER(DetectPPContact);
 BKIT_HANDLER(CalPPContact);
+BKIT_HANDLER(DetectPFContact);
+BKIT_HANDLER(CalPFContact);
 BKIT_HANDLER(CalRotaSpring);
 BKIT_HANDLER(CalQuietBound);
 BKIT_HANDLER(CalDynaBound);

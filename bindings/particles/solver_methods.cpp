@@ -3,6 +3,7 @@
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_step.h"
+#include "kernel/rigidfaces/pf_contacts.h"
 
 using namespace bkit;
 
@@ -45,6 +46,16 @@ BKIT_HANDLER(DetectContactAll) {
 BKIT_HANDLER(DetectPPContact) {
     return Phase(
         argv, argc, "Usage: sabulo.DetectPPContact();\r\n", [] { return double(API_DEM_Find_PP_Contact()); },
+        false);
+}
+BKIT_HANDLER(DetectPFContact) {
+    return Phase(
+        argv, argc, "Usage: sabulo.DetectPFContact();\r\n", [] { return double(API_DEM_Find_PF_Contact()); },
+        false);
+}
+BKIT_HANDLER(CalPFContact) {
+    return Phase(
+        argv, argc, "Usage: sabulo.CalPFContact();\r\n", [] { return double(API_DEM_Cal_PF_Contact()); },
         false);
 }
 BKIT_HANDLER(CalPPContact) {

@@ -97,4 +97,39 @@ BKIT_HANDLER(SetPPContactValue) {
     return nullptr;
 }
 
+BKIT_HANDLER(GetPFaceContactValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({3, 4}, "Usage: sabulo.GetPFaceContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read(Str(2, "Invalid msValueName argument.\r\n", name)) ||
+        (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
+        return nullptr;
+    double value = 0.0;
+    if (::GetPFaceContactValue(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    return Number(value, kConvertText);
+}
+
+BKIT_HANDLER(SetPFaceContactValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4, 5},
+                    "Usage: sabulo.SetPFaceContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    double value;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
+        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
+        return nullptr;
+    ::SetPFaceContactValue(id, contact, name.c_str(), flag, value);
+    return nullptr;
+}
+
 }  // namespace sabulo

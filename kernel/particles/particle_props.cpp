@@ -128,12 +128,25 @@ PPContact* PP_Contact(int32_t particle, int32_t contact) {
     return &b.PPContacts[contact - 1];
 }
 
+// Face contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
+PFContact* PF_Contact(int32_t particle, int32_t contact) {
+    if (!Valid_Particle(particle)) return nullptr;
+    Ball& b = Balls[particle - 1];
+    if (contact < 1 || static_cast<std::size_t>(contact) > b.PFContacts.size()) {
+        Kernel_MessageBox(
+            "错误! 当前颗粒与刚(柔)性面的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        return nullptr;
+    }
+    return &b.PFContacts[contact - 1];
+}
+
 // A component of 1..count, else the message box.
 bool Component_In(const char* name, int32_t component, int count) {
     if (component >= 1 && component <= count) return true;
-    Kernel_MessageBox(tovrix::FormatC(
-        count == 3 ? "错误! %s对应的ID号只能为1至3，现在为%d!" : "错误! %s对应的ID号只能为1至9，现在为%d!",
-        name, component));
+    const char* text = count == 2   ? "错误! %s对应的ID号只能为1至2，现在为%d!"
+                       : count == 3 ? "错误! %s对应的ID号只能为1至3，现在为%d!"
+                                    : "错误! %s对应的ID号只能为1至9，现在为%d!";
+    Kernel_MessageBox(tovrix::FormatC(text, name, component));
     return false;
 }
 
@@ -535,6 +548,74 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         c.FrictionAngle = std::tan(value * Pi / 180.0);
     else {
         Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!", name));
+        return -1;
+    }
+    return 0;
+}
+
+int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                         double* value) {
+    PFContact* cp = PF_Contact(particle, contact);
+    if (!cp) return -1;
+    const PFContact& c = *cp;
+    const std::string n = name;
+    if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp" ||
+        n == "WeightValue") {
+        if (!Component_In(name, component, 3)) return -1;
+        const int k = component - 1;
+        double local[3];
+        if (n == "GlobalForce")
+            *value = c.GlobalForce[k];
+        else if (n == "GlobalDisp")
+            *value = c.GlobalDisp[k];
+        else if (n == "WeightValue")
+            *value = c.WeightValue[k];
+        else {
+            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
+            *value = local[k];
+        }
+    } else if (n == "LocalCoordSystem") {
+        if (!Component_In(name, component, 9)) return -1;
+        *value = c.LocalCoordSystem[component - 1];
+    } else if (n == "NodeLocalID") {
+        if (!Component_In(name, component, 2)) return -1;
+        *value = c.NodeLocalID[component - 1] + 1;
+    } else if (n == "NeighbourID")
+        *value = c.NeighbourID + 1;
+    else if (n == "ContactType")
+        *value = c.ContactType;
+    else if (n == "FailType")
+        *value = c.FailType;
+    else if (n == "IfIniContact")
+        *value = c.IfIniContact;
+    else if (n == "InitialFailureType")
+        *value = c.InitialFailureType;
+    else if (n == "InitialFailureIter")
+        *value = c.InitialFailureIter;
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!", name));
+        return -1;
+    }
+    return 0;
+}
+
+int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                         double value) {
+    PFContact* cp = PF_Contact(particle, contact);
+    if (!cp) return -1;
+    PFContact& c = *cp;
+    const std::string n = name;
+    if (n == "GlobalForce" || n == "GlobalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
+    } else if (n == "FailType")
+        c.FailType = static_cast<int32_t>(value);
+    else if (n == "InitialFailureType")
+        c.InitialFailureType = static_cast<int32_t>(value);
+    else if (n == "InitialFailureIter")
+        c.InitialFailureIter = static_cast<int32_t>(value);
+    else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!", name));
         return -1;
     }
     return 0;

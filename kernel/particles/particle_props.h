@@ -72,6 +72,11 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
 // InitialFailureIter (integer part), Kn, Kt, Cohesion, Tension or FrictionAngle (degrees, stored
 // as its tangent) of one contact. 0, or -1 refused with a message box, nothing changed.
 int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value);
+// The same over the particle's rigid-face contacts (NodeLocalID and NeighbourID counted from 1).
+int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                         double* value);
+int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                         double value);
 }
 
 // The contact model code of a script name ("none", "linear", "brittleMC", "idealMC", "SSMC",

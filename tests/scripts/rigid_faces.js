@@ -64,4 +64,33 @@ var weight = 4 / 3 * Math.PI * Math.pow(0.05, 3) * 2500 * 9.81;
 near(weight, 12.8413, 1e-4, "weight of the sphere");
 var overlap = 0.05 - sabulo.GetParticleValue(1, "Centroid", 3);
 near(overlap * 1e6 / weight, 1, 0.005, "contact force over the weight");
+// The face contact by name: the settled force carries the weight along the face normal.
+near(sabulo.GetPFaceContactValue(1, 1, "GlobalForce", 3), weight, 0.005 * weight, "global force on the sphere");
+near(Math.abs(sabulo.GetPFaceContactValue(1, 1, "LocalForce", 3)), weight, 0.005 * weight, "normal force");
+check(sabulo.GetPFaceContactValue(1, 1, "NeighbourID") === 1, "the first face");
+check(sabulo.GetPFaceContactValue(1, 1, "ContactType") === 1, "a face contact");
+check(sabulo.GetPFaceContactValue(1, 1, "IfIniContact") === 1, "found at creation");
+var w = 0;
+for (var k = 1; k <= 3; ++k) w += sabulo.GetPFaceContactValue(1, 1, "WeightValue", k);
+near(w, 1, 1e-9, "the contact point's weights");
+sabulo.SetPFaceContactValue(1, 1, "FailType", 2);
+check(sabulo.GetPFaceContactValue(1, 1, "FailType") === 2, "failure state written");
+sabulo.SetPFaceContactValue(1, 1, "GlobalDisp", 0.25, 2);
+check(sabulo.GetPFaceContactValue(1, 1, "GlobalDisp", 2) === 0.25, "displacement written");
+sabulo.DetectPFContact();
+check(sabulo.GetParticleValue(1, "PFContactSum") === 1, "the renewal keeps the touching pair");
+sabulo.CalPFContact();
+[
+    [function () { sabulo.GetPFaceContactValue(1, 2, "FailType"); }, "Failed to get parameter.\r\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 1, "NodeLocalID", 3); }, "Failed to get parameter.\r\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 1, "Kn"); }, "Failed to get parameter.\r\n"],
+    [function () { sabulo.GetPFaceContactValue(0, 1, "FailType"); }, "Particle argument must be positive.\r\n"],
+    [function () { sabulo.SetPFaceContactValue(0, 1, "FailType", 1); }, "Particle ID argument must be positive.\r\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 0, "FailType"); }, "ICon argument must be positive.\r\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 1); }, "Usage: sabulo.GetPFaceContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"],
+    [function () { sabulo.SetPFaceContactValue(1, 1, "FailType"); },
+     "Usage: sabulo.SetPFaceContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"],
+    [function () { sabulo.DetectPFContact(1); }, "Usage: sabulo.DetectPFContact();\r\n"],
+    [function () { sabulo.CalPFContact(1); }, "Usage: sabulo.CalPFContact();\r\n"],
+].forEach(function (c) { expectThrows(c[0], c[1]); });
 print("rigid faces ok");
