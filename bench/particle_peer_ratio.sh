@@ -1,0 +1,90 @@
+#!/bin/sh
+# The plain particle step against a granular pair style of LAMMPS (Debian lammps,
+# `pair_style gran/hooke/history`) on the same packing, timed alternately in one run.
+#
+# Both sides step a simple cubic lattice of n^3 spheres of radius 5 mm at spacing 2r (six contacts
+# each), Kn = Kt = 1e6 N/m, no damping, friction 30 degrees, time step 1e-6 s, small velocities,
+# for a fixed number of ordinary cycles. LAMMPS's spheres are made 0.01 % larger than the
+# spacing so that every lattice neighbour is an overlapping contact, as ours are. One thread
+# of ours against one LAMMPS process, and eight threads against eight MPI ranks. Prints ns per
+# particle-cycle of each and their ratio (ours / LAMMPS), the best of three alternating runs.
+#
+#   sh bench/particle_peer_ratio.sh [build directory, default build] [cycles, default 200]
+set -eu
+build=${1:-build}
+cycles=${2:-200}
+bench="$build/bench/bench_particle_step"
+[ -x "$bench" ] || { echo "no $bench (build with benchmarks first)" >&2; exit 2; }
+command -v lmp >/dev/null || { echo "no lmp (sh scripts/install-deps.sh installs lammps)" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export OMP_WAIT_POLICY=passive
+
+# ns per particle-cycle from our bench's console line (counter s_per_particle_cycle).
+ours() {
+    particles=$1 threads=$2
+    TOVRIX_BENCH_ITERATIONS=$cycles "$bench" --benchmark_filter="Particle_Step/$particles/$threads/0/" 2>/dev/null |
+        grep -o 's_per_particle_cycle=[0-9.e+-]*[numkµ]*s' | head -n 1 | sed 's/.*=//' | awk '{
+            v = $0; u = 1
+            if (v ~ /ns$/) { u = 1e-9; sub(/ns$/, "", v) }
+            else if (v ~ /us$/ || v ~ /µs$/) { u = 1e-6; sub(/[uµ]s$/, "", v) }
+            else if (v ~ /ms$/) { u = 1e-3; sub(/ms$/, "", v) }
+            else sub(/s$/, "", v)
+            printf "%.6g\n", v * u * 1e9 }'
+}
+
+# ns per particle-cycle of LAMMPS from its "Loop time" line.
+peer() {
+    side=$1 ranks=$2
+    last=$((side - 1))
+    cat >"$work/in.lattice" <<EOF
+units si
+atom_style sphere
+dimension 3
+boundary f f f
+comm_modify vel yes
+lattice sc 0.01
+region box block -1 $side -1 $side -1 $side
+create_box 1 box
+region lat block -0.01 $last.01 -0.01 $last.01 -0.01 $last.01
+create_atoms 1 region lat
+set type 1 diameter 0.010001 density 2500
+velocity all create 1e-9 4928459 loop geom
+pair_style gran/hooke/history 1e6 1e6 0 0 0.57735 0
+pair_coeff * *
+neighbor 0.001 bin
+neigh_modify delay 0 every 10 check yes
+fix 1 all nve/sphere
+timestep 1e-6
+thermo 0
+run $cycles
+EOF
+    if [ "$ranks" -gt 1 ]; then
+        run="mpirun --allow-run-as-root --oversubscribe -np $ranks lmp"
+    else
+        run="lmp"
+    fi
+    (cd "$work" && OMP_NUM_THREADS=1 $run -in in.lattice -log log.txt -screen none -nocite >/dev/null 2>&1) || {
+        echo "nan"
+        return
+    }
+    awk '/^Loop time of/ { printf "%.6g\n", $4 / ($9 * $12) * 1e9 }' "$work/log.txt"
+}
+
+printf '%-10s %-8s %14s %14s %8s\n' particles threads "ours ns" "LAMMPS ns" ratio
+for side in 22 50; do
+    particles=$((side * side * side))
+    # Our bench's cases: 10^4 (22^3) and 1.25 10^5 (50^3).
+    case $side in 22) ours_n=10000 ;; 50) ours_n=125000 ;; esac
+    for threads in 1 8; do
+        best_o="" best_p=""
+        for round in 1 2 3; do
+            o=$(ours $ours_n $threads)
+            p=$(peer $side $threads)
+            best_o=$(printf '%s\n%s\n' "$best_o" "$o" | grep -v '^$' | sort -g | head -n 1)
+            best_p=$(printf '%s\n%s\n' "$best_p" "$p" | grep -v '^$' | grep -v nan | sort -g | head -n 1)
+        done
+        ratio=$(awk -v o="$best_o" -v p="${best_p:-0}" 'BEGIN { if (p > 0) printf "%.2f", o / p; else print "n/a" }')
+        printf '%-10s %-8s %14s %14s %8s\n' "$particles" "$threads" "$best_o" "${best_p:-n/a}" "$ratio"
+    done
+done
