@@ -77,7 +77,7 @@ int Save_Bars(kelmor::StateWriter& out) {
             out.I32(Bar_Host_Element(n.RelaElem) ? n.RelaElem : -1);
             if (bar.Type == Bar_Pile) {
                 out.Vec3(n.RotaVel);
-                out.Vec3(n.InternalMoment);
+                out.Vec3(n.RotaDisp);
             }
         }
     }
@@ -113,9 +113,37 @@ int Restore_Bars(kelmor::StateReader& in) {
             n.RelaElem = Bar_Host_Element(host) ? host : -1;
             if (bar.Type == Bar_Pile) {
                 in.Vec3(n.RotaVel);
-                in.Vec3(n.InternalMoment);
+                in.Vec3(n.RotaDisp);
             }
         }
+    }
+    return 0;
+}
+
+// Working values: the rotation increment of every pile node, which the next segment pass reads.
+uint64_t Bar_Working_Bytes() {
+    uint64_t nodes = 0;
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Type == Bar_Pile) nodes += bar.Nodes.size();
+    }
+    return nodes * 3 * 8;
+}
+
+int Save_Bar_Working(kelmor::StateWriter& out) {
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Type != Bar_Pile) continue;
+        for (const BarNode& n : bar.Nodes) out.Vec3(n.DeltRotaDisp);
+    }
+    return 0;
+}
+
+int Restore_Bar_Working(kelmor::StateReader& in) {
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (bar.Type != Bar_Pile) continue;
+        for (BarNode& n : bar.Nodes) in.Vec3(n.DeltRotaDisp);
     }
     return 0;
 }
@@ -175,6 +203,8 @@ KELMOR_MODULE(bars) {
     modules.SetClearStep(kelmor::ClearSlot::BarCounts, &Clear_Counts);
     modules.SetCycleStep(kelmor::CycleSlot::Bars, &Bar_Cal_Step);
     modules.SetDumpBlock(kelmor::DumpSlot::Bars, &Save_Bars, &Restore_Bars);
+    modules.SetWorkingValues(kelmor::WorkingSlot::Bars, &Bar_Working_Bytes, &Save_Bar_Working,
+                             &Restore_Bar_Working);
     modules.SetPreCheck(kelmor::PreCheckSlot::Bars, &Bar_Pre_Check);
     modules.SetTimeStepTerm(kelmor::TimeStepSlot::Bars, &Time_Step_Term);
     modules.SetHook<kelmor::Hook::Bar_Record_Count>(&Record_Count);

@@ -245,7 +245,7 @@ uint64_t Working_Values_Bytes() {
     return count * fields * 8;
 }
 
-void Save_Working_Values(kelmor::StateWriter& out) {
+int Save_Working_Values(kelmor::StateWriter& out) {
     const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
     const NodePoreData defaultPore;
     const NodeHeatData defaultHeat;
@@ -262,11 +262,12 @@ void Save_Working_Values(kelmor::StateWriter& out) {
             out.F64(h.ThermVolStrainPrev);
         }
     }
+    return 0;
 }
 
 // The node block has already given every node its pore and heat records in the apply pass.
-int Restore_Working_Values(kelmor::StateReader& in, uint64_t bytes) {
-    if (bytes != Working_Values_Bytes()) return -1;
+int Restore_Working_Values(kelmor::StateReader& in) {
+    const uint64_t bytes = Working_Values_Bytes();
     if (!in.Applying()) {
         in.Skip(bytes);
         return 0;
@@ -310,7 +311,6 @@ KELMOR_MODULE(block_dump) {
     modules.SetDumpBlock(kelmor::DumpSlot::Nodes, &Save_Nodes, &Restore_Nodes);
     modules.SetDumpBlock(kelmor::DumpSlot::Elements, &Save_Elements, &Restore_Elements);
     modules.SetHook<kelmor::Hook::Restore_After_Particles>(&Renew_After_Particles);
-    modules.SetHook<kelmor::Hook::Working_Values_Bytes>(&Working_Values_Bytes);
-    modules.SetHook<kelmor::Hook::Save_Working_Values>(&Save_Working_Values);
-    modules.SetHook<kelmor::Hook::Restore_Working_Values>(&Restore_Working_Values);
+    modules.SetWorkingValues(kelmor::WorkingSlot::Nodes, &Working_Values_Bytes, &Save_Working_Values,
+                             &Restore_Working_Values);
 }

@@ -37,6 +37,13 @@ void ModuleRegistry::SetDumpBlock(DumpSlot slot, SaveFn save, RestoreFn restore)
              static_cast<int>(slot));
 }
 
+void ModuleRegistry::SetWorkingValues(WorkingSlot slot, WorkingBytesFn bytes, SaveFn save,
+                                      RestoreFn restore) {
+    WorkingEntry& entry = working_[Index(slot)];
+    FillOnce(entry, WorkingEntry{bytes, save, restore}, entry.bytes != nullptr, "working values",
+             static_cast<int>(slot));
+}
+
 void ModuleRegistry::SetPreCheck(PreCheckSlot slot, CheckFn check) {
     CheckFn& entry = check_[Index(slot)];
     FillOnce(entry, check, entry != nullptr, "pre-check", static_cast<int>(slot));

@@ -128,6 +128,14 @@ enum class DumpSlot : int {
     Count
 };
 
+// Working values of the state dump's trailer (values that the fixed blocks leave out but the
+// next cycle reads), in file order.
+enum class WorkingSlot : int {
+    Nodes,  // pore-seepage and heat increments
+    Bars,   // pile rotation increments
+    Count
+};
+
 // Run pre-check, in order; the first refusal ends it.
 enum class PreCheckSlot : int {
     Elements,
@@ -221,10 +229,6 @@ enum class TimeStepSlot : int {
     /* State restore: steps of other modules in the apply pass */                              \
     X(Restore_Clear_Monitor_Values, void, ())                                                  \
     X(Restore_After_Particles, void, ())                                                       \
-    /* Working values after the blocks: bytes this model writes, writer, reader of n bytes */  \
-    X(Working_Values_Bytes, uint64_t, ())                                                      \
-    X(Save_Working_Values, void, (StateWriter & out))                                          \
-    X(Restore_Working_Values, int, (StateReader & in, uint64_t bytes))                         \
     /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */              \
     X(Output_Save, int, (const char* path))                                                    \
     X(Output_Publish, int, ())                                                                 \
@@ -305,6 +309,14 @@ struct DumpEntry {
     RestoreFn restore = nullptr;
 };
 
+using WorkingBytesFn = uint64_t (*)();  // bytes the current model writes (0: none)
+
+struct WorkingEntry {
+    WorkingBytesFn bytes = nullptr;
+    SaveFn save = nullptr;
+    RestoreFn restore = nullptr;
+};
+
 template <class Slot>
 constexpr std::size_t Index(Slot slot) {
     return static_cast<std::size_t>(slot);
@@ -318,6 +330,7 @@ public:
     void SetClearStep(ClearSlot slot, StepFn step);
     void SetCycleStep(CycleSlot slot, StepFn step, ConditionFn when = nullptr);
     void SetDumpBlock(DumpSlot slot, SaveFn save, RestoreFn restore);
+    void SetWorkingValues(WorkingSlot slot, WorkingBytesFn bytes, SaveFn save, RestoreFn restore);
     void SetPreCheck(PreCheckSlot slot, CheckFn check);
     void SetTimeStepTerm(TimeStepSlot slot, TimeStepFn term);
     // Fills a hook; the registering module is its owner.
@@ -329,6 +342,7 @@ public:
     StepFn ClearStep(ClearSlot slot) const { return clear_[Index(slot)]; }
     const CycleEntry& CycleStep(CycleSlot slot) const { return cycle_[Index(slot)]; }
     const DumpEntry& DumpBlock(DumpSlot slot) const { return dump_[Index(slot)]; }
+    const WorkingEntry& WorkingValues(WorkingSlot slot) const { return working_[Index(slot)]; }
     CheckFn PreCheck(PreCheckSlot slot) const { return check_[Index(slot)]; }
     TimeStepFn TimeStepTerm(TimeStepSlot slot) const { return timeStep_[Index(slot)]; }
     std::size_t LoadResetCount() const { return loadResets_.size(); }
@@ -386,6 +400,7 @@ private:
     StepFn clear_[Index(ClearSlot::Count)] = {};
     CycleEntry cycle_[Index(CycleSlot::Count)] = {};
     DumpEntry dump_[Index(DumpSlot::Count)] = {};
+    WorkingEntry working_[Index(WorkingSlot::Count)] = {};
     CheckFn check_[Index(PreCheckSlot::Count)] = {};
     TimeStepFn timeStep_[Index(TimeStepSlot::Count)] = {};
     AnyFn hook_[Index(Hook::Count)] = {};

@@ -296,6 +296,17 @@ int Restore_Empty_Block(DumpSlot slot, StateReader& in) {
     }
 }
 
+// The trailer's byte count for the current model: every module's share.
+uint64_t Working_Values_Bytes() {
+    const ModuleRegistry& modules = Kernel_Modules();
+    uint64_t bytes = 0;
+    for (std::size_t i = 0; i < Index(WorkingSlot::Count); ++i) {
+        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
+        if (entry.bytes) bytes += entry.bytes();
+    }
+    return bytes;
+}
+
 void Save_Blocks(StateWriter& out) {
     out.I64(Version);
     out.I32(Iter_Now);
@@ -310,10 +321,15 @@ void Save_Blocks(StateWriter& out) {
             Save_Empty_Block(slot, out);
         }
     }
-    const uint64_t bytes = Call_Hook<Hook::Working_Values_Bytes>();
+    const uint64_t bytes = Working_Values_Bytes();
     if (bytes == 0 || out.Failed()) return;
     const uint64_t before = out.Written();
-    Call_Hook<Hook::Save_Working_Values>(out);
+    for (std::size_t i = 0; i < Index(WorkingSlot::Count) && !out.Failed(); ++i) {
+        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
+        if (entry.bytes && entry.bytes() > 0 && entry.save(out) != 0)
+            out.Fail("a module's working values cannot be written");
+    }
+    if (out.Failed()) return;
     if (out.Written() - before != bytes) {
         out.Fail("the working values cannot be written");
         return;
@@ -343,10 +359,19 @@ void Read_File(StateReader& in, uint64_t size, int64_t trailer) {
     if (trailer < 0 || in.Failed()) return;
     in.SetEnd(size - frame);
     const uint64_t bytes = static_cast<uint64_t>(trailer);
-    if (!Kernel_Modules().GetHook<Hook::Restore_Working_Values>())
-        in.Skip(bytes);
-    else if (Call_Hook<Hook::Restore_Working_Values>(in, bytes) != 0)
+    if (bytes != Working_Values_Bytes()) {
         in.Refuse("its working values do not fit");
+        return;
+    }
+    const ModuleRegistry& modules = Kernel_Modules();
+    for (std::size_t i = 0; i < Index(WorkingSlot::Count) && !in.Failed(); ++i) {
+        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
+        const uint64_t own = entry.bytes ? entry.bytes() : 0;
+        if (own == 0) continue;
+        const uint64_t start = in.Position();
+        if (entry.restore(in) != 0 || in.Position() - start != own)
+            in.Refuse("its working values do not fit");
+    }
 }
 
 // One pass over the whole file; in the apply pass it writes the clock and the blocks.

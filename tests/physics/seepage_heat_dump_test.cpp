@@ -119,7 +119,7 @@ TEST_P(SeepageHeatStateDump, RestoreThenCyclesEqualsCyclesStraightOn) {
     EXPECT_EQ(Stresses(), straightStress);
     // Without its trailer (a file of the fixed layout) the file still restores; a trailer that
     // does not fit the model is refused.
-    const uint64_t trailer = kelmor::Call_Hook<kelmor::Hook::Working_Values_Bytes>();
+    const uint64_t trailer = kelmor::Kernel_Modules().WorkingValues(kelmor::WorkingSlot::Nodes).bytes();
     EXPECT_EQ(trailer, Node_Vector.size() * 8 * ((on.pore ? 2 : 0) + (on.heat ? 3 : 0)));
     const auto size = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, size - trailer - 16);

@@ -342,9 +342,18 @@ TEST_F(BarKernel, StateDumpRestoresTheBarsExactly) {
     const std::string path = (dir_ / "state.sav").string();
     ASSERT_EQ(save(path.c_str()), 0);
     run(30);
-    const BarElement straight = BarList[0];
+    const BarElement straight = BarList[0], pile = BarList[1];
     ASSERT_EQ(restore(path.c_str()), 0);
     run(30);
+    // The pile turned, and its rotation comes back with the state.
+    double turned = 0.0;
+    for (const BarNode& n : pile.Nodes) turned = std::max(turned, std::fabs(n.RotaDisp[2]));
+    EXPECT_GT(turned, 0.0);
+    for (std::size_t k = 0; k < pile.Nodes.size(); ++k)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(BarList[1].Nodes[k].RotaDisp[j], pile.Nodes[k].RotaDisp[j]) << k;
+            EXPECT_EQ(BarList[1].Nodes[k].RotaVel[j], pile.Nodes[k].RotaVel[j]) << k;
+        }
     for (std::size_t k = 0; k < straight.Nodes.size(); ++k)
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(BarList[0].Nodes[k].Coord[j], straight.Nodes[k].Coord[j]);
