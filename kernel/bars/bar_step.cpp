@@ -14,6 +14,7 @@
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -366,10 +367,11 @@ void Bar_Move_Nodes() {
     const bool virtualMass = If_Virtural_Mass == 1;
     const double dt = virtualMass ? Virtural_Step : Time_Step;
     double N = 0.0, D = 0.0;
-#pragma omp parallel for schedule(static, 1) reduction(+ : N, D)
-    for (int32_t b = 0; b < count; ++b) {
+    double sums[2] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, sums, [&](long each, double* part) {
+        const int32_t b = static_cast<int32_t>(each);
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (!Moves(bar)) continue;
+        if (!Moves(bar)) return;
         for (int32_t k = 0; k < bar.TotalNode; ++k) {
             BarNode& n = bar.Nodes[static_cast<std::size_t>(k)];
             const BarSegment& s = bar.Segments[static_cast<std::size_t>(Bar_Node_Segment(bar, k))];
@@ -394,8 +396,8 @@ void Bar_Move_Nodes() {
                         const double M = n.AppliedMoment[i] - n.InternalMoment[i];
                         n.RotaAcc[i] = accelerate(M, n.RotaVel[i], std::fabs(J[i]) * m);
                         n.RotaVel[i] += dt * n.RotaAcc[i];
-                        N += std::fabs(M);
-                        D += std::fabs(n.AppliedMoment[i]);
+                        part[0] += std::fabs(M);
+                        part[1] += std::fabs(n.AppliedMoment[i]);
                     }
                     n.DeltRotaDisp[i] = dt * n.RotaVel[i];
                     n.RotaDisp[i] += n.DeltRotaDisp[i];
@@ -411,8 +413,8 @@ void Bar_Move_Nodes() {
                     n.UnbalancedForce[i] = F;
                     n.Acceleration[i] = accelerate(F, n.Velocity[i], m);
                     n.Velocity[i] += dt * n.Acceleration[i];
-                    N += std::fabs(F);
-                    D += std::fabs(n.AppliedForce[i]);
+                    part[0] += std::fabs(F);
+                    part[1] += std::fabs(n.AppliedForce[i]);
                 }
                 n.DeltDisp[i] = dt * n.Velocity[i];
                 n.Displace[i] += n.DeltDisp[i];
@@ -420,7 +422,9 @@ void Bar_Move_Nodes() {
                 n.InternalForce[i] = 0.0;
             }
         }
-    }
+    });
+    N += sums[0];
+    D += sums[1];
     Bar_Unbal_Ratio = D >= 1e-6 ? N / D : N;
     if (Bar_Unbal_Ratio > 1e20 || Bar_Unbal_Ratio < 0.0 || std::isnan(Bar_Unbal_Ratio)) {
         Kernel_MessageBox(Kernel_Text(Msg_Divergence));

@@ -1,5 +1,7 @@
 #include "kernel/contacts/transfer_faces.h"
 
+#include <omp.h>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -25,10 +28,8 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-inline void Atomic_Add(double& target, double value) {
-#pragma omp atomic
-    target += value;
-}
+// The node additions of the face pass, logged per thread and added in face order after it.
+kelmor::Ordered_Node_Adds Face_Adds;
 
 BlockElement* Elem_At(int32_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < Elem_Vector.size() ? Elem_Vector[index] : nullptr;
@@ -230,11 +231,10 @@ void Compute(TransFace& t) {
         }
     }
     Mat3T_Mul_Vec(M, F, t.Force);
-    for (int a = 0; a < 3; ++a) {
-        Atomic_Add(N->InternalForce[a], -t.Force[a]);
-        for (int32_t k = 0; k < B->TotalVertex && k < 8; ++k)
-            Atomic_Add(B->Nodes[k]->InternalForce[a], t.Weights[k] * t.Force[a]);
-    }
+    const int thread = omp_get_thread_num();
+    Face_Adds.Add(thread, N, -1.0, t.Force);
+    for (int32_t k = 0; k < B->TotalVertex && k < 8; ++k)
+        Face_Adds.Add(thread, B->Nodes[k], t.Weights[k], t.Force);
 }
 
 template <class Select>
@@ -414,8 +414,10 @@ int TRFF_CalculateAllKernel(TransFaceSetRecords& set) {
         work.push_back(&t);
     }
     const long count = static_cast<long>(work.size());
+    Face_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) Compute(*work[static_cast<std::size_t>(i)]);
+    Face_Adds.Apply();
     return 0;
 }
 

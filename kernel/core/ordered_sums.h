@@ -83,6 +83,29 @@ private:
     int threads_ = 0;
 };
 
+// Additions into any doubles from a team's static loop (fracture-network nodes, block nodes
+// reached through other records): each thread logs (target, value) in loop order; Apply adds the
+// logs in thread order, so the sums are those of the loop run in order on one thread.
+class Ordered_Value_Adds {
+public:
+    void Begin(int threads);
+    void Add(int t, double* target, double value) {
+        logs_[static_cast<std::size_t>(t)].Items.push_back({target, value});
+    }
+    void Apply();
+
+private:
+    struct Item {
+        double* Target;
+        double Value;
+    };
+    struct alignas(64) Log {
+        std::vector<Item> Items;
+    };
+    std::vector<Log> logs_;
+    int threads_ = 0;
+};
+
 // Node sums from slots. A slot is an item's record of `SlotDoubles` doubles; an entry (slot,
 // part) tells that the slot feeds a node, `part` naming which share of the record it takes (the
 // pass's reading of it, see Gather). Built from the entries in slot order, when the pass finds

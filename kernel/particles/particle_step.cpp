@@ -5,6 +5,7 @@
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -77,17 +78,20 @@ void DEM_Check_Out_Of_Range() {
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
     double added = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : added) if (count > Particle_Parallel_Min)
-    for (int32_t i = 0; i < count; ++i) {
-        Ball& b = balls[i];
-        if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) continue;
-        if (s.Kill == 1) b.Model = 0;
-        // A particle's mass enters the sum once, however many cycles it stays selected.
-        if (s.StopOn && b.Group >= s.StopGroupFrom && b.Group <= s.StopGroupTo && !b.OutOfRangeCounted) {
-            b.OutOfRangeCounted = 1;
-            added += b.Mass;
-        }
-    }
+    double sums[1] = {};
+    kelmor::Ordered_Static_Sums(
+        static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
+            const int32_t i = static_cast<int32_t>(each);
+            Ball& b = balls[i];
+            if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) return;
+            if (s.Kill == 1) b.Model = 0;
+            // A particle's mass enters the sum once, however many cycles it stays selected.
+            if (s.StopOn && b.Group >= s.StopGroupFrom && b.Group <= s.StopGroupTo && !b.OutOfRangeCounted) {
+                b.OutOfRangeCounted = 1;
+                part[0] += b.Mass;
+            }
+        });
+    added += sums[0];
     s.StopMass += added;
     if (added > 0.0 && s.StopMass > s.StopPar) s.StopRequest = 1;
     if (s.StopRequest == 1) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/seepage/frac_seepage.h"
@@ -41,8 +42,9 @@ double Region_Value(const HistRegion& r) {
     double sumJ = 0.0, sumV = 0.0, sumJV = 0.0;
     const int32_t low = static_cast<int32_t>(r.Values[0]), up = static_cast<int32_t>(r.Values[1]);
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(m.Nodes.size());
-#pragma omp parallel for schedule(static) reduction(+ : sumJ, sumV, sumJV)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    double sums[3] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, sums, [&](long each, double* part) {
+        const std::ptrdiff_t i = static_cast<std::ptrdiff_t>(each);
         const FracSeepageNode& n = m.Nodes[static_cast<std::size_t>(i)];
         const double* c = n.Coord;
         bool in = false;
@@ -58,12 +60,15 @@ double Region_Value(const HistRegion& r) {
                 in = in || (g >= low && g <= up);
             }
         }
-        if (!in) continue;
+        if (!in) return;
         const double J = FracSeepage_Monitor_Value(static_cast<int32_t>(i), r.Quantity);
-        sumJ += J;
-        sumV += n.NodeVolume;
-        sumJV += J * n.NodeVolume;
-    }
+        part[0] += J;
+        part[1] += n.NodeVolume;
+        part[2] += J * n.NodeVolume;
+    });
+    sumJ += sums[0];
+    sumV += sums[1];
+    sumJV += sums[2];
     return r.ValueType == 1 && sumV > 0.0 ? sumJV / sumV : sumJ;
 }
 

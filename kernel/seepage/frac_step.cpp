@@ -1,7 +1,9 @@
 // The fracture-seepage step: the time-table pass with its servo, the four pressure passes, the
 // element discharge by the cubic law, the pressure on the block faces with the aperture from
 // their opening, the exchange with pore seepage and the kill by displacement, and the one-pass
-// exports. Node sums of the element passes are atomic additions.
+// exports. Node sums of the element passes are logged per thread and added in loop order.
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -20,9 +23,14 @@
 
 namespace {
 
-inline void Atomic_Add(double& target, double v) {
-#pragma omp atomic
-    target += v;
+// Additions into shared nodes from the element loops, applied in loop order after each loop.
+kelmor::Ordered_Value_Adds Frac_Adds;
+
+inline void Begin_Adds() {
+    Frac_Adds.Begin(omp_get_max_threads());
+}
+inline void Shared_Add(double& target, double v) {
+    Frac_Adds.Add(omp_get_thread_num(), &target, v);
 }
 
 double Mean_Bulk(const FracSeepageModel& m, const FracSeepageNode& n) {
@@ -199,10 +207,10 @@ int FracSeepageModel::CalDynaBound() {
 }
 
 int FracSeepageModel::CalPressureLiquid() {
-    double P = 0.0, D = 0.0;
+    double PD[2] = {0.0, 0.0};
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Nodes.size());
-#pragma omp parallel for schedule(static) reduction(+ : P, D)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, PD, [&](long each, double* part) {
+        const std::ptrdiff_t i = each;
         FracSeepageNode& n = Nodes[static_cast<std::size_t>(i)];
         const double u = n.Discharge - n.FluxBound - n.SourceBound;
         const double V = Node_Width(n) * n.NodeVolume;
@@ -210,7 +218,7 @@ int FracSeepageModel::CalPressureLiquid() {
         // A node without fracture volume holds no fluid.
         if (!(V > 0.0)) {
             Clear_Flow(n);
-            continue;
+            return;
         }
         Update_Saturation(*this, n, u, V, Vlast);
         if (n.IfFixPP) {
@@ -231,18 +239,19 @@ int FracSeepageModel::CalPressureLiquid() {
             n.FracP = 0.0;
         }
         Clear_Flow(n);
-        P += std::fabs(n.FracP);
-        D += std::fabs(n.DeltaFracP);
-    }
+        part[0] += std::fabs(n.FracP);
+        part[1] += std::fabs(n.DeltaFracP);
+    });
+    const double P = PD[0], D = PD[1];
     Finish_Pass(*this, P, D, false);
     return 0;
 }
 
 int FracSeepageModel::CalPressureGas() {
-    double P = 0.0, D = 0.0;
+    double PD[2] = {0.0, 0.0};
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Nodes.size());
-#pragma omp parallel for schedule(static) reduction(+ : P, D)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, PD, [&](long each, double* part) {
+        const std::ptrdiff_t i = each;
         FracSeepageNode& n = Nodes[static_cast<std::size_t>(i)];
         n.Sat = 1.0;
         const double V = Node_Width(n) * n.NodeVolume;
@@ -255,11 +264,12 @@ int FracSeepageModel::CalPressureGas() {
             n.FDensity = rho;
             const double pOld = n.FracP;
             n.FracP = rho > 0.0 && rhoOld > 0.0 ? std::pow(rho / rhoOld, FS_Gas_Index) * pOld : 0.0;
-            P += std::fabs(n.FracP);
-            D += std::fabs(n.FracP - pOld);
+            part[0] += std::fabs(n.FracP);
+            part[1] += std::fabs(n.FracP - pOld);
         }
         Clear_Flow(n);
-    }
+    });
+    const double P = PD[0], D = PD[1];
     Finish_Pass(*this, P, D, false);
     return 0;
 }
@@ -276,49 +286,51 @@ int FracSeepageModel::CalSteadyFlow() {
     while (true) {
         const std::vector<double>& old = g_pressureA;
         std::vector<double>& now = g_pressureB;
-        double P = 0.0, D = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : P, D)
-        for (std::ptrdiff_t ii = 0; ii < static_cast<std::ptrdiff_t>(count); ++ii) {
-            const std::size_t i = static_cast<std::size_t>(ii);
-            const FracSeepageNode& n = Nodes[i];
-            if (n.IfFixPP) {
-                now[i] = n.FixedPP;
-                continue;
-            }
-            double sum = 0.0;
-            int k = 0;
-            for (int32_t e : n.NeighborElemID) {
-                const FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
-                const std::size_t nn = el.NodeID.size();
-                for (std::size_t a = 0; a < nn; ++a) {
-                    const int32_t x = el.NodeID[a], y = el.NodeID[(a + 1) % nn];
-                    int32_t j = -1;
-                    if (x == static_cast<int32_t>(i) && y != x) j = y;
-                    if (y == static_cast<int32_t>(i) && x != y) j = x;
-                    if (j < 0) continue;
-                    const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
-                    const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
-                                         o.Coord[2] - n.Coord[2]};
-                    sum += old[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d);
-                    ++k;
+        double PD[2] = {0.0, 0.0};
+        kelmor::Ordered_Static_Sums(
+            static_cast<long>(static_cast<std::ptrdiff_t>(count)), true, PD, [&](long each, double* part) {
+                const std::ptrdiff_t ii = each;
+                const std::size_t i = static_cast<std::size_t>(ii);
+                const FracSeepageNode& n = Nodes[i];
+                if (n.IfFixPP) {
+                    now[i] = n.FixedPP;
+                    return;
                 }
-                for (int32_t p : el.PipeID) {
-                    const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
-                    const FracSeepageElem& o =
-                        Elems[static_cast<std::size_t>(pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
-                    double mean = 0.0;
-                    for (int32_t id : o.NodeID) mean += old[static_cast<std::size_t>(id)];
-                    mean /= static_cast<double>(o.NodeID.size());
-                    const double d[3] = {o.Centroid[0] - n.Coord[0], o.Centroid[1] - n.Coord[1],
-                                         o.Centroid[2] - n.Coord[2]};
-                    sum += mean - o.FDensity * Dot3(Gravity, d);
-                    ++k;
+                double sum = 0.0;
+                int k = 0;
+                for (int32_t e : n.NeighborElemID) {
+                    const FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
+                    const std::size_t nn = el.NodeID.size();
+                    for (std::size_t a = 0; a < nn; ++a) {
+                        const int32_t x = el.NodeID[a], y = el.NodeID[(a + 1) % nn];
+                        int32_t j = -1;
+                        if (x == static_cast<int32_t>(i) && y != x) j = y;
+                        if (y == static_cast<int32_t>(i) && x != y) j = x;
+                        if (j < 0) continue;
+                        const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
+                        const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
+                                             o.Coord[2] - n.Coord[2]};
+                        sum += old[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d);
+                        ++k;
+                    }
+                    for (int32_t p : el.PipeID) {
+                        const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
+                        const FracSeepageElem& o =
+                            Elems[static_cast<std::size_t>(pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
+                        double mean = 0.0;
+                        for (int32_t id : o.NodeID) mean += old[static_cast<std::size_t>(id)];
+                        mean /= static_cast<double>(o.NodeID.size());
+                        const double d[3] = {o.Centroid[0] - n.Coord[0], o.Centroid[1] - n.Coord[1],
+                                             o.Centroid[2] - n.Coord[2]};
+                        sum += mean - o.FDensity * Dot3(Gravity, d);
+                        ++k;
+                    }
                 }
-            }
-            now[i] = k > 0 && sum / k > 0.0 ? sum / k : old[i];
-            P += std::fabs(now[i]);
-            D += std::fabs(now[i] - old[i]);
-        }
+                now[i] = k > 0 && sum / k > 0.0 ? sum / k : old[i];
+                part[0] += std::fabs(now[i]);
+                part[1] += std::fabs(now[i] - old[i]);
+            });
+        const double P = PD[0], D = PD[1];
         g_pressureA.swap(g_pressureB);
         Finish_Pass(*this, P, D, true);
         ++iter;
@@ -350,65 +362,67 @@ int FracSeepageModel::CalSlurryDiffusion() {
         Pc[i] = Nodes[i].IfFixPP ? Nodes[i].FixedPP : Nodes[i].FracP;
         Sc[i] = Nodes[i].IfFixPP ? 1.0 : Nodes[i].Sat;
     }
-    double P = 0.0, D = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : P, D)
-    for (std::ptrdiff_t ii = 0; ii < static_cast<std::ptrdiff_t>(count); ++ii) {
-        const std::size_t i = static_cast<std::size_t>(ii);
-        FracSeepageNode& n = Nodes[i];
-        const double u = n.Discharge - n.FluxBound - n.SourceBound;
-        const double w = Node_Width(n);
-        const double V = w * n.NodeVolume;
-        if (V > 0.0) Update_Saturation(*this, n, u, V, Node_Width_Last(n) * n.NodeVolume);
-        if (n.IfFixPP) {
-            n.FracP = n.FixedPP;
-            n.Sat = n.FracP > 0.0 ? 1.0 : 0.0;
-        } else if (n.Sat >= 1.0) {
-            if (std::fabs(n.FluxBound) > 0.0 || std::fabs(n.SourceBound) > 0.0) {
-                n.FracP = std::min(Mean_Bulk(*this, n) * (n.Sat - 1.0), 1e8);
-            } else {
-                double best = -1e20, I = 0.0, E = 0.0, tau = 0.0;
-                auto Consider = [&](double q, double satOk, const double* at) {
-                    if (!(q > Pc[i]) || !(satOk >= 1.0)) return;
-                    const double d = std::max(Distance3(n.Coord, at), 1e-20);
-                    if (q / d > best) best = q / d, I = q, E = d;
-                };
-                for (int32_t e : n.NeighborElemID) {
-                    const FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
-                    tau += el.Strength / static_cast<double>(n.NeighborElemID.size());
-                    for (int32_t j : el.NodeID) {
-                        if (j == static_cast<int32_t>(i)) continue;
-                        const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
-                        const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
-                                             o.Coord[2] - n.Coord[2]};
-                        Consider(Pc[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d),
-                                 Sc[static_cast<std::size_t>(j)], o.Coord);
-                    }
-                    for (int32_t p : el.PipeID) {
-                        const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
-                        const FracSeepageElem& o =
-                            Elems[static_cast<std::size_t>(pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
-                        double mp = 0.0, ms = 0.0;
-                        for (int32_t id : o.NodeID) {
-                            mp += Pc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
-                            ms += Sc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
+    double PD[2] = {0.0, 0.0};
+    kelmor::Ordered_Static_Sums(
+        static_cast<long>(static_cast<std::ptrdiff_t>(count)), true, PD, [&](long each, double* part) {
+            const std::ptrdiff_t ii = each;
+            const std::size_t i = static_cast<std::size_t>(ii);
+            FracSeepageNode& n = Nodes[i];
+            const double u = n.Discharge - n.FluxBound - n.SourceBound;
+            const double w = Node_Width(n);
+            const double V = w * n.NodeVolume;
+            if (V > 0.0) Update_Saturation(*this, n, u, V, Node_Width_Last(n) * n.NodeVolume);
+            if (n.IfFixPP) {
+                n.FracP = n.FixedPP;
+                n.Sat = n.FracP > 0.0 ? 1.0 : 0.0;
+            } else if (n.Sat >= 1.0) {
+                if (std::fabs(n.FluxBound) > 0.0 || std::fabs(n.SourceBound) > 0.0) {
+                    n.FracP = std::min(Mean_Bulk(*this, n) * (n.Sat - 1.0), 1e8);
+                } else {
+                    double best = -1e20, I = 0.0, E = 0.0, tau = 0.0;
+                    auto Consider = [&](double q, double satOk, const double* at) {
+                        if (!(q > Pc[i]) || !(satOk >= 1.0)) return;
+                        const double d = std::max(Distance3(n.Coord, at), 1e-20);
+                        if (q / d > best) best = q / d, I = q, E = d;
+                    };
+                    for (int32_t e : n.NeighborElemID) {
+                        const FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
+                        tau += el.Strength / static_cast<double>(n.NeighborElemID.size());
+                        for (int32_t j : el.NodeID) {
+                            if (j == static_cast<int32_t>(i)) continue;
+                            const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
+                            const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
+                                                 o.Coord[2] - n.Coord[2]};
+                            Consider(Pc[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d),
+                                     Sc[static_cast<std::size_t>(j)], o.Coord);
                         }
-                        const double d[3] = {o.Centroid[0] - n.Coord[0], o.Centroid[1] - n.Coord[1],
-                                             o.Centroid[2] - n.Coord[2]};
-                        Consider(mp - o.FDensity * Dot3(Gravity, d), ms, o.Centroid);
+                        for (int32_t p : el.PipeID) {
+                            const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
+                            const FracSeepageElem& o = Elems[static_cast<std::size_t>(
+                                pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
+                            double mp = 0.0, ms = 0.0;
+                            for (int32_t id : o.NodeID) {
+                                mp += Pc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
+                                ms += Sc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
+                            }
+                            const double d[3] = {o.Centroid[0] - n.Coord[0], o.Centroid[1] - n.Coord[1],
+                                                 o.Centroid[2] - n.Coord[2]};
+                            Consider(mp - o.FDensity * Dot3(Gravity, d), ms, o.Centroid);
+                        }
+                    }
+                    if (I > 0.0 && E > 0.0 && w > 0.0) {
+                        const double p = I - 2.0 * tau * E / w;
+                        if (p > 0.0) n.FracP = p;
                     }
                 }
-                if (I > 0.0 && E > 0.0 && w > 0.0) {
-                    const double p = I - 2.0 * tau * E / w;
-                    if (p > 0.0) n.FracP = p;
-                }
+            } else {
+                n.FracP = 0.0;
             }
-        } else {
-            n.FracP = 0.0;
-        }
-        D += std::fabs(n.FracP - Pc[i]);
-        P += std::fabs(n.FracP);
-        Clear_Flow(n);
-    }
+            part[1] += std::fabs(n.FracP - Pc[i]);
+            part[0] += std::fabs(n.FracP);
+            Clear_Flow(n);
+        });
+    const double P = PD[0], D = PD[1];
     Finish_Pass(*this, P, D, true);
     return 0;
 }
@@ -433,6 +447,7 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
     const bool gas = FS_Seepage_Mode == 2;
     const bool jets = !JetProps.empty();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
+    Begin_Adds();
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
@@ -450,19 +465,19 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
             for (int i = 0; i < 3; ++i) el.FVelocity[i] = v * t[i];
             for (FracSeepageNode* n : {&a, &b}) {
                 const double share = 1.0 / static_cast<double>(n->NeighborElemID.size());
-                for (int i = 0; i < 3; ++i) Atomic_Add(n->FVelocity[i], v * t[i] * share);
+                for (int i = 0; i < 3; ++i) Shared_Add(n->FVelocity[i], v * t[i] * share);
             }
             double q = v * el.CWidth;
             if (gas) {
                 el.FDensity = (a.FDensity + b.FDensity) / 2.0;
                 q *= el.FDensity;
             }
-            Atomic_Add(a.Discharge, q);
-            Atomic_Add(b.Discharge, -q);
+            Shared_Add(a.Discharge, q);
+            Shared_Add(b.Discharge, -q);
             if (jets && !gas) {
                 const double carried = q * el.ElemCharTime * Time_Step;
-                Atomic_Add(a.CharTimeVolume, carried);
-                Atomic_Add(b.CharTimeVolume, -carried);
+                Shared_Add(a.CharTimeVolume, carried);
+                Shared_Add(b.CharTimeVolume, -carried);
             }
             continue;
         }
@@ -520,18 +535,20 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
         }
         for (std::size_t k = 0; k < el.NodeID.size(); ++k) {
             FracSeepageNode& n = Node(el.NodeID[k]);
-            Atomic_Add(n.Discharge, gas ? F[k] * el.FDensity : F[k]);
-            if (jets && !gas) Atomic_Add(n.CharTimeVolume, F[k] * el.ElemCharTime * Time_Step);
+            Shared_Add(n.Discharge, gas ? F[k] * el.FDensity : F[k]);
+            if (jets && !gas) Shared_Add(n.CharTimeVolume, F[k] * el.ElemCharTime * Time_Step);
             for (int x = 0; x < 3; ++x)
-                Atomic_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
+                Shared_Add(n.FVelocity[x], V[x] / static_cast<double>(el.NodeID.size()));
         }
     }
+    Frac_Adds.Apply();
     return 0;
 }
 
 int FracSeepageModel::CalMechanicalInteraction() {
     Check_Stale(*this);
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
+    Begin_Adds();
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
@@ -552,7 +569,7 @@ int FracSeepageModel::CalMechanicalInteraction() {
                 BlockNode* b = S->Nodes[F.Nodes[slot]];
                 const double* normal = F.Normal();
                 for (int i = 0; i < 3; ++i)
-                    Atomic_Add(b->InternalForce[i], F.NodeArea[slot] * n.FracP * normal[i]);
+                    Shared_Add(b->InternalForce[i], F.NodeArea[slot] * n.FracP * normal[i]);
             }
         };
         const ElemFace* F1 = S1 && el.RelaElemFaceID1 >= 0 && el.RelaElemFaceID1 < S1->TotalFace
@@ -586,6 +603,7 @@ int FracSeepageModel::CalMechanicalInteraction() {
         const double w = std::clamp(el.CWidth, FS_MinWid, FS_MaxWid);
         if (el.CWidthIni > 0.0) el.KCoeff = el.KCoeffIni * (w / el.CWidthIni) * (w / el.CWidthIni);
     }
+    Frac_Adds.Apply();
     return 0;
 }
 
@@ -594,6 +612,7 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
     Check_Stale(*this);
     const bool gas = FS_Seepage_Mode == 2;
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
+    Begin_Adds();
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
         const FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
@@ -633,13 +652,14 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
                 const double a = S->Is2D() ? std::sqrt(phi) : std::cbrt(phi * phi);
                 const double move = B * F.NodeArea[slot] * a;
                 // The fracture node gains what the pore node loses.
-                Atomic_Add(Nodes[static_cast<std::size_t>(el.NodeID[k])].Discharge, gas ? move * rs : move);
-                Atomic_Add(b->PoreData->Discharge, -move * rs);
+                Shared_Add(Nodes[static_cast<std::size_t>(el.NodeID[k])].Discharge, gas ? move * rs : move);
+                Shared_Add(b->PoreData->Discharge, -move * rs);
             }
         };
         Side(Block_Of(el.RelaElem1), el.RelaElemFaceID1, false);
         if (Block_Of(el.RelaElem1)) Side(Block_Of(el.RelaElem2), el.RelaElemFaceID2, true);
     }
+    Frac_Adds.Apply();
     return 0;
 }
 

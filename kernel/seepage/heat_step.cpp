@@ -11,6 +11,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -94,20 +95,22 @@ void Cal_Node_Temperature() {
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     double sum = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : sum)
-    for (int64_t i = 0; i < nodes; ++i) {
+    double sums[1] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
+        const int64_t i = static_cast<int64_t>(each);
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0 || !n->HeatData) continue;
+        if (n->NeighborElemCount == 0 || !n->HeatData) return;
         NodeHeatData& h = *n->HeatData;
         h.ThermVolStrainPrev = h.ThermVolStrain;
         const double V = n->NodeVolume;
         const double dT =
             ((h.Discharge - h.FluxBound) - V * h.SourceBound) * dt / h.SpeciHeat / (V * h.Density);
         if (!h.IfFixTemp) h.Temp += dT;
-        sum += std::fabs(dT);
+        part[0] += std::fabs(dT);
         h.Discharge = h.HXVel = h.HYVel = h.HZVel = 0.0;
         h.ThermVolStrain = (h.Temp - n->Temp0) * h.BulkExpC;
-    }
+    });
+    sum += sums[0];
     Heat_Unbal_Ratio = sum / static_cast<double>(nodes);
     if (Heat_Unbal_Ratio > 1e20 || Heat_Unbal_Ratio < 0.0 || std::isnan(Heat_Unbal_Ratio)) {
         Kernel_MessageBox(Kernel_Text(Msg_Divergence));

@@ -4,6 +4,7 @@
 #include "kernel/bars/links.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -180,7 +181,9 @@ TEST_F(Links, RecordsKeepTheirOffsetsThroughTheStateDump) {
     SetModelForLink(1, 1, 1);
     Node_Vector[0]->DeltDisp[0] = -1e-5;
     Link_Model.CalStep();
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "links_state.sav").string();
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / ("links_state_" + std::to_string(::getpid()) + ".sav"))
+            .string();
     ASSERT_EQ(save(path.c_str()), 0);
     Link_Model.CalStep();
     const LinkElement straight = L(0);
