@@ -6,7 +6,9 @@
 #include "kernel/seepage/frac_seepage.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -208,6 +210,52 @@ TEST_F(FracNetwork, TwoCracksJoinedByAPipeCarryOneSteadyFlow) {
     EXPECT_GT(in, 1e-8);
     EXPECT_NEAR(out, in, 1e-6 * in);
     EXPECT_GT(m.Nodes[1].FracP, m.Nodes[3].FracP);
+}
+
+// A plane of triangles whose nodes are shared by six elements each: on eight threads the node
+// sums of the discharge pass come out bit for bit as on one.
+TEST_F(FracNetwork, EightThreadsGiveTheBitsOfOne) {
+    auto run = [](int threads) {
+        omp_set_num_threads(threads);
+        const int n = 40;
+        std::vector<FracSeepageNode> nodes(static_cast<std::size_t>((n + 1) * (n + 1)));
+        auto id = [n](int i, int j) { return i + (n + 1) * j; };
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                nodes[id(i, j)].Coord[0] = 0.01 * i;
+                nodes[id(i, j)].Coord[1] = 0.01 * j;
+            }
+        std::vector<FracSeepageElem> elems;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                FracSeepageElem a, b;
+                a.NodeID = {id(i, j), id(i + 1, j), id(i + 1, j + 1)};
+                b.NodeID = {id(i, j), id(i + 1, j + 1), id(i, j + 1)};
+                elems.push_back(a);
+                elems.push_back(b);
+            }
+        Frac_Replace_Grid(std::move(nodes), std::move(elems));
+        Water(1e-4, 1e-3);
+        for (int j = 0; j <= n; ++j) {
+            Hold(id(0, j), 1e5 * (1.0 + 0.3 * std::sin(0.7 * j)));
+            Hold(id(n, j), 0.0);
+        }
+        Run(300, 0.25 * 1e-4 / (2.0 * 1e8 * 1e-8 / 12e-3));
+        std::vector<double> state;
+        for (const FracSeepageNode& node : Frac_Model().Nodes) {
+            state.push_back(node.FracP);
+            state.push_back(node.Discharge);
+            state.push_back(node.FVelocity[0]);
+        }
+        return state;
+    };
+    const std::vector<double> one = run(1), eight = run(8);
+    ASSERT_EQ(one.size(), eight.size());
+    for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], eight[i]) << "value " << i;
+    double moved = 0.0;
+    for (std::size_t i = 0; i < one.size(); i += 3) moved = std::max(moved, one[i]);
+    EXPECT_GT(moved, 0.0);
+    omp_set_num_threads(2);
 }
 
 }  // namespace
