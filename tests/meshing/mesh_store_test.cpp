@@ -91,6 +91,28 @@ TEST_F(MeshStoreTest, SettingsKeepTheirRangesAndRefusalTexts) {
     EXPECT_EQ(m.m_iCurTag, 0u);
 }
 
+TEST_F(MeshStoreTest, SetGroupTakesTheCurrentSelection) {
+    const double o[2] = {0, 0};
+    m.GenBrick2D("base", 2, 1, 2, 1, o);
+    EXPECT_EQ(m.SetGroup("none"), 0);
+    EXPECT_EQ(m.m_vGroupNames, std::vector<std::string>{"base"});
+    CSelections sel(CSelections::SEL_ELEMS);
+    sel.push_back(CNodePos(1, -1));
+    sel.push_back(CNodePos(7, -1));  // beyond the mesh: skipped
+    doc.m_aSelections.Add(sel);
+    doc.m_iCurSel = 0;
+    EXPECT_EQ(m.SetGroup("picked"), 0);
+    EXPECT_EQ(m.m_vElems[0].group, 0u);
+    EXPECT_EQ(m.m_vElems[1].group, 1u);
+    EXPECT_EQ(doc.m_dem.m_aGroups.size(), 2u);
+    EXPECT_EQ(doc.m_dem.m_aGroups[1].m_strName, "picked");
+    EXPECT_EQ(doc.m_dem.m_aGroups[1].m_iId, 2);
+    EXPECT_EQ(static_cast<DemV::CElem*>(doc.m_dem.m_aElems[1])->m_iGroup, 1);
+    doc.m_aSelections[0].m_eType = CSelections::SEL_INTERFACES;
+    EXPECT_EQ(m.SetGroup("other"), -1);
+    EXPECT_EQ(host.messages.back(), "No such selection type, please check!");
+}
+
 TEST_F(MeshStoreTest, GradedSplitGrowsGeometrically) {
     const double expected[] = {0, 1.0 / 15, 1.0 / 5, 7.0 / 15, 1};
     for (int i = 0; i <= 4; ++i) EXPECT_NEAR(GradedDistance(1, 4, 2, i), expected[i], 1e-15);
