@@ -100,7 +100,7 @@ TEST_F(MeshStoreTest, SetGroupTakesTheCurrentSelection) {
     sel.push_back(CNodePos(1, -1));
     sel.push_back(CNodePos(7, -1));  // beyond the mesh: skipped
     doc.m_aSelections.Add(sel);
-    doc.m_iCurSel = 0;
+    doc.m_iCurSel = static_cast<int>(doc.m_aSelections.size() - 1);
     EXPECT_EQ(m.SetGroup("picked"), 0);
     EXPECT_EQ(m.m_vElems[0].group, 0u);
     EXPECT_EQ(m.m_vElems[1].group, 1u);
@@ -108,9 +108,10 @@ TEST_F(MeshStoreTest, SetGroupTakesTheCurrentSelection) {
     EXPECT_EQ(doc.m_dem.m_aGroups[1].m_strName, "picked");
     EXPECT_EQ(doc.m_dem.m_aGroups[1].m_iId, 2);
     EXPECT_EQ(static_cast<DemV::CElem*>(doc.m_dem.m_aElems[1])->m_iGroup, 1);
-    doc.m_aSelections[0].m_eType = CSelections::SEL_INTERFACES;
+    doc.m_aSelections.back().m_eType = CSelections::SEL_INTERFACES;
     EXPECT_EQ(m.SetGroup("other"), -1);
-    EXPECT_EQ(host.messages.back(), "No such selection type, please check!");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"No such selection type, please check!"});
+    EXPECT_EQ(m.m_vGroupNames.back(), "other");
 }
 
 TEST_F(MeshStoreTest, GradedSplitGrowsGeometrically) {
