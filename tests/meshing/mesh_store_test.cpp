@@ -464,6 +464,15 @@ TEST_F(MeshStoreTest, PointCloudSurfaceInterpolatesByDistanceAndKriging) {
     EXPECT_NEAR(m.m_vNodes[3].z, 2.0 / 3, 1e-12);
     EXPECT_NEAR(m.m_vNodes[4].z, 1.0, 1e-12);
     EXPECT_EQ(m.m_vElems.size(), 4u);
+    // The local window on the grid of the data points: each node keeps its own height; the two
+    // triangles of the cell share the diagonal from node 0 to node 3.
+    m.Clear();
+    ASSERT_EQ(m.GenSurfMesh("s", cloud, 1, 1, 2, 2, false, ""), 0);
+    const double heights[4] = {0, 1, 1, 2};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(m.m_vNodes[k].z, heights[k], 1e-9);
+    ASSERT_EQ(m.m_vElems.size(), 2u);
+    EXPECT_EQ(m.m_vElems[0].nodes, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(m.m_vElems[1].nodes, (std::vector<int>{3, 2, 0}));
 
     // Kriging passes through its data points, whatever the unit of height.
     const std::string scattered = TempPath("mesh_scattered.txt");
