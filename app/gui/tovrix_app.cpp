@@ -210,6 +210,28 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         m_fnMessage(Str(133));
         OutputTextWnd(Str(133).toStdString() + " File name: " + text + "\n");
     });
+    // The meshing plug-in's open-file dialog runs on the GUI thread; the engine waits.
+    for (const auto& plugin : d->Session().Plugins().Plugins())
+        if (auto set = reinterpret_cast<void (*)(bool (*)(const char*, const char*, std::string&))>(
+                plugin->m_lib.Symbol("Retiva_SetFileDialog")))
+            set([](const char* extension, const char* filter, std::string& path) {
+                // "Name (*.a)|*.a|...||" becomes "Name (*.a);;...".
+                QStringList names;
+                const QStringList pieces = QString::fromUtf8(filter).split('|');
+                for (int k = 0; k + 1 < pieces.size(); k += 2)
+                    if (!pieces[k].isEmpty()) names << pieces[k];
+                QString chosen;
+                gui::RunOnGuiThread([&] {
+                    QFileDialog dialog(nullptr);
+                    dialog.setFileMode(QFileDialog::ExistingFile);
+                    dialog.setNameFilters(names);
+                    dialog.setDefaultSuffix(QString::fromUtf8(extension));
+                    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                        chosen = dialog.selectedFiles().front();
+                });
+                path = chosen.toStdString();
+                return !chosen.isEmpty();
+            });
     modelFrame->ModelView()->UpdateLogos(d->Session().Logos());
     modelFrame->ModelView()->OnInitialUpdate();
     d->Session().StartEngine(*d, frame.Pane());

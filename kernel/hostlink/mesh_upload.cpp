@@ -85,8 +85,11 @@ DemV::CElem* NewSolidElem(int32_t typeCode) {
             return NewElem<DemV::CElemWedge6>();
         case 8:
             return NewElem<DemV::CElemHex8>();
+        case 6:
+            // The meshing plug-in's class, when the plug-in is loaded; otherwise skipped.
+            return static_cast<DemV::CElem*>(DemV::CVirtualElem::Create(20));
         default:
-            return nullptr;  // pyramids need the meshing plug-in's class, not present here
+            return nullptr;
     }
 }
 

@@ -61,7 +61,8 @@ var __junkSweep = (function () {
     // limit are left out (NaN and negative numbers stay in: they must end the loop at once). The
     // dynamic run goes to an end time, where 1 is already many cycles.
     var loops = {'dyna.Solve': 1000, 'dyna.DynaCycle': 0.001, 'dyna.SuperCal': 1000, 'dyna.SolveFos': 1000,
-                 'dyna.SolveFosByCriDisp': 1000, 'geo.GenRandomCircleS': 1000};
+                 'dyna.SolveFosByCriDisp': 1000, 'geo.GenRandomCircleS': 1000,
+                 'mesh.GenParRandomByCoord': 1000};
     function tooLong(name, args) {
         var limit = loops[name];
         return limit !== undefined &&
@@ -262,6 +263,13 @@ protected:
                   methods.end());
         ASSERT_NE(std::find(methods.begin(), methods.end(),
                             std::make_pair(std::string("fracsp"), std::string("ImportGrid"))),
+                  methods.end());
+        for (const char* name : {"GenCylinder", "GenSurfMesh", "GetMesh"})
+            ASSERT_NE(std::find(methods.begin(), methods.end(),
+                                std::make_pair(std::string("mesh"), std::string(name))),
+                      methods.end());
+        ASSERT_NE(std::find(methods.begin(), methods.end(),
+                            std::make_pair(std::string("meshing"), std::string("addbar"))),
                   methods.end());
         AddressSpaceCap cap;  // an allocation sized by a junk number fails instead of taking the machine
         for (const auto& [object, method] : methods) {

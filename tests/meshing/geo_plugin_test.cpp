@@ -33,11 +33,13 @@ TEST(RetivaEntry, RegistersGeoAndPrintsTheBannerOfTheLanguage) {
         const std::size_t before = objects.size();
         EXPECT_EQ(InitJsInterface(&common, &individual), 1);
         EXPECT_EQ(output, c.banner);
-        ASSERT_EQ(objects.size(), before + 2);
+        ASSERT_EQ(objects.size(), before + 3);
         EXPECT_TRUE(objects[before].m_strName == u"geo");
         EXPECT_EQ(objects[before].m_arrMethods.size(), 46u);
         EXPECT_TRUE(objects[before].m_arrMethods.front().m_strName == u"GenPoint");
-        EXPECT_TRUE(objects[before + 1].m_strName == u"meshing");
+        EXPECT_TRUE(objects[before + 1].m_strName == u"mesh");
+        EXPECT_TRUE(objects[before + 2].m_strName == u"meshing");
+        EXPECT_EQ(objects[before + 2].m_arrMethods.size(), 3u);
         EXPECT_EQ(individual.m_oLogo.m_iWidth, 0);
         objects.resize(before);
         // The document close empties the store and puts the settings back.

@@ -1,0 +1,177 @@
+// The meshing plug-in's mesh store: one working mesh of nodes and elements with group and tag
+// names, the settings that steer the generators, the node search grid that merges coincident
+// nodes, and the host values through which the mesh reaches the runtime model. One store exists
+// per process (MeshStore()); every member runs on the script engine thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "meshing/geometry/geo_support.h"
+
+struct IKernelCommon;
+struct IKernelIndividual;
+class CKorvanDoc;
+class CModelView;
+namespace DemV {
+class ZOzi;
+}
+
+namespace GeoMesh {
+
+enum ElemType : int {
+    ELEM_NONE = 0,
+    ELEM_MASS_POINT = 1,
+    ELEM_PARTICLE_2D = 2,
+    ELEM_PARTICLE_3D = 3,
+    ELEM_BAR = 4,
+    ELEM_TRIANGLE = 5,
+    ELEM_QUAD = 6,
+    ELEM_TET = 7,
+    ELEM_WEDGE = 8,
+    ELEM_PYRAMID = 9,
+    ELEM_HEX = 10,
+};
+
+// Node count of a store type; 0 for a code outside 1..10.
+int ElemNodeCount(int type);
+
+// Group index of an element that belongs to no group (a runtime element of group -1).
+inline constexpr std::uint64_t kNoGroup = ~std::uint64_t{0};
+
+struct MeshNode {
+    double x = 0, y = 0, z = 0;
+    std::vector<int> m_vElemUsers;
+};
+
+struct MeshElem {
+    int type = ELEM_NONE;
+    std::uint64_t tag = 0;
+    std::uint64_t group = 0;
+    std::vector<int> nodes;
+    double radius = -1.0;
+    std::vector<int> m_vFaceIds;
+    std::vector<int> m_vNeighbourElems;
+    std::vector<int> m_vNeighbourFaces;
+};
+
+struct MeshFace {
+    std::vector<int> owners;
+    std::vector<int> localFaces;
+    std::vector<int> nodes;
+};
+
+class CMeshing {
+public:
+    double Tol = 1e-6;
+    double Size = 1.0;
+    bool IfMerge = true;
+    std::uint64_t m_iCurTag = 0;
+    bool IfMeshShowAuto = true;
+    int MeshType2D = 2;
+    int MeshType3D = 1;
+    double MassPointSize = 0.001;
+    bool IfContainPart = true;
+    bool m_bStop = false;
+    std::vector<MeshNode> m_vNodes;
+    std::vector<MeshElem> m_vElems;
+    std::vector<std::string> m_vGroupNames;
+    std::vector<std::string> m_vTagNames;
+    std::vector<MeshFace> m_vFaces;
+    double m_dCellSize = -1e20;
+    double m_dUpper[3] = {-1e20, -1e20, -1e20};
+    double m_dLower[3] = {1e20, 1e20, 1e20};
+    std::vector<std::vector<int>> m_vBuckets;
+    int m_iCells[3] = {0, 0, 0};
+    DemV::ZOzi* m_pModel = nullptr;
+    IKernelCommon* m_pCommon = nullptr;
+    IKernelIndividual* m_pIndividual = nullptr;
+    CKorvanDoc* m_pDoc = nullptr;
+    CModelView* m_pView = nullptr;
+
+    // Settings by key ("Tol", "Size", "IfMerge", "MeshType2D", "MeshType3D", "IfMeshShowAuto",
+    // "MassPointSize", "IfContainPart"); the flag is ignored. 0, or -1 after a message box.
+    int GetValue(const char* key, double& value, int flag);
+    int SetValue(const char* key, double value, int flag);
+    // The elements of the document's current selection join the named group.
+    int SetGroup(const char* name);
+    // The named tag becomes current for new elements (and the runtime model's default tag).
+    int SetTag(const char* name);
+    // Empties nodes, elements, names and the search grid, then writes the empty mesh to the host.
+    int Clear();
+    // The settings and the store back to their load values, host values kept.
+    void ResetToLoadState();
+
+    // Face tables of the types with faces (5 to 10); -1 for other types.
+    static int GetElemFaceNum(int type);
+    static int GetElemFaceNodeNum(int type, int face);
+    static int GetElemFaceNodeLocalID(int type, int face, int k);
+    int Refine3DMeshKernel(std::vector<std::uint64_t>& elems);
+    int GenRandomParticleByCoordConsiderCollision() { return 0; }
+
+    // Node search grid and stop poll.
+    int FormNodeArrayForSearch();
+    int CheckCommonNode(double x, double y, double z) const;
+    int JUDGE_IF_STOP_GENMESH();
+
+    // Transfer to and from the runtime model.
+    int SetMeshToHost();
+    int GetMesh();
+
+    // Particle generators.
+    int GenRandomParticleByCoord(int total, int type, const std::string& group, const std::string& pattern,
+                                 double p1, double p2, const double xr[2], const double yr[2],
+                                 const double zr[2]);
+    int GenRegularParticleByCoord(int type, const std::string& group, double rad, const double xr[2],
+                                  const double yr[2], const double zr[2]);
+    int GenParticleSingle(int type, const std::string& group, double rad, double x, double y, double z);
+    int GenParticleLine(int type, const std::string& group, int total, double rad, const double p1[3],
+                        const double p2[3]);
+    int GenCircularParticle(int type, const std::string& group, int total, double ballRad, double circleRad,
+                            const double centre[3], const double normal[3]);
+
+    // Bar and brick generators.
+    int GenBar(const std::string& group, const double p1[3], const double p2[3], int count);
+    int GenBrick2D(const std::string& group, double lx, double ly, int nx, int ny, const double origin[2]);
+    int GenBrick3D(const std::string& group, double lx, double ly, double lz, int nx, int ny, int nz,
+                   const double origin[3]);
+
+    // Mapped generators; corners are three doubles each.
+    int GenQuad(const std::string& group, const double3 corners[4], int nx, int ny, double rx, double ry);
+    int GenTri(const std::string& group, const double3 corners[3], int nx, int ny, double rx, double ry);
+    int GenHex(const std::string& group, const double3 corners[8], int nx, int ny, int nz, double rx,
+               double ry, double rz);
+    int GenCurvedTri(const std::string&, int, int, int, double, double, std::vector<int>) { return 0; }
+
+    // Annulus and hollow cylinder; the arrays are working storage (see the generators).
+    int GenCircle(const std::string& group, double radIn, double radOut, int nRad, int nCir, double centre[3],
+                  double normal[3], double degrees[2]);
+    int GenCylinder(const std::string& group, double radIn, double radOut, const double p1[3],
+                    const double p2[3], int nRad, int nCir, int nH, double degrees[2]);
+
+    // Mapped quadrilaterals on a line loop of the geometry store.
+    int GenParaMesh2D(const std::string& group, int loopId, int nx, int ny, double rx, double ry,
+                      std::vector<int> segments);
+    int GenCurvedQuad(const std::string& group, int loopId, int nx, int ny, double rx, double ry,
+                      std::vector<int> segments);
+
+    // Surface of a point cloud; iType 1 quadrilaterals, else triangles; iMethod 1, 2 or 3.
+    int GenSurfMesh(const std::string& group, const std::string& cloudFile, int nx, int ny, int type,
+                    int method, bool exportGrid, const std::string& gridFile);
+
+    // Helpers of the generators: the group index of a name (appended when new), one node at a
+    // point (merged through the grid when IfMerge is on), one element, and the end step.
+    std::uint64_t GroupIndex(const std::string& name);
+    int PlaceNode(double x, double y, double z);
+    void AddElem(int type, std::uint64_t group, std::initializer_list<int> nodes);
+    int FinishGeneration(bool rebuildGrid = true);
+};
+
+// The process-wide store.
+CMeshing& MeshStore();
+
+// Graded split of a distance d into n segments of ratio r: the distance after i segments.
+double GradedDistance(double d, int n, double r, int i);
+
+}  // namespace GeoMesh

@@ -1,0 +1,126 @@
+// The `mesh` and `meshing` objects: settings, generators with their counts, the refusal texts of
+// every method as one table, the demonstration models and the download of the runtime model.
+run("lib/assert.js");
+
+check(mesh.GetValue("Tol") === 1e-6 && mesh.GetValue("Tol", 7) === 1e-6, "Tol read with and without a flag");
+check(mesh.GetValue("IfMerge") === 1 && mesh.GetValue("MeshType2D") === 2, "default settings");
+check(mesh.SetValue("MeshType2D", 5.9) === 0 && mesh.GetValue("MeshType2D") === 5, "algorithm truncated");
+check(mesh.SetValue("IfMerge", 7) === 0 && mesh.GetValue("IfMerge") === 1, "a non-zero flag stores 1");
+
+// Generators into an emptied store.
+check(mesh.Clear() === 0, "clear");
+check(mesh.GenBrick3D("g", 2, 3, 4, 2, 3, 4) === 0, "brick 3D");
+check(mesh.GenBrick2D("a", 1, 1, 2, 2, 10, 10) === 0, "brick 2D with an origin");
+check(mesh.GenBar("b", 0, 0, 0, 0, 0, 5, 5) === 0, "bars");
+check(mesh.GenQuad("q", [[0, 0, 20], [1, 0, 20], [1, 1, 20], [0, 1, 20]], 2, 2) === 0, "nested corner array");
+check(mesh.GenQuad("q", [0, 0, 30, 1, 0, 30, 1, 1, 30, 0, 1, "a"], 2, 2, 2, 0.5) === 0, "a text corner reads 0");
+check(mesh.GenTri("t", [0, 0, 40, 1, 0, 40, 0, 1, 40], 2, 2) === 0, "triangle shape");
+check(mesh.GenHex("h", [0, 0, 50, 1, 0, 50, 1, 1, 50, 0, 1, 50, 0, 0, 51, 1, 0, 51, 1, 1, 51, 0, 1, 51], 1, 1, 1) === 0,
+      "hexahedron shape");
+check(mesh.GenCircle("c", 1, 2, 1, 8, 0, 0, 60, 0, 0, 1, -180, 180) === 0, "annulus");
+check(mesh.GenCylinder("y", 0, 1, 0, 0, 70, 0, 0, 71, 1, 4, 1) === 0, "solid cylinder");
+check(mesh.GenParSingle(3, "p", 0.1, 0, 0, 80) === 0, "one particle");
+check(mesh.GenParLine(2, "p", 0, 0.1, 0, 0, 0, 1, 0, 0) === 0, "no particle on a line of 0");
+check(mesh.GenParCircle(3, "p", 4, 0.1, 1, 0, 0, 90, 1, 0, 0) === 0, "particle circle");
+check(mesh.GenParRegularByCoord(3, "p", 0.25, 0, 1, 0, 0, 0, 0) === 0, "particle lattice row");
+check(mesh.GenParRandomByCoord(5, 2, "r", "normal", 0.2, 0, 0, 1, 0, 1, 0, 0) === 0, "random particles");
+check(mesh.SetTag("mine") === 0 && mesh.SetGroup("none") === 0, "tag, and a group of an empty selection");
+
+// The point cloud and its surface-grid file.
+var cloud = GetSrcDir() + "data/mesh_cloud.txt";
+check(mesh.GenSurfMesh("s", cloud, 2, 2) === 0, "surface by inverse distance");
+check(mesh.GenSurfMesh("s", cloud, 2, 1, "TRI", "Kriging") === 0, "surface by kriging");
+expectThrows(function () { mesh.GenSurfMesh("s", cloud, 2, 2, "tri", "invdist1", "/no-such-dir/grid.txt"); },
+             "Failed to create surf mesh.\r\n");
+check(mesh.GenSurfMesh("s", "", 2, 2) === undefined, "a cancelled dialog ends the call");
+
+// A line loop of the geometry store meshed by sides.
+var o = geo.GenPoint(0, 0, 100), a1 = geo.GenPoint(1, 0, 100), a2 = geo.GenPoint(2, 0, 100),
+    b1 = geo.GenPoint(0, 1, 100), b2 = geo.GenPoint(0, 2, 100);
+var loop = geo.GenLineLoop([geo.GenArc(a1, o, b1), geo.GenLine(b1, b2), geo.GenArc(b2, o, a2), geo.GenLine(a2, a1)]);
+check(mesh.GenParaMesh2D("l", loop, 8, 4) === 0, "quarter annulus on a loop");
+expectThrows(function () { mesh.GenParaMesh2D("l", loop, 8, 4, [2, 1, 2, -1]); }, "Failed to create CurvedQuad.\r\n");
+
+// Refusal texts, in argument order.
+var refusals = [
+    [function () { mesh.GetValue("tol"); }, "Failed to get value.\r\n"],
+    [function () { mesh.GetValue("Tol", 1.5); }, "iflag argument must be integer.\r\n"],
+    [function () { mesh.SetValue("Tol", "abc"); }, "invalid fValue argument\r\n"],
+    [function () { mesh.SetValue(5, 1); }, "Failed to set value.\r\n"],
+    [function () { mesh.Clear(1); }, "Usage: mesh.Clear();\n"],
+    [function () { mesh.GetMesh(1); }, "Usage: mesh.GetMesh();\n"],
+    [function () { mesh.SetGroup(); }, "Usage: mesh.SetGroup(<sName>);\n"],
+    [function () { mesh.SetTag("a", "b"); }, "Usage: mesh.SetTag(<sName>);\n"],
+    [function () { mesh.GenParSingle(2, 5, 0.1, 0, 0, 0); }, "Invalid sGroup argument\r\n"],
+    [function () { mesh.GenParSingle(4, "g", 0.1, 0, 0, 0); }, "iType should only be 2(\"2D\") or 3(\"3D\").\r\n"],
+    [function () { mesh.GenParRandomByCoord(10, 3, "g", "Uniform", 0.1, 0.2, 0, 1, 0, 1, 0, 1); },
+     "Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern.\r\n"],
+    [function () { mesh.GenParRandomByCoord(0, 9, "g", "uniform", 0.1, 0.2, 0, 1, 0, 1, 0, 1); },
+     "iTotalNo should be larger than 0.\r\n"],
+    [function () { mesh.GenParRandomByCoord(10, 3, "g", "uniform", 0, -1, 0, 1, 0, 1, 0, 1); },
+     "Failed to create random particles.\r\n"],
+    [function () { mesh.GenParRegularByCoord(3, "g", 0, 0, 1, 0, 1, 0, 1); }, "Failed to create regular particles.\r\n"],
+    [function () { mesh.GenParCircle(3, "g", 2.5, 0.1, 1, 0, 0, 0, 0, 0, 1); }, "TotalNo argument must be integer.\r\n"],
+    [function () { mesh.GenParCircle(3, "g", 0, 0.1, 1, 0, 0, 0, 0, 0, 1); }, "TotalNo should be larger than 0.\r\n"],
+    [function () { mesh.GenParCircle(3, "g", 4, 0.1, 1, 0, 0, 0, 0, 0, 0); }, "Failed to create circular particles.\r\n"],
+    [function () { mesh.GenBar("b", 0, 0, 0, 0, 0, 0, "x"); },
+     "When creating bars, two points with same coord, please check."],
+    [function () { mesh.GenBar("b", 0, 0, 0, 1, 0, 0, 0); }, "\"iNo\" in Bar should be greater than zero, please check."],
+    [function () { mesh.GenBrick2D("g", 1, 1, 0, 5); },
+     "\"iNX\", and \"iNY\" in Brick2D should be greater than zero, please check."],
+    [function () { mesh.GenBrick2D("g", 0, 1, 5, 5); },
+     " \"LengthX\" and \"fLengthY\" in Brick2D should be greater than zero, please check."],
+    [function () { mesh.GenBrick2D("g", 1, 1, 5, 5, 0); },
+     "Usage: mesh.GenBrick2D(sGroup, fLX, fLY, iNX, iNY [, fOriginX, fOriginY]);\n"],
+    [function () { mesh.GenBrick3D("g", 1, 1, -1, 1, 1, 1); },
+     " \"fLengthX\",  \"fLengthY\" and \"fLengthZ\" in Brick3D should be greater than zero, please check."],
+    [function () { mesh.GenBrick3D("g", 1, 1, 1, 1, 1, 0); },
+     "\"iNoX\", \"iNoY\" and \"iNoZ\" in Brick3D should be greater than zero, please check."],
+    [function () { mesh.GenBrick3D("g", 1, 1, 1, 100000, 100000, 100000); }, "Failed to create brick3D.\r\n"],
+    [function () { mesh.GenQuad("g", [0, 0, 0, 1, 0, 0, 1, 1, 0], 2, 2); },
+     "Error! The number of points to create quad is less than 4 or each point doesn't contain 3 component."],
+    [function () { mesh.GenQuad("g", [0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0], 2, 2); }, "Failed to create Quad.\r\n"],
+    [function () { mesh.GenQuad("g", [0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0], 2, 2, 0, 1); },
+     "\"fRatioX\", \"fRatioY\" in Quad should be greater than zero, please check."],
+    [function () { mesh.GenTri("g", [0, 0, 0, 1, 0, 0, 1, 1, 0], 0, 2); },
+     "\"iNX\", \"iNY\" in Tri should be greater than zero, please check."],
+    [function () { mesh.GenHex("g", [0, 0, 0], 1, 1, 1); },
+     "Error! The number of points to create hex is less than 8 or each point doesn't contain 3 component."],
+    [function () { mesh.GenParaMesh2D("g", 99, 4, 4); }, "\"LineLoopID\", doesn't exist."],
+    [function () { mesh.GenParaMesh2D("g", loop, 4, 4, [1, 1, 1, 1], 2); },
+     "Usage: mesh.GenParaMesh2D(sGroup, iLineLoopID, iNX, iNY [, aiSegNo [,fRatioX, fRatioY] ]);\n"],
+    [function () { mesh.GenParaMesh2D("g", loop, 4, 4, [1, 1]); }, "Error! The segement of a lineloop should be 3 or 4."],
+    [function () { mesh.GenParaMesh2D("g", loop, 4, 4, [0, 2, 1, 1]); }, "Error! The SegNo in a segment are zero."],
+    [function () { mesh.GenParaMesh2D("g", loop, 4, 4, [1, 1, 1, 2]); },
+     "Error! The total line number should equal to the number in the lineloop."],
+    [function () { mesh.GenCircle("g", 1, 2, 4, 8, 0, 0, 0, 0, 0, 0); },
+     "All components of normal vector of Circle are zero, please check."],
+    [function () { mesh.GenCircle("g", 1, 2, 4, 8, 0, 0, 0, 0, 0, 1, -181, 180); },
+     "The minus of begining and end angle of circle should be less than 360 degree."],
+    [function () { mesh.GenCircle("g", 1, -1, 4, 8); }, "\"fRadOut\" in Circle should be greater than zero, please check."],
+    [function () { mesh.GenCircle("g", 1, 0, 4, 8); }, "Failed to create Circle.\r\n"],
+    [function () { mesh.GenCircle("g", 1, 2, 0, 8); },
+     "\"iNoRad\", \"iNoCir\"  in Circle should be greater than zero, please check."],
+    [function () { mesh.GenCylinder("g", 0, 1, 0, 0, 0, 0, 0, 0, 1, 4, 1); },
+     "Error. Two end points to create cylinder with same position."],
+    [function () { mesh.GenCylinder("g", 2, 1, 0, 0, 0, 0, 0, 1, 1, 4, 1); }, "Failed to create cylinder.\r\n"],
+    [function () { mesh.GenCylinder("g", 0, 1, 0, 0, 0, 0, 0, 1, 1, 4, 0); },
+     "\"iNoRad\", \"iNoCir\" and \"iNoH\" in cylinder should be greater than zero, please check."],
+    [function () { mesh.GenSurfMesh("g", cloud, 0, 5); },
+     "\"iNX\", \"iNY\"in surf mesh should be greater than zero, please check."],
+    [function () { mesh.GenSurfMesh("g", cloud, 2, 2, "hex"); },
+     "\"sType\" for creating surf mesh could only be \"tri\" or \"quad\". \r\n"],
+    [function () { mesh.GenSurfMesh("g", cloud, 2, 2, "tri", "spline"); },
+     "\"sType\" for creating surf mesh could only be \"kriging\", \"invdist1\" or \"invdist2\". \r\n"],
+    [function () { mesh.GenSurfMesh("g", 7, 2, 2); }, "Invalid sFileName argument\r\n"],
+];
+for (var i = 0; i < refusals.length; ++i) expectThrows(refusals[i][0], refusals[i][1]);
+
+// The demonstration models replace the runtime model; the download reads them back.
+meshing.addpar();
+check(mesh.GetMesh() === -1, "particles are not downloaded");
+meshing.addmesh(1, 2);
+check(mesh.GetMesh() === -1, "a crack segment is not downloaded");
+meshing.addbar(1, 2);
+check(mesh.GetMesh() === 0, "six bars downloaded");
+print("mesh ok");
