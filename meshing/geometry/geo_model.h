@@ -180,6 +180,62 @@ private:
     // curves all of `lineKind`; 0 when none.
     int MatchLoopByPoints(const double (*pts)[3], int count, int lineKind, int lineCount) const;
     int CircleArcsLoop(int c, const int p[4]);
+
+    // Transforms, sweeps and gluing (geo_copy.cpp, geo_extrude.cpp, geo_revolve.cpp, geo_glue.cpp).
+public:
+    // Copy and move scheme for the six kinds; `level` is an EntityLevel. Copies force IfMerge on
+    // for their run and restore it on every return; results 1 done, -1 refused.
+    int CopyEntities(int level, GeoMesh::IdList ids, double dx, double dy, double dz, int nsize);
+    int MoveEntities(int level, GeoMesh::IdList ids, double dx, double dy, double dz);
+    int RotateCopyEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double angle, int nsize);
+    int RotateMoveEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double angle);
+    int MirrorCopyEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double x3, double y3, double z3);
+    int MirrorMoveEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double x3, double y3, double z3);
+    bool TranslatePointCoords(GeoMesh::IdList ids, double dx, double dy, double dz);
+    bool RotatePointCoords(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double angle);
+    bool MirrorPointCoords(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3);
+
+    // Extrusion along a step vector in nsize steps.
+    int ExtrudePoints(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize);
+    int ExtrudeLines(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize,
+                     int group);
+    int ExtrudeLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize,
+                         int group);
+    int ExtrudeSurfaces(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize);
+    int ExtrudeSurfacesWithGroup(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize,
+                                 double fsize, int group);
+
+    // Revolution about the axis from (x1, y1, z1) to (x2, y2, z2) in nsize steps of `angle` degrees.
+    int RotatePoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                     double angle, int nsize, double fsize);
+    int RotateLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                    double angle, int nsize, double fsize, int group);
+    int RotateLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double angle, int nsize, double fsize, int group);
+    int RotateSurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                       double angle, int nsize, double fsize);
+    int RotateSurfacesWithGroup(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                                double z2, double angle, int nsize, double fsize, int group);
+
+    // Gluing of two surfaces, of every gluable pair of surfaces, of two volumes.
+    int GlueSurfaces(int id1, int id2);
+    int GlueAllSurfaces();
+    int GlueVolumes(int id1, int id2);
+
+    // The point nearest in store order within Tol (distance <= Tol): the first one, or the last one
+    // when `last`; 0 when none.
+    int FindPointWithin(const double p[3], bool last);
+    // The child list of entity `index` of `level` (a line's points, a loop's lines, ...).
+    GeoMesh::IdList& ChildList(int level, int index);
+    // The first stored entity of `level` whose child list holds the same IDs as `work` (as many
+    // entries, every entry of `work` among them); 0 when none or when `work` holds an ID below 1.
+    int FindSameChildren(int level, const GeoMesh::IdList& work);
 };
 
 // The store of the process.
