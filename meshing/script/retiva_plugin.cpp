@@ -3,6 +3,7 @@
 // exists; until then the runtime plug-in's object of that name stays the one scripts reach.)
 #include "meshing/geometry/geo_model.h"
 #include "meshing/script/geo_methods.h"
+#include "meshing/script/geo_transform_methods.h"
 #include "meshing/script/handler_kit.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
@@ -16,6 +17,8 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
         CObjInfo& geo = objects.emplace_back();
         geo.m_strName = u"geo";
         geo.m_arrMethods.assign(kGeoMethods, kGeoMethods + kGeoMethodCount);
+        geo.m_arrMethods.insert(geo.m_arrMethods.end(), kGeoTransformMethods,
+                                kGeoTransformMethods + kGeoTransformMethodCount);
     }
     objects.emplace_back().m_strName = u"meshing";
     // A language index outside the two texts prints the English one.

@@ -435,4 +435,96 @@ TEST_F(GeoSweep, CreatorRefusalsShowOneBoxAndOneCountLine) {
     EXPECT_NE(output.find("further error messages of this operation were not shown."), std::string::npos);
 }
 
+TEST_F(GeoSweep, GluedRectanglesMeshConformingly) {
+    const int big = m.GenRectS(0, 0, 0, 3, 2, 0, 0.25, 1);
+    const int small = m.GenRectS(1, 2, 0, 2, 3, 0, 0.25, 2);
+    const int smallBottom = m.m_vLineLoops[m.m_vSurfaces[small - 1].m_vLineLoopID[0] - 1].m_vLineID[0];
+    EXPECT_EQ(m.GlueSurfaces(small, big), 1);
+    const CLineLoop& loop = m.m_vLineLoops[m.m_vSurfaces[big - 1].m_vLineLoopID[0] - 1];
+    EXPECT_EQ(loop.m_vLineID.size(), 6u);
+    EXPECT_TRUE(std::find(loop.m_vLineID.begin(), loop.m_vLineID.end(), smallBottom) != loop.m_vLineID.end());
+    EXPECT_EQ(m.m_vLineLoops[m.m_vSurfaces[small - 1].m_vLineLoopID[0] - 1].m_vLineID.size(), 4u);
+    ExpectInvariants(m);
+    ExpectClosedLoops(m);
+    // Gluing again finds only pairs that share their ends: nothing changes.
+    const Counts glued = CountsOf(m);
+    EXPECT_EQ(m.GlueSurfaces(big, small), 1);
+    EXPECT_EQ(CountsOf(m), glued);
+    const double seg[4] = {1, 2, 2, 2};
+    const Measures r = Mesh(0.25, 2, seg);
+    EXPECT_NEAR(r.area, 7, 1e-9);
+    EXPECT_GE(r.segmentNodes, 3);
+    EXPECT_EQ(r.sharedNodes, r.segmentNodes);
+}
+
+TEST_F(GeoSweep, GlueComparesContainmentWithTol) {
+    struct Case {
+        double long2[2], short1[2], short2[2];
+        bool glued;
+    };
+    const Case cases[] = {
+        {{3, 0}, {1, 0}, {2, 0}, true},
+        {{3, 3}, {1, 1}, {2, 2}, true},   // the exact sum misses by one unit in the last place
+        {{3, 0}, {2, 0}, {4, 0}, false},  // reaches beyond the end
+        {{3, 0}, {0, 0}, {2, 0}, false},  // shares an end
+    };
+    for (const Case& c : cases) {
+        m.ResetToLoadState();
+        auto tri = [&](const double a[2], const double b[2], double off) {
+            const int p = m.GenPoint(a[0], a[1], 0, -1), q = m.GenPoint(b[0], b[1], 0, -1);
+            const int r = m.GenPoint((a[0] + b[0]) / 2 + off, (a[1] + b[1]) / 2 - off, 0, -1);
+            return m.GenPlaneSurface({m.GenLineLoop({m.GenLine(p, q), m.GenLine(q, r), m.GenLine(r, p)})}, 1);
+        };
+        const double origin[2] = {0, 0};
+        const int s1 = tri(origin, c.long2, 1), s2 = tri(c.short1, c.short2, -1);
+        const int lines = m.Count(LV_LINE);
+        EXPECT_EQ(m.GlueSurfaces(s1, s2), 1);
+        EXPECT_EQ(m.Count(LV_LINE) > lines, c.glued) << c.long2[1] << " " << c.short1[0];
+        ExpectInvariants(m);
+        ExpectClosedLoops(m);
+    }
+    EXPECT_EQ(m.GlueSurfaces(1, 1), -1);
+    EXPECT_TRUE(Shown("Error! Can't glue two surfaces with same ID  1!"));
+    EXPECT_EQ(m.GlueSurfaces(1, 9), -1);
+    EXPECT_TRUE(Shown("Error! Surface doesn't exist, the ID is 1 and 9"));
+}
+
+TEST_F(GeoSweep, GluingToABoxEdgeKeepsTheBoxClosed) {
+    ASSERT_EQ(m.GenBrickV(0, 0, 0, 1, 1, 1, 0.25, 1), 1);
+    int top = 0;
+    for (const CSurface& s : m.m_vSurfaces) {
+        bool up = true;
+        for (int p : s.m_vPointID) up = up && m.m_vPoints[p - 1].m_dCoord[2] == 1;
+        if (up) top = s.m_iID;
+    }
+    ASSERT_GT(top, 0);
+    const int flange = m.GenRectS(0.25, 1, 1, 0.75, 1.5, 1, 0.25, 2);
+    EXPECT_EQ(m.GlueSurfaces(flange, top), 1);
+    ExpectInvariants(m);
+    ExpectClosedLoops(m);
+    EXPECT_NEAR(Mesh(0.2, 3).volume, 1, 1e-9);
+}
+
+TEST_F(GeoSweep, GluedBoxesShareTheSmallFace) {
+    ASSERT_EQ(m.GenBrickV(0, 0, 0, 2, 2, 1, 0.5, 1), 1);
+    ASSERT_EQ(m.GenBrickV(0.5, 0.5, 1, 1.5, 1.5, 2, 0.5, 2), 2);
+    EXPECT_EQ(m.GlueVolumes(1, 2), 1);
+    int inner = 0;
+    for (const CSurface& s : m.m_vSurfaces) inner += s.m_vLineLoopID.size() == 2;
+    EXPECT_EQ(inner, 1);
+    const IdList& shell = m.m_vSurfaceLoops[0].m_vSurfaceID;
+    int shared = 0;
+    for (int s : m.m_vSurfaceLoops[1].m_vSurfaceID)
+        shared += std::find(shell.begin(), shell.end(), s) != shell.end();
+    EXPECT_EQ(shared, 1);
+    ExpectInvariants(m);
+    EXPECT_NEAR(Mesh(0.25, 3).volume, 5, 1e-9);
+    // Boxes apart have no coplanar faces.
+    m.ResetToLoadState();
+    m.GenBrickV(0, 0, 0, 1, 1, 1, 0.5, 1);
+    m.GenBrickV(2, 2, 2, 3, 3, 3, 0.5, 1);
+    EXPECT_EQ(m.GlueVolumes(1, 2), -1);
+    EXPECT_TRUE(Shown("Error! Volumes 1 and 2 have no coplanar surfaces to glue!"));
+}
+
 }  // namespace
