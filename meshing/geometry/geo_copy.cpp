@@ -415,16 +415,18 @@ int CGeoModel::FindSameChildren(int level, const IdList& work) {
     for (int c : work)
         if (c < 1 || c > Count(level - 1)) return 0;
     // Every entry of `work` is among the children of a match, so its first entry's users hold it.
+    // User lists are in creation order except where gluing added to them: the lowest ID wins.
+    int best = 0;
     for (int user : *List(level - 1, work[0] - 1, level)) {
-        if (user < 1 || user > Count(level)) continue;
+        if (user < 1 || user > Count(level) || (best && user > best)) continue;
         const IdList& stored = ChildList(level, user - 1);
         if (stored.size() != work.size()) continue;
         std::size_t count = 0;
         for (int s : stored)
             for (int w : work) count += s == w;
-        if (count == work.size()) return user;
+        if (count == work.size()) best = user;
     }
-    return 0;
+    return best;
 }
 
 bool CGeoModel::TranslatePointCoords(IdList ids, double dx, double dy, double dz) {

@@ -16,7 +16,9 @@ namespace geosweep {
 
 int FindCurve(CGeoModel& m, int kind, const IdList& ids) {
     if (ids.empty() || ids[0] < 1 || ids[0] > m.Count(LV_POINT)) return 0;
+    int best = 0;
     for (int l : m.m_vPoints[ids[0] - 1].m_vLineID) {
+        if (best && l > best) continue;
         const CLine& line = m.m_vLines[l - 1];
         if (line.m_iKind != kind || line.m_vPointID.size() != ids.size()) continue;
         std::size_t count = 0;
@@ -26,9 +28,9 @@ int FindCurve(CGeoModel& m, int kind, const IdList& ids) {
             for (int s : line.m_vPointID)
                 for (int w : ids) count += s == w;
         }
-        if (count == ids.size()) return l;
+        if (count == ids.size()) best = l;
     }
-    return 0;
+    return best;
 }
 
 int MakeCurve(CGeoModel& m, int kind, const IdList& ids) {
@@ -60,10 +62,8 @@ int FindStraight(CGeoModel& m, int a, int b, bool last) {
         const CLine& line = m.m_vLines[l - 1];
         if (line.m_iKind != GEO_LINE || line.m_vPointID.size() != 2) continue;
         const int p = line.m_vPointID[0], q = line.m_vPointID[1];
-        if ((p == a || p == b) && (q == a || q == b)) {
-            if (!last) return l;
-            if (l > best) best = l;
-        }
+        if ((p == a || p == b) && (q == a || q == b))
+            if (!best || (last ? l > best : l < best)) best = l;
     }
     return best;
 }

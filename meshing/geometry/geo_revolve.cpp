@@ -68,14 +68,15 @@ Layers RevolveLayerPoints(CGeoModel& m, const IdList& src, const Axis& ax, doubl
 // The first stored circle arc whose three points are s, e and the centre in any order; 0 when none.
 int FindArc(CGeoModel& m, int s, int e, int c) {
     if (s < 1 || s > m.Count(LV_POINT)) return 0;
+    int best = 0;
     for (int l : m.m_vPoints[s - 1].m_vLineID) {
         const CLine& line = m.m_vLines[l - 1];
-        if (line.m_iKind != GEO_CIRCLE_ARC || line.m_vPointID.size() != 3) continue;
+        if ((best && l > best) || line.m_iKind != GEO_CIRCLE_ARC || line.m_vPointID.size() != 3) continue;
         bool all = true;
         for (int p : line.m_vPointID) all = all && (p == s || p == e || p == c);
-        if (all) return l;
+        if (all) best = l;
     }
-    return 0;
+    return best;
 }
 
 // The centre point on the axis foot of point s (found within Tol whatever IfMerge), or 0.

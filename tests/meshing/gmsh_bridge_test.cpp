@@ -1,8 +1,9 @@
 // The mesher bridge: the script's statements (signed loop chains, shifted loop IDs, physical
 // groups that never merge, options), and the child run: arguments kept whole, output drained,
 // failure on a non-zero status or a signal, a stale mesh file removed, a break request obeyed.
-#include <gtest/gtest.h>
+#include "meshing/gmsh/gmsh_bridge.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 
 #include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
-#include "meshing/gmsh/gmsh_bridge.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
@@ -58,10 +58,12 @@ TEST_F(GmshBridge, ScriptStatements) {
     gmshbridge::ScriptOptions o;
     o.fallbackSize = 0.25;
     const std::string text = gmshbridge::ScriptText(m, o);
-    EXPECT_NE(text.find("Point (1) = {0.0000000000e+00,0.0000000000e+00,0.0000000000e+00,5.0000000000e-01};\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("Point (2) = {1.0000000000e+00,0.0000000000e+00,0.0000000000e+00,2.5000000000e-01};\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("Point (1) = {0.0000000000e+00,0.0000000000e+00,0.0000000000e+00,5.0000000000e-01};\n"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find("Point (2) = {1.0000000000e+00,0.0000000000e+00,0.0000000000e+00,2.5000000000e-01};\n"),
+        std::string::npos);
     EXPECT_NE(text.find("Line Loop (4) = {1,2,-3};\n"), std::string::npos);
     EXPECT_NE(text.find("Ruled Surface (1) = {4};\n"), std::string::npos);
     EXPECT_NE(text.find("Physical Surface(1) = {1};\n"), std::string::npos);
@@ -72,7 +74,8 @@ TEST_F(GmshBridge, ScriptStatements) {
     m.GenLine(4, 5), m.GenLine(5, 6), m.GenLine(6, 4);
     m.GenPlaneSurface({m.GenLineLoop({4, 5, 6})}, 1);
     const std::string groups = gmshbridge::ScriptText(m, o);
-    EXPECT_NE(groups.find("Physical Surface(3) = {1};\nPhysical Surface(1) = {2};\n"), std::string::npos) << groups;
+    EXPECT_NE(groups.find("Physical Surface(3) = {1};\nPhysical Surface(1) = {2};\n"), std::string::npos)
+        << groups;
     // Options by request.
     o.algorithm2D = o.algorithm3D = false;
     o.physicalSurfaces = false;
