@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "meshing/geometry/geo_entities.h"
@@ -195,6 +196,142 @@ public:
                            double y2, double z2, double x3, double y3, double z3);
     int MirrorMoveEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
                            double y2, double z2, double x3, double y3, double z3);
+    // The kernels by kind.
+    int CopyPoints(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_POINT, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopyLines(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_LINE, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopyLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_LINELOOP, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopySurfaces(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_SURFACE, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopySurfaceLoops(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopyVolumes(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_VOLUME, std::move(ids), dx, dy, dz, nsize);
+    }
+    int MovePoints(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_POINT, std::move(ids), dx, dy, dz);
+    }
+    int MoveLines(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_LINE, std::move(ids), dx, dy, dz);
+    }
+    int MoveLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_LINELOOP, std::move(ids), dx, dy, dz);
+    }
+    int MoveSurfaces(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_SURFACE, std::move(ids), dx, dy, dz);
+    }
+    int MoveSurfaceLoops(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), dx, dy, dz);
+    }
+    int MoveVolumes(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_VOLUME, std::move(ids), dx, dy, dz);
+    }
+    int RotateCopyPoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopyLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopyLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopySurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopySurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle,
+                                  nsize);
+    }
+    int RotateCopyVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateMovePoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double angle) {
+        return RotateMoveEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveSurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveSurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int MirrorCopyPoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopyLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopyLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopySurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopySurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3,
+                                  z3);
+    }
+    int MirrorCopyVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMovePoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveSurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveSurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3,
+                                  z3);
+    }
+    int MirrorMoveVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
     bool TranslatePointCoords(GeoMesh::IdList ids, double dx, double dy, double dz);
     bool RotatePointCoords(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
                            double z2, double angle);

@@ -527,4 +527,49 @@ TEST_F(GeoSweep, GluedBoxesShareTheSmallFace) {
     EXPECT_TRUE(Shown("Error! Volumes 1 and 2 have no coplanar surfaces to glue!"));
 }
 
+TEST_F(GeoSweep, RevolvedLinesAndLoopsByTheirAxisCases) {
+    // A line with one end on the axis: three-sided steps, the axis end serving as arc centre.
+    m.GenPoint(0, 0, 0, -1), m.GenPoint(1, 0, 0, -1);
+    m.GenLine(1, 2);
+    ASSERT_EQ(m.RotateLines({1}, 0, 0, 0, 0, 0, 1, 90, 2, 0, 3), 1);
+    EXPECT_EQ(CountsOf(m), (Counts{4, 5, 2, 2, 0, 0}));
+    EXPECT_EQ(m.m_vLines[2].m_vPointID, (IdList{2, 1, 3}));
+    EXPECT_EQ(m.m_vLines[4].m_vPointID, (IdList{3, 1, 4}));
+    for (const CSurface& s : m.m_vSurfaces) EXPECT_EQ(s.m_iSurfType, 2);
+    // Both ends on the axis.
+    m.ResetToLoadState();
+    m.GenPoint(0, 0, 0, -1), m.GenPoint(0, 0, 1, -1);
+    m.GenLine(1, 2);
+    EXPECT_EQ(m.RotateLines({1}, 0, 0, 0, 0, 0, 1, 90, 2, 0, 3), -1);
+    EXPECT_TRUE(Shown("Error! Two points of line are on the Rotating axis."));
+    // A rectangle loop with a side on the axis: three side surfaces per step, none for that side.
+    m.ResetToLoadState();
+    const int s = Quad({{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}});
+    ASSERT_EQ(m.RotateLineLoops({1}, 0, 0, 0, 0, 0, 1, 90, 2, 0, 4), 1);
+    EXPECT_EQ(m.Count(LV_SURFACE) - s, 6);
+    ExpectInvariants(m);
+    ExpectClosedLoops(m);
+    // A half disc: an arc with both ends on the axis stops the loop revolution.
+    m.ResetToLoadState();
+    const int a = m.GenPoint(0, 0, -1, -1), c = m.GenPoint(0, 0, 0, -1), b = m.GenPoint(0, 0, 1, -1);
+    m.GenPoint(1, 0, 0, -1);
+    const int arc1 = m.GenArc(a, c, 4), arc2 = m.GenArc(4, c, b), axis = m.GenLine(b, a);
+    const int loop = m.GenLineLoop({axis, arc1, arc2});
+    host.messages.clear();
+    EXPECT_EQ(m.RotateLineLoops({loop}, 0, 0, 0, 0, 0, 1, 90, 1, 0, 1), 1);  // no curve has both ends on it
+    const int half = m.GenArc(a, c, b);
+    m.IfMerge = 0;
+    const int disc = m.GenLineLoop({axis, half});
+    m.IfMerge = 1;
+    EXPECT_EQ(m.RotateLineLoops({disc}, 0, 0, 0, 0, 0, 1, 90, 1, 0, 1), -1);
+    EXPECT_TRUE(Shown("Error! The startpoint and endpoint are on the rotating axis!"));
+    // An extruded circle arc: its three points, one arc, two side lines, a loop, a ruled surface.
+    m.ResetToLoadState();
+    m.GenPoint(1, 0, 0, -1), m.GenPoint(0, 0, 0, -1), m.GenPoint(0, 1, 0, -1);
+    m.GenArc(1, 2, 3);
+    ASSERT_EQ(m.ExtrudeLines({1}, 0, 0, 1, 1, 0, 2), 1);
+    EXPECT_EQ(CountsOf(m), (Counts{6, 4, 1, 1, 0, 0}));
+    EXPECT_EQ(m.m_vSurfaces[0].m_iSurfType, 2);
+}
+
 }  // namespace
