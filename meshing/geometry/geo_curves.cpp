@@ -138,11 +138,17 @@ int CGeoModel::GenCurvedLine(IdList ids, int kind) {
                 return -1;
             }
     if (IfMerge) {
-        // The same curve: the same points in the same or in the reversed order.
+        // The same curve: the same points in the same or in the reversed order; such a curve is
+        // among the users of the first point.
         const IdList reversed(ids.rbegin(), ids.rend());
-        for (const CLine& line : m_vLines)
-            if (line.m_iKind == kind && (line.m_vPointID == ids || line.m_vPointID == reversed))
-                return line.m_iID;
+        int best = 0;
+        for (int l : m_vPoints[ids[0] - 1].m_vLineID) {
+            const CLine& line = m_vLines[l - 1];
+            if ((!best || l < best) && line.m_iKind == kind &&
+                (line.m_vPointID == ids || line.m_vPointID == reversed))
+                best = l;
+        }
+        if (best) return best;
     }
     const int id = Append(LV_LINE);
     m_vLines[id - 1].m_iKind = kind;
@@ -186,15 +192,18 @@ int CGeoModel::GenArc(int s, int c, int e) {
         ShowErrorMessage(FormatC("Error! Same point ID to create arc %d  %d  %d!", s, c, e));
         return -1;
     }
-    if (IfMerge) {
-        for (const CLine& line : m_vLines) {
-            const IdList& p = line.m_vPointID;
-            if (line.m_iKind == GEO_CIRCLE_ARC && p.size() == 3 && p[1] == c &&
-                ((p[0] == s && p[2] == e) || (p[0] == e && p[2] == s)))
-                return line.m_iID;
-        }
-    }
     const int n = Count(LV_POINT);
+    if (IfMerge && c <= n) {
+        // A match has c as its centre, so it is among the users of c.
+        int best = 0;
+        for (int l : m_vPoints[c - 1].m_vLineID) {
+            const IdList& p = m_vLines[l - 1].m_vPointID;
+            if ((!best || l < best) && m_vLines[l - 1].m_iKind == GEO_CIRCLE_ARC && p.size() == 3 &&
+                p[1] == c && ((p[0] == s && p[2] == e) || (p[0] == e && p[2] == s)))
+                best = l;
+        }
+        if (best) return best;
+    }
     if (s > n || c > n || e > n) {
         ShowErrorMessage(FormatC("Error! Point with ID %d or %d or %d doesn't be created yet!", s, c, e));
         return -1;

@@ -1,5 +1,6 @@
 // Line loops, surfaces, surface loops and volumes: the creators from IDs of the kind below.
 #include <algorithm>
+#include <unordered_map>
 
 #include "meshing/geometry/geo_model.h"
 #include "platform/numbers.h"
@@ -22,6 +23,19 @@ int FirstRepeat(const IdList& ids) {
         for (std::size_t j = i + 1; j < ids.size(); ++j)
             if (ids[i] == ids[j]) return ids[i];
     return 0;
+}
+
+// The lowest ID among `users` whose list `of` holds the same IDs as `given`; 0 when none. Every
+// match holds the first given ID, so its users are the only candidates.
+template <class Vec>
+int LowestSameSet(const IdList& users, const Vec& entities,
+                  const IdList& (*of)(const typename Vec::value_type&), const IdList& given) {
+    int best = 0;
+    for (int u : users)
+        if (u >= 1 && u <= static_cast<int>(entities.size()) && (!best || u < best) &&
+            SameSet(of(entities[u - 1]), given))
+            best = u;
+    return best;
 }
 
 bool ShareEnd(const CLine& a, const CLine& b) {
@@ -73,8 +87,10 @@ int CGeoModel::GenLineLoop(IdList lines) {
         return -1;
     }
     if (IfMerge) {
-        for (const CLineLoop& loop : m_vLineLoops)
-            if (SameSet(loop.m_vLineID, lines)) return loop.m_iID;
+        const int found = LowestSameSet(
+            m_vLines[lines[0] - 1].m_vLineLoopID, m_vLineLoops,
+            +[](const CLineLoop& e) -> const IdList& { return e.m_vLineID; }, lines);
+        if (found) return found;
     }
     return AddLineLoop(lines);
 }
@@ -123,8 +139,10 @@ int CGeoModel::GenSurface(IdList loops, int group, int surfType) {
         return -1;
     }
     if (IfMerge) {
-        for (const CSurface& s : m_vSurfaces)
-            if (SameSet(s.m_vLineLoopID, loops)) return s.m_iID;
+        const int found = LowestSameSet(
+            m_vLineLoops[loops[0] - 1].m_vSurfaceID, m_vSurfaces,
+            +[](const CSurface& e) -> const IdList& { return e.m_vLineLoopID; }, loops);
+        if (found) return found;
     }
     const int id = AddSurface(loops);
     m_vSurfaces[id - 1].m_iGroup = group;
@@ -149,17 +167,20 @@ int CGeoModel::GenSurfaceLoop(IdList surfaces) {
         ShowErrorMessage(FormatC("Error! When creating surface loop, two surfaces with same ID %d!", r));
         return -1;
     }
-    std::vector<int> uses(m_vLines.size(), 0);
+    // Uses per line of the listed surfaces only: the test costs their size, not the store's.
+    std::unordered_map<int, int> uses;
     for (int s : surfaces)
-        for (int l : m_vSurfaces[s - 1].m_vLineID) ++uses[l - 1];
-    for (int u : uses)
-        if (u >= 1 && u != 2) {
+        for (int l : m_vSurfaces[s - 1].m_vLineID) ++uses[l];
+    for (const auto& [line, u] : uses)
+        if (u != 2) {
             ShowErrorMessage("Error! When creating surface loop, each line should belong to two surfaces.");
             return -1;
         }
     if (IfMerge) {
-        for (const CSurfaceLoop& sl : m_vSurfaceLoops)
-            if (SameSet(sl.m_vSurfaceID, surfaces)) return sl.m_iID;
+        const int found = LowestSameSet(
+            m_vSurfaces[surfaces[0] - 1].m_vSurfaceLoopID, m_vSurfaceLoops,
+            +[](const CSurfaceLoop& e) -> const IdList& { return e.m_vSurfaceID; }, surfaces);
+        if (found) return found;
     }
     const int id = Append(LV_SURFACELOOP);
     CSurfaceLoop& sl = m_vSurfaceLoops[id - 1];
@@ -208,8 +229,10 @@ int CGeoModel::GenVolume(IdList surfaceLoops, int group) {
         return -1;
     }
     if (IfMerge) {
-        for (const CVolume& v : m_vVolumes)
-            if (SameSet(v.m_vSurfaceLoopID, surfaceLoops)) return v.m_iID;
+        const int found = LowestSameSet(
+            m_vSurfaceLoops[surfaceLoops[0] - 1].m_vVolumeID, m_vVolumes,
+            +[](const CVolume& e) -> const IdList& { return e.m_vSurfaceLoopID; }, surfaceLoops);
+        if (found) return found;
     }
     const int id = Append(LV_VOLUME);
     CVolume& v = m_vVolumes[id - 1];

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "meshing/geometry/geo_entities.h"
@@ -180,6 +181,198 @@ private:
     // curves all of `lineKind`; 0 when none.
     int MatchLoopByPoints(const double (*pts)[3], int count, int lineKind, int lineCount) const;
     int CircleArcsLoop(int c, const int p[4]);
+
+    // Transforms, sweeps and gluing (geo_copy.cpp, geo_extrude.cpp, geo_revolve.cpp, geo_glue.cpp).
+public:
+    // Copy and move scheme for the six kinds; `level` is an EntityLevel. Copies force IfMerge on
+    // for their run and restore it on every return; results 1 done, -1 refused.
+    int CopyEntities(int level, GeoMesh::IdList ids, double dx, double dy, double dz, int nsize);
+    int MoveEntities(int level, GeoMesh::IdList ids, double dx, double dy, double dz);
+    int RotateCopyEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double angle, int nsize);
+    int RotateMoveEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double angle);
+    int MirrorCopyEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double x3, double y3, double z3);
+    int MirrorMoveEntities(int level, GeoMesh::IdList ids, double x1, double y1, double z1, double x2,
+                           double y2, double z2, double x3, double y3, double z3);
+    // The kernels by kind.
+    int CopyPoints(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_POINT, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopyLines(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_LINE, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopyLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_LINELOOP, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopySurfaces(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_SURFACE, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopySurfaceLoops(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), dx, dy, dz, nsize);
+    }
+    int CopyVolumes(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize) {
+        return CopyEntities(GeoMesh::LV_VOLUME, std::move(ids), dx, dy, dz, nsize);
+    }
+    int MovePoints(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_POINT, std::move(ids), dx, dy, dz);
+    }
+    int MoveLines(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_LINE, std::move(ids), dx, dy, dz);
+    }
+    int MoveLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_LINELOOP, std::move(ids), dx, dy, dz);
+    }
+    int MoveSurfaces(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_SURFACE, std::move(ids), dx, dy, dz);
+    }
+    int MoveSurfaceLoops(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), dx, dy, dz);
+    }
+    int MoveVolumes(GeoMesh::IdList ids, double dx, double dy, double dz) {
+        return MoveEntities(GeoMesh::LV_VOLUME, std::move(ids), dx, dy, dz);
+    }
+    int RotateCopyPoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopyLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopyLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopySurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateCopySurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle,
+                                  nsize);
+    }
+    int RotateCopyVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double angle, int nsize) {
+        return RotateCopyEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, angle, nsize);
+    }
+    int RotateMovePoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double angle) {
+        return RotateMoveEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveSurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveSurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int RotateMoveVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double angle) {
+        return RotateMoveEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, angle);
+    }
+    int MirrorCopyPoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopyLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopyLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopySurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorCopySurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3,
+                                  z3);
+    }
+    int MirrorCopyVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double x3, double y3, double z3) {
+        return MirrorCopyEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMovePoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                         double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_POINT, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_LINE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                            double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_LINELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveSurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_SURFACE, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    int MirrorMoveSurfaceLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                               double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_SURFACELOOP, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3,
+                                  z3);
+    }
+    int MirrorMoveVolumes(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                          double z2, double x3, double y3, double z3) {
+        return MirrorMoveEntities(GeoMesh::LV_VOLUME, std::move(ids), x1, y1, z1, x2, y2, z2, x3, y3, z3);
+    }
+    bool TranslatePointCoords(GeoMesh::IdList ids, double dx, double dy, double dz);
+    bool RotatePointCoords(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double angle);
+    bool MirrorPointCoords(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                           double z2, double x3, double y3, double z3);
+
+    // Extrusion along a step vector in nsize steps.
+    int ExtrudePoints(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize);
+    int ExtrudeLines(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize,
+                     int group);
+    int ExtrudeLineLoops(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize,
+                         int group);
+    int ExtrudeSurfaces(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize, double fsize);
+    int ExtrudeSurfacesWithGroup(GeoMesh::IdList ids, double dx, double dy, double dz, int nsize,
+                                 double fsize, int group);
+
+    // Revolution about the axis from (x1, y1, z1) to (x2, y2, z2) in nsize steps of `angle` degrees.
+    int RotatePoints(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                     double angle, int nsize, double fsize);
+    int RotateLines(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                    double angle, int nsize, double fsize, int group);
+    int RotateLineLoops(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                        double angle, int nsize, double fsize, int group);
+    int RotateSurfaces(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
+                       double angle, int nsize, double fsize);
+    int RotateSurfacesWithGroup(GeoMesh::IdList ids, double x1, double y1, double z1, double x2, double y2,
+                                double z2, double angle, int nsize, double fsize, int group);
+
+    // Gluing of two surfaces, of every gluable pair of surfaces, of two volumes.
+    int GlueSurfaces(int id1, int id2);
+    int GlueAllSurfaces();
+    int GlueVolumes(int id1, int id2);
+
+    // The point nearest in store order within Tol (distance <= Tol): the first one, or the last one
+    // when `last`; 0 when none.
+    int FindPointWithin(const double p[3], bool last);
+    // The child list of entity `index` of `level` (a line's points, a loop's lines, ...).
+    GeoMesh::IdList& ChildList(int level, int index);
+    // The first stored entity of `level` whose child list holds the same IDs as `work` (as many
+    // entries, every entry of `work` among them); 0 when none or when `work` holds an ID below 1.
+    int FindSameChildren(int level, const GeoMesh::IdList& work);
 };
 
 // The store of the process.

@@ -34,7 +34,35 @@ int PrintMessage(std::string text) {
     return 0;
 }
 
+namespace {
+int gBatchDepth = 0, gBatchShown = 0, gBatchHidden = 0;
+void ShowBox(const std::string& text) {
+    if (gHost && gHost->m_pHost)
+        gHost->m_pHost->ShowMessage(text, "", tovrix::MB_OK);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+}  // namespace
+
+ErrorBoxBatch::ErrorBoxBatch() {
+    if (gBatchDepth++ == 0) gBatchShown = gBatchHidden = 0;
+}
+
+ErrorBoxBatch::~ErrorBoxBatch() {
+    if (--gBatchDepth == 0 && gBatchHidden > 0)
+        PrintMessage(
+            tovrix::FormatC("%d further error messages of this operation were not shown.\n", gBatchHidden));
+}
+
+void ErrorBoxBatch::Own(const std::string& text) {
+    ShowBox(text);
+}
+
 int ShowErrorMessage(std::string text) {
+    if (gBatchDepth > 0 && gBatchShown++ > 0) {
+        ++gBatchHidden;
+        return 0;
+    }
     if (gHost && gHost->m_pHost)
         gHost->m_pHost->ShowMessage(text, "", tovrix::MB_OK);
     else

@@ -19,6 +19,18 @@ int PrintMessage(std::string text);
 // Shows the text in a modal box with one OK button (in the console: a printed line).
 int ShowErrorMessage(std::string text);
 
+// While one lives (they nest), only the first ShowErrorMessage of the operation shows its box; the
+// following ones are counted and reported in one output line when the outermost one ends.
+// `Own` always shows: an operation's own refusal after creator refusals.
+class ErrorBoxBatch {
+public:
+    ErrorBoxBatch();
+    ~ErrorBoxBatch();
+    ErrorBoxBatch(const ErrorBoxBatch&) = delete;
+    ErrorBoxBatch& operator=(const ErrorBoxBatch&) = delete;
+    static void Own(const std::string& text);
+};
+
 // A value drawn from "uniform" (p1, p2 the range), "normal" (mean p1, deviation p2) or "weibull"
 // (shape p1, scale p2), from the project's 15-bit generator; -1.0 after a message for any other name.
 double GetRandomValue(const std::string& name, double p1, double p2);

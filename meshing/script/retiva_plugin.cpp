@@ -3,6 +3,7 @@
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/geo_methods.h"
+#include "meshing/script/geo_transform_methods.h"
 #include "meshing/script/handler_kit.h"
 #include "meshing/script/mesh_methods.h"
 #include "meshing/script/meshing_object.h"
@@ -19,6 +20,8 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
         CObjInfo& geo = objects.emplace_back();
         geo.m_strName = u"geo";
         geo.m_arrMethods.assign(kGeoMethods, kGeoMethods + kGeoMethodCount);
+        geo.m_arrMethods.insert(geo.m_arrMethods.end(), kGeoTransformMethods,
+                                kGeoTransformMethods + kGeoTransformMethodCount);
     }
     {
         GeoMesh::CMeshing& store = GeoMesh::MeshStore();

@@ -39,7 +39,8 @@ TEST_F(GeoBinding, RegistrationAndBanner) {
         "GenBallV,GenCylinder,GenCylinderV,SetHardPointToFace,SetHardLineToFace,SetHardPointToVol,"
         "SetHardLineToVol,SetHardSurfToVol,PrintInfo,SetGroup,SetGroupAuto,GetValue,SetValue,LineInt,"
         "GenSurfAuto,Clear,Delete,DeleteByBound,Draw,Pick,DrawClear,GenElliArc,GenEllipse,GenEllipseS,"
-        "GenEllipSoid,GenEllipSoidV,GetID,SetSize");
+        "GenEllipSoid,GenEllipSoidV,GetID,SetSize,"
+        "Extrude,Rotate,Glue,Copy,Move,RotateCopy,RotateMove,MirrorCopy,MirrorMove");
     EXPECT_EQ(engine.ValueOf("typeof meshing"), "object");
     EXPECT_NE(engine.m_loadOutput.find("********  QARN-MESH loaded successfully.  ********"),
               std::string::npos);

@@ -62,7 +62,8 @@ var __junkSweep = (function () {
     // dynamic run goes to an end time, where 1 is already many cycles.
     var loops = {'dyna.Solve': 1000, 'dyna.DynaCycle': 0.001, 'dyna.SuperCal': 1000, 'dyna.SolveFos': 1000,
                  'dyna.SolveFosByCriDisp': 1000, 'geo.GenRandomCircleS': 1000,
-                 'mesh.GenParRandomByCoord': 1000};
+                 'mesh.GenParRandomByCoord': 1000,
+                 'geo.Extrude': 1000, 'geo.Rotate': 1000, 'geo.Copy': 1000, 'geo.RotateCopy': 1000};
     function tooLong(name, args) {
         var limit = loops[name];
         return limit !== undefined &&
