@@ -133,6 +133,9 @@ extern std::vector<Ball> Balls;
 extern double Max_Particle_Diameter;
 // Largest SearchDisp of a live particle since the last contact search.
 extern double Max_Search_Disp;
+// Counts the clears and replacements of the whole store, so that what refers to particles by
+// index (fragment hit lists) can tell a store it was not made from.
+extern uint64_t Particle_Store_Epoch;
 // Set when a quiet boundary flags a particle.
 extern uint8_t Particle_Quiet_Bound_On;
 

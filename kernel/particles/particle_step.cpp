@@ -10,6 +10,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/fragment_flight.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
@@ -99,10 +100,15 @@ void DEM_Check_Out_Of_Range() {
 void DEM_Solver() {
     if (Balls.empty()) return;
     DEM_Check_Out_Of_Range();
-    // The material points move on the background grid; types 2 and 3 (PCMM, fragment flight)
-    // are refused by the pre-check.
+    // The material points move on the background grid; type 2 (PCMM) is refused by the
+    // pre-check.
     if (Particle_Cal_Type == 4) {
         MPM_Solver(MPM);
+        return;
+    }
+    if (Particle_Cal_Type == 3) {
+        DEM_PFLY_Collect_Active();
+        DEM_PFLY_Record_Target_Hits();
         return;
     }
     if (Particle_Cal_Type != 1) return;
@@ -168,10 +174,11 @@ int API_DEM_Cal_Rotation_Spring() {
 
 int Particle_Pre_Check() {
     if (Balls.empty() || !Particles_On()) return 0;
+    if (Particle_Cal_Type == 3) return Flight_Pre_Check();
     if (Particle_Cal_Type != 1 && Particle_Cal_Type != 4) {
         Kernel_MessageBox(tovrix::FormatC(
             "Error! Particle calculation type %d is not available in this version; please set "
-            "Particle_Cal_Type to 1 or 4.",
+            "Particle_Cal_Type to 1, 3 or 4.",
             Particle_Cal_Type));
         return -1;
     }

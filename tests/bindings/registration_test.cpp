@@ -83,6 +83,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "GetParIdInCell,SetJWLSource,SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,"
         "BindLandauSource,SetAirMat,BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,"
         "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
+    EXPECT_EQ(
+        engine.ValueOf("Object.keys(pfly).join()"),
+        "SetShapePara,SetFlyPara,CrtPeneTarget,CrtGlueTarget,GenFragments,FragShapeCorrect,CalChargeRatio,"
+        "CalShellMass,ExportPeneTargetInfo,ExportGroundTargetInfo,ExportGroundStatiInfo");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {
