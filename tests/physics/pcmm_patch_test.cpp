@@ -5,14 +5,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "kernel/blocks/block_element.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pcmm_elements.h"
+#include "kernel/particles/pcmm_tables.h"
 #include "kernel/setup/material_tables.h"
+#include "kernel/setup/mesh_import.h"
+#include "tovrix/block_element_codes.h"
 
 namespace {
 
@@ -139,6 +147,55 @@ TEST(PcmmPatch, AirTriangleCompressedToNinetyPercentFollowsTheAdiabat) {
     Balls[1].AirMatNo = -1;
     EXPECT_EQ(Pcmm_Pre_Check(), -1);
     AirMat_Table.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PcmmPatch, MeshFileOfThePatchImportsAsOneTrianglePerElement) {
+    Hex_Patch(2);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pcmm_mesh_export";
+    std::filesystem::create_directories(folder);
+    Work_Path = folder.string();
+    std::size_t elements = 0;
+    for (const Ball& b : Balls) elements += b.PCMMElements.size();
+    ASSERT_GT(elements, 0u);
+    Ball_Export_PCMM_Mesh();
+    const std::string path = (folder / "PSEM_AnsysToZOZI.dat").string();
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, std::to_string(Balls.size()) + "\t" + std::to_string(elements) + "\r");
+    in.close();
+    ASSERT_EQ(import_grid(2, path.c_str()), 0);
+    ASSERT_EQ(Elem_Vector.size(), elements);
+    for (const BlockElement* e : Elem_Vector) {
+        EXPECT_EQ(e->ElemType, ElemType_Triangle);
+        EXPECT_NEAR(e->Volume, std::sqrt(3.0) * R * R, 1e-9);
+    }
+    std::filesystem::remove_all(folder);
+    Kelmor_ResetToLoadState();
+}
+
+TEST(PcmmPatch, InformationTableListsTheSelectionAndItsBrokenContacts) {
+    Hex_Patch(1);
+    Balls[3].PPContacts[0].InitialFailureType = 2;
+    Balls[3].PPContacts[0].InitialFailureIter = 17;
+    const int neighbour = Balls[3].PPContacts[0].NeighbourID;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "pcmm_info_table.txt";
+    Ball_Export_Info_ByGroup(1, 1, path.string().c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    // Header, 7 particles, 3 blank lines, 3 star lines, a blank line, header, broken pairs.
+    ASSERT_GE(lines.size(), 1u + 7u + 3u + 3u + 1u + 1u);
+    for (const std::string& l : lines) EXPECT_EQ(l.back(), '\r');
+    EXPECT_EQ(lines[0].rfind("序号\t组号\t半径\t", 0), 0u);
+    EXPECT_EQ(lines[11], std::string(92, '*') + "\r");
+    const std::size_t broken = neighbour < 3 ? 1u : 0u;
+    EXPECT_EQ(lines.size(), 16u + broken);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
