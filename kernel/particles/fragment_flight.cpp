@@ -2,12 +2,15 @@
 // and the recording of penetration hits.
 #include "kernel/particles/fragment_flight.h"
 
+#include <omp.h>
+
 #include <cmath>
 
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_parts.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/drag_curves.h"
@@ -20,6 +23,12 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 
 std::vector<int32_t> Flying;  // kept between steps for its memory
+
+struct TargetFind {
+    int32_t Target;
+    PeneTargetHit Hit;
+};
+std::vector<std::vector<TargetFind>> Found;  // per thread, kept for its memory
 
 void Stop(Ball& b) {
     b.IfFixVel[0] = b.IfFixVel[1] = b.IfFixVel[2] = 1;
@@ -176,31 +185,52 @@ void DEM_PFLY_Record_Target_Hits() {
     Flight_Sync_Store();
     const int32_t count = static_cast<int32_t>(Balls.size());
     const int32_t targets = static_cast<int32_t>(PeneTargetPlates.size());
-#pragma omp parallel for schedule(static) if (static_cast <long>(targets) * count > 4096)
-    for (int32_t k = 0; k < targets; ++k) {
-        PeneTargetPlate& t = PeneTargetPlates[static_cast<std::size_t>(k)];
+    for (PeneTargetPlate& t : PeneTargetPlates)
         if (t.Recorded.size() < Balls.size()) t.Recorded.resize(Balls.size(), 0);
-        for (int32_t i = 0; i < count; ++i) {
+    // One pass over the particles tests every target; each thread keeps what it found in index
+    // order, and the threads' finds are appended in thread order: each target's hits come in
+    // particle order, whatever the thread count, and cost nothing per hit already recorded.
+    const int most = count > Particle_Parallel_Min ? omp_get_max_threads() : 1;
+    if (Found.size() < static_cast<std::size_t>(most)) Found.resize(static_cast<std::size_t>(most));
+    int team = 1;
+#pragma omp parallel if (most > 1)
+    {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        if (t == 0) team = threads;
+        long begin, end;
+        kelmor::Static_Part(count, threads, t, &begin, &end);
+        std::vector<TargetFind>& found = Found[static_cast<std::size_t>(t)];
+        found.clear();
+        for (long i = begin; i < end; ++i) {
             const Ball& b = Balls[static_cast<std::size_t>(i)];
-            if (!Ball_Is_Live(b) || t.Recorded[static_cast<std::size_t>(i)] != 0 ||
-                !Flight_In_Target(t, b.Centroid))
-                continue;
-            t.Recorded[static_cast<std::size_t>(i)] = 1;
-            PeneTargetHit h;
-            h.miID = i;
-            h.miGroup = b.Group;
-            for (int a = 0; a < 3; ++a) {
-                h.mfCoord0[a] = b.Centroid0[a];
-                h.mfCoordNew[a] = b.Centroid[a];
+            if (!Ball_Is_Live(b)) continue;
+            for (int32_t k = 0; k < targets; ++k) {
+                const PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(k)];
+                if (target.Recorded[static_cast<std::size_t>(i)] != 0 ||
+                    !Flight_In_Target(target, b.Centroid))
+                    continue;
+                PeneTargetHit h;
+                h.miID = static_cast<int32_t>(i);
+                h.miGroup = b.Group;
+                for (int a = 0; a < 3; ++a) {
+                    h.mfCoord0[a] = b.Centroid0[a];
+                    h.mfCoordNew[a] = b.Centroid[a];
+                }
+                h.mfMagVel = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +
+                                       b.Velocity[2] * b.Velocity[2]);
+                // A fragment at rest has no direction: its angle is 0.
+                h.mfInAngle = h.mfMagVel > 0.0 ? std::asin(b.Velocity[1] / h.mfMagVel) * 180.0 / Pi : 0.0;
+                h.mfMass = b.Mass;
+                found.push_back({k, h});
             }
-            h.mfMagVel = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +
-                                   b.Velocity[2] * b.Velocity[2]);
-            // A fragment at rest has no direction: its angle is 0.
-            h.mfInAngle = h.mfMagVel > 0.0 ? std::asin(b.Velocity[1] / h.mfMagVel) * 180.0 / Pi : 0.0;
-            h.mfMass = b.Mass;
-            t.Hits.push_back(h);
         }
     }
+    for (int t = 0; t < team; ++t)
+        for (const TargetFind& f : Found[static_cast<std::size_t>(t)]) {
+            PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(f.Target)];
+            target.Recorded[static_cast<std::size_t>(f.Hit.miID)] = 1;
+            target.Hits.push_back(f.Hit);
+        }
 }
 
 }  // extern "C"

@@ -232,6 +232,9 @@ std::vector<std::size_t> Offsets;  // first triangle of each particle
 std::vector<int32_t> FeedStart;    // CSR by node: the slots that feed it
 std::vector<std::size_t> FeedSlots;
 std::vector<uint8_t> SwitchOff;
+uint64_t Topology_Stamp = 1;  // raised whenever a neighbour or triangle list may have changed
+uint64_t Feeds_Stamp = 0;
+std::size_t Feeds_Count = ~std::size_t{0};
 
 int32_t Count() {
     return static_cast<int32_t>(Balls.size());
@@ -244,9 +247,14 @@ bool Parallel() {
 // Offsets of every particle's triangles and the node feeds, in owner, triangle, vertex order.
 void Build_Feeds() {
     const std::size_t n = Balls.size();
+    std::size_t total = 0;
+    for (const Ball& b : Balls) total += b.PCMMElements.size();
+    if (Feeds_Stamp == Topology_Stamp && Feeds_Count == n && Offsets.size() == n + 1 && Offsets[n] == total)
+        return;
+    Feeds_Stamp = Topology_Stamp;
+    Feeds_Count = n;
     Offsets.assign(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i) Offsets[i + 1] = Offsets[i] + Balls[i].PCMMElements.size();
-    const std::size_t total = Offsets[n];
     Slots.assign(total * 9, 0.0);
     FeedStart.assign(n + 1, 0);
     auto vertices = [](std::size_t i, const PCMMElement& e, int32_t v[3]) {
@@ -279,6 +287,7 @@ void Build_Feeds() {
 extern "C" {
 
 void Ball_PCMM_Find_Initial_Contact() {
+    ++Topology_Stamp;
     if (Balls.empty()) return;
     const SearchGrid g = Build_Grid();
     for (int32_t i = 0; i < Count(); ++i) Search_Neighbours(g, i, true);
@@ -326,7 +335,7 @@ void DEM_PCMM_Cal_Force() {
         for (Ball& b : Balls) b.SearchDisp = 0.0;
     }
     Build_Feeds();
-    SwitchOff.assign(static_cast<std::size_t>(n), 0);
+    if (SwitchOff.size() != static_cast<std::size_t>(n)) SwitchOff.assign(static_cast<std::size_t>(n), 0);
     double* slots = Slots.data();
 #pragma omp parallel for schedule(static) if (Parallel())
     for (int32_t j = 0; j < n; ++j) {
@@ -349,12 +358,16 @@ void DEM_PCMM_Cal_Force() {
     // A particle that its model switched off ends after the pass, so that every thread read
     // the same models during it.
     for (int32_t j = 0; j < n; ++j)
-        if (SwitchOff[static_cast<std::size_t>(j)]) Balls[static_cast<std::size_t>(j)].Model = 0;
+        if (SwitchOff[static_cast<std::size_t>(j)]) {
+            Balls[static_cast<std::size_t>(j)].Model = 0;
+            SwitchOff[static_cast<std::size_t>(j)] = 0;
+        }
 }
 
 }  // extern "C"
 
 void Ball_PCMM_Remove_Separated_Contact() {
+    ++Topology_Stamp;
     const int32_t n = Count();
 #pragma omp parallel for schedule(static) if (Parallel())
     for (int32_t p = 0; p < n; ++p) {
@@ -377,6 +390,7 @@ void Ball_PCMM_Remove_Separated_Contact() {
 }
 
 void Ball_PCMM_Add_New_Contact() {
+    ++Topology_Stamp;
     if (Balls.empty()) return;
     const SearchGrid g = Build_Grid();
     const int32_t n = Count();
@@ -385,6 +399,7 @@ void Ball_PCMM_Add_New_Contact() {
 }
 
 void Ball_PCMM_Drop_Invalid_Elements() {
+    ++Topology_Stamp;
     const int32_t n = Count();
 #pragma omp parallel for schedule(static) if (Parallel())
     for (int32_t p = 0; p < n; ++p) {
@@ -398,6 +413,7 @@ void Ball_PCMM_Drop_Invalid_Elements() {
 }
 
 void Ball_PCMM_Create_Elements() {
+    ++Topology_Stamp;
     const int32_t count = Count();
 #pragma omp parallel for schedule(static) if (Parallel())
     for (int32_t p = 0; p < count; ++p) {
