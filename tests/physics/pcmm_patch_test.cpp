@@ -199,3 +199,68 @@ TEST(PcmmPatch, InformationTableListsTheSelectionAndItsBrokenContacts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PcmmPatch, SquareLatticeAndSpheresFormNoTriangles) {
+    Kelmor_ResetToLoadState();
+    Particle_Cal_Type = 2;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const double c[3] = {2 * R * i, 2 * R * j, 0};
+            Balls.push_back(Ball_Make(c, R, 1, 1));
+        }
+    const double s[3] = {1, 1, 1}, t[3] = {1 + 2 * R, 1, 1}, u[3] = {1, 1 + 2 * R, 1};
+    for (const double* c : {s, t, u}) Balls.push_back(Ball_Make(c, R, 2, 1));
+    Ball_PCMM_Build();
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_TRUE(Balls[i].PCMMElements.empty()) << i;
+    EXPECT_EQ(Balls[4].PPContacts.size(), 4u);
+    // A sphere keeps only its first neighbour.
+    EXPECT_EQ(Balls[9].PPContacts.size(), 1u);
+    EXPECT_TRUE(Balls[9].PCMMElements.empty());
+}
+
+TEST(PcmmPatch, JwlEndTakesEffectAfterThePassAndSkipsTheOwnersTriangles) {
+    Hex_Patch(1);
+    JWLSource_Table.resize(2);
+    JWLSource_Table[1].D = 5000;
+    JWLSource_Table[1].LastTime = -1.0;  // over from the start
+    Balls[0].PcmmModel = 8;
+    Balls[0].JWLMatNo = 1;
+    DEM_PCMM_Cal_Force();
+    EXPECT_EQ(Balls[0].Model, 0);
+    // The other particles ran their triangles with particle 0 still live in this pass.
+    for (std::size_t i = 1; i < Balls.size(); ++i) EXPECT_EQ(Balls[i].Model, 1) << i;
+    JWLSource_Table.clear();
+}
+
+TEST(PcmmPatch, LargeDisplacementRenewalDropsTrianglesOfAFailedStretchedParticle) {
+    Hex_Patch(1);
+    Large_Displace = 1;
+    std::size_t before = 0;
+    for (const Ball& b : Balls) before += b.PCMMElements.size();
+    // The centre fails and its neighbour 1 moves away by more than the tolerance.
+    Balls[3].FailType = 1;
+    Max_Search_Disp = 0.1 * PCMM_Elem_Tol;  // at the threshold: no renewal
+    DEM_PCMM_Cal_Force();
+    std::size_t same = 0;
+    for (const Ball& b : Balls) same += b.PCMMElements.size();
+    EXPECT_EQ(same, before);
+    std::size_t centre = 3;
+    for (std::size_t i = 0; i < Balls.size(); ++i)
+        if (Balls[i].PPContacts.size() == 6) centre = i;
+    Balls[centre].FailType = 1;
+    const int32_t away = Balls[centre].PPContacts[0].NeighbourID;
+    Balls[static_cast<std::size_t>(away)].Centroid[0] += 10 * R;
+    Max_Search_Disp = 1.0;
+    DEM_PCMM_Cal_Force();
+    EXPECT_EQ(Max_Search_Disp, 0.0);
+    for (const PPContact& c : Balls[centre].PPContacts) EXPECT_NE(c.NeighbourID, away);
+    for (const PCMMElement& e : Balls[centre].PCMMElements) {
+        EXPECT_NE(e.NeighbourID1, away);
+        EXPECT_NE(e.NeighbourID2, away);
+    }
+    Large_Displace = 0;
+}
+
+}  // namespace
