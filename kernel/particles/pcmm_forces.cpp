@@ -28,27 +28,27 @@ double Dot(const double* a, const double* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Outward unit normals of the edges (P0 P1), (P1 P2), (P2 P0).
-void Triangle_Edge_Normals(const double* const P[3], double N[3][3]) {
+// Outward unit normals of the edges (P0 P1), (P1 P2), (P2 P0) of lengths L, in the triangle's
+// plane: the plane normal turned about each edge, then pointed away from the centroid.
+void Triangle_Edge_Normals(const double* const P[3], const double L[3], double N[3][3]) {
+    double u[3], v[3], m[3];
+    for (int k = 0; k < 3; ++k) {
+        u[k] = P[1][k] - P[0][k];
+        v[k] = P[2][k] - P[0][k];
+    }
+    Cross(u, v, m);
+    Normalize(m);
     double centre[3];
     for (int k = 0; k < 3; ++k) centre[k] = (P[0][k] + P[1][k] + P[2][k]) / 3.0;
     for (int e = 0; e < 3; ++e) {
         const double* a = P[e];
         const double* b = P[(e + 1) % 3];
-        const double* c = P[(e + 2) % 3];
-        double e1[3], e2[3], m[3], d[3];
+        double edge[3], d[3];
         for (int k = 0; k < 3; ++k) {
-            e1[k] = a[k] - b[k];
-            e2[k] = b[k] - c[k];
+            edge[k] = (a[k] - b[k]) / L[e];
             d[k] = 0.5 * (a[k] + b[k]) - centre[k];
         }
-        Normalize(e1);
-        Normalize(e2);
-        Cross(e1, e2, m);
-        Normalize(m);
-        Cross(m, e1, N[e]);
-        Normalize(N[e]);
-        Normalize(d);
+        Cross(m, edge, N[e]);
         if (Dot(N[e], d) < 0.0)
             for (int k = 0; k < 3; ++k) N[e][k] = -N[e][k];
     }
@@ -124,16 +124,23 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
                              (p[2] - q[2]) * (p[2] - q[2]));
         }
         const double A = Triangle_Area(P);
-        if (!(A > 0.0)) continue;  // a collapsed triangle has no gradient
+        if (!(A > 0.0) || !(L[0] > 0.0) || !(L[1] > 0.0) || !(L[2] > 0.0))
+            continue;  // collapsed: no gradient
         double N[3][3];
-        Triangle_Edge_Normals(P, N);
+        Triangle_Edge_Normals(P, L, N);
+        // G = (1/A) sum over edges of L times the mean end displacement increment times the normal.
+        const double* du[3] = {a.DeltDisp, Balls[static_cast<std::size_t>(node[1])].DeltDisp,
+                               Balls[static_cast<std::size_t>(node[2])].DeltDisp};
         double G[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        for (int k = 0; k < 3; ++k)
-            for (int r : {k, (k + 1) % 3}) {
-                const double* du = Balls[static_cast<std::size_t>(node[r])].DeltDisp;
-                for (int s = 0; s < 3; ++s)
-                    for (int c = 0; c < 3; ++c) G[s][c] += 0.5 / A * L[k] * du[s] * N[k][c];
+        for (int k = 0; k < 3; ++k) {
+            const double w = 0.5 / A * L[k];
+            const double* p = du[k];
+            const double* q = du[(k + 1) % 3];
+            for (int s = 0; s < 3; ++s) {
+                const double m = w * (p[s] + q[s]);
+                for (int c = 0; c < 3; ++c) G[s][c] += m * N[k][c];
             }
+        }
         const double dEps[6] = {G[0][0],
                                 G[1][1],
                                 G[2][2],

@@ -230,6 +230,53 @@ TEST(FragmentFlight, MottClassesFollowTheirRules) {
     EXPECT_DOUBLE_EQ(s[0].Mass, 0.1);
 }
 
+// The class rule step by step, each interval of width dm in turn.
+std::vector<FragmentClass> Classes_By_Steps(double M, double rho, int N0, double mu, double m0, double dm) {
+    std::vector<FragmentClass> out;
+    double C = 0.0;
+    for (long a = 0, b = 1;; ++b) {
+        const double lo = m0 + a * dm, hi = m0 + b * dm, mid = 0.5 * (lo + hi);
+        const double P = std::trunc(N0 * std::exp(-std::sqrt(lo / mu)) - N0 * std::exp(-std::sqrt(hi / mu)));
+        bool end = false;
+        if (P > 0) {
+            if (M > P * mid + C) {
+                out.push_back({static_cast<int64_t>(P), mid, std::cbrt(3.0 * mid / (4.0 * Pi * rho))});
+                C += P * mid;
+            } else {
+                const double X = M - C > 0 ? std::trunc((M - C) / mid) : 0.0;
+                if (X > 0)
+                    out.push_back({static_cast<int64_t>(X), mid, std::cbrt(3.0 * mid / (4.0 * Pi * rho))});
+                end = true;
+            }
+            a = b;
+        }
+        if (end || hi > M) break;
+    }
+    return out;
+}
+
+TEST(FragmentFlight, MergedMottIntervalsMatchTheStepByStepRule) {
+    struct Case {
+        double M;
+        int N0;
+        double mu, m0, dm;
+    };
+    // Few fragments against many narrow steps: most intervals are empty and merge.
+    const Case cases[] = {{5.0, 3, 0.5, 0.01, 0.001},
+                          {20.0, 12, 2.0, 0.05, 0.002},
+                          {2.0, 400, 0.002, 0.0005, 0.0005},
+                          {100.0, 2, 10.0, 0.1, 0.01}};
+    for (const Case& c : cases) {
+        const std::vector<FragmentClass> want = Classes_By_Steps(c.M, 7800.0, c.N0, c.mu, c.m0, c.dm);
+        const std::vector<FragmentClass> got = Mott_Classes(c.M, 7800.0, c.N0, c.mu, c.m0, c.dm);
+        ASSERT_EQ(got.size(), want.size()) << c.N0;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].Count, want[k].Count) << c.N0 << " " << k;
+            EXPECT_NEAR(got[k].Mass, want[k].Mass, 1e-12 * want[k].Mass) << c.N0 << " " << k;
+        }
+    }
+}
+
 TEST(FragmentFlight, NaturalFragmentationPlacesFragmentsInsideTheShell) {
     partfix::Reset();
     const double R1 = 0.05, R2 = 0.06, L = 0.2, rho = 7800.0;
