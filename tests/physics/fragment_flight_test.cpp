@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kernel/particles/flight_setup.h"
+#include "kernel/rigidfaces/rigid_face.h"
 #include "physics/block_mesh.h"
 #include "physics/particle_fixture.h"
 
@@ -139,6 +140,19 @@ TEST(FragmentFlight, GlueTargetStopsTheFragmentAtItsWall) {
     EXPECT_EQ(Balls[i].IfFixVel[0], 1);
     EXPECT_LT(std::fabs(Balls[i].Centroid[0] - 20.0), FlyPar_Target_Tol);
     EXPECT_EQ(Balls[i].Velocity[0], 50.0);
+}
+
+TEST(FragmentFlight, FragmentSticksToARigidFaceWithItsCentreOnThePlane) {
+    const double p[3] = {0.3, 10.0, -0.2}, v[3] = {0.0, -20.0, 0.0};
+    const int i = Fragment(p, v, 0.2, 0.0, 1e-3);
+    // A horizontal square at y = 5 (normal along y), wider than the fragment's path.
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 1, {{-2, 5, -2}, {-2, 5, 2}, {2, 5, 2}, {2, 5, -2}});
+    partfix::Cycle(1000);
+    EXPECT_EQ(Balls[i].IfFixVel[1], 1);
+    EXPECT_NEAR(Balls[i].Centroid[1], 5.0, 1e-12);
+    EXPECT_EQ(Balls[i].Centroid[0], 0.3);
+    EXPECT_DOUBLE_EQ(Balls[i].Displace[1], -5.0);
+    RigidFace_Clear_All();
 }
 
 TEST(FragmentFlight, ShapeCorrectionOfAUnitRatioGivesTheEqualVolumeCube) {
