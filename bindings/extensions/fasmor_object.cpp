@@ -5,6 +5,7 @@
 #include "bindings/extensions/frac_seepage_methods.h"
 #include "bindings/extensions/link_methods.h"
 #include "bindings/extensions/mpm_methods.h"
+#include "bindings/extensions/pfly_methods.h"
 #include "bindings/extensions/rdface_methods.h"
 #include "bindings/extensions/trff_methods.h"
 #include "scripthost/output_pane.h"
@@ -77,6 +78,7 @@ const CFuncInfo kHeat[] = {
 // The plug-in's objects in their registration order (pfly, mpm, pcmm, rdface, link, bar,
 // poresp, fracsp, heatcd, trff); an object joins when its methods are built.
 const ObjectTable kObjects[] = {
+    {u"pfly", kPflyMethods, kPflyMethodCount},
     {u"mpm", kMpmMethods, kMpmMethodCount},
     {u"pcmm", kPcmmMethods, kPcmmMethodCount},
     {u"rdface", kRdfaceMethods, kRdfaceMethodCount},

@@ -379,6 +379,7 @@ void random_block_group_2(double radMin, double radMax, double embed, int32_t co
     // The seeds go, with every particle held before; the cell grid keeps the seed box's extent
     // and cell size but lists no particle.
     std::vector<Ball>().swap(Balls);
+    ++Particle_Store_Epoch;
     for (auto& plane : ParticleCellGrid.Cells)
         for (auto& row : plane)
             for (auto& cell : row) std::vector<int32_t>().swap(cell.ParticleIds);

@@ -11,12 +11,14 @@ std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
 double Max_Search_Disp = 0.0;
 uint8_t Particle_Quiet_Bound_On = 0;
+uint64_t Particle_Store_Epoch = 0;
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
 
 void Release_Store() {
+    ++Particle_Store_Epoch;
     std::vector<Ball>().swap(Balls);
     GridCellRows().swap(ParticleCellGrid.Cells);
     ParticleCellGrid = CellGrid();

@@ -55,6 +55,19 @@ struct PFContact {
     int32_t ContactType = 1;            // 1 face, 2 vertex, 3 edge
 };
 
+// A PCMM triangle: the owning particle and two of its neighbours (Particle_Cal_Type 2). Held by
+// value in the owner's list; formed and dropped by the PCMM renewal (pcmm_elements.h).
+struct PCMMElement {
+    double Stress[6] = {0, 0, 0, 0, 0, 0};      // xx, yy, zz, xy, yz, zx; deviatoric under JC
+    double Strain[6] = {0, 0, 0, 0, 0, 0};      // tensor shear components
+    double ViscStress[6] = {0, 0, 0, 0, 0, 0};  // viscous stress; damage history and damage (Young)
+    int32_t NeighbourID1 = -1;                  // store index of the second vertex
+    int32_t NeighbourID2 = -1;                  // store index of the third vertex
+    double GVar[6] = {0, 0, 0, 0, 0, 0};        // model state values
+    double Area = 0.0;                          // area when formed
+    uint8_t QuietEdge[3] = {0, 0, 0};           // edges (owner, N1), (N1, N2), (N2, owner)
+};
+
 // One particle. The fields the cycle touches come first; the set-up and continuum values after.
 struct Ball {
     // Kinematics and forces of the cycle.
@@ -126,6 +139,9 @@ struct Ball {
     int32_t JH2MatNo = -1;
     int32_t TCKUSMatNo = -1;
     int32_t HJCMatNo = -1;
+    // PCMM triangles owned by the particle; ContHistory shows their mean state values, ContState
+    // accumulates their plastic strain.
+    std::vector<PCMMElement> PCMMElements;
 };
 
 extern std::vector<Ball> Balls;
@@ -133,6 +149,9 @@ extern std::vector<Ball> Balls;
 extern double Max_Particle_Diameter;
 // Largest SearchDisp of a live particle since the last contact search.
 extern double Max_Search_Disp;
+// Counts the clears and replacements of the whole store, so that what refers to particles by
+// index (fragment hit lists) can tell a store it was not made from.
+extern uint64_t Particle_Store_Epoch;
 // Set when a quiet boundary flags a particle.
 extern uint8_t Particle_Quiet_Bound_On;
 

@@ -212,6 +212,7 @@ int Restore_Particles(StateReader& r) {
     }
     if (!r.Applying()) return 0;
     Balls.swap(store);
+    ++Particle_Store_Epoch;
     Max_Search_Disp = 0.0;
     for (const Ball& b : Balls) {
         if (Ball_Is_Live(b) && b.SearchDisp > Max_Search_Disp) Max_Search_Disp = b.SearchDisp;

@@ -126,6 +126,7 @@ void Replace_Store(const std::vector<tovrix::ParticleFileRecord>& records) {
         if (r.Rad < smallest) smallest = r.Rad;
     }
     Balls.swap(store);
+    ++Particle_Store_Epoch;
     if (!records.empty()) Ball_Limit_Tolerance_By_Radius(smallest);
     if (Total_Block_Num > 0) ResetElemCellKernel();
     Ball_Creation_Epilogue(true);

@@ -11,11 +11,13 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/fragment_flight.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_motion.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
@@ -103,10 +105,21 @@ void DEM_Check_Out_Of_Range() {
 void DEM_Solver() {
     if (Balls.empty()) return;
     DEM_Check_Out_Of_Range();
-    // The material points move on the background grid; types 2 and 3 (PCMM, fragment flight)
-    // are refused by the pre-check.
+    // The material points move on the background grid.
     if (Particle_Cal_Type == 4) {
         MPM_Solver(MPM);
+        return;
+    }
+    if (Particle_Cal_Type == 3) {
+        DEM_PFLY_Collect_Active();
+        DEM_PFLY_Record_Target_Hits();
+        return;
+    }
+    if (Particle_Cal_Type == 2) {
+        DEM_Cal_DynaBound();
+        DEM_PCMM_Cal_Force();
+        kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
+        DEM_Cal_Movement();
         return;
     }
     if (Particle_Cal_Type != 1) return;
@@ -172,10 +185,12 @@ int API_DEM_Cal_Rotation_Spring() {
 
 int Particle_Pre_Check() {
     if (Balls.empty() || !Particles_On()) return 0;
-    if (Particle_Cal_Type != 1 && Particle_Cal_Type != 4) {
+    if (Particle_Cal_Type == 3) return Flight_Pre_Check();
+    if (Particle_Cal_Type == 2 && Pcmm_Pre_Check() != 0) return -1;
+    if (Particle_Cal_Type < 1 || Particle_Cal_Type > 4) {
         Kernel_MessageBox(tovrix::FormatC(
             "Error! Particle calculation type %d is not available in this version; please set "
-            "Particle_Cal_Type to 1 or 4.",
+            "Particle_Cal_Type to 1 to 4.",
             Particle_Cal_Type));
         return -1;
     }

@@ -2,6 +2,7 @@
 
 #include "kernel/core/settings.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/pcmm_elements.h"
 
 namespace {
 
@@ -36,8 +37,23 @@ int Ball_PSEM_Set_Prop(double K, double G, double V, int32_t groupL, int32_t gro
 }
 
 int Ball_PSEM_Apply_No_Reflection(const double x[2], const double y[2], const double z[2]) {
-    (void)x;
-    (void)y;
-    (void)z;
+    const std::size_t n = Balls.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (PCMMElement& e : Balls[i].PCMMElements) {
+            const int64_t node[3] = {static_cast<int64_t>(i), e.NeighbourID1, e.NeighbourID2};
+            for (int k = 0; k < 3; ++k) {
+                const int64_t p = node[k], q = node[(k + 1) % 3];
+                if (p < 0 || q < 0 || static_cast<std::size_t>(p) >= n || static_cast<std::size_t>(q) >= n)
+                    continue;
+                const double* a = Balls[static_cast<std::size_t>(p)].Centroid0;
+                const double* b = Balls[static_cast<std::size_t>(q)].Centroid0;
+                const double m[3] = {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1]), 0.5 * (a[2] + b[2])};
+                if (m[0] >= x[0] && m[0] <= x[1] && m[1] >= y[0] && m[1] <= y[1] && m[2] >= z[0] &&
+                    m[2] <= z[1]) {
+                    e.QuietEdge[k] = 1;
+                    PcmmQuietEdgeOn = 1;
+                }
+            }
+        }
     return 0;
 }

@@ -89,6 +89,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
               "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh");
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");
+    EXPECT_EQ(
+        engine.ValueOf("Object.keys(pfly).join()"),
+        "SetShapePara,SetFlyPara,CrtPeneTarget,CrtGlueTarget,GenFragments,FragShapeCorrect,CalChargeRatio,"
+        "CalShellMass,ExportPeneTargetInfo,ExportGroundTargetInfo,ExportGroundStatiInfo");
 }
 
 TEST(Registration, EachBindingPrintsOneBannerLine) {

@@ -61,7 +61,7 @@ TEST(ParticleMotion, RunPreCheckRefusesUnsetMaterialNamingTheParticle) {
     Ball_Set_Prop(2000.0, 1e8, 0.25, 0, 0, 0, 0.0, 0.0, 1, 2);
     EXPECT_EQ(kelmor::Kernel_Modules().RunPreChecks(), 0);
     // A calculation type whose step is not built is refused, not run.
-    Particle_Cal_Type = 3;
+    Particle_Cal_Type = 5;
     EXPECT_EQ(kelmor::Kernel_Modules().RunPreChecks(), -1);
 }
 

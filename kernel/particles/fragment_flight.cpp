@@ -1,0 +1,248 @@
+// The fragment-flight step: flight of the active fragments, landing, glue targets, rigid faces
+// and the recording of penetration hits.
+#include "kernel/particles/fragment_flight.h"
+
+#include <omp.h>
+
+#include <cmath>
+
+#include "kernel/core/message_table.h"
+#include "kernel/core/ordered_sums.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/team_parts.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/drag_curves.h"
+#include "kernel/particles/flight_setup.h"
+#include "kernel/rigidfaces/rigid_face.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+std::vector<int32_t> Flying;  // kept between steps for its memory
+
+struct TargetFind {
+    int32_t Target;
+    PeneTargetHit Hit;
+};
+std::vector<std::vector<TargetFind>> Found;  // per thread, kept for its memory
+
+void Stop(Ball& b) {
+    b.IfFixVel[0] = b.IfFixVel[1] = b.IfFixVel[2] = 1;
+}
+
+// The drag coefficient of a fragment at speed s; a failed lookup gives no drag.
+double Drag_Coefficient(const Ball& b, double s, double sums[4]) {
+    DragStatus status = DragStatus::Ok;
+    double cd = 0.0;
+    switch (Fly_Drag_Type) {
+        case 1:
+            cd = Fly_Drag_Para;
+            break;
+        case 2:
+            cd = Ball_Drag_Coeff_By_Mach(s / Fly_Drag_Para, b.ShapeType, status);
+            break;
+        case 3:
+            cd = Ball_Drag_Coeff_By_Reynolds(Fly_Air_Density * s * 2.0 * b.Rad / Fly_Drag_Para, status);
+            break;
+        case 4:
+            cd = Ball_Drag_Coeff_By_User_Table(s, status);
+            break;
+        default:
+            cd = 0.0;
+    }
+    if (status == DragStatus::Negative) sums[2] += 1.0;
+    if (status == DragStatus::Failed) {
+        sums[3] += 1.0;
+        cd = 0.0;
+    }
+    return cd;
+}
+
+// The cell range of the rigid-face grid on one axis; false when it reaches outside the grid.
+bool Cell_Range(const RigidFaceSet& set, int axis, double x, double rad, int32_t& lo, int32_t& hi) {
+    const double g0 = set.SearchBoxMin[axis], g1 = set.SearchBoxMax[axis];
+    const int32_t n = set.CellCount[axis];
+    const bool flat = std::fabs(g1 - g0) < 1e-12;
+    auto cell = [&](double v) { return static_cast<int32_t>(std::trunc((v - g0) / (g1 - g0) * (n - 1))); };
+    if (Contact_Search_Method == 1) {
+        const int32_t c = flat ? 0 : cell(x);
+        lo = c - 1;
+        hi = c + 1;
+    } else if (flat) {
+        lo = hi = 0;
+    } else {
+        const double e = rad + 2.0 * Contact_Detect_Tol;
+        lo = cell(x - e) - 1;
+        hi = cell(x + e) + 1;
+    }
+    if (lo == -1) lo = 0;
+    if (hi == n) hi = n - 1;
+    return lo >= 0 && hi <= n - 1 && lo <= hi;
+}
+
+}  // namespace
+
+bool DEM_PFLY_Stick_To_Rigid_Face(int32_t i) {
+    const RigidFaceSet& set = Rigid_Face_Set;
+    Ball& b = Balls[static_cast<std::size_t>(i)];
+    if (set.SearchCells.empty()) return false;
+    int32_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a)
+        if (!Cell_Range(set, a, b.Centroid[a], b.Rad, lo[a], hi[a])) return false;
+    for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
+        for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
+            for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
+                for (int32_t f : RigidFace_Cell(set, ix, iy, iz)) {
+                    const RigidFace& face = set.Faces[static_cast<std::size_t>(f)];
+                    if (face.Model <= 0) continue;
+                    const double* n = face.LocalCoordSystem + 6;
+                    double d = 0.0;
+                    for (int a = 0; a < 3; ++a) d += (b.Centroid[a] - face.Centroid[a]) * n[a];
+                    if (std::fabs(d) > FlyPar_Target_Tol + b.Rad) continue;
+                    double p[3];
+                    for (int a = 0; a < 3; ++a) p[a] = b.Centroid[a] - d * n[a];
+                    if (!RigidFace_Point_In_Face(set, static_cast<std::size_t>(f), p)) continue;
+                    for (int a = 0; a < 3; ++a) {
+                        b.Centroid[a] = p[a];
+                        b.Displace[a] = b.Centroid[a] - b.Centroid0[a];
+                    }
+                    Stop(b);
+                    return true;
+                }
+    return false;
+}
+
+void DEM_PFLY_Cal_Flight(int32_t i, double sums[4]) {
+    Ball& b = Balls[static_cast<std::size_t>(i)];
+    const double t = Time_Step;
+    const double A = Flight_Drag_Area(b);
+    const double s = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +
+                               b.Velocity[2] * b.Velocity[2]);
+    double D[3] = {0, 0, 0};
+    if (s > 0.0 && A != 0.0) {
+        const double cd = Drag_Coefficient(b, s, sums);
+        const double magnitude = cd * 0.5 * Fly_Air_Density * s * s * A;
+        for (int k = 0; k < 3; ++k) D[k] = -magnitude * b.Velocity[k] / s;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (b.IfFixVel[k] != 0) continue;
+        const double external = b.Gravity[k] + b.AppliedForce[k];
+        const double f = external + D[k];
+        sums[0] += std::fabs(f);
+        sums[1] += std::fabs(external);
+        b.Acceleration[k] = f / b.Mass;
+        b.Velocity[k] += t * b.Acceleration[k];
+        b.DeltDisp[k] = t * b.Velocity[k];
+        b.Displace[k] += b.DeltDisp[k];
+        b.Centroid[k] += b.DeltDisp[k];
+    }
+    if (Fly_Ground_Height > b.Centroid[1]) {
+        Stop(b);
+        b.Centroid[1] = Fly_Ground_Height;
+        b.Displace[1] = b.Centroid[1] - b.Centroid0[1];
+    }
+    for (const GlueTargetPlate& g : GlueTargetPlates)
+        if (Flight_In_Target(g, b.Centroid)) {
+            Stop(b);
+            break;
+        }
+    if (!Rigid_Face_Set.Faces.empty()) DEM_PFLY_Stick_To_Rigid_Face(i);
+}
+
+extern "C" {
+
+void DEM_PFLY_Collect_Active() {
+    Flying.clear();
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    for (int32_t i = 0; i < count; ++i) {
+        const Ball& b = Balls[static_cast<std::size_t>(i)];
+        if (Ball_Is_Live(b) && b.IfFixVel[0] == 0) Flying.push_back(i);
+    }
+    double sums[4] = {0, 0, 0, 0};
+    const long n = static_cast<long>(Flying.size());
+    kelmor::Ordered_Static_Sums(n, n > Particle_Parallel_Min, sums,
+                                [](long k, double* partial) { DEM_PFLY_Cal_Flight(Flying[k], partial); });
+    // Lookups are reported once per pass, here on the engine thread.
+    if (sums[2] > 0.0)
+        Kernel_MessageBox(Fly_Drag_Type == 4 ? Drag_Table_Negative_Text : Drag_Curve_Negative_Text);
+    if (sums[3] > 0.0)
+        Kernel_MessageBox(Fly_Drag_Type == 4 ? Drag_Table_Negative_Text : Drag_Curve_Negative_Text);
+    const double ratio = sums[1] < 1e-6 ? (count > 0 ? sums[0] / count : 0.0) : sums[0] / sums[1];
+    Particle_Unbal_Ratio = ratio;
+    if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio)) {
+        Kernel_MessageBox(Kernel_Text(Msg_Divergence));
+        Stop_Cal = 1;
+        Cal_Converge_State = -1;
+    }
+}
+
+void DEM_PFLY_Record_Target_Hits() {
+    if (PeneTargetPlates.empty()) return;
+    Flight_Sync_Store();
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    const int32_t targets = static_cast<int32_t>(PeneTargetPlates.size());
+    for (PeneTargetPlate& t : PeneTargetPlates)
+        if (t.Recorded.size() < Balls.size()) t.Recorded.resize(Balls.size(), 0);
+    // One pass over the particles tests every target; each thread keeps what it found in index
+    // order, and the threads' finds are appended in thread order: each target's hits come in
+    // particle order, whatever the thread count, and cost nothing per hit already recorded.
+    const int most = count > Particle_Parallel_Min ? omp_get_max_threads() : 1;
+    if (Found.size() < static_cast<std::size_t>(most)) Found.resize(static_cast<std::size_t>(most));
+    int team = 1;
+#pragma omp parallel if (most > 1)
+    {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        if (t == 0) team = threads;
+        long begin, end;
+        kelmor::Static_Part(count, threads, t, &begin, &end);
+        std::vector<TargetFind>& found = Found[static_cast<std::size_t>(t)];
+        found.clear();
+        for (long i = begin; i < end; ++i) {
+            const Ball& b = Balls[static_cast<std::size_t>(i)];
+            if (!Ball_Is_Live(b)) continue;
+            for (int32_t k = 0; k < targets; ++k) {
+                const PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(k)];
+                if (target.Recorded[static_cast<std::size_t>(i)] != 0 ||
+                    !Flight_In_Target(target, b.Centroid))
+                    continue;
+                PeneTargetHit h;
+                h.miID = static_cast<int32_t>(i);
+                h.miGroup = b.Group;
+                for (int a = 0; a < 3; ++a) {
+                    h.mfCoord0[a] = b.Centroid0[a];
+                    h.mfCoordNew[a] = b.Centroid[a];
+                }
+                h.mfMagVel = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +
+                                       b.Velocity[2] * b.Velocity[2]);
+                // A fragment at rest has no direction: its angle is 0.
+                h.mfInAngle = h.mfMagVel > 0.0 ? std::asin(b.Velocity[1] / h.mfMagVel) * 180.0 / Pi : 0.0;
+                h.mfMass = b.Mass;
+                found.push_back({k, h});
+            }
+        }
+    }
+    for (int t = 0; t < team; ++t)
+        for (const TargetFind& f : Found[static_cast<std::size_t>(t)]) {
+            PeneTargetPlate& target = PeneTargetPlates[static_cast<std::size_t>(f.Target)];
+            target.Recorded[static_cast<std::size_t>(f.Hit.miID)] = 1;
+            target.Hits.push_back(f.Hit);
+        }
+}
+
+}  // extern "C"
+
+int Flight_Pre_Check() {
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        const Ball& b = Balls[i];
+        if (!Ball_Is_Live(b) || b.Mass > 0.0) continue;
+        Kernel_MessageBox(tovrix::FormatC(
+            "Error! The mass of fragment %d has not been set; please set the fragment mass first.",
+            static_cast<int>(i + 1)));
+        return -1;
+    }
+    return 0;
+}
