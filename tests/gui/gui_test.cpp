@@ -481,6 +481,41 @@ TEST_F(GuiProgram, OutputWindowRuleDropsTheFirst4096CharactersBeyond0x7000) {
     }
 }
 
+// The script view object in the window: draw.point and draw.commit show one white point of five
+// pixels over the model and fit the view; the images come from the window's own framebuffer.
+TEST_F(GuiProgram, AScriptPointShowsWhiteOverTheModelAndTheViewFits) {
+    Start();
+    const std::string folder = m_config.string();
+    auto whitePixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++count;
+            }
+        return count;
+    };
+    Type(QString::fromStdString("kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1); view.SaveJpeg('" + folder +
+                                "/before.jpg'); draw.point(1, 2, 3); draw.commit(); view.SaveJpeg('" +
+                                folder + "/after.jpg'); print('saved')"));
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("saved\r\n") != std::string::npos; })) << Shown();
+    const QImage before(QString::fromStdString(folder + "/before.jpg"));
+    const QImage after(QString::fromStdString(folder + "/after.jpg"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(after.size(), before.size());
+    const int added = whitePixels(after) - whitePixels(before);
+    EXPECT_GE(added, 9) << added;
+    EXPECT_LE(added, 60) << added;
+    // The fitted scene box holds the point: y up to 3 units (the model's 1 and the point's 2).
+    const CDisplayRecords& d = Doc()->m_oDisplay;
+    EXPECT_GE(d.m_vSceneMax[1], 2.0);
+    EXPECT_GE(d.m_vSceneMax[2], 3.0);
+    Type("draw.AutoZoom = 1");
+    ASSERT_TRUE(WaitFor([&] {
+        return Shown().find("Invalid type, should be true or false.") != std::string::npos;
+    })) << Shown();
+}
+
 // The tests need one QApplication for the whole program.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

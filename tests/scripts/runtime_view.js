@@ -60,13 +60,22 @@ draw.commit();
 view.SaveJpeg("point.jpg");
 sys(py + "point before_point.jpg point.jpg");
 
-// The mesh dump, read back by the checker.
-mesh.dump("mesh.txt");
-sys(py + "mesh mesh.txt 12 2");
+// The mesh dump, read back by the checker, while `mesh` is this binding's: the meshing plug-in,
+// loaded later, takes the name with an object of its own.
+var ownMesh = typeof mesh.dump === "function" && typeof mesh.refresh === "function";
+if (ownMesh) {
+    mesh.dump("mesh.txt");
+    sys(py + "mesh mesh.txt 12 2");
+} else {
+    print("mesh is the meshing plug-in's");
+}
 
 // The probe leaves nothing behind: a cancelled frame-rate dialog, a file in no folder.
 view.BeginRec("nofps");
 sys(py + "exists nofps.avi");
+sel.dump("kept.avi");
+view.BeginRec("kept.avi");
+sys(py + "bytes kept.avi");
 
 var usage = [
     ["view.SetActive(1)", undefined],
@@ -134,6 +143,7 @@ var usage = [
 ];
 for (var k = 0; k < usage.length; ++k) {
     var text = usage[k][0], want = usage[k][1];
+    if (!ownMesh && text.indexOf("mesh.") === 0) continue;
     if (want === undefined)
         check(eval(text) === undefined, text + " returns undefined");
     else

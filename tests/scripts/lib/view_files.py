@@ -8,6 +8,7 @@ point A B            "B adds a point" when B has a small group of near-white pix
 video FILE           "FILE rate R frames N" from ffprobe
 mesh FILE N E        "FILE mesh ok" when the dump's tables hold N nodes and E elements of 8 nodes
 exists FILE          "FILE exists" or "FILE absent"
+bytes FILE           "FILE holds N bytes"
 """
 import os
 import subprocess
@@ -62,6 +63,8 @@ def main(args):
             used.update(fields[2:])
         ok = ok and len(used) == nodes and lines[at + 2 + elems] == ""
         print("%s mesh %s" % (args[1], "ok" if ok else "wrong"))
+    elif what == "bytes":
+        print("%s holds %d bytes" % (args[1], os.path.getsize(args[1])))
     elif what == "exists":
         print("%s %s" % (args[1], "exists" if os.path.exists(args[1]) else "absent"))
 
