@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -157,6 +158,24 @@ void SectionStep(IScriptView& view, SectionRequest& s, std::string&) {
         aux->m_vSectionNormal[0] = std::sin(yaw) * std::cos(pitch);
         aux->m_vSectionNormal[1] = -std::sin(pitch);
         aux->m_vSectionNormal[2] = std::cos(yaw) * std::cos(pitch);
+    }
+    if (s.bAdjustView) {
+        // The view looks straight at the scripted plane: its normal turns onto the view axis.
+        constexpr double kRad = 0.017453292519943295;
+        const double yaw = s.yaw * kRad, pitch = s.pitch * kRad;
+        const d3math::vector3 normal(static_cast<float>(std::sin(yaw) * std::cos(pitch)),
+                                     static_cast<float>(-std::sin(pitch)),
+                                     static_cast<float>(std::cos(yaw) * std::cos(pitch)));
+        const d3math::vector3 axis = d3math::vector3::Cross(normal, d3math::vector3(0, 0, 1));
+        const float along = d3math::vector3::Dot(normal, d3math::vector3(0, 0, 1));
+        view.InContext([&](CModelRenderer& r) {
+            if (axis.Length() < 1e-6f)
+                r.Ball().SetRotation(along > 0
+                                         ? d3math::unitquaternion()
+                                         : d3math::unitquaternion(3.14159265f, d3math::vector3(0, 1, 0)));
+            else
+                r.Ball().SetRotation(d3math::unitquaternion(std::acos(std::clamp(along, -1.0f, 1.0f)), axis));
+        });
     }
     const CDispDocState& state = doc->DispState();
     if (state.m_bDynStreamOpen && state.m_nShownStep >= 0)

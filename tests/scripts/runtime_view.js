@@ -59,6 +59,11 @@ draw.point(1, 2, 3);
 draw.commit();
 view.SaveJpeg("point.jpg");
 sys(py + "point before_point.jpg point.jpg");
+// A section with the view turned to face it: the picture of a view along -y differs from the one
+// along z.
+view.Section(1, 0.5, 0.5, 0, 90, 0, true);
+view.SaveJpeg("adjusted.jpg");
+sys(py + "same point.jpg adjusted.jpg");
 
 // The mesh dump, read back by the checker, while `mesh` is this binding's: the meshing plug-in,
 // loaded later, takes the name with an object of its own.
