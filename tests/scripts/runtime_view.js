@@ -81,6 +81,9 @@ sys(py + "exists nofps.avi");
 sel.dump("kept.avi");
 view.BeginRec("kept.avi");
 sys(py + "bytes kept.avi");
+// A file that is no result stream: the import reports it itself and the script goes on.
+check(result.import("kept.avi") === undefined, "result.import of a file of another kind returns");
+check(result.GetStepNum() === 0, "and imports no step");
 
 var usage = [
     ["view.SetActive(1)", undefined],

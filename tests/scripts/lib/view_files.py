@@ -55,13 +55,16 @@ def main(args):
             [float(v) for v in fields[1:]]
         at = 2 + nodes
         ok = ok and lines[at] == "nElems = %d" % elems and lines[at + 1] == "iElem\tnNodes\tiNode1\tiNode2\t..."
-        used = set()
+        used, corners = set(), []
         for k in range(elems):
             fields = [int(v) for v in lines[at + 2 + k].split("\t")]
             ok = ok and fields[0] == k and fields[1] == 8 and len(fields) == 10
             ok = ok and all(0 <= n < nodes for n in fields[2:]) and len(set(fields[2:])) == 8
             used.update(fields[2:])
+            corners.append(set(fields[2:]))
         ok = ok and len(used) == nodes and lines[at + 2 + elems] == ""
+        # Side by side, two hexahedra share the four nodes of one face.
+        ok = ok and (elems != 2 or len(corners[0] & corners[1]) == 4)
         print("%s mesh %s" % (args[1], "ok" if ok else "wrong"))
     elif what == "bytes":
         print("%s holds %d bytes" % (args[1], os.path.getsize(args[1])))
