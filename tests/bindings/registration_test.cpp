@@ -106,16 +106,17 @@ TEST(Registration, RuntimeObjectsArePublishedInRegistrationOrder) {
     const std::pair<const char*, const char*> objects[] = {
         {"result", "import,dump,clear,GetStepNum,ShowStep"},
         {"doc", "ReadPar,ImpGmsh3D,CalcDone,ClearResult"},
-        {"view", "SetActive,SetBkColor,Pan,Zoom,ZoomAll,Rotate,RotateR,Cut,Section,SaveJpeg,SaveTiff,BeginRec,"
-                 "RecFrame,EndRec"},
+        {"view",
+         "SetActive,SetBkColor,Pan,Zoom,ZoomAll,Rotate,RotateR,Cut,Section,SaveJpeg,SaveTiff,BeginRec,"
+         "RecFrame,EndRec"},
         {"vwctrl", "Update"},
         {"sel", "ref,dump,restore,box,cyl,sphere,pick,set,ren,chn,name,size,resize,new,add,sub,inter,group"},
         {"draw", "Set,Get,clear,SetColor,setcolor,point,line3d,polygon,commit"},
     };
     for (const auto& [name, methods] : objects)
         EXPECT_EQ(engine.ValueOf("Object.keys(" + std::string(name) + ").join()"), methods) << name;
-    for (const char* token : {"node", "elem", "face", "intface", "edge", "add", "sub", "inter", "point", "line3d",
-                              "polygon"})
+    for (const char* token :
+         {"node", "elem", "face", "intface", "edge", "add", "sub", "inter", "point", "line3d", "polygon"})
         EXPECT_EQ(engine.ValueOf("Object.keys(" + std::string(token) + ").length"), "0") << token;
     // The AutoZoom accessor is on draw alone, not on the common prototype.
     EXPECT_EQ(engine.ValueOf("[typeof Object.getOwnPropertyDescriptor(draw, 'AutoZoom').get, "
