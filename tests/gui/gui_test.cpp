@@ -516,6 +516,42 @@ TEST_F(GuiProgram, AScriptPointShowsWhiteOverTheModelAndTheViewFits) {
     })) << Shown();
 }
 
+// The view object's turns and recording in the window: degrees and radians give one picture, and
+// five recorded frames of the window's size (rounded down to multiples of 4) make the video.
+TEST_F(GuiProgram, ScriptTurnsAndAVideoComeFromTheWindow) {
+    Start();
+    const std::string f = m_config.string();
+    const std::string script =
+        "kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1); view.SaveJpeg('F/plain.jpg');"
+        "view.Rotate(90, 0, 0, 1); view.SaveJpeg('F/deg.jpg'); view.Rotate(-90, 0, 0, 1);"
+        "view.RotateR(1.5707963267948966, 0, 0, 1); view.SaveJpeg('F/rad.jpeg');"
+        "view.BeginRec('F/v', 25); for (var i = 0; i < 5; ++i) view.RecFrame();"
+        "view.EndRec(); print('recorded')";
+    Type(QString::fromStdString(script).replace("F/", QString::fromStdString(f + "/")));
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("recorded\r\n") != std::string::npos; })) << Shown();
+    const QImage plain(QString::fromStdString(f + "/plain.jpg"));
+    const QImage deg(QString::fromStdString(f + "/deg.jpg"));
+    const QImage rad(QString::fromStdString(f + "/rad.jpeg"));
+    ASSERT_FALSE(deg.isNull());
+    ASSERT_EQ(rad.size(), deg.size());
+    auto difference = [](const QImage& a, const QImage& b) {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                       std::abs(p.blue() - q.blue());
+            }
+        return sum / (3.0 * a.width() * a.height());
+    };
+    EXPECT_LT(difference(deg, rad), 2.0);  // JPEG noise only
+    EXPECT_GT(difference(deg, plain), 2.0);
+    const int w = deg.width() & ~3, h = deg.height() & ~3;
+    const auto bytes = fs::file_size(m_config / "v.avi");
+    EXPECT_GE(bytes, 5u * w * h * 3);
+    EXPECT_LT(bytes, 6u * w * h * 3);
+}
+
 // The tests need one QApplication for the whole program.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
