@@ -58,6 +58,13 @@ int ReadParticleFile(std::FILE* f, ParticleFileResult& out) {
     if (n < 0) return 1;  // a negative count holds no particles
     char line[1024];
     if (!std::fgets(line, sizeof line, f) && n > 0) return 2;
+    // Each record takes at least 15 characters: a count the rest of the file cannot hold is a bad
+    // record before anything is allocated.
+    const long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return 2;
+    const long end = std::ftell(f);
+    if (end < here || std::fseek(f, here, SEEK_SET) != 0) return 2;
+    if (static_cast<unsigned long long>(n) * 15 > static_cast<unsigned long long>(end - here) + 1) return 2;
     out.count = n;
     out.positions.assign(3 * static_cast<std::size_t>(n), 0.0f);
     out.sizes.assign(static_cast<std::size_t>(n), 0.0f);
