@@ -14,6 +14,7 @@
 #include "app/console/console_document.h"
 #include "app/shell/document_session.h"
 #include "platform/program_path.h"
+#include "runtime/display/offscreen_script_view.h"
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/document_file.h"
 #include "runtime/document/output_loss.h"
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     CDocDisplay display(document);
     document.SetDisplayPart(&display);
     COffscreenModelView view(display);
+    // The script view object draws on the offscreen view.
+    COffscreenScriptView scriptView(view, display);
+    document.m_oCommon.m_pScriptView = &scriptView;
     std::string docTail;
     bool docExists = false;
     if (!docPath.empty()) {
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
     pane.OnStop();  // the engine stops before the document is saved
     if (!docPath.empty()) SaveDocumentFile(document, docPath, docTail);
     session.Close();
+    document.m_oCommon.m_pScriptView = nullptr;
     DetachConsoleDocument(document);
     document.SetDisplayPart(nullptr);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;

@@ -22,6 +22,7 @@
 #include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
+#include "app/gui/script_view_port.h"
 #include "app/gui/tovrix_doc.h"
 #include "app/gui/ui_records.h"
 #include "platform/program_path.h"
@@ -137,6 +138,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     d->m_oCommon.m_iLanguage = gui::Language();
     d->m_oCommon.m_pDispCtrl = &tree;
     d->m_oCommon.m_pModelView = modelFrame->ModelView();
+    d->m_oCommon.m_pScriptView = new CScriptViewPort(modelFrame->ModelView());  // owned by the view
     d->m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
     d->m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
         auto show = [this, text, caption, buttons] {
@@ -294,6 +296,7 @@ void CTovrixApp::CloseDocumentNow() {
     frame.Channel()->m_fnAfter = nullptr;
     m_pDoc->m_oCommon.m_pDispCtrl = nullptr;
     m_pDoc->m_oCommon.m_pModelView = nullptr;
+    m_pDoc->m_oCommon.m_pScriptView = nullptr;
     frame.SetModelFrame(nullptr, nullptr);
     m_pDoc.reset();
 }

@@ -9,6 +9,7 @@
 class CKorvanDoc;
 class CModelView;
 class CDispCtrl;
+class IScriptView;
 namespace UniRst {
 class CVarSet;
 }
@@ -24,6 +25,7 @@ struct IKernelCommon {
     CDispCtrl* m_pDispCtrl = nullptr;
     int m_iLanguage = tovrix::LANG_ENGLISH;
     tovrix::IHostServices* m_pHost = nullptr;  // message box, output pane, run-control word
+    IScriptView* m_pScriptView = nullptr;      // what the script view object drives (none: no view)
 };
 
 // A plug-in's logo: width in pixels and 64 rows of 32-bit pixels.

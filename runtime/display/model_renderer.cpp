@@ -175,6 +175,16 @@ void CModelRenderer::Pan(int dx, int dy) {
     SetOrtho();
 }
 
+void CModelRenderer::SetVolume(double left, double right, double bottom, double top) {
+    m_dLeft = left;
+    m_dRight = right;
+    m_dBottom = bottom;
+    m_dTop = top;
+    glPushMatrix();
+    SetOrtho();
+    glPopMatrix();
+}
+
 void CModelRenderer::Zoom(int delta, bool shift, bool ctrl) {
     double s = -static_cast<double>(static_cast<std::int16_t>(delta)) / 120 / 3.6;
     if (shift) s /= 16;

@@ -69,6 +69,8 @@ public:
     }
     int Width() const { return m_iWidth; }
     int Height() const { return m_iHeight; }
+    // A new view volume, the projection reapplied (context current; the model-view mode stays).
+    void SetVolume(double left, double right, double bottom, double top);
 
     std::uint8_t m_clrTitle[4] = {255, 255, 255, 255};  // blue, green, red, alpha
     static constexpr int kBuiltInLogoWidth = 138;

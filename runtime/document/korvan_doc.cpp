@@ -116,6 +116,12 @@ void CKorvanDoc::OnSelectionChanged(const std::uint8_t* colour) {
     CSelections selection;
     if (!CopyCurrentSelection(selection)) return;
     DemV::CModelDrawLock lock(m_dem);
+    if (selection.m_eType == CSelections::SEL_INTERFACES) {
+        // A channel holds element entries, never an interface index list: it gets no markers.
+        const std::vector<std::uint32_t> none;
+        m_pSelPrim->GenPrims(selection.m_eType, &none);
+        return;
+    }
     m_pSelPrim->GenPrims(selection.m_eType, &selection);
 }
 

@@ -1,5 +1,6 @@
 // The published objects: method names in registration order, the banners, the kernel bound once.
 #include <string>
+#include <utility>
 
 #include "binding_engine.h"
 
@@ -104,6 +105,33 @@ TEST(Registration, EachBindingPrintsOneBannerLine) {
         ASSERT_NE(first, std::string::npos) << banner;
         EXPECT_EQ(out.find(banner, first + 1), std::string::npos) << banner;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Registration, RuntimeObjectsArePublishedInRegistrationOrder) {
+    BindingEngine& engine = BindingEngine::Get();
+    const std::pair<const char*, const char*> objects[] = {
+        {"result", "import,dump,clear,GetStepNum,ShowStep"},
+        {"doc", "ReadPar,ImpGmsh3D,CalcDone,ClearResult"},
+        {"view",
+         "SetActive,SetBkColor,Pan,Zoom,ZoomAll,Rotate,RotateR,Cut,Section,SaveJpeg,SaveTiff,BeginRec,"
+         "RecFrame,EndRec"},
+        {"vwctrl", "Update"},
+        {"sel", "ref,dump,restore,box,cyl,sphere,pick,set,ren,chn,name,size,resize,new,add,sub,inter,group"},
+        {"draw", "Set,Get,clear,SetColor,setcolor,point,line3d,polygon,commit"},
+    };
+    for (const auto& [name, methods] : objects)
+        EXPECT_EQ(engine.ValueOf("Object.keys(" + std::string(name) + ").join()"), methods) << name;
+    for (const char* token :
+         {"node", "elem", "face", "intface", "edge", "add", "sub", "inter", "point", "line3d", "polygon"})
+        EXPECT_EQ(engine.ValueOf("Object.keys(" + std::string(token) + ").length"), "0") << token;
+    // The AutoZoom accessor is on draw alone, not on the common prototype.
+    EXPECT_EQ(engine.ValueOf("[typeof Object.getOwnPropertyDescriptor(draw, 'AutoZoom').get, "
+                             "'AutoZoom' in Object.prototype].join()"),
+              "function,false");
 }
 
 }  // namespace

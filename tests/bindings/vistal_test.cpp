@@ -109,8 +109,11 @@ protected:
 
 TEST_F(Vistal, EveryHandlerMakesTheRunControlTestFirst) {
     for (const char* call :
-         {"sel.size()", "sel.resize(-5)", "abort()", "sleep('x')", "GetCurDir(1)", "new Timer(3)",
-          "DelVar(1.5)", "pause(1.5)", "result.GetStepNum()", "refcopy(1, 2)"}) {
+         {"sel.size()",       "sel.resize(-5)", "abort()",       "sleep('x')",          "GetCurDir(1)",
+          "new Timer(3)",     "DelVar(1.5)",    "pause(1.5)",    "result.GetStepNum()", "refcopy(1, 2)",
+          "sel.box(1)",       "sel.pick(2)",    "draw.point(1)", "draw.commit()",       "view.Zoom(0)",
+          "view.SaveJpeg(1)", "view.EndRec()",  "mesh.dump(1)",  "mesh.refresh()",      "vwctrl.Update()",
+          "result.import(1)", "doc.ReadPar()"}) {
         engine.m_host.flags = tovrix::RUNFLAG_BREAK | 1;
         EXPECT_EQ(engine.ErrorOf(std::string("var v = ") + call), "Script broken by user.\r\n") << call;
         EXPECT_EQ(engine.m_host.flags.load(), 1) << call;  // bits 31 and 30 cleared, the others kept
@@ -523,3 +526,13 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
 }
 
 }  // namespace
+
+TEST_F(Vistal, FileDialogsAnswerCancelWithoutAWindow) {
+    CPointSpriteBuffer& buffer = engine.m_document.m_oDisplay.m_oParticlePrims;
+    buffer.m_nCount = 7;
+    for (const char* call :
+         {"doc.ReadPar()", "mesh.dump()", "result.import('no such file.msr')", "view.BeginRec()"})
+        EXPECT_EQ(engine.ErrorOf(call), "<none>") << call;
+    EXPECT_EQ(buffer.m_nCount, 7);
+    buffer.m_nCount = 0;
+}

@@ -481,6 +481,77 @@ TEST_F(GuiProgram, OutputWindowRuleDropsTheFirst4096CharactersBeyond0x7000) {
     }
 }
 
+// The script view object in the window: draw.point and draw.commit show one white point of five
+// pixels over the model and fit the view; the images come from the window's own framebuffer.
+TEST_F(GuiProgram, AScriptPointShowsWhiteOverTheModelAndTheViewFits) {
+    Start();
+    const std::string folder = m_config.string();
+    auto whitePixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++count;
+            }
+        return count;
+    };
+    Type(QString::fromStdString("kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1); view.SaveJpeg('" + folder +
+                                "/before.jpg'); draw.point(1, 2, 3); draw.commit(); view.SaveJpeg('" +
+                                folder + "/after.jpg'); print('saved')"));
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("saved\r\n") != std::string::npos; })) << Shown();
+    const QImage before(QString::fromStdString(folder + "/before.jpg"));
+    const QImage after(QString::fromStdString(folder + "/after.jpg"));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(after.size(), before.size());
+    const int added = whitePixels(after) - whitePixels(before);
+    EXPECT_GE(added, 9) << added;
+    EXPECT_LE(added, 60) << added;
+    // The fitted scene box holds the point: y up to 3 units (the model's 1 and the point's 2).
+    const CDisplayRecords& d = Doc()->m_oDisplay;
+    EXPECT_GE(d.m_vSceneMax[1], 2.0);
+    EXPECT_GE(d.m_vSceneMax[2], 3.0);
+    Type("draw.AutoZoom = 1");
+    ASSERT_TRUE(WaitFor([&] {
+        return Shown().find("Invalid type, should be true or false.") != std::string::npos;
+    })) << Shown();
+}
+
+// The view object's turns and recording in the window: degrees and radians give one picture, and
+// five recorded frames of the window's size (rounded down to multiples of 4) make the video.
+TEST_F(GuiProgram, ScriptTurnsAndAVideoComeFromTheWindow) {
+    Start();
+    const std::string f = m_config.string();
+    const std::string script =
+        "kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1); view.SaveJpeg('F/plain.jpg');"
+        "view.Rotate(90, 0, 0, 1); view.SaveJpeg('F/deg.jpg'); view.Rotate(-90, 0, 0, 1);"
+        "view.RotateR(1.5707963267948966, 0, 0, 1); view.SaveJpeg('F/rad.jpeg');"
+        "view.BeginRec('F/v', 25); for (var i = 0; i < 5; ++i) view.RecFrame();"
+        "view.EndRec(); print('recorded')";
+    Type(QString::fromStdString(script).replace("F/", QString::fromStdString(f + "/")));
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("recorded\r\n") != std::string::npos; })) << Shown();
+    const QImage plain(QString::fromStdString(f + "/plain.jpg"));
+    const QImage deg(QString::fromStdString(f + "/deg.jpg"));
+    const QImage rad(QString::fromStdString(f + "/rad.jpeg"));
+    ASSERT_FALSE(deg.isNull());
+    ASSERT_EQ(rad.size(), deg.size());
+    auto difference = [](const QImage& a, const QImage& b) {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                       std::abs(p.blue() - q.blue());
+            }
+        return sum / (3.0 * a.width() * a.height());
+    };
+    EXPECT_LT(difference(deg, rad), 2.0);  // JPEG noise only
+    EXPECT_GT(difference(deg, plain), 2.0);
+    const int w = deg.width() & ~3, h = deg.height() & ~3;
+    const auto bytes = fs::file_size(m_config / "v.avi");
+    EXPECT_GE(bytes, 5u * w * h * 3);
+    EXPECT_LT(bytes, 6u * w * h * 3);
+}
+
 // The tests need one QApplication for the whole program.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

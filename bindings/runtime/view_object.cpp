@@ -1,0 +1,470 @@
+// The `view` object: each handler reads its arguments on the engine thread, then hands the view
+// work to the view's side as a closure through the notification channel (posted, or sent and
+// waited for). An error found there travels back in the request's shared outcome and is raised
+// on the engine thread once the wait is over. Without a tree (the console) the closures run at
+// once on the engine thread against the offscreen view.
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bindings/runtime/vistal.h"
+#include "runtime/display/avi_recorder.h"
+#include "runtime/display/model_renderer.h"
+#include "runtime/display/script_view.h"
+#include "runtime/document/korvan_doc.h"
+#include "runtime/document/notify_channel.h"
+#include "runtime/model/model.h"
+#include "runtime/model/topology.h"
+
+namespace vistal {
+
+namespace {
+
+// The recording of this plug-in load; touched only by the closures (the view's side).
+struct RecordingState {
+    bool bOpen = false;
+    int nFrameBytes = 0;
+    std::unique_ptr<CAviRecorder> pRecorder;
+    std::vector<unsigned char> pFrame;
+};
+RecordingState gRecording;
+
+// What a waited request tells the engine thread.
+struct Outcome {
+    std::string error;
+};
+
+// A request record: its own fields, and the outcome shared with a waiting handler.
+template <class T>
+struct Request {
+    T data;
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+};
+
+template <class T>
+using Step = void (*)(IScriptView& view, T& data, std::string& error);
+
+template <class T, Step<T> step>
+void RunRequest(void* arg) {
+    std::unique_ptr<Request<T>> request(static_cast<Request<T>*>(arg));
+    if (IScriptView* view = ScriptView()) step(*view, request->data, request->outcome->error);
+}
+
+// Hands the request over; a waited one raises the error it came back with.
+template <class T, Step<T> step>
+JsValueRef Dispatch(T data, bool wait) {
+    auto* request = new Request<T>{std::move(data)};
+    const std::shared_ptr<Outcome> outcome = request->outcome;
+    RunClosure(&RunRequest<T, step>, request, wait);
+    if (wait && !outcome->error.empty()) return bkit::Fail(outcome->error);
+    return nullptr;
+}
+
+bool Ready(const bkit::Call& call) {
+    return call.Enter() && Doc();
+}
+
+bool Numbers(const bkit::Call& call, std::initializer_list<const char*> names, double* out) {
+    int i = 0;
+    for (const char* name : names) {
+        if (!call.Read(bkit::NumT(i, std::string("Invalid ") + name + " argument", out[i]))) return false;
+        ++i;
+    }
+    return true;
+}
+
+// --- view-side steps -------------------------------------------------------------------------
+
+struct Colour {
+    double r, g, b;
+};
+void SetBkColorStep(IScriptView& view, Colour& c, std::string&) {
+    if (view.InContext([&](CModelRenderer&) {
+            glClearColor(static_cast<float>(c.r / 255), static_cast<float>(c.g / 255),
+                         static_cast<float>(c.b / 255), 1.0f);
+        }))
+        view.RedrawNow();
+}
+
+struct Shift {
+    double x, y;
+};
+void PanStep(IScriptView& view, Shift& s, std::string&) {
+    if (view.InContext([&](CModelRenderer& r) {
+            double left, right, bottom, top;
+            r.GetVolume(left, right, bottom, top);
+            r.SetVolume(left - s.x, right - s.x, bottom - s.y, top - s.y);
+        }))
+        view.RedrawNow();
+}
+
+struct Scale {
+    double scale;
+};
+void ZoomStep(IScriptView& view, Scale& z, std::string&) {
+    if (view.InContext([&](CModelRenderer& r) {
+            double left, right, bottom, top;
+            r.GetVolume(left, right, bottom, top);
+            const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+            const double hw = (right - left) / (2 * z.scale), hh = (top - bottom) / (2 * z.scale);
+            r.SetVolume(cx - hw, cx + hw, cy - hh, cy + hh);
+        }))
+        view.RedrawNow();
+}
+
+struct RotateRequest {
+    double angle, x, y, z;
+};
+void RotateStep(IScriptView& view, RotateRequest& q, std::string&) {
+    if (view.InContext([&](CModelRenderer& r) {
+            const d3math::unitquaternion turn(
+                -static_cast<float>(q.angle),
+                d3math::vector3(static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z)));
+            const d3math::quaternion product = d3math::quaternion::Multiply(turn, r.Ball().GetRotation());
+            r.Ball().SetRotation(d3math::unitquaternion(product));
+        }))
+        view.RedrawNow();
+}
+
+struct SectionRequest {
+    double x, y, z, yaw, pitch, roll;
+    bool bAdjustView;
+    std::uint8_t mode;
+};
+void SectionStep(IScriptView& view, SectionRequest& s, std::string&) {
+    CKorvanDoc* doc = Doc();
+    if (!doc) return;
+    {
+        DemV::CModelDrawLock lock(doc->m_dem);
+        DemV::ZOziAux* aux = doc->m_dem.m_pAux.get();
+        if (!aux) return;
+        constexpr double kRad = 0.017453292519943295;
+        aux->m_cSection = static_cast<std::int8_t>(s.mode);
+        aux->m_ptSection[0] = s.x;
+        aux->m_ptSection[1] = s.y;
+        aux->m_ptSection[2] = s.z;
+        aux->m_aSectionAngle[0] = s.yaw;
+        aux->m_aSectionAngle[1] = s.pitch;
+        aux->m_aSectionAngle[2] = s.roll;
+        const double yaw = s.yaw * kRad, pitch = s.pitch * kRad;
+        aux->m_vSectionNormal[0] = std::sin(yaw) * std::cos(pitch);
+        aux->m_vSectionNormal[1] = -std::sin(pitch);
+        aux->m_vSectionNormal[2] = std::cos(yaw) * std::cos(pitch);
+    }
+    if (s.bAdjustView) {
+        // The view looks straight at the scripted plane: its normal turns onto the view axis.
+        constexpr double kRad = 0.017453292519943295;
+        const double yaw = s.yaw * kRad, pitch = s.pitch * kRad;
+        const d3math::vector3 normal(static_cast<float>(std::sin(yaw) * std::cos(pitch)),
+                                     static_cast<float>(-std::sin(pitch)),
+                                     static_cast<float>(std::cos(yaw) * std::cos(pitch)));
+        const d3math::vector3 axis = d3math::vector3::Cross(normal, d3math::vector3(0, 0, 1));
+        const float along = d3math::vector3::Dot(normal, d3math::vector3(0, 0, 1));
+        view.InContext([&](CModelRenderer& r) {
+            if (axis.Length() < 1e-6f)
+                r.Ball().SetRotation(along > 0
+                                         ? d3math::unitquaternion()
+                                         : d3math::unitquaternion(3.14159265f, d3math::vector3(0, 1, 0)));
+            else
+                r.Ball().SetRotation(d3math::unitquaternion(std::acos(std::clamp(along, -1.0f, 1.0f)), axis));
+        });
+    }
+    const CDispDocState& state = doc->DispState();
+    if (state.m_bDynStreamOpen && state.m_nShownStep >= 0)
+        doc->SetDynResultEx(static_cast<std::uint64_t>(state.m_nShownStep), state.m_iShownVar, false, true, 1,
+                            nullptr);
+    else
+        doc->GenPrim(true);
+    view.RedrawNow();
+}
+
+struct NoArg {};
+void ActivateStep(IScriptView& view, NoArg&, std::string&) {
+    view.Activate();
+}
+void ScreenshotStep(IScriptView& view, NoArg&, std::string&) {
+    view.TakeScreenshot();
+}
+void SectionCommandStep(IScriptView& view, NoArg&, std::string&) {
+    view.SectionCommand();
+}
+
+struct ImageRequest {
+    std::string path, kind;
+    int quality;
+};
+void SaveImageStep(IScriptView& view, ImageRequest& image, std::string& error) {
+    std::string why;
+    if (view.SaveImage(image.path, image.kind, image.quality, why) != 0)
+        error = why.empty() ? "The image could not be written." : why;
+}
+
+struct RecordRequest {
+    std::string path;
+    double fps;
+};
+void BeginRecStep(IScriptView& view, RecordRequest& rec, std::string& error) {
+    RecordingState& s = gRecording;
+    if (s.bOpen) {
+        s.pRecorder->Close();
+        s.bOpen = false;
+    }
+    if (!s.pRecorder) s.pRecorder = std::make_unique<CAviRecorder>();
+    int width = 0, height = 0;
+    view.ClientSize(width, height);
+    s.pRecorder->SetRate(static_cast<std::uint32_t>(rec.fps * 1000 + 0.5));
+    s.pRecorder->SetBitmapHeader(width, height);
+    s.pRecorder->SetFileName(rec.path);
+    if (s.pRecorder->Open() != 0) {
+        s.pRecorder->Close();
+        error = s.pRecorder->GetLastError();
+        if (error.empty()) error = "The recording could not be started.";
+        return;
+    }
+    const int bytes = static_cast<int>(s.pRecorder->GetBitmapHeader()->biSizeImage);
+    if (bytes != s.nFrameBytes) {
+        s.pFrame.assign(static_cast<std::size_t>(bytes), 0);
+        s.nFrameBytes = bytes;
+    }
+    s.bOpen = true;
+}
+
+void RecFrameStep(IScriptView& view, NoArg&, std::string& error) {
+    RecordingState& s = gRecording;
+    if (!s.bOpen || !s.pRecorder) {
+        error = "No recording is open.";
+        return;
+    }
+    const CBitmapInfoHeader* header = s.pRecorder->GetBitmapHeader();
+    int width = 0, height = 0;
+    view.ClientSize(width, height);
+    const bool resized = (width & ~3) != header->biWidth || (height & ~3) != header->biHeight;
+    if (!view.ReadFrame(s.pFrame.data(), header->biWidth, header->biHeight, error)) return;
+    if (s.pRecorder->AddFrame(s.pFrame.data()) < 0) {
+        s.pRecorder->Close();
+        s.bOpen = false;
+        error = s.pRecorder->GetLastError();
+        return;
+    }
+    if (resized) error = "The size of view has changed during recording.";
+}
+
+void EndRecStep(IScriptView&, NoArg&, std::string&) {
+    RecordingState& s = gRecording;
+    if (s.pRecorder) s.pRecorder->Close();
+    s.bOpen = false;
+}
+
+// --- engine-thread helpers ---------------------------------------------------------------------
+
+bool EndsWithNoCase(const std::string& path, const char* ending) {
+    const std::size_t n = std::char_traits<char>::length(ending);
+    return path.size() > n && bkit::EqualsNoCase(std::string_view(path).substr(path.size() - n), ending);
+}
+
+// Whether the file can be written; an existing file keeps its contents and a new one is removed.
+bool ProbeWritable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return true;
+    }
+    if (errno == EEXIST) {
+        const int existing = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (existing >= 0) {
+            ::close(existing);
+            return true;
+        }
+    }
+    bkit::Fail("Can not open file for writing. Error code: " + std::to_string(errno));
+    return false;
+}
+
+JsValueRef SaveImage(JsValueRef* argv, unsigned short argc, bool jpeg) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (jpeg ? call.Size() > 2 : call.Size() > 1)
+        return bkit::Fail(jpeg ? "Usage: view.SaveJpeg(strPath);\nUsage: view.SaveJpeg();\nUsage: "
+                                 "view.SaveJpeg(strPath, nQuality);"
+                               : "Usage: view.SaveTiff(strPath);");
+    if (call.Size() == 0) return Dispatch<NoArg, ScreenshotStep>({}, true);
+    ImageRequest image{{}, jpeg ? "jpg" : "tif", jpeg ? 70 : 0};
+    if (!call.Read(bkit::Str(0, "Invalid filename argument", image.path))) return nullptr;
+    if (call.Size() == 2) {
+        double quality = 0;
+        if (!call.Read(bkit::NumT(1, "Invalid nQuality argument", quality))) return nullptr;
+        image.quality = static_cast<int>(std::isnan(quality) ? 0
+                                         : quality < 0       ? 0
+                                         : quality > 100     ? 100
+                                                             : quality);
+    }
+    const bool known = jpeg ? EndsWithNoCase(image.path, ".jpg") || EndsWithNoCase(image.path, ".jpeg")
+                            : EndsWithNoCase(image.path, ".tif") || EndsWithNoCase(image.path, ".tiff");
+    if (!known) image.path += jpeg ? ".jpg" : ".tif";
+    if (!ProbeWritable(image.path)) return nullptr;
+    return Dispatch<ImageRequest, SaveImageStep>(std::move(image), true);
+}
+
+JsValueRef SetSection(JsValueRef* argv, unsigned short argc, std::uint8_t mode, const char* usage) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call) || !call.Count({0, 6, 7}, usage)) return nullptr;
+    if (call.Size() == 0) return Dispatch<NoArg, SectionCommandStep>({}, false);
+    double v[6];
+    if (!Numbers(call, {"x", "y", "z", "Yaw", "Pitch", "Roll"}, v)) return nullptr;
+    bool adjust = false;
+    if (call.Size() == 7 && !call.Read(bkit::Bool(6, "Invalid bAdjustView argument", adjust))) return nullptr;
+    return Dispatch<SectionRequest, SectionStep>({v[0], v[1], v[2], v[3], v[4], v[5], adjust, mode}, false);
+}
+
+JsValueRef Rotate(JsValueRef* argv, unsigned short argc, bool degrees) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (call.Size() != 4) {
+        bkit::OutputText(degrees ? "Usage: view.Rotate(deg, axialX, axialY, axialZ);"
+                                 : "Usage: view.RotateR(rad, axialX, axialY, axialZ);");
+        return nullptr;
+    }
+    double v[4];
+    if (!Numbers(call, {degrees ? "ang" : "rad", "axialX", "axialY", "axialZ"}, v)) return nullptr;
+    const double angle = degrees ? v[0] * 0.017453292519943295 : v[0];
+    return Dispatch<RotateRequest, RotateStep>({angle, v[1], v[2], v[3]}, false);
+}
+
+}  // namespace
+
+void CloseRecording() {
+    if (gRecording.pRecorder) gRecording.pRecorder->Close();
+    gRecording = RecordingState{};
+}
+
+namespace view {
+
+BKIT_HANDLER(SetActive) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (call.Size() != 0) {
+        bkit::OutputText("Usage: view.SetActive();");
+        return nullptr;
+    }
+    return Dispatch<NoArg, ActivateStep>({}, false);
+}
+
+BKIT_HANDLER(SetBkColor) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (call.Size() < 3) {
+        bkit::OutputText("not enough arguments");
+        return nullptr;
+    }
+    double v[3];
+    if (!Numbers(call, {"var", "var", "var"}, v)) return nullptr;
+    // Colours are kept to 0..255 (NaN gives 0).
+    for (double& c : v) c = std::isnan(c) ? 0 : c < 0 ? 0 : c > 255 ? 255 : c;
+    return Dispatch<Colour, SetBkColorStep>({v[0], v[1], v[2]}, false);
+}
+
+BKIT_HANDLER(Pan) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (call.Size() != 2) {
+        bkit::OutputText("Usage: view.Pan(x, y);");
+        return nullptr;
+    }
+    double v[2];
+    if (!Numbers(call, {"x", "y"}, v)) return nullptr;
+    return Dispatch<Shift, PanStep>({v[0], v[1]}, false);
+}
+
+BKIT_HANDLER(Zoom) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (call.Size() >= 2) {
+        bkit::OutputText("Usage: view.Zoom(scale);\nUsage: view.Zoom();Usage: view.ZoomAll();\n");
+        return nullptr;
+    }
+    if (call.Size() == 0) {
+        Notify(NotifyFitView, 0);
+        return nullptr;
+    }
+    double scale = 0;
+    if (!call.Read(bkit::NumT(0, "Invalid scale argument", scale))) return nullptr;
+    // A scale of 0 or below (or not finite) would give a view volume of no size.
+    if (!(scale > 0) || !std::isfinite(scale)) return bkit::Fail("The scale must be a positive number.");
+    return Dispatch<Scale, ZoomStep>({scale}, false);
+}
+
+BKIT_HANDLER(Rotate) {
+    return vistal::Rotate(argv, argc, true);
+}
+BKIT_HANDLER(RotateR) {
+    return vistal::Rotate(argv, argc, false);
+}
+
+BKIT_HANDLER(Cut) {
+    return SetSection(
+        argv, argc, 1,
+        "Usage: view.Cut();\nUsage: view.Cut(x, y, z, Yaw, Pitch, Roll);\nUsage: view.Cut(x, y, z, Yaw, "
+        "Pitch, Roll, bAdjustView);");
+}
+BKIT_HANDLER(Section) {
+    return SetSection(argv, argc, 3,
+                      "Usage: view.Section();\nUsage: view.Section(x, y, z, Yaw, Pitch, Roll);\nUsage: "
+                      "view.Section(x, y, z, Yaw, Pitch, Roll, bAdjustView);");
+}
+
+BKIT_HANDLER(SaveJpeg) {
+    return SaveImage(argv, argc, true);
+}
+BKIT_HANDLER(SaveTiff) {
+    return SaveImage(argv, argc, false);
+}
+
+BKIT_HANDLER(BeginRec) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call)) return nullptr;
+    if (call.Size() > 2)
+        return bkit::Fail(
+            "Usage: view.BeginRec(strPath, nFps);\nUsage: view.BeginRec(strPath);\nUsage: view.BeginRec();");
+    RecordRequest rec{{}, 15.0};
+    if (call.Size() == 0) {
+        bkit::PathChoice choice;
+        choice.filter = "Windows Video Files (*.avi)|*.avi|All Files (*.*)|*.*||";
+        choice.extension = "avi";
+        choice.save = true;
+        if (!bkit::AskFilePath(choice, rec.path)) return nullptr;
+    } else if (!call.Read(bkit::Str(0, "Invalid filename argument", rec.path))) {
+        return nullptr;
+    }
+    if (call.Size() == 2 && !call.Read(bkit::NumT(1, "Invalid fps argument", rec.fps))) return nullptr;
+    // The recorder appends ".avi" to a name without "avi": probe the file it will write.
+    const std::string target = rec.path.find("avi") == std::string::npos ? rec.path + ".avi" : rec.path;
+    if (!ProbeWritable(target)) return nullptr;
+    // The "Video Settings" dialog for the frame rate: without a GUI it answers cancel.
+    if (call.Size() < 2) return nullptr;
+    return Dispatch<RecordRequest, BeginRecStep>(std::move(rec), true);
+}
+
+BKIT_HANDLER(RecFrame) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call) || !call.Count({0}, "Usage: view.RecFrame();")) return nullptr;
+    return Dispatch<NoArg, RecFrameStep>({}, true);
+}
+
+BKIT_HANDLER(EndRec) {
+    bkit::Call call(argv, argc);
+    if (!Ready(call) || !call.Count({0}, "Usage: view.EndRec();")) return nullptr;
+    return Dispatch<NoArg, EndRecStep>({}, true);
+}
+
+}  // namespace view
+
+}  // namespace vistal

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Reads back the files that runtime_view.js writes and prints one line per finding.
+
+size FILE            "FILE WxH" of an image read with PIL
+same A B             "A B same" when the two images match to within JPEG noise, else "differ"
+corner FILE          "FILE corner R,G,B" of the top-left pixel, each rounded to tens
+point A B            "B adds a point" when B has a small group of near-white pixels more than A
+video FILE           "FILE rate R frames N" from ffprobe
+mesh FILE N E        "FILE mesh ok" when the dump's tables hold N nodes and E elements of 8 nodes
+exists FILE          "FILE exists" or "FILE absent"
+bytes FILE           "FILE holds N bytes"
+"""
+import os
+import subprocess
+import sys
+
+from PIL import Image  # Debian python3-pil
+
+
+def pixels(path):
+    image = Image.open(path).convert("RGB")
+    return image, list(image.getdata())
+
+
+def main(args):
+    what = args[0]
+    if what == "size":
+        image = Image.open(args[1])
+        print("%s %dx%d" % (args[1], image.size[0], image.size[1]))
+    elif what == "same":
+        (a, pa), (b, pb) = pixels(args[1]), pixels(args[2])
+        diff = sum(abs(x - y) for p, q in zip(pa, pb) for x, y in zip(p, q)) / (3.0 * max(1, len(pa)))
+        print("%s %s %s" % (args[1], args[2], "same" if a.size == b.size and diff < 1.0 else "differ"))
+    elif what == "corner":
+        _, p = pixels(args[1])
+        print("%s corner %s" % (args[1], ",".join(str(int(round(c / 10.0)) * 10) for c in p[0])))
+    elif what == "point":
+        counts = [sum(1 for c in pixels(path)[1] if min(c) > 200) for path in args[1:3]]
+        more = counts[1] - counts[0]
+        print("%s %s" % (args[2], "adds a point" if 9 <= more <= 60 else "adds %d white pixels" % more))
+    elif what == "video":
+        out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
+                              "-show_entries", "stream=r_frame_rate,nb_read_frames", "-of", "csv=p=0",
+                              args[1]], capture_output=True, text=True)
+        rate, frames = (out.stdout.strip().split(",") + ["", ""])[:2]
+        print("%s rate %s frames %s" % (args[1], rate, frames))
+    elif what == "mesh":
+        nodes, elems = int(args[2]), int(args[3])
+        with open(args[1]) as f:
+            lines = f.read().split("\n")
+        ok = lines[0] == "nNodes = %d" % nodes and lines[1] == "iNode\tx\ty\tz"
+        for i in range(nodes):
+            fields = lines[2 + i].split("\t")
+            ok = ok and len(fields) == 4 and int(fields[0]) == i
+            [float(v) for v in fields[1:]]
+        at = 2 + nodes
+        ok = ok and lines[at] == "nElems = %d" % elems and lines[at + 1] == "iElem\tnNodes\tiNode1\tiNode2\t..."
+        used, corners = set(), []
+        for k in range(elems):
+            fields = [int(v) for v in lines[at + 2 + k].split("\t")]
+            ok = ok and fields[0] == k and fields[1] == 8 and len(fields) == 10
+            ok = ok and all(0 <= n < nodes for n in fields[2:]) and len(set(fields[2:])) == 8
+            used.update(fields[2:])
+            corners.append(set(fields[2:]))
+        ok = ok and len(used) == nodes and lines[at + 2 + elems] == ""
+        # Side by side, two hexahedra share the four nodes of one face.
+        ok = ok and (elems != 2 or len(corners[0] & corners[1]) == 4)
+        print("%s mesh %s" % (args[1], "ok" if ok else "wrong"))
+    elif what == "bytes":
+        print("%s holds %d bytes" % (args[1], os.path.getsize(args[1])))
+    elif what == "exists":
+        print("%s %s" % (args[1], "exists" if os.path.exists(args[1]) else "absent"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
