@@ -1,16 +1,25 @@
-# The reference check names a method whose description is gone: copies the description tables
-# to WORK without the line of dyna.Solve, runs the check and expects it to fail naming the method.
+# The reference check names what its tables lack or get wrong: copies the description tables to
+# WORK without the lines of dyna.Solve and of the spring value ContactState, with a monitor
+# quantity that does not exist, runs the check and expects it to fail naming all three.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${DESCRIPTIONS}/ DESTINATION ${WORK})
-file(STRINGS ${WORK}/dyna.txt lines)
-list(FILTER lines EXCLUDE REGEX "^Solve ")
-list(JOIN lines "\n" text)
-file(WRITE ${WORK}/dyna.txt "${text}\n")
+foreach(pair "dyna.txt|\nSolve [^\n]*" "values.txt|\nspring:ContactState [^\n]*")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 table)
+  list(GET pair 1 drop)
+  file(READ ${WORK}/${table} text)
+  string(REGEX REPLACE "${drop}" "" text "${text}")
+  file(WRITE ${WORK}/${table} "${text}")
+endforeach()
+file(APPEND ${WORK}/monitors.txt "no_such_quantity  m | Nothing.\n")
 execute_process(COMMAND ${PYTHON} ${GENERATOR} --bin ${BIN} --descriptions ${WORK} --check ${PAGE}
                 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
 if(rc EQUAL 0)
-  message(FATAL_ERROR "the check passed without a description of dyna.Solve")
+  message(FATAL_ERROR "the check passed with descriptions missing")
 endif()
-if(NOT err MATCHES "no description for dyna\\.Solve ")
-  message(FATAL_ERROR "the check did not name dyna.Solve:\n${err}")
-endif()
+foreach(expected "no description for dyna\\.Solve " "no description for the spring value ContactState "
+                 "describes no_such_quantity, which no monitor takes")
+  if(NOT err MATCHES "${expected}")
+    message(FATAL_ERROR "the check did not say '${expected}':\n${err}")
+  endif()
+endforeach()

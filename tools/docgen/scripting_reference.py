@@ -143,6 +143,8 @@ def build(bin_dir, descriptions):
     if empty:
         lines.append("- [Objects without methods](#objects-without-methods)")
     lines.append("- [Settings](#settings)")
+    lines.append("- [Values](#values)")
+    lines.append("- [Monitor quantities](#monitor-quantities)")
     lines.append("")
     for obj in order:
         table = tables[obj]
@@ -184,6 +186,8 @@ def build(bin_dir, descriptions):
             lines.append("| `%s` | %s |" % (obj, cell(text)))
         lines.append("")
     lines += settings_section(bin_dir, descriptions, problems)
+    lines += values_section(bin_dir, descriptions, problems)
+    lines += monitors_section(bin_dir, descriptions, problems)
     return "\n".join(lines) + "\n", problems
 
 
@@ -226,6 +230,103 @@ def settings_section(bin_dir, descriptions, problems):
     return lines
 
 
+def grouped(path, problems):
+    """(vocabulary, name) -> (unit, text) from lines 'names  unit | text', names comma-separated and
+    each 'vocabulary:names' when the file has vocabularies; the order of the file is kept."""
+    out = {}
+    if not os.path.exists(path):
+        problems.append("%s is missing" % os.path.relpath(path))
+        return out
+    for key, text in read_table(path).items():
+        vocabulary, _, names = key.rpartition(":")
+        unit, bar, what = text.partition("|")
+        if not bar:
+            problems.append("%s: %s needs 'unit | what it is'" % (os.path.relpath(path), key))
+        for name in names.split(","):
+            if (vocabulary, name) in out:
+                problems.append("%s: %s is described twice" % (os.path.relpath(path), name))
+            out[(vocabulary, name)] = (unit.strip(), what.strip())
+    return out
+
+
+def families(bin_dir, names):
+    """name -> the kernel's family of a monitor quantity or model key ("none" when unknown)."""
+    if not names:
+        return {}
+    with tempfile.TemporaryDirectory() as scratch:
+        text = run([os.path.join(bin_dir, "tovrix-settings-list")] + list(names), scratch)
+    return {fields[0]: fields[1] for fields in records(text, "monitor")}
+
+
+def values_section(bin_dir, descriptions, problems):
+    path = os.path.join(descriptions, "values.txt")
+    table = grouped(path, problems)
+    with tempfile.TemporaryDirectory() as scratch:
+        rows = records(run([os.path.join(bin_dir, "tovrix-settings-list")], scratch), "value")
+    lines = [
+        "## Values",
+        "",
+        "The names of `kelmor.GetNodeValue`/`SetNodeValue` (node), `GetElemValue`/`SetElemValue`",
+        "(element), `GetElemFaceValue` (face) and `GetSpringValue`/`SetSpringValue` (spring). Ids and",
+        "components count from 1; a name with several components takes the component as its last",
+        "argument (\"item\": the element or face decides how many). Names match in full, case",
+        "included.",
+        "",
+        "| vocabulary | name | components | settable | unit | what it is |",
+        "|---|---|---|---|---|---|",
+    ]
+    seen = set()
+    for vocabulary, name, components, settable in rows:
+        seen.add((vocabulary, name))
+        unit, what = table.get((vocabulary, name), ("", ""))
+        if not what:
+            problems.append("no description for the %s value %s (add it to docs/descriptions/values.txt)"
+                            % (vocabulary, name))
+        lines.append("| %s | `%s` | %s | %s | %s | %s |" % (vocabulary, name, components if components != "0" else "item",
+                                                           "yes" if settable == "1" else "no", cell(unit), cell(what)))
+    keys = [name for (vocabulary, name) in table if vocabulary == "model"]
+    known = families(bin_dir, keys)
+    lines += ["", "Model keys of `dyna.GetValue(key)` (read only; every setting keyword can be read too):", "",
+              "| key | unit | what it is |", "|---|---|---|"]
+    for name in keys:
+        if known.get(name) != "model":
+            problems.append("docs/descriptions/values.txt describes the model key %s, which dyna.GetValue does not "
+                            "know" % name)
+        unit, what = table[("model", name)]
+        lines.append("| `%s` | %s | %s |" % (name, cell(unit), cell(what)))
+    for vocabulary, name in table:
+        if vocabulary != "model" and (vocabulary, name) not in seen:
+            problems.append("docs/descriptions/values.txt describes the %s value %s, which is not published"
+                            % (vocabulary, name))
+    lines.append("")
+    return lines
+
+
+def monitors_section(bin_dir, descriptions, problems):
+    path = os.path.join(descriptions, "monitors.txt")
+    table = grouped(path, problems)
+    names = [name for (_, name) in table]
+    known = families(bin_dir, names)
+    lines = [
+        "## Monitor quantities",
+        "",
+        "The quantities of `dyna.Monitor(kind, quantity, ...)`, `dyna.MonitorBySel` and",
+        "`dyna.RegionMonitor`; each monitor adds a column to `Result/MonitorInfo.dat` every",
+        "`Monitor_Iter` cycles. The family tells which items the quantity is read from.",
+        "",
+        "| quantity | family | unit | what is recorded |",
+        "|---|---|---|---|",
+    ]
+    for name in names:
+        family = known.get(name, "none")
+        if family in ("none", "model"):
+            problems.append("docs/descriptions/monitors.txt describes %s, which no monitor takes" % name)
+        unit, what = table[("", name)]
+        lines.append("| `%s` | %s | %s | %s |" % (name, family, cell(unit), cell(what)))
+    lines.append("")
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
@@ -235,7 +336,7 @@ def main():
     group.add_argument("--check")
     parser.add_argument("--strict", action="store_true", help="--write fails when something lacks a description")
     args = parser.parse_args()
-    page, problems = build(args.bin, args.descriptions)
+    page, problems = build(os.path.abspath(args.bin), args.descriptions)
     status = 0
     for p in problems:
         print(p, file=sys.stderr)
