@@ -6,13 +6,14 @@ setting keywords from tovrix-settings-list; the one-line descriptions, units and
 tables in docs/descriptions/. Every published method and keyword needs a description there.
 
     scripting_reference.py --bin BIN --descriptions DIR --write FILE [--strict]
-    scripting_reference.py --bin BIN --descriptions DIR --check FILE
+    scripting_reference.py --bin BIN --descriptions DIR --check FILE [--examples DIR]
 
 --check fails (status 1) when FILE differs from the page made now or when a method or keyword has
 no description or a description names nothing published; --write names those too but writes the
 page and succeeds (unless --strict), so that the build goes on and the test reports them.
 """
 import argparse
+import glob
 import json
 import os
 import re
@@ -327,6 +328,23 @@ def monitors_section(bin_dir, descriptions, problems):
     return lines
 
 
+def example_calls(folder, page, problems):
+    """Every method called, setting set, value read and quantity monitored by the example scripts
+    must be on the page: a new user writes the examples from it."""
+    own = ("Math", "JSON", "Object", "Array", "Number", "String", "Date", "Promise")
+    for path in sorted(glob.glob(os.path.join(folder, "*.js"))):
+        text = open(path, encoding="utf-8").read()
+        used = ["`%s.%s`" % (o, m) for o, m in re.findall(r"\b([A-Za-z]+)\.([A-Z][A-Za-z0-9_]*)\s*\(", text)
+                if o not in own]
+        used += ["`%s`" % k for k in re.findall(r"dyna\.(?:Set|GetValue)\(\s*[\"']([A-Za-z_0-9]+)", text)]
+        used += ["`%s`" % k for k in re.findall(r"Get(?:Node|Elem|Spring|ElemFace)Value\([^,()]+,\s*[\"']([A-Za-z_0-9]+)",
+                                                text)]
+        used += ["`%s`" % k for k in re.findall(r"Monitor\(\s*[\"'][a-z0-9]+[\"']\s*,\s*[\"']([A-Za-z_0-9]+)", text)]
+        for name in sorted(set(used)):
+            if name not in page:
+                problems.append("%s uses %s, which the page does not list" % (os.path.relpath(path), name.strip("`")))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
@@ -334,9 +352,12 @@ def main():
     group = parser.add_mutually_exclusive_group(required=True)
     group.add_argument("--write")
     group.add_argument("--check")
+    parser.add_argument("--examples", help="folder of example scripts whose calls must all be on the page")
     parser.add_argument("--strict", action="store_true", help="--write fails when something lacks a description")
     args = parser.parse_args()
     page, problems = build(os.path.abspath(args.bin), args.descriptions)
+    if args.examples:
+        example_calls(args.examples, page, problems)
     status = 0
     for p in problems:
         print(p, file=sys.stderr)
