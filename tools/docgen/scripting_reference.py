@@ -26,7 +26,11 @@ REGENERATE = "sh scripts/gen-docs.sh"
 
 
 def run(command, cwd):
-    done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
+    # In a sanitizer build a leak report at exit would stop the page being made; the page does
+    # not depend on it.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    done = subprocess.run(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600)
     if done.returncode != 0:
         sys.exit("%s failed (%d):\n%s" % (" ".join(command), done.returncode, done.stderr.decode(errors="replace")))
     return done.stdout.decode("utf-8", errors="replace")
