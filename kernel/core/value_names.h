@@ -132,7 +132,10 @@ template <class Item, std::size_t N>
 std::vector<ValueNameInfo> Names_Of(const Entry<Item> (&table)[N]) {
     std::vector<ValueNameInfo> names;
     for (const Entry<Item>& e : table)
-        names.push_back({e.name, e.range == RangeKind::Single ? 1 : e.range == RangeKind::Fixed ? e.count : 0,
+        names.push_back({e.name,
+                         e.range == RangeKind::Single  ? 1
+                         : e.range == RangeKind::Fixed ? e.count
+                                                       : 0,
                          e.set != nullptr});
     return names;
 }
