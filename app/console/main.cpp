@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
             gIdle = false;
         }
     } else {
+        std::fprintf(stderr,
+                     "tovrix-console: reading script commands; every object, method and setting is in "
+                     "docs/scripting.md.\n");
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();

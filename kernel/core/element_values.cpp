@@ -273,3 +273,7 @@ int SetElementValue(int64_t element, const char* name, int32_t comp, double valu
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Elem_Value_Names() {
+    return Names_Of(Elem_Table);
+}

@@ -93,3 +93,7 @@ int GetElementFaceValue(int64_t element, int32_t face, const char* name, int32_t
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Face_Value_Names() {
+    return Names_Of(Face_Table);
+}

@@ -34,6 +34,18 @@ int Stoneva_SetElemValueFast(int32_t unused1, int32_t unused2, std::vector<doubl
 
 }  // extern "C"
 
+// One name of a value vocabulary, for the script reference: its component count (0 when the
+// item decides it, as for an element's nodes) and whether it may be set. In table order.
+struct ValueNameInfo {
+    const char* name;
+    int32_t components;
+    bool settable;
+};
+std::vector<ValueNameInfo> Node_Value_Names();
+std::vector<ValueNameInfo> Elem_Value_Names();
+std::vector<ValueNameInfo> Face_Value_Names();
+std::vector<ValueNameInfo> Spring_Value_Names();
+
 // Takes one element's share out of its nodes' Mass and VMass with the old density, bulk and
 // shear (when all three are above 0) and puts it back with the current ones (when all three
 // are above 0, also setting each node's GravityForce to Gravity times its Mass). The stiffness

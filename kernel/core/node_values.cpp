@@ -142,3 +142,7 @@ int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Node_Value_Names() {
+    return Names_Of(Node_Table);
+}

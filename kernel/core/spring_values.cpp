@@ -193,3 +193,7 @@ int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value)
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Spring_Value_Names() {
+    return Names_Of(Spring_Table);
+}

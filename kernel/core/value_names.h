@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "kernel/core/model_values.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
@@ -124,5 +126,18 @@ double Mises_Stress(const double* s);
 double Mean_Stress(const double* s);
 // Damage component 1..3 from current and initial tensile strength and cohesion.
 double Strength_Damage(double tension, double tension0, double cohesion, double cohesion0, int32_t comp);
+
+// The names of a table with their component counts and whether they may be set.
+template <class Item, std::size_t N>
+std::vector<ValueNameInfo> Names_Of(const Entry<Item> (&table)[N]) {
+    std::vector<ValueNameInfo> names;
+    for (const Entry<Item>& e : table)
+        names.push_back({e.name,
+                         e.range == RangeKind::Single  ? 1
+                         : e.range == RangeKind::Fixed ? e.count
+                                                       : 0,
+                         e.set != nullptr});
+    return names;
+}
 
 }  // namespace values

@@ -1,0 +1,30 @@
+# The reference check names what its tables lack or get wrong: copies the description tables to
+# WORK without the lines of dyna.Solve and of the spring value ContactState, with a monitor
+# quantity that does not exist and an example that calls what is not published, runs the check
+# and expects it to fail naming each.
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${DESCRIPTIONS}/ DESTINATION ${WORK})
+foreach(pair "dyna.txt|\nSolve [^\n]*" "values.txt|\nspring:ContactState [^\n]*")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 table)
+  list(GET pair 1 drop)
+  file(READ ${WORK}/${table} text)
+  string(REGEX REPLACE "${drop}" "" text "${text}")
+  file(WRITE ${WORK}/${table} "${text}")
+endforeach()
+file(APPEND ${WORK}/monitors.txt "no_such_quantity  m | Nothing.\n")
+file(WRITE ${WORK}/examples/uses.js "dyna.Set('No_Such_Key 1'); kelmor.NoSuchMethod(1);\n")
+execute_process(COMMAND ${PYTHON} ${GENERATOR} --bin ${BIN} --descriptions ${WORK} --check ${PAGE}
+                        --examples ${WORK}/examples
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the check passed with descriptions missing")
+endif()
+foreach(expected "no description for dyna\\.Solve " "no description for the spring value ContactState "
+                 "describes no_such_quantity, which no monitor takes"
+                 "uses.js uses No_Such_Key, which the page does not list"
+                 "uses.js uses kelmor\\.NoSuchMethod, which the page does not list")
+  if(NOT err MATCHES "${expected}")
+    message(FATAL_ERROR "the check did not say '${expected}':\n${err}")
+  endif()
+endforeach()

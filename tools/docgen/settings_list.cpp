@@ -1,0 +1,95 @@
+// Prints the kernel's setting keywords and value names in table order, one record a line:
+//   @@setting<TAB>keyword<TAB>alias<TAB>kinds<TAB>load values<TAB>clear-all values
+// (the lists comma-separated in keyword units; "kept" when clear-all leaves the values as they
+// are) and @@value<TAB>vocabulary<TAB>name<TAB>components<TAB>settable (0 components: the item
+// decides). With arguments, prints @@monitor<TAB>name<TAB>family<TAB> for each argument: the monitor
+// family that takes it (every module's quantities switched on), "model" for a model key of
+// dyna.GetValue, "none" for neither.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "kernel/core/model_values.h"
+#include "kernel/core/settings_table.h"
+#include "kernel/output/monitors.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
+#include "platform/numbers.h"
+
+namespace {
+
+using kelmor_settings::SettingValue;
+using kelmor_settings::ValueKind;
+
+const char* KindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Switch:
+            return "switch";
+        case ValueKind::Int:
+            return "integer";
+        case ValueKind::Real:
+            return "real";
+        case ValueKind::TangentOfDegrees:
+            return "angle";
+    }
+    return "real";
+}
+
+// A stored value in keyword units: an angle is kept as its tangent.
+std::string Shown(const SettingValue& v, double stored) {
+    const double shown =
+        v.kind == ValueKind::TangentOfDegrees ? std::atan(stored) * 180.0 / 3.141592653589793 : stored;
+    return tovrix::FormatC("%.10g", shown);
+}
+
+// The family of a monitor quantity, null when no family takes it.
+const char* FamilyOf(const std::string& name) {
+    if (Is_Block_Monitor_Keyword(name)) return "block";
+    if (Is_Spring_Monitor_Keyword(name)) return "spring";
+    if (Is_Bar_Monitor_Keyword(name)) return "bar";
+    if (Is_Particle_Monitor_Keyword(name)) return "particle";
+    if (Is_FracSeepage_Monitor_Keyword(name)) return "fracture";
+    if (Is_Gas_Monitor_Keyword(name)) return "gas";
+    if (Is_Global_Monitor_Keyword(name)) return "global";
+    if (RigidFace_Monitor_Key_Kind(name) >= 0) return "rigid face";
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        Config_PoreSeepage = 1;  // the pore and heat quantities count as block quantities then
+        Config_Heat = 1;
+        for (int i = 1; i < argc; ++i) {
+            const char* family = FamilyOf(argv[i]);
+            double value = 0;
+            if (!family && !kelmor_settings::FindSetting(argv[i]) && GetGlobalValue(argv[i], 1, &value) == 0)
+                family = "model";
+            std::printf("@@monitor\t%s\t%s\t\n", argv[i], family ? family : "none");
+        }
+        return 0;
+    }
+    for (const kelmor_settings::SettingEntry& e : kelmor_settings::SettingsTable()) {
+        std::string kinds, load, reset;
+        for (std::size_t k = 0; k < e.values.size(); ++k) {
+            const char* sep = k ? "," : "";
+            kinds += sep + std::string(KindName(e.values[k].kind));
+            load += sep + Shown(e.values[k], e.values[k].loadValue);
+            reset += sep + Shown(e.values[k], e.values[k].resetValue);
+        }
+        if (e.owner == SettingsOwner::Kept) reset = "kept";
+        std::printf("@@setting\t%s\t%s\t%s\t%s\t%s\n", e.keyword, e.alias ? e.alias : "", kinds.c_str(),
+                    load.c_str(), reset.c_str());
+    }
+    const struct {
+        const char* vocabulary;
+        std::vector<ValueNameInfo> names;
+    } vocabularies[] = {{"node", Node_Value_Names()},
+                        {"element", Elem_Value_Names()},
+                        {"face", Face_Value_Names()},
+                        {"spring", Spring_Value_Names()}};
+    for (const auto& v : vocabularies)
+        for (const ValueNameInfo& n : v.names)
+            std::printf("@@value\t%s\t%s\t%d\t%d\n", v.vocabulary, n.name, n.components, n.settable ? 1 : 0);
+    return 0;
+}
