@@ -114,6 +114,9 @@ TEST_F(Vistal, EveryHandlerMakesTheRunControlTestFirst) {
           "sel.box(1)",       "sel.pick(2)",    "draw.point(1)", "draw.commit()",       "view.Zoom(0)",
           "view.SaveJpeg(1)", "view.EndRec()",  "mesh.dump(1)",  "mesh.refresh()",      "vwctrl.Update()",
           "result.import(1)", "doc.ReadPar()"}) {
+        // The meshing plug-in's mesh object, when it loads, takes the name from vistal's.
+        if (std::string(call).rfind("mesh.", 0) == 0 && engine.ValueOf("typeof mesh.refresh") != "function")
+            continue;
         engine.m_host.flags = tovrix::RUNFLAG_BREAK | 1;
         EXPECT_EQ(engine.ErrorOf(std::string("var v = ") + call), "Script broken by user.\r\n") << call;
         EXPECT_EQ(engine.m_host.flags.load(), 1) << call;  // bits 31 and 30 cleared, the others kept
@@ -531,8 +534,11 @@ TEST_F(Vistal, FileDialogsAnswerCancelWithoutAWindow) {
     CPointSpriteBuffer& buffer = engine.m_document.m_oDisplay.m_oParticlePrims;
     buffer.m_nCount = 7;
     for (const char* call :
-         {"doc.ReadPar()", "mesh.dump()", "result.import('no such file.msr')", "view.BeginRec()"})
+         {"doc.ReadPar()", "mesh.dump()", "result.import('no such file.msr')", "view.BeginRec()"}) {
+        if (std::string(call).rfind("mesh.", 0) == 0 && engine.ValueOf("typeof mesh.dump") != "function")
+            continue;
         EXPECT_EQ(engine.ErrorOf(call), "<none>") << call;
+    }
     EXPECT_EQ(buffer.m_nCount, 7);
     buffer.m_nCount = 0;
 }
