@@ -29,6 +29,7 @@
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
 #include "runtime/document/output_window.h"
+#include "runtime/model/topology.h"
 
 using gui::Str;
 
@@ -277,6 +278,21 @@ void CMainFrame::BuildMenus(bool withDocument) {
         const QString chosen = QInputDialog::getItem(this, Str(57344), QString(), items, current, false, &ok);
         if (ok) m_rApp.OnLanguage(chosen);
     });
+    handled(32783, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(0);
+    });
+    handled(32784, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(2);
+    });
+    handled(32785, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnViewSection();
+    })->setCheckable(true);
+    handled(57607, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrint();
+    });
+    handled(57609, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrintPreview();
+    });
     handled(32796, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
     });
@@ -404,6 +420,7 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
         m_pModelFrame->deleteLater();
     }
     m_pModelFrame = frame;
+    if (frame) frame->ModelView()->m_pCoordPane = m_pCoordPane;
     if (frame)
         setCentralWidget(frame);
     else
@@ -440,6 +457,12 @@ void CMainFrame::UpdateCommandStates() {
         if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);
     // The result import needs elements; the mesh and particle imports are not built.
     if (QAction* a = Action(32772)) a->setEnabled(m_pDoc && !running && m_pDoc->HasElements());
+    // The information and section commands need elements; the section is checked while shown.
+    const bool elements = m_pDoc && m_pDoc->HasElements();
+    for (int id : {32783, 32784, 32785})
+        if (QAction* a = Action(id)) a->setEnabled(elements);
+    if (QAction* a = Action(32785))
+        a->setChecked(elements && m_pDoc->m_dem.m_pAux && m_pDoc->m_dem.m_pAux->m_cSection != 0);
     for (int id : {32774, 32776, 32777, 32817})
         if (QAction* a = Action(id)) a->setEnabled(false);
 }

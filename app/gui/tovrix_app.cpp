@@ -137,6 +137,10 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     d->m_oCommon.m_iLanguage = gui::Language();
     d->m_oCommon.m_pDispCtrl = &tree;
     d->m_oCommon.m_pModelView = modelFrame->ModelView();
+    // Code 9 to every UI module after each drawing, the view's context still current.
+    modelFrame->ModelView()->m_fnDrawn = [this, d, view = modelFrame->ModelView()] {
+        m_oUiModules.NotifyAll(gui::UIN_VIEW_DRAWN, d, view);
+    };
     d->m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
     d->m_fnMessageBox = [this](const std::string& text, const std::string& caption, int buttons) {
         auto show = [this, text, caption, buttons] {
