@@ -135,6 +135,7 @@ constexpr Text kTexts[] = {
      "selection.",
      "请选择20个以内的节点-变量。可以按Ctrl键多选。"},
     {32857, "View cut section", "查看切开断面"},
+    {103, "Specify Default Working Folder", " 选择默认工作文件夹"},
     {61447, "You have to select some objects to proceed.", "需要选择一些对象来进行下一步。"},
 };
 

@@ -150,7 +150,9 @@ void CMainFrame::BuildToolbars() {
     connectTo(57600, [this] {
         m_rApp.OpenDocumentFile(QString());
     })->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    MakeAction(32814)->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    connectTo(32814, [this] {
+        m_rApp.NewScriptEditor();
+    })->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
     connectTo(57601, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QString(), QString(), "Tovrix Files (*.qvx);;JavaScript Source Files (*.js)");
@@ -270,14 +272,9 @@ void CMainFrame::BuildMenus(bool withDocument) {
     };
     handled(57602, [this] { m_rApp.CloseDocument(); });
     handled(57665, [this] { close(); });
-    handled(32802, [this] {
-        const QStringList items = {"Default", "English(US)", "Chinese(Simplified)"};
-        const int id = m_rApp.Profile().value("UiSettings/LangID", 0).toInt();
-        const int current = id == 1033 ? 1 : id == 2052 ? 2 : 0;
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, Str(57344), QString(), items, current, false, &ok);
-        if (ok) m_rApp.OnLanguage(chosen);
-    });
+    handled(32802, [this] { m_rApp.OnLanguageDialog(); });
+    handled(32793, [this] { m_rApp.OnOptions(); });
+    handled(57664, [this] { m_rApp.OnAppAbout(); });
     handled(32783, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(0);
     });
@@ -440,6 +437,7 @@ void CMainFrame::EnableControls(int enable) {
 }
 
 void CMainFrame::UpdateCommandStates() {
+    m_rApp.UpdateEditors();
     const bool running = !m_wndOutput.IsRunEnabled();
     const bool haveSteps = m_pDoc && m_pDoc->StepCount() > 0;
     if (QAction* a = Action(32849)) a->setEnabled(haveSteps);

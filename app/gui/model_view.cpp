@@ -73,7 +73,12 @@ public:
 CModelView::CModelView(CDocDisplay& display, QWidget* parent) : QOpenGLWidget(parent), m_pDisplay(&display) {
     setObjectName("ModelView");
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);  // the status-bar coordinates follow the mouse without a button
+    setMouseTracking(true);
+    if (s_iSamples > 0) {
+        QSurfaceFormat f = format();
+        f.setSamples(s_iSamples);
+        setFormat(f);
+    }  // the status-bar coordinates follow the mouse without a button
     QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
     m_oRenderer.m_iMeshFrmType = profile.value("ModelView/MeshFrmType", 0).toInt();
     m_pDisplay->AddView(this);

@@ -33,6 +33,8 @@ public:
 
     // The default surface format asks for a compatibility context; call before QApplication.
     static void SetDefaultSurfaceFormat();
+    // The sample count the start page found (0: the default format); read by new views.
+    static inline int s_iSamples = 0;
     // The "ModelView" section of the profile (defaults where a key is missing).
     static CModelViewSettings ReadSettings(QSettings& profile);
 

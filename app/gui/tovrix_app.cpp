@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <sstream>
@@ -20,8 +21,10 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
+#include "app/gui/options_sheet.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
+#include "app/gui/script_editor.h"
 #include "app/gui/tovrix_doc.h"
 #include "app/gui/ui_records.h"
 #include "platform/program_path.h"
@@ -92,6 +95,19 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         m_pMainFrame->restoreState(m_pProfile->value("Workspace/State").toByteArray());
     m_oUiModules.NotifyAll(gui::UIN_FRAME_CREATED, nullptr, m_pMainFrame.get());
 
+    // The start page (it closes by itself) with the multisample probe for the model views.
+    if (m_bStartPage) {
+        m_oMsFormats = gui::ProbeMultisample();
+        CModelView::s_iSamples = m_oMsFormats.Best();
+        auto* cover = new gui::CDlgCover(m_pMainFrame.get());
+        cover->setAttribute(Qt::WA_DeleteOnClose);
+        cover->m_oFormats = m_oMsFormats;
+        cover->m_strStartText = "Tovrix Version " + m_strVersion;
+        for (const auto& [id, module] : m_oUiModules.Modules())
+            cover->m_strStartText += "\n" + QString::fromStdString(module.m_strName);
+        cover->open();
+    }
+
     // 18. The working folder.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString workDir = m_pProfile->value("System/WorkDir", documents).toString();
@@ -99,7 +115,13 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
 
     // 20. The command line: a document path, or a new document.
     const QString path = args.isEmpty() ? QString() : args.front();
-    if (!OpenDocumentFile(path) && !path.isEmpty()) return false;
+    if (path.endsWith(".js", Qt::CaseInsensitive)) {
+        // A script opens in the editor beside a new model.
+        if (!OpenDocumentFile(QString())) return false;
+        NewScriptEditor(path);
+    } else if (!OpenDocumentFile(path) && !path.isEmpty()) {
+        return false;
+    }
 
     // 21.
     m_pMainFrame->showMaximized();
@@ -114,7 +136,10 @@ void CTovrixApp::AddRecentFile(const QString& path) {
 }
 
 CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
-    if (path.endsWith(".js", Qt::CaseInsensitive)) return nullptr;  // the script editor is not built
+    if (path.endsWith(".js", Qt::CaseInsensitive)) {
+        NewScriptEditor(path);
+        return m_pDoc.get();
+    }
     if (m_pDoc) {
         if (!path.isEmpty() &&
             path.compare(QString::fromStdString(m_pDoc->GetDocPath()), Qt::CaseInsensitive) == 0)
@@ -289,7 +314,7 @@ void CTovrixApp::OnLanguage(const QString& selection) {
     else if (selection == "Chinese(Simplified)")
         id = 2052;
     m_pProfile->setValue("UiSettings/LangID", id);
-    QMessageBox::information(m_pMainFrame.get(), Str(57344), Str(104));
+    m_fnMessage(Str(104));
     m_bResetWorkspace = true;
 }
 
@@ -299,4 +324,56 @@ void CTovrixApp::SaveWorkspaceState() {
     m_pProfile->setValue("Workspace/ApplicationLook", m_nAppLook);
     if (m_bResetWorkspace) m_pProfile->remove("Workspace");
     m_pProfile->sync();
+}
+
+void CTovrixApp::OnLanguageDialog() {
+    gui::CDlgLanguage dialog(m_pMainFrame.get());
+    const int id = m_pProfile->value("UiSettings/LangID", 0).toInt();
+    dialog.m_strLanguage = id == 1033 ? "English(US)" : id == 2052 ? "Chinese(Simplified)" : "Default";
+    if (dialog.exec() == QDialog::Accepted) OnLanguage(dialog.m_strLanguage);
+}
+
+void CTovrixApp::OnAppAbout() {
+    gui::CAboutDlg dialog(m_strVersion, m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CTovrixApp::OnOptions() {
+    gui::COptionsSheet sheet(m_pMainFrame.get());
+    sheet.Fill(*m_pProfile, m_fontScript);
+    if (sheet.exec() != QDialog::Accepted) return;
+    const int changed = sheet.Store(*m_pProfile);
+    if ((changed & 1) && m_pDoc) m_pDoc->UpdateAllViews(2);
+    if (changed & 2) SetScriptFont(sheet.m_lfScript);
+}
+
+gui::CScriptEditor* CTovrixApp::NewScriptEditor(const QString& path) {
+    auto* editor = new gui::CScriptEditor(m_fontScript);
+    if (!path.isEmpty() && !editor->Open(path)) {
+        delete editor;
+        m_fnMessage(QString("Cannot read the file %1.").arg(path));
+        return nullptr;
+    }
+    editor->m_fnCanRun = [this] {
+        return m_pDoc && m_pMainFrame && m_pMainFrame->ModelFrame() && m_pMainFrame->Pane().IsRunEnabled();
+    };
+    editor->m_fnRunCommand = [this](const QString& text) {
+        if (m_pMainFrame && m_pMainFrame->PaneView()) m_pMainFrame->PaneView()->RunCommand(text);
+    };
+    m_aEditors.erase(std::remove(m_aEditors.begin(), m_aEditors.end(), nullptr), m_aEditors.end());
+    m_aEditors.emplace_back(editor);
+    editor->UpdateRunState();
+    editor->show();
+    return editor;
+}
+
+void CTovrixApp::SetScriptFont(const QFont& font) {
+    m_fontScript = font;
+    for (const QPointer<gui::CScriptEditor>& editor : m_aEditors)
+        if (editor) editor->SetScriptFont(font);
+}
+
+void CTovrixApp::UpdateEditors() {
+    for (const QPointer<gui::CScriptEditor>& editor : m_aEditors)
+        if (editor) editor->UpdateRunState();
 }
