@@ -172,6 +172,7 @@ void CModelView::paintGL() {
     if (!m_pDisplay) return;
     m_oRenderer.DrawFrame(m_pDisplay->Doc());
     DrawSelection();
+    DrawSectionPlane();
     if (m_fnDrawn) m_fnDrawn();
 }
 

@@ -150,6 +150,7 @@ protected:
 
 private:
     void DrawSelection();
+    void DrawSectionPlane();
     void ReportPick(const QString& text);
     void EndPick();
     void SectionMouseMove(QMouseEvent* event);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "app/gui/gui_strings.h"
@@ -18,6 +19,7 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/selection_sheet.h"
+#include "runtime/display/view_math.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/selection_primitives.h"
 #include "runtime/model/elements.h"
@@ -396,6 +398,44 @@ void CModelView::keyPressEvent(QKeyEvent* event) {
     } else if (m_iPickMode != 0) {
         EndPick();
     }
+}
+
+void CModelView::DrawSectionPlane() {
+    if (m_iPickMode != 6 || !m_pDisplay) return;
+    // A translucent square through the centre, turned by the plane's orientation, as large as
+    // the model box's diagonal.
+    const CDisplayRecords& d = m_pDisplay->Doc().m_oDisplay;
+    double size = 0;
+    for (int k = 0; k < 3; ++k)
+        size += (d.m_vModelMax[k] - d.m_vModelMin[k]) * (d.m_vModelMax[k] - d.m_vModelMin[k]);
+    size = size > 0 ? std::sqrt(size) / 2 : 1;
+    const D3dmath::unitquaternion q(
+        D3dmath::quaternion(m_qSection[0], m_qSection[1], m_qSection[2], m_qSection[3]));
+    const D3dmath::matrix4 m = q.ToMatrix();
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_1D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    m_oRenderer.Ball().ApplyRotation();
+    const d3math::vector3& c = m_oRenderer.Ball().CenterOffset();
+    glTranslated(-c.x, -c.y, -c.z);
+    const double* centre = m_oRenderer.Center();
+    glTranslated(-centre[0], -centre[1], -centre[2]);
+    glTranslated(m_vSectionCentre[0], m_vSectionCentre[1], m_vSectionCentre[2]);
+    glMultMatrixd(m.m);
+    glColor4ub(255, 255, 0, 80);
+    glBegin(GL_QUADS);
+    glVertex3d(-size, -size, 0);
+    glVertex3d(size, -size, 0);
+    glVertex3d(size, size, 0);
+    glVertex3d(-size, size, 0);
+    glEnd();
+    glPopMatrix();
+    glPopAttrib();
 }
 
 void CModelView::DrawSelection() {

@@ -472,3 +472,60 @@ TEST_F(PickWindow, PrintWritesOnePdfPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickWindow, SectionDragsWithShiftMoveThePlaneAndWithCtrlPanTheModelUnderIt) {
+    AddHexBlock(dd.model(), 2, 2, 2, [](int, int, int) { return 0; });
+    Show();
+    m_pView->ViewTop();
+    m_pView->OnViewSection();
+    auto* page = m_pView->m_pSectionSheet->findChild<gui::CPgViewSec*>();
+    ASSERT_NE(page, nullptr);
+    const QPoint a(300, 240), b(340, 240);
+    auto drag = [&](Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+        Mouse(QEvent::MouseButtonPress, a, button, button, keys);
+        Mouse(QEvent::MouseMove, (a + b) / 2, Qt::NoButton, button, keys);
+        Mouse(QEvent::MouseMove, b, Qt::NoButton, button, keys);
+        Mouse(QEvent::MouseButtonRelease, b, button, Qt::NoButton, keys);
+    };
+    double l, r, bottom, top;
+    m_pView->Renderer().GetVolume(l, r, bottom, top);
+    const double pixel = (r - l) / m_pView->Renderer().Width();
+    // Shift + left: the plane follows the mouse 40 pixels to the right (+x seen from the top);
+    // the view stays; the page shows the new centre.
+    const double x0 = m_pView->m_vSectionCentre[0];
+    drag(Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NEAR(m_pView->m_vSectionCentre[0] - x0, 40 * pixel, 1e-9);
+    EXPECT_NEAR(page->m_dCutX, m_pView->m_vSectionCentre[0], 1e-12);
+    double l2, r2, b2, t2;
+    m_pView->Renderer().GetVolume(l2, r2, b2, t2);
+    EXPECT_EQ(l2, l);
+    // Without a key the view pans and the plane keeps its place in the model.
+    const double x1 = m_pView->m_vSectionCentre[0];
+    drag(Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(m_pView->m_vSectionCentre[0], x1);
+    m_pView->Renderer().GetVolume(l2, r2, b2, t2);
+    EXPECT_NEAR(l2 - l, -40 * pixel, 1e-6);
+    // Ctrl + left: the view pans and the plane moves with the screen (the window centre's shift).
+    drag(Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_NEAR(m_pView->m_vSectionCentre[0] - x1, -40 * pixel, 1e-6);
+    // Shift + right: the plane turns, the view stays; the page shows the new angles.
+    const d3math::unitquaternion view = m_pView->Renderer().Ball().GetRotation();
+    drag(Qt::RightButton, Qt::ShiftModifier);
+    double angles[3];
+    m_pView->SectionAngles(angles);
+    EXPECT_GT(std::abs(angles[0]) + std::abs(angles[1]) + std::abs(angles[2]), 1.0);
+    EXPECT_NEAR(page->m_dYaw, angles[0], 1e-9);
+    EXPECT_FLOAT_EQ(m_pView->Renderer().Ball().GetRotation().w, view.w);
+    EXPECT_FALSE(m_pView->m_bSectionDrag);
+    Save("section_dragged");
+    // Escape restores a minimised sheet instead of ending a pick.
+    m_pView->m_pSectionSheet->showMinimized();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QApplication::sendEvent(m_pView, &escape);
+    EXPECT_FALSE(m_pView->m_pSectionSheet->isMinimized());
+    EXPECT_EQ(m_pView->m_iPickMode, 6);
+}
+
+}  // namespace
