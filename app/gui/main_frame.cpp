@@ -324,8 +324,11 @@ void CMainFrame::BuildMenus(bool withDocument) {
                 if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
                 entry.m_nCommand = command;
                 m_pModelFrame->m_nLastPluginCmd = static_cast<int>(command++);
-                groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
+                QAction* item = groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
                     QString::fromStdString(entry.m_strText));
+                connect(item, &QAction::triggered, this, [this, command = entry.m_nCommand] {
+                    if (m_pModelFrame) m_pModelFrame->OnCommand(command);
+                });
             }
             for (QMenu* group : groups) menu.addMenu(group);
         }
@@ -417,7 +420,12 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
         m_pModelFrame->deleteLater();
     }
     m_pModelFrame = frame;
-    if (frame) frame->ModelView()->m_pCoordPane = m_pCoordPane;
+    if (frame) {
+        frame->ModelView()->m_pCoordPane = m_pCoordPane;
+        frame->m_fnRunCommand = [this](const QString& text) {
+            if (m_pPaneView && m_wndOutput.IsRunEnabled()) m_pPaneView->RunCommand(text);
+        };
+    }
     if (frame)
         setCentralWidget(frame);
     else
@@ -474,6 +482,9 @@ void CMainFrame::OnStepGoto(const QString& text) {
         step = 0;
     } else if (text == Str(10002)) {
         step = count - 1;
+    } else if (StreamSteps()) {
+        m_pModelFrame->ModelView()->OnComboStep(text);
+        return;
     } else {
         // The leading decimal number; 0 when there is none.
         const std::string s = text.trimmed().toStdString();
@@ -484,13 +495,19 @@ void CMainFrame::OnStepGoto(const QString& text) {
     m_pDoc->ShowStep(step);
 }
 
+bool CMainFrame::StreamSteps() const {
+    return m_pDoc && m_pModelFrame && m_pDoc->DispState().m_iResultSource == 0 && m_pDoc->m_dem.m_pMsrFile;
+}
+
 void CMainFrame::OnStepBack() {
+    if (StreamSteps()) return m_pModelFrame->ModelView()->OnStepPrev();
     if (!m_pDoc) return;
     const std::int64_t shown = m_pDoc->DispState().m_nShownStep;
     if (shown > 0) m_pDoc->ShowStep(shown - 1);
 }
 
 void CMainFrame::OnStepNext() {
+    if (StreamSteps()) return m_pModelFrame->ModelView()->OnStepNext();
     if (!m_pDoc) return;
     const std::int64_t shown = m_pDoc->DispState().m_nShownStep;
     if (shown + 1 < m_pDoc->StepCount()) m_pDoc->ShowStep(shown + 1);

@@ -250,6 +250,7 @@ void CModelView::OnComboStep(const QString& text) {
     state.m_nShownStep = step;
     doc.UpdateStepCombo(step);
     doc.SetDynResultEx(static_cast<std::uint64_t>(step), state.m_iShownVar, false, false, 1, nullptr);
+    doc.UpdateAllViews(0);
     update();
 }
 

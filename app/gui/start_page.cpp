@@ -86,7 +86,7 @@ void CDlgCover::showEvent(QShowEvent* event) {
     setFixedSize(kCoverWidth, kCoverHeight);
     move(centre.x() - kCoverWidth / 2, centre.y() - kCoverHeight / 2);
     m_pScroll->start(40);
-    if (m_bAutoClose) QTimer::singleShot(6000, this, [this] { done(QDialog::Accepted); });
+    if (m_bAutoClose) QTimer::singleShot(6000, Qt::PreciseTimer, this, [this] { done(QDialog::Accepted); });
     QDialog::showEvent(event);
 }
 
