@@ -30,7 +30,7 @@ constexpr Text kTexts[] = {
     {POP_VIEW_RESULTS, "&View Results", "查看结果(&V)"},
     // Strings.
     {104, "Some seetings will take effect the next time you start the application.",
-     "某些设置将在下次启动程序时生效。"},
+     "某些设置在下次启动应用时才会起作用。"},
     {105,
      "The script is running. Forcing the program to exit may cause problems. Please wait for the script to "
      "return, or click the \"Break\" button on the toolbar to stop the running script.\nDo you want to force "

@@ -228,4 +228,37 @@ TEST_F(InfoWindow, InteractivePickStoresTheCurrentSelectionOrRestoresTheMarkers)
     EXPECT_EQ(dd.doc.m_aSelections[0].size(), 3u);
 }
 
+TEST_F(InfoWindow, ElemInfoPicksThenShowsTheTableAndCancelOpensNothing) {
+    Show();
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = m_pView->findChild<gui::CSelectionSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), gui::Str(114));
+        m_pView->m_iPickMode = 1;
+        m_pView->PickRect(QRect(0, 0, 640, 480));
+        QTimer::singleShot(0, [&] {
+            auto* info = dynamic_cast<gui::CDlgInfo*>(QApplication::activeModalWidget());
+            ASSERT_NE(info, nullptr);
+            rows = info->m_pGrid->rowCount();
+            info->reject();
+        });
+        sheet->OnFinish();
+    });
+    m_pView->OnInfo(2);
+    EXPECT_EQ(rows, 24);
+    EXPECT_TRUE(m_pView->m_oSelection.empty());
+    // Cancelled: no dialog, the pick set stays empty.
+    QTimer::singleShot(0, [&] {
+        auto* sheet = m_pView->findChild<gui::CSelectionSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->reject();
+    });
+    rows = -1;
+    m_pView->OnInfo(0);
+    EXPECT_EQ(rows, -1);
+    EXPECT_TRUE(m_pView->m_oSelection.empty());
+    EXPECT_EQ(m_pView->m_iPickMode, 0);
+}
+
 }  // namespace
