@@ -30,7 +30,7 @@ constexpr Text kTexts[] = {
     {POP_VIEW_RESULTS, "&View Results", "查看结果(&V)"},
     // Strings.
     {104, "Some seetings will take effect the next time you start the application.",
-     "某些设置将在下次启动程序时生效。"},
+     "某些设置在下次启动应用时才会起作用。"},
     {105,
      "The script is running. Forcing the program to exit may cause problems. Please wait for the script to "
      "return, or click the \"Break\" button on the toolbar to stop the running script.\nDo you want to force "
@@ -120,6 +120,23 @@ constexpr Text kTexts[] = {
     {10002, "End", "End"},
     {10003, "Script paused by user.\n", "Script paused by user.\n"},
     {10004, "Script continued by user.\n", "Script continued by user.\n"},
+    // The model view's picking, section and information dialogs.
+    {101, "Element Information", "单元信息"},
+    {102, "Select Objects", "选择对象"},
+    {113, "Nodal Infomation", "节点信息"},
+    {114, "Element Infomation", " 单元信息"},
+    {135, "%d nodes selected.\r\n", "选择了 %d 个节点.\r\n"},
+    {136, "%d elements selected.\r\n", "选择了 %d 个单元.\r\n"},
+    {137, "%d faces selected.\r\n", "选择了 %d 个面.\r\n"},
+    {150, "The selection exceeds limit. The results will be truncated.",
+     "选择数超过了限制，将只显示部分数据。"},
+    {151,
+     "Please select less than 21 node-variables to view time history data. Use the ctrl key for multi "
+     "selection.",
+     "请选择20个以内的节点-变量。可以按Ctrl键多选。"},
+    {32857, "View cut section", "查看切开断面"},
+    {103, "Specify Default Working Folder", " 选择默认工作文件夹"},
+    {61447, "You have to select some objects to proceed.", "需要选择一些对象来进行下一步。"},
 };
 
 }  // namespace

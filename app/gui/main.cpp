@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     CModelView::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
     CTovrixApp app;
+    app.m_bStartPage = true;
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(args)) return 1;

@@ -29,6 +29,7 @@
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
 #include "runtime/document/output_window.h"
+#include "runtime/model/topology.h"
 
 using gui::Str;
 
@@ -149,7 +150,9 @@ void CMainFrame::BuildToolbars() {
     connectTo(57600, [this] {
         m_rApp.OpenDocumentFile(QString());
     })->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    MakeAction(32814)->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    connectTo(32814, [this] {
+        m_rApp.NewScriptEditor();
+    })->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
     connectTo(57601, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QString(), QString(), "Tovrix Files (*.qvx);;JavaScript Source Files (*.js)");
@@ -269,13 +272,23 @@ void CMainFrame::BuildMenus(bool withDocument) {
     };
     handled(57602, [this] { m_rApp.CloseDocument(); });
     handled(57665, [this] { close(); });
-    handled(32802, [this] {
-        const QStringList items = {"Default", "English(US)", "Chinese(Simplified)"};
-        const int id = m_rApp.Profile().value("UiSettings/LangID", 0).toInt();
-        const int current = id == 1033 ? 1 : id == 2052 ? 2 : 0;
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, Str(57344), QString(), items, current, false, &ok);
-        if (ok) m_rApp.OnLanguage(chosen);
+    handled(32802, [this] { m_rApp.OnLanguageDialog(); });
+    handled(32793, [this] { m_rApp.OnOptions(); });
+    handled(57664, [this] { m_rApp.OnAppAbout(); });
+    handled(32783, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(0);
+    });
+    handled(32784, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnInfo(2);
+    });
+    handled(32785, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnViewSection();
+    })->setCheckable(true);
+    handled(57607, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrint();
+    });
+    handled(57609, [this] {
+        if (m_pModelFrame) m_pModelFrame->ModelView()->OnFilePrintPreview();
     });
     handled(32796, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnToolsScreen();
@@ -311,8 +324,11 @@ void CMainFrame::BuildMenus(bool withDocument) {
                 if (entry.m_nGroup < 0 || static_cast<std::size_t>(entry.m_nGroup) >= groups.size()) continue;
                 entry.m_nCommand = command;
                 m_pModelFrame->m_nLastPluginCmd = static_cast<int>(command++);
-                groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
+                QAction* item = groups[static_cast<std::size_t>(entry.m_nGroup)]->addAction(
                     QString::fromStdString(entry.m_strText));
+                connect(item, &QAction::triggered, this, [this, command = entry.m_nCommand] {
+                    if (m_pModelFrame) m_pModelFrame->OnCommand(command);
+                });
             }
             for (QMenu* group : groups) menu.addMenu(group);
         }
@@ -404,6 +420,12 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
         m_pModelFrame->deleteLater();
     }
     m_pModelFrame = frame;
+    if (frame) {
+        frame->ModelView()->m_pCoordPane = m_pCoordPane;
+        frame->m_fnRunCommand = [this](const QString& text) {
+            if (m_pPaneView && m_wndOutput.IsRunEnabled()) m_pPaneView->RunCommand(text);
+        };
+    }
     if (frame)
         setCentralWidget(frame);
     else
@@ -423,6 +445,7 @@ void CMainFrame::EnableControls(int enable) {
 }
 
 void CMainFrame::UpdateCommandStates() {
+    m_rApp.UpdateEditors();
     const bool running = !m_wndOutput.IsRunEnabled();
     const bool haveSteps = m_pDoc && m_pDoc->StepCount() > 0;
     if (QAction* a = Action(32849)) a->setEnabled(haveSteps);
@@ -440,6 +463,12 @@ void CMainFrame::UpdateCommandStates() {
         if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);
     // The result import needs elements; the mesh and particle imports are not built.
     if (QAction* a = Action(32772)) a->setEnabled(m_pDoc && !running && m_pDoc->HasElements());
+    // The information and section commands need elements; the section is checked while shown.
+    const bool elements = m_pDoc && m_pDoc->HasElements();
+    for (int id : {32783, 32784, 32785})
+        if (QAction* a = Action(id)) a->setEnabled(elements);
+    if (QAction* a = Action(32785))
+        a->setChecked(elements && m_pDoc->m_dem.m_pAux && m_pDoc->m_dem.m_pAux->m_cSection != 0);
     for (int id : {32774, 32776, 32777, 32817})
         if (QAction* a = Action(id)) a->setEnabled(false);
 }
@@ -453,6 +482,9 @@ void CMainFrame::OnStepGoto(const QString& text) {
         step = 0;
     } else if (text == Str(10002)) {
         step = count - 1;
+    } else if (StreamSteps()) {
+        m_pModelFrame->ModelView()->OnComboStep(text);
+        return;
     } else {
         // The leading decimal number; 0 when there is none.
         const std::string s = text.trimmed().toStdString();
@@ -463,13 +495,19 @@ void CMainFrame::OnStepGoto(const QString& text) {
     m_pDoc->ShowStep(step);
 }
 
+bool CMainFrame::StreamSteps() const {
+    return m_pDoc && m_pModelFrame && m_pDoc->DispState().m_iResultSource == 0 && m_pDoc->m_dem.m_pMsrFile;
+}
+
 void CMainFrame::OnStepBack() {
+    if (StreamSteps()) return m_pModelFrame->ModelView()->OnStepPrev();
     if (!m_pDoc) return;
     const std::int64_t shown = m_pDoc->DispState().m_nShownStep;
     if (shown > 0) m_pDoc->ShowStep(shown - 1);
 }
 
 void CMainFrame::OnStepNext() {
+    if (StreamSteps()) return m_pModelFrame->ModelView()->OnStepNext();
     if (!m_pDoc) return;
     const std::int64_t shown = m_pDoc->DispState().m_nShownStep;
     if (shown + 1 < m_pDoc->StepCount()) m_pDoc->ShowStep(shown + 1);

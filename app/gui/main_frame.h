@@ -56,6 +56,8 @@ public:
     void OnStepGoto(const QString& text);
     void OnStepBack();
     void OnStepNext();
+    // The steps are those of the model's open result stream (the view's step commands).
+    bool StreamSteps() const;
     void OnRunScript();
 
 protected:

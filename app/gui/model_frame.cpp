@@ -4,7 +4,7 @@
 #include "app/gui/model_view.h"
 #include "app/gui/tovrix_doc.h"
 
-CModelFrame::CModelFrame(CTovrixDoc* doc, QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
+CModelFrame::CModelFrame(CTovrixDoc* doc, QWidget* parent) : QSplitter(Qt::Horizontal, parent), m_pDoc(doc) {
     setObjectName("ModelFrame");
     m_pTree = new CDispView(this);
     m_pView = new CModelView(doc->Display(), this);
@@ -12,4 +12,16 @@ CModelFrame::CModelFrame(CTovrixDoc* doc, QWidget* parent) : QSplitter(Qt::Horiz
     addWidget(m_pView);
     setStretchFactor(1, 1);
     setSizes({300, 1000});
+}
+
+bool CModelFrame::OnCommand(unsigned id) {
+    if (!m_pDoc || m_nFirstPluginCmd < 0 || id < static_cast<unsigned>(m_nFirstPluginCmd) ||
+        id > static_cast<unsigned>(m_nLastPluginCmd))
+        return false;
+    for (const CKorvanDoc::CPluginEntry& entry : m_pDoc->m_aPlugins)
+        if (entry.m_nCommand == id) {
+            if (!entry.m_hModule && m_fnRunCommand) m_fnRunCommand(QString::fromStdString(entry.m_strText2));
+            break;
+        }
+    return true;
 }

@@ -5,13 +5,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QRubberBand>
 #include <QSettings>
 #include <QSurfaceFormat>
 #include <QTimerEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -70,6 +73,12 @@ public:
 CModelView::CModelView(CDocDisplay& display, QWidget* parent) : QOpenGLWidget(parent), m_pDisplay(&display) {
     setObjectName("ModelView");
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    if (s_iSamples > 0) {
+        QSurfaceFormat f = format();
+        f.setSamples(s_iSamples);
+        setFormat(f);
+    }  // the status-bar coordinates follow the mouse without a button
     QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
     m_oRenderer.m_iMeshFrmType = profile.value("ModelView/MeshFrmType", 0).toInt();
     m_pDisplay->AddView(this);
@@ -107,14 +116,6 @@ CModelViewSettings CModelView::ReadSettings(QSettings& profile) {
     s.m_iLegendAlpha = profile.value("ModelView/LegendAlpha", 17850).toInt();
     s.m_iMeshFrmType = profile.value("ModelView/MeshFrmType", 0).toInt();
     return s;
-}
-
-template <class Fn>
-void CModelView::InContext(Fn fn) {
-    if (!context() || !m_pDisplay) return;
-    makeCurrent();
-    fn();
-    doneCurrent();
 }
 
 void CModelView::SetBackColor() {
@@ -168,7 +169,11 @@ void CModelView::resizeGL(int w, int h) {
 
 void CModelView::paintGL() {
     // QOpenGLWidget draws into its own framebuffer, bound here; the renderer binds none.
-    if (m_pDisplay) m_oRenderer.DrawFrame(m_pDisplay->Doc());
+    if (!m_pDisplay) return;
+    m_oRenderer.DrawFrame(m_pDisplay->Doc());
+    DrawSelection();
+    DrawSectionPlane();
+    if (m_fnDrawn) m_fnDrawn();
 }
 
 void CModelView::timerEvent(QTimerEvent* event) {
@@ -181,7 +186,9 @@ void CModelView::timerEvent(QTimerEvent* event) {
 }
 
 void CModelView::UpdateCursor() {
-    if (m_iMouseMode == 1 || m_iMouseMode == 3)
+    if (m_iPickMode >= 1 && m_iPickMode <= 4)
+        setCursor(Qt::CrossCursor);
+    else if (m_iMouseMode == 1 || m_iMouseMode == 3)
         setCursor(Qt::SizeAllCursor);
     else if (m_iMouseMode == 2)
         setCursor(RotateCursor());
@@ -199,6 +206,19 @@ void CModelView::StartRotation(QMouseEvent* event) {
 }
 
 void CModelView::mousePressEvent(QMouseEvent* event) {
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    if (m_iPickMode == 6 && (keys & (Qt::ControlModifier | Qt::ShiftModifier)) &&
+        (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        m_bSectionDrag = true;
+    if (event->button() == Qt::LeftButton && m_iPickMode >= 1 && m_iPickMode <= 4) {
+        // A rubber band from the press point; its rectangle picks at the release.
+        if (!m_pBand) m_pBand = new QRubberBand(QRubberBand::Rectangle, this);
+        m_ptBandStart = event->position().toPoint();
+        m_pBand->setGeometry(QRect(m_ptBandStart, QSize(1, 1)));
+        m_pBand->show();
+        grabMouse();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         if (m_iMouseMode == 1 || m_iMouseMode == 3) {
             m_iDragState = 1;
@@ -207,13 +227,34 @@ void CModelView::mousePressEvent(QMouseEvent* event) {
             StartRotation(event);
         }
     } else if (event->button() == Qt::RightButton && m_iMouseMode == 3) {
-        StartRotation(event);
+        // A right-button rotation never takes the axis constraint of Ctrl or Shift.
+        QMouseEvent plain(event->type(), event->position(), event->globalPosition(), event->button(),
+                          event->buttons(), keys & ~(Qt::ControlModifier | Qt::ShiftModifier));
+        StartRotation(&plain);
     }
     QOpenGLWidget::mousePressEvent(event);
 }
 
 void CModelView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
+    if (m_pBand && m_pBand->isVisible()) {
+        m_pBand->setGeometry(QRect(m_ptBandStart, point).normalized());
+        return;
+    }
+    UpdateCursor();
+    if ((m_iDragState & 0x7F) == 0 && m_pCoordPane) {
+        double xyz[3];
+        if (CoordAt(point, xyz)) {
+            m_pCoordPane->setText(QString::asprintf("X:%g, Y:%g, Z:%g", xyz[0], xyz[1], xyz[2]));
+            m_pCoordPane->repaint();
+        }
+    }
+    if (m_iPickMode == 6 && m_bSectionDrag &&
+        (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        SectionMouseMove(event);
+        QOpenGLWidget::mouseMoveEvent(event);
+        return;
+    }
     if (m_iDragState == 1) {
         const double ratio = devicePixelRatioF();
         InContext([&] {
@@ -243,6 +284,18 @@ void CModelView::EndDrag() {
 }
 
 void CModelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_pBand && m_pBand->isVisible()) {
+        m_pBand->hide();
+        releaseMouse();
+        const QPoint end = event->position().toPoint();
+        PickRect(QRect(QPoint(std::min(m_ptBandStart.x(), end.x()), std::min(m_ptBandStart.y(), end.y())),
+                       QPoint(std::max(m_ptBandStart.x(), end.x()), std::max(m_ptBandStart.y(), end.y()))));
+        return;
+    }
+    if (m_iPickMode == 6 && m_bSectionDrag) {
+        if (event->button() == Qt::LeftButton) SectionToPage(false);
+        if (event->button() == Qt::RightButton) SectionToPage(true);
+    }
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) EndDrag();
     QOpenGLWidget::mouseReleaseEvent(event);
 }

@@ -11,12 +11,18 @@
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/display/doc_display.h"
 #include "runtime/display/model_renderer.h"
+#include "runtime/model/selections.h"
 
+class CKorvanDoc;
+class QLabel;
+class QRubberBand;
 class QSettings;
 struct CLogoData;
 
@@ -27,12 +33,16 @@ public:
 
     // The default surface format asks for a compatibility context; call before QApplication.
     static void SetDefaultSurfaceFormat();
+    // The sample count the start page found (0: the default format); read by new views.
+    static inline int s_iSamples = 0;
     // The "ModelView" section of the profile (defaults where a key is missing).
     static CModelViewSettings ReadSettings(QSettings& profile);
 
     // The document goes before the view (the frame is deleted later): the view draws no more.
     void DetachDisplay();
     CModelRenderer& Renderer() { return m_oRenderer; }
+    // The document drawn, or null once detached.
+    CKorvanDoc* Doc() const;
     // "Compatibility" or "Core" and the GL version, once the context exists.
     const std::string& Profile() const { return m_strProfile; }
     // The settings of the profile applied to the view and the document's legend.
@@ -58,6 +68,70 @@ public:
     int m_iMouseMode = 3;  // 0 none, 1 left pans, 2 left rotates, 3 left pans and right rotates
     int m_iDragState = 0;  // 1 panning, 2 rotating; 0x80 the resize hold
 
+    // Picking (model_view_pick.cpp). Mode: 0 none, 1 replace, 2 add, 3 subtract, 4 intersect,
+    // 5 done (the mouse navigates), 6 section editing. Type: 0 nodes, 1 faces, 2 elements,
+    // 3 interfaces, 256 the model's own pick routine. Filters: 0 any group, i group i - 1.
+    int m_iPickMode = 0;
+    int m_iPickType = 0;
+    int m_iGroupFilter1 = 0, m_iGroupFilter2 = 0;
+    CSelections m_oSelection;
+    std::vector<std::uint32_t> m_vPickedInterfaces;
+    QWidget* m_pPickWnd = nullptr;                       // shown and enabled again after a pick
+    std::function<void(const QString&)> m_fnPickStatus;  // receives the count line
+    // The rubber-band pick of a rectangle in window pixels (left, top, right, bottom).
+    void PickRect(const QRect& rect);
+    // P x MV of the view transform (column-major) and the viewport, with the context current.
+    void PickMatrix(double matrix[16], int viewport[4]);
+    // The dialog picks; each returns the dialog's result (1 OK). The ...Values forms apply
+    // given values without a dialog (the dialogs call them after OK).
+    long long SelBoxInput();
+    long long SelCylinderInput();
+    long long SelNearCoord();
+    long long SelNoInput();
+    void ApplyBox(const double box[6]);
+    void ApplyCylinder(const double axis[6], double inner, double outer);
+    void ApplyNear(double x, double y, double z);
+    // False (nothing changed) for an element number outside the model or a local number outside
+    // the element.
+    bool ApplyNumber(std::uint32_t elem, std::uint32_t local);
+    // The interactive pick of code 10: the selection sheet (-1 asks for the kind).
+    void DoSelPick(int type);
+    // "Nodal Info..." (0) and "Elem Info..." (2): a pick, then the information dialog.
+    void OnInfo(int type);
+
+    // Navigation (model_view_nav.cpp).
+    void ViewTop();
+    void ViewLeft();
+    void ViewRight();
+    void ViewFront();
+    void ViewIso();
+    void ViewIso2();
+    void Rotate(double angle, double x, double y, double z);
+    // Result steps of the open result stream: the step box text read as atoi does, previous and
+    // next; each writes the step into the step boxes and shows it.
+    void OnComboStep(const QString& text);
+    void OnStepPrev();
+    void OnStepNext();
+    // The section command: the section page beside the view; on OK the model's section.
+    void OnViewSection();
+    // The plane orientation as yaw, pitch and roll in degrees.
+    void SectionAngles(double angles[3]) const;
+    double m_qSection[4] = {1, 0, 0, 0};  // plane orientation w, x, y, z
+    double m_vSectionCentre[3] = {0, 0, 0};
+    bool m_bSectionDrag = false;
+    QWidget* m_pSectionSheet = nullptr;
+    // The status-bar pane that shows the model coordinates under the mouse.
+    QLabel* m_pCoordPane = nullptr;
+    // The model coordinates under a window point (depth read and unprojection); false without
+    // a context.
+    bool CoordAt(QPoint point, double xyz[3]);
+    // Print: the view's image on one page of the printer (a PDF file when path is given).
+    bool PrintTo(const QString& pdfPath);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // Called after each drawing (the UI modules' code 9).
+    std::function<void()> m_fnDrawn;
+
     // IDisplayView
     void OnDocUpdate(int hint) override;
     void Redraw() override { update(); }
@@ -72,13 +146,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void DrawSelection();
+    void DrawSectionPlane();
+    void ReportPick(const QString& text);
+    void EndPick();
+    void SectionMouseMove(QMouseEvent* event);
+    void SectionToPage(bool angles);
+    void FinishSection(bool accepted);
+    QRubberBand* m_pBand = nullptr;
+    QPoint m_ptBandStart;
     void StartRotation(QMouseEvent* event);
     void EndDrag();
     void UpdateCursor();
     template <class Fn>
-    void InContext(Fn fn);
+    void InContext(Fn fn) {
+        if (!context() || !m_pDisplay) return;
+        makeCurrent();
+        fn();
+        doneCurrent();
+    }
 
     CDocDisplay* m_pDisplay;
     CModelRenderer m_oRenderer;

@@ -93,6 +93,19 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         m_pMainFrame->restoreState(m_pProfile->value("Workspace/State").toByteArray());
     m_oUiModules.NotifyAll(gui::UIN_FRAME_CREATED, nullptr, m_pMainFrame.get());
 
+    // The start page (it closes by itself) with the multisample probe for the model views.
+    if (m_bStartPage) {
+        m_oMsFormats = gui::ProbeMultisample();
+        CModelView::s_iSamples = m_oMsFormats.Best();
+        auto* cover = new gui::CDlgCover(m_pMainFrame.get());
+        cover->setAttribute(Qt::WA_DeleteOnClose);
+        cover->m_oFormats = m_oMsFormats;
+        cover->m_strStartText = "Tovrix Version " + m_strVersion;
+        for (const auto& [id, module] : m_oUiModules.Modules())
+            cover->m_strStartText += "\n" + QString::fromStdString(module.m_strName);
+        cover->open();
+    }
+
     // 18. The working folder.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString workDir = m_pProfile->value("System/WorkDir", documents).toString();
@@ -100,7 +113,13 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
 
     // 20. The command line: a document path, or a new document.
     const QString path = args.isEmpty() ? QString() : args.front();
-    if (!OpenDocumentFile(path) && !path.isEmpty()) return false;
+    if (path.endsWith(".js", Qt::CaseInsensitive)) {
+        // A script opens in the editor beside a new model.
+        if (!OpenDocumentFile(QString())) return false;
+        NewScriptEditor(path);
+    } else if (!OpenDocumentFile(path) && !path.isEmpty()) {
+        return false;
+    }
 
     // 21.
     m_pMainFrame->showMaximized();
@@ -115,7 +134,10 @@ void CTovrixApp::AddRecentFile(const QString& path) {
 }
 
 CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
-    if (path.endsWith(".js", Qt::CaseInsensitive)) return nullptr;  // the script editor is not built
+    if (path.endsWith(".js", Qt::CaseInsensitive)) {
+        NewScriptEditor(path);
+        return m_pDoc.get();
+    }
     if (m_pDoc) {
         if (!path.isEmpty() &&
             path.compare(QString::fromStdString(m_pDoc->GetDocPath()), Qt::CaseInsensitive) == 0)
@@ -134,6 +156,10 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     tree.SetChannel(frame.Channel());
     frame.Channel()->m_fnAfter = [modelFrame] { modelFrame->Tree()->Refresh(); };
     modelFrame->Tree()->SetDocument(d);
+    // Code 9 to every UI module after each drawing, the view's context still current.
+    modelFrame->ModelView()->m_fnDrawn = [this, d, view = modelFrame->ModelView()] {
+        m_oUiModules.NotifyAll(gui::UIN_VIEW_DRAWN, d, view);
+    };
 
     d->m_oCommon.m_iLanguage = gui::Language();
     d->m_oCommon.m_pDispCtrl = &tree;
@@ -310,7 +336,7 @@ void CTovrixApp::OnLanguage(const QString& selection) {
     else if (selection == "Chinese(Simplified)")
         id = 2052;
     m_pProfile->setValue("UiSettings/LangID", id);
-    QMessageBox::information(m_pMainFrame.get(), Str(57344), Str(104));
+    m_fnMessage(Str(104));
     m_bResetWorkspace = true;
 }
 

@@ -5,16 +5,21 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QSettings>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/gui/start_page.h"
 #include "app/gui/ui_modules.h"
 
 class CMainFrame;
 class CTovrixDoc;
+namespace gui {
+class CScriptEditor;
+}
 
 class CTovrixApp {
 public:
@@ -39,6 +44,24 @@ public:
     void CloseDocumentNow();
 
     void OnLanguage(const QString& selection);  // "Default", "English(US)" or "Chinese(Simplified)"
+    // Language...: the language dialog, then OnLanguage after OK.
+    void OnLanguageDialog();
+    // Help > About...
+    void OnAppAbout();
+    // Tools > Options...: the options sheet; after OK what changed is written and the views
+    // and editors concerned take it (hint 2).
+    void OnOptions();
+    // A script editor, empty or with a ".js" file (null when the file cannot be read).
+    gui::CScriptEditor* NewScriptEditor(const QString& path = QString());
+    // The script font for every open editor at once, and for the next ones.
+    void SetScriptFont(const QFont& font);
+    const std::vector<QPointer<gui::CScriptEditor>>& Editors() const { return m_aEditors; }
+    // Run Script and the editors' run state follow the engine.
+    void UpdateEditors();
+    // The start page with the multisample probe (the program sets it; tests leave it off).
+    bool m_bStartPage = false;
+    gui::CMsFormats m_oMsFormats;
+    QString m_strVersion = "1.0";
     // Saves the workspace and deletes it again when a reset was asked for (at exit).
     void SaveWorkspaceState();
 
@@ -66,4 +89,5 @@ private:
     std::unique_ptr<CTovrixDoc> m_pDoc;
     gui::CUiModules m_oUiModules;
     QFont m_fontScript;
+    std::vector<QPointer<gui::CScriptEditor>> m_aEditors;
 };

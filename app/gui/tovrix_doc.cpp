@@ -57,7 +57,31 @@ void CTovrixDoc::GenResultPrims(bool fromFile) {
 }
 
 void CTovrixDoc::ViewDirection(int direction) {
-    UpdateAllViews(0);
+    CModelView* view = m_pModelFrame ? m_pModelFrame->ModelView() : nullptr;
+    if (!view) return;
+    switch (direction) {
+        case 0:
+            view->ViewFront();
+            break;
+        case 1:
+            view->ViewTop();
+            break;
+        case 2:
+            view->ViewLeft();
+            break;
+        case 3:
+            view->ViewIso();
+            break;
+        case 4:
+            view->ViewIso2();
+            break;
+        default:
+            break;
+    }
+}
+
+void CTovrixDoc::DoSelPick(int selKind) {
+    if (m_pModelFrame && m_pModelFrame->ModelView()) m_pModelFrame->ModelView()->DoSelPick(selKind);
 }
 
 void CTovrixDoc::UpdateStepCombo(std::int64_t step) {

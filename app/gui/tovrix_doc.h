@@ -37,6 +37,8 @@ public:
     void UpdateStepCombo(std::int64_t step) override;
     void GenResultPrims(bool fromFile) override;
     void ViewDirection(int direction);  // 0 front, 1 top, 2 left, 3 iso 1, 4 iso 2
+    // Code 10: the model view's interactive pick (-1 asks for the kind).
+    void DoSelPick(int selKind) override;
 
     // Group and tag lists of the tree, rebuilt from the model.
     void RebuildGroupTree();

@@ -336,8 +336,16 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     ::unsetenv("TOVRIX_UI_DATA");
     std::ifstream in(record);
     std::vector<int> codes;
-    for (int code; in >> code;) codes.push_back(code);
+    int drawn = 0;
+    for (int code; in >> code;) {
+        // Code 9 follows every drawing of the model view: counted apart from the sequence.
+        if (code == 9)
+            ++drawn;
+        else
+            codes.push_back(code);
+    }
     EXPECT_EQ(codes, (std::vector<int>{10, 0, 6, 8, 1, 4, 2, 3, 7, 8, 2}));
+    EXPECT_GT(drawn, 0);
     std::ifstream loaded(data);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(loaded), {}), "recorded");
     EXPECT_TRUE(messages.size() == 1u) << messages.back();

@@ -1,0 +1,60 @@
+// The script editor: a window holding one ".js" file as plain text in the script font, with the
+// edit commands (undo, cut, copy, paste, select all, find, replace) and Run Script, which saves
+// the text when asked and runs the file through the output pane's command box. Opened by
+// File > New > JavaScript and by opening a ".js" file; several may be open. GUI thread.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace gui {
+
+// The command that runs a file: run("...") with the path as a script string (backslash, double
+// quote and control characters escaped), so no path can end the string early.
+QString RunCommandText(const QString& path);
+
+class CScriptEditor : public QMainWindow {
+public:
+    explicit CScriptEditor(const QFont& font, QWidget* parent = nullptr);
+
+    // Reads the file as raw bytes; false when it cannot be read (nothing changes).
+    bool Open(const QString& path);
+    // Writes the text as raw bytes (a path of its own, else the file's); false when not written.
+    bool Save(const QString& path = QString());
+    // Hint 2: the script font again.
+    void SetScriptFont(const QFont& font);
+    // The save question when modified (its answer is not used), then the run command.
+    void OnRunScript();
+    // Run Script enabled exactly while m_fnCanRun allows it.
+    void UpdateRunState();
+    // Finds the next occurrence from the cursor (wrapping once); replace puts text over the
+    // found one and finds the next; replaceAll every one. false when none is found.
+    bool Find(const QString& text, bool caseSensitive = false);
+    bool Replace(const QString& text, const QString& with, bool caseSensitive = false);
+    int ReplaceAll(const QString& text, const QString& with, bool caseSensitive = false);
+
+    QPlainTextEdit* Edit() const { return m_pEdit; }
+    const QString& Path() const { return m_strPath; }
+    QAction* RunAction() const { return m_pRun; }
+    // Whether Run Script is possible (a model document open, no script running), and the
+    // command box that runs a text; set by the application.
+    std::function<bool()> m_fnCanRun;
+    std::function<void(const QString&)> m_fnRunCommand;
+    // The save question; true to save. Tests replace it.
+    std::function<bool()> m_fnAskSave;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void UpdateTitle();
+    QPlainTextEdit* m_pEdit;
+    QAction* m_pRun;
+    QString m_strPath;
+};
+
+}  // namespace gui

@@ -1,0 +1,254 @@
+#include "app/gui/selection_sheet.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/gui/gui_strings.h"
+#include "app/gui/main_frame.h"
+#include "app/gui/model_view.h"
+#include "runtime/document/korvan_doc.h"
+#include "runtime/model/model.h"
+
+namespace gui {
+
+namespace {
+
+QRadioButton* Radio(QButtonGroup* group, QLayout* layout, const char* english, const char* chinese, int id) {
+    auto* b = new QRadioButton(Language() == 1 ? QString::fromUtf8(chinese) : QString(english));
+    b->setObjectName(QString("Radio%1").arg(english));
+    group->addButton(b, id);
+    layout->addWidget(b);
+    return b;
+}
+
+QPushButton* Button(QLayout* layout, const char* english, const char* chinese) {
+    auto* b = new QPushButton(Language() == 1 ? QString::fromUtf8(chinese) : QString(english));
+    b->setObjectName(QString(english).remove(' ').remove('.'));
+    layout->addWidget(b);
+    return b;
+}
+
+CMainFrame* MainFrameOf(QWidget* w) {
+    return w ? dynamic_cast<CMainFrame*>(w->window()) : nullptr;
+}
+
+}  // namespace
+
+CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool typePage, QWidget* parent)
+    : QDialog(parent ? parent : view, Qt::Tool), m_pView(view), m_bTypePage(typePage) {
+    setObjectName("SelectionSheet");
+    setWindowTitle(caption);
+    setModal(false);
+    m_fnMessage = [this](const QString& text) { QMessageBox::warning(this, Str(57344), text); };
+    auto* top = new QVBoxLayout(this);
+    m_pPages = new QStackedWidget;
+    top->addWidget(m_pPages);
+
+    auto* typeWidget = new QWidget;
+    auto* typeLayout = new QVBoxLayout(typeWidget);
+    m_pType = new QButtonGroup(this);
+    Radio(m_pType, typeLayout, "Nodes", "节点", 0)->setChecked(true);
+    Radio(m_pType, typeLayout, "Faces", "单元面", 1);
+    Radio(m_pType, typeLayout, "Elements", "单元", 2);
+    m_pPages->addWidget(typeWidget);
+
+    auto* selWidget = new QWidget;
+    auto* selLayout = new QVBoxLayout(selWidget);
+    auto* filters = new QFormLayout;
+    m_pMain = new QComboBox;
+    m_pMain->setObjectName("MainMaterial");
+    m_pSecond = new QComboBox;
+    m_pSecond->setObjectName("SecondMaterial");
+    m_pMain->addItem("All");
+    m_pSecond->addItem("None");
+    if (view && view->Doc()) {
+        const DemV::ZOzi& model = view->Doc()->m_dem;
+        for (const DemV::CGroupSet& g : model.m_aGroups) {
+            m_pMain->addItem(QString::fromStdString(g.m_strName));
+            m_pSecond->addItem(QString::fromStdString(g.m_strName));
+        }
+    }
+    filters->addRow(Language() == 1 ? QString::fromUtf8("主体材料:") : QString("Main Material:"), m_pMain);
+    filters->addRow(Language() == 1 ? QString::fromUtf8("客体材料:") : QString("2nd. Material:"), m_pSecond);
+    selLayout->addLayout(filters);
+    auto* ops = new QHBoxLayout;
+    m_pOp = new QButtonGroup(this);
+    Radio(m_pOp, ops, "New", "新建", 0)->setChecked(true);
+    Radio(m_pOp, ops, "Add", "增加", 1);
+    Radio(m_pOp, ops, "Subtract", "减去", 2);
+    Radio(m_pOp, ops, "Intersect", "相交", 3);
+    selLayout->addLayout(ops);
+    auto* picks = new QGridLayout;
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    connect(Button(row1, "Hide This", "隐藏对话框"), &QPushButton::clicked, this, [this] { OnHideThis(); });
+    connect(Button(row1, "Box Pick", "框选"), &QPushButton::clicked, this, [this] { OnBoxPick(); });
+    connect(Button(row1, "Box Input", "输入坐标"), &QPushButton::clicked, this, [this] { OnBoxInput(); });
+    connect(Button(row2, "Cylinder Input", "输入圆柱"), &QPushButton::clicked, this,
+            [this] { OnCylinderInput(); });
+    connect(Button(row2, "Near Coord", "最近点"), &QPushButton::clicked, this, [this] { OnNearCoord(); });
+    connect(Button(row2, "By Elem No.", "输入编号"), &QPushButton::clicked, this, [this] { OnByElemNo(); });
+    picks->addLayout(row1, 0, 0);
+    picks->addLayout(row2, 1, 0);
+    selLayout->addLayout(picks);
+    m_pReport = new QPlainTextEdit;
+    m_pReport->setObjectName("SelectionReport");
+    m_pReport->setReadOnly(true);
+    selLayout->addWidget(m_pReport);
+    m_pPages->addWidget(selWidget);
+
+    auto* buttons = new QHBoxLayout;
+    m_pBack = new QPushButton(typePage ? "< Back" : "");
+    m_pNext = new QPushButton("Next >");
+    m_pFinish = new QPushButton(typePage ? "Finish" : "OK");
+    auto* cancel = new QPushButton("Cancel");
+    m_pBack->setObjectName("Back");
+    m_pNext->setObjectName("Next");
+    m_pFinish->setObjectName("Finish");
+    cancel->setObjectName("Cancel");
+    buttons->addStretch();
+    for (QPushButton* b : {m_pBack, m_pNext, m_pFinish, cancel}) buttons->addWidget(b);
+    top->addLayout(buttons);
+    connect(m_pBack, &QPushButton::clicked, this, [this] { OnBack(); });
+    connect(m_pNext, &QPushButton::clicked, this, [this] { OnNext(); });
+    connect(m_pFinish, &QPushButton::clicked, this, [this] { OnFinish(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    if (typePage) {
+        m_pPages->setCurrentIndex(0);
+        m_pBack->setVisible(true);
+        m_pBack->setEnabled(false);
+        m_pFinish->setEnabled(false);
+    } else {
+        m_pBack->setVisible(false);
+        m_pNext->setVisible(false);
+        ShowSelectionPage();
+    }
+}
+
+CSelectionSheet::~CSelectionSheet() {
+    if (m_pView) {
+        m_pView->m_iPickMode = 0;
+        m_pView->m_iMouseMode = 3;
+        m_pView->m_pPickWnd = nullptr;
+        m_pView->m_fnPickStatus = nullptr;
+    }
+    if (CMainFrame* frame = MainFrameOf(m_pView)) frame->EnableControls(1);
+}
+
+void CSelectionSheet::ShowSelectionPage() {
+    m_pPages->setCurrentIndex(1);
+    m_pNext->setEnabled(false);
+    m_pBack->setEnabled(m_bTypePage);
+    m_pFinish->setEnabled(true);
+    if (!m_pView) return;
+    m_pView->m_iGroupFilter1 = 0;
+    m_pView->m_iGroupFilter2 = 0;
+    m_pMain->setCurrentIndex(0);
+    m_pSecond->setCurrentIndex(0);
+    const bool second = m_pView->m_iPickType == 1 || m_pView->m_iPickType == 3;
+    m_pSecond->setEnabled(second);
+    if (CMainFrame* frame = MainFrameOf(m_pView)) frame->EnableControls(0);
+    m_pView->m_pPickWnd = this;
+    m_pView->m_fnPickStatus = [this](const QString& text) { m_pReport->setPlainText(text); };
+}
+
+void CSelectionSheet::SaveControls() {
+    if (!m_pView) return;
+    m_pView->m_iGroupFilter1 = m_pMain->currentIndex() < 0 ? 0 : m_pMain->currentIndex();
+    m_pView->m_iGroupFilter2 = m_pSecond->currentIndex() < 0 ? 0 : m_pSecond->currentIndex();
+}
+
+int CSelectionSheet::Run() {
+    show();
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result();
+}
+
+void CSelectionSheet::OnNext() {
+    if (!m_pView || m_pPages->currentIndex() != 0) return;
+    m_pView->m_iPickMode = 5;
+    m_pView->m_iPickType = m_pType->checkedId() < 0 ? 0 : m_pType->checkedId();
+    m_pView->update();
+    ShowSelectionPage();
+}
+
+void CSelectionSheet::OnBack() {
+    if (!m_bTypePage || m_pPages->currentIndex() != 1) return;
+    m_pPages->setCurrentIndex(0);
+    m_pBack->setEnabled(false);
+    m_pNext->setEnabled(true);
+    m_pFinish->setEnabled(false);
+}
+
+void CSelectionSheet::OnBoxPick() {
+    if (!m_pView) return;
+    SaveControls();
+    m_pView->m_iMouseMode = 0;
+    m_pView->m_iPickMode = m_pOp->checkedId() + 1;
+    showMinimized();
+}
+
+void CSelectionSheet::OnHideThis() {
+    if (!m_pView) return;
+    m_pView->m_iMouseMode = 3;
+    m_pView->m_iPickMode = 5;
+    showMinimized();
+}
+
+void CSelectionSheet::OnBoxInput() {
+    if (!m_pView) return;
+    SaveControls();
+    m_pView->m_iPickMode = m_pOp->checkedId() + 1;
+    m_pView->SelBoxInput();
+}
+
+void CSelectionSheet::OnCylinderInput() {
+    if (!m_pView) return;
+    SaveControls();
+    m_pView->m_iPickMode = m_pOp->checkedId() + 1;
+    m_pView->SelCylinderInput();
+}
+
+void CSelectionSheet::OnNearCoord() {
+    if (!m_pView) return;
+    SaveControls();
+    m_pView->m_iPickMode = m_pOp->checkedId() + 1;
+    m_pView->SelNearCoord();
+}
+
+void CSelectionSheet::OnByElemNo() {
+    if (!m_pView) return;
+    SaveControls();
+    m_pView->m_iPickMode = m_pOp->checkedId() + 1;
+    m_pView->SelNoInput();
+}
+
+void CSelectionSheet::OnFinish() {
+    if (!m_pView) return;
+    const bool empty =
+        m_pView->m_iPickType == 3 ? m_pView->m_vPickedInterfaces.empty() : m_pView->m_oSelection.empty();
+    if (CMainFrame* frame = MainFrameOf(m_pView)) frame->EnableControls(1);
+    if (empty) {
+        m_fnMessage(Str(61447));
+        return;
+    }
+    m_pView->m_pPickWnd = nullptr;
+    m_pView->m_fnPickStatus = nullptr;
+    accept();
+}
+
+}  // namespace gui

@@ -1,0 +1,239 @@
+// The shell's pages in the running program under Xvfb: Run Script from the script editor on a
+// path holding a double quote and a backslash, the options sheet's opacity and script font,
+// the language dialog, the start page's own closing and the about box.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "app/gui/gui_strings.h"
+#include "app/gui/main_frame.h"
+#include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
+#include "app/gui/options_sheet.h"
+#include "app/gui/output_pane_view.h"
+#include "app/gui/script_editor.h"
+#include "app/gui/start_page.h"
+#include "app/gui/tovrix_app.h"
+#include "app/gui/tovrix_doc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_start = fs::current_path();
+        m_config = fs::temp_directory_path() / ("tovrix_pages_" + std::to_string(::getpid()));
+        fs::remove_all(m_config);
+        fs::create_directories(m_config / "Qarnworks");
+        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        fs::create_directories(TOVRIX_SCREEN_DIR);
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.clear();
+        settings.setValue("System/WorkDir", QString::fromStdString(m_config.string()));
+        settings.sync();
+    }
+    void TearDown() override {
+        m_app.reset();
+        fs::current_path(m_start);
+        fs::remove_all(m_config);
+    }
+    void Start() {
+        m_app = std::make_unique<CTovrixApp>();
+        m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+        m_app->m_fnMessage = [this](const QString& t) { m_messages << t; };
+        ASSERT_TRUE(m_app->InitInstance({}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_app->MainFrame()));
+        ASSERT_TRUE(m_app->MainFrame()->Pane().WaitIdle(20000));
+        QApplication::processEvents();
+    }
+    template <class Condition>
+    bool WaitFor(Condition condition, int limitMs = 30000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > limitMs) return false;
+            QTest::qWait(5);
+            m_app->MainFrame()->PaneView()->Drain();
+        }
+        return true;
+    }
+    std::string Shown() const { return m_app->MainFrame()->PaneView()->ShownText(); }
+    // Runs the options sheet and answers it from inside its event loop.
+    void Options(std::function<void(gui::COptionsSheet&)> answer) {
+        QTimer::singleShot(0, [answer] {
+            auto* sheet = dynamic_cast<gui::COptionsSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            answer(*sheet);
+        });
+        m_app->OnOptions();
+    }
+    int Setting(const char* key) {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        return settings.value(key, -1).toInt();
+    }
+
+    fs::path m_config, m_start;
+    std::unique_ptr<CTovrixApp> m_app;
+    QStringList m_messages;
+};
+
+TEST(RunCommandText, PathsBecomeOneScriptString) {
+    for (auto [path, command] : {std::pair{"/w/slope.js", "run(\"/w/slope.js\");"},
+                                 {"C:\\work\\slope.js", "run(\"C:\\\\work\\\\slope.js\");"},
+                                 {"/w/a\"); evil(); (\"", "run(\"/w/a\\\"); evil(); (\\\"\");"},
+                                 {"/w/x\ny\t.js", "run(\"/w/x\\ny\\t.js\");"},
+                                 {"", "run(\"\");"}})
+        EXPECT_EQ(gui::RunCommandText(QString::fromUtf8(path)).toStdString(), command) << path;
+}
+
+TEST_F(ShellPages, RunScriptRunsTheFileWhosePathHoldsAQuoteAndABackslash) {
+    Start();
+    const fs::path folder = m_config / "odd\"name\\here";
+    fs::create_directories(folder);
+    const fs::path script = folder / "s.js";
+    std::ofstream(script) << "print(\"ran \" + (1 + 2));\n";
+    gui::CScriptEditor* editor = m_app->NewScriptEditor(QString::fromStdString(script.string()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Edit()->toPlainText(), "print(\"ran \" + (1 + 2));\n");
+    EXPECT_TRUE(editor->RunAction()->isEnabled());
+    editor->OnRunScript();
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("ran 3\r\n") != std::string::npos; })) << Shown();
+    editor->grab().save(QString(TOVRIX_SCREEN_DIR) + "/script_editor.png");
+    // Find and replace, then the modified text is saved when the question says yes.
+    EXPECT_TRUE(editor->Find("ran"));
+    EXPECT_EQ(editor->ReplaceAll("ran", "went"), 1);
+    editor->m_fnAskSave = [] { return true; };
+    ASSERT_TRUE(WaitFor([&] { return m_app->MainFrame()->Pane().IsRunEnabled(); }));
+    editor->OnRunScript();
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("went 3\r\n") != std::string::npos; })) << Shown();
+    editor->close();
+}
+
+TEST_F(ShellPages, OptionsOpacityAndScriptFontReachWhatTheyConcern) {
+    Start();
+    CModelView* view = m_app->MainFrame()->ModelFrame()->ModelView();
+    int drawn = 0;
+    view->m_fnDrawn = [&] { ++drawn; };
+    // 17850 shows as "70%" and stays 17850.
+    Options([](gui::COptionsSheet& s) {
+        EXPECT_EQ(s.m_pAlpha->currentText(), "70%");
+        s.accept();
+    });
+    EXPECT_EQ(Setting("ModelView/LegendAlpha"), -1);  // nothing written
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.setValue("ModelView/LegendAlpha", 15000);
+    }
+    // 15000 shows as 58.8235% and OK writes the text back truncated: 14999; the view redraws.
+    Options([](gui::COptionsSheet& s) {
+        EXPECT_EQ(s.m_pAlpha->currentText(), "58.8235%");
+        QMetaObject::invokeMethod(
+            &s, [&s] { s.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+    });
+    EXPECT_EQ(Setting("ModelView/LegendAlpha"), 14999);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] { return drawn > 0; }, 5000));
+    EXPECT_EQ(gui::AlphaValue("55%"), 14025);
+    EXPECT_EQ(gui::AlphaValue("abc"), 0);
+    EXPECT_EQ(gui::AlphaValue("150%"), 38250);
+    // A script font change reaches every open editor at once and leaves the model view.
+    gui::CScriptEditor* a = m_app->NewScriptEditor();
+    gui::CScriptEditor* b = m_app->NewScriptEditor();
+    // A background written behind the view's back shows only if the view re-reads its settings.
+    const QColor before = view->ReadPixels().pixelColor(2, view->height() - 3);
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.setValue("ModelView/BackColor", before == QColor(Qt::red) ? 0xFF0000 : 0x0000FF);
+        settings.setValue("ModelView/LegendAlpha", 17850);  // "70%": stable through OK
+    }
+    QFont font("DejaVu Serif", 17);
+    Options([font](gui::COptionsSheet& s) {
+        s.m_lfScript = font;
+        s.m_bFontChanged = true;
+        s.accept();
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(a->Edit()->font().family(), "DejaVu Serif");
+    EXPECT_EQ(b->Edit()->font().pointSize(), 17);
+    EXPECT_EQ(view->ReadPixels().pixelColor(2, view->height() - 3), before);
+    EXPECT_TRUE(m_messages.isEmpty());
+    a->close();
+    b->close();
+    // Debugging changed alone: written, string 104 shown.
+    Options([](gui::COptionsSheet& s) {
+        s.m_fnMessage = [](const QString& t) { EXPECT_EQ(t, gui::Str(104)); };
+        s.m_pDebug->setChecked(true);
+        QMetaObject::invokeMethod(
+            &s, [&s] { s.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+    });
+    EXPECT_EQ(Setting("System/EnableDebug"), 1);
+}
+
+TEST_F(ShellPages, LanguageDialogWritesTheChoiceAndShowsString104) {
+    Start();
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<gui::CDlgLanguage*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_pList->currentText(), "Default");
+        d->m_pList->setCurrentText("Chinese(Simplified)");
+        d->accept();
+    });
+    m_app->OnLanguageDialog();
+    EXPECT_EQ(Setting("UiSettings/LangID"), 2052);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages[0], gui::Str(104));
+    EXPECT_TRUE(m_app->m_bResetWorkspace);
+}
+
+TEST(StartPage, ClosesByItselfAfterSixSecondsAtThePictureSize) {
+    gui::CDlgCover cover;
+    cover.m_strStartText = "Tovrix Version 1.0\nmodule one\nmodule two";
+    bool closed = false;
+    QObject::connect(&cover, &QDialog::finished, [&] { closed = true; });
+    QElapsedTimer clock;
+    clock.start();
+    cover.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    EXPECT_EQ(cover.size(), QSize(640, 417));
+    QTest::qWait(500);
+    cover.grab().save(QString(TOVRIX_SCREEN_DIR) + "/start_page.png");
+    EXPECT_FALSE(closed);
+    while (!closed && clock.elapsed() < 8000) QTest::qWait(20);
+    EXPECT_TRUE(closed);
+    EXPECT_GE(clock.elapsed(), 5900);
+    EXPECT_EQ(cover.result(), QDialog::Accepted);
+    // The probe finds counts among 2, 4 and 6 only, the best first.
+    const gui::CMsFormats f = gui::ProbeMultisample();
+    for (int n : {f.m_iMsFormat2, f.m_iMsFormat4, f.m_iMsFormat6})
+        EXPECT_TRUE(n == 0 || n == 2 || n == 4 || n == 6);
+    EXPECT_EQ(f.Best(), f.m_iMsFormat6 ? 6 : f.m_iMsFormat4 ? 4 : f.m_iMsFormat2);
+}
+
+TEST(AboutBox, AsWideAsItsPictureWithTheVersion) {
+    gui::CAboutDlg about("2.5");
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_EQ(about.width(), 380);
+    EXPECT_TRUE(about.m_pTitle->text().endsWith("Version 2.5"));
+    about.grab().save(QString(TOVRIX_SCREEN_DIR) + "/about_box.png");
+}
+
+}  // namespace
