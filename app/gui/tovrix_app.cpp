@@ -25,6 +25,7 @@
 #include "app/gui/script_view_port.h"
 #include "app/gui/tovrix_doc.h"
 #include "app/gui/ui_records.h"
+#include "bindings/kit/binding_kit.h"
 #include "platform/program_path.h"
 #include "runtime/document/document_file.h"
 #include "runtime/document/output_window.h"
@@ -38,6 +39,30 @@ using gui::Str;
 namespace {
 
 constexpr int kRecentFiles = 6;
+
+// A script's file dialog, on the GUI thread while the engine waits: the filter's
+// "Name (*.a)|*.a|...||" pairs become name filters; an open dialog wants an existing file, a save
+// dialog asks before it overwrites one.
+bool ScriptFileDialog(const bkit::PathChoice& choice, const std::string& initial, std::string& path) {
+    QStringList names;
+    const QStringList pieces = QString::fromUtf8(choice.filter ? choice.filter : "").split('|');
+    for (int k = 0; k + 1 < pieces.size(); k += 2)
+        if (!pieces[k].isEmpty()) names << pieces[k];
+    QString chosen;
+    gui::RunOnGuiThread([&] {
+        QFileDialog dialog(nullptr);
+        dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!names.isEmpty()) dialog.setNameFilters(names);
+        if (choice.extension && *choice.extension)
+            dialog.setDefaultSuffix(QString::fromUtf8(choice.extension));
+        if (!initial.empty()) dialog.selectFile(QString::fromStdString(initial));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().front();
+    });
+    path = chosen.toStdString();
+    return !chosen.isEmpty();
+}
 
 }  // namespace
 
@@ -260,6 +285,11 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
                 path = chosen.toStdString();
                 return !chosen.isEmpty();
             });
+    // The plug-ins' script file dialogs (PickFile, doc.ReadPar, result.import, ...) likewise.
+    for (const auto& plugin : d->Session().Plugins().Plugins())
+        if (auto set =
+                reinterpret_cast<void (*)(bkit::FileDialogFn)>(plugin->m_lib.Symbol("Bkit_SetFileDialog")))
+            set(&ScriptFileDialog);
     modelFrame->ModelView()->UpdateLogos(d->Session().Logos());
     modelFrame->ModelView()->OnInitialUpdate();
     d->Session().StartEngine(*d, frame.Pane());

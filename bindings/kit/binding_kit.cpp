@@ -179,8 +179,12 @@ void SetFileDialog(FileDialogFn dialog) {
 }
 
 bool AskFilePath(const PathChoice& choice, std::string& path) {
+    return AskFilePath(choice, std::string(), path);
+}
+
+bool AskFilePath(const PathChoice& choice, const std::string& initial, std::string& path) {
     path.clear();
-    return gFileDialog && gFileDialog(choice, std::string(), path);
+    return gFileDialog && gFileDialog(choice, initial, path);
 }
 
 bool ReadPairTable(std::string_view text, int minimum, PairTable& out) {
@@ -394,3 +398,8 @@ void BindKernel(IKernelCommon* common, IKernelIndividual* individual) {
 }
 
 }  // namespace bkit
+
+// Each plug-in holds its own copy of the kit: the host binds its dialog in every one.
+extern "C" __attribute__((visibility("default"))) void Bkit_SetFileDialog(bkit::FileDialogFn dialog) {
+    bkit::SetFileDialog(dialog);
+}

@@ -150,6 +150,8 @@ using FileDialogFn = bool (*)(const PathChoice& choice, const std::string& initi
 void SetFileDialog(FileDialogFn dialog);
 // Asks the host's file dialog for a path; false when it was cancelled (or there is no GUI).
 bool AskFilePath(const PathChoice& choice, std::string& path);
+// The same with an initial file name.
+bool AskFilePath(const PathChoice& choice, const std::string& initial, std::string& path);
 
 // List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
 void ReadFixedList(std::string_view text, double* out, int n);

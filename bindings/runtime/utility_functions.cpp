@@ -173,8 +173,15 @@ BKIT_HANDLER(PickFile) {
                     bkit::Str(1, "Invalid filespec argument", filter),
                     bkit::Str(2, "Invalid extension argument", extension)}))
         return nullptr;
-    // No file dialog without a window: the dialog answers cancel.
-    return nullptr;
+    const std::string filespec = filter + " (*." + extension + ")|*." + extension + "|All Files (*.*)|*.*||";
+    bkit::PathChoice choice;
+    choice.filter = filespec.c_str();
+    choice.extension = extension.c_str();
+    choice.save = !load;
+    std::string path;
+    // Without a window the dialog answers cancel.
+    if (!bkit::AskFilePath(choice, name, path)) return nullptr;
+    return Text(path);
 }
 
 BKIT_HANDLER(SetCurDir) {

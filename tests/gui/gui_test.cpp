@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -568,4 +569,36 @@ int main(int argc, char** argv) {
     CModelView::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// PickFile shows the open dialog with the script's kind and extension as its first filter; the
+// chosen path comes back as the script's result, a cancelled dialog gives undefined.
+TEST_F(GuiProgram, PickFileShowsAFileDialogAndReturnsTheChosenPath) {
+    Start();
+    const fs::path chosen = m_config / "pick me.msh";
+    std::ofstream(chosen) << "x";
+    QStringList filters;
+    bool accept = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        if (accept) {
+            // As a user types it into the name field.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(QString::fromStdString(chosen.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    answer.start(50);
+    Type("print('picked ' + PickFile('a', 'Mesh', 'msh'))");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("picked /") != std::string::npos; })) << Shown();
+    EXPECT_NE(Shown().find("picked " + chosen.string() + "\r\n"), std::string::npos) << Shown();
+    EXPECT_EQ(filters, QStringList({"Mesh (*.msh)", "All Files (*.*)"}));
+    accept = false;
+    Type("print('then ' + PickFile('a', 'Mesh', 'msh', false))");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("then undefined\r\n") != std::string::npos; })) << Shown();
 }
