@@ -121,22 +121,23 @@ public:
             m_m.m_nMsrHeaderLen + step * frame + 24 + e * (std::uint64_t(m_m.m_nMsrElemBytes) + 4) + 4;
         for (int v = first; v <= last; ++v) {
             const char type = m_m.m_aMsrVarTypes[static_cast<std::size_t>(v)];
-            const std::uint32_t count = m_m.m_aMsrVarCounts[static_cast<std::size_t>(v)] == 1
-                                            ? 1
-                                            : std::max<std::uint32_t>(m_m.m_nMsrValuesPerElem, 1);
+            // A count of 1 holds for every vertex; 0 stands for the stream's values per element.
+            const std::uint32_t stored = m_m.m_aMsrVarCounts[static_cast<std::size_t>(v)];
+            const std::uint32_t count = stored ? stored : m_m.m_nMsrValuesPerElem;
             const std::uint32_t unit = type == 'c' ? 1 : type == 'f' ? m_m.m_nMsrValueSize : 0;
             double* out = m_values[v];
             std::fill(out, out + 8, 0.0);
             if (unit == 0) continue;
             const std::uint64_t at = record + m_m.m_aMsrVarOffsets[static_cast<std::size_t>(v)];
-            const std::uint64_t bytes = std::uint64_t(count) * unit;
+            const std::uint64_t bytes = std::uint64_t(std::min<std::uint32_t>(count, 8)) * unit;
             unsigned char raw[8 * 8] = {};
-            if (count > 8 || at > m_size || bytes > m_size - at) return false;
+            if (at > m_size || bytes > m_size - at) return false;
             if (std::fseek(m_m.m_pMsrFile, static_cast<long>(at), SEEK_SET) != 0 ||
                 std::fread(raw, 1, bytes, m_m.m_pMsrFile) != bytes)
                 return false;
             for (unsigned k = 0; k < vertices && k < 8; ++k) {
-                const unsigned char* p = raw + (count == 1 ? 0 : std::min<unsigned>(k, count - 1)) * unit;
+                if (count != 1 && k >= std::min<std::uint32_t>(count, 8)) break;
+                const unsigned char* p = raw + (count == 1 ? 0 : k) * unit;
                 if (unit == 1) {
                     out[k] = static_cast<signed char>(p[0]);
                 } else if (unit == 4) {
