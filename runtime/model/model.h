@@ -87,6 +87,16 @@ struct bool3 {
     std::uint8_t z = 0;
 };
 
+// One contact set of the document as the model applies it: kind 0 every face pair is a contact,
+// 1 every pair between different groups, 2 pairs between m_iGroupA and m_iGroupB, 3 the listed
+// face records of the topology work area.
+struct CContactChoice {
+    std::uint8_t m_cKind = 255;
+    std::int32_t m_iGroupA = -1;
+    std::int32_t m_iGroupB = -1;
+    std::vector<std::uint32_t> m_aFaces;
+};
+
 // Colour range of one result-stream variable.
 struct CColorRange {
     double m_dDataMin = 0;
@@ -288,6 +298,34 @@ public:
     virtual int ExportGidMesh(const char* path);
     // GiD post results of every frame of the open stream on the post mesh's node copies.
     virtual int OutputGidPost(const char* path, ZOziAux& aux, bool disp, bool strain, bool stress);
+
+    // Clone nodes and contacts (clone_contacts.cpp), rebuilt from a work area that describes the
+    // current mesh; each replaces the contacts, node groups and spring-force groups as a whole
+    // and returns 0. SetAllCloneNodes glues every node (with m_bSharedGroupsOnly, only nodes of
+    // more than one element); SetAllContacts makes every face pair a contact; SetContacts glues
+    // the pairs whose flag is set and makes the others contacts; SetContactsByTwoGrp makes
+    // contacts between two groups (inside one when equal) and glues the rest. The forms without
+    // a work area, and ApplyCloneNodesAndContacts, use the model's own (built when missing).
+    int SetAllCloneNodes(ZOziAux& aux);
+    int SetAllContacts(ZOziAux& aux);
+    int SetContacts(std::vector<bool>& glue, ZOziAux& aux);
+    int SetContactsByTwoGrp(ZOziAux& aux, int groupA, int groupB);
+    int SetAllCloneNodes();
+    int SetAllContacts();
+    // No sets: clone nodes only; a set of kind 0: every pair a contact; otherwise every pair is
+    // glued but those the sets name (a kind-1 set after a kind-1 or kind-2 set is passed over).
+    int ApplyCloneNodesAndContacts(const std::vector<CContactChoice>& sets);
+    ZOziAux& OwnWorkArea();
+
+    // The model file of the separate calculation program (model_file.cpp): count width w (1, 2
+    // or 4) and the precision flag d. 0 written; 1 for another width or after "Error in contact
+    // material ..." for a contact material that names no contact (the file then ends after the
+    // contact materials); 2 when a stage's group or material index does not fit the file's 16
+    // bits (the stage section is then not written). The caller tests the stream.
+    int OutputModelV(std::ostream& stream, int w, bool d);
+    void WriteGlobalNodes(std::ostream& stream, bool d) const;
+    void WriteElemsV(std::ostream& stream, unsigned w) const;
+    int WriteStagesV(std::ostream& stream);
 
     // Deletes every element (contact) object and empties the array.
     void ReleaseElements();
