@@ -1,6 +1,8 @@
 // The model file of the separate calculation program: header "RARO", materials, nodes,
 // elements, node groups, contacts with their materials, spring-force groups, switchable
 // conditions and the stage section, little-endian.
+#include "runtime/model/model_file.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -445,6 +447,181 @@ int ZOzi::WriteStagesV(std::ostream& stream) {
         }
     }
     return stream ? 0 : 1;
+}
+
+}  // namespace DemV
+
+namespace DemV {
+
+namespace {
+
+bool ReadCount(CStreamIn& in, unsigned width, std::uint64_t& n) {
+    std::uint8_t b8 = 0;
+    std::uint16_t b16 = 0;
+    std::uint32_t b32 = 0;
+    switch (width) {
+        case 1:
+            if (!in.U8(b8)) return false;
+            n = b8;
+            return true;
+        case 2:
+            if (!in.U16(b16)) return false;
+            n = b16;
+            return true;
+        default:
+            if (!in.U32(b32)) return false;
+            n = b32;
+            return true;
+    }
+}
+
+// A count read as int32 that must be 0 or more and fit minBytes per entry in what is left.
+bool ReadFitting(CStreamIn& in, std::uint64_t minBytes, std::uint64_t& n) {
+    std::int32_t v = 0;
+    if (!in.I32(v) || v < 0) return false;
+    n = static_cast<std::uint64_t>(v);
+    return minBytes == 0 || n <= in.Left() / minBytes;
+}
+
+}  // namespace
+
+int InputModelV(ZOzi& model, std::istream& stream) {
+    constexpr int kDamaged = 101;
+    CStreamIn in(stream);
+    std::int32_t word = 0, ignored = 0;
+    if (!in.Skip(12) || !in.I32(ignored) || !in.I32(ignored) || !in.I32(word)) return kDamaged;
+    const unsigned widthCode = (static_cast<std::uint32_t>(word) >> 1) & 3;
+    if (widthCode == 3) return kDamaged;  // a count width of 8 is not defined
+    const unsigned width = 1u << widthCode;
+
+    std::uint64_t n = 0;
+    if (!ReadCount(in, width, n) || n > in.Left() / (2 + 6 * 8 + 4 + 1)) return kDamaged;
+    std::vector<CBulkMaterial> mats(static_cast<std::size_t>(n));
+    for (CBulkMaterial& m : mats) {
+        std::uint16_t length = 0;
+        double a = 0, b = 0;
+        if (!in.U16(length) || !in.F64(a) || !in.F64(b)) return kDamaged;
+        if (model.m_cMatConstMode == 0) {
+            m.m_dE = 9.0 * a * b / (3.0 * a + b);
+            m.m_dNu = (3.0 * a - 2.0 * b) / (2.0 * (3.0 * a + b));
+        } else {
+            m.m_dE = a;
+            m.m_dNu = b;
+        }
+        if (!in.F64(m.m_dDensity) || !in.F64(m.m_dCohesion) || !in.F64(m.m_dFriction) ||
+            !in.F64(m.m_dTension) || !in.I32(m.m_iStrengthModel) || !in.U8(m.m_bDamping))
+            return kDamaged;
+        m.m_dDampK = m.m_dDampM = 0;
+        if (m.m_bDamping && (!in.F64(m.m_dDampK) || !in.F64(m.m_dDampM))) return kDamaged;
+    }
+
+    std::uint64_t nodes = 0, elems = 0;
+    if (!ReadFitting(in, 0, nodes) || !ReadFitting(in, 0, elems) || nodes > in.Left() / 24) return kDamaged;
+    std::vector<real3<double>> coords(static_cast<std::size_t>(nodes));
+    for (real3<double>& c : coords)
+        if (!in.F64(c.x) || !in.F64(c.y) || !in.F64(c.z)) return kDamaged;
+    if (elems > in.Left() / (1 + width + 16)) return kDamaged;
+    std::vector<std::unique_ptr<CVirtualElem>> built;
+    built.reserve(static_cast<std::size_t>(elems));
+    std::int32_t elemNodes = 0, minNodes = 32768, maxNodes = 0;
+    for (std::uint64_t i = 0; i < elems; ++i) {
+        std::uint8_t type = 0;
+        if (!in.U8(type) || type > 2) return kDamaged;
+        std::unique_ptr<CElem> e;
+        if (type == 0) e = std::make_unique<CElemHex8>();
+        if (type == 1) e = std::make_unique<CElemTet4>();
+        if (type == 2) e = std::make_unique<CElemWedge6>();
+        std::uint64_t group = 0;
+        if (!ReadCount(in, width, group)) return kDamaged;
+        e->m_iGroup = static_cast<std::int32_t>(group);
+        for (unsigned k = 0; k < e->GetNodeCount(); ++k) {
+            std::uint32_t node = 0;
+            if (!in.U32(node) || node >= nodes) return kDamaged;
+            e->GetNode(static_cast<int>(k)) = node;
+        }
+        const auto count = static_cast<std::int32_t>(e->GetNodeCount());
+        elemNodes += count;
+        minNodes = std::min(minNodes, count);
+        maxNodes = std::max(maxNodes, count);
+        built.push_back(std::move(e));
+    }
+    auto validPos = [&](std::uint32_t elem, std::uint8_t local) {
+        return elem < built.size() && local < built[elem]->GetNodeCount();
+    };
+
+    std::uint64_t groupCount = 0;
+    std::int32_t maxClone = 0;
+    if (!ReadFitting(in, 1, groupCount) || !in.I32(maxClone)) return kDamaged;
+    std::vector<CNodeGroup> groups(static_cast<std::size_t>(groupCount));
+    for (CNodeGroup& g : groups) {
+        std::uint8_t entries = 0;
+        if (!in.U8(entries)) return kDamaged;
+        for (unsigned k = 0; k < entries; ++k) {
+            std::uint32_t elem = 0;
+            std::uint8_t local = 0;
+            if (!in.U32(elem) || !in.U8(local) || !in.Skip(3) || !validPos(elem, local)) return kDamaged;
+            g.push_back(CNodePos(elem, static_cast<std::int8_t>(local)));
+        }
+    }
+
+    std::uint64_t contactCount = 0;
+    if (!ReadFitting(in, 9, contactCount)) return kDamaged;
+    std::vector<CSimpleContact> contacts(static_cast<std::size_t>(contactCount));
+    for (CSimpleContact& c : contacts) {
+        if (!in.U32(c.m_nElem1) || !in.U32(c.m_nElem2) || !in.U8(c.m_nPairs) || c.m_nPairs > 4)
+            return kDamaged;
+        for (unsigned k = 0; k < c.m_nPairs; ++k)
+            if (!in.U8(c.m_aPair[k][0]) || !in.U8(c.m_aPair[k][1]) ||
+                !validPos(c.m_nElem1, c.m_aPair[k][0]) || !validPos(c.m_nElem2, c.m_aPair[k][1]))
+                return kDamaged;
+    }
+
+    std::uint64_t springCount = 0;
+    if (!ReadFitting(in, 9, springCount)) return kDamaged;
+    std::vector<CSpringForceGroup> springs(static_cast<std::size_t>(springCount));
+    for (CSpringForceGroup& g : springs) {
+        std::uint32_t elem = 0;
+        std::uint8_t local = 0;
+        if (!in.U8(g.m_nItems) || g.m_nItems > 4 || !in.U32(elem) || !in.U8(local) || !in.Skip(3) ||
+            !validPos(elem, local))
+            return kDamaged;
+        g.m_oPos = CNodePos(elem, static_cast<std::int8_t>(local));
+        for (unsigned k = 0; k < g.m_nItems; ++k) {
+            std::uint32_t contact = 0, raw = 0;
+            if (!in.U32(contact) || !in.U32(raw) || contact >= contacts.size()) return kDamaged;
+            const auto p = static_cast<std::int8_t>(raw & 0xFF);
+            if (p == 0) return kDamaged;
+            const unsigned pair = p > 0 ? static_cast<unsigned>(p - 1) : static_cast<unsigned>(-(p + 1));
+            if (pair >= contacts[contact].m_nPairs) return kDamaged;
+            g.m_aItem[k].m_nContact = contact;
+            g.m_aItem[k].m_nPair = static_cast<std::uint8_t>(pair);
+            g.m_aItem[k].m_nSide = p > 0 ? 0 : 1;
+        }
+    }
+
+    std::uint64_t stageCount = 0;
+    if (!in.Skip(4) || !ReadFitting(in, 90, stageCount)) return kDamaged;
+    std::vector<CCalcStage> stages(static_cast<std::size_t>(stageCount));
+    for (CCalcStage& s : stages)
+        if (!ReadStageRecord(in, s)) return kDamaged;
+
+    CModelWriteLock lock(model);
+    model.ReleaseElements();
+    model.ReleaseContacts();
+    model.m_aMats.assign(mats.begin(), mats.end());
+    model.m_aNodes.assign(coords.begin(), coords.end());
+    model.m_aElems.reserve(built.size());
+    for (std::unique_ptr<CVirtualElem>& e : built) model.m_aElems.push_back(e.release());
+    model.m_nElemNodes = elemNodes;
+    model.m_nMinElemNodes = minNodes;
+    model.m_nMaxElemNodes = maxNodes;
+    model.m_aNodeGroups.assign(groups.begin(), groups.end());
+    model.m_nMaxCloneGroup = maxClone;
+    for (const CSimpleContact& c : contacts) model.m_aContacts.push_back(new CSimpleContact(c));
+    model.m_aSprFGroups.assign(springs.begin(), springs.end());
+    model.m_aStages.clear();
+    for (CCalcStage& s : stages) model.m_aStages.push_back(std::move(s));
+    return 0;
 }
 
 }  // namespace DemV

@@ -1,6 +1,8 @@
 // The model file of the separate calculation program, read back field by field by a reader of
 // the test's own: header and format word, materials, nodes, elements, contacts and the stage
 // section with its switches, strata and conditions.
+#include "runtime/model/model_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -185,4 +187,96 @@ TEST(ModelFile, ConditionsByStageStrataAndRefusals) {
     std::ostringstream cut;
     EXPECT_EQ(m.OutputModelV(cut, 4, true), 2);
     EXPECT_EQ(m.OutputModelV(cut, 8, true), 1);
+}
+
+namespace {
+
+// A file of the older layout: width 2, one material (K 2, G 1), a tetrahedron on four nodes in
+// group 3, a node group, a contact of the element with itself and a spring-force group.
+std::string OlderLayout(std::uint8_t type = 1, std::uint32_t lastNode = 3, std::int32_t word = 2) {
+    std::string b;
+    auto put = [&](const auto& v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    b += "RARO    1.00";
+    put(std::int32_t(0));
+    put(std::int32_t(0));
+    put(word);
+    put(std::uint16_t(1));
+    put(std::uint16_t(48));
+    put(2.0);
+    put(1.0);
+    for (double v : {2500.0, 1e5, 30.0, 1e4}) put(v);
+    put(std::int32_t(0));
+    put(std::uint8_t(1));
+    put(0.1);
+    put(0.2);
+    put(std::int32_t(4));
+    put(std::int32_t(1));
+    for (int i = 0; i < 4; ++i) {
+        put(double(i));
+        put(0.0);
+        put(0.0);
+    }
+    put(type);
+    put(std::uint16_t(3));
+    for (std::uint32_t n : {0u, 1u, 2u, lastNode}) put(n);
+    put(std::int32_t(1));  // node groups
+    put(std::int32_t(2));
+    put(std::uint8_t(2));
+    for (std::uint8_t local : {0, 1}) {
+        put(std::uint32_t(0));
+        put(local);
+        b.append(3, '\0');
+    }
+    put(std::int32_t(1));  // contacts
+    put(std::uint32_t(0));
+    put(std::uint32_t(0));
+    put(std::uint8_t(1));
+    put(std::uint8_t(2));
+    put(std::uint8_t(3));
+    put(std::int32_t(1));  // spring-force groups
+    put(std::uint8_t(1));
+    put(std::uint32_t(0));
+    put(std::uint8_t(2));
+    b.append(3, '\0');
+    put(std::uint32_t(0));
+    put(std::int32_t(-1));  // pair 0 on side 1
+    b.append(4, '\0');
+    put(std::int32_t(0));  // stages
+    return b;
+}
+
+}  // namespace
+
+TEST(ModelFile, OlderLayoutReadsAndDamageChangesNothing) {
+    ZOzi m;
+    {
+        std::istringstream in(OlderLayout());
+        ASSERT_EQ(InputModelV(m, in), 0);
+    }
+    ASSERT_EQ(m.m_aMats.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.m_aMats[0].m_dE, 9.0 * 2 * 1 / 7);  // E = 9KG / (3K + G)
+    EXPECT_DOUBLE_EQ(m.m_aMats[0].m_dNu, 4.0 / 14);        // (3K - 2G) / (2 (3K + G))
+    EXPECT_EQ(m.m_aMats[0].m_dDampM, 0.2);
+    ASSERT_EQ(m.m_aElems.size(), 1u);
+    EXPECT_EQ(m.m_aElems[0]->GetType(), 1);
+    EXPECT_EQ(static_cast<CElem*>(m.m_aElems[0])->m_iGroup, 3);
+    EXPECT_EQ(m.m_aNodes[3].x, 3.0);
+    ASSERT_EQ(m.m_aNodeGroups.size(), 1u);
+    EXPECT_EQ(m.m_nMaxCloneGroup, 2);
+    ASSERT_EQ(m.m_aContacts.size(), 1u);
+    EXPECT_EQ(m.m_aContacts[0]->m_aPair[0][1], 3);
+    ASSERT_EQ(m.m_aSprFGroups.size(), 1u);
+    EXPECT_EQ(m.m_aSprFGroups[0].m_aItem[0].m_nSide, 1);
+    EXPECT_EQ(m.m_aSprFGroups[0].m_aItem[0].m_nPair, 0);
+
+    // Every cut, another element type, a node beyond the nodes and a count width of 8.
+    const std::string good = OlderLayout();
+    std::vector<std::string> bad = {OlderLayout(3), OlderLayout(1, 4), OlderLayout(1, 3, 6)};
+    for (std::size_t n = 0; n < good.size(); ++n) bad.push_back(good.substr(0, n));
+    for (const std::string& b : bad) {
+        std::istringstream in(b);
+        EXPECT_EQ(InputModelV(m, in), 101) << b.size();
+        EXPECT_EQ(m.m_aElems.size(), 1u);
+        EXPECT_EQ(m.m_aContacts.size(), 1u);
+    }
 }
