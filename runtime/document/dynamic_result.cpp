@@ -158,6 +158,7 @@ int CKorvanDoc::GenDynResult() {
         CloseStream(m);
         return 2;
     }
+    if (cloneFlag) ApplyCloneNodesAndContacts();
     if (cloneFlag && cloneCount != m.m_aContacts.size()) {
         CloseStream(m);
         return 2;
@@ -211,6 +212,26 @@ int CKorvanDoc::GenDynResult() {
     m_oDynResult.m_nCloneCount = cloneCount;
     if (m_oDynResult.m_aCloneBuffer.size() != cloneCount) m_oDynResult.m_aCloneBuffer.assign(cloneCount, 0);
     return 0;
+}
+
+int CKorvanDoc::ApplyCloneNodesAndContacts() {
+    if (!m_bContactsPending) return 128;
+    std::vector<DemV::CContactChoice> sets;
+    for (const CContactSet& c : m_aContactSets) {
+        DemV::CContactChoice choice;
+        choice.m_cKind = c.m_cKind;
+        choice.m_iGroupA = c.m_iGroupA;
+        choice.m_iGroupB = c.m_iGroupB;
+        choice.m_aFaces = c.m_aFaces;
+        sets.push_back(std::move(choice));
+    }
+    int result = 0;
+    {
+        DemV::CModelWriteLock lock(m_dem);
+        result = m_dem.ApplyCloneNodesAndContacts(sets);
+    }
+    if (result == 0) m_bContactsPending = false;
+    return result;
 }
 
 void CKorvanDoc::SetDynResult(std::uint64_t step, int column, bool hide, bool regenerate, int stageFlag) {

@@ -400,3 +400,27 @@ TEST(DynamicResult, ShowingAResultKeepsTheGroupsOwnShownFlags) {
     EXPECT_EQ(display.fromQueue + display.fromFile, 0);
     doc.SetDisplayPart(nullptr);
 }
+
+TEST(DynamicResult, PendingContactSetsAreAppliedOnce) {
+    Doc doc;
+    ZOzi& m = doc.m_dem;
+    // The tetrahedron gives way to a second hexahedron on the first one's top face (nodes 4 to 7).
+    delete m.m_aElems[1];
+    m.m_aElems.pop_back();
+    for (int i = 0; i < 4; ++i) m.m_aNodes.push_back({double(i == 1 || i == 2), double(i >= 2), 2});
+    auto* top = new CElemHex8;
+    const unsigned nodes[8] = {4, 5, 6, 7, 9, 10, 11, 12};
+    std::copy(nodes, nodes + 8, top->m_nNode);
+    top->m_iGroup = 0;
+    m.m_aElems.push_back(top);
+    m.m_pAux.reset();                                  // the work area is rebuilt for the new mesh
+    EXPECT_EQ(doc.ApplyCloneNodesAndContacts(), 128);  // nothing pending
+    CKorvanDoc::CContactSet all;
+    all.m_cKind = 0;
+    doc.m_aContactSets = {all};
+    doc.m_bContactsPending = true;
+    EXPECT_EQ(doc.ApplyCloneNodesAndContacts(), 0);
+    EXPECT_EQ(m.m_aContacts.size(), 1u);
+    EXPECT_EQ(m.m_aContacts[0]->m_nPairs, 4);
+    EXPECT_EQ(doc.ApplyCloneNodesAndContacts(), 128);
+}
