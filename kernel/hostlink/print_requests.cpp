@@ -9,6 +9,8 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/conditions/free_field.h"
+#include "kernel/conditions/rotation_conditions.h"
+#include "kernel/conditions/simple_hydro_frac.h"
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/core/named_tables.h"
@@ -263,6 +265,35 @@ int Print_Info_To_Host(std::string type, int low, int high) {
         PrintBounds(DynaFaceBounds,
                     "\n\n****************   Total dynamic face force boundaries: %d   ****************\n",
                     false, true);
+    } else if (type == "SimpleHyFracPram") {
+        Buffer("iNumber\tiBoundType\tfBoundV1\tfBoundV2\tfCentX\tfCentY\tfCentZ\tbIfCal\n");
+        for (std::size_t i = 0; i < SimpleHydrFrac_List.size(); ++i) {
+            const SimpleHydrFrac& h = SimpleHydrFrac_List[i];
+            Buffer(FormatC("%d\t%d\t%e\t%e\t%e\t%e\t%e\t%d\n", static_cast<int>(i + 1), h.iBoundType,
+                           h.fBoundV1, h.fBoundV2, h.fCentX, h.fCentY, h.fCentZ, h.bIfCal));
+        }
+    } else if (type == "ElemRotaInfo") {
+        Line("******************************** Basic value ********************************");
+        Line(
+            "iNumber\tfOriginX\tfOriginY\tfOriginZ\tfNormalX\tfNormalY\tfNormalZ\tRotaVel\tAxialVel\tGlobVelX"
+            "\t"
+            "GlobVelY\tGlobVelZ\tGroupLow\tGroupUp");
+        for (std::size_t i = 0; i < Block_Rotate_Conditions.size(); ++i) {
+            const RotateCondition& r = Block_Rotate_Conditions[i];
+            Line(FormatC("%d\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%d\t%d", static_cast<int>(i + 1),
+                         r.Origin[0], r.Origin[1], r.Origin[2], r.Normal[0], r.Normal[1], r.Normal[2],
+                         r.RotaVel, r.AxialVel, r.GlobVel[0], r.GlobVel[1], r.GlobVel[2], r.GroupLow,
+                         r.GroupUp));
+        }
+        Line("******************************** Servo value ********************************");
+        Line(
+            "iNumber\tIfServo\tServoType\tServoValue\tServoAdjustRange0\tServoAdjustRange1\tEquiMass\tLocalCo"
+            "ordID");
+        for (std::size_t i = 0; i < Block_Rotate_Conditions.size(); ++i) {
+            const RotateCondition& r = Block_Rotate_Conditions[i];
+            Line(FormatC("%d\t%d\t%s\t%e\t%e\t%e\t%e\t%d", static_cast<int>(i + 1), r.IfServo, r.ServoType,
+                         r.ServoValue, r.ServoAdjustRange0, r.ServoAdjustRange1, r.EquiMass, r.LocalCoordID));
+        }
     } else if (type == "MonitorInfo") {
         for (std::size_t i = 0; i < MonitorTable.size(); ++i) {
             const MonitorPoint& m = MonitorTable[i];
@@ -282,9 +313,8 @@ int Print_Info_To_Host(std::string type, int low, int high) {
             if (e->Model != 0 && !freeField.count(e) && e->Group >= lo && e->Group <= hi) volume += e->Volume;
         Line(FormatC("The volume of the selected blocks is %15.10e", volume));
     } else {
-        static const char* const absent[] = {
-            "SimpleHyFracPram", "ElemRotaInfo",    "RFaceRotaInfo", "RFaceRadVelInfo",
-            "FSJetPropInfo",    "SpringBoundInfo", "ParVol"};
+        static const char* const absent[] = {"RFaceRotaInfo", "RFaceRadVelInfo", "FSJetPropInfo",
+                                             "SpringBoundInfo", "ParVol"};
         const bool known = std::find(std::begin(absent), std::end(absent), type) != std::end(absent);
         Kernel_MessageBox(known ? FormatC("\"%s\" cannot be printed by this build.", type.c_str())
                                 : FormatC("Error! \"%s\" is not valid to print!", type.c_str()));

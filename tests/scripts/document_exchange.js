@@ -50,6 +50,8 @@ dyna.Print("BlkVol", 7, 1);
 dyna.Print("BlkVol", 5, 3);
 dyna.CreateTable(1, "line", 2, [[0, 0, 0], [1, 2, 3]]);
 dyna.Print("TableInfo");
+kelmor.SetSimpleHyFracPram(1, 1, 1e6, 1, [0, 0, 0], true);
+dyna.Print("SimpleHyFracPram");
 dyna.Print("jwlmat");  // the kernel's message box; no exception
 expectThrows(function () { dyna.Print(); }, "Usage: dyna.Print(PrintType [, iTag [jTag]]);\n");
 expectThrows(function () { dyna.Print(1); }, "Invalid PrintType argument.\r\n");
