@@ -8,6 +8,7 @@
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/plot_requests.h"
+#include "kernel/hostlink/print_requests.h"
 #include "kernel/hostlink/result_publication.h"
 
 using namespace bkit;
@@ -73,6 +74,28 @@ BKIT_HANDLER(Plot) {
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     Plot_Info_To_Host(type, name, component);  // refusals are the kernel's message boxes
     return nullptr;
+}
+
+BKIT_HANDLER(Print) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({1, 2, 3}, "Usage: dyna.Print(PrintType [, iTag [jTag]]);\n"))
+        return nullptr;
+    std::string type;
+    int32_t low = -100000000, high = 100000000;
+    if (!call.Read(Str(0, "Invalid PrintType argument.\r\n", type))) return nullptr;
+    if (call.Size() >= 2) {
+        if (!call.Read(Int(1, "iTag", low))) return nullptr;
+        high = low;
+    }
+    if (call.Size() == 3 && !call.Read(Int(2, "jTag", high))) return nullptr;
+    Print_Info_To_Host(type, low, high);  // refusals are the kernel's message boxes
+    return nullptr;
+}
+
+BKIT_HANDLER(DrawMonitorPos) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({0}, "Usage: dyna.DrawMonitorPos(<>);\r\n")) return nullptr;
+    return Number(Draw_Monitor_Pos());
 }
 
 }  // namespace dyna

@@ -52,4 +52,6 @@ BKIT_HANDLER(PutGroup);
 BKIT_HANDLER(PutStep);
 BKIT_HANDLER(Plot);
 BKIT_HANDLER(ResetGroupName);
+BKIT_HANDLER(Print);
+BKIT_HANDLER(DrawMonitorPos);
 }  // namespace dyna

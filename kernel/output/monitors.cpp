@@ -641,3 +641,38 @@ int Monitor_By_Selection_Set(const std::string& type, const std::string& quantit
     }
     return 0;
 }
+
+bool Monitor_Position(const MonitorPoint& m, bool shrunkSprings, double p[3]) {
+    switch (Monitor_Family(m.Quantity)) {
+        case MonitorFamily::Global:
+        case MonitorFamily::RigidFace:
+            return false;
+        case MonitorFamily::Bar:
+            return m.Target >= 0 &&
+                   kelmor::Call_Hook<kelmor::Hook::Bar_Node_Coord>(static_cast<uint64_t>(m.Target), p);
+        case MonitorFamily::Particle:
+            return m.Target >= 0 &&
+                   kelmor::Call_Hook<kelmor::Hook::Particle_Centre>(static_cast<uint64_t>(m.Target), p);
+        case MonitorFamily::FracSeepage:
+            return m.Target >= 0 && kelmor::Call_Hook<kelmor::Hook::FracSeepage_Node_Centre>(
+                                        static_cast<uint64_t>(m.Target), p);
+        case MonitorFamily::Gas:
+            return m.Target >= 0 &&
+                   kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Centre>(static_cast<uint64_t>(m.Target), p);
+        case MonitorFamily::Spring:
+            for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
+                if (s->Id != m.Target || !s->Node || !s->Elem) continue;
+                if (shrunkSprings) {
+                    Spring_Point(s, p);
+                } else {
+                    for (int i = 0; i < 3; ++i) p[i] = s->Node->Coord0[i];
+                }
+                return true;
+            }
+            return false;
+        default:
+            if (!m.Node) return false;
+            for (int i = 0; i < 3; ++i) p[i] = m.Node->Coord0[i];
+            return true;
+    }
+}

@@ -58,6 +58,11 @@ double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword);
 // The current value of a monitor by its family.
 double Monitor_Current_Value(const MonitorPoint& monitor);
 
+// The place of a monitor: the reference coordinates of a block node, the spring's node (with
+// shrunkSprings, drawn toward its face centre by Shrunken_Ratio), the target of bars, particles,
+// fracture-seepage nodes and gas cells; false for global values, rigid faces and lost targets.
+bool Monitor_Position(const MonitorPoint& monitor, bool shrunkSprings, double p[3]);
+
 // Empties every history (restore); the monitors stay.
 void Monitor_Clear_Histories();
 // Removes every monitor (settings reset and clear-all).

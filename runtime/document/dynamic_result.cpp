@@ -8,6 +8,7 @@
 #include "runtime/document/binary_io.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/output_window.h"
+#include "runtime/document/result_server.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ int CKorvanDoc::GenDynResult() {
         CloseStream(m);
         return 2;
     }
+    if (cloneFlag) ApplyCloneNodesAndContacts();
     if (cloneFlag && cloneCount != m.m_aContacts.size()) {
         CloseStream(m);
         return 2;
@@ -210,6 +212,60 @@ int CKorvanDoc::GenDynResult() {
     m_oDynResult.m_nCloneCount = cloneCount;
     if (m_oDynResult.m_aCloneBuffer.size() != cloneCount) m_oDynResult.m_aCloneBuffer.assign(cloneCount, 0);
     return 0;
+}
+
+int CKorvanDoc::ApplyCloneNodesAndContacts() {
+    if (!m_bContactsPending) return 128;
+    std::vector<DemV::CContactChoice> sets;
+    for (const CContactSet& c : m_aContactSets) {
+        DemV::CContactChoice choice;
+        choice.m_cKind = c.m_cKind;
+        choice.m_iGroupA = c.m_iGroupA;
+        choice.m_iGroupB = c.m_iGroupB;
+        choice.m_aFaces = c.m_aFaces;
+        sets.push_back(std::move(choice));
+    }
+    int result = 0;
+    {
+        DemV::CModelWriteLock lock(m_dem);
+        result = m_dem.ApplyCloneNodesAndContacts(sets);
+    }
+    if (result == 0) m_bContactsPending = false;
+    return result;
+}
+
+void CKorvanDoc::SetDynResult(std::uint64_t step, int column, bool hide, bool regenerate, int stageFlag) {
+    if (m_oDisp.m_iResultSource == 0) {
+        if (!m_dem.m_pMsrFile) {
+            GenPrim(regenerate);
+            return;
+        }
+        m_oDisp.m_bHideExcavated = hide;
+        if (!hide) {
+            SetDynResultEx(step, column, false, regenerate, stageFlag, nullptr);
+            return;
+        }
+        std::vector<bool> shown;
+        for (const DemV::CGroupSet& g : m_dem.m_aGroups) shown.push_back(g.m_bShow != 0);
+        SetDynResultEx(step, column, true, regenerate, stageFlag, &shown);
+        for (std::size_t g = 0; g < shown.size() && g < m_dem.m_aGroups.size(); ++g)
+            m_dem.m_aGroups[g].m_bShow = shown[g] ? 1 : 0;
+        return;
+    }
+    if (m_oDisp.m_iResultSource != 1) return;
+    if (!m_pResultSvr || m_pResultSvr->GetStepCount() == 0) {
+        GenPrim(regenerate);
+        return;
+    }
+    std::lock_guard lock(m_pResultSvr->m_csResult);
+    const auto shownStep = static_cast<std::uint64_t>(m_oDisp.m_nShownStep);
+    if (shownStep >= static_cast<std::uint64_t>(m_pResultSvr->GetStepCount()) || !m_pDisplayPart) return;
+    const std::int64_t oldestQueued =
+        m_pResultSvr->GetNewestStep() - static_cast<std::int64_t>(m_pResultSvr->GetSnapshotCount());
+    if (m_oDisp.m_nShownStep > oldestQueued)
+        m_pDisplayPart->GenResultPrims(false);
+    else if (m_pResultSvr->IsFileOpen())
+        m_pDisplayPart->GenResultPrims(true);
 }
 
 void CKorvanDoc::SetDynResultEx(std::uint64_t step, int column, bool stageFlag, bool regenerate, int,

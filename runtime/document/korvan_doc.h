@@ -89,6 +89,15 @@ public:
     int GenDynResult();
     void SetDynResultEx(std::uint64_t step, int column, bool stageFlag, bool regenerate, int reserved,
                         const std::vector<bool>* groupVisibility);
+    // Applies the pending contact sets to the model's clone nodes and contacts: 128 and nothing
+    // done while none are pending, else the model's result (0 clears the pending mark).
+    int ApplyCloneNodesAndContacts();
+    // Shows a result. From the result stream (result source 0): the step and column through
+    // SetDynResultEx, with hide the stage's group changes (the groups' own shown flags are put
+    // back afterwards), or the model alone while no stream is open. From the result store
+    // (source 1): the document's shown step, from the snapshot queue or the result file, under
+    // the store's result lock; the model while the store holds no step.
+    void SetDynResult(std::uint64_t step, int column, bool hide, bool regenerate, int stageFlag);
     // Converts the result exchange text at textPath into a result stream at streamPath for this
     // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
     int Gre2Msr(const char* textPath, const char* streamPath);

@@ -2,7 +2,10 @@
 // changes. The kernel's mesh import and the runtime model's imports share them.
 #include "runtime/model/mesh_text_parsers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <new>
 #include <string>
@@ -63,6 +66,16 @@ public:
     bool Int(int32_t& v) {
         std::size_t p = pos;
         if (!tovrix::ScanInt32(text_, p, v) || !Ends(p)) return false;
+        pos = p;
+        return true;
+    }
+    bool Int64(int64_t& v) {
+        SkipSpace();
+        std::size_t p = pos;
+        while (p < text_.size() && !Is_Space(text_[p])) ++p;
+        long long x = 0;
+        if (p == pos || !tovrix::ParseInt(text_.substr(pos, p - pos), x)) return false;
+        v = x;
         pos = p;
         return true;
     }
@@ -152,6 +165,14 @@ double Need_Real(Scanner& s, const char* what) {
     return v;
 }
 
+int64_t Need_Int64(Scanner& s, const char* what) {
+    int64_t v = 0;
+    if (!s.Int64(v))
+        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
+                             : std::string(what) + " is not an integer");
+    return v;
+}
+
 int32_t Need_Count(Scanner& s, const char* what) {
     const int32_t n = Need_Int(s, what);
     if (n < 0) Fail_At(s, std::string(what) + " is negative");
@@ -232,6 +253,43 @@ void Parse_Ansys(std::string_view text, StagedMesh& mesh) {
         mesh.Elements.push_back(e);
     }
     if (!s.AtEnd()) Fail_At(s, "the file holds more rows than its header counts");
+}
+
+// The rows of the ANSYS element list and of the qdat text, as written.
+void Read_Ansys_Rows(std::string_view text, bool qdat, std::vector<NumberedNode>& nodes,
+                     std::vector<AnsysElementRow>& rows) {
+    Scanner s(text);
+    if (qdat) {
+        std::string_view mark, version;
+        if (!s.Word(mark) || !s.Word(version) || mark != "ANSYS-QARN" || version != "1.1")
+            Fail("the file does not begin with the words ANSYS-QARN 1.1");
+    }
+    const int64_t nodeCount = Need_Int64(s, "the node count");
+    const int64_t rowCount = Need_Int64(s, "the element count");
+    // A node takes at least 8 characters and an element row at least 20: the counts must fit.
+    const std::size_t left = text.size() - std::min(text.size(), s.pos);
+    if (nodeCount < 0 || rowCount < 0 || static_cast<uint64_t>(nodeCount) > left / 8 ||
+        static_cast<uint64_t>(rowCount) > left / 20)
+        Fail_At(s, "the counts do not fit what the file holds");
+    nodes.reserve(static_cast<std::size_t>(nodeCount));
+    rows.reserve(static_cast<std::size_t>(rowCount));
+    for (int64_t i = 0; i < nodeCount; ++i) {
+        NumberedNode n;
+        n.Number = Need_Int64(s, "a node number");
+        for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
+        nodes.push_back(n);
+    }
+    for (int64_t i = 0; i < rowCount; ++i) {
+        AnsysElementRow r;
+        r.Number = Need_Int64(s, "an element number");
+        if (qdat) {
+            Need_Int(s, "the second number of an element row");
+            r.TypeNumber = Need_Int(s, "an element type number");
+        }
+        for (int64_t& v : r.NodeIds) v = Need_Int64(s, "an element node number");
+        r.Group = Need_Int(s, "an element group");
+        rows.push_back(r);
+    }
 }
 
 // ---- GiD mesh text ---------------------------------------------------------------------------
@@ -649,7 +707,7 @@ private:
     std::vector<std::string_view> lines_;
 };
 
-void Parse_Patran(std::string_view text, StagedMesh& mesh) {
+void Read_Patran(std::string_view text, StagedMesh& mesh, bool anyShape) {
     PatranLines in(text);
     PatranCard card = in.Header("the title packet");
     if (card.Type != 25) Fail("the file does not begin with the title packet 25");
@@ -688,11 +746,12 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
         int32_t count = 0;
         if (!Column_Int(first, 0, 8, count) || count < 0 || count > Max_Elem_Vertex)
             Fail(tovrix::FormatC("element %d has no valid node count (line %zu)", id, in.index));
-        if (shape != ElemType_Triangle && shape != ElemType_Quad && shape != ElemType_Tet &&
+        if (!anyShape && shape != ElemType_Triangle && shape != ElemType_Quad && shape != ElemType_Tet &&
             shape != ElemType_Wedge && shape != ElemType_Hex)
             Fail(tovrix::FormatC("element %d has the shape code %d, which the kernel does not read", id,
                                  shape));
         StagedElement e = Make_Element(id, shape, 1);
+        e.Type = shape;
         e.NodeCount = count;
         e.Line = static_cast<int32_t>(in.index - 1);
         std::string_view line;
@@ -710,6 +769,7 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
         byNumber[id] = mesh.Elements.size();
         mesh.Elements.push_back(e);
     }
+    if (anyShape) return;
 
     // Named components: their numbers become the groups of the elements they list first.
     if (!in.More()) return;
@@ -741,6 +801,130 @@ void Parse_Patran(std::string_view text, StagedMesh& mesh) {
             StagedElement& e = mesh.Elements[it->second];
             if (e.Group == 1) e.Group = component;
         }
+    }
+}
+
+void Parse_Patran(std::string_view text, StagedMesh& mesh) {
+    Read_Patran(text, mesh, false);
+}
+
+// ---- GiD text mesh of MESH blocks ------------------------------------------------------------
+
+struct GidFailure {
+    GidMeshFailure kind;
+    std::string reason;
+};
+
+[[noreturn]] void Gid_Fail(GidMeshFailure kind, std::size_t line, const char* what) {
+    throw GidFailure{kind, tovrix::FormatC("%s (line %zu)", what, line + 1)};
+}
+
+int32_t Gid_Type_Nodes(std::string_view word) {
+    static const std::pair<const char*, int32_t> types[] = {
+        {"Triangle", 3}, {"Quadrilateral", 4}, {"Hexahedra", 8}, {"Tetrahedra", 4}, {"Prism", 6}};
+    for (const auto& [name, nodes] : types)
+        if (Equal_No_Case(word, name)) return nodes;
+    return 0;
+}
+
+// A line of words compared without regard to case: "end coordinates" also as "END   Coordinates".
+bool Is_Words(std::string_view line, std::initializer_list<const char*> words) {
+    const std::vector<std::string_view> have = Words_Of(line);
+    if (have.size() != words.size()) return false;
+    std::size_t i = 0;
+    for (const char* w : words)
+        if (!Equal_No_Case(have[i++], w)) return false;
+    return true;
+}
+
+bool Skippable(std::string_view line) {
+    const std::string_view t = Trim(line);
+    return t.empty() || t.front() == '#';
+}
+
+void Read_Gid_Mesh(std::string_view text, GidMeshText& mesh) {
+    const std::vector<std::string_view> lines = Split_Lines(text);
+    std::size_t li = 0;
+    auto skip = [&] {
+        while (li < lines.size() && Skippable(lines[li])) ++li;
+    };
+    auto expect = [&](std::initializer_list<const char*> words, const char* what) {
+        skip();
+        if (li >= lines.size() || !Is_Words(lines[li], words)) Gid_Fail(GidMeshFailure::Section, li, what);
+        ++li;
+    };
+    while (true) {
+        skip();
+        if (li >= lines.size()) return;
+        // MESH name dimension d ElemType word Nnode n; the name may be quoted with blanks inside.
+        std::vector<std::string_view> words = Words_Of(lines[li]);
+        std::size_t at = 0;
+        while (at < words.size() && !Equal_No_Case(words[at], "dimension")) ++at;
+        if (words.empty() || !Equal_No_Case(words[0], "MESH") || at + 5 >= words.size() + 0 ||
+            !Equal_No_Case(words[at + 2], "ElemType") || !Equal_No_Case(words[at + 4], "Nnode") ||
+            at + 6 != words.size())
+            return;  // no block header: reading ends
+        long long headerNodes = 0, dimension = 0;
+        if (!tovrix::ParseInt(words[at + 1], dimension) || !tovrix::ParseInt(words[at + 5], headerNodes) ||
+            headerNodes < INT32_MIN || headerNodes > INT32_MAX)
+            return;
+        ++li;
+        GidMeshBlock block;
+        block.TypeWord = std::string(words[at + 3]);
+        block.HeaderNodes = static_cast<int32_t>(headerNodes);
+        block.Nodes = Gid_Type_Nodes(words[at + 3]);
+        expect({"Coordinates"}, "the line Coordinates is missing");
+        skip();
+        for (; li < lines.size(); ++li) {
+            std::vector<std::string_view> f = Words_Of(lines[li]);
+            NumberedNode n;
+            long long number = 0;
+            if (f.size() != 4 || !tovrix::ParseInt(f[0], number) || !tovrix::ParseDouble(f[1], n.Coord[0]) ||
+                !tovrix::ParseDouble(f[2], n.Coord[1]) || !tovrix::ParseDouble(f[3], n.Coord[2]))
+                break;
+            n.Number = number;
+            mesh.Nodes.push_back(n);
+        }
+        if (li >= lines.size() || !Is_Words(lines[li], {"end", "coordinates"}))
+            Gid_Fail(GidMeshFailure::Section, li, "the line end coordinates is missing");
+        ++li;
+        expect({"elements"}, "the line elements is missing");
+        skip();
+        if (block.Nodes == 0) {
+            mesh.Blocks.push_back(std::move(block));
+            return;  // a type without a shape ends reading
+        }
+        for (;; ++li) {
+            if (li >= lines.size())
+                Gid_Fail(GidMeshFailure::Section, li, "the file ends inside the elements");
+            std::vector<std::string_view> f = Words_Of(lines[li]);
+            long long number = 0;
+            if (f.empty() || !tovrix::ParseInt(f[0], number)) {
+                if (!Is_Words(lines[li], {"end", "elements"}))
+                    Gid_Fail(GidMeshFailure::Section, li, "the line end elements is missing");
+                ++li;
+                break;
+            }
+            GidElementRow row;
+            row.Number = number;
+            const std::size_t need = static_cast<std::size_t>(block.Nodes) + 1;
+            for (std::size_t k = 1; k < need; ++k) {
+                long long id = 0;
+                if (k >= f.size() || !tovrix::ParseInt(f[k], id))
+                    Gid_Fail(GidMeshFailure::NodeNumber, li, "an element node number does not read");
+                row.NodeIds.push_back(id);
+            }
+            if (f.size() == need + 1) {
+                long long material = 0;
+                if (!tovrix::ParseInt(f[need], material) || material < 0 || material > INT32_MAX)
+                    Gid_Fail(GidMeshFailure::Section, li, "the material number of an element does not read");
+                row.Material = static_cast<int32_t>(material);
+            } else if (f.size() != need) {
+                Gid_Fail(GidMeshFailure::Section, li, "an element row holds more numbers than its type");
+            }
+            block.Elements.push_back(std::move(row));
+        }
+        mesh.Blocks.push_back(std::move(block));
     }
 }
 
@@ -837,6 +1021,40 @@ bool Parse_Mesh_Text(int32_t fileType, std::string_view text, StagedMesh& mesh, 
         parsers[fileType - 1](text, mesh);
     } catch (const ParseFailure& failure) {
         reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+bool Parse_Ansys_Rows(std::string_view text, bool qdat, std::vector<NumberedNode>& nodes,
+                      std::vector<AnsysElementRow>& rows, std::string& reason) {
+    try {
+        Read_Ansys_Rows(text, qdat, nodes, rows);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+bool Parse_Patran_Records(std::string_view text, StagedMesh& mesh, std::string& reason) {
+    try {
+        Read_Patran(text, mesh, true);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+bool Parse_Gid_Mesh_Blocks(std::string_view text, GidMeshText& mesh, GidMeshFailure& failure,
+                           std::string& reason) {
+    failure = GidMeshFailure::None;
+    try {
+        Read_Gid_Mesh(text, mesh);
+    } catch (const GidFailure& f) {
+        failure = f.kind;
+        reason = f.reason;
         return false;
     }
     return true;

@@ -29,3 +29,52 @@ struct GmshElementRecord {
 // any check of the node numbers; false with the reason when the text is malformed.
 bool Parse_Gmsh_Records(std::string_view text, std::vector<StagedNode>& nodes,
                         std::vector<GmshElementRecord>& elements, std::string& reason);
+
+// A node of a file that numbers its nodes with 64-bit integers.
+struct NumberedNode {
+    int64_t Number = 0;
+    double Coord[3] = {};
+};
+
+// One element row of the ANSYS element list (TypeNumber 0) or of the qdat text: the eight node
+// numbers as written, zeros and repeats included.
+struct AnsysElementRow {
+    int64_t Number = 0;
+    int32_t TypeNumber = 0;
+    int64_t NodeIds[8] = {};
+    int32_t Group = 0;
+};
+
+// The rows of an ANSYS element list ("N M", N "number x y z", M "number n1..n8 group") or, with
+// qdat set, of a qdat text (the header words "ANSYS-QARN" "1.1" first, and the element rows
+// "number unused type n1..n8 group"). Counts are checked against the text before anything is
+// allocated; false with the reason when the text is malformed or cut.
+bool Parse_Ansys_Rows(std::string_view text, bool qdat, std::vector<NumberedNode>& nodes,
+                      std::vector<AnsysElementRow>& rows, std::string& reason);
+
+// The node and element packets of a Patran neutral file; every element keeps the file's shape
+// code in Type and its node list as written, whatever the shape.
+bool Parse_Patran_Records(std::string_view text, StagedMesh& mesh, std::string& reason);
+
+// A GiD text mesh of MESH blocks (keywords in any case). Every block's coordinates join one node
+// list; its element rows keep their node numbers and material (0 when the row has none).
+struct GidElementRow {
+    int64_t Number = 0;
+    std::vector<int64_t> NodeIds;
+    int32_t Material = 0;
+};
+struct GidMeshBlock {
+    std::string TypeWord;
+    int32_t HeaderNodes = 0;  // the header's Nnode
+    int32_t Nodes = 0;        // nodes of the type word; 0 for a word the format has no shape for
+    std::vector<GidElementRow> Elements;
+};
+struct GidMeshText {
+    std::vector<NumberedNode> Nodes;
+    std::vector<GidMeshBlock> Blocks;  // the last one has Nodes 0 when reading ended at its type
+};
+enum class GidMeshFailure { None, Section, NodeNumber };
+// False with the failure kind and the reason: a section line missing or the text ending inside
+// an element row (Section), or an element node number that does not read (NodeNumber).
+bool Parse_Gid_Mesh_Blocks(std::string_view text, GidMeshText& mesh, GidMeshFailure& failure,
+                           std::string& reason);

@@ -80,6 +80,23 @@ public:
     using CModelArray::CModelArray;
 };
 
+// Three fixed flags of a node copy (x, y, z).
+struct bool3 {
+    std::uint8_t x = 0;
+    std::uint8_t y = 0;
+    std::uint8_t z = 0;
+};
+
+// One contact set of the document as the model applies it: kind 0 every face pair is a contact,
+// 1 every pair between different groups, 2 pairs between m_iGroupA and m_iGroupB, 3 the listed
+// face records of the topology work area.
+struct CContactChoice {
+    std::uint8_t m_cKind = 255;
+    std::int32_t m_iGroupA = -1;
+    std::int32_t m_iGroupB = -1;
+    std::vector<std::uint32_t> m_aFaces;
+};
+
 // Colour range of one result-stream variable.
 struct CColorRange {
     double m_dDataMin = 0;
@@ -243,6 +260,72 @@ public:
     virtual int ImportGmshMix(const char* path);
     virtual int ImportGmsh2D(const char* path);
     virtual int ImportGmsh3D(const char* path);
+
+    // File imports (file_imports.cpp). Each replaces the model's nodes, elements and groups
+    // (contacts, node groups and spring-force groups go with the former mesh) and rebuilds the
+    // given topology work area, or a fresh one of the model's own for the forms without it. A
+    // refused file changes nothing. Results: 0 read; 402 a format error, a node number the file
+    // does not define, or no element; and as each names below.
+    // ANSYS qdat text: 1 after "Unsupported shape ..." for a shell of neither 3 nor 4 corners;
+    // solids of other corner counts are reported and skipped.
+    int ImportAnsysQdat(const char* path);
+    virtual int ImportAnsysQdat(const char* path, ZOziAux& aux);
+    // ANSYS element list: 1 after "Unsupported shape ..." for a corner count without a class.
+    int ImportAnsysMesh(const char* path);
+    virtual int ImportAnsysMesh(const char* path, ZOziAux& aux);
+    // Patran neutral file, every element in one group numbered group: 1 for a shape other than
+    // tetrahedron, prism and hexahedron; 2 for a node count that does not fit the shape.
+    int ImportPatranMesh(const char* path, int group);
+    virtual int ImportPatranMesh(const char* path, ZOziAux& aux, int group);
+    // GiD text mesh of MESH blocks: groups by material number ("Default Mat" for 0, "Mat m").
+    int ImportGidMesh(const char* path);
+    virtual int ImportGidMesh(const char* path, ZOziAux& aux);
+    // Particle file: eight particles to an element, the rest in one; groups in order of first
+    // appearance appended after the model's groups. 0 read, 1 refused after "Unknown format.".
+    int ImportParFile(const char* path);
+
+    // Exports (mesh_exports.cpp); 0 written, 1 when the file cannot be written completely or,
+    // for the result writers, the open result stream lacks the step, the elements or the 15
+    // variables they read. The Patran files and the GiD post mesh give every element with a
+    // dimension (the Patran files: every live one) its own node copies, numbered from 1 in element
+    // order; element numbers are array positions + 1. The force overload indexes its three
+    // arrays by copy number - 1 (null arrays write no packet).
+    virtual int ExportPatranMesh(const char* path);
+    virtual int ExportPatranMesh(const char* path, real3<double>* forces, bool3* fixed,
+                                 real3<double>* values);
+    virtual int ExportPatranResults(const char* dispPath, const char* stressPath, long long step);
+    virtual int ExportGidPostMesh(const char* path);
+    virtual int ExportGidMesh(const char* path);
+    // GiD post results of every frame of the open stream on the post mesh's node copies.
+    virtual int OutputGidPost(const char* path, ZOziAux& aux, bool disp, bool strain, bool stress);
+
+    // Clone nodes and contacts (clone_contacts.cpp), rebuilt from a work area that describes the
+    // current mesh; each replaces the contacts, node groups and spring-force groups as a whole
+    // and returns 0. SetAllCloneNodes glues every node (with m_bSharedGroupsOnly, only nodes of
+    // more than one element); SetAllContacts makes every face pair a contact; SetContacts glues
+    // the pairs whose flag is set and makes the others contacts; SetContactsByTwoGrp makes
+    // contacts between two groups (inside one when equal) and glues the rest. The forms without
+    // a work area, and ApplyCloneNodesAndContacts, use the model's own (built when missing).
+    int SetAllCloneNodes(ZOziAux& aux);
+    int SetAllContacts(ZOziAux& aux);
+    int SetContacts(std::vector<bool>& glue, ZOziAux& aux);
+    int SetContactsByTwoGrp(ZOziAux& aux, int groupA, int groupB);
+    int SetAllCloneNodes();
+    int SetAllContacts();
+    // No sets: clone nodes only; a set of kind 0: every pair a contact; otherwise every pair is
+    // glued but those the sets name (a kind-1 set after a kind-1 or kind-2 set is passed over).
+    int ApplyCloneNodesAndContacts(const std::vector<CContactChoice>& sets);
+    ZOziAux& OwnWorkArea();
+
+    // The model file of the separate calculation program (model_file.cpp): count width w (1, 2
+    // or 4) and the precision flag d. 0 written; 1 for another width or after "Error in contact
+    // material ..." for a contact material that names no contact (the file then ends after the
+    // contact materials); 2 when a stage's group or material index does not fit the file's 16
+    // bits (the stage section is then not written). The caller tests the stream.
+    int OutputModelV(std::ostream& stream, int w, bool d);
+    void WriteGlobalNodes(std::ostream& stream, bool d) const;
+    void WriteElemsV(std::ostream& stream, unsigned w) const;
+    int WriteStagesV(std::ostream& stream);
 
     // Deletes every element (contact) object and empties the array.
     void ReleaseElements();

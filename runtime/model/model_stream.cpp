@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "runtime/model/model.h"
+#include "runtime/model/model_file.h"
 #include "runtime/model/stream_io.h"
 
 namespace DemV {
@@ -635,6 +636,10 @@ CVirtualElem* Make() {
 }
 
 }  // namespace
+
+bool ReadStageRecord(CStreamIn& in, CCalcStage& stage) {
+    return ReadStage(in, stage);
+}
 
 int CBulkMaterial::Write(std::ostream& stream) const {
     CStreamOut out(stream);

@@ -52,29 +52,36 @@ private:
 
 }  // namespace
 
-bool ParseParticleFile(std::string_view text, std::vector<ParticleFileRecord>& records, std::string& reason) {
+bool ParseParticleFile(std::string_view text, std::vector<ParticleFileRecord>& records, std::string& reason,
+                       int32_t* failedRecord) {
     Tokens in(text);
     int32_t count = 0;
+    int32_t failed = -1;
+    if (!failedRecord) failedRecord = &failed;
+    *failedRecord = -1;
     if (!in.Skip(3) || !in.Int(count)) {
         reason = "the particle count cannot be read";
         return false;
     }
     // Each record takes at least 8 tokens and 15 characters.
     if (count < 0 || static_cast<uint64_t>(count) * 15 > in.Remaining()) {
+        if (count >= 0) *failedRecord = 0;
         reason = FormatC("the file cannot hold %d particles", count);
         return false;
     }
     if (!in.Skip(8)) {
+        *failedRecord = 0;
         reason = "the column header is cut";
         return false;
     }
     std::vector<ParticleFileRecord> read(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         ParticleFileRecord& r = read[i];
-        int32_t number = 0;
+        int32_t& number = r.Number;
         if (!in.Int(number) || !in.Int(r.Type) || !in.Int(r.Group) || !in.Int(r.Model) || !in.Real(r.Rad) ||
             !in.Real(r.Centre[0]) || !in.Real(r.Centre[1]) || !in.Real(r.Centre[2])) {
             reason = FormatC("particle %d of %d cannot be read", i + 1, count);
+            *failedRecord = i;
             return false;
         }
     }

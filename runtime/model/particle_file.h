@@ -19,10 +19,14 @@ struct ParticleFileRecord {
     int32_t Model = 1;
     double Rad = 0.0;
     double Centre[3] = {0, 0, 0};
+    int32_t Number = 0;  // the number the file gives the particle (read only)
 };
 
 // The records of a file's text; false with the reason when it is not a whole particle file.
-bool ParseParticleFile(std::string_view text, std::vector<ParticleFileRecord>& records, std::string& reason);
+// failedRecord, when given, receives the index of the first record that does not read (the
+// count when the file is too short for it), or -1 when the count itself does not read.
+bool ParseParticleFile(std::string_view text, std::vector<ParticleFileRecord>& records, std::string& reason,
+                       int32_t* failedRecord = nullptr);
 // Reads path (a regular file within the text bound); false with the reason.
 bool ReadParticleFile(const std::string& path, std::vector<ParticleFileRecord>& records, std::string& reason);
 // The text of a file of the records, numbered from 1.

@@ -12,10 +12,10 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         engine.ValueOf("Object.keys(dyna).join()"),
         "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
         "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,GetMesh,"
-        "PutMesh,PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,Plot,"
+        "PutMesh,PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,Plot,Print,"
         "ExportMoitorFilePost,ExportSortedDataByCoord,ExportSortedDataByGroup,GenRandomValue,"
         "GenRandomLines,GenRandomJoints2D,BeforeCal,Solver,OutputMonitorData,OutputModelResult,"
-        "ResetGroupName,PutStep,ScaleTimeStep");
+        "DrawMonitorPos,ResetGroupName,PutStep,ScaleTimeStep");
     EXPECT_EQ(engine.ValueOf("Object.keys(kelmor).join()"),
               "ImportGrid,ExportGrid,GenBrick2D,GenBrick3D,GenCircle,GenCylinder,RotateGrid,MoveGrid,"
               "ShrinkGrid,ZoomGrid,SetGroupByCoord,SetGroupByCylinder,SetGroupByID,SetGroupByLength,"

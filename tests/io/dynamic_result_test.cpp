@@ -337,3 +337,90 @@ TEST(DynamicResult, StageOfTheShownStepHidesAndShowsGroups) {
     doc.SetDynResultEx(2, 0, false, false, 0, nullptr);
     EXPECT_FALSE(doc.m_bStageShown);
 }
+
+namespace {
+
+// Counts what the document asks of its display part.
+struct CountingDisplay : IDocDisplayPart {
+    int prims = 0, regenerated = 0, fromQueue = 0, fromFile = 0;
+    void OnModelChanged() override {}
+    void GenResultPrims(bool file) override { ++(file ? fromFile : fromQueue); }
+    void GenDrawLines() override {}
+    void RedrawModel() override {}
+    void FitView() override {}
+    void UpdateAllViews(int) override {}
+    void GenPrim(bool regenerate) override {
+        ++prims;
+        regenerated += regenerate;
+    }
+};
+
+}  // namespace
+
+TEST(DynamicResult, ShowingAResultKeepsTheGroupsOwnShownFlags) {
+    TempFolder tmp;
+    Doc doc;
+    CountingDisplay display;
+    doc.SetDisplayPart(&display);
+    ZOzi& m = doc.m_dem;
+    // Without a stream the model alone is drawn.
+    doc.SetDynResult(1, 0, true, true, 1);
+    EXPECT_EQ(display.prims, 1);
+    EXPECT_EQ(display.regenerated, 1);
+
+    const std::string path = tmp.File("show.msr");
+    StreamLayout layout;
+    layout.frames = 2;
+    WriteText(path, Stream(layout));
+    CCalcStage stage;  // stage 0 removes both groups
+    stage.m_aIdx = {0, 1};
+    stage.m_aIdxFlag = {0, 0};
+    stage.m_aIdxData.resize(2);
+    m.m_aStages.push_back(stage);
+    ASSERT_EQ(doc.ImportDynamicResult(path.c_str()), 0);
+    m.m_aGroups[0].m_bShow = 1;
+    m.m_aGroups[1].m_bShow = 0;
+    doc.SetDynResult(0, 1, true, false, 1);
+    EXPECT_EQ(doc.m_oDisp.m_nShownStep, 0);
+    EXPECT_EQ(doc.m_oDisp.m_iShownVar, 1);
+    EXPECT_TRUE(doc.m_oDisp.m_bHideExcavated);
+    EXPECT_TRUE(doc.m_bStageShown);
+    EXPECT_EQ(m.m_aGroups[0].m_bShow, 1) << "put back after the stage was drawn";
+    EXPECT_EQ(m.m_aGroups[1].m_bShow, 0);
+    doc.SetDynResult(1, 0, false, false, 1);
+    EXPECT_FALSE(doc.m_bStageShown);
+    EXPECT_FALSE(doc.m_oDisp.m_bHideExcavated);
+    EXPECT_EQ(doc.m_oDisp.m_nShownStep, 1);
+
+    // From the result store without a committed step: the model again.
+    const int before = display.prims;
+    doc.m_oDisp.m_iResultSource = 1;
+    doc.SetDynResult(0, 0, false, false, 1);
+    EXPECT_EQ(display.prims, before + 1);
+    EXPECT_EQ(display.fromQueue + display.fromFile, 0);
+    doc.SetDisplayPart(nullptr);
+}
+
+TEST(DynamicResult, PendingContactSetsAreAppliedOnce) {
+    Doc doc;
+    ZOzi& m = doc.m_dem;
+    // The tetrahedron gives way to a second hexahedron on the first one's top face (nodes 4 to 7).
+    delete m.m_aElems[1];
+    m.m_aElems.pop_back();
+    for (int i = 0; i < 4; ++i) m.m_aNodes.push_back({double(i == 1 || i == 2), double(i >= 2), 2});
+    auto* top = new CElemHex8;
+    const unsigned nodes[8] = {4, 5, 6, 7, 9, 10, 11, 12};
+    std::copy(nodes, nodes + 8, top->m_nNode);
+    top->m_iGroup = 0;
+    m.m_aElems.push_back(top);
+    m.m_pAux.reset();                                  // the work area is rebuilt for the new mesh
+    EXPECT_EQ(doc.ApplyCloneNodesAndContacts(), 128);  // nothing pending
+    CKorvanDoc::CContactSet all;
+    all.m_cKind = 0;
+    doc.m_aContactSets = {all};
+    doc.m_bContactsPending = true;
+    EXPECT_EQ(doc.ApplyCloneNodesAndContacts(), 0);
+    EXPECT_EQ(m.m_aContacts.size(), 1u);
+    EXPECT_EQ(m.m_aContacts[0]->m_nPairs, 4);
+    EXPECT_EQ(doc.ApplyCloneNodesAndContacts(), 128);
+}

@@ -41,4 +41,25 @@ expectThrows(function () { dyna.Plot(1, "sxx"); }, "Invalid PlotType argument.\r
 expectThrows(function () { dyna.Plot("Elem", 2); }, "Invalid InfoType argument.\r\n");
 dyna.PutMesh();
 check(dyna.GetValue("Total_Block_Num") === 8, "PutMesh leaves the kernel as it is");
+
+// Prints: block volumes by group range (either order), a table, the monitors; refusals.
+kelmor.SetModel("linear");
+dyna.Print("BlkVol");
+dyna.Print("BlkVol", 2);
+dyna.Print("BlkVol", 7, 1);
+dyna.Print("BlkVol", 5, 3);
+dyna.CreateTable(1, "line", 2, [[0, 0, 0], [1, 2, 3]]);
+dyna.Print("TableInfo");
+kelmor.SetSimpleHyFracPram(1, 1, 1e6, 1, [0, 0, 0], true);
+dyna.Print("SimpleHyFracPram");
+dyna.Print("jwlmat");  // the kernel's message box; no exception
+expectThrows(function () { dyna.Print(); }, "Usage: dyna.Print(PrintType [, iTag [jTag]]);\n");
+expectThrows(function () { dyna.Print(1); }, "Invalid PrintType argument.\r\n");
+expectThrows(function () { dyna.Print("BlkVol", 1.5); }, "iTag argument must be integer.\r\n");
+expectThrows(function () { dyna.Print("BlkVol", 1, 2.5); }, "jTag argument must be integer.\r\n");
+dyna.Monitor("block", "xdis", 0, 0, 0);
+dyna.Monitor("gvalue", "gv_solid_unbal", 0, 0, 0);
+dyna.Print("MonitorInfo");
+check(dyna.DrawMonitorPos() === 0, "DrawMonitorPos returns the kernel's 0");
+expectThrows(function () { dyna.DrawMonitorPos(1); }, "Usage: dyna.DrawMonitorPos(<>);\r\n");
 print("document exchange ok");

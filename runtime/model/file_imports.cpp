@@ -1,0 +1,484 @@
+// The runtime model's imports of ANSYS qdat texts, ANSYS element lists, Patran neutral files,
+// GiD text meshes and particle files on the shared parsers: the parser checks the file's
+// syntax, this file the model's shape, group and numbering rules. Every import builds the new
+// records aside and changes the model only after the whole file was accepted; node numbers of
+// the file reach the elements through a table, so no number indexes an array.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/input_file.h"
+#include "platform/numbers.h"
+#include "runtime/model/elements.h"
+#include "runtime/model/mesh_text_parsers.h"
+#include "runtime/model/model.h"
+#include "runtime/model/model_host.h"
+#include "runtime/model/particle_file.h"
+
+namespace DemV {
+
+namespace {
+
+constexpr int kFormatError = 402;
+constexpr const char* kReadIn = "%d elements, %d nodes readin.\n";
+// GiD material numbers become group indices; beyond this bound a file is refused.
+constexpr int32_t kMaxGidMaterial = 100000;
+
+// The model's records of one import, made aside.
+struct ModelImport {
+    std::vector<real3<double>> nodes;
+    std::vector<CGroupSet> groups;
+    std::vector<std::unique_ptr<CVirtualElem>> elems;
+    std::int64_t elemNodes = 0;
+    std::int32_t minElemNodes = 32768;
+    std::int32_t maxElemNodes = 0;
+
+    void Count(const CVirtualElem& e) {
+        const auto n = static_cast<std::int32_t>(const_cast<CVirtualElem&>(e).GetNodeCount());
+        elemNodes += n;
+        minElemNodes = std::min(minElemNodes, n);
+        maxElemNodes = std::max(maxElemNodes, n);
+    }
+};
+
+enum class Totals { Replace, Add };
+enum class Groups { Replace, Append };
+
+// Puts the import into the model under the writer's lock. Contacts, node groups and spring-force
+// groups name elements of the former mesh and go with it. aux null: a fresh work area of the
+// model's own. Particles get an empty work area sized to the elements, the others their faces.
+void Commit(ZOzi& model, ModelImport& built, ZOziAux* aux, Totals totals, Groups groups, bool particles) {
+    CModelWriteLock lock(model);
+    model.ReleaseElements();
+    model.ReleaseContacts();
+    model.m_aNodeGroups.clear();
+    model.m_aSprFGroups.clear();
+    model.m_nMaxCloneGroup = 0;
+    model.m_aNodes.assign(built.nodes.begin(), built.nodes.end());
+    if (groups == Groups::Replace) model.m_aGroups.clear();
+    for (CGroupSet& g : built.groups) model.m_aGroups.push_back(std::move(g));
+    model.m_aElems.reserve(built.elems.size());
+    for (std::unique_ptr<CVirtualElem>& e : built.elems) model.m_aElems.push_back(e.release());
+    const std::int64_t total = (totals == Totals::Add ? model.m_nElemNodes : 0) + built.elemNodes;
+    model.m_nElemNodes = static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
+    model.m_nMinElemNodes = built.minElemNodes;
+    model.m_nMaxElemNodes = built.maxElemNodes;
+    if (!aux) {
+        model.m_pAux = std::make_unique<ZOziAux>();
+        aux = model.m_pAux.get();
+    }
+    if (particles) {
+        const std::size_t n = model.m_aElems.size();
+        aux->m_aNodeElems.assign(model.m_aNodes.size(), CNodePosArray());
+        aux->m_aFaces.clear();
+        for (auto* v : {&aux->m_aHiddenFace, &aux->m_aDrawFace, &aux->m_aElemFlag, &aux->m_aElemShow,
+                        &aux->m_aNodeSide, &aux->m_aElemCut})
+            v->assign(n, 0);
+        return;
+    }
+    model.FindIdenticalNodes(*aux);
+    model.FindIdenticalFacesByGrp(*aux);
+}
+
+// Groups numbered by the file, in order of first appearance, named by their number.
+class GroupTable {
+public:
+    explicit GroupTable(std::vector<CGroupSet>& groups, int first = 0) : m_groups(groups), m_first(first) {}
+    int Index(std::int32_t number) {
+        auto it = m_index.find(number);
+        if (it != m_index.end()) return it->second;
+        CGroupSet g;
+        g.m_iId = number;
+        g.m_iMat = -1;
+        g.m_strName = tovrix::FormatC("%d", number);
+        const int index = m_first + static_cast<int>(m_groups.size());
+        m_groups.push_back(std::move(g));
+        m_index.emplace(number, index);
+        return index;
+    }
+
+private:
+    std::vector<CGroupSet>& m_groups;
+    int m_first;
+    std::unordered_map<std::int32_t, int> m_index;
+};
+
+// File node numbers to node indices; a number given twice maps to its later node.
+class NodeTable {
+public:
+    // False for a negative number.
+    bool Add(std::int64_t number, const double* coord, std::vector<real3<double>>& nodes) {
+        if (number < 0) return false;
+        m_index[number] = static_cast<unsigned>(nodes.size());
+        nodes.push_back(real3<double>{coord[0], coord[1], coord[2]});
+        return true;
+    }
+    // False for a number that no node record defined.
+    bool Find(std::int64_t number, unsigned& index) const {
+        auto it = m_index.find(number);
+        if (it == m_index.end()) return false;
+        index = it->second;
+        return true;
+    }
+
+private:
+    std::unordered_map<std::int64_t, unsigned> m_index;
+};
+
+CElem* NewSolid(unsigned corners) {
+    switch (corners) {
+        case 4:
+            return new CElemTet4();
+        case 6:
+            return new CElemWedge6();
+        case 8:
+            return new CElemHex8();
+        default:
+            return nullptr;
+    }
+}
+
+bool ReadText(const char* path, std::string& text) {
+    return path && tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text);
+}
+
+// Sets the nodes of e from the file numbers; false when one is not in the table.
+bool SetNodes(CVirtualElem& e, const std::int64_t* numbers, unsigned count, const NodeTable& table) {
+    for (unsigned i = 0; i < count; ++i)
+        if (!table.Find(numbers[i], e.GetNode(static_cast<int>(i)))) return false;
+    return true;
+}
+
+// Keeps the first number and every later one that differs from the one kept last; zeros are
+// dropped when dropZeros is set (and reported through sawZero).
+unsigned Collapse(const std::int64_t* row, unsigned count, bool dropZeros, std::int64_t* kept,
+                  bool& sawZero) {
+    unsigned k = 0;
+    sawZero = false;
+    for (unsigned p = 0; p < count; ++p) {
+        if (dropZeros && row[p] == 0) {
+            sawZero = true;
+            continue;
+        }
+        if (k == 0 || row[p] != kept[k - 1]) kept[k++] = row[p];
+    }
+    return k;
+}
+
+bool IsAnsysShell(std::int32_t type) {
+    return type == 41 || type == 57 || type == 99 || type == 131 || type == 181 || type == 281;
+}
+
+int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
+    std::string text, reason;
+    std::vector<NumberedNode> nodes;
+    std::vector<AnsysElementRow> rows;
+    ModelImport built;
+    try {
+        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, true, nodes, rows, reason)) return kFormatError;
+        NodeTable table;
+        for (const NumberedNode& n : nodes)
+            if (!table.Add(n.Number, n.Coord, built.nodes)) return kFormatError;
+        GroupTable groups(built.groups);
+        for (const AnsysElementRow& r : rows) {
+            const bool shell = IsAnsysShell(r.TypeNumber);
+            std::int64_t kept[8];
+            bool zero = false;
+            const unsigned k = Collapse(r.NodeIds, shell ? 4 : 8, false, kept, zero);
+            const int position = static_cast<int>(built.elems.size()) + 1;
+            std::unique_ptr<CElem> e;
+            if (shell) {
+                if (k == 3) e = std::make_unique<CElemTri3>();
+                if (k == 4) e = std::make_unique<CElemQuad4>();
+                if (!e) {
+                    ModelOutputText(
+                        tovrix::FormatC("Unsupported shape found while importing Ansys mesh: elem = %d, "
+                                        "TotalVertices = %d\n",
+                                        position, static_cast<int>(k))
+                            .c_str());
+                    return 1;
+                }
+            } else {
+                e.reset(NewSolid(k));
+                if (!e) {
+                    ModelOutputText(
+                        tovrix::FormatC(
+                            "Unsupported shape found while importing Ansys mesh: elem = %d, name = %d, "
+                            "TotalVertices = %d\n",
+                            position, r.TypeNumber, static_cast<int>(k))
+                            .c_str());
+                    continue;
+                }
+            }
+            if (!SetNodes(*e, kept, k, table)) return kFormatError;
+            e->m_iGroup = groups.Index(r.Group);
+            e->m_bLive = 1;
+            built.Count(*e);
+            built.elems.push_back(std::move(e));
+        }
+    } catch (const std::bad_alloc&) {
+        return kFormatError;
+    }
+    if (built.elems.empty()) return kFormatError;
+    Commit(model, built, aux, Totals::Replace, Groups::Replace, false);
+    return 0;
+}
+
+int ImportAnsysList(ZOzi& model, const char* path, ZOziAux* aux) {
+    std::string text, reason;
+    std::vector<NumberedNode> nodes;
+    std::vector<AnsysElementRow> rows;
+    ModelImport built;
+    try {
+        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, false, nodes, rows, reason)) return kFormatError;
+        NodeTable table;
+        for (const NumberedNode& n : nodes)
+            if (!table.Add(n.Number, n.Coord, built.nodes)) return kFormatError;
+        GroupTable groups(built.groups);
+        for (const AnsysElementRow& r : rows) {
+            std::int64_t kept[8];
+            bool planar = false;
+            const unsigned k = Collapse(r.NodeIds, 8, true, kept, planar);
+            std::unique_ptr<CElem> e;
+            if (k == 4 && planar)
+                e = std::make_unique<CElemQuad4>();
+            else
+                e.reset(NewSolid(k));
+            if (!e) {
+                const std::string message = tovrix::FormatC(
+                    "Unsupported shape found while importing Ansys mesh: elem = %d, TotalVertices = %d\n",
+                    static_cast<int>(built.elems.size()) + 1, static_cast<int>(k));
+                ModelMessageBox(message.c_str());
+                ModelOutputText(message.c_str());
+                return 1;
+            }
+            if (!SetNodes(*e, kept, k, table)) return kFormatError;
+            e->m_iGroup = groups.Index(r.Group);
+            e->m_bLive = 1;
+            built.Count(*e);
+            built.elems.push_back(std::move(e));
+        }
+    } catch (const std::bad_alloc&) {
+        return kFormatError;
+    }
+    if (built.elems.empty()) return kFormatError;
+    Commit(model, built, aux, Totals::Replace, Groups::Replace, false);
+    return 0;
+}
+
+int ImportPatran(ZOzi& model, const char* path, ZOziAux* aux, int group) {
+    std::string text, reason;
+    StagedMesh mesh;
+    ModelImport built;
+    try {
+        if (!ReadText(path, text) || !Parse_Patran_Records(text, mesh, reason)) return kFormatError;
+        NodeTable table;
+        for (const StagedNode& n : mesh.Nodes)
+            if (!table.Add(n.Id, n.Coord, built.nodes)) return kFormatError;
+        CGroupSet g;
+        g.m_iId = group;
+        g.m_iMat = -1;
+        g.m_strName = tovrix::FormatC("%d", group);
+        built.groups.push_back(std::move(g));
+        for (const StagedElement& s : mesh.Elements) {
+            const int position = static_cast<int>(built.elems.size()) + 1;
+            const int need = s.Type == 5 ? 4 : s.Type == 7 ? 6 : s.Type == 8 ? 8 : 0;
+            if (need == 0) {
+                const std::string message = tovrix::FormatC(
+                    "Unsupported shape found while importing Ansys mesh: elem = %d, shape = %d\n", position,
+                    s.Type);
+                ModelMessageBox(message.c_str());
+                ModelOutputText(message.c_str());
+                return 1;
+            }
+            if (s.NodeCount != need) {
+                std::printf(
+                    "vertex count does not match shape while importing patran mesh: elem = %d, shape = %d, "
+                    "vertex "
+                    "count = %d\n",
+                    position, s.Type, s.NodeCount);
+                std::fflush(stdout);
+                return 2;
+            }
+            std::unique_ptr<CElem> e(NewSolid(static_cast<unsigned>(need)));
+            for (int i = 0; i < need; ++i)
+                if (!table.Find(s.NodeIds[i], e->GetNode(i))) return kFormatError;
+            e->m_iGroup = 0;
+            e->m_bLive = 1;
+            built.Count(*e);
+            built.elems.push_back(std::move(e));
+        }
+    } catch (const std::bad_alloc&) {
+        return kFormatError;
+    }
+    if (built.elems.empty()) return kFormatError;
+    Commit(model, built, aux, Totals::Replace, Groups::Replace, false);
+    return 0;
+}
+
+CElem* NewGidElem(int nodes, const std::string& word) {
+    if (nodes == 3) return new CElemTri3();
+    if (nodes == 6) return new CElemWedge6();
+    if (nodes == 8) return new CElemHex8();
+    if (nodes == 4)
+        return word.size() > 0 && (word[0] == 'q' || word[0] == 'Q') ? static_cast<CElem*>(new CElemQuad4())
+                                                                     : new CElemTet4();
+    return nullptr;
+}
+
+int ImportGid(ZOzi& model, const char* path, ZOziAux* aux) {
+    std::string text, reason;
+    GidMeshText mesh;
+    GidMeshFailure failure = GidMeshFailure::None;
+    ModelImport built;
+    auto refuse = [] {
+        ModelMessageBox("Error importing mesh.\n");
+        ModelOutputText("Error importing mesh.\n");
+        return kFormatError;
+    };
+    try {
+        if (!ReadText(path, text)) return refuse();
+        if (!Parse_Gid_Mesh_Blocks(text, mesh, failure, reason))
+            return failure == GidMeshFailure::NodeNumber ? kFormatError : refuse();
+        NodeTable table;
+        for (const NumberedNode& n : mesh.Nodes)
+            if (!table.Add(n.Number, n.Coord, built.nodes)) return refuse();
+        CGroupSet fallback;
+        fallback.m_iId = 0;
+        fallback.m_iMat = -1;
+        fallback.m_strName = "Default Mat";
+        built.groups.push_back(fallback);
+        for (const GidMeshBlock& block : mesh.Blocks) {
+            if (block.Nodes == 0) {
+                std::printf(
+                    "Unsupported shape found while importing Ansys mesh: elem = %d, total nodes = %d\n",
+                    static_cast<int>(built.elems.size()) + 1, block.HeaderNodes);
+                std::fflush(stdout);
+                break;
+            }
+            for (const GidElementRow& row : block.Elements) {
+                std::unique_ptr<CElem> e(NewGidElem(block.Nodes, block.TypeWord));
+                if (!SetNodes(*e, row.NodeIds.data(), static_cast<unsigned>(row.NodeIds.size()), table))
+                    return refuse();
+                const std::int32_t m = row.Material;
+                if (m > kMaxGidMaterial) return refuse();
+                if (m > 0 && static_cast<std::size_t>(m) >= built.groups.size()) built.groups.resize(m + 1);
+                if (m > 0 && built.groups[m].m_strName.empty()) {
+                    built.groups[m].m_iId = m;
+                    built.groups[m].m_iMat = -1;
+                    built.groups[m].m_strName = tovrix::FormatC("Mat %d", m);
+                }
+                e->m_iGroup = m;
+                e->m_bLive = 1;
+                built.Count(*e);
+                built.elems.push_back(std::move(e));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return refuse();
+    }
+    if (built.elems.empty()) return kFormatError;
+    const int count = static_cast<int>(built.elems.size());
+    Commit(model, built, aux, Totals::Add, Groups::Replace, false);
+    ModelOutputText(tovrix::FormatC(kReadIn, count, model.m_nElemNodes).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int ZOzi::ImportAnsysQdat(const char* path) {
+    return ImportQdat(*this, path, nullptr);
+}
+
+int ZOzi::ImportAnsysQdat(const char* path, ZOziAux& aux) {
+    return ImportQdat(*this, path, &aux);
+}
+
+int ZOzi::ImportAnsysMesh(const char* path) {
+    return ImportAnsysList(*this, path, nullptr);
+}
+
+int ZOzi::ImportAnsysMesh(const char* path, ZOziAux& aux) {
+    return ImportAnsysList(*this, path, &aux);
+}
+
+int ZOzi::ImportPatranMesh(const char* path, int group) {
+    return ImportPatran(*this, path, nullptr, group);
+}
+
+int ZOzi::ImportPatranMesh(const char* path, ZOziAux& aux, int group) {
+    return ImportPatran(*this, path, &aux, group);
+}
+
+int ZOzi::ImportGidMesh(const char* path) {
+    return ImportGid(*this, path, nullptr);
+}
+
+int ZOzi::ImportGidMesh(const char* path, ZOziAux& aux) {
+    return ImportGid(*this, path, &aux);
+}
+
+int ZOzi::ImportParFile(const char* path) {
+    std::string text, reason;
+    std::vector<tovrix::ParticleFileRecord> records;
+    ModelImport built;
+    int32_t failed = -1;
+    const bool headed = ReadText(path, text) && text.compare(0, 14, "Total Ball No ") == 0;
+    const bool parsed = headed && tovrix::ParseParticleFile(text, records, reason, &failed);
+    if (!headed || (!parsed && failed < 0)) {
+        ModelOutputText("Unknown format.");
+        return 1;
+    }
+    if (parsed)
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].Number != static_cast<int32_t>(i) + 1) {
+                failed = static_cast<int32_t>(i);
+                break;
+            }
+    if (!parsed || failed >= 0) {
+        // A record among the whole runs of eight fails quietly, one of the rest with a message.
+        int32_t count = 0;
+        std::size_t p = 14;
+        tovrix::ScanInt32(text, p, count);
+        if (failed >= count / 8 * 8) ModelMessageBox("Unknown format.");
+        return 1;
+    }
+    try {
+        const int first = static_cast<int>(m_aGroups.size());
+        GroupTable groups(built.groups, first);
+        const std::size_t n = records.size();
+        built.nodes.reserve(n);
+        for (std::size_t start = 0; start < n; start += 8) {
+            const std::size_t count = std::min<std::size_t>(8, n - start);
+            std::unique_ptr<CElemPar> e;
+            if (count == 8)
+                e = std::make_unique<CElemPar8>();
+            else
+                e = std::make_unique<CElemParN>(static_cast<int>(count));
+            for (std::size_t k = 0; k < count; ++k) {
+                const tovrix::ParticleFileRecord& r = records[start + k];
+                e->GetNode(static_cast<int>(k)) = static_cast<unsigned>(built.nodes.size());
+                e->GetRadius()[k] = r.Rad;
+                e->GetNodeGrpNo()[k] = groups.Index(r.Group);
+                built.nodes.push_back(real3<double>{r.Centre[0], r.Centre[1], r.Centre[2]});
+            }
+            built.Count(*e);
+            built.elems.push_back(std::move(e));
+        }
+    } catch (const std::bad_alloc&) {
+        ModelOutputText("Unknown format.");
+        return 1;
+    }
+    Commit(*this, built, m_pAux.get(), Totals::Replace, Groups::Append, true);
+    const int count = static_cast<int>(records.size());
+    ModelOutputText(tovrix::FormatC(kReadIn, count, count).c_str());
+    return 0;
+}
+
+}  // namespace DemV
