@@ -71,3 +71,7 @@ void CScriptViewPort::Activate() {
 void CScriptViewPort::TakeScreenshot() {
     if (m_pView) m_pView->OnToolsScreen();
 }
+
+void CScriptViewPort::SectionCommand() {
+    if (m_pView) m_pView->OnViewSection();
+}

@@ -22,6 +22,8 @@ public:
     bool ReadFrame(unsigned char* bgr, int width, int height, std::string& error) override;
     void Activate() override;
     void TakeScreenshot() override;
+    // view.Cut() and view.Section() without arguments: the section page, as the menu's Section... does.
+    void SectionCommand() override;
 
 private:
     QPointer<CModelView> m_pView;

@@ -602,3 +602,15 @@ TEST_F(GuiProgram, PickFileShowsAFileDialogAndReturnsTheChosenPath) {
     Type("print('then ' + PickFile('a', 'Mesh', 'msh', false))");
     ASSERT_TRUE(WaitFor([&] { return Shown().find("then undefined\r\n") != std::string::npos; })) << Shown();
 }
+
+// view.Section() without arguments opens the section page beside the model view, as the menu's
+// Section... does.
+TEST_F(GuiProgram, ScriptSectionWithoutArgumentsOpensTheSectionPage) {
+    Start();
+    CModelView* view = Frame()->ModelFrame()->ModelView();
+    ASSERT_EQ(view->m_pSectionSheet, nullptr);
+    Type("kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1); view.Section(); print('asked')");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("asked\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return view->m_pSectionSheet != nullptr; }, 10000));
+    EXPECT_TRUE(view->m_pSectionSheet->isVisible());
+}
