@@ -21,6 +21,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
@@ -288,6 +289,7 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
     DEM_Find_Initial_PP_Contact();
+    DEM_Find_PB_Contact_Initial();
     Kernel_MessageBox(Kernel_Text(Msg_Particles_From_Blocks));
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
