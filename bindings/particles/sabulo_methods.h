@@ -97,6 +97,8 @@ BKIT_HANDLER(GetParticleValue);
 BKIT_HANDLER(SetParticleValue);
 BKIT_HANDLER(GetPPContactValue);
 BKIT_HANDLER(SetPPContactValue);
+BKIT_HANDLER(GetPBlockContactValue);
+BKIT_HANDLER(SetPBlockContactValue);
 // Solver phases.
 BKIT_HANDLER(Solver);
 BKIT_HANDLER(CellMapping);
@@ -104,7 +106,9 @@ BKIT_HANDLER(PostProcess);
 BKIT_HANDLER(CalMovement);
 BKIT_HANDLER(DetectContactAll);
 BKIT_HANDLER(DetectPPContact);
+BKIT_HANDLER(DetectPBContact);
 BKIT_HANDLER(CalPPContact);
+BKIT_HANDLER(CalPBContact);
 BKIT_HANDLER(CalRotaSpring);
 BKIT_HANDLER(CalQuietBound);
 BKIT_HANDLER(CalDynaBound);

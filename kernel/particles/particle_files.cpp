@@ -21,6 +21,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
 #include "platform/input_file.h"
@@ -127,6 +128,7 @@ void Replace_Store(const std::vector<tovrix::ParticleFileRecord>& records) {
         if (r.Rad < smallest) smallest = r.Rad;
     }
     Balls.swap(store);
+    Ball_Drop_Dyna_Conditions();
     if (!records.empty()) Ball_Limit_Tolerance_By_Radius(smallest);
     if (Total_Block_Num > 0) ResetElemCellKernel();
     Ball_Creation_Epilogue(true);

@@ -38,3 +38,12 @@ void DEM_PB_Contact_Step();
 int API_DEM_Find_PB_Contact();
 int API_DEM_Cal_PB_Contact();
 }
+
+extern "C" {
+// One value of face contact `contact` (from 1) of particle `particle` (from 1) by name and
+// component (from 1): 0, or -1 with the kernel's message box and nothing changed.
+int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                          double* value);
+int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                          double value);
+}

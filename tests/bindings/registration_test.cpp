@@ -78,8 +78,9 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "ApplyDynaCondFileByCoord,ApplyQuietBoundByCoord,GenElemFromParticle,Export,RotaByGroup,"
         "RotaByCoord,MoveByCoord,MoveByGroup,ZoomByCoord,ZoomByGroup,ExportGradationCurveByGroup,"
         "InheritInfoFromBlock,GetParticleID,GetParticleValue,SetParticleValue,GetPPContactValue,"
-        "SetPPContactValue,Solver,CellMapping,PostProcess,CalMovement,DetectContactAll,DetectPPContact,"
-        "CalPPContact,CalRotaSpring,CalQuietBound,CalDynaBound,GetParStatiStress,SearchParInCell,"
+        "SetPPContactValue,GetPBlockContactValue,SetPBlockContactValue,Solver,CellMapping,PostProcess,"
+        "CalMovement,DetectContactAll,DetectPPContact,DetectPBContact,CalPPContact,CalPBContact,"
+        "CalRotaSpring,CalQuietBound,CalDynaBound,GetParStatiStress,SearchParInCell,"
         "GetParIdInCell,SetJWLSource,SetJWLGasLeakMat,BindJWLSource,SetLandauSource,SetLandauGasLeakMat,"
         "BindLandauSource,SetAirMat,BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,"
         "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
