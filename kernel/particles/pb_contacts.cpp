@@ -572,6 +572,14 @@ BlockNode* PB_Node(int32_t id) {
     return n && n->Id == id ? n : nullptr;
 }
 
+bool PB_Face_Frame(const PBContact& c, double L[9]) {
+    const BlockElement* e = PB_Element(c.NeighbourID);
+    if (!e || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) return false;
+    const double* F = Face_Frame(e->Faces[c.NeighbourFaceID]);
+    for (int k = 0; k < 9; ++k) L[k] = F[k];
+    return true;
+}
+
 void PB_Check_Generation() {
     if (Known_Generation == Block_Arrays_Generation) return;
     for (Ball& b : Balls) {

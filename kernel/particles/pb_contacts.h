@@ -9,12 +9,15 @@
 #include <cstdint>
 
 struct Ball;
+struct PBContact;
 struct BlockElement;
 struct BlockNode;
 
 // The element and node of an id in the current block arrays, or null.
 BlockElement* PB_Element(int32_t id);
 BlockNode* PB_Node(int32_t id);
+// The frame (rows t1, t2, n) of the face of a face contact; false when the element is gone.
+bool PB_Face_Frame(const PBContact& c, double L[9]);
 // Drops every particle's block contacts when the block arrays were rebuilt since they were
 // made (or restored). The passes call it first.
 void PB_Check_Generation();
