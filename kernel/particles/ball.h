@@ -40,6 +40,7 @@ struct PPContact {
     double DamageT = 0.0;
     double DamageS = 0.0;
     double UserState[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
 };
 
 // A particle-rigid-face contact, owned by the list of the particle it acts on.

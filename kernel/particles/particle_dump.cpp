@@ -210,7 +210,7 @@ uint64_t Contact_Bytes() {
     Size s;
     PPContact c;
     Contact_Fields(s, c);
-    return s.bytes;
+    return s.bytes + 4;  // and the count of its element list
 }
 
 // A particle with its list counts.
@@ -228,7 +228,11 @@ int Save_Particles(StateWriter& w) {
         Ball_Fields(out, b);
         w.I32(0);  // PCMM elements
         w.I32(static_cast<int32_t>(b.PPContacts.size()));
-        for (PPContact& c : b.PPContacts) Contact_Fields(out, c);
+        for (PPContact& c : b.PPContacts) {
+            Contact_Fields(out, c);
+            w.I32(static_cast<int32_t>(c.ElemIndices.size()));
+            for (const int32_t e : c.ElemIndices) w.I32(e);
+        }
         w.I32(static_cast<int32_t>(b.PBContacts.size()));
         for (PBContact& c : b.PBContacts) Block_Contact_Fields(out, c);
         w.I32(static_cast<int32_t>(b.PBNContacts.size()));
@@ -308,6 +312,14 @@ int Restore_Particles(StateReader& r) {
                 if (c.NeighbourID < 0 || c.NeighbourID >= n)
                     return r.Refuse(
                         tovrix::FormatC("a particle contact names particle %d of %d", c.NeighbourID + 1, n));
+                const int32_t elems = Read_Count(r, 4, "contact element");
+                if (elems < 0) return -1;
+                c.ElemIndices.resize(static_cast<std::size_t>(elems));
+                for (int32_t& e : c.ElemIndices) {
+                    e = r.I32();
+                    if (e < 0 || static_cast<std::size_t>(e) >= Elem_Vector.size())
+                        return r.Refuse(tovrix::FormatC("a particle contact names element position %d", e));
+                }
             }
         }
         if (r.Failed()) return -1;

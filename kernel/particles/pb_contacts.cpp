@@ -16,6 +16,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/femdem_evolve.h"
 #include "kernel/particles/pp_laws.h"
 
 namespace {
@@ -630,6 +631,10 @@ void DEM_Cal_PB_Contact_Rolling() {
 }
 
 void DEM_PB_Contact_Step() {
+    if (If_Cal_FEM_DEM_Evolvement == 1) {
+        DEM_Cal_PB_Contact_Evolve();
+        return;
+    }
     if (Elem_Vector.empty()) return;
     if (If_Particle_Cal_Rolling == 1)
         DEM_Cal_PB_Contact_Rolling();

@@ -34,8 +34,8 @@ void DEM_Search_PB_Contact();
 // The force passes (face, then node, then edge for spheres).
 void DEM_Cal_PB_Contact();
 void DEM_Cal_PB_Contact_Rolling();
-// The particle step's block contact forces: none without block elements, else the rolling or
-// the plain passes.
+// The particle step's block contact forces: the evolvement pass when it is on; else none
+// without block elements, the rolling or the plain passes.
 void DEM_PB_Contact_Step();
 // The passes on demand while particles are on. 0.
 int API_DEM_Find_PB_Contact();
