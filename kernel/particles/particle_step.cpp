@@ -14,6 +14,7 @@
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_motion.h"
+#include "kernel/particles/particle_pore_coupling.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
@@ -114,6 +115,8 @@ void DEM_Solver() {
     DEM_Cal_DynaBound();
     if (renew) DEM_Find_Contact_All();
     Plain_Step();
+    if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage == 1 && Mechanic_Cal == 0)
+        Ball_PoreSeepage_Couple();
 }
 
 double API_ParticleSolver() {
