@@ -3,6 +3,7 @@
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_step.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/rigidfaces/pf_contacts.h"
 
 using namespace bkit;
@@ -46,6 +47,16 @@ BKIT_HANDLER(DetectContactAll) {
 BKIT_HANDLER(DetectPPContact) {
     return Phase(
         argv, argc, "Usage: sabulo.DetectPPContact();\r\n", [] { return double(API_DEM_Find_PP_Contact()); },
+        false);
+}
+BKIT_HANDLER(DetectPBContact) {
+    return Phase(
+        argv, argc, "Usage: sabulo.DetectPBContact();\r\n", [] { return double(API_DEM_Find_PB_Contact()); },
+        false);
+}
+BKIT_HANDLER(CalPBContact) {
+    return Phase(
+        argv, argc, "Usage: sabulo.CalPBContact();\r\n", [] { return double(API_DEM_Cal_PB_Contact()); },
         false);
 }
 BKIT_HANDLER(DetectPFContact) {

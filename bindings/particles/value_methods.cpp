@@ -3,6 +3,7 @@
 
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_props.h"
+#include "kernel/particles/pb_contacts.h"
 
 using namespace bkit;
 
@@ -94,6 +95,41 @@ BKIT_HANDLER(SetPPContactValue) {
         (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
         return nullptr;
     ::SetPPContactValue(id, contact, name.c_str(), flag, value);
+    return nullptr;
+}
+
+BKIT_HANDLER(GetPBlockContactValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({3, 4}, "Usage: sabulo.GetPBlockContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read(Str(2, "Invalid msValueName argument.\r\n", name)) ||
+        (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
+        return nullptr;
+    double value = 0.0;
+    if (::GetPBlockContactValue(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    return Number(value, kConvertText);
+}
+
+BKIT_HANDLER(SetPBlockContactValue) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({4, 5},
+                    "Usage: sabulo.SetPBlockContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"))
+        return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    double value;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
+        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
+        return nullptr;
+    ::SetPBlockContactValue(id, contact, name.c_str(), flag, value);
     return nullptr;
 }
 

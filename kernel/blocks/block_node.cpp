@@ -126,6 +126,7 @@ void Free_All_Nodes() {
     Node_List = {};
     Node_Vector.clear();
     Total_Node_Num = 0;
+    ++Block_Arrays_Generation;
     // Records made but never linked stay valid; the chunks go only when nothing is left.
     if (Node_Pool().LiveCount() == 0) Node_Pool().DestroyAll();
 }
@@ -140,6 +141,7 @@ void Free_All_Elements() {
     Elem_Id_Vector.clear();
     Elem_Vector.clear();
     Total_Block_Num = 0;
+    ++Block_Arrays_Generation;
     if (Element_Pool().LiveCount() == 0) Element_Pool().DestroyAll();
 }
 
@@ -158,4 +160,5 @@ void Blocks_Reset_To_Load() {
     Node_Vector.clear();
     Total_Block_Num = 0;
     Total_Node_Num = 0;
+    ++Block_Arrays_Generation;
 }

@@ -260,6 +260,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     S->SplitCount = T->SplitCount;
     S->IfFaceBroken = T->IfFaceBroken;
     Elem_Vector.push_back(S);
+    ++Block_Arrays_Generation;
     Elem_Init_Face_Table(S);
     for (int32_t f = 0; f < S->TotalFace; ++f) {
         S->Faces[f].NeighborElem = nullptr;

@@ -267,7 +267,9 @@ enum class TimeStepSlot : int {
     /* Monitors: fracture-seepage node positions, "sc_" values and region values */            \
     X(FracSeepage_Node_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */  \
     X(FracSeepage_Monitor_Value, double, (int32_t node, const std::string& key))               \
-    X(FracSeepage_Region_Value, double, (const HistRegion& region))
+    X(FracSeepage_Region_Value, double, (const HistRegion& region))                            \
+    /* Monitors: "pa_" values of a particle (position from 0) */                               \
+    X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

@@ -11,6 +11,7 @@ std::vector<ContactSpring*> Spring_Vector;
 int32_t Total_Block_Num = 0;
 int32_t Total_Node_Num = 0;
 int32_t Total_Spring_Num = 0;
+uint64_t Block_Arrays_Generation = 1;
 
 int32_t Iter_Now = 0;
 double Time_Now = 0.0;

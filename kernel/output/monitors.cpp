@@ -436,9 +436,9 @@ double Monitor_Current_Value(const MonitorPoint& m) {
             return kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Value>(m.Target, m.Quantity);
         case MonitorFamily::FracSeepage:
             return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Monitor_Value>(m.Target, m.Quantity);
+        case MonitorFamily::Particle:
+            return kelmor::Call_Hook<kelmor::Hook::Particle_Monitor_Value>(m.Target, m.Quantity);
         default:
-            // Particle values come from a module that is not part of the kernel yet; such
-            // monitors cannot be created (no items exist).
             return 0.0;
     }
 }
@@ -538,7 +538,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 m.Target = static_cast<int32_t>(i);
         }
         if (!near.found) return Refuse_Far("particle", x, y, z);
-        if (!Is_Particle_Monitor_Keyword(word))
+        // The continuum particle keys have no getter yet: refused here, not at the output.
+        if (!Is_Particle_Monitor_Keyword(word) || word.rfind("pa_pcmm_", 0) == 0)
             return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
         return Append(type, q, std::move(m));
     }

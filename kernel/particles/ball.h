@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/particles/pb_records.h"
+
 // A particle-particle contact, owned by the list of the particle it acts on.
 struct PPContact {
     double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
@@ -38,6 +40,7 @@ struct PPContact {
     double DamageT = 0.0;
     double DamageS = 0.0;
     double UserState[6] = {0, 0, 0, 0, 0, 0};
+    std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
 };
 
 // A particle-rigid-face contact, owned by the list of the particle it acts on.
@@ -107,6 +110,9 @@ struct Ball {
     int32_t Group = 1;
     std::vector<PPContact> PPContacts;
     std::vector<PFContact> PFContacts;
+    std::vector<PBContact> PBContacts;    // block faces
+    std::vector<PBNContact> PBNContacts;  // block nodes
+    std::vector<PBEContact> PBEContacts;  // block edges
     // State kept for output and re-basing.
     double Centroid0[3] = {0, 0, 0};  // reference centre
     double Acceleration[3] = {0, 0, 0};

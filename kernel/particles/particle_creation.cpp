@@ -16,6 +16,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
@@ -237,6 +238,7 @@ void Ball_Creation_Epilogue(bool pairText) {
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
     DEM_Find_Initial_PP_Contact();
+    DEM_Find_PB_Contact_Initial();
     kelmor::Call_Hook<kelmor::Hook::RigidFace_Find_PF_Contact>();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }

@@ -5,17 +5,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/blocks/block_element.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/pb_contacts.h"
 #include "platform/numbers.h"
 
 namespace {
 
-// Counts of the lists that other modules fill: PCMM elements, block face, node and edge
-// contacts, rigid-face contacts. None exists yet, so each is 0.
+// Counts of the lists after the particle contacts: PCMM elements (first), then block face,
+// node and edge contacts (written here, elements and nodes as ids) and rigid-face contacts.
 constexpr int Other_Lists = 5;
+constexpr int List_PB = 2, List_PBN = 3, List_PBE = 4;
 
 using kelmor::StateReader;
 using kelmor::StateWriter;
@@ -68,6 +72,35 @@ void Contact_Fields(IO& io, PPContact& c) {
     io.F64(c.DamageT);
     io.F64(c.DamageS);
     io.F64s(c.UserState, 6);
+}
+
+template <class IO>
+void Block_Contact_Fields(IO& io, PBContact& c) {
+    io.F64s(c.GlobalForce, 3);
+    io.I32(c.NeighbourID);
+    io.I32(c.NeighbourFaceID);
+    io.F64s(c.WeightValue, 4);
+    io.I32(c.FailType);
+    io.U8(c.IfIniContact);
+    io.I32(c.InitialFailureType);
+    io.I32(c.InitialFailureIter);
+    io.F64s(c.GlobalDisp, 3);
+}
+
+template <class IO>
+void Block_Contact_Fields(IO& io, PBNContact& c) {
+    io.F64s(c.GlobalForce, 3);
+    io.F64s(c.LocalCoordSystem, 9);
+    io.I32(c.Node);
+}
+
+template <class IO>
+void Block_Contact_Fields(IO& io, PBEContact& c) {
+    io.F64s(c.GlobalForce, 3);
+    io.F64s(c.LocalCoordSystem, 9);
+    io.F64s(c.WeightValue, 2);
+    io.I32(c.NodeA);
+    io.I32(c.NodeB);
 }
 
 // The fields of the dump order, then the set-up state that a restore must not lose.
@@ -148,11 +181,36 @@ struct Size {
     void U8s(uint8_t*, std::size_t n) { bytes += n; }
 };
 
+uint64_t Contact_Bytes();
+
+template <class T>
+uint64_t Record_Bytes() {
+    Size s;
+    T c;
+    Block_Contact_Fields(s, c);
+    return s.bytes;
+}
+
+uint64_t List_Bytes(int list) {
+    switch (list) {
+        case 1:
+            return Contact_Bytes();
+        case List_PB:
+            return Record_Bytes<PBContact>();
+        case List_PBN:
+            return Record_Bytes<PBNContact>();
+        case List_PBE:
+            return Record_Bytes<PBEContact>();
+        default:
+            return 0;
+    }
+}
+
 uint64_t Contact_Bytes() {
     Size s;
     PPContact c;
     Contact_Fields(s, c);
-    return s.bytes;
+    return s.bytes + 4;  // and the count of its element list
 }
 
 // A particle with its list counts.
@@ -170,8 +228,18 @@ int Save_Particles(StateWriter& w) {
         Ball_Fields(out, b);
         w.I32(0);  // PCMM elements
         w.I32(static_cast<int32_t>(b.PPContacts.size()));
-        for (PPContact& c : b.PPContacts) Contact_Fields(out, c);
-        for (int k = 1; k < Other_Lists; ++k) w.I32(0);
+        for (PPContact& c : b.PPContacts) {
+            Contact_Fields(out, c);
+            w.I32(static_cast<int32_t>(c.ElemIndices.size()));
+            for (const int32_t e : c.ElemIndices) w.I32(e);
+        }
+        w.I32(static_cast<int32_t>(b.PBContacts.size()));
+        for (PBContact& c : b.PBContacts) Block_Contact_Fields(out, c);
+        w.I32(static_cast<int32_t>(b.PBNContacts.size()));
+        for (PBNContact& c : b.PBNContacts) Block_Contact_Fields(out, c);
+        w.I32(static_cast<int32_t>(b.PBEContacts.size()));
+        for (PBEContact& c : b.PBEContacts) Block_Contact_Fields(out, c);
+        w.I32(0);  // rigid-face contacts
     }
     return 0;
 }
@@ -186,6 +254,40 @@ int32_t Read_Count(StateReader& r, uint64_t bytes, const char* what) {
     return n;
 }
 
+int Refuse_Node(StateReader& r, int32_t id) {
+    return r.Refuse(tovrix::FormatC("a particle-block contact names node %d of %d", id,
+                                    static_cast<int>(Node_Vector.size())));
+}
+
+// m records of a block contact list, each element, face and node checked against the model.
+int Read_Block_Contacts(In& in, StateReader& r, Ball& b, int list, int32_t m) {
+    const std::size_t n = static_cast<std::size_t>(m);
+    if (list == List_PB) {
+        b.PBContacts.resize(n);
+        for (PBContact& c : b.PBContacts) {
+            Block_Contact_Fields(in, c);
+            const BlockElement* e = PB_Element(c.NeighbourID);
+            if (!e || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace)
+                return r.Refuse(tovrix::FormatC("a particle-block contact names face %d of element %d",
+                                                c.NeighbourFaceID + 1, c.NeighbourID));
+        }
+    } else if (list == List_PBN) {
+        b.PBNContacts.resize(n);
+        for (PBNContact& c : b.PBNContacts) {
+            Block_Contact_Fields(in, c);
+            if (!PB_Node(c.Node)) return Refuse_Node(r, c.Node);
+        }
+    } else {
+        b.PBEContacts.resize(n);
+        for (PBEContact& c : b.PBEContacts) {
+            Block_Contact_Fields(in, c);
+            if (!PB_Node(c.NodeA)) return Refuse_Node(r, c.NodeA);
+            if (!PB_Node(c.NodeB)) return Refuse_Node(r, c.NodeB);
+        }
+    }
+    return r.Failed() ? -1 : 0;
+}
+
 int Restore_Particles(StateReader& r) {
     const int32_t n = Read_Count(r, Ball_Bytes(), "particle");
     if (n < 0) return -1;
@@ -194,8 +296,12 @@ int Restore_Particles(StateReader& r) {
     for (Ball& b : store) {
         Ball_Fields(in, b);
         for (int list = 0; list < Other_Lists + 1; ++list) {
-            const int32_t m = Read_Count(r, list == 1 ? Contact_Bytes() : 0, "particle contact");
+            const int32_t m = Read_Count(r, List_Bytes(list), "particle contact");
             if (m < 0) return -1;
+            if (list >= List_PB && list <= List_PBE) {
+                if (Read_Block_Contacts(in, r, b, list, m) != 0) return -1;
+                continue;
+            }
             if (list != 1) {
                 if (m != 0) return r.Refuse("it holds particle contacts of a kind this model cannot hold");
                 continue;
@@ -206,6 +312,14 @@ int Restore_Particles(StateReader& r) {
                 if (c.NeighbourID < 0 || c.NeighbourID >= n)
                     return r.Refuse(
                         tovrix::FormatC("a particle contact names particle %d of %d", c.NeighbourID + 1, n));
+                const int32_t elems = Read_Count(r, 4, "contact element");
+                if (elems < 0) return -1;
+                c.ElemIndices.resize(static_cast<std::size_t>(elems));
+                for (int32_t& e : c.ElemIndices) {
+                    e = r.I32();
+                    if (e < 0 || static_cast<std::size_t>(e) >= Elem_Vector.size())
+                        return r.Refuse(tovrix::FormatC("a particle contact names element position %d", e));
+                }
             }
         }
         if (r.Failed()) return -1;
@@ -213,6 +327,7 @@ int Restore_Particles(StateReader& r) {
     if (!r.Applying()) return 0;
     Balls.swap(store);
     ++Particle_Store_Epoch;
+    PB_Mark_Current();
     Max_Search_Disp = 0.0;
     for (const Ball& b : Balls) {
         if (Ball_Is_Live(b) && b.SearchDisp > Max_Search_Disp) Max_Search_Disp = b.SearchDisp;

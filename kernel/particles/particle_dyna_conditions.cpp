@@ -42,15 +42,50 @@ void Append(ParticleDynaCondition&& c) {
     ParDynaConditions.push_back(std::move(c));
 }
 
-void Apply_Value(const ParticleDynaCondition& c, Ball& b, double v) {
-    for (int k = 0; k < 3; ++k) {
-        if (c.CondType == 1) {
-            b.IfFixVel[k] = 1;
-            b.FixedVel[k] = v * c.Coeff[k];
-        } else if (c.CondType == 2) {
-            b.InternalForce[k] -= v * c.Coeff[k];
+// The condition's values at t: none outside its window; a table gives one per bracketing pair.
+void Values_At(const ParticleDynaCondition& c, double t, std::vector<double>& out) {
+    out.clear();
+    double v = 0.0;
+    if (c.IsSine == 1) {
+        if (Dyna_Sine_Value(c, t, &v)) out.push_back(v);
+    } else if (c.IsLine == 1) {
+        if (Dyna_Line_Value(c, t, &v)) out.push_back(v);
+    } else if (c.IsFile == 1) {
+        for (int32_t k = Dyna_File_Pair(c, t); k >= 0; k = Dyna_File_Pair(c, t, k + 1)) {
+            const TimeSample& a = c.Samples[k];
+            const TimeSample& e = c.Samples[k + 1];
+            out.push_back(a.Value + (e.Value - a.Value) * (t - a.Time) / (e.Time - a.Time));
         }
     }
+}
+
+void Apply_Velocity(ParticleDynaCondition& c, std::size_t j, Ball& b, const std::vector<double>& values) {
+    if (c.Held.size() != c.ParticleIDs.size()) {
+        c.Held.assign(c.ParticleIDs.size(), 0);
+        c.SavedFix.assign(3 * c.ParticleIDs.size(), 0);
+        c.SavedVel.assign(3 * c.ParticleIDs.size(), 0.0);
+    }
+    if (values.empty()) {
+        if (!c.Held[j]) return;
+        for (int k = 0; k < 3; ++k) {
+            b.IfFixVel[k] = c.SavedFix[3 * j + k];
+            if (b.IfFixVel[k]) b.FixedVel[k] = c.SavedVel[3 * j + k];
+        }
+        c.Held[j] = 0;
+        return;
+    }
+    if (!c.Held[j]) {
+        for (int k = 0; k < 3; ++k) {
+            c.SavedFix[3 * j + k] = b.IfFixVel[k];
+            c.SavedVel[3 * j + k] = b.FixedVel[k];
+        }
+        c.Held[j] = 1;
+    }
+    for (const double v : values)
+        for (int k = 0; k < 3; ++k) {
+            b.IfFixVel[k] = 1;
+            b.FixedVel[k] = v * c.Coeff[k];
+        }
 }
 
 void Clear_Conditions() {
@@ -115,24 +150,25 @@ int Ball_Apply_Dynamic_File_Coord(const char* word, const double coeff[3], const
 
 void DEM_Cal_DynaBound() {
     const double t = Time_Now;
-    for (const ParticleDynaCondition& c : ParDynaConditions)
-        for (const int32_t i : c.ParticleIDs) {
-            Ball& b = Balls[i];
-            if (c.CondType == 1) b.IfFixVel[0] = b.IfFixVel[1] = b.IfFixVel[2] = 0;
-            double v = 0.0;
-            if (c.IsSine == 1) {
-                if (Dyna_Sine_Value(c, t, &v)) Apply_Value(c, b, v);
-            } else if (c.IsLine == 1) {
-                if (Dyna_Line_Value(c, t, &v)) Apply_Value(c, b, v);
-            } else if (c.IsFile == 1) {
-                // Every bracketing pair is applied, in order.
-                for (int32_t k = Dyna_File_Pair(c, t); k >= 0; k = Dyna_File_Pair(c, t, k + 1)) {
-                    const TimeSample& a = c.Samples[k];
-                    const TimeSample& e = c.Samples[k + 1];
-                    Apply_Value(c, b, a.Value + (e.Value - a.Value) * (t - a.Time) / (e.Time - a.Time));
-                }
+    std::vector<double> values;
+    for (ParticleDynaCondition& c : ParDynaConditions) {
+        Values_At(c, t, values);  // once per condition and step
+        for (std::size_t j = 0; j < c.ParticleIDs.size(); ++j) {
+            const int32_t i = c.ParticleIDs[j];
+            if (i < 0 || static_cast<std::size_t>(i) >= Balls.size()) continue;
+            Ball& b = Balls[static_cast<std::size_t>(i)];
+            if (c.CondType == 1) {
+                Apply_Velocity(c, j, b, values);
+            } else if (c.CondType == 2) {
+                for (const double v : values)
+                    for (int k = 0; k < 3; ++k) b.InternalForce[k] -= v * c.Coeff[k];
             }
         }
+    }
+}
+
+void Ball_Drop_Dyna_Conditions() {
+    Clear_Conditions();
 }
 
 int API_DEM_Cal_DynaBound() {

@@ -21,6 +21,8 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/particles/particle_dyna_conditions.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
@@ -127,6 +129,7 @@ void Replace_Store(const std::vector<tovrix::ParticleFileRecord>& records) {
     }
     Balls.swap(store);
     ++Particle_Store_Epoch;
+    Ball_Drop_Dyna_Conditions();
     if (!records.empty()) Ball_Limit_Tolerance_By_Radius(smallest);
     if (Total_Block_Num > 0) ResetElemCellKernel();
     Ball_Creation_Epilogue(true);
@@ -289,6 +292,7 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
     DEM_Find_Initial_PP_Contact();
+    DEM_Find_PB_Contact_Initial();
     Kernel_MessageBox(Kernel_Text(Msg_Particles_From_Blocks));
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;

@@ -412,6 +412,13 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
         *value = static_cast<double>(b.PFContacts.size());
         return 0;
     }
+    if (n == "PBContactSum" || n == "PBNContactSum" || n == "PBEContactSum") {
+        const std::size_t k = n == "PBContactSum"    ? b.PBContacts.size()
+                              : n == "PBNContactSum" ? b.PBNContacts.size()
+                                                     : b.PBEContacts.size();
+        *value = static_cast<double>(k);
+        return 0;
+    }
     const Field f = Ball_Field(b, n);
     if (!f.d && !f.i && !f.u) return Unknown_Name(name);
     const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;

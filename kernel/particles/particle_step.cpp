@@ -16,7 +16,9 @@
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_motion.h"
+#include "kernel/particles/particle_pore_coupling.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/particles/pp_forces.h"
@@ -44,12 +46,14 @@ void Post_Process() {
 void Plain_Step() {
     if (If_Particle_Cal_Rolling == 1) {
         DEM_Cal_PP_Contact_Rolling();
+        DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         if (If_Particle_Cal_Torsion_Spring == 1) DEM_Cal_Rotation_Spring();
         if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement_Rotation();
     } else {
         DEM_Cal_PP_Contact();
+        DEM_PB_Contact_Step();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         if (Particle_Quiet_Bound_On == 1) DEM_Cal_Quiet_Bound();
         DEM_Cal_Movement();
@@ -128,6 +132,8 @@ void DEM_Solver() {
     DEM_Cal_DynaBound();
     if (renew) DEM_Find_Contact_All();
     Plain_Step();
+    if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage == 1 && Mechanic_Cal == 0)
+        Ball_PoreSeepage_Couple();
 }
 
 double API_ParticleSolver() {

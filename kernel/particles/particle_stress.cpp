@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/pb_contacts.h"
 
 namespace {
 
@@ -20,15 +22,15 @@ extern "C" {
 
 void DEM_Cal_Particle_Stress() {
     const int64_t n = static_cast<int64_t>(Balls.size());
+    const bool withFaces = If_Cal_FEM_DEM_Evolvement == 0;
 #pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         for (double& s : b.Stress) s = 0.0;
         const double V0 = Measure(b.Type, b.Rad);
         if (!(V0 > 0.0)) continue;
-        for (const PPContact& c : b.PPContacts) {
-            const double* normal = c.LocalCoordSystem + 6;
-            const double* f = c.GlobalForce;
+        // Love's sum with the branch vector R n (n towards the particle centre).
+        auto add = [&](const double* normal, const double* f) {
             double M[3][3];
             for (int l = 0; l < 3; ++l)
                 for (int m = 0; m < 3; ++m) M[l][m] = -b.Rad * normal[l] * f[m] / V0;
@@ -38,6 +40,13 @@ void DEM_Cal_Particle_Stress() {
             b.Stress[3] += 0.5 * (M[0][1] + M[1][0]);
             b.Stress[4] += 0.5 * (M[1][2] + M[2][1]);
             b.Stress[5] += 0.5 * (M[0][2] + M[2][0]);
+        };
+        for (const PPContact& c : b.PPContacts) add(c.LocalCoordSystem + 6, c.GlobalForce);
+        for (const PFContact& c : b.PFContacts) add(c.LocalCoordSystem + 6, c.GlobalForce);
+        if (!withFaces) continue;
+        for (const PBContact& c : b.PBContacts) {
+            double L[9];
+            if (PB_Face_Frame(c, L)) add(L + 6, c.GlobalForce);
         }
     }
 }
@@ -48,16 +57,37 @@ void DEM_Cal_Particle_Strain() {
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         for (double& s : b.Strain) s = 0.0;
-        const std::size_t k = b.PPContacts.size();
         const double V0 = Measure(b.Type, b.Rad);
-        if (k == 0 || !(V0 > 0.0)) continue;
+        if (!(V0 > 0.0)) continue;
         double sn = 0.0, ss = 0.0;
-        for (const PPContact& c : b.PPContacts) {
-            double d[3];
-            Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalDisp, d);
-            sn += d[2] / static_cast<double>(k);
-            ss += std::sqrt(d[0] * d[0] + d[1] * d[1]) / static_cast<double>(k);
-        }
+        // The mean of one kind of contacts into the sums.
+        auto kind = [&](std::size_t k, auto&& frameAndDisp) {
+            for (std::size_t j = 0; j < k; ++j) {
+                double L[9], g[3], d[3];
+                if (!frameAndDisp(j, L, g)) continue;
+                Mat3_Mul_Vec(L, g, d);
+                sn += d[2] / static_cast<double>(k);
+                ss += std::sqrt(d[0] * d[0] + d[1] * d[1]) / static_cast<double>(k);
+            }
+        };
+        auto copy = [](const double* from, double* to, int count) {
+            for (int a = 0; a < count; ++a) to[a] = from[a];
+        };
+        kind(b.PPContacts.size(), [&](std::size_t j, double* L, double* g) {
+            copy(b.PPContacts[j].LocalCoordSystem, L, 9);
+            copy(b.PPContacts[j].GlobalDisp, g, 3);
+            return true;
+        });
+        kind(b.PBContacts.size(), [&](std::size_t j, double* L, double* g) {
+            copy(b.PBContacts[j].GlobalDisp, g, 3);
+            return PB_Face_Frame(b.PBContacts[j], L);
+        });
+        kind(b.PFContacts.size(), [&](std::size_t j, double* L, double* g) {
+            copy(b.PFContacts[j].LocalCoordSystem, L, 9);
+            copy(b.PFContacts[j].GlobalDisp, g, 3);
+            return true;
+        });
+        if (b.PPContacts.empty() && b.PBContacts.empty() && b.PFContacts.empty()) continue;
         b.Strain[0] = (Measure(b.Type, b.Rad + sn) - V0) / V0;
         b.Strain[1] = ss / b.Rad;
     }

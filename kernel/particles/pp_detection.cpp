@@ -10,6 +10,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/pb_contacts.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void DEM_Find_PP_Contact() {
 
 void DEM_Find_Contact_All() {
     DEM_Find_PP_Contact();
+    DEM_Find_PB_Contact();
     kelmor::Call_Hook<kelmor::Hook::DEM_Find_PF_Contact>();
 }
 

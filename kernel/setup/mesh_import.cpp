@@ -193,6 +193,7 @@ void InitElementInformation() {
 }
 
 void RenewElemNodeSpringVectors() {
+    ++Block_Arrays_Generation;
     Elem_Vector.clear();
     Node_Vector.clear();
     Spring_Vector.clear();

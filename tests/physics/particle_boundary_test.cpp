@@ -6,11 +6,13 @@
 // equal discs stops between coverage 0.45 and the random-sequential-addition limit 0.547.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_conditions.h"
+#include "kernel/particles/particle_dyna_conditions.h"
 #include "particle_fixture.h"
 
 namespace {
@@ -75,6 +77,43 @@ double Left_After_Pulse(bool quiet) {
 TEST(ParticleQuietBoundary, AbsorbsNormallyIncidentPulse) {
     EXPECT_LT(Left_After_Pulse(true), 0.05);
     EXPECT_GT(Left_After_Pulse(false), 0.95);
+}
+
+// A half-sine velocity pulse of 40 spacings driven at the left end by a time-history
+// condition travels at the lattice speed 2 r sqrt(k / m) (its centroid in time from one
+// station to the next, within 1 %); a quiet far end returns less than 10 % of its amplitude.
+TEST(ParticleQuietBoundary, PulseTravelsAtTheLatticeSpeedAndLeavesAQuietEnd) {
+    Chain();
+    const double y[2] = {-1, 1}, z[2] = {-1, 1};
+    const double xr[2] = {Balls.back().Centroid[0] - 0.5 * kRad, 1e9};
+    Ball_Apply_QuietBoundary(xr, y, z);
+    const double k = 5e7, m = Balls[0].Mass, c = 2 * kRad * std::sqrt(k / m);
+    const double T = 2.0 * 40 * 2 * kRad / c;  // the half sine lasts 40 spacings
+    const double coeff[3] = {1, 0, 0}, x0[2] = {-0.5 * kRad, 0.5 * kRad}, v0 = 0.01;
+    ASSERT_EQ(Ball_Apply_Dynamic_Sin_Coord("velocity", coeff, 0.0, v0, T, 0.0, 0.0, T / 2, x0, y, z), 0);
+    const int a = 60, b = 120, watch = 160;
+    // Arrival times as the pulse's centroid in time at each station (before any reflection).
+    double sumA = 0, momA = 0, sumB = 0, momB = 0, incident = 0, reflected = 0;
+    const double passed = (watch * 2 * kRad) / c + T / 2 + 10 * Time_Step;  // the incident pulse is past
+    const double back = passed + 2 * (kChain - 1 - watch) * 2 * kRad / c + T / 2;
+    while (Time_Now < back) {
+        partfix::Cycle();
+        if (Time_Now < passed) {
+            sumA += Balls[a].Velocity[0];
+            momA += Time_Now * Balls[a].Velocity[0];
+            sumB += Balls[b].Velocity[0];
+            momB += Time_Now * Balls[b].Velocity[0];
+        }
+        const double v = std::fabs(Balls[watch].Velocity[0]);
+        if (Time_Now < passed)
+            incident = std::max(incident, v);
+        else
+            reflected = std::max(reflected, v);
+    }
+    const double tA = momA / sumA, tB = momB / sumB;
+    EXPECT_NEAR((b - a) * 2 * kRad / (tB - tA) / c, 1.0, 0.01);
+    EXPECT_NEAR(incident / v0, 1.0, 0.05);
+    EXPECT_LT(reflected, 0.1 * incident);
 }
 
 TEST(ParticleQuietBoundary, BoundaryParticlesAmongThemselvesGetNoForce) {

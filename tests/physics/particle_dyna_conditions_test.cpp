@@ -84,4 +84,55 @@ TEST(ParticleDynaConditions, TableHistoryAndRefusals) {
     EXPECT_TRUE(ParDynaConditions.empty());
 }
 
+// A constant force F over the window [0, T) on a free disc: the impulse F T / m exactly (the
+// steps of a binary time step fall on the window's ends), the displacement F T^2 / (2 m) to the
+// explicit scheme's error of one step, (F T / m) dt; the force is evaluated once per condition.
+TEST(ParticleDynaConditions, ConstantForceGivesItsImpulseAndDisplacement) {
+    One_Disc();
+    const double dt = 1.0 / 1024.0, T = 100.0 * dt, F = 3.0;
+    Time_Step = dt;
+    const double coeff[3] = {1, 0, 0}, box[2] = {-0.5, 0.5};
+    ASSERT_EQ(Ball_Apply_Dynamic_Line_Coord("force", coeff, 0.0, F, T, F, box, kAll, kAll), 0);
+    const double m = Balls[0].Mass;
+    partfix::Cycle(150);
+    const double dv = F * T / m;
+    EXPECT_NEAR(Balls[0].Velocity[0], dv, 1e-9 * dv);
+    const double x50 = Balls[0].Centroid[0] - dv * 50 * dt;  // the 50 free steps after the window
+    EXPECT_NEAR(x50, F * T * T / (2.0 * m), dv * dt);
+    EXPECT_EQ(Balls[1].Velocity[0], 0.0);
+}
+
+// A velocity pulse on a fixed particle: driven during its window, then back at its fixity (the
+// fixed value of the fix command), not freed; an axis the fix command left free stays free.
+TEST(ParticleDynaConditions, VelocityPulseGivesBackTheFixity) {
+    One_Disc();
+    Time_Step = 1e-4;
+    Ball& b = Balls[0];
+    b.IfFixVel[0] = b.IfFixVel[2] = 1;
+    b.FixedVel[0] = 0.25;
+    const double coeff[3] = {2, 0, 0}, box[2] = {-0.5, 0.5};
+    ASSERT_EQ(Ball_Apply_Dynamic_Line_Coord("velocity", coeff, 0.0, 1.0, 0.01, 1.0, box, kAll, kAll), 0);
+    partfix::Cycle(50);
+    EXPECT_EQ(Balls[0].Velocity[0], 2.0);
+    EXPECT_EQ(Balls[0].IfFixVel[1], 1);  // the condition fixes every axis it scales
+    partfix::Cycle(100);
+    const Ball& a = Balls[0];
+    EXPECT_EQ(a.IfFixVel[0], 1);
+    EXPECT_EQ(a.IfFixVel[1], 0);
+    EXPECT_EQ(a.IfFixVel[2], 1);
+    EXPECT_EQ(a.Velocity[0], 0.25);
+}
+
+// A condition's particles are checked at use: a store cut shorter than its list is no fault.
+TEST(ParticleDynaConditions, ReplacedStoreDropsConditions) {
+    One_Disc();
+    const double coeff[3] = {1, 0, 0};
+    ASSERT_EQ(Ball_Apply_Dynamic_Line_Coord("force", coeff, 0.0, 1.0, 1.0, 1.0, kAll, kAll, kAll), 0);
+    Balls.resize(1);
+    DEM_Cal_DynaBound();
+    EXPECT_EQ(Balls[0].InternalForce[0], -1.0);
+    Ball_Drop_Dyna_Conditions();
+    EXPECT_TRUE(ParDynaConditions.empty());
+}
+
 }  // namespace

@@ -80,4 +80,46 @@ TEST(ParticleStrain, NormalAndShearContactDisplacements) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Balls[0].Stress[k] + Balls[0].Strain[k], 0.0);
 }
 
+// A disc under k equal compressive contacts F spaced evenly round it: the isotropic stress
+// -k F / (2 pi R) on both axes (Love's sum), -3 F / (pi R) for six, -2 F / (pi R) for four.
+TEST(ParticleStress, EvenlySpacedContactsGiveTheIsotropicStress) {
+    const double R = 0.5, F = 7.0;
+    for (const int k : {4, 6}) {
+        partfix::Reset();
+        partfix::Add(1, R, 0, 0, 0);
+        Ball& b = Balls[0];
+        b.PPContacts.resize(static_cast<std::size_t>(k));
+        for (int j = 0; j < k; ++j) {
+            const double a = 2.0 * Pi * j / k + 0.1;
+            double n[3] = {std::cos(a), std::sin(a), 0.0};
+            PPContact& c = b.PPContacts[static_cast<std::size_t>(j)];
+            Make_Local_Frame(n, c.LocalCoordSystem);
+            for (int m = 0; m < 3; ++m) c.GlobalForce[m] = F * n[m];  // along n: pushes inwards
+        }
+        DEM_Cal_Particle_Stress();
+        const double expected = -k * F / (2.0 * Pi * R);
+        EXPECT_NEAR(b.Stress[0], expected, 1e-12 * std::fabs(expected)) << k;
+        EXPECT_NEAR(b.Stress[1], expected, 1e-12 * std::fabs(expected)) << k;
+        EXPECT_NEAR(b.Stress[3], 0.0, 1e-12 * std::fabs(expected)) << k;
+    }
+}
+
+// The rigid-face contacts count too; the block-face contacts count unless the evolvement is on.
+TEST(ParticleStress, FaceContactsCount) {
+    partfix::Reset();
+    partfix::Add(2, 0.5, 0, 0, 0);
+    Ball& b = Balls[0];
+    b.PFContacts.resize(1);
+    PFContact& c = b.PFContacts[0];
+    const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int a = 0; a < 9; ++a) c.LocalCoordSystem[a] = frame[a];
+    c.GlobalForce[2] = 3.0;
+    DEM_Cal_Particle_Stress();
+    const double V0 = 4.0 / 3.0 * Pi * 0.125;
+    EXPECT_NEAR(b.Stress[2], -0.5 * 3.0 / V0, 1e-12);
+    c.GlobalDisp[2] = -0.01;
+    DEM_Cal_Particle_Strain();
+    EXPECT_NEAR(b.Strain[0], (std::pow(0.49, 3) - 0.125) / 0.125, 1e-12);
+}
+
 }  // namespace

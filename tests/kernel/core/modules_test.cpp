@@ -246,6 +246,9 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"FracSeepage_Node_Centre", "frac_monitors"},
         {"FracSeepage_Monitor_Value", "frac_monitors"},
         {"FracSeepage_Region_Value", "frac_monitors"},
+        {"Ball_Cal_PP_Stiff_From_Elem", "femdem_evolve"},
+        {"Ball_PoreSeepage_Couple", "particle_pore_coupling"},
+        {"Particle_Monitor_Value", "particle_monitors"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;

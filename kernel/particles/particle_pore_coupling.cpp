@@ -1,0 +1,209 @@
+// Particles in pore-seepage elements (coupling mode 1): each particle shares its volume to the
+// nodes of the seepage element that holds it, by inverse distances to the element's faces; the
+// nodes' porosity and permeability follow, and the fluid of the element drags the particle.
+// The shares are found in parallel per particle and summed into the nodes in particle order, so
+// the sums do not depend on the thread count. Mode 2 (a particle on every node) is not built:
+// the coupling refuses it with a message box.
+#include "kernel/particles/particle_pore_coupling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_geometry.h"
+#include "kernel/contacts/cell_grid.h"
+#include "kernel/core/geometry_tests.h"
+#include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+struct Share {
+    const BlockElement* Elem = nullptr;
+    double Weight[Max_Elem_Vertex] = {};
+};
+
+bool Contains(const BlockElement* e, const double c[3]) {
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        double d[3] = {face.Centroid[0] - c[0], face.Centroid[1] - c[1], face.Centroid[2] - c[2]};
+        if (!(Dot3(d, d) > 0.0)) return false;
+        Normalize3(d);
+        if (!(Dot3(d, face.Normal()) > 0.0)) return false;
+    }
+    return true;
+}
+
+bool On_A_Face(const BlockElement* e, const double c[3]) {
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        if (Point_Plane_Distance(c, face.Centroid, face.Normal()) > Contact_Detect_Tol) continue;
+        double q[3];
+        Project_Point_To_Plane(c, face.Centroid, &face.Frame[0][0], q);
+        if (Elem_Face_Contains_Projection(e, f, q)) return true;
+    }
+    return false;
+}
+
+const BlockElement* Containing_Element(const double c[3]) {
+    const CellGrid& g = BlockCellGrid;
+    if (g.Cells.empty()) return nullptr;
+    int32_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        const int32_t n = g.CellNum[a];
+        if (n <= 0) return nullptr;
+        const int32_t i = std::fabs(g.MaxCoord[a] - g.MinCoord[a]) < 1e-6 ? 0 : CellGrid_Index(g, a, c[a]);
+        lo[a] = Contact_Search_Method == 1 ? i - 1 : i;
+        hi[a] = Contact_Search_Method == 1 ? i + 1 : i;
+        lo[a] = std::clamp(lo[a], 0, n - 1);
+        hi[a] = std::clamp(hi[a], 0, n - 1);
+    }
+    for (int32_t ix = lo[0]; ix <= hi[0]; ++ix)
+        for (int32_t iy = lo[1]; iy <= hi[1]; ++iy)
+            for (int32_t iz = lo[2]; iz <= hi[2]; ++iz)
+                for (const BlockElement* e : g.Cells[ix][iy][iz].Elems) {
+                    if (e->IfUsed != 1 || e->Model == 0) continue;
+                    if (Contains(e, c) || On_A_Face(e, c)) return e;
+                }
+    return nullptr;
+}
+
+// Node weights of c in e from its faces, each face weighted by its inverse distance.
+void Node_Weights(const BlockElement* e, const double c[3], double out[Max_Elem_Vertex]) {
+    for (int32_t k = 0; k < Max_Elem_Vertex; ++k) out[k] = 0.0;
+    std::vector<double> w(static_cast<std::size_t>(e->TotalFace));
+    double sum = 0.0;
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        w[f] = 1.0 / std::max(Point_Plane_Distance(c, face.Centroid, face.Normal()), 1e-10);
+        sum += w[f];
+    }
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        double fw[4] = {0, 0, 0, 0};
+        if (face.NodeCount == 3)
+            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
+                                 e->Nodes[face.Nodes[2]]->Coord, c, fw);
+        else if (face.NodeCount == 4)
+            Elem_QuadFace_Weights(e, f, c, fw);
+        else if (face.NodeCount == 2)
+            Elem_EdgeFace_Weights(e, f, c, fw);
+        for (int32_t k = 0; k < face.NodeCount; ++k) out[face.Nodes[k]] += fw[k] * w[f] / sum;
+    }
+}
+
+double Volume(const Ball& b) {
+    const double r = b.Rad;
+    return b.Type == 1 ? Pi * r * r : 4.0 / 3.0 * Pi * r * r * r;
+}
+
+void Mode_One() {
+    const long count = static_cast<long>(Balls.size());
+    std::vector<Share> shares(static_cast<std::size_t>(count));
+    const bool first = If_First_Cal == 1;
+#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
+    for (long i = 0; i < count; ++i) {
+        Ball& b = Balls[static_cast<std::size_t>(i)];
+        const BlockElement* e = Containing_Element(b.Centroid);
+        if (!e) continue;
+        Share& s = shares[static_cast<std::size_t>(i)];
+        s.Elem = e;
+        Node_Weights(e, b.Centroid, s.Weight);
+        double rho = 0.0, u[3] = {0, 0, 0};
+        for (int32_t k = 0; k < e->TotalVertex; ++k) {
+            const NodePoreData* p = e->Nodes[k]->PoreData;
+            if (!p) continue;
+            rho += s.Weight[k] * p->FDensity;
+            if (p->Sat >= 1.0) {
+                u[0] += s.Weight[k] * p->FXVel;
+                u[1] += s.Weight[k] * p->FYVel;
+                u[2] += s.Weight[k] * p->FZVel;
+            }
+        }
+        const double speed = std::sqrt(Dot3(u, u));
+        if (first || !(speed > 0.0)) continue;
+        const double area = b.Type == 1 ? 2.0 * b.Rad : Pi * b.Rad * b.Rad;
+        const double F = rho * 0.5 * speed * speed * area * Par_PoreSp_Couple_Par[4];
+        for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F * u[a] / speed;
+    }
+    // The shares into the nodes, in particle order.
+    std::vector<double> S(Node_Vector.size(), 0.0), W(Node_Vector.size(), 0.0);
+    for (long i = 0; i < count; ++i) {
+        const Share& s = shares[static_cast<std::size_t>(i)];
+        if (!s.Elem) continue;
+        const double vp = Volume(Balls[static_cast<std::size_t>(i)]);
+        for (int32_t k = 0; k < s.Elem->TotalVertex; ++k) {
+            const int32_t id = s.Elem->Nodes[k]->Id;
+            if (id < 1 || static_cast<std::size_t>(id) > S.size()) continue;
+            S[static_cast<std::size_t>(id - 1)] += s.Weight[k] * vp;
+            W[static_cast<std::size_t>(id - 1)] += s.Weight[k];
+        }
+    }
+    const int32_t groupLo = static_cast<int32_t>(Par_PoreSp_Couple_Par[5]);
+    const int32_t groupHi = static_cast<int32_t>(Par_PoreSp_Couple_Par[6]);
+    const bool discs = !Balls.empty() && Balls[0].Type == 1;
+    const long nodes = static_cast<long>(Node_Vector.size());
+#pragma omp parallel for schedule(static) if (nodes > Particle_Parallel_Min)
+    for (long i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
+        NodePoreData* p = n->PoreData;
+        if (!p || !(n->NodeVolume > 0.0)) continue;
+        bool inGroup = false;
+        for (const NodeElemRef& r : n->NeighborElems)
+            if (r.Elem && r.Elem->Group >= groupLo && r.Elem->Group <= groupHi) {
+                inGroup = true;
+                break;
+            }
+        if (!inGroup) continue;
+        const double porosity =
+            std::clamp(1.0 - S[static_cast<std::size_t>(i)] / n->NodeVolume, Par_PoreSp_Couple_Par[3], 1.0);
+        const double m = std::max(1.0, std::trunc(W[static_cast<std::size_t>(i)]));
+        const double pore = porosity * n->NodeVolume / m;
+        const double d = discs ? std::sqrt(pore) : std::cbrt(pore);
+        const double k = std::clamp(Par_PoreSp_Couple_Par[0] * d * d * porosity / Par_PoreSp_Couple_Par[1],
+                                    0.0, Par_PoreSp_Couple_Par[2]);
+        p->KCoeff1 = p->KCoeff2 = p->KCoeff3 = k;
+        if (first) p->Porosity0 = porosity;
+        p->Porosity = porosity;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int Ball_PoreSeepage_Couple() {
+    if (Config_PoreSeepage != 1 || Balls.empty()) return 0;
+    if (Par_PoreSp_Couple_Option == 1) {
+        Mode_One();
+    } else if (Par_PoreSp_Couple_Option == 2) {
+        Kernel_MessageBox(
+            "Error! Mode 2 of particle and pore seepage coupling is not available in this version; please "
+            "set "
+            "Par_PoreSp_Couple_Option to 1.");
+        Stop_Cal = 1;
+        return -1;
+    }
+    return 0;
+}
+
+}  // extern "C"
+
+namespace {
+void Hook_Couple() {
+    Ball_PoreSeepage_Couple();
+}
+}  // namespace
+
+KELMOR_MODULE(particle_pore_coupling) {
+    modules.SetHook<kelmor::Hook::Ball_PoreSeepage_Couple>(&Hook_Couple);
+}

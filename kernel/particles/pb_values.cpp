@@ -1,0 +1,114 @@
+// Particle-block face contact values by name for scripts.
+#include <cstdint>
+#include <string>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/pb_contacts.h"
+#include "platform/numbers.h"
+
+namespace {
+
+PBContact* Face_Contact(int32_t particle, int32_t contact) {
+    if (particle < 1 || static_cast<std::size_t>(particle) > Balls.size()) {
+        Kernel_MessageBox(tovrix::FormatC("Error! The particle number %d is out of range 1 to %d.", particle,
+                                          static_cast<int>(Balls.size())));
+        return nullptr;
+    }
+    std::vector<PBContact>& list = Balls[static_cast<std::size_t>(particle - 1)].PBContacts;
+    if (contact < 1 || static_cast<std::size_t>(contact) > list.size()) {
+        Kernel_MessageBox(
+            "错误! 当前颗粒与块体的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        return nullptr;
+    }
+    return &list[static_cast<std::size_t>(contact - 1)];
+}
+
+bool Component_In(const char* name, int32_t component, int count) {
+    if (component >= 1 && component <= count) return true;
+    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name, count, component));
+    return false;
+}
+
+// The frame of the contacted face, or the identity when the element is gone.
+void Contact_Frame(const PBContact& c, double L[9]) {
+    for (int k = 0; k < 9; ++k) L[k] = k % 4 == 0 ? 1.0 : 0.0;
+    const BlockElement* e = PB_Element(c.NeighbourID);
+    if (!e || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) return;
+    const ElemFace& f = e->Faces[c.NeighbourFaceID];
+    for (int k = 0; k < 9; ++k) L[k] = f.Frame[k / 3][k % 3];
+}
+
+}  // namespace
+
+extern "C" {
+
+int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                          double* value) {
+    PBContact* cp = Face_Contact(particle, contact);
+    if (!cp) return -1;
+    const PBContact& c = *cp;
+    const std::string n = name;
+    double L[9];
+    Contact_Frame(c, L);
+    if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        const bool force = n == "GlobalForce" || n == "LocalForce";
+        const double* g = force ? c.GlobalForce : c.GlobalDisp;
+        if (n[0] == 'G') {
+            *value = g[component - 1];
+        } else {
+            double local[3];
+            Mat3_Mul_Vec(L, g, local);
+            *value = local[component - 1];
+        }
+    } else if (n == "LocalCoordSystem") {
+        if (!Component_In(name, component, 9)) return -1;
+        *value = L[component - 1];
+    } else if (n == "WeightValue") {
+        if (!Component_In(name, component, 4)) return -1;
+        *value = c.WeightValue[component - 1];
+    } else if (n == "NeighbourID") {
+        *value = c.NeighbourID;
+    } else if (n == "NeighbourFaceID") {
+        *value = c.NeighbourFaceID + 1;
+    } else if (n == "FailType") {
+        *value = c.FailType;
+    } else if (n == "InitialFailureType") {
+        *value = c.InitialFailureType;
+    } else if (n == "InitialFailureIter") {
+        *value = c.InitialFailureIter;
+    } else if (n == "IfIniContact") {
+        *value = c.IfIniContact;
+    } else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供输出!请检查!", name));
+        return -1;
+    }
+    return 0;
+}
+
+int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
+                          double value) {
+    PBContact* cp = Face_Contact(particle, contact);
+    if (!cp) return -1;
+    PBContact& c = *cp;
+    const std::string n = name;
+    if (n == "GlobalForce" || n == "GlobalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
+    } else if (n == "FailType") {
+        c.FailType = static_cast<int32_t>(value);
+    } else if (n == "InitialFailureType") {
+        c.InitialFailureType = static_cast<int32_t>(value);
+    } else if (n == "InitialFailureIter") {
+        c.InitialFailureIter = static_cast<int32_t>(value);
+    } else {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供设置!请检查!", name));
+        return -1;
+    }
+    return 0;
+}
+
+}  // extern "C"
