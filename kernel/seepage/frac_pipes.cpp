@@ -1,10 +1,13 @@
 // Pipes of the fracture-seepage network: the element connection that joins crossing elements of
 // different cracks through a cell grid, and the pipe flow pass. A connection rebuilds the pipes
 // from empty and keeps each crossing pair once.
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -162,10 +165,16 @@ int FracSeepageModel::BuildPipes() {
     return 0;
 }
 
+namespace {
+// The node additions of the pipe pass, added in pipe order after it.
+kelmor::Ordered_Value_Adds Pipe_Adds;
+}  // namespace
+
 int FracSeepageModel::CalPipeDischarge() {
     const bool bingham = Liquid_Seepage_Law == 2;
     const bool gas = FS_Seepage_Mode == 2;
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Pipes.size());
+    Pipe_Adds.Begin(omp_get_max_threads());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t pp = 0; pp < count; ++pp) {
         FracSeepagePipe& p = Pipes[static_cast<std::size_t>(pp)];
@@ -196,26 +205,25 @@ int FracSeepageModel::CalPipeDischarge() {
         for (int a = 0; a < 3; ++a) p.FVelocity[a] = v * d[a];
         const double Q = v * w * p.Width * (gas ? rho : 1.0);
         for (int32_t id : e1.NodeID) {
-#pragma omp atomic
-            Nodes[static_cast<std::size_t>(id)].Discharge += Q / static_cast<double>(e1.NodeID.size());
+            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].Discharge,
+                          (Q / static_cast<double>(e1.NodeID.size())));
         }
         for (int32_t id : e2.NodeID) {
-#pragma omp atomic
-            Nodes[static_cast<std::size_t>(id)].Discharge -= Q / static_cast<double>(e2.NodeID.size());
+            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].Discharge,
+                          -(Q / static_cast<double>(e2.NodeID.size())));
         }
         if (gas || JetProps.empty()) continue;
         const double carried = Q * p.CharTime * Time_Step;
         for (int32_t id : e1.NodeID) {
-#pragma omp atomic
-            Nodes[static_cast<std::size_t>(id)].CharTimeVolume +=
-                carried / static_cast<double>(e1.NodeID.size());
+            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].CharTimeVolume,
+                          (carried / static_cast<double>(e1.NodeID.size())));
         }
         for (int32_t id : e2.NodeID) {
-#pragma omp atomic
-            Nodes[static_cast<std::size_t>(id)].CharTimeVolume -=
-                carried / static_cast<double>(e2.NodeID.size());
+            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].CharTimeVolume,
+                          -(carried / static_cast<double>(e2.NodeID.size())));
         }
     }
+    Pipe_Adds.Apply();
     return 0;
 }
 

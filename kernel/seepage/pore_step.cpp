@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -228,10 +229,11 @@ void PoreSP_Node_Liquid() {
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     double pressureSum = 0.0, changeSum = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : pressureSum, changeSum)
-    for (int64_t i = 0; i < nodes; ++i) {
+    double sums[2] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
+        const int64_t i = static_cast<int64_t>(each);
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) continue;
+        if (n->NeighborElemCount == 0) return;
         NodePoreData& d = *n->PoreData;
         const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
         d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
@@ -249,11 +251,13 @@ void PoreSP_Node_Liquid() {
             p = 0.0;
         }
         n->PoreP = p;
-        pressureSum += std::fabs(p);
-        changeSum += std::fabs(d.DeltaPoreP);
+        part[0] += std::fabs(p);
+        part[1] += std::fabs(d.DeltaPoreP);
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
-    }
+    });
+    pressureSum += sums[0];
+    changeSum += sums[1];
     Set_Ratio(changeSum, pressureSum);
 }
 
@@ -263,10 +267,11 @@ void PoreSP_Node_Liquid_Biot() {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
     double pressureSum = 0.0, changeSum = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : pressureSum, changeSum)
-    for (int64_t i = 0; i < nodes; ++i) {
+    double sums[2] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
+        const int64_t i = static_cast<int64_t>(each);
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) continue;
+        if (n->NeighborElemCount == 0) return;
         NodePoreData& d = *n->PoreData;
         const double V = n->NodeVolume;
         const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
@@ -290,14 +295,16 @@ void PoreSP_Node_Liquid_Biot() {
             d.DeltaPoreP = 0.0;
         }
         n->PoreP = p;
-        pressureSum += std::fabs(p);
-        changeSum += std::fabs(d.DeltaPoreP);
+        part[0] += std::fabs(p);
+        part[1] += std::fabs(d.DeltaPoreP);
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
         const double weight = n->Mass + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
         for (int k = 0; k < 3; ++k) n->GravityForce[k] = weight * g[k];
         if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
-    }
+    });
+    pressureSum += sums[0];
+    changeSum += sums[1];
     Set_Ratio(changeSum, pressureSum);
 }
 
@@ -307,10 +314,11 @@ void PoreSP_Node_Gas() {
     const bool biot = If_Biot_Cal == 1, renew = If_Renew_Porosity == 1, langmuir = If_Langmuir_Cal == 1;
     const int32_t iter = Iter_Now;
     double densitySum = 0.0, changeSum = 0.0;
-#pragma omp parallel for schedule(static) reduction(+ : densitySum, changeSum)
-    for (int64_t i = 0; i < nodes; ++i) {
+    double sums[2] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
+        const int64_t i = static_cast<int64_t>(each);
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) continue;
+        if (n->NeighborElemCount == 0) return;
         NodePoreData& d = *n->PoreData;
         const double V = n->NodeVolume, rho = d.FDensity, por = d.Porosity;
         double p = n->PoreP;
@@ -335,23 +343,25 @@ void PoreSP_Node_Gas() {
                 const double next = (std::sqrt(G * G - 4.0 * K * F) - G) / (2.0 * K);
                 d.FDensity = rho * next / p;
                 p = next;
-                densitySum += std::fabs(d.FDensity);
+                part[0] += std::fabs(d.FDensity);
             } else {
                 d.FDensity = rho - w;
                 p = 0.0;
             }
-            changeSum += std::fabs(w);
+            part[1] += std::fabs(w);
         } else {
             d.FDensity = rho - w;
             p = rho > 0.0 ? d.FDensity / rho * p : 0.0;
-            changeSum += std::fabs(w);
-            densitySum += std::fabs(d.FDensity);
+            part[1] += std::fabs(w);
+            part[0] += std::fabs(d.FDensity);
         }
         n->PoreP = std::fmax(p, 0.0);
         d.FDensity = std::fmax(d.FDensity, 0.0);
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
-    }
+    });
+    densitySum += sums[0];
+    changeSum += sums[1];
     Pore_Unbal_Ratio = densitySum < 1e-6 ? 0.0 : changeSum / densitySum;
     PoreSP_Check_Divergence();
 }
