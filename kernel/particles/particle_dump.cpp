@@ -12,6 +12,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // Counts of the lists after the particle contacts: PCMM elements (first), then block face,
 // node and edge contacts (written here, elements and nodes as ids) and rigid-face contacts.
 constexpr int Other_Lists = 5;
-constexpr int List_PB = 2, List_PBN = 3, List_PBE = 4;
+constexpr int List_PB = 2, List_PBN = 3, List_PBE = 4, List_PF = 5;
 
 using kelmor::StateReader;
 using kelmor::StateWriter;
@@ -92,6 +93,22 @@ void Block_Contact_Fields(IO& io, PBNContact& c) {
     io.F64s(c.GlobalForce, 3);
     io.F64s(c.LocalCoordSystem, 9);
     io.I32(c.Node);
+}
+
+template <class IO>
+void Block_Contact_Fields(IO& io, PFContact& c) {
+    io.F64s(c.GlobalForce, 3);
+    io.I32(c.FailType);
+    io.U8(c.IfIniContact);
+    io.I32(c.InitialFailureType);
+    io.I32(c.InitialFailureIter);
+    io.I32(c.NeighbourID);
+    io.F64s(c.WeightValue, 3);
+    io.I32(c.NodeLocalID[0]);
+    io.I32(c.NodeLocalID[1]);
+    io.F64s(c.GlobalDisp, 3);
+    io.F64s(c.LocalCoordSystem, 9);
+    io.I32(c.ContactType);
 }
 
 template <class IO>
@@ -201,6 +218,8 @@ uint64_t List_Bytes(int list) {
             return Record_Bytes<PBNContact>();
         case List_PBE:
             return Record_Bytes<PBEContact>();
+        case List_PF:
+            return Record_Bytes<PFContact>();
         default:
             return 0;
     }
@@ -239,7 +258,8 @@ int Save_Particles(StateWriter& w) {
         for (PBNContact& c : b.PBNContacts) Block_Contact_Fields(out, c);
         w.I32(static_cast<int32_t>(b.PBEContacts.size()));
         for (PBEContact& c : b.PBEContacts) Block_Contact_Fields(out, c);
-        w.I32(0);  // rigid-face contacts
+        w.I32(static_cast<int32_t>(b.PFContacts.size()));
+        for (PFContact& c : b.PFContacts) Block_Contact_Fields(out, c);
     }
     return 0;
 }
@@ -300,6 +320,18 @@ int Restore_Particles(StateReader& r) {
             if (m < 0) return -1;
             if (list >= List_PB && list <= List_PBE) {
                 if (Read_Block_Contacts(in, r, b, list, m) != 0) return -1;
+                continue;
+            }
+            if (list == List_PF) {
+                b.PFContacts.resize(static_cast<std::size_t>(m));
+                for (PFContact& c : b.PFContacts) {
+                    Block_Contact_Fields(in, c);
+                    if (c.NeighbourID < 0 ||
+                        static_cast<std::size_t>(c.NeighbourID) >= Rigid_Face_Set.Faces.size())
+                        return r.Refuse(tovrix::FormatC("a particle-face contact names face %d of %d",
+                                                        c.NeighbourID + 1,
+                                                        static_cast<int>(Rigid_Face_Set.Faces.size())));
+                }
                 continue;
             }
             if (list != 1) {

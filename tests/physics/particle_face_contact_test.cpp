@@ -9,10 +9,14 @@
 //  - a particle set down on a belt face moving at 1 m/s with friction 30 degrees reaches the belt
 //    speed after v / (g tan 30) = 0.17656 s, having slipped v^2 / (2 g tan 30) = 0.08828 m.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "kernel/core/state_dump.h"
 #include "kernel/rigidfaces/pf_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
@@ -156,6 +160,37 @@ TEST_F(ParticleOnFace, ParticleOnABeltComesToItsSpeed) {
     EXPECT_NEAR(expected, 0.17656, 1e-5);
     const double slip = v * t - (Balls[i].Centroid[0] - x0);
     EXPECT_NEAR(slip, v * v / (2.0 * g * mu), 0.02 * 0.08828);
+}
+
+// The face contacts go into the state dump: restored and cycled on, a sliding sphere on a face
+// comes out bit for bit as cycled straight on.
+TEST_F(ParticleOnFace, StateDumpCarriesTheFaceContacts) {
+    omp_set_num_threads(1);
+    Time_Step = 1e-5;
+    Gravity[0] = 3.0;
+    Gravity[2] = -9.81;
+    Floor(2);
+    const int i = Particle(2, 0.05, 0.05, PModel_BrittleMC, 20.0, 0.0);
+    partfix::Cycle(300);
+    ASSERT_EQ(Balls[i].PFContacts.size(), 1u);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pf_dump_" + std::to_string(::getpid()) + ".sav"))
+            .string();
+    ASSERT_EQ(save(path.c_str()), 0);
+    partfix::Cycle(300);
+    const Ball straight = Balls[i];
+    Balls[i].PFContacts.clear();
+    ASSERT_EQ(restore(path.c_str()), 0);
+    ASSERT_EQ(Balls[i].PFContacts.size(), 1u);
+    partfix::Cycle(300);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(Balls[i].Centroid[c], straight.Centroid[c]);
+        EXPECT_EQ(Balls[i].PFContacts[0].GlobalForce[c], straight.PFContacts[0].GlobalForce[c]);
+        EXPECT_EQ(Balls[i].PFContacts[0].GlobalDisp[c], straight.PFContacts[0].GlobalDisp[c]);
+    }
+    EXPECT_NE(straight.PFContacts[0].GlobalDisp[0], 0.0);  // it slid
+    std::filesystem::remove(path);
+    omp_set_num_threads(2);
 }
 
 }  // namespace
