@@ -1,15 +1,25 @@
 #include "kernel/hostlink/mesh_download.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/contacts/cell_grid.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_cells.h"
+#include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pcmm_elements.h"
+#include "kernel/particles/pp_detection.h"
+#include "kernel/rigidfaces/pf_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/setup/mesh_staging.h"
 #include "platform/numbers.h"
@@ -118,6 +128,50 @@ void DownloadRigidFaces(DemV::ZOzi& model, const std::vector<std::size_t>& elems
     Message_Buffer += "\r\n";
 }
 
+// The listed elements become the particle array, the i-th element particle i (reused from the
+// front of the array when present): first radius and first node, disc for "Par2D", group by
+// the group rule from the first node's group entry. Then the cell maps and the initial contacts.
+void DownloadParticles(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+    Balls.resize(elems.size());
+    ++Particle_Store_Epoch;
+    constexpr double Pi = 3.141592653589793;
+    double size = 0.0, smallest = HUGE_VAL;
+    for (std::size_t i = 0; i < elems.size(); ++i) {
+        auto* par = dynamic_cast<DemV::CElemPar*>(model.m_aElems[elems[i]]);
+        if (!par) continue;  // the tag rule admits particle classes only
+        DemV::CElemPar& elem = *par;
+        Ball& b = Balls[i];
+        b.Model = 1;
+        std::string tag;
+        if (elem.m_iTag >= 0 && static_cast<std::size_t>(elem.m_iTag) < model.GetTagCount())
+            tag = model.GetTagInfo(elem.m_iTag).m_strName;
+        b.Type = SameNoCase(tag, "Par2D") ? 1 : 2;
+        b.Rad = elem.GetRadius(0);
+        b.Group = Host_Group_Number(elem.GetNodeGrpNo(0));
+        const auto& p = model.m_aNodes[elem.GetNode()[0]];
+        b.Centroid0[0] = b.Centroid[0] = p.x;
+        b.Centroid0[1] = b.Centroid[1] = p.y;
+        b.Centroid0[2] = b.Centroid[2] = p.z;
+        if (2.0 * b.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * b.Rad;
+        size += b.Type == 1 ? Pi * b.Rad * b.Rad : 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad;
+        smallest = std::min(smallest, b.Rad);
+    }
+    if (If_ContTol_Auto_C == 1 && !elems.empty())
+        Contact_Detect_Tol = std::min(Contact_Detect_Tol, 0.01 * smallest);
+    ResetElemCellKernel();
+    DEM_Cell_Mapping();
+    if (Particle_Cal_Type == 2) {
+        Ball_PCMM_Find_Initial_Contact();
+        Ball_PCMM_Renew_Elements();
+    } else {
+        DEM_Find_Initial_PP_Contact();
+    }
+    DEM_Find_PB_Contact_Initial();
+    RigidFace_Find_PF_Contact(Rigid_Face_Set);
+    Message_Buffer +=
+        tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), static_cast<int>(elems.size()), size);
+}
+
 }  // namespace
 
 int Host_Group_Number(int g) {
@@ -166,6 +220,11 @@ int Get_Mesh_From_Host() {
                 outcome = DownloadSolids(*model, lists[KindSolid], reason) ? Done : Invalid;
             if (outcome != Invalid && !lists[KindRigidFace].empty()) {
                 DownloadRigidFaces(*model, lists[KindRigidFace]);
+                outcome = Done;
+            }
+            // After the faces, so that the particle-face search finds them.
+            if (outcome != Invalid && !lists[KindParticle].empty()) {
+                DownloadParticles(*model, lists[KindParticle]);
                 outcome = Done;
             }
         }
