@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/message_table.h"
@@ -21,6 +24,7 @@
 #include "kernel/particles/pp_detection.h"
 #include "kernel/rigidfaces/pf_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/mesh_staging.h"
 #include "platform/numbers.h"
 #include "runtime/model/model.h"
@@ -172,6 +176,94 @@ void DownloadParticles(DemV::ZOzi& model, const std::vector<std::size_t>& elems)
         tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), static_cast<int>(elems.size()), size);
 }
 
+std::string Tag_Name(DemV::ZOzi& model, const DemV::CVirtualElem& elem) {
+    if (elem.m_iTag >= 0 && static_cast<std::size_t>(elem.m_iTag) < model.GetTagCount())
+        return model.GetTagInfo(elem.m_iTag).m_strName;
+    return {};
+}
+
+// One bar of one segment per listed element, after the bars present, of the type its tag names;
+// bars meeting at one runtime node are joined. An element whose two nodes coincide gives no bar.
+void DownloadBars(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+    const int32_t first = static_cast<int32_t>(BarList.size());
+    std::vector<std::vector<int32_t>> bars, positions;
+    std::vector<std::size_t> slot(model.m_aNodes.size(), SIZE_MAX);
+    int made = 0;
+    for (std::size_t e : elems) {
+        DemV::CVirtualElem& elem = *model.m_aElems[e];
+        const auto& a = model.m_aNodes[elem.GetNode()[0]];
+        const auto& b = model.m_aNodes[elem.GetNode()[1]];
+        if (a.x == b.x && a.y == b.y && a.z == b.z) {
+            Message_Buffer += tovrix::FormatC("Element %d is a bar of zero length and is not downloaded.\r\n",
+                                              static_cast<int>(e + 1));
+            continue;
+        }
+        BarElement bar;
+        bar.Model = BarModel_Linear;
+        bar.Type = Bar_Type_Code(Tag_Name(model, elem).c_str(), true);
+        bar.TotalSeg = 1;
+        bar.TotalNode = 2;
+        bar.Group = Host_Group_Number(elem.GetGroupNo());
+        bar.Segments.resize(1);
+        bar.Nodes.resize(2);
+        bar.FirstCoord[0] = a.x, bar.FirstCoord[1] = a.y, bar.FirstCoord[2] = a.z;
+        bar.LastCoord[0] = b.x, bar.LastCoord[1] = b.y, bar.LastCoord[2] = b.z;
+        BarList.push_back(std::move(bar));
+        for (int32_t k = 0; k < 2; ++k) {
+            std::size_t& s = slot[elem.GetNode()[k]];
+            if (s == SIZE_MAX) {
+                s = bars.size();
+                bars.emplace_back();
+                positions.emplace_back();
+            }
+            bars[s].push_back(first + made);
+            positions[s].push_back(k);
+        }
+        ++made;
+    }
+    BarCountBefore = BarCount;
+    BarCount = static_cast<int32_t>(BarList.size());
+    Bar_Connect_Shared_Nodes(bars, positions);
+    for (int32_t i = BarCountBefore; i < BarCount; ++i) Bar_Setup_After_Create(i);
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Bars_Generated), made);
+    Message_Buffer += "\r\n";
+}
+
+// The listed elements become the fracture-seepage network (records at the front reused), its
+// nodes the runtime nodes they use in ascending runtime order.
+void DownloadFracSeepage(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
+    FracSeepageModel& m = Frac_Model();
+    std::vector<int32_t> index(model.m_aNodes.size(), -1);
+    for (std::size_t e : elems) {
+        DemV::CVirtualElem& elem = *model.m_aElems[e];
+        for (unsigned k = 0; k < elem.GetNodeCount(); ++k) index[elem.GetNode()[k]] = 0;
+    }
+    std::vector<FracSeepageNode> nodes;
+    for (std::size_t n = 0; n < index.size(); ++n) {
+        if (index[n] < 0) continue;
+        index[n] = static_cast<int32_t>(nodes.size());
+        FracSeepageNode node = nodes.size() < m.Nodes.size() ? m.Nodes[nodes.size()] : FracSeepageNode();
+        node.NeighborElemID.clear();
+        node.Coord[0] = model.m_aNodes[n].x;
+        node.Coord[1] = model.m_aNodes[n].y;
+        node.Coord[2] = model.m_aNodes[n].z;
+        nodes.push_back(std::move(node));
+    }
+    std::vector<FracSeepageElem> list;
+    for (std::size_t j = 0; j < elems.size(); ++j) {
+        DemV::CVirtualElem& elem = *model.m_aElems[elems[j]];
+        FracSeepageElem el = j < m.Elems.size() ? m.Elems[j] : FracSeepageElem();
+        el.Group = Host_Group_Number(elem.GetGroupNo());
+        el.NodeID.resize(elem.GetNodeCount());
+        for (unsigned k = 0; k < elem.GetNodeCount(); ++k) el.NodeID[k] = index[elem.GetNode()[k]];
+        list.push_back(std::move(el));
+    }
+    const int count = static_cast<int>(list.size());
+    Frac_Replace_Grid(std::move(nodes), std::move(list));
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_FracSeepage_Generated), count);
+    Message_Buffer += "\r\n";
+}
+
 }  // namespace
 
 int Host_Group_Number(int g) {
@@ -220,6 +312,14 @@ int Get_Mesh_From_Host() {
                 outcome = DownloadSolids(*model, lists[KindSolid], reason) ? Done : Invalid;
             if (outcome != Invalid && !lists[KindRigidFace].empty()) {
                 DownloadRigidFaces(*model, lists[KindRigidFace]);
+                outcome = Done;
+            }
+            if (outcome != Invalid && !lists[KindBar].empty()) {
+                DownloadBars(*model, lists[KindBar]);
+                outcome = Done;
+            }
+            if (outcome != Invalid && !lists[KindFracSeepage].empty()) {
+                DownloadFracSeepage(*model, lists[KindFracSeepage]);
                 outcome = Done;
             }
             // After the faces, so that the particle-face search finds them.
