@@ -113,8 +113,9 @@ TEST_P(MPMMotion, ColumnSettlesUnderItsOwnWeight) {
     }
     const double settlement = rho * g * H * H / (2 * E);
     for (const Ball& b : Balls) {
-        if (b.Group == 1 && b.Centroid[1] > H - h / 2)
+        if (b.Group == 1 && b.Centroid[1] > H - h / 2) {
             EXPECT_NEAR(-b.Displace[1], settlement, 0.02 * settlement);
+        }
     }
 }
 
