@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/modules.h"
 #include "kernel/core/random.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
@@ -196,7 +197,12 @@ extern "C" int GenerateRandomLines(int32_t total, const double x[2], const doubl
     const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
     const bool planar = std::fabs(z[0] - z[1]) < 1e-12;
     std::vector<Segment> lines;
+    // Refused before the reservation when the lines would take more than half the free memory
+    // (an allocator that aborts instead of throwing never reaches the handler below).
+    const uint64_t freeMiB = kelmor::Call_Hook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
+    const double needMiB = static_cast<double>(total) * sizeof(Segment) / (1024.0 * 1024.0);
     try {
+        if (freeMiB > 0 && needMiB > 0.5 * static_cast<double>(freeMiB)) throw std::bad_alloc();
         lines.reserve(static_cast<std::size_t>(total));
     } catch (const std::bad_alloc&) {
         Refuse(tovrix::FormatC("Error! There is not enough memory for %d random lines.", total).c_str());

@@ -241,6 +241,7 @@ TEST_F(MPMGrid, FluidCapAndSettingsRefusal) {
     const int32_t d[3] = {4, 4, 0};
     ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
     Time_Step = 1e-3;
+    Balls.reserve(Balls.size() + 2);  // the references below stay valid
     Ball& b = Add(1.5, 1.5, 0);
     b.PcmmModel = MPM_Fluid;
     b.BulkModulus = 1e6;
