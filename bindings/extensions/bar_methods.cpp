@@ -55,8 +55,13 @@ bool Read_Model(const bkit::Call& call, std::string& word) {
     if (call.TypeOf(0) == JsNumber) {
         double v = 0.0;
         if (!call.Read(bkit::NumT(0, bad, v))) return false;
+        // The range first: a NaN or an infinity has no integer value.
+        if (!(v > -1e18 && v < 1e18)) {
+            bkit::Fail(bad);
+            return false;
+        }
         const long long k = static_cast<long long>(v);
-        if (!(v > -1e18 && v < 1e18) || k < 1 || k > 3) {
+        if (k < 1 || k > 3) {
             bkit::Fail(bad);
             return false;
         }
