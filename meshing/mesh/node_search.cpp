@@ -111,7 +111,11 @@ int CMeshing::FormNodeArrayForSearch() {
         const MeshNode& n = m_vNodes[i];
         const double c[3] = {n.x, n.y, n.z};
         long long cell[3];
-        for (int j = 0; j < 3; ++j) cell[j] = CellIndex(c[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
+        // Each axis within its cells first: a coordinate far outside (or not a number) gives no
+        // index that overflows when the three are combined.
+        for (int j = 0; j < 3; ++j)
+            cell[j] = std::clamp(CellIndex(c[j], m_dLower[j], m_dUpper[j], m_iCells[j]), 0LL,
+                                 static_cast<long long>(std::max(m_iCells[j], 1)) - 1);
         long long b = (cell[2] * m_iCells[1] + cell[1]) * m_iCells[0] + cell[0];
         b = std::clamp(b, 0LL, total - 1);
         m_vBuckets[static_cast<std::size_t>(b)].push_back(i);
