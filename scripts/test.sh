@@ -26,7 +26,9 @@ cmake --build build -j "$JOBS"
 if [ "${TOVRIX_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIX_SANITIZE=ON -DTOVRIX_BUILD_BENCH=OFF -DTOVRIX_BASELINE_ONLY=ON
   cmake --build build-asan -j "$JOBS"
-  (cd build-asan && ctest --output-on-failure -j "$JOBS" -L "unit|script|io" --timeout 900)
+  # The junk-argument sweeps call every published method many times; under the sanitizers they
+  # take several times their release time.
+  (cd build-asan && ctest --output-on-failure -j "$JOBS" -L "unit|script|io" --timeout 2400)
 fi
 
 # A short fuzz run of every file reader from its seeds (clang, address and undefined sanitizers).
