@@ -64,108 +64,80 @@ BKIT_HANDLER(SetParticleValue) {
     return nullptr;
 }
 
-BKIT_HANDLER(GetPPContactValue) {
+namespace {
+
+using ContactGetter = int (*)(int32_t, int32_t, const char*, int32_t, double*);
+using ContactSetter = int (*)(int32_t, int32_t, const char*, int32_t, double);
+
+// ID, ICon, msValueName[, iflag]: one value of one contact of a particle.
+JsValueRef Get_Contact_Value(JsValueRef* argv, unsigned short argc, const char* usage, const char* idText,
+                             ContactGetter get) {
     Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({3, 4}, "Usage: sabulo.GetPPContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"))
-        return nullptr;
+    if (!call.Enter() || !call.Count({3, 4}, usage)) return nullptr;
     int32_t id, contact, flag = 1;
     std::string name;
-    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
-        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, idText) || !call.Read(Int(1, "ICon", contact)) ||
+        !Positive(contact, "ICon argument must be positive.\r\n") ||
         !call.Read(Str(2, "Invalid msValueName argument.\r\n", name)) ||
         (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
         return nullptr;
     double value = 0.0;
-    if (::GetPPContactValue(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    if (get(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
     return Number(value, kConvertText);
+}
+
+// ID, ICon, msValueName, fValue[, iflag]: writes one value of one contact of a particle.
+JsValueRef Set_Contact_Value(JsValueRef* argv, unsigned short argc, const char* usage, ContactSetter set) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({4, 5}, usage)) return nullptr;
+    int32_t id, contact, flag = 1;
+    std::string name;
+    double value;
+    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
+        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
+        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
+        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
+        return nullptr;
+    set(id, contact, name.c_str(), flag, value);
+    return nullptr;
+}
+
+}  // namespace
+
+BKIT_HANDLER(GetPPContactValue) {
+    return Get_Contact_Value(argv, argc,
+                             "Usage: sabulo.GetPPContactValue(<ID, ICon, msValueName[,iflag]>);\r\n",
+                             "Particle ID argument must be positive.\r\n", &::GetPPContactValue);
 }
 
 BKIT_HANDLER(SetPPContactValue) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({4, 5}, "Usage: sabulo.SetPPContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"))
-        return nullptr;
-    int32_t id, contact, flag = 1;
-    std::string name;
-    double value;
-    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
-        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
-        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
-        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
-        return nullptr;
-    ::SetPPContactValue(id, contact, name.c_str(), flag, value);
-    return nullptr;
+    return Set_Contact_Value(argv, argc,
+                             "Usage: sabulo.SetPPContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n",
+                             &::SetPPContactValue);
 }
 
 BKIT_HANDLER(GetPBlockContactValue) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({3, 4}, "Usage: sabulo.GetPBlockContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"))
-        return nullptr;
-    int32_t id, contact, flag = 1;
-    std::string name;
-    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle argument must be positive.\r\n") ||
-        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
-        !call.Read(Str(2, "Invalid msValueName argument.\r\n", name)) ||
-        (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
-        return nullptr;
-    double value = 0.0;
-    if (::GetPBlockContactValue(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
-    return Number(value, kConvertText);
+    return Get_Contact_Value(argv, argc,
+                             "Usage: sabulo.GetPBlockContactValue(<ID, ICon, msValueName[,iflag]>);\r\n",
+                             "Particle argument must be positive.\r\n", &::GetPBlockContactValue);
 }
 
 BKIT_HANDLER(SetPBlockContactValue) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({4, 5},
-                    "Usage: sabulo.SetPBlockContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"))
-        return nullptr;
-    int32_t id, contact, flag = 1;
-    std::string name;
-    double value;
-    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
-        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
-        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
-        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
-        return nullptr;
-    ::SetPBlockContactValue(id, contact, name.c_str(), flag, value);
-    return nullptr;
+    return Set_Contact_Value(
+        argv, argc, "Usage: sabulo.SetPBlockContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n",
+        &::SetPBlockContactValue);
 }
 
 BKIT_HANDLER(GetPFaceContactValue) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({3, 4}, "Usage: sabulo.GetPFaceContactValue(<ID, ICon, msValueName[,iflag]>);\r\n"))
-        return nullptr;
-    int32_t id, contact, flag = 1;
-    std::string name;
-    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle argument must be positive.\r\n") ||
-        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
-        !call.Read(Str(2, "Invalid msValueName argument.\r\n", name)) ||
-        (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
-        return nullptr;
-    double value = 0.0;
-    if (::GetPFaceContactValue(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
-    return Number(value, kConvertText);
+    return Get_Contact_Value(argv, argc,
+                             "Usage: sabulo.GetPFaceContactValue(<ID, ICon, msValueName[,iflag]>);\r\n",
+                             "Particle argument must be positive.\r\n", &::GetPFaceContactValue);
 }
 
 BKIT_HANDLER(SetPFaceContactValue) {
-    Call call(argv, argc);
-    if (!call.Enter() ||
-        !call.Count({4, 5},
-                    "Usage: sabulo.SetPFaceContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"))
-        return nullptr;
-    int32_t id, contact, flag = 1;
-    std::string name;
-    double value;
-    if (!call.Read(Int(0, "ID", id)) || !Positive(id, "Particle ID argument must be positive.\r\n") ||
-        !call.Read(Int(1, "ICon", contact)) || !Positive(contact, "ICon argument must be positive.\r\n") ||
-        !call.Read({Str(2, "Invalid msValueName argument.\r\n", name), Num(3, "fValue", value)}) ||
-        (call.Size() == 5 && !call.Read(Int(4, "iflag", flag))))
-        return nullptr;
-    ::SetPFaceContactValue(id, contact, name.c_str(), flag, value);
-    return nullptr;
+    return Set_Contact_Value(
+        argv, argc, "Usage: sabulo.SetPFaceContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n",
+        &::SetPFaceContactValue);
 }
 
 }  // namespace sabulo
