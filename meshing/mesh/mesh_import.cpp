@@ -107,8 +107,12 @@ int CMeshing::ImportGrid(int type, const char* file) {
         case 6:
             return ImportGridFromGmsh(file);
         default:
-            return 0;
+            break;
     }
+    if (type < 1 || type > 10) return 0;
+    // A format whose reader is not in the store yet is refused rather than read as empty.
+    ShowErrorMessage(FormatC("Error! Mesh files of type %d cannot be imported yet.\n", type));
+    return -1;
 }
 
 int CMeshing::ImportGridFromGmsh(const char* file) {

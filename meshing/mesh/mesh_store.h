@@ -166,9 +166,9 @@ public:
     int GenMesh(double fSize);
     int GenMeshByGmsh(int iDim, const std::string& program, const std::string& base);
 
-    // Mesh import by type (1 Patran, 2 ANSYS list, 6 Gmsh format 2; other types read nothing and
-    // return 0). Each reader appends to the store, or on a refusal shows its message, returns -1
-    // and leaves the store unchanged.
+    // Mesh import by type (1 Patran, 2 ANSYS list, 6 Gmsh format 2; the other types of 1..10 are
+    // refused with a message, types outside 1..10 read nothing and return 0). Each reader appends
+    // to the store, or on a refusal shows its message, returns -1 and leaves the store unchanged.
     int ImportGrid(int type, const char* file);
     int ImportGridFromGmsh(const char* file);
     int ImportGridFromAnsys(const char* file);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,9 @@ TEST_F(GmshMesh, FailedRunLeavesTheStoreAndNeverReadsAStaleFile) {
     EXPECT_EQ(output.find("Gmsh generates mesh successfully.\n"), std::string::npos);
     EXPECT_EQ(m.m_vNodes.size(), nodes);
     EXPECT_EQ(m.m_vElems.size(), elems);
+    std::ifstream left("QARN.msh");
+    const std::string rest((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rest.find("1 4 2 1 1 1 2 3 4"), std::string::npos) << "the stale file was kept";
 }
 
 TEST_F(GmshMesh, BaseNameWithBlankAndQuote) {
@@ -229,6 +233,9 @@ TEST_F(GmshMesh, GmshReaderMapsNumbersAndRefusesBadRecords) {
     EXPECT_TRUE(Shown("Couldn't open file \"missing.msh\", please check!\n"));
     EXPECT_EQ(m.ImportGrid(0, "gaps.msh"), 0);
     EXPECT_EQ(m.ImportGrid(11, "gaps.msh"), 0);
+    host.messages.clear();
+    EXPECT_EQ(m.ImportGrid(4, "gaps.msh"), -1);
+    EXPECT_TRUE(Shown("Error! Mesh files of type 4 cannot be imported yet.\n"));
     EXPECT_EQ(m.m_vNodes.size(), 8u);
 }
 
@@ -265,6 +272,49 @@ TEST_F(GmshMesh, AnsysListShapesByNodePattern) {
         EXPECT_EQ(m.m_vNodes.size(), 4u);
         EXPECT_EQ(m.m_vElems.size(), 3u);
     }
+}
+
+std::string PatranCard(int type, int id, int iv, int kc, int n1 = 0, int n2 = 0) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", type, id, iv, kc, n1, n2, 0, 0, 0);
+    return line;
+}
+
+TEST_F(GmshMesh, PatranPacketsThroughTheNumberTable) {
+    // A unit cube's corners numbered 80, 70, ... 10 and a hexahedron and a tetrahedron on them.
+    const double cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                               {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    std::string t = PatranCard(25, 0, 0, 1) + "title\n" + PatranCard(26, 0, 0, 1, 8, 2) + "summary\n";
+    char line[128];
+    for (int i = 0; i < 8; ++i) {
+        t += PatranCard(1, 80 - 10 * i, 0, 2);
+        std::snprintf(line, sizeof line, "%16.9E%16.9E%16.9E\n", cube[i][0], cube[i][1], cube[i][2]);
+        t += line;
+        t += "1G       6       0       0  000000\n";
+    }
+    const std::string zeros =
+        "       0       0       1       0 0.000000000E+00 0.000000000E+00 0.000000000E+00\n";
+    t += PatranCard(2, 1, 8, 2) + "       8" + zeros +
+         "      80      70      60      50      40      30      20      10\n";
+    t += PatranCard(2, 2, 5, 2) + "       4" + zeros + "      80      70      50      40\n";
+    t += PatranCard(99, 0, 0, 1);
+    Write("cube.out", t);
+    ASSERT_EQ(m.ImportGrid(1, "cube.out"), 0) << (host.messages.empty() ? "" : host.messages[0]);
+    ASSERT_EQ(m.m_vElems.size(), 2u);
+    EXPECT_EQ(m.m_vElems[0].type, ELEM_HEX);
+    EXPECT_EQ(m.m_vElems[0].nodes, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(m.m_vElems[1].type, ELEM_TET);
+    EXPECT_NEAR(TetVolume(m, m.m_vElems[1]), 1.0 / 6, 1e-12);
+    EXPECT_EQ(m.m_vGroupNames, (std::vector<std::string>{"Group1"}));
+    // An unknown node number refuses the file with the store unchanged.
+    std::string bad = t;
+    bad.replace(bad.rfind("      40\n"), 9, "      99\n");
+    Write("bad.out", bad);
+    host.messages.clear();
+    EXPECT_EQ(m.ImportGridFromPatran("bad.out"), -1);
+    EXPECT_TRUE(Shown("Error! Node 99 of Patran element 2 is not defined.\n"));
+    EXPECT_EQ(m.m_vElems.size(), 2u);
+    EXPECT_EQ(m.m_vNodes.size(), 8u);
 }
 
 }  // namespace
