@@ -160,6 +160,20 @@ public:
     int GenSurfMesh(const std::string& group, const std::string& cloudFile, int nx, int ny, int type,
                     int method, bool exportGrid, const std::string& gridFile);
 
+    // The whole geometry store meshed by the outside mesher and the mesh file read back: fSize is
+    // the size of points without their own; iDim the dimension digits (1, 2, 3, 12, 13, 23, 123).
+    // 0 once the mesher ran, whatever came of it; -1 when it is missing or cannot be run.
+    int GenMesh(double fSize);
+    int GenMeshByGmsh(int iDim, const std::string& program, const std::string& base);
+
+    // Mesh import by type (1 Patran, 2 ANSYS list, 6 Gmsh format 2; the other types of 1..10 are
+    // refused with a message, types outside 1..10 read nothing and return 0). Each reader appends
+    // to the store, or on a refusal shows its message, returns -1 and leaves the store unchanged.
+    int ImportGrid(int type, const char* file);
+    int ImportGridFromGmsh(const char* file);
+    int ImportGridFromAnsys(const char* file);
+    int ImportGridFromPatran(const char* file);
+
     // Helpers of the generators: the group index of a name (appended when new), one node at a
     // point (merged through the grid when IfMerge is on), one element, and the end step.
     std::uint64_t GroupIndex(const std::string& name);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "meshing/geometry/geo_model.h"
+#include "meshing/gmsh/gmsh_bridge.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
 
@@ -508,6 +509,43 @@ MKIT_HANDLER(GenSurfMesh) {
                      "Failed to create surf mesh.\r\n");
 }
 
+MKIT_HANDLER(GenMesh) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({1}, "Usage: mesh.GenMesh(fSize);\n")) return nullptr;
+    double size = 0;
+    if (!call.Num(0, "fSize", size)) return nullptr;
+    if (!(size > 0)) return Fail("fSize should be larger than 0\r\n");
+    const int result = MeshStore().GenMesh(size);
+    if (result < 0) return Fail("Failed to generate mesh.\r\n");
+    JsValueRef value = IntResult(result);
+    GeoModel().DrawClear();
+    return value;
+}
+
+MKIT_HANDLER(GenMeshByGmsh) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({1, 2}, "Usage: mesh.GenMeshByGmsh(iDim <,sFileName>);\n"))
+        return nullptr;
+    int dim = 0;
+    if (!call.Int(0, "iDim", dim)) return nullptr;
+    if (dim != 1 && dim != 2 && dim != 3 && dim != 12 && dim != 13 && dim != 23 && dim != 123)
+        return Fail("Error. Dim ID should be 1, 2, 3, 12, 13, 23 or 123, when generating mesh by Gmsh!\n");
+    std::string base = "QARN";
+    if (call.Size() == 2 && !call.RawStr(1, "invalid sFileName argument\r\n", base)) return nullptr;
+    std::string program = gmshbridge::FindMesher();
+    if (program.empty()) {
+        ShowErrorMessage("无法在指定路径下找到\"gmsh\"，请指定文件路径！");
+        if (!AskMeshOpenFile("", "Gmsh Software (gmsh)|gmsh|All Files (*.*)|*.*||", program) ||
+            program.empty())
+            return Fail("Couldn't find \"gmsh\". Please check!");
+    }
+    if (MeshStore().GenMeshByGmsh(dim, program, base) < 0) return Fail("Failed to generate mesh.\r\n");
+    JsValueRef value = nullptr;
+    if (JsBoolToBoolean(true, &value) != JsNoError) return Fail("Failed to convert return value.\r\n");
+    GeoModel().DrawClear();
+    return value;
+}
+
 }  // namespace
 
 void Retiva_SetFileDialog(MeshFileDialogFn dialog) {
@@ -524,6 +562,8 @@ const CFuncInfo kMeshMethods[] = {
     {u"GetValue", GetValue},
     {u"SetValue", SetValue},
     {u"Clear", Clear},
+    {u"GenMesh", GenMesh},
+    {u"GenMeshByGmsh", GenMeshByGmsh},
     {u"GenParRandomByCoord", GenParRandomByCoord},
     {u"GenParRegularByCoord", GenParRegularByCoord},
     {u"GenParSingle", GenParSingle},

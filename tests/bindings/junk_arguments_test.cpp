@@ -265,7 +265,7 @@ protected:
         ASSERT_NE(std::find(methods.begin(), methods.end(),
                             std::make_pair(std::string("fracsp"), std::string("ImportGrid"))),
                   methods.end());
-        for (const char* name : {"GenCylinder", "GenSurfMesh", "GetMesh"})
+        for (const char* name : {"GenCylinder", "GenSurfMesh", "GetMesh", "GenMesh", "GenMeshByGmsh"})
             ASSERT_NE(std::find(methods.begin(), methods.end(),
                                 std::make_pair(std::string("mesh"), std::string(name))),
                       methods.end());

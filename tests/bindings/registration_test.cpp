@@ -89,7 +89,8 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "BindLandauSource,SetAirMat,BindAirMat,SetJCMat,BindJCMat,SetMGMat,BindMGMat,SetJH2Mat,"
         "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
     EXPECT_EQ(engine.ValueOf("Object.keys(mesh).join()"),
-              "GetValue,SetValue,Clear,GenParRandomByCoord,GenParRegularByCoord,GenParSingle,GenParLine,"
+              "GetValue,SetValue,Clear,GenMesh,GenMeshByGmsh,GenParRandomByCoord,GenParRegularByCoord,"
+              "GenParSingle,GenParLine,"
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
               "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh");
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");
