@@ -2,6 +2,7 @@
 // the block faces and the element connection by pipes. A reader parses and checks the whole file
 // before the network changes; a refused file leaves it as it was.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -273,12 +274,14 @@ int FracSeepageMeshGenFromBlock(int type) {
         return -1;
     }
     FracSeepageModel& m = Frac_Model();
-    // Block node positions by id, as the block mesh holds them now.
-    int32_t maxId = 0;
-    for (const BlockNode* n : Node_Vector) maxId = std::max(maxId, n->Id);
+    // Block node positions by the ids of the face table, as they were when it was built (an
+    // interface rebuild renumbers the nodes since).
+    const int32_t maxId = static_cast<int32_t>(FaceTable_Node_Coords.size());
     m.BlockNodeCoords.assign(static_cast<std::size_t>(maxId), std::vector<double>(3, 0.0));
-    for (const BlockNode* n : Node_Vector)
-        if (n->Id >= 1) m.BlockNodeCoords[static_cast<std::size_t>(n->Id - 1)].assign(n->Coord, n->Coord + 3);
+    for (int32_t id = 1; id <= maxId; ++id) {
+        const std::array<double, 3>& c = FaceTable_Node_Coords[static_cast<std::size_t>(id - 1)];
+        m.BlockNodeCoords[static_cast<std::size_t>(id - 1)].assign(c.begin(), c.end());
+    }
     std::unordered_map<const BlockElement*, int32_t> position;
     for (std::size_t i = 0; i < Elem_Vector.size(); ++i) position[Elem_Vector[i]] = static_cast<int32_t>(i);
     auto Ref = [&](BlockElement* e) {

@@ -2,6 +2,13 @@
 // balance. The node velocity, nodal stress and velocity fixities of the block nodes serve as
 // the accumulators and conditions of the fluid; the node update moves them into FVel and
 // FStress. All three passes run in list order on the calling thread.
+//
+// The momentum pass advances each node's own velocity by its increment: the volume-weighted
+// mean of its sub-cells' body accelerations and the viscous force of the sub-cells' stresses
+// on its lumped fluid mass. (Replacing each node velocity by the mean of its cells' new
+// velocities instead adds a numerical viscosity of h^2 / (4 dt) that outweighs the fluid's at
+// every stable step: plane Poiseuille flow then settles at nu / (nu + h^2 / (4 dt)) of its
+// speed, below 0.8 of it.)
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
@@ -54,16 +61,41 @@ void Velocity_Gradient(const BlockElement* e, const ElemSubCell& cell, double L[
     }
 }
 
+// Components of the symmetric stress: (a, b) -> index in xx, yy, zz, xy, yz, zx.
+constexpr int S[3][3] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}};
+
+// The sub-cell's stress: the Newtonian viscous stress of the vertices' FVel with the mean
+// viscosity KCoeff1 in elements of model 1, the stress the sub-cell holds (the solid's) in others.
+void Viscous_Stress(const BlockElement* e, const ElemSubCell& cell, const double L[3][3], double out[6]) {
+    if (e->Model != 1) {
+        for (int k = 0; k < 6; ++k) out[k] = cell.Stress[k];
+        return;
+    }
+    double mu = 0.0;
+    for (int v = 0; v < 3; ++v) mu += e->Nodes[cell.Nodes[v]]->PoreData->KCoeff1;
+    mu /= 3.0;
+    const double ev = (L[0][0] + L[1][1] + L[2][2]) / 3.0;
+    out[0] = 2.0 * mu * (L[0][0] - ev);
+    out[1] = 2.0 * mu * (L[1][1] - ev);
+    out[2] = 2.0 * mu * (L[2][2] - ev);
+    out[3] = mu * (L[0][1] + L[1][0]);
+    out[4] = mu * (L[1][2] + L[2][1]);
+    out[5] = mu * (L[2][0] + L[0][2]);
+}
+
 }  // namespace
 
 void PoreSP_Visc_Momentum() {
     const double dt = Time_Step;
-    // Components of the symmetric stress: (a, b) -> index in xx, yy, zz, xy, yz, zx.
-    static constexpr int S[3][3] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}};
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->NeighborElemCount != 0 && n->PoreData) n->Velocity[0] = n->Velocity[1] = n->Velocity[2] = 0.0;
+    // (1) Each node's increment: the sub-cells' body accelerations (gravity, pressure gradient,
+    // advection) shared by volume weight as the node's mean, and the viscous force of the
+    // sub-cells' own stresses on their vertices over the node's lumped fluid mass.
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Planar_Live(e) || e->Model == 0) continue;
-        double local[Max_Elem_Vertex] = {};
-        double meanNew[3] = {0.0, 0.0, 0.0};
+        double force[Max_Elem_Vertex][3] = {};
+        double meanAccel[3] = {0.0, 0.0, 0.0};
         const int32_t cells = e->TotalSubCell;
         for (int32_t s = 0; s < cells; ++s) {
             const ElemSubCell& cell = e->SubCells[s];
@@ -85,36 +117,65 @@ void PoreSP_Visc_Momentum() {
             Velocity_Gradient(e, cell, L);
             double gradP[3];
             Tri_Gradient(cell, p, gradP);
-            double div[3] = {0.0, 0.0, 0.0};
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b) {
-                    double f[3], g[3];
-                    for (int v = 0; v < 3; ++v) f[v] = e->Nodes[cell.Nodes[v]]->PoreData->FStress[S[a][b]];
-                    Tri_Gradient(cell, f, g);
-                    div[a] += g[b];
-                }
-            double vNew[3];
             for (int a = 0; a < 3; ++a) {
                 double advect = 0.0;
                 for (int b = 0; b < 3; ++b) advect += vbar[b] * L[a][b];
-                vNew[a] = vbar[a] + dt * (Gravity[a] * sat - gradP[a] / rho + div[a] / rho - advect);
-                meanNew[a] += vNew[a] / cells;
+                meanAccel[a] += (Gravity[a] * sat - gradP[a] / rho - advect) / cells;
             }
+            double stress[6];
+            Viscous_Stress(e, cell, L, stress);
+            // Each edge's traction sigma . (n l) / 2 acts on both of its vertices, against it.
             for (int edge = 0; edge < 3; ++edge) {
                 const double* fv = cell.FaceVector[edge];
-                const double q =
-                    rho * (vNew[0] * fv[0] + vNew[1] * fv[1] + vNew[2] * fv[2]) / (2.0 * e->SubCellSets);
+                double t[3];
+                for (int a = 0; a < 3; ++a) {
+                    t[a] = 0.0;
+                    for (int b = 0; b < 3; ++b) t[a] += stress[S[a][b]] * fv[b];
+                    t[a] *= 0.5 / e->SubCellSets;
+                }
                 const int opposite = (edge + 2) % 3;
                 for (int v = 0; v < 3; ++v)
-                    if (v != opposite) local[cell.Nodes[v]] -= q;
+                    if (v != opposite)
+                        for (int a = 0; a < 3; ++a) force[cell.Nodes[v]][a] -= t[a];
             }
         }
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            n->PoreData->Discharge += local[i];
             const double share = e->NodeWeight[i] / n->NodeVolume;
-            for (int a = 0; a < 3; ++a) n->Velocity[a] += share * meanNew[a];
+            const double mass = n->PoreData->FDensity * n->NodeVolume;
+            for (int a = 0; a < 3; ++a)
+                n->Velocity[a] += dt * (share * meanAccel[a] + (mass > 0.0 ? force[i][a] / mass : 0.0));
         }
+    }
+    // (2) The new node velocities, fixed components held.
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        if (n->NeighborElemCount == 0 || !n->PoreData) continue;
+        const NodePoreData& d = *n->PoreData;
+        const double old[3] = {d.FXVel, d.FYVel, d.FZVel};
+        for (int a = 0; a < 3; ++a)
+            n->Velocity[a] = n->IfFixVel[a] ? n->FixedVel[a] : old[a] + n->Velocity[a];
+    }
+    // (3) The mass each sub-cell's new mean velocity carries through its edges.
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!Planar_Live(e) || e->Model == 0) continue;
+        double local[Max_Elem_Vertex] = {};
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
+            const ElemSubCell& cell = e->SubCells[s];
+            double rho = 0.0, v[3] = {0.0, 0.0, 0.0};
+            for (int k = 0; k < 3; ++k) {
+                const BlockNode* n = e->Nodes[cell.Nodes[k]];
+                rho += n->PoreData->FDensity / 3.0;
+                for (int a = 0; a < 3; ++a) v[a] += n->Velocity[a] / 3.0;
+            }
+            for (int edge = 0; edge < 3; ++edge) {
+                const double* fv = cell.FaceVector[edge];
+                const double q = rho * (v[0] * fv[0] + v[1] * fv[1] + v[2] * fv[2]) / (2.0 * e->SubCellSets);
+                const int opposite = (edge + 2) % 3;
+                for (int k = 0; k < 3; ++k)
+                    if (k != opposite) local[cell.Nodes[k]] -= q;
+            }
+        }
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->PoreData->Discharge += local[i];
     }
 }
 
@@ -126,18 +187,9 @@ void PoreSP_Visc_Stress() {
         for (int32_t s = 0; s < cells; ++s) {
             ElemSubCell& cell = e->SubCells[s];
             if (e->Model == 1) {
-                double mu = 0.0;
-                for (int v = 0; v < 3; ++v) mu += e->Nodes[cell.Nodes[v]]->PoreData->KCoeff1;
-                mu /= 3.0;
                 double L[3][3];
                 Velocity_Gradient(e, cell, L);
-                const double ev = (L[0][0] + L[1][1] + L[2][2]) / 3.0;
-                cell.Stress[0] = 2.0 * mu * (L[0][0] - ev);
-                cell.Stress[1] = 2.0 * mu * (L[1][1] - ev);
-                cell.Stress[2] = 2.0 * mu * (L[2][2] - ev);
-                cell.Stress[3] = mu * (L[0][1] + L[1][0]);
-                cell.Stress[4] = mu * (L[1][2] + L[2][1]);
-                cell.Stress[5] = mu * (L[2][0] + L[0][2]);
+                Viscous_Stress(e, cell, L, cell.Stress);
             }
             for (int k = 0; k < 6; ++k) mean[k] += cell.Stress[k] / cells;
         }

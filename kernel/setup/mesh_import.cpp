@@ -21,6 +21,7 @@
 #include "platform/numbers.h"
 
 std::vector<FaceTableEntry> FaceTable;
+std::vector<std::array<double, 3>> FaceTable_Node_Coords;
 std::vector<int32_t> GroupList;
 int32_t InitNodeCount = 0;
 uint8_t MeshFromFlac3D = 0;
@@ -125,6 +126,7 @@ void Release_Face_Table() {
         std::vector<int32_t>().swap(entry.NodeIds);
     }
     std::vector<FaceTableEntry>().swap(FaceTable);
+    std::vector<std::array<double, 3>>().swap(FaceTable_Node_Coords);
 }
 
 extern "C" {
@@ -212,6 +214,12 @@ void FindFaceNeighbours() {
 
 void Build_Face_Table() {
     Match_Faces(FaceTable);
+    int32_t maxId = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) maxId = std::max(maxId, n->Id);
+    FaceTable_Node_Coords.assign(static_cast<std::size_t>(maxId), {0.0, 0.0, 0.0});
+    for (const BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->Id >= 1)
+            std::copy_n(n->Coord, 3, FaceTable_Node_Coords[static_cast<std::size_t>(n->Id - 1)].data());
 }
 
 void Link_All_Element_Nodes() {

@@ -7,6 +7,7 @@
 // the next initialisation or clear-all. Everything here runs on the engine thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct FaceTableEntry {
 };
 
 extern std::vector<FaceTableEntry> FaceTable;
+// The block node positions by id - 1 when FaceTable was built: its node ids name these even
+// after an interface rebuild has renumbered the nodes.
+extern std::vector<std::array<double, 3>> FaceTable_Node_Coords;
 // Zero-based group indices in use by live elements with a model, ascending; always holds 0.
 extern std::vector<int32_t> GroupList;
 // The node count at the end of the last element initialisation.
