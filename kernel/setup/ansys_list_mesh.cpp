@@ -6,6 +6,7 @@
 #include "kernel/core/state.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/result_stream.h"
+#include "runtime/model/element_list_file.h"
 
 namespace {
 
@@ -13,28 +14,17 @@ bool Exported(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0;
 }
 
-// The eight node slots of an element: each shape in the degenerate form that reads back as
-// the same element (planar shapes pad with 0, solids repeat their last node). False for a
-// type the list cannot hold.
-bool Slots(const BlockElement* e, int32_t out[8]) {
-    const int32_t* id = e->NodeIds;
-    static constexpr int kForm[9][8] = {
-        {},
-        {},
-        {},
-        {0, 1, 2, 2, -1, -1, -1, -1},  // triangle
-        {0, 1, 2, 3, -1, -1, -1, -1},  // quadrilateral
-        {0, 1, 2, 3, 3, 3, 3, 3},      // tetrahedron
-        {0, 1, 2, 3, 4, 4, 4, 4},      // pyramid
-        {0, 1, 2, 3, 4, 5, 5, 5},      // wedge
-        {0, 1, 2, 3, 4, 5, 6, 7},      // hexahedron
-    };
+// The eight node slots of an element in the element list's degenerate form; false for a type
+// the list cannot hold.
+bool Slots(const BlockElement* e, int64_t out[8]) {
+    static constexpr tovrix::ListShape kShape[9] = {
+        tovrix::ListShape::None,     tovrix::ListShape::None,  tovrix::ListShape::None,
+        tovrix::ListShape::Triangle, tovrix::ListShape::Quad,  tovrix::ListShape::Tet,
+        tovrix::ListShape::Pyramid,  tovrix::ListShape::Wedge, tovrix::ListShape::Hex};
     if (e->ElemType < 3 || e->ElemType > 8) return false;
-    for (int k = 0; k < 8; ++k) {
-        const int slot = kForm[e->ElemType][k];
-        out[k] = slot < 0 ? 0 : id[slot];
-    }
-    return true;
+    int64_t ids[8];
+    for (int k = 0; k < 8; ++k) ids[k] = e->NodeIds[k];
+    return tovrix::ElementListSlots(kShape[e->ElemType], ids, out);
 }
 
 }  // namespace
@@ -48,16 +38,15 @@ extern "C" int Grid_To_AnsysZOZI(const char* path) {
     if (!out) return -1;
     std::FILE* f = out.get();
     int32_t nodes = 0, elements = 0;
-    int32_t slots[8];
+    int64_t slots[8];
     for (const BlockNode* n = Node_List.first; n; n = n->Next) nodes += n->NeighborElemCount != 0;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) elements += Exported(e) && Slots(e, slots);
-    Out(f, "%d\t%d\n", nodes, elements);
+    std::fputs(tovrix::ElementListHeader(nodes, elements).c_str(), f);
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
         if (n->NeighborElemCount != 0)
-            Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+            std::fputs(tovrix::ElementListNode(n->Id, n->Coord[0], n->Coord[1], n->Coord[2]).c_str(), f);
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         if (Exported(e) && Slots(e, slots))
-            Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", e->Id, slots[0], slots[1], slots[2], slots[3],
-                slots[4], slots[5], slots[6], slots[7], e->Group);
+            std::fputs(tovrix::ElementListRow(e->Id, slots, e->Group).c_str(), f);
     return out.Close();
 }

@@ -13,6 +13,7 @@
 #include "kernel/setup/ansys_list_mesh.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
+#include "runtime/model/element_list_file.h"
 
 namespace {
 
@@ -24,27 +25,18 @@ int32_t Node_Number(const BlockElement* e, int k) {
     return e->Nodes[k] ? e->Nodes[k]->Id : e->NodeIds[k];
 }
 
-// The element in the ANSYS list's degenerate eight-slot form of its type, node numbers by the
+// The element in the element list's degenerate eight-slot form of its type, node numbers by the
 // given map from local index; false for a type the list cannot hold.
 template <class Number>
-bool List_Slots(const BlockElement* e, Number number, int32_t out[8]) {
-    static constexpr int kForm[9][8] = {
-        {},
-        {},
-        {},
-        {0, 1, 2, 2, -1, -1, -1, -1},
-        {0, 1, 2, 3, -1, -1, -1, -1},
-        {0, 1, 2, 3, 3, 3, 3, 3},
-        {0, 1, 2, 3, 4, 4, 4, 4},
-        {0, 1, 2, 3, 4, 5, 5, 5},
-        {0, 1, 2, 3, 4, 5, 6, 7},
-    };
+bool List_Slots(const BlockElement* e, Number number, int64_t out[8]) {
+    static constexpr tovrix::ListShape kShape[9] = {
+        tovrix::ListShape::None,     tovrix::ListShape::None,  tovrix::ListShape::None,
+        tovrix::ListShape::Triangle, tovrix::ListShape::Quad,  tovrix::ListShape::Tet,
+        tovrix::ListShape::Pyramid,  tovrix::ListShape::Wedge, tovrix::ListShape::Hex};
     if (e->ElemType < 3 || e->ElemType > 8) return false;
-    for (int k = 0; k < 8; ++k) {
-        const int slot = kForm[e->ElemType][k];
-        out[k] = slot < 0 ? 0 : number(slot);
-    }
-    return true;
+    int64_t ids[8] = {};
+    for (int k = 0; k < tovrix::ListShapeNodes(kShape[e->ElemType]); ++k) ids[k] = number(k);
+    return tovrix::ElementListSlots(kShape[e->ElemType], ids, out);
 }
 
 void Patran_Header(std::FILE* f, int type, int id, int a, int b) {
@@ -298,16 +290,18 @@ int print_block_grid_by_group(std::vector<int32_t> groups) {
     OutputFile out(name, "w");
     if (!out) return -1;
     std::FILE* f = out.get();
-    Out(f, "%d\t%d\n", static_cast<int>(used.size()), static_cast<int>(selected.size()));
+    std::fputs(
+        tovrix::ElementListHeader(static_cast<int64_t>(used.size()), static_cast<int64_t>(selected.size()))
+            .c_str(),
+        f);
     for (const BlockNode* n : used)
-        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", number[n], n->Coord[0], n->Coord[1], n->Coord[2]);
+        std::fputs(tovrix::ElementListNode(number[n], n->Coord[0], n->Coord[1], n->Coord[2]).c_str(), f);
     int32_t running = 0;
     for (const BlockElement* e : selected) {
-        int32_t slots[8] = {};
+        int64_t slots[8] = {};
         List_Slots(
             e, [&](int k) { return number[e->Nodes[k]]; }, slots);
-        Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", ++running, slots[0], slots[1], slots[2], slots[3],
-            slots[4], slots[5], slots[6], slots[7], e->Group);
+        std::fputs(tovrix::ElementListRow(++running, slots, e->Group).c_str(), f);
     }
     if (out.Close() != 0) return -1;
     Set_String_To_Host(

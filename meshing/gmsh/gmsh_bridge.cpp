@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,31 +34,44 @@ std::string List(const std::vector<int>& ids) {
     return s + "};\n";
 }
 
-// Physical keys of one dimension: the group when set, else the own ID; an own ID that another
-// entity's group already names takes an unused number instead, so the groups never merge.
-std::vector<std::pair<int, std::vector<int>>> PhysicalGroups(
-    const std::vector<std::pair<int, int>>& idGroup) {
-    std::set<int> groups;
-    int top = 0;
-    for (const auto& [id, group] : idGroup) {
-        if (group >= 0) groups.insert(group);
-        top = std::max({top, id, group});
+// Physical keys: the group when set, else the own ID. The mesh file names groups by these
+// numbers in every dimension alike, so an own ID that a group number of any written dimension,
+// or an ungrouped entity of an earlier dimension, already holds takes an unused number instead.
+class PhysicalKeys {
+public:
+    explicit PhysicalKeys(const std::vector<std::vector<std::pair<int, int>>>& dims) {
+        for (const auto& sel : dims)
+            for (const auto& [id, group] : sel) {
+                if (group >= 0) taken_.insert(group);
+                top_ = std::max({top_, id, group});
+            }
     }
-    std::vector<std::pair<int, std::vector<int>>> keys;
-    std::map<int, std::size_t> at;
-    for (const auto& [id, group] : idGroup) {
-        int key = group >= 0 ? group : id;
-        if (group < 0 && groups.count(id)) key = ++top;
-        auto it = at.find(key);
-        if (it == at.end()) {
-            at[key] = keys.size();
-            keys.push_back({key, {id}});
-        } else {
-            keys[it->second].second.push_back(id);
+    std::vector<std::pair<int, std::vector<int>>> Of(const std::vector<std::pair<int, int>>& idGroup) {
+        std::vector<std::pair<int, std::vector<int>>> keys;
+        std::map<int, std::size_t> at;
+        std::set<int> own;
+        for (const auto& [id, group] : idGroup) {
+            int key = group;
+            if (group < 0) {
+                key = taken_.count(id) ? ++top_ : id;
+                own.insert(key);
+            }
+            auto it = at.find(key);
+            if (it == at.end()) {
+                at[key] = keys.size();
+                keys.push_back({key, {id}});
+            } else {
+                keys[it->second].second.push_back(id);
+            }
         }
+        taken_.insert(own.begin(), own.end());
+        return keys;
     }
-    return keys;
-}
+
+private:
+    std::set<int> taken_;
+    int top_ = 0;
+};
 
 }  // namespace
 
@@ -153,26 +167,20 @@ std::string ScriptText(const CGeoModel& geo, const ScriptOptions& options) {
             s += word + t.substr(0, t.size() - 3) + FormatC("} In Volume {%d};\n", v.m_iID);
         }
     }
-    if (options.physicalLines) {
-        std::vector<std::pair<int, int>> sel;
+    std::vector<std::pair<int, int>> lines, surfaces, volumes;
+    if (options.physicalLines)
         for (const CLine& l : geo.m_vLines)
-            if (l.m_vSurfaceID.empty()) sel.push_back({l.m_iID, l.m_iGroup});
-        for (const auto& [key, ids] : PhysicalGroups(sel))
-            s += FormatC("Physical Line(%d) = {", key) + List(ids);
-    }
-    if (options.physicalSurfaces) {
-        std::vector<std::pair<int, int>> sel;
+            if (l.m_vSurfaceID.empty()) lines.push_back({l.m_iID, l.m_iGroup});
+    if (options.physicalSurfaces)
         for (const CSurface& f : geo.m_vSurfaces)
-            if (f.m_vVolumeID.empty()) sel.push_back({f.m_iID, f.m_iGroup});
-        for (const auto& [key, ids] : PhysicalGroups(sel))
-            s += FormatC("Physical Surface(%d) = {", key) + List(ids);
-    }
-    if (options.physicalVolumes) {
-        std::vector<std::pair<int, int>> sel;
-        for (const CVolume& v : geo.m_vVolumes) sel.push_back({v.m_iID, v.m_iGroup});
-        for (const auto& [key, ids] : PhysicalGroups(sel))
-            s += FormatC("Physical Volume(%d) = {", key) + List(ids);
-    }
+            if (f.m_vVolumeID.empty()) surfaces.push_back({f.m_iID, f.m_iGroup});
+    if (options.physicalVolumes)
+        for (const CVolume& v : geo.m_vVolumes) volumes.push_back({v.m_iID, v.m_iGroup});
+    PhysicalKeys keys({lines, surfaces, volumes});
+    for (const auto& [key, ids] : keys.Of(lines)) s += FormatC("Physical Line(%d) = {", key) + List(ids);
+    for (const auto& [key, ids] : keys.Of(surfaces))
+        s += FormatC("Physical Surface(%d) = {", key) + List(ids);
+    for (const auto& [key, ids] : keys.Of(volumes)) s += FormatC("Physical Volume(%d) = {", key) + List(ids);
     if (options.algorithm2D) s += FormatC("Mesh.Algorithm = %d;\n", options.meshType2D);
     if (options.algorithm3D) s += FormatC("Mesh.Algorithm3D = %d;\n", options.meshType3D);
     return s;

@@ -168,13 +168,32 @@ public:
     int GenMesh(double fSize);
     int GenMeshByGmsh(int iDim, const std::string& program, const std::string& base);
 
-    // Mesh import by type (1 Patran, 2 ANSYS list, 6 Gmsh format 2; the other types of 1..10 are
-    // refused with a message, types outside 1..10 read nothing and return 0). Each reader appends
-    // to the store, or on a refusal shows its message, returns -1 and leaves the store unchanged.
+    // Mesh import by type: 1 Patran, 2 ANSYS list, 3 FLAC3D, 4 GiD, 5 ABAQUS, 6 Gmsh format 2,
+    // 7 Midas, 8 STL, 9 particle file, 10 LS-DYNA keywords; a type outside 1..10 reads nothing
+    // and returns 0. Each reader appends the file to the store (node numbers through a table,
+    // groups by name, the current tag), or on a refusal shows its message, returns -1 and
+    // leaves the store unchanged.
     int ImportGrid(int type, const char* file);
-    int ImportGridFromGmsh(const char* file);
-    int ImportGridFromAnsys(const char* file);
     int ImportGridFromPatran(const char* file);
+    int ImportGridFromAnsys(const char* file);
+    int ImportGridFromFlac3D(const char* file);
+    int ImportGridFromGiD(const char* file);
+    int ImportGridFromAbaqus(const char* file);
+    int ImportGridFromGmsh(const char* file);
+    int ImportGridFromMidas(const char* file);
+    int ImportGridFromSTL(const char* file);
+    int ImportGridFromSabulo(const char* file);
+    int ImportGridFromLSDyna(const char* file);
+    // Cuts text at every separator and appends the non-empty pieces; returns 0.
+    static int SplitString(const std::string& text, const std::string& separator,
+                           std::vector<std::string>& pieces);
+
+    // Mesh export: 1 the element list file (bars, shells, solids), 2 the particle file; 0, or
+    // -1 for another type. The writers return 0, or -1 after the open-failure message when the
+    // file cannot be created; a store with nothing of their kind writes nothing.
+    int ExportGrid(int type, const char* file);
+    int ExportGridToAnsysKelmor(const char* file);
+    int ExportGridToSabulo(const char* file);
 
     // Helpers of the generators: the group index of a name (appended when new), one node at a
     // point (merged through the grid when IfMerge is on), one element, and the end step.

@@ -546,6 +546,92 @@ MKIT_HANDLER(GenMeshByGmsh) {
     return value;
 }
 
+// The import types: keyword, default extension and dialog filter, by code 1..10.
+struct ImportType {
+    const char* keyword;
+    const char* extension;
+    const char* filter;
+};
+const ImportType kImportTypes[] = {
+    {"patran", "out", "Patran File (*.out)|*.out|All Files (*.*)|*.*||"},
+    {"ansys", "dat", "ANSYS Qarn File (*.dat)|*.dat|All Files (*.*)|*.*||"},
+    {"flac3d", "flac3d", "FLAC3D File (*.flac3d)|*.flac3d|All Files (*.*)|*.*||"},
+    {"gid", "msh", "GiD Mesh File (*.msh)|*.msh|All Files (*.*)|*.*||"},
+    {"ABAQUS", "inp", "ABAQUS File (*.inp)|*.inp|All Files (*.*)|*.*||"},
+    {"Gmsh", "msh", "Gmsh File (*.msh)|*.msh|All Files (*.*)|*.*||"},
+    {"Midas", "fpn", "Midas File (*.fpn)|*.fpn|All Files (*.*)|*.*||"},
+    {"STL", "stl", "STL File (*.stl)|*.stl|All Files (*.*)|*.*||"},
+    {"Sabulo", "Sabulo", "Sabulo File (*.dat)|*.dat|All Files (*.*)|*.*||"},
+    {"LSDyna", "LSDyna", "LSDyna File (*.k)|*.k|All Files (*.*)|*.*||"},
+};
+
+std::string Lowered(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A type argument: a number truncated toward zero within [low, high], or an unconverted string
+// matched without regard to case against `keywords` (code = position + 1). 0 after the refusal.
+int FileType(const Call& call, int low, int high, const char* numberText, const char* wordText,
+             std::initializer_list<const char*> keywords) {
+    if (call.IsNumber(0)) {
+        double v = 0;
+        if (!call.NumT(0, numberText, v)) return 0;
+        const double t = std::trunc(v);
+        if (!(t >= low && t <= high)) {
+            Fail(numberText);
+            return 0;
+        }
+        return static_cast<int>(t);
+    }
+    std::string word;
+    if (!call.RawStr(0, "Invalid FileType argument\r\n", word)) return 0;
+    int code = 0;
+    for (const char* k : keywords) {
+        ++code;
+        if (Lowered(word) == Lowered(k)) return code;
+    }
+    Fail(wordText);
+    return 0;
+}
+
+MKIT_HANDLER(Import) {
+    Call call(argv, argc);
+    if (!call.Enter()) return nullptr;
+    if (call.Size() == 0) return Fail("Usage: mesh.Import(FileType[, FilePath]);\r\n");
+    const int type = FileType(
+        call, 1, 10,
+        "Invalid FileType argument, should be 1-10, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", "
+        "\"ABAQUS\", \"Midas\", \"Gmsh\" , \"STL\"\xEF\xBC\x8C \"Sabulo\"or \"LSDyna\"\r\n",
+        "Invalid FileType argument, should be 1-10, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", "
+        "\"ABAQUS\", \"Midas\", \"Gmsh\" , \"STL\" , \"LSDyna\" or \"Sabulo\"\r\n",
+        {"patran", "ansys", "flac3d", "gid", "ABAQUS", "Gmsh", "Midas", "STL", "Sabulo", "LSDyna"});
+    if (type == 0) return nullptr;
+    std::string path;
+    if (call.Size() == 2 && !call.RawStr(1, "invalid filename argument\r\n", path)) return nullptr;
+    if (path.empty()) {
+        const ImportType& t = kImportTypes[type - 1];
+        if (!AskMeshOpenFile(t.extension, t.filter, path) || path.empty()) return nullptr;
+    }
+    return IntResult(MeshStore().ImportGrid(type, path.c_str()));
+}
+
+MKIT_HANDLER(Export) {
+    Call call(argv, argc);
+    if (!call.Enter() || !call.Count({2}, "Usage: mesh.Export(FileType, FileName);\r\n")) return nullptr;
+    const char* typeText =
+        "Invalid FileType argument, should be 1 to 2, or one of \"ansyskelmor\" or \"sabulo\"\r\n";
+    const int type = FileType(call, 1, 2, typeText, typeText, {"ansyskelmor", "sabulo"});
+    if (type == 0) return nullptr;
+    std::string path;
+    if (!call.RawStr(1, "invalid filename argument\r\n", path)) return nullptr;
+    const int result = type == 1 ? MeshStore().ExportGridToAnsysKelmor(path.c_str())
+                                 : MeshStore().ExportGridToSabulo(path.c_str());
+    // A file that cannot be created gives -1; otherwise the method has no result.
+    return result < 0 ? IntResult(result) : nullptr;
+}
+
 }  // namespace
 
 void Retiva_SetFileDialog(MeshFileDialogFn dialog) {
@@ -582,5 +668,7 @@ const CFuncInfo kMeshMethods[] = {
     {u"SetGroup", SetGroup},
     {u"SetTag", SetTag},
     {u"GetMesh", GetMesh},
+    {u"Import", Import},
+    {u"Export", Export},
 };
 const std::size_t kMeshMethodCount = sizeof(kMeshMethods) / sizeof(kMeshMethods[0]);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/numbers.h"
+#include "runtime/model/element_list_file.h"
 #include "tovrix/element_type_codes.h"
 
 namespace {
@@ -196,37 +197,36 @@ StagedElement Make_Element(int32_t id, int32_t type, int32_t group) {
 
 // ---- ANSYS list ------------------------------------------------------------------------------
 
-// Degenerate eight-node rows: the kept numbers and the shape from the repeats and zeros.
+// Degenerate eight-node rows through the element list's one decoder; the kernel has no bars.
 bool Ansys_Shape(const int32_t row[8], StagedElement& e) {
-    int32_t kept[8];
-    int n = 0, repeats = 0, zeros = 0;
-    kept[n++] = row[0];
-    for (int p = 1; p < 8; ++p) {
-        if (row[p] == 0)
-            ++zeros;
-        else if (row[p] == row[p - 1])
-            ++repeats;
-        else
-            kept[n++] = row[p];
-    }
+    int64_t slots[8], kept[8];
+    for (int k = 0; k < 8; ++k) slots[k] = row[k];
     int32_t type = 0;
-    if (zeros == 0 && repeats == 0)
-        type = ElemType_Hex;
-    else if (zeros == 0 && repeats == 2)
-        type = ElemType_Wedge;
-    else if (zeros == 0 && repeats == 3)
-        type = ElemType_Pyramid;
-    else if (zeros == 0 && repeats == 4)
-        type = ElemType_Tet;
-    else if (zeros == 4 && repeats == 0)
-        type = ElemType_Quad;
-    else if (zeros == 4 && repeats == 1)
-        type = ElemType_Triangle;
-    else
-        return false;
+    switch (tovrix::DecodeElementListSlots(slots, kept)) {
+        case tovrix::ListShape::Hex:
+            type = ElemType_Hex;
+            break;
+        case tovrix::ListShape::Wedge:
+            type = ElemType_Wedge;
+            break;
+        case tovrix::ListShape::Pyramid:
+            type = ElemType_Pyramid;
+            break;
+        case tovrix::ListShape::Tet:
+            type = ElemType_Tet;
+            break;
+        case tovrix::ListShape::Quad:
+            type = ElemType_Quad;
+            break;
+        case tovrix::ListShape::Triangle:
+            type = ElemType_Triangle;
+            break;
+        default:
+            return false;
+    }
     e.Type = type;
-    e.NodeCount = n;
-    for (int i = 0; i < n; ++i) e.NodeIds[i] = kept[i];
+    e.NodeCount = Node_Count_Of(type);
+    for (int i = 0; i < e.NodeCount; ++i) e.NodeIds[i] = static_cast<int32_t>(kept[i]);
     return true;
 }
 
@@ -294,6 +294,66 @@ void Read_Ansys_Rows(std::string_view text, bool qdat, std::vector<NumberedNode>
 
 // ---- GiD mesh text ---------------------------------------------------------------------------
 
+void Gid_Record_Block(Scanner& s, GidRecordMesh& mesh, int32_t code, int32_t count, bool first) {
+    const int32_t nodes = Gid_Record_Nodes(code);
+    if (count > 0 && nodes == 0) {
+        mesh.StopCode = code;
+        mesh.StopInFirstBlock = first;
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t head[8];
+        GidRecordElement e;
+        e.Line = s.Record_Line();
+        for (int32_t& v : head) v = Need_Int(s, "an element row");
+        e.Number = head[0];
+        e.Code = code;
+        e.Group = head[6];
+        if (code == 9 || code == 10) {
+            e.NodeIds.push_back(Need_Int(s, "a particle node number"));
+            e.Radius = Need_Real(s, "a particle radius");
+            if (code == 10)
+                for (int k = 0; k < 3; ++k) Need_Real(s, "a circle normal");
+        } else {
+            e.NodeIds.resize(static_cast<std::size_t>(nodes));
+            for (int32_t& id : e.NodeIds) id = Need_Int(s, "an element node number");
+        }
+        mesh.Elements.push_back(std::move(e));
+    }
+}
+
+void Read_Gid_Records(std::string_view text, GidRecordMesh& mesh) {
+    Scanner s(text);
+    int32_t head[5];
+    for (int32_t& v : head) v = Need_Int(s, "the header");
+    if (head[3] < 0 || head[4] < 0) Fail_At(s, "a count of the header is negative");
+    // A node record takes at least 22 characters: the count must fit the file.
+    if (static_cast<uint64_t>(head[3]) > (text.size() - std::min(text.size(), s.pos)) / 22)
+        Fail_At(s, "the node count does not fit what the file holds");
+    mesh.Nodes.reserve(static_cast<std::size_t>(head[3]));
+    for (int32_t i = 0; i < head[3]; ++i) {
+        StagedNode n;
+        int32_t row[8];
+        n.Line = s.Record_Line();
+        for (int32_t& v : row) v = Need_Int(s, "a node row");
+        n.Id = row[0];
+        for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
+        mesh.Nodes.push_back(n);
+    }
+    Need_Int(s, "the first element block");
+    Gid_Record_Block(s, mesh, head[1], head[4], true);
+    while (mesh.StopCode == 0 && !s.AtEnd()) {
+        Need_Int(s, "a block separator");
+        if (s.AtEnd()) break;
+        int32_t block[5];
+        for (int32_t& v : block) v = Need_Int(s, "an element block header");
+        if (block[1] > 0 && block[4] > 0) {
+            Need_Int(s, "an element block");
+            Gid_Record_Block(s, mesh, block[1], block[4], false);
+        }
+    }
+}
+
 int32_t Gid_Type(int32_t kind) {
     switch (kind) {
         case 2:
@@ -313,47 +373,21 @@ int32_t Gid_Type(int32_t kind) {
     }
 }
 
-void Gid_Elements(Scanner& s, StagedMesh& mesh, int32_t kind, int32_t count) {
-    const int32_t type = Gid_Type(kind);
-    if (count > 0 && type == 0)
-        Fail_At(s, tovrix::FormatC("the element kind code %d has no element shape", kind));
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t head[8];
-        const int32_t line = s.Record_Line();
-        for (int32_t& v : head) v = Need_Int(s, "an element row");
-        StagedElement e = Make_Element(head[0], type, head[6]);
-        e.Line = line;
-        for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = Need_Int(s, "an element node number");
+void Parse_Gid(std::string_view text, StagedMesh& mesh) {
+    GidRecordMesh records;
+    Read_Gid_Records(text, records);
+    mesh.Nodes = std::move(records.Nodes);
+    for (const GidRecordElement& r : records.Elements) {
+        const int32_t type = Gid_Type(r.Code);
+        if (type == 0)
+            Fail(tovrix::FormatC("the element kind code %d has no element shape (line %d)", r.Code, r.Line));
+        StagedElement e = Make_Element(r.Number, type, r.Group);
+        e.Line = r.Line;
+        for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = r.NodeIds[static_cast<std::size_t>(k)];
         mesh.Elements.push_back(e);
     }
-}
-
-void Parse_Gid(std::string_view text, StagedMesh& mesh) {
-    Scanner s(text);
-    int32_t head[5];
-    for (int32_t& v : head) v = Need_Int(s, "the header");
-    if (head[3] < 0 || head[4] < 0) Fail_At(s, "a count of the header is negative");
-    for (int32_t i = 0; i < head[3]; ++i) {
-        StagedNode n;
-        int32_t row[8];
-        n.Line = s.Record_Line();
-        for (int32_t& v : row) v = Need_Int(s, "a node row");
-        n.Id = row[0];
-        for (double& c : n.Coord) c = Need_Real(s, "a node coordinate");
-        mesh.Nodes.push_back(n);
-    }
-    Need_Int(s, "the first element block");
-    Gid_Elements(s, mesh, head[1], head[4]);
-    while (!s.AtEnd()) {
-        Need_Int(s, "a block separator");
-        if (s.AtEnd()) break;
-        int32_t block[5];
-        for (int32_t& v : block) v = Need_Int(s, "an element block header");
-        if (block[1] > 0 && block[4] > 0) {
-            Need_Int(s, "an element block");
-            Gid_Elements(s, mesh, block[1], block[4]);
-        }
-    }
+    if (records.StopCode != 0)
+        Fail(tovrix::FormatC("the element kind code %d has no element shape", records.StopCode));
 }
 
 // ---- ABAQUS input ----------------------------------------------------------------------------
@@ -484,10 +518,12 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
 
 // ---- Midas neutral file ----------------------------------------------------------------------
 
-void Parse_Midas(std::string_view text, StagedMesh& mesh) {
-    static const std::pair<const char*, int32_t> keywords[] = {
-        {"TRIA", ElemType_Triangle}, {"RECT", ElemType_Quad},   {"TETRA", ElemType_Tet},
-        {"PYRAM", ElemType_Pyramid}, {"PRISM", ElemType_Wedge}, {"HEXA", ElemType_Hex},
+void Read_Midas_Records(std::string_view text, std::vector<StagedNode>& nodes,
+                        std::vector<MidasElementRecord>& elements) {
+    static const std::pair<const char*, MidasKind> keywords[] = {
+        {"LINE", MidasKind::Line},   {"TRIA", MidasKind::Tria},   {"RECT", MidasKind::Rect},
+        {"TETRA", MidasKind::Tetra}, {"PYRAM", MidasKind::Pyram}, {"PRISM", MidasKind::Prism},
+        {"HEXA", MidasKind::Hexa},
     };
     Scanner s(text);
     s.commaEnds = true;
@@ -506,24 +542,41 @@ void Parse_Midas(std::string_view text, StagedMesh& mesh) {
                 separator();
                 c = Need_Real(s, "a node coordinate");
             }
-            mesh.Nodes.push_back(n);
+            nodes.push_back(n);
             continue;
         }
-        for (const auto& [name, type] : keywords) {
+        for (const auto& [name, kind] : keywords) {
             if (w != name) continue;
-            const int32_t line = s.Line();
+            MidasElementRecord e;
+            e.Kind = kind;
+            e.Line = s.Line();
             separator();
-            const int32_t id = Need_Int(s, "an element number");
+            e.Number = Need_Int(s, "an element number");
             separator();
-            StagedElement e = Make_Element(id, type, Need_Int(s, "an element property number"));
-            e.Line = line;
-            for (int32_t k = 0; k < e.NodeCount; ++k) {
+            e.Property = Need_Int(s, "an element property number");
+            e.NodeIds.resize(static_cast<std::size_t>(Midas_Kind_Nodes(kind)));
+            for (int32_t& id : e.NodeIds) {
                 separator();
-                e.NodeIds[k] = Need_Int(s, "an element node number");
+                id = Need_Int(s, "an element node number");
             }
-            mesh.Elements.push_back(e);
+            elements.push_back(std::move(e));
             break;
         }
+    }
+}
+
+void Parse_Midas(std::string_view text, StagedMesh& mesh) {
+    static const int32_t kTypes[] = {
+        0, ElemType_Triangle, ElemType_Quad, ElemType_Tet, ElemType_Pyramid, ElemType_Wedge, ElemType_Hex};
+    std::vector<MidasElementRecord> records;
+    Read_Midas_Records(text, mesh.Nodes, records);
+    for (const MidasElementRecord& r : records) {
+        const int32_t type = kTypes[static_cast<int>(r.Kind)];
+        if (type == 0) continue;  // the kernel has no bars
+        StagedElement e = Make_Element(r.Number, type, r.Property);
+        e.Line = r.Line;
+        for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = r.NodeIds[static_cast<std::size_t>(k)];
+        mesh.Elements.push_back(e);
     }
 }
 
@@ -766,10 +819,10 @@ void Read_Patran(std::string_view text, StagedMesh& mesh, bool anyShape) {
                                      in.index));
             column += 8;
         }
+        if (anyShape) e.Group = 0;  // as written: 0 until a component names the element
         byNumber[id] = mesh.Elements.size();
         mesh.Elements.push_back(e);
     }
-    if (anyShape) return;
 
     // Named components: their numbers become the groups of the elements they list first.
     if (!in.More()) return;
@@ -795,11 +848,16 @@ void Read_Patran(std::string_view text, StagedMesh& mesh, bool anyShape) {
         const int32_t number = Need_Int(s, "a component entity number");
         if (type == 7 || type == 8 || type == 9 || type == 11 || type == 12) {
             auto it = byNumber.find(number);
-            if (it == byNumber.end())
+            if (it == byNumber.end()) {
+                if (anyShape) continue;  // as written: an element no packet defined is passed over
                 Fail_At(s, tovrix::FormatC("component %d names element %d, which the file does not define",
                                            component, number));
+            }
             StagedElement& e = mesh.Elements[it->second];
-            if (e.Group == 1) e.Group = component;
+            if (anyShape)
+                e.Group = component;
+            else if (e.Group == 1)
+                e.Group = component;
         }
     }
 }
@@ -930,6 +988,63 @@ void Read_Gid_Mesh(std::string_view text, GidMeshText& mesh) {
 
 // ---- FLAC3D grid -----------------------------------------------------------------------------
 
+int32_t Flac3d_Shape_Points(std::string_view shape) {
+    if (shape == "B8") return 8;
+    if (shape == "W6") return 6;
+    if (shape == "P5") return 5;
+    if (shape == "T4") return 4;
+    return 0;
+}
+
+void Read_Flac3d_Records(std::string_view text, bool starAloneSkipsLine, Flac3dRecords& records) {
+    Scanner s(text);
+    std::string_view w;
+    while (s.Word(w)) {
+        if (starAloneSkipsLine ? w == "*" : w.front() == '*') {
+            s.SkipLine();
+        } else if (w == "G") {
+            StagedNode n;
+            n.Line = s.Line();
+            n.Id = Need_Int(s, "a gridpoint number");
+            for (double& c : n.Coord) c = Need_Real(s, "a gridpoint coordinate");
+            records.Points.push_back(n);
+        } else if (w == "Z") {
+            Flac3dZoneRecord z;
+            z.Line = s.Line();
+            std::string_view shapeWord;
+            if (!s.Word(shapeWord)) Fail_At(s, "the file ends inside a zone");
+            z.Shape = std::string(shapeWord);
+            const int32_t points = Flac3d_Shape_Points(shapeWord);
+            if (points == 0) {
+                records.BadShape = z.Shape;
+                return;
+            }
+            z.Number = Need_Int(s, "a zone number");
+            z.Points.resize(static_cast<std::size_t>(points));
+            for (int32_t& p : z.Points) p = Need_Int(s, "a zone gridpoint number");
+            records.Zones.push_back(std::move(z));
+        } else if (w == "ZGROUP") {
+            Flac3dGroupRecord g;
+            std::string_view name;
+            if (!s.Word(name)) Fail_At(s, "the file ends before a group name");
+            g.Name = std::string(name);
+            g.ZonesBefore = records.Zones.size();
+            s.SkipLine();
+            while (true) {
+                const std::size_t before = s.pos;
+                int32_t zone = 0;
+                if (!s.Int(zone)) {
+                    s.pos = before;
+                    break;
+                }
+                if (!g.Zones.empty() && zone == g.Zones.back()) break;
+                g.Zones.push_back(zone);
+            }
+            records.Groups.push_back(std::move(g));
+        }
+    }
+}
+
 void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
     struct Shape {
         const char* word;
@@ -942,59 +1057,29 @@ void Parse_Flac3d(std::string_view text, StagedMesh& mesh) {
         {"P5", ElemType_Pyramid, {0, 1, 4, 2, 3}},
         {"T4", ElemType_Tet, {0, 1, 2, 3}},
     };
-    Scanner s(text);
+    Flac3dRecords records;
+    Read_Flac3d_Records(text, false, records);
+    if (!records.BadShape.empty())
+        Fail(tovrix::FormatC("the zone shape \"%s\" is not read", records.BadShape.c_str()));
+    mesh.Nodes = std::move(records.Points);
+    for (const Flac3dZoneRecord& z : records.Zones) {
+        const Shape* shape = nullptr;
+        for (const Shape& sh : shapes)
+            if (z.Shape == sh.word) shape = &sh;
+        StagedElement e = Make_Element(z.Number, shape->type, 1);
+        e.Line = z.Line;
+        for (int32_t k = 0; k < e.NodeCount; ++k)
+            e.NodeIds[k] = z.Points[static_cast<std::size_t>(shape->order[k])];
+        mesh.Elements.push_back(e);
+    }
     std::vector<std::pair<int32_t, int32_t>> groupOf;  // (zone number, group) in file order
     int32_t namedGroups = 0;
-    std::string_view w;
-    while (s.Word(w)) {
-        if (w.front() == '*') {
-            s.SkipLine();
-        } else if (w == "G") {
-            StagedNode n;
-            n.Line = s.Line();
-            n.Id = Need_Int(s, "a gridpoint number");
-            for (double& c : n.Coord) c = Need_Real(s, "a gridpoint coordinate");
-            mesh.Nodes.push_back(n);
-        } else if (w == "Z") {
-            const int32_t line = s.Line();
-            std::string_view shapeWord;
-            if (!s.Word(shapeWord)) Fail_At(s, "the file ends inside a zone");
-            const Shape* shape = nullptr;
-            for (const Shape& sh : shapes)
-                if (shapeWord == sh.word) shape = &sh;
-            if (!shape)
-                Fail_At(s,
-                        tovrix::FormatC("the zone shape \"%s\" is not read", std::string(shapeWord).c_str()));
-            const int32_t id = Need_Int(s, "a zone number");
-            StagedElement e = Make_Element(id, shape->type, 1);
-            e.Line = line;
-            int32_t points[8];
-            for (int32_t k = 0; k < e.NodeCount; ++k) points[k] = Need_Int(s, "a zone gridpoint number");
-            for (int32_t k = 0; k < e.NodeCount; ++k) e.NodeIds[k] = points[shape->order[k]];
-            mesh.Elements.push_back(e);
-        } else if (w == "ZGROUP") {
-            std::string_view name;
-            if (!s.Word(name)) Fail_At(s, "the file ends before a group name");
-            int32_t group = 0;
-            std::size_t p = 0;
-            if (!tovrix::ScanInt32(name, p, group)) group = 0;
-            if (group == 0) group = ++namedGroups;
-            s.SkipLine();
-            bool first = true;
-            int32_t previous = 0;
-            while (true) {
-                const std::size_t before = s.pos;
-                int32_t zone = 0;
-                if (!s.Int(zone)) {
-                    s.pos = before;
-                    break;
-                }
-                if (!first && zone == previous) break;
-                groupOf.emplace_back(zone, group);
-                previous = zone;
-                first = false;
-            }
-        }
+    for (const Flac3dGroupRecord& g : records.Groups) {
+        int32_t group = 0;
+        std::size_t p = 0;
+        if (!tovrix::ScanInt32(g.Name, p, group)) group = 0;
+        if (group == 0) group = ++namedGroups;
+        for (int32_t zone : g.Zones) groupOf.emplace_back(zone, group);
     }
     std::unordered_map<int32_t, std::size_t> byNumber;
     for (std::size_t i = 0; i < mesh.Elements.size(); ++i) byNumber[mesh.Elements[i].Id] = i;
@@ -1064,6 +1149,48 @@ bool Parse_Gmsh_Records(std::string_view text, std::vector<StagedNode>& nodes,
                         std::vector<GmshElementRecord>& elements, std::string& reason) {
     try {
         Scan_Gmsh(text, nodes, elements, nullptr);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+int32_t Gid_Record_Nodes(int32_t code) {
+    static const int32_t kNodes[] = {0, 2, 3, 4, 4, 8, 6, 0, 5, 1, 1};
+    return code >= 0 && code <= 10 ? kNodes[code] : 0;
+}
+
+bool Parse_Gid_Records(std::string_view text, GidRecordMesh& mesh, std::string& reason) {
+    try {
+        Read_Gid_Records(text, mesh);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+int32_t Midas_Kind_Nodes(MidasKind kind) {
+    static const int32_t kNodes[] = {2, 3, 4, 4, 5, 6, 8};
+    return kNodes[static_cast<int>(kind)];
+}
+
+bool Parse_Midas_Records(std::string_view text, std::vector<StagedNode>& nodes,
+                         std::vector<MidasElementRecord>& elements, std::string& reason) {
+    try {
+        Read_Midas_Records(text, nodes, elements);
+    } catch (const ParseFailure& failure) {
+        reason = failure.reason;
+        return false;
+    }
+    return true;
+}
+
+bool Parse_Flac3d_Records(std::string_view text, bool starAloneSkipsLine, Flac3dRecords& records,
+                          std::string& reason) {
+    try {
+        Read_Flac3d_Records(text, starAloneSkipsLine, records);
     } catch (const ParseFailure& failure) {
         reason = failure.reason;
         return false;

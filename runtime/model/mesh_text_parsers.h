@@ -53,7 +53,8 @@ bool Parse_Ansys_Rows(std::string_view text, bool qdat, std::vector<NumberedNode
                       std::vector<AnsysElementRow>& rows, std::string& reason);
 
 // The node and element packets of a Patran neutral file; every element keeps the file's shape
-// code in Type and its node list as written, whatever the shape.
+// code in Type and its node list as written, whatever the shape, and in Group the count (from 1)
+// of the last named component that lists it (0 for none; unknown element numbers passed over).
 bool Parse_Patran_Records(std::string_view text, StagedMesh& mesh, std::string& reason);
 
 // A GiD text mesh of MESH blocks (keywords in any case). Every block's coordinates join one node
@@ -78,3 +79,68 @@ enum class GidMeshFailure { None, Section, NodeNumber };
 // an element row (Section), or an element node number that does not read (NodeNumber).
 bool Parse_Gid_Mesh_Blocks(std::string_view text, GidMeshText& mesh, GidMeshFailure& failure,
                            std::string& reason);
+
+// ---- Record readers shared by the kernel's import and the meshing plug-in's readers ----------
+// Each reads the records of a format as written (node numbers unmapped) and leaves their
+// meaning to the caller; false with the reason when the text is malformed or ends early.
+// Counts of a header are never trusted for allocation.
+
+// The GiD numeric mesh: a header of five integers (kind code of the first block, node count,
+// element count in 2nd, 4th and 5th place), nodes as eight integers and three reals, then
+// element blocks. An element: eight integers (group in 7th place) and its node numbers; kind 9
+// (sphere) a node and a radius, kind 10 (circle) a node, a radius and three reals. Reading stops
+// at a block of a kind whose node count is not known: StopCode holds it.
+struct GidRecordElement {
+    int32_t Number = 0;
+    int32_t Code = 0;
+    int32_t Group = 0;
+    int32_t Line = 0;
+    double Radius = -1.0;
+    std::vector<int32_t> NodeIds;
+};
+struct GidRecordMesh {
+    std::vector<StagedNode> Nodes;
+    std::vector<GidRecordElement> Elements;
+    int32_t StopCode = 0;
+    bool StopInFirstBlock = false;
+};
+// Node count of a GiD kind code (1 bar ... 10 circle); 0 when not known.
+int32_t Gid_Record_Nodes(int32_t code);
+bool Parse_Gid_Records(std::string_view text, GidRecordMesh& mesh, std::string& reason);
+
+// Midas records: "NODE" and the element words, each field after one separating word.
+enum class MidasKind { Line, Tria, Rect, Tetra, Pyram, Prism, Hexa };
+struct MidasElementRecord {
+    MidasKind Kind = MidasKind::Line;
+    int32_t Number = 0;
+    int32_t Property = 0;
+    int32_t Line = 0;
+    std::vector<int32_t> NodeIds;
+};
+int32_t Midas_Kind_Nodes(MidasKind kind);
+bool Parse_Midas_Records(std::string_view text, std::vector<StagedNode>& nodes,
+                         std::vector<MidasElementRecord>& elements, std::string& reason);
+
+// FLAC3D grid records: grid points "G", zones "Z shape number points..." (points in file
+// order), zone groups "ZGROUP name" with their zone numbers up to the first word that is not an
+// integer or a number equal to the one before. starAloneSkipsLine: only a "*" standing alone
+// starts a comment line (else every word that begins with "*" does).
+struct Flac3dZoneRecord {
+    std::string Shape;
+    int32_t Number = 0;
+    int32_t Line = 0;
+    std::vector<int32_t> Points;
+};
+struct Flac3dGroupRecord {
+    std::string Name;
+    std::size_t ZonesBefore = 0;  // zones read before the record
+    std::vector<int32_t> Zones;
+};
+struct Flac3dRecords {
+    std::vector<StagedNode> Points;
+    std::vector<Flac3dZoneRecord> Zones;
+    std::vector<Flac3dGroupRecord> Groups;
+    std::string BadShape;  // reading stopped at a zone of this shape word
+};
+bool Parse_Flac3d_Records(std::string_view text, bool starAloneSkipsLine, Flac3dRecords& records,
+                          std::string& reason);

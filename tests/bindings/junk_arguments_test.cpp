@@ -265,7 +265,8 @@ protected:
         ASSERT_NE(std::find(methods.begin(), methods.end(),
                             std::make_pair(std::string("fracsp"), std::string("ImportGrid"))),
                   methods.end());
-        for (const char* name : {"GenCylinder", "GenSurfMesh", "GetMesh", "GenMesh", "GenMeshByGmsh"})
+        for (const char* name :
+             {"GenCylinder", "GenSurfMesh", "GetMesh", "GenMesh", "GenMeshByGmsh", "Import", "Export"})
             ASSERT_NE(std::find(methods.begin(), methods.end(),
                                 std::make_pair(std::string("mesh"), std::string(name))),
                       methods.end());

@@ -92,7 +92,7 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GetValue,SetValue,Clear,GenMesh,GenMeshByGmsh,GenParRandomByCoord,GenParRegularByCoord,"
               "GenParSingle,GenParLine,"
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
-              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh"
+              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,Import,Export"
               ",Extrude,AdvExtrude,RotaExtrude,ProjExtrude,Move,RotaMove,Copy,RotaCopy,Mirror,Zoom,"
               "ZoomAndTorsion");
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");

@@ -84,6 +84,17 @@ TEST_F(GmshBridge, ScriptStatements) {
     EXPECT_EQ(bare.find("Physical"), std::string::npos);
 }
 
+TEST_F(GmshBridge, PhysicalNumbersNeverMeetAcrossDimensions) {
+    // A free line 1 and an ungrouped surface 1: the mesh file names both groups "1" unless the
+    // surface takes another number.
+    m.GenPoint(0, 0, 0, -1), m.GenPoint(1, 0, 0, -1), m.GenPoint(0, 1, 0, -1), m.GenPoint(3, 3, 3, -1);
+    m.GenLine(3, 4);
+    m.GenLine(1, 2), m.GenLine(2, 3), m.GenLine(3, 1);
+    m.GenPlaneSurface({m.GenLineLoop({2, 3, 4})}, -1);
+    const std::string text = gmshbridge::ScriptText(m, gmshbridge::ScriptOptions());
+    EXPECT_NE(text.find("Physical Line(1) = {1};\nPhysical Surface(2) = {1};\n"), std::string::npos) << text;
+}
+
 TEST_F(GmshBridge, RunKeepsArgumentsWholeAndReportsStatus) {
     std::string seen;
     auto collect = [&](const std::string& t) { seen += t; };

@@ -211,7 +211,7 @@ TEST_F(GmshMesh, GmshReaderMapsNumbersAndRefusesBadRecords) {
          "\"HEX\" are "
          "allowed!"},
         {"$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n$Elements\n1\n1 2 2 1 1 1 2 9\n$EndElements\n",
-         "Error! Element node 9 of the Gmsh file (line 12) is not defined.\n"},
+         "Error! Node 9 of element 1 in the Gmsh file is not defined.\n"},
         {"$Nodes\n2\n1 0 0 0\n1 1 0 0\n$EndNodes\n$Elements\n0\n$EndElements\n", nullptr},
         {"$Nodes\n3\n1 0 0 0\n2 1 0 0\n", nullptr},
         {"$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n$Elements\n2\n1 2 2 1 1 1 2 3\n$EndElements\n",
@@ -234,8 +234,10 @@ TEST_F(GmshMesh, GmshReaderMapsNumbersAndRefusesBadRecords) {
     EXPECT_EQ(m.ImportGrid(0, "gaps.msh"), 0);
     EXPECT_EQ(m.ImportGrid(11, "gaps.msh"), 0);
     host.messages.clear();
+    // The Gmsh file read as a GiD file is refused by the GiD reader.
     EXPECT_EQ(m.ImportGrid(4, "gaps.msh"), -1);
-    EXPECT_TRUE(Shown("Error! Mesh files of type 4 cannot be imported yet.\n"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("Error! The GiD file \"gaps.msh\" cannot be read: ", 0), 0u);
     EXPECT_EQ(m.m_vNodes.size(), 8u);
 }
 
@@ -259,7 +261,7 @@ TEST_F(GmshMesh, AnsysListShapesByNodePattern) {
         {"3 1\n1 0 0 0\n2 1 0 0\n3 0 1 0\n5 1 2 3 0 0 0 0 0 7\n",
          "Error! Element type in ANSYS is invalid.\n"},
         {"2 1\n1 0 0 0\n2 1 0 0\n5 1 9 0 0 0 0 0 0 7\n",
-         "Error! Node 9 of ANSYS element 5 is not defined.\n"},
+         "Error! Node 9 of element 5 in the ANSYS file is not defined.\n"},
         {"2 2\n1 0 0 0\n2 1 0 0\n5 1 2 0 0 0 0 0 0 7\n", nullptr},
     };
     for (const auto& [body, message] : bad) {
@@ -312,7 +314,7 @@ TEST_F(GmshMesh, PatranPacketsThroughTheNumberTable) {
     Write("bad.out", bad);
     host.messages.clear();
     EXPECT_EQ(m.ImportGridFromPatran("bad.out"), -1);
-    EXPECT_TRUE(Shown("Error! Node 99 of Patran element 2 is not defined.\n"));
+    EXPECT_TRUE(Shown("Error! Node 99 of element 2 in the Patran file is not defined.\n"));
     EXPECT_EQ(m.m_vElems.size(), 2u);
     EXPECT_EQ(m.m_vNodes.size(), 8u);
 }
