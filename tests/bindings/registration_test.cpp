@@ -93,6 +93,9 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GenParSingle,GenParLine,"
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
               "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh");
+    // The whole geo list is checked with the geo object's own tests; Import stands in its place.
+    EXPECT_NE(engine.ValueOf("Object.keys(geo).join()").find(",GenSurfAuto,Import,Clear,"),
+              std::string::npos);
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(pfly).join()"),
