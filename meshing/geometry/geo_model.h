@@ -373,6 +373,14 @@ public:
     // The first stored entity of `level` whose child list holds the same IDs as `work` (as many
     // entries, every entry of `work` among them); 0 when none or when `work` holds an ID below 1.
     int FindSameChildren(int level, const GeoMesh::IdList& work);
+
+    // File import (geo_import.cpp, geo_import_dxf.cpp): type 1 DXF, 2 STL, 3 block geometry.
+    // Each reader checks the whole file before it creates anything, so a refused file changes
+    // nothing; 0 when read, -1 after its message. Import returns 0 for the three types.
+    int Import(int type, const char* path);
+    int ImportDxf(const char* path);
+    int ImportStl(const char* path);
+    int ImportBlock3D(const char* path);
 };
 
 // The store of the process.

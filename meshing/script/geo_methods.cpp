@@ -6,6 +6,7 @@
 
 #include "meshing/geometry/geo_model.h"
 #include "meshing/script/handler_kit.h"
+#include "meshing/script/mesh_methods.h"
 #include "platform/numbers.h"
 
 using mkit::Call;
@@ -723,9 +724,43 @@ MKIT_HANDLER(SetSize) {
     return IntResult(0);
 }
 
+MKIT_HANDLER(Import) {
+    Call call(argv, argc);
+    if (!call.Enter()) return nullptr;
+    if (call.Size() == 0) return Fail("Usage: geo.Import(FileType[, FilePath]);\r\n");
+    const char* const kTypeText =
+        "Invalid FileType argument, should be 1-3, or one of \"dxf\", \"stl\", \"blk3d\"\r\n";
+    int type = 0;
+    if (call.IsNumber(0)) {
+        double value = 0;
+        if (!call.Num(0, "FileType", value)) return nullptr;
+        const double whole = std::trunc(value);
+        if (whole >= 1 && whole <= 3) type = static_cast<int>(whole);
+    } else {
+        std::string word;
+        if (!call.RawStr(0, "Invalid FileType argument\r\n", word)) return nullptr;
+        static const char* const kWords[] = {"dxf", "stl", "blk3d"};
+        for (int k = 0; k < 3; ++k)
+            if (EqualsNoCase(word, kWords[k])) type = k + 1;
+    }
+    if (type == 0) return Fail(kTypeText);
+    std::string path;
+    if (call.Size() == 2 && !call.RawStr(1, "invalid filename argument\r\n", path)) return nullptr;
+    if (path.empty()) {
+        static const char* const kExtensions[] = {"dxf", "stl", "blk3d_geo"};
+        static const char* const kFilters[] = {
+            "DXF File (*.dxf)|*.dxf|All Files (*.*)|*.*||", "STL File (*.stl)|*.stl|All Files (*.*)|*.*||",
+            "Block3D File (*.blk3d_geo)|*.blk3d_geo|All Files (*.*)|*.*||"};
+        if (!AskMeshOpenFile(kExtensions[type - 1], kFilters[type - 1], path) || path.empty()) return nullptr;
+    }
+    JsValueRef result = IntResult(GeoModel().Import(type, path.c_str()));
+    GeoModel().Draw();
+    return result;
+}
+
 }  // namespace
 
-// Registration order; Import and the transforms join when their commands exist.
+// Registration order; the transforms join from their own table.
 const CFuncInfo kGeoMethods[] = {
     {u"GenPoint", GenPoint},
     {u"GenLine", GenLine},
@@ -760,6 +795,7 @@ const CFuncInfo kGeoMethods[] = {
     {u"SetValue", SetValue},
     {u"LineInt", LineInt},
     {u"GenSurfAuto", GenSurfAuto},
+    {u"Import", Import},
     {u"Clear", Clear},
     {u"Delete", Delete},
     {u"DeleteByBound", DeleteByBound},

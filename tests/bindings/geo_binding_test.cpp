@@ -1,6 +1,10 @@
 // The `geo` object in a running engine: its registration and banner, the run-control test, the
 // refusal texts of the handlers with the store's message boxes before them, the dump texts, and
 // the drawing into the document's drawing sets.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +42,7 @@ TEST_F(GeoBinding, RegistrationAndBanner) {
         "GenPloygen,GenPloygenS,GenLineLoop,GenSurface,GenSurfaceLoop,GenVolume,GenBrick,GenBrickV,GenBall,"
         "GenBallV,GenCylinder,GenCylinderV,SetHardPointToFace,SetHardLineToFace,SetHardPointToVol,"
         "SetHardLineToVol,SetHardSurfToVol,PrintInfo,SetGroup,SetGroupAuto,GetValue,SetValue,LineInt,"
-        "GenSurfAuto,Clear,Delete,DeleteByBound,Draw,Pick,DrawClear,GenElliArc,GenEllipse,GenEllipseS,"
+        "GenSurfAuto,Import,Clear,Delete,DeleteByBound,Draw,Pick,DrawClear,GenElliArc,GenEllipse,GenEllipseS,"
         "GenEllipSoid,GenEllipSoidV,GetID,SetSize,"
         "Extrude,Rotate,Glue,Copy,Move,RotateCopy,RotateMove,MirrorCopy,MirrorMove");
     EXPECT_EQ(engine.ValueOf("typeof meshing"), "object");
@@ -212,6 +216,56 @@ TEST_F(GeoBinding, DrawingGoesIntoTheDocumentSets) {
     ASSERT_TRUE(engine.Run("geo.Clear();"));
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(engine.m_document.m_oDisplay.m_pDrawPoints->m_lstItems.empty());
+}
+
+TEST_F(GeoBinding, ImportArgumentsDialogAndBreakAfterABlock) {
+    const std::string type =
+        "Invalid FileType argument, should be 1-3, or one of \"dxf\", \"stl\", \"blk3d\"\r\n";
+    EXPECT_EQ(engine.ErrorOf("geo.Import()"), "Usage: geo.Import(FileType[, FilePath]);\r\n");
+    for (const char* call : {"geo.Import(4, 'a.stl')", "geo.Import(0.5, 'a.stl')", "geo.Import(NaN, 'a.stl')",
+                             "geo.Import('1', 'a.stl')", "geo.Import('obj', 'a.stl')"})
+        EXPECT_EQ(engine.ErrorOf(call), type) << call;
+    EXPECT_EQ(engine.ErrorOf("geo.Import({}, 'a.stl')"), "Invalid FileType argument\r\n");
+    EXPECT_EQ(engine.ErrorOf("geo.Import(2, 5)"), "invalid filename argument\r\n");
+    // Without a dialog service the open dialog answers cancelled: undefined, nothing read.
+    engine.m_host.messages.clear();
+    EXPECT_EQ(engine.ValueOf("geo.Import(2.9)"), "undefined");
+    EXPECT_EQ(engine.ValueOf("geo.Import('Stl', 'missing.stl', 1)"), "undefined");
+    EXPECT_EQ(engine.ValueOf("geo.Import('DXF', '')"), "undefined");
+    EXPECT_TRUE(engine.m_host.messages.empty());
+    EXPECT_EQ(engine.ValueOf("geo.Import('sTL', 'missing.stl')"), "0");
+    EXPECT_EQ(engine.m_host.messages,
+              (std::vector<std::string>{"Error! STL file \"missing.stl\" couldn't be opened."}));
+
+    // 150 tetrahedra apart; a break requested while the 100th is reported stops the import there,
+    // and the script sees the break once the call has returned its result.
+    const std::string path = "/tmp/geo_binding_" + std::to_string(::getpid()) + ".blk3d_geo";
+    {
+        std::ofstream out(path);
+        out << "Block3D\n600\n";
+        for (int b = 0; b < 150; ++b)
+            out << 2 * b << " 0 0\n" << 2 * b + 1 << " 0 0\n" << 2 * b << " 1 0\n" << 2 * b << " 0 1\n";
+        out << "150\n";
+        for (int b = 0; b < 150; ++b)
+            out << b << " 4 4\n"
+                << 4 * b << " " << 4 * b + 1 << " " << 4 * b + 2 << " " << 4 * b + 3
+                << "\n3 0 2 1\n3 0 1 3\n3 1 2 3\n3 2 0 3\n";
+    }
+    const auto saved = engine.m_host.onOutput;
+    engine.m_host.onOutput = [this, saved](const std::string& text) {
+        saved(text);
+        if (text == "100 blocks have been created.\n") engine.m_host.flags = tovrix::RUNFLAG_BREAK;
+    };
+    const std::size_t before = engine.Output().size();
+    EXPECT_EQ(engine.ErrorOf("__r = geo.Import('blk3d', '" + path + "')"), "Script broken by user.\n");
+    engine.m_host.onOutput = saved;
+    EXPECT_EQ(engine.m_host.flags.load(), 0);
+    const std::string printed =
+        Pane("100 blocks have been created.\n100 blocks are imported successfully.\n");
+    EXPECT_EQ(engine.Output().substr(before, printed.size()), printed);
+    // Every block of the file is a volume: the next one made is number 101.
+    EXPECT_EQ(engine.ValueOf("geo.GenBrickV(10, 10, 10, 11, 11, 11, 1, 1)"), "101");
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -278,6 +278,9 @@ protected:
             ASSERT_NE(std::find(methods.begin(), methods.end(),
                                 std::make_pair(std::string("mesh"), std::string(name))),
                       methods.end());
+        ASSERT_NE(std::find(methods.begin(), methods.end(),
+                            std::make_pair(std::string("geo"), std::string("Import"))),
+                  methods.end());
         AddressSpaceCap cap;  // an allocation sized by a junk number fails instead of taking the machine
         for (const auto& [object, method] : methods) {
             build();

@@ -95,6 +95,9 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,Import,Export"
               ",Extrude,AdvExtrude,RotaExtrude,ProjExtrude,Move,RotaMove,Copy,RotaCopy,Mirror,Zoom,"
               "ZoomAndTorsion");
+    // The whole geo list is checked with the geo object's own tests; Import stands in its place.
+    EXPECT_NE(engine.ValueOf("Object.keys(geo).join()").find(",GenSurfAuto,Import,Clear,"),
+              std::string::npos);
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(pfly).join()"),

@@ -35,12 +35,12 @@ TEST(RetivaEntry, RegistersGeoAndPrintsTheBannerOfTheLanguage) {
         EXPECT_EQ(output, c.banner);
         ASSERT_EQ(objects.size(), before + 3);
         EXPECT_TRUE(objects[before].m_strName == u"geo");
-        EXPECT_EQ(objects[before].m_arrMethods.size(), 55u);
+        EXPECT_EQ(objects[before].m_arrMethods.size(), 56u);
         EXPECT_TRUE(objects[before].m_arrMethods.front().m_strName == u"GenPoint");
         EXPECT_TRUE(objects[before + 1].m_strName == u"mesh");
         EXPECT_TRUE(objects[before + 2].m_strName == u"meshing");
         EXPECT_EQ(objects[before + 2].m_arrMethods.size(), 3u);
-        EXPECT_TRUE(objects[before].m_arrMethods[46].m_strName == u"Extrude");
+        EXPECT_TRUE(objects[before].m_arrMethods[47].m_strName == u"Extrude");
         EXPECT_TRUE(objects[before].m_arrMethods.back().m_strName == u"MirrorMove");
         EXPECT_EQ(individual.m_oLogo.m_iWidth, 0);
         objects.resize(before);
