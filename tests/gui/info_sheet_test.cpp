@@ -195,6 +195,40 @@ TEST_F(InfoWindow, SheetRefusesToFinishEmptyAndBoxPickFillsItsReport) {
     EXPECT_TRUE(finished);
 }
 
+// With the type page the sheet is a wizard (Back, Next, Finish; Back allowed with nothing
+// picked); without it a plain sheet (OK and Cancel), whose Escape cancels.
+TEST_F(InfoWindow, SheetButtonsWithAndWithoutTheTypePage) {
+    Show();
+    for (bool typePage : {true, false}) {
+        m_pView->m_iPickType = 2;
+        gui::CSelectionSheet sheet(m_pView, gui::Str(102), typePage);
+        sheet.m_fnMessage = [](const QString&) {};
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_EQ(sheet.m_pBack->isVisible(), typePage);
+        EXPECT_EQ(sheet.m_pNext->isVisible(), typePage);
+        EXPECT_EQ(sheet.m_pFinish->text(), typePage ? "Finish" : "OK");
+        EXPECT_EQ(sheet.m_pPages->currentIndex(), typePage ? 0 : 1);
+        if (typePage) {
+            EXPECT_FALSE(sheet.m_pFinish->isEnabled());
+            EXPECT_FALSE(sheet.m_pBack->isEnabled());
+            sheet.m_pNext->click();
+            EXPECT_EQ(sheet.m_pPages->currentIndex(), 1);
+            EXPECT_TRUE(sheet.m_pFinish->isEnabled());
+            sheet.m_pBack->click();  // nothing picked: going back is allowed
+            EXPECT_EQ(sheet.m_pPages->currentIndex(), 0);
+            EXPECT_TRUE(sheet.isVisible());
+            sheet.m_pNext->click();
+        }
+        sheet.grab().save(QString(TOVRIX_SCREEN_DIR) + (typePage ? "/sheet_wizard.png" : "/sheet_plain.png"));
+        sheet.m_pFinish->click();  // nothing picked: refused
+        EXPECT_TRUE(sheet.isVisible());
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    }
+}
+
 TEST_F(InfoWindow, InteractivePickStoresTheCurrentSelectionOrRestoresTheMarkers) {
     Show();
     dd.doc.m_aSelections.Add(CSelections(CSelections::SEL_NODES));
