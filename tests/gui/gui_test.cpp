@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -22,11 +23,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
@@ -38,6 +41,8 @@
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
 #include "kernel/core/state.h"
+#include "runtime/document/result_server.h"
+#include "runtime/model/model.h"
 
 namespace fs = std::filesystem;
 
@@ -747,4 +752,65 @@ TEST_F(GuiProgram, MeshImportsFillAnEmptyModelAndTakeTheFilesTitle) {
     EXPECT_EQ(Doc()->GetModelElemCount(), 2u);
     EXPECT_EQ(Doc()->Title(), "plate");
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Copy, cut and paste keys while the step box has the focus act on the step box's text.
+TEST_F(GuiProgram, ClipboardKeysInTheStepBoxActOnItsText) {
+    Start();
+    // Steps to show: the box is enabled.
+    Type(QString(kSolveSetup) + " dyna.Set(\"Output_Interval 100\"); dyna.Solve(300); print(\"solved\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    QComboBox* box = Frame()->StepBox();
+    ASSERT_TRUE(box->isEnabled());
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    Frame()->activateWindow();
+    edit->setFocus();
+    Settle();
+    edit->setText("12");
+    edit->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "12");
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "1212");
+}
+
+// A message box asked for by a thread that holds the result lock is shown later, when the GUI
+// thread is free; the asking thread does not wait for it (the GUI may be waiting for the lock).
+TEST_F(GuiProgram, AMessageUnderTheResultLockIsQueuedAndTheThreadGoesOn) {
+    Start();
+    m_boxCloser->stop();
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(50);
+    UniRst::CUniResultSvr* server = Doc()->ResultServer();
+    ASSERT_NE(server, nullptr);
+    std::atomic<bool> returned{false};
+    std::atomic<int> depth{-1};
+    std::thread worker([&] {
+        std::lock_guard lock(server->m_csResult);
+        depth = DemV::ModelLockDepth();
+        Doc()->ShowMessage("under the result lock", "", tovrix::MB_OK);
+        returned = true;
+    });
+    // The worker returns without the GUI thread handling anything.
+    for (int i = 0; i < 500 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(returned);
+    worker.join();
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(DemV::ModelLockDepth(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{"under the result lock"});
 }

@@ -144,6 +144,31 @@ TEST_F(InfoWindow, ElementTableListsEveryNodeOfThePickedElementsInTheProfileForm
     EXPECT_FALSE(dialog.OnTimeHistory());
 }
 
+// Beyond 5000 nodal or 1000 element entries the table holds the first ones after string 150.
+TEST_F(InfoWindow, TooManyEntriesAreTruncatedAfterString150) {
+    Show();
+    struct Case {
+        gui::CDlgInfo::Kind kind;
+        std::size_t entries;
+        int rows;
+        bool message;
+    };
+    for (const Case& c :
+         {Case{gui::CDlgInfo::kNodal, 5000, 5000, false}, Case{gui::CDlgInfo::kNodal, 5001, 5000, true},
+          Case{gui::CDlgInfo::kElem, 1000, 8000, false}, Case{gui::CDlgInfo::kElem, 1001, 8000, true}}) {
+        CSelections picked(c.kind == gui::CDlgInfo::kNodal ? CSelections::SEL_NODES : CSelections::SEL_ELEMS);
+        // Entries repeat the three elements (nodal: their local nodes).
+        for (std::size_t i = 0; i < c.entries; ++i)
+            picked.Add(CNodePos(static_cast<std::uint32_t>(i % 3),
+                                c.kind == gui::CDlgInfo::kNodal ? static_cast<int>(i % 8) : 8));
+        ASSERT_EQ(picked.size(), c.entries);
+        QStringList messages;
+        gui::CDlgInfo dialog(dd.doc, picked, c.kind, m_pWindow, [&](const QString& t) { messages << t; });
+        EXPECT_EQ(dialog.m_pGrid->rowCount(), c.rows) << c.entries;
+        EXPECT_EQ(messages, c.message ? QStringList{gui::Str(150)} : QStringList{}) << c.entries;
+    }
+}
+
 TEST_F(InfoWindow, NodalTableAndTheColumnChooserWithoutCoordinates) {
     Show();
     CSelections nodes(CSelections::SEL_NODES);
