@@ -763,7 +763,7 @@ TEST_F(GuiProgram, ClipboardKeysInTheStepBoxActOnItsText) {
     ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
     Settle();
     QComboBox* box = Frame()->StepBox();
-    ASSERT_TRUE(box->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return box->isEnabled(); }, 5000));
     QLineEdit* edit = box->lineEdit();
     ASSERT_NE(edit, nullptr);
     Frame()->activateWindow();
@@ -773,6 +773,7 @@ TEST_F(GuiProgram, ClipboardKeysInTheStepBoxActOnItsText) {
     edit->selectAll();
     QApplication::clipboard()->clear();
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    Settle();
     EXPECT_EQ(QApplication::clipboard()->text(), "12");
     QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(edit->text(), "");
@@ -813,4 +814,42 @@ TEST_F(GuiProgram, AMessageUnderTheResultLockIsQueuedAndTheThreadGoesOn) {
     EXPECT_EQ(DemV::ModelLockDepth(), 0);
     ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
     EXPECT_EQ(boxes, QStringList{"under the result lock"});
+}
+
+// Jump Next skips the running call and the script goes on, also from a pause; Cancel Task
+// breaks the script.
+TEST_F(GuiProgram, JumpNextSkipsTheSolveAndCancelTaskBreaksTheScript) {
+    Start();
+    Type(QString(kSolveSetup) + " print('ready');");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("ready\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    for (bool paused : {false, true}) {
+        const std::int32_t before = Iter_Now;
+        Type("dyna.Solve(100000000); print('went on');");
+        ASSERT_TRUE(WaitFor([before] { return Iter_Now > before + 300; }));
+        if (paused) {
+            Frame()->Action(32790)->trigger();
+            ASSERT_TRUE(
+                WaitFor([&] { return Shown().find("Script paused by user.\r\n") != std::string::npos; }));
+        }
+        Frame()->Action(32791)->trigger();  // Jump Next
+        EXPECT_FALSE(Doc()->IsPaused());
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+        const std::string shown = Shown();
+        const std::size_t skipped = shown.rfind("Script skipped by user.");
+        ASSERT_NE(skipped, std::string::npos) << shown;
+        EXPECT_NE(shown.find("went on\r\n", skipped), std::string::npos) << shown;
+        EXPECT_FALSE(Doc()->IsSkipRequested());
+    }
+    const std::int32_t before = Iter_Now;
+    Type("dyna.Solve(100000000); print('not reached');");
+    ASSERT_TRUE(WaitFor([before] { return Iter_Now > before + 300; }));
+    Frame()->Action(32792)->trigger();  // Cancel Task
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    EXPECT_NE(Shown().find("Script broken by user."), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("not reached\r\n"), std::string::npos);
+    EXPECT_FALSE(Doc()->IsBreakRequested());
+    Screenshot("jump_next_cancel");
 }
