@@ -137,6 +137,9 @@ constexpr Text kTexts[] = {
     {32857, "View cut section", "查看切开断面"},
     {103, "Specify Default Working Folder", " 选择默认工作文件夹"},
     {61447, "You have to select some objects to proceed.", "需要选择一些对象来进行下一步。"},
+    // The colour buttons of the options sheet.
+    {126, "Automatic", "自动"},
+    {127, "Other", "其他"},
 };
 
 }  // namespace

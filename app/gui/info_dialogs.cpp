@@ -94,7 +94,8 @@ const char* const kBaseHeads[6] = {"Elem", "Node", "No.", "x", "y", "z"};
 
 }  // namespace
 
-CDlgInfo::CDlgInfo(CKorvanDoc& doc, const CSelections& selection, Kind kind, QWidget* parent)
+CDlgInfo::CDlgInfo(CKorvanDoc& doc, const CSelections& selection, Kind kind, QWidget* parent,
+                   std::function<void(const QString&)> message)
     : QDialog(parent), m_rDoc(doc), m_rSel(selection), m_eKind(kind) {
     setObjectName(kind == kNodal ? "NodalInfo" : "ElemInfo");
     setWindowTitle(kind == kNodal
@@ -104,7 +105,8 @@ CDlgInfo::CDlgInfo(CKorvanDoc& doc, const CSelections& selection, Kind kind, QWi
     m_aColumnShown[0] = 1;
     QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
     m_strNumFmt = NumberFormat(profile);
-    m_fnMessage = [this](const QString& text) { QMessageBox::information(this, Str(57344), text); };
+    m_fnMessage = message ? std::move(message)
+                          : [this](const QString& text) { QMessageBox::information(this, Str(57344), text); };
     m_fnExec = [](QDialog& d) { return d.exec(); };
     auto* top = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;

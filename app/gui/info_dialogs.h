@@ -36,7 +36,9 @@ bool ReadStreamValue(CKorvanDoc& doc, std::uint64_t frame, int var, std::uint32_
 class CDlgInfo : public QDialog {
 public:
     enum Kind { kNodal, kElem };
-    CDlgInfo(CKorvanDoc& doc, const CSelections& selection, Kind kind, QWidget* parent = nullptr);
+    // message: shows the dialog's messages (a message box when empty); tests pass their own.
+    CDlgInfo(CKorvanDoc& doc, const CSelections& selection, Kind kind, QWidget* parent = nullptr,
+             std::function<void(const QString&)> message = {});
 
     // Refills the table from the column choice.
     void Fill(bool warn);

@@ -299,6 +299,25 @@ void CMainFrame::BuildMenus(bool withDocument) {
                                                           "Universal Result Files (*.uvr);;All Files (*)");
         if (!path.isEmpty()) m_pDoc->OnImportResult(path);
     });
+    // The mesh and particle imports: the file dialog, then the document's import.
+    const struct {
+        int id;
+        const char* filter;
+    } imports[] = {
+        {32774, "Ansys Mesh Files (*.qdat);;Ansys Mesh Files (Old version) (*.dat);;All Files (*)"},
+        {32777, "Gmsh mesh Files (*.msh);;All Files (*)"},
+        {32776, "GiD Mesh Files (*.msh);;All Files (*)"},
+        {32817, "Particle File (*.dat);;Particle File (*.txt);;All Files (*)"},
+    };
+    for (const auto& import : imports)
+        handled(import.id, [this, id = import.id, filter = QString(import.filter)] {
+            if (!m_pDoc || !m_wndOutput.IsRunEnabled() || m_pDoc->HasElements()) return;
+            QFileDialog dialog(nullptr);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setNameFilters(filter.split(";;"));
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+            m_pDoc->OnImportMesh(id, dialog.selectedFiles().front());
+        });
     handled(32795, [this] {
         if (m_pModelFrame) m_pModelFrame->ModelView()->OnMakeResultVideo();
     });
@@ -461,7 +480,7 @@ void CMainFrame::UpdateCommandStates() {
     // Saving and the imports wait until no script changes the model.
     for (int id : {57603, 57604})
         if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running);
-    // The result import needs elements; the mesh and particle imports are not built.
+    // The result import needs elements.
     if (QAction* a = Action(32772)) a->setEnabled(m_pDoc && !running && m_pDoc->HasElements());
     // The information and section commands need elements; the section is checked while shown.
     const bool elements = m_pDoc && m_pDoc->HasElements();
@@ -469,8 +488,9 @@ void CMainFrame::UpdateCommandStates() {
         if (QAction* a = Action(id)) a->setEnabled(elements);
     if (QAction* a = Action(32785))
         a->setChecked(elements && m_pDoc->m_dem.m_pAux && m_pDoc->m_dem.m_pAux->m_cSection != 0);
+    // The mesh and particle imports need a model without elements.
     for (int id : {32774, 32776, 32777, 32817})
-        if (QAction* a = Action(id)) a->setEnabled(false);
+        if (QAction* a = Action(id)) a->setEnabled(m_pDoc && !running && !m_pDoc->HasElements());
 }
 
 void CMainFrame::OnStepGoto(const QString& text) {

@@ -22,6 +22,7 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/section_page.h"
+#include "app/gui/tovrix_doc.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
 #include "runtime/model/topology.h"
@@ -232,6 +233,7 @@ void CModelView::FinishSection(bool accepted) {
             m_oRenderer.Ball().SetRotation(d3math::unitquaternion(
                 d3math::quaternion(static_cast<float>(-m_qSection[0]), static_cast<float>(m_qSection[1]),
                                    static_cast<float>(m_qSection[2]), static_cast<float>(m_qSection[3]))));
+        if (auto* shell = dynamic_cast<CTovrixDoc*>(&doc)) shell->SetModifiedFlag();
         QApplication::restoreOverrideCursor();
     }
     m_pSectionSheet = nullptr;

@@ -19,6 +19,7 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/selection_sheet.h"
+#include "app/gui/tovrix_doc.h"
 #include "runtime/display/view_math.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/selection_primitives.h"
@@ -506,6 +507,8 @@ void CModelView::DoSelPick(int type) {
                 target.m_eType = static_cast<CSelections::ESelType>(m_iPickType);
             }
         }
+        // Interfaces leave the named selection as it is, yet the document is modified too.
+        if (auto* shell = dynamic_cast<CTovrixDoc*>(&doc)) shell->SetModifiedFlag();
     } else {
         doc.SwapSelPrim();
         update();

@@ -1,7 +1,6 @@
 #include "app/gui/options_sheet.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "app/gui/colour_button.h"
 #include "app/gui/gui_strings.h"
 
 namespace gui {
@@ -27,14 +28,6 @@ namespace {
 
 QString Tr(const char* english, const char* chinese) {
     return Language() == 1 ? QString::fromUtf8(chinese) : QString(english);
-}
-
-QColor ColourOf(std::uint32_t bgr) {
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-void ShowColour(QPushButton* b, std::uint32_t bgr) {
-    b->setStyleSheet(QString("background-color: %1").arg(ColourOf(bgr).name()));
 }
 
 }  // namespace
@@ -88,17 +81,20 @@ COptionsSheet::COptionsSheet(QWidget* parent) : QDialog(parent) {
     auto* legendForm = new QFormLayout(legend);
     std::uint32_t* colours[4] = {&m_crBack, &m_crFont, &m_crLegendBk, &m_crLegendFont};
     const char* names[4] = {"BackColor", "FontColor", "LegendBkColor", "LegendFontColor"};
+    // Hidden, so the legend's colours stay enabled.
+    m_pUseGlobal = new QCheckBox(Tr("Use global configuration", "采用全局颜色配置"));
+    m_pUseGlobal->setObjectName("UseGlobal");
+    m_pUseGlobal->setVisible(false);
+    legendForm->addRow(m_pUseGlobal);
+    connect(m_pUseGlobal, &QCheckBox::toggled, this, [this] { OnUseGlobal(); });
     for (int i = 0; i < 4; ++i) {
-        m_apColour[i] = new QPushButton("Pick...");
+        // Automatic: black for the backgrounds, white for the fonts.
+        m_apColour[i] = new CColourButton(i % 2 == 0 ? 0 : 0xFFFFFF);
         m_apColour[i]->setObjectName(names[i]);
-        (i < 2 ? globalForm : legendForm)
-            ->addRow(i % 2 == 0 ? Tr("Background:", "背景色:") : Tr("Font:", "文本色:"), m_apColour[i]);
-        connect(m_apColour[i], &QPushButton::clicked, this, [this, i, colours] {
-            const QColor c = QColorDialog::getColor(ColourOf(*colours[i]), this);
-            if (!c.isValid()) return;
-            *colours[i] = static_cast<std::uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
-            ShowColour(m_apColour[i], *colours[i]);
-        });
+        auto* label = new QLabel(i % 2 == 0 ? Tr("Background:", "背景色:") : Tr("Font:", "文本色:"));
+        (i < 2 ? globalForm : legendForm)->addRow(label, m_apColour[i]);
+        if (i >= 2) m_apLegendLabel[i - 2] = label;
+        m_apColour[i]->m_fnPicked = [colours, i](std::uint32_t colour) { *colours[i] = colour; };
     }
     m_pAlpha = new QComboBox;
     m_pAlpha->setObjectName("Alpha");
@@ -147,7 +143,7 @@ void COptionsSheet::Fill(QSettings& profile, const QFont& scriptFont) {
     const std::uint32_t defaults[4] = {0, 0xFFFFFF, 0, 0xFFFFFF};
     for (int i = 0; i < 4; ++i) {
         *colours[i] = m_acrRead[i] = profile.value(QString("ModelView/") + keys[i], defaults[i]).toUInt();
-        ShowColour(m_apColour[i], *colours[i]);
+        m_apColour[i]->SetColour(*colours[i]);
     }
     m_iMeshFrmType = m_iReadMesh = profile.value("ModelView/MeshFrmType", 0).toInt();
     m_iReadAlpha = profile.value("ModelView/LegendAlpha", 17850).toInt();
@@ -158,6 +154,15 @@ void COptionsSheet::Fill(QSettings& profile, const QFont& scriptFont) {
     m_pDebug->setChecked(m_bEnableDebug != 0);
     m_pAlpha->setEditText(m_strAlpha);
     m_apMesh[m_iMeshFrmType == 1 ? 1 : 0]->setChecked(true);
+    m_pUseGlobal->setChecked(m_bUseGlobal != 0);
+    OnUseGlobal();
+}
+
+void COptionsSheet::OnUseGlobal() {
+    const bool own = !m_pUseGlobal->isChecked();
+    for (QLabel* label : m_apLegendLabel) label->setEnabled(own);
+    m_apColour[2]->setEnabled(own);
+    m_apColour[3]->setEnabled(own);
 }
 
 void COptionsSheet::FromControls() {
@@ -165,6 +170,9 @@ void COptionsSheet::FromControls() {
     m_bEnableDebug = m_pDebug->isChecked() ? 1 : 0;
     m_strAlpha = m_pAlpha->currentText();
     m_iMeshFrmType = m_apMesh[1]->isChecked() ? 1 : 0;
+    m_bUseGlobal = m_pUseGlobal->isChecked() ? 1 : 0;
+    std::uint32_t* colours[4] = {&m_crBack, &m_crFont, &m_crLegendBk, &m_crLegendFont};
+    for (int i = 0; i < 4; ++i) *colours[i] = m_apColour[i]->Colour();
 }
 
 int COptionsSheet::Store(QSettings& profile) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,8 @@ class QRadioButton;
 class QSettings;
 
 namespace gui {
+
+class CColourButton;
 
 // The opacity text of a stored LegendAlpha ("%g%%" of value / 255) and the stored value of a
 // text (its leading number times 255, truncated toward zero).
@@ -39,6 +42,7 @@ public:
     std::uint32_t m_crBack = 0, m_crFont = 0xFFFFFF, m_crLegendBk = 0, m_crLegendFont = 0xFFFFFF;
     int m_iMeshFrmType = 0;
     QString m_strAlpha;
+    int m_bUseGlobal = 0;
     bool m_bFontChanged = false;
     QFont m_lfScript;
 
@@ -46,7 +50,13 @@ public:
     QCheckBox* m_pDebug = nullptr;
     QComboBox* m_pAlpha = nullptr;
     QRadioButton* m_apMesh[2] = {};
-    QPushButton* m_apColour[4] = {};
+    // Background, font, legend background, legend font.
+    CColourButton* m_apColour[4] = {};
+    // The legend's "Use global configuration" box, hidden; while checked the legend's colour
+    // labels and buttons are disabled.
+    QCheckBox* m_pUseGlobal = nullptr;
+    QLabel* m_apLegendLabel[2] = {};
+    void OnUseGlobal();
     // The message of string 104; tests replace it.
     std::function<void(const QString&)> m_fnMessage;
 

@@ -2,6 +2,27 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/model/model.h"
+
+namespace {
+
+// A thread under a model section or the result lock never waits for the GUI thread: the GUI
+// may be waiting for that lock. The sanitizer build stops at the first such wait.
+void CheckNoLockHeld(const char* what) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (DemV::ModelLockDepth() > 0) {
+        std::fprintf(stderr, "%s waits for the GUI thread under a model or result lock\n", what);
+        std::abort();
+    }
+#else
+    (void)what;
+#endif
+}
+
+}  // namespace
 
 CQtNotifyChannel::CQtNotifyChannel(QObject* parent) : QObject(parent) {}
 
@@ -24,6 +45,7 @@ void CQtNotifyChannel::Send(std::uint64_t code, std::int64_t param) {
         Run(code, param);
         return;
     }
+    CheckNoLockHeld("A waited notification");
     QMetaObject::invokeMethod(
         this, [this, code, param] { Run(code, param); }, Qt::BlockingQueuedConnection);
 }
@@ -39,6 +61,7 @@ void RunOnGuiThread(const std::function<void()>& fn) {
         fn();
         return;
     }
+    CheckNoLockHeld("A dialog");
     QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::BlockingQueuedConnection);
 }
 

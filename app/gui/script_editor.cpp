@@ -7,7 +7,11 @@
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTextDocument>
 #include <QToolBar>
 
@@ -57,6 +61,10 @@ CScriptEditor::CScriptEditor(const QFont& font, QWidget* parent) : QMainWindow(p
         if (!p.isEmpty()) Save(p);
     });
     file->addAction(Str(57602), this, [this] { close(); });
+    file->addSeparator();
+    file->addAction(Str(57607).section('\t', 0, 0), QKeySequence::Print, this, [this] { OnFilePrint(); });
+    file->addAction(Str(57609), this, [this] { OnFilePrintPreview(); });
+    file->addAction(Str(57606), this, [this] { OnFilePrintSetup(); });
     QMenu* edit = menuBar()->addMenu(Language() == 1 ? QString::fromUtf8("编辑(&E)") : QString("&Edit"));
     edit->addAction("&Undo", QKeySequence::Undo, m_pEdit, &QPlainTextEdit::undo);
     edit->addAction("Cu&t", QKeySequence::Cut, m_pEdit, &QPlainTextEdit::cut);
@@ -88,6 +96,38 @@ CScriptEditor::CScriptEditor(const QFont& font, QWidget* parent) : QMainWindow(p
     connect(m_pEdit->document(), &QTextDocument::modificationChanged, this, [this] { UpdateTitle(); });
     UpdateTitle();
     resize(700, 500);
+}
+
+CScriptEditor::~CScriptEditor() = default;
+
+QPrinter& CScriptEditor::Printer() {
+    if (!m_pPrinter) m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
+void CScriptEditor::OnFilePrint() {
+    QPrintDialog dialog(&Printer(), this);
+    if (dialog.exec() == QDialog::Accepted) m_pEdit->print(&Printer());
+}
+
+void CScriptEditor::OnFilePrintPreview() {
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { m_pEdit->print(p); });
+    dialog.exec();
+}
+
+void CScriptEditor::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.exec();
+}
+
+bool CScriptEditor::PrintTo(const QString& pdfPath) {
+    QFile::remove(pdfPath);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    m_pEdit->print(&printer);
+    return QFileInfo(pdfPath).size() > 0;
 }
 
 void CScriptEditor::UpdateTitle() {

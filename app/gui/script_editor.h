@@ -6,10 +6,12 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
 
 namespace gui {
 
@@ -20,6 +22,7 @@ QString RunCommandText(const QString& path);
 class CScriptEditor : public QMainWindow {
 public:
     explicit CScriptEditor(const QFont& font, QWidget* parent = nullptr);
+    ~CScriptEditor() override;
 
     // Reads the file as raw bytes; false when it cannot be read (nothing changes).
     bool Open(const QString& path);
@@ -37,6 +40,13 @@ public:
     bool Replace(const QString& text, const QString& with, bool caseSensitive = false);
     int ReplaceAll(const QString& text, const QString& with, bool caseSensitive = false);
 
+    // File > Print..., Print Preview and Print Setup...: the text on as many pages as it needs.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
+    // Prints the text into a PDF file; false when it cannot be written.
+    bool PrintTo(const QString& pdfPath);
+
     QPlainTextEdit* Edit() const { return m_pEdit; }
     const QString& Path() const { return m_strPath; }
     QAction* RunAction() const { return m_pRun; }
@@ -52,9 +62,11 @@ protected:
 
 private:
     void UpdateTitle();
+    QPrinter& Printer();
     QPlainTextEdit* m_pEdit;
     QAction* m_pRun;
     QString m_strPath;
+    std::unique_ptr<QPrinter> m_pPrinter;  // kept between Print Setup and Print
 };
 
 }  // namespace gui

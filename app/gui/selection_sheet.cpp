@@ -109,10 +109,13 @@ CSelectionSheet::CSelectionSheet(CModelView* view, const QString& caption, bool 
     m_pPages->addWidget(selWidget);
 
     auto* buttons = new QHBoxLayout;
-    m_pBack = new QPushButton(typePage ? "< Back" : "");
-    m_pNext = new QPushButton("Next >");
-    m_pFinish = new QPushButton(typePage ? "Finish" : "OK");
-    auto* cancel = new QPushButton("Cancel");
+    // A sheet without the type page is a plain sheet: OK and Cancel only.
+    const bool zh = Language() == 1;
+    m_pBack = new QPushButton(zh ? QString::fromUtf8("< 上一步(&B)") : QString("< &Back"));
+    m_pNext = new QPushButton(zh ? QString::fromUtf8("下一步(&N) >") : QString("&Next >"));
+    m_pFinish = new QPushButton(typePage ? (zh ? QString::fromUtf8("完成") : QString("Finish"))
+                                         : (zh ? QString::fromUtf8("确定") : QString("OK")));
+    auto* cancel = new QPushButton(zh ? QString::fromUtf8("取消") : QString("Cancel"));
     m_pBack->setObjectName("Back");
     m_pNext->setObjectName("Next");
     m_pFinish->setObjectName("Finish");

@@ -71,6 +71,12 @@ CTovrixApp::CTovrixApp() {
         return QMessageBox::question(m_pMainFrame.get(), Str(57344), text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
+    m_fnAskSave = [this](const QString& name) {
+        const auto answer =
+            QMessageBox::question(m_pMainFrame.get(), Str(57344), QString("Save changes to %1?").arg(name),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        return answer == QMessageBox::Yes ? 0 : answer == QMessageBox::No ? 1 : 2;
+    };
     m_fnMessage = [this](const QString& text) { QMessageBox::warning(m_pMainFrame.get(), Str(57344), text); };
 }
 
@@ -301,6 +307,9 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         while (!frame.Pane().WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ImportResultPairBeside(*d, d->GetDocPath());
     }
+    QCoreApplication::processEvents();  // codes the start posted
+    d->SetModifiedFlag(false);
+    d->SetTitle(QString());
     return d;
 }
 
@@ -317,6 +326,8 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
     gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
     m_pDoc->SetPathName(file);
+    m_pDoc->SetTitle(QString());
+    m_pDoc->SetModifiedFlag(false);
     AddRecentFile(QString::fromStdString(file));
     return true;
 }
@@ -326,15 +337,24 @@ bool CTovrixApp::CloseDocument() {
     if (CQarnProcess::IsChildRunning() &&
         !m_fnAskYesNo("The calculation is running. Do you want to force the program to terminate?"))
         return false;
-    if (!m_pMainFrame->Pane().IsRunEnabled() && !m_fnAskYesNo(Str(105))) return false;
+    if (!m_pMainFrame->Pane().IsRunEnabled()) {
+        if (!m_fnAskYesNo(Str(105))) return false;
+        // Forced: the script is broken first, so the document can be saved before it goes.
+        BreakScript();
+    }
+    if (m_pDoc->IsModified()) {
+        const QString path = QString::fromStdString(m_pDoc->GetDocPath());
+        const int answer = m_fnAskSave(path.isEmpty() ? QString("Untitled") : QFileInfo(path).fileName());
+        if (answer == 2) return false;
+        // A save that fails or is cancelled keeps the document open.
+        if (answer == 0 && !SaveDocument()) return false;
+    }
     CloseDocumentNow();
     return true;
 }
 
-void CTovrixApp::CloseDocumentNow() {
-    if (!m_pDoc) return;
-    CMainFrame& frame = *m_pMainFrame;
-    CJsOutputWnd& pane = frame.Pane();
+void CTovrixApp::BreakScript() {
+    CJsOutputWnd& pane = m_pMainFrame->Pane();
     // Break a running (or paused) script and wait for the engine while the GUI keeps handling
     // what the engine asks of it (output, waited notifications, message boxes).
     if (!pane.IsRunEnabled() || m_pDoc->IsPaused()) {
@@ -343,6 +363,12 @@ void CTovrixApp::CloseDocumentNow() {
         m_pDoc->m_hResumeEvent.Set();
         while (!pane.WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+}
+
+void CTovrixApp::CloseDocumentNow() {
+    if (!m_pDoc) return;
+    CMainFrame& frame = *m_pMainFrame;
+    BreakScript();
     m_pDoc->Session().Close();
     QCoreApplication::processEvents();  // codes the engine posted before it stopped
     frame.PaneView()->Drain();

@@ -78,11 +78,15 @@ public:
 
     // Answers a question box (Yes/No); tests replace it. Returns true for Yes.
     std::function<bool(const QString& text)> m_fnAskYesNo;
+    // The save question of a modified document ("Save changes to <name>?"): 0 save, 1 discard,
+    // 2 cancel. Tests replace it.
+    std::function<int(const QString& name)> m_fnAskSave;
     // Shows a message of the shell's own (a module or plug-in that cannot load); tests replace it.
     std::function<void(const QString& text)> m_fnMessage;
 
 private:
     void AddRecentFile(const QString& path);
+    void BreakScript();
 
     std::unique_ptr<QSettings> m_pProfile;
     std::unique_ptr<CMainFrame> m_pMainFrame;

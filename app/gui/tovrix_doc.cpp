@@ -1,6 +1,8 @@
 #include "app/gui/tovrix_doc.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
@@ -38,6 +40,12 @@ void CTovrixDoc::UpdateAllViews(int hint) {
 void CTovrixDoc::OnModelChanged() {
     RebuildGroupTree();
     CKorvanDoc::OnModelChanged();
+    SetModifiedFlag();
+}
+
+void CTovrixDoc::OnSelectionChanged(const std::uint8_t* colour) {
+    CKorvanDoc::OnSelectionChanged(colour);
+    SetModifiedFlag();
 }
 
 void CTovrixDoc::FitView() {
@@ -215,9 +223,65 @@ void CTovrixDoc::OnCancelTask() {
     if (IsPaused()) ResumeFromPause();
 }
 
+QString CTovrixDoc::Title() const {
+    if (!m_strTitle.isEmpty()) return m_strTitle;
+    const QString path = QString::fromStdString(GetDocPath());
+    return path.isEmpty() ? QString("Untitled") : QFileInfo(path).completeBaseName();
+}
+
+void CTovrixDoc::SetTitle(const QString& title) {
+    m_strTitle = title;
+    if (m_pMainFrame) m_pMainFrame->setWindowTitle(Title() + " - " + gui::Str(57344));
+}
+
+int CTovrixDoc::OnImportMesh(int command, const QString& path) {
+    const std::string file = path.toStdString();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int rc = 1;
+    switch (command) {
+        case 32774:
+            rc = QFileInfo(path).suffix().compare("qdat", Qt::CaseInsensitive) == 0
+                     ? m_dem.ImportAnsysQdat(file.c_str())
+                     : m_dem.ImportAnsysMesh(file.c_str());
+            break;
+        case 32777:
+            rc = m_dem.ImportGmsh(file.c_str());
+            break;
+        case 32776:
+            rc = m_dem.ImportGidMesh(file.c_str());
+            break;
+        case 32817:
+            if (!m_dem.m_pAux) {
+                DemV::CModelWriteLock lock(m_dem);
+                m_dem.m_pAux = std::make_unique<DemV::ZOziAux>();
+            }
+            rc = m_dem.ImportParFile(file.c_str());
+            break;
+        default:
+            break;
+    }
+    QApplication::restoreOverrideCursor();
+    if (command == 32774 || command == 32777) {
+        if (rc == 0 && GetModelElemCount() > 0) {
+            OnModelChanged();
+            char text[96];
+            std::snprintf(text, sizeof text, "%d elements, %d nodes readin.\n",
+                          static_cast<int>(GetModelElemCount()), static_cast<int>(GetModelNodeCount()));
+            OutputTextWnd(text);
+        } else {
+            ShowMessage("File format error.", "", tovrix::MB_OK);
+        }
+    } else if (command == 32776 || command == 32817) {
+        OnModelChanged();
+    }
+    SetTitle(QFileInfo(path).completeBaseName());
+    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+    return rc;
+}
+
 QString CTovrixDoc::ResultFileName() const {
     QString name = QString::fromStdString(GetDocPath());
-    if (name.isEmpty()) name = "Untitled";
+    if (name.isEmpty()) name = Title();
     if (name.endsWith(".qvx", Qt::CaseInsensitive)) name.chop(4);
     return name + ".uvr";
 }

@@ -33,6 +33,7 @@ public:
     // IDispDocument: display work, forwarded to the frame's views.
     void UpdateAllViews(int hint) override;
     void OnModelChanged() override;
+    void OnSelectionChanged(const std::uint8_t* colour) override;
     void FitView() override;
     void UpdateStepCombo(std::int64_t step) override;
     void GenResultPrims(bool fromFile) override;
@@ -47,6 +48,11 @@ public:
     QColor GroupColor(int group) const;
     void SetGroupColor(int group, const QColor& colour);
 
+    // The modified flag: set by a model change, a selection change, a finished pick or section;
+    // cleared when the document is opened or saved. Closing asks the save question while set.
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    bool IsModified() const { return m_bModified; }
+
     // Result steps: the count of the current result source and showing one step.
     std::int64_t StepCount() const;
     void ShowStep(std::int64_t step);
@@ -56,6 +62,14 @@ public:
     // ".uvi" imports the result file pair into the result store (source 1), any case; another
     // extension is refused with string 138. 0 when imported.
     int OnImportResult(const QString& path);
+    // File > Import > Ansys Mesh (32774; ".qdat" files in their own form), Gmsh Mesh (32777),
+    // GiD Mesh (32776) and Qarn Particle File (32817): the file replaces the model's mesh, the
+    // display is rebuilt and the document's title becomes the file's. The Ansys and Gmsh
+    // imports show "File format error." when they read no element. The import's result.
+    int OnImportMesh(int command, const QString& path);
+    // The title: the file's name without folder and extension, "Untitled" without a file.
+    QString Title() const;
+    void SetTitle(const QString& title);
     // The file name the result import offers: the document's path (or title) as ".uvr".
     QString ResultFileName() const;
 
@@ -77,5 +91,7 @@ private:
     CDocumentSession m_oSession;
     std::unique_ptr<CDocDisplay> m_pDisplay;
     bool m_bPauseHoldsButton = false;
+    bool m_bModified = false;
+    QString m_strTitle;
     std::vector<std::uint32_t> m_aUserColors;  // per group: 0x00BBGGRR, or 0xFFFFFFFF for the default
 };

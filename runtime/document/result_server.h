@@ -16,6 +16,36 @@
 #include "runtime/document/var_set.h"
 #include "tovrix/kernel_common.h"
 
+namespace DemV {
+int& ModelLockDepth();
+}
+
+namespace UniRst {
+
+// The result lock: recursive, and counted in the holding thread's lock depth like the model's
+// sections, so that a thread holding it never waits for the GUI thread.
+class CResultMutex {
+public:
+    void lock() {
+        m_mutex.lock();
+        ++DemV::ModelLockDepth();
+    }
+    bool try_lock() {
+        if (!m_mutex.try_lock()) return false;
+        ++DemV::ModelLockDepth();
+        return true;
+    }
+    void unlock() {
+        --DemV::ModelLockDepth();
+        m_mutex.unlock();
+    }
+
+private:
+    std::recursive_mutex m_mutex;
+};
+
+}  // namespace UniRst
+
 class IDispDocument;
 
 namespace UniRst {
@@ -99,7 +129,7 @@ public:
     std::vector<std::vector<std::uint8_t>> m_vRangeUser;
     std::deque<CVarSet*> m_qSnapshots;
     std::deque<CGraphSet*> m_qGraphSnapshots;
-    mutable std::recursive_mutex m_csResult;
+    mutable CResultMutex m_csResult;
     mutable std::recursive_mutex m_csFile;
     mutable std::recursive_mutex m_csGraph;
 

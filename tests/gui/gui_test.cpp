@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -22,20 +23,26 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/gui/disp_view.h"
+#include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
+#include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
 #include "kernel/core/state.h"
+#include "runtime/document/result_server.h"
+#include "runtime/model/model.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +84,11 @@ protected:
         WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
         m_app = std::make_unique<CTovrixApp>();
         m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+        // A modified document closes without saving unless a case answers otherwise.
+        m_app->m_fnAskSave = [this](const QString&) {
+            ++m_iSaveAsked;
+            return 1;
+        };
         ASSERT_TRUE(m_app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
         ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
@@ -119,6 +131,7 @@ protected:
     fs::path m_config, m_start;
     std::unique_ptr<CTovrixApp> m_app;
     QTimer* m_boxCloser = nullptr;
+    int m_iSaveAsked = 0;
 };
 
 std::vector<std::string> TopItems(CDispView* tree) {
@@ -309,6 +322,7 @@ TEST_F(GuiProgram, AUiModuleReceivesItsCodesInOrder) {
     WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
     m_app = std::make_unique<CTovrixApp>();
     m_app->m_strModuleFolder = folder.string();
+    m_app->m_fnAskSave = [](const QString&) { return 1; };
     std::vector<std::string> messages;
     m_app->m_fnMessage = [&](const QString& text) { messages.push_back(text.toStdString()); };
     ASSERT_TRUE(m_app->InitInstance({}));
@@ -613,4 +627,229 @@ TEST_F(GuiProgram, ScriptSectionWithoutArgumentsOpensTheSectionPage) {
     ASSERT_TRUE(WaitFor([&] { return Shown().find("asked\r\n") != std::string::npos; })) << Shown();
     ASSERT_TRUE(WaitFor([&] { return view->m_pSectionSheet != nullptr; }, 10000));
     EXPECT_TRUE(view->m_pSectionSheet->isVisible());
+}
+
+// A model change, a finished pick and a finished section mark the document modified; a save
+// or a cancelled sheet does not; closing a modified document asks whether to save it.
+TEST_F(GuiProgram, PicksAndSectionsMarkTheDocumentModifiedAndClosingAsksToSave) {
+    Start();
+    EXPECT_FALSE(Doc()->IsModified()) << "a new document";
+    Type("kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1);");
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    EXPECT_TRUE(Doc()->IsModified()) << "the model changed";
+    const fs::path model = m_config / "marked.qvx";
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(model.string())));
+    EXPECT_FALSE(Doc()->IsModified());
+    CModelView* view = Frame()->ModelFrame()->ModelView();
+    view->ViewFront();
+    Settle();
+    // A cancelled pick leaves it clear, a finished one (interfaces too) sets it.
+    for (int kind : {2, 3}) {
+        for (bool finish : {false, true}) {
+            QTimer::singleShot(0, [&, finish, kind] {
+                auto* sheet = view->findChild<gui::CSelectionSheet*>();
+                ASSERT_NE(sheet, nullptr);
+                if (!finish) return sheet->reject();
+                view->m_iPickMode = 1;
+                view->PickRect(QRect(0, 0, view->width(), view->height()));
+                if (kind == 3) view->m_vPickedInterfaces.assign(1, 0);
+                sheet->OnFinish();
+            });
+            view->DoSelPick(kind);
+            EXPECT_EQ(Doc()->IsModified(), finish) << kind;
+        }
+        ASSERT_TRUE(m_app->SaveDocument());
+    }
+    // The section sheet: cancelled, then accepted.
+    for (bool accept : {false, true}) {
+        view->OnViewSection();
+        ASSERT_NE(view->m_pSectionSheet, nullptr);
+        auto* sheet = qobject_cast<QDialog*>(view->m_pSectionSheet);
+        accept ? sheet->accept() : sheet->reject();
+        Settle();
+        EXPECT_EQ(Doc()->IsModified(), accept);
+    }
+    Screenshot("modified_section");
+    // Cancel keeps the document, Save writes it and closes.
+    m_app->m_fnAskSave = [&](const QString& name) {
+        EXPECT_EQ(name, "marked.qvx");
+        ++m_iSaveAsked;
+        return 2;
+    };
+    EXPECT_FALSE(m_app->CloseDocument());
+    EXPECT_NE(Doc(), nullptr);
+    const auto before = fs::last_write_time(model);
+    fs::last_write_time(model, before - std::chrono::hours(1));
+    m_app->m_fnAskSave = [&](const QString&) {
+        ++m_iSaveAsked;
+        return 0;
+    };
+    EXPECT_TRUE(m_app->CloseDocument());
+    EXPECT_EQ(Doc(), nullptr);
+    EXPECT_GT(fs::last_write_time(model), before - std::chrono::hours(1)) << "saved before closing";
+    EXPECT_EQ(m_iSaveAsked, 2);
+    // Reopened, it is not modified, and closes without a question.
+    ASSERT_NE(m_app->OpenDocumentFile(QString::fromStdString(model.string())), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_app->CloseDocument());
+    EXPECT_EQ(m_iSaveAsked, 2);
+}
+
+// The mesh imports: each needs a model without elements, replaces the mesh, rebuilds the tree
+// and takes the file's title; a file without elements says "File format error.".
+TEST_F(GuiProgram, MeshImportsFillAnEmptyModelAndTakeTheFilesTitle) {
+    Start();
+    std::vector<std::string> boxes;
+    Doc()->m_fnMessageBox = [&](const std::string& text, const std::string&, int) {
+        boxes.push_back(text);
+        return 0;
+    };
+    Frame()->UpdateCommandStates();
+    for (int id : {32774, 32776, 32777, 32817}) EXPECT_TRUE(Frame()->Action(id)->isEnabled()) << id;
+    EXPECT_FALSE(Frame()->Action(32772)->isEnabled());
+    // A Gmsh file that holds no element is refused.
+    const fs::path empty = m_config / "empty.msh";
+    std::ofstream(empty) << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n0\n$EndNodes\n$Elements\n0\n"
+                            "$EndElements\n";
+    Doc()->OnImportMesh(32777, QString::fromStdString(empty.string()));
+    Settle();
+    EXPECT_EQ(boxes, std::vector<std::string>{"File format error."});
+    EXPECT_EQ(Doc()->GetModelElemCount(), 0u);
+    EXPECT_EQ(Doc()->Title(), "empty") << "the title follows the file whatever the result";
+    // One hexahedron of physical group 7.
+    const fs::path cube = m_config / "cube.msh";
+    std::ofstream(cube) << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$PhysicalNames\n1\n3 7 \"rock\"\n"
+                           "$EndPhysicalNames\n$Nodes\n8\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n"
+                           "5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n$EndNodes\n$Elements\n1\n"
+                           "1 5 2 7 1 1 2 3 4 5 6 7 8\n$EndElements\n";
+    ASSERT_EQ(Doc()->OnImportMesh(32777, QString::fromStdString(cube.string())), 0);
+    Settle();
+    EXPECT_EQ(Doc()->GetModelElemCount(), 1u);
+    EXPECT_NE(Shown().find("1 elements, 8 nodes readin.\r\n"), std::string::npos) << Shown();
+    EXPECT_EQ(Doc()->Title(), "cube");
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "cube - " + gui::Str(57344).toStdString());
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->ModelFrame()->Tree()->GetDispCtrl().GetGroupRoot()->m_vChildren.size(), 1u);
+    Frame()->UpdateCommandStates();
+    for (int id : {32774, 32776, 32777, 32817}) EXPECT_FALSE(Frame()->Action(id)->isEnabled()) << id;
+    EXPECT_TRUE(Frame()->Action(32772)->isEnabled());
+    EXPECT_EQ(Doc()->ResultFileName(), "cube.uvr");
+    Screenshot("gmsh_imported");
+    // A GiD mesh into a new document: two materials, two groups.
+    ASSERT_TRUE(m_app->CloseDocument());
+    ASSERT_NE(m_app->OpenDocumentFile(QString()), nullptr);
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    const fs::path gid = m_config / "plate.msh";
+    std::ofstream(gid) << "MESH \"one\" dimension 3 ElemType Triangle Nnode 3\nCOORDINATES\n"
+                          "1 0 0 0\n2 1 0 0\n3 0 1 0\n4 1 1 0\nEND COORDINATES\nELEMENTS\n"
+                          "1 1 2 3 1\n2 2 4 3 2\nEND ELEMENTS\n";
+    ASSERT_EQ(Doc()->OnImportMesh(32776, QString::fromStdString(gid.string())), 0);
+    Settle();
+    EXPECT_EQ(Doc()->GetModelElemCount(), 2u);
+    EXPECT_EQ(Doc()->Title(), "plate");
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// Copy, cut and paste keys while the step box has the focus act on the step box's text.
+TEST_F(GuiProgram, ClipboardKeysInTheStepBoxActOnItsText) {
+    Start();
+    // Steps to show: the box is enabled.
+    Type(QString(kSolveSetup) + " dyna.Set(\"Output_Interval 100\"); dyna.Solve(300); print(\"solved\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    QComboBox* box = Frame()->StepBox();
+    ASSERT_TRUE(WaitFor([&] { return box->isEnabled(); }, 5000));
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    Frame()->activateWindow();
+    edit->setFocus();
+    Settle();
+    edit->setText("12");
+    edit->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(QApplication::clipboard()->text(), "12");
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "1212");
+}
+
+// A message box asked for by a thread that holds the result lock is shown later, when the GUI
+// thread is free; the asking thread does not wait for it (the GUI may be waiting for the lock).
+TEST_F(GuiProgram, AMessageUnderTheResultLockIsQueuedAndTheThreadGoesOn) {
+    Start();
+    m_boxCloser->stop();
+    QStringList boxes;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(50);
+    UniRst::CUniResultSvr* server = Doc()->ResultServer();
+    ASSERT_NE(server, nullptr);
+    std::atomic<bool> returned{false};
+    std::atomic<int> depth{-1};
+    std::thread worker([&] {
+        std::lock_guard lock(server->m_csResult);
+        depth = DemV::ModelLockDepth();
+        Doc()->ShowMessage("under the result lock", "", tovrix::MB_OK);
+        returned = true;
+    });
+    // The worker returns without the GUI thread handling anything.
+    for (int i = 0; i < 500 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(returned);
+    worker.join();
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(DemV::ModelLockDepth(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{"under the result lock"});
+}
+
+// Jump Next skips the running call and the script goes on, also from a pause; Cancel Task
+// breaks the script.
+TEST_F(GuiProgram, JumpNextSkipsTheSolveAndCancelTaskBreaksTheScript) {
+    Start();
+    Type(QString(kSolveSetup) + " print('ready');");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("ready\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    for (bool paused : {false, true}) {
+        const std::int32_t before = Iter_Now;
+        Type("dyna.Solve(100000000); print('went on');");
+        ASSERT_TRUE(WaitFor([before] { return Iter_Now > before + 300; }));
+        if (paused) {
+            Frame()->Action(32790)->trigger();
+            ASSERT_TRUE(
+                WaitFor([&] { return Shown().find("Script paused by user.\r\n") != std::string::npos; }));
+        }
+        Frame()->Action(32791)->trigger();  // Jump Next
+        EXPECT_FALSE(Doc()->IsPaused());
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+        const std::string shown = Shown();
+        const std::size_t skipped = shown.rfind("Script skipped by user.");
+        ASSERT_NE(skipped, std::string::npos) << shown;
+        EXPECT_NE(shown.find("went on\r\n", skipped), std::string::npos) << shown;
+        EXPECT_FALSE(Doc()->IsSkipRequested());
+    }
+    const std::int32_t before = Iter_Now;
+    Type("dyna.Solve(100000000); print('not reached');");
+    ASSERT_TRUE(WaitFor([before] { return Iter_Now > before + 300; }));
+    Frame()->Action(32792)->trigger();  // Cancel Task
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    EXPECT_NE(Shown().find("Script broken by user."), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("not reached\r\n"), std::string::npos);
+    EXPECT_FALSE(Doc()->IsBreakRequested());
+    Screenshot("jump_next_cancel");
 }

@@ -144,6 +144,31 @@ TEST_F(InfoWindow, ElementTableListsEveryNodeOfThePickedElementsInTheProfileForm
     EXPECT_FALSE(dialog.OnTimeHistory());
 }
 
+// Beyond 5000 nodal or 1000 element entries the table holds the first ones after string 150.
+TEST_F(InfoWindow, TooManyEntriesAreTruncatedAfterString150) {
+    Show();
+    struct Case {
+        gui::CDlgInfo::Kind kind;
+        std::size_t entries;
+        int rows;
+        bool message;
+    };
+    for (const Case& c :
+         {Case{gui::CDlgInfo::kNodal, 5000, 5000, false}, Case{gui::CDlgInfo::kNodal, 5001, 5000, true},
+          Case{gui::CDlgInfo::kElem, 1000, 8000, false}, Case{gui::CDlgInfo::kElem, 1001, 8000, true}}) {
+        CSelections picked(c.kind == gui::CDlgInfo::kNodal ? CSelections::SEL_NODES : CSelections::SEL_ELEMS);
+        // Entries repeat the three elements (nodal: their local nodes).
+        for (std::size_t i = 0; i < c.entries; ++i)
+            picked.Add(CNodePos(static_cast<std::uint32_t>(i % 3),
+                                c.kind == gui::CDlgInfo::kNodal ? static_cast<int>(i % 8) : 8));
+        ASSERT_EQ(picked.size(), c.entries);
+        QStringList messages;
+        gui::CDlgInfo dialog(dd.doc, picked, c.kind, m_pWindow, [&](const QString& t) { messages << t; });
+        EXPECT_EQ(dialog.m_pGrid->rowCount(), c.rows) << c.entries;
+        EXPECT_EQ(messages, c.message ? QStringList{gui::Str(150)} : QStringList{}) << c.entries;
+    }
+}
+
 TEST_F(InfoWindow, NodalTableAndTheColumnChooserWithoutCoordinates) {
     Show();
     CSelections nodes(CSelections::SEL_NODES);
@@ -193,6 +218,40 @@ TEST_F(InfoWindow, SheetRefusesToFinishEmptyAndBoxPickFillsItsReport) {
     sheet.OnFinish();
     EXPECT_TRUE(message.isEmpty());
     EXPECT_TRUE(finished);
+}
+
+// With the type page the sheet is a wizard (Back, Next, Finish; Back allowed with nothing
+// picked); without it a plain sheet (OK and Cancel), whose Escape cancels.
+TEST_F(InfoWindow, SheetButtonsWithAndWithoutTheTypePage) {
+    Show();
+    for (bool typePage : {true, false}) {
+        m_pView->m_iPickType = 2;
+        gui::CSelectionSheet sheet(m_pView, gui::Str(102), typePage);
+        sheet.m_fnMessage = [](const QString&) {};
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_EQ(sheet.m_pBack->isVisible(), typePage);
+        EXPECT_EQ(sheet.m_pNext->isVisible(), typePage);
+        EXPECT_EQ(sheet.m_pFinish->text(), typePage ? "Finish" : "OK");
+        EXPECT_EQ(sheet.m_pPages->currentIndex(), typePage ? 0 : 1);
+        if (typePage) {
+            EXPECT_FALSE(sheet.m_pFinish->isEnabled());
+            EXPECT_FALSE(sheet.m_pBack->isEnabled());
+            sheet.m_pNext->click();
+            EXPECT_EQ(sheet.m_pPages->currentIndex(), 1);
+            EXPECT_TRUE(sheet.m_pFinish->isEnabled());
+            sheet.m_pBack->click();  // nothing picked: going back is allowed
+            EXPECT_EQ(sheet.m_pPages->currentIndex(), 0);
+            EXPECT_TRUE(sheet.isVisible());
+            sheet.m_pNext->click();
+        }
+        sheet.grab().save(QString(TOVRIX_SCREEN_DIR) + (typePage ? "/sheet_wizard.png" : "/sheet_plain.png"));
+        sheet.m_pFinish->click();  // nothing picked: refused
+        EXPECT_TRUE(sheet.isVisible());
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    }
 }
 
 TEST_F(InfoWindow, InteractivePickStoresTheCurrentSelectionOrRestoresTheMarkers) {

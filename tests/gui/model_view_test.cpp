@@ -7,16 +7,21 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/gui/input_dialogs.h"
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/result_server.h"
 #include "tests/runtime/display/display_fixture.h"
@@ -312,3 +317,58 @@ TEST_F(ModelViewWindow, EscapeEndsTheRecordingAndTheShownStepComesBack) {
 }
 
 }  // namespace
+
+// Take Screenshot: the file dialog, the quality dialog for a JPEG (none for a TIFF), extensions
+// in any case; the written files read back show the window's pixels. A quality over 100 is
+// refused with a message and the dialog stays; cancelled, nothing is written.
+TEST_F(ModelViewWindow, TakeScreenshotWritesWhatTheWindowShows) {
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    Show();
+    const QImage shown = m_pView->ReadPixels();
+    const std::vector<QPoint> at = {{200, 240}, {440, 240}, {620, 460}};
+    QString file, quality;
+    int asked = 0, refusals = 0;
+    // Answers the modal dialogs as a person would.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // The name typed into the dialog's name box, then its OK.
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(file);
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++refusals;
+            box->accept();
+        } else if (auto* q = dynamic_cast<gui::CDlgJpegQuality*>(modal)) {
+            if (++asked == 1) q->grab().save(QString(TOVRIX_SCREEN_DIR) + "/jpeg_quality.png");
+            if (refusals > 0) return q->reject();
+            q->Field(1004)->setText(quality);
+            // Outside this timer's call: a refusal's box runs its own loop, where the timer fires.
+            QMetaObject::invokeMethod(
+                q, [q] { q->accept(); }, Qt::QueuedConnection);
+        }
+    });
+    answer.start(50);
+    for (const char* name : {"shot.JPG", "shot.Tiff"}) {
+        const std::string path = (m_config / name).string();
+        file = QString::fromStdString(path);
+        quality = "95";
+        asked = 0;
+        m_pView->OnToolsScreen();
+        const bool jpeg = std::string(name).find("JPG") != std::string::npos;
+        EXPECT_EQ(asked, jpeg ? 1 : 0) << name;
+        ASSERT_TRUE(fs::exists(path)) << path;
+        const std::vector<Rgb> pixels = FilePixels(path, at);
+        ASSERT_EQ(pixels.size(), at.size()) << name;
+        for (std::size_t k = 0; k < at.size(); ++k)
+            EXPECT_TRUE(Near(pixels[k], At(shown, at[k].x(), at[k].y()), jpeg ? 8 : 0))
+                << name << " sample " << k << ": " << Text(pixels[k]);
+    }
+    file = QString::fromStdString((m_config / "refused.jpg").string());
+    quality = "101";
+    asked = 0;
+    m_pView->OnToolsScreen();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(fs::exists(m_config / "refused.jpg"));
+}

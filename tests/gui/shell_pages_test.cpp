@@ -10,17 +10,23 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "app/gui/colour_button.h"
 #include "app/gui/gui_strings.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
@@ -59,6 +65,7 @@ protected:
         m_app = std::make_unique<CTovrixApp>();
         m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
         m_app->m_fnMessage = [this](const QString& t) { m_messages << t; };
+        m_app->m_fnAskSave = [](const QString&) { return 1; };
         ASSERT_TRUE(m_app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_app->MainFrame()));
         ASSERT_TRUE(m_app->MainFrame()->Pane().WaitIdle(20000));
@@ -125,6 +132,118 @@ TEST_F(ShellPages, RunScriptRunsTheFileWhosePathHoldsAQuoteAndABackslash) {
     editor->OnRunScript();
     ASSERT_TRUE(WaitFor([&] { return Shown().find("went 3\r\n") != std::string::npos; })) << Shown();
     editor->close();
+}
+
+std::string ShellOut(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// The editor prints its text on as many pages as it takes, read back by pdfinfo and pdftotext.
+TEST(ScriptEditorPrint, TheTextGoesOnAsManyPagesAsItNeeds) {
+    const fs::path pdf = fs::temp_directory_path() / ("tovrix_script_" + std::to_string(::getpid()) + ".pdf");
+    fs::create_directories(TOVRIX_SCREEN_DIR);
+    gui::CScriptEditor editor(QFont("DejaVu Sans Mono", 10));
+    editor.m_fnAskSave = [] { return false; };
+    for (auto [lines, least] : {std::pair{3, 1}, {400, 3}}) {
+        QString text;
+        for (int i = 0; i < lines; ++i) text += QString("print(\"line %1\");\n").arg(i);
+        editor.Edit()->setPlainText(text);
+        ASSERT_TRUE(editor.PrintTo(QString::fromStdString(pdf.string())));
+        const std::string info = ShellOut("pdfinfo " + pdf.string());
+        int pages = 0;
+        const std::size_t at = info.find("Pages:");
+        ASSERT_NE(at, std::string::npos) << info;
+        EXPECT_EQ(std::sscanf(info.c_str() + at, "Pages: %d", &pages), 1);
+        if (lines == 3)
+            EXPECT_EQ(pages, 1) << info;
+        else
+            EXPECT_GE(pages, least) << info;
+        const std::string words = ShellOut("pdftotext " + pdf.string() + " -");
+        EXPECT_NE(words.find("print(\"line 0\");"), std::string::npos) << words.substr(0, 200);
+        EXPECT_NE(words.find("line " + std::to_string(lines - 1)), std::string::npos);
+    }
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    editor.grab().save(QString(TOVRIX_SCREEN_DIR) + "/script_editor_print.png");
+    editor.Edit()->document()->setModified(false);
+    fs::remove(pdf);
+}
+
+// The colour buttons drop down a palette with the automatic entry and "Other"; a pick is the
+// member's colour at once; the legend's "Use global configuration" box is hidden and, checked,
+// would disable the legend's colours.
+TEST_F(ShellPages, ColourButtonsOfferAutomaticPaletteAndOther) {
+    Start();
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.setValue("ModelView/BackColor", 0x123456);
+    }
+    Options([](gui::COptionsSheet& s) {
+        gui::CColourButton* back = s.m_apColour[0];
+        EXPECT_EQ(back->Colour(), 0x123456u);
+        EXPECT_FALSE(back->IsAutomatic());
+        // The palette: 10 columns, the automatic entry above, "Other" below.
+        auto* automatic = back->Popup()->findChild<QPushButton*>("Automatic");
+        auto* other = back->Popup()->findChild<QPushButton*>("Other");
+        ASSERT_NE(automatic, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(automatic->text(), gui::Str(126));
+        EXPECT_EQ(other->text(), gui::Str(127) + "...");
+        EXPECT_EQ(gui::CColourButton::Palette().size() % 10, 0u);
+        auto* grid = back->Popup()->findChild<QGridLayout*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->columnCount(), 10);
+        s.show();
+        s.findChild<QTabWidget*>()->setCurrentIndex(1);
+        QTimer::singleShot(200, [back] {
+            back->Popup()->grab().save(QString(TOVRIX_SCREEN_DIR) + "/colour_palette.png");
+            back->Popup()->close();
+        });
+        back->showMenu();  // returns when the popup closes
+        // A palette cell: stored at once.
+        back->Popup()->findChild<QToolButton*>("Palette3")->click();
+        EXPECT_EQ(s.m_crBack, gui::CColourButton::Palette()[3]);
+        // Automatic: black for a background, white for a font.
+        automatic->click();
+        EXPECT_TRUE(back->IsAutomatic());
+        EXPECT_EQ(s.m_crBack, 0u);
+        s.m_apColour[3]->PickAutomatic();
+        EXPECT_EQ(s.m_crLegendFont, 0xFFFFFFu);
+        // Other: the colour dialog's choice, nothing when cancelled.
+        s.m_apColour[1]->m_fnAskOther = [](std::uint32_t& c) {
+            c = 0x00FF80;
+            return true;
+        };
+        s.m_apColour[1]->PickOther();
+        EXPECT_EQ(s.m_crFont, 0x00FF80u);
+        s.m_apColour[1]->m_fnAskOther = [](std::uint32_t& c) {
+            c = 0x111111;
+            return false;
+        };
+        s.m_apColour[1]->PickOther();
+        EXPECT_EQ(s.m_crFont, 0x00FF80u);
+        // The hidden box: the legend's colours enabled while it is clear.
+        EXPECT_FALSE(s.m_pUseGlobal->isVisible());
+        EXPECT_TRUE(s.m_apColour[2]->isEnabled());
+        s.m_pUseGlobal->setChecked(true);
+        EXPECT_FALSE(s.m_apColour[2]->isEnabled());
+        EXPECT_FALSE(s.m_apLegendLabel[1]->isEnabled());
+        EXPECT_TRUE(s.m_apColour[0]->isEnabled());
+        s.m_pUseGlobal->setChecked(false);
+        EXPECT_TRUE(s.m_apColour[3]->isEnabled());
+        s.grab().save(QString(TOVRIX_SCREEN_DIR) + "/options_colours.png");
+        QMetaObject::invokeMethod(
+            &s, [&s] { s.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+    });
+    EXPECT_EQ(Setting("ModelView/BackColor"), 0);
+    EXPECT_EQ(Setting("ModelView/FontColor"), 0x00FF80);
+    EXPECT_EQ(Setting("ModelView/LegendFontColor"), -1) << "unchanged: not written";
 }
 
 TEST_F(ShellPages, OptionsOpacityAndScriptFontReachWhatTheyConcern) {

@@ -152,6 +152,25 @@ TEST_F(StreamDisplay, AByteVariableIsSignedAndAStoredRangeIsKept) {
     EXPECT_EQ(range.m_dShowMax, 3);
 }
 
+// Only the outer faces of the shown elements are built: the face the two share is not, each
+// quadrilateral gives four triangles around its centre, and the wire frame its four edges.
+TEST_F(StreamDisplay, OnlyTheOuterFacesOfShownElementsAreBuilt) {
+    dd.display.GenDynResultPrim(true, true);
+    const CPrimitiveBuffer& f = dd.d().m_oFacePrims;
+    EXPECT_EQ(f.m_nPrimCount, 10 * 4);
+    EXPECT_EQ(f.m_nVertCount, 10 * 4 * 3);
+    for (int v = 0; v < f.m_nVertCount; ++v) {
+        const float* p = f.m_pVertices + 3 * v;
+        EXPECT_FALSE(p[0] == 1 && p[1] == 0.5f && p[2] == 0.5f) << "the shared face's centre, vertex " << v;
+    }
+    EXPECT_GE(dd.d().m_oFramePrims.m_nPrimCount, 10 * 4);
+    // The group hidden: nothing is built.
+    dd.model().m_aGroups[0].m_bShow = 0;
+    dd.display.OnModelChanged();
+    dd.display.GenDynResultPrim(true, true);
+    EXPECT_EQ(dd.d().m_oFacePrims.m_nPrimCount, 0);
+}
+
 TEST_F(StreamDisplay, TheOffscreenViewDrawsTheContour) {
     COffscreenModelView view(dd.display);
     if (!view.Create(320, 240)) GTEST_SKIP() << "no EGL: " << view.GetLastError();
