@@ -272,6 +272,11 @@ protected:
         ASSERT_NE(std::find(methods.begin(), methods.end(),
                             std::make_pair(std::string("meshing"), std::string("addbar"))),
                   methods.end());
+        for (const char* name : {"Merge", "Delete", "SetGroupByStratum", "SetGroupByImage",
+                                 "SetGroupByImage2", "Extract", "Split", "Refine"})
+            ASSERT_NE(std::find(methods.begin(), methods.end(),
+                                std::make_pair(std::string("mesh"), std::string(name))),
+                      methods.end());
         AddressSpaceCap cap;  // an allocation sized by a junk number fails instead of taking the machine
         for (const auto& [object, method] : methods) {
             build();

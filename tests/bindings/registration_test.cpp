@@ -92,7 +92,8 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GetValue,SetValue,Clear,GenMesh,GenMeshByGmsh,GenParRandomByCoord,GenParRegularByCoord,"
               "GenParSingle,GenParLine,"
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
-              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh");
+              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,"
+              "Merge,Delete,SetGroupByStratum,SetGroupByImage,SetGroupByImage2,Extract,Split,Refine");
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(pfly).join()"),
