@@ -86,6 +86,7 @@ int CMeshing::GenRandomParticleByCoord(int total, int type, const std::string& g
         ++made;
         JUDGE_IF_STOP_GENMESH();
     } while (made < total && !m_bStop);
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }
@@ -109,6 +110,7 @@ int CMeshing::GenRegularParticleByCoord(int type, const std::string& group, doub
             for (long long k = 0; k < nz; ++k)
                 AddParticle(*this, type, g, rad, xr[0] + i * rad * 2, yr[0] + j * rad * 2,
                             zr[0] + k * rad * 2);
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }
@@ -116,6 +118,7 @@ int CMeshing::GenRegularParticleByCoord(int type, const std::string& group, doub
 int CMeshing::GenParticleSingle(int type, const std::string& group, double rad, double x, double y,
                                 double z) {
     AddParticle(*this, type, GroupIndex(group), rad, x, y, z);
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }
@@ -131,6 +134,7 @@ int CMeshing::GenParticleLine(int type, const std::string& group, int total, dou
         const double t = j == total - 1 && total > 1 ? 1.0 : j * step;
         AddParticle(*this, type, g, rad, p1[0] + t * d[0], p1[1] + t * d[1], p1[2] + t * d[2]);
     }
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }
@@ -160,6 +164,7 @@ int CMeshing::GenCircularParticle(int type, const std::string& group, int total,
         if (turn) RotateAboutAxis(tilt, axis[0], axis[1], axis[2], p, p);
         AddParticle(*this, type, g, ballRad, centre[0] + p[0], centre[1] + p[1], centre[2] + p[2]);
     }
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }

@@ -8,62 +8,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "meshing/mesh/mesh_measure.h"
 #include "platform/numbers.h"
-#include "runtime/document/korvan_doc.h"
 
 namespace GeoMesh {
 
 int SelectedStoreElements(CMeshing& m, std::vector<std::uint64_t>& out) {
     out.clear();
-    CSelections selection;
-    if (!m.m_pDoc || !m.m_pDoc->CopyCurrentSelection(selection)) return 0;
-    if (selection.m_eType != CSelections::SEL_NODES && selection.m_eType != CSelections::SEL_FACES &&
-        selection.m_eType != CSelections::SEL_ELEMS) {
-        ShowErrorMessage("No such selection type, please check!");
-        return -1;
-    }
-    std::vector<char> flags(m.m_vElems.size(), 0);
-    for (const CNodePos& pos : selection)
-        if (pos.m_uElem < m.m_vElems.size()) flags[pos.m_uElem] = 1;
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i]) out.push_back(i);
+    MeshSelection picked;
+    if (m.SelectElements(picked) == kSelectRefused) return -1;
+    out.assign(picked.elems.begin(), picked.elems.end());
     return 0;
-}
-
-bool OrientElemPositive(const CMeshing& m, MeshElem& e) {
-    const int count = ElemNodeCount(e.type);
-    if (e.type < ELEM_TRIANGLE || e.type > ELEM_HEX || static_cast<int>(e.nodes.size()) != count)
-        return false;
-    double3 p[8];
-    for (int k = 0; k < count; ++k) {
-        const int n = e.nodes[k];
-        if (n < 0 || static_cast<std::size_t>(n) >= m.m_vNodes.size()) return false;
-        p[k] = {m.m_vNodes[n].x, m.m_vNodes[n].y, m.m_vNodes[n].z};
-    }
-    if (!(ElemSignedMeasure(e.type, p) < 0)) return false;
-    std::vector<int>& v = e.nodes;
-    switch (e.type) {
-        case ELEM_TRIANGLE:
-        case ELEM_TET:
-            std::swap(v[1], v[2]);
-            break;
-        case ELEM_QUAD:
-        case ELEM_PYRAMID:
-            std::swap(v[1], v[3]);
-            break;
-        case ELEM_WEDGE:
-            std::swap(v[1], v[2]);
-            std::swap(v[4], v[5]);
-            break;
-        case ELEM_HEX:
-            std::swap(v[1], v[3]);
-            std::swap(v[5], v[7]);
-            break;
-        default:
-            break;
-    }
-    return true;
 }
 
 namespace {
@@ -309,7 +263,10 @@ int CMeshing::DeleteMesh(int kind) {
                               [&](std::uint64_t e) { return !ElemTypeCheck2(kind, static_cast<int>(e)); }),
                list.end());
     const std::size_t nodesBefore = m_vNodes.size(), elemsBefore = m_vElems.size();
-    if (!list.empty()) DeleteMeshKernel(list);
+    if (!list.empty()) {
+        DeleteMeshKernel(list);
+        MarkChanged();
+    }
     PrintMessage(tovrix::FormatC("%d nodes and %d elements have been deleted.\n",
                                  static_cast<int>(nodesBefore - m_vNodes.size()),
                                  static_cast<int>(elemsBefore - m_vElems.size())));
@@ -372,6 +329,7 @@ int CMeshing::MergeMesh() {
             if (n >= 0 && n < nodeCount) n = newIndex[n];
     PrintMessage(
         tovrix::FormatC("%d nodes have been deleted.\n", static_cast<int>(nodeCount - m_vNodes.size())));
+    MarkChanged();
     if (IfMerge) FormNodeArrayForSearch();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;

@@ -313,6 +313,7 @@ int CMeshing::ResetGroupByStratum(const char* listFile) {
         }
         const int result = ResetGroupByStratumKernel(surfaces, list);
         if (result != 0) return result;
+        MarkChanged();
     }
     PrintMessage(
         "The group of selected elements has been reset successfully according to stratum's information.\n");
@@ -384,6 +385,7 @@ int CMeshing::Reset2DElemByImageKernel(int bands, const char* bitmap,
         }
     }
     NameBins(*this, bins);
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }
@@ -421,6 +423,7 @@ int CMeshing::Reset2DElemByImageKernel2(const std::vector<double4>& targets, con
     // An element caught by several targets ends in the last one's group, as the bins are named in
     // order.
     NameBins(*this, bins);
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "meshing/mesh/mesh_budget.h"
 #include "meshing/mesh/mesh_edit.h"
+#include "meshing/mesh/mesh_measure.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/random.h"
 
@@ -107,6 +108,7 @@ int CMeshing::SplitMeshKernel(const std::vector<std::uint64_t>& elems, int count
         }
     }
     DeleteMeshKernel(elems);
+    MarkChanged();
     if (IfMerge) FormNodeArrayForSearch();
     return 0;
 }
@@ -130,6 +132,7 @@ int CMeshing::RefineMesh(int sType) {
     FindIndiFaceForElems();
     Refine2DMeshKernel(surface);
     DeleteMeshKernel(surface);
+    MarkChanged();
     FormNodeArrayForSearch();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
@@ -277,6 +280,10 @@ int CMeshing::ExtractMesh(bool erase, bool hasGroup, const std::string& group) {
         ShowErrorMessage("Only face selection is allowed, please check!");
         return -1;
     }
+    // The selection step for its checks (a model in step with the store); the faces are read
+    // from the copy.
+    MeshSelection picked;
+    if (have && SelectElements(picked) == kSelectRefused) return -1;
     std::vector<std::pair<std::size_t, int>> pairs;
     if (have)
         for (const CNodePos& pos : selection) {
@@ -303,6 +310,7 @@ int CMeshing::ExtractMesh(bool erase, bool hasGroup, const std::string& group) {
             OrientElemPositive(*this, e);
         }
         if (erase) m_vElems.erase(m_vElems.begin(), m_vElems.begin() + static_cast<std::ptrdiff_t>(before));
+        MarkChanged();
     }
     if (IfMerge) FormNodeArrayForSearch();
     if (IfMeshShowAuto) SetMeshToHost();

@@ -44,6 +44,7 @@ void Commit(CMeshing& m, ImportBatch& batch, bool push) {
         e.tag = m.m_iCurTag;
         m.m_vElems.push_back(std::move(e));
     }
+    m.MarkChanged();
     if (m.IfMerge) m.FormNodeArrayForSearch();
     if (push && m.IfMeshShowAuto) m.SetMeshToHost();
 }

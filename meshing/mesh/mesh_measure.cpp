@@ -95,4 +95,32 @@ double StoreElemSignedMeasure(int e) {
     return ElemSignedMeasure(elem.type, p);
 }
 
+bool OrientElemPositive(const CMeshing& m, MeshElem& e) {
+    static const int kReversed[11][8] = {{},
+                                         {},
+                                         {},
+                                         {},
+                                         {},
+                                         {0, 2, 1},
+                                         {0, 3, 2, 1},
+                                         {0, 2, 1, 3},
+                                         {0, 2, 1, 3, 5, 4},
+                                         {0, 3, 2, 1, 4},
+                                         {0, 3, 2, 1, 4, 7, 6, 5}};
+    if (e.type < ELEM_TRIANGLE || e.type > ELEM_HEX) return false;
+    const std::size_t count = static_cast<std::size_t>(ElemNodeCount(e.type));
+    if (e.nodes.size() != count) return false;
+    double3 p[8];
+    for (std::size_t k = 0; k < count; ++k) {
+        const int n = e.nodes[k];
+        if (n < 0 || static_cast<std::size_t>(n) >= m.m_vNodes.size()) return false;
+        p[k] = {m.m_vNodes[n].x, m.m_vNodes[n].y, m.m_vNodes[n].z};
+    }
+    if (!(ElemSignedMeasure(e.type, p) < 0)) return false;
+    int nodes[8];
+    for (std::size_t k = 0; k < count; ++k) nodes[k] = e.nodes[kReversed[e.type][k]];
+    for (std::size_t k = 0; k < count; ++k) e.nodes[k] = nodes[k];
+    return true;
+}
+
 }  // namespace GeoMesh

@@ -18,4 +18,11 @@ double ElemSignedMeasure(int type, const double3* nodes);
 // The same for element e of the store.
 double StoreElemSignedMeasure(int e);
 
+struct MeshElem;
+class CMeshing;
+// Where an element is made: when its signed measure in store m is negative, its node order is
+// reversed (triangle 0 2 1, quadrilateral 0 3 2 1, tetrahedron 0 2 1 3, wedge 0 2 1 3 5 4, pyramid
+// 0 3 2 1 4, hexahedron 0 3 2 1 4 7 6 5) and true is returned. Other types stay as they are.
+bool OrientElemPositive(const CMeshing& m, MeshElem& e);
+
 }  // namespace GeoMesh

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "meshing/mesh/mesh_selection.h"
 #include "platform/numbers.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
@@ -130,14 +131,13 @@ std::uint64_t CMeshing::GroupIndex(const std::string& name) {
 int CMeshing::SetGroup(const char* name) {
     CSelections selection;
     if (!m_pDoc || !m_pDoc->CopyCurrentSelection(selection) || selection.empty()) return 0;
+    // The name joins the list before the selection is checked, also when it is refused.
     const std::uint64_t group = GroupIndex(name ? name : "");
-    if (selection.m_eType != CSelections::SEL_NODES && selection.m_eType != CSelections::SEL_FACES &&
-        selection.m_eType != CSelections::SEL_ELEMS) {
-        ShowErrorMessage("No such selection type, please check!");
-        return -1;
-    }
-    for (const CNodePos& pos : selection)
-        if (pos.m_uElem < m_vElems.size()) m_vElems[pos.m_uElem].group = group;
+    MeshSelection picked;
+    const int result = SelectElements(picked);
+    if (result == kSelectRefused) return -1;
+    for (int e : picked.elems) m_vElems[e].group = group;
+    MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }
@@ -168,6 +168,7 @@ int CMeshing::Clear() {
         m_dLower[j] = 1e20;
         m_iCells[j] = 0;
     }
+    MarkChanged();
     SetMeshToHost();
     return 0;
 }
@@ -226,6 +227,7 @@ void CMeshing::AddElem(int type, std::uint64_t group, std::initializer_list<int>
 }
 
 int CMeshing::FinishGeneration(bool rebuildGrid) {
+    MarkChanged();
     if (rebuildGrid && IfMerge) FormNodeArrayForSearch();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;

@@ -22,6 +22,8 @@ namespace GeoMesh {
 
 class CSurfMeshGentor;
 
+struct MeshSelection;
+
 enum ElemType : int {
     ELEM_NONE = 0,
     ELEM_MASS_POINT = 1,
@@ -206,6 +208,32 @@ public:
     int Reset2DElemByImageKernel(int bands, const char* bitmap, const std::vector<std::uint64_t>& elems);
     int Reset2DElemByImageKernel2(const std::vector<double4>& targets, const char* bitmap,
                                   const std::vector<std::uint64_t>& elems);
+
+    // Generation of the store's mesh: every change draws a new number (MarkChanged); both
+    // transfers make the store's number and the runtime model's equal.
+    std::uint64_t m_uGeneration = 0;
+    void MarkChanged();
+    // The elements of the document's current selection (mesh_selection.h).
+    int SelectElements(MeshSelection& out, unsigned flags = 0);
+
+    // Sweeps of the selected bars, triangles and quadrilaterals into quadrilaterals and solids
+    // (mesh_sweep.cpp): along a vector, about an axis, onto a plane, along a polyline path. Each
+    // returns 0 when done (also with nothing to sweep), -1 after a message box.
+    int ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg, bool EraseFlag);
+    int RotaExtrudeMesh(const double point1[3], const double point2[3], double fAngle, int TotalSeg,
+                        bool EraseFlag);
+    int ProjExtrudeMesh(const double point[3], double normal[3], int TotalSeg, bool EraseFlag);
+    int AdvExtrudeMesh(std::vector<double3> path, double fSize, bool EraseFlag, bool CSFlag);
+
+    // Transforms and copies of the selected elements (mesh_transform.cpp); angles in degrees.
+    int MoveMesh(double dx, double dy, double dz);
+    int RotaMoveMesh(const double p1[3], const double p2[3], double angle);
+    int CopyMesh(double dx, double dy, double dz, int n);
+    int RotaCopyMesh(const double p1[3], const double p2[3], double angle, int n);
+    int Zoom(const double centre[3], double ratio);
+    int ZoomAndTorsion(const double p1[3], const double p2[3], double zoom1, double zoom2, double deg1,
+                       double deg2);
+    int MirrorMesh(const double p1[3], const double p2[3], const double p3[3]);
 };
 
 // The process-wide store.

@@ -126,6 +126,7 @@ int CMeshing::SetMeshToHost() {
                     tagOverflow = true;
             }
         }
+        model.m_uMeshGeneration = m_uGeneration;
     }
     if (tagOverflow) PrintMessage("Tag index exceeds upper bound.\r\n");
     if (m_pCommon && m_pCommon->m_pDispCtrl) m_pCommon->m_pDispCtrl->NotifyExtCall(NotifyModelChanged, 0);
@@ -164,8 +165,10 @@ int CMeshing::GetMesh() {
     std::vector<MeshElem> elems;
     std::vector<std::string> groups;
     std::vector<std::string> tags = m_vTagNames;
+    std::uint64_t generation = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(model.m_cs1);
+        generation = model.m_uMeshGeneration;
         groups.reserve(model.m_aGroups.size());
         for (const DemV::CGroupSet& g : model.m_aGroups) groups.push_back(g.m_strName);
         nodes.resize(model.m_aNodes.size());
@@ -218,6 +221,7 @@ int CMeshing::GetMesh() {
     m_vElems.swap(elems);
     m_vGroupNames.swap(groups);
     m_vTagNames.swap(tags);
+    m_uGeneration = generation;
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }

@@ -1,10 +1,16 @@
 #include "runtime/model/model.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "runtime/model/model_host.h"
 
 namespace DemV {
+
+std::uint64_t NextMeshGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 ZOzi::ZOzi()
     : m_pTags(std::make_unique<CTagArray>()), m_pTagMap(std::make_unique<std::map<std::string, int>>()) {
@@ -27,6 +33,7 @@ ZOzi::~ZOzi() {
 void ZOzi::ReleaseElements() {
     for (CVirtualElem* elem : m_aElems) delete elem;
     m_aElems.Clear();
+    m_uMeshGeneration = NextMeshGeneration();
 }
 
 void ZOzi::ReleaseContacts() {

@@ -110,6 +110,9 @@ struct CColorRange {
 using PickSelFn = void (*)(CSelections& out, double left, double right, double bottom, double top,
                            const double* projection);
 
+// A process-wide number never drawn before (1, 2, ...): the mesh generation of a change.
+std::uint64_t NextMeshGeneration();
+
 class ZOzi {
 public:
     std::recursive_mutex m_cs1;
@@ -133,6 +136,9 @@ public:
     CMatInfoArray m_aMatInfo;
     CMatArray m_aMats;
     CIntMatArray m_aIntMats;
+    // Number of the mesh last written here by the mesh store (0 at start). Releasing the elements
+    // draws a new one, so a model rebuilt by anything else is out of step with the store.
+    std::uint64_t m_uMeshGeneration = 0;
     CContMatArray m_aContMats;
     CNodeGrpArray m_aNodeGroups;
     CSprFGrpArray m_aSprFGroups;

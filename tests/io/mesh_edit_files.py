@@ -36,9 +36,11 @@ GROUPS = """
 function groups(centres) {
     dyna.Clear();
     dyna.GetMesh();
-    return centres.map(function (c) {
+    var text = centres.map(function (c) {
         return kelmor.GetElemValue(kelmor.GetElemID(c[0], c[1], c[2]), "Group");
     }).join();
+    mesh.GetMesh();  // the download rebuilt the model: the store reads it back
+    return text;
 }
 """
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,10 @@ protected:
         return static_cast<int>(m.m_vNodes.size() - 1);
     }
     void Elem(int type, std::initializer_list<int> nodes) { m.AddElem(type, 0, nodes); }
-    // The current selection: one entry per element (with its local number).
+    // The current selection: one entry per element (with its local number), made on the model
+    // that holds the store's mesh.
     void Select(CSelections::ESelType type, std::vector<std::pair<std::uint32_t, int>> entries) {
+        m.SetMeshToHost();
         CSelections sel(type);
         for (auto [e, local] : entries) sel.push_back(CNodePos(e, static_cast<std::int8_t>(local)));
         doc.m_aSelections.Add(sel);
@@ -311,8 +314,8 @@ TEST_F(MeshEditTest, DeletionKeepsOrderAndEmptyingResetsTheTag) {
     EXPECT_NE(output.find("1 nodes and 1 elements have been deleted.\n"), std::string::npos);
     ASSERT_EQ(m.m_vElems.size(), 2u);
     EXPECT_EQ(m.m_vNodes.size(), 6u);
-    output.clear();
     SelectAll();
+    output.clear();
     EXPECT_EQ(m.DeleteMesh(8), 0);  // no hexahedra
     EXPECT_EQ(output, "0 nodes and 0 elements have been deleted.\n");
     EXPECT_EQ(m.ElemTypeCheck2(4, 0), 1);
@@ -402,6 +405,7 @@ TEST_F(MeshEditTest, StrataRegroupByTheFirstSurfaceAtOrBelowTheCentre) {
                           "information.\n"),
               std::string::npos);
     const std::size_t names = m.m_vGroupNames.size();
+    SelectAll();
     ASSERT_EQ(m.ResetGroupByStratum(list.c_str()), 0);
     EXPECT_EQ(m.m_vGroupNames.size(), names);
 
@@ -430,6 +434,7 @@ TEST_F(MeshEditTest, StrataRegroupByTheFirstSurfaceAtOrBelowTheCentre) {
         {"1 " + TempPath("word.grd"), "File format error."},
         {"1 " + TempPath("nohead.grd"), "File format error."},
     };
+    SelectAll();
     for (const Refusal& r : refusals) {
         Write(list, r.list);
         output.clear();
@@ -510,6 +515,7 @@ TEST_F(MeshEditTest, ImageBandsSplitABlackAndWhitePictureInTwoGroups) {
     EXPECT_EQ(m.Reset2DElemByImage(4, TempPath("grey.bmp").c_str()), 0);
     EXPECT_EQ(m.m_vGroupNames.size(), 1u);
     Write(TempPath("rg.bmp"), MakeBitmap(100, 100, 24, RedRight));
+    SelectAll();
     const std::vector<double4> targets = {{0, 255, 0, 10}, {255, 0, 0, 10}, {0, 0, 255, 10}};
     EXPECT_EQ(m.Reset2DElemByImage2(targets, TempPath("rg.bmp").c_str()), 0);
     EXPECT_EQ(m.m_vGroupNames.size(), 3u);
@@ -555,6 +561,29 @@ TEST_F(MeshEditTest, BitmapsTheReaderCannotTakeAreRefused) {
     EXPECT_EQ(output, "The bmp file can not open!\n");
     Write(TempPath("text.bmp"), "PK");
     EXPECT_EQ(m.Reset2DElemByImage2({{0, 0, 0, 1}}, TempPath("text.bmp").c_str()), -1);
+}
+
+TEST_F(MeshEditTest, ASelectionOnAModelOutOfStepWithTheStoreIsRefused) {
+    const double o[2] = {0, 0};
+    m.GenBrick2D("g", 2, 1, 2, 1, o);
+    SelectElems({0});
+    ASSERT_EQ(m.SplitMesh(1), 0);  // the model is not written: the selection names old elements
+    ASSERT_EQ(m.m_vElems.size(), 3u);
+    const auto before = m.m_vElems.size();
+    for (auto edit : std::vector<std::function<int()>>{
+             [&] { return m.SplitMesh(1); }, [&] { return m.RefineMesh(1); }, [&] { return m.DeleteMesh(0); },
+             [&] { return m.Reset2DElemByImage(2, "none.bmp"); },
+             [&] { return m.ResetGroupByStratum("none.txt"); }}) {
+        host.messages.clear();
+        EXPECT_EQ(edit(), -1);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0], kSelectionOutOfStep);
+        EXPECT_EQ(m.m_vElems.size(), before);
+    }
+    Select(CSelections::SEL_FACES, {{0, 0}});
+    m.m_vElems.push_back(m.m_vElems[0]);  // a change behind the model's back
+    EXPECT_EQ(m.ExtractMesh(false, false, ""), -1);
+    EXPECT_EQ(host.messages.back(), kSelectionOutOfStep);
 }
 
 }  // namespace

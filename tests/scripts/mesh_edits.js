@@ -7,11 +7,14 @@ var everywhere = [-1e6, 1e6, -1e6, 1e6, -1e6, 1e6];
 function selectAll(kind) {
     sel.box.apply(sel, [kind || elem].concat(everywhere));
 }
-// Nodes and elements of the mesh as the kernel downloads it.
+// Nodes and elements of the mesh as the kernel downloads it. The download rebuilds the model, so
+// the store is read back from it before the next edit.
 function counts() {
     dyna.Clear();
     dyna.GetMesh();
-    return dyna.GetValue("Total_Node_Num") + " nodes, " + dyna.GetValue("Total_Block_Num") + " elements";
+    var text = dyna.GetValue("Total_Node_Num") + " nodes, " + dyna.GetValue("Total_Block_Num") + " elements";
+    mesh.GetMesh();
+    return text;
 }
 var throwing = { toString: function () { throw new Error("conversion"); } };
 
@@ -80,6 +83,13 @@ sel.sphere(face, 0.5, 0.5, 11, 0, 10.1);  // the faces whose centres lie on the 
 check(mesh.Extract(0, "top") === 0 && counts() === "8 nodes, 7 elements", "two top triangles: " + counts());
 selectAll();
 check(mesh.Delete("TET") === 0 && counts() === "4 nodes, 2 elements", "tetrahedra deleted: " + counts());
+
+// A selection made before a store change that did not reach the model names other elements: refused.
+mesh.SetValue("IfMeshShowAuto", 0);
+selectAll();
+check(mesh.Refine() === 0 && mesh.Delete() === -1 && mesh.Split(1) === -1, "a stale selection is refused");
+expectThrows(function () { mesh.Refine(); }, "Failed to refine element.\r\n");
+mesh.SetValue("IfMeshShowAuto", 1);
 
 // Two blocks of 10 x 10 x 10 with their own nodes share the 121 nodes of their common face.
 mesh.Clear();
