@@ -369,8 +369,9 @@ int CMeshing::Reset2DElemByImageKernel(int bands, const char* bitmap,
             gmax = std::max(gmax, g);
         }
     if (!(gmax - gmin > 0)) return 0;
+    // Bands by element, so that a large band count costs nothing: an element lies in one band.
     const int n = std::max(bands, 1);
-    std::vector<std::vector<std::uint64_t>> bins(static_cast<std::size_t>(n));
+    std::vector<std::pair<int, std::uint64_t>> banded;
     Overlay overlay;
     if (overlay.Build(*this, elems)) {
         for (std::uint64_t e : elems) {
@@ -381,10 +382,17 @@ int CMeshing::Reset2DElemByImageKernel(int bands, const char* bitmap,
                 for (int j = c[0]; j <= c[1]; ++j) sum += bmp.Grey(i, j);
             const double mean = sum / (static_cast<double>(r[1] - r[0] + 1) * (c[1] - c[0] + 1));
             const double band = std::trunc(((mean - gmin) / 255) / ((gmax - gmin) / 255 / n));
-            bins[static_cast<std::size_t>(std::clamp(band, 0.0, n - 1.0))].push_back(e);
+            banded.emplace_back(static_cast<int>(std::clamp(band, 0.0, n - 1.0)), e);
         }
     }
-    NameBins(*this, bins);
+    std::stable_sort(banded.begin(), banded.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int rank = 0;
+    for (std::size_t k = 0; k < banded.size(); ++k) {
+        if (k == 0 || banded[k].first != banded[k - 1].first)
+            m_vGroupNames.push_back(tovrix::FormatC("ImgGrp_%d", ++rank));
+        m_vElems[banded[k].second].group = m_vGroupNames.size() - 1;
+    }
     MarkChanged();
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;

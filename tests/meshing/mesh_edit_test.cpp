@@ -495,6 +495,16 @@ TEST_F(MeshEditTest, ImageBandsSplitABlackAndWhitePictureInTwoGroups) {
                 EXPECT_EQ(e.group, cx < 5 ? 1u : 2u) << bits << " " << bands << " " << cx;
             }
         }
+    // The largest band count costs no storage per band; the column straddling the halves (mean
+    // 255/11) now has a band of its own.
+    m.Clear();
+    m.GenBrick2D("g", 10, 10, 10, 10, o);
+    SelectAll();
+    ASSERT_EQ(m.Reset2DElemByImage(2147483647, TempPath("half.bmp").c_str()), 0);
+    EXPECT_EQ(m.m_vGroupNames, (std::vector<std::string>{"g", "ImgGrp_1", "ImgGrp_2", "ImgGrp_3"}));
+    EXPECT_EQ(m.m_vElems[3].group, 1u);
+    EXPECT_EQ(m.m_vElems[4].group, 2u);
+    EXPECT_EQ(m.m_vElems[5].group, 3u);
     EXPECT_NE(output.find("Bitmap size: width = 100\t height = 100\nBitmap type: 32\nBitmap OffSet = 54\n"),
               std::string::npos);
     std::ifstream colour("BitMapColor.txt"), hex("BitMapHexPixelColor.txt");
@@ -520,6 +530,13 @@ TEST_F(MeshEditTest, ImageBandsSplitABlackAndWhitePictureInTwoGroups) {
     EXPECT_EQ(m.Reset2DElemByImage2(targets, TempPath("rg.bmp").c_str()), 0);
     EXPECT_EQ(m.m_vGroupNames.size(), 3u);
     EXPECT_EQ(m.m_vElems[0].group, 1u);
+    EXPECT_EQ(m.m_vElems[9].group, 2u);
+    // Two targets both catch the left half: those elements end in the second one's group, and the
+    // first one's name is appended all the same.
+    SelectAll();
+    EXPECT_EQ(m.Reset2DElemByImage2({{0, 255, 0, 10}, {0, 250, 0, 10}}, TempPath("rg.bmp").c_str()), 0);
+    EXPECT_EQ(m.m_vGroupNames.size(), 5u);
+    EXPECT_EQ(m.m_vElems[0].group, 4u);
     EXPECT_EQ(m.m_vElems[9].group, 2u);
 }
 
