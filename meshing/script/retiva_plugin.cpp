@@ -6,6 +6,7 @@
 #include "meshing/script/geo_transform_methods.h"
 #include "meshing/script/handler_kit.h"
 #include "meshing/script/mesh_methods.h"
+#include "meshing/script/mesh_sweep_methods.h"
 #include "meshing/script/meshing_object.h"
 #include "runtime/document/korvan_doc.h"
 #include "scripthost/output_pane.h"
@@ -33,6 +34,8 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
         CObjInfo& mesh = objects.emplace_back();
         mesh.m_strName = u"mesh";
         mesh.m_arrMethods.assign(kMeshMethods, kMeshMethods + kMeshMethodCount);
+        mesh.m_arrMethods.insert(mesh.m_arrMethods.end(), kMeshSweepMethods,
+                                 kMeshSweepMethods + kMeshSweepMethodCount);
         CObjInfo& meshing = objects.emplace_back();
         meshing.m_strName = u"meshing";
         meshing.m_arrMethods.assign(kMeshingMethods, kMeshingMethods + kMeshingMethodCount);

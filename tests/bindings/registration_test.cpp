@@ -93,7 +93,9 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GenParSingle,GenParLine,"
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
               "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,"
-              "Merge,Delete,SetGroupByStratum,SetGroupByImage,SetGroupByImage2,Extract,Split,Refine");
+              "Merge,Delete,SetGroupByStratum,SetGroupByImage,SetGroupByImage2,Extract,Split,Refine"
+              ",Extrude,AdvExtrude,RotaExtrude,ProjExtrude,Move,RotaMove,Copy,RotaCopy,Mirror,Zoom,"
+              "ZoomAndTorsion");
     EXPECT_EQ(engine.ValueOf("Object.keys(meshing).join()"), "addpar,addmesh,addbar");
     EXPECT_EQ(
         engine.ValueOf("Object.keys(pfly).join()"),

@@ -91,12 +91,13 @@ check(mesh.Refine() === 0 && mesh.Delete() === -1 && mesh.Split(1) === -1, "a st
 expectThrows(function () { mesh.Refine(); }, "Failed to refine element.\r\n");
 mesh.SetValue("IfMeshShowAuto", 1);
 
-// Two blocks of 10 x 10 x 10 with their own nodes share the 121 nodes of their common face.
+// A block of 10 x 10 x 10 copied by (10, 0, 0) with its own nodes: the two share the 121 nodes
+// of their common face.
 mesh.Clear();
 mesh.SetValue("IfMerge", 0);
 mesh.GenBrick3D("b", 10, 10, 10, 10, 10, 10);
-mesh.GenBrick3D("b", 10, 10, 10, 10, 10, 10, 10, 0, 0);
-check(counts() === "2662 nodes, 2000 elements", "two blocks apart");
+selectAll();
+check(mesh.Copy(10, 0, 0, 1) === 0 && counts() === "2662 nodes, 2000 elements", "two blocks apart");
 check(mesh.Merge() === 0 && counts() === "2541 nodes, 2000 elements", "merged");
 mesh.SetValue("IfMerge", 1);
 
