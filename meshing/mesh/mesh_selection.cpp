@@ -9,8 +9,9 @@
 namespace GeoMesh {
 
 const char kSelectionOutOfStep[] =
-    "Error! The mesh has changed since it was last written into the model, so the selection may name "
-    "other elements. Write the mesh into the model and select again.";
+    "Error! The mesh store and the model differ (a store change not written into the model, or a model "
+    "rebuilt elsewhere), so the selection may name other elements. Write the mesh into the model "
+    "(IfMeshShowAuto 1) or take the model's mesh (mesh.GetMesh), then select again.";
 
 namespace {
 
