@@ -20,6 +20,8 @@ class ZOzi;
 
 namespace GeoMesh {
 
+class CSurfMeshGentor;
+
 struct MeshSelection;
 
 enum ElemType : int {
@@ -201,6 +203,30 @@ public:
     int PlaceNode(double x, double y, double z);
     void AddElem(int type, std::uint64_t group, std::initializer_list<int> nodes);
     int FinishGeneration(bool rebuildGrid = true);
+
+    // Mesh edits of the selected elements (mesh_edit*.cpp). Element lists are ascending store
+    // indices, each once. An element-use list holds {element, local node} pairs flattened.
+    int FindIndiFaceForElems();
+    int FindElemsRelateToNodes();
+    int PrintElemFaceInfo();
+    int DeleteMesh(int kind);
+    int DeleteMeshKernel(const std::vector<std::uint64_t>& elems);
+    int DeleteNodes();
+    int MergeMesh();
+    int ElemTypeCheck2(int kind, int elem) const;
+    int SplitMesh(int iType);
+    int SplitMeshKernel(const std::vector<std::uint64_t>& elems, int count, int iType);
+    int RefineMesh(int sType);
+    int Refine2DMeshKernel(std::vector<std::uint64_t>& elems);
+    int ExtractMesh(bool erase, bool hasGroup, const std::string& group);
+    int ResetGroupByStratum(const char* listFile);
+    int ResetGroupByStratumKernel(const std::vector<CSurfMeshGentor>& surfaces,
+                                  const std::vector<std::uint64_t>& elems);
+    int Reset2DElemByImage(int bands, const char* bitmap);
+    int Reset2DElemByImage2(const std::vector<double4>& targets, const char* bitmap);
+    int Reset2DElemByImageKernel(int bands, const char* bitmap, const std::vector<std::uint64_t>& elems);
+    int Reset2DElemByImageKernel2(const std::vector<double4>& targets, const char* bitmap,
+                                  const std::vector<std::uint64_t>& elems);
 
     // Generation of the store's mesh: every change draws a new number (MarkChanged); both
     // transfers make the store's number and the runtime model's equal.

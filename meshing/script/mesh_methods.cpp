@@ -10,6 +10,7 @@
 #include "meshing/gmsh/gmsh_bridge.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
+#include "meshing/script/mesh_edit_methods.h"
 
 using GeoMesh::MeshStore;
 using mkit::Call;
@@ -670,5 +671,13 @@ const CFuncInfo kMeshMethods[] = {
     {u"GetMesh", GetMesh},
     {u"Import", Import},
     {u"Export", Export},
+    {u"Merge", meshedit::Merge},
+    {u"Delete", meshedit::Delete},
+    {u"SetGroupByStratum", meshedit::SetGroupByStratum},
+    {u"SetGroupByImage", meshedit::SetGroupByImage},
+    {u"SetGroupByImage2", meshedit::SetGroupByImage2},
+    {u"Extract", meshedit::Extract},
+    {u"Split", meshedit::Split},
+    {u"Refine", meshedit::Refine},
 };
 const std::size_t kMeshMethodCount = sizeof(kMeshMethods) / sizeof(kMeshMethods[0]);

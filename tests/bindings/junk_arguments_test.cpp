@@ -273,8 +273,10 @@ protected:
         ASSERT_NE(std::find(methods.begin(), methods.end(),
                             std::make_pair(std::string("meshing"), std::string("addbar"))),
                   methods.end());
-        for (const char* name : {"Extrude", "AdvExtrude", "RotaExtrude", "ProjExtrude", "Move", "RotaMove",
-                                 "Copy", "RotaCopy", "Mirror", "Zoom", "ZoomAndTorsion"})
+        for (const char* name :
+             {"Merge", "Delete", "SetGroupByStratum", "SetGroupByImage", "SetGroupByImage2", "Extract",
+              "Split", "Refine", "Extrude", "AdvExtrude", "RotaExtrude", "ProjExtrude", "Move", "RotaMove",
+              "Copy", "RotaCopy", "Mirror", "Zoom", "ZoomAndTorsion"})
             ASSERT_NE(std::find(methods.begin(), methods.end(),
                                 std::make_pair(std::string("mesh"), std::string(name))),
                       methods.end());

@@ -92,7 +92,8 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
               "GetValue,SetValue,Clear,GenMesh,GenMeshByGmsh,GenParRandomByCoord,GenParRegularByCoord,"
               "GenParSingle,GenParLine,"
               "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
-              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,Import,Export"
+              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,Import,Export,"
+              "Merge,Delete,SetGroupByStratum,SetGroupByImage,SetGroupByImage2,Extract,Split,Refine"
               ",Extrude,AdvExtrude,RotaExtrude,ProjExtrude,Move,RotaMove,Copy,RotaCopy,Mirror,Zoom,"
               "ZoomAndTorsion");
     // The whole geo list is checked with the geo object's own tests; Import stands in its place.
