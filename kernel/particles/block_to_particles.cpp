@@ -286,7 +286,8 @@ void KillFailedElements() {
         if (e->IfUsed != 1 || e->Model <= 0 || e->Model == 9 || e->Model == 10 || e->IfRigid) continue;
         if (e->Group < Elem_Kill_Group_From || e->Group > Elem_Kill_Group_To) continue;
         if (!Elem_Over_Kill_Limits(e)) continue;
-        if (convert) {
+        // An element without volume (degenerate or inverted) is removed without particles.
+        if (convert && e->Volume > 0.0) {
             if (Block_To_Particles_Num == 1)
                 Convert_Element(e);
             else if (Block_To_Particles_Num > 1)

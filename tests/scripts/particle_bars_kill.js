@@ -8,7 +8,9 @@
 //  - an element strained over its kill limit is removed in the next cycle, its weight leaving
 //    the nodes, and a sphere of its volume with its nodes' velocity takes its place;
 //  - in pore coupling mode 2 a uniform pore pressure p pushes the particle of an inner node by
-//    nothing and that of a block corner by p A / 8 along the outward diagonal.
+//    nothing and that of a block corner by p A / 8 along the outward diagonal;
+//  - a group history region over a lattice of spheres moving together writes their common
+//    velocity as its average and sixteen times it as its sum (the case checks the file's row).
 run("lib/assert.js");
 
 var pi = Math.PI;
@@ -126,4 +128,22 @@ for (var k = 1; k <= 3; ++k) {
 }
 var vp = 4 / 3 * pi * Math.pow(R, 3);
 near(poresp.GetNodeValue(inner, "Porosity"), 1 - vp / 1, 1e-12, "porosity of the inner node");
+// History regions over a group of particles of several sizes, another group beside them.
+sys("mkdir -p particle_bars_kill && rm -rf particle_bars_kill/Result");
+SetCurDir("particle_bars_kill");
+dyna.Clear();
+dyna.Set("Gravity 0 0 0");
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step 1e-4");
+for (var i = 0; i < 4; ++i)
+    for (var j = 0; j < 4; ++j) sabulo.SingleCreate(2, 2, 0.05 + 0.01 * ((i + j) % 3), 0.2 * i, 0.2 * j, 0);
+sabulo.SingleCreate(1, 2, 0.05, 0.1, 0.1, 0);
+sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0, 0);
+sabulo.InitCondByGroup("velocity", [0, -1.25, 0], 2, 2);
+sabulo.InitCondByGroup("velocity", [0, 7, 0], 1, 1);
+dyna.RegionMonitor("particle", "pa_yvel", 2, 1, 3, [2, 2]);
+dyna.RegionMonitor("particle", "pa_yvel", 2, 2, 3, [2, 2]);
+dyna.Set("Monitor_Iter 1");
+dyna.Solve(2);
+sys("tail -n 1 Result/MonitorRegionInfo.dat");
 print("particle bars and kill ok");
