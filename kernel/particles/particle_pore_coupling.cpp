@@ -203,25 +203,29 @@ void Unit_From(const double* from, const double* to, double out[3]) {
 // The push direction g (unit, from the neighbours' mean towards the corner) and the corner's
 // share of the full angle (2-D: angle / 2 pi; 3-D: solid angle / 4 pi).
 bool Corner_Share(const BlockElement* e, int32_t L, double g[3], double* share) {
+    if (L < 0 || L >= e->TotalVertex) return false;
     const int32_t* nb = nullptr;
     int32_t count = 0;
     switch (e->ElemType) {
         case ElemType_Triangle:
-            nb = Tri_Corners[L], count = 2;
+            nb = Tri_Corners[L];
+            count = 2;
             break;
         case ElemType_Quad:
-            nb = Quad_Corners[L], count = 2;
+            nb = Quad_Corners[L];
+            count = 2;
             break;
         case ElemType_Wedge:
-            nb = Wedge_Corners[L], count = 3;
+            nb = Wedge_Corners[L];
+            count = 3;
             break;
         case ElemType_Hex:
-            nb = Hex_Corners[L], count = 3;
+            nb = Hex_Corners[L];
+            count = 3;
             break;
         default:
             return false;
     }
-    if (L < 0 || L >= e->TotalVertex) return false;
     const double* x = e->Nodes[L]->Coord;
     double t[3][3], mean[3] = {0, 0, 0};
     for (int32_t k = 0; k < count; ++k) {

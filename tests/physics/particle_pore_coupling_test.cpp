@@ -4,8 +4,9 @@
 // sphere on every node of a 3 x 3 x 3 block of unit cubes under a uniform pore pressure p):
 // every interior particle feels no net force (to 1e-9 p A), a block corner's particle the push
 // p A (pi/2) / (4 pi) of one cube corner along the outward diagonal, an edge midpoint's two
-// corners and a face's four; a cube corner's solid angle is pi/2 to 1e-12; the porosity is
-// 1 - Vp / (node volume); mismatched counts and tetrahedra are refused.
+// corners and a face's four (a square's corner a quarter of p 2R for discs); a cube corner's
+// solid angle is pi/2 to 1e-12; the porosity is 1 - Vp / (node volume); mismatched counts and
+// tetrahedra are refused.
 #include "kernel/particles/particle_pore_coupling.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,41 @@ TEST_F(PoreByNode, UniformPressureBalancesInsideAndPushesOutAtTheSurface) {
     Balls[5].Centroid[0] += 0.01;
     ASSERT_EQ(PoreCouple_By_Node(), 0);
     EXPECT_EQ(Node_Vector[5]->Coord[0], Balls[5].Centroid[0]);
+}
+
+// The planar rule: 2 x 2 unit squares with a disc on each node; a corner of a square holds a
+// quarter of the full angle, so the block corner's disc is pushed by p (2R) / 4 along the
+// outward diagonal and the middle disc not at all.
+TEST_F(PoreByNode, SquareCornersPushByTheirAngle) {
+    partfix::Reset();
+    mesh_ = std::make_unique<testmesh::MeshBuilder>();
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 2; ++i) mesh_->Node(i, j);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int a = 1 + i + 3 * j;
+            mesh_->Element(ElemType_Quad, {a, a + 1, a + 4, a + 3});
+        }
+    mesh_->Finish();
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+    for (BlockNode* n : Node_Vector) {
+        n->PoreData = new NodePoreData();
+        n->PoreP = P;
+        Balls.push_back(Ball_Make(n->Coord, R, 1, 1));
+    }
+    Config_PoreSeepage = 1;
+    Par_PoreSp_Couple_Option = 2;
+    If_First_Cal = 0;
+    ASSERT_EQ(PoreCouple_By_Node(), 0);
+    const double A = 2 * R, corner = P * A / 4;
+    for (int a = 0; a < 2; ++a) {
+        EXPECT_NEAR(Balls[4].InternalForce[a], 0.0, 1e-9 * P * A);
+        EXPECT_NEAR(-Balls[0].InternalForce[a], -corner / std::sqrt(2.0), 1e-9 * P * A);
+        EXPECT_NEAR(-Balls[8].InternalForce[a], corner / std::sqrt(2.0), 1e-9 * P * A);
+    }
+    // An edge midpoint: two corners, their sideways pushes cancelling.
+    EXPECT_NEAR(-Balls[1].InternalForce[0], 0.0, 1e-9 * P * A);
+    EXPECT_NEAR(-Balls[1].InternalForce[1], -2 * corner / std::sqrt(2.0), 1e-9 * P * A);
 }
 
 TEST_F(PoreByNode, MismatchedCountsAndTetrahedraAreRefused) {
