@@ -5,13 +5,20 @@
 //  - grout (coupling type 1): nodes bind to the particle whose reach holds them at set-up (reach
 //    radius + tolerance), a particle moved by d pulls on the node with k A d (A = pi d_bar l,
 //    l the node's bond length), a pre-tension loads the particle, failed nodes are re-bound,
-//    and a replaced store re-binds all.
+//    and a replaced store re-binds all;
+//  - with a sphere falling onto a pile and a bolt grouted to moving particles, save, restore,
+//    then cycles equal the cycles straight on (one thread, tolerance 0).
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bars.h"
+#include "kernel/core/state_dump.h"
 #include "kernel/particles/particle_cells.h"
 #include "particle_fixture.h"
 
@@ -158,6 +165,61 @@ TEST_F(BarParticle, GroutBindsNodesToParticlesAndPullsThem) {
     Bar_Particle_Grout();
     EXPECT_EQ(BarList[0].Nodes[1].BoundParticle, -1);
     EXPECT_EQ(BarList[0].Nodes[2].BoundParticle, 0);
+}
+
+TEST_F(BarParticle, RestoreThenCyclesEqualsCyclesStraightOn) {
+    for (int type : {2, 1}) {
+        partfix::Reset(1);
+        If_Cal_Bar = 1;
+        Time_Step = 1e-5;
+        Gravity[2] = -9.81;
+        Large_Displace = 1;
+        Renew_Interval = 1;
+        Bar_Couple_Type = type;
+        const double r = 0.05;
+        if (type == 1) {  // particles on the nodes first: the set-up binds them
+            Sphere(r, 0.0, 0.0, 0.0, 0.1);
+            Sphere(r, 0.5, 0.0, 0.0, 0.1);
+            Sphere(r, 1.0, 0.0, 0.0, 0.1);
+        } else {
+            Sphere(r, 0.4, 0.0, r + Contact_Detect_Tol + 0.0005, 0.1);
+            Balls[0].Velocity[2] = -0.5;  // on the pile from cycle 100
+        }
+        const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+        Bar(type == 1 ? "blot" : "pile", a, b, type == 1 ? 2 : 4, 0.1, 1e7);
+        Fix_Node(1);
+        if (type == 2) {
+            Fix_Node(5);
+            Bar_CellMapping();
+        } else {
+            Balls[2].Velocity[0] = 0.2;  // the far particle pulls the bolt along
+        }
+        partfix::Cycle(150);
+        const std::string path =
+            (std::filesystem::temp_directory_path() / "bar_particle_dump_test.sav").string();
+        ASSERT_EQ(save(path.c_str()), 0) << type;
+        partfix::Cycle(200);
+        const std::vector<Ball> balls = Balls;
+        const std::vector<BarNode> nodes = BarList[0].Nodes;
+        ASSERT_EQ(restore(path.c_str()), 0) << type;
+        partfix::Cycle(200);
+        for (std::size_t k = 0; k < balls.size(); ++k)
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(Balls[k].Centroid[c], balls[k].Centroid[c]) << type;
+                EXPECT_EQ(Balls[k].Velocity[c], balls[k].Velocity[c]) << type;
+            }
+        // The bars and particles act on each other across the saved state.
+        if (type == 2) EXPECT_LT(Balls[0].InternalForceShow[2], 0.0);  // pushed up
+        if (type == 1) EXPECT_NE(BarList[0].Nodes[2].GrLocalForce[2], 0.0);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            EXPECT_EQ(BarList[0].Nodes[k].BoundParticle, nodes[k].BoundParticle) << type;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(BarList[0].Nodes[k].Coord[c], nodes[k].Coord[c]) << type;
+                EXPECT_EQ(BarList[0].Nodes[k].GrLocalForce[c], nodes[k].GrLocalForce[c]) << type;
+            }
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace
