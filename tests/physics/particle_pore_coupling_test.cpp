@@ -17,6 +17,7 @@
 
 #include "block_mesh.h"
 #include "kernel/contacts/cell_grid.h"
+#include "kernel/core/solve_drivers.h"
 #include "kernel/setup/mesh_import.h"
 #include "particle_fixture.h"
 
@@ -75,6 +76,7 @@ protected:
         partfix::Reset();
         mesh_ = physmesh::Box(3, 3, 3, 1.0, tets);
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+        for (BlockElement* e : Elem_Vector) e->Group = 1;
         for (BlockNode* n : Node_Vector) {
             n->PoreData = new NodePoreData();
             n->PoreP = P;
@@ -178,11 +180,16 @@ TEST_F(PoreByNode, MismatchedCountsAndTetrahedraAreRefused) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("same coordinates"), std::string::npos);
     EXPECT_EQ(Stop_Cal, 1);
     mesh_.reset();
+    // Tetrahedra: the run preparation refuses the solve and stays before the first solve.
     Build(true);
-    If_First_Cal = 0;
+    partfix::Material(2500, 1e8, 0.25, 0, 0, 30, 0.8, 0);
+    Mechanic_Cal = 0;  // the seepage mesh carries no mechanics
+    If_First_Cal = 1;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Ball_PoreSeepage_Couple(), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("hexahedron"), std::string::npos);
+    EXPECT_EQ(Dyna_BeforeCal_Kernel(), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("hexahedron"), std::string::npos) << said;
+    EXPECT_EQ(If_First_Cal, 1);
     for (const Ball& b : Balls) EXPECT_EQ(b.InternalForce[0], 0.0);
 }
 
