@@ -185,6 +185,7 @@ void Bar_Particle_Contact() {
     if (Met_Per_Thread.size() < static_cast<std::size_t>(threads))
         Met_Per_Thread.resize(static_cast<std::size_t>(threads));
     Ball* balls = Balls.data();
+    const bool listedInMany = Contact_Search_Method != 1;  // by midpoint a segment has one cell
 #pragma omp parallel num_threads(threads) if (threads > 1)
     {
         const int t = omp_get_thread_num();
@@ -207,12 +208,6 @@ void Bar_Particle_Contact() {
                 for (int32_t y = lo[1]; y <= hi[1]; ++y)
                     for (int32_t z = lo[2]; z <= hi[2]; ++z)
                         for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
-                            // A segment listed in several cells meets the particle once.
-                            if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
-                                    return m.Bar == entry.Bar && m.Seg == entry.Seg;
-                                }) != met.end())
-                                continue;
-                            met.push_back(entry);
                             if (entry.Bar < 0 || entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
                             BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
                             if (entry.Seg < 0 || entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size()))
@@ -223,6 +218,15 @@ void Bar_Particle_Contact() {
                             if (!Bar_Node_Segment_Force(p.Centroid, p.Rad, p.Kn, nA.Coord, nB.Coord, F,
                                                         &shareA))
                                 continue;
+                            // A segment listed in several cells (search by box) pushes the
+                            // particle once: the segments met so far are its few contacts.
+                            if (listedInMany) {
+                                if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
+                                        return m.Bar == entry.Bar && m.Seg == entry.Seg;
+                                    }) != met.end())
+                                    continue;
+                                met.push_back(entry);
+                            }
                             for (int c = 0; c < 3; ++c) p.InternalForce[c] -= F[c];
                             add(nA, shareA, F);
                             add(nB, 1.0 - shareA, F);
