@@ -3,8 +3,9 @@
 // stresses and spring forces are cleared and its share of gravity and volume leaves its nodes
 // once, through the kernel's one element remove routine; nodes still used by other elements keep
 // their velocity. With conversion on, one particle of the element's area or volume takes its
-// centroid, or several random particles are packed inside it, with its material, group and
-// motion; the particle contacts are renewed after the pass. Engine thread, after the element
+// centroid with unbonded contacts on its live neighbours' faces, or several random particles
+// are packed inside it, with its material, group and motion; the particle contacts are renewed
+// after the pass. Engine thread, after the element
 // force pass and after a state restore.
 #include "kernel/particles/block_to_particles.h"
 
@@ -100,6 +101,28 @@ void Convert_Element(const BlockElement* e) {
         b.FixedVel[a] = fixed ? fv : 0.0;
     }
     if (2.01 * r > Max_Particle_Diameter) Max_Particle_Diameter = 2.01 * r;
+    // An unbonded contact with each live neighbour across the element's faces, at the foot of
+    // the centre on the neighbour's face.
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& own = e->Faces[f];
+        const BlockElement* n = own.NeighborElem;
+        if (!n || own.NeighborFace < 0 || own.NeighborFace >= n->TotalFace || n->Model == 0) continue;
+        const int32_t nf = own.NeighborFace;
+        const ElemFace& face = n->Faces[nf];
+        double q[3];
+        Project_Point_To_Plane(b.Centroid, face.Centroid, &face.Frame[0][0], q);
+        PBContact c;
+        c.NeighbourID = n->Id;
+        c.NeighbourFaceID = nf;
+        if (face.NodeCount == 3)
+            Triangle_Area_Coords(n->Nodes[face.Nodes[0]]->Coord, n->Nodes[face.Nodes[1]]->Coord,
+                                 n->Nodes[face.Nodes[2]]->Coord, q, c.WeightValue);
+        else if (face.NodeCount == 4)
+            Elem_QuadFace_Weights(n, nf, q, c.WeightValue);
+        else if (face.NodeCount == 2)
+            Elem_EdgeFace_Weights(n, nf, q, c.WeightValue);
+        b.PBContacts.push_back(c);
+    }
     Balls.push_back(std::move(b));
 }
 
@@ -282,6 +305,8 @@ void PackElementWithParticles(const BlockElement* e, int32_t n) {
 void KillFailedElements() {
     if (Elem_Kill_Option < 1) return;
     const bool convert = If_Allow_Block_To_Particles == 1;
+    // Contacts of block arrays rebuilt since they were made go before new ones are made.
+    if (convert) PB_Check_Generation();
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->Model <= 0 || e->Model == 9 || e->Model == 10 || e->IfRigid) continue;
         if (e->Group < Elem_Kill_Group_From || e->Group > Elem_Kill_Group_To) continue;

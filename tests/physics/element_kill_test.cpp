@@ -3,8 +3,9 @@
 //    gravity load drops by rho g V, once however often the pass runs; the nodes it alone used
 //    lose their loads and velocity, the shared ones keep their velocity;
 //  - with conversion on, one sphere of the element's volume V takes its centroid, its velocity,
-//    mass rho V and material; with eight per element, up to eight spheres lie inside it with
-//    its velocity;
+//    mass rho V and material, and an unbonded contact with the live neighbour's shared face at
+//    the foot of its centre; with eight per element, up to eight spheres lie inside it with its
+//    velocity;
 //  - damage mode 3 removes an element without intact strengths; explosive elements and groups
 //    outside the range stay.
 #include <gtest/gtest.h>
@@ -99,9 +100,21 @@ TEST_F(ElementKill, ConversionPutsOneSphereOfTheVolumeInItsPlace) {
     EXPECT_NEAR(b.Velocity[0], 1.5, 1e-12);
     EXPECT_NEAR(b.Velocity[2], -0.5, 1e-12);
     EXPECT_EQ(First()->Model, 0);
-    // It overlaps the live neighbour: the search after the pass finds its face.
-    ASSERT_FALSE(b.PBContacts.empty());
-    EXPECT_EQ(b.PBContacts[0].NeighbourID, Elem_Vector[1]->Id);
+    // An unbonded contact with the live neighbour's shared face, the foot of the centre on it.
+    ASSERT_EQ(b.PBContacts.size(), 1u);
+    const PBContact& c = b.PBContacts[0];
+    EXPECT_EQ(c.NeighbourID, Elem_Vector[1]->Id);
+    EXPECT_EQ(c.IfIniContact, 0);
+    EXPECT_NEAR(c.WeightValue[0] + c.WeightValue[1] + c.WeightValue[2] + c.WeightValue[3], 1.0, 1e-12);
+    // The weights place the contact point at the foot (1, 0.5, 0.5) on the shared face x = 1.
+    const BlockElement* n = Elem_Vector[1];
+    const ElemFace& face = n->Faces[c.NeighbourFaceID];
+    double foot[3] = {0, 0, 0};
+    for (int k = 0; k < face.NodeCount; ++k)
+        for (int a = 0; a < 3; ++a) foot[a] += c.WeightValue[k] * n->Nodes[face.Nodes[k]]->Coord[a];
+    EXPECT_NEAR(foot[0], 1.0, 1e-12);
+    EXPECT_NEAR(foot[1], 0.5, 1e-12);
+    EXPECT_NEAR(foot[2], 0.5, 1e-12);
 }
 
 TEST_F(ElementKill, PackingFillsTheElementWithItsMotion) {
