@@ -268,12 +268,6 @@ void Bar_Block_Node_Contact() {
             for (int32_t y = lo[1]; y <= hi[1]; ++y)
                 for (int32_t z = lo[2]; z <= hi[2]; ++z)
                     for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
-                        // A segment listed in several cells meets the node once.
-                        if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
-                                return m.Bar == entry.Bar && m.Seg == entry.Seg;
-                            }) != met.end())
-                            continue;
-                        met.push_back(entry);
                         if (entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
                         BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
                         if (entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size())) continue;
@@ -281,6 +275,15 @@ void Bar_Block_Node_Contact() {
                         BarNode& nB = bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1];
                         double F[3], shareA;
                         if (!Bar_Node_Segment_Force(p, h, k, nA.Coord, nB.Coord, F, &shareA)) continue;
+                        // A segment listed in several cells (search by box) meets the node once:
+                        // the segments met so far are the node's few contacts.
+                        if (Contact_Search_Method != 1) {
+                            if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
+                                    return m.Bar == entry.Bar && m.Seg == entry.Seg;
+                                }) != met.end())
+                                continue;
+                            met.push_back(entry);
+                        }
                         auto add = [&](BarNode& n, double s) {
                             for (int c = 0; c < 3; ++c) n.InternalForce[c] += s * F[c];
                             for (const BarJunction& jn : n.JunctionNodes)

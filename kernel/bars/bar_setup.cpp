@@ -16,6 +16,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 
 std::vector<BarElement> BarList;
@@ -167,6 +168,7 @@ void Bar_Setup_After_Create(int32_t i) {
         Bar_Node_Element_Weights(i);
         Bar_Find_Hole_Elements(i);
     }
+    if (Bar_Couple_Type == 1 && !Balls.empty()) Bar_Bind_Nodes_To_Particles(i);
 }
 
 void Bar_Bind_Nodes_To_Elements(int32_t i) {

@@ -207,9 +207,13 @@ void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, co
     for (int i = 0; i < 3; ++i) node.GrLocalForce[i] -= k * u[i];
     if (model == BarModel_Failure) {
         double confining = 0.0;
-        if (hostKind == 1)
+        if (hostKind == 1) {
             if (const BlockElement* e = Bar_Host_Element(node.RelaElem))
                 confining = Confining_Stress_Around_Axis(e->Stress, seg.LocalDir);
+        } else if (hostKind == 2) {
+            if (const double* stress = Bar_Particle_Stress(node))
+                confining = Confining_Stress_Around_Axis(stress, seg.LocalDir);
+        }
         if (confining < 0.0) confining = 0.0;
         double strength =
             std::tan(seg.GrFrictionAngle * kPi / 180.0) * confining * area + seg.GrCohesion * area;
@@ -286,6 +290,7 @@ void Bar_Apply_PreTension() {
                           p);
             Add3(n.InternalForce, p, -1.0);
             if (BlockElement* e = Bar_Host_Element(n.RelaElem)) Scatter_To_Host(n, e, p);
+            Bar_Particle_PreTension(n, p);
         }
     }
 }
@@ -441,17 +446,20 @@ void Bar_Cal_Step() {
             Bar_Drop_Stale_Hosts();
             Bar_Rebind_Elements();
             Bar_Update_Element_Weights();
+            Bar_Rebind_Particles();
         }
     }
     Bar_Segment_Forces();
     Bar_Apply_PreTension();
     if (Bar_Couple_Type == 1) {
         if (Total_Block_Num > 0) Bar_Block_Embedded_Coupling();
+        Bar_Particle_Grout();
     } else if (Bar_Couple_Type == 2) {
         if (Iter_Now != 0 && (Particle_Renew_Interval == 0 || Iter_Now % Particle_Renew_Interval == 0 ||
                               Renew_Interval == 0 || Iter_Now % Renew_Interval == 0))
             Bar_CellMapping();
         Bar_Block_Contact_Prepare();
+        Bar_Particle_Contact();
     }
     Bar_Move_Nodes();
 }

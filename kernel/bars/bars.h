@@ -59,6 +59,8 @@ void Bar_Setup_After_Create(int32_t i);
 void Bar_Bind_Nodes_To_Elements(int32_t i);
 void Bar_Node_Element_Weights(int32_t i);
 void Bar_Find_Hole_Elements(int32_t i);
+// Binds each node of bar i (Model not 0, no pre-tension) to the particle whose reach holds it.
+void Bar_Bind_Nodes_To_Particles(int32_t i);
 // Links coincident nodes: per mesh node, the bars using it and the node position in each.
 int Bar_Connect_Shared_Nodes(const std::vector<std::vector<int32_t>>& bars,
                              const std::vector<std::vector<int32_t>>& nodes);
@@ -76,6 +78,15 @@ void Bar_Block_Embedded_Coupling();
 void Bar_Rebind_Elements(bool serial = false);
 void Bar_Update_Element_Weights(bool serial = false);
 void Bar_Move_Nodes();
+// Bars with particles: the grout law between bound nodes and their particles (coupling type 1),
+// the re-binding of failed or unbound nodes (all: every node without pre-tension), the penalty
+// push of particles out of the segments (type 2); the pre-tension's reaction on a bound
+// particle; the stress of a node's bound particle (null when it has none).
+void Bar_Particle_Grout();
+void Bar_Rebind_Particles(bool all = false);
+void Bar_Particle_Contact();
+void Bar_Particle_PreTension(const BarNode& node, const double p[3]);
+const double* Bar_Particle_Stress(const BarNode& node);
 // One bolt or cable segment: global relative velocity and displacement increment in, global
 // force and damping force out.
 void Bar_Segment_Force_Update(BarSegment& seg, const double vel[3], const double disp[3], double force[3],

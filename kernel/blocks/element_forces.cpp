@@ -611,8 +611,9 @@ void Cal_Block_Force() {
     const auto removeBurnt = modules.GetHook<kelmor::Hook::Remove_Burnt_Explosive_Elems>();
     const auto killFailed = modules.GetHook<kelmor::Hook::KillFailedElements>();
     const bool burntRemoved = removeBurnt && removeBurnt();
-    const bool elementsChanged = burntRemoved || killFailed;
-    if (killFailed) killFailed();
+    const bool killing = killFailed && Elem_Kill_Option > 0;
+    const bool elementsChanged = burntRemoved || killing;
+    if (killing) killFailed();
     if (Out_Range_Mass_Reached) {
         Out_Range_Stop = 1;
         Out_Range_Mass = 0.0;

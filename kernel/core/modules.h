@@ -269,7 +269,9 @@ enum class TimeStepSlot : int {
     X(FracSeepage_Monitor_Value, double, (int32_t node, const std::string& key))               \
     X(FracSeepage_Region_Value, double, (const HistRegion& region))                            \
     /* Monitors: "pa_" values of a particle (position from 0) */                               \
-    X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))
+    X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))              \
+    /* Monitors: particle history regions, by volume or summed */                              \
+    X(Particle_Region_Value, double, (const HistRegion& region))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

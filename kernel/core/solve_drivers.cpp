@@ -135,6 +135,7 @@ int FirstRunPreparation() {
             return -1;
         }
         kelmor::Call_Hook<kelmor::Hook::Ball_PoreSeepage_Couple>();
+        if (Stop_Cal == 1) return -1;  // the coupling refused the model (its message shown)
     }
     if (ShockWave_Settings.SK_IfCal && GasCellCount() > 0)
         kelmor::Call_Hook<kelmor::Hook::ShockWave_Renew_Solid_Coupling>();

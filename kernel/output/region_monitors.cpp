@@ -101,9 +101,9 @@ double HistRegion_Value(size_t index) {
             return kelmor::Call_Hook<kelmor::Hook::Bar_Region_Value>(HistRegionTable[index]);
         case MonitorFamily::FracSeepage:
             return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Region_Value>(HistRegionTable[index]);
+        case MonitorFamily::Particle:
+            return kelmor::Call_Hook<kelmor::Hook::Particle_Region_Value>(HistRegionTable[index]);
         default:
-            // Bar and particle regions sum over records of modules that the
-            // kernel does not hold yet: an empty sum.
             return 0.0;
     }
 }

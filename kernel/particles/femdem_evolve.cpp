@@ -17,6 +17,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_detection.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -173,6 +174,25 @@ int Ball_Cal_PP_Stiff_From_Elem() {
         }
     }
     return 0;
+}
+
+void DEM_Calibrate_Contact_Tol(double target) {
+    double mean = target;
+    for (int k = 1; k <= 1000; ++k) {
+        if (mean == 0.0) mean = 0.1;
+        Contact_Detect_Tol *= target / mean;
+        for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPContacts);
+        DEM_Find_Initial_PP_Contact();
+        double contacts = 0.0;
+        for (const Ball& b : Balls) contacts += static_cast<double>(b.PPContacts.size());
+        mean = contacts / static_cast<double>(Balls.size());
+        Message_Buffer =
+            tovrix::FormatC("颗粒接触容差，第%d迭代，输入平均邻居%3.3e,计算平均邻居%3.3e，当前容差%3.3e", k,
+                            target, mean, Contact_Detect_Tol) +
+            "\r\n";
+        Flush_Message_To_Host();
+        if (!(std::fabs(target - mean) > 0.001)) break;
+    }
 }
 
 int DEM_Cal_PB_Contact_Evolve() {

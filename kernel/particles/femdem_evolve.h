@@ -12,6 +12,10 @@ extern "C" {
 // 0; -1 (message box, KernelStopFlag) for an element in use that is neither a triangle nor a
 // tetrahedron, or for particles that do not pair with the nodes.
 int Ball_Cal_PP_Stiff_From_Elem();
+// Scales Contact_Detect_Tol by target / measured mean until the initial particle contacts per
+// particle meet the target within 0.001 (at most 1000 searches), writing one progress line per
+// search; the contact lists are those of the last search. Nothing in the run calls it.
+void DEM_Calibrate_Contact_Tol(double target);
 // The coupling pass; nothing when the particles and nodes do not pair by count. 0.
 int DEM_Cal_PB_Contact_Evolve();
 }

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "kernel/core/modules.h"
+#include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_names.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/output/region_monitors.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 
@@ -68,6 +71,28 @@ double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
     return Unknown(key);
 }
 
+double Ball_Get_Region_Hist_Value(const HistRegion& r) {
+    const long count = static_cast<long>(Balls.size());
+    const int32_t low = values::Trunc_Int32(r.Values[0]), high = values::Trunc_Int32(r.Values[1]);
+    double sums[3] = {};  // weight, weighted sum, plain sum
+    kelmor::Ordered_Static_Sums(count, count > Particle_Parallel_Min, sums, [&](long i, double* part) {
+        const Ball& b = Balls[static_cast<std::size_t>(i)];
+        if (!Ball_Is_Live(b)) return;
+        bool inside = false;
+        if (r.RegionType == 3)
+            inside = b.Group >= low && b.Group <= high;
+        else if (r.RegionType == 1 || r.RegionType == 2)
+            inside = HistRegion_Contains(r, r.CoordType == 1 ? b.Centroid0 : b.Centroid);
+        if (!inside) return;
+        const double v = Ball_Get_Monitor_Value(r.Quantity, static_cast<int32_t>(i));
+        const double w = b.Type == 1 ? Pi * b.Rad * b.Rad : 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad;
+        part[0] += w;
+        part[1] += w * v;
+        part[2] += v;
+    });
+    return r.ValueType == 1 && sums[0] > 0.0 ? sums[1] / sums[0] : sums[2];
+}
+
 namespace {
 double Hook_Value(int32_t i, const std::string& key) {
     return Ball_Get_Monitor_Value(key, i);
@@ -76,4 +101,5 @@ double Hook_Value(int32_t i, const std::string& key) {
 
 KELMOR_MODULE(particle_monitors) {
     modules.SetHook<kelmor::Hook::Particle_Monitor_Value>(&Hook_Value);
+    modules.SetHook<kelmor::Hook::Particle_Region_Value>(&Ball_Get_Region_Hist_Value);
 }

@@ -2,8 +2,10 @@
 // nodes of the seepage element that holds it, by inverse distances to the element's faces; the
 // nodes' porosity and permeability follow, and the fluid of the element drags the particle.
 // The shares are found in parallel per particle and summed into the nodes in particle order, so
-// the sums do not depend on the thread count. Mode 2 (a particle on every node) is not built:
-// the coupling refuses it with a message box.
+// the sums do not depend on the thread count. In mode 2 particle i is seepage node i: the node
+// follows the particle, takes its porosity and permeability from the particle's volume, and the
+// pore pressure of every element at the node pushes the particle out of that corner with the
+// corner's share (angle or solid angle) of its cross-section.
 #include "kernel/particles/particle_pore_coupling.h"
 
 #include <algorithm>
@@ -177,21 +179,176 @@ void Mode_One() {
     }
 }
 
+// Edge neighbours of each corner, by element type (local indices).
+constexpr int32_t Tri_Corners[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+constexpr int32_t Quad_Corners[4][2] = {{1, 3}, {2, 0}, {3, 1}, {0, 2}};
+constexpr int32_t Wedge_Corners[6][3] = {{1, 2, 3}, {0, 2, 4}, {0, 1, 5}, {0, 4, 5}, {1, 3, 5}, {2, 3, 4}};
+constexpr int32_t Hex_Corners[8][3] = {{1, 3, 4}, {0, 2, 5}, {1, 3, 6}, {0, 2, 7},
+                                       {0, 5, 7}, {1, 4, 6}, {2, 5, 7}, {3, 4, 6}};
+
+bool Has_Corner_Table(int32_t type) {
+    return type == ElemType_Triangle || type == ElemType_Quad || type == ElemType_Wedge ||
+           type == ElemType_Hex;
+}
+
+double Angle_Between(const double a[3], const double b[3]) {
+    return std::acos(std::clamp(Dot3(a, b), -1.0, 1.0));
+}
+
+void Unit_From(const double* from, const double* to, double out[3]) {
+    for (int a = 0; a < 3; ++a) out[a] = to[a] - from[a];
+    Normalize3(out);
+}
+
+// The push direction g (unit, from the neighbours' mean towards the corner) and the corner's
+// share of the full angle (2-D: angle / 2 pi; 3-D: solid angle / 4 pi).
+bool Corner_Share(const BlockElement* e, int32_t L, double g[3], double* share) {
+    if (L < 0 || L >= e->TotalVertex) return false;
+    const int32_t* nb = nullptr;
+    int32_t count = 0;
+    switch (e->ElemType) {
+        case ElemType_Triangle:
+            nb = Tri_Corners[L];
+            count = 2;
+            break;
+        case ElemType_Quad:
+            nb = Quad_Corners[L];
+            count = 2;
+            break;
+        case ElemType_Wedge:
+            nb = Wedge_Corners[L];
+            count = 3;
+            break;
+        case ElemType_Hex:
+            nb = Hex_Corners[L];
+            count = 3;
+            break;
+        default:
+            return false;
+    }
+    const double* x = e->Nodes[L]->Coord;
+    double t[3][3], mean[3] = {0, 0, 0};
+    for (int32_t k = 0; k < count; ++k) {
+        const double* y = e->Nodes[nb[k]]->Coord;
+        Unit_From(x, y, t[k]);
+        for (int a = 0; a < 3; ++a) mean[a] += y[a] / count;
+    }
+    Unit_From(mean, x, g);
+    if (count == 2) {
+        *share = Angle_Between(t[0], t[1]) / (2.0 * Pi);
+    } else {
+        *share = Corner_Solid_Angle(Angle_Between(t[0], t[1]), Angle_Between(t[1], t[2]),
+                                    Angle_Between(t[2], t[0])) /
+                 (4.0 * Pi);
+    }
+    return true;
+}
+
+void Renew_Geometry() {
+    const long elems = static_cast<long>(Elem_Vector.size());
+#pragma omp parallel for schedule(static) if (elems > Particle_Parallel_Min)
+    for (long i = 0; i < elems; ++i) {
+        BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
+        if (e->IfUsed != 1 || e->Model == 0) continue;
+        Elem_Renew_Centroid_And_Faces(e);
+        Elem_Cal_Face_NodeArea(e);
+        e->Volume = std::fabs(Elem_Signed_Volume(e, false));
+    }
+    // Node volumes: each element's reference shares scaled to its current volume, gathered per
+    // node in its element order.
+    const long nodes = static_cast<long>(Node_Vector.size());
+#pragma omp parallel for schedule(static) if (nodes > Particle_Parallel_Min)
+    for (long i = 0; i < nodes; ++i) {
+        BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
+        double v = 0.0;
+        for (const NodeElemRef& r : n->NeighborElems) {
+            const BlockElement* e = r.Elem;
+            if (!e || e->IfUsed != 1 || e->Model == 0 || !(e->Volume0 > 0.0)) continue;
+            v += e->NodeWeight[r.LocalIndex] * e->Volume / e->Volume0;
+        }
+        n->NodeVolume = v;
+    }
+}
+
+int Mode_Two() {
+    const std::size_t count = Balls.size();
+    if (count != Node_Vector.size()) {
+        Kernel_MessageBox(
+            "Error! When mode 2 of particle pore seepage coupling approach is adopted, particles and nodes "
+            "of "
+            "seepage elements should be with same coordinates!");
+        Stop_Cal = 1;
+        return -1;
+    }
+    for (const BlockElement* e : Elem_Vector)
+        if (e->IfUsed == 1 && e->Model != 0 && !Has_Corner_Table(e->ElemType)) {
+            Kernel_MessageBox(
+                "Error! Mode 2 of particle pore seepage coupling supports triangle, quadrilateral, wedge and "
+                "hexahedron seepage elements only!");
+            Stop_Cal = 1;
+            return -1;
+        }
+    const long n = static_cast<long>(count);
+#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+    for (long i = 0; i < n; ++i)
+        for (int a = 0; a < 3; ++a)
+            Node_Vector[static_cast<std::size_t>(i)]->Coord[a] =
+                Balls[static_cast<std::size_t>(i)].Centroid[a];
+    if (Large_Displace == 1) Renew_Geometry();
+    const bool first = If_First_Cal == 1;
+    const double* par = Par_PoreSp_Couple_Par;
+#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+    for (long i = 0; i < n; ++i) {
+        BlockNode* node = Node_Vector[static_cast<std::size_t>(i)];
+        Ball& b = Balls[static_cast<std::size_t>(i)];
+        NodePoreData* p = node->PoreData;
+        if (!p || !(node->NodeVolume > 0.0)) continue;
+        const double porosity = std::clamp(1.0 - Volume(b) / node->NodeVolume, par[3], 1.0);
+        const double pore = node->NodeVolume * porosity;
+        const double d = b.Type == 1 ? std::sqrt(pore) : std::cbrt(pore);
+        p->Porosity = porosity;
+        p->KCoeff1 = p->KCoeff2 = p->KCoeff3 = std::clamp(par[0] * d * d * porosity / par[1], 0.0, par[2]);
+        if (first) {
+            p->Porosity0 = porosity;
+            continue;
+        }
+        const double area = b.Type == 1 ? 2.0 * b.Rad : Pi * b.Rad * b.Rad;
+        for (const NodeElemRef& r : node->NeighborElems) {
+            const BlockElement* e = r.Elem;
+            if (!e || e->TotalVertex <= 0) continue;
+            double pressure = 0.0;
+            for (int32_t k = 0; k < e->TotalVertex; ++k) pressure += e->Nodes[k]->PoreP;
+            pressure /= e->TotalVertex;
+            double g[3], share;
+            if (!Corner_Share(e, r.LocalIndex, g, &share)) continue;
+            for (int a = 0; a < 3; ++a) b.InternalForce[a] -= share * area * pressure * g[a];
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
+double Corner_Solid_Angle(double a1, double a2, double a3) {
+    const double s = (a1 + a2 + a3) / 2.0;
+    const double q =
+        std::tan(s / 2) * std::tan((s - a1) / 2) * std::tan((s - a2) / 2) * std::tan((s - a3) / 2);
+    return 4.0 * std::atan(std::sqrt(std::max(q, 0.0)));
+}
+
 extern "C" {
+
+int PoreCouple_By_Node() {
+    if (Config_PoreSeepage != 1) return 0;
+    return Mode_Two();
+}
 
 int Ball_PoreSeepage_Couple() {
     if (Config_PoreSeepage != 1 || Balls.empty()) return 0;
     if (Par_PoreSp_Couple_Option == 1) {
         Mode_One();
     } else if (Par_PoreSp_Couple_Option == 2) {
-        Kernel_MessageBox(
-            "Error! Mode 2 of particle and pore seepage coupling is not available in this version; please "
-            "set "
-            "Par_PoreSp_Couple_Option to 1.");
-        Stop_Cal = 1;
-        return -1;
+        return Mode_Two();
     }
     return 0;
 }

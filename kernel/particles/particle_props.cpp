@@ -53,8 +53,7 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
 
 bool Valid_Particle(int32_t n) {
     if (n >= 1 && static_cast<std::size_t>(n) <= Balls.size()) return true;
-    Kernel_MessageBox(tovrix::FormatC("Error! The particle number %d is out of range 1 to %d.", n,
-                                      static_cast<int>(Balls.size())));
+    Kernel_MessageBox("错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!");
     return false;
 }
 

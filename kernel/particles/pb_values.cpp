@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
@@ -13,8 +14,7 @@ namespace {
 
 PBContact* Face_Contact(int32_t particle, int32_t contact) {
     if (particle < 1 || static_cast<std::size_t>(particle) > Balls.size()) {
-        Kernel_MessageBox(tovrix::FormatC("Error! The particle number %d is out of range 1 to %d.", particle,
-                                          static_cast<int>(Balls.size())));
+        Kernel_MessageBox("错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!");
         return nullptr;
     }
     std::vector<PBContact>& list = Balls[static_cast<std::size_t>(particle - 1)].PBContacts;
@@ -99,11 +99,11 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
     } else if (n == "FailType") {
-        c.FailType = static_cast<int32_t>(value);
+        c.FailType = values::Trunc_Int32(value);
     } else if (n == "InitialFailureType") {
-        c.InitialFailureType = static_cast<int32_t>(value);
+        c.InitialFailureType = values::Trunc_Int32(value);
     } else if (n == "InitialFailureIter") {
-        c.InitialFailureIter = static_cast<int32_t>(value);
+        c.InitialFailureIter = values::Trunc_Int32(value);
     } else {
         Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供设置!请检查!", name));
         return -1;

@@ -5,13 +5,16 @@
 //  - an element without strength is removed and its nodes lose it;
 //  - the contact stiffness from tetrahedra has the units of a stiffness: a bar scaled by 10 has
 //    ten times the contact stiffness and the same modulus sum kn L^2 / V;
-//  - a quadrilateral model is refused with its text and -1.
+//  - a quadrilateral model is refused with its text and -1;
+//  - the tolerance calibration finds a tolerance that gives a square lattice of discs (gap
+//    0.01, diagonal gap 0.083) its mean of 3.6 neighbours, and stops at once when it is met.
 #include "kernel/particles/femdem_evolve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "block_mesh.h"
 #include "particle_fixture.h"
@@ -180,6 +183,33 @@ TEST(FemDemEvolve, QuadrilateralsAreRefused) {
     EXPECT_EQ(Ball_Cal_PP_Stiff_From_Elem(), -1);
     EXPECT_EQ(DEM_Cal_PB_Contact_Evolve(), 0);
     Stop_Cal = 0;
+}
+
+TEST(FemDemEvolve, CalibrationMeetsTheMeanNeighbourCount) {
+    partfix::Reset();
+    const double r = 0.1, spacing = 2 * r + 0.01;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) partfix::Add(1, r, spacing * i, spacing * j, 0);
+    partfix::Material(2500.0, 1e9, 0.25, 0, 0, 30, 0.8, 0.0);
+    Contact_Detect_Tol = 0.001;  // no neighbour within reach
+    const double mean = 2.0 * 2 * 10 * 9 / 100.0;
+    testing::internal::CaptureStdout();
+    DEM_Calibrate_Contact_Tol(mean);
+    const std::string lines = testing::internal::GetCapturedStdout();
+    EXPECT_GE(Contact_Detect_Tol, 0.01);
+    EXPECT_LT(Contact_Detect_Tol, 2 * r * (std::sqrt(2.0) - 1));
+    std::size_t contacts = 0;
+    for (const Ball& b : Balls) contacts += b.PPContacts.size();
+    EXPECT_EQ(contacts, 360u);
+    EXPECT_NE(lines.find("颗粒接触容差，第2迭代"), std::string::npos) << lines;
+    // Met: one search, the tolerance kept.
+    const double tol = Contact_Detect_Tol;
+    testing::internal::CaptureStdout();
+    DEM_Calibrate_Contact_Tol(mean);
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Contact_Detect_Tol, tol);
+    EXPECT_EQ(again.find("第2迭代"), std::string::npos);
+    EXPECT_NE(again.find("第1迭代"), std::string::npos);
 }
 
 }  // namespace

@@ -249,6 +249,8 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Ball_Cal_PP_Stiff_From_Elem", "femdem_evolve"},
         {"Ball_PoreSeepage_Couple", "particle_pore_coupling"},
         {"Particle_Monitor_Value", "particle_monitors"},
+        {"Particle_Region_Value", "particle_monitors"},
+        {"KillFailedElements", "block_to_particles"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();
     std::size_t filled = 0;
