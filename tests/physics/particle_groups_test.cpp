@@ -115,7 +115,8 @@ TEST_F(ParticleGroups, RandomSplitFollowsTheFractions) {
     }
     EXPECT_EQ(g3, 0);
     EXPECT_EQ(g6 + g7, 10000);
-    EXPECT_LE(std::abs(g6 - 3000), 137);
+    // The split is seeded from the clock: bounds of five standard deviations (sqrt(n p q) = 45.8).
+    EXPECT_LE(std::abs(g6 - 3000), 229);
     EXPECT_TRUE(Boxes().empty());
     // A short list and a count below 1 change nothing; a sum other than 1 is warned about.
     EXPECT_EQ(Ball_Group_Random(3, {0.5, 0.5}, 6), -1);
@@ -126,7 +127,7 @@ TEST_F(ParticleGroups, RandomSplitFollowsTheFractions) {
     EXPECT_EQ(Boxes()[0], "随机组的百分含量之和不等于1，现在为   6.000000e-01\n");
     int kept = 0;
     for (const Ball& b : Balls) kept += b.Group == 7;
-    EXPECT_LE(std::abs(kept - 0.4 * g7), 3 * std::sqrt(0.24 * g7));
+    EXPECT_LE(std::abs(kept - 0.4 * g7), 5 * std::sqrt(0.24 * g7));
 }
 
 TEST_F(ParticleGroups, SelectorsByRangeCylinderSegmentAndCircle) {
