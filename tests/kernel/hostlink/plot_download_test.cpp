@@ -7,6 +7,7 @@
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/plot_requests.h"
+#include "kernel/particles/ball.h"
 
 namespace {
 
@@ -84,6 +85,29 @@ TEST_F(PlotAndDownload, RefusedPlotsCommitNothing) {
     // Shock-wave boundaries: none, so every slot is 0 and the step is committed.
     EXPECT_EQ(Plot_Info_To_Host("ShockWaveBound", "Mass", 0), 0);
     EXPECT_EQ(Slot(0, 2), 0.0);
+}
+
+// Particles fill eight slots a host element after the solid run; transfer-face, pore-seepage and
+// heat plots read their own records.
+TEST_F(PlotAndDownload, ParticleValuesFillEightSlotsAHostElement) {
+    Quads(1, 1);
+    for (int p = 0; p < 10; ++p) {
+        const double c[3] = {5.0 + p, 0, 0};
+        Balls.push_back(Ball_Make(c, 0.1 * (p + 1), 1, 1));
+    }
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunParticle], 2u);
+    ASSERT_EQ(Plot_Info_To_Host("Particle", "Rad", 1), 0);
+    const std::uint64_t first = kelmor::Host_Run_First(kelmor::RunParticle);
+    for (int p = 0; p < 10; ++p) EXPECT_DOUBLE_EQ(Slot(first + p / 8, p % 8), 0.1 * (p + 1)) << p;
+    boxes.clear();
+    EXPECT_EQ(Plot_Info_To_Host("Particle", "NoSuchValue", 1), -1);
+    EXPECT_FALSE(boxes.empty());
+    Balls.clear();
+
+    // No transfer face: every node slot 0.
+    ASSERT_EQ(Plot_Info_To_Host("TranFace", "Force", 1), 0);
+    EXPECT_EQ(Slot(0, 3), 0.0);
 }
 
 TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {
