@@ -105,7 +105,8 @@ TEST_F(GasHost, SkWavePlotFillsTheCornersOfTheGasQuadrilaterals) {
     ASSERT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
     const int corners[4][4] = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
     for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(PlotSlot(*doc, 1 + r, k), 100.0 + corners[r][k]) << r << " " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(PlotSlot(*doc, 1 + r, k), 100.0 + corners[r][k]) << r << " " << k;
     // A name the cell reader refuses commits nothing.
     EXPECT_EQ(Plot_Info_To_Host("SkWave", "Colour", 1), -1);
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
