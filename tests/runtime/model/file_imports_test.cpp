@@ -586,3 +586,31 @@ TEST_F(FileImports, ModelTextRefusalsLeaveTheModel) {
     bool flag = false;
     EXPECT_EQ(m.ImportModelText((m_dir / "none.txt").string().c_str(), flag), 1);
 }
+
+// Any one byte of the model text replaced by a digit, a letter or a line end is read or refused
+// with the model left as it was; no table is indexed by what the file says.
+TEST_F(FileImports, ModelTextWithAnyByteChangedIsReadOrRefused) {
+    HostCapture host;
+    const std::string good = ModelText();
+    testing::internal::CaptureStdout();
+    for (std::size_t at = 0; at < good.size(); ++at)
+        for (char c : {'9', 'x', '\n'}) {
+            std::string text = good;
+            text[at] = c;
+            ZOzi m;
+            Seed(m);
+            bool flag = false;
+            const int result = m.ImportModelText(Write("m.txt", text).c_str(), flag);
+            ASSERT_TRUE(result == 0 || result == 1 || result == 402) << at << " " << result;
+            if (result != 0) {
+                ExpectSeed(m, std::to_string(at));
+                continue;
+            }
+            for (CVirtualElem* e : m.m_aElems)
+                for (unsigned k = 0; k < e->GetNodeCount(); ++k)
+                    ASSERT_LT(e->GetNode(static_cast<int>(k)), m.m_aNodes.size());
+            for (const CConstrainSet& s : m.m_aConstrainSets)
+                for (const CNodePos& p : s.m_oSel) ASSERT_LT(p.m_uElem, m.m_aElems.size());
+        }
+    testing::internal::GetCapturedStdout();
+}
