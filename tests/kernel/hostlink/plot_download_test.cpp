@@ -1,6 +1,9 @@
 // Plot requests and the mesh download against a bound document.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "kernel/blocks/block_element.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
@@ -8,6 +11,7 @@
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/plot_requests.h"
 #include "kernel/particles/ball.h"
+#include "kernel/rigidfaces/rigid_face.h"
 
 namespace {
 
@@ -108,6 +112,22 @@ TEST_F(PlotAndDownload, ParticleValuesFillEightSlotsAHostElement) {
     // No transfer face: every node slot 0.
     ASSERT_EQ(Plot_Info_To_Host("TranFace", "Force", 1), 0);
     EXPECT_EQ(Slot(0, 3), 0.0);
+}
+
+// A quadrilateral face is one host element of four slots, a hexagon a fan of four triangles.
+TEST_F(PlotAndDownload, RigidFaceValuesFillTheirFacesRows) {
+    Quads(1, 1);
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 3, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+    std::vector<Vec3> hexagon;
+    for (int k = 0; k < 6; ++k) hexagon.push_back({std::cos(k * M_PI / 3), std::sin(k * M_PI / 3), 2});
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 5, hexagon);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunRigidFace], 5u);
+    ASSERT_EQ(Plot_Info_To_Host("RdFaceElem", "Group", 1), 0);
+    const std::uint64_t first = kelmor::Host_Run_First(kelmor::RunRigidFace);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Slot(first, s), 3.0) << s;
+    for (int r = 1; r <= 4; ++r)
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Slot(first + r, s), 5.0) << r << " " << s;
 }
 
 TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {
