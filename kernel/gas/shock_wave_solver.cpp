@@ -17,6 +17,7 @@
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/result_publication.h"
 #include "platform/numbers.h"
 
 ShockWaveSolver ShockWave;
@@ -484,6 +485,54 @@ int ShockWave_Solver(ShockWaveSolver& s) {
     }
     if (sk.SK_IfSolidCouple) ShockWave_Couple_Solids(s);
     ShockWave_Cal_UnbalRatio(s);
+    return 0;
+}
+
+int ShockWave_Iterate(ShockWaveSolver& s) {
+    ShockWave_Cal_TimeStep(s);
+    ShockWave_Step(s);
+    if (s.Settings.SK_IfSolidCouple) ShockWave_Couple_Solids(s);
+    ShockWave_Cal_UnbalRatio(s);
+    s.IterNow += 1;
+    s.TimeNow += s.TimeStep;
+    if (s.HistStep >= 1 && s.IterNow % s.HistStep == 0 && ShockWave_Write_Hist_Row() == -1) {
+        Set_String_To_Host("Failed to obatin hist data.");
+        return -1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The periodic output after one stand-alone iteration.
+void Standalone_Output(const ShockWaveSolver& s) {
+    if (!s.IsAutoData) return;
+    if (s.IterNow != 0 && s.OutputStep >= 1 && s.IterNow % s.OutputStep == 0)
+        Set_ResultData_To_Host(0, static_cast<uint64_t>(s.IterNow), s.TimeNow);
+    if (s.IterNow % 100 == 0) {
+        Message_Buffer += tovrix::FormatC("wave---->  IterNow:  %d\tTimeNow: %5.5e\n", s.IterNow, s.TimeNow);
+        Flush_Message_To_Host();
+    }
+}
+
+}  // namespace
+
+int ShockWave_Run_To_Time(ShockWaveSolver& s, double endTime) {
+    do {
+        ShockWave_Iterate(s);
+        Standalone_Output(s);
+    } while (JUDGE_IF_STOP_KERNEL() != 1 && s.TimeNow < endTime);
+    if (s.IsAutoData) Set_ResultData_To_Host(0, static_cast<uint64_t>(s.IterNow), s.TimeNow);
+    return 0;
+}
+
+int ShockWave_Run_Steps(ShockWaveSolver& s, int32_t count) {
+    for (int32_t n = 0; n < count; ++n) {
+        ShockWave_Iterate(s);
+        Standalone_Output(s);
+        if (JUDGE_IF_STOP_KERNEL() == 1) break;
+    }
+    if (s.IsAutoData) Set_ResultData_To_Host(0, static_cast<uint64_t>(s.IterNow), s.TimeNow);
     return 0;
 }
 

@@ -157,6 +157,15 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
 int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s);
 // The coupled step of the kernel's cycle: the step by the kernel's time step, then the residual.
 int ShockWave_Solver(ShockWaveSolver& s);
+// The gas run on its own clock (no exported function reaches it): one iteration by the CFL
+// step with the coupling forces and the residual, advancing IterNow and TimeNow and writing a
+// history row every HistStep iterations (-1 after "Failed to obatin hist data."); runs to a
+// time (at least one iteration) or for a count, polling the kernel's stop after each pass and
+// publishing results every OutputStep iterations and at the end while IsAutoData. HistStep and
+// OutputStep below 1 switch their periodic action off.
+int ShockWave_Iterate(ShockWaveSolver& s);
+int ShockWave_Run_To_Time(ShockWaveSolver& s, double endTime);
+int ShockWave_Run_Steps(ShockWaveSolver& s, int32_t count);
 
 // Cell i made solid: no pressure, density, velocity or conserved state, gas type -1.
 void ShockWave_Mark_Solid(ShockWaveSolver& s, std::size_t i);

@@ -4,17 +4,29 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/bars/bar_records.h"
+#include "kernel/bars/bars.h"
+#include "kernel/bars/links.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/conditions/air_blast.h"
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/contacts/transfer_faces.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/gas/gas_values.h"
+#include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/result_publication.h"
+#include "kernel/particles/particle_props.h"
+#include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_values.h"
+#include "kernel/seepage/frac_seepage.h"
+#include "kernel/seepage/heat_conduction.h"
+#include "kernel/seepage/pore_seepage.h"
 #include "platform/numbers.h"
 
 using namespace kelmor;
@@ -43,6 +55,23 @@ struct SolidSlots {
     void Zero() {
         for (std::size_t i = 0; i < Count(); ++i)
             for (int s = 0; s < 8; ++s) At(i, s) = 0.0;
+    }
+};
+
+// Host rows of one run of the last upload: row r of the run is host element first + r.
+struct RunSlots {
+    UnivPropVar* buffer;
+    uint64_t rows;
+    uint64_t first;
+    uint64_t count;
+    RunSlots(UnivPropVar* b, uint64_t bufferRows, int run)
+        : buffer(b), rows(bufferRows), first(Host_Run_First(run)), count(HostRunCount[run]) {}
+    // Slot s of run row r; a row beyond the variable is written nowhere.
+    void Set(uint64_t r, int slot, double v) {
+        const uint64_t row = first + r;
+        if (r >= count || row >= rows || slot < 0 || slot >= 8) return;
+        reinterpret_cast<UnivPropVar*>(reinterpret_cast<unsigned char*>(buffer) + row * sizeof(UnivPropVar))
+            ->Value(0, slot) = v;
     }
 };
 
@@ -146,9 +175,6 @@ int Fill_Solid(SolidSlots& slots, const std::string& type, const char* name, int
         } else if (type == "Node") {
             for (int s = 0; s < nodes; ++s)
                 if (GetNodeValue(e->Nodes[s]->Id, name, component, &slots.At(i, s)) != 0) return -1;
-        } else if (type == "TranFace") {
-            // This kernel holds no transfer faces: every node slot is 0.
-            for (int s = 0; s < 8; ++s) slots.At(i, s) = 0.0;
         } else {  // "ElemFace" and "Interface": weighted sums of the face (spring) values at each node
             for (int s = 0; s < 8; ++s) slots.At(i, s) = 0.0;
             const bool springs = type == "Interface";
@@ -169,6 +195,140 @@ int Fill_Solid(SolidSlots& slots, const std::string& type, const char* name, int
                 }
             }
         }
+    }
+    return 0;
+}
+
+// "PoreSeepage" and "HeatCond": as "Node" through the node readers without a component.
+int Fill_Node_Reader(SolidSlots& slots, int (*reader)(int, const char*, double*), const char* name) {
+    for (std::size_t i = 0; i < slots.Count(); ++i) {
+        const BlockElement* e = Elem_Vector[i];
+        const int nodes = std::min<int>(e->TotalVertex, 8);
+        for (int s = 0; s < nodes; ++s)
+            if (reader(e->Nodes[s]->Id, name, &slots.At(i, s)) != 0) return -1;
+    }
+    return 0;
+}
+
+// "TranFace": the value of the transfer face tied to each node (a later face wins), else 0.
+int Fill_Transfer_Faces(SolidSlots& slots, const char* name, int component) {
+    std::vector<double> byNode(static_cast<std::size_t>(std::max<int64_t>(Total_Node_Num, 0)) + 1, 0.0);
+    const std::vector<TransFace>& faces = TransFaceSet.Faces;
+    for (std::size_t t = 0; t < faces.size(); ++t) {
+        const TransFace& f = faces[t];
+        if (f.ElemIndex < 0 || static_cast<std::size_t>(f.ElemIndex) >= Elem_Vector.size()) continue;
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(f.ElemIndex)];
+        if (f.NodeLocal < 0 || f.NodeLocal >= e->TotalVertex) continue;
+        double v = 0.0;
+        if (API_TRFF_GetValue(static_cast<int32_t>(t + 1), name, component, &v) != 0) return -1;
+        const int32_t id = e->Nodes[f.NodeLocal]->Id;
+        if (id >= 1 && id <= Total_Node_Num) byNode[static_cast<std::size_t>(id)] = v;
+    }
+    for (std::size_t i = 0; i < slots.Count(); ++i) {
+        const BlockElement* e = Elem_Vector[i];
+        for (int s = 0; s < 8; ++s) slots.At(i, s) = 0.0;
+        for (int s = 0; s < std::min<int>(e->TotalVertex, 8); ++s) {
+            const int32_t id = e->Nodes[s]->Id;
+            slots.At(i, s) = id >= 1 && id <= Total_Node_Num ? byNode[static_cast<std::size_t>(id)] : 0.0;
+        }
+    }
+    return 0;
+}
+
+// The runs other than the solid one, as the mesh upload laid them out.
+int Fill_Run(UnivPropVar* buffer, uint64_t rows, const std::string& type, const char* name, int component) {
+    if (type == "FSElem" || type == "FSNode") {
+        RunSlots run(buffer, rows, RunFracSeepage);
+        const std::vector<FracSeepageElem>& elems = Frac_Model().Elems;
+        for (std::size_t e = 0; e < elems.size() && e < run.count; ++e) {
+            const int n = static_cast<int>(std::min<std::size_t>(elems[e].NodeID.size(), 8));
+            double v = 0.0;
+            if (type == "FSElem" &&
+                GetFracSeepageElemValue(static_cast<int>(e + 1), name, component, &v) != 0)
+                return -1;
+            for (int s = 0; s < n; ++s) {
+                if (type == "FSNode" &&
+                    GetFracSeepageNodeValue(elems[e].NodeID[s] + 1, name, component, &v) != 0)
+                    return -1;
+                run.Set(e, s, v);
+            }
+        }
+    } else if (type == "RdFaceElem") {
+        RunSlots run(buffer, rows, RunRigidFace);
+        uint64_t r = 0;
+        for (std::size_t f = 0; f < Rigid_Face_Set.Faces.size(); ++f) {
+            const RigidFace& face = Rigid_Face_Set.Faces[f];
+            const uint64_t hostRows = Rigid_Face_Host_Rows(face);
+            if (hostRows == 0) continue;
+            double v = 0.0;
+            if (RigidFaceGetElementValue(static_cast<int32_t>(f + 1), name, component, &v) != 0) return -1;
+            const uint64_t n = face.Vertices.size();
+            // As uploaded: a segment two slots, a triangle or quadrilateral its corners, a fan triangles.
+            const int slotsPerRow = face.Type != 2 || n == 2 ? 2 : n <= 4 ? static_cast<int>(n) : 3;
+            for (uint64_t h = 0; h < hostRows; ++h, ++r)
+                for (int s = 0; s < slotsPerRow; ++s) run.Set(r, s, v);
+        }
+    } else if (type == "Bar" || type == "BarElem" || type == "BarNode") {
+        RunSlots run(buffer, rows, RunBarSegment);
+        uint64_t r = 0;
+        for (std::size_t b = 0; b < BarList.size(); ++b) {
+            const int32_t bar = static_cast<int32_t>(b + 1);
+            double v = 0.0;
+            if (type == "Bar" && GetBarValue(bar, name, component, &v) != 0) return -1;
+            for (std::size_t g = 0; g < BarList[b].Segments.size(); ++g, ++r) {
+                const int32_t seg = static_cast<int32_t>(g + 1);
+                if (type == "BarElem" && GetBarSegValue(bar, seg, name, component, &v) != 0) return -1;
+                if (type == "BarNode") {
+                    double w = 0.0;
+                    const int a = GetBarNodalValue(bar, seg, name, component, &v);
+                    const int c = GetBarNodalValue(bar, seg + 1, name, component, &w);
+                    if (a != 0 || c != 0) return -1;
+                    run.Set(r, 0, v);
+                    run.Set(r, 1, w);
+                    continue;
+                }
+                run.Set(r, 0, v);
+                run.Set(r, 1, v);
+            }
+        }
+    } else if (type == "Link") {
+        RunSlots run(buffer, rows, RunLink);
+        for (uint64_t k = 0; k < run.count; ++k) {
+            double v = 0.0;
+            if (GetLinkValue(static_cast<int>(k + 1), name, component, &v) != 0) return -1;
+            run.Set(k, 0, v);
+            run.Set(k, 1, v);
+        }
+    } else if (type == "Particle") {
+        RunSlots run(buffer, rows, RunParticle);
+        const uint64_t particles = Particle_Record_Count();
+        for (uint64_t p = 0; p < particles; ++p) {
+            double v = 0.0;
+            if (GetParticleValue(static_cast<int32_t>(p + 1), name, component, &v) != 0) return -1;
+            run.Set(p / ParticlesPerHostElement, static_cast<int>(p % ParticlesPerHostElement), v);
+        }
+    } else if (type == "SkWave") {
+        RunSlots run(buffer, rows, RunShockWave);
+        const ShockWaveSolver& g = ShockWave;
+        if (run.count == 0 || g.Cells.empty()) return 0;
+        const int32_t nx = g.DivNo[0], ny = g.DivNo[1], nz = g.Dim == 3 ? g.DivNo[2] : 2;
+        const int layers = g.Dim == 3 ? 2 : 1;
+        uint64_t r = 0;
+        for (int32_t k = 0; k + 1 < nz; ++k)
+            for (int32_t j = 0; j + 1 < ny; ++j)
+                for (int32_t i = 0; i + 1 < nx; ++i, ++r)
+                    for (int l = 0; l < layers; ++l) {
+                        const int32_t kk = g.Dim == 3 ? k + l : 0;
+                        const int64_t corner[4] = {g.Index(i, j, kk), g.Index(i + 1, j, kk),
+                                                   g.Index(i + 1, j + 1, kk), g.Index(i, j + 1, kk)};
+                        for (int c = 0; c < 4; ++c) {
+                            double v = 0.0;
+                            if (ShockWave_Get_Cell_Value(name, static_cast<int32_t>(corner[c] + 1), component,
+                                                         &v) != 0)
+                                return -1;
+                            run.Set(r, 4 * l + c, v);
+                        }
+                    }
     }
     return 0;
 }
@@ -195,21 +355,21 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
     int result = 0;
     if (!buffer) {
         result = 0;  // not bound: nothing to fill
-    } else if (type == "Elem" || type == "Node" || type == "ElemFace" || type == "Interface" ||
-               type == "TranFace") {
+    } else if (type == "Elem" || type == "Node" || type == "ElemFace" || type == "Interface") {
         result = Fill_Solid(slots, type, name.c_str(), component);
+    } else if (type == "TranFace") {
+        result = Fill_Transfer_Faces(slots, name.c_str(), component);
     } else if (type == "DynaBound") {
         result = Plot_DynaBound(slots, name, component);
     } else if (type == "ShockWaveBound") {
         result = Plot_ShockWaveBound(slots, name);
-    } else if (type == "PoreSeepage" || type == "HeatCond") {
-        // Switched on, but the seepage and heat modules are not part of this kernel.
-        Kernel_MessageBox("Error! \"" + type +
-                          "\" values are not available: the module is not part of this kernel.");
-        result = -1;
+    } else if (type == "PoreSeepage") {
+        result = Fill_Node_Reader(slots, &GetPoreSeepageNodeValue, name.c_str());
+    } else if (type == "HeatCond") {
+        result = Fill_Node_Reader(slots, &GetThermalNodeValue, name.c_str());
+    } else {
+        result = Fill_Run(buffer, slots.rows, type, name.c_str(), component);
     }
-    // The rigid-face, particle, bar, link, fracture-seepage and gas runs are empty in this
-    // kernel's uploads: nothing is written for their types.
     if (result != 0) return -1;
     if (buffer) Commit_Plot_Step(name.c_str());
     return 0;

@@ -11,6 +11,7 @@
 #include "kernel/conditions/free_field.h"
 #include "kernel/conditions/rotation_conditions.h"
 #include "kernel/conditions/simple_hydro_frac.h"
+#include "kernel/conditions/spring_bounds.h"
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/core/named_tables.h"
@@ -18,6 +19,9 @@
 #include "kernel/core/user_law.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
+#include "kernel/particles/ball.h"
+#include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 #include "runtime/document/disp_ctrl.h"
@@ -97,6 +101,33 @@ void PrintBounds(const std::vector<Bound>& bounds, const char* banner, bool velo
         flags.push_back(b.if_set);
     }
     PrintDynaBounds(banner, bounds.size(), velocity, face, forms, coeffs, flags);
+}
+
+// The basic and servo tables of a rotation-condition list, numbered from 1.
+void PrintRotations(const std::vector<RotateCondition>& table) {
+    Line("******************************** Basic value ********************************");
+    Line(
+        "iNumber\tfOriginX\tfOriginY\tfOriginZ\tfNormalX\tfNormalY\tfNormalZ\tRotaVel\tAxialVel\tGlobVelX\t"
+        "GlobVelY\tGlobVelZ\tGroupLow\tGroupUp");
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const RotateCondition& r = table[i];
+        Line(FormatC("%d\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%d\t%d", static_cast<int>(i + 1),
+                     r.Origin[0], r.Origin[1], r.Origin[2], r.Normal[0], r.Normal[1], r.Normal[2], r.RotaVel,
+                     r.AxialVel, r.GlobVel[0], r.GlobVel[1], r.GlobVel[2], r.GroupLow, r.GroupUp));
+    }
+    Line("******************************** Servo value ********************************");
+    Line(
+        "iNumber\tIfServo\tServoType\tServoValue\tServoAdjustRange0\tServoAdjustRange1\tEquiMass\tLocalCoordI"
+        "D");
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const RotateCondition& r = table[i];
+        Line(FormatC("%d\t%d\t%s\t%e\t%e\t%e\t%e\t%d", static_cast<int>(i + 1), r.IfServo, r.ServoType,
+                     r.ServoValue, r.ServoAdjustRange0, r.ServoAdjustRange1, r.EquiMass, r.LocalCoordID));
+    }
+}
+
+void TimeValues(const std::vector<TimeValueRow>& rows) {
+    for (const TimeValueRow& r : rows) Line(FormatC("%15.10e\t%15.10e\n", r.Time, r.Value));
 }
 
 bool PrintMaterials(const std::string& type) {
@@ -273,26 +304,19 @@ int Print_Info_To_Host(std::string type, int low, int high) {
                            h.fBoundV1, h.fBoundV2, h.fCentX, h.fCentY, h.fCentZ, h.bIfCal));
         }
     } else if (type == "ElemRotaInfo") {
-        Line("******************************** Basic value ********************************");
+        PrintRotations(Block_Rotate_Conditions);
+    } else if (type == "RFaceRotaInfo") {
+        PrintRotations(Rigid_Face_Set.RotateConditions);
+    } else if (type == "RFaceRadVelInfo") {
         Line(
-            "iNumber\tfOriginX\tfOriginY\tfOriginZ\tfNormalX\tfNormalY\tfNormalZ\tRotaVel\tAxialVel\tGlobVelX"
-            "\t"
-            "GlobVelY\tGlobVelZ\tGroupLow\tGroupUp");
-        for (std::size_t i = 0; i < Block_Rotate_Conditions.size(); ++i) {
-            const RotateCondition& r = Block_Rotate_Conditions[i];
-            Line(FormatC("%d\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%d\t%d", static_cast<int>(i + 1),
-                         r.Origin[0], r.Origin[1], r.Origin[2], r.Normal[0], r.Normal[1], r.Normal[2],
-                         r.RotaVel, r.AxialVel, r.GlobVel[0], r.GlobVel[1], r.GlobVel[2], r.GroupLow,
-                         r.GroupUp));
-        }
-        Line("******************************** Servo value ********************************");
-        Line(
-            "iNumber\tIfServo\tServoType\tServoValue\tServoAdjustRange0\tServoAdjustRange1\tEquiMass\tLocalCo"
-            "ordID");
-        for (std::size_t i = 0; i < Block_Rotate_Conditions.size(); ++i) {
-            const RotateCondition& r = Block_Rotate_Conditions[i];
-            Line(FormatC("%d\t%d\t%s\t%e\t%e\t%e\t%e\t%d", static_cast<int>(i + 1), r.IfServo, r.ServoType,
-                         r.ServoValue, r.ServoAdjustRange0, r.ServoAdjustRange1, r.EquiMass, r.LocalCoordID));
+            "iNumber\tnType\tfOriginX\tfOriginY\tfOriginZ\tfNormalX\tfNormalY\tfNormalZ\tfVel\tGroupLow\tGrou"
+            "pUp");
+        const std::vector<RadialVelocityCondition>& radial = Rigid_Face_Set.RadialConditions;
+        for (std::size_t i = 0; i < radial.size(); ++i) {
+            const RadialVelocityCondition& r = radial[i];
+            Line(FormatC("%d\t%d\t%e\t%e\t%e\t%e\t%e\t%e\t%e\t%d\t%d", static_cast<int>(i + 1), r.Kind,
+                         r.Origin[0], r.Origin[1], r.Origin[2], r.Direction[0], r.Direction[1],
+                         r.Direction[2], r.Speed, r.GroupLow, r.GroupHigh));
         }
     } else if (type == "MonitorInfo") {
         for (std::size_t i = 0; i < MonitorTable.size(); ++i) {
@@ -312,12 +336,40 @@ int Print_Info_To_Host(std::string type, int low, int high) {
         for (const BlockElement* e = Elem_List.first; e; e = e->Next)
             if (e->Model != 0 && !freeField.count(e) && e->Group >= lo && e->Group <= hi) volume += e->Volume;
         Line(FormatC("The volume of the selected blocks is %15.10e", volume));
+    } else if (type == "FSJetPropInfo") {
+        const std::vector<FracSeepageJetProp>& props = Frac_Model().JetProps;
+        for (std::size_t i = 0; i < props.size(); ++i) {
+            const FracSeepageJetProp& j = props[i];
+            Line(std::string(100, '*'));
+            Line(FormatC("FracSpJetProp ID: %d\t BeginTime: %15.10e\t ViscNo: %d\t StreNo: %d\t DensNo: %d\n",
+                         static_cast<int>(i + 1), j.BeginTime, static_cast<int>(j.ViscTable.size()),
+                         static_cast<int>(j.StreTable.size()), static_cast<int>(j.DensTable.size())));
+            Line("Viscosity Array: Time \t Value\n");
+            TimeValues(j.ViscTable);
+            Line("Shear Strength Array: Time \t Value\n");
+            TimeValues(j.StreTable);
+            Line("Density Array: Time \t Value\n");
+            TimeValues(j.DensTable);
+        }
+    } else if (type == "SpringBoundInfo") {
+        int id = 0;
+        for (const SpringBound& b : SpringBoundTable) {
+            Line(FormatC("SpringBound ID %d  Type %d  UnitStiff  %15.10e   %15.10e  %15.10e  TotalFace %d",
+                         ++id, b.Type, b.UnitStiff[0], b.UnitStiff[1], b.UnitStiff[2],
+                         static_cast<int>(b.ElemIndex.size())));
+            for (std::size_t f = 0; f < b.ElemIndex.size() && f < b.FaceIndex.size(); ++f)
+                Line(FormatC("ElemID %d FaceID %d", b.ElemIndex[f] + 1, b.FaceIndex[f] + 1));
+        }
+    } else if (type == "ParVol") {
+        constexpr double Pi = 3.141592653589793;
+        const int lo = std::min(low, high), hi = std::max(low, high);
+        double volume = 0.0;
+        for (const Ball& b : Balls)
+            if (b.Model != 0 && b.Group >= lo && b.Group <= hi)
+                volume += b.Type == 2 ? 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad : Pi * b.Rad * b.Rad;
+        Line(FormatC("The volume of the selected particles is %15.10e", volume));
     } else {
-        static const char* const absent[] = {"RFaceRotaInfo", "RFaceRadVelInfo", "FSJetPropInfo",
-                                             "SpringBoundInfo", "ParVol"};
-        const bool known = std::find(std::begin(absent), std::end(absent), type) != std::end(absent);
-        Kernel_MessageBox(known ? FormatC("\"%s\" cannot be printed by this build.", type.c_str())
-                                : FormatC("Error! \"%s\" is not valid to print!", type.c_str()));
+        Kernel_MessageBox(FormatC("Error! \"%s\" is not valid to print!", type.c_str()));
         return -1;
     }
     return 0;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-// Prints the table of a print type; low and high bound the groups of "BlkVol" (either order).
-// 0 for a recognised type (also with an empty table); -1 after a message box for an unknown
-// type or one this build has no table for.
+// Prints the table of a print type; low and high bound the groups of "BlkVol" and "ParVol"
+// (either order). 0 for a recognised type (also with an empty table); -1 after a message box
+// for an unknown type.
 int Print_Info_To_Host(std::string type, int low, int high);
 
 extern "C" {

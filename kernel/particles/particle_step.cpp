@@ -109,9 +109,19 @@ void DEM_Check_Out_Of_Range() {
 void DEM_Solver() {
     if (Balls.empty()) return;
     DEM_Check_Out_Of_Range();
-    // The material points move on the background grid.
+    // The material points: the block and face contacts load them, the background grid moves them.
     if (Particle_Cal_Type == 4) {
+        if (Renewal_Cycle()) {
+            if (Total_Spring_Num == 0 || Mechanic_Cal == 0) ResetElemCellKernel();
+            DEM_Find_PB_Contact();
+            kelmor::Call_Hook<kelmor::Hook::DEM_Find_PF_Contact>();
+        }
+        DEM_Cal_DynaBound();
+        if (!Elem_Vector.empty()) DEM_Cal_PB_Contact();
+        kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         MPM_Solver(MPM);
+        if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage == 1 && Mechanic_Cal == 0)
+            Ball_PoreSeepage_Couple();
         return;
     }
     if (Particle_Cal_Type == 3) {

@@ -26,11 +26,14 @@ void Ball_PSEM_Set_Model(int32_t code, const double x[2], const double y[2], con
 int Ball_PSEM_Set_Prop(double K, double G, double V, int32_t groupL, int32_t groupU) {
     if (Particle_Cal_Type != 2) return 0;
     int count = 0;
-    for (Ball& b : Balls) {
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        Ball& b = Balls[i];
         if (b.Group < groupL || b.Group > groupU) continue;
         b.BulkModulus = K;
         b.ShearModulus = G < 0.001 ? 0.001 : G;
         b.Viscosity = V;
+        // The virtual mass follows the bulk modulus.
+        Ball_PCMM_Cal_Mass(static_cast<int32_t>(i));
         ++count;
     }
     return count;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -390,6 +391,337 @@ int ImportGid(ZOzi& model, const char* path, ZOziAux* aux) {
     return 0;
 }
 
+// Blank-separated tokens of a model text after its first four lines; a token never spans a line.
+class TextTokens {
+public:
+    explicit TextTokens(std::string_view text) : m_text(text) {}
+    // The next line, without its "\n" or "\r\n"; false at the end of the text.
+    bool Line(std::string_view& line) {
+        if (m_pos >= m_text.size()) return false;
+        std::size_t end = m_text.find('\n', m_pos);
+        if (end == std::string_view::npos) end = m_text.size();
+        line = m_text.substr(m_pos, end - m_pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        m_pos = end < m_text.size() ? end + 1 : end;
+        return true;
+    }
+    bool Word(std::string_view& word) {
+        while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
+        if (m_pos >= m_text.size()) return false;
+        const std::size_t begin = m_pos;
+        while (m_pos < m_text.size() && !IsBlank(m_text[m_pos])) ++m_pos;
+        word = m_text.substr(begin, m_pos - begin);
+        return true;
+    }
+    // The rest of the current line as it stands (from the blank after the last token).
+    std::string_view RestOfLine() {
+        std::size_t end = m_text.find('\n', m_pos);
+        if (end == std::string_view::npos) end = m_text.size();
+        std::string_view rest = m_text.substr(m_pos, end - m_pos);
+        if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        m_pos = end;
+        return rest;
+    }
+    bool Skip() {
+        std::string_view w;
+        return Word(w);
+    }
+    bool Real(double& v) {
+        std::string_view w;
+        return Word(w) && tovrix::ParseDouble(w, v);
+    }
+    bool Integer(long long& v) {
+        std::string_view w;
+        return Word(w) && tovrix::ParseInt(w, v);
+    }
+    // A count of records that take at least `width` bytes each in the rest of the text.
+    bool Count(std::uint64_t& n, std::size_t width) {
+        long long v = 0;
+        if (!Integer(v) || v < 0) return false;
+        n = static_cast<std::uint64_t>(v);
+        return n <= (m_text.size() - m_pos) / width + 1;
+    }
+    bool Labelled(double& v) { return Skip() && Real(v); }
+    bool Labelled(long long& v) { return Skip() && Integer(v); }
+
+private:
+    static bool IsBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// Local face of each GiD face number (position f - 1) by element kind.
+constexpr std::int8_t kGidHexFaces[] = {0, 3, 4, 2, 5, 1};
+constexpr std::int8_t kGidTetFaces[] = {0, 2, 3, 1};
+constexpr std::int8_t kGidPrismFaces[] = {0, 2, 3, 4, 1};
+
+// Everything a model text sets besides the mesh, made aside.
+struct ModelTextImport {
+    bool flag = false;
+    double gravity[3] = {};
+    std::vector<CMaterialInfo> matInfo;
+    std::vector<CBulkMaterial> mats;
+    std::vector<CCalcStage> stages;
+    std::vector<CConstrainSet> constrains;
+    std::vector<CLoadSet> forces, pressures;
+};
+
+bool ReadMaterials(TextTokens& t, std::uint64_t count, ModelImport& built, ModelTextImport& text) {
+    built.groups.assign(count + 1, CGroupSet());
+    text.matInfo.assign(count + 1, CMaterialInfo());
+    text.mats.assign(count + 1, CBulkMaterial());
+    built.groups[0].m_strName = "default";
+    built.groups[0].m_iId = 0;
+    built.groups[0].m_iMat = 0;
+    text.matInfo[0].m_strName = "default";
+    for (CBulkMaterial& m : text.mats) m.m_dDampM = m.m_dDampK = 0.0;
+    for (std::uint64_t m = 1; m <= count; ++m) {
+        CBulkMaterial& mat = text.mats[m];
+        for (;;) {
+            std::string_view word;
+            if (!t.Word(word)) return false;
+            if (word == "ENDMAT") break;
+            if (word == "MATNAME") {
+                const std::string name(t.RestOfLine());
+                built.groups[m].m_strName = name;
+                built.groups[m].m_iId = static_cast<std::int32_t>(m);
+                built.groups[m].m_iMat = static_cast<std::int32_t>(m);
+                text.matInfo[m].m_strName = name;
+                continue;
+            }
+            long long unused = 0;
+            double value = 0.0;
+            if (!t.Integer(unused) || !t.Real(value)) return false;
+            if (word == "EX") mat.m_dE = value;
+            if (word == "NUXY") mat.m_dNu = value;
+            if (word == "DENS") mat.m_dDensity = value;
+            if (word == "COH") mat.m_dCohesion = value;
+            if (word == "FRICA") mat.m_dFriction = value;
+            if (word == "TENS") mat.m_dTension = value;
+            if (word == "DILAT") mat.m_dExtraValue = value;
+        }
+    }
+    return true;
+}
+
+std::vector<std::int32_t> OtherStages(std::size_t stage, std::size_t count) {
+    std::vector<std::int32_t> others;
+    for (std::size_t k = 0; k < count; ++k)
+        if (k != stage) others.push_back(static_cast<std::int32_t>(k));
+    return others;
+}
+
+void AddNodeEntries(CSelections& sel, const std::vector<CNodePosArray>& incidence, unsigned node) {
+    for (const CNodePos& p : incidence[node]) sel.push_back(p);
+}
+
+// One stage's control values and lines; its new sets go after those of the model and the
+// earlier stages (numbered through `before`).
+bool ReadStage(TextTokens& t, std::size_t s, const NodeTable& table, const ModelImport& built,
+               const std::vector<CNodePosArray>& incidence, const std::size_t before[3],
+               ModelTextImport& text) {
+    CCalcCtrl& c = text.stages[s].m_oCtrl;
+    long long flag = 0, steps = 0, third = 0, low = 0;
+    double fourth = 0, fifth = 0;
+    if (!t.Labelled(flag) || !t.Labelled(steps) || !t.Labelled(third) || !t.Labelled(fourth) ||
+        !t.Labelled(fifth) || !t.Labelled(low) || steps < 0 || third < 0)
+        return false;
+    c.m_bOpt2 = flag != 0;
+    c.m_nMaxSteps = static_cast<std::uint64_t>(steps);
+    c.m_dRatio = static_cast<double>(third);
+    c.m_dMaxTime = fourth;
+    c.m_dCtrlValue = fifth;
+    c.m_cSubKind = static_cast<std::uint8_t>(low & 0xFF);
+    const std::vector<std::int32_t> others = OtherStages(s, text.stages.size());
+    auto node = [&](unsigned& index) {
+        long long number = 0;
+        return t.Integer(number) && table.Find(number, index);
+    };
+
+    std::uint64_t n = 0;
+    if (!t.Skip() || !t.Count(n, 16)) return false;
+    std::unordered_map<int, std::size_t> byKey;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        unsigned index = 0;
+        long long f[3], value = 0;
+        double v[3];
+        if (!node(index) || !t.Integer(f[0]) || !t.Integer(f[1]) || !t.Integer(f[2]) || !t.Real(v[0]) ||
+            !t.Real(v[1]) || !t.Real(v[2]) || !t.Integer(value) || value < 0 || value > UINT32_MAX)
+            return false;
+        const int key = (f[0] != 0 ? 1 : 0) | (f[1] != 0 ? 2 : 0) | (f[2] != 0 ? 4 : 0);
+        auto it = byKey.find(key);
+        if (it == byKey.end()) {
+            CConstrainSet set;
+            set.m_strName = tovrix::FormatC("Constrain %zu", before[0] + text.constrains.size() + 1);
+            set.m_oSel.m_eType = CSelections::SEL_NODES;
+            for (int k = 0; k < 3; ++k) {
+                set.m_bFixed[k] = f[k] != 0;
+                set.m_dVel[k] = v[k];
+            }
+            set.m_nValue = static_cast<std::uint32_t>(value);
+            set.m_aStages = others;
+            it = byKey.emplace(key, text.constrains.size()).first;
+            text.constrains.push_back(std::move(set));
+        }
+        AddNodeEntries(text.constrains[it->second].m_oSel, incidence, index);
+    }
+
+    if (!t.Count(n, 8)) return false;
+    std::vector<std::size_t> forceSets;  // of this stage
+    for (std::uint64_t i = 0; i < n; ++i) {
+        unsigned index = 0;
+        double v[3];
+        if (!node(index) || !t.Real(v[0]) || !t.Real(v[1]) || !t.Real(v[2])) return false;
+        std::size_t found = text.forces.size();
+        for (std::size_t k : forceSets) {
+            const double* w = text.forces[k].m_dValue;
+            if (w[0] == v[0] && w[1] == v[1] && w[2] == v[2]) found = k;
+        }
+        if (found == text.forces.size()) {
+            CLoadSet set;
+            set.m_strName = tovrix::FormatC("Force %zu", before[1] + text.forces.size() + 1);
+            set.m_oSel.m_eType = CSelections::SEL_NODES;
+            for (int k = 0; k < 3; ++k) set.m_dValue[k] = v[k];
+            set.m_aStages = others;
+            forceSets.push_back(found);
+            text.forces.push_back(std::move(set));
+        }
+        AddNodeEntries(text.forces[found].m_oSel, incidence, index);
+    }
+
+    if (!t.Count(n, 6)) return false;
+    std::vector<std::size_t> pressureSets;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        long long elem = 0, face = 0;
+        double p = 0;
+        if (!t.Integer(elem) || !t.Integer(face) || !t.Real(p)) return false;
+        if (elem < 1 || static_cast<unsigned long long>(elem) > built.elems.size()) continue;
+        const CVirtualElem& e = *built.elems[static_cast<std::size_t>(elem - 1)];
+        const std::int8_t* faces = nullptr;
+        long long faceCount = 0;
+        switch (const_cast<CVirtualElem&>(e).GetNodeCount()) {
+            case 8:
+                faces = kGidHexFaces, faceCount = 6;
+                break;
+            case 4:
+                faces = kGidTetFaces, faceCount = 4;
+                break;
+            case 6:
+                faces = kGidPrismFaces, faceCount = 5;
+                break;
+        }
+        if (!faces || face < 1 || face > faceCount) continue;
+        std::size_t found = text.pressures.size();
+        for (std::size_t k : pressureSets)
+            if (text.pressures[k].m_dValue[0] == p) found = k;
+        if (found == text.pressures.size()) {
+            CLoadSet set;
+            set.m_strName = tovrix::FormatC("Pressure %zu", before[2] + text.pressures.size() + 1);
+            set.m_oSel.m_eType = CSelections::SEL_FACES;
+            set.m_dValue[0] = p;
+            set.m_bPressure = 1;
+            set.m_aStages = others;
+            pressureSets.push_back(found);
+            text.pressures.push_back(std::move(set));
+        }
+        text.pressures[found].m_oSel.push_back(
+            CNodePos(static_cast<std::uint32_t>(elem - 1), faces[static_cast<std::size_t>(face - 1)]));
+    }
+    return true;
+}
+
+int ImportText(ZOzi& model, const char* path, ZOziAux* aux, bool& flag) {
+    std::string text;
+    if (!ReadText(path, text)) return 1;
+    TextTokens t(text);
+    std::string_view line;
+    if (!t.Line(line) || line != "GiD Interface for QARN" || !t.Line(line) || line != "2.00") return 1;
+    auto refuse = [] {
+        ModelMessageBox("Error importing mesh.\n");
+        ModelOutputText("Error importing mesh.\n");
+        return kFormatError;
+    };
+    ModelImport built;
+    ModelTextImport read;
+    try {
+        if (!t.Line(line) || !t.Line(line)) return refuse();
+        long long header = 0, unused = 0;
+        if (!t.Labelled(header) || !t.Skip() || !t.Skip() || !t.Labelled(read.gravity[0]) ||
+            !t.Labelled(read.gravity[1]) || !t.Labelled(read.gravity[2]))
+            return refuse();
+        read.flag = header != 0;
+        std::uint64_t mats = 0, nodes = 0, elems = 0;
+        if (!t.Count(mats, 7) || mats > static_cast<std::uint64_t>(kMaxGidMaterial) ||
+            !ReadMaterials(t, mats, built, read))
+            return refuse();
+        if (!t.Count(nodes, 8) || !t.Count(elems, 14) || !t.Integer(unused)) return refuse();
+        NodeTable table;
+        built.nodes.reserve(nodes);
+        for (std::uint64_t i = 0; i < nodes; ++i) {
+            long long number = 0;
+            double c[3];
+            if (!t.Integer(number) || !t.Real(c[0]) || !t.Real(c[1]) || !t.Real(c[2]) ||
+                !table.Add(number, c, built.nodes))
+                return refuse();
+        }
+        built.elems.reserve(elems);
+        for (std::uint64_t i = 0; i < elems; ++i) {
+            long long number = 0, shape = 0, group = 0;
+            if (!t.Integer(number) || !t.Integer(shape) || !t.Integer(group)) return refuse();
+            std::unique_ptr<CElem> e;
+            if (shape == 0) e = std::make_unique<CElemHex8>();
+            if (shape == 1) e = std::make_unique<CElemTet4>();
+            if (shape == 2) e = std::make_unique<CElemWedge6>();
+            if (!e || group < 0 || static_cast<unsigned long long>(group) > mats) return refuse();
+            if (number != static_cast<long long>(i + 1)) {
+                std::printf("Error importing Gid mesh: elem num not equal; elem = %zu, shape = %d\n",
+                            static_cast<std::size_t>(i + 1), static_cast<int>(shape));
+                std::fflush(stdout);
+            }
+            for (unsigned k = 0; k < e->GetNodeCount(); ++k) {
+                long long id = 0;
+                if (!t.Integer(id) || !table.Find(id, e->GetNode(static_cast<int>(k)))) return refuse();
+            }
+            e->m_iGroup = static_cast<std::int32_t>(group);
+            e->m_bLive = 1;
+            built.Count(*e);
+            built.elems.push_back(std::move(e));
+        }
+        // Node incidence in element order, as the topology work area will list it.
+        std::vector<CNodePosArray> incidence(built.nodes.size());
+        for (std::size_t i = 0; i < built.elems.size(); ++i) {
+            CVirtualElem& e = *built.elems[i];
+            for (unsigned k = 0; k < e.GetNodeCount(); ++k)
+                incidence[e.GetNode(static_cast<int>(k))].push_back(
+                    CNodePos(static_cast<std::uint32_t>(i), static_cast<std::int8_t>(k)));
+        }
+        std::uint64_t stages = 0;
+        if (!t.Count(stages, 12)) return refuse();
+        read.stages.resize(stages);
+        const std::size_t before[3] = {model.m_aConstrainSets.size(), model.m_aForceSets.size(),
+                                       model.m_aPressureSets.size()};
+        for (std::size_t s = 0; s < read.stages.size(); ++s)
+            if (!ReadStage(t, s, table, built, incidence, before, read)) return refuse();
+    } catch (const std::bad_alloc&) {
+        return refuse();
+    }
+    if (built.elems.empty()) return kFormatError;
+    CModelWriteLock lock(model);
+    Commit(model, built, aux, Totals::Add, Groups::Replace, false);
+    for (int k = 0; k < 3; ++k) model.m_dGravity[k] = read.gravity[k];
+    model.m_aMatInfo.assign(read.matInfo.begin(), read.matInfo.end());
+    model.m_aMats.assign(read.mats.begin(), read.mats.end());
+    model.m_aStages.clear();
+    for (CCalcStage& s : read.stages) model.m_aStages.push_back(std::move(s));
+    for (CConstrainSet& c : read.constrains) model.m_aConstrainSets.push_back(std::move(c));
+    for (CLoadSet& f : read.forces) model.m_aForceSets.push_back(std::move(f));
+    for (CLoadSet& p : read.pressures) model.m_aPressureSets.push_back(std::move(p));
+    flag = read.flag;
+    return 0;
+}
+
 }  // namespace
 
 int ZOzi::ImportAnsysQdat(const char* path) {
@@ -422,6 +754,14 @@ int ZOzi::ImportGidMesh(const char* path) {
 
 int ZOzi::ImportGidMesh(const char* path, ZOziAux& aux) {
     return ImportGid(*this, path, &aux);
+}
+
+int ZOzi::ImportModelText(const char* path, bool& flag) {
+    return ImportText(*this, path, nullptr, flag);
+}
+
+int ZOzi::ImportModelText(const char* path, ZOziAux& aux, bool& flag) {
+    return ImportText(*this, path, &aux, flag);
 }
 
 int ZOzi::ImportParFile(const char* path) {

@@ -146,6 +146,10 @@ public:
     std::unique_ptr<CTagArray> m_pTags;
     std::unique_ptr<std::map<std::string, int>> m_pTagMap;
     CConditionSet m_oConds;
+    double m_dGravity[3] = {};  // set by the model text import
+    std::vector<CConstrainSet> m_aConstrainSets;
+    std::vector<CLoadSet> m_aForceSets;
+    std::vector<CLoadSet> m_aPressureSets;
     std::uint64_t m_nKeptWord = 0;
     double m_dKeptValue = 0;
 
@@ -289,6 +293,14 @@ public:
     // Particle file: eight particles to an element, the rest in one; groups in order of first
     // appearance appended after the model's groups. 0 read, 1 refused after "Unknown format.".
     int ImportParFile(const char* path);
+    // Model text of the GiD problem type ("GiD Interface for QARN", "2.00"): gravity, materials
+    // (groups, material names and bulk materials 0..N replaced), nodes, solid elements and the
+    // stages (replaced), whose constraint, force and pressure lines append named sets to the
+    // model's. flag receives the header flag. 0 read; 1 for other first two lines (no message);
+    // 402 after "Error importing mesh.\n" for a cut or malformed text, an undefined node, a group
+    // beyond the materials or a shape code other than 0, 1, 2, and 402 without elements.
+    int ImportModelText(const char* path, bool& flag);
+    virtual int ImportModelText(const char* path, ZOziAux& aux, bool& flag);
 
     // Exports (mesh_exports.cpp); 0 written, 1 when the file cannot be written completely or,
     // for the result writers, the open result stream lacks the step, the elements or the 15

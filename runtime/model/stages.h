@@ -177,4 +177,25 @@ public:
     CCalcStage& operator=(CCalcStage&&) noexcept = default;
 };
 
+// A constraint set of the model: the element nodes it holds, their three fixed flags, three
+// velocities and a further value, and the stages in which it is not applied.
+struct CConstrainSet {
+    std::string m_strName;
+    CSelections m_oSel;
+    std::uint8_t m_bFixed[3] = {};
+    double m_dVel[3] = {};
+    std::uint32_t m_nValue = 0;
+    std::vector<std::int32_t> m_aStages;
+};
+
+// A force set (nodes, three force components) or a pressure set (faces, the pressure first,
+// m_bPressure 1), with the stages in which it is not applied.
+struct CLoadSet {
+    std::string m_strName;
+    CSelections m_oSel;
+    double m_dValue[3] = {};
+    std::uint8_t m_bPressure = 0;
+    std::vector<std::int32_t> m_aStages;
+};
+
 }  // namespace DemV

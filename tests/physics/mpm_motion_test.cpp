@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/mpm/mpm_solver.h"
+#include "kernel/rigidfaces/rigid_face.h"
 #include "physics/particle_fixture.h"
 
 namespace {
@@ -117,6 +118,36 @@ TEST_P(MPMMotion, ColumnSettlesUnderItsOwnWeight) {
             EXPECT_NEAR(-b.Displace[1], settlement, 0.02 * settlement);
         }
     }
+}
+
+// In the cycle the particle step loads the material points with their rigid-face contacts before
+// the grid moves them: a body set down on a floor comes to rest on it, the floor carrying its
+// weight (free fall would have taken it g t^2 / 2 = 4.9 cm down in the 0.1 s).
+TEST_P(MPMMotion, BodyInTheCycleRestsOnARigidFace) {
+    const double h = 0.1, r = h / (2.0 * std::sqrt(Pi)), g = 9.81;
+    Time_Step = 1e-5;
+    RigidFace_Add_Face(Rigid_Face_Set, 1, 1, {{5, 0, 0}, {-5, 0, 0}});  // normal +y
+    Fill_Cells(h, 2, 1, -h, r - h / 4, 1);                              // the lower row touches y = 0
+    Elastic(2500, 1e7, 0.25, 0.8);
+    Ball_Set_Single_Prop("Kn", 1e7, 1, 1);
+    Ball_Set_Single_Prop("Kt", 1e7, 1, 1);
+    const double gv[3] = {0, -g, 0};
+    Ball_Apply_Gravity(gv);
+    Grid_2D(h, 20, 20, -1, -1);
+    double weight = 0.0;
+    int touching = 0;
+    for (const Ball& b : Balls) {
+        weight += b.Mass * g;
+        touching += !b.PFContacts.empty();
+    }
+    ASSERT_EQ(touching, 4);  // found at creation
+    partfix::Cycle(10000);
+    double carried = 0.0;
+    for (const Ball& b : Balls) {
+        EXPECT_GT(b.Displace[1], -2e-3) << "y " << b.Centroid[1];
+        for (const PFContact& c : b.PFContacts) carried += c.GlobalForce[1];
+    }
+    EXPECT_NEAR(carried, weight, 0.02 * weight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MPMMotion, ::testing::Values(1, 2, 3));

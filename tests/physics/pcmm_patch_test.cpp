@@ -17,6 +17,7 @@
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pcmm_elements.h"
+#include "kernel/particles/pcmm_setters.h"
 #include "kernel/particles/pcmm_tables.h"
 #include "kernel/setup/material_tables.h"
 #include "kernel/setup/mesh_import.h"
@@ -80,6 +81,21 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
     for (std::size_t i = 0; i < Balls.size(); ++i)
         if (Balls[i].PPContacts.size() == 3) corner = i;
     EXPECT_EQ(Balls[corner].PCMMElements.size(), 2u);
+}
+
+// New moduli by group recompute the virtual mass K / h^2 of the triangles; the lumped mass stays.
+TEST(PcmmPatch, NewModuliRecomputeTheVirtualMass) {
+    const std::vector<int> ring = Hex_Patch(2);
+    EXPECT_EQ(Ball_PSEM_Set_Prop(4 * K, G, 0.0, 1, 1), static_cast<int>(Balls.size()));
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        if (ring[i] > 1) continue;
+        EXPECT_NEAR(Balls[i].VMass, 8.0 * K / std::sqrt(3.0), 1e-6 * Balls[i].VMass) << i;
+        EXPECT_NEAR(Balls[i].Mass, 2.0 * std::sqrt(3.0) * R * R * Rho, 1e-12 * Balls[i].Mass) << i;
+    }
+    // Under any other calculation type nothing changes.
+    Particle_Cal_Type = 1;
+    EXPECT_EQ(Ball_PSEM_Set_Prop(K, G, 0.0, 1, 1), 0);
+    EXPECT_NEAR(Balls[0].BulkModulus, 4 * K, 0);
 }
 
 TEST(PcmmPatch, UniformStrainGivesThePlaneStrainStressAndInteriorEquilibrium) {

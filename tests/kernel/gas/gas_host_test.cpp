@@ -8,7 +8,9 @@
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/hostlink/plot_requests.h"
 #include "runtime/model/elements.h"
 
 namespace {
@@ -80,6 +82,45 @@ TEST_F(GasHost, ThreeDimensionalGridMakesHexahedraOverNeighbouringCentres) {
     ASSERT_EQ(GenerateGrid(3, lengths, flat, origin), 0);
     EXPECT_TRUE(m.m_aElems.empty());
     EXPECT_TRUE(m.m_aNodes.empty());
+}
+
+// The newest committed value of slot s of host element row.
+double PlotSlot(CKorvanDoc& doc, std::uint64_t row, int s) {
+    UniRst::CVarSet* set = doc.m_pResultSvr->GetNewestSnapshot();
+    for (std::uint64_t i = 0; set && i < set->GetSize(); ++i)
+        if (set->GetVar(i)->GetName() == "UnivProp")
+            return static_cast<kelmor::UnivPropVar*>(set->GetRecord(i, row))->Value(0, s);
+    ADD_FAILURE() << "no UnivProp variable";
+    return 0.0;
+}
+
+// "SkWave" plots a cell value at the corner cells of every gas host element, in their node order.
+TEST_F(GasHost, SkWavePlotFillsTheCornersOfTheGasQuadrilaterals) {
+    Quads(1, 1);
+    const double lengths[3] = {1.5, 1.5, 0}, origin[3] = {0, 0, 0};
+    const int32_t counts[3] = {3, 3, 0};
+    ASSERT_EQ(GenerateGrid(2, lengths, counts, origin), 0);
+    for (std::size_t c = 0; c < ShockWave.Cells.size(); ++c) ShockWave.Cells[c].Pressure = 100.0 + c;
+    ASSERT_EQ(Plot_Info_To_Host("SkWave", "Pressure", 1), 0);
+    ASSERT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
+    const int corners[4][4] = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(PlotSlot(*doc, 1 + r, k), 100.0 + corners[r][k]) << r << " " << k;
+    // A name the cell reader refuses commits nothing.
+    EXPECT_EQ(Plot_Info_To_Host("SkWave", "Colour", 1), -1);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
+}
+
+// 3 x 2 x 2 cells: two hexahedra, the upper layer in slots 5 to 8.
+TEST_F(GasHost, SkWavePlotFillsTheCornersOfTheGasHexahedra) {
+    const double box[3] = {3, 2, 2}, origin[3] = {0, 0, 0};
+    const int32_t cells[3] = {3, 2, 2};
+    ASSERT_EQ(GenerateGrid(3, box, cells, origin), 0);
+    for (std::size_t c = 0; c < ShockWave.Cells.size(); ++c) ShockWave.Cells[c].Density = 1.0 + c;
+    ASSERT_EQ(Plot_Info_To_Host("SkWave", "Density", 1), 0);
+    const int hex[8] = {1, 2, 5, 4, 7, 8, 11, 10};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(PlotSlot(*doc, 1, k), 1.0 + hex[k]) << k;
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // Plot requests and the mesh download against a bound document.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "kernel/blocks/block_element.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/plot_requests.h"
+#include "kernel/particles/ball.h"
+#include "kernel/rigidfaces/rigid_face.h"
 
 namespace {
 
@@ -84,6 +89,45 @@ TEST_F(PlotAndDownload, RefusedPlotsCommitNothing) {
     // Shock-wave boundaries: none, so every slot is 0 and the step is committed.
     EXPECT_EQ(Plot_Info_To_Host("ShockWaveBound", "Mass", 0), 0);
     EXPECT_EQ(Slot(0, 2), 0.0);
+}
+
+// Particles fill eight slots a host element after the solid run; transfer-face, pore-seepage and
+// heat plots read their own records.
+TEST_F(PlotAndDownload, ParticleValuesFillEightSlotsAHostElement) {
+    Quads(1, 1);
+    for (int p = 0; p < 10; ++p) {
+        const double c[3] = {5.0 + p, 0, 0};
+        Balls.push_back(Ball_Make(c, 0.1 * (p + 1), 1, 1));
+    }
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunParticle], 2u);
+    ASSERT_EQ(Plot_Info_To_Host("Particle", "Rad", 1), 0);
+    const std::uint64_t first = kelmor::Host_Run_First(kelmor::RunParticle);
+    for (int p = 0; p < 10; ++p) EXPECT_DOUBLE_EQ(Slot(first + p / 8, p % 8), 0.1 * (p + 1)) << p;
+    boxes.clear();
+    EXPECT_EQ(Plot_Info_To_Host("Particle", "NoSuchValue", 1), -1);
+    EXPECT_FALSE(boxes.empty());
+    Balls.clear();
+
+    // No transfer face: every node slot 0.
+    ASSERT_EQ(Plot_Info_To_Host("TranFace", "Force", 1), 0);
+    EXPECT_EQ(Slot(0, 3), 0.0);
+}
+
+// A quadrilateral face is one host element of four slots, a hexagon a fan of four triangles.
+TEST_F(PlotAndDownload, RigidFaceValuesFillTheirFacesRows) {
+    Quads(1, 1);
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 3, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+    std::vector<Vec3> hexagon;
+    for (int k = 0; k < 6; ++k) hexagon.push_back({std::cos(k * M_PI / 3), std::sin(k * M_PI / 3), 2});
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 5, hexagon);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunRigidFace], 5u);
+    ASSERT_EQ(Plot_Info_To_Host("RdFaceElem", "Group", 1), 0);
+    const std::uint64_t first = kelmor::Host_Run_First(kelmor::RunRigidFace);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Slot(first, s), 3.0) << s;
+    for (int r = 1; r <= 4; ++r)
+        for (int s = 0; s < 3; ++s) EXPECT_EQ(Slot(first + r, s), 5.0) << r << " " << s;
 }
 
 TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {

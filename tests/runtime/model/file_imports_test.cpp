@@ -429,3 +429,188 @@ TEST_F(FileImports, GmshGroupsByNamesOrFirstAppearance) {
             EXPECT_EQ(static_cast<CElem*>(m.m_aElems[e])->m_iGroup, c.elementGroups[e]) << c.what << " " << e;
     }
 }
+
+// A model text of two stacked unit hexahedra, two materials and two stages; `second` is its
+// second line, `tail` replaces the end from the elements on.
+std::string ModelText(const std::string& second = "2.00", const std::string& elements = "") {
+    std::string t = "GiD Interface for QARN\n" + second +
+                    "\nProblem type line\nanything\n"
+                    "IfLarge 1\nUnused 7\nGravityX 0 GravityY 0 GravityZ -9.81\n"
+                    "2\n"
+                    "MATNAME rock one\nEX 1 3e10\nNUXY 1 0.25\nDENS 1 2600\nXYZ 1 5\nDILAT 1 10\nENDMAT\n"
+                    "MATNAME soil\nCOH 1 2e4\nFRICA 1 25\nTENS 1 1e3\nENDMAT\n"
+                    "12 2 0\n";
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 4; ++j) {
+            const int x = j == 1 || j == 2, y = j >= 2;
+            t += std::to_string(4 * k + j + 1) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                 std::to_string(k) + "\n";
+        }
+    t += elements.empty() ? "1 0 1 1 2 3 4 5 6 7 8\n3 0 2 5 6 7 8 9 10 11 12\n" : elements;
+    t += "2\n"
+         "LargeDisp 1\nMaxSteps 5000\nThird 7\nMaxTime 1.5\nCtrl 0.7\nSub 258\n"
+         "Constraints 3\n1 1 1 1 0.5 0 0 0\n2 1 1 1 9 9 9 0\n5 0 0 1 0 0 0 3\n"
+         "1\n9 0 0 -1000\n"
+         "3\n1 3 2e5\n9 1 1e5\n1 7 1e5\n"
+         "LargeDisp 0\nMaxSteps 100\nThird 1\nMaxTime 2\nCtrl 0.8\nSub 1\n"
+         "Constraints 1\n12 1 0 0 0 0 0 0\n"
+         "1\n9 0 0 -1000\n"
+         "0\n";
+    return t;
+}
+
+TEST_F(FileImports, ModelTextReadsMaterialsStagesAndSets) {
+    HostCapture host;
+    ZOzi m;
+    CConstrainSet earlier;
+    earlier.m_strName = "kept";
+    m.m_aConstrainSets.push_back(earlier);
+    bool flag = false;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(m.ImportModelText(Write("m.txt", ModelText()).c_str(), flag), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error importing Gid mesh: elem num not equal; elem = 2, shape = 0\n");
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(m.m_dGravity[2], -9.81);
+    ASSERT_EQ(m.m_aNodes.size(), 12u);
+    ASSERT_EQ(m.m_aElems.size(), 2u);
+    EXPECT_EQ(m.m_aElems[1]->GetType(), CElemHex8().GetType());
+    EXPECT_EQ(static_cast<CElem*>(m.m_aElems[1])->m_iGroup, 2);
+    EXPECT_EQ(Nodes(m.m_aElems[1]), (std::vector<unsigned>{4, 5, 6, 7, 8, 9, 10, 11}));
+    ASSERT_NE(m.m_pAux, nullptr);
+    EXPECT_EQ(m.m_pAux->m_aNodeElems[4].size(), 2u);
+
+    ASSERT_EQ(m.m_aGroups.size(), 3u);
+    EXPECT_EQ(m.m_aGroups[0].m_strName, "default");
+    EXPECT_EQ(m.m_aGroups[0].m_iMat, 0);
+    EXPECT_EQ(m.m_aGroups[1].m_strName, " rock one");  // the rest of the line, its blank included
+    EXPECT_EQ(m.m_aGroups[2].m_iId, 2);
+    EXPECT_EQ(m.m_aGroups[2].m_iMat, 2);
+    ASSERT_EQ(m.m_aMatInfo.size(), 3u);
+    EXPECT_EQ(m.m_aMatInfo[0].m_strName, "default");
+    EXPECT_EQ(m.m_aMatInfo[2].m_strName, " soil");
+    ASSERT_EQ(m.m_aMats.size(), 3u);
+    EXPECT_EQ(m.m_aMats[1].m_dE, 3e10);
+    EXPECT_EQ(m.m_aMats[1].m_dNu, 0.25);
+    EXPECT_EQ(m.m_aMats[1].m_dDensity, 2600);
+    EXPECT_EQ(m.m_aMats[1].m_dExtraValue, 10);
+    EXPECT_EQ(m.m_aMats[2].m_dCohesion, 2e4);
+    EXPECT_EQ(m.m_aMats[2].m_dFriction, 25);
+    EXPECT_EQ(m.m_aMats[2].m_dTension, 1e3);
+    EXPECT_EQ(m.m_aMats[2].m_dE, CBulkMaterial().m_dE);
+    for (const CBulkMaterial& b : m.m_aMats) EXPECT_EQ(b.m_dDampM + b.m_dDampK, 0.0);
+
+    ASSERT_EQ(m.m_aStages.size(), 2u);
+    const CCalcCtrl& c = m.m_aStages[0].m_oCtrl;
+    EXPECT_EQ(c.m_bOpt2, 1);
+    EXPECT_EQ(c.m_nMaxSteps, 5000u);
+    EXPECT_EQ(c.m_dRatio, 7.0);
+    EXPECT_EQ(c.m_dMaxTime, 1.5);
+    EXPECT_EQ(c.m_dCtrlValue, 0.7);
+    EXPECT_EQ(c.m_cSubKind, 2);  // the low byte of 258
+    EXPECT_EQ(m.m_aStages[1].m_oCtrl.m_bOpt2, 0);
+
+    // Constraint lines of one stage join by their flags (the first line's velocities), numbered
+    // after the model's sets; each set excludes the other stage.
+    using Entries = std::vector<CNodePos>;
+    auto entries = [](const CSelections& s) { return Entries(s.begin(), s.end()); };
+    ASSERT_EQ(m.m_aConstrainSets.size(), 4u);
+    const CConstrainSet& all = m.m_aConstrainSets[1];
+    EXPECT_EQ(all.m_strName, "Constrain 2");
+    EXPECT_EQ(all.m_dVel[0], 0.5);
+    EXPECT_EQ(all.m_bFixed[2], 1);
+    EXPECT_EQ(all.m_oSel.m_eType, CSelections::SEL_NODES);
+    EXPECT_EQ(entries(all.m_oSel), (Entries{{0, 0}, {0, 1}}));
+    EXPECT_EQ(all.m_aStages, std::vector<std::int32_t>{1});
+    EXPECT_EQ(m.m_aConstrainSets[2].m_strName, "Constrain 3");
+    EXPECT_EQ(m.m_aConstrainSets[2].m_nValue, 3u);
+    EXPECT_EQ(entries(m.m_aConstrainSets[2].m_oSel), (Entries{{0, 4}, {1, 0}}));
+    EXPECT_EQ(m.m_aConstrainSets[3].m_strName, "Constrain 4");
+    EXPECT_EQ(m.m_aConstrainSets[3].m_aStages, std::vector<std::int32_t>{0});
+    EXPECT_EQ(entries(m.m_aConstrainSets[3].m_oSel), (Entries{{1, 7}}));
+
+    // The same force in two stages makes two sets.
+    ASSERT_EQ(m.m_aForceSets.size(), 2u);
+    EXPECT_EQ(m.m_aForceSets[0].m_strName, "Force 1");
+    EXPECT_EQ(m.m_aForceSets[1].m_strName, "Force 2");
+    EXPECT_EQ(m.m_aForceSets[1].m_dValue[2], -1000);
+    EXPECT_EQ(m.m_aForceSets[1].m_bPressure, 0);
+    EXPECT_EQ(m.m_aForceSets[0].m_aStages, std::vector<std::int32_t>{1});
+    EXPECT_EQ(entries(m.m_aForceSets[0].m_oSel), (Entries{{1, 4}}));
+
+    // GiD face 3 of a hexahedron is local face 4; a missing element and face 7 are skipped.
+    ASSERT_EQ(m.m_aPressureSets.size(), 1u);
+    const CLoadSet& p = m.m_aPressureSets[0];
+    EXPECT_EQ(p.m_strName, "Pressure 1");
+    EXPECT_EQ(p.m_dValue[0], 2e5);
+    EXPECT_EQ(p.m_bPressure, 1);
+    EXPECT_EQ(p.m_oSel.m_eType, CSelections::SEL_FACES);
+    EXPECT_EQ(entries(p.m_oSel), (Entries{{0, 4}}));
+}
+
+TEST_F(FileImports, ModelTextRefusalsLeaveTheModel) {
+    HostCapture host;
+    const std::string good = ModelText();
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"second line 2.0", ModelText("2.0"), 1},
+        {"another first line", "GiD Interface\n2.00\n", 1},
+        {"cut inside a material", good.substr(0, good.find("FRICA")), 402},
+        {"cut inside the nodes", good.substr(0, good.find("\n7 1 1 1")), 402},
+        {"cut inside the stages", good.substr(0, good.find("Constraints 1")), 402},
+        {"a node number no line defines",
+         ModelText("2.00", "1 0 1 1 2 3 4 5 6 7 99\n2 0 2 5 6 7 8 9 10 11 12\n"), 402},
+        {"a group beyond the materials",
+         ModelText("2.00", "1 0 3 1 2 3 4 5 6 7 8\n2 0 2 5 6 7 8 9 10 11 12\n"), 402},
+        {"shape code 3", ModelText("2.00", "1 3 1 1 2 3 4 5 6 7 8\n2 0 2 5 6 7 8 9 10 11 12\n"), 402},
+        {"a word for an element number",
+         ModelText("2.00", "x 0 1 1 2 3 4 5 6 7 8\n2 0 2 5 6 7 8 9 10 11 12\n"), 402},
+        {"an element count beyond the text",
+         std::string(good).replace(good.find("12 2 0"), 6, "12 99999999999 0"), 402},
+    };
+    for (const Case& c : cases) {
+        ZOzi m;
+        Seed(m);
+        bool flag = false;
+        EXPECT_EQ(m.ImportModelText(Write("m.txt", c.text).c_str(), flag), c.result) << c.what;
+        ExpectSeed(m, c.what);
+        EXPECT_TRUE(m.m_aStages.empty()) << c.what;
+        EXPECT_TRUE(m.m_aConstrainSets.empty()) << c.what;
+        EXPECT_FALSE(flag) << c.what;
+    }
+    ZOzi m;
+    bool flag = false;
+    EXPECT_EQ(m.ImportModelText((m_dir / "none.txt").string().c_str(), flag), 1);
+}
+
+// Any one byte of the model text replaced by a digit, a letter or a line end is read or refused
+// with the model left as it was; no table is indexed by what the file says.
+TEST_F(FileImports, ModelTextWithAnyByteChangedIsReadOrRefused) {
+    HostCapture host;
+    const std::string good = ModelText();
+    testing::internal::CaptureStdout();
+    for (std::size_t at = 0; at < good.size(); ++at)
+        for (char c : {'9', 'x', '\n'}) {
+            std::string text = good;
+            text[at] = c;
+            ZOzi m;
+            Seed(m);
+            bool flag = false;
+            const int result = m.ImportModelText(Write("m.txt", text).c_str(), flag);
+            ASSERT_TRUE(result == 0 || result == 1 || result == 402) << at << " " << result;
+            if (result != 0) {
+                ExpectSeed(m, std::to_string(at));
+                continue;
+            }
+            for (CVirtualElem* e : m.m_aElems)
+                for (unsigned k = 0; k < e->GetNodeCount(); ++k)
+                    ASSERT_LT(e->GetNode(static_cast<int>(k)), m.m_aNodes.size());
+            for (const CConstrainSet& s : m.m_aConstrainSets)
+                for (const CNodePos& p : s.m_oSel) ASSERT_LT(p.m_uElem, m.m_aElems.size());
+        }
+    testing::internal::GetCapturedStdout();
+}
