@@ -109,8 +109,32 @@ void DEM_Check_Out_Of_Range() {
 void DEM_Solver() {
     if (Balls.empty()) return;
     DEM_Check_Out_Of_Range();
-    // The material points: the block and face contacts load them, the background grid moves them.
-    if (Particle_Cal_Type == 4) {
+    if (Particle_Cal_Type < 3) {
+        // Plain particles (1) and PCMM (2); other values below 3 stop after the boundaries.
+        if (Renewal_Cycle()) {
+            DEM_Cell_Mapping();
+            if ((Total_Spring_Num == 0 || Mechanic_Cal == 0) && Total_Block_Num > 0) ResetElemCellKernel();
+        }
+        DEM_Cal_DynaBound();
+        if (Particle_Cal_Type == 1) {
+            if (Renewal_Cycle()) DEM_Find_Contact_All();
+            Plain_Step();
+        } else if (Particle_Cal_Type == 2) {
+            // The PCMM force pass renews its own particle contacts and elements.
+            if (Renewal_Cycle()) {
+                DEM_Find_PB_Contact();
+                kelmor::Call_Hook<kelmor::Hook::DEM_Find_PF_Contact>();
+            }
+            DEM_PCMM_Cal_Force();
+            DEM_Cal_PB_Contact();
+            kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
+            DEM_Cal_Movement();
+        }
+    } else if (Particle_Cal_Type == 3) {
+        DEM_PFLY_Collect_Active();
+        DEM_PFLY_Record_Target_Hits();
+    } else if (Particle_Cal_Type == 4) {
+        // The material points: the block and face contacts load them, the background grid moves them.
         if (Renewal_Cycle()) {
             if (Total_Spring_Num == 0 || Mechanic_Cal == 0) ResetElemCellKernel();
             DEM_Find_PB_Contact();
@@ -120,28 +144,7 @@ void DEM_Solver() {
         if (!Elem_Vector.empty()) DEM_Cal_PB_Contact();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
         MPM_Solver(MPM);
-        if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage == 1 && Mechanic_Cal == 0)
-            Ball_PoreSeepage_Couple();
-        return;
     }
-    if (Particle_Cal_Type == 3) {
-        DEM_PFLY_Collect_Active();
-        DEM_PFLY_Record_Target_Hits();
-        return;
-    }
-    if (Particle_Cal_Type == 2) {
-        DEM_Cal_DynaBound();
-        DEM_PCMM_Cal_Force();
-        kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
-        DEM_Cal_Movement();
-        return;
-    }
-    if (Particle_Cal_Type != 1) return;
-    const bool renew = Renewal_Cycle();
-    if (renew) DEM_Cell_Mapping();
-    DEM_Cal_DynaBound();
-    if (renew) DEM_Find_Contact_All();
-    Plain_Step();
     if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage == 1 && Mechanic_Cal == 0)
         Ball_PoreSeepage_Couple();
 }

@@ -7,7 +7,8 @@
 //    5/7 g sin 30 with no sliding limit, and a sphere that may not roll slides at
 //    g (sin 30 - cos 30 tan 20) on friction 20 degrees;
 //  - a sphere over a corner of the block rests on the corner node, which takes all its weight;
-//  - save, restore, then cycles equal the cycles straight on, contacts included.
+//  - save, restore, then cycles equal the cycles straight on, contacts included;
+//  - under PCMM (type 2) the resting sphere loads the nodes as under type 1.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +92,19 @@ TEST_F(ParticleOnBlock, RestingSphereLoadsTheNodesWithItsWeight) {
     // strain), positive into InternalForce.
     EXPECT_NEAR(Node_Force_Sum(2), W, 0.005 * W);
     EXPECT_NEAR(Node_Force_Sum(0), 0.0, 1e-9 * W);
+    EXPECT_NEAR(1.05 - Balls[i].Centroid[2], W / Kn, 0.01 * W / Kn);
+}
+
+// Under PCMM (calculation type 2) the block contacts are renewed and loaded in the same way.
+TEST_F(ParticleOnBlock, UnderPcmmTheRestingSphereLoadsTheNodesWithItsWeight) {
+    Particle_Cal_Type = 2;
+    Time_Step = 1e-5;
+    Gravity[2] = -9.81;
+    const int i = Sphere(0.05, 0.3, 0.6, 1.05, PModel_Linear, 30.0, 0.8);
+    Cycle(4000);
+    const double W = Mass(0.05) * 9.81;
+    EXPECT_NEAR(Node_Force_Sum(2), W, 0.005 * W);
+    EXPECT_EQ(Balls[i].PBContacts.size(), 1u);
     EXPECT_NEAR(1.05 - Balls[i].Centroid[2], W / Kn, 0.01 * W / Kn);
 }
 
