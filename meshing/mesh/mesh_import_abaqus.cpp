@@ -20,49 +20,14 @@ namespace {
 
 using tovrix::FormatC;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// Comma fields of a data line, blanks around them left out.
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        out.push_back(Trim(
-            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
-
 class Words {
 public:
     explicit Words(std::string_view text) : text_(text) {}
     bool Next(std::string_view& w) {
-        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsFieldBlank(text_[pos_])) ++pos_;
         if (pos_ >= text_.size()) return false;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && !IsFieldBlank(text_[pos_])) ++pos_;
         w = text_.substr(start, pos_ - start);
         return true;
     }
@@ -79,7 +44,7 @@ public:
         while (pos_ < text_.size()) {
             const std::size_t save = pos_;
             const std::string_view l = RestOfLine();
-            const std::string_view t = Trim(l);
+            const std::string_view t = TrimBlanks(l);
             if (t.empty()) continue;
             if (t.front() == '*') {
                 pos_ = save;
@@ -196,7 +161,7 @@ private:
         if (part && part->firstNode < 0) part->firstNode = static_cast<int>(batch.nodes.size());
         std::string_view line;
         while (in_.DataLine(line)) {
-            const std::vector<std::string_view> f = Fields(line);
+            const std::vector<std::string_view> f = CommaFields(line);
             const bool twoD = f.size() == 3;
             if (f.size() < 3)
                 Refuse(file_, FormatC("a node line holds too few values (line %zu)", in_.Line() - 1));
@@ -214,7 +179,7 @@ private:
         const std::size_t eq = rest.find('=');
         if (eq != std::string_view::npos)
             for (std::size_t i = eq + 1; i < rest.size() && rest[i] != ','; ++i)
-                if (!IsBlank(rest[i])) type += rest[i];
+                if (!IsFieldBlank(rest[i])) type += rest[i];
         const int t = AbaqusType(type);
         if (t == ELEM_NONE)
             throw Refusal{FormatC(
@@ -224,7 +189,7 @@ private:
         const int count = ElemNodeCount(t);
         std::string_view line;
         while (in_.DataLine(line)) {
-            const std::vector<std::string_view> f = Fields(line);
+            const std::vector<std::string_view> f = CommaFields(line);
             if (static_cast<int>(f.size()) < count + 1)
                 Refuse(file_,
                        FormatC("an element line holds too few node numbers (line %zu)", in_.Line() - 1));
@@ -254,7 +219,7 @@ private:
         int lines = 0;
         std::string_view line;
         while (in_.DataLine(line)) {
-            const std::vector<std::string_view> f = Fields(line);
+            const std::vector<std::string_view> f = CommaFields(line);
             if (lines == 0) {
                 if (f.size() < 3) Refuse(file_, "an instance translation holds too few values");
                 for (int k = 0; k < 3; ++k)

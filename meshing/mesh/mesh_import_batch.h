@@ -64,4 +64,38 @@ int RefuseNodeNumber(const char* format, long long node, long long elem);
 // pushes the store when `push` and IfMeshShowAuto.
 void CommitBatch(CMeshing& m, ImportBatch& batch, bool push);
 
+// Blanks (space, tab, CR, LF, VT, FF) left out at both ends.
+inline bool IsFieldBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+inline std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsFieldBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsFieldBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+// The comma fields of a line, trimmed; every field keeps its place (an empty one stays empty).
+inline std::vector<std::string_view> CommaFields(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        out.push_back(TrimBlanks(
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+// ASCII letters compared without case.
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+        if (x != y) return false;
+    }
+    return true;
+}
+
 }  // namespace GeoMesh

@@ -16,22 +16,6 @@ namespace {
 
 using tovrix::FormatC;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // Lines ended by CR, LF or CRLF.
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -44,20 +28,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
     }
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
-}
-
-// Comma fields; every field keeps its place (an empty one reads as 0 where a value is asked).
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        out.push_back(Trim(
-            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-    }
-    return out;
 }
 
 enum class Block { None, Node, Solid, Shell, Beam };
@@ -99,7 +69,7 @@ int CMeshing::ImportGridFromLSDyna(const char* file) {
         return -1;
     };
     while (li < lines.size()) {
-        const std::string_view t = Trim(lines[li++]);
+        const std::string_view t = TrimBlanks(lines[li++]);
         if (EqualNoCase(t, "*KEYWORD") || (t.size() > 8 && EqualNoCase(t.substr(0, 9), "*KEYWORD "))) break;
         if (li == lines.size()) return formatError();
     }
@@ -110,13 +80,13 @@ int CMeshing::ImportGridFromLSDyna(const char* file) {
     Block block = Block::None;
     long long fileElements = 0;
     for (; li < lines.size(); ++li) {
-        const std::string_view line = Trim(lines[li]);
+        const std::string_view line = TrimBlanks(lines[li]);
         if (block != Block::None) {
             if (line.empty() || line.front() == '$') continue;
             if (line.front() == '*') block = Block::None;
         }
         if (block == Block::None) {
-            const std::string_view word = Trim(line.substr(0, line.find(',')));
+            const std::string_view word = TrimBlanks(line.substr(0, line.find(',')));
             if (EqualNoCase(word, "*NODE"))
                 block = Block::Node;
             else if (EqualNoCase(word, "*ELEMENT_SOLID"))
@@ -127,7 +97,7 @@ int CMeshing::ImportGridFromLSDyna(const char* file) {
                 block = Block::Beam;
             continue;
         }
-        const std::vector<std::string_view> f = Fields(line);
+        const std::vector<std::string_view> f = CommaFields(line);
         auto number = [&](std::size_t k, long long& v) {
             return k >= f.size() || f[k].empty() ? (v = 0, true) : tovrix::ParseInt(f[k], v);
         };

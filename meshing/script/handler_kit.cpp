@@ -136,6 +136,15 @@ bool Call::IsNumber(int i) const {
     return i < m_count && JsGetValueType(m_args[i], &type) == JsNoError && type == JsNumber;
 }
 
+bool Call::Nums(int first, std::initializer_list<const char*> names, double* out) const {
+    int k = 0;
+    for (const char* name : names) {
+        if (!Num(first + k, name, out[k])) return false;
+        ++k;
+    }
+    return true;
+}
+
 bool Call::Num(int i, std::string_view name, double& out) const {
     return NumT(i, NumberText(name), out);
 }

@@ -46,6 +46,8 @@ public:
     bool IsNumber(int i) const;
 
     bool Num(int i, std::string_view name, double& out) const;
+    // Arguments first, first + 1, ... as numbers named in turn by `names`, into out[0], out[1], ...
+    bool Nums(int first, std::initializer_list<const char*> names, double* out) const;
     bool NumT(int i, std::string_view text, double& out) const;
     bool Int(int i, std::string_view name, int& out) const;
     bool Str(int i, std::string_view text, std::string& out) const;

@@ -42,15 +42,6 @@ bool ParticleType(const Call& call, int i, int& type) {
     return false;
 }
 
-bool Nums(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
-    int k = 0;
-    for (const char* name : names) {
-        if (!call.Num(first + k, name, out[k])) return false;
-        ++k;
-    }
-    return true;
-}
-
 // The corner array: exactly `commas` commas, then the values as atof reads them.
 bool Corners(const Call& call, int i, int count, const char* countText, GeoMesh::double3* out) {
     std::string text;
@@ -136,7 +127,7 @@ MKIT_HANDLER(GenParRandomByCoord) {
     if (pattern != "uniform" && pattern != "normal" && pattern != "weibull")
         return Fail("Error! Only \"uniform\", \"normal\", \"weibull\" are valid for random pattern.\r\n");
     double v[8];
-    if (!Nums(call, 4, {"fpara1", "fpara2", "fx1", "fx2", "fy1", "fy2", "fz1", "fz2"}, v)) return nullptr;
+    if (!call.Nums(4, {"fpara1", "fpara2", "fx1", "fx2", "fy1", "fy2", "fz1", "fz2"}, v)) return nullptr;
     const double xr[2] = {v[2], v[3]}, yr[2] = {v[4], v[5]}, zr[2] = {v[6], v[7]};
     return Generated(
         MeshStore().GenRandomParticleByCoord(total, type, group, pattern, v[0], v[1], xr, yr, zr),
@@ -153,7 +144,7 @@ MKIT_HANDLER(GenParRegularByCoord) {
     std::string group;
     double v[7];
     if (!ParticleType(call, 0, type) || !call.RawStr(1, "Invalid sGroup argument\r\n", group) ||
-        !Nums(call, 2, {"frad", "fx1", "fx2", "fy1", "fy2", "fz1", "fz2"}, v))
+        !call.Nums(2, {"frad", "fx1", "fx2", "fy1", "fy2", "fz1", "fz2"}, v))
         return nullptr;
     const double xr[2] = {v[1], v[2]}, yr[2] = {v[3], v[4]}, zr[2] = {v[5], v[6]};
     return Generated(MeshStore().GenRegularParticleByCoord(type, group, v[0], xr, yr, zr),
@@ -168,7 +159,7 @@ MKIT_HANDLER(GenParSingle) {
     std::string group;
     double v[4];
     if (!ParticleType(call, 0, type) || !call.RawStr(1, "Invalid sGroup argument\r\n", group) ||
-        !Nums(call, 2, {"frad", "fx", "fy", "fz"}, v))
+        !call.Nums(2, {"frad", "fx", "fy", "fz"}, v))
         return nullptr;
     return Generated(MeshStore().GenParticleSingle(type, group, v[0], v[1], v[2], v[3]),
                      "Failed to create single particle.\r\n");
@@ -185,7 +176,7 @@ MKIT_HANDLER(GenParLine) {
     double v[7];
     if (!ParticleType(call, 0, type) || !call.RawStr(1, "Invalid sGroup argument\r\n", group) ||
         !call.Int(2, "iTotalNo", total) ||
-        !Nums(call, 3, {"frad", "fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, v))
+        !call.Nums(3, {"frad", "fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, v))
         return nullptr;
     return Generated(MeshStore().GenParticleLine(type, group, total, v[0], v + 1, v + 4),
                      "Failed to create line particles.\r\n");
@@ -205,8 +196,8 @@ MKIT_HANDLER(GenParCircle) {
         return nullptr;
     if (total <= 0) return Fail("TotalNo should be larger than 0.\r\n");
     double v[8];
-    if (!Nums(call, 3,
-              {"BallRad", "CircleRad", "CenterX", "CenterY", "CenterZ", "NormalX", "NormalY", "NormalZ"}, v))
+    if (!call.Nums(
+            3, {"BallRad", "CircleRad", "CenterX", "CenterY", "CenterZ", "NormalX", "NormalY", "NormalZ"}, v))
         return nullptr;
     return Generated(MeshStore().GenCircularParticle(type, group, total, v[0], v[1], v + 2, v + 5),
                      "Failed to create circular particles.\r\n");
@@ -220,7 +211,7 @@ MKIT_HANDLER(GenBar) {
     std::string group;
     double v[6];
     if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) ||
-        !Nums(call, 1, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, v))
+        !call.Nums(1, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, v))
         return nullptr;
     const double d = std::sqrt((v[3] - v[0]) * (v[3] - v[0]) + (v[4] - v[1]) * (v[4] - v[1]) +
                                (v[5] - v[2]) * (v[5] - v[2]));
@@ -238,7 +229,7 @@ MKIT_HANDLER(GenBrick2D) {
         return nullptr;
     std::string group;
     double l[2];
-    if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) || !Nums(call, 1, {"fLX", "fLY"}, l))
+    if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) || !call.Nums(1, {"fLX", "fLY"}, l))
         return nullptr;
     if (!(l[0] > 0) || !(l[1] > 0))
         return Fail(" \"LengthX\" and \"fLengthY\" in Brick2D should be greater than zero, please check.");
@@ -247,7 +238,7 @@ MKIT_HANDLER(GenBrick2D) {
     if (nx < 1 || ny < 1)
         return Fail("\"iNX\", and \"iNY\" in Brick2D should be greater than zero, please check.");
     double origin[2] = {0, 0};
-    if (call.Size() == 7 && !Nums(call, 5, {"fOriginX", "fOriginY"}, origin)) return nullptr;
+    if (call.Size() == 7 && !call.Nums(5, {"fOriginX", "fOriginY"}, origin)) return nullptr;
     return Generated(MeshStore().GenBrick2D(group, l[0], l[1], nx, ny, origin),
                      "Failed to create brick2D.\r\n");
 }
@@ -261,7 +252,7 @@ MKIT_HANDLER(GenBrick3D) {
         return nullptr;
     std::string group;
     double l[3];
-    if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) || !Nums(call, 1, {"fLX", "fLY", "fLZ"}, l))
+    if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) || !call.Nums(1, {"fLX", "fLY", "fLZ"}, l))
         return nullptr;
     if (!(l[0] > 0) || !(l[1] > 0) || !(l[2] > 0))
         return Fail(
@@ -272,7 +263,7 @@ MKIT_HANDLER(GenBrick3D) {
     if (nx < 1 || ny < 1 || nz < 1)
         return Fail("\"iNoX\", \"iNoY\" and \"iNoZ\" in Brick3D should be greater than zero, please check.");
     double origin[3] = {0, 0, 0};
-    if (call.Size() == 10 && !Nums(call, 7, {"fOriginX", "fOriginY", "fOriginZ"}, origin)) return nullptr;
+    if (call.Size() == 10 && !call.Nums(7, {"fOriginX", "fOriginY", "fOriginZ"}, origin)) return nullptr;
     return Generated(MeshStore().GenBrick3D(group, l[0], l[1], l[2], nx, ny, nz, origin),
                      "Failed to create brick3D.\r\n");
 }
@@ -302,7 +293,7 @@ JsValueRef MappedSurface(JsValueRef* argv, unsigned short argc, bool quad) {
                          : "\"iNX\", \"iNY\" in Tri should be greater than zero, please check.");
     double r[2] = {1, 1};
     if (call.Size() == 6) {
-        if (!Nums(call, 4, {"fRatioX", "fRatioY"}, r)) return nullptr;
+        if (!call.Nums(4, {"fRatioX", "fRatioY"}, r)) return nullptr;
         if (!(r[0] > 0) || !(r[1] > 0))
             return Fail(quad ? "\"fRatioX\", \"fRatioY\" in Quad should be greater than zero, please check."
                              : "\"fRatioX\", \"fRatioY\" in Tri should be greater than zero, please check.");
@@ -361,7 +352,7 @@ MKIT_HANDLER(GenParaMesh2D) {
     }
     double r[2] = {1, 1};
     if (call.Size() == 7) {
-        if (!Nums(call, 5, {"fRatioX", "fRatioY"}, r)) return nullptr;
+        if (!call.Nums(5, {"fRatioX", "fRatioY"}, r)) return nullptr;
         if (!(r[0] > 0) || !(r[1] > 0))
             return Fail("\"fRatioX\", \"fRatioY\" in Quad should be greater than zero, please check.");
     }
@@ -390,7 +381,7 @@ MKIT_HANDLER(GenHex) {
         return Fail("\"iNX\", \"iNY\" and \"iNZ\" in Hex should be greater than zero, please check.");
     double r[3] = {1, 1, 1};
     if (call.Size() == 8) {
-        if (!Nums(call, 5, {"fRatioX", "fRatioY", "fRatioZ"}, r)) return nullptr;
+        if (!call.Nums(5, {"fRatioX", "fRatioY", "fRatioZ"}, r)) return nullptr;
         if (!(r[0] > 0) || !(r[1] > 0) || !(r[2] > 0))
             return Fail(
                 "\"fRatioX\", \"fRatioY\" and \"fRatioZ\" in Hex should be greater than zero, please check.");
@@ -408,7 +399,7 @@ MKIT_HANDLER(GenCircle) {
         return nullptr;
     std::string group;
     double rad[2];
-    if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) || !Nums(call, 1, {"fRadIn", "fRadOut"}, rad))
+    if (!call.RawStr(0, "Invalid sGroup argument\r\n", group) || !call.Nums(1, {"fRadIn", "fRadOut"}, rad))
         return nullptr;
     if (rad[1] < 0) return Fail("\"fRadOut\" in Circle should be greater than zero, please check.");
     int nRad, nCir;
@@ -416,14 +407,14 @@ MKIT_HANDLER(GenCircle) {
     if (nRad < 1 || nCir < 1)
         return Fail("\"iNoRad\", \"iNoCir\"  in Circle should be greater than zero, please check.");
     double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1}, deg[2] = {0, 360};
-    if (call.Size() >= 8 && !Nums(call, 5, {"fX", "fY", "fZ"}, centre)) return nullptr;
+    if (call.Size() >= 8 && !call.Nums(5, {"fX", "fY", "fZ"}, centre)) return nullptr;
     if (call.Size() >= 11) {
-        if (!Nums(call, 8, {"fnx", "fny", "fnz"}, normal)) return nullptr;
+        if (!call.Nums(8, {"fnx", "fny", "fnz"}, normal)) return nullptr;
         if (normal[0] == 0 && normal[1] == 0 && normal[2] == 0)
             return Fail("All components of normal vector of Circle are zero, please check.");
     }
     if (call.Size() == 13) {
-        if (!Nums(call, 11, {"Deg1", "Deg2"}, deg)) return nullptr;
+        if (!call.Nums(11, {"Deg1", "Deg2"}, deg)) return nullptr;
         if (std::fabs(deg[1] - deg[0]) > 360)
             return Fail("The minus of begining and end angle of circle should be less than 360 degree.");
     }
@@ -444,7 +435,7 @@ MKIT_HANDLER(GenCylinder) {
         !call.Num(2, "fRadOut", radOut))
         return nullptr;
     if (radOut < 0) return Fail("\"fRadOut\" in cylinder should be greater than zero, please check.");
-    if (!Nums(call, 3, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
+    if (!call.Nums(3, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
     if (p[0] == p[3] && p[1] == p[4] && p[2] == p[5])
         return Fail("Error. Two end points to create cylinder with same position.");
     int nRad, nCir, nH;
@@ -455,7 +446,7 @@ MKIT_HANDLER(GenCylinder) {
             "\"iNoRad\", \"iNoCir\" and \"iNoH\" in cylinder should be greater than zero, please check.");
     double deg[2] = {0, 360};
     if (call.Size() == 14) {
-        if (!Nums(call, 12, {"Deg1", "Deg2"}, deg)) return nullptr;
+        if (!call.Nums(12, {"Deg1", "Deg2"}, deg)) return nullptr;
         if (std::fabs(deg[1] - deg[0]) > 360)
             return Fail("The minus of begining and end angle of cylinder should be less than 360 degree.");
     }

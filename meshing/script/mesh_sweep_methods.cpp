@@ -19,15 +19,6 @@ const char kAllZero[] = " Error. \"DeltX\", \"DeltY\" and \"DeltZ\" are all zero
 const char kSameAxisPoints[] = " Error. Two points own same coord.\r\n";
 const char kZoomRatio[] = " Error. Zoom ratio should be larger than zero.\r\n";
 
-bool Nums(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
-    int k = 0;
-    for (const char* name : names) {
-        if (!call.Num(first + k, name, out[k])) return false;
-        ++k;
-    }
-    return true;
-}
-
 double Distance(const double* a, const double* b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                      (a[2] - b[2]) * (a[2] - b[2]));
@@ -64,7 +55,7 @@ MKIT_HANDLER(Extrude) {
         !call.Count({4, 5}, "Usage: mesh.Extrude( <deltX, deltY, deltZ, TotalSeg [, EraseFlag]> );\n"))
         return nullptr;
     double d[3];
-    if (!Nums(call, 0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
+    if (!call.Nums(0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
     if (d[0] == 0 && d[1] == 0 && d[2] == 0) return Fail(kAllZero);
     int layers = 0;
     bool erase = true;
@@ -80,7 +71,7 @@ MKIT_HANDLER(RotaExtrude) {
             "Usage: mesh.RotaExtrude( <fx1, fy1, fz1, fx2, fy2, fz2, fAngle, TotalSeg [, EraseFlag]> );\n"))
         return nullptr;
     double p[6], angle;
-    if (!Nums(call, 0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
+    if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
     if (Distance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
     if (!call.Num(6, "fAngle", angle)) return nullptr;
     if (std::fabs(angle) < 1e-50 || std::fabs(angle) > 360)
@@ -98,7 +89,7 @@ MKIT_HANDLER(ProjExtrude) {
                     "Usage: mesh.ProjExtrude( <fx, fy, fz, fnx, fny, fnz, TotalSeg [, EraseFlag]> );\n"))
         return nullptr;
     double p[3], n[3];
-    if (!Nums(call, 0, {"fx", "fy", "fz"}, p) || !Nums(call, 3, {"fnx", "fny", "fnz"}, n)) return nullptr;
+    if (!call.Nums(0, {"fx", "fy", "fz"}, p) || !call.Nums(3, {"fnx", "fny", "fnz"}, n)) return nullptr;
     if (n[0] == 0 && n[1] == 0 && n[2] == 0)
         return Fail(" Error. The components of unit normal vector are all zero.\r\n");
     const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -143,7 +134,7 @@ MKIT_HANDLER(RotaCopy) {
         !call.Count({8}, "Usage: mesh.RotaCopy( <fx1, fy1, fz1, fx2, fy2, fz2, DeltaAngle, CpyNo> );\n"))
         return nullptr;
     double p[6], angle;
-    if (!Nums(call, 0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
+    if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
     if (Distance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
     int copies = 0;
     if (!call.Num(6, "DeltaAngle", angle) || !call.Int(7, "CpyNo", copies)) return nullptr;
@@ -157,7 +148,7 @@ MKIT_HANDLER(RotaMove) {
         !call.Count({7}, "Usage: mesh.RotaMove( <fx1, fy1, fz1, fx2, fy2, fz2, DeltaAngle> );\n"))
         return nullptr;
     double p[6], angle;
-    if (!Nums(call, 0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
+    if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
     if (Distance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
     if (!call.Num(6, "DeltaAngle", angle)) return nullptr;
     return IntResult(MeshStore().RotaMoveMesh(p, p + 3, angle));
@@ -167,7 +158,7 @@ MKIT_HANDLER(Zoom) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({4}, "Usage: mesh.Zoom( <fx, fy, fz, fRatio> );\n")) return nullptr;
     double c[3], ratio;
-    if (!Nums(call, 0, {"fx", "fy", "fz"}, c) || !call.Num(3, "fRatio", ratio)) return nullptr;
+    if (!call.Nums(0, {"fx", "fy", "fz"}, c) || !call.Num(3, "fRatio", ratio)) return nullptr;
     if (!(ratio > 0)) return Fail(kZoomRatio);
     return IntResult(MeshStore().Zoom(c, ratio));
 }
@@ -181,12 +172,12 @@ MKIT_HANDLER(ZoomAndTorsion) {
             ");\n"))
         return nullptr;
     double p[6], zoom[2], deg[2] = {0, 0};
-    if (!Nums(call, 0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
+    if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
     if (Distance(p, p + 3) < 1e-12)
         return Fail(" Error. Two points to define a axis with the same coord.\r\n");
-    if (!Nums(call, 6, {"fZoom1", "fZoom2"}, zoom)) return nullptr;
+    if (!call.Nums(6, {"fZoom1", "fZoom2"}, zoom)) return nullptr;
     if (!(zoom[0] > 0) || !(zoom[1] > 0)) return Fail(kZoomRatio);
-    if (call.Size() == 10 && !Nums(call, 8, {"fDeg1", "fDeg2"}, deg)) return nullptr;
+    if (call.Size() == 10 && !call.Nums(8, {"fDeg1", "fDeg2"}, deg)) return nullptr;
     return IntResult(MeshStore().ZoomAndTorsion(p, p + 3, zoom[0], zoom[1], deg[0], deg[1]));
 }
 
@@ -195,7 +186,7 @@ MKIT_HANDLER(Copy) {
     if (!call.Enter() || !call.Count({4}, "Usage: mesh.Copy( <deltX, deltY, deltZ, CypNo> );\n"))
         return nullptr;
     double d[3];
-    if (!Nums(call, 0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
+    if (!call.Nums(0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
     if (d[0] == 0 && d[1] == 0 && d[2] == 0) return Fail(kAllZero);
     int copies = 0;
     if (!call.Int(3, "CypNo", copies)) return nullptr;
@@ -207,7 +198,7 @@ MKIT_HANDLER(Move) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({3}, "Usage: mesh.Move( <deltX, deltY, deltZ> );\n")) return nullptr;
     double d[3];
-    if (!Nums(call, 0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
+    if (!call.Nums(0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
     if (d[0] == 0 && d[1] == 0 && d[2] == 0) return Fail(kAllZero);
     return IntResult(MeshStore().MoveMesh(d[0], d[1], d[2]));
 }
@@ -235,14 +226,13 @@ MKIT_HANDLER(Mirror) {
     double p[9];
     if (call.Size() == 4) {
         double v[4];
-        if (!Nums(call, 0, {"fx1", "fy1", "fx2", "fy2"}, v)) return nullptr;
+        if (!call.Nums(0, {"fx1", "fy1", "fx2", "fy2"}, v)) return nullptr;
         const double d = std::sqrt((v[2] - v[0]) * (v[2] - v[0]) + (v[3] - v[1]) * (v[3] - v[1]));
         if (!(d >= 1e-20)) return Fail(" Error. When mirroring mesh in 2D, two points with same coord\r\n");
         const double q[9] = {v[0], v[1], 0, v[2], v[3], 0, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2, d};
         std::copy(q, q + 9, p);
     } else {
-        if (!Nums(call, 0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2", "fx3", "fy3", "fz3"}, p))
-            return nullptr;
+        if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2", "fx3", "fy3", "fz3"}, p)) return nullptr;
         if (!SpanPlane(p, p + 3, p + 6))
             return Fail(
                 " Error. When mirroring mesh, two points with same coord or three points in a line\r\n");
