@@ -5,6 +5,7 @@
 #include "kernel/bars/bar_contact.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "kernel/bars/bars.h"
@@ -171,13 +172,30 @@ bool Bar_Face_Exposed(const ElemFace& face) {
     return false;
 }
 
+namespace {
+
+// Raises `slot` to `value`; the largest value wins whatever the order of the writers.
+void Raise_To(double& slot, double value) {
+    std::atomic_ref<double> a(slot);
+    double seen = a.load(std::memory_order_relaxed);
+    while (seen < value && !a.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
+}
+
+}  // namespace
+
 void Bar_Block_Contact_Prepare() {
     if (BarList.empty() || Node_Vector.empty()) return;
     const std::size_t nodes = Node_Vector.size();
     ContactNodeFlag.assign(nodes, 0);
     ContactNodeLength.assign(nodes, -1e20);
     ContactNodeStiffness.assign(nodes, -1e20);
-    for (BlockElement* e : Elem_Vector) {
+    // Every write is a flag set to 1 or a maximum, so the tables do not depend on the order in
+    // which the workers reach the shared nodes.
+    const long count = static_cast<long>(Elem_Vector.size());
+#pragma omp parallel for schedule(static) if (count > 4096)
+    for (long i = 0; i < count; ++i) {
+        const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
         if (e->IfUsed != 1) continue;
         const bool solid = e->ElemType > 4;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -190,9 +208,9 @@ void Bar_Block_Contact_Prepare() {
                 const double s = face.NodeArea[k];
                 const double b = solid ? std::sqrt(s) : s;
                 if (!(b > 0.0)) continue;
-                ContactNodeFlag[j] = 1;
-                ContactNodeLength[j] = std::max(ContactNodeLength[j], b);
-                ContactNodeStiffness[j] = std::max(ContactNodeStiffness[j], s * e->Young / b);
+                std::atomic_ref<uint8_t>(ContactNodeFlag[j]).store(1, std::memory_order_relaxed);
+                Raise_To(ContactNodeLength[j], b);
+                Raise_To(ContactNodeStiffness[j], s * e->Young / b);
             }
         }
     }

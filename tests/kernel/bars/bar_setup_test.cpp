@@ -467,3 +467,37 @@ TEST_F(BarKernel, NodeContactMeetsEachSegmentOncePerCycle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exposed-node tables of the type-2 preparation come out the same on one thread and on a team
+// (the pass runs on the workers above a few thousand elements; every write is a flag or a maximum).
+TEST_F(BarKernel, ContactNodeTablesDoNotDependOnTheThreadCount) {
+    ASSERT_EQ(GenBrick3DKernel(20, 20, 12, 20, 20, 12, 1), 0);
+    ASSERT_GT(Elem_Vector.size(), 4096u);
+    for (std::size_t i = 0; i < Elem_Vector.size(); ++i) {
+        Elem_Vector[i]->Model = 1;
+        Elem_Vector[i]->Young = 1e9 * (1.0 + 0.001 * static_cast<double>(i % 97));
+    }
+    const double a[3] = {-1, 5, -0.4}, b[3] = {21, 5, -0.4};
+    ASSERT_EQ(AnchorCreatByTwoCoords("blot", a, b, 22), 0);
+    Bar_Couple_Type = 2;
+    Bar_CellMapping();
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    Bar_Block_Contact_Prepare();
+    const std::vector<uint8_t> flag = ContactNodeFlag;
+    const std::vector<double> length = ContactNodeLength, stiffness = ContactNodeStiffness;
+    omp_set_num_threads(8);
+    Bar_Block_Contact_Prepare();
+    omp_set_num_threads(threads);
+    EXPECT_EQ(ContactNodeFlag, flag);
+    EXPECT_EQ(ContactNodeLength, length);
+    EXPECT_EQ(ContactNodeStiffness, stiffness);
+    std::size_t exposed = 0;
+    for (uint8_t f : flag) exposed += f;
+    // The nodes of the outer surface of a 20 x 20 x 12 box of unit cubes.
+    EXPECT_EQ(exposed, 21u * 21u * 13u - 19u * 19u * 11u);
+}
+
+}  // namespace
