@@ -22,8 +22,8 @@ bool Slots(const BlockElement* e, int64_t out[8]) {
         tovrix::ListShape::Triangle, tovrix::ListShape::Quad,  tovrix::ListShape::Tet,
         tovrix::ListShape::Pyramid,  tovrix::ListShape::Wedge, tovrix::ListShape::Hex};
     if (e->ElemType < 3 || e->ElemType > 8) return false;
-    int64_t ids[8];
-    for (int k = 0; k < 8; ++k) ids[k] = e->NodeIds[k];
+    int64_t ids[8] = {};
+    for (int k = 0; k < e->TotalVertex && k < 8; ++k) ids[k] = e->NodeIds[k];
     return tovrix::ElementListSlots(kShape[e->ElemType], ids, out);
 }
 

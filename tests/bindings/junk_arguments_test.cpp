@@ -244,8 +244,9 @@ protected:
         return methods;
     }
 
-    // Sweeps every method; `build` makes the model again whenever a call changed its counts.
-    void Sweep(const std::function<void()>& build) {
+    // Sweeps every method whose place in the list is `shard` modulo `shards`; `build` makes the
+    // model again whenever a call changed its counts.
+    void Sweep(const std::function<void()>& build, int shard = 0, int shards = 1) {
         const auto methods = Methods();
         ASSERT_NE(std::find(methods.begin(), methods.end(),
                             std::make_pair(std::string("dyna"), std::string("Solve"))),
@@ -284,7 +285,9 @@ protected:
                             std::make_pair(std::string("geo"), std::string("Import"))),
                   methods.end());
         AddressSpaceCap cap;  // an allocation sized by a junk number fails instead of taking the machine
-        for (const auto& [object, method] : methods) {
+        for (std::size_t index = 0; index < methods.size(); ++index) {
+            if (static_cast<int>(index % static_cast<std::size_t>(shards)) != shard) continue;
+            const auto& [object, method] = methods[index];
             build();
             int first = 0;
             for (int rounds = 0; first >= 0 && rounds < 2000; ++rounds) {
@@ -320,17 +323,24 @@ protected:
     fs::path saved, folder;
 };
 
-TEST_F(JunkArguments, EmptyModel) {
-    Sweep([this] { Empty(); });
+// The two model sweeps run in shards of the method list, so that they run side by side.
+constexpr int kSweepShards = 4;
+
+class JunkArgumentsSweep : public JunkArguments, public ::testing::WithParamInterface<int> {};
+
+TEST_P(JunkArgumentsSweep, EmptyModel) {
+    Sweep([this] { Empty(); }, GetParam(), kSweepShards);
 }
 
-TEST_F(JunkArguments, SmallJointedModel) {
+TEST_P(JunkArgumentsSweep, SmallJointedModel) {
     Small();
     ASSERT_EQ(
         engine.ValueOf("dyna.GetValue('Total_Block_Num') + ',' + (dyna.GetValue('Total_Spring_Num') > 0)"),
         "4,true");
-    Sweep([this] { Small(); });
+    Sweep([this] { Small(); }, GetParam(), kSweepShards);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, JunkArgumentsSweep, ::testing::Range(0, kSweepShards));
 
 // Junk where the base calls do not reach: the keyword variants whose numbers are element ids,
 // local face and spring numbers or group bounds, group numbers at the ends of the range before
