@@ -6,7 +6,8 @@
 // "s_per_elem_cycle", SI-prefixed: 850n = 850 ns) and the thread count. The alternating cases
 // time one thread and a team of eight in turns of a few cycles, so that both see the same
 // machine (its speed drifts within seconds), and report the parallel efficiency of the two, over
-// all turns and of the least turn of each (alternating.h).
+// all turns and of the least turn of each (alternating.h). The BlockCycleLarge cases time the
+// whole cycle in large-displacement mode (Large_Displace 1).
 //
 // TOVRIX_BENCH_ITERATIONS=N runs every case exactly N cycles (for instruction counting under
 // callgrind); the usual --benchmark_filter selects cases.
@@ -33,9 +34,10 @@ long Fixed_Iterations() {
     return text ? std::strtol(text, nullptr, 10) : 0;
 }
 
-void Prepare(int type, long elements, int model, int threads) {
+void Prepare(int type, long elements, int model, int threads, bool large = false) {
     ResetSettingsToLoad();
     Solid_Cal_Mode = 1;
+    Large_Displace = large ? 1 : 0;
     benchmesh::Ensure_Box(type, elements, model);
     If_Virtural_Mass = 0;  // real masses; the set-up of a run would compute the virtual ones
     Time_Step = 1e-5;      // below the critical step of the unit cells (p-wave speed about 2200 m/s)
@@ -92,8 +94,8 @@ void BM_NodalAverages(benchmark::State& state, int type, long elements, int mode
     Report_Per_Element(state, threads);
 }
 
-void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, int threads) {
-    Prepare(type, elements, model, threads);
+void BM_BlockCycle(benchmark::State& state, int type, long elements, int model, int threads, bool large) {
+    Prepare(type, elements, model, threads, large);
     Dyna_Solver();  // warm the caches and the thread pool
     for (auto _ : state) {
         Dyna_Solver();
@@ -144,13 +146,15 @@ void Register_All() {
                                              std::to_string(n) + "/threads:" + std::to_string(threads);
                     for (auto* b :
                          {benchmark::RegisterBenchmark(("BlockCycle/" + name).c_str(), BM_BlockCycle, type, n,
-                                                       model, threads),
+                                                       model, threads, false),
                           benchmark::RegisterBenchmark(("ElementForcePass/" + name).c_str(),
                                                        BM_ElementForcePass, type, n, model, threads),
                           benchmark::RegisterBenchmark(("ElementStressUpdate/" + name).c_str(),
                                                        BM_ElementStressUpdate, type, n, model, threads),
                           benchmark::RegisterBenchmark(("NodalAverages/" + name).c_str(), BM_NodalAverages,
-                                                       type, n, model, threads)}) {
+                                                       type, n, model, threads),
+                          benchmark::RegisterBenchmark(("BlockCycleLarge/" + name).c_str(), BM_BlockCycle,
+                                                       type, n, model, threads, true)}) {
                         With_Least(b->Unit(benchmark::kMillisecond)->UseRealTime());
                         if (fixed > 0)
                             b->Iterations(fixed);
