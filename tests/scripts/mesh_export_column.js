@@ -8,8 +8,8 @@ var rho = 2000, g = 9.8, height = 10;
 mesh.Clear();
 dyna.Clear();
 check(mesh.GenBrick3D("7", 1, 1, height, 1, 1, 10) === 0, "column made");
-check(mesh.Export(1, "column.dat") === undefined, "column written");
-check(kelmor.ImportGrid(2, "column.dat") === true, "column read by the kernel");
+check(mesh.Export(1, "mesh_export_column.dat") === undefined, "column written");
+check(kelmor.ImportGrid(2, "mesh_export_column.dat") === true, "column read by the kernel");
 check(dyna.GetValue("Total_Block_Num") === 10, "ten blocks, got " + dyna.GetValue("Total_Block_Num"));
 check(kelmor.GetElemValue(kelmor.GetElemID(0.5, 0.5, 0.5), "Group") === 7, "the numeric group is kept");
 kelmor.SetModel("linear");
@@ -31,14 +31,14 @@ for (var k = 0; k < 10; ++k) {
 
 // The store written and read back into an empty store: same counts; keywords in any case.
 mesh.SetValue("IfMeshShowAuto", 0);
-check(mesh.Import("ANSYS", "column.dat") === 0, "the element file read by the store");
-check(mesh.Export("ANSYSKELMOR", "twice.dat") === undefined, "written again");
+check(mesh.Import("ANSYS", "mesh_export_column.dat") === 0, "the element file read by the store");
+check(mesh.Export("ANSYSKELMOR", "mesh_export_twice.dat") === undefined, "written again");
 mesh.Clear();
 mesh.SetValue("IfMeshShowAuto", 0);
-check(mesh.Import(2.9, "twice.dat") === 0, "2.9 reads as the ANSYS list");
+check(mesh.Import(2.9, "mesh_export_twice.dat") === 0, "2.9 reads as the ANSYS list");
 mesh.SetValue("IfMeshShowAuto", 1);
-check(mesh.Export("sabulo", "none.par") === undefined, "no particle: nothing written");
-check(mesh.Import(0.5 + 1, "missing.dat") === -1, "a missing file gives -1");
+check(mesh.Export("sabulo", "mesh_export_none.par") === undefined, "no particle: nothing written");
+check(mesh.Import(0.5 + 1, "mesh_export_missing.dat") === -1, "a missing file gives -1");
 check(mesh.Export(1, "no/such/folder/x.dat") === -1, "an uncreatable file gives -1");
 var typeText = "Invalid FileType argument, should be 1-10, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", " +
     "\"ABAQUS\", \"Midas\", \"Gmsh\" , \"STL\"\uff0c \"Sabulo\"or \"LSDyna\"\r\n";
@@ -58,5 +58,5 @@ var refusals = [
 for (var i = 0; i < refusals.length; ++i) expectThrows(refusals[i][0], refusals[i][1]);
 // Without a path the dialog is asked; the console answers cancel and nothing is read.
 check(mesh.Import(6) === undefined, "a cancelled dialog reads nothing");
-check(mesh.Import("gmsh", "column.dat", 1) === undefined, "three arguments ask the dialog too");
+check(mesh.Import("gmsh", "mesh_export_column.dat", 1) === undefined, "three arguments ask the dialog too");
 print("mesh export column ok");
