@@ -1,0 +1,29 @@
+// State dumps written by an earlier build of the program restore to the values that build read
+// from them, to the last digit, and the calculation continues from them to the same values: a
+// Mohr-Coulomb box of hexahedra with yielded elements, and elastic tetrahedra in large-
+// displacement mode (fixtures of data/make_block_state.js).
+run(GetSrcDir() + "lib/assert.js");
+run(GetSrcDir() + "lib/block_state_models.js");
+run(GetSrcDir() + "data/block_state_values.js");
+var data = GetSrcDir() + "data/";
+
+function same(actual, expected, what) {
+    check(actual.length === expected.length, what + ": " + actual.length + " values instead of " + expected.length);
+    for (var i = 0; i < actual.length; ++i)
+        check(actual[i] === expected[i], what + ": " + actual[i] + " instead of " + expected[i]);
+}
+
+blockStateHex();
+dyna.Solve(3);
+dyna.Restore(data + "block_state_hex.sav");
+check(dyna.GetValue("Iter_Now") === 150, "hexahedra restored at cycle 150");
+same(blockStateValues(), blockStateHexSaved, "hexahedra restored");
+dyna.Solve(50);
+same(blockStateValues(), blockStateHexLater, "hexahedra 50 cycles on");
+
+blockStateTets(data + "block_state_tets.msh");
+dyna.Restore(data + "block_state_tets.sav");
+same(blockStateValues(), blockStateTetsSaved, "tetrahedra restored");
+dyna.Solve(50);
+same(blockStateValues(), blockStateTetsLater, "tetrahedra 50 cycles on");
+print("state dump compat ok");
