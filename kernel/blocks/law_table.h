@@ -48,8 +48,9 @@ void Register_Constitutive_Law_Slot(int32_t code, ModelUpdateSlot slot);
 ModelUpdateSlot Replace_Constitutive_Law_Slot_For_Test(int32_t code, ModelUpdateSlot slot);
 
 // The update of one stress point by its element's law. Returns false when the element's driver
-// must stop at once (the user law is not loaded). Out of line, so that the laws keep one
-// instruction set whichever build of the element drivers calls them.
+// must stop at once (the user law is not loaded). A sub-cell point without states (ModelState
+// null) runs the law on zero states; the element keeps them only if the law leaves any nonzero. Out of line,
+// so that the laws keep one instruction set whichever build of the element drivers calls them.
 bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
 
 // The stress point of sub-cell subCell (>= 0) or of the whole element (-1), over the caller's
@@ -68,8 +69,10 @@ bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
         ElemSubCell& cell = e->SubCells[subCell];
         p.Strain = cell.Strain;
         p.Stress = cell.Stress;
-        p.ModelState = e->SubCellExtras[subCell].ModelState;
-        p.UserState = e->SubCellExtras[subCell].UserState;
+        // Null while the element has no sub-cell states: Update_Stress_Point lends the law zeros.
+        double* states = e->SubCellStates ? e->SubCellStates + SubCell_State_Doubles * subCell : nullptr;
+        p.ModelState = states;
+        p.UserState = states ? states + 6 : nullptr;
         p.Volume0 = cell.Volume0;
         p.Volume = cell.Volume;
     } else {
