@@ -170,7 +170,8 @@ bool Run_Law(const ConstitutiveLaw& law, StressPoint& p) {
 }  // namespace
 
 bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p) {
-    if (p.ModelState) return Run_Law(law, p);
+    // Only an entry step reads or writes the states.
+    if (p.ModelState || !law.Entry) return Run_Law(law, p);
     double states[SubCell_State_Doubles] = {};
     p.ModelState = states;
     p.UserState = states + 6;
