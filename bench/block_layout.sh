@@ -1,0 +1,77 @@
+#!/bin/sh
+# The block cycle's memory and speed per element, for the element layout:
+#
+#   sh bench/block_layout.sh [build directory, default build] [counts, default "10000 100000 1000000"]
+#
+# For hexahedra and tetrahedra, elastic and Mohr-Coulomb, small and large displacement, and each
+# count: resident bytes per element after the set-up (bench_block_memory: peak resident set less
+# the peak before the mesh), ns per element-cycle on one and on eight threads, instructions per
+# element-cycle (callgrind, the difference of two runs of 2 and 6 cycles over 4 cycles) and bytes
+# read from main memory per element-cycle (cachegrind with this machine's last-level cache: the
+# difference of the last-level read and write misses of the same two runs, times the 64-byte line).
+# Valgrind runs at counts up to BLOCK_LAYOUT_VALGRIND_MAX (default 100000; the main-memory bytes
+# mean something only once the model outgrows the last-level cache). BLOCK_LAYOUT_TYPES, _MODELS
+# and _MODES narrow the cases (defaults "hex tet", "elastic mc", "small large").
+set -eu
+build=${1:-build}
+counts=${2:-"10000 100000 1000000"}
+vgmax=${BLOCK_LAYOUT_VALGRIND_MAX:-100000}
+types=${BLOCK_LAYOUT_TYPES:-"hex tet"}
+models=${BLOCK_LAYOUT_MODELS:-"elastic mc"}
+modes=${BLOCK_LAYOUT_MODES:-"small large"}
+bin="$build/bench/bench_block_memory"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+cycles_for() {  # enough cycles for about a quarter of a second on one thread
+    echo $((5000000 / $1 + 3))
+}
+
+bytes_per_element() {
+    OMP_NUM_THREADS=1 "$bin" "$@" | sed -n 's/.*, \([0-9]*\) after the first cycle/\1/p'
+}
+
+ns_per_cycle() {  # threads, case...
+    t=$1
+    shift
+    OMP_NUM_THREADS=$t OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive} "$bin" "$@" | sed -n 's/.*: \([0-9.]*\) ns per element-cycle/\1/p'
+}
+
+elements_of() {
+    OMP_NUM_THREADS=1 "$bin" "$@" | sed -n 's/^[a-z]* [a-z]* [a-z]*: \([0-9]*\) elements.*/\1/p'
+}
+
+# Instructions and main-memory bytes per element-cycle.
+valgrind_figures() {
+    n=$(elements_of "$@")
+    for c in 2 6; do
+        OMP_NUM_THREADS=1 valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.$c" "$bin" "$@" "$c" \
+            >/dev/null 2>"$tmp/cg.log.$c"
+        OMP_NUM_THREADS=1 valgrind --tool=cachegrind --cache-sim=yes --cachegrind-out-file="$tmp/cc.$c" "$bin" \
+            "$@" "$c" >/dev/null 2>"$tmp/cc.log.$c"
+    done
+    i2=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/cg.log.2")
+    i6=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/cg.log.6")
+    # LL misses: "LL misses: total (rd + wr)" as the last-level line of the data and instruction sums.
+    m2=$(grep 'LL misses' "$tmp/cc.log.2" | head -n 1 | sed 's/.*misses: *\([0-9,]*\).*/\1/' | tr -d ,)
+    m6=$(grep 'LL misses' "$tmp/cc.log.6" | head -n 1 | sed 's/.*misses: *\([0-9,]*\).*/\1/' | tr -d ,)
+    awk -v a="$i2" -v b="$i6" -v m="$m2" -v k="$m6" -v n="$n" \
+        'BEGIN { printf "%8.0f %8.0f", (b - a) / (4 * n), 64 * (k - m) / (4 * n) }'
+}
+
+printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s %8s\n' type model mode count B/elem ns/1thr ns/8thr instr LLbytes
+for count in $counts; do
+    for type in $types; do
+        for model in $models; do
+            for mode in $modes; do
+                set -- "$type" "$count" "$model" "$mode"
+                cyc=$(cycles_for "$count")
+                b=$(bytes_per_element "$@")
+                one=$(ns_per_cycle 1 "$@" "$cyc")
+                eight=$(ns_per_cycle 8 "$@" "$cyc")
+                if [ "$count" -le "$vgmax" ]; then vg=$(valgrind_figures "$@"); else vg="       -        -"; fi
+                printf '%-5s %-8s %-6s %8s %8s %8s %8s %s\n' "$type" "$model" "$mode" "$count" "$b" "$one" "$eight" "$vg"
+            done
+        done
+    done
+done
