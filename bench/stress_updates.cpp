@@ -38,8 +38,10 @@ void Define_Materials() {
     Set_Creep_Prop(1, 1e15, 4e9, 1e16, 4e9);
     Set_Block_TransIso_Prop(1, 1e10, 0.25, 5e9, 0.2, 0.2, 0.3, 0.9);
     for (BlockElement* e : Elem_Vector) {
-        e->JWLMatNo = e->LandauMatNo = e->AirMatNo = e->JCMatNo = e->MGMatNo = 1;
-        e->HJCMatNo = e->JH2MatNo = e->TCKUSMatNo = e->MRMatNo = e->CreepMatNo = e->TransIsoMatNo = 1;
+        for (auto f : {&ElemCold::JWLMatNo, &ElemCold::LandauMatNo, &ElemCold::AirMatNo, &ElemCold::JCMatNo,
+                       &ElemCold::MGMatNo, &ElemCold::HJCMatNo, &ElemCold::JH2MatNo, &ElemCold::TCKUSMatNo,
+                       &ElemCold::MRMatNo, &ElemCold::CreepMatNo, &ElemCold::TransIsoMatNo})
+            Set_Elem_Cold(e, f, 1);
     }
     const double joints[12] = {30, 60, 0.5, 1.0, 1e5, 30, 120, 45, 0.2, 2.0, 0.0, 25};
     SetStaRockJointProperty_Vey(joints, 2, -1000000, 1000000);

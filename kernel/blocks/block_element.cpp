@@ -35,6 +35,17 @@ void Free_Arrays(BlockElement* elem) {
 }  // namespace
 
 const double SubCell_Zero_States[SubCell_State_Doubles] = {};
+const ElemCold Elem_Cold_Defaults{};
+
+ElemCold& Ensure_Elem_Cold(BlockElement* elem) {
+    if (!elem->Cold) elem->Cold = new ElemCold();
+    return *elem->Cold;
+}
+
+void Clear_Elem_Cold(BlockElement* elem) {
+    delete elem->Cold;
+    elem->Cold = nullptr;
+}
 
 double* Ensure_SubCell_States(BlockElement* elem) {
     if (!elem->SubCellStates)
@@ -66,6 +77,7 @@ void Clear_SubCell_Stiff_Matrices(BlockElement* elem) {
 
 BlockElement::~BlockElement() {
     Free_Arrays(this);
+    Clear_Elem_Cold(this);
 }
 
 BlockElement* BlockElement_New() {
@@ -77,15 +89,19 @@ void BlockElement_Delete(BlockElement* elem) {
 }
 
 BlockElement* BlockElement_Construct(BlockElement* elem) {
-    elem->UbiJointMatNos.clear();
-    elem->JointSetStates.clear();
+    // The transverse-isotropy and creep numbers and the split count stay as they are.
+    if (elem->Cold) {
+        ElemCold kept;
+        kept.TransIsoMatNo = elem->Cold->TransIsoMatNo;
+        kept.CreepMatNo = elem->Cold->CreepMatNo;
+        kept.SplitCount = elem->Cold->SplitCount;
+        *elem->Cold = kept;
+    }
     elem->Young = elem->Poisson = elem->Density = elem->Cohesion = 0.0;
     elem->FrictionAngle = elem->DilationAngle = elem->Tension = elem->Bulk = elem->Shear = 0.0;
     elem->Tension0 = elem->Cohesion0 = elem->FrictionAngle0 = elem->DilationAngle0 = 0.0;
     elem->Bulk0 = elem->Shear0 = elem->RayleighDampK = elem->RayleighDampM = 0.0;
     elem->KCoeff[0] = elem->KCoeff[1] = elem->KCoeff[2] = 0.0;
-    elem->JWLMatNo = elem->LandauMatNo = elem->AirMatNo = elem->JCMatNo = elem->MGMatNo = -1;
-    elem->JH2MatNo = elem->TCKUSMatNo = elem->HJCMatNo = elem->MRMatNo = elem->SatRockMatNo = -1;
     elem->ForceFactor = 1.0;
     for (int k = 0; k < 6; ++k) {
         elem->UserDefElemValue[k] = 0.0;
@@ -169,11 +185,11 @@ void Reset_All_Element_Material() {
         e->Tension0 = e->Cohesion0 = e->Bulk0 = e->Shear0 = -1.0;
         e->RayleighDampK = e->RayleighDampM = -1.0;
         e->KCoeff[0] = e->KCoeff[1] = e->KCoeff[2] = 0.0;
-        e->CreepMatNo = -1;
-        e->TransIsoMatNo = -1;
+        Set_Elem_Cold(e, &ElemCold::CreepMatNo, -1);
+        Set_Elem_Cold(e, &ElemCold::TransIsoMatNo, -1);
         e->State = 0;
         e->FailIter = -1;
-        e->SplitCount = 0;
+        Set_Elem_Cold(e, &ElemCold::SplitCount, 0);
         e->IfFaceBroken = e->IfRigid = e->IfQuietBound = 0;
         for (int k = 0; k < 6; ++k) e->Strain[k] = e->Stress[k] = e->PlasticStrain[k] = 0.0;
     }

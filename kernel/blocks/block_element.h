@@ -4,7 +4,8 @@
 // they never move, so springs, contacts and faces may point at them. An element owns one
 // contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras
 // arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell
-// states (SubCellStates) and stiffness matrices (StiffMatrices); BlockElement_Delete frees them
+// states (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold);
+// BlockElement_Delete frees them
 // and the record. Nodes are pointed at, never owned.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "kernel/blocks/element_types.h"
 
 struct BlockElement;
+struct ElemCold;
 struct BlockNode;
 struct ContactSpring;
 
@@ -70,6 +72,27 @@ struct ElemSubCellExtra {
 // Doubles per sub-cell in BlockElement::SubCellStates: its ModelState (6), then its UserState (6).
 inline constexpr int SubCell_State_Doubles = 12;
 
+// The element fields that the cycle never reads for an elastic or Mohr-Coulomb element: read
+// at set-up, by a few laws, by values by name and the dump. An element has one only after a
+// field was given a value other than its default (Set_Elem_Cold, Ensure_Elem_Cold).
+struct ElemCold {
+    std::vector<int32_t> UbiJointMatNos;
+    std::vector<int32_t> JointSetStates;
+    int32_t TransIsoMatNo = -1;
+    int32_t CreepMatNo = -1;
+    int32_t JWLMatNo = -1;
+    int32_t LandauMatNo = -1;
+    int32_t AirMatNo = -1;
+    int32_t JCMatNo = -1;
+    int32_t MGMatNo = -1;
+    int32_t JH2MatNo = -1;
+    int32_t TCKUSMatNo = -1;
+    int32_t HJCMatNo = -1;
+    int32_t MRMatNo = -1;
+    int32_t SatRockMatNo = -1;
+    int32_t SplitCount = 0;
+};
+
 // The fields that the element force pass and the nodal averages read every cycle come first
 // (identity and counts, the array pointers, the tensors, the state means, the force factor and
 // the material block); the set-up's, the other modules' and the list fields follow.
@@ -122,27 +145,14 @@ struct alignas(64) BlockElement {
     double KCoeff[3] = {};
 
     int32_t TotalFace = 0;
-    int32_t SplitCount = 0;
     ElemFace* Faces = nullptr;     // TotalFace entries
     int32_t* NodeIds = nullptr;    // TotalVertex entries
     double* NodeWeight = nullptr;  // TotalVertex entries
     double Centroid[3] = {};
     double Volume = 0.0;  // area for planar types
     double Volume0 = 0.0;
-    std::vector<int32_t> UbiJointMatNos;
-    std::vector<int32_t> JointSetStates;
-    int32_t TransIsoMatNo = -1;
-    int32_t CreepMatNo = -1;
-    int32_t JWLMatNo = -1;
-    int32_t LandauMatNo = -1;
-    int32_t AirMatNo = -1;
-    int32_t JCMatNo = -1;
-    int32_t MGMatNo = -1;
-    int32_t JH2MatNo = -1;
-    int32_t TCKUSMatNo = -1;
-    int32_t HJCMatNo = -1;
-    int32_t MRMatNo = -1;
-    int32_t SatRockMatNo = -1;
+    // Set-up, laws and values by name only; null while every field is at its default.
+    ElemCold* Cold = nullptr;
 
     BlockElement* Prev = nullptr;
     BlockElement* Next = nullptr;
@@ -160,6 +170,7 @@ struct alignas(64) BlockElement {
 
     bool Is2D() const { return Elem_Type_Is_2D(ElemType); }
 };
+static_assert(sizeof(BlockElement) == 704);
 
 // A fresh element record from the element pool, in its constructed state.
 BlockElement* BlockElement_New();
@@ -192,6 +203,22 @@ inline double* Ensure_SubCell_User_State(BlockElement* elem, int32_t s) {
 }
 // Every sub-cell state back to zero (the states are freed).
 void Clear_SubCell_States(BlockElement* elem);
+
+// Cold fields. Readers of an absent extension read the defaults; writers make it first.
+extern const ElemCold Elem_Cold_Defaults;
+inline const ElemCold& Elem_Cold(const BlockElement* elem) {
+    return elem->Cold ? *elem->Cold : Elem_Cold_Defaults;
+}
+// The element's extension, made (at the defaults) when absent.
+ElemCold& Ensure_Elem_Cold(BlockElement* elem);
+// Sets one cold field; giving an absent extension a field's default makes nothing.
+template <typename T>
+inline void Set_Elem_Cold(BlockElement* elem, T ElemCold::*field, const T& value) {
+    if (!elem->Cold && value == Elem_Cold_Defaults.*field) return;
+    Ensure_Elem_Cold(elem).*field = value;
+}
+// Frees the extension: every cold field back to its default.
+void Clear_Elem_Cold(BlockElement* elem);
 
 // Sub-cell stiffness matrices (36 doubles for triangles, 144 for tetrahedra).
 inline const double* SubCell_Stiff_Matrix(const BlockElement* elem, int32_t s) {

@@ -63,7 +63,7 @@ namespace {
 
 void Creep_Update(StressPoint& p) {
     BlockElement* e = p.Elem;
-    const CreepMat* mat = Table_Entry(CreepMat_Table, e->CreepMatNo);
+    const CreepMat* mat = Table_Entry(CreepMat_Table, Elem_Cold(e).CreepMatNo);
     const double bulk = Effective_Bulk_Modulus(e->Bulk, p.Strain, If_Bulk_Nolinear);
     if (!mat) {
         // Unbound (the pre-check refuses such a run): elastic, with the element's moduli.

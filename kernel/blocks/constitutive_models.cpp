@@ -91,15 +91,16 @@ void Plastic_Correct_DP(BlockElement* elem, double strain[6], double stress[6], 
 }
 
 void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters& counters) {
-    const size_t sets = std::min(elem->UbiJointMatNos.size(), elem->JointSetStates.size());
+    const size_t sets =
+        std::min(Elem_Cold(elem).UbiJointMatNos.size(), Elem_Cold(elem).JointSetStates.size());
     for (size_t i = 0; i < sets; ++i) {
-        const int32_t number = elem->UbiJointMatNos[i];
+        const int32_t number = Elem_Cold(elem).UbiJointMatNos[i];
         if (number < 0 || static_cast<size_t>(number) >= UbiJointMat_Table.size()) continue;
         const UbiJointMat& mat = UbiJointMat_Table[number];
         const UbiJointParams joint{mat.Cohesion, mat.Tension, mat.Friction, &mat.Frame[0][0]};
-        int state = elem->JointSetStates[i];
+        int state = Elem_Cold(elem).JointSetStates[i];
         Ubiquitous_Joint_Return(joint, UbJoint_Mode_Option, elem->Bulk, elem->Shear, state, stress, counters);
-        elem->JointSetStates[i] = state;
+        Ensure_Elem_Cold(elem).JointSetStates[i] = state;
     }
 }
 

@@ -241,7 +241,7 @@ DamageContext Context_Of(const StressPoint& p) {
 }
 
 void TCK_KUS_Update(StressPoint& p) {
-    const TCKUSMat* m = Table_Entry(TCKUSMat_Table, p.Elem->TCKUSMatNo);
+    const TCKUSMat* m = Table_Entry(TCKUSMat_Table, Elem_Cold(p.Elem).TCKUSMatNo);
     if (!m) return;
     TCK_KUS_Stress_Update(Context_Of(p), *m, p.Elem->Model == Model_KUS, p.L, p.DeltStrain, p.Strain,
                           p.Stress, p.ModelState, *p.Counters);
@@ -253,13 +253,13 @@ void Young_Update(StressPoint& p) {
 }
 
 void MR_Update(StressPoint& p) {
-    const MRMat* m = Table_Entry(MRMat_Table, p.Elem->MRMatNo);
+    const MRMat* m = Table_Entry(MRMat_Table, Elem_Cold(p.Elem).MRMatNo);
     if (!m) return;
     MR_Stress_Update(*m, Time_Step, p.DeltStrain, p.Strain, p.Stress, p.ModelState);
 }
 
 void SatRock_Update(StressPoint& p) {
-    const SatRockMat* m = Table_Entry(SatRockMat_Table, p.Elem->SatRockMatNo);
+    const SatRockMat* m = Table_Entry(SatRockMat_Table, Elem_Cold(p.Elem).SatRockMatNo);
     if (!m) return;
     SatRock_Stress_Update(Context_Of(p), *m, p.DeltStrain, p.Strain, p.Stress, p.ModelState);
 }

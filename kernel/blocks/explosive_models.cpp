@@ -81,20 +81,21 @@ void Detonate(StressPoint& p, const Source* s, Eos eos) {
 }
 
 void Landau_Pressure(StressPoint& p) {
-    Detonate(p, Table_Entry(LandauSource_Table, p.Elem->LandauMatNo),
+    Detonate(p, Table_Entry(LandauSource_Table, Elem_Cold(p.Elem).LandauMatNo),
              [](const LandauSource& s, double v0, double v) {
                  return Landau_Eos_Pressure({s.Density, s.D, s.Q, s.Gama1, s.Gama2}, v0, v);
              });
 }
 
 void JWL_Pressure(StressPoint& p) {
-    Detonate(p, Table_Entry(JWLSource_Table, p.Elem->JWLMatNo), [](const JWLSource& s, double v0, double v) {
-        return JWL_Eos_Pressure({s.A, s.B, s.R1, s.R2, s.Omiga, s.E0}, v / v0);
-    });
+    Detonate(p, Table_Entry(JWLSource_Table, Elem_Cold(p.Elem).JWLMatNo),
+             [](const JWLSource& s, double v0, double v) {
+                 return JWL_Eos_Pressure({s.A, s.B, s.R1, s.R2, s.Omiga, s.E0}, v / v0);
+             });
 }
 
 void Air_Stress_Update(StressPoint& p) {
-    const AirMat* m = Table_Entry(AirMat_Table, p.Elem->AirMatNo);
+    const AirMat* m = Table_Entry(AirMat_Table, Elem_Cold(p.Elem).AirMatNo);
     if (!m) return;
     Set_Pressure(p, Air_Pressure(m->P0, m->Gama, p.Volume0, p.Volume));
 }
@@ -112,8 +113,8 @@ bool Remove_Burnt_Explosive_Elems() {
     if (LandauSource_Table.empty() && JWLSource_Table.empty()) return false;
     for (BlockElement* e : Elem_Vector) {
         if (e->IfUsed != 1) continue;
-        const bool burnt = (e->Model == 9 && Burnt_Out(LandauSource_Table, e->LandauMatNo)) ||
-                           (e->Model == 10 && Burnt_Out(JWLSource_Table, e->JWLMatNo));
+        const bool burnt = (e->Model == 9 && Burnt_Out(LandauSource_Table, Elem_Cold(e).LandauMatNo)) ||
+                           (e->Model == 10 && Burnt_Out(JWLSource_Table, Elem_Cold(e).JWLMatNo));
         if (!burnt) continue;
         Elem_Add_Mass_And_Gravity_To_Nodes(0, e);
         removed = true;

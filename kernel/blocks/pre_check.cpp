@@ -32,38 +32,43 @@ bool AnyMaterialUnset(const BlockElement* e) {
 const char* UnboundModelMessage(const BlockElement* e) {
     switch (e->Model) {
         case 5:
-            return e->CreepMatNo < 0 ? "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"
-                                     : nullptr;
+            return Elem_Cold(e).CreepMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"
+                       : nullptr;
         case 6:
-            return e->JCMatNo < 0 || e->MGMatNo < 0
+            return Elem_Cold(e).JCMatNo < 0 || Elem_Cold(e).MGMatNo < 0
                        ? "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"
                        : nullptr;
         case 8:
-            return e->TransIsoMatNo < 0
+            return Elem_Cold(e).TransIsoMatNo < 0
                        ? "error! %d 组 %d 号 单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n"
                        : nullptr;
         case 9:
-            return e->LandauMatNo < 0 ? "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"
-                                      : nullptr;
+            return Elem_Cold(e).LandauMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"
+                       : nullptr;
         case 10:
-            return e->JWLMatNo < 0 ? "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"
-                                   : nullptr;
+            return Elem_Cold(e).JWLMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"
+                       : nullptr;
         case 14:
-            return e->HJCMatNo < 0 ? "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n"
-                                   : nullptr;
+            return Elem_Cold(e).HJCMatNo < 0 ? "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n"
+                                             : nullptr;
         case 15:
-            return e->JH2MatNo < 0 ? "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n"
-                                   : nullptr;
+            return Elem_Cold(e).JH2MatNo < 0 ? "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n"
+                                             : nullptr;
         case 16:
         case 17:
-            return e->TCKUSMatNo < 0
+            return Elem_Cold(e).TCKUSMatNo < 0
                        ? "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"
                        : nullptr;
         case 19:
-            return e->MRMatNo < 0 ? "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n" : nullptr;
+            return Elem_Cold(e).MRMatNo < 0 ? "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n"
+                                            : nullptr;
         case 12:
-            return e->AirMatNo < 0 ? "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n"
-                                   : nullptr;
+            return Elem_Cold(e).AirMatNo < 0
+                       ? "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n"
+                       : nullptr;
         case 20:
             return !kelmor::Call_Hook<kelmor::Hook::StaRock_Joint_Record_Set>(e->Id)
                        ? "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n"

@@ -223,8 +223,8 @@ EosPoint Volumes_Of(const StressPoint& p) {
 
 void FEP_Update(StressPoint& p) {
     BlockElement* e = p.Elem;
-    const JCMat* jc = Table_Entry(JCMat_Table, e->JCMatNo);
-    const MGMat* mg = Table_Entry(MGMat_Table, e->MGMatNo);
+    const JCMat* jc = Table_Entry(JCMat_Table, Elem_Cold(e).JCMatNo);
+    const MGMat* mg = Table_Entry(MGMat_Table, Elem_Cold(e).MGMatNo);
     if (!jc || !mg) return;
     double dep[6];
     JC_MG_Stress_Update(p.DeltStrain, p.Strain, p.Stress, e->Shear, *jc, *mg, p.ModelState, Volumes_Of(p),
@@ -233,7 +233,7 @@ void FEP_Update(StressPoint& p) {
 }
 
 void HJC_Update(StressPoint& p) {
-    const HJCMat* m = Table_Entry(HJCMat_Table, p.Elem->HJCMatNo);
+    const HJCMat* m = Table_Entry(HJCMat_Table, Elem_Cold(p.Elem).HJCMatNo);
     if (!m) return;
     double dep[6];
     HJC_Stress_Update(p.DeltStrain, p.Strain, p.Stress, *m, p.ModelState, Volumes_Of(p), *p.Counters, dep);
@@ -241,7 +241,7 @@ void HJC_Update(StressPoint& p) {
 }
 
 void JH2_Update(StressPoint& p) {
-    const JH2Mat* m = Table_Entry(JH2Mat_Table, p.Elem->JH2MatNo);
+    const JH2Mat* m = Table_Entry(JH2Mat_Table, Elem_Cold(p.Elem).JH2MatNo);
     if (!m) return;
     double dep[6];
     JH2_Stress_Update(p.DeltStrain, p.Strain, p.Stress, *m, p.ModelState, Volumes_Of(p), *p.Counters, dep);

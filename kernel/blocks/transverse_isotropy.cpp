@@ -45,7 +45,7 @@ void TransIso_Stress_Law(const TransIsoStiffness& c, const double frame[9], cons
 namespace {
 
 void TransIso_Update(StressPoint& p) {
-    const TransIsoMat* m = Table_Entry(TransIsoMat_Table, p.Elem->TransIsoMatNo);
+    const TransIsoMat* m = Table_Entry(TransIsoMat_Table, Elem_Cold(p.Elem).TransIsoMatNo);
     if (!m) {
         Kernel_MessageBox("没有对该块体指定横观各向同性材料序列号!");
         __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED);

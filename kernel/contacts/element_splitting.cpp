@@ -197,7 +197,7 @@ void CrackElementOrSplit(BlockElement* e, const double p[3]) {
         const double v = std::fabs(Dot3(p, e->Faces[f].Normal()));
         if (v > best) best = v, bestFace = f;
     }
-    if (SplitLimit > 1 && e->SplitCount < SplitLimit - 1 && e->TotalVertex == 3) {
+    if (SplitLimit > 1 && Elem_Cold(e).SplitCount < SplitLimit - 1 && e->TotalVertex == 3) {
         for (int k = 0; k < 3; ++k) {
             const int j = (k + 1) % 3, l = (k + 2) % 3;
             const double* xk = e->Nodes[k]->Coord;
@@ -224,7 +224,7 @@ void CrackElementOrSplit(BlockElement* e, const double p[3]) {
     }
     const bool broken = best >= std::cos(SplitAngle * Pi / 180.0);
     if (bestMedian >= 0) {
-        e->SplitCount += 1;
+        Ensure_Elem_Cold(e).SplitCount += 1;
         SplitElementAlongMedian(e, bestMedian, (bestMedian + 1) % 3, (bestMedian + 2) % 3, bestMid, broken);
         return;
     }
@@ -257,7 +257,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     BlockElement_Init_Type(S, ElemType_Triangle, point);
     CopyElementAttributes(T, S);
     S->IfUsed = T->IfUsed;
-    S->SplitCount = T->SplitCount;
+    Set_Elem_Cold(S, &ElemCold::SplitCount, Elem_Cold(T).SplitCount);
     S->IfFaceBroken = T->IfFaceBroken;
     Elem_Vector.push_back(S);
     ++Block_Arrays_Generation;

@@ -44,6 +44,12 @@ constexpr RangeKind F = RangeKind::Fixed;
         (void)c;                              \
         target = Trunc_Int32(v);              \
     }
+// A cold field (see Set_Elem_Cold): the default leaves an element without cold fields as it is.
+#define STORE_COLD_INT(field)                                       \
+    [](ElemItem& item, int32_t c, double v) {                       \
+        (void)c;                                                    \
+        Set_Elem_Cold(item.elem, &ElemCold::field, Trunc_Int32(v)); \
+    }
 #define SETTER(body)                          \
     [](ElemItem& item, int32_t c, double v) { \
         BlockElement& e = *item.elem;         \
@@ -110,7 +116,7 @@ const ElemEntry Elem_Table[] = {
     {"FailureIter", S, 0, nullptr, VALUE(e.FailIter), STORE_INT(e.FailIter)},
     {"IfUsed", S, 0, nullptr, VALUE(e.IfUsed ? 1.0 : 0.0), SETTER(e.IfUsed = Flag_Of(v))},
     {"IfRigid", S, 0, nullptr, VALUE(e.IfRigid ? 1.0 : 0.0), SETTER(e.IfRigid = Flag_Of(v))},
-    {"TransIsoMatNo", S, 0, nullptr, VALUE(e.TransIsoMatNo), STORE_INT(e.TransIsoMatNo)},
+    {"TransIsoMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).TransIsoMatNo), STORE_COLD_INT(TransIsoMatNo)},
     {"IfQuietBound", S, 0, nullptr, VALUE(e.IfQuietBound ? 1.0 : 0.0), nullptr},
     {"TotalVertex", S, 0, nullptr, VALUE(e.TotalVertex), nullptr},
     {"TotalFace", S, 0, nullptr, VALUE(e.TotalFace), nullptr},
@@ -159,23 +165,23 @@ const ElemEntry Elem_Table[] = {
     {"KCoeff", F, 3, nullptr, VALUE(e.KCoeff[c - 1]), SETTER(Set_KCoeff(e, c, v))},
     {"Damage", F, 3, nullptr, VALUE(Strength_Damage(e.Tension, e.Tension0, e.Cohesion, e.Cohesion0, c)),
      nullptr},
-    {"CreepMatNo", S, 0, nullptr, VALUE(e.CreepMatNo), STORE_INT(e.CreepMatNo)},
-    {"JWLMatNo", S, 0, nullptr, VALUE(e.JWLMatNo), STORE_INT(e.JWLMatNo)},
-    {"LandauMatNo", S, 0, nullptr, VALUE(e.LandauMatNo), STORE_INT(e.LandauMatNo)},
-    {"JCMatNo", S, 0, nullptr, VALUE(e.JCMatNo), STORE_INT(e.JCMatNo)},
-    {"MGMatNo", S, 0, nullptr, VALUE(e.MGMatNo), STORE_INT(e.MGMatNo)},
-    {"JH2MatNo", S, 0, nullptr, VALUE(e.JH2MatNo), STORE_INT(e.JH2MatNo)},
-    {"HJCMatNo", S, 0, nullptr, VALUE(e.HJCMatNo), STORE_INT(e.HJCMatNo)},
-    {"TCKUSMatNo", S, 0, nullptr, VALUE(e.TCKUSMatNo), STORE_INT(e.TCKUSMatNo)},
-    {"MRMaterialNo", S, 0, nullptr, VALUE(e.MRMatNo), STORE_INT(e.MRMatNo)},
-    {"SatRockMatNo", S, 0, nullptr, VALUE(e.SatRockMatNo), STORE_INT(e.SatRockMatNo)},
+    {"CreepMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).CreepMatNo), STORE_COLD_INT(CreepMatNo)},
+    {"JWLMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).JWLMatNo), STORE_COLD_INT(JWLMatNo)},
+    {"LandauMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).LandauMatNo), STORE_COLD_INT(LandauMatNo)},
+    {"JCMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).JCMatNo), STORE_COLD_INT(JCMatNo)},
+    {"MGMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).MGMatNo), STORE_COLD_INT(MGMatNo)},
+    {"JH2MatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).JH2MatNo), STORE_COLD_INT(JH2MatNo)},
+    {"HJCMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).HJCMatNo), STORE_COLD_INT(HJCMatNo)},
+    {"TCKUSMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).TCKUSMatNo), STORE_COLD_INT(TCKUSMatNo)},
+    {"MRMaterialNo", S, 0, nullptr, VALUE(Elem_Cold(&e).MRMatNo), STORE_COLD_INT(MRMatNo)},
+    {"SatRockMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).SatRockMatNo), STORE_COLD_INT(SatRockMatNo)},
     {"UJMatNo", RangeKind::Quiet, 0, nullptr,
      [](const ElemItem& item, int32_t c,
-        double* out) { return List_Entry(item.elem->UbiJointMatNos, c, out); },
+        double* out) { return List_Entry(Elem_Cold(item.elem).UbiJointMatNos, c, out); },
      nullptr},
     {"JointSetState", RangeKind::Quiet, 0, nullptr,
      [](const ElemItem& item, int32_t c,
-        double* out) { return List_Entry(item.elem->JointSetStates, c, out); },
+        double* out) { return List_Entry(Elem_Cold(item.elem).JointSetStates, c, out); },
      nullptr},
     {"UserDefElementValue", F, 6, nullptr, VALUE(e.UserDefElemValue[c - 1]),
      STORE(e.UserDefElemValue[c - 1])},

@@ -299,64 +299,70 @@ int Set_SatRock_Prop(int32_t number, const double* v, int32_t count) {
 }
 
 void Block_JWL_Blast_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(JWLSource_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->JWLMatNo = number; });
+    Attach(JWLSource_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::JWLMatNo, number); });
 }
 
 void Block_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     Attach(LandauSource_Table.size(), number, groupLow, groupUp,
-           [=](BlockElement* e) { e->LandauMatNo = number; });
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::LandauMatNo, number); });
 }
 
 void Creep_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     Attach(CreepMat_Table.size(), number, groupLow, groupUp,
-           [=](BlockElement* e) { e->CreepMatNo = number; });
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::CreepMatNo, number); });
 }
 
 void Block_TransIso_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     Attach(TransIsoMat_Table.size(), number, groupLow, groupUp,
-           [=](BlockElement* e) { e->TransIsoMatNo = number; });
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::TransIsoMatNo, number); });
 }
 
 int Block_Joint_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     return Attach(UbiJointMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) {
-        e->UbiJointMatNos.push_back(number);
-        e->JointSetStates.push_back(0);
+        Ensure_Elem_Cold(e).UbiJointMatNos.push_back(number);
+        Ensure_Elem_Cold(e).JointSetStates.push_back(0);
     });
 }
 
 void Block_Air_State_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(AirMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->AirMatNo = number; });
+    Attach(AirMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::AirMatNo, number); });
 }
 
 void Block_Johnson_Cook_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(JCMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->JCMatNo = number; });
+    Attach(JCMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::JCMatNo, number); });
 }
 
 void Block_Mie_Grueisen_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(MGMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->MGMatNo = number; });
+    Attach(MGMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::MGMatNo, number); });
 }
 
 void Block_JH2_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(JH2Mat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->JH2MatNo = number; });
+    Attach(JH2Mat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::JH2MatNo, number); });
 }
 
 void Block_HJC_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
-    Attach(HJCMat_Table.size(), number, groupLow, groupUp, [=](BlockElement* e) { e->HJCMatNo = number; });
+    Attach(HJCMat_Table.size(), number, groupLow, groupUp,
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::HJCMatNo, number); });
 }
 
 void Block_TCK_KUS_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     Attach(TCKUSMat_Table.size(), number, groupLow, groupUp,
-           [=](BlockElement* e) { e->TCKUSMatNo = number; });
+           [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::TCKUSMatNo, number); });
 }
 
 int Block_MR_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     return Attach(MRMat_Table.size(), number, groupLow, groupUp,
-                  [=](BlockElement* e) { e->MRMatNo = number; });
+                  [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::MRMatNo, number); });
 }
 
 int Block_SatRock_Prop_Attach(int32_t number, int32_t groupLow, int32_t groupUp) {
     return Attach(SatRockMat_Table.size(), number, groupLow, groupUp,
-                  [=](BlockElement* e) { e->SatRockMatNo = number; });
+                  [=](BlockElement* e) { Set_Elem_Cold(e, &ElemCold::SatRockMatNo, number); });
 }
 
 }  // extern "C"

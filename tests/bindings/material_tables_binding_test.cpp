@@ -114,25 +114,25 @@ TEST_F(MaterialTablesBinding, BindingsWriteTheGroupRangeOnly) {
     Pair();
     Run(std::string(kJWL) + "[0, 0, 0], 0, 1); kelmor.SetAirMat(2, 1.29, 1e5, 1.4);");
     Run("kelmor.BindJWLSource(1, 2, 2); kelmor.BindAirMat(2, 1, 1);");
-    EXPECT_EQ(InGroup(1)->JWLMatNo, -1);
-    EXPECT_EQ(InGroup(2)->JWLMatNo, 1);
-    EXPECT_EQ(InGroup(1)->AirMatNo, 2);
+    EXPECT_EQ(Elem_Cold(InGroup(1)).JWLMatNo, -1);
+    EXPECT_EQ(Elem_Cold(InGroup(2)).JWLMatNo, 1);
+    EXPECT_EQ(Elem_Cold(InGroup(1)).AirMatNo, 2);
     // Beyond the table or 0: the kernel's message box, nothing bound, no exception.
     EXPECT_EQ(engine.ErrorOf("kelmor.BindJWLSource(2, 1, 5)"), "<none>");
     EXPECT_EQ(engine.ErrorOf("kelmor.BindJWLSource(0, 1, 5)"), "<none>");
-    EXPECT_EQ(InGroup(1)->JWLMatNo, -1);
+    EXPECT_EQ(Elem_Cold(InGroup(1)).JWLMatNo, -1);
     Run("kelmor.SetLandauSource(1, 1000, 4000, 4e6, 3, 1.4, 1e10, [0, 0, 0], 0, 1); "
         "kelmor.BindLandauSource(1, 5, 1);");
-    EXPECT_EQ(InGroup(1)->LandauMatNo, -1);  // the bounds are not reordered
+    EXPECT_EQ(Elem_Cold(InGroup(1)).LandauMatNo, -1);  // the bounds are not reordered
     Run("kelmor.SetUbiJointMat(1, 30, 1e5, 1e4, [0, 1]); kelmor.BindUbiJointMat(1, 1, 1); "
         "kelmor.BindUbiJointMat(1, 1, 1);");
-    EXPECT_EQ(InGroup(1)->UbiJointMatNos, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(Elem_Cold(InGroup(1)).UbiJointMatNos, (std::vector<int32_t>{1, 1}));
     EXPECT_NEAR(UbiJointMat_Table[1].Frame[2][1], 1.0, 1e-15);
     Run("kelmor.SetCreepMat(1, 1e12, 1e9, 1e13, 2e9); kelmor.BindCreepMat(1, 1, 2);"
         "kelmor.SetTransIsoMat(1, 1e9, 0.2, 2e9, 0.3, [0, 0, 1]); kelmor.BindTransIsoMat(1, 2, 2);");
     EXPECT_EQ(CreepMat_Table[1].KelvinG, 2e9);
-    EXPECT_EQ(InGroup(1)->CreepMatNo, 1);
-    EXPECT_EQ(InGroup(2)->TransIsoMatNo, 1);
+    EXPECT_EQ(Elem_Cold(InGroup(1)).CreepMatNo, 1);
+    EXPECT_EQ(Elem_Cold(InGroup(2)).TransIsoMatNo, 1);
     EXPECT_EQ(TransIsoMat_Table[1].E2, 2e9);
 }
 

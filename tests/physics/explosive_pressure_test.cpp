@@ -56,7 +56,7 @@ TEST_F(ExplosivePressure, FullyBurntLandauChargeCarriesItsInitialPressure) {
     // rho = 1000, D = 4000, gamma1 = 3: A = rho D^2 / 8 = 2.000 GPa (V = V0 lies below V_k).
     Set_LangDao_Blast_Source(1, 1000, 4000, 4e6, 3.0, 1.4, 1e12, kOrigin, 1, 0.0, 1.0);
     e->Model = Model_Landau;
-    e->LandauMatNo = 1;
+    Set_Elem_Cold(e, &ElemCold::LandauMatNo, 1);
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         Solid_Cal_Mode = mode;
@@ -72,7 +72,7 @@ TEST_F(ExplosivePressure, JWLOfTNTAtRelativeVolumesOneAndTwo) {
     // A = 371.2 GPa, B = 3.231 GPa, R1 = 4.15, R2 = 0.95, omega = 0.30, E0 = 7 GJ/m^3.
     Set_JWL_Blast_Source(1, 1630, 7e9, 3.712e11, 3.231e9, 4.15, 0.95, 0.30, 1e12, 6930, kOrigin, 1, 0.0, 1.0);
     e->Model = Model_JWL;
-    e->JWLMatNo = 1;
+    Set_Elem_Cold(e, &ElemCold::JWLMatNo, 1);
     Solid_Cal_Mode = 2;
     EXPECT_NEAR(-Mean_Stress_At(0.01), 8.38e9, 8.38e9 * 0.005);
     Scale_Nodes(std::cbrt(2.0));
@@ -87,7 +87,7 @@ TEST_F(ExplosivePressure, JWLOfTNTAtRelativeVolumesOneAndTwo) {
 TEST_F(ExplosivePressure, AirCompressedTenPercent) {
     Set_Air_State_Prop(1, 1.29, 1e5, 1.4);
     e->Model = Model_Air;
-    e->AirMatNo = 1;
+    Set_Elem_Cold(e, &ElemCold::AirMatNo, 1);
     Solid_Cal_Mode = 2;
     EXPECT_NEAR(-Mean_Stress_At(0.0), 1e5, 1e-6);
     Large_Displace = 1;
@@ -100,7 +100,7 @@ TEST_F(ExplosivePressure, FrontArrivesAtDistanceOverSpeedAfterTheBeginTime) {
     const double fire[3] = {10.5, 0.5, 0.5};  // 10 m from the centroid
     Set_LangDao_Blast_Source(1, 1000, D, 4e6, 3.0, 1.4, 1e12, fire, 1, tb, 1.0);
     e->Model = Model_Landau;
-    e->LandauMatNo = 1;
+    Set_Elem_Cold(e, &ElemCold::LandauMatNo, 1);
     Solid_Cal_Mode = 2;
     const double arrival = 10.0 / D + tb;
     EXPECT_EQ(Mean_Stress_At(arrival * (1 - 1e-9)), 0.0);  // rock, and undeformed
@@ -116,7 +116,7 @@ TEST_F(ExplosivePressure, GasLeakageDecaysFromTheArrival) {
     Set_LangDao_Blast_Source(1, 1000, 4000, 4e6, 3.0, 1.4, 1e12, kOrigin, 1, 0.0, 1.0);
     ASSERT_EQ(Set_LangDao_Leakage_Mat(0.01, 2.0, 1, 1), 0);
     e->Model = Model_Landau;
-    e->LandauMatNo = 1;
+    Set_Elem_Cold(e, &ElemCold::LandauMatNo, 1);
     Solid_Cal_Mode = 2;
     const double ta = std::sqrt(0.75) / 4000;
     const double t = 0.01 + ta;
@@ -127,7 +127,7 @@ TEST_F(ExplosivePressure, BurntOutChargeIsSwitchedOff) {
     Set_JWL_Blast_Source(1, 1630, 7e9, 3.712e11, 3.231e9, 4.15, 0.95, 0.30, 1e12, 6930, kOrigin, 1, 0.0,
                          1e-3);
     e->Model = Model_JWL;
-    e->JWLMatNo = 1;
+    Set_Elem_Cold(e, &ElemCold::JWLMatNo, 1);
     for (BlockNode* n : Node_Vector) n->Velocity[0] = 1.0;
     EXPECT_LT(Mean_Stress_At(0.5e-3), 0.0);
     EXPECT_EQ(e->Model, Model_JWL);

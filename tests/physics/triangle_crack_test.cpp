@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -86,8 +87,8 @@ TEST_F(TriangleCrack, TensionAboveStrengthCutsAlongTheMedianAcrossSigmaOne) {
     for (int i = 0; i < 3; ++i)
         for (int m = 0; m < 3; ++m) EXPECT_NE(T->Nodes[i], S->Nodes[m]);
     // Both halves count the cut; new springs sit on the cut and on the halves of the far edge.
-    EXPECT_EQ(T->SplitCount, 1);
-    EXPECT_EQ(S->SplitCount, 1);
+    EXPECT_EQ(Elem_Cold(T).SplitCount, 1);
+    EXPECT_EQ(Elem_Cold(S).SplitCount, 1);
     EXPECT_EQ(Total_Spring_Num, 8);
 }
 
@@ -158,6 +159,35 @@ TEST_F(TriangleCrack, NewSpringCarriesTheWholeFaceTraction) {
         EXPECT_GT(s.Kn, 0.0);
         EXPECT_EQ(s.Active, 1);
     }
+}
+
+// Without material numbers the element carries no cold fields; both halves of a cut keep the
+// material numbers and joint lists of the cracked element.
+TEST_F(TriangleCrack, BothHalvesKeepTheMaterialNumbers) {
+    Triangle("0 0", "2 0", "1 2");
+    BlockElement* T = Elem_List.first;
+    ASSERT_EQ(Stoneva_Solver(nullptr), 0);
+    EXPECT_EQ(T->Cold, nullptr);
+    Set_Elem_Cold(T, &ElemCold::TransIsoMatNo, 2);
+    Set_Elem_Cold(T, &ElemCold::JH2MatNo, 4);
+    Ensure_Elem_Cold(T).UbiJointMatNos = {1, 3};
+    Ensure_Elem_Cold(T).JointSetStates = {0, 2};
+    Pull(2e5);
+    SplitSwitch = 1;
+    SplitLimit = 3;
+    SplitCrackedElements();
+    ASSERT_EQ(Total_Block_Num, 2);
+    for (const BlockElement* e : {T, T->Next}) {
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(e->Cold, nullptr);
+        EXPECT_EQ(Elem_Cold(e).TransIsoMatNo, 2);
+        EXPECT_EQ(Elem_Cold(e).JH2MatNo, 4);
+        EXPECT_EQ(Elem_Cold(e).JWLMatNo, -1);
+        EXPECT_EQ(Elem_Cold(e).UbiJointMatNos, (std::vector<int32_t>{1, 3}));
+        EXPECT_EQ(Elem_Cold(e).JointSetStates, (std::vector<int32_t>{0, 2}));
+        EXPECT_EQ(Elem_Cold(e).SplitCount, 1);
+    }
+    EXPECT_NE(T->Cold, T->Next->Cold);
 }
 
 }  // namespace

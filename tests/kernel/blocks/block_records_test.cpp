@@ -58,17 +58,19 @@ protected:
 TEST_F(BlockRecordsTest, ConstructedElementDefaults) {
     BlockElement* e = BlockElement_New();
     e->Young = 5.0;
-    e->JH2MatNo = 3;
+    Set_Elem_Cold(e, &ElemCold::JH2MatNo, 3);
     e->ForceFactor = 0.5;
     BlockElement_Construct(e);
     EXPECT_EQ(e->Young, 0.0);
     EXPECT_EQ(e->RayleighDampM, 0.0);
     EXPECT_EQ(e->KCoeff[2], 0.0);
-    for (int32_t no : {e->JWLMatNo, e->LandauMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo,
-                       e->TCKUSMatNo, e->HJCMatNo, e->MRMatNo, e->SatRockMatNo})
+    for (int32_t no :
+         {Elem_Cold(e).JWLMatNo, Elem_Cold(e).LandauMatNo, Elem_Cold(e).AirMatNo, Elem_Cold(e).JCMatNo,
+          Elem_Cold(e).MGMatNo, Elem_Cold(e).JH2MatNo, Elem_Cold(e).TCKUSMatNo, Elem_Cold(e).HJCMatNo,
+          Elem_Cold(e).MRMatNo, Elem_Cold(e).SatRockMatNo})
         EXPECT_EQ(no, -1);
     EXPECT_EQ(e->ForceFactor, 1.0);
-    EXPECT_TRUE(e->UbiJointMatNos.empty());
+    EXPECT_TRUE(Elem_Cold(e).UbiJointMatNos.empty());
     BlockElement_Delete(e);
 }
 
@@ -124,8 +126,8 @@ TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
     BlockElement* e = m.Element(ElemType_Tet, {1, 2, 3, 4});
     e->FrictionAngle0 = 30.0;
     e->DilationAngle0 = 5.0;
-    e->JH2MatNo = 2;
-    e->CreepMatNo = 4;
+    Set_Elem_Cold(e, &ElemCold::JH2MatNo, 2);
+    Set_Elem_Cold(e, &ElemCold::CreepMatNo, 4);
     e->Stress[3] = 9.0;
     e->IfRigid = 1;
     Reset_All_Element_Material();
@@ -136,8 +138,8 @@ TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
     EXPECT_EQ(e->KCoeff[0], 0.0);
     EXPECT_EQ(e->FrictionAngle0, 30.0);
     EXPECT_EQ(e->DilationAngle0, 5.0);
-    EXPECT_EQ(e->JH2MatNo, 2);
-    EXPECT_EQ(e->CreepMatNo, -1);
+    EXPECT_EQ(Elem_Cold(e).JH2MatNo, 2);
+    EXPECT_EQ(Elem_Cold(e).CreepMatNo, -1);
     EXPECT_EQ(e->FailIter, -1);
     EXPECT_EQ(e->Stress[3], 0.0);
     EXPECT_EQ(e->IfRigid, 0);

@@ -109,13 +109,13 @@ TEST_F(ConstitutiveModels, JointSetsUseTheirTableEntries) {
     weak.Friction = 10;
     weak.Frame[0][0] = weak.Frame[1][1] = weak.Frame[2][2] = 1;
     UbiJointMat_Table.assign(3, weak);
-    e.UbiJointMatNos = {2, 7, -1};  // 7 and -1 have no record and are passed over
-    e.JointSetStates = {0, 0, 0};
+    Ensure_Elem_Cold(&e).UbiJointMatNos = {2, 7, -1};  // 7 and -1 have no record and are passed over
+    Ensure_Elem_Cold(&e).JointSetStates = {0, 0, 0};
     double stress[6] = {0, 0, -1e6, 0, 0, 5e5};
     FailCounters n;
     UbJoint_Plastic_Correct(&e, stress, n);
-    EXPECT_EQ(e.JointSetStates[0], 2);
-    EXPECT_EQ(e.JointSetStates[1], 0);
+    EXPECT_EQ(Elem_Cold(&e).JointSetStates[0], 2);
+    EXPECT_EQ(Elem_Cold(&e).JointSetStates[1], 0);
     EXPECT_EQ(n.shear, 1);
     EXPECT_NEAR(std::fabs(stress[5]), -stress[2] * std::tan(10 * M_PI / 180), 1e-3);
     UbiJointMat_Table.clear();

@@ -418,12 +418,12 @@ TEST_F(ElementForces, JointSetFailsBeforeTheRock) {
         for (int j = 0; j < 3; ++j) joint.Frame[i][j] = frame[i][j];
     UbiJointMat_Table.assign(2, UbiJointMat{});
     UbiJointMat_Table[1] = joint;
-    elem->UbiJointMatNos = {1};
-    elem->JointSetStates = {0};
+    Ensure_Elem_Cold(elem).UbiJointMatNos = {1};
+    Ensure_Elem_Cold(elem).JointSetStates = {0};
     UbJoint_Mode_Option = kUbJointIdeal;
     for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-4 * n->Coord[2];  // shear on the joint plane
     Cal_Block_Force();
-    EXPECT_EQ(elem->JointSetStates[0], 2);
+    EXPECT_EQ(Elem_Cold(elem).JointSetStates[0], 2);
     EXPECT_EQ(elem->State, 2);
     // Ideal joints (UbJoint_Mode_Option 2 is set above): every sub-cell on cj - sn tan(phi).
     EXPECT_NEAR(std::fabs(elem->Stress[5]), 1e4 - elem->Stress[2] * std::tan(20 * M_PI / 180), 1e-3);
@@ -447,12 +447,12 @@ TEST_F(ElementForces, BrittleJointLosesCohesionAfterFirstFailure) {
     joint.Friction = 20;
     joint.Frame[0][0] = joint.Frame[1][1] = joint.Frame[2][2] = 1.0;
     UbiJointMat_Table.assign(1, joint);
-    elem->UbiJointMatNos = {0};
-    elem->JointSetStates = {0};
+    Ensure_Elem_Cold(elem).UbiJointMatNos = {0};
+    Ensure_Elem_Cold(elem).JointSetStates = {0};
     UbJoint_Mode_Option = kUbJointBrittle;
     for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-4 * n->Coord[2];
     Cal_Block_Force();
-    EXPECT_EQ(elem->JointSetStates[0], 2);
+    EXPECT_EQ(Elem_Cold(elem).JointSetStates[0], 2);
     Cal_Block_Force();
     for (int c = 0; c < elem->TotalSubCell; ++c) {
         const ElemSubCell& cell = elem->SubCells[c];

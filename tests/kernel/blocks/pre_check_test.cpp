@@ -129,39 +129,35 @@ TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {
     TwoElements();
     const struct {
         int32_t model;
-        int32_t BlockElement::*number;
+        int32_t ElemCold::*number;
         const char* message;
     } cases[] = {
-        {5, &BlockElement::CreepMatNo, "error! 3 组 2 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"},
-        {6, &BlockElement::JCMatNo,
-         "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
-        {6, &BlockElement::MGMatNo,
-         "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
-        {8, &BlockElement::TransIsoMatNo,
+        {5, &ElemCold::CreepMatNo, "error! 3 组 2 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"},
+        {6, &ElemCold::JCMatNo, "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
+        {6, &ElemCold::MGMatNo, "error! 3 组 2 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"},
+        {8, &ElemCold::TransIsoMatNo,
          "error! 3 组 2 号 单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n"},
-        {9, &BlockElement::LandauMatNo, "error! 3 组 2 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"},
-        {10, &BlockElement::JWLMatNo, "error! 3 组 2 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"},
-        {14, &BlockElement::HJCMatNo, "error! 3 组 2 号 单元开启了HJC模型计算，但HJC参数未关联! \n"},
-        {15, &BlockElement::JH2MatNo, "error! 3 组 2 号 单元开启了JH2模型计算，但JH2参数未关联! \n"},
-        {16, &BlockElement::TCKUSMatNo,
-         "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
-        {17, &BlockElement::TCKUSMatNo,
-         "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
-        {19, &BlockElement::MRMatNo, "error! 3 组 2 号 单元开启了MR模型计算，但MR参数未关联! \n"},
-        {12, &BlockElement::AirMatNo, "error! 3 组 2 号 单元开启了空气模型计算，但空气参数未关联! \n"},
+        {9, &ElemCold::LandauMatNo, "error! 3 组 2 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"},
+        {10, &ElemCold::JWLMatNo, "error! 3 组 2 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"},
+        {14, &ElemCold::HJCMatNo, "error! 3 组 2 号 单元开启了HJC模型计算，但HJC参数未关联! \n"},
+        {15, &ElemCold::JH2MatNo, "error! 3 组 2 号 单元开启了JH2模型计算，但JH2参数未关联! \n"},
+        {16, &ElemCold::TCKUSMatNo, "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
+        {17, &ElemCold::TCKUSMatNo, "error! 3 组 2 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"},
+        {19, &ElemCold::MRMatNo, "error! 3 组 2 号 单元开启了MR模型计算，但MR参数未关联! \n"},
+        {12, &ElemCold::AirMatNo, "error! 3 组 2 号 单元开启了空气模型计算，但空气参数未关联! \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         // Every record bound: passes.
-        for (auto number : {&BlockElement::CreepMatNo, &BlockElement::JCMatNo, &BlockElement::MGMatNo,
-                            &BlockElement::TransIsoMatNo, &BlockElement::LandauMatNo, &BlockElement::JWLMatNo,
-                            &BlockElement::HJCMatNo, &BlockElement::JH2MatNo, &BlockElement::TCKUSMatNo,
-                            &BlockElement::MRMatNo, &BlockElement::AirMatNo})
-            second->*number = 1;
+        for (auto number :
+             {&ElemCold::CreepMatNo, &ElemCold::JCMatNo, &ElemCold::MGMatNo, &ElemCold::TransIsoMatNo,
+              &ElemCold::LandauMatNo, &ElemCold::JWLMatNo, &ElemCold::HJCMatNo, &ElemCold::JH2MatNo,
+              &ElemCold::TCKUSMatNo, &ElemCold::MRMatNo, &ElemCold::AirMatNo})
+            Set_Elem_Cold(second, number, 1);
         second->Model = c.model;
         host.ClearRecords();
         EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
-        second->*c.number = -1;
+        Set_Elem_Cold(second, c.number, -1);
         EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
         EXPECT_EQ(Shown(), c.message);
     }
@@ -314,7 +310,7 @@ TEST_F(PreCheck, ARefusedRunStartsNoCycle) {
     std::filesystem::create_directories(folder);
     Work_Path = folder.string();
     TwoElements();
-    second->CreepMatNo = -1;
+    Set_Elem_Cold(second, &ElemCold::CreepMatNo, -1);
     second->Model = 5;
     EXPECT_EQ(step(10), -1);
     EXPECT_EQ(Iter_Now, 0);

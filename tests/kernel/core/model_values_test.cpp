@@ -185,8 +185,8 @@ TEST_F(ModelValues, EveryNodeNameReadsItsField) {
 
 TEST_F(ModelValues, EveryElementNameReadsItsField) {
     BlockElement& e = *elem;
-    e.Model = 3, e.State = 4, e.FailIter = 17, e.IfUsed = 1, e.IfRigid = 1, e.TransIsoMatNo = 2,
-    e.IfQuietBound = 1;
+    e.Model = 3, e.State = 4, e.FailIter = 17, e.IfUsed = 1, e.IfRigid = 1,
+    Set_Elem_Cold(&e, &ElemCold::TransIsoMatNo, 2), e.IfQuietBound = 1;
     e.Group = 9, e.Volume = 1.0, e.Volume0 = 0.9;
     const double stress[6] = {-1, -1, -4, 0, 0, 0}, plastic[6] = {0.1, 0.2, 0.3, 0, 0, 0.5};
     for (int k = 0; k < 6; ++k) {
@@ -203,10 +203,13 @@ TEST_F(ModelValues, EveryElementNameReadsItsField) {
     e.FrictionAngle0 = 36;
     e.DilationAngle0 = 6, e.Bulk0 = 3.1e9, e.Shear0 = 1.1e9, e.RayleighDampK = 1e-4, e.RayleighDampM = 0.5;
     e.KCoeff[0] = 1e-10, e.KCoeff[1] = 2e-10, e.KCoeff[2] = 3e-10;
-    e.CreepMatNo = 1, e.JWLMatNo = 2, e.LandauMatNo = 3, e.JCMatNo = 4, e.MGMatNo = 5, e.JH2MatNo = 6;
-    e.HJCMatNo = 7, e.TCKUSMatNo = 8, e.MRMatNo = 9, e.SatRockMatNo = 10;
-    e.UbiJointMatNos = {4, 6};
-    e.JointSetStates = {0, 1};
+    Set_Elem_Cold(&e, &ElemCold::CreepMatNo, 1), Set_Elem_Cold(&e, &ElemCold::JWLMatNo, 2),
+        Set_Elem_Cold(&e, &ElemCold::LandauMatNo, 3), Set_Elem_Cold(&e, &ElemCold::JCMatNo, 4),
+        Set_Elem_Cold(&e, &ElemCold::MGMatNo, 5), Set_Elem_Cold(&e, &ElemCold::JH2MatNo, 6);
+    Set_Elem_Cold(&e, &ElemCold::HJCMatNo, 7), Set_Elem_Cold(&e, &ElemCold::TCKUSMatNo, 8),
+        Set_Elem_Cold(&e, &ElemCold::MRMatNo, 9), Set_Elem_Cold(&e, &ElemCold::SatRockMatNo, 10);
+    Ensure_Elem_Cold(&e).UbiJointMatNos = {4, 6};
+    Ensure_Elem_Cold(&e).JointSetStates = {0, 1};
     const double m = (0.1 + 0.2 + 0.3) / 3.0;
     const double shearPlastic = std::sqrt(Square(0.1 - m) + Square(0.2 - m) + Square(0.3 - m) + 2 * 0.25);
     const Case cases[] = {
@@ -298,8 +301,8 @@ TEST_F(ModelValues, ElementDamageWithUnsetInitialStrengthIsOne) {
 }
 
 TEST_F(ModelValues, JointListsOutsideTheirLengthWriteNothing) {
-    elem->UbiJointMatNos = {4};
-    elem->JointSetStates = {2};
+    Ensure_Elem_Cold(elem).UbiJointMatNos = {4};
+    Ensure_Elem_Cold(elem).JointSetStates = {2};
     for (const char* name : {"UJMatNo", "JointSetState"}) {
         for (int32_t comp : {0, 2, -3}) {
             double v = 123.0;
@@ -868,6 +871,38 @@ TEST_F(ModelValues, StatisticalRockRecordThroughItsSlot) {
     ASSERT_EQ(GetElementValue(1, "StaRockParam", 5, &v), 0);
     EXPECT_EQ(v, -1);
     kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::StaRock_Element_Param>(module);
+}
+
+// The material numbers and joint lists live apart from the element record, made at the first
+// value other than the default: an elastic element has none and reads the defaults by name.
+TEST_F(ModelValues, MaterialNumbersAreMadeAtTheirFirstValue) {
+    const char* names[] = {"TransIsoMatNo", "CreepMatNo",   "JWLMatNo",    "LandauMatNo",
+                           "JCMatNo",       "MGMatNo",      "JH2MatNo",    "HJCMatNo",
+                           "TCKUSMatNo",    "MRMaterialNo", "SatRockMatNo"};
+    EXPECT_EQ(elem->Cold, nullptr);
+    double v = 0.0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(GetElementValue(1, name, 0, &v), 0);
+        EXPECT_EQ(v, -1.0);
+        ASSERT_EQ(SetElementValue(1, name, 0, -1.0), 0);
+        EXPECT_EQ(elem->Cold, nullptr);
+    }
+    v = 5.0;
+    ASSERT_EQ(GetElementValue(1, "UJMatNo", 1, &v), 0);
+    EXPECT_EQ(v, 5.0);  // empty list: nothing written
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_EQ(SetElementValue(1, names[i], 0, 10.0 + static_cast<double>(i)), 0);
+        EXPECT_NE(elem->Cold, nullptr);
+    }
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        ASSERT_EQ(GetElementValue(1, names[i], 0, &v), 0);
+        EXPECT_EQ(v, 10.0 + static_cast<double>(i)) << names[i];
+    }
+    ASSERT_EQ(SetElementValue(1, "JWLMatNo", 0, -1.0), 0);
+    ASSERT_EQ(GetElementValue(1, "JWLMatNo", 0, &v), 0);
+    EXPECT_EQ(v, -1.0);
 }
 
 }  // namespace

@@ -127,15 +127,15 @@ TEST_F(MaterialTableTest, BindingNeedsAnExistingEntryAndTakesLiveElementsOfTheRa
     elems[1]->IfUsed = 0;
     Block_Mie_Grueisen_Prop_Attach(4, 1, 3);
     Block_Mie_Grueisen_Prop_Attach(0, 1, 3);
-    for (BlockElement* e : elems) EXPECT_EQ(e->MGMatNo, -1);
+    for (BlockElement* e : elems) EXPECT_EQ(Elem_Cold(e).MGMatNo, -1);
     EXPECT_EQ(Message_Texts(), (std::vector<std::string>{kOutOfTable, kOutOfTable}));
     Block_Mie_Grueisen_Prop_Attach(2, 1, 3);  // never defined but inside the table
-    EXPECT_EQ(elems[0]->MGMatNo, 2);
-    EXPECT_EQ(elems[1]->MGMatNo, -1);
-    EXPECT_EQ(elems[2]->MGMatNo, 2);
+    EXPECT_EQ(Elem_Cold(elems[0]).MGMatNo, 2);
+    EXPECT_EQ(Elem_Cold(elems[1]).MGMatNo, -1);
+    EXPECT_EQ(Elem_Cold(elems[2]).MGMatNo, 2);
     Block_Mie_Grueisen_Prop_Attach(3, 3, 3);
-    EXPECT_EQ(elems[0]->MGMatNo, 2);
-    EXPECT_EQ(elems[2]->MGMatNo, 3);
+    EXPECT_EQ(Elem_Cold(elems[0]).MGMatNo, 2);
+    EXPECT_EQ(Elem_Cold(elems[2]).MGMatNo, 3);
 }
 
 TEST_F(MaterialTableTest, EveryBinderWritesItsOwnNumber) {
@@ -162,10 +162,12 @@ TEST_F(MaterialTableTest, EveryBinderWritesItsOwnNumber) {
     EXPECT_EQ(Block_SatRock_Prop_Attach(1, 2, 2), 0);
     EXPECT_EQ(Block_SatRock_Prop_Attach(2, 2, 2), -1);
     const BlockElement* e = elems[1];
-    for (int32_t n : {e->CreepMatNo, e->TransIsoMatNo, e->AirMatNo, e->JCMatNo, e->MGMatNo, e->JH2MatNo,
-                      e->HJCMatNo, e->TCKUSMatNo, e->MRMatNo, e->SatRockMatNo})
+    for (int32_t n :
+         {Elem_Cold(e).CreepMatNo, Elem_Cold(e).TransIsoMatNo, Elem_Cold(e).AirMatNo, Elem_Cold(e).JCMatNo,
+          Elem_Cold(e).MGMatNo, Elem_Cold(e).JH2MatNo, Elem_Cold(e).HJCMatNo, Elem_Cold(e).TCKUSMatNo,
+          Elem_Cold(e).MRMatNo, Elem_Cold(e).SatRockMatNo})
         EXPECT_EQ(n, 1);
-    EXPECT_EQ(elems[0]->AirMatNo, -1);
+    EXPECT_EQ(Elem_Cold(elems[0]).AirMatNo, -1);
     EXPECT_EQ(elems[0]->Model, 0);  // binding never sets the model
 }
 
@@ -176,10 +178,10 @@ TEST_F(MaterialTableTest, UbiquitousJointsAppendInBindingOrder) {
     EXPECT_EQ(Block_Joint_Prop_Attach(1, 1, 2), 0);
     EXPECT_EQ(Block_Joint_Prop_Attach(1, 1, 1), 0);
     EXPECT_EQ(Block_Joint_Prop_Attach(3, 1, 1), -1);
-    EXPECT_EQ(elems[0]->UbiJointMatNos, (std::vector<int32_t>{2, 1, 1}));
-    EXPECT_EQ(elems[0]->JointSetStates, (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(elems[1]->UbiJointMatNos, (std::vector<int32_t>{1}));
-    EXPECT_TRUE(elems[2]->UbiJointMatNos.empty());
+    EXPECT_EQ(Elem_Cold(elems[0]).UbiJointMatNos, (std::vector<int32_t>{2, 1, 1}));
+    EXPECT_EQ(Elem_Cold(elems[0]).JointSetStates, (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(Elem_Cold(elems[1]).UbiJointMatNos, (std::vector<int32_t>{1}));
+    EXPECT_TRUE(Elem_Cold(elems[2]).UbiJointMatNos.empty());
 }
 
 TEST_F(MaterialTableTest, ClearAllEmptiesOnlyItsTables) {
@@ -245,9 +247,9 @@ TEST_F(MaterialTableTest, SourcesReplaceTheirPointsAndKeepTheirLeakage) {
     // Bindings: number 4 beyond the table and 0 are refused.
     Block_JWL_Blast_Prop_Attach(4, 1, 3);
     Block_JWL_Blast_Prop_Attach(0, 1, 3);
-    EXPECT_EQ(elems[0]->JWLMatNo, -1);
+    EXPECT_EQ(Elem_Cold(elems[0]).JWLMatNo, -1);
     Block_JWL_Blast_Prop_Attach(2, 1, 3);
-    EXPECT_EQ(elems[2]->JWLMatNo, 2);
+    EXPECT_EQ(Elem_Cold(elems[2]).JWLMatNo, 2);
     mesh.reset();
     delete_all_dynamic_memory();
     EXPECT_TRUE(JWLSource_Table.empty());
