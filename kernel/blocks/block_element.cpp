@@ -16,14 +16,13 @@ constexpr std::size_t Align_Up(std::size_t n, std::size_t a) {
 void Free_Arrays(BlockElement* elem) {
     Clear_SubCell_States(elem);
     Clear_SubCell_Stiff_Matrices(elem);
-    if (!elem->ArrayBlock) return;
+    if (!elem->SubCells) return;  // the array block starts with the sub-cells
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) {
         elem->SubCellExtras[i].~ElemSubCellExtra();
         elem->SubCells[i].~ElemSubCell();
     }
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
-    ::operator delete (elem->ArrayBlock, std::align_val_t{alignof(ElemSubCell)});
-    elem->ArrayBlock = nullptr;
+    ::operator delete (static_cast<void*>(elem->SubCells), std::align_val_t{alignof(ElemSubCell)});
     elem->SubCells = nullptr;
     elem->SubCellExtras = nullptr;
     elem->Faces = nullptr;
@@ -123,7 +122,7 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->TotalSubCell = info->TotalSubCell;
     elem->SubCellSets = info->SubCellSets;
 
-    // One block: sub-cells, their extras, faces, node weights, node pointers, node ids.
+    // One block, at SubCells: sub-cells, their extras, faces, node weights, node pointers, node ids.
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
     const std::size_t offExtras =
         Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemSubCellExtra));
@@ -137,7 +136,6 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
                   alignof(ElemSubCellExtra) <= alignof(ElemSubCell));
 
     auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{alignof(ElemSubCell)}));
-    elem->ArrayBlock = block;
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
     elem->SubCellExtras = reinterpret_cast<ElemSubCellExtra*>(block + offExtras);
     for (int32_t i = 0; i < info->TotalSubCell; ++i) {

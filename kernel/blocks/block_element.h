@@ -4,9 +4,8 @@
 // they never move, so springs, contacts and faces may point at them. An element owns one
 // contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras
 // arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell
-// states (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold);
-// BlockElement_Delete frees them
-// and the record. Nodes are pointed at, never owned.
+// states (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold); freed
+// with the record by BlockElement_Delete. Nodes are pointed at, never owned.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include "kernel/blocks/element_types.h"
 
 struct BlockElement;
-struct ElemCold;
 struct BlockNode;
 struct ContactSpring;
 
@@ -109,6 +107,7 @@ struct alignas(64) BlockElement {
     int32_t TotalSubCell = 0;
     int32_t ElemType = 0;  // ElementTypeCode
     int32_t Group = 0;
+    int32_t TotalFace = 0;  // in the padding before SubCellSets
     double SubCellSets = 1.0;
     BlockNode** Nodes = nullptr;      // TotalVertex entries, local order, not owned
     ElemSubCell* SubCells = nullptr;  // TotalSubCell entries
@@ -144,7 +143,6 @@ struct alignas(64) BlockElement {
     double RayleighDampM = 0.0;  // mass-proportional (alpha)
     double KCoeff[3] = {};
 
-    int32_t TotalFace = 0;
     ElemFace* Faces = nullptr;     // TotalFace entries
     int32_t* NodeIds = nullptr;    // TotalVertex entries
     double* NodeWeight = nullptr;  // TotalVertex entries
@@ -157,8 +155,6 @@ struct alignas(64) BlockElement {
     BlockElement* Prev = nullptr;
     BlockElement* Next = nullptr;
 
-    // The single allocation behind NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras.
-    void* ArrayBlock = nullptr;
     // Stiffness-matrix mode only: TotalSubCell matrices (null where none), each made with
     // new double[]; see the accessors below.
     double** StiffMatrices = nullptr;
@@ -170,7 +166,7 @@ struct alignas(64) BlockElement {
 
     bool Is2D() const { return Elem_Type_Is_2D(ElemType); }
 };
-static_assert(sizeof(BlockElement) == 704);
+static_assert(sizeof(BlockElement) == 640);
 
 // A fresh element record from the element pool, in its constructed state.
 BlockElement* BlockElement_New();
