@@ -84,6 +84,7 @@ void Init_Node(const Initial& init, BlockNode* n, const double* X) {
 // Normal (stress) or shear (tstress) components at the element centroid and every sub-cell
 // centroid.
 void Init_Element_Stress(const Initial& init, BlockElement* e) {
+    Settle_Nodal_Averages();  // the averages of before, as the nodes showed them
     const int first = init.type == InitType::Stress ? 0 : 3;
     double v[3];
     Value_With_Gradient(init.V, init.G, e->Centroid, v);
