@@ -279,6 +279,7 @@ int initial_by_sel(const char* type, double Vx, double Vy, double Vz, const doub
 }
 
 void Initial_Block_State() {
+    Settle_Nodal_Averages();  // plastic strains are cleared below
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         e->State = 0;
