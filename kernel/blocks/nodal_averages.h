@@ -7,7 +7,8 @@
 // a later read sees the values of the end of the pass.
 //
 // Storage: one NodeAverages per node slot (BlockNode::AverageSlot) in a dense store, allocated when
-// the averages are first formed or stored into.
+// the averages are first formed or stored into; a reference into it holds until the store grows (a
+// store into a node made since, or a forming after new nodes).
 #pragma once
 
 #include <cstddef>
