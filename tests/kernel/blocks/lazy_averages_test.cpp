@@ -198,4 +198,20 @@ TEST_F(LazyAverages, NodesComeAndGoWithTheirSlots) {
     }
 }
 
+// A node that elements use but Node_Vector lacks is cleared before each forming, not added to.
+TEST_F(LazyAverages, ANodeOutsideTheNodeVectorDoesNotAddUpFormingByForming) {
+    Build(3, 3, 3);
+    Dyna_Solver();
+    BlockNode* outside = Node_Vector[21];
+    ASSERT_GT(outside->NeighborElemCount, 1);
+    Renew_Nodal_Strain_Stress();
+    const NodeAverages once = Node_Averages(outside);
+    ASSERT_NE(once.Stress[0], 0.0);
+    Node_Vector.erase(Node_Vector.begin() + 21);
+    for (int forming = 0; forming < 2; ++forming) {
+        Renew_Nodal_Strain_Stress();
+        EXPECT_EQ(std::memcmp(&Node_Averages(outside), &once, sizeof once), 0);
+    }
+}
+
 }  // namespace
