@@ -4,6 +4,7 @@
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/block_pools.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 
@@ -132,6 +133,7 @@ void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double p
 }
 
 void Reset_All_Element_Material() {
+    Settle_Nodal_Averages();  // element strains and stresses are cleared below
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         e->Young = e->Poisson = e->Density = e->Cohesion = -1.0;

@@ -567,8 +567,8 @@ void Cal_Block_Force() {
 
     const long count = static_cast<long>(Elem_Vector.size());
     BlockElement* const* elems = Elem_Vector.data();
-    // The per-element inputs of the nodal averages are found here, with each element in cache.
-    uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
+    // Averages of the last pass that nobody read: this pass replaces them.
+    Drop_Pending_Nodal_Averages();
     uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
     // A team writes the node forces into per-element slots, which the nodes then gather in
@@ -576,7 +576,7 @@ void Cal_Block_Force() {
     const bool parallel = count > Elem_Force_Parallel_Min;
     const bool team = parallel && omp_get_max_threads() > 1;
     ElementForceSlots slots = team ? Element_Force_Slots(count) : ElementForceSlots{};
-    const bool keyed = shares || team;
+    const bool keyed = team;
     // The elements [begin, end), their keys added to key.
     const auto range = [&](long begin, long end, uint64_t& key) {
         for (long i = begin; i < end; ++i) {
@@ -591,7 +591,6 @@ void Cal_Block_Force() {
             }
             Elem_Force_Step(e);
             if (keyed) key += Nodal_Element_Key(i, e);
-            if (shares) shares[i] = Nodal_Element_Share(e);
         }
     };
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
@@ -610,18 +609,14 @@ void Cal_Block_Force() {
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
     const auto removeBurnt = modules.GetHook<kelmor::Hook::Remove_Burnt_Explosive_Elems>();
     const auto killFailed = modules.GetHook<kelmor::Hook::KillFailedElements>();
-    const bool burntRemoved = removeBurnt && removeBurnt();
-    const bool killing = killFailed && Elem_Kill_Option > 0;
-    const bool elementsChanged = burntRemoved || killing;
-    if (killing) killFailed();
+    if (removeBurnt) removeBurnt();
+    if (killFailed && Elem_Kill_Option > 0) killFailed();
     if (Out_Range_Mass_Reached) {
         Out_Range_Stop = 1;
         Out_Range_Mass = 0.0;
     }
-    if (shares && !elementsChanged)
-        Renew_Nodal_Strain_Stress_From(keySum, shares);
-    else
-        Renew_Nodal_Strain_Stress();
+    // The nodal averages of this pass are formed when first read.
+    Mark_Nodal_Averages_Pending();
 }
 
 void Renew_Elem_Stress_From_SubCells() {
@@ -640,7 +635,7 @@ void Renew_Elem_Stress_From_SubCells() {
             }
         }
     }
-    Renew_Nodal_Strain_Stress();
+    Mark_Nodal_Averages_Pending();
 }
 
 void PoreSeepage_Init_Biot_Coupling() {

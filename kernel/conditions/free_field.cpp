@@ -11,6 +11,7 @@
 #include "kernel/blocks/element_attributes.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/element_matrices.h"
@@ -301,6 +302,7 @@ void Close_Generation() {
 }  // namespace freefield
 
 int FreeFieldGrid_Generate_Elements(int axis, double low, double up) {
+    Settle_Nodal_Averages();  // elements, nodes and their adjacency change below
     if (!Elem_List.first) return 0;
     auto inBand = [&](double x) { return low <= x && x <= up; };
 
