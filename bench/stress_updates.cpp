@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "box_mesh.h"
@@ -60,7 +61,7 @@ void BM_StressUpdate(benchmark::State& state) {
         for (int32_t c = 0; c < e->TotalSubCell; ++c) {
             for (double& s : e->SubCells[c].Stress) s = 0.0;
             for (double& s : e->SubCells[c].Strain) s = 0.0;
-            for (double& s : e->SubCellExtras[c].ModelState) s = 0.0;
+            if (Has_SubCell_States(e)) std::fill_n(Ensure_SubCell_Model_State(e, c), 6, 0.0);
         }
     }
     omp_set_num_threads(1);

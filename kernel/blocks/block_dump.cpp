@@ -1,5 +1,9 @@
 #include "kernel/blocks/block_dump.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
@@ -161,8 +165,8 @@ int Save_Elements(StateWriter& out) {
             const ElemSubCell& cell = e->SubCells[s];
             out.Tensor6(cell.Strain);
             out.Tensor6(cell.Stress);
-            out.Tensor6(e->SubCellExtras[s].ModelState);
-            out.Tensor6(e->SubCellExtras[s].UserState);
+            out.Tensor6(SubCell_Model_State(e, s));
+            out.Tensor6(SubCell_User_State(e, s));
         }
         out.I32(e->Model);
         out.F64(e->ForceFactor);
@@ -206,12 +210,14 @@ int Restore_Elements(StateReader& in) {
             ElemSubCell& cell = e->SubCells[s];
             in.Tensor6(cell.Strain);
             in.Tensor6(cell.Stress);
-            ElemSubCellExtra& extra = e->SubCellExtras[s];
-            in.Tensor6(extra.ModelState);
-            in.Tensor6(extra.UserState);
+            // Zero states are stored only where the element keeps states already.
+            double states[SubCell_State_Doubles] = {};
+            in.F64s(states, SubCell_State_Doubles);
             if (!apply) continue;
-            for (int k = 0; k < 6; ++k)
-                if (extra.ModelState[k] != 0.0 || extra.UserState[k] != 0.0) e->SubCellStatesSet = 1;
+            uint64_t bits = 0;
+            for (const double v : states) bits |= std::bit_cast<uint64_t>(v);
+            if (bits != 0 || Has_SubCell_States(e))
+                std::copy_n(states, SubCell_State_Doubles, Ensure_SubCell_Model_State(e, s));
             if (e->ElemType > 4)
                 Renew_SubCell_Geometry_Tet(e, s);
             else

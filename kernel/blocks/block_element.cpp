@@ -15,9 +15,10 @@ constexpr std::size_t Align_Up(std::size_t n, std::size_t a) {
 }
 
 void Free_Arrays(BlockElement* elem) {
+    Clear_SubCell_States(elem);
+    Clear_SubCell_Stiff_Matrices(elem);
     if (!elem->ArrayBlock) return;
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) {
-        delete[] elem->SubCellExtras[i].StiffMatrix;
         elem->SubCellExtras[i].~ElemSubCellExtra();
         elem->SubCells[i].~ElemSubCell();
     }
@@ -33,6 +34,36 @@ void Free_Arrays(BlockElement* elem) {
 }
 
 }  // namespace
+
+const double SubCell_Zero_States[SubCell_State_Doubles] = {};
+
+double* Ensure_SubCell_States(BlockElement* elem) {
+    if (!elem->SubCellStates)
+        elem->SubCellStates =
+            new double[static_cast<std::size_t>(elem->TotalSubCell) * SubCell_State_Doubles]();
+    return elem->SubCellStates;
+}
+
+void Clear_SubCell_States(BlockElement* elem) {
+    delete[] elem->SubCellStates;
+    elem->SubCellStates = nullptr;
+}
+
+void Set_SubCell_Stiff_Matrix(BlockElement* elem, int32_t s, double* matrix) {
+    if (!elem->StiffMatrices) {
+        if (!matrix) return;
+        elem->StiffMatrices = new double*[static_cast<std::size_t>(elem->TotalSubCell)]();
+    }
+    delete[] elem->StiffMatrices[s];
+    elem->StiffMatrices[s] = matrix;
+}
+
+void Clear_SubCell_Stiff_Matrices(BlockElement* elem) {
+    if (!elem->StiffMatrices) return;
+    for (int32_t i = 0; i < elem->TotalSubCell; ++i) delete[] elem->StiffMatrices[i];
+    delete[] elem->StiffMatrices;
+    elem->StiffMatrices = nullptr;
+}
 
 BlockElement::~BlockElement() {
     Free_Arrays(this);
@@ -98,7 +129,6 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
         ::new (&elem->SubCells[i]) ElemSubCell();
         ::new (&elem->SubCellExtras[i]) ElemSubCellExtra();
     }
-    elem->SubCellStatesSet = 0;
     elem->Faces = reinterpret_cast<ElemFace*>(block + offFaces);
     for (int32_t i = 0; i < info->TotalFace; ++i) ::new (&elem->Faces[i]) ElemFace();
     elem->NodeWeight = reinterpret_cast<double*>(block + offWeight);

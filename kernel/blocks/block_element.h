@@ -3,8 +3,9 @@
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
 // contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras
-// arrays (allocated by BlockElement_Set_Type_Counts) and each sub-cell's StiffMatrix;
-// BlockElement_Delete frees them and the record. Nodes are pointed at, never owned.
+// arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell
+// states (SubCellStates) and stiffness matrices (StiffMatrices); BlockElement_Delete frees them
+// and the record. Nodes are pointed at, never owned.
 #pragma once
 
 #include <cstdint>
@@ -61,14 +62,13 @@ inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) 
                                     : cell.FaceVector[f][i];
 }
 
-// The rest of a sub-cell, at the same index: the model and user states (read while a law keeps
-// them), the face table (read by the geometry renewal) and the stiffness matrix.
+// The rest of a sub-cell, at the same index: the face table (read by the geometry renewal).
 struct ElemSubCellExtra {
-    double ModelState[6] = {};
-    double UserState[6] = {};
-    int32_t FaceNodes[4][4] = {};   // face vertices (3, or 2 for triangles), then the opposite one
-    double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
+    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
 };
+
+// Doubles per sub-cell in BlockElement::SubCellStates: its ModelState (6), then its UserState (6).
+inline constexpr int SubCell_State_Doubles = 12;
 
 // The fields that the element force pass and the nodal averages read every cycle come first
 // (identity and counts, the array pointers, the tensors, the state means, the force factor and
@@ -82,10 +82,6 @@ struct alignas(64) BlockElement {
     uint8_t IfFaceBroken = 0;
     uint8_t IfRigid = 0;
     uint8_t IfQuietBound = 0;
-    // 0 while every sub-cell's ModelState and UserState is zero, as the sub-cell set-up leaves
-    // them, so that a linear-elastic pass need not read them; 1 once a law or a restore may
-    // have written them. Whatever writes those states sets it.
-    uint8_t SubCellStatesSet = 0;
     int32_t TotalVertex = 0;
     int32_t TotalSubCell = 0;
     int32_t ElemType = 0;  // ElementTypeCode
@@ -101,6 +97,9 @@ struct alignas(64) BlockElement {
     double ModelStateMean[6] = {};    // mean of the sub-cells' ModelState
     double ForceFactor = 1.0;
     ElemSubCellExtra* SubCellExtras = nullptr;  // TotalSubCell entries
+    // TotalSubCell x SubCell_State_Doubles, or null while every sub-cell's ModelState and
+    // UserState is zero (as the sub-cell set-up leaves them); see the accessors below.
+    double* SubCellStates = nullptr;
 
     // Material block: twenty doubles from Young to KCoeff.
     double Young = 0.0;
@@ -150,6 +149,9 @@ struct alignas(64) BlockElement {
 
     // The single allocation behind NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras.
     void* ArrayBlock = nullptr;
+    // Stiffness-matrix mode only: TotalSubCell matrices (null where none), each made with
+    // new double[]; see the accessors below.
+    double** StiffMatrices = nullptr;
 
     BlockElement() = default;
     BlockElement(const BlockElement&) = delete;
@@ -166,6 +168,40 @@ void BlockElement_Delete(BlockElement* elem);
 
 // Resets the fields that the constructor owns (see the field comments); returns elem.
 BlockElement* BlockElement_Construct(BlockElement* elem);
+
+// Sub-cell states. Readers of an absent state read zeros; writers make the states first.
+inline bool Has_SubCell_States(const BlockElement* elem) {
+    return elem->SubCellStates != nullptr;
+}
+// SubCell_State_Doubles zeros, shared by readers of absent states.
+extern const double SubCell_Zero_States[SubCell_State_Doubles];
+// The ModelState and UserState of sub-cell s (zeros when the element has none).
+inline const double* SubCell_Model_State(const BlockElement* elem, int32_t s) {
+    return elem->SubCellStates ? elem->SubCellStates + SubCell_State_Doubles * s : SubCell_Zero_States;
+}
+inline const double* SubCell_User_State(const BlockElement* elem, int32_t s) {
+    return SubCell_Model_State(elem, s) + 6;
+}
+// The element's states, made (zero) when absent; TotalSubCell x SubCell_State_Doubles.
+double* Ensure_SubCell_States(BlockElement* elem);
+inline double* Ensure_SubCell_Model_State(BlockElement* elem, int32_t s) {
+    return Ensure_SubCell_States(elem) + SubCell_State_Doubles * s;
+}
+inline double* Ensure_SubCell_User_State(BlockElement* elem, int32_t s) {
+    return Ensure_SubCell_Model_State(elem, s) + 6;
+}
+// Every sub-cell state back to zero (the states are freed).
+void Clear_SubCell_States(BlockElement* elem);
+
+// Sub-cell stiffness matrices (36 doubles for triangles, 144 for tetrahedra).
+inline const double* SubCell_Stiff_Matrix(const BlockElement* elem, int32_t s) {
+    return elem->StiffMatrices ? elem->StiffMatrices[s] : nullptr;
+}
+// Gives sub-cell s the matrix (made with new double[], now owned by the element) in place of
+// its last one.
+void Set_SubCell_Stiff_Matrix(BlockElement* elem, int32_t s, double* matrix);
+// Frees every sub-cell's matrix.
+void Clear_SubCell_Stiff_Matrices(BlockElement* elem);
 
 // Sets ElemType, the counts and SubCellSets from the type table and allocates the element's
 // arrays (faces and sub-cells default-initialised, node arrays zeroed). Mesh readers call it

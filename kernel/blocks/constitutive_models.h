@@ -121,8 +121,8 @@ void UbJoint_Plastic_Correct(BlockElement* elem, double stress[6], FailCounters&
 
 // After the last sub-cell: State and FailIter from the counters; Strain, Stress,
 // ModelStateMean and UserDefElemValue as the means of the sub-cells, from the sums that the
-// caller gathered in sub-cell order (states false: every sub-cell state is zero, see
-// SubCellStatesSet, and the state means are zero).
+// caller gathered in sub-cell order (states false: the element has no sub-cell states, so
+// every one is zero, and the state means are zero).
 struct SubCellSums {
     double strainStress[12] = {};  // Strain, then Stress
     double states[12] = {};        // ModelState, then UserState

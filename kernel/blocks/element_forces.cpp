@@ -213,14 +213,15 @@ template <typename Record>
 }
 
 // Sums of the sub-cells' Strain and Stress, and of their ModelState and UserState when
-// sums.withStates (each pair of adjacent tensors is twelve contiguous doubles of its record).
+// sums.withStates and the element has them (absent states sum to the zeros sums.states holds).
 [[gnu::always_inline]] inline void Sum_SubCells(const BlockElement* e, SubCellSums& sums) {
     static_assert(offsetof(ElemSubCell, Stress) == offsetof(ElemSubCell, Strain) + 6 * sizeof(double));
-    static_assert(offsetof(ElemSubCellExtra, UserState) ==
-                  offsetof(ElemSubCellExtra, ModelState) + 6 * sizeof(double));
+    struct StateRecord {
+        double states[SubCell_State_Doubles];
+    };
     Sum_SubCell_Pairs(e->SubCells, e->TotalSubCell, offsetof(ElemSubCell, Strain), sums.strainStress);
-    if (sums.withStates)
-        Sum_SubCell_Pairs(e->SubCellExtras, e->TotalSubCell, offsetof(ElemSubCellExtra, ModelState),
+    if (sums.withStates && e->SubCellStates)
+        Sum_SubCell_Pairs(reinterpret_cast<const StateRecord*>(e->SubCellStates), e->TotalSubCell, 0,
                           sums.states);
 }
 
@@ -301,14 +302,13 @@ template <int Dim, bool Elastic>
     if constexpr (!Elastic) {
         law = &Constitutive_Law(e->Model);
         std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
-        if (!e->SubCellStatesSet) e->SubCellStatesSet = 1;
     }
     // Sum of the sub-cells' strain increments, components 0-3 and 4-5.
     Lanes4 deltSum03 = {0.0, 0.0, 0.0, 0.0};
     Lanes2 deltSum45 = {0.0, 0.0};
     FailCounters counters;
     SubCellSums sums;
-    sums.withStates = !Elastic || e->SubCellStatesSet;
+    sums.withStates = !Elastic || Has_SubCell_States(e);
 
     const bool largeDisplace = Large_Displace;
     const bool heat = Config_Heat;

@@ -296,8 +296,6 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
         ElemSubCell& cell = e->SubCells[s];
         ElemSubCellExtra& extra = e->SubCellExtras[s];
         const int32_t* row = table[s];
-        delete[] extra.StiffMatrix;
-        extra.StiffMatrix = nullptr;
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         for (int d = 0; d < 4; ++d) {
             const int32_t a = row[d], b = row[(d + 1) % 4], c = row[(d + 2) % 4], o = row[(d + 3) % 4];
@@ -323,10 +321,10 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             if (d < 3)
                 for (int j = 0; j < 3; ++j) cell.FaceVector[d][j] = sign * r[j] / 2.0;
         }
-        for (int k = 0; k < 6; ++k)
-            cell.Strain[k] = cell.Stress[k] = extra.ModelState[k] = extra.UserState[k] = 0.0;
+        for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = 0.0;
     }
-    e->SubCellStatesSet = 0;
+    Clear_SubCell_States(e);
+    Clear_SubCell_Stiff_Matrices(e);
 }
 
 void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
@@ -334,8 +332,6 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
         ElemSubCell& cell = e->SubCells[s];
         ElemSubCellExtra& extra = e->SubCellExtras[s];
         const int32_t* row = table[s];
-        delete[] extra.StiffMatrix;
-        extra.StiffMatrix = nullptr;
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.Nodes[3] = 0;
         for (int l = 0; l < 3; ++l) {
@@ -370,10 +366,10 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             fn[3] = 0;
             for (int j = 0; j < 3; ++j) cell.FaceVector[l][j] = length * en[j];
         }
-        for (int k = 0; k < 6; ++k)
-            cell.Strain[k] = cell.Stress[k] = extra.ModelState[k] = extra.UserState[k] = 0.0;
+        for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = 0.0;
     }
-    e->SubCellStatesSet = 0;
+    Clear_SubCell_States(e);
+    Clear_SubCell_Stiff_Matrices(e);
 }
 
 void Init_All_Element_SubCells() {

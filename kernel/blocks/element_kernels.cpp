@@ -80,11 +80,8 @@ int Elem_Force_FVM_SubCells(BlockElement* e, const double* disp) {
             sums.strainStress[i] += strain[i];
             sums.strainStress[6 + i] += stress[i];
         }
-        const ElemSubCellExtra& extra = e->SubCellExtras[s];
-        for (int i = 0; i < 6; ++i) {
-            sums.states[i] += extra.ModelState[i];
-            sums.states[6 + i] += extra.UserState[i];
-        }
+        if (const double* states = e->SubCellStates ? e->SubCellStates + SubCell_State_Doubles * s : nullptr)
+            for (int i = 0; i < SubCell_State_Doubles; ++i) sums.states[i] += states[i];
         for (int f = 0; f < kVertices; ++f) {
             double t[3];
             Traction_Of(stress, faceVector[f], t);
@@ -105,7 +102,7 @@ void Elem_Force_StiffMatrix(BlockElement* e, const double* disp) {
     constexpr int kVertices = Dim + 1, kDof = Dim * kVertices;
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         const ElemSubCellExtra& extra = e->SubCellExtras[s];
-        const double* K = extra.StiffMatrix;
+        const double* K = SubCell_Stiff_Matrix(e, s);
         if (!K) continue;
         const int32_t* fn = extra.FaceNodes[0];
         int32_t vertex[kVertices];

@@ -2,6 +2,8 @@
 // corrections; the module slots are filled by the modules that own those models.
 #include "kernel/blocks/law_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -152,7 +154,8 @@ const ConstitutiveLaw* Constitutive_Laws() {
     return Law_Table;
 }
 
-bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p) {
+namespace {
+bool Run_Law(const ConstitutiveLaw& law, StressPoint& p) {
     if (law.Entry) {
         const LawGo go = law.Entry(law, p);
         if (go != LawGo::On) return go == LawGo::Done;
@@ -163,6 +166,22 @@ bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p) {
         correct(p);
     }
     return true;
+}
+}  // namespace
+
+bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p) {
+    // Only an entry step reads or writes the states.
+    if (p.ModelState || !law.Entry) return Run_Law(law, p);
+    double states[SubCell_State_Doubles] = {};
+    p.ModelState = states;
+    p.UserState = states + 6;
+    const bool on = Run_Law(law, p);
+    p.ModelState = p.UserState = nullptr;
+    // Every bit is compared, so that a -0.0 a law writes is kept as it is.
+    uint64_t bits = 0;
+    for (const double v : states) bits |= std::bit_cast<uint64_t>(v);
+    if (bits != 0) std::copy_n(states, SubCell_State_Doubles, Ensure_SubCell_Model_State(p.Elem, p.SubCell));
+    return on;
 }
 
 namespace {

@@ -19,7 +19,8 @@ enum class LawGo : uint8_t {
     Stop,  // the element's driver stops at once
 };
 using LawEntry = LawGo (*)(const ConstitutiveLaw& law, StressPoint& point);
-// A plastic correction: adds its plastic strain to the element and counts a failing point.
+// A plastic correction: adds its plastic strain to the element and counts a failing point. It
+// reads no model or user state (a sub-cell point's may be null, see Update_Stress_Point).
 using LawCorrection = void (*)(StressPoint& point);
 inline constexpr int Max_Law_Corrections = 2;
 
@@ -48,8 +49,10 @@ void Register_Constitutive_Law_Slot(int32_t code, ModelUpdateSlot slot);
 ModelUpdateSlot Replace_Constitutive_Law_Slot_For_Test(int32_t code, ModelUpdateSlot slot);
 
 // The update of one stress point by its element's law. Returns false when the element's driver
-// must stop at once (the user law is not loaded). Out of line, so that the laws keep one
-// instruction set whichever build of the element drivers calls them.
+// must stop at once (the user law is not loaded). A sub-cell point without states (ModelState
+// null) runs the entry step of its law on zero states, which the element keeps only if the law
+// leaves one nonzero; the elastic step and the corrections run without them. Out of line, so
+// that the laws keep one instruction set whichever build of the element drivers calls them.
 bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
 
 // The stress point of sub-cell subCell (>= 0) or of the whole element (-1), over the caller's
@@ -68,8 +71,10 @@ bool Update_Stress_Point(const ConstitutiveLaw& law, StressPoint& p);
         ElemSubCell& cell = e->SubCells[subCell];
         p.Strain = cell.Strain;
         p.Stress = cell.Stress;
-        p.ModelState = e->SubCellExtras[subCell].ModelState;
-        p.UserState = e->SubCellExtras[subCell].UserState;
+        // Null while the element has no sub-cell states: Update_Stress_Point lends the law zeros.
+        double* states = e->SubCellStates ? e->SubCellStates + SubCell_State_Doubles * subCell : nullptr;
+        p.ModelState = states;
+        p.UserState = states ? states + 6 : nullptr;
         p.Volume0 = cell.Volume0;
         p.Volume = cell.Volume;
     } else {

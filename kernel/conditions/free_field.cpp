@@ -113,9 +113,8 @@ void Elem_Cal_StiffnessMatrix(BlockElement* e) {
     const int size = planar ? 36 : 144;
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         const uint8_t* v = e->SubCells[s].Nodes;
-        double*& matrix = e->SubCellExtras[s].StiffMatrix;
-        delete[] matrix;
-        matrix = new double[size];
+        double* matrix = new double[size];
+        Set_SubCell_Stiff_Matrix(e, s, matrix);
         if (planar) {
             Tri3_Stiffness_Matrix(matrix, e->Nodes[v[0]]->Coord, e->Nodes[v[1]]->Coord, e->Nodes[v[2]]->Coord,
                                   nu / (1.0 - nu), E / (1.0 - nu * nu));

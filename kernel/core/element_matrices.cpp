@@ -219,8 +219,7 @@ extern "C" void Cal_Element_StiffnessMatrix() {
                 Tet4_Stiffness_Matrix(k, a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], d[0], d[1],
                                       d[2], nu, E);
             }
-            delete[] extra.StiffMatrix;
-            extra.StiffMatrix = k;
+            Set_SubCell_Stiff_Matrix(e, s, k);
         }
     }
 }

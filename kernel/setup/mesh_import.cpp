@@ -162,10 +162,7 @@ void InitElementInformation() {
         if (static_cast<std::size_t>(k) >= Elem_Id_Vector.size())
             Elem_Id_Vector.resize(static_cast<std::size_t>(k) + 1, nullptr);
         Elem_Id_Vector[static_cast<std::size_t>(k)] = e;
-        for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-            delete[] e->SubCellExtras[s].StiffMatrix;
-            e->SubCellExtras[s].StiffMatrix = nullptr;
-        }
+        Clear_SubCell_Stiff_Matrices(e);
     }
 
     Link_All_Element_Nodes();

@@ -333,7 +333,7 @@ TEST_F(DampingState, StiffnessMatricesForEveryLiveSubCell) {
     Run("kelmor.SetElemValue(kelmor.GetElemID(1.5, 0.5, 0.5), 'IfUsed', 0); kelmor.CalElemStiffMatrix();");
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-            const double* k = e->SubCellExtras[s].StiffMatrix;
+            const double* k = SubCell_Stiff_Matrix(e, s);
             if (e->IfUsed != 1) {
                 EXPECT_EQ(k, nullptr);
                 continue;

@@ -110,8 +110,9 @@ protected:
             for (int i = 0; i < 6; ++i) e->Stress[i] = e->Strain[i] = 0.0;
             for (int s = 0; s < e->TotalSubCell; ++s) {
                 ElemSubCell& c = e->SubCells[s];
-                ElemSubCellExtra& x = e->SubCellExtras[s];
-                for (double* p : {c.Strain, c.Stress, x.ModelState, x.UserState}) fill(p, 6);
+                for (double* p :
+                     {c.Strain, c.Stress, Ensure_SubCell_Model_State(e, s), Ensure_SubCell_User_State(e, s)})
+                    fill(p, 6);
                 for (int i = 0; i < 6; ++i) {
                     e->Strain[i] += c.Strain[i];
                     e->Stress[i] += c.Stress[i];
@@ -313,8 +314,8 @@ TEST_F(StateDump, RestoredSubCellStatesGiveTheElementMeansOfTheNextCycle) {
         for (int i = 0; i < 6; ++i) {
             double user = 0.0, model = 0.0;
             for (int s = 0; s < e->TotalSubCell; ++s) {
-                user += e->SubCellExtras[s].UserState[i];
-                model += e->SubCellExtras[s].ModelState[i];
+                user += SubCell_User_State(e, s)[i];
+                model += SubCell_Model_State(e, s)[i];
             }
             EXPECT_NEAR(e->UserDefElemValue[i], user / e->TotalSubCell, 1e-12 * std::fabs(user)) << i;
             EXPECT_NEAR(e->ModelStateMean[i], model / e->TotalSubCell, 1e-12 * std::fabs(model)) << i;

@@ -55,7 +55,7 @@ protected:
         int cells = 0;
         for (BlockElement* e = Elem_List.first; e; e = e->Next)
             for (int32_t s = 0; s < e->TotalSubCell; ++s, ++cells) {
-                const double* k = e->SubCellExtras[s].StiffMatrix;
+                const double* k = SubCell_Stiff_Matrix(e, s);
                 ASSERT_NE(k, nullptr);
                 const int c = e->Is2D() ? 2 : 3;
                 const double expected = e->SubCells[s].Volume * Density2(eps);
@@ -93,8 +93,8 @@ TEST_F(SubCellStiffness, DeadElementsGetNoMatrix) {
     BlockElement* dead = Elem_List.first;
     dead->IfUsed = 0;
     Cal_Element_StiffnessMatrix();
-    for (int32_t s = 0; s < dead->TotalSubCell; ++s) EXPECT_EQ(dead->SubCellExtras[s].StiffMatrix, nullptr);
-    EXPECT_NE(dead->Next->SubCellExtras[0].StiffMatrix, nullptr);
+    for (int32_t s = 0; s < dead->TotalSubCell; ++s) EXPECT_EQ(SubCell_Stiff_Matrix(dead, s), nullptr);
+    EXPECT_NE(SubCell_Stiff_Matrix(dead->Next, 0), nullptr);
 }
 
 }  // namespace
