@@ -7,6 +7,7 @@
 // BlockElement_Delete frees them and the record. Nodes are pointed at, never owned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,10 +50,30 @@ struct alignas(64) ElemSubCell {
     double Volume = 0.0;  // area for triangles
     double Volume0 = 0.0;
     uint8_t Nodes[4] = {};  // local node indices of the vertices (3 for triangles)
+    uint8_t FaceFlips = 0;  // bit f: face f's vertices in reverse order (SubCell_Face_Nodes)
     double Strain[6] = {};
     double Stress[6] = {};
 };
 static_assert(sizeof(ElemSubCell) == 192 && Max_Elem_Vertex <= 255);
+static_assert(offsetof(ElemSubCell, FaceFlips) == offsetof(ElemSubCell, Nodes) + 4 &&
+              offsetof(ElemSubCell, Strain) == 96);
+
+// Local node indices of face f of a sub-cell of dimension dim: the face's vertices (3, or 2 for
+// triangles) in the order whose normal points outward, then the vertex opposite the face (the
+// fourth entry of a triangle's edge is 0). The sub-cell set-up finds the order on the reference
+// coordinates and keeps it as the face's bit of FaceFlips.
+struct SubCellFaceNodes {
+    int32_t Nodes[4];
+    int32_t operator[](int k) const { return Nodes[k]; }
+};
+inline SubCellFaceNodes SubCell_Face_Nodes(const ElemSubCell& cell, int dim, int f) {
+    const int n = dim + 1;
+    const int32_t a = cell.Nodes[f], b = cell.Nodes[(f + 1) % n], c = cell.Nodes[(f + 2) % n];
+    const bool flip = (cell.FaceFlips >> f) & 1;
+    if (dim == 2) return flip ? SubCellFaceNodes{{b, a, c, 0}} : SubCellFaceNodes{{a, b, c, 0}};
+    const int32_t o = cell.Nodes[(f + 3) % n];
+    return flip ? SubCellFaceNodes{{c, b, a, o}} : SubCellFaceNodes{{a, b, c, o}};
+}
 
 // Area (edge length) times outward unit normal of face f of a sub-cell of dimension dim.
 inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) {
@@ -62,11 +83,10 @@ inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) 
 }
 
 // The rest of a sub-cell, at the same index: the model and user states (read while a law keeps
-// them), the face table (read by the geometry renewal) and the stiffness matrix.
+// them) and the stiffness matrix.
 struct ElemSubCellExtra {
     double ModelState[6] = {};
     double UserState[6] = {};
-    int32_t FaceNodes[4][4] = {};   // face vertices (3, or 2 for triangles), then the opposite one
     double* StiffMatrix = nullptr;  // stiffness-matrix mode only; owned, made with new double[]
 };
 

@@ -289,6 +289,152 @@ void Elem_Cal_Volume_And_NodeWeight(BlockElement* e) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Large-displacement renewal from gathered coordinates
+
+namespace {
+
+// A 3-D face of N nodes on the gathered coordinates: centroid, frame (reversed when it points
+// inward), node area shares and area; returns its fan's share of the element volume. The same
+// operations as Set_Face_Centroid, Build_Face_Frame, Face_Node_Areas_3D and Element_Volume, with
+// the differences from the face centroid formed once per node.
+template <int N>
+[[gnu::always_inline]] inline void Renew_Face_3D(const double* centroid, ElemFace& face, const double (*x)[3],
+                                                 double& volume) {
+    double s[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < N; ++k) {
+        const double* p = x[face.Nodes[k]];
+        s[0] += p[0];
+        s[1] += p[1];
+        s[2] += p[2];
+    }
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / N;
+
+    const double* xa = x[face.Nodes[0]];
+    const double* xb = x[face.Nodes[1]];
+    const double* xc = x[face.Nodes[2]];
+    double t1[3], t2[3], n[3], v[3], d[3];
+    Unit_Diff(xb, xa, t1);
+    Unit_Diff(xc, xb, v);
+    Cross3(t1, v, n);
+    Normalize3(n);
+    Cross3(n, t1, t2);
+    Normalize3(t2);
+    Unit_Diff(xb, centroid, d);
+    const bool inward = Dot3(d, n) < 0.0;
+    for (int j = 0; j < 3; ++j) {
+        face.Frame[0][j] = inward ? -t1[j] : t1[j];
+        face.Frame[1][j] = inward ? -t2[j] : t2[j];
+        face.Frame[2][j] = inward ? -n[j] : n[j];
+    }
+    if (inward)
+        for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
+
+    double r[N][3], toCentre[3];
+    for (int k = 0; k < N; ++k) Sub3(x[face.Nodes[k]], face.Centroid, r[k]);
+    Sub3(centroid, face.Centroid, toCentre);
+    double a[N], sum = 0.0;
+    for (int k = 0; k < N; ++k) {
+        const double* u = r[k];
+        const double* w = r[k + 1 < N ? k + 1 : 0];
+        double uw[3], wc[3];
+        Cross3(u, w, uw);
+        a[k] = std::sqrt(Dot3(uw, uw)) / 2.0;
+        sum += a[k];
+        Cross3(w, toCentre, wc);
+        volume += std::fabs(Dot3(u, wc)) / 6.0;
+    }
+    double area = 0.0;
+    for (int k = 0; k < N; ++k) {
+        face.NodeArea[k] = (a[k > 0 ? k - 1 : N - 1] + a[k]) / 3.0 + sum / (3.0 * N);
+        area += face.NodeArea[k];
+    }
+    face.Area = area;
+}
+
+// A 2-D face (an edge) on the gathered coordinates, in the element's plane of unit normal p.
+inline void Renew_Face_2D(const double* centroid, const double* p, ElemFace& face, const double (*x)[3],
+                          double& volume) {
+    double s[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 2; ++k) {
+        const double* q = x[face.Nodes[k]];
+        s[0] += q[0];
+        s[1] += q[1];
+        s[2] += q[2];
+    }
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / 2;
+
+    const double* xa = x[face.Nodes[0]];
+    const double* xb = x[face.Nodes[1]];
+    double t1[3], n[3], d[3];
+    Unit_Diff(xb, xa, t1);
+    Cross3(t1, p, n);
+    Normalize3(n);
+    Unit_Diff(xb, centroid, d);
+    const bool inward = Dot3(d, n) < 0.0;
+    for (int j = 0; j < 3; ++j) {
+        face.Frame[0][j] = inward ? -t1[j] : t1[j];
+        face.Frame[1][j] = inward ? -p[j] : p[j];
+        face.Frame[2][j] = inward ? -n[j] : n[j];
+    }
+    if (inward) std::swap(face.Nodes[0], face.Nodes[1]);
+
+    const double* x0 = x[face.Nodes[0]];
+    const double* x1 = x[face.Nodes[1]];
+    const double length = Distance3(x1, x0);
+    face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
+    face.Area = length;
+    double u[3], v[3], w[3];
+    Sub3(x0, centroid, u);
+    Sub3(x1, centroid, v);
+    Cross3(u, v, w);
+    volume += std::sqrt(Dot3(w, w)) / 2.0;
+}
+
+}  // namespace
+
+void Elem_Gather_Coords(const BlockElement* e, double (*x)[3]) {
+    BlockNode* const* nodes = e->Nodes;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const double* c = nodes[i]->Coord;
+        x[i][0] = c[0];
+        x[i][1] = c[1];
+        x[i][2] = c[2];
+    }
+}
+
+void Elem_Renew_Geometry_From(BlockElement* e, const double (*x)[3]) {
+    const int32_t nv = e->TotalVertex;
+    double s[3] = {0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < nv; ++i) {
+        s[0] += x[i][0];
+        s[1] += x[i][1];
+        s[2] += x[i][2];
+    }
+    for (int j = 0; j < 3; ++j) e->Centroid[j] = s[j] / nv;
+    const double* centroid = e->Centroid;
+
+    double volume = 0.0;
+    if (e->Is2D()) {
+        double u[3], w[3], p[3];
+        Unit_Diff(x[0], x[1], u);
+        Unit_Diff(x[1], x[2], w);
+        Cross3(u, w, p);
+        Normalize3(p);
+        for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
+    } else {
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            ElemFace& face = e->Faces[f];
+            if (face.NodeCount == 4)
+                Renew_Face_3D<4>(centroid, face, x, volume);
+            else
+                Renew_Face_3D<3>(centroid, face, x, volume);
+        }
+    }
+    for (int32_t i = 0; i < nv; ++i) e->NodeWeight[i] = volume / nv;
+    e->Volume = volume;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sub-cells
 
 void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
@@ -299,6 +445,7 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
         delete[] extra.StiffMatrix;
         extra.StiffMatrix = nullptr;
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
+        cell.FaceFlips = 0;
         for (int d = 0; d < 4; ++d) {
             const int32_t a = row[d], b = row[(d + 1) % 4], c = row[(d + 2) % 4], o = row[(d + 3) % 4];
             const double* xa = X(e, a, Coords::Reference);
@@ -311,15 +458,10 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             Cross3(ab, bc, r);
             Sub3(xb, xo, bo);
             if (d == 0) cell.Volume = cell.Volume0 = std::fabs(Dot3(r, bo)) / 6.0;
-            // r is twice the face area along the normal; outward points away from o.
+            // r is twice the face area along the normal; outward points away from o, else the
+            // face's vertices are taken as c, b, a.
             const double sign = Dot3(r, bo) < 0.0 ? -1.0 : 1.0;
-            int32_t* fn = extra.FaceNodes[d];
-            if (sign < 0.0) {
-                fn[0] = c, fn[1] = b, fn[2] = a;
-            } else {
-                fn[0] = a, fn[1] = b, fn[2] = c;
-            }
-            fn[3] = o;
+            if (sign < 0.0) cell.FaceFlips |= static_cast<uint8_t>(1u << d);
             if (d < 3)
                 for (int j = 0; j < 3; ++j) cell.FaceVector[d][j] = sign * r[j] / 2.0;
         }
@@ -338,6 +480,7 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
         extra.StiffMatrix = nullptr;
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.Nodes[3] = 0;
+        cell.FaceFlips = 0;
         for (int l = 0; l < 3; ++l) {
             const int32_t a = row[l], b = row[(l + 1) % 3], o = row[(l + 2) % 3];
             const double* xa = X(e, a, Coords::Reference);
@@ -359,15 +502,11 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             Normalize3(m);
             Cross3(A, m, en);
             Normalize3(en);
-            int32_t* fn = extra.FaceNodes[l];
+            // An edge whose normal points towards o is taken as b, a.
             if (Dot3(en, B) < 0.0) {
-                fn[0] = b, fn[1] = a;
+                cell.FaceFlips |= static_cast<uint8_t>(1u << l);
                 for (double& x : en) x = -x;
-            } else {
-                fn[0] = a, fn[1] = b;
             }
-            fn[2] = o;
-            fn[3] = 0;
             for (int j = 0; j < 3; ++j) cell.FaceVector[l][j] = length * en[j];
         }
         for (int k = 0; k < 6; ++k)

@@ -107,7 +107,7 @@ void Elem_Force_StiffMatrix(BlockElement* e, const double* disp) {
         const ElemSubCellExtra& extra = e->SubCellExtras[s];
         const double* K = extra.StiffMatrix;
         if (!K) continue;
-        const int32_t* fn = extra.FaceNodes[0];
+        const SubCellFaceNodes fn = SubCell_Face_Nodes(e->SubCells[s], Dim, 0);
         int32_t vertex[kVertices];
         if constexpr (Dim == 2) {
             vertex[0] = fn[0], vertex[1] = fn[1], vertex[2] = fn[2];
