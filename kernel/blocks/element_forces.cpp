@@ -503,7 +503,7 @@ void Elem_Force_Step(BlockElement* e) {
     }
     if (Large_Displace) {
         // The element's and its sub-cells' geometry from its node coordinates, gathered once.
-        double x[Max_Elem_Vertex][3];
+        ElemCoords x;
         Elem_Gather_Coords(e, x);
         Elem_Renew_Geometry_From(e, x);
         if (Solid_Cal_Mode == 1) Renew_SubCells_From(e, x);

@@ -1,15 +1,24 @@
 #include "kernel/blocks/element_geometry.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/lanes.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/vector_math.h"
+
+// The AVX2 builds of the renewal keep every product and sum apart, as the baseline build does:
+// no fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC optimize("fp-contract=off")
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -290,136 +299,130 @@ void Elem_Cal_Volume_And_NodeWeight(BlockElement* e) {
 
 // ---------------------------------------------------------------------------------------------
 // Large-displacement renewal from gathered coordinates
+//
+// The same operations as Set_Face_Centroid, Build_Face_Frame, Element_Volume and
+// Face_Node_Areas_3D (or their planar branches) on Coords::Current, in lanes: a 3-vector takes
+// lanes 0-2 of a Lanes4, and a face's fan takes one lane per face node. Every lane rounds as the
+// scalar operation does and the sums keep their order, so the values are the same to the bit.
 
 namespace {
 
-// A 3-D face of N nodes on the gathered coordinates: centroid, frame (reversed when it points
-// inward), node area shares and area; returns its fan's share of the element volume. The same
-// operations as Set_Face_Centroid, Build_Face_Frame, Face_Node_Areas_3D and Element_Volume, with
-// the differences from the face centroid formed once per node.
-template <int N>
-[[gnu::always_inline]] inline void Renew_Face_3D(const double* centroid, ElemFace& face, const double (*x)[3],
-                                                 double& volume) {
-    double s[3] = {0.0, 0.0, 0.0};
-    for (int k = 0; k < N; ++k) {
-        const double* p = x[face.Nodes[k]];
-        s[0] += p[0];
-        s[1] += p[1];
-        s[2] += p[2];
-    }
-    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / N;
+using namespace geometry_lanes;
 
-    const double* xa = x[face.Nodes[0]];
-    const double* xb = x[face.Nodes[1]];
-    const double* xc = x[face.Nodes[2]];
-    double t1[3], t2[3], n[3], v[3], d[3];
-    Unit_Diff(xb, xa, t1);
-    Unit_Diff(xc, xb, v);
-    Cross3(t1, v, n);
-    Normalize3(n);
-    Cross3(n, t1, t2);
-    Normalize3(t2);
-    Unit_Diff(xb, centroid, d);
-    const bool inward = Dot3(d, n) < 0.0;
+// A 3-D face of N nodes (3 or 4): centroid, frame (reversed when it points inward), node area
+// shares and area; adds its fan's tetrahedra to volume in node order.
+template <int N>
+[[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
+                                                 double& volume) {
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
+    const Lanes4 fc = s / Splat(N);
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
+
+    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    const Lanes4 t1 = Normalized(xb - xa);
+    const Lanes4 n = Normalized(Cross3_Lanes(t1, Normalized(xc - xb)));
+    const Lanes4 t2 = Normalized(Cross3_Lanes(n, t1));
+    const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
+    const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -t2 : t2, r2 = inward ? -n : n;
     for (int j = 0; j < 3; ++j) {
-        face.Frame[0][j] = inward ? -t1[j] : t1[j];
-        face.Frame[1][j] = inward ? -t2[j] : t2[j];
-        face.Frame[2][j] = inward ? -n[j] : n[j];
+        face.Frame[0][j] = r0[j];
+        face.Frame[1][j] = r1[j];
+        face.Frame[2][j] = r2[j];
     }
     if (inward)
         for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
 
-    double r[N][3], toCentre[3];
-    for (int k = 0; k < N; ++k) Sub3(x[face.Nodes[k]], face.Centroid, r[k]);
-    Sub3(centroid, face.Centroid, toCentre);
-    double a[N], sum = 0.0;
-    for (int k = 0; k < N; ++k) {
-        const double* u = r[k];
-        const double* w = r[k + 1 < N ? k + 1 : 0];
-        double uw[3], wc[3];
-        Cross3(u, w, uw);
-        a[k] = std::sqrt(Dot3(uw, uw)) / 2.0;
-        sum += a[k];
-        Cross3(w, toCentre, wc);
-        volume += std::fabs(Dot3(u, wc)) / 6.0;
+    // Lane k: node k less the face centroid (u), the next node's (v); a triangle's fourth lane
+    // repeats its first node and is never read.
+    Lanes4 ux, uy, uz;
+    for (int k = 0; k < 4; ++k) {
+        const double* p = x[face.Nodes[k < N ? k : 0]];
+        ux[k] = p[0], uy[k] = p[1], uz[k] = p[2];
     }
+    ux -= Splat(fc[0]), uy -= Splat(fc[1]), uz -= Splat(fc[2]);
+    const Lanes4Index next = N == 4 ? Lanes4Index{1, 2, 3, 0} : Lanes4Index{1, 2, 0, 3};
+    const Lanes4Index prev = N == 4 ? Lanes4Index{3, 0, 1, 2} : Lanes4Index{2, 0, 1, 3};
+    const Lanes4 vx = __builtin_shuffle(ux, next), vy = __builtin_shuffle(uy, next),
+                 vz = __builtin_shuffle(uz, next);
+    // Node shares: a_k = |u x v| / 2.
+    const Lanes4 wx = uy * vz - uz * vy, wy = uz * vx - ux * vz, wz = ux * vy - uy * vx;
+    Lanes4 a = wx * wx + wy * wy + wz * wz;
+    for (int k = 0; k < N; ++k) a[k] = std::sqrt(a[k]);
+    a = a / Splat(2.0);
+    // Volume: |u . (v x c)| / 6 for c the element centroid less the face centroid.
+    const Lanes4 c = centroid - fc;
+    const Lanes4 cx = Splat(c[0]), cy = Splat(c[1]), cz = Splat(c[2]);
+    const Lanes4 qx = vy * cz - vz * cy, qy = vz * cx - vx * cz, qz = vx * cy - vy * cx;
+    const Lanes4 tet = Abs(ux * qx + uy * qy + uz * qz) / Splat(6.0);
+    double sum = 0.0;
+    for (int k = 0; k < N; ++k) {
+        sum += a[k];
+        volume += tet[k];
+    }
+    const Lanes4 share = (__builtin_shuffle(a, prev) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
     double area = 0.0;
     for (int k = 0; k < N; ++k) {
-        face.NodeArea[k] = (a[k > 0 ? k - 1 : N - 1] + a[k]) / 3.0 + sum / (3.0 * N);
-        area += face.NodeArea[k];
+        face.NodeArea[k] = share[k];
+        area += share[k];
     }
     face.Area = area;
 }
 
-// A 2-D face (an edge) on the gathered coordinates, in the element's plane of unit normal p.
-inline void Renew_Face_2D(const double* centroid, const double* p, ElemFace& face, const double (*x)[3],
-                          double& volume) {
-    double s[3] = {0.0, 0.0, 0.0};
-    for (int k = 0; k < 2; ++k) {
-        const double* q = x[face.Nodes[k]];
-        s[0] += q[0];
-        s[1] += q[1];
-        s[2] += q[2];
-    }
-    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / 2;
+// A 2-D face (an edge), in the element's plane of unit normal p.
+[[gnu::always_inline]] inline void Renew_Face_2D(Lanes4 centroid, Lanes4 p, ElemFace& face,
+                                                 const double (*x)[4], double& volume) {
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < 2; ++k) s += Row(x[face.Nodes[k]]);
+    const Lanes4 fc = s / Splat(2.0);
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
 
-    const double* xa = x[face.Nodes[0]];
-    const double* xb = x[face.Nodes[1]];
-    double t1[3], n[3], d[3];
-    Unit_Diff(xb, xa, t1);
-    Cross3(t1, p, n);
-    Normalize3(n);
-    Unit_Diff(xb, centroid, d);
-    const bool inward = Dot3(d, n) < 0.0;
+    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]);
+    const Lanes4 t1 = Normalized(xb - xa);
+    const Lanes4 n = Normalized(Cross3_Lanes(t1, p));
+    const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
+    const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -p : p, r2 = inward ? -n : n;
     for (int j = 0; j < 3; ++j) {
-        face.Frame[0][j] = inward ? -t1[j] : t1[j];
-        face.Frame[1][j] = inward ? -p[j] : p[j];
-        face.Frame[2][j] = inward ? -n[j] : n[j];
+        face.Frame[0][j] = r0[j];
+        face.Frame[1][j] = r1[j];
+        face.Frame[2][j] = r2[j];
     }
     if (inward) std::swap(face.Nodes[0], face.Nodes[1]);
 
-    const double* x0 = x[face.Nodes[0]];
-    const double* x1 = x[face.Nodes[1]];
-    const double length = Distance3(x1, x0);
+    const Lanes4 x0 = Row(x[face.Nodes[0]]), x1 = Row(x[face.Nodes[1]]);
+    const double length = std::sqrt(Dot3_Lanes(x1 - x0, x1 - x0));
     face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
     face.Area = length;
-    double u[3], v[3], w[3];
-    Sub3(x0, centroid, u);
-    Sub3(x1, centroid, v);
-    Cross3(u, v, w);
-    volume += std::sqrt(Dot3(w, w)) / 2.0;
+    const Lanes4 w = Cross3_Lanes(x0 - centroid, x1 - centroid);
+    volume += std::sqrt(Dot3_Lanes(w, w)) / 2.0;
 }
 
 }  // namespace
 
-void Elem_Gather_Coords(const BlockElement* e, double (*x)[3]) {
+void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
     BlockNode* const* nodes = e->Nodes;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         const double* c = nodes[i]->Coord;
-        x[i][0] = c[0];
-        x[i][1] = c[1];
-        x[i][2] = c[2];
+        double* row = coords.x[i];
+        row[0] = c[0];
+        row[1] = c[1];
+        row[2] = c[2];
+        row[3] = 0.0;
     }
 }
 
-void Elem_Renew_Geometry_From(BlockElement* e, const double (*x)[3]) {
+KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoords& coords) {
+    const double(*x)[4] = coords.x;
     const int32_t nv = e->TotalVertex;
-    double s[3] = {0.0, 0.0, 0.0};
-    for (int32_t i = 0; i < nv; ++i) {
-        s[0] += x[i][0];
-        s[1] += x[i][1];
-        s[2] += x[i][2];
-    }
-    for (int j = 0; j < 3; ++j) e->Centroid[j] = s[j] / nv;
-    const double* centroid = e->Centroid;
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < nv; ++i) s += Row(x[i]);
+    const Lanes4 centroid = s / Splat(nv);
+    for (int j = 0; j < 3; ++j) e->Centroid[j] = centroid[j];
 
     double volume = 0.0;
     if (e->Is2D()) {
-        double u[3], w[3], p[3];
-        Unit_Diff(x[0], x[1], u);
-        Unit_Diff(x[1], x[2], w);
-        Cross3(u, w, p);
-        Normalize3(p);
+        const Lanes4 p =
+            Normalized(Cross3_Lanes(Normalized(Row(x[0]) - Row(x[1])), Normalized(Row(x[1]) - Row(x[2]))));
         for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
     } else {
         for (int32_t f = 0; f < e->TotalFace; ++f) {

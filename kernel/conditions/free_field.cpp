@@ -275,7 +275,7 @@ void Initial_Forces(BlockElement* e, const double strain[6], const double stress
     if (e->IfUsed != 1 || e->IfRigid) return;
     if (Solid_Cal_Mode == 1) {
         if (Large_Displace) {
-            double x[Max_Elem_Vertex][3];
+            ElemCoords x;
             Elem_Gather_Coords(e, x);
             Renew_SubCells_From(e, x);
         }

@@ -379,7 +379,7 @@ TEST_F(LargeDisplaceGeometry, RenewalFromGatheredCoordinatesEqualsThePointerRene
                 // Back to the face order before the renewal, then the renewal of the pass.
                 for (int32_t f = 0; f < e->TotalFace; ++f)
                     std::copy_n(order.begin() + f * Max_Face_Node, Max_Face_Node, e->Faces[f].Nodes);
-                double x[Max_Elem_Vertex][3];
+                ElemCoords x;
                 Elem_Gather_Coords(e, x);
                 Elem_Renew_Geometry_From(e, x);
                 Renew_SubCells_From(e, x);
