@@ -14,6 +14,7 @@
 #include "kernel/blocks/element_node_sums.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
@@ -125,7 +126,7 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
 }
 
 // Vertex of a sub-cell opposite to its face f, by the order in which the sub-cell set-up builds
-// the faces (the sub-cell's FaceNodes[f][Dim] holds the same vertex).
+// the faces (SubCell_Face_Nodes(cell, Dim, f)[Dim] is the same vertex).
 template <int Dim>
 constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
@@ -310,7 +311,6 @@ template <int Dim, bool Elastic>
     SubCellSums sums;
     sums.withStates = !Elastic || Has_SubCell_States(e);
 
-    const bool largeDisplace = Large_Displace;
     const bool heat = Config_Heat;
     const int32_t cells = e->TotalSubCell;
     const double forceScale = 1.0 / e->SubCellSets / Dim;
@@ -319,12 +319,6 @@ template <int Dim, bool Elastic>
     const double G2 = 2.0 * e->Shear, G2third = G2 / 3.0, lambda0 = e->Bulk - G2third;
     for (int32_t s = 0; s < cells; ++s) {
         ElemSubCell& cell = e->SubCells[s];
-        if (largeDisplace) {
-            if constexpr (Dim == 3)
-                Renew_SubCell_Geometry_Tet(e, s);
-            else
-                Renew_SubCell_Geometry_Tri(e, s);
-        }
         double L[9];
         SubCell_Gradient<Dim>(cell, du, L);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
@@ -508,9 +502,11 @@ void Elem_Force_Step(BlockElement* e) {
         return;
     }
     if (Large_Displace) {
-        Elem_Renew_Centroid_And_Faces(e);
-        Elem_Cal_Volume_And_NodeWeight(e);
-        Elem_Cal_Face_NodeArea(e);
+        // The element's and its sub-cells' geometry from its node coordinates, gathered once.
+        ElemCoords x;
+        Elem_Gather_Coords(e, x);
+        Elem_Renew_Geometry_From(e, x);
+        if (Solid_Cal_Mode == 1) Renew_SubCells_From(e, x);
     }
     if (Solid_Cal_Mode == 1) {
         if (e->ElemType > 4)
