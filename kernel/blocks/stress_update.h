@@ -39,41 +39,56 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
     return bulk;
 }
 
-// Incremental Hooke step with the rotation terms of the spins of L on the stress before the
-// step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. Writes the stress increment to
+// A product of the elastic step P(x): as the calling build contracts it into fused multiply-adds
+// (Contract), or kept apart as the laws' out-of-line step, built for the baseline instruction
+// set, forms it.
+#define KELMOR_STEP_PRODUCT(x) (Contract ? (x) : __builtin_assoc_barrier(x))
+
+// Stress increment d of the incremental Hooke step with the rotation terms of the spins of L on
+// the stress s before the step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. T is a
+// double, or four lanes of four stress points (each lane rounds as the double would).
+template <typename T, bool Contract = true>
+[[gnu::always_inline]] inline void Hooke_Rotation_Increment(const T L[9], const T de[6], const T s[6],
+                                                            const T& lambda, const T& G2, T d[6]) {
+    using namespace stress;
+#define P KELMOR_STEP_PRODUCT
+    const T dev = de[XX] + de[YY] + de[ZZ];
+
+    d[XX] = P(G2 * de[XX]) + P(lambda * dev);
+    d[YY] = P(G2 * de[YY]) + P(lambda * dev);
+    d[ZZ] = P(G2 * de[ZZ]) + P(lambda * dev);
+    d[XY] = P(G2 * de[XY]);
+    d[YZ] = P(G2 * de[YZ]);
+    d[XZ] = P(G2 * de[XZ]);
+
+    // Rotation of the stress before the step by the spin increments.
+    const T wxy = 0.5 * (L[1] - L[3]);
+    const T wxz = 0.5 * (L[2] - L[6]);
+    const T wyz = 0.5 * (L[5] - L[7]);
+    const T sxx = s[XX], syy = s[YY], szz = s[ZZ];
+    const T sxy = s[XY], syz = s[YZ], sxz = s[XZ];
+    d[XX] += P(2.0 * (P(wxy * sxy) + P(wxz * sxz)));
+    d[YY] += P(2.0 * (P(wyz * syz) - P(wxy * sxy)));
+    d[ZZ] -= P(2.0 * (P(wxz * sxz) + P(wyz * syz)));
+    d[XY] += P(wxy * (syy - sxx)) + P(wxz * syz) + P(wyz * sxz);
+    d[YZ] += P(wyz * (szz - syy)) - P(wxy * sxz) - P(wxz * sxy);
+    d[XZ] += P(wxz * (szz - sxx)) + P(wxy * syz) - P(wyz * sxy);
+#undef P
+}
+
+// The incremental Hooke step (see Hooke_Rotation_Increment): writes the stress increment to
 // dsig; strain += de; stress += dsig. Inline: it is the inner step of every sub-cell of the
 // element force pass.
+template <bool Contract = true>
 [[gnu::always_inline]] inline void Hooke_Rotation_Step(const double L[9], const double de[6], double dsig[6],
                                                        double strain[6], double stress[6], double lambda,
                                                        double G2) {
-    using namespace stress;
-    const double dev = de[XX] + de[YY] + de[ZZ];
-
     double d[6];
-    d[XX] = G2 * de[XX] + lambda * dev;
-    d[YY] = G2 * de[YY] + lambda * dev;
-    d[ZZ] = G2 * de[ZZ] + lambda * dev;
-    d[XY] = G2 * de[XY];
-    d[YZ] = G2 * de[YZ];
-    d[XZ] = G2 * de[XZ];
-
-    // Rotation of the stress before the step by the spin increments.
-    const double wxy = 0.5 * (L[1] - L[3]);
-    const double wxz = 0.5 * (L[2] - L[6]);
-    const double wyz = 0.5 * (L[5] - L[7]);
-    const double sxx = stress[XX], syy = stress[YY], szz = stress[ZZ];
-    const double sxy = stress[XY], syz = stress[YZ], sxz = stress[XZ];
-    d[XX] += 2.0 * (wxy * sxy + wxz * sxz);
-    d[YY] += 2.0 * (wyz * syz - wxy * sxy);
-    d[ZZ] -= 2.0 * (wxz * sxz + wyz * syz);
-    d[XY] += wxy * (syy - sxx) + wxz * syz + wyz * sxz;
-    d[YZ] += wyz * (szz - syy) - wxy * sxz - wxz * sxy;
-    d[XZ] += wxz * (szz - sxx) + wxy * syz - wyz * sxy;
-
+    Hooke_Rotation_Increment<double, Contract>(L, de, stress, lambda, G2, d);
 #pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
         dsig[i] = d[i];
-        strain[i] += de[i];
+        strain[i] += KELMOR_STEP_PRODUCT(de[i]);
         stress[i] += d[i];
     }
 }
