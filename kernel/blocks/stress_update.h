@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 namespace stress {
 inline constexpr int XX = 0, YY = 1, ZZ = 2, XY = 3, YZ = 4, XZ = 5;
@@ -148,6 +149,56 @@ inline MohrCoulombParams Mohr_Coulomb_Params(double bulk, double shear, double c
 // Returns the stress of a failing point to the yield surface in principal space and adds one
 // to the matching counter; an elastic point is left untouched.
 YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], FailCounters& counters);
+
+// The terms of the return's elastic check for p: nPhi, the cohesion term 2 c sqrt(nPhi) and the
+// tension used.
+struct MohrCoulombCheck {
+    double nPhi;
+    double cohesionTerm;
+    double tension;
+};
+MohrCoulombCheck Mohr_Coulomb_Check_Terms(const MohrCoulombParams& p);
+
+// The first test of the return's elastic check: the principal values of the stress t lie within
+// mean +- r, and the point is elastic with the check's margin when both bounds clear both yield
+// lines. T is a double (the check itself) or four lanes of four points, each lane rounding as the
+// double does (no product fused into a sum); root(x, out) takes square roots lane by lane.
+// Writes the terms the rest of the check reads; Mohr_Coulomb_Clears gives the test.
+template <typename T>
+struct MohrCoulombBound {
+    T mean, dx, dy, dz, j2, fsMargin, ftMargin, r;
+};
+#define KELMOR_APART(x) __builtin_assoc_barrier(x)
+template <typename T, typename Root>
+[[gnu::always_inline]] inline void Mohr_Coulomb_Bound(const T t[6], const MohrCoulombCheck& c, Root root,
+                                                      MohrCoulombBound<T>& b) {
+    using namespace stress;
+#define A KELMOR_APART
+    b.mean = (t[XX] + t[YY] + t[ZZ]) / 3.0;
+    b.dx = t[XX] - b.mean, b.dy = t[YY] - b.mean, b.dz = t[ZZ] - b.mean;
+    const T shear2 = A(t[XY] * t[XY]) + A(t[YZ] * t[YZ]) + A(t[XZ] * t[XZ]);
+    b.j2 = A(0.5 * (A(b.dx * b.dx) + A(b.dy * b.dy) + A(b.dz * b.dz))) + shear2;
+    T frob;
+    root(A(t[XX] * t[XX]) + A(t[YY] * t[YY]) + A(t[ZZ] * t[ZZ]) + A(2.0 * shear2), frob);
+    constexpr double margin = 1e-4;
+    b.fsMargin = margin * (A((1.0 + c.nPhi) * frob) + std::fabs(c.cohesionTerm));
+    b.ftMargin = -margin * (frob + std::fabs(c.tension));
+    T rootJ2;
+    root(b.j2 / 3.0, rootJ2);
+    b.r = A(2.0 * rootJ2);
+#undef A
+}
+// Whether the principal bounds lo and hi clear both yield lines: a bool, or a mask of lanes.
+template <typename T, typename Mask>
+[[gnu::always_inline]] inline void Mohr_Coulomb_Clears(const T& lo, const T& hi, const MohrCoulombCheck& c,
+                                                       const MohrCoulombBound<T>& b, Mask& clears) {
+    const T fs = lo - KELMOR_APART(hi * c.nPhi) + c.cohesionTerm;
+    const T ft = hi - c.tension;
+    if constexpr (sizeof(T) == sizeof(double))
+        clears = fs >= b.fsMargin && ft <= b.ftMargin;
+    else
+        clears = (fs >= b.fsMargin) & (ft <= b.ftMargin);
+}
 
 // Strength of the strain-rate Mohr-Coulomb law for one step: rate de/dt, tension factor
 // (1 + rate_v)^mt for a positive volumetric rate (else 0), cohesion factor (1 + r)^mc with r

@@ -407,7 +407,10 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
                 e->FrictionAngle = e->FrictionAngle0 = 32;
                 e->DilationAngle = e->DilationAngle0 = 6;
                 for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-                    for (double& x : e->SubCells[s].Stress) x = 1.5e6 * v(r);
+                    // Some sub-cells far past the strength, the others well inside it.
+                    const bool far = s % 3 == 0;
+                    for (double& x : e->SubCells[s].Stress) x = far ? 1.5e6 * v(r) : 2e4 * v(r);
+                    for (int i = 0; i < 3; ++i) e->SubCells[s].Stress[i] -= far ? 0.0 : 1e5;
                     for (double& x : e->SubCells[s].Strain) x = 2e-3 * v(r) - (c.bulkNonlinear ? 1e-3 : 0.0);
                 }
                 for (int32_t a = 0; a < e->TotalVertex; ++a) {
@@ -451,7 +454,9 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
         // The cases must reach the paths they name.
         int failed = 0;
         for (std::size_t i = 0; i < half; ++i) failed += Elem_Vector[i]->FailIter >= 0;
-        if (c.model != Model_Linear) EXPECT_GT(failed, 0);
+        if (c.model != Model_Linear) {
+            EXPECT_GT(failed, 0);
+        }
     }
 }
 
