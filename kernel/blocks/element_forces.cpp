@@ -346,17 +346,6 @@ template <bool Contract, bool MC>
     ElemSubCell* cells[4];
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) cells[j] = &e->SubCells[first + std::min(j, lanes - 1)];
-    // Byte offsets of the vertices' rows in du and force, read once (the stores into the
-    // sub-cells could otherwise change the vertex bytes for all the compiler knows).
-    static_assert(sizeof du[0] == 4 * sizeof(double));
-    std::size_t at[4][4];
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j)
-#pragma GCC unroll 4
-        for (int v = 0; v < 4; ++v) at[j][v] = cells[j]->Nodes[v] * sizeof du[0];
-    const auto row = [&](const double(*rows)[4], int j, int v) {
-        return reinterpret_cast<const double*>(reinterpret_cast<const char*>(rows) + at[j][v]);
-    };
     if (k.heat)
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
@@ -376,7 +365,8 @@ template <bool Contract, bool MC>
     Lanes4 D[4][4];
 #pragma GCC unroll 4
     for (int v = 0; v < 4; ++v) {
-        const double* p[4] = {row(du, 0, v), row(du, 1, v), row(du, 2, v), row(du, 3, v)};
+        const double* p[4] = {du[cells[0]->Nodes[v]], du[cells[1]->Nodes[v]], du[cells[2]->Nodes[v]],
+                              du[cells[3]->Nodes[v]]};
         Load_Columns(p, D[v]);
     }
 
@@ -395,9 +385,10 @@ template <bool Contract, bool MC>
             for (int b = 0; b < 3; ++b) L[3 * a + b] += x * F[f][b];
         }
     }
-// The scalar code reads L from lanes of a product: no use of it may fuse with it.
+// The scalar code reads L from lanes of a product, so that no use of it fuses with it; GCC does
+// not fuse these either (the bit-for-bit test against the scalar kernel holds it to that).
 #pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) L[i] = __builtin_assoc_barrier(L[i] * gradScale);
+    for (int i = 0; i < 9; ++i) L[i] = L[i] * gradScale;
     const Lanes4 de[6] = {L[0], L[4], L[8], 0.5 * (L[1] + L[3]), 0.5 * (L[5] + L[7]), 0.5 * (L[6] + L[2])};
     {
         Lanes4 r[4] = {de[0], de[1], de[2], de[3]};
@@ -462,10 +453,11 @@ template <bool Contract, bool MC>
     }
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
-        Transpose4(X[i][0], X[i][1], X[i][2], X[i][3]);
+        Lanes4 R[4] = {X[i][0], X[i][1], X[i][2], X[i][3]};
+        Transpose4(R[0], R[1], R[2], R[3]);
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j)
-            if (j < lanes) std::memcpy(cells[j]->Strain + 4 * i, &X[i][j], sizeof X[i][j]);
+            if (j < lanes) std::memcpy(cells[j]->Strain + 4 * i, &R[j], sizeof R[j]);
     }
     bool corrected = false;
     if constexpr (MC) {
@@ -483,9 +475,6 @@ template <bool Contract, bool MC>
                                   cells[2]->Strain + 4 * i, cells[3]->Strain + 4 * i};
             Load_Columns(p, X[i]);
         }
-    } else {
-#pragma GCC unroll 2
-        for (int i = 1; i < 3; ++i) Transpose4(X[i][0], X[i][1], X[i][2], X[i][3]);
     }
 
     // SubCell_Spread_Forces.
@@ -523,13 +512,13 @@ template <bool Contract, bool MC>
         if (j >= lanes) break;
 #pragma GCC unroll 3
         for (int f = 0; f < 3; ++f) {
-            double* target = const_cast<double*>(row(force, j, Opposite_Vertex<3>(f)));
+            double* target = force[cells[j]->Nodes[Opposite_Vertex<3>(f)]];
             Lanes4 t;
             std::memcpy(&t, target, sizeof t);
             t -= T[f][j];
             std::memcpy(target, &t, sizeof t);
         }
-        double* target = const_cast<double*>(row(force, j, Opposite_Vertex<3>(3)));
+        double* target = force[cells[j]->Nodes[Opposite_Vertex<3>(3)]];
         Lanes4 t;
         std::memcpy(&t, target, sizeof t);
         t += T[3][j];
