@@ -276,3 +276,6 @@ double Hourglass_Coefficient(double young, double poisson, double density, doubl
 // Adds the hourglass forces of a quadrilateral (type 4) or hexahedron (type 8) with node
 // velocities vel to force (same sign as the stress forces); other types get nothing.
 void Hourglass_Force_Law(int elemType, const double (*vel)[3], double coeff, double (*force)[3]);
+
+#undef KELMOR_STEP_PRODUCT
+#undef KELMOR_APART
