@@ -590,26 +590,28 @@ template <int Dim, bool Elastic>
                    !(K_G_Degrad_With_Strain.On && e->FailIter < 0);
         if (inlineMC) mcCheck = Mohr_Coulomb_Check_Terms(Elem_Mohr_Coulomb_Params(e));
     }
-    bool batched = false;
+    // Tetrahedra four at a time while three or more are left (a batch costs about as much as
+    // three single sub-cells); the rest, and every sub-cell of other laws, one at a time.
+    int32_t single = 0;
     if constexpr (Dim == 3) {
-        if (cells > 1 && (Elastic || inlineMC)) {
-            batched = true;
+        if (Elastic || inlineMC) {
             const TetPassTerms terms{G2,   G2third,  lambda0, forceScale, bulkNonlinear,
                                      heat, withPore, mcCheck};
-            for (int32_t first = 0; first < cells; first += 4) {
-                const int lanes = std::min<int32_t>(4, cells - first);
+            for (; cells - single >= 3; single += 4) {
+                const int lanes = std::min<int32_t>(4, cells - single);
                 if (largeDisplace)
-                    for (int j = 0; j < lanes; ++j) Renew_SubCell_Geometry_Tet(e, first + j);
+                    for (int j = 0; j < lanes; ++j) Renew_SubCell_Geometry_Tet(e, single + j);
                 if constexpr (Elastic)
-                    Tet_Batch<true, false>(e, first, lanes, du, force, terms, poreTerms, deltSum03, deltSum45,
-                                           counters);
+                    Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
+                                           deltSum45, counters);
                 else
-                    Tet_Batch<false, true>(e, first, lanes, du, force, terms, poreTerms, deltSum03, deltSum45,
-                                           counters);
+                    Tet_Batch<false, true>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
+                                           deltSum45, counters);
             }
+            single = std::min(single, cells);
         }
     }
-    for (int32_t s = 0; s < cells && !batched; ++s) {
+    for (int32_t s = single; s < cells; ++s) {
         ElemSubCell& cell = e->SubCells[s];
         if (largeDisplace) {
             if constexpr (Dim == 3)
