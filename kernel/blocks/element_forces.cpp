@@ -594,7 +594,7 @@ template <int Dim, bool Elastic>
     // three single sub-cells); the rest, and every sub-cell of other laws, one at a time.
     int32_t single = 0;
     if constexpr (Dim == 3) {
-        if (Elastic || inlineMC) {
+        if ((Elastic || inlineMC) && cells >= 3) {
             const TetPassTerms terms{G2,   G2third,  lambda0, forceScale, bulkNonlinear,
                                      heat, withPore, mcCheck};
             for (; cells - single >= 3; single += 4) {
