@@ -599,8 +599,6 @@ template <int Dim, bool Elastic>
                                      heat, withPore, mcCheck};
             for (; cells - single >= 3; single += 4) {
                 const int lanes = std::min<int32_t>(4, cells - single);
-                if (largeDisplace)
-                    for (int j = 0; j < lanes; ++j) Renew_SubCell_Geometry_Tet(e, single + j);
                 if constexpr (Elastic)
                     Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
                                            deltSum45, counters);

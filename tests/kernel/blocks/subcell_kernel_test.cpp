@@ -199,13 +199,12 @@ template <bool Elastic>
     if constexpr (!Elastic) {
         law = &Constitutive_Law(e->Model);
         std::copy(e->PlasticStrain, e->PlasticStrain + 6, plasticAtEntry);
-        if (!e->SubCellStatesSet) e->SubCellStatesSet = 1;
     }
     Lanes4 deltSum03 = {0.0, 0.0, 0.0, 0.0};
     Lanes2 deltSum45 = {0.0, 0.0};
     FailCounters counters;
     SubCellSums sums;
-    sums.withStates = !Elastic || e->SubCellStatesSet;
+    sums.withStates = !Elastic || Has_SubCell_States(e);
 
     const bool largeDisplace = Large_Displace;
     const bool heat = Config_Heat;
@@ -248,8 +247,11 @@ template <bool Elastic>
     }
     Store_Mean_Strain_Increment(e, deltSum03, deltSum45, cells);
     Sum_SubCell_Pairs(e->SubCells, e->TotalSubCell, offsetof(ElemSubCell, Strain), sums.strainStress);
-    if (sums.withStates)
-        Sum_SubCell_Pairs(e->SubCellExtras, e->TotalSubCell, offsetof(ElemSubCellExtra, ModelState),
+    struct StateRecord {
+        double states[SubCell_State_Doubles];
+    };
+    if (sums.withStates && e->SubCellStates)
+        Sum_SubCell_Pairs(reinterpret_cast<const StateRecord*>(e->SubCellStates), e->TotalSubCell, 0,
                           sums.states);
     Renew_Elem_State_From_Sums(e, counters, sums);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
@@ -334,15 +336,15 @@ std::vector<double> Outputs(std::size_t from, std::size_t count) {
             add(&s.Volume, 1);
             add(s.Strain, 6);
             add(s.Stress, 6);
-            add(e->SubCellExtras[c].ModelState, 6);
-            add(e->SubCellExtras[c].UserState, 6);
+            add(SubCell_Model_State(e, c), 6);
+            add(SubCell_User_State(e, c), 6);
         }
         for (const double* t :
              {e->Strain, e->Stress, e->PlasticStrain, e->DeltStrain, e->UserDefElemValue, e->ModelStateMean})
             add(t, 6);
         out.push_back(e->State);
         out.push_back(e->FailIter);
-        out.push_back(e->SubCellStatesSet);
+        out.push_back(Has_SubCell_States(e));
         for (double v : {e->Cohesion, e->Tension, e->Bulk, e->Shear, e->Young, e->Poisson}) out.push_back(v);
         for (int32_t a = 0; a < e->TotalVertex; ++a) add(e->Nodes[a]->InternalForce, 3);
     }
@@ -437,6 +439,10 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
             for (BlockNode* n : Node_Vector)
                 for (double& f : n->InternalForce) f = 0.0;
             for (std::size_t i = 0; i < half; ++i) {
+                // The element pass renews the sub-cells before the kernel; the reference in its loop.
+                if (c.large)
+                    for (int32_t s = 0; s < Elem_Vector[i]->TotalSubCell; ++s)
+                        Renew_SubCell_Geometry_Tet(Elem_Vector[i], s);
                 Elem_Force_SubCell_3D(Elem_Vector[i]);
                 ref::Force_SubCell_3D(Elem_Vector[half + i]);
             }
