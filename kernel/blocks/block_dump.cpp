@@ -9,6 +9,7 @@
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -97,6 +98,7 @@ int Save_Nodes(StateWriter& out) {
 
 // The file carries no node count: its node block is as long as this model's nodes make it.
 int Restore_Nodes(StateReader& in) {
+    Settle_Nodal_Averages();  // the records are written over below
     const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
     uint64_t count = 0;
     for (const BlockNode* n = Node_List.first; n; n = n->Next) ++count;
@@ -182,6 +184,7 @@ bool Nodes_Linked(const BlockElement* e) {
 }
 
 int Restore_Elements(StateReader& in) {
+    Settle_Nodal_Averages();  // the records are written over below
     const bool apply = in.Applying();
     const bool material = If_Rep_Mat_When_Rest == 1;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {

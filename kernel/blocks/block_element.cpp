@@ -4,6 +4,7 @@
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/block_pools.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 
@@ -17,14 +18,10 @@ void Free_Arrays(BlockElement* elem) {
     Clear_SubCell_States(elem);
     Clear_SubCell_Stiff_Matrices(elem);
     if (!elem->SubCells) return;  // the array block starts with the sub-cells
-    for (int32_t i = 0; i < elem->TotalSubCell; ++i) {
-        elem->SubCellExtras[i].~ElemSubCellExtra();
-        elem->SubCells[i].~ElemSubCell();
-    }
+    for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
     ::operator delete (static_cast<void*>(elem->SubCells), std::align_val_t{alignof(ElemSubCell)});
     elem->SubCells = nullptr;
-    elem->SubCellExtras = nullptr;
     elem->Faces = nullptr;
     elem->NodeWeight = nullptr;
     elem->Nodes = nullptr;
@@ -122,26 +119,18 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->TotalSubCell = info->TotalSubCell;
     elem->SubCellSets = info->SubCellSets;
 
-    // One block, at SubCells: sub-cells, their extras, faces, node weights, node pointers, node ids.
+    // One block, at SubCells: sub-cells, faces, node weights, node pointers, node ids.
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
-    const std::size_t offExtras =
-        Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemSubCellExtra));
-    const std::size_t offFaces =
-        Align_Up(offExtras + sizeof(ElemSubCellExtra) * info->TotalSubCell, alignof(ElemFace));
+    const std::size_t offFaces = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemFace));
     const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
     const std::size_t offNodes = Align_Up(offWeight + sizeof(double) * nv, alignof(BlockNode*));
     const std::size_t offIds = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(int32_t));
     const std::size_t total = offIds + sizeof(int32_t) * nv;
-    static_assert(alignof(ElemFace) <= alignof(ElemSubCell) &&
-                  alignof(ElemSubCellExtra) <= alignof(ElemSubCell));
+    static_assert(alignof(ElemFace) <= alignof(ElemSubCell));
 
     auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{alignof(ElemSubCell)}));
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
-    elem->SubCellExtras = reinterpret_cast<ElemSubCellExtra*>(block + offExtras);
-    for (int32_t i = 0; i < info->TotalSubCell; ++i) {
-        ::new (&elem->SubCells[i]) ElemSubCell();
-        ::new (&elem->SubCellExtras[i]) ElemSubCellExtra();
-    }
+    for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCells[i]) ElemSubCell();
     elem->Faces = reinterpret_cast<ElemFace*>(block + offFaces);
     for (int32_t i = 0; i < info->TotalFace; ++i) ::new (&elem->Faces[i]) ElemFace();
     elem->NodeWeight = reinterpret_cast<double*>(block + offWeight);
@@ -176,6 +165,7 @@ void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double p
 }
 
 void Reset_All_Element_Material() {
+    Settle_Nodal_Averages();  // element strains and stresses are cleared below
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         e->Young = e->Poisson = e->Density = e->Cohesion = -1.0;

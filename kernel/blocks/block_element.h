@@ -2,12 +2,13 @@
 //
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
-// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces, SubCells and SubCellExtras
-// arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell
-// states (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold); freed
-// with the record by BlockElement_Delete. Nodes are pointed at, never owned.
+// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces and SubCells arrays
+// (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell states
+// (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold); BlockElement_Delete
+// frees them and the record. Nodes are pointed at, never owned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,8 @@ struct ElemFace {
 };
 
 // Integration sub-cell: a triangle (planar types) or a tetrahedron, with what the element force
-// pass reads and writes every cycle, in three cache lines. The rest of each sub-cell is its
-// ElemSubCellExtra, kept apart so that the pass streams these records densely.
+// pass reads and writes every cycle, in three cache lines. Its model and user states, present
+// only where a law or a restore set them, live apart (BlockElement::SubCellStates).
 //
 // Face f (edge f of a triangle) lies opposite the vertex Nodes[(f + Dim) % (Dim + 1)]. Its area
 // (edge length) times its outward unit normal is FaceVector[f]; a closed cell's face vectors sum
@@ -50,10 +51,30 @@ struct alignas(64) ElemSubCell {
     double Volume = 0.0;  // area for triangles
     double Volume0 = 0.0;
     uint8_t Nodes[4] = {};  // local node indices of the vertices (3 for triangles)
+    uint8_t FaceFlips = 0;  // bit f: face f's vertices in reverse order (SubCell_Face_Nodes)
     double Strain[6] = {};
     double Stress[6] = {};
 };
 static_assert(sizeof(ElemSubCell) == 192 && Max_Elem_Vertex <= 255);
+static_assert(offsetof(ElemSubCell, FaceFlips) == offsetof(ElemSubCell, Nodes) + 4 &&
+              offsetof(ElemSubCell, Strain) == 96);
+
+// Local node indices of face f of a sub-cell of dimension dim: the face's vertices (3, or 2 for
+// triangles) in the order whose normal points outward, then the vertex opposite the face (the
+// fourth entry of a triangle's edge is 0). The sub-cell set-up finds the order on the reference
+// coordinates and keeps it as the face's bit of FaceFlips.
+struct SubCellFaceNodes {
+    int32_t Nodes[4];
+    int32_t operator[](int k) const { return Nodes[k]; }
+};
+inline SubCellFaceNodes SubCell_Face_Nodes(const ElemSubCell& cell, int dim, int f) {
+    const int n = dim + 1;
+    const int32_t a = cell.Nodes[f], b = cell.Nodes[(f + 1) % n], c = cell.Nodes[(f + 2) % n];
+    const bool flip = (cell.FaceFlips >> f) & 1;
+    if (dim == 2) return flip ? SubCellFaceNodes{{b, a, c, 0}} : SubCellFaceNodes{{a, b, c, 0}};
+    const int32_t o = cell.Nodes[(f + 3) % n];
+    return flip ? SubCellFaceNodes{{c, b, a, o}} : SubCellFaceNodes{{a, b, c, o}};
+}
 
 // Area (edge length) times outward unit normal of face f of a sub-cell of dimension dim.
 inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) {
@@ -61,11 +82,6 @@ inline void Face_Vector(const ElemSubCell& cell, int dim, int f, double out[3]) 
         out[i] = dim == 3 && f == 3 ? -(cell.FaceVector[0][i] + cell.FaceVector[1][i] + cell.FaceVector[2][i])
                                     : cell.FaceVector[f][i];
 }
-
-// The rest of a sub-cell, at the same index: the face table (read by the geometry renewal).
-struct ElemSubCellExtra {
-    int32_t FaceNodes[4][4] = {};  // face vertices (3, or 2 for triangles), then the opposite one
-};
 
 // Doubles per sub-cell in BlockElement::SubCellStates: its ModelState (6), then its UserState (6).
 inline constexpr int SubCell_State_Doubles = 12;
@@ -118,7 +134,6 @@ struct alignas(64) BlockElement {
     double UserDefElemValue[6] = {};  // mean of the sub-cells' UserState
     double ModelStateMean[6] = {};    // mean of the sub-cells' ModelState
     double ForceFactor = 1.0;
-    ElemSubCellExtra* SubCellExtras = nullptr;  // TotalSubCell entries
     // TotalSubCell x SubCell_State_Doubles, or null while every sub-cell's ModelState and
     // UserState is zero (as the sub-cell set-up leaves them); see the accessors below.
     double* SubCellStates = nullptr;

@@ -1,10 +1,16 @@
 #include "kernel/blocks/block_node.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "kernel/blocks/block_pools.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+
+// The first line holds what the element and contact passes read and add to; whole lines.
+static_assert(offsetof(BlockNode, Id) == 64 && sizeof(BlockNode) % 64 == 0);
+static_assert(sizeof(BlockNode) == 448);
 
 RecordPool<BlockElement, 512>& Element_Pool() {
     static RecordPool<BlockElement, 512> pool;
@@ -27,8 +33,7 @@ void BlockNode_Delete(BlockNode* node) {
 BlockNode* BlockNode_Construct(BlockNode* node) {
     node->NeighborElems.clear();
     std::fill_n(node->NodeVec5, 3, 0.0);
-    std::fill_n(node->UserDefNodeValue, 12, 0.0);
-    std::fill_n(node->DeltStrain, 6, 0.0);
+    Node_Average_Slot_Clear_Fresh(node->AverageSlot);
     node->IfRigid = 0;
     node->PoreData = nullptr;
     node->HeatData = nullptr;
@@ -62,10 +67,16 @@ void BlockNode_Copy_State(const BlockNode* s, BlockNode* t) {
         t->IfFixVel[j] = s->IfFixVel[j];
         t->FixedVel[j] = s->FixedVel[j];
     }
-    std::copy_n(s->Strain, 6, t->Strain);
-    std::copy_n(s->Stress, 6, t->Stress);
-    std::copy_n(s->PlasticStrain, 6, t->PlasticStrain);
-    std::copy_n(s->UserDefNodeValue, 12, t->UserDefNodeValue);
+    Settle_Nodal_Averages();
+    const bool held = s->AverageSlot < nodal_averages_detail::Store_Size ||
+                      t->AverageSlot < nodal_averages_detail::Store_Size;
+    if (!held) return;  // no store yet: both read zeros
+    NodeAverages& to = Node_Averages_For_Store(t);
+    const NodeAverages& source = Node_Averages(s);  // the store may have grown
+    std::copy_n(source.Strain, 6, to.Strain);
+    std::copy_n(source.Stress, 6, to.Stress);
+    std::copy_n(source.PlasticStrain, 6, to.PlasticStrain);
+    std::copy_n(source.UserDefNodeValue, 12, to.UserDefNodeValue);
 }
 
 void Node_List_Append(BlockNode* node) {
@@ -91,6 +102,8 @@ void Node_List_Unlink(BlockNode* node) {
 }
 
 void Init_All_Node_State() {
+    Settle_Nodal_Averages();
+    const bool averagesHeld = nodal_averages_detail::Store_Size > 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
         n->Mass = n->VMass = n->PoreP = n->Temp0 = 0.0;
         n->LocalDamp = 0.8;
@@ -101,7 +114,10 @@ void Init_All_Node_State() {
             n->AppliedForce[j] = n->GravityForce[j] = n->FixedVel[j] = 0.0;
             n->IfApplyForce[j] = n->IfFixVel[j] = 0;
         }
-        for (int k = 0; k < 6; ++k) n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = 0.0;
+        if (averagesHeld && n->AverageSlot < nodal_averages_detail::Store_Size) {
+            NodeAverages& a = Node_Averages_For_Store(n);
+            for (int k = 0; k < 6; ++k) a.Strain[k] = a.Stress[k] = a.PlasticStrain[k] = 0.0;
+        }
         if (Config_PoreSeepage != 1) {
             delete n->PoreData;
             n->PoreData = nullptr;
@@ -118,6 +134,7 @@ void Init_All_Node_State() {
 }
 
 void Free_All_Nodes() {
+    Settle_Nodal_Averages();  // from the records as they are
     for (BlockNode* n = Node_List.first; n;) {
         BlockNode* next = n->Next;
         BlockNode_Delete(n);
@@ -132,6 +149,7 @@ void Free_All_Nodes() {
 }
 
 void Free_All_Elements() {
+    Settle_Nodal_Averages();  // the nodes keep the averages of these elements
     for (BlockElement* e = Elem_List.first; e;) {
         BlockElement* next = e->Next;
         BlockElement_Delete(e);
@@ -146,11 +164,13 @@ void Free_All_Elements() {
 }
 
 void Free_All_Elements_And_Nodes() {
+    Drop_Pending_Nodal_Averages();  // nothing is left to show them
     Free_All_Elements();
     Free_All_Nodes();
 }
 
 void Blocks_Reset_To_Load() {
+    Drop_Pending_Nodal_Averages();
     Element_Pool().DestroyAll();
     Node_Pool().DestroyAll();
     Elem_List = {};

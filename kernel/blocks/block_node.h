@@ -12,6 +12,11 @@
 
 struct BlockElement;
 
+// Slots of the nodal-average store (kernel/blocks/nodal_averages.h): every record takes one when
+// it is made and gives it back when it is destroyed.
+uint32_t Node_Average_Slot_Take();
+void Node_Average_Slot_Give(uint32_t slot);
+
 // Pore-seepage data of a node, present while Config_PoreSeepage is 1 (switching the keyword on
 // gives every node one with these defaults, switching it off drops them).
 struct NodePoreData {
@@ -99,12 +104,8 @@ struct alignas(64) BlockNode {
     double NodeVec5[3] = {};
     double NodeVolume = 0.0;  // sum of the elements' node shares
     double Temp0 = 0.0;
-    // The nodal averages, written each cycle from the elements, in five lines of their own.
-    alignas(64) double Strain[6] = {};
-    double Stress[6] = {};
-    double DeltStrain[6] = {};
-    double PlasticStrain[6] = {};
-    double UserDefNodeValue[12] = {};
+    // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
+    const uint32_t AverageSlot = Node_Average_Slot_Take();
     std::vector<NodeElemRef> NeighborElems;
     NodePoreData* PoreData = nullptr;  // owned
     NodeHeatData* HeatData = nullptr;  // owned
@@ -118,6 +119,7 @@ struct alignas(64) BlockNode {
     ~BlockNode() {
         delete PoreData;
         delete HeatData;
+        Node_Average_Slot_Give(AverageSlot);
     }
 };
 
@@ -129,7 +131,8 @@ void BlockNode_Delete(BlockNode* node);
 // Resets the fields that the constructor owns; returns node.
 BlockNode* BlockNode_Construct(BlockNode* node);
 
-// Copies one node's state into another (not NodeVec5, DeltStrain, adjacency, data, links).
+// Copies one node's state into another (not NodeVec5, DeltStrain, adjacency, data, links); the
+// strain and stress averages as read (formed first when pending).
 void BlockNode_Copy_State(const BlockNode* source, BlockNode* target);
 
 // Appends a node to the end of Node_List (no id, no count).

@@ -44,7 +44,8 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
     const int c = e->Is2D() ? 2 : 3;
     for (int32_t sc = 0; sc < e->TotalSubCell; ++sc) {
         const ElemSubCell& cell = e->SubCells[sc];
-        const int32_t(*faceNodes)[4] = e->SubCellExtras[sc].FaceNodes;
+        SubCellFaceNodes faceNodes[4];
+        for (int f = 0; f <= c; ++f) faceNodes[f] = SubCell_Face_Nodes(cell, c, f);
         double L[3][3] = {};
         double faceVectors[4][3];
         for (int f = 0; f <= c; ++f) Face_Vector(cell, c, f, faceVectors[f]);

@@ -14,6 +14,7 @@
 #include "kernel/blocks/element_node_sums.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
@@ -77,10 +78,14 @@ inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) 
         *Pass_Force_Given |= Slot_Given;
         return;
     }
+    // Components 0-1 in two lanes, each rounding as its scalar sum would.
     for (int32_t a = 0; a < nv; ++a) {
         double* target = e->Nodes[a]->InternalForce;
-        target[0] += force[a][0] * factor;
-        target[1] += force[a][1] * factor;
+        Lanes2 t, f;
+        std::memcpy(&t, target, sizeof t);
+        std::memcpy(&f, force[a], sizeof f);
+        t += f * factor;
+        std::memcpy(target, &t, sizeof t);
         target[2] += force[a][2] * factor;
     }
 }
@@ -125,7 +130,7 @@ double SubCell_Pore_Pressure(const ElemSubCell& cell, const NodePoreTerms& t) {
 }
 
 // Vertex of a sub-cell opposite to its face f, by the order in which the sub-cell set-up builds
-// the faces (the sub-cell's FaceNodes[f][Dim] holds the same vertex).
+// the faces (SubCell_Face_Nodes(cell, Dim, f)[Dim] is the same vertex).
 template <int Dim>
 constexpr int Opposite_Vertex(int f) {
     return (f + Dim) % (Dim + 1);
@@ -140,7 +145,7 @@ constexpr int Opposite_Vertex(int f) {
 // opposite to it). A tetrahedron's face 3, whose vector is minus the sum of the others', enters as
 // the increments of faces 0-2 taken relative to its opposite vertex.
 template <int Dim>
-[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[3],
+[[gnu::always_inline]] inline void SubCell_Gradient(const ElemSubCell& cell, const double (*du)[4],
                                                     double L[9]) {
     const double gradScale = -1.0 / (Dim * cell.Volume);
     if constexpr (Dim == 3) {
@@ -268,6 +273,261 @@ template <int Dim>
     }
 }
 
+// The Mohr-Coulomb return's parameters of the element, as its correction forms them.
+inline MohrCoulombParams Elem_Mohr_Coulomb_Params(const BlockElement* e) {
+    return Mohr_Coulomb_Params(e->Bulk, e->Shear, e->Cohesion, e->FrictionAngle, e->DilationAngle,
+                               e->Tension);
+}
+
+// A sub-cell's stress less its bulk modulus times the mean thermal volumetric strain increment of
+// its vertices' nodes.
+template <int Vertices>
+[[gnu::always_inline]] inline void SubCell_Heat_Step(const BlockElement* e, ElemSubCell& cell) {
+    double dv = 0.0;
+    for (int v = 0; v < Vertices; ++v)
+        if (const NodeHeatData* h = e->Nodes[cell.Nodes[v]]->HeatData)
+            dv += h->ThermVolStrain - h->ThermVolStrainPrev;
+    dv /= Vertices;
+    for (int i = 0; i < 3; ++i) cell.Stress[i] -= e->Bulk * dv;
+}
+
+// ---- four tetrahedra at a time ----
+// A batch puts one tetrahedron in each lane of a Lanes4 and runs, lane by lane, the scalar
+// operations of the one-sub-cell code above in the same order and of the same shape, so that
+// each lane's results (and the compiler's fused multiply-adds) are those of the scalar code.
+// The rows of records and node increments become columns by 4 x 4 transposes.
+
+// Rows a, b, c, d become columns: a[i], b[i], c[i], d[i] is now the i-th argument.
+[[gnu::always_inline]] inline void Transpose4(Lanes4& a, Lanes4& b, Lanes4& c, Lanes4& d) {
+    typedef long long Mask4 __attribute__((vector_size(32)));
+    const Lanes4 t0 = __builtin_shuffle(a, b, Mask4{0, 4, 2, 6});
+    const Lanes4 t1 = __builtin_shuffle(a, b, Mask4{1, 5, 3, 7});
+    const Lanes4 t2 = __builtin_shuffle(c, d, Mask4{0, 4, 2, 6});
+    const Lanes4 t3 = __builtin_shuffle(c, d, Mask4{1, 5, 3, 7});
+    a = __builtin_shuffle(t0, t2, Mask4{0, 1, 4, 5});
+    b = __builtin_shuffle(t1, t3, Mask4{0, 1, 4, 5});
+    c = __builtin_shuffle(t0, t2, Mask4{2, 3, 6, 7});
+    d = __builtin_shuffle(t1, t3, Mask4{2, 3, 6, 7});
+}
+
+// Four doubles at p of each of the four records, as columns: out[i] holds double i of each.
+[[gnu::always_inline]] inline void Load_Columns(const double* const p[4], Lanes4 out[4]) {
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) std::memcpy(&out[j], p[j], sizeof out[j]);
+    Transpose4(out[0], out[1], out[2], out[3]);
+}
+
+// The element-wide terms of a tetrahedral pass.
+struct TetPassTerms {
+    double G2, G2third, lambda0, forceScale;
+    bool bulkNonlinear, heat, withPore;
+    MohrCoulombCheck mc;  // the Mohr-Coulomb laws' check
+};
+
+// Square roots, lane by lane.
+[[gnu::always_inline]] inline void Root(double x, double& out) {
+    out = std::sqrt(x);
+}
+[[gnu::always_inline]] inline void Root(const Lanes4& x, Lanes4& out) {
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) out[j] = std::sqrt(x[j]);
+}
+
+// Sub-cells first .. first + lanes - 1 (lanes 1-4; the spare lanes repeat the last one and store
+// nothing) through the incremental elastic step (contracted as in the calling build, or as the
+// laws' out-of-line step when !Contract), the Mohr-Coulomb correction when MC, and their node
+// forces, each in sub-cell order where the sub-cells share a sum.
+template <bool Contract, bool MC>
+[[gnu::always_inline]] inline void Tet_Batch(BlockElement* e, int32_t first, int lanes, const double (*du)[4],
+                                             double (*force)[4], const TetPassTerms& k,
+                                             const NodePoreTerms& poreTerms, Lanes4& deltSum03,
+                                             Lanes2& deltSum45, FailCounters& counters) {
+    static_assert(offsetof(ElemSubCell, FaceVector) + sizeof(ElemSubCell::FaceVector) + sizeof(double) <=
+                  sizeof(ElemSubCell));
+    static_assert(offsetof(ElemSubCell, Stress) == offsetof(ElemSubCell, Strain) + 6 * sizeof(double));
+    ElemSubCell* cells[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) cells[j] = &e->SubCells[first + std::min(j, lanes - 1)];
+    if (k.heat)
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            if (j < lanes) SubCell_Heat_Step<4>(e, *cells[j]);
+
+    // Face vectors 0-2 by component; the fourth column of face 2 is the volume.
+    Lanes4 F[3][4];
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+        const double* p[4] = {cells[0]->FaceVector[f], cells[1]->FaceVector[f], cells[2]->FaceVector[f],
+                              cells[3]->FaceVector[f]};
+        Load_Columns(p, F[f]);
+    }
+    const Lanes4 gradScale = -1.0 / (3.0 * F[2][3]);
+
+    // Node increments of vertex v by component.
+    Lanes4 D[4][4];
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+        const double* p[4] = {du[cells[0]->Nodes[v]], du[cells[1]->Nodes[v]], du[cells[2]->Nodes[v]],
+                              du[cells[3]->Nodes[v]]};
+        Load_Columns(p, D[v]);
+    }
+
+    // SubCell_Gradient and Strain_From_Gradient.
+    Lanes4 L[9];
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) L[i] = Lanes4{0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+        const Lanes4* d = D[Opposite_Vertex<3>(f)];
+        const Lanes4* d3 = D[Opposite_Vertex<3>(3)];
+#pragma GCC unroll 3
+        for (int a = 0; a < 3; ++a) {
+            const Lanes4 x = d[a] - d3[a];
+#pragma GCC unroll 3
+            for (int b = 0; b < 3; ++b) L[3 * a + b] += x * F[f][b];
+        }
+    }
+// The scalar code reads L from lanes of a product, so that no use of it fuses with it; GCC does
+// not fuse these either (the bit-for-bit test against the scalar kernel holds it to that).
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) L[i] = L[i] * gradScale;
+    const Lanes4 de[6] = {L[0], L[4], L[8], 0.5 * (L[1] + L[3]), 0.5 * (L[5] + L[7]), 0.5 * (L[6] + L[2])};
+    {
+        Lanes4 r[4] = {de[0], de[1], de[2], de[3]};
+        Transpose4(r[0], r[1], r[2], r[3]);
+        typedef long long Mask4 __attribute__((vector_size(32)));
+        const Lanes4 p = __builtin_shuffle(de[4], de[5], Mask4{0, 4, 1, 5});
+        const Lanes4 q = __builtin_shuffle(de[4], de[5], Mask4{2, 6, 3, 7});
+        Lanes2 h[4];
+        std::memcpy(&h[0], &p, sizeof p);
+        std::memcpy(&h[2], &q, sizeof q);
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            if (j < lanes) {
+                deltSum03 += r[j];
+                deltSum45 += h[j];
+            }
+        }
+    }
+
+    // Strain and stress by component: X[0] strain 0-3, X[1] strain 4-5 and stress 0-1, X[2]
+    // stress 2-5.
+    Lanes4 X[3][4];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+        const double* p[4] = {cells[0]->Strain + 4 * i, cells[1]->Strain + 4 * i, cells[2]->Strain + 4 * i,
+                              cells[3]->Strain + 4 * i};
+        Load_Columns(p, X[i]);
+    }
+    Lanes4 lambda = {k.lambda0, k.lambda0, k.lambda0, k.lambda0};
+    if (k.bulkNonlinear)
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            lambda[j] = Effective_Bulk_Modulus(e->Bulk, cells[j]->Strain, 1) - k.G2third;
+    {
+        const Lanes4 s[6] = {X[1][2], X[1][3], X[2][0], X[2][1], X[2][2], X[2][3]};
+        Lanes4 d[6];
+        Hooke_Rotation_Increment<Lanes4, Contract>(L, de, s, lambda, Lanes4{k.G2, k.G2, k.G2, k.G2}, d);
+        Lanes4* strain[6] = {&X[0][0], &X[0][1], &X[0][2], &X[0][3], &X[1][0], &X[1][1]};
+#pragma GCC unroll 6
+        for (int i = 0; i < 6; ++i) {
+            if constexpr (Contract)
+                *strain[i] += de[i];
+            else
+                *strain[i] += __builtin_assoc_barrier(de[i]);
+        }
+        X[1][2] = s[0] + d[0];
+        X[1][3] = s[1] + d[1];
+        X[2][0] = s[2] + d[2];
+        X[2][1] = s[3] + d[3];
+        X[2][2] = s[4] + d[4];
+        X[2][3] = s[5] + d[5];
+    }
+    // The lanes whose stress clears the first test of the Mohr-Coulomb return's elastic check:
+    // the return would leave them as they are.
+    decltype(Lanes4{} < Lanes4{}) clear = {0, 0, 0, 0};
+    if constexpr (MC) {
+        const Lanes4 s[6] = {X[1][2], X[1][3], X[2][0], X[2][1], X[2][2], X[2][3]};
+        MohrCoulombBound<Lanes4> b;
+        Mohr_Coulomb_Bound(
+            s, k.mc, [](const Lanes4& x, Lanes4& out) { Root(x, out); }, b);
+        Mohr_Coulomb_Clears(b.mean - b.r, b.mean + b.r, k.mc, b, clear);
+    }
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+        Lanes4 R[4] = {X[i][0], X[i][1], X[i][2], X[i][3]};
+        Transpose4(R[0], R[1], R[2], R[3]);
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            if (j < lanes) std::memcpy(cells[j]->Strain + 4 * i, &R[j], sizeof R[j]);
+    }
+    bool corrected = false;
+    if constexpr (MC) {
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            if (j < lanes && !clear[j]) {
+                Plastic_Correct_MC(e, cells[j]->Strain, cells[j]->Stress, counters);
+                corrected = true;
+            }
+    }
+    if (corrected) {
+#pragma GCC unroll 2
+        for (int i = 1; i < 3; ++i) {
+            const double* p[4] = {cells[0]->Strain + 4 * i, cells[1]->Strain + 4 * i,
+                                  cells[2]->Strain + 4 * i, cells[3]->Strain + 4 * i};
+            Load_Columns(p, X[i]);
+        }
+    }
+
+    // SubCell_Spread_Forces.
+    Lanes4 st[6] = {X[1][2], X[1][3], X[2][0], X[2][1], X[2][2], X[2][3]};
+    if (k.withPore) {
+        Lanes4 pore;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) pore[j] = SubCell_Pore_Pressure<4>(*cells[j], poreTerms);
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) st[i] -= pore;
+    }
+    Lanes4 sc[6];
+#pragma GCC unroll 6
+    for (int i = 0; i < 6; ++i) sc[i] = st[i] * k.forceScale;
+    Lanes4 T[4][4];
+    Lanes4 sum[3] = {{0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0}};
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+        const Lanes4* n = F[f];
+        T[f][0] = sc[0] * n[0] + sc[3] * n[1] + sc[5] * n[2];
+        T[f][1] = sc[3] * n[0] + sc[1] * n[1] + sc[4] * n[2];
+        T[f][2] = sc[5] * n[0] + sc[4] * n[1] + sc[2] * n[2];
+#pragma GCC unroll 3
+        for (int c = 0; c < 3; ++c) sum[c] += T[f][c];
+    }
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c) T[3][c] = sum[c];
+#pragma GCC unroll 4
+    for (int f = 0; f < 4; ++f) {
+        T[f][3] = T[f][2];
+        Transpose4(T[f][0], T[f][1], T[f][2], T[f][3]);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        if (j >= lanes) break;
+#pragma GCC unroll 3
+        for (int f = 0; f < 3; ++f) {
+            double* target = force[cells[j]->Nodes[Opposite_Vertex<3>(f)]];
+            Lanes4 t;
+            std::memcpy(&t, target, sizeof t);
+            t -= T[f][j];
+            std::memcpy(target, &t, sizeof t);
+        }
+        double* target = force[cells[j]->Nodes[Opposite_Vertex<3>(3)]];
+        Lanes4 t;
+        std::memcpy(&t, target, sizeof t);
+        t += T[3][j];
+        std::memcpy(target, &t, sizeof t);
+    }
+}
+
 // Sub-cell driver: Dim 2 walks triangles (3 edges of 2 nodes), Dim 3 tetrahedra (4 faces of 3).
 // Elastic: the element's model is the linear one and its step the incremental one (see
 // Takes_Inline_Elastic_Step), taken inline without the stress-point record; it reads the
@@ -280,17 +540,21 @@ template <int Dim, bool Elastic>
     constexpr int kVertices = Dim + 1;
 
     const int32_t nv = e->TotalVertex;
-    double du[Max_Elem_Vertex][3];
-    alignas(32) double force[Max_Elem_Vertex][4] = {};
+    // Each node's increment with its pore pressure as the fourth lane (never read as an increment).
+    static_assert(offsetof(BlockNode, PoreP) == offsetof(BlockNode, DeltDisp) + 3 * sizeof(double));
+    alignas(32) double du[Max_Elem_Vertex][4];
+    alignas(32) double force[Max_Elem_Vertex][4];
     NodePoreTerms poreTerms;
     bool anyPore = false;
     for (int32_t a = 0; a < nv; ++a) {
         const BlockNode* node = e->Nodes[a];
-        du[a][0] = node->DeltDisp[0];
-        du[a][1] = node->DeltDisp[1];
-        du[a][2] = node->DeltDisp[2];
-        poreTerms.pore[a] = node->PoreP;
-        anyPore = anyPore || node->PoreP != 0.0;
+        Lanes4 d;
+        std::memcpy(&d, node->DeltDisp, sizeof d);
+        std::memcpy(du[a], &d, sizeof d);
+        const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
+        std::memcpy(force[a], &zero, sizeof zero);
+        poreTerms.pore[a] = d[3];
+        anyPore = anyPore || d[3] != 0.0;
     }
     // With seepage off and no node pore pressure, every sub-cell's pore pressure is exactly zero
     // (a zero subtracted from the stress changes nothing).
@@ -310,21 +574,43 @@ template <int Dim, bool Elastic>
     SubCellSums sums;
     sums.withStates = !Elastic || Has_SubCell_States(e);
 
-    const bool largeDisplace = Large_Displace;
     const bool heat = Config_Heat;
     const int32_t cells = e->TotalSubCell;
     const double forceScale = 1.0 / e->SubCellSets / Dim;
     // The incremental elastic step's moduli, formed once (the values of the model tables' step).
     const bool bulkNonlinear = If_Bulk_Nolinear == 1;
     const double G2 = 2.0 * e->Shear, G2third = G2 / 3.0, lambda0 = e->Bulk - G2third;
-    for (int32_t s = 0; s < cells; ++s) {
-        ElemSubCell& cell = e->SubCells[s];
-        if (largeDisplace) {
-            if constexpr (Dim == 3)
-                Renew_SubCell_Geometry_Tet(e, s);
-            else
-                Renew_SubCell_Geometry_Tri(e, s);
+    // The Mohr-Coulomb laws whose update is the incremental elastic step and the Mohr-Coulomb
+    // correction alone (see the law table), taken without the stress-point record; their elastic
+    // step is formed as the laws' out-of-line one.
+    bool inlineMC = false;
+    MohrCoulombCheck mcCheck = {};
+    if constexpr (!Elastic) {
+        inlineMC = (e->Model == Model_MC || e->Model == Model_SoftenMC) &&
+                   !(K_G_Degrad_With_Strain.On && e->FailIter < 0);
+        if (inlineMC) mcCheck = Mohr_Coulomb_Check_Terms(Elem_Mohr_Coulomb_Params(e));
+    }
+    // Tetrahedra four at a time while three or more are left (a batch costs about as much as
+    // three single sub-cells); the rest, and every sub-cell of other laws, one at a time.
+    int32_t single = 0;
+    if constexpr (Dim == 3) {
+        if ((Elastic || inlineMC) && cells >= 3) {
+            const TetPassTerms terms{G2,   G2third,  lambda0, forceScale, bulkNonlinear,
+                                     heat, withPore, mcCheck};
+            for (; cells - single >= 3; single += 4) {
+                const int lanes = std::min<int32_t>(4, cells - single);
+                if constexpr (Elastic)
+                    Tet_Batch<true, false>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
+                                           deltSum45, counters);
+                else
+                    Tet_Batch<false, true>(e, single, lanes, du, force, terms, poreTerms, deltSum03,
+                                           deltSum45, counters);
+            }
+            single = std::min(single, cells);
         }
+    }
+    for (int32_t s = single; s < cells; ++s) {
+        ElemSubCell& cell = e->SubCells[s];
         double L[9];
         SubCell_Gradient<Dim>(cell, du, L);
         double de[6], dsig[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
@@ -332,19 +618,23 @@ template <int Dim, bool Elastic>
         deltSum03 += Lanes4{de[0], de[1], de[2], de[3]};
         deltSum45 += Lanes2{de[4], de[5]};
 
-        if (heat) {
-            double dv = 0.0;
-            for (int v = 0; v < kVertices; ++v)
-                if (const NodeHeatData* h = e->Nodes[cell.Nodes[v]]->HeatData)
-                    dv += h->ThermVolStrain - h->ThermVolStrainPrev;
-            dv /= kVertices;
-            for (int i = 0; i < 3; ++i) cell.Stress[i] -= e->Bulk * dv;
-        }
+        if (heat) SubCell_Heat_Step<kVertices>(e, cell);
 
         if constexpr (Elastic) {
             const double lambda =
                 bulkNonlinear ? Effective_Bulk_Modulus(e->Bulk, cell.Strain, 1) - G2third : lambda0;
             Hooke_Rotation_Step(L, de, dsig, cell.Strain, cell.Stress, lambda, G2);
+        } else if (inlineMC) {
+            const double lambda =
+                bulkNonlinear ? Effective_Bulk_Modulus(e->Bulk, cell.Strain, 1) - G2third : lambda0;
+            Hooke_Rotation_Step<false>(L, de, dsig, cell.Strain, cell.Stress, lambda, G2);
+            // The return leaves a point that clears its elastic check's first test as it is.
+            MohrCoulombBound<double> b;
+            Mohr_Coulomb_Bound(
+                cell.Stress, mcCheck, [](double x, double& out) { Root(x, out); }, b);
+            bool clear;
+            Mohr_Coulomb_Clears(b.mean - b.r, b.mean + b.r, mcCheck, b, clear);
+            if (!clear) Plastic_Correct_MC(e, cell.Strain, cell.Stress, counters);
         } else {
             StressPoint p = Stress_Point_Of(e, s, L, de, dsig, plasticAtEntry, counters);
             if (!Update_Stress_Point(*law, p)) {
@@ -508,9 +798,11 @@ void Elem_Force_Step(BlockElement* e) {
         return;
     }
     if (Large_Displace) {
-        Elem_Renew_Centroid_And_Faces(e);
-        Elem_Cal_Volume_And_NodeWeight(e);
-        Elem_Cal_Face_NodeArea(e);
+        // The element's and its sub-cells' geometry from its node coordinates, gathered once.
+        ElemCoords x;
+        Elem_Gather_Coords(e, x);
+        Elem_Renew_Geometry_From(e, x);
+        if (Solid_Cal_Mode == 1) Renew_SubCells_From(e, x);
     }
     if (Solid_Cal_Mode == 1) {
         if (e->ElemType > 4)
@@ -567,8 +859,8 @@ void Cal_Block_Force() {
 
     const long count = static_cast<long>(Elem_Vector.size());
     BlockElement* const* elems = Elem_Vector.data();
-    // The per-element inputs of the nodal averages are found here, with each element in cache.
-    uint8_t* shares = count > Nodal_Average_Parallel_Min ? Nodal_Share_Buffer(count) : nullptr;
+    // Averages of the last pass that nobody read: this pass replaces them.
+    Drop_Pending_Nodal_Averages();
     uint64_t keySum = 0;
     const bool subCellMode = Solid_Cal_Mode == 1;
     // A team writes the node forces into per-element slots, which the nodes then gather in
@@ -576,7 +868,7 @@ void Cal_Block_Force() {
     const bool parallel = count > Elem_Force_Parallel_Min;
     const bool team = parallel && omp_get_max_threads() > 1;
     ElementForceSlots slots = team ? Element_Force_Slots(count) : ElementForceSlots{};
-    const bool keyed = shares || team;
+    const bool keyed = team;
     // The elements [begin, end), their keys added to key.
     const auto range = [&](long begin, long end, uint64_t& key) {
         for (long i = begin; i < end; ++i) {
@@ -591,7 +883,6 @@ void Cal_Block_Force() {
             }
             Elem_Force_Step(e);
             if (keyed) key += Nodal_Element_Key(i, e);
-            if (shares) shares[i] = Nodal_Element_Share(e);
         }
     };
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
@@ -610,18 +901,14 @@ void Cal_Block_Force() {
     const kelmor::ModuleRegistry& modules = kelmor::Kernel_Modules();
     const auto removeBurnt = modules.GetHook<kelmor::Hook::Remove_Burnt_Explosive_Elems>();
     const auto killFailed = modules.GetHook<kelmor::Hook::KillFailedElements>();
-    const bool burntRemoved = removeBurnt && removeBurnt();
-    const bool killing = killFailed && Elem_Kill_Option > 0;
-    const bool elementsChanged = burntRemoved || killing;
-    if (killing) killFailed();
+    if (removeBurnt) removeBurnt();
+    if (killFailed && Elem_Kill_Option > 0) killFailed();
     if (Out_Range_Mass_Reached) {
         Out_Range_Stop = 1;
         Out_Range_Mass = 0.0;
     }
-    if (shares && !elementsChanged)
-        Renew_Nodal_Strain_Stress_From(keySum, shares);
-    else
-        Renew_Nodal_Strain_Stress();
+    // The nodal averages of this pass are formed when first read.
+    Mark_Nodal_Averages_Pending();
 }
 
 void Renew_Elem_Stress_From_SubCells() {
@@ -640,7 +927,7 @@ void Renew_Elem_Stress_From_SubCells() {
             }
         }
     }
-    Renew_Nodal_Strain_Stress();
+    Mark_Nodal_Averages_Pending();
 }
 
 void PoreSeepage_Init_Biot_Coupling() {

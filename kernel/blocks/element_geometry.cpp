@@ -1,15 +1,24 @@
 #include "kernel/blocks/element_geometry.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/lanes.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/vector_math.h"
+
+// The AVX2 builds of the renewal keep every product and sum apart, as the baseline build does:
+// no fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC optimize("fp-contract=off")
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -289,14 +298,154 @@ void Elem_Cal_Volume_And_NodeWeight(BlockElement* e) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Large-displacement renewal from gathered coordinates
+//
+// The same operations as Set_Face_Centroid, Build_Face_Frame, Element_Volume and
+// Face_Node_Areas_3D (or their planar branches) on Coords::Current, in lanes: a 3-vector takes
+// lanes 0-2 of a Lanes4, and a face's fan takes one lane per face node. Every lane rounds as the
+// scalar operation does and the sums keep their order, so the values are the same to the bit.
+
+namespace {
+
+using namespace geometry_lanes;
+
+// A 3-D face of N nodes (3 or 4): centroid, frame (reversed when it points inward), node area
+// shares and area; adds its fan's tetrahedra to volume in node order.
+template <int N>
+[[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
+                                                 double& volume) {
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
+    const Lanes4 fc = s / Splat(N);
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
+
+    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    const Lanes4 t1 = Normalized(xb - xa);
+    const Lanes4 n = Normalized(Cross3_Lanes(t1, Normalized(xc - xb)));
+    const Lanes4 t2 = Normalized(Cross3_Lanes(n, t1));
+    const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
+    const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -t2 : t2, r2 = inward ? -n : n;
+    for (int j = 0; j < 3; ++j) {
+        face.Frame[0][j] = r0[j];
+        face.Frame[1][j] = r1[j];
+        face.Frame[2][j] = r2[j];
+    }
+    if (inward)
+        for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
+
+    // Lane k: node k less the face centroid (u), the next node's (v); a triangle's fourth lane
+    // repeats its first node and is never read.
+    Lanes4 ux, uy, uz;
+    for (int k = 0; k < 4; ++k) {
+        const double* p = x[face.Nodes[k < N ? k : 0]];
+        ux[k] = p[0], uy[k] = p[1], uz[k] = p[2];
+    }
+    ux -= Splat(fc[0]), uy -= Splat(fc[1]), uz -= Splat(fc[2]);
+    const Lanes4Index next = N == 4 ? Lanes4Index{1, 2, 3, 0} : Lanes4Index{1, 2, 0, 3};
+    const Lanes4Index prev = N == 4 ? Lanes4Index{3, 0, 1, 2} : Lanes4Index{2, 0, 1, 3};
+    const Lanes4 vx = __builtin_shuffle(ux, next), vy = __builtin_shuffle(uy, next),
+                 vz = __builtin_shuffle(uz, next);
+    // Node shares: a_k = |u x v| / 2.
+    const Lanes4 wx = uy * vz - uz * vy, wy = uz * vx - ux * vz, wz = ux * vy - uy * vx;
+    Lanes4 a = wx * wx + wy * wy + wz * wz;
+    for (int k = 0; k < N; ++k) a[k] = std::sqrt(a[k]);
+    a = a / Splat(2.0);
+    // Volume: |u . (v x c)| / 6 for c the element centroid less the face centroid.
+    const Lanes4 c = centroid - fc;
+    const Lanes4 cx = Splat(c[0]), cy = Splat(c[1]), cz = Splat(c[2]);
+    const Lanes4 qx = vy * cz - vz * cy, qy = vz * cx - vx * cz, qz = vx * cy - vy * cx;
+    const Lanes4 tet = Abs(ux * qx + uy * qy + uz * qz) / Splat(6.0);
+    double sum = 0.0;
+    for (int k = 0; k < N; ++k) {
+        sum += a[k];
+        volume += tet[k];
+    }
+    const Lanes4 share = (__builtin_shuffle(a, prev) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
+    double area = 0.0;
+    for (int k = 0; k < N; ++k) {
+        face.NodeArea[k] = share[k];
+        area += share[k];
+    }
+    face.Area = area;
+}
+
+// A 2-D face (an edge), in the element's plane of unit normal p.
+[[gnu::always_inline]] inline void Renew_Face_2D(Lanes4 centroid, Lanes4 p, ElemFace& face,
+                                                 const double (*x)[4], double& volume) {
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < 2; ++k) s += Row(x[face.Nodes[k]]);
+    const Lanes4 fc = s / Splat(2.0);
+    for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
+
+    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]);
+    const Lanes4 t1 = Normalized(xb - xa);
+    const Lanes4 n = Normalized(Cross3_Lanes(t1, p));
+    const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
+    const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -p : p, r2 = inward ? -n : n;
+    for (int j = 0; j < 3; ++j) {
+        face.Frame[0][j] = r0[j];
+        face.Frame[1][j] = r1[j];
+        face.Frame[2][j] = r2[j];
+    }
+    if (inward) std::swap(face.Nodes[0], face.Nodes[1]);
+
+    const Lanes4 x0 = Row(x[face.Nodes[0]]), x1 = Row(x[face.Nodes[1]]);
+    const double length = std::sqrt(Dot3_Lanes(x1 - x0, x1 - x0));
+    face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
+    face.Area = length;
+    const Lanes4 w = Cross3_Lanes(x0 - centroid, x1 - centroid);
+    volume += std::sqrt(Dot3_Lanes(w, w)) / 2.0;
+}
+
+}  // namespace
+
+void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
+    BlockNode* const* nodes = e->Nodes;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const double* c = nodes[i]->Coord;
+        double* row = coords.x[i];
+        row[0] = c[0];
+        row[1] = c[1];
+        row[2] = c[2];
+        row[3] = 0.0;
+    }
+}
+
+KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoords& coords) {
+    const double(*x)[4] = coords.x;
+    const int32_t nv = e->TotalVertex;
+    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < nv; ++i) s += Row(x[i]);
+    const Lanes4 centroid = s / Splat(nv);
+    for (int j = 0; j < 3; ++j) e->Centroid[j] = centroid[j];
+
+    double volume = 0.0;
+    if (e->Is2D()) {
+        const Lanes4 p =
+            Normalized(Cross3_Lanes(Normalized(Row(x[0]) - Row(x[1])), Normalized(Row(x[1]) - Row(x[2]))));
+        for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
+    } else {
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            ElemFace& face = e->Faces[f];
+            if (face.NodeCount == 4)
+                Renew_Face_3D<4>(centroid, face, x, volume);
+            else
+                Renew_Face_3D<3>(centroid, face, x, volume);
+        }
+    }
+    for (int32_t i = 0; i < nv; ++i) e->NodeWeight[i] = volume / nv;
+    e->Volume = volume;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sub-cells
 
 void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
-        ElemSubCellExtra& extra = e->SubCellExtras[s];
         const int32_t* row = table[s];
         for (int k = 0; k < 4; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
+        cell.FaceFlips = 0;
         for (int d = 0; d < 4; ++d) {
             const int32_t a = row[d], b = row[(d + 1) % 4], c = row[(d + 2) % 4], o = row[(d + 3) % 4];
             const double* xa = X(e, a, Coords::Reference);
@@ -309,15 +458,10 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
             Cross3(ab, bc, r);
             Sub3(xb, xo, bo);
             if (d == 0) cell.Volume = cell.Volume0 = std::fabs(Dot3(r, bo)) / 6.0;
-            // r is twice the face area along the normal; outward points away from o.
+            // r is twice the face area along the normal; outward points away from o, else the
+            // face's vertices are taken as c, b, a.
             const double sign = Dot3(r, bo) < 0.0 ? -1.0 : 1.0;
-            int32_t* fn = extra.FaceNodes[d];
-            if (sign < 0.0) {
-                fn[0] = c, fn[1] = b, fn[2] = a;
-            } else {
-                fn[0] = a, fn[1] = b, fn[2] = c;
-            }
-            fn[3] = o;
+            if (sign < 0.0) cell.FaceFlips |= static_cast<uint8_t>(1u << d);
             if (d < 3)
                 for (int j = 0; j < 3; ++j) cell.FaceVector[d][j] = sign * r[j] / 2.0;
         }
@@ -330,10 +474,10 @@ void Elem_Init_SubCells_Tet(BlockElement* e, const int32_t (*table)[4]) {
 void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
         ElemSubCell& cell = e->SubCells[s];
-        ElemSubCellExtra& extra = e->SubCellExtras[s];
         const int32_t* row = table[s];
         for (int k = 0; k < 3; ++k) cell.Nodes[k] = static_cast<uint8_t>(row[k]);
         cell.Nodes[3] = 0;
+        cell.FaceFlips = 0;
         for (int l = 0; l < 3; ++l) {
             const int32_t a = row[l], b = row[(l + 1) % 3], o = row[(l + 2) % 3];
             const double* xa = X(e, a, Coords::Reference);
@@ -355,15 +499,11 @@ void Elem_Init_SubCells_Tri(BlockElement* e, const int32_t (*table)[4]) {
             Normalize3(m);
             Cross3(A, m, en);
             Normalize3(en);
-            int32_t* fn = extra.FaceNodes[l];
+            // An edge whose normal points towards o is taken as b, a.
             if (Dot3(en, B) < 0.0) {
-                fn[0] = b, fn[1] = a;
+                cell.FaceFlips |= static_cast<uint8_t>(1u << l);
                 for (double& x : en) x = -x;
-            } else {
-                fn[0] = a, fn[1] = b;
             }
-            fn[2] = o;
-            fn[3] = 0;
             for (int j = 0; j < 3; ++j) cell.FaceVector[l][j] = length * en[j];
         }
         for (int k = 0; k < 6; ++k) cell.Strain[k] = cell.Stress[k] = 0.0;

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "tovrix/block_element_codes.h"
+
 struct BlockElement;
 struct ContactSpring;
 
@@ -31,6 +33,16 @@ void Elem_Init_Face_Table(BlockElement* elem);
 void Elem_Renew_Centroid_And_Faces(BlockElement* elem);
 void Elem_Cal_Face_NodeArea(BlockElement* elem);
 void Elem_Cal_Volume_And_NodeWeight(BlockElement* elem);
+// Large displacement, one pass over the element: its nodes' Coord gathered into an ElemCoords,
+// then from it the centroid, the faces' centroids, frames (reversed where they point inward),
+// node area shares and areas, the volume and the equal node shares: the values of
+// Elem_Renew_Centroid_And_Faces, Elem_Cal_Volume_And_NodeWeight and Elem_Cal_Face_NodeArea in
+// turn. The sub-cells renew from the same coordinates (subcell_geometry.h).
+struct ElemCoords {
+    alignas(32) double x[Max_Elem_Vertex][4];  // local node i's Coord in x[i][0..2], x[i][3] = 0
+};
+void Elem_Gather_Coords(const BlockElement* elem, ElemCoords& coords);
+void Elem_Renew_Geometry_From(BlockElement* elem, const ElemCoords& coords);
 // Sub-cells from a table of rows of element-local node indices (3 per row for triangles,
 // 4 for tetrahedra), one row per sub-cell, TotalSubCell rows; on Coord0.
 void Elem_Init_SubCells_Tri(BlockElement* elem, const int32_t (*table)[4]);

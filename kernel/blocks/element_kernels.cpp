@@ -101,10 +101,9 @@ template <int Dim>
 void Elem_Force_StiffMatrix(BlockElement* e, const double* disp) {
     constexpr int kVertices = Dim + 1, kDof = Dim * kVertices;
     for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-        const ElemSubCellExtra& extra = e->SubCellExtras[s];
         const double* K = SubCell_Stiff_Matrix(e, s);
         if (!K) continue;
-        const int32_t* fn = extra.FaceNodes[0];
+        const SubCellFaceNodes fn = SubCell_Face_Nodes(e->SubCells[s], Dim, 0);
         int32_t vertex[kVertices];
         if constexpr (Dim == 2) {
             vertex[0] = fn[0], vertex[1] = fn[1], vertex[2] = fn[2];

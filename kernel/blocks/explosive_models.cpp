@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/law_table.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -111,6 +112,7 @@ bool Burnt_Out(const std::vector<Source>& table, int32_t number) {
 bool Remove_Burnt_Explosive_Elems() {
     bool removed = false;
     if (LandauSource_Table.empty() && JWLSource_Table.empty()) return false;
+    Settle_Nodal_Averages();  // element use and adjacency change below
     for (BlockElement* e : Elem_Vector) {
         if (e->IfUsed != 1) continue;
         const bool burnt = (e->Model == 9 && Burnt_Out(LandauSource_Table, Elem_Cold(e).LandauMatNo)) ||

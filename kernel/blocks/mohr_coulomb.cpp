@@ -46,22 +46,18 @@ const AngleTerms& Angle_Terms(double frictionDeg, double dilationDeg) {
 // True when the point is elastic with a margin that covers the error of the QL values (their
 // off-diagonal tolerance of 1e-6 moves a value by at most about 1e-5 of the Frobenius norm) and of
 // the closed form, so the QL values would give the same answer. False means: decide with QL.
-bool Clearly_Elastic(const double t[6], double nPhi, double cohesionTerm, double T) {
-    using std::fabs;
-    const double mean = (t[XX] + t[YY] + t[ZZ]) / 3.0;
-    const double dx = t[XX] - mean, dy = t[YY] - mean, dz = t[ZZ] - mean;
-    const double shear2 = t[XY] * t[XY] + t[YZ] * t[YZ] + t[XZ] * t[XZ];
-    const double j2 = 0.5 * (dx * dx + dy * dy + dz * dz) + shear2;
-    const double frob = std::sqrt(t[XX] * t[XX] + t[YY] * t[YY] + t[ZZ] * t[ZZ] + 2.0 * shear2);
-    constexpr double margin = 1e-4;
-    const double fsMargin = margin * ((1.0 + nPhi) * frob + fabs(cohesionTerm));
-    const double ftMargin = -margin * (frob + fabs(T));
+bool Clearly_Elastic(const double t[6], const MohrCoulombCheck& check) {
+    MohrCoulombBound<double> b;
+    Mohr_Coulomb_Bound(
+        t, check, [](double x, double& out) { out = std::sqrt(x); }, b);
+    const double mean = b.mean, dx = b.dx, dy = b.dy, dz = b.dz, j2 = b.j2, r = b.r;
     auto clears = [&](double lo, double hi) {
-        return lo - hi * nPhi + cohesionTerm >= fsMargin && hi - T <= ftMargin;
+        bool clear;
+        Mohr_Coulomb_Clears(lo, hi, check, b, clear);
+        return clear;
     };
 
     // The deviator's values lie within +-r: a point clear of both lines with these bounds is done.
-    const double r = 2.0 * std::sqrt(j2 / 3.0);
     if (clears(mean - r, mean + r)) return true;
     if (!(j2 > 0.0)) return false;
     const double j3 = dx * (dy * dz - t[YZ] * t[YZ]) - t[XY] * (t[XY] * dz - t[YZ] * t[XZ]) +
@@ -83,7 +79,7 @@ YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], Fail
     const double sqrtNPhi = k.sqrtNPhi;
     const double c = p.cohesion;
     const double T = std::min(p.tension, c / k.tanPhi);
-    if (Clearly_Elastic(stress, nPhi, 2.0 * c * sqrtNPhi, T)) return YieldMode::Elastic;
+    if (Clearly_Elastic(stress, {nPhi, 2.0 * c * sqrtNPhi, T})) return YieldMode::Elastic;
 
     // Directions only for a failing point; the yield test needs the values alone.
     double s[3] = {0.0, 0.0, 0.0};
@@ -115,6 +111,11 @@ YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], Fail
     Cal_Principal_Directions(stress, dirs);
     Stress_From_Principal(s, dirs, stress);
     return mode;
+}
+
+MohrCoulombCheck Mohr_Coulomb_Check_Terms(const MohrCoulombParams& p) {
+    const AngleTerms& k = Angle_Terms(p.frictionDeg, p.dilationDeg);
+    return {k.nPhi, 2.0 * p.cohesion * k.sqrtNPhi, std::min(p.tension, p.cohesion / k.tanPhi)};
 }
 
 void Strain_Rate_Strength(const double de[6], double dt, double mt, double mc, double cohesion,

@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,35 @@
 #include "kernel/core/target_clones.h"
 #include "kernel/core/team_parts.h"
 
+namespace nodal_averages_detail {
+NodeAverages* Store = nullptr;
+std::size_t Store_Size = 0;
+bool Pending = false;
+const NodeAverages Zero{};
+}  // namespace nodal_averages_detail
+
 namespace {
+
+using nodal_averages_detail::Store;
+
+// Node slots: the next never taken, the given back (taken again last first), and the count in use.
+struct SlotTable {
+    uint32_t next = 0;
+    std::size_t live = 0;
+    std::vector<uint32_t> free;
+};
+// Never destroyed: node records held by other statics give their slots back at exit.
+SlotTable& Slots() {
+    static SlotTable* table = new SlotTable;
+    return *table;
+}
+std::vector<NodeAverages>& Store_Vector() {
+    static std::vector<NodeAverages>* store = new std::vector<NodeAverages>;
+    return *store;
+}
+
+uint64_t Formations = 0;
+bool Eager_For_Test = false;
 
 // target[k] += values[k] * scale for the six components.
 inline void Add6(double* target, const double* values, double scale) {
@@ -54,15 +83,16 @@ inline uint8_t Element_Share(const BlockElement* e) {
 // is skipped: adding a zero share leaves the node value as it is.
 void Add_Element_To_Nodes(const BlockElement* e, uint8_t what) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        BlockNode* n = e->Nodes[i];
+        const BlockNode* n = e->Nodes[i];
         if (n->NeighborElemCount <= 0) continue;
+        NodeAverages& a = Store[n->AverageSlot];
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
-        Add6(n->Strain, e->Strain, share);
-        Add6(n->Stress, e->Stress, share);
-        Add6(n->DeltStrain, e->DeltStrain, share);
-        if (what & Share_Plastic) Add6(n->PlasticStrain, e->PlasticStrain, share);
-        if (what & Share_User) Add6(n->UserDefNodeValue, e->UserDefElemValue, share);
-        if (what & Share_ModelState) Add6(n->UserDefNodeValue + 6, e->ModelStateMean, share);
+        Add6(a.Strain, e->Strain, share);
+        Add6(a.Stress, e->Stress, share);
+        Add6(a.DeltStrain, e->DeltStrain, share);
+        if (what & Share_Plastic) Add6(a.PlasticStrain, e->PlasticStrain, share);
+        if (what & Share_User) Add6(a.UserDefNodeValue, e->UserDefElemValue, share);
+        if (what & Share_ModelState) Add6(a.UserDefNodeValue + 6, e->ModelStateMean, share);
     }
 }
 
@@ -167,8 +197,8 @@ inline void Store_If_Changed(double* target, const double* values, int count) {
 // One node's averages summed from its elements, written over the node's old values. The
 // plastic, user and model-state groups take a second walk over the elements, only where some
 // element gives them.
-KELMOR_AVX2_CLONES void Gather_Node(BlockNode* n, const BlockElement* const* elems, const uint8_t* shares,
-                                    const int64_t* first, const int64_t* last) {
+KELMOR_AVX2_CLONES void Gather_Node(const BlockNode* n, NodeAverages& out, const BlockElement* const* elems,
+                                    const uint8_t* shares, const int64_t* first, const int64_t* last) {
     Sum6 strain, stress, delt, plastic, user, modelState;
     if (n->NeighborElemCount > 0) {
         const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
@@ -191,22 +221,53 @@ KELMOR_AVX2_CLONES void Gather_Node(BlockNode* n, const BlockElement* const* ele
                 if (what & Share_ModelState) modelState.Add(e->ModelStateMean, share);
             }
     }
-    strain.Store(n->Strain);
-    stress.Store(n->Stress);
-    delt.Store(n->DeltStrain);
+    strain.Store(out.Strain);
+    stress.Store(out.Stress);
+    delt.Store(out.DeltStrain);
     // The plastic and user groups stay the same for most nodes of most models: stores only where
     // a value changes leave those cache lines clean.
     double values[12];
     plastic.Store(values);
-    Store_If_Changed(n->PlasticStrain, values, 6);
+    Store_If_Changed(out.PlasticStrain, values, 6);
     user.Store(values);
     modelState.Store(values + 6);
-    Store_If_Changed(n->UserDefNodeValue, values, 12);
+    Store_If_Changed(out.UserDefNodeValue, values, 12);
 }
 
 void Reset_Nodal_Averages_To_Load() {
     Adjacency = NodeAdjacency{};
     Share_Buffer = std::vector<uint8_t>{};
+    nodal_averages_detail::Pending = false;
+    Eager_For_Test = false;
+}
+
+// A formation starts: the store holds every slot, nothing is pending any more.
+void Begin_Formation() {
+    if (Slots().next > nodal_averages_detail::Store_Size) nodal_averages_detail::Grow_For(Slots().next - 1);
+    nodal_averages_detail::Pending = false;
+    ++Formations;
+}
+
+// Few elements, or nodes outside Node_Vector: clear, then add each element into its nodes, on
+// one thread so that each node's sum keeps element order. The nodes of the elements are cleared
+// as well as those of Node_Vector, so that a node outside the vector does not add up cycle by cycle.
+void Form_By_Elements() {
+    BlockNode* const* nodes = Node_Vector.data();
+    const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
+    const BlockElement* const* elems = Elem_Vector.data();
+    const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
+#pragma omp parallel for schedule(static) if (nodeCount > Nodal_Average_Parallel_Min)
+    for (std::ptrdiff_t i = 0; i < nodeCount; ++i) Store[nodes[i]->AverageSlot] = NodeAverages{};
+    for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
+        const BlockElement* e = elems[idx];
+        if (Element_Share(e) == Share_None) continue;
+        for (int32_t a = 0; a < e->TotalVertex; ++a) Store[e->Nodes[a]->AverageSlot] = NodeAverages{};
+    }
+    for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
+        const BlockElement* e = elems[idx];
+        const uint8_t what = Element_Share(e);
+        if (what != Share_None) Add_Element_To_Nodes(e, what);
+    }
 }
 
 }  // namespace
@@ -232,9 +293,9 @@ inline void Prefetch_Gather_Elements(const BlockElement* const* elems, const int
     }
 }
 
-// The node's averages, Strain to UserDefNodeValue: five lines from a line start.
+// The node's averages, Strain to UserDefNodeValue: five lines.
 inline void Prefetch_Averages(const BlockNode* n) {
-    const char* p = reinterpret_cast<const char*>(&n->Strain[0]);
+    const char* p = reinterpret_cast<const char*>(&Store[n->AverageSlot]);
     for (int l = 0; l < 5; ++l) Prefetch(p + 64 * l);
 }
 
@@ -263,7 +324,9 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
             if (const std::ptrdiff_t a = j + Ahead_Elements; a < nodeCount)
                 Prefetch_Gather_Elements(elems, adjacent + start[a], adjacent + start[a + 1]);
             if (j + Ahead_Averages < nodeCount) Prefetch_Averages(nodes[j + Ahead_Averages]);
-            Gather_Node(nodes[j], elems, shares, adjacent + start[j], adjacent + start[j + 1]);
+            const BlockNode* n = nodes[j];
+            Gather_Node(n, Store[n->AverageSlot], elems, shares, adjacent + start[j],
+                        adjacent + start[j + 1]);
         }
     };
     // Shared out as the element loop is: static parts, each thread's own first, in chunks.
@@ -289,18 +352,17 @@ uint8_t Nodal_Element_Share(const BlockElement* elem) {
 }
 
 void Renew_Nodal_Strain_Stress_From(uint64_t elementKeySum, const uint8_t* shares) {
+    Begin_Formation();
     if (static_cast<std::ptrdiff_t>(Elem_Vector.size()) > Nodal_Average_Parallel_Min &&
         Gather_All_Nodes(elementKeySum, shares))
         return;
-    Renew_Nodal_Strain_Stress();
+    Form_By_Elements();
 }
 
 void Renew_Nodal_Strain_Stress() {
-    BlockNode* const* nodes = Node_Vector.data();
-    const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
+    Begin_Formation();
     const BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
-
     if (elemCount > Nodal_Average_Parallel_Min) {
         uint8_t* shares = Nodal_Share_Buffer(elemCount);
         uint64_t keySum = 0;
@@ -311,21 +373,90 @@ void Renew_Nodal_Strain_Stress() {
         }
         if (Gather_All_Nodes(keySum, shares)) return;
     }
+    Form_By_Elements();
+}
 
-    // Few elements, or nodes outside Node_Vector: clear, then add each element into its nodes, on
-    // one thread so that each node's sum keeps element order.
-#pragma omp parallel for schedule(static) if (nodeCount > Nodal_Average_Parallel_Min)
-    for (std::ptrdiff_t i = 0; i < nodeCount; ++i) {
-        BlockNode* n = nodes[i];
-        for (int k = 0; k < 6; ++k)
-            n->Strain[k] = n->Stress[k] = n->PlasticStrain[k] = n->DeltStrain[k] = 0.0;
-        for (double& v : n->UserDefNodeValue) v = 0.0;
+void Settle_Nodal_Averages() {
+    if (nodal_averages_detail::Pending) Renew_Nodal_Strain_Stress();
+}
+
+void Mark_Nodal_Averages_Pending() {
+    if (Eager_For_Test)
+        Renew_Nodal_Strain_Stress();
+    else
+        nodal_averages_detail::Pending = true;
+}
+
+void Drop_Pending_Nodal_Averages() {
+    nodal_averages_detail::Pending = false;
+}
+
+uint64_t Nodal_Average_Formations() {
+    return Formations;
+}
+
+void Nodal_Averages_Eager_For_Test(bool on) {
+    Eager_For_Test = on;
+}
+
+NodeAverages& Node_Averages_For_Store(BlockNode* n) {
+    using namespace nodal_averages_detail;
+    if (Pending) Settle_Nodal_Averages();
+    return n->AverageSlot < Store_Size ? Store[n->AverageSlot] : Grow_For(n->AverageSlot);
+}
+
+NodeAverages& nodal_averages_detail::Grow_For(uint32_t slot) {
+    std::vector<NodeAverages>& store = Store_Vector();
+    const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(slot) + 1, Slots().next);
+    if (store.size() < size) store.resize(size, NodeAverages{});
+    Store = store.data();
+    Store_Size = store.size();
+    return Store[slot];
+}
+
+uint32_t Node_Average_Slot_Take() {
+    SlotTable& t = Slots();
+    ++t.live;
+    if (!t.free.empty()) {
+        const uint32_t slot = t.free.back();
+        t.free.pop_back();
+        return slot;
     }
-    for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
-        const BlockElement* e = elems[idx];
-        const uint8_t what = Element_Share(e);
-        if (what != Share_None) Add_Element_To_Nodes(e, what);
+    return t.next++;
+}
+
+void Node_Average_Slot_Give(uint32_t slot) {
+    using namespace nodal_averages_detail;
+    SlotTable& t = Slots();
+    // Every path that frees a record while the averages are pending forms them first; were one
+    // to miss it, the averages would not be formed over freed records.
+    Pending = false;
+    if (--t.live == 0) {
+        // No node is left: the store and the slots start afresh.
+        t = SlotTable{};
+        Store_Vector() = std::vector<NodeAverages>{};
+        Store = nullptr;
+        Store_Size = 0;
+        Pending = false;
+        return;
     }
+    if (slot < Store_Size) Store[slot] = NodeAverages{};
+    t.free.push_back(slot);
+}
+
+void Node_Average_Slot_Clear_Fresh(uint32_t slot) {
+    using namespace nodal_averages_detail;
+    if (slot >= Store_Size) return;
+    std::fill_n(Store[slot].DeltStrain, 6, 0.0);
+    std::fill_n(Store[slot].UserDefNodeValue, 12, 0.0);
+}
+
+std::size_t Node_Average_Slots_Live() {
+    return Slots().live;
+}
+
+std::size_t Nodal_Average_Store_Bytes() {
+    return Store_Vector().capacity() * sizeof(NodeAverages);
 }
 
 KELMOR_MODULE(nodal_averages) {

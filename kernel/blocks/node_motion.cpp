@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/burgers_creep.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
@@ -171,6 +172,7 @@ int Set_Node_Bounding_Box() {
 
 void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
     if (e->IfUsed != 1) return;
+    Settle_Nodal_Averages();  // the element's share in its nodes changes
     const bool pore = Config_PoreSeepage == 1;
     const bool fracSeepage = FracSeepage_Settings.Config_FracSeepage == 1;
     if (modelCode != 0 && e->Model == 0) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 namespace stress {
 inline constexpr int XX = 0, YY = 1, ZZ = 2, XY = 3, YZ = 4, XZ = 5;
@@ -39,41 +40,56 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
     return bulk;
 }
 
-// Incremental Hooke step with the rotation terms of the spins of L on the stress before the
-// step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. Writes the stress increment to
+// A product of the elastic step P(x): as the calling build contracts it into fused multiply-adds
+// (Contract), or kept apart as the laws' out-of-line step, built for the baseline instruction
+// set, forms it.
+#define KELMOR_STEP_PRODUCT(x) (Contract ? (x) : __builtin_assoc_barrier(x))
+
+// Stress increment d of the incremental Hooke step with the rotation terms of the spins of L on
+// the stress s before the step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. T is a
+// double, or four lanes of four stress points (each lane rounds as the double would).
+template <typename T, bool Contract = true>
+[[gnu::always_inline]] inline void Hooke_Rotation_Increment(const T L[9], const T de[6], const T s[6],
+                                                            const T& lambda, const T& G2, T d[6]) {
+    using namespace stress;
+#define P KELMOR_STEP_PRODUCT
+    const T dev = de[XX] + de[YY] + de[ZZ];
+
+    d[XX] = P(G2 * de[XX]) + P(lambda * dev);
+    d[YY] = P(G2 * de[YY]) + P(lambda * dev);
+    d[ZZ] = P(G2 * de[ZZ]) + P(lambda * dev);
+    d[XY] = P(G2 * de[XY]);
+    d[YZ] = P(G2 * de[YZ]);
+    d[XZ] = P(G2 * de[XZ]);
+
+    // Rotation of the stress before the step by the spin increments.
+    const T wxy = 0.5 * (L[1] - L[3]);
+    const T wxz = 0.5 * (L[2] - L[6]);
+    const T wyz = 0.5 * (L[5] - L[7]);
+    const T sxx = s[XX], syy = s[YY], szz = s[ZZ];
+    const T sxy = s[XY], syz = s[YZ], sxz = s[XZ];
+    d[XX] += P(2.0 * (P(wxy * sxy) + P(wxz * sxz)));
+    d[YY] += P(2.0 * (P(wyz * syz) - P(wxy * sxy)));
+    d[ZZ] -= P(2.0 * (P(wxz * sxz) + P(wyz * syz)));
+    d[XY] += P(wxy * (syy - sxx)) + P(wxz * syz) + P(wyz * sxz);
+    d[YZ] += P(wyz * (szz - syy)) - P(wxy * sxz) - P(wxz * sxy);
+    d[XZ] += P(wxz * (szz - sxx)) + P(wxy * syz) - P(wyz * sxy);
+#undef P
+}
+
+// The incremental Hooke step (see Hooke_Rotation_Increment): writes the stress increment to
 // dsig; strain += de; stress += dsig. Inline: it is the inner step of every sub-cell of the
 // element force pass.
+template <bool Contract = true>
 [[gnu::always_inline]] inline void Hooke_Rotation_Step(const double L[9], const double de[6], double dsig[6],
                                                        double strain[6], double stress[6], double lambda,
                                                        double G2) {
-    using namespace stress;
-    const double dev = de[XX] + de[YY] + de[ZZ];
-
     double d[6];
-    d[XX] = G2 * de[XX] + lambda * dev;
-    d[YY] = G2 * de[YY] + lambda * dev;
-    d[ZZ] = G2 * de[ZZ] + lambda * dev;
-    d[XY] = G2 * de[XY];
-    d[YZ] = G2 * de[YZ];
-    d[XZ] = G2 * de[XZ];
-
-    // Rotation of the stress before the step by the spin increments.
-    const double wxy = 0.5 * (L[1] - L[3]);
-    const double wxz = 0.5 * (L[2] - L[6]);
-    const double wyz = 0.5 * (L[5] - L[7]);
-    const double sxx = stress[XX], syy = stress[YY], szz = stress[ZZ];
-    const double sxy = stress[XY], syz = stress[YZ], sxz = stress[XZ];
-    d[XX] += 2.0 * (wxy * sxy + wxz * sxz);
-    d[YY] += 2.0 * (wyz * syz - wxy * sxy);
-    d[ZZ] -= 2.0 * (wxz * sxz + wyz * syz);
-    d[XY] += wxy * (syy - sxx) + wxz * syz + wyz * sxz;
-    d[YZ] += wyz * (szz - syy) - wxy * sxz - wxz * sxy;
-    d[XZ] += wxz * (szz - sxx) + wxy * syz - wyz * sxy;
-
+    Hooke_Rotation_Increment<double, Contract>(L, de, stress, lambda, G2, d);
 #pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
         dsig[i] = d[i];
-        strain[i] += de[i];
+        strain[i] += KELMOR_STEP_PRODUCT(de[i]);
         stress[i] += d[i];
     }
 }
@@ -133,6 +149,56 @@ inline MohrCoulombParams Mohr_Coulomb_Params(double bulk, double shear, double c
 // Returns the stress of a failing point to the yield surface in principal space and adds one
 // to the matching counter; an elastic point is left untouched.
 YieldMode Mohr_Coulomb_Return(const MohrCoulombParams& p, double stress[6], FailCounters& counters);
+
+// The terms of the return's elastic check for p: nPhi, the cohesion term 2 c sqrt(nPhi) and the
+// tension used.
+struct MohrCoulombCheck {
+    double nPhi;
+    double cohesionTerm;
+    double tension;
+};
+MohrCoulombCheck Mohr_Coulomb_Check_Terms(const MohrCoulombParams& p);
+
+// The first test of the return's elastic check: the principal values of the stress t lie within
+// mean +- r, and the point is elastic with the check's margin when both bounds clear both yield
+// lines. T is a double (the check itself) or four lanes of four points, each lane rounding as the
+// double does (no product fused into a sum); root(x, out) takes square roots lane by lane.
+// Writes the terms the rest of the check reads; Mohr_Coulomb_Clears gives the test.
+template <typename T>
+struct MohrCoulombBound {
+    T mean, dx, dy, dz, j2, fsMargin, ftMargin, r;
+};
+#define KELMOR_APART(x) __builtin_assoc_barrier(x)
+template <typename T, typename Root>
+[[gnu::always_inline]] inline void Mohr_Coulomb_Bound(const T t[6], const MohrCoulombCheck& c, Root root,
+                                                      MohrCoulombBound<T>& b) {
+    using namespace stress;
+#define A KELMOR_APART
+    b.mean = (t[XX] + t[YY] + t[ZZ]) / 3.0;
+    b.dx = t[XX] - b.mean, b.dy = t[YY] - b.mean, b.dz = t[ZZ] - b.mean;
+    const T shear2 = A(t[XY] * t[XY]) + A(t[YZ] * t[YZ]) + A(t[XZ] * t[XZ]);
+    b.j2 = A(0.5 * (A(b.dx * b.dx) + A(b.dy * b.dy) + A(b.dz * b.dz))) + shear2;
+    T frob;
+    root(A(t[XX] * t[XX]) + A(t[YY] * t[YY]) + A(t[ZZ] * t[ZZ]) + A(2.0 * shear2), frob);
+    constexpr double margin = 1e-4;
+    b.fsMargin = margin * (A((1.0 + c.nPhi) * frob) + std::fabs(c.cohesionTerm));
+    b.ftMargin = -margin * (frob + std::fabs(c.tension));
+    T rootJ2;
+    root(b.j2 / 3.0, rootJ2);
+    b.r = A(2.0 * rootJ2);
+#undef A
+}
+// Whether the principal bounds lo and hi clear both yield lines: a bool, or a mask of lanes.
+template <typename T, typename Mask>
+[[gnu::always_inline]] inline void Mohr_Coulomb_Clears(const T& lo, const T& hi, const MohrCoulombCheck& c,
+                                                       const MohrCoulombBound<T>& b, Mask& clears) {
+    const T fs = lo - KELMOR_APART(hi * c.nPhi) + c.cohesionTerm;
+    const T ft = hi - c.tension;
+    if constexpr (sizeof(T) == sizeof(double))
+        clears = fs >= b.fsMargin && ft <= b.ftMargin;
+    else
+        clears = (fs >= b.fsMargin) & (ft <= b.ftMargin);
+}
 
 // Strength of the strain-rate Mohr-Coulomb law for one step: rate de/dt, tension factor
 // (1 + rate_v)^mt for a positive volumetric rate (else 0), cohesion factor (1 + r)^mc with r
@@ -210,3 +276,6 @@ double Hourglass_Coefficient(double young, double poisson, double density, doubl
 // Adds the hourglass forces of a quadrilateral (type 4) or hexahedron (type 8) with node
 // velocities vel to force (same sign as the stress forces); other types get nothing.
 void Hourglass_Force_Law(int elemType, const double (*vel)[3], double coeff, double (*force)[3]);
+
+#undef KELMOR_STEP_PRODUCT
+#undef KELMOR_APART

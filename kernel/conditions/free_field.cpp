@@ -11,7 +11,9 @@
 #include "kernel/blocks/element_attributes.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/subcell_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/element_matrices.h"
 #include "kernel/core/mix64.h"
@@ -272,6 +274,11 @@ void Initial_Forces(BlockElement* e, const double strain[6], const double stress
     }
     if (e->IfUsed != 1 || e->IfRigid) return;
     if (Solid_Cal_Mode == 1) {
+        if (Large_Displace) {
+            ElemCoords x;
+            Elem_Gather_Coords(e, x);
+            Renew_SubCells_From(e, x);
+        }
         if (e->Is2D())
             Elem_Force_SubCell_2D(e);
         else
@@ -300,6 +307,7 @@ void Close_Generation() {
 }  // namespace freefield
 
 int FreeFieldGrid_Generate_Elements(int axis, double low, double up) {
+    Settle_Nodal_Averages();  // elements, nodes and their adjacency change below
     if (!Elem_List.first) return 0;
     auto inBand = [&](double x) { return low <= x && x <= up; };
 

@@ -9,6 +9,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/free_field.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -62,6 +63,7 @@ struct CornerPair {
 }  // namespace
 
 extern "C" void FreeFieldGrid_3D_ColumnGenerate() {
+    Settle_Nodal_Averages();  // elements, nodes and their adjacency change below
     if (!Elem_List.first) return;
 
     // 1. Corner pairs among the plane records, each record tried with the later records that

@@ -84,6 +84,7 @@ void Init_Node(const Initial& init, BlockNode* n, const double* X) {
 // Normal (stress) or shear (tstress) components at the element centroid and every sub-cell
 // centroid.
 void Init_Element_Stress(const Initial& init, BlockElement* e) {
+    Settle_Nodal_Averages();  // the averages of before, as the nodes showed them
     const int first = init.type == InitType::Stress ? 0 : 3;
     double v[3];
     Value_With_Gradient(init.V, init.G, e->Centroid, v);
@@ -278,6 +279,7 @@ int initial_by_sel(const char* type, double Vx, double Vy, double Vz, const doub
 }
 
 void Initial_Block_State() {
+    Settle_Nodal_Averages();  // plastic strains are cleared below
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         e->State = 0;

@@ -8,6 +8,7 @@
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_attributes.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
@@ -95,10 +96,13 @@ BlockNode* New_Mid_Node(const BlockNode* A, const BlockNode* B, const double M[3
     }
     P->LocalDamp = mean(A->LocalDamp, B->LocalDamp);
     P->PoreP = mean(A->PoreP, B->PoreP);
+    NodeAverages& p = Node_Averages_For_Store(P);
+    const NodeAverages& a = Node_Averages(A);
+    const NodeAverages& b = Node_Averages(B);
     for (int c = 0; c < 6; ++c) {
-        P->Strain[c] = mean(A->Strain[c], B->Strain[c]);
-        P->Stress[c] = mean(A->Stress[c], B->Stress[c]);
-        P->DeltStrain[c] = mean(A->DeltStrain[c], B->DeltStrain[c]);
+        p.Strain[c] = mean(a.Strain[c], b.Strain[c]);
+        p.Stress[c] = mean(a.Stress[c], b.Stress[c]);
+        p.DeltStrain[c] = mean(a.DeltStrain[c], b.DeltStrain[c]);
     }
     return P;
 }
@@ -367,7 +371,10 @@ void SplitCrackedElements() {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed == 1 && e->IfRigid == 0 && e->ElemType < ElemType_Quad) {
             double normal[3];
-            if (ElemCrackCriterion(e, normal)) CrackElementOrSplit(e, normal);
+            if (ElemCrackCriterion(e, normal)) {
+                Settle_Nodal_Averages();  // the averages of the pass before the split
+                CrackElementOrSplit(e, normal);
+            }
         }
         if (e == last) break;
     }

@@ -6,6 +6,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_search.h"
@@ -49,6 +50,7 @@ bool Is_Boundary(const ElemFace& f) {
 
 // Gives the element private copies of the face's shared nodes.
 void Split_Face_Nodes(BlockElement* e, int32_t f) {
+    Settle_Nodal_Averages();  // node adjacency changes below
     const ElemFace& face = e->Faces[f];
     for (int32_t i = 0; i < face.NodeCount; ++i) {
         const int32_t local = face.Nodes[i];
@@ -249,6 +251,7 @@ double joint_face_line_fit(double p[3], double q[3]) {
 }  // extern "C"
 
 void RemergeFaceNeighbourNodes() {
+    Settle_Nodal_Averages();  // node adjacency changes below
     int32_t freed;
     do {
         freed = 0;

@@ -204,9 +204,8 @@ extern "C" void Cal_Element_StiffnessMatrix() {
         if (e->IfUsed != 1) continue;
         const double E = e->Young, nu = e->Poisson;
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
-            ElemSubCellExtra& extra = e->SubCellExtras[s];
-            const int32_t* fn = extra.FaceNodes[0];
             const bool planar = e->Is2D();
+            const SubCellFaceNodes fn = SubCell_Face_Nodes(e->SubCells[s], planar ? 2 : 3, 0);
             double* k = new double[planar ? 36 : 144];
             if (planar) {
                 Tri3_Stiffness_Matrix(k, e->Nodes[fn[0]]->Coord, e->Nodes[fn[1]]->Coord,

@@ -3,6 +3,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -114,7 +115,8 @@ const ElemEntry Elem_Table[] = {
     {"Model", S, 0, nullptr, VALUE(e.Model), SETTER(Set_Element_Model(&e, Trunc_Int32(v)))},
     {"State", S, 0, nullptr, VALUE(e.State), STORE_INT(e.State)},
     {"FailureIter", S, 0, nullptr, VALUE(e.FailIter), STORE_INT(e.FailIter)},
-    {"IfUsed", S, 0, nullptr, VALUE(e.IfUsed ? 1.0 : 0.0), SETTER(e.IfUsed = Flag_Of(v))},
+    {"IfUsed", S, 0, nullptr, VALUE(e.IfUsed ? 1.0 : 0.0),
+     SETTER(Settle_Nodal_Averages(); e.IfUsed = Flag_Of(v))},
     {"IfRigid", S, 0, nullptr, VALUE(e.IfRigid ? 1.0 : 0.0), SETTER(e.IfRigid = Flag_Of(v))},
     {"TransIsoMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).TransIsoMatNo), STORE_COLD_INT(TransIsoMatNo)},
     {"IfQuietBound", S, 0, nullptr, VALUE(e.IfQuietBound ? 1.0 : 0.0), nullptr},
@@ -127,10 +129,12 @@ const ElemEntry Elem_Table[] = {
     {"Volume", S, 0, nullptr, VALUE(e.Volume), nullptr},
     {"Volume0", S, 0, nullptr, VALUE(e.Volume0), nullptr},
     {"Group", S, 0, nullptr, VALUE(e.Group), STORE_INT(e.Group)},
-    {"Strain", F, 6, nullptr, VALUE(e.Strain[c - 1]), SETTER(Set_Strain(e, c, v))},
-    {"Stress", F, 6, nullptr, VALUE(e.Stress[c - 1]), SETTER(Set_Stress(e, c, v))},
-    {"PlasticStrain", F, 6, nullptr, VALUE(e.PlasticStrain[c - 1]), STORE(e.PlasticStrain[c - 1])},
-    {"DeltStrain", F, 6, nullptr, VALUE(e.DeltStrain[c - 1]), STORE(e.DeltStrain[c - 1])},
+    {"Strain", F, 6, nullptr, VALUE(e.Strain[c - 1]), SETTER(Settle_Nodal_Averages(); Set_Strain(e, c, v))},
+    {"Stress", F, 6, nullptr, VALUE(e.Stress[c - 1]), SETTER(Settle_Nodal_Averages(); Set_Stress(e, c, v))},
+    {"PlasticStrain", F, 6, nullptr, VALUE(e.PlasticStrain[c - 1]),
+     SETTER(Settle_Nodal_Averages(); e.PlasticStrain[c - 1] = v)},
+    {"DeltStrain", F, 6, nullptr, VALUE(e.DeltStrain[c - 1]),
+     SETTER(Settle_Nodal_Averages(); e.DeltStrain[c - 1] = v)},
     {"PrincipalStrain", F, 3, nullptr, VALUE(Principal_Value(e.Strain, c)), nullptr},
     {"PrincipalStress", F, 3, nullptr, VALUE(Principal_Value(e.Stress, c)), nullptr},
     {"PrinDirStrain", F, 9, nullptr, VALUE(Principal_Direction(e.Strain, c)), nullptr},

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
@@ -82,7 +84,13 @@ struct FastField {
     std::size_t size = 0;
 };
 
-FastField Fast_Field(BlockNode* n, uint32_t index) {
+// The nodal averages as read, or to store into (the store is then made if there is none).
+double* Average_Field(BlockNode* n, bool store, std::size_t offset) {
+    const NodeAverages& a = store ? Node_Averages_For_Store(n) : Node_Averages(n);
+    return const_cast<double*>(reinterpret_cast<const double*>(&a)) + offset;
+}
+
+FastField Fast_Field(BlockNode* n, uint32_t index, bool store) {
     switch (index) {
         case 1:
             return {n->Displace, nullptr, nullptr, 3};
@@ -109,13 +117,17 @@ FastField Fast_Field(BlockNode* n, uint32_t index) {
         case 12:
             return {n->AppliedForce, nullptr, nullptr, 3};
         case 13:
-            return {n->Stress, nullptr, nullptr, 6};
+            return {Average_Field(n, store, offsetof(NodeAverages, Stress) / sizeof(double)), nullptr,
+                    nullptr, 6};
         case 14:
-            return {n->Strain, nullptr, nullptr, 6};
+            return {Average_Field(n, store, offsetof(NodeAverages, Strain) / sizeof(double)), nullptr,
+                    nullptr, 6};
         case 15:
-            return {n->PlasticStrain, nullptr, nullptr, 6};
+            return {Average_Field(n, store, offsetof(NodeAverages, PlasticStrain) / sizeof(double)), nullptr,
+                    nullptr, 6};
         case 16:
-            return {n->UserDefNodeValue, nullptr, nullptr, 6};
+            return {Average_Field(n, store, offsetof(NodeAverages, UserDefNodeValue) / sizeof(double)),
+                    nullptr, nullptr, 6};
         case 17:
             return {n->Coord0, nullptr, nullptr, 3};
         case 18:
@@ -133,7 +145,8 @@ FastField Fast_Field(BlockNode* n, uint32_t index) {
         case 24:
             return {&n->LocalDamp, nullptr, nullptr, 1};
         case 25:
-            return {n->DeltStrain, nullptr, nullptr, 6};
+            return {Average_Field(n, store, offsetof(NodeAverages, DeltStrain) / sizeof(double)), nullptr,
+                    nullptr, 6};
         default:
             return {};
     }
@@ -152,7 +165,7 @@ extern "C" {
 int Stoneva_GetNodeValueFast(int32_t node, uint32_t index, std::vector<double>& out) {
     BlockNode* n = Fast_Node(node);
     if (!n) return 0;
-    const FastField f = Fast_Field(n, index);
+    const FastField f = Fast_Field(n, index, false);
     if (f.size == 0) return 0;
     out.resize(f.size);
     for (std::size_t k = 0; k < f.size; ++k) {
@@ -169,8 +182,9 @@ int Stoneva_GetNodeValueFast(int32_t node, uint32_t index, std::vector<double>& 
 int Stoneva_SetNodeValueFast(int32_t node, uint32_t index, std::vector<double> values) {
     BlockNode* n = Fast_Node(node);
     if (!n) return 0;
-    const FastField f = Fast_Field(n, index);
-    if (f.size == 0 || values.size() != f.size) return 0;
+    if (values.size() != Fast_Field(n, index, false).size) return 0;
+    const FastField f = Fast_Field(n, index, true);
+    if (f.size == 0) return 0;
     for (std::size_t k = 0; k < f.size; ++k) {
         if (f.reals)
             f.reals[k] = values[k];

@@ -1,6 +1,7 @@
 // Node values by name.
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
@@ -30,6 +31,14 @@ constexpr RangeKind F = RangeKind::Fixed;
         (void)c;                    \
         target = Flag_Of(v);        \
     }
+
+// The strain and stress averages, formed first when pending; a store stays until the next forming.
+const NodeAverages& Avg(const N& n) {
+    return Node_Averages(&n);
+}
+NodeAverages& Avg_Store(N& n) {
+    return Node_Averages_For_Store(&n);
+}
 
 int32_t Neighbor_Count(const N& n) {
     return n.NeighborElemCount;
@@ -61,18 +70,19 @@ const NodeEntry Node_Table[] = {
     {"MagResultantForce", S, 0, nullptr, VALUE(Length3(n.UnbalancedForce)), nullptr},
     {"MagInternalForceShow", S, 0, nullptr, VALUE(Length3(n.InternalForceShow)), nullptr},
     {"LocalDamp", S, 0, nullptr, VALUE(n.LocalDamp), STORE(n.LocalDamp)},
-    {"Strain", F, 6, nullptr, VALUE(n.Strain[c - 1]), STORE(n.Strain[c - 1])},
-    {"Stress", F, 6, nullptr, VALUE(n.Stress[c - 1]), STORE(n.Stress[c - 1])},
-    {"PlasticStrain", F, 6, nullptr, VALUE(n.PlasticStrain[c - 1]), STORE(n.PlasticStrain[c - 1])},
-    {"DeltStrain", F, 6, nullptr, VALUE(n.DeltStrain[c - 1]), STORE(n.DeltStrain[c - 1])},
-    {"PrincipalStrain", F, 3, nullptr, VALUE(Principal_Value(n.Strain, c)), nullptr},
-    {"PrincipalStress", F, 3, nullptr, VALUE(Principal_Value(n.Stress, c)), nullptr},
-    {"PrinDirStrain", F, 9, nullptr, VALUE(Principal_Direction(n.Strain, c)), nullptr},
-    {"PrinDirStress", F, 9, nullptr, VALUE(Principal_Direction(n.Stress, c)), nullptr},
-    {"BulkPlasticStrain", S, 0, nullptr, VALUE(Bulk_Plastic_Strain(n.PlasticStrain)), nullptr},
-    {"ShearPlasticStrain", S, 0, nullptr, VALUE(Shear_Plastic_Strain(n.PlasticStrain)), nullptr},
-    {"MisesStress", S, 0, nullptr, VALUE(Mises_Stress(n.Stress)), nullptr},
-    {"MeanStress", S, 0, nullptr, VALUE(Mean_Stress(n.Stress)), nullptr},
+    {"Strain", F, 6, nullptr, VALUE(Avg(n).Strain[c - 1]), STORE(Avg_Store(n).Strain[c - 1])},
+    {"Stress", F, 6, nullptr, VALUE(Avg(n).Stress[c - 1]), STORE(Avg_Store(n).Stress[c - 1])},
+    {"PlasticStrain", F, 6, nullptr, VALUE(Avg(n).PlasticStrain[c - 1]),
+     STORE(Avg_Store(n).PlasticStrain[c - 1])},
+    {"DeltStrain", F, 6, nullptr, VALUE(Avg(n).DeltStrain[c - 1]), STORE(Avg_Store(n).DeltStrain[c - 1])},
+    {"PrincipalStrain", F, 3, nullptr, VALUE(Principal_Value(Avg(n).Strain, c)), nullptr},
+    {"PrincipalStress", F, 3, nullptr, VALUE(Principal_Value(Avg(n).Stress, c)), nullptr},
+    {"PrinDirStrain", F, 9, nullptr, VALUE(Principal_Direction(Avg(n).Strain, c)), nullptr},
+    {"PrinDirStress", F, 9, nullptr, VALUE(Principal_Direction(Avg(n).Stress, c)), nullptr},
+    {"BulkPlasticStrain", S, 0, nullptr, VALUE(Bulk_Plastic_Strain(Avg(n).PlasticStrain)), nullptr},
+    {"ShearPlasticStrain", S, 0, nullptr, VALUE(Shear_Plastic_Strain(Avg(n).PlasticStrain)), nullptr},
+    {"MisesStress", S, 0, nullptr, VALUE(Mises_Stress(Avg(n).Stress)), nullptr},
+    {"MeanStress", S, 0, nullptr, VALUE(Mean_Stress(Avg(n).Stress)), nullptr},
     {"PoreP", S, 0, nullptr, VALUE(n.PoreP), STORE(n.PoreP)},
     {"NodeVolume", S, 0, nullptr, VALUE(n.NodeVolume), nullptr},
     {"Temp0", S, 0, nullptr, VALUE(n.Temp0), STORE(n.Temp0)},
@@ -88,8 +98,9 @@ const NodeEntry Node_Table[] = {
                ? static_cast<double>(n.NeighborElems[c - 1].LocalIndex + 1)
                : -1.0),
      nullptr},
-    {"UserDefNodeValue", F, 6, nullptr, VALUE(n.UserDefNodeValue[c - 1]), STORE(n.UserDefNodeValue[c - 1])},
-    {"ModelStateMean", F, 6, nullptr, VALUE(n.UserDefNodeValue[6 + c - 1]), nullptr},
+    {"UserDefNodeValue", F, 6, nullptr, VALUE(Avg(n).UserDefNodeValue[c - 1]),
+     STORE(Avg_Store(n).UserDefNodeValue[c - 1])},
+    {"ModelStateMean", F, 6, nullptr, VALUE(Avg(n).UserDefNodeValue[6 + c - 1]), nullptr},
 };
 
 #undef VALUE

@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -217,6 +218,7 @@ int Fill_Block_Results() {
     const int64_t rows = SolidRows(b.Rows);
     const bool joints = Spring_List.first && b.JFailure;
 
+    Settle_Nodal_Averages();  // read on the team below
 #pragma omp parallel for schedule(static)
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
@@ -240,10 +242,11 @@ int Fill_Block_Results() {
             mag->Value(0, s) = Norm3(n->Displace);
             mag->Value(1, s) = Norm3(n->Velocity);
             mag->Value(2, s) = Norm3(n->Acceleration);
-            const double* t = n->Stress;
+            const NodeAverages& averages = Node_Averages(n);
+            const double* t = averages.Stress;
             for (int c = 0; c < 6; ++c) {
                 str->Value(c, s) = t[c];
-                stn->Value(c, s) = n->Strain[c];
+                stn->Value(c, s) = averages.Strain[c];
             }
             double principal[3] = {};
             double dirs[9] = {};
@@ -255,7 +258,7 @@ int Fill_Block_Results() {
                 std::sqrt(3.0) *
                 std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
                           0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
-            const double* p = n->PlasticStrain;
+            const double* p = averages.PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;
             pls->Value(1, s) =

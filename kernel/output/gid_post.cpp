@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
@@ -144,15 +145,17 @@ void AppendGiDPostResults() {
     Node_Block(f, "Disp", "Vector", true, [&](const BlockNode* n) { Vector_Line(f, n->Id, n->Displace); });
     Node_Block(f, "Vel", "Vector", true, [&](const BlockNode* n) { Vector_Line(f, n->Id, n->Velocity); });
     Node_Block(f, "Acc", "Vector", true, [&](const BlockNode* n) { Vector_Line(f, n->Id, n->Acceleration); });
-    Node_Block(f, "Stress", "Matrix", true, [&](const BlockNode* n) { Matrix_Line(f, n->Id, n->Stress); });
-    Node_Block(f, "Strain", "Matrix", true, [&](const BlockNode* n) { Matrix_Line(f, n->Id, n->Strain); });
+    Node_Block(f, "Stress", "Matrix", true,
+               [&](const BlockNode* n) { Matrix_Line(f, n->Id, Node_Averages(n).Stress); });
+    Node_Block(f, "Strain", "Matrix", true,
+               [&](const BlockNode* n) { Matrix_Line(f, n->Id, Node_Averages(n).Strain); });
     Node_Block(f, "RotaDis", "Vector", false, [](const BlockNode*) {});
     Node_Block(f, "RotaVel", "Vector", false, [](const BlockNode*) {});
     Node_Block(f, "Bulk_Plastic_Strain", "Scalar", true, [&](const BlockNode* n) {
-        Out(f, "%d %.13f\n", n->Id, Plastic_Bulk_Measure(n->PlasticStrain));
+        Out(f, "%d %.13f\n", n->Id, Plastic_Bulk_Measure(Node_Averages(n).PlasticStrain));
     });
     Node_Block(f, "Shear_Plastic_Strain", "Scalar", true, [&](const BlockNode* n) {
-        Out(f, "%d %.13f\n", n->Id, Plastic_Shear_Measure(n->PlasticStrain));
+        Out(f, "%d %.13f\n", n->Id, Plastic_Shear_Measure(Node_Averages(n).PlasticStrain));
     });
     Node_Block(f, "FailureType", "Scalar", false, [](const BlockNode*) {});
     Node_Block(f, "Temperature", "Scalar", Config_Heat == 1, [&](const BlockNode* n) {
@@ -172,7 +175,7 @@ void AppendGiDPostResults() {
     Node_Block(f, "Force", "Vector", false, [](const BlockNode*) {});
     Node_Block(f, "Moment", "Vector", false, [](const BlockNode*) {});
     Node_Block(f, "UserResult", "Matrix", true,
-               [&](const BlockNode* n) { Matrix_Line(f, n->Id, n->UserDefNodeValue); });
+               [&](const BlockNode* n) { Matrix_Line(f, n->Id, Node_Averages(n).UserDefNodeValue); });
     out.Close();
 }
 

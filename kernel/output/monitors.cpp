@@ -7,6 +7,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/core/modules.h"
@@ -132,8 +133,8 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
     }
     static const char* const comps[6] = {"xx", "yy", "zz", "xy", "yz", "zx"};
     for (int i = 0; i < 6; ++i) {
-        if (k == std::string("s") + comps[i]) return v = n->Stress[i], true;
-        if (k == std::string("so") + comps[i]) return v = n->Strain[i], true;
+        if (k == std::string("s") + comps[i]) return v = Node_Averages(n).Stress[i], true;
+        if (k == std::string("so") + comps[i]) return v = Node_Averages(n).Strain[i], true;
     }
     if (k.rfind("principal_", 0) == 0) {
         const bool stress = k.rfind("principal_stress_", 0) == 0,
@@ -143,24 +144,31 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
             const int index = end == "min" ? 0 : end == "mid" ? 1 : end == "max" ? 2 : -1;
             if (index >= 0) {
                 double p[3];
-                Principal(stress ? n->Stress : n->Strain, p);
+                Principal(stress ? Node_Averages(n).Stress : Node_Averages(n).Strain, p);
                 return v = p[index], true;
             }
         }
     }
-    const double* s = n->Stress;
-    if (k == "average_normal_stress") return v = (s[0] + s[1] + s[2]) / 3.0, true;
+    // The averages are formed only for a keyword that reads them.
+    if (k == "average_normal_stress") {
+        const double* s = Node_Averages(n).Stress;
+        return v = (s[0] + s[1] + s[2]) / 3.0, true;
+    }
     if (k == "average_shear_stress") {
+        const double* s = Node_Averages(n).Stress;
         const double p = (s[0] + s[1] + s[2]) / 3.0;
         v = std::sqrt(3.0) *
             std::sqrt(0.5 * ((s[1] - p) * (s[1] - p) + (s[0] - p) * (s[0] - p) + (s[2] - p) * (s[2] - p)) +
                       s[3] * s[3] + s[4] * s[4] + s[5] * s[5]);
         return true;
     }
-    const double* ps = n->PlasticStrain;
-    const double e = ps[0] + ps[1] + ps[2];
-    if (k == "bulk_plastic_strain") return v = e, true;
+    if (k == "bulk_plastic_strain") {
+        const double* ps = Node_Averages(n).PlasticStrain;
+        return v = ps[0] + ps[1] + ps[2], true;
+    }
     if (k == "shear_plastic_strain") {
+        const double* ps = Node_Averages(n).PlasticStrain;
+        const double e = ps[0] + ps[1] + ps[2];
         v = std::sqrt((ps[1] - e / 3) * (ps[1] - e / 3) + (ps[0] - e / 3) * (ps[0] - e / 3) +
                       (ps[2] - e / 3) * (ps[2] - e / 3) + 2 * ps[3] * ps[3] + 2 * ps[4] * ps[4] +
                       2 * ps[5] * ps[5]);
@@ -203,8 +211,9 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
         return true;
     }
     for (int i = 0; i < 6; ++i) {
-        if (k == "UDM_P" + std::to_string(i + 1)) return v = n->UserDefNodeValue[i], true;
-        if (k == "General_P" + std::to_string(i + 1)) return v = n->UserDefNodeValue[6 + i], true;
+        if (k == "UDM_P" + std::to_string(i + 1)) return v = Node_Averages(n).UserDefNodeValue[i], true;
+        if (k == "General_P" + std::to_string(i + 1))
+            return v = Node_Averages(n).UserDefNodeValue[6 + i], true;
     }
     return false;
 }

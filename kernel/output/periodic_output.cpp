@@ -5,6 +5,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -112,10 +113,10 @@ void WriteNodeResultTables(const char* displacementPath, const char* stressPath)
         }
         if (n->NeighborElems.empty()) continue;
         double* s = &stress[size_t(k) * 14];
-        for (int i = 0; i < 6; ++i) s[i] = n->Stress[i];
-        for (int i = 0; i < 6; ++i) s[6 + i] = n->Strain[i];
-        s[12] = Plastic_Bulk_Measure(n->PlasticStrain);
-        s[13] = Plastic_Shear_Measure(n->PlasticStrain);
+        for (int i = 0; i < 6; ++i) s[i] = Node_Averages(n).Stress[i];
+        for (int i = 0; i < 6; ++i) s[6 + i] = Node_Averages(n).Strain[i];
+        s[12] = Plastic_Bulk_Measure(Node_Averages(n).PlasticStrain);
+        s[13] = Plastic_Shear_Measure(Node_Averages(n).PlasticStrain);
     }
     Write_Patran_Nodal_Result_File(displacementPath, "special", "disp", "dispxyz", rows, 0, 0.0, 0, 3,
                                    disp.data());
@@ -204,7 +205,7 @@ int WriteTecplotMeshFile(const char* path) {
         Out(f, ")\n");
         for (const BlockNode* n = Node_List.first; n; n = n->Next) {
             double pr[3];
-            Principal_Values(n->Stress, pr);
+            Principal_Values(Node_Averages(n).Stress, pr);
             double v[20] = {n->Coord[0],
                             n->Coord[1],
                             n->Coord[2],
@@ -214,17 +215,17 @@ int WriteTecplotMeshFile(const char* path) {
                             n->Displace[0],
                             n->Displace[1],
                             n->Displace[2],
-                            n->Stress[0],
-                            n->Stress[1],
-                            n->Stress[2],
-                            n->Stress[3],
-                            n->Stress[4],
-                            n->Stress[5],
+                            Node_Averages(n).Stress[0],
+                            Node_Averages(n).Stress[1],
+                            Node_Averages(n).Stress[2],
+                            Node_Averages(n).Stress[3],
+                            Node_Averages(n).Stress[4],
+                            Node_Averages(n).Stress[5],
                             pr[2],
                             pr[1],
                             pr[0],
-                            Plastic_Bulk_Measure(n->PlasticStrain),
-                            Plastic_Shear_Measure(n->PlasticStrain)};
+                            Plastic_Bulk_Measure(Node_Averages(n).PlasticStrain),
+                            Plastic_Shear_Measure(Node_Averages(n).PlasticStrain)};
             for (int i = 0; i < 20; ++i) Out(f, i < 19 ? "%15.6e\t" : "%15.6e\n", v[i]);
         }
     } else if (Config_PoreSeepage && PoreSeepage_Cal) {

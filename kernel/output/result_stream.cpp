@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -73,9 +74,9 @@ void Element_Record(Bytes& b, const BlockElement* e) {
                 if (v < 3)
                     value = node->Displace[v];
                 else if (v < 9)
-                    value = node->Stress[v - 3];
+                    value = Node_Averages(node).Stress[v - 3];
                 else if (v < 15)
-                    value = node->Strain[v - 9];
+                    value = Node_Averages(node).Strain[v - 9];
                 else if (v == 15)
                     value = damage;
                 else

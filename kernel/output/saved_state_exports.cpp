@@ -109,10 +109,10 @@ std::vector<double> Node_Row(const BlockNode* n) {
     for (double v : n->Coord) row.push_back(v);
     for (double v : n->Velocity) row.push_back(v);
     for (double v : n->Displace) row.push_back(v);
-    for (double v : n->Stress) row.push_back(v);
-    for (double v : n->Strain) row.push_back(v);
-    row.push_back(Plastic_Bulk_Measure(n->PlasticStrain));
-    row.push_back(Plastic_Shear_Measure(n->PlasticStrain));
+    for (double v : Node_Averages(n).Stress) row.push_back(v);
+    for (double v : Node_Averages(n).Strain) row.push_back(v);
+    row.push_back(Plastic_Bulk_Measure(Node_Averages(n).PlasticStrain));
+    row.push_back(Plastic_Shear_Measure(Node_Averages(n).PlasticStrain));
     static const char* const names[12] = {"General_P1", "General_P2", "General_P3", "General_P4",
                                           "General_P5", "General_P6", "UDM_P1",     "UDM_P2",
                                           "UDM_P3",     "UDM_P4",     "UDM_P5",     "UDM_P6"};

@@ -17,6 +17,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/eigen.h"
@@ -304,6 +305,7 @@ void PackElementWithParticles(const BlockElement* e, int32_t n) {
 
 void KillFailedElements() {
     if (Elem_Kill_Option < 1) return;
+    Settle_Nodal_Averages();  // element use and adjacency change below
     const bool convert = If_Allow_Block_To_Particles == 1;
     // Contacts of block arrays rebuilt since they were made go before new ones are made.
     if (convert) PB_Check_Generation();

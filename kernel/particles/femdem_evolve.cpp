@@ -197,6 +197,7 @@ void DEM_Calibrate_Contact_Tol(double target) {
 
 int DEM_Cal_PB_Contact_Evolve() {
     if (!Paired_Counts()) return 0;
+    Settle_Nodal_Averages();  // elements are removed below
     // 1. Element damage and removal.
     if (Solid_Cal_Mode == 1) {
         int32_t removed = 0;
@@ -276,7 +277,7 @@ int DEM_Cal_PB_Contact_Evolve() {
         double e = 0.0;
         for (const PPContact& c : b.PPContacts) e += c.EvolveFactor;
         e = std::clamp(e / static_cast<double>(b.PPContacts.size()), 0.0, 1.0);
-        for (int k = 0; k < 6; ++k) b.Stress[k] = (1.0 - e) * n->Stress[k] + e * b.Stress[k];
+        for (int k = 0; k < 6; ++k) b.Stress[k] = (1.0 - e) * Node_Averages(n).Stress[k] + e * b.Stress[k];
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/seepage/pore_seepage.h"
@@ -180,6 +181,7 @@ void PoreSP_Visc_Momentum() {
 }
 
 void PoreSP_Visc_Stress() {
+    Settle_Nodal_Averages();  // the element stresses change below
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Planar_Live(e)) continue;
         const int32_t cells = e->TotalSubCell;
@@ -198,7 +200,8 @@ void PoreSP_Visc_Stress() {
             BlockNode* n = e->Nodes[i];
             if (n->NodeVolume == 0.0) continue;
             const double share = e->NodeWeight[i] / n->NodeVolume;
-            for (int k = 0; k < 6; ++k) n->Stress[k] += share * e->Stress[k];
+            double* stress = Node_Averages_For_Store(n).Stress;
+            for (int k = 0; k < 6; ++k) stress[k] += share * e->Stress[k];
         }
     }
 }
@@ -227,9 +230,10 @@ void PoreSP_Visc_Node_Update() {
         }
         n->PoreP = std::fmax(p, 0.0);
         d.Discharge = 0.0;
+        double* stress = Node_Averages_For_Store(n).Stress;
         for (int k = 0; k < 6; ++k) {
-            d.FStress[k] = n->Stress[k];
-            n->Stress[k] = 0.0;
+            d.FStress[k] = stress[k];
+            stress[k] = 0.0;
         }
         d.FXVel = n->IfFixVel[0] ? n->FixedVel[0] : n->Velocity[0];
         d.FYVel = n->IfFixVel[1] ? n->FixedVel[1] : n->Velocity[1];

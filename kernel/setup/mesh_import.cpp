@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -192,6 +193,7 @@ void InitElementInformation() {
 }
 
 void RenewElemNodeSpringVectors() {
+    Settle_Nodal_Averages();  // from the vectors as they were
     ++Block_Arrays_Generation;
     Elem_Vector.clear();
     Node_Vector.clear();
@@ -220,6 +222,7 @@ void Build_Face_Table() {
 }
 
 void Link_All_Element_Nodes() {
+    Settle_Nodal_Averages();  // node adjacency is renewed below
     // Node ids index an array; ids far beyond the node count (a sparse numbering) go through a map.
     int64_t maxId = 0;
     int64_t count = 0;

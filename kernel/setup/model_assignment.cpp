@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/named_tables.h"
@@ -114,6 +115,7 @@ bool Plane_Cuts_Element(const BlockElement* e, const double* normal, const doubl
 
 void Set_Element_Model(BlockElement* e, int32_t code) {
     if (e->IfUsed != 1) return;
+    Settle_Nodal_Averages();  // the element's share in its nodes changes
     if (code == 0 && e->Model != 0)
         Excavate(e, code);
     else if (code != 0 && e->Model == 0)

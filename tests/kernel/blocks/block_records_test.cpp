@@ -164,12 +164,12 @@ TEST_F(BlockRecordsTest, NodeStateResetKeepsOrDropsSeepageAndHeatData) {
     n->PoreData->Sat = 0.7;
     n->Velocity[1] = 3.0;
     n->Coord[0] = 42.0;
-    n->DeltStrain[2] = 1.5;
+    Node_Averages_For_Store(n).DeltStrain[2] = 1.5;
     Init_All_Node_State();
     EXPECT_EQ(n->PoreData->Sat, 0.7);
     EXPECT_EQ(n->Velocity[1], 0.0);
     EXPECT_EQ(n->Coord[0], n->Coord0[0]);
-    EXPECT_EQ(n->DeltStrain[2], 1.5);
+    EXPECT_EQ(Node_Averages(n).DeltStrain[2], 1.5);
 
     Config_PoreSeepage = 0;
     Config_Heat = 0;
@@ -187,14 +187,15 @@ TEST_F(BlockRecordsTest, NodeConstructAndStateResetTouchOnlyTheirFields) {
     n->Mass = n->VMass = n->PoreP = n->Temp0 = 2.0;
     n->LocalDamp = 0.1;
     n->NodeVolume = 3.0;
-    n->UserDefNodeValue[5] = 4.0;
+    Node_Averages_For_Store(n).UserDefNodeValue[5] = 4.0;
     n->IfRigid = 1;
     const int32_t count = n->NeighborElemCount;
     for (double* v : {n->Displace, n->DeltDisp, n->Acceleration, n->InternalForce, n->InternalForceShow,
                       n->UnbalancedForce, n->NodeVec5, n->AppliedForce, n->GravityForce, n->FixedVel})
         v[2] = 1.0;
     n->IfApplyForce[1] = n->IfFixVel[1] = 1;
-    n->Strain[4] = n->Stress[4] = n->PlasticStrain[4] = 1.0;
+    Node_Averages_For_Store(n).Strain[4] = Node_Averages_For_Store(n).Stress[4] =
+        Node_Averages_For_Store(n).PlasticStrain[4] = 1.0;
     Init_All_Node_State();
     EXPECT_EQ(n->Mass, 0.0);
     EXPECT_EQ(n->VMass, 0.0);
@@ -206,22 +207,24 @@ TEST_F(BlockRecordsTest, NodeConstructAndStateResetTouchOnlyTheirFields) {
         EXPECT_EQ(v[2], 0.0);
     EXPECT_EQ(n->IfApplyForce[1], 0);
     EXPECT_EQ(n->IfFixVel[1], 0);
-    EXPECT_EQ(n->Strain[4] + n->Stress[4] + n->PlasticStrain[4], 0.0);
+    EXPECT_EQ(Node_Averages(n).Strain[4] + Node_Averages(n).Stress[4] + Node_Averages(n).PlasticStrain[4],
+              0.0);
     EXPECT_EQ(n->NodeVolume, 3.0);
-    EXPECT_EQ(n->UserDefNodeValue[5], 4.0);
+    EXPECT_EQ(Node_Averages(n).UserDefNodeValue[5], 4.0);
     EXPECT_EQ(n->NeighborElemCount, count);
     EXPECT_EQ(n->IfRigid, 1);
 
     BlockNode* fresh = BlockNode_New();
     fresh->NeighborElems.push_back({nullptr, 1});
-    fresh->NodeVec5[1] = fresh->UserDefNodeValue[11] = fresh->DeltStrain[5] = 1.0;
+    fresh->NodeVec5[1] = Node_Averages_For_Store(fresh).UserDefNodeValue[11] =
+        Node_Averages_For_Store(fresh).DeltStrain[5] = 1.0;
     fresh->IfRigid = 1;
     fresh->Id = 9;
     BlockNode_Construct(fresh);
     EXPECT_TRUE(fresh->NeighborElems.empty());
     EXPECT_EQ(fresh->NodeVec5[1], 0.0);
-    EXPECT_EQ(fresh->UserDefNodeValue[11], 0.0);
-    EXPECT_EQ(fresh->DeltStrain[5], 0.0);
+    EXPECT_EQ(Node_Averages(fresh).UserDefNodeValue[11], 0.0);
+    EXPECT_EQ(Node_Averages(fresh).DeltStrain[5], 0.0);
     EXPECT_EQ(fresh->IfRigid, 0);
     EXPECT_EQ(fresh->PoreData, nullptr);
     EXPECT_EQ(fresh->Next, nullptr);
@@ -236,9 +239,9 @@ TEST_F(BlockRecordsTest, CopyStateCopiesMotionButNotAdjacencyOrData) {
     a->Mass = 2.0;
     a->Velocity[2] = 1.5;
     a->IfFixVel[0] = 1;
-    a->UserDefNodeValue[11] = 4.0;
+    Node_Averages_For_Store(a).UserDefNodeValue[11] = 4.0;
     a->NodeVec5[0] = 9.0;
-    a->DeltStrain[0] = 3.0;
+    Node_Averages_For_Store(a).DeltStrain[0] = 3.0;
     a->IfRigid = 1;
     a->NeighborElems.push_back({nullptr, 2});
     BlockNode_Copy_State(a, b);
@@ -246,9 +249,9 @@ TEST_F(BlockRecordsTest, CopyStateCopiesMotionButNotAdjacencyOrData) {
     EXPECT_EQ(b->Mass, 2.0);
     EXPECT_EQ(b->Velocity[2], 1.5);
     EXPECT_EQ(b->IfFixVel[0], 1);
-    EXPECT_EQ(b->UserDefNodeValue[11], 4.0);
+    EXPECT_EQ(Node_Averages(b).UserDefNodeValue[11], 4.0);
     EXPECT_EQ(b->NodeVec5[0], 0.0);
-    EXPECT_EQ(b->DeltStrain[0], 0.0);
+    EXPECT_EQ(Node_Averages(b).DeltStrain[0], 0.0);
     EXPECT_EQ(b->IfRigid, 0);
     EXPECT_TRUE(b->NeighborElems.empty());
     BlockNode_Delete(a);
@@ -290,18 +293,18 @@ TEST_F(BlockRecordsTest, NodalAveragesDivideByTheAttachedElementCount) {
     const BlockNode* shared = m.node(1);
     const BlockNode* onlyA = m.node(4);
     for (int k = 0; k < 6; ++k) {
-        EXPECT_DOUBLE_EQ(shared->Stress[k], 3.0 * (k + 1));
-        EXPECT_DOUBLE_EQ(onlyA->Stress[k], 2.0 * (k + 1));
-        EXPECT_EQ(shared->PlasticStrain[k], 0.0);  // linear elements carry no plastic strain
-        EXPECT_DOUBLE_EQ(shared->UserDefNodeValue[6 + k], 3.0);
+        EXPECT_DOUBLE_EQ(Node_Averages(shared).Stress[k], 3.0 * (k + 1));
+        EXPECT_DOUBLE_EQ(Node_Averages(onlyA).Stress[k], 2.0 * (k + 1));
+        EXPECT_EQ(Node_Averages(shared).PlasticStrain[k], 0.0);  // linear elements carry no plastic strain
+        EXPECT_DOUBLE_EQ(Node_Averages(shared).UserDefNodeValue[6 + k], 3.0);
     }
     // A model-0 neighbour still counts in the divisor; plastic strain with a plastic model.
     b->Model = 0;
     a->Model = 3;
     Renew_Nodal_Strain_Stress();
-    EXPECT_DOUBLE_EQ(shared->Stress[0], 1.0);
-    EXPECT_DOUBLE_EQ(shared->PlasticStrain[0], 0.5);
-    EXPECT_EQ(m.node(5)->Stress[0], 0.0);
+    EXPECT_DOUBLE_EQ(Node_Averages(shared).Stress[0], 1.0);
+    EXPECT_DOUBLE_EQ(Node_Averages(shared).PlasticStrain[0], 0.5);
+    EXPECT_EQ(Node_Averages(m.node(5)).Stress[0], 0.0);
 }
 
 TEST_F(BlockRecordsTest, ClearAllAndLoadResetFreeEveryRecord) {

@@ -161,7 +161,7 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
             for (int f = 0; f <= dim; ++f) {
                 double nf[3];
                 Face_Vector(c, dim, f, nf);
-                const int32_t* faceNodes = el->SubCellExtras[s].FaceNodes[f];
+                const SubCellFaceNodes faceNodes = SubCell_Face_Nodes(c, dim, f);
                 const double* opp = el->Nodes[faceNodes[dim]]->Coord;
                 const double* on = el->Nodes[faceNodes[0]]->Coord;
                 const double* on1 = el->Nodes[faceNodes[1]]->Coord;

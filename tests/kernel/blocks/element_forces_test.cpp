@@ -12,6 +12,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/law_table.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
@@ -142,8 +143,8 @@ Box_Pass Box_Pass_On(int threads) {
     }
     out.Elements = static_cast<int>(Elem_Vector.size());
     for (const BlockNode* n : Node_Vector) {
-        out.Exact.insert(out.Exact.end(), n->Stress, n->Stress + 6);
-        out.Exact.insert(out.Exact.end(), n->PlasticStrain, n->PlasticStrain + 6);
+        out.Exact.insert(out.Exact.end(), Node_Averages(n).Stress, Node_Averages(n).Stress + 6);
+        out.Exact.insert(out.Exact.end(), Node_Averages(n).PlasticStrain, Node_Averages(n).PlasticStrain + 6);
         out.Forces.insert(out.Forces.end(), n->InternalForce, n->InternalForce + 3);
     }
     return out;

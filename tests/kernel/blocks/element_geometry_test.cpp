@@ -143,7 +143,7 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
             EXPECT_GT(cell.Volume, 0.0);
             cells += cell.Volume;
             for (int f = 0; f <= dim; ++f) {
-                const int32_t* faceNodes = e->SubCellExtras[s].FaceNodes[f];
+                const SubCellFaceNodes faceNodes = SubCell_Face_Nodes(cell, dim, f);
                 EXPECT_EQ(faceNodes[dim], cell.Nodes[(f + dim) % (dim + 1)]);
                 const double* opposite = e->Nodes[faceNodes[dim]]->Coord0;
                 const double* p0 = e->Nodes[faceNodes[0]]->Coord0;
@@ -318,14 +318,15 @@ TEST_F(ElementGeometryTest, TriangleSubCellEdgesAreStoredReversedWithOutwardNorm
     BlockElement* e = m.Element(ElemType_Triangle, {1, 2, 3});
     m.Finish();
     const ElemSubCell& cell = e->SubCells[0];
-    const ElemSubCellExtra& extra = e->SubCellExtras[0];
-    EXPECT_EQ(extra.FaceNodes[0][0], 1);
-    EXPECT_EQ(extra.FaceNodes[0][1], 0);
-    EXPECT_EQ(extra.FaceNodes[0][2], 2);
-    EXPECT_EQ(extra.FaceNodes[1][0], 2);
-    EXPECT_EQ(extra.FaceNodes[1][1], 1);
-    EXPECT_EQ(extra.FaceNodes[2][0], 0);
-    EXPECT_EQ(extra.FaceNodes[2][1], 2);
+    const SubCellFaceNodes faceNodes[3] = {SubCell_Face_Nodes(cell, 2, 0), SubCell_Face_Nodes(cell, 2, 1),
+                                           SubCell_Face_Nodes(cell, 2, 2)};
+    EXPECT_EQ(faceNodes[0][0], 1);
+    EXPECT_EQ(faceNodes[0][1], 0);
+    EXPECT_EQ(faceNodes[0][2], 2);
+    EXPECT_EQ(faceNodes[1][0], 2);
+    EXPECT_EQ(faceNodes[1][1], 1);
+    EXPECT_EQ(faceNodes[2][0], 0);
+    EXPECT_EQ(faceNodes[2][1], 2);
     EXPECT_NEAR(cell.FaceVector[0][1], -1.0, Tol);  // edge on y = 0, length 1
     EXPECT_NEAR(cell.FaceVector[1][0], 1.0, Tol);   // edge on x = 1
     EXPECT_NEAR(cell.FaceVector[2][0], -1.0, Tol);  // the diagonal, length sqrt 2

@@ -22,11 +22,11 @@ namespace {
 std::vector<double> Nodal_Fields() {
     std::vector<double> all;
     for (const BlockNode* n : Node_Vector) {
-        all.insert(all.end(), n->Strain, n->Strain + 6);
-        all.insert(all.end(), n->Stress, n->Stress + 6);
-        all.insert(all.end(), n->PlasticStrain, n->PlasticStrain + 6);
-        all.insert(all.end(), n->DeltStrain, n->DeltStrain + 6);
-        all.insert(all.end(), n->UserDefNodeValue, n->UserDefNodeValue + 12);
+        all.insert(all.end(), Node_Averages(n).Strain, Node_Averages(n).Strain + 6);
+        all.insert(all.end(), Node_Averages(n).Stress, Node_Averages(n).Stress + 6);
+        all.insert(all.end(), Node_Averages(n).PlasticStrain, Node_Averages(n).PlasticStrain + 6);
+        all.insert(all.end(), Node_Averages(n).DeltStrain, Node_Averages(n).DeltStrain + 6);
+        all.insert(all.end(), Node_Averages(n).UserDefNodeValue, Node_Averages(n).UserDefNodeValue + 12);
     }
     return all;
 }
@@ -94,10 +94,10 @@ TEST_F(NodalAverages, AveragesAreSharesOfTheAttachedElementCount) {
             }
         }
         for (int k = 0; k < 6; ++k) {
-            EXPECT_NEAR(n->Stress[k], stress[k], 1e-12 * 1e6);
-            EXPECT_NEAR(n->PlasticStrain[k], plastic[k], 1e-12 * 1e-5);
-            EXPECT_NEAR(n->UserDefNodeValue[k], user[k], 1e-12 * 100);
-            EXPECT_NEAR(n->UserDefNodeValue[6 + k], user[6 + k], 1e-12 * 100);
+            EXPECT_NEAR(Node_Averages(n).Stress[k], stress[k], 1e-12 * 1e6);
+            EXPECT_NEAR(Node_Averages(n).PlasticStrain[k], plastic[k], 1e-12 * 1e-5);
+            EXPECT_NEAR(Node_Averages(n).UserDefNodeValue[k], user[k], 1e-12 * 100);
+            EXPECT_NEAR(Node_Averages(n).UserDefNodeValue[6 + k], user[6 + k], 1e-12 * 100);
         }
     }
 }
@@ -155,14 +155,15 @@ TEST_F(NodalAverages, NodeOutsideTheVectorTakesTheElementByElementSums) {
     const std::vector<double> gathered = Averages_On(1);
     BlockNode* outside = Node_Vector.back();
     Node_Vector.pop_back();
-    for (double& v : outside->Stress) v = 12345.0;  // cleared and summed again by the other path
+    for (double& v : Node_Averages_For_Store(outside).Stress)
+        v = 12345.0;  // cleared and summed again by the other path
     // One thread adds in element order, as the gather does: the same bits. A team adds
     // atomically in any order: the same values to rounding.
     const std::vector<double> added = Averages_On(1);
     ASSERT_EQ(added.size() + 36, gathered.size());
     EXPECT_TRUE(std::equal(added.begin(), added.end(), gathered.begin(),
                            [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
-    EXPECT_NE(outside->Stress[0], 12345.0);
+    EXPECT_NE(Node_Averages(outside).Stress[0], 12345.0);
     const std::vector<double> team = Averages_On(3);
     for (std::size_t k = 0; k < team.size(); ++k)
         EXPECT_NEAR(team[k], added[k], 1e-9 * (1.0 + std::fabs(added[k])));

@@ -6,6 +6,7 @@
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(InitialConditions, GeostaticStressAtEverySubCellCentroid) {
     EXPECT_NEAR(s->Force[0], 0.5 * 0.25 * -1.0 * st[0], 1e-9);
     EXPECT_EQ(s->Force[1], 0.0);
     // The nodal averages were renewed.
-    EXPECT_NE(mesh.node(1)->Stress[2], 0.0);
+    EXPECT_NE(Node_Averages(mesh.node(1)).Stress[2], 0.0);
 }
 
 TEST_F(InitialConditions, SpringsKeepTotalDisplacementsWhenContactQuantityIsOn) {

@@ -14,6 +14,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -106,12 +107,12 @@ TEST_F(ModelValues, EveryNodeNameReadsItsField) {
     const double stress[6] = {3, 1, 2, 0, 0, 0}, strain[6] = {0, 0, 5, 0, 0, 0},
                  plastic[6] = {1, 2, 3, 0.5, 0, 0};
     for (int k = 0; k < 6; ++k) {
-        n.Stress[k] = stress[k];
-        n.Strain[k] = strain[k];
-        n.PlasticStrain[k] = plastic[k];
-        n.DeltStrain[k] = 40 + k;
-        n.UserDefNodeValue[k] = 200 + k;
-        n.UserDefNodeValue[6 + k] = 300 + k;
+        Node_Averages_For_Store(&n).Stress[k] = stress[k];
+        Node_Averages_For_Store(&n).Strain[k] = strain[k];
+        Node_Averages_For_Store(&n).PlasticStrain[k] = plastic[k];
+        Node_Averages_For_Store(&n).DeltStrain[k] = 40 + k;
+        Node_Averages_For_Store(&n).UserDefNodeValue[k] = 200 + k;
+        Node_Averages_For_Store(&n).UserDefNodeValue[6 + k] = 300 + k;
     }
     const double show_mag = std::sqrt(60.0 * 60 + 61 * 61 + 62 * 62);
     (void)show;
@@ -826,7 +827,7 @@ TEST_F(ModelValues, FastNodeInterface) {
     EXPECT_EQ(Stoneva_SetNodeValueFast(2, 1, {9, 9, 9, 9}), 0);
     EXPECT_EQ(n.Displace[0], 1);
     ASSERT_EQ(Stoneva_SetNodeValueFast(2, 13, {1, 2, 3, 4, 5, 6}), 0);
-    EXPECT_EQ(n.Stress[5], 6);
+    EXPECT_EQ(Node_Averages(&n).Stress[5], 6);
     ASSERT_EQ(Stoneva_SetNodeValueFast(2, 9, {0.5, 0.0, std::nan("")}), 0);
     EXPECT_EQ(n.IfFixVel[0], 1);
     EXPECT_EQ(n.IfFixVel[1], 0);
@@ -839,7 +840,7 @@ TEST_F(ModelValues, FastNodeInterface) {
     ASSERT_EQ(Stoneva_GetNodeValueFast(2, 20, out), 0);
     EXPECT_EQ(out, std::vector<double>{4.25});
     ASSERT_EQ(Stoneva_SetNodeValueFast(2, 25, {1, 2, 3, 4, 5, 6}), 0);
-    EXPECT_EQ(n.DeltStrain[2], 3);
+    EXPECT_EQ(Node_Averages(&n).DeltStrain[2], 3);
     ASSERT_EQ(Stoneva_GetNodeValueFast(2, 16, out), 0);
     EXPECT_EQ(out.size(), 6u);
     // Indices and nodes out of range leave the output alone.

@@ -23,7 +23,7 @@ protected:
     // The matrix's vertex order: the first face's nodes (reversed for tetrahedra), then the
     // opposite vertex.
     static std::vector<const double*> Vertices(const BlockElement* e, int32_t s) {
-        const int32_t* fn = e->SubCellExtras[s].FaceNodes[0];
+        const SubCellFaceNodes fn = SubCell_Face_Nodes(e->SubCells[s], e->Is2D() ? 2 : 3, 0);
         if (e->Is2D()) return {e->Nodes[fn[0]]->Coord, e->Nodes[fn[1]]->Coord, e->Nodes[fn[2]]->Coord};
         return {e->Nodes[fn[2]]->Coord, e->Nodes[fn[1]]->Coord, e->Nodes[fn[0]]->Coord,
                 e->Nodes[fn[3]]->Coord};

@@ -7,6 +7,7 @@
 
 #include "kernel/bars/bars.h"
 #include "kernel/bars/links.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/hostlink/document_fixture.h"
@@ -90,11 +91,12 @@ TEST_F(Publication, NodeAndElementValuesReachTheirRowsAndSlots) {
     const double tau = 2.5e5;
     BlockElement* e = Elem_Vector[1];
     BlockNode* n = e->Nodes[2];
-    n->Stress[3] = tau;  // pure shear xy
+    Node_Averages_For_Store(n).Stress[3] = tau;  // pure shear xy
     n->Displace[0] = 3.0;
     n->Displace[1] = 4.0;
-    n->PlasticStrain[0] = n->PlasticStrain[1] = n->PlasticStrain[2] = 0.01;  // volumetric only
-    e->Tension0 = 0.0;  // no initial tension: fully damaged in tension
+    Node_Averages_For_Store(n).PlasticStrain[0] = Node_Averages_For_Store(n).PlasticStrain[1] =
+        Node_Averages_For_Store(n).PlasticStrain[2] = 0.01;  // volumetric only
+    e->Tension0 = 0.0;                                       // no initial tension: fully damaged in tension
     e->Cohesion0 = 2.0;
     e->Cohesion = 1.5;
     Elem_Vector[0]->Model = 0;  // removed

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
 #include "kernel/output/periodic_output.h"
@@ -223,7 +224,7 @@ TEST_F(GiDPost, NodeValuesAndClampedSaturation) {
     for (const ResultBlock& b : Parse_Results(Lines(text))) byName[b.name] = b;
     for (const auto& row : byName["Stress"].rows) {
         const BlockNode* n = Node_Vector.at(size_t(row[0]) - 1);
-        for (int i = 0; i < 6; ++i) EXPECT_NEAR(row[size_t(i) + 1], n->Stress[i], 1e-9);
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(row[size_t(i) + 1], Node_Averages(n).Stress[i], 1e-9);
     }
     for (const auto& row : byName["Disp"].rows) {
         const BlockNode* n = Node_Vector.at(size_t(row[0]) - 1);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/output/global_monitors.h"
@@ -94,13 +95,13 @@ TEST_F(Monitors, NodeValues) {
     Hex_Row(1);
     BlockNode* n = mesh.node(1);
     const double sigma = -3e5;
-    n->Stress[0] = sigma;  // uniaxial
+    Node_Averages_For_Store(n).Stress[0] = sigma;  // uniaxial
     EXPECT_NEAR(Block_Get_Monitor_Value("average_shear_stress", n), std::fabs(sigma),
                 1e-9 * std::fabs(sigma));
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("average_normal_stress", n), sigma / 3);
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("principal_stress_min", n), sigma);
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("principal_stress_max", n), 0.0);
-    n->Stress[1] = n->Stress[2] = sigma;  // hydrostatic
+    Node_Averages_For_Store(n).Stress[1] = Node_Averages_For_Store(n).Stress[2] = sigma;  // hydrostatic
     EXPECT_NEAR(Block_Get_Monitor_Value("average_shear_stress", n), 0.0, 1e-9);
     n->GravityForce[0] = -12.5;
     EXPECT_EQ(Block_Get_Monitor_Value("ext_xforce", n), -12.5);

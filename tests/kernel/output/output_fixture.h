@@ -14,6 +14,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -94,8 +95,8 @@ protected:
         for (BlockNode* n = Node_List.first; n; n = n->Next)
             for (int i = 0; i < 6; ++i) {
                 if (i < 3) n->Displace[i] = n->Id + 0.1 * i;
-                n->Stress[i] = -1000.0 * n->Id - i;
-                n->Strain[i] = 1e-4 * n->Id + 1e-6 * i;
+                Node_Averages_For_Store(n).Stress[i] = -1000.0 * n->Id - i;
+                Node_Averages_For_Store(n).Strain[i] = 1e-4 * n->Id + 1e-6 * i;
             }
     }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
@@ -141,8 +142,8 @@ TEST_F(ResultStream, HeaderAndFramesHaveTheStoredLayout) {
                 }
                 const BlockNode* n = elem->Nodes[j];
                 for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(f, e, i, j), n->Displace[i]);
-                for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 3 + i, j), n->Stress[i]);
-                for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 9 + i, j), n->Strain[i]);
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 3 + i, j), Node_Averages(n).Stress[i]);
+                for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 9 + i, j), Node_Averages(n).Strain[i]);
                 EXPECT_EQ(Slot(f, e, 15, j), 0.0);
                 EXPECT_EQ(Slot(f, e, 16, j), 0.0);
             }
