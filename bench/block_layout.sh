@@ -8,7 +8,8 @@
 # the peak before the mesh), ns per element-cycle on one and on eight threads, instructions per
 # element-cycle (callgrind, the difference of two runs of 2 and 6 cycles over 4 cycles) and bytes
 # read from main memory per element-cycle (cachegrind with this machine's last-level cache: the
-# difference of the last-level read and write misses of the same two runs, times the 64-byte line).
+# difference of the last-level read and write misses of the same two runs, times the 64-byte line;
+# the last level is given from /sys, as valgrind's own detection can take another cache for it).
 # Valgrind runs at counts up to BLOCK_LAYOUT_VALGRIND_MAX (default 100000; the main-memory bytes
 # mean something only once the model outgrows the last-level cache). BLOCK_LAYOUT_TYPES, _MODELS
 # and _MODES narrow the cases (defaults "hex tet", "elastic mc", "small large").
@@ -21,6 +22,13 @@ models=${BLOCK_LAYOUT_MODELS:-"elastic mc"}
 modes=${BLOCK_LAYOUT_MODES:-"small large"}
 bin="$build/bench/bench_block_memory"
 tmp=$(mktemp -d)
+# The last-level cache of processor 0 as size,ways,line for cachegrind (its own guess otherwise).
+llc=/sys/devices/system/cpu/cpu0/cache/index3
+ll=""
+if [ -r "$llc/size" ]; then
+    size=$(sed 's/K$/ * 1024/; s/M$/ * 1048576/' "$llc/size")
+    ll="--LL=$(($size)),$(cat "$llc/ways_of_associativity"),$(cat "$llc/coherency_line_size")"
+fi
 trap 'rm -rf "$tmp"' EXIT
 
 cycles_for() {  # enough cycles for about a quarter of a second on one thread
@@ -47,7 +55,7 @@ valgrind_figures() {
     for c in 2 6; do
         OMP_NUM_THREADS=1 valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.$c" "$bin" "$@" "$c" \
             >/dev/null 2>"$tmp/cg.log.$c"
-        OMP_NUM_THREADS=1 valgrind --tool=cachegrind --cache-sim=yes --cachegrind-out-file="$tmp/cc.$c" "$bin" \
+        OMP_NUM_THREADS=1 valgrind --tool=cachegrind --cache-sim=yes $ll --cachegrind-out-file="$tmp/cc.$c" "$bin" \
             "$@" "$c" >/dev/null 2>"$tmp/cc.log.$c"
     done
     i2=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/cg.log.2")
