@@ -299,15 +299,14 @@ template <int Vertices>
 
 // Rows a, b, c, d become columns: a[i], b[i], c[i], d[i] is now the i-th argument.
 [[gnu::always_inline]] inline void Transpose4(Lanes4& a, Lanes4& b, Lanes4& c, Lanes4& d) {
-    typedef long long Mask4 __attribute__((vector_size(32)));
-    const Lanes4 t0 = __builtin_shuffle(a, b, Mask4{0, 4, 2, 6});
-    const Lanes4 t1 = __builtin_shuffle(a, b, Mask4{1, 5, 3, 7});
-    const Lanes4 t2 = __builtin_shuffle(c, d, Mask4{0, 4, 2, 6});
-    const Lanes4 t3 = __builtin_shuffle(c, d, Mask4{1, 5, 3, 7});
-    a = __builtin_shuffle(t0, t2, Mask4{0, 1, 4, 5});
-    b = __builtin_shuffle(t1, t3, Mask4{0, 1, 4, 5});
-    c = __builtin_shuffle(t0, t2, Mask4{2, 3, 6, 7});
-    d = __builtin_shuffle(t1, t3, Mask4{2, 3, 6, 7});
+    const Lanes4 t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    const Lanes4 t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
+    const Lanes4 t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
 // Four doubles at p of each of the four records, as columns: out[i] holds double i of each.
@@ -395,9 +394,8 @@ template <bool Contract, bool MC>
     {
         Lanes4 r[4] = {de[0], de[1], de[2], de[3]};
         Transpose4(r[0], r[1], r[2], r[3]);
-        typedef long long Mask4 __attribute__((vector_size(32)));
-        const Lanes4 p = __builtin_shuffle(de[4], de[5], Mask4{0, 4, 1, 5});
-        const Lanes4 q = __builtin_shuffle(de[4], de[5], Mask4{2, 6, 3, 7});
+        const Lanes4 p = __builtin_shufflevector(de[4], de[5], 0, 4, 1, 5);
+        const Lanes4 q = __builtin_shufflevector(de[4], de[5], 2, 6, 3, 7);
         Lanes2 h[4];
         std::memcpy(&h[0], &p, sizeof p);
         std::memcpy(&h[2], &q, sizeof q);
@@ -434,7 +432,7 @@ template <bool Contract, bool MC>
             if constexpr (Contract)
                 *strain[i] += de[i];
             else
-                *strain[i] += __builtin_assoc_barrier(de[i]);
+                *strain[i] += KELMOR_ASSOC_BARRIER(de[i]);
         }
         X[1][2] = s[0] + d[0];
         X[1][3] = s[1] + d[1];

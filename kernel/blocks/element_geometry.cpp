@@ -341,10 +341,20 @@ template <int N>
         ux[k] = p[0], uy[k] = p[1], uz[k] = p[2];
     }
     ux -= Splat(fc[0]), uy -= Splat(fc[1]), uz -= Splat(fc[2]);
-    const Lanes4Index next = N == 4 ? Lanes4Index{1, 2, 3, 0} : Lanes4Index{1, 2, 0, 3};
-    const Lanes4Index prev = N == 4 ? Lanes4Index{3, 0, 1, 2} : Lanes4Index{2, 0, 1, 3};
-    const Lanes4 vx = __builtin_shuffle(ux, next), vy = __builtin_shuffle(uy, next),
-                 vz = __builtin_shuffle(uz, next);
+    // The next face node of each lane, and the one before it (lane 3 of a triangle keeps its own).
+    const auto next = [](Lanes4 v) {
+        if constexpr (N == 4)
+            return __builtin_shufflevector(v, v, 1, 2, 3, 0);
+        else
+            return __builtin_shufflevector(v, v, 1, 2, 0, 3);
+    };
+    const auto prev = [](Lanes4 v) {
+        if constexpr (N == 4)
+            return __builtin_shufflevector(v, v, 3, 0, 1, 2);
+        else
+            return __builtin_shufflevector(v, v, 2, 0, 1, 3);
+    };
+    const Lanes4 vx = next(ux), vy = next(uy), vz = next(uz);
     // Node shares: a_k = |u x v| / 2.
     const Lanes4 wx = uy * vz - uz * vy, wy = uz * vx - ux * vz, wz = ux * vy - uy * vx;
     Lanes4 a = wx * wx + wy * wy + wz * wz;
@@ -360,7 +370,7 @@ template <int N>
         sum += a[k];
         volume += tet[k];
     }
-    const Lanes4 share = (__builtin_shuffle(a, prev) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
+    const Lanes4 share = (prev(a) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
     double area = 0.0;
     for (int k = 0; k < N; ++k) {
         face.NodeArea[k] = share[k];

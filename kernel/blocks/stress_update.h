@@ -40,10 +40,21 @@ inline double Effective_Bulk_Modulus(double bulk, const double strain[6], int bu
     return bulk;
 }
 
+// x, which the compiler may not contract with its neighbours into fused multiply-adds; compilers
+// without the barrier (clang, which builds the fuzz targets) form x as they would anyway.
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_assoc_barrier)
+#define KELMOR_ASSOC_BARRIER(x) __builtin_assoc_barrier(x)
+#endif
+#endif
+#ifndef KELMOR_ASSOC_BARRIER
+#define KELMOR_ASSOC_BARRIER(x) (x)
+#endif
+
 // A product of the elastic step P(x): as the calling build contracts it into fused multiply-adds
 // (Contract), or kept apart as the laws' out-of-line step, built for the baseline instruction
 // set, forms it.
-#define KELMOR_STEP_PRODUCT(x) (Contract ? (x) : __builtin_assoc_barrier(x))
+#define KELMOR_STEP_PRODUCT(x) (Contract ? (x) : KELMOR_ASSOC_BARRIER(x))
 
 // Stress increment d of the incremental Hooke step with the rotation terms of the spins of L on
 // the stress s before the step, for moduli already formed: G2 = 2G, lambda = K - 2G/3. T is a
@@ -168,7 +179,7 @@ template <typename T>
 struct MohrCoulombBound {
     T mean, dx, dy, dz, j2, fsMargin, ftMargin, r;
 };
-#define KELMOR_APART(x) __builtin_assoc_barrier(x)
+#define KELMOR_APART(x) KELMOR_ASSOC_BARRIER(x)
 template <typename T, typename Root>
 [[gnu::always_inline]] inline void Mohr_Coulomb_Bound(const T t[6], const MohrCoulombCheck& c, Root root,
                                                       MohrCoulombBound<T>& b) {

@@ -34,9 +34,8 @@ typedef long long Lanes4Index __attribute__((vector_size(32)));
 }
 // Cross3 of lanes 0-2; lane 3 takes a[3] b[3] - a[3] b[3].
 [[gnu::always_inline]] inline Lanes4 Cross3_Lanes(Lanes4 a, Lanes4 b) {
-    const Lanes4Index yzx = {1, 2, 0, 3}, zxy = {2, 0, 1, 3};
-    return __builtin_shuffle(a, yzx) * __builtin_shuffle(b, zxy) -
-           __builtin_shuffle(a, zxy) * __builtin_shuffle(b, yzx);
+    return __builtin_shufflevector(a, a, 1, 2, 0, 3) * __builtin_shufflevector(b, b, 2, 0, 1, 3) -
+           __builtin_shufflevector(a, a, 2, 0, 1, 3) * __builtin_shufflevector(b, b, 1, 2, 0, 3);
 }
 // Normalize3.
 [[gnu::always_inline]] inline Lanes4 Normalized(Lanes4 v) {
