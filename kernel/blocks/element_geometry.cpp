@@ -421,6 +421,12 @@ void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
     }
 }
 
+void Elem_Renew_Geometry(BlockElement* e) {
+    ElemCoords x;
+    Elem_Gather_Coords(e, x);
+    Elem_Renew_Geometry_From(e, x);
+}
+
 KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoords& coords) {
     const double(*x)[4] = coords.x;
     const int32_t nv = e->TotalVertex;

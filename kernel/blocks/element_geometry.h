@@ -43,6 +43,8 @@ struct ElemCoords {
 };
 void Elem_Gather_Coords(const BlockElement* elem, ElemCoords& coords);
 void Elem_Renew_Geometry_From(BlockElement* elem, const ElemCoords& coords);
+// The same from the element's nodes (the gather and the renewal).
+void Elem_Renew_Geometry(BlockElement* elem);
 // Sub-cells from a table of rows of element-local node indices (3 per row for triangles,
 // 4 for tetrahedra), one row per sub-cell, TotalSubCell rows; on Coord0.
 void Elem_Init_SubCells_Tri(BlockElement* elem, const int32_t (*table)[4]);

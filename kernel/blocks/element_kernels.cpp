@@ -186,9 +186,7 @@ extern "C" int Stoneva_CalEachElemForceByFVM(int id, const double* disp) {
         return 0;
     }
     if (Large_Displace) {
-        Elem_Renew_Centroid_And_Faces(e);
-        Elem_Cal_Volume_And_NodeWeight(e);
-        Elem_Cal_Face_NodeArea(e);
+        Elem_Renew_Geometry(e);
     }
     if (Solid_Cal_Mode == 1) {
         if (e->ElemType > 4)

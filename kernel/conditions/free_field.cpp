@@ -238,10 +238,8 @@ void Merge_Coincident_Nodes(const std::vector<BlockElement*>& elems, std::vector
 }
 
 void Setup_Element(BlockElement* e) {
-    Elem_Renew_Centroid_And_Faces(e);
-    Elem_Cal_Volume_And_NodeWeight(e);
+    Elem_Renew_Geometry(e);
     e->Volume0 = e->Volume;
-    Elem_Cal_Face_NodeArea(e);
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
         face.IfQuietBound[0] = face.IfQuietBound[1] = face.IfQuietBound[2] = 0;

@@ -278,9 +278,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
         S->Nodes[i] = sNodes[i];
         S->NodeIds[i] = sNodes[i]->Id;
     }
-    Elem_Renew_Centroid_And_Faces(S);
-    Elem_Cal_Volume_And_NodeWeight(S);
-    Elem_Cal_Face_NodeArea(S);
+    Elem_Renew_Geometry(S);
     static const int32_t kTriangleCells[1][4] = {{0, 1, 2, 0}};
     Elem_Init_SubCells_Tri(S, kTriangleCells);
     for (int c = 0; c < 6; ++c) {
@@ -310,9 +308,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     BlockNode* P2 = New_Node_From(P);
     T->Nodes[j] = P2;
     T->NodeIds[j] = P2->Id;
-    Elem_Renew_Centroid_And_Faces(T);
-    Elem_Cal_Volume_And_NodeWeight(T);
-    Elem_Cal_Face_NodeArea(T);
+    Elem_Renew_Geometry(T);
     for (int32_t s = 0; s < T->TotalSubCell; ++s) Renew_SubCell_Geometry_Tri(T, s);
 
     Add_Triangle_Shares(S, stiffPerVolume, gravityPerMass, 1.0);

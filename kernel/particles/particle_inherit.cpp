@@ -94,9 +94,7 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
     }
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Live(e)) continue;
-        Elem_Renew_Centroid_And_Faces(e);
-        Elem_Cal_Volume_And_NodeWeight(e);
-        Elem_Cal_Face_NodeArea(e);
+        Elem_Renew_Geometry(e);
     }
     Cal_Min_Max_Block_Length();
     ResetElemCellKernel();
