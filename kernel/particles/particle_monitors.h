@@ -13,3 +13,8 @@ struct HistRegion;
 // centres, or a group range truncated to integers): the volume-weighted (area for discs)
 // average, or the plain sum; 0 for an empty average. Summed in a fixed order.
 double Ball_Get_Region_Hist_Value(const HistRegion& region);
+
+// A "gv_ball_" global value over the bonded (initial) particle-particle contacts of every
+// particle: the failures of the last Monitor_Iter cycles (all, tensile, shear) or the sums of
+// the tensile, shear and combined damages. 0 for another key.
+double Ball_Get_Global_Value(const std::string& key);

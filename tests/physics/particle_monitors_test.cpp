@@ -45,7 +45,7 @@ TEST(ParticleMonitors, FallingDiscReadsMinusGT) {
     EXPECT_NEAR(Ball_Get_Monitor_Value("pa_kinetic_energy", 0), 0.5 * Balls[0].Mass * v * v, 1e-15);
     EXPECT_NEAR(Ball_Get_Monitor_Value("pa_in_angle", 0), 0.0, 1e-12);
     testing::internal::CaptureStderr();
-    EXPECT_NE(monitor("particle", "pa_pcmm_pressure", 0, 0, 0), 0);
+    EXPECT_NE(monitor("particle", "pa_nothing", 0, 0, 0), 0);
     EXPECT_EQ(Ball_Get_Monitor_Value("pa_nothing", 0), 0.0);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Stop_Cal, 1);
