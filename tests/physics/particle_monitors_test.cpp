@@ -1,9 +1,9 @@
 // "pa_" monitor values: a disc falling from rest under g reads pa_yvel = -g t after every step
 // (the explicit step gives v_n = -g n dt exactly), pa_ydis its displacement, pa_kinetic_energy
-// m v^2 / 2; the continuum keys are refused when the monitor is set up, an unknown key stops
-// the run; the monitor file writer records -g t at every monitored cycle. History regions over
-// a uniform lattice (by group, box or sphere) average to the lattice's common value and sum to
-// count times it; a switched-off particle is never counted.
+// m v^2 / 2; an unknown key is refused when the monitor is set up and stops the run at output; the monitor
+// file writer records -g t at every monitored cycle. History regions over a uniform lattice (by group, box or
+// sphere) average to the lattice's common value and sum to count times it; a switched-off particle is never
+// counted.
 #include "kernel/particles/particle_monitors.h"
 
 #include <gtest/gtest.h>
