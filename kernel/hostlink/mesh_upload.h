@@ -1,7 +1,7 @@
 // Mesh upload: rebuilds the host model's nodes, elements and groups from the kernel's records in
 // the host element order (eight runs: solid, fracture seepage, rigid face, bar segment, link,
 // fracture flag, particle, shock wave). Result publication numbers its rows by the same order.
-// Runs whose module the kernel does not hold yet are empty. Engine thread only.
+// A kind without records has an empty run. Engine thread only.
 #pragma once
 
 #include <cstdint>
