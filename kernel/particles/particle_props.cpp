@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "kernel/core/message_table.h"
@@ -389,14 +388,18 @@ int GetParticleIDValue(double x, double y, double z) {
         Kernel_MessageBox("No available particle.");
         return -1;
     }
+    // The first nearest centre in store order; one within a squared distance of 1e-12 ends the walk.
     const double p[3] = {x, y, z};
     int best = -1;
-    double bestDistance = std::numeric_limits<double>::infinity();
+    double bestDistance = 1e20;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
-        const double d = Distance3(p, Balls[i].Centroid);
-        if (d < bestDistance) {
-            bestDistance = d;
+        const double* c = Balls[i].Centroid;
+        const double e =
+            (p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]) + (p[2] - c[2]) * (p[2] - c[2]);
+        if (e < bestDistance) {
+            bestDistance = e;
             best = static_cast<int>(i + 1);
+            if (e < 1e-12) break;
         }
     }
     return best;

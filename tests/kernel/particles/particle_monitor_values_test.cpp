@@ -222,4 +222,15 @@ TEST_F(ParticleValueRefusalsChinese, TypeFrictionAndNamesInChinese) {
     testing::internal::GetCapturedStderr();
 }
 
+TEST(ParticleMonitorValues, NearestParticleIsTheFirstInStoreOrderAndStopsWithinTheTolerance) {
+    Kelmor_ResetToLoadState();
+    const double a[3] = {0, 0, 0}, b[3] = {1e-7, 0, 0}, c[3] = {1, 0, 0}, d[3] = {1, 0, 0};
+    for (const double* p : {a, b, c, d}) Ball_SingleCreat(1, 2, 0.01, p);
+    // Particle 2 sits on the point, but particle 1 is within a squared distance of 1e-12 first.
+    EXPECT_EQ(GetParticleIDValue(1e-7, 0, 0), 1);
+    // Particles 3 and 4 share their centre: the first of them.
+    EXPECT_EQ(GetParticleIDValue(0.9, 0, 0), 3);
+    EXPECT_EQ(GetParticleIDValue(0.4, 0, 0), 2);
+}
+
 }  // namespace
