@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
@@ -146,6 +147,38 @@ double Ball_Get_Global_Value(const std::string& key) {
         }
     return sum;
 }
+
+extern "C" {
+
+void Ball_Set_ShapeFactor_By_Group(double value, int32_t groupLow, int32_t groupHigh) {
+    for (Ball& b : Balls)
+        if (b.Group >= groupLow && b.Group <= groupHigh) b.ShapeFactor = value;
+}
+
+void Ball_Set_Show_By_Value(uint8_t flag, const char* keyword, double low, double high, int32_t groupLow,
+                            int32_t groupHigh) {
+    const std::string key = keyword ? keyword : "";
+    bool refused = false;
+    for (Ball& b : Balls) {
+        if (b.Group < groupLow || b.Group > groupHigh) continue;
+        if (key != "kinetic_energy") {
+            refused = true;
+            continue;
+        }
+        const double E = 0.5 * b.Mass * Length(b.Velocity) * Length(b.Velocity);
+        if (low <= E && E <= high) b.IfShow = flag;
+    }
+    // One message for the whole group range.
+    if (refused) {
+        static const char* const Texts[2] = {
+            "Particles shown by value: there is no keyword %s! Please check.",
+            "颗粒按照某一个量的取值隐藏显示，没有%s这样的关键词! 请检查"};
+        Kernel_MessageBox(tovrix::FormatC(Texts[Kernel_Language()], key.c_str()));
+        Stop_Cal = 1;
+    }
+}
+
+}  // extern "C"
 
 namespace {
 double Hook_Value(int32_t i, const std::string& key) {

@@ -233,4 +233,43 @@ TEST(ParticleMonitorValues, NearestParticleIsTheFirstInStoreOrderAndStopsWithinT
     EXPECT_EQ(GetParticleIDValue(0.4, 0, 0), 2);
 }
 
+TEST_F(ParticleValueRefusals, ShapeFactorByGroupAndShowByKineticEnergy) {
+    // Spheres of groups 2, 3 and 4 (the fixture's sphere is group 1) moving at 1, 2 and 3 m/s.
+    for (int g = 2; g <= 4; ++g) {
+        const double c[3] = {double(g), 0, 0};
+        Ball_SingleCreat(g, 2, 0.1, c);
+        Balls.back().Mass = 2.0;
+        Balls.back().Velocity[1] = g - 1.0;
+    }
+    Ball_Set_ShapeFactor_By_Group(0.5, 2, 3);
+    EXPECT_EQ(Balls[0].ShapeFactor, 1.0);
+    EXPECT_EQ(Balls[1].ShapeFactor, 0.5);
+    EXPECT_EQ(Balls[2].ShapeFactor, 0.5);
+    EXPECT_EQ(Balls[3].ShapeFactor, 1.0);
+    // Energies 1, 4 and 9 J: the range 3 .. 9 hides groups 3 and 4 but not group 2.
+    Ball_Set_Show_By_Value(0, "kinetic_energy", 3.0, 9.0, 2, 4);
+    EXPECT_EQ(Balls[1].IfShow, 1);
+    EXPECT_EQ(Balls[2].IfShow, 0);
+    EXPECT_EQ(Balls[3].IfShow, 0);
+    EXPECT_TRUE(host.Messages().empty());
+    testing::internal::CaptureStderr();
+    Ball_Set_Show_By_Value(1, "kinetic", 0.0, 100.0, 2, 4);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Message(), "Particles shown by value: there is no keyword kinetic! Please check.");
+    EXPECT_EQ(Stop_Cal, 1);
+    EXPECT_EQ(Balls[2].IfShow, 0);
+}
+
+TEST_F(ParticleValueRefusalsChinese, ShowByAnUnknownValueSaysSoOnce) {
+    for (int k = 0; k < 3; ++k) {
+        const double c[3] = {double(k + 1), 0, 0};
+        Ball_SingleCreat(1, 2, 0.1, c);
+    }
+    testing::internal::CaptureStderr();
+    Ball_Set_Show_By_Value(0, "mass", 0.0, 1e9, 1, 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Message(), "颗粒按照某一个量的取值隐藏显示，没有mass这样的关键词! 请检查");
+    for (const Ball& b : Balls) EXPECT_EQ(b.IfShow, 1);
+}
+
 }  // namespace
