@@ -115,6 +115,9 @@ double Node_Term(const std::string& k) {
         } else if (k == "gv_fluid_total_mass") {
             const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
             sum += p.FDensity * std::clamp(p.Sat, 0.0, 1.0) * n->NodeVolume * p.Porosity;
+            // The fluid the solid absorbed (absorption option 1 keeps its volume per node).
+            if (If_Cal_AbsorbErosion && static_cast<int>(AbsorbErosion_Par[0]) == 1)
+                sum += p.FDensity * p.SatDurTime;
         } else if (k == "gv_fluid_saturation_volume") {
             if (n->PoreData && n->PoreData->Sat >= 1.0) sum += n->NodeVolume;
         }
