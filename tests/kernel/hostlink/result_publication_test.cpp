@@ -302,8 +302,41 @@ TEST_F(Publication, BarSegmentAndLinkRowsCarryTheirValues) {
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/particles/ball.h"
+#include "runtime/document/disp_document.h"
 
 namespace {
+
+// A result file pair reopened by a store of its own, as the result import does.
+class PairReader : public IDispDocument {
+public:
+    PairReader(const std::filesystem::path& uvr, std::uint64_t elems)
+        : elems_(elems), server_(this, nullptr) {
+        EXPECT_EQ(server_.GetWorkSet()->ImportUvrFile(uvr.string()), 0) << server_.GetFileError();
+    }
+    CDispDocState& DispState() override { return state_; }
+    UniRst::CUniResultSvr* ResultServer() override { return &server_; }
+    std::uint64_t GetModelElemCount() const override { return elems_; }
+    std::uint64_t GetModelNodeCount() const override { return 0; }
+    std::string GetDocPath() const override { return {}; }
+    std::int64_t Steps() const { return server_.GetStepCount(); }
+    // Component comp, slot s of host element row of variable name in the last step; NaN when absent.
+    double Value(const std::string& name, std::uint64_t row, int comp, int slot) {
+        if (server_.SetCurDrawingStep(server_.GetStepCount() - 1) != 0) return std::nan("");
+        const auto& vars = server_.GetStepVars();
+        for (std::size_t v = 0; v < vars.size(); ++v) {
+            if (vars[v].sName != name) continue;
+            std::vector<double> record(std::size_t(vars[v].nCompCount) * vars[v].nPerElem);
+            if (!server_.ReadStepValues(static_cast<int>(v), row, 1, record.data())) return std::nan("");
+            return record[std::size_t(comp) * vars[v].nPerElem + slot];
+        }
+        return std::nan("");
+    }
+
+private:
+    std::uint64_t elems_;
+    CDispDocState state_;
+    UniRst::CUniResultSvr server_;
+};
 
 class ParticlePublication : public Publication {
 protected:
@@ -408,17 +441,13 @@ TEST_F(ParticlePublication, EvolvingParticlesShowWhereAnElementWasRemoved) {
     for (int k = 0; k < 7; ++k) EXPECT_EQ(Value("Availability", row, 0, k), expected[k]) << k;
 }
 
-// A gas grid: one "SkSave" record per host element, the corner cells' values in node order.
-TEST_F(ParticlePublication, GasCellsReachTheCornersOfTheirHostElements) {
-    struct Case {
-        int dim;
-        int32_t counts[3];
-        std::vector<int> corners;  // of host element 1
-    };
-    for (const Case& c : {Case{2, {3, 3, 0}, {1, 2, 5, 4}}, Case{3, {3, 2, 2}, {1, 2, 5, 4, 7, 8, 11, 10}}}) {
-        SCOPED_TRACE(c.dim);
+// A gas grid alone: one "SkSave" record per host element, the corner cells' values in node
+// order, in the committed step and in the result file pair.
+class GasPublication : public ParticlePublication {
+protected:
+    void Check(int dim, const int32_t counts[3], const std::vector<int>& corners) {
         const double lengths[3] = {3, 3, 2}, origin[3] = {0.5, 0.5, 0.5};
-        ASSERT_EQ(GenerateGrid(c.dim, lengths, c.counts, origin), 0);
+        ASSERT_EQ(GenerateGrid(dim, lengths, counts, origin), 0);
         for (std::size_t i = 0; i < ShockWave.Cells.size(); ++i) {
             GasCell& g = ShockWave.Cells[i];
             g.Pressure = 1e5 + i;
@@ -431,24 +460,36 @@ TEST_F(ParticlePublication, GasCellsReachTheCornersOfTheirHostElements) {
         }
         ASSERT_GT(HostRunCount[kelmor::RunShockWave], 1u);
         Set_ResultData_To_Host(0, 1, 0.0);
-        ASSERT_GE(Index(Newest(), "SkSave"), 0);
-        EXPECT_EQ(Newest()->GetVar(0)->GetName(), "SkSave");
-        for (std::size_t s = 0; s < c.corners.size(); ++s) {
-            const GasCell& g = ShockWave.Cells[static_cast<std::size_t>(c.corners[s])];
-            EXPECT_EQ(Value("SkSave", 1, 0, int(s)), g.Pressure) << s;
-            EXPECT_EQ(Value("SkSave", 1, 1, int(s)), g.Density);
-            EXPECT_NEAR(Value("SkSave", 1, 2, int(s)), std::hypot(3.0, g.Velocity[1]),
-                        1e-12 * g.Velocity[1] + 1e-12);
-            EXPECT_EQ(Value("SkSave", 1, 4, int(s)), g.Velocity[1]);
-            EXPECT_EQ(Value("SkSave", 1, 6, int(s)), g.Solid);
-            EXPECT_EQ(Value("SkSave", 1, 7, int(s)), g.Temp);
-            EXPECT_EQ(Value("SkSave", 1, 8, int(s)), g.GasType);
+        EXPECT_EQ(VarNames(), (std::vector<std::string>{"SkSave", "Availability", "RDispShow"}));
+        PairReader pair(folder / "model.uvr", kelmor::Host_Run_Total());
+        EXPECT_EQ(pair.Steps(), 1);
+        for (std::size_t s = 0; s < corners.size(); ++s) {
+            SCOPED_TRACE(s);
+            const GasCell& g = ShockWave.Cells[static_cast<std::size_t>(corners[s])];
+            const int k = static_cast<int>(s);
+            EXPECT_EQ(Value("SkSave", 1, 0, k), g.Pressure);
+            EXPECT_EQ(Value("SkSave", 1, 1, k), g.Density);
+            EXPECT_NEAR(Value("SkSave", 1, 2, k), std::hypot(3.0, g.Velocity[1]),
+                        1e-12 * (g.Velocity[1] + 3));
+            EXPECT_EQ(Value("SkSave", 1, 4, k), g.Velocity[1]);
+            EXPECT_EQ(Value("SkSave", 1, 6, k), g.Solid);
+            EXPECT_EQ(Value("SkSave", 1, 7, k), g.Temp);
+            EXPECT_EQ(Value("SkSave", 1, 8, k), g.GasType);
+            EXPECT_EQ(pair.Value("SkSave", 1, 0, k), g.Pressure);
+            EXPECT_EQ(pair.Value("SkSave", 1, 7, k), g.Temp);
         }
         EXPECT_EQ(Value("Availability", 1, 0, 0), 1.0);
-        // The next case is published over fresh variables, as after a clear-all.
-        ShockWave_Reset();
-        Reset_Host_Link_State();
     }
+};
+
+TEST_F(GasPublication, TwoDimensionalCellsReachTheCornersOfTheQuadrilaterals) {
+    const int32_t counts[3] = {3, 3, 0};
+    Check(2, counts, {1, 2, 5, 4});
+}
+
+TEST_F(GasPublication, ThreeDimensionalCellsReachTheCornersOfTheHexahedra) {
+    const int32_t counts[3] = {3, 2, 2};
+    Check(3, counts, {1, 2, 5, 4, 7, 8, 11, 10});
 }
 
 }  // namespace
