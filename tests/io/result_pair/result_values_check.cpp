@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     UniRst::CUniResultSvr server(&doc, nullptr);
     doc.server = &server;
     const int rc = server.GetWorkSet()->ImportUvrFile(argv[1]);
-    if (rc != 0) return Fail(std::string("import returned ") + std::to_string(rc) + ": " + server.GetFileError());
+    if (rc != 0)
+        return Fail(std::string("import returned ") + std::to_string(rc) + ": " + server.GetFileError());
     const std::int64_t steps = server.GetStepCount();
     if (steps < 1) return Fail("the pair holds no step");
     if (server.SetCurDrawingStep(steps - 1) != 0) return Fail("the last step does not read back");
@@ -115,7 +116,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const UniRst::StepVarDesc& d = descs[static_cast<std::size_t>(v)];
-        if (d.nValueSize != sizeof(double) || e.comp >= d.nCompCount || e.slot >= d.nPerElem || e.row >= elems) {
+        if (d.nValueSize != sizeof(double) || e.comp >= d.nCompCount || e.slot >= d.nPerElem ||
+            e.row >= elems) {
             std::fprintf(stderr, "%s: row %llu comp %d slot %d outside the variable\n", e.name.c_str(),
                          static_cast<unsigned long long>(e.row), e.comp, e.slot);
             ++failures;
@@ -127,7 +129,8 @@ int main(int argc, char** argv) {
         const double got = record[std::size_t(e.comp) * d.nPerElem + e.slot];
         const bool same = std::fabs(got - e.value) <= 1e-12 * std::fabs(e.value) + 1e-300;
         std::printf("%s row %llu comp %d slot %d: pair %.17g, kernel %.17g%s\n", e.name.c_str(),
-                    static_cast<unsigned long long>(e.row), e.comp, e.slot, got, e.value, same ? "" : "  DIFFERS");
+                    static_cast<unsigned long long>(e.row), e.comp, e.slot, got, e.value,
+                    same ? "" : "  DIFFERS");
         failures += same ? 0 : 1;
     }
     if (failures) return Fail(std::to_string(failures) + " expectations failed");
