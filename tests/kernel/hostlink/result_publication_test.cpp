@@ -492,4 +492,23 @@ TEST_F(GasPublication, ThreeDimensionalCellsReachTheCornersOfTheHexahedra) {
     Check(3, counts, {1, 2, 5, 4, 7, 8, 11, 10});
 }
 
+// The stand-alone gas run publishes every OutputStep iterations and at its end, each step with
+// the cells' state of that moment.
+TEST_F(GasPublication, TheStandaloneRunPublishesItsCells) {
+    const double lengths[3] = {2, 2, 0}, origin[3] = {0.05, 0.05, 0};
+    const int32_t counts[3] = {20, 20, 0};
+    ASSERT_EQ(GenerateGrid(2, lengths, counts, origin), 0);
+    const double centre[3] = {1, 1, 0}, values[3] = {1.6, 0, 1e6};
+    ASSERT_EQ(SetFirePos(centre, 0.3, values), 0);
+    ShockWave.OutputStep = 5;
+    ASSERT_EQ(ShockWave_Run_Steps(ShockWave, 10), 0);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 3);  // iterations 5 and 10, and the end
+    EXPECT_EQ(Newest()->GetStep(), 10u);
+    // Host element 19 * 9 + 9 has the cell (9, 9) at its first corner.
+    const GasCell& g = ShockWave.Cells[static_cast<std::size_t>(ShockWave.Index(9, 9, 0))];
+    EXPECT_GT(g.Pressure, 0.0);
+    EXPECT_EQ(Value("SkSave", 19 * 9 + 9, 0, 0), g.Pressure);
+    EXPECT_EQ(Value("SkSave", 19 * 9 + 9, 3, 0), g.Velocity[0]);
+}
+
 }  // namespace
