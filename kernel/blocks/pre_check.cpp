@@ -22,9 +22,8 @@ int Refuse(const std::string& text, bool setsStop = true) {
 
 // Rayleigh damping switched on for an element without its coefficients: English, Chinese.
 const char* const Rayleigh_Not_Set_Text[2] = {
-    "error!\n  Group %d element %d: Rayleigh damping is switched on (If_Cal_Rayleigh 1), but its stiffness "
-    "or "
-    "mass damping coefficient is not set!\n",
+    "error!\n  Group %d element %d: Rayleigh damping is switched on (If_Cal_Rayleigh 1), "
+    "but its stiffness or mass damping coefficient is not set!\n",
     "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n"};
 
 int Refuse_Rayleigh_Not_Set(const BlockElement* e) {

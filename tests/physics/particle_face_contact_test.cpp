@@ -203,6 +203,25 @@ TEST_F(ParticleOnFace, RestitutionOfTheFaceIsThatOfThePairOfTheSameDampingRatio)
     }
 }
 
+// A sphere let fall from 3 mm under gravity, settled by its contact damping alone, rests on the
+// face at the overlap m g / Kn in both modes (no force and no dashpot across the gap).
+TEST_F(ParticleOnFace, DampedSphereComesToRestOnTheFace) {
+    const double r = 0.05, m = 4.0 / 3.0 * Pi * r * r * r * 2500.0, g = 9.81;
+    for (int mode = 0; mode <= 1; ++mode) {
+        partfix::Reset();
+        If_Particle_NForce_Incremental = static_cast<uint8_t>(mode);
+        Time_Step = 1e-5;
+        Gravity[2] = -g;
+        Floor(2);
+        const int i = Particle(2, r, r + 0.003, PModel_BrittleMC, 30.0, 0.0);
+        Ball_Set_Single_Prop("ViscDamp", 0.7, 1, 1);
+        ASSERT_TRUE(Balls[i].PFContacts.empty());
+        partfix::Cycle(20000);
+        EXPECT_NEAR(r - Balls[i].Centroid[2], m * g / Kn, 0.005 * m * g / Kn) << "mode " << mode;
+        EXPECT_NEAR(Balls[i].Velocity[2], 0.0, 1e-6) << "mode " << mode;
+    }
+}
+
 // A sphere falling past the edge of a small square face (half width 0.1, its contact points
 // shrunk towards the centre by Shrunken_Ratio) meets it as an edge contact: in the incremental
 // mode it feels nothing until its surface reaches the edge, then it is thrown back up.
