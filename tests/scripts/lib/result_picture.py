@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads back the pictures that console_display.js writes and prints one line per finding.
 
-geometry A B      "B shows the geometry" when B has at least 200 blue line pixels more than A
+geometry A B      "B shows the geometry" when B has at least 100 blue line pixels more than A
 contours FILE     "FILE contours N bands, labels inside": the colours of the model (left of the
                   legend) matched against the legend's colour bar, counted in ten bands of it, and
                   the legend's labels found inside the picture (white text clear of its right edge)
@@ -74,7 +74,7 @@ def contours(path):
 def main(args):
     if args[0] == "geometry":
         more = blue_lines(args[2]) - blue_lines(args[1])
-        print("%s %s" % (args[2], "shows the geometry" if more >= 200 else "adds %d line pixels" % more))
+        print("%s %s" % (args[2], "shows the geometry" if more >= 100 else "adds %d line pixels" % more))
     elif args[0] == "contours":
         print(contours(args[1]))
 

@@ -1,0 +1,75 @@
+// The script of the console's display test run in the window: the same face count of sel.box and
+// a geometry drawn by geo.Draw in the next picture, read back from the saved JPEG files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+
+#include "app/gui/main_frame.h"
+#include "app/gui/output_pane_view.h"
+#include "app/gui/tovrix_app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int BlueLinePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 120 && c.red() < 80 && c.green() < 80) ++count;
+        }
+    return count;
+}
+
+TEST(DisplayParity, TheConsoleScriptSelectsTheSameFacesAndDrawsTheGeometryInTheWindow) {
+    const fs::path config = fs::temp_directory_path() / ("tovrix_parity_" + std::to_string(::getpid()));
+    fs::remove_all(config);
+    fs::create_directories(config / "Qarnworks");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const fs::path start = fs::current_path();
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
+        settings.setValue("System/WorkDir", QString::fromStdString(config.string()));
+    }
+    auto app = std::make_unique<CTovrixApp>();
+    app->m_strModuleFolder = TOVRIX_BIN_DIR;
+    app->m_fnAskSave = [](const QString&) { return 1; };
+    ASSERT_TRUE(app->InitInstance({}));
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(frame->Pane().WaitIdle(20000));
+    const std::string script = std::string(TOVRIX_SOURCE_DIR) + "/tests/scripts/data/display_parity.js";
+    QLineEdit* edit = frame->PaneView()->CommandBox()->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QString::fromStdString("run('" + script + "')"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QElapsedTimer clock;
+    clock.start();
+    auto shown = [&] { return frame->PaneView()->ShownText(); };
+    while (shown().find("display parity done") == std::string::npos && clock.elapsed() < 60000) {
+        QTest::qWait(5);
+        frame->PaneView()->Drain();
+    }
+    const std::string text = shown();
+    EXPECT_NE(text.find("18 faces selected."), std::string::npos) << text;
+    const QImage before(QString::fromStdString((config / "parity_before.jpg").string()));
+    const QImage drawn(QString::fromStdString((config / "parity_geo.jpg").string()));
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(drawn.size(), before.size());
+    EXPECT_GE(BlueLinePixels(drawn) - BlueLinePixels(before), 100);
+    EXPECT_EQ(text.find("Error occurred in OnDraw"), std::string::npos) << text;
+    app.reset();
+    fs::current_path(start);
+    fs::remove_all(config);
+}
+
+}  // namespace
