@@ -73,3 +73,41 @@ TEST(DisplayParity, TheConsoleScriptSelectsTheSameFacesAndDrawsTheGeometryInTheW
 }
 
 }  // namespace
+
+namespace {
+
+// The main window opens at four fifths of the 1280 x 1024 screen the first time, and at the size
+// the user left the next time.
+TEST(MainFrameSize, OpensAtASensibleShareOfTheScreenThenKeepsTheSizeLeft) {
+    const fs::path config = fs::temp_directory_path() / ("tovrix_size_" + std::to_string(::getpid()));
+    fs::remove_all(config);
+    fs::create_directories(config / "Qarnworks");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const fs::path start = fs::current_path();
+    auto open = [] {
+        auto app = std::make_unique<CTovrixApp>();
+        app->m_strModuleFolder = TOVRIX_BIN_DIR;
+        app->m_fnAskSave = [](const QString&) { return 1; };
+        EXPECT_TRUE(app->InitInstance({}));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+        EXPECT_TRUE(app->MainFrame()->Pane().WaitIdle(20000));
+        QApplication::processEvents();
+        return app;
+    };
+    auto app = open();
+    const QSize first = app->MainFrame()->size();
+    EXPECT_GE(first.width(), 1000) << first.width();
+    EXPECT_GE(first.height(), 780) << first.height();
+    app->MainFrame()->resize(900, 700);
+    QApplication::processEvents();
+    app->MainFrame()->close();
+    app.reset();
+    app = open();
+    EXPECT_EQ(app->MainFrame()->size(), QSize(900, 700));
+    app->MainFrame()->close();
+    app.reset();
+    fs::current_path(start);
+    fs::remove_all(config);
+}
+
+}  // namespace
