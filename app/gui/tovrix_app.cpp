@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <clocale>
@@ -152,8 +153,21 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         return false;
     }
 
-    // 21.
-    m_pMainFrame->showMaximized();
+    // 21. The window's last size and place; the first time four fifths of the screen, centred,
+    // then maximised where a window manager does it.
+    if (m_pProfile->contains("Workspace/Geometry") &&
+        m_pMainFrame->restoreGeometry(m_pProfile->value("Workspace/Geometry").toByteArray())) {
+        m_pMainFrame->show();
+    } else {
+        if (const QScreen* screen = m_pMainFrame->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+            m_pMainFrame->setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                                    (area.height() - size.height()) / 2),
+                                            size));
+        }
+        m_pMainFrame->showMaximized();
+    }
     return true;
 }
 
@@ -399,6 +413,7 @@ void CTovrixApp::OnLanguage(const QString& selection) {
 void CTovrixApp::SaveWorkspaceState() {
     if (!m_pMainFrame) return;
     m_pProfile->setValue("Workspace/State", m_pMainFrame->saveState());
+    m_pProfile->setValue("Workspace/Geometry", m_pMainFrame->saveGeometry());
     m_pProfile->setValue("Workspace/ApplicationLook", m_nAppLook);
     if (m_bResetWorkspace) m_pProfile->remove("Workspace");
     m_pProfile->sync();
