@@ -176,12 +176,20 @@ void CDispView::OnTreeItemState(HTREEITEM item) {
         if (dialog.exec() == QDialog::Accepted && dialog.m_dScale != value) {
             value = dialog.m_dScale;
             mark(d == 205 ? value != 0.0 : value != 1.0);
-            m_pDoc->GenResultPrims(false);
-            RedrawDocument();
+            if (d == 205)
+                m_pDoc->ShowResultChange();
+            else if (s.m_iResultSource == 1)
+                m_pDoc->RefreshFromResultStore();
         }
     } else if (d == 206) {
-        s.m_bHideExcavated = !s.m_bHideExcavated;
-        mark(s.m_bHideExcavated);
+        const bool hide = !s.m_bHideExcavated;
+        mark(hide);
+        s.m_bHideExcavated = hide;
+        UniRst::CUniResultSvr* server = m_pDoc->m_pResultSvr;
+        const bool stream = m_pDoc->m_dem.m_pMsrFile != nullptr;
+        const bool stored = s.m_iResultSource == 1 && server && server->GetStepCount() > 0;
+        if ((s.m_iResultSource == 0 && stream) || stored)
+            m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, hide, true, 1);
         RedrawDocument();
     } else if (d >= 211 && d <= 213) {
         s.m_iRenderMode = static_cast<int>(d - 211);
@@ -190,10 +198,14 @@ void CDispView::OnTreeItemState(HTREEITEM item) {
     } else if (d == 300) {
         m_oCtrl.SetShowModel(m_pDoc);
     } else if (d >= 301 && d <= 999) {
+        // The step shown stays the step of the step box: only the item changes.
         const int k = static_cast<int>(d - 301);
+        if (s.m_iShowMode != 1 && s.m_iShownVar == k) {
+            m_oCtrl.SetShowResult(m_pDoc, k);
+            RedrawDocument();
+        }
         m_oCtrl.SetShowResult(m_pDoc, k);
-        m_pDoc->GenResultPrims(false);
-        RedrawDocument();
+        m_pDoc->ShowResultChange();
     } else if (d >= 1000 && d <= 1999) {
         m_pDoc->ToggleTag(static_cast<int>(d - 1000));
         m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
