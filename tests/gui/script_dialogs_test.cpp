@@ -1,0 +1,95 @@
+// Script calls that leave out their path or frame rate open the GUI's dialog from the engine
+// thread; the engine waits, and a cancelled dialog answers undefined and changes nothing.
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <fstream>
+
+#include "app/gui/selection_sheet.h"
+#include "tests/gui/gui_program.h"
+
+namespace {
+
+class ScriptDialogs : public GuiProgramCase {
+protected:
+    // Rejects every modal dialog the engine opens, keeping its title and first name filter.
+    void CancelDialogs() {
+        m_pAnswer = std::make_unique<QTimer>();
+        QObject::connect(m_pAnswer.get(), &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || qobject_cast<QMessageBox*>(dialog)) return;
+            Seen seen;
+            seen.title = dialog->windowTitle().toStdString();
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                seen.file = true;
+                seen.save = files->acceptMode() == QFileDialog::AcceptSave;
+                if (!files->nameFilters().isEmpty()) seen.filter = files->nameFilters().front().toStdString();
+                seen.initial = files->findChild<QLineEdit*>("fileNameEdit")
+                                   ? files->findChild<QLineEdit*>("fileNameEdit")->text().toStdString()
+                                   : std::string();
+            }
+            if (auto* rate = dialog->findChild<QLineEdit*>("1004")) seen.rate = rate->text().toStdString();
+            m_vSeen.push_back(seen);
+            if (seen.title == "Video Settings")
+                dialog->grab().save(QString(TOVRIX_SCREEN_DIR) + "/script_video_settings.png");
+            dialog->reject();
+        });
+        m_pAnswer->start(30);
+    }
+    struct Seen {
+        std::string title, filter, initial, rate;
+        bool file = false, save = false;
+    };
+    std::unique_ptr<QTimer> m_pAnswer;
+    std::vector<Seen> m_vSeen;
+};
+
+}  // namespace
+
+TEST_F(ScriptDialogs, EachCallWithoutItsPathOpensItsDialogAndCancelChangesNothing) {
+    Start();
+    ASSERT_TRUE(RunAndWait("sel.new('a'); print('ready')", "ready\r\n"));
+    CancelDialogs();
+    struct Case {
+        const char* call;
+        bool file, save;
+        const char* filter;  // the first name filter, or the dialog's title
+        const char* initial;
+    };
+    const Case cases[] = {
+        {"kelmor.ImportGrid(4)", true, false, "GiD Mesh File (*.msh)", ""},
+        {"kelmor.ImportGrid(2.9)", true, false, "ANSYS Qarn File (*.dat)", ""},
+        {"kelmor.ImportGrid('Gmsh', '')", true, false, "Gmsh File (*.msh)", ""},
+        {"kelmor.ImportGrid(7, 'x', 1)", true, false, "Midas File (*.fpn)", ""},
+        {"kelmor.SetMatByStratum()", true, false, "Text File (*.txt)", ""},
+        {"result.dump()", true, true, "Text Files (*.txt)", "Untitled_result"},
+        {"sel.dump()", true, true, "Binary Files (*.bin)", ""},
+        {"sel.restore('')", true, false, "Binary Files (*.bin)", ""},
+        {"view.BeginRec(GetCurDir() + '/no_rate.avi')", false, false, "Video Settings", ""},
+    };
+    for (const Case& c : cases) {
+        m_vSeen.clear();
+        const std::string marker = std::string(c.call) + " gave ";
+        ASSERT_TRUE(RunAndWait(
+            QString("print(\"%1\" + String(%2))").arg(QString::fromStdString(marker), c.call), marker))
+            << c.call;
+        EXPECT_NE(Shown().find(marker + "undefined\r\n"), std::string::npos) << Shown();
+        ASSERT_EQ(m_vSeen.size(), 1u) << c.call;
+        EXPECT_EQ(m_vSeen[0].file, c.file) << c.call;
+        if (c.file) {
+            EXPECT_EQ(m_vSeen[0].save, c.save) << c.call;
+            EXPECT_EQ(m_vSeen[0].filter, c.filter) << c.call;
+            EXPECT_EQ(m_vSeen[0].initial, c.initial) << c.call;
+        } else {
+            EXPECT_EQ(m_vSeen[0].title, c.filter) << c.call;
+            EXPECT_EQ(m_vSeen[0].rate, "15") << c.call;  // the preset rate
+        }
+    }
+    // Nothing imported, no material pass, the channels as they were, no recording.
+    EXPECT_EQ(Doc()->GetModelElemCount(), 0u);
+    EXPECT_EQ(Shown().find("Setting elements material by stratums"), std::string::npos);
+    EXPECT_EQ(Doc()->m_aSelections.size(), 2u);
+    const std::filesystem::path avi = std::filesystem::current_path() / "no_rate.avi";
+    EXPECT_EQ(std::filesystem::exists(avi) ? std::filesystem::file_size(avi) : 0u, 0u);
+    std::filesystem::remove(avi);
+}
