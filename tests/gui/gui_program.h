@@ -35,7 +35,10 @@ protected:
         fs::create_directories(TOVRIX_SCREEN_DIR);
         m_boxCloser = new QTimer;
         QObject::connect(m_boxCloser, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // The file dialogs' own questions are the cases' to answer.
+            if (box && box->parentWidget() && box->parentWidget()->inherits("QFileDialog")) return;
+            if (box) {
                 if (!m_bBoxesExpected) ADD_FAILURE() << "message box: " << box->text().toStdString();
                 m_vBoxTexts.push_back(box->text().toStdString());
                 box->done(QMessageBox::Ok);
