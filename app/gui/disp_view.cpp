@@ -1,5 +1,6 @@
 #include "app/gui/disp_view.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -206,13 +207,17 @@ void CDispView::OnTreeItemState(HTREEITEM item) {
         }
         m_oCtrl.SetShowResult(m_pDoc, k);
         m_pDoc->ShowResultChange();
-    } else if (d >= 1000 && d <= 1999) {
-        m_pDoc->ToggleTag(static_cast<int>(d - 1000));
+    } else if (d >= 1000 && d <= 199999) {
+        // A tag or a group shown or hidden: the shown step built again without it.
+        if (d < 2000)
+            m_pDoc->ToggleTag(static_cast<int>(d - 1000));
+        else
+            m_pDoc->ToggleGroup(static_cast<int>(d - 2000));
         m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
-        RedrawDocument();
-    } else if (d >= 2000 && d <= 199999) {
-        m_pDoc->ToggleGroup(static_cast<int>(d - 2000));
-        m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             true, 1);
+        QApplication::restoreOverrideCursor();
         RedrawDocument();
     } else {
         return;
@@ -248,7 +253,9 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
         server->m_vRangeScale[v][c] =
             dialog.m_dMax == dialog.m_dMin ? 1.0 : 1.0 / (dialog.m_dMax - dialog.m_dMin);
         server->m_vRangeUser[v][c] = 1;
-        m_pDoc->GenResultPrims(false);
+        CDispDocState& s = m_pDoc->DispState();
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             false, 1);
         RedrawDocument();
     } else if (item->m_nData >= 2000 && item->m_nData <= 199999) {
         const int group = static_cast<int>(item->m_nData - 2000);
@@ -256,6 +263,9 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
         if (!chosen.isValid()) return;
         m_pDoc->SetGroupColor(group, chosen);
         Refresh();
+        CDispDocState& s = m_pDoc->DispState();
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             true, 1);
         RedrawDocument();
     }
 }

@@ -1,5 +1,6 @@
 // The step the tree's result items show: a result item picked while the step box names an
 // earlier step shows that step (its title and its values), not the newest one.
+#include <QDialog>
 #include <QLineEdit>
 #include <regex>
 #include <vector>
@@ -24,6 +25,12 @@ protected:
         CDispCtrl& ctrl = Doc()->ModelFrame()->Tree()->GetDispCtrl();
         for (int k = 0; k < 699; ++k)
             if (HTREEITEM h = ctrl.GetResultItem(k); h && h->m_sText == name) return h;
+        return nullptr;
+    }
+    static HTREEITEM WithData(HTREEITEM item, std::int64_t data) {
+        if (item->m_nData == data) return item;
+        for (auto& child : item->m_vChildren)
+            if (HTREEITEM found = WithData(child.get(), data)) return found;
         return nullptr;
     }
     void Pick(const std::string& name) {
@@ -87,4 +94,39 @@ TEST_F(ResultStepShown, AnItemPickedAtStepZeroShowsStepZero) {
     EXPECT_EQ(again.hi, stepZero.hi);
     EXPECT_EQ(again.values, stepZero.values);
     Screenshot("result_item_at_step_zero");
+    // The group hidden and shown again: built again at step 0, without and then with its faces.
+    CDispCtrl& ctrl = Doc()->ModelFrame()->Tree()->GetDispCtrl();
+    ASSERT_EQ(ctrl.GetGroupRoot()->m_vChildren.size(), 1u);
+    HTREEITEM group = ctrl.GetGroupRoot()->m_vChildren[0].get();
+    Doc()->ModelFrame()->Tree()->OnTreeItemState(group);
+    Settle();
+    EXPECT_TRUE(Now().values.empty());
+    EXPECT_NE(Now().title.find("Step: 100"), std::string::npos) << Now().title;
+    Doc()->ModelFrame()->Tree()->OnTreeItemState(group);
+    Settle();
+    EXPECT_EQ(Now().title, stepZero.title);
+    EXPECT_EQ(Now().values, stepZero.values);
+    // A display scale typed into the Displacements dialog: the step-0 shape displaced, its values
+    // as before.
+    HTREEITEM displace = WithData(ctrl.GetRoot(), 205);
+    ASSERT_NE(displace, nullptr);
+    QTimer::singleShot(50, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* scale = dialog->findChild<QLineEdit*>("1004");
+        ASSERT_NE(scale, nullptr);
+        scale->setText("1000");
+        dialog->accept();
+    });
+    const std::vector<float> flat(
+        Doc()->m_oDisplay.m_oFacePrims.m_pVertices,
+        Doc()->m_oDisplay.m_oFacePrims.m_pVertices + 3 * Doc()->m_oDisplay.m_oFacePrims.m_nVertCount);
+    Doc()->ModelFrame()->Tree()->OnTreeItemState(displace);
+    Settle();
+    EXPECT_EQ(Doc()->DispState().m_dDispScale, 1000.0);
+    EXPECT_EQ(Now().title, stepZero.title);
+    EXPECT_EQ(Now().values, stepZero.values);
+    const CPrimitiveBuffer& faces = Doc()->m_oDisplay.m_oFacePrims;
+    const std::vector<float> moved(faces.m_pVertices, faces.m_pVertices + 3 * faces.m_nVertCount);
+    EXPECT_NE(moved, flat);
 }
