@@ -142,7 +142,8 @@ BKIT_HANDLER(ImportGrid) {
             return nullptr;
         }
     } else if (type != 3) {
-        cancelled = true;  // no path: the dialog of a host without one answers cancelled
+        // No path: the open dialog asks for one (a host without dialogs answers cancelled).
+        cancelled = !bkit::AskFilePath(choice, path) || path.empty();
     }
     if (cancelled) return nullptr;
     FracSeepageMeshImport(type, path.c_str());

@@ -61,6 +61,8 @@ TEST_F(ScriptDialogs, EachCallWithoutItsPathOpensItsDialogAndCancelChangesNothin
         {"kelmor.ImportGrid(2.9)", true, false, "ANSYS Qarn File (*.dat)", ""},
         {"kelmor.ImportGrid('Gmsh', '')", true, false, "Gmsh File (*.msh)", ""},
         {"kelmor.ImportGrid(7, 'x', 1)", true, false, "Midas File (*.fpn)", ""},
+        {"fracsp.ImportGrid('ansys')", true, false, "ANSYS Qarn File (*.dat)", ""},
+        {"fracsp.ImportGrid(2, '')", true, false, "GiD Mesh File (*.msh)", ""},
         {"kelmor.SetMatByStratum()", true, false, "Text File (*.txt)", ""},
         {"result.dump()", true, true, "Text Files (*.txt)", "Untitled_result"},
         {"sel.dump()", true, true, "Binary Files (*.bin)", ""},

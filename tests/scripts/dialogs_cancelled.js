@@ -6,6 +6,8 @@ var answers = [
     ["kelmor.ImportGrid(4)", function () { return kelmor.ImportGrid(4); }],
     ["kelmor.ImportGrid('gmsh', '')", function () { return kelmor.ImportGrid("gmsh", ""); }],
     ["kelmor.ImportGrid(2, 'ignored', 1)", function () { return kelmor.ImportGrid(2, "ignored", 1); }],
+    ["fracsp.ImportGrid('ansys')", function () { return fracsp.ImportGrid("ansys"); }],
+    ["fracsp.ImportGrid(2, '')", function () { return fracsp.ImportGrid(2, ""); }],
     ["kelmor.SetMatByStratum()", function () { return kelmor.SetMatByStratum(); }],
     ["kelmor.SetMatByStratum('', 2)", function () { return kelmor.SetMatByStratum("", 2); }],
     ["result.dump()", function () { return result.dump(); }],
