@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <fstream>
+#include <iterator>
 
 #include "app/gui/selection_sheet.h"
 #include "tests/gui/gui_program.h"
@@ -94,4 +95,43 @@ TEST_F(ScriptDialogs, EachCallWithoutItsPathOpensItsDialogAndCancelChangesNothin
     const std::filesystem::path avi = std::filesystem::current_path() / "no_rate.avi";
     EXPECT_EQ(std::filesystem::exists(avi) ? std::filesystem::file_size(avi) : 0u, 0u);
     std::filesystem::remove(avi);
+}
+
+// The Video Settings dialog accepted with another rate: the recording starts at that rate.
+TEST_F(ScriptDialogs, ARateChosenInVideoSettingsStartsTheRecording) {
+    Start();
+    QTimer answer;
+    std::string preset;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || qobject_cast<QMessageBox*>(dialog)) return;
+        auto* rate = dialog->findChild<QLineEdit*>("1004");
+        if (!rate) return;
+        preset = rate->text().toStdString();
+        rate->setText("25");
+        dialog->accept();
+    });
+    answer.start(30);
+    const std::filesystem::path avi = m_config / "rated.avi";
+    ASSERT_TRUE(
+        RunAndWait(QString("kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1); view.BeginRec('%1'); view.RecFrame(); "
+                           "view.RecFrame(); view.EndRec(); print('recorded')")
+                       .arg(QString::fromStdString(avi.string())),
+                   "recorded\r\n"));
+    EXPECT_EQ(preset, "15");
+    std::ifstream in(avi, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t strh = bytes.find("strh");
+    ASSERT_NE(strh, std::string::npos) << bytes.size();
+    ASSERT_GT(bytes.size(), strh + 44);
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+    };
+    // Frames per 1000 seconds over the scale of 1000: 25 frames a second.
+    EXPECT_EQ(u32(strh + 32), 25000u);
+    EXPECT_EQ(u32(strh + 28), 1000u);
+    EXPECT_EQ(u32(strh + 40), 2u);  // dwLength: the two frames
 }
