@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -134,4 +135,30 @@ TEST_F(ScriptDialogs, ARateChosenInVideoSettingsStartsTheRecording) {
     EXPECT_EQ(u32(strh + 32), 25000u);
     EXPECT_EQ(u32(strh + 28), 1000u);
     EXPECT_EQ(u32(strh + 40), 2u);  // dwLength: the two frames
+}
+
+// The grid chosen in the open dialog is imported, as with a path.
+TEST_F(ScriptDialogs, AGridChosenInTheDialogIsImported) {
+    const std::filesystem::path geo = m_config / "cube.geo", msh = m_config / "cube.msh";
+    std::ofstream(geo)
+        << "SetFactory(\"OpenCASCADE\");\nMesh.MeshSizeMax = 0.5;\nBox(1) = {0, 0, 0, 1, 1, 1};\n";
+    const std::string command =
+        "gmsh -3 -format msh2 -o '" + msh.string() + "' '" + geo.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "gmsh (Debian package gmsh) must be installed";
+    Start();
+    QTimer answer;
+    QStringList filters;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            name->setText(QString::fromStdString(msh.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(30);
+    ASSERT_TRUE(RunAndWait("print('imported ' + kelmor.ImportGrid('gmsh'))", "imported "));
+    EXPECT_EQ(filters, QStringList({"Gmsh File (*.msh)", "All Files (*.*)"}));
+    EXPECT_GT(Doc()->GetModelElemCount(), 0u);
+    EXPECT_EQ(Shown().find("imported undefined"), std::string::npos) << Shown();
 }
