@@ -397,7 +397,8 @@ bool Is_Particle_Monitor_Keyword(const std::string& k) {
                   "pa_shear_strain",  "pa_bulk_strain",
                   "pa_pcmm_pressure", "pa_pcmm_temperature",
                   "pa_pcmm_energy",   "pa_in_angle",
-                  "pa_kinetic_energy"});
+                  "pa_kinetic_energy"}) ||
+           In(k, {"pa_gvar1", "pa_gvar2", "pa_gvar3", "pa_gvar4", "pa_gvar5", "pa_gvar6"});
 }
 
 bool Is_FracSeepage_Monitor_Keyword(const std::string& k) {
@@ -547,8 +548,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 m.Target = static_cast<int32_t>(i);
         }
         if (!near.found) return Refuse_Far("particle", x, y, z);
-        // The continuum particle keys have no getter yet: refused here, not at the output.
-        if (!Is_Particle_Monitor_Keyword(word) || word.rfind("pa_pcmm_", 0) == 0)
+        if (!Is_Particle_Monitor_Keyword(word))
             return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
         return Append(type, q, std::move(m));
     }
