@@ -18,6 +18,7 @@
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
+#include "app/gui/input_dialogs.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
@@ -63,6 +64,20 @@ bool ScriptFileDialog(const bkit::PathChoice& choice, const std::string& initial
     });
     path = chosen.toStdString();
     return !chosen.isEmpty();
+}
+
+// The "Video Settings" dialog of a script's recording, preset to fps; the engine waits.
+bool ScriptFrameRateDialog(double& fps) {
+    bool accepted = false;
+    gui::RunOnGuiThread([&] {
+        gui::CDlgVideoSettings dialog(nullptr, true);
+        dialog.m_dFrameRate = fps;
+        if (dialog.exec() == QDialog::Accepted) {
+            fps = dialog.m_dFrameRate;
+            accepted = true;
+        }
+    });
+    return accepted;
 }
 
 }  // namespace
@@ -310,6 +325,10 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         if (auto set =
                 reinterpret_cast<void (*)(bkit::FileDialogFn)>(plugin->m_lib.Symbol("Bkit_SetFileDialog")))
             set(&ScriptFileDialog);
+    for (const auto& plugin : d->Session().Plugins().Plugins())
+        if (auto set = reinterpret_cast<void (*)(bkit::FrameRateDialogFn)>(
+                plugin->m_lib.Symbol("Bkit_SetFrameRateDialog")))
+            set(&ScriptFrameRateDialog);
     modelFrame->ModelView()->UpdateLogos(d->Session().Logos());
     modelFrame->ModelView()->OnInitialUpdate();
     d->Session().StartEngine(*d, frame.Pane());
