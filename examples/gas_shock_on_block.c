@@ -119,9 +119,9 @@ int main(void) {
     const double mid = 0.5 * (p + pStar);
     for (int i = 0; i < cells; ++i) {
         const double point[3] = {-0.5 * h - i * h, origin[1], origin[2]};
-        const int id = GetNodeId(point);
+        const int id = GetNodeId(point); /* the 1-based number of the nearest cell */
         double x = 0.0, pressure = 0.0;
-        if (id < 0 || GetVal("Coord", id + 1, 1, &x) != 0 || GetVal("Pressure", id + 1, 1, &pressure) != 0)
+        if (id < 1 || GetVal("Coord", id, 1, &x) != 0 || GetVal("Pressure", id, 1, &pressure) != 0)
             return failed("GetVal");
         if (-x > 0.05 && -x < 0.25) {
             plateau += pressure;
