@@ -72,9 +72,12 @@ int main(void) {
 
     const double pStar = stagnation_pressure(rho, u, p, gamma);
     const double a = sqrt(gamma * p / rho);
-    const double shockSpeed = a * sqrt((gamma + 1.0) / (2.0 * gamma) * pStar / p + (gamma - 1.0) / (2.0 * gamma)) - u;
-    printf("Gas stream stopped by a block face: rho = %g kg/m3, u = %g m/s, p = %g Pa, gamma = 4/3\n", rho, u, p);
-    printf("  Rankine-Hugoniot: pressure behind the reflected shock %.1f Pa, shock speed %.2f m/s\n", pStar, shockSpeed);
+    const double shockSpeed =
+        a * sqrt((gamma + 1.0) / (2.0 * gamma) * pStar / p + (gamma - 1.0) / (2.0 * gamma)) - u;
+    printf("Gas stream stopped by a block face: rho = %g kg/m3, u = %g m/s, p = %g Pa, gamma = 4/3\n", rho, u,
+           p);
+    printf("  Rankine-Hugoniot: pressure behind the reflected shock %.1f Pa, shock speed %.2f m/s\n", pStar,
+           shockSpeed);
 
     If_Virtural_Mass = 0;
     Auto_Cal_TimeStep = 0;
@@ -137,16 +140,16 @@ int main(void) {
 
     int ok = 1;
     double error = fabs(facePressure - pStar) / pStar;
-    printf("  pressure on the block face %.1f Pa (analytic %.1f, error %.2f %%, tolerance 1 %%)\n", facePressure, pStar,
-           100 * error);
+    printf("  pressure on the block face %.1f Pa (analytic %.1f, error %.2f %%, tolerance 1 %%)\n",
+           facePressure, pStar, 100 * error);
     ok = ok && error <= 0.01;
     error = fabs(plateau - pStar) / pStar;
-    printf("  gas pressure in front of the face %.1f Pa (analytic %.1f, error %.2f %%, tolerance 1 %%)\n", plateau,
-           pStar, 100 * error);
+    printf("  gas pressure in front of the face %.1f Pa (analytic %.1f, error %.2f %%, tolerance 1 %%)\n",
+           plateau, pStar, 100 * error);
     ok = ok && error <= 0.01;
     error = fabs(front - run) / run;
-    printf("  reflected shock at %.4f m from the face (analytic %.4f, error %.2f %%, tolerance 2 %%)\n", front, run,
-           100 * error);
+    printf("  reflected shock at %.4f m from the face (analytic %.4f, error %.2f %%, tolerance 2 %%)\n",
+           front, run, 100 * error);
     ok = ok && error <= 0.02;
     if (!ok) {
         printf("Gas stream stopped by a block face: result is outside its tolerance.\n");
