@@ -14,6 +14,8 @@ var n = 30, h = L / n;                     // segments
 var tolerance = 0.05;                      // elastic part (shear-lag solution)
 var pullTolerance = 0.005;                 // pull-out force
 
+// One thread: thirty segments cost less than a team's barriers (some 40 times less here).
+dyna.Set("Para_Threads_Num 1");
 print("Grouted bolt: d = " + d + " m, E = " + E + " Pa, grout " + k + " N/m3, L = " + L + " m, beta = " +
       b.toFixed(4) + " 1/m");
 function bolt(length, segments, model) {
