@@ -236,6 +236,7 @@ void PoreSP_Node_Liquid() {
         if (n->NeighborElemCount == 0) return;
         NodePoreData& d = *n->PoreData;
         const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
+        d.Sat = Pressurised_Sat(d, n->PoreP);
         d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
         d.Sat += d.DeltaSat;
         Flow_Bound_Sat(d);
