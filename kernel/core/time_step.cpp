@@ -29,10 +29,38 @@ void Lower(double& step, double candidate) {
     if (candidate < step) step = candidate;  // a term that is not a number never lowers it
 }
 
+// The pore fluid's share of an element's undrained P-wave modulus while the Biot pass couples
+// it to the skeleton: the mean over the element's nodes of BiotC^2 BiotM. 0 when there is none.
+double Undrained_Fluid_Modulus(const BlockElement* e) {
+    if (!Config_PoreSeepage || !If_Biot_Cal || Seepage_Mode != 1 || e->TotalVertex <= 0) return 0.0;
+    double sum = 0.0;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
+        if (d && d->BiotM > 0.0 && std::isfinite(d->BiotM)) sum += d->BiotC * d->BiotC * d->BiotM;
+    }
+    return sum / e->TotalVertex;
+}
+
+// An element's critical step with the stiffness its pore fluid adds under the Biot coupling.
+// The fluid stiffens the element's volume only, so besides the undrained P-wave modulus
+// 4/3 Shear + Ku (Ku = Bulk + BiotC^2 BiotM) the element's dilatation in all its d directions
+// at once bounds the step: it is d (Ku + (3 - d) Shear / 3) against the P-wave's one direction,
+// which rules once the fluid makes the element nearly incompressible.
+double Coupled_Critical_Step(const BlockElement* e) {
+    const double fluid = Undrained_Fluid_Modulus(e);
+    if (!(fluid > 0.0)) return Elem_Critical_Step(e);
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;
+    const double undrained = e->Bulk + fluid;
+    const int d = e->Is2D() ? 2 : 3;
+    const double dilatation = d * (undrained + (3 - d) * e->Shear / 3.0);
+    return Elem_Critical_Height(e) / std::sqrt(std::fmax(modulus + fluid, dilatation) / e->Density);
+}
+
 double BlockElementTerm(double step) {
     if (!Mechanic_Cal || Creep_Cal || Total_Block_Num <= 0) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1) Lower(step, Elem_Critical_Step(e));
+        if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e));
     step *= 0.9;
     if (const auto springTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>())
         Lower(step, springTerm(step));

@@ -152,8 +152,33 @@ bool Takes_Part(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
 }
 
+// Volumetric strain of the node motion that the element pass has not yet taken into the
+// element's strain: the mean over the sub-cells of div(DeltDisp), by the divergence theorem.
+// With it the pressure the next element pass applies belongs to the same configuration as the
+// skeleton's stress; one cycle behind, the fluid's stiffness would act late and feed the
+// skeleton's vibration.
+double Pending_VolStrain(const BlockElement* e) {
+    const int32_t cells = e->TotalSubCell;
+    if (cells <= 0 || !e->SubCells || !e->Nodes) return 0.0;
+    const int dim = e->ElemType < 5 ? 2 : 3;
+    double sum = 0.0;
+    for (int32_t s = 0; s < cells; ++s) {
+        const ElemSubCell& cell = e->SubCells[s];
+        if (!(cell.Volume > 0.0)) continue;
+        double div = 0.0;
+        for (int f = 0; f <= dim; ++f) {
+            double fv[3];
+            Face_Vector(cell, dim, f, fv);
+            const double* du = e->Nodes[cell.Nodes[(f + dim) % (dim + 1)]]->DeltDisp;
+            div += du[0] * fv[0] + du[1] * fv[1] + du[2] * fv[2];
+        }
+        sum -= div / (dim * cell.Volume);
+    }
+    return sum / cells;
+}
+
 // The Biot pass's strain gathering: VolStrain is the mean volumetric strain of the node's
-// elements.
+// elements, including the motion since their strains were taken.
 void Gather_VolStrain() {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
 #pragma omp parallel for schedule(static)
@@ -168,7 +193,7 @@ void Gather_VolStrain() {
 #pragma omp parallel for schedule(static)
     for (int64_t k = 0; k < elems; ++k) {
         const BlockElement* e = Elem_Vector[k];
-        Elem_VolStrain[k] = e->Strain[0] + e->Strain[1] + e->Strain[2];
+        Elem_VolStrain[k] = e->Strain[0] + e->Strain[1] + e->Strain[2] + Pending_VolStrain(e);
     }
 #pragma omp parallel for schedule(static)
     for (int64_t i = 0; i < nodes; ++i) {
@@ -277,9 +302,12 @@ void PoreSP_Node_Liquid_Biot() {
         const double V = n->NodeVolume;
         const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
         const double w = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
-        d.DeltaSat = 0.5 * (d.DeltaSat - (dVp + w) / (d.Porosity * V));
+        // The flow's share is the mean of this pass's and the last one's; the skeleton's pore
+        // volume change acts at once, as the skeleton's own stiffness does: a lagging fluid
+        // stiffness would pump energy into the skeleton's vibration.
+        d.DeltaSat = 0.5 * (d.DeltaSat - w / (d.Porosity * V));
         if (PoreSeepage_Cal) {
-            d.Sat += d.DeltaSat;
+            d.Sat += d.DeltaSat - dVp / (d.Porosity * V);
             Flow_Bound_Sat(d);
         }
         double p = n->PoreP;
@@ -288,8 +316,8 @@ void PoreSP_Node_Liquid_Biot() {
             d.DeltaPoreP = 0.0;
             if (p > 0.0) d.Sat = 1.0;
         } else if (d.Sat >= 1.0) {
-            d.DeltaPoreP = 0.5 * (d.DeltaPoreP - (dVp + w) * d.BiotM / V);
-            p = std::fmax(p + d.DeltaPoreP, 0.0);
+            d.DeltaPoreP = 0.5 * (d.DeltaPoreP - w * d.BiotM / V);
+            p = std::fmax(p + d.DeltaPoreP - dVp * d.BiotM / V, 0.0);
             Cap_Flow_Bound_Pressure(d, p);
         } else {
             p = 0.0;
