@@ -17,6 +17,7 @@
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -177,6 +178,57 @@ double Pending_VolStrain(const BlockElement* e) {
     return sum / cells;
 }
 
+// Under virtual mass the node masses are the skeleton's stiffness sums (VMass); the pore
+// fluid, coupled at once, stiffens the elements' volume too, so each node's VMass carries the
+// fluid's share, d (Bulk + BiotC^2 BiotM + (3 - d) Shear / 3) or the undrained P-wave modulus,
+// whichever is larger, less the skeleton's 4/3 Shear + Bulk, over h^2 and by the node's weight.
+// Renewed every Biot pass (properties may change); removed when virtual mass is off.
+// Elem_Height is the height of the virtual masses (the stiffness sums of the materials).
+bool Fluid_VMass_Added = false;
+
+void Renew_Fluid_Virtual_Mass() {
+    const bool wanted = If_Virtural_Mass == 1 && Mechanic_Cal == 1;
+    if (!wanted && !Fluid_VMass_Added) return;
+    for (BlockNode* n : Node_Vector)
+        if (n->PoreData) {
+            n->VMass -= n->PoreData->FluidVMass;
+            n->PoreData->FluidVMass = 0.0;
+        }
+    Fluid_VMass_Added = wanted;
+    if (!wanted) return;
+    for (BlockElement* e : Elem_Vector) {
+        if (e->IfUsed != 1 || e->Model == 0 || !(e->Bulk > 0.0) || !(e->Shear > 0.0) || e->TotalVertex <= 0)
+            continue;
+        double fluid = 0.0;
+        bool complete = true;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            const NodePoreData* d = e->Nodes[i]->PoreData;
+            if (!d) {
+                complete = false;
+                break;
+            }
+            if (d->BiotM > 0.0 && std::isfinite(d->BiotM)) fluid += d->BiotC * d->BiotC * d->BiotM;
+        }
+        if (!complete || !(fluid > 0.0)) continue;
+        fluid /= e->TotalVertex;
+        const int dim = e->Is2D() ? 2 : 3;
+        const double skeleton = 4.0 / 3.0 * e->Shear + e->Bulk;
+        const double dilatation = dim * (e->Bulk + fluid + (3 - dim) * e->Shear / 3.0);
+        const double h = Elem_Height(e);
+        if (!(h > 0.0)) continue;
+        const double extra = (std::fmax(skeleton + fluid, dilatation) - skeleton) / (h * h);
+        // A node without a stiffness sum takes its mass from its elements in the node motion;
+        // with the fluid's share it takes the skeleton's too.
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            const double own = n->VMass > 0.0 ? 0.0 : skeleton / (h * h);
+            n->PoreData->FluidVMass += (extra + own) * e->NodeWeight[i];
+        }
+    }
+    for (BlockNode* n : Node_Vector)
+        if (n->PoreData) n->VMass += n->PoreData->FluidVMass;
+}
+
 // The Biot pass's strain gathering: VolStrain is the mean volumetric strain of the node's
 // elements, including the motion since their strains were taken.
 void Gather_VolStrain() {
@@ -288,6 +340,7 @@ void PoreSP_Node_Liquid() {
 }
 
 void PoreSP_Node_Liquid_Biot() {
+    Renew_Fluid_Virtual_Mass();
     if (Par_PoreSp_Couple_Option == 0) Gather_VolStrain();
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());

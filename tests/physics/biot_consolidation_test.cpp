@@ -239,9 +239,15 @@ TEST_F(RealWaterLayer, RealDensityLayerStaysBoundedAndSmooth) {
 // Skempton's B of an undrained cube (permeability 1e-20) of 4 x 4 x 4 hexahedra under an
 // isotropic pressure s raised on three faces, rollers on the other three, at the kernel's step:
 // p = B s with B = alpha M / (K + alpha^2 M), K the skeleton's bulk modulus, alpha the Biot
-// coefficient and M the Biot modulus of real water, within 1 %.
+// coefficient and M the Biot modulus of real water, within 1 %; also relaxed under virtual mass.
 TEST_F(RealWaterLayer, UndrainedCubeGivesSkemptonsB) {
-    for (double alpha : {1.0, 0.8}) {
+    struct Case {
+        double alpha;
+        bool virtualMass;  // relaxed under virtual mass, whose masses must carry the fluid's stiffness
+    };
+    for (const Case& c : {Case{1.0, false}, Case{0.8, false}, Case{1.0, true}}) {
+        const double alpha = c.alpha;
+        If_Virtural_Mass = c.virtualMass ? 1 : 0;
         const double young = 3e9, poisson = 0.25, bulk = young / (3.0 * (1.0 - 2.0 * poisson)), s = 1e6;
         const double cell = 0.25;
         mesh = physmesh::Box(4, 4, 4, cell);
@@ -276,7 +282,8 @@ TEST_F(RealWaterLayer, UndrainedCubeGivesSkemptonsB) {
             PoreSeepage_Cal_Step();
         }
         for (const BlockNode* n : Node_Vector)
-            EXPECT_NEAR(n->PoreP, B * s, 0.01 * B * s) << "alpha " << alpha;
+            EXPECT_NEAR(n->PoreP, B * s, 0.01 * B * s)
+                << "alpha " << alpha << (c.virtualMass ? ", virtual mass" : "");
         mesh.reset();
         Kelmor_ResetToLoadState();
         SetUp();

@@ -4,6 +4,7 @@
 // (C 1e6) carries the uncut column's flow K dp A / H; C = 1 that of one more element. Then a
 // saturated column under an initial pressure drains as the diffusion series.
 run("lib/assert.js");
+dyna.Set("Para_Threads_Num 1");  // small models: a team's barriers would cost more than the cycles
 
 function column(cut, C) {
     dyna.Clear();
