@@ -161,7 +161,7 @@ bool Takes_Part(const BlockElement* e) {
 double Pending_VolStrain(const BlockElement* e) {
     const int32_t cells = e->TotalSubCell;
     if (cells <= 0 || !e->SubCells || !e->Nodes) return 0.0;
-    const int dim = e->ElemType < 5 ? 2 : 3;
+    const int dim = e->Is2D() ? 2 : 3;
     double sum = 0.0;
     for (int32_t s = 0; s < cells; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
