@@ -41,20 +41,26 @@ double Undrained_Fluid_Modulus(const BlockElement* e) {
     return sum / e->TotalVertex;
 }
 
-// An element's critical step with the stiffness its pore fluid adds under the Biot coupling.
-// The fluid stiffens the element's volume only, so besides the undrained P-wave modulus
-// 4/3 Shear + Ku (Ku = Bulk + BiotC^2 BiotM) the element's dilatation in all its d directions
-// at once bounds the step: it is d (Ku + (3 - d) Shear / 3) against the P-wave's one direction,
-// which rules once the fluid makes the element nearly incompressible.
-double Coupled_Critical_Step(const BlockElement* e) {
+// The modulus of an element's critical step with the stiffness its pore fluid adds under the
+// Biot coupling. The fluid stiffens the element's volume only, so besides the undrained P-wave
+// modulus 4/3 Shear + Ku (Ku = Bulk + BiotC^2 BiotM) the element's dilatation in all its d
+// directions at once bounds the step: d (Ku + (3 - d) Shear / 3) against the P-wave's one
+// direction, which rules once the fluid makes the element nearly incompressible. Without the
+// coupling, the P-wave modulus 4/3 Shear + Bulk.
+double Coupled_Modulus(const BlockElement* e) {
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
     const double fluid = Undrained_Fluid_Modulus(e);
-    if (!(fluid > 0.0)) return Elem_Critical_Step(e);
+    if (!(fluid > 0.0)) return modulus;
+    const int d = e->Is2D() ? 2 : 3;
+    const double dilatation = d * (e->Bulk + fluid + (3 - d) * e->Shear / 3.0);
+    return std::fmax(modulus + fluid, dilatation);
+}
+
+double Coupled_Critical_Step(const BlockElement* e) {
+    if (!(Undrained_Fluid_Modulus(e) > 0.0)) return Elem_Critical_Step(e);
     const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
     if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;
-    const double undrained = e->Bulk + fluid;
-    const int d = e->Is2D() ? 2 : 3;
-    const double dilatation = d * (undrained + (3 - d) * e->Shear / 3.0);
-    return Elem_Critical_Height(e) / std::sqrt(std::fmax(modulus + fluid, dilatation) / e->Density);
+    return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
 double BlockElementTerm(double step) {
@@ -127,7 +133,9 @@ double CreepTerm(double step) {
 
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
-    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
+    // lower that, keeps to the skeleton's.
+    const double modulus = type == 1 ? Coupled_Modulus(e) : 4.0 / 3.0 * e->Shear + e->Bulk;
     const double h = Elem_Critical_Height(e);
     if (!(target > h / std::sqrt(modulus / rho))) return;
     if (type == 1) {

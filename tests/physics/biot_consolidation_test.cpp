@@ -236,6 +236,27 @@ TEST_F(RealWaterLayer, RealDensityLayerStaysBoundedAndSmooth) {
     }
 }
 
+// Density scaling to a wanted step takes the fluid's stiffness into the scaled densities: the
+// kernel's step afterwards is not below the wanted one, and the layer is stable at it.
+TEST_F(RealWaterLayer, DensityScalingCarriesTheFluidsStiffness) {
+    Build(2000.0);
+    const double wanted = 5e-4;
+    ASSERT_LT(Time_Step, 0.1 * wanted);
+    ASSERT_EQ(ScaleTimeStepForSpecialElem(wanted, 1.0, 1), 0);
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_GE(Time_Step, wanted);
+    Time_Step = wanted;
+    double t = 0.0, highest = 0.0;
+    while (Cv * t / (H * H) < 0.1) {
+        Cycle(t);
+        t += Time_Step;
+        highest = std::max(highest, Highest());
+    }
+    EXPECT_LE(highest, 1.005 * p0);
+    const RampSeries exact = Ramp_Series(Cv * t / (H * H), 0.02, 10);
+    EXPECT_NEAR(Line()[0] / (M / (M + Eoed) * p0), exact.base, 0.02);
+}
+
 // Skempton's B of an undrained cube (permeability 1e-20) of 4 x 4 x 4 hexahedra under an
 // isotropic pressure s raised on three faces, rollers on the other three, at the kernel's step:
 // p = B s with B = alpha M / (K + alpha^2 M), K the skeleton's bulk modulus, alpha the Biot

@@ -93,6 +93,13 @@ for (var i = 0; i <= 10; ++i) {
     if (i > 0) check(p[i] <= p[i - 1] + 1e-3 * p0, "real density: smooth at z = " + i * h);
 }
 
+// Density scaling to a wanted step carries the fluid's stiffness: the kernel's step is then
+// not below it.
+layer(2000);
+dyna.ScaleTimeStep(5e-4, 1, 1);
+dyna.TimeStepCorrect();
+check(dyna.GetValue("Time_Step") >= 5e-4, "the step after density scaling: " + dyna.GetValue("Time_Step"));
+
 // Skempton's B: a 1 m cube of 4 x 4 x 4 hexahedra, rollers on three faces, 1e6 Pa raised in
 // 200 stages on the others, permeability 1e-20: p = alpha M / (Kb + alpha^2 M) s, with the
 // skeleton's masses and under virtual mass (the console's default, whose masses carry the
