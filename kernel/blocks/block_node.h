@@ -42,6 +42,7 @@ struct NodePoreData {
     double BiotM = 2e9;
     double VolStrain = 0.0;      // mean element volumetric strain of the current Biot pass
     double VolStrainLast = 0.0;  // VolStrain of the pass before
+    double FluidVMass = 0.0;     // the share of the node's VMass that the Biot pass added
     double LGaa = 0.037255;
     double LGbb = 4.32e-7;
     double LGSolidDens = 1500.0;

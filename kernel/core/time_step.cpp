@@ -29,10 +29,44 @@ void Lower(double& step, double candidate) {
     if (candidate < step) step = candidate;  // a term that is not a number never lowers it
 }
 
+// The pore fluid's share of an element's undrained P-wave modulus while the Biot pass couples
+// it to the skeleton: the mean over the element's nodes of BiotC^2 BiotM. 0 when there is none.
+double Undrained_Fluid_Modulus(const BlockElement* e) {
+    if (!Config_PoreSeepage || !If_Biot_Cal || Seepage_Mode != 1 || e->TotalVertex <= 0) return 0.0;
+    double sum = 0.0;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const NodePoreData* d = e->Nodes[i] ? e->Nodes[i]->PoreData : nullptr;
+        if (d && d->BiotM > 0.0 && std::isfinite(d->BiotM)) sum += d->BiotC * d->BiotC * d->BiotM;
+    }
+    return sum / e->TotalVertex;
+}
+
+// The modulus of an element's critical step with the stiffness its pore fluid adds under the
+// Biot coupling. The fluid stiffens the element's volume only, so besides the undrained P-wave
+// modulus 4/3 Shear + Ku (Ku = Bulk + BiotC^2 BiotM) the element's dilatation in all its d
+// directions at once bounds the step: d (Ku + (3 - d) Shear / 3) against the P-wave's one
+// direction, which rules once the fluid makes the element nearly incompressible. Without the
+// coupling, the P-wave modulus 4/3 Shear + Bulk.
+double Coupled_Modulus(const BlockElement* e) {
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    const double fluid = Undrained_Fluid_Modulus(e);
+    if (!(fluid > 0.0)) return modulus;
+    const int d = e->Is2D() ? 2 : 3;
+    const double dilatation = d * (e->Bulk + fluid + (3 - d) * e->Shear / 3.0);
+    return std::fmax(modulus + fluid, dilatation);
+}
+
+double Coupled_Critical_Step(const BlockElement* e) {
+    if (!(Undrained_Fluid_Modulus(e) > 0.0)) return Elem_Critical_Step(e);
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;
+    return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
+}
+
 double BlockElementTerm(double step) {
     if (!Mechanic_Cal || Creep_Cal || Total_Block_Num <= 0) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1) Lower(step, Elem_Critical_Step(e));
+        if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e));
     step *= 0.9;
     if (const auto springTerm = kelmor::Kernel_Modules().GetHook<kelmor::Hook::TimeStep_Spring_Term>())
         Lower(step, springTerm(step));
@@ -99,7 +133,9 @@ double CreepTerm(double step) {
 
 void ScaleElement(BlockElement* e, double target, int type) {
     const double rho = e->Density;
-    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    // Density scaling also carries the pore fluid's stiffness; modulus scaling, which cannot
+    // lower that, keeps to the skeleton's.
+    const double modulus = type == 1 ? Coupled_Modulus(e) : 4.0 / 3.0 * e->Shear + e->Bulk;
     const double h = Elem_Critical_Height(e);
     if (!(target > h / std::sqrt(modulus / rho))) return;
     if (type == 1) {

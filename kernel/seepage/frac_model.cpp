@@ -117,6 +117,7 @@ int FracSeepageModel::BuildGridTopology() {
                 t.Corner[s] = s;
                 std::memcpy(t.Normal[s], el.EdgeNormal[s], sizeof t.Normal[s]);
             }
+            t.Area = el.Volume;
             el.SubTriangles.push_back(t);
             continue;
         }
@@ -124,6 +125,8 @@ int FracSeepageModel::BuildGridTopology() {
         for (const auto& c : Corners) {
             FracSeepageSubTri t;
             for (int s = 0; s < 3; ++s) t.Corner[s] = c[s];
+            Triangle_Area(P(static_cast<std::size_t>(c[0])), P(static_cast<std::size_t>(c[1])),
+                          P(static_cast<std::size_t>(c[2])), &t.Area);
             std::memcpy(t.Normal[0], el.EdgeNormal[c[0]], sizeof t.Normal[0]);
             std::memcpy(t.Normal[1], el.EdgeNormal[c[1]], sizeof t.Normal[1]);
             double o[3], tv[3], d[3];
@@ -234,7 +237,11 @@ double Time_Step_Term(double step) {
     if (!Step_Condition() || g_model.FS_Seepage_Mode == 3) return step;
     for (const FracSeepageElem& e : g_model.Elems) {
         if (!e.IfUsed || e.NodeID.empty()) continue;
-        const double d = e.NodeID.size() == 2 ? e.Volume : std::sqrt(e.Volume);
+        // A quadrilateral conducts through both pairs of its triangles: the step of a triangle
+        // of half its area keeps the margin of line and triangle elements.
+        const double d = e.NodeID.size() == 2   ? e.Volume
+                         : e.NodeID.size() == 4 ? std::sqrt(e.Volume / 2.0)
+                                                : std::sqrt(e.Volume);
         const double k = e.FBulk * e.KCoeff;
         if (k > 0.0 && d > 0.0) step = std::min(step, 0.25 * d * d / k);
     }

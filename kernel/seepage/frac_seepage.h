@@ -44,6 +44,7 @@ struct FracSeepageNode {
 struct FracSeepageSubTri {
     double Normal[3][3] = {};  // in-plane unit normals of sides A-B, B-C, C-A
     int32_t Corner[3] = {};    // local node numbers A, B, C
+    double Area = 0.0;         // of the triangle A, B, C
 };
 
 // A block element on one side of a flow element: its position in Elem_Vector and the record

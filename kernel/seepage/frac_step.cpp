@@ -517,12 +517,16 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
                 }
             }
             for (int x = 0; x < 3; ++x) V[x] += v[x] / q;
+            // The gradient above is taken over the whole element, which weights the element
+            // velocity by the triangle's share of the area; the node flows need the triangle's
+            // own gradient (each pair of triangles of a quadrilateral covers it once).
+            const double own = el.NodeID.size() == 4 ? (tri.Area > 0.0 ? el.Volume / tri.Area : 0.0) : 1.0;
             for (int side = 0; side < 3; ++side) {
                 const int32_t i = c[side], j = c[(side + 1) % 3];
                 const FracSeepageNode& ni = Node(el.NodeID[static_cast<std::size_t>(i)]);
                 const FracSeepageNode& nj = Node(el.NodeID[static_cast<std::size_t>(j)]);
                 const double flow =
-                    Distance3(ni.Coord, nj.Coord) * 0.5 * el.CWidth * Dot3(v, tri.Normal[side]) / q;
+                    Distance3(ni.Coord, nj.Coord) * 0.5 * el.CWidth * Dot3(v, tri.Normal[side]) * own / q;
                 F[i] -= flow;
                 F[j] -= flow;
             }

@@ -5,6 +5,8 @@
 #include <omp.h>
 
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -32,12 +34,51 @@ double Degrade_Angle(double initialDegrees, double factor) {
     return std::atan(std::tan(initialDegrees * Pi / 180.0) * factor) * 180.0 / Pi;
 }
 
+// The pressure a node's next node pass will give from the flows gathered so far (p), and how
+// much a further outflow of one unit of mass lowers it (r, per kg). A fixed node does not move;
+// an unsaturated liquid node stays at 0 while it fills.
+struct Pressure_Outlook {
+    double p = 0.0, r = 0.0;
+};
+
+Pressure_Outlook Outlook(const BlockNode* n, double dt) {
+    const NodePoreData& d = *n->PoreData;
+    const double V = n->NodeVolume;
+    if (d.IfFixPP) return {d.FixedPP, 0.0};
+    if (!(V > 0.0) || !(d.FDensity > 0.0) || !(d.Porosity > 0.0)) return {n->PoreP, 0.0};
+    if (Seepage_Mode == 2) {
+        const double w = (d.Discharge - d.FDensity * (d.FluxBound + d.SourceBound)) * dt / (d.Porosity * V);
+        return {std::fmax(n->PoreP * (1.0 - w / d.FDensity), 0.0),
+                n->PoreP * dt / (d.FDensity * d.Porosity * V)};
+    }
+    const double q = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
+    const double sat =
+        (If_Biot_Cal ? d.Sat : Pressurised_Sat(d, n->PoreP)) + 0.5 * (d.DeltaSat - q / (d.Porosity * V));
+    if (!(sat >= 1.0)) return {0.0, 0.0};
+    const double stiffness = If_Biot_Cal ? d.BiotM / V : d.FBulk / (d.Porosity * V);
+    const double p = std::fmax(n->PoreP + 0.5 * (d.DeltaPoreP - stiffness * q), 0.0);
+    return {p, 0.5 * stiffness * dt / d.FDensity};
+}
+
 }  // namespace
 
 void PoreSP_Contact_Transfer() {
     if (Spring_Vector.empty()) return;
     const double ct = Contact_Transf_PP_Coeff;
+    const double dt = Time_Step;
     const bool mechanic = Mechanic_Cal == 1;
+    // The contacts that transfer, each with its conductance G (mass flow per pascal): the volume
+    // flow carries the mean density of the two sides, since the node passes take Discharge as
+    // a mass flow.
+    struct Transfer {
+        ContactSpring* s;
+        const ElemFace* face;
+        double G, Q;
+    };
+    static std::vector<Transfer> items;
+    static std::unordered_map<const BlockNode*, double> around;  // sum of G at a node
+    items.clear();
+    around.clear();
     for (ContactSpring* s : Spring_Vector) {
         if (s->Active != 1 || s->InContact != 1 || !s->Elem || !s->TargetElem || s->Elem->Model == 0 ||
             s->TargetElem->Model == 0 || !s->Node || !s->Node->PoreData || !s->NodeArea)
@@ -45,20 +86,53 @@ void PoreSP_Contact_Transfer() {
         BlockElement* target = s->TargetElem;
         if (s->TargetFace < 0 || s->TargetFace >= target->TotalFace) continue;
         const ElemFace& face = target->Faces[s->TargetFace];
+        const NodePoreData& d = *s->Node->PoreData;
+        double rhoT = 0.0;
+        for (int32_t j = 0; j < face.NodeCount; ++j) {
+            const BlockNode* tn = target->Nodes[face.Nodes[j]];
+            rhoT += s->Weights[j] * (tn->PoreData ? tn->PoreData->FDensity : d.FDensity);
+        }
+        const double k = (d.KCoeff1 + d.KCoeff2 + d.KCoeff3) / 3.0;
+        const double G =
+            ct * k / Characteristic_Length(s->Elem) * *s->NodeArea * 0.5 * (0.5 * (d.FDensity + rhoT));
+        if (!std::isfinite(G)) continue;
+        items.push_back({s, &face, G, 0.0});
+        around[s->Node] += G;
+        for (int32_t j = 0; j < face.NodeCount; ++j)
+            around[target->Nodes[face.Nodes[j]]] += s->Weights[j] * G;
+    }
+    // Each flow is taken over the pressure difference R that the next node pass will leave,
+    // implicitly and with the conductance of all contacts at the nodes: Q = G R0 / (1 + sum of
+    // G_node r_node), r the fall of a node's coming pressure per unit outflow. A pair of nodes
+    // joined by contacts far stiffer than the time step allows so evens out in that pass, as
+    // one node of the continuum would, instead of overshooting; a soft contact flows as G R.
+    for (Transfer& t : items) {
+        const ContactSpring* s = t.s;
+        const Pressure_Outlook o = Outlook(s->Node, dt);
+        double R = o.p, D = 1.0 + around[s->Node] * o.r;
+        for (int32_t j = 0; j < t.face->NodeCount; ++j) {
+            const BlockNode* tn = s->TargetElem->Nodes[t.face->Nodes[j]];
+            if (!tn->PoreData || s->Weights[j] == 0.0) continue;
+            const Pressure_Outlook n = Outlook(tn, dt);
+            R -= s->Weights[j] * n.p;
+            D += s->Weights[j] * around[tn] * n.r;
+        }
+        t.Q = t.G * R / D;
+        if (!std::isfinite(t.Q)) t.Q = 0.0;
+    }
+    for (const Transfer& t : items) {
+        const ContactSpring* s = t.s;
+        BlockNode* own = s->Node;
+        const ElemFace& face = *t.face;
+        BlockElement* target = s->TargetElem;
+        own->PoreData->Discharge += t.Q;
+        for (int32_t j = 0; j < face.NodeCount; ++j)
+            if (NodePoreData* n = target->Nodes[face.Nodes[j]]->PoreData) n->Discharge -= s->Weights[j] * t.Q;
+        if (!mechanic) continue;
         double pt = 0.0;
         for (int32_t j = 0; j < face.NodeCount; ++j)
             pt += s->Weights[j] * target->Nodes[face.Nodes[j]]->PoreP;
-        BlockNode* own = s->Node;
-        NodePoreData& d = *own->PoreData;
-        const double po = own->PoreP;
-        const double k = (d.KCoeff1 + d.KCoeff2 + d.KCoeff3) / 3.0;
-        const double a = *s->NodeArea;
-        const double q = ct * k * (po - pt) / Characteristic_Length(s->Elem) * a * 0.5;
-        d.Discharge += q;
-        for (int32_t j = 0; j < face.NodeCount; ++j)
-            if (NodePoreData* t = target->Nodes[face.Nodes[j]]->PoreData) t->Discharge -= s->Weights[j] * q;
-        if (!mechanic) continue;
-        const double F = (pt + po) * 0.5 * a * 0.5;
+        const double F = (pt + own->PoreP) * 0.5 * *s->NodeArea * 0.5;
         const double* n = face.Normal();
         for (int c = 0; c < 3; ++c) {
             own->InternalForce[c] -= F * n[c];

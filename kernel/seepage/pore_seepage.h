@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "kernel/blocks/block_node.h"
+
 // One pore-seepage step by Seepage_Mode (the solve drivers call it while Config_PoreSeepage is
 // on and block elements exist).
 void PoreSeepage_Cal_Step();
@@ -38,6 +40,15 @@ void PoreSeepage_Reset_To_Load();
 inline double Relative_Permeability(double s) {
     s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
     return s * s * (3.0 - 2.0 * s);
+}
+
+// The saturation a liquid node starts its pass from: a saturated node under pressure p holds
+// the fluid that p compressed into its pores, Sat = 1 + p / FBulk, so that an outflow first
+// lowers its pressure and desaturates it only once the pressure is gone.
+inline double Pressurised_Sat(const NodePoreData& d, double p) {
+    if (!(p > 0.0) || !(d.Sat >= 1.0) || !(d.FBulk > 0.0) || d.IfFixPP) return d.Sat;
+    const double filled = 1.0 + p / d.FBulk;
+    return d.Sat < filled ? filled : d.Sat;
 }
 
 extern "C" {

@@ -17,6 +17,7 @@
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -152,8 +153,84 @@ bool Takes_Part(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
 }
 
+// Volumetric strain of the node motion that the element pass has not yet taken into the
+// element's strain: the mean over the sub-cells of div(DeltDisp), by the divergence theorem.
+// With it the pressure the next element pass applies belongs to the same configuration as the
+// skeleton's stress; one cycle behind, the fluid's stiffness would act late and feed the
+// skeleton's vibration.
+double Pending_VolStrain(const BlockElement* e) {
+    const int32_t cells = e->TotalSubCell;
+    if (cells <= 0 || !e->SubCells || !e->Nodes) return 0.0;
+    const int dim = e->Is2D() ? 2 : 3;
+    double sum = 0.0;
+    for (int32_t s = 0; s < cells; ++s) {
+        const ElemSubCell& cell = e->SubCells[s];
+        if (!(cell.Volume > 0.0)) continue;
+        double div = 0.0;
+        for (int f = 0; f <= dim; ++f) {
+            double fv[3];
+            Face_Vector(cell, dim, f, fv);
+            const double* du = e->Nodes[cell.Nodes[(f + dim) % (dim + 1)]]->DeltDisp;
+            div += du[0] * fv[0] + du[1] * fv[1] + du[2] * fv[2];
+        }
+        sum -= div / (dim * cell.Volume);
+    }
+    return sum / cells;
+}
+
+// Under virtual mass the node masses are the skeleton's stiffness sums (VMass); the pore
+// fluid, coupled at once, stiffens the elements' volume too, so each node's VMass carries the
+// fluid's share, d (Bulk + BiotC^2 BiotM + (3 - d) Shear / 3) or the undrained P-wave modulus,
+// whichever is larger, less the skeleton's 4/3 Shear + Bulk, over h^2 and by the node's weight.
+// Renewed every Biot pass (properties may change); removed when virtual mass is off.
+// Elem_Height is the height of the virtual masses (the stiffness sums of the materials).
+bool Fluid_VMass_Added = false;
+
+void Renew_Fluid_Virtual_Mass() {
+    const bool wanted = If_Virtural_Mass == 1 && Mechanic_Cal == 1;
+    if (!wanted && !Fluid_VMass_Added) return;
+    for (BlockNode* n : Node_Vector)
+        if (n->PoreData) {
+            n->VMass -= n->PoreData->FluidVMass;
+            n->PoreData->FluidVMass = 0.0;
+        }
+    Fluid_VMass_Added = wanted;
+    if (!wanted) return;
+    for (BlockElement* e : Elem_Vector) {
+        if (e->IfUsed != 1 || e->Model == 0 || !(e->Bulk > 0.0) || !(e->Shear > 0.0) || e->TotalVertex <= 0)
+            continue;
+        double fluid = 0.0;
+        bool complete = true;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            const NodePoreData* d = e->Nodes[i]->PoreData;
+            if (!d) {
+                complete = false;
+                break;
+            }
+            if (d->BiotM > 0.0 && std::isfinite(d->BiotM)) fluid += d->BiotC * d->BiotC * d->BiotM;
+        }
+        if (!complete || !(fluid > 0.0)) continue;
+        fluid /= e->TotalVertex;
+        const int dim = e->Is2D() ? 2 : 3;
+        const double skeleton = 4.0 / 3.0 * e->Shear + e->Bulk;
+        const double dilatation = dim * (e->Bulk + fluid + (3 - dim) * e->Shear / 3.0);
+        const double h = Elem_Height(e);
+        if (!(h > 0.0)) continue;
+        const double extra = (std::fmax(skeleton + fluid, dilatation) - skeleton) / (h * h);
+        // A node without a stiffness sum takes its mass from its elements in the node motion;
+        // with the fluid's share it takes the skeleton's too.
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            BlockNode* n = e->Nodes[i];
+            const double own = n->VMass > 0.0 ? 0.0 : skeleton / (h * h);
+            n->PoreData->FluidVMass += (extra + own) * e->NodeWeight[i];
+        }
+    }
+    for (BlockNode* n : Node_Vector)
+        if (n->PoreData) n->VMass += n->PoreData->FluidVMass;
+}
+
 // The Biot pass's strain gathering: VolStrain is the mean volumetric strain of the node's
-// elements.
+// elements, including the motion since their strains were taken.
 void Gather_VolStrain() {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
 #pragma omp parallel for schedule(static)
@@ -168,7 +245,7 @@ void Gather_VolStrain() {
 #pragma omp parallel for schedule(static)
     for (int64_t k = 0; k < elems; ++k) {
         const BlockElement* e = Elem_Vector[k];
-        Elem_VolStrain[k] = e->Strain[0] + e->Strain[1] + e->Strain[2];
+        Elem_VolStrain[k] = e->Strain[0] + e->Strain[1] + e->Strain[2] + Pending_VolStrain(e);
     }
 #pragma omp parallel for schedule(static)
     for (int64_t i = 0; i < nodes; ++i) {
@@ -236,6 +313,7 @@ void PoreSP_Node_Liquid() {
         if (n->NeighborElemCount == 0) return;
         NodePoreData& d = *n->PoreData;
         const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
+        d.Sat = Pressurised_Sat(d, n->PoreP);
         d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
         d.Sat += d.DeltaSat;
         Flow_Bound_Sat(d);
@@ -262,6 +340,7 @@ void PoreSP_Node_Liquid() {
 }
 
 void PoreSP_Node_Liquid_Biot() {
+    Renew_Fluid_Virtual_Mass();
     if (Par_PoreSp_Couple_Option == 0) Gather_VolStrain();
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
@@ -276,9 +355,12 @@ void PoreSP_Node_Liquid_Biot() {
         const double V = n->NodeVolume;
         const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
         const double w = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
-        d.DeltaSat = 0.5 * (d.DeltaSat - (dVp + w) / (d.Porosity * V));
+        // The flow's share is the mean of this pass's and the last one's; the skeleton's pore
+        // volume change acts at once, as the skeleton's own stiffness does: a lagging fluid
+        // stiffness would pump energy into the skeleton's vibration.
+        d.DeltaSat = 0.5 * (d.DeltaSat - w / (d.Porosity * V));
         if (PoreSeepage_Cal) {
-            d.Sat += d.DeltaSat;
+            d.Sat += d.DeltaSat - dVp / (d.Porosity * V);
             Flow_Bound_Sat(d);
         }
         double p = n->PoreP;
@@ -287,8 +369,8 @@ void PoreSP_Node_Liquid_Biot() {
             d.DeltaPoreP = 0.0;
             if (p > 0.0) d.Sat = 1.0;
         } else if (d.Sat >= 1.0) {
-            d.DeltaPoreP = 0.5 * (d.DeltaPoreP - (dVp + w) * d.BiotM / V);
-            p = std::fmax(p + d.DeltaPoreP, 0.0);
+            d.DeltaPoreP = 0.5 * (d.DeltaPoreP - w * d.BiotM / V);
+            p = std::fmax(p + d.DeltaPoreP - dVp * d.BiotM / V, 0.0);
             Cap_Flow_Bound_Pressure(d, p);
         } else {
             p = 0.0;

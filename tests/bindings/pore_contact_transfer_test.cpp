@@ -28,8 +28,7 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
     ASSERT_TRUE(engine.Run(
         "dyna.Set('Config_PoreSeepage 1'); dyna.Set('PoreSeepage_Cal 1');"
         "dyna.Set('Mechanic_Cal 0'); dyna.Set('Gravity 0 0 0');"
-        // The transfer's mass flow carries no density (the node pass divides by it): a
-        // coefficient of 1000 makes it a water flow on Darcy's scale.
+        // An open joint: a thousand times the blocks' conductance over an element length.
         "dyna.Set('If_Contact_Transf_PP 1 1000');" +
         kJointedStackScript +
         "kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);"
@@ -51,6 +50,55 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
     EXPECT_NEAR(after, before, 1e-9 * before);
     // The mean of the two blocks' pressures, 5e4 Pa, everywhere within 1 %.
     for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->PoreP, 5e4, 500.0) << n->Coord[2];
+}
+
+// A column of ten elements (h = 0.1, height H = 1, section A = 0.01 m^2, or 0.1 m wide in the
+// plane) between 1e5 Pa at its top and 0 at its base, K 1e-8, real water, at the kernel's step;
+// cut or not at mid-height by a joint of coefficient C. The joint conducts C K / h per area, so
+// the column carries K dp A / (H + h / C): the uncut column's flow for an open joint (C 1e6),
+// that of one more element for C = 1, of twice the height for C = 0.1.
+TEST_F(PoreContactTransfer, CutColumnCarriesTheFlowOfItsJoint) {
+    struct Case {
+        bool threeD, cut;
+        double C;
+    };
+    for (const Case& k :
+         {Case{true, false, 1}, Case{true, true, 1e6}, Case{true, true, 1}, Case{true, true, 0.1},
+          Case{false, false, 1}, Case{false, true, 1e6}, Case{false, true, 1}}) {
+        const std::string up = k.threeD ? "2" : "1";
+        std::string script =
+            "dyna.Clear(); dyna.Set('Config_PoreSeepage 1'); dyna.Set('PoreSeepage_Cal 1');"
+            "dyna.Set('Mechanic_Cal 0'); dyna.Set('Gravity 0 0 0');"
+            "dyna.Set('If_Contact_Transf_PP 1 " +
+            std::to_string(k.C) + "');" +
+            (k.threeD ? "kelmor.GenBrick3D(0.1, 0.1, 1, 1, 1, 10, 1);"
+                      : "kelmor.GenBrick2D(0.1, 1, 1, 10, 1);");
+        if (k.cut)
+            script += k.threeD ? "kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 0.5, 2);"
+                               : "kelmor.SetGroupByCoord(2, -1, 2, 0.5, 2, -1, 1);";
+        if (k.cut) script += "kelmor.CrtIFaceByGroup(1, 2); kelmor.UpdateIFaceMesh();";
+        script +=
+            "kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);"
+            "kelmor.SetIModel('linear'); kelmor.SetIMat(1e9, 1e9, 30, 1e5, 1e5);"
+            "poresp.SetPropByCoord(1000, 2.2e9, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);";
+        const char* axis = k.threeD ? "-1, 2, -1, 2, " : "-1, 2, ";
+        script += std::string("poresp.ApplyConditionByCoord('pp', 1e5, [0, 0, 0], ") + axis +
+                  (k.threeD ? "0.99, 1.01, false);" : "0.99, 1.01, -1, 1, false);");
+        script += std::string("poresp.ApplyConditionByCoord('pp', 0, [0, 0, 0], ") + axis +
+                  (k.threeD ? "-0.01, 0.01, false);" : "-0.01, 0.01, -1, 1, false);");
+        script += "dyna.TimeStepCorrect(); dyna.Solve(4000);";
+        ASSERT_TRUE(engine.Run(script));
+        const int vertical = k.threeD ? 2 : 1;
+        double out = 0.0;
+        for (const BlockNode* n : Node_Vector)
+            if (n->PoreData && n->Coord[vertical] < 1e-9) out -= n->PoreData->Discharge / 1000.0;
+        const double A = k.threeD ? 0.01 : 0.1, h = 0.1;
+        const double expected = 1e-8 * 1e5 * A / (1.0 + (k.cut ? h / k.C : 0.0));
+        EXPECT_NEAR(out, expected, 0.01 * expected)
+            << (k.threeD ? "3-D" : "2-D") << (k.cut ? " cut, C = " : " uncut") << (k.cut ? k.C : 0.0);
+        for (const BlockNode* n : Node_Vector)
+            EXPECT_TRUE(n->PoreP >= -1e-9 && n->PoreP <= 1e5 * (1 + 1e-9)) << n->PoreP;
+    }
 }
 
 double Heat_Content() {

@@ -16,6 +16,7 @@
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/time_step.h"
 
 namespace {
 
@@ -51,6 +52,33 @@ protected:
         ASSERT_EQ(SetFracSeepageNodeValue(node + 1, "FixedPP", 0, p), 0);
         ASSERT_EQ(SetFracSeepageNodeValue(node + 1, "FracP", 0, p), 0);
     }
+    // An L x W strip of nx x ny quadrilaterals (or each split into two triangles), group 1;
+    // node (i, j) is number i + (nx + 1) j.
+    static void Strip(int nx, int ny, double L, double W, bool triangles = false) {
+        std::vector<FracSeepageNode> nodes;
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                FracSeepageNode n;
+                n.Coord[0] = L * i / nx;
+                n.Coord[1] = W * j / ny;
+                nodes.push_back(n);
+            }
+        std::vector<FracSeepageElem> elems;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int n0 = i + (nx + 1) * j, n1 = n0 + 1, n2 = n1 + nx + 1, n3 = n0 + nx + 1;
+                FracSeepageElem e;
+                if (triangles) {
+                    e.NodeID = {n0, n1, n2};
+                    elems.push_back(e);
+                    e.NodeID = {n0, n2, n3};
+                } else {
+                    e.NodeID = {n0, n1, n2, n3};
+                }
+                elems.push_back(e);
+            }
+        Frac_Replace_Grid(std::move(nodes), std::move(elems));
+    }
     static void Run(int steps, double dt) {
         Time_Step = dt;
         for (int i = 0; i < steps; ++i) Frac_Model().CalStep();
@@ -74,6 +102,78 @@ TEST_F(FracNetwork, ParallelPlateFlowFollowsTheCubicLaw) {
     EXPECT_NEAR(m.Nodes[0].Discharge, q, 0.005 * q);
     EXPECT_NEAR(m.Nodes[10].Discharge, -q, 0.005 * q);
     for (int e = 0; e < 10; ++e) EXPECT_NEAR(m.Elems[e].FVelocity[0] * w, q, 0.005 * q) << "element " << e;
+}
+
+// The same slot as a surface: one quadrilateral, a strip of quadrilaterals and of triangles, W
+// wide, carry q = w^3 dp W / (12 mu L) from the held edge x = 0 to the held edge x = L.
+TEST_F(FracNetwork, SurfaceSlotsCarryTheCubicLawFlow) {
+    struct Case {
+        int nx, ny;
+        double L, W;
+        bool triangles;
+    };
+    const double w = 1e-4, mu = 1e-3, dp = 1e5, bulk = 1e8;
+    for (const Case& k : {Case{1, 1, 1.0, 1.0, false}, Case{10, 2, 1.0, 0.4, false},
+                          Case{8, 3, 2.0, 0.6, true}, Case{5, 5, 0.5, 1.5, false}}) {
+        Strip(k.nx, k.ny, k.L, k.W, k.triangles);
+        Water(w, mu, bulk);
+        for (int j = 0; j <= k.ny; ++j) {
+            Hold(j * (k.nx + 1), dp);
+            Hold(j * (k.nx + 1) + k.nx, 0.0);
+        }
+        ASSERT_EQ(Cal_TimeStep(1.0), 0);
+        const double c = bulk * w * w / (12.0 * mu);
+        const int steps = static_cast<int>(3.0 * k.L * k.L / c / Time_Step) + 10;
+        Run(steps, Time_Step);
+        const double q = w * w * w * dp * k.W / (12.0 * mu * k.L);
+        double in = 0.0, out = 0.0;
+        const FracSeepageModel& m = Frac_Model();
+        for (int j = 0; j <= k.ny; ++j) {
+            in += m.Nodes[j * (k.nx + 1)].Discharge;
+            out -= m.Nodes[j * (k.nx + 1) + k.nx].Discharge;
+        }
+        const char* kind = k.triangles ? "triangles" : "quadrilaterals";
+        EXPECT_NEAR(in, q, 0.01 * q) << k.nx << " x " << k.ny << " " << kind;
+        EXPECT_NEAR(out, q, 0.01 * q) << k.nx << " x " << k.ny << " " << kind;
+        for (const FracSeepageElem& e : m.Elems)
+            EXPECT_NEAR(e.FVelocity[0] * w * k.W, q, 0.01 * q) << k.nx << " x " << k.ny << " " << kind;
+    }
+}
+
+// A strip of quadrilaterals at p0, both ends drained at t = 0, at the kernel's own step: the
+// mid-pressure follows the series p0 4/pi sum (-1)^m / (2m + 1) exp(-(2m + 1)^2 pi^2 c t / L^2).
+TEST_F(FracNetwork, DrainedStripFollowsTheDiffusionSeries) {
+    const double L = 2.0, W = 0.2, w = 1e-4, mu = 1e-3, bulk = 1e8, p0 = 1e5;
+    const int nx = 40;
+    for (bool triangles : {false, true}) {
+        Strip(nx, 2, L, W, triangles);
+        Water(w, mu, bulk);
+        const double all[2] = {-10, 10};
+        ASSERT_EQ(FracSeepageInitialConditionByCoord("pp", p0, kNoGrad, all, all, all), 0);
+        ASSERT_EQ(FracSeepageInitalConditionByGroup("sat", 1.0 + p0 / bulk, kNoGrad, 1, 1), 0);
+        for (int j = 0; j <= 2; ++j) {
+            Hold(j * (nx + 1), 0.0);
+            Hold(j * (nx + 1) + nx, 0.0);
+        }
+        ASSERT_EQ(Cal_TimeStep(1.0), 0);
+        const double c = bulk * w * w / (12.0 * mu), dt = Time_Step;
+        double t = 0.0;
+        for (double T : {0.02, 0.05, 0.1, 0.2, 0.4}) {
+            while (c * t / (L * L) < T) {
+                Frac_Model().CalStep();
+                t += dt;
+            }
+            double exact = 0.0;
+            for (int m = 0; m < 100; ++m) {
+                const double k = 2 * m + 1;
+                exact +=
+                    4.0 / M_PI * (m % 2 ? -1.0 : 1.0) / k * std::exp(-k * k * M_PI * M_PI * c * t / (L * L));
+            }
+            for (int j = 0; j <= 2; ++j)
+                EXPECT_NEAR(Frac_Model().Nodes[j * (nx + 1) + nx / 2].FracP / p0, exact, 0.02)
+                    << "T = " << T << (triangles ? " triangles" : " quadrilaterals");
+        }
+    }
 }
 
 TEST_F(FracNetwork, PressureStepDiffusesAsTheErrorFunction) {

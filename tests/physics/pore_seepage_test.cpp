@@ -12,6 +12,7 @@
 
 #include "block_mesh.h"
 #include "kernel/core/kernel_reset.h"
+#include "kernel/core/time_step.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 
 namespace {
@@ -102,6 +103,35 @@ TEST_F(PoreColumn, PressureStepDiffusesAsTheErrorFunction) {
         const double expected = std::erfc(x / (2.0 * std::sqrt(c * Time_Now)));
         EXPECT_NEAR(expected, x < 0.75 ? 0.5762 : 0.2636, 1e-4);
         EXPECT_NEAR(n->PoreP / 1e5, expected, 0.02 * expected) << x;
+    }
+}
+
+// A saturated column (Sat 1) under an initial 1e5 Pa, drained at x = 0 and closed at x = L = 2:
+// its pressure falls as p0 4/pi sum sin(M x / L) / (2m + 1) exp(-M^2 T), M = (2m + 1) pi / 2,
+// T = c t / L^2, c = K FBulk / n, within 2 % of p0 at T = 0.05, 0.2 and 0.5, at the kernel's
+// step. The nodes keep their pressure while they drain: none loses it by desaturating.
+TEST_F(PoreColumn, PressurisedColumnDrainsAsTheDiffusionSeries) {
+    const double h = 0.05, L = 2.0, K = 1e-10, p0 = 1e5, c = K * 2e9 / 0.5;
+    ASSERT_EQ(SetGlobalValue("Mechanic_Cal 0"), 0);
+    Column(40, h, K);
+    const double all[2] = {-1e9, 1e9}, grad[3] = {0.0, 0.0, 0.0};
+    Fluid_Initial("pp", p0, all, all, all, grad, false);
+    Fix_Pressure(0.0, -0.001, 0.001);
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_LT(Time_Step, 0.5 * h * h / c * (1 + 1e-9));
+    for (double T : {0.05, 0.2, 0.5}) {
+        while (c * Time_Now / (L * L) < T) Run(1);
+        for (const BlockNode* n : Node_Vector) {
+            const double x = n->Coord[0];
+            double exact = 0.0;
+            for (int m = 0; m < 200; ++m) {
+                const double M = (2 * m + 1) * M_PI / 2;
+                exact += 4.0 / M_PI / (2 * m + 1) * std::sin(M * x / L) *
+                         std::exp(-M * M * c * Time_Now / (L * L));
+            }
+            EXPECT_NEAR(n->PoreP / p0, exact, 0.02) << "x = " << x << ", T = " << T;
+            if (x > 0.01) EXPECT_GE(Value(n, "Sat"), 1.0) << "x = " << x << ", T = " << T;
+        }
     }
 }
 
