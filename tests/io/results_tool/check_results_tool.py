@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs a console script, then tools/tovrix_results.py on what it wrote; the PNG is read back
-with PIL and the .vtu with VTK's XML reader.
+with PIL and each .vtu (from the Tecplot result, the GiD post files and the result pair) with
+VTK's XML reader, its values checked against those the console's getters printed.
 
 usage: check_results_tool.py CONSOLE SCRIPT TOOL FOLDER"""
 import re
@@ -34,6 +35,16 @@ def main():
     if not m:
         fail("the script printed no settlement:\n" + out)
     settlement = float(m.group(1))
+    printed = {}
+    for key in ("top velocity", "middle stress"):
+        m = re.search(key + r" ([-+0-9.eE]+)", out)
+        if not m:
+            fail("the script printed no %s:\n%s" % (key, out))
+        printed[key] = float(m.group(1))
+    m = re.search(r"cycle ([0-9]+) time ([-+0-9.eE]+)", out)
+    if not m:
+        fail("the script printed no cycle and time:\n" + out)
+    cycle, clock = int(m.group(1)), float(m.group(2))
     python = sys.executable
 
     # The history plot: an 800 x 500 image with the monitor's curve in the first line colour.
@@ -75,7 +86,97 @@ def main():
     err = run([python, tool, "vtu", "no_such_folder", "x.vtu"], folder, expect=1)
     if "no tec_<cycle>.dat" not in err:
         fail("unexpected refusal text: " + err)
+
+    # The GiD post files: the mesh and the newest step of the results (printed with 13 decimals).
+    out = run([python, tool, "gid", "Result/Dyna_To_GiD.post.msh", "gid.vtu"], folder)
+    if "step %d of Dyna_To_GiD.post.res" % cycle not in out:
+        fail("the GiD conversion did not take the newest step %d: %s" % (cycle, out))
+    grid = read_vtu(folder / "gid.vtu", 20, 4)
+    check_nodes(grid, "Disp", 2, 4.0, settlement, 1e-12)
+    check_nodes(grid, "Stress", 2, 2.0, printed["middle stress"], 1e-9 * abs(printed["middle stress"]))
+    groups = grid.GetCellData().GetArray("Group")
+    if groups is None or any(groups.GetValue(i) != 1 for i in range(4)):
+        fail("the GiD grid does not carry the elements' group 1")
+    # A results file written after the mesh of another run, and a mesh file that is not one.
+    (folder / "broken.msh").write_text('MESH "Hex8" dimension 3 ElemType Hexahedra Nnode 8\nCoordinates\n1 0 0 0\n'
+                                       'end coordinates\nElements\n1 1 2 3 4 5 6 7 8 1\nend elements\n')
+    err = run([python, tool, "gid", "broken.msh", "x.vtu"], folder, expect=1)
+    if "names node 2, which has no coordinates" not in err:
+        fail("unexpected refusal text: " + err)
+
+    # The newest step of the result pair, on the GiD mesh and on the Tecplot result: nodal
+    # values (one per element node, averaged) and the step as the kernel held them, in double.
+    for geometry in ("Result/Dyna_To_GiD.post.msh", "Result/tec_%d.dat" % cycle, "Result"):
+        out = run([python, tool, "pair", "temprslt.uvr", geometry, "pair.vtu"], folder)
+        if "step %d (the newest of 10)" % cycle not in out:
+            fail("the pair conversion did not take the newest of the 10 steps: " + out)
+        grid = read_vtu(folder / "pair.vtu", 20, 4)
+        check_nodes(grid, "Displace", 2, 4.0, settlement, 1e-12 * abs(settlement))
+        check_nodes(grid, "Velocity", 2, 4.0, printed["top velocity"], 1e-12 * abs(printed["top velocity"]) + 1e-30)
+        check_nodes(grid, "Stress", 2, 2.0, printed["middle stress"], 1e-9 * abs(printed["middle stress"]))
+        names = grid.GetPointData().GetArray("Stress")
+        if [names.GetComponentName(c) for c in range(6)] != ["Sx", "Sy", "Sz", "Txy", "Tyz", "Txz"]:
+            fail("the pair's Stress lost its component names")
+        if grid.GetCellData().GetArray("Availability") is None:
+            fail("the pair's used flag is not cell data")
+        fields = grid.GetFieldData()
+        if fields.GetArray("Step").GetValue(0) != cycle or abs(fields.GetArray("Time").GetValue(0) - clock) > 1e-12:
+            fail("the pair's step and time are not those of the run")
+    # The index file alone names the pair too; a pair whose data file lacks the header, and a
+    # geometry of another element count, are refused.
+    run([python, tool, "pair", "temprslt.uvi", "Result", "pair.vtu"], folder)
+    (folder / "bad.uvr").write_bytes(b"NotAPair 1.0" + bytes(100))
+    err = run([python, tool, "pair", "bad.uvr", "Result", "x.vtu"], folder, expect=1)
+    if "is not a result pair" not in err:
+        fail("unexpected refusal text: " + err)
+    (folder / "six.msh").write_text(
+        'MESH "Hex8" dimension 3 ElemType Hexahedra Nnode 8\nCoordinates\n'
+        + "".join("%d %d %d %d\n" % (i + 1, i % 2, (i // 2) % 2, i // 4) for i in range(8))
+        + "end coordinates\nElements\n9 1 2 4 3 5 6 8 7 1\nend elements\n")
+    err = run([python, tool, "pair", "temprslt.uvr", "six.msh", "x.vtu"], folder, expect=1)
+    if "do not fit them" not in err:
+        fail("unexpected refusal text: " + err)
+
+    # Histories as the file holds them: '#' comment lines, a header repeated when a monitor was
+    # added, a static run whose time stays 0 (plotted against the cycle).
+    (folder / "static.dat").write_text(
+        "# column 3: block zdis node 5\niter\ttime_now\tzdis\n10\t0\t-1\n20\t0\t-2\n"
+        "# column 3: block zdis node 5\n# column 4: block xdis node 5\niter\ttime_now\tzdis\txdis\n"
+        "30\t0\t-3\t0.5\n40\t0\t-4\t0.25\n")
+    out = run([python, tool, "history", "static.dat", "static.png"], folder)
+    if "4 rows, 2 columns plotted against iter" not in out:
+        fail("the static history was not plotted against the cycle: " + out)
+    out = run([python, tool, "history", "Result/MonitorInfo.dat", "moving.png"], folder)
+    if "plotted against time_now" not in out:
+        fail("the dynamic history was not plotted against the time: " + out)
     print("results tool ok: settlement %g, %d curve pixels" % (settlement, curve))
+
+
+def read_vtu(path, points, cells):
+    reader = vtk.vtkXMLUnstructuredGridReader()
+    reader.SetFileName(str(path))
+    reader.Update()
+    grid = reader.GetOutput()
+    if grid.GetNumberOfPoints() != points or grid.GetNumberOfCells() != cells:
+        fail("%s holds %d nodes and %d cells, not %d and %d" % (path.name, grid.GetNumberOfPoints(),
+                                                              grid.GetNumberOfCells(), points, cells))
+    if any(grid.GetCellType(i) != vtk.VTK_HEXAHEDRON for i in range(cells)):
+        fail("the cells of %s are not hexahedra" % path.name)
+    return grid
+
+
+def check_nodes(grid, name, component, z, expected, tolerance):
+    """Component of the point array name at the four nodes at height z equals expected."""
+    array = grid.GetPointData().GetArray(name)
+    if array is None:
+        fail("no point array %s" % name)
+    nodes = [i for i in range(grid.GetNumberOfPoints()) if abs(grid.GetPoint(i)[2] - z) < 1e-9]
+    if len(nodes) != 4:
+        fail("%d nodes at z = %g, not 4" % (len(nodes), z))
+    for i in nodes:
+        got = array.GetComponent(i, component)
+        if not abs(got - expected) <= tolerance:
+            fail("%s[%d] is %.17g at z = %g; the console printed %.17g" % (name, component, got, z, expected))
 
 
 if __name__ == "__main__":
