@@ -232,7 +232,7 @@ def build(bin_dir, descriptions):
     lines += settings_section(bin_dir, descriptions, problems)
     lines += values_section(bin_dir, descriptions, problems)
     lines += codes_section(bin_dir, descriptions, problems)
-    lines += lists_section(descriptions, problems)
+    lines += lists_section(descriptions, problems, [(o + "." if o else "") + m for o, m, _ in methods])
     lines += monitors_section(bin_dir, descriptions, problems)
     return "\n".join(lines) + "\n", problems
 
@@ -356,8 +356,8 @@ def values_section(bin_dir, descriptions, problems):
             problems.append("docs/descriptions/values.txt describes the vocabulary %s, which is not published" % vocab)
     notes = [(k[5:], v) for k, v in intro.items() if k.startswith("none:")]
     if notes:
-        lines += ["Items without a value vocabulary:", ""]
-        lines += ["- %s: %s" % (k, cell(v)) for k, v in notes]
+        lines += ["Items read through another vocabulary:", ""]
+        lines += ["- %s: %s" % (k.replace("-", " "), cell(v)) for k, v in notes]
         lines.append("")
     keys = [name for (vocabulary, name) in table if vocabulary == "model"]
     known = families(bin_dir, keys)
@@ -438,7 +438,7 @@ def codes_section(bin_dir, descriptions, problems):
     return lines
 
 
-def lists_section(descriptions, problems):
+def lists_section(descriptions, problems, published_names):
     path = os.path.join(descriptions, "lists.txt")
     if not os.path.exists(path):
         problems.append("%s is missing" % os.path.relpath(path))
@@ -447,6 +447,9 @@ def lists_section(descriptions, problems):
              "The order and meaning of the values of the calls that take a list of properties.", "",
              "| call | values in order |", "|---|---|"]
     for key, text in read_table(path).items():
+        call = key.rstrip("*")
+        if not any(n == call or (key.endswith("*") and n.startswith(call)) for n in published_names):
+            problems.append("docs/descriptions/lists.txt describes %s, which is not published" % key)
         lines.append("| `%s` | %s |" % (key, cell(text)))
     lines.append("")
     return lines
