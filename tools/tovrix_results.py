@@ -482,6 +482,8 @@ def pair_geometry(geometry):
         mesh.cells = [c for c in mesh.cells if c[0] in BLOCK_MESHES]
         if not mesh.cells:
             fail("%s holds no block elements" % path)
+        used = {i for c in mesh.cells for i in c[3]}
+        mesh.coords = {i: xyz for i, xyz in mesh.coords.items() if i in used}
         grid, _ = gid_grid(mesh)
         return grid, [c[1] - 1 for c in mesh.cells], path.name
     if path.suffix.lower() == ".dat":

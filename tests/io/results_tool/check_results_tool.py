@@ -97,6 +97,29 @@ def main():
     groups = grid.GetCellData().GetArray("Group")
     if groups is None or any(groups.GetValue(i) != 1 for i in range(4)):
         fail("the GiD grid does not carry the elements' group 1")
+    # Mesh blocks of other modules after the blocks: particles (spheres) are converted, a type
+    # no reader knows is skipped and named, and the pair still takes only the block elements.
+    mesh = (folder / "Result/Dyna_To_GiD.post.msh").read_text()
+    (folder / "mixed.msh").write_text(
+        mesh + 'MESH "Particles" dimension 3 ElemType Sphere Nnode 1\nCoordinates\n101 0.5 0.5 5\n102 0.5 0.5 6\n'
+        'end coordinates\nElements\n201 101 0.5 7\n202 102 0.5 7\nend elements\n'
+        'MESH "Odd" dimension 3 ElemType Hexagon Nnode 6\nCoordinates\nend coordinates\nElements\n'
+        '301 1 2 3 4 5 6 1\nend elements\n')
+    out = run([python, tool, "gid", "mixed.msh", "Result/Dyna_To_GiD.post.res", "mixed.vtu"], folder)
+    if "mesh blocks skipped: Odd (Hexagon)" not in out:
+        fail("the unknown mesh block was not named: " + out)
+    reader = vtk.vtkXMLUnstructuredGridReader()
+    reader.SetFileName(str(folder / "mixed.vtu"))
+    reader.Update()
+    grid = reader.GetOutput()
+    if grid.GetNumberOfPoints() != 22 or grid.GetNumberOfCells() != 6 or grid.GetCellType(5) != vtk.VTK_VERTEX:
+        fail("the mixed mesh gave %d nodes and %d cells" % (grid.GetNumberOfPoints(), grid.GetNumberOfCells()))
+    if grid.GetCellData().GetArray("Group").GetValue(5) != 7:
+        fail("the particle's group was not kept")
+    out = run([python, tool, "pair", "temprslt.uvr", "mixed.msh", "pair.vtu"], folder)
+    grid = read_vtu(folder / "pair.vtu", 20, 4)
+    check_nodes(grid, "Displace", 2, 4.0, settlement, 1e-12 * abs(settlement))
+
     # A results file written after the mesh of another run, and a mesh file that is not one.
     (folder / "broken.msh").write_text('MESH "Hex8" dimension 3 ElemType Hexahedra Nnode 8\nCoordinates\n1 0 0 0\n'
                                        'end coordinates\nElements\n1 1 2 3 4 5 6 7 8 1\nend elements\n')
