@@ -57,7 +57,7 @@ def read_history(path):
         fail("%s cannot be read: %s" % (path, e.strerror))
     names, columns, rows = None, [], []  # columns: the column of each field under the current header
     for number, line in enumerate(lines, start=1):
-        if line.lstrip().startswith("#"):
+        if line.lstrip().startswith("#"):  # the column lines above a header row
             continue
         fields = line.split()
         if not fields:

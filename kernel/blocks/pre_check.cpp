@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -17,6 +18,16 @@ int Refuse(const std::string& text, bool setsStop = true) {
     if (setsStop) Stop_Cal = 1;
     Kernel_MessageBox(text);
     return -1;
+}
+
+// Rayleigh damping switched on for an element without its coefficients: English, Chinese.
+const char* const Rayleigh_Not_Set_Text[2] = {
+    "error!\n  Group %d element %d: Rayleigh damping is switched on (If_Cal_Rayleigh 1), "
+    "but its stiffness or mass damping coefficient is not set!\n",
+    "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n"};
+
+int Refuse_Rayleigh_Not_Set(const BlockElement* e) {
+    return Refuse(tovrix::FormatC(Rayleigh_Not_Set_Text[Kernel_Language()], e->Group, e->Id));
 }
 
 bool AnyMaterialUnset(const BlockElement* e) {
@@ -87,12 +98,16 @@ int PreCheck_Elements() {
         if (AnyMaterialUnset(e))
             return Refuse(tovrix::FormatC("error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n",
                                           e->Group, e->Id));
-        if (If_Cal_Rayleigh == 1 && (e->RayleighDampK < 0.0 || e->RayleighDampM < 0.0))
-            return Refuse(tovrix::FormatC(
-                "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n", e->Group,
-                e->Id));
+        if (If_Cal_Rayleigh == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
     }
+    return 0;
+}
+
+int PreCheck_Rayleigh_Coefficients() {
+    if (If_Cal_Rayleigh != 1) return 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
     return 0;
 }
 
