@@ -491,6 +491,9 @@ def example_calls(folder, page, problems):
         used += ["`%s`" % k for k in re.findall(r"dyna\.(?:Set|GetValue)\(\s*[\"']([A-Za-z_0-9]+)", text)]
         used += ["`%s`" % k for k in re.findall(r"\.(?:Get|Set)\w*(?:Value|Info)\([^\"'()]*[\"']([A-Za-z_0-9]+)", text)]
         used += ["`%s`" % k for k in re.findall(r"Monitor\(\s*[\"']([a-z0-9]+)[\"']", text)]
+        # law names, bar types and models as the first word of the calls that take them
+        used += ["`%s`" % k for k in re.findall(r"\.(?:SetI?Model\w*|CreateBy\w*|SetTypeBy\w*)\(\s*[\"']([A-Za-z0-9_]+)[\"']",
+                                                text)]
         used += ["`%s`" % k for k in re.findall(r"Monitor\(\s*[\"'][a-z0-9]+[\"']\s*,\s*[\"']([A-Za-z_0-9]+)", text)]
         for name in sorted(set(used)):
             if name not in page:
