@@ -190,19 +190,33 @@ GID_TYPES = {
     "quadrilateral": (9, 4),
     "triangle": (5, 3),
     "linear": (3, 2),
+    "line": (3, 2),
     "point": (1, 1),
     "sphere": (1, 1),
     "circle": (1, 1),
 }
-# The mesh names the kernel's writer gives the block elements.
-BLOCK_MESHES = {"Hex8", "Wed6", "Pyr5", "Tet4", "Qua4", "Tri3"}
+# The element types of block elements.
+SOLID_TYPES = {"hexahedra", "prism", "pyramid", "tetrahedra", "quadrilateral", "triangle"}
 
 
 class GiDMesh:
     def __init__(self):
         self.coords = {}  # node id -> (x, y, z)
-        self.cells = []  # (mesh name, element id, vtk type, node ids, group)
+        self.cells = []  # (mesh block, element id, vtk type, node ids, group)
+        self.meshes = []  # (name, element type, whether it brought coordinates) per mesh block
         self.skipped = []  # mesh blocks of an unknown type
+
+    def block_meshes(self):
+        """The mesh blocks of the block elements: the first one when it is of a solid type, and
+        those after it of a solid type that bring no coordinates of their own (the kernel writes
+        the block elements first, a new mesh block at each change of type; every other module's
+        mesh starts with its own coordinates, links are lines)."""
+        blocks = set()
+        for k, (_, kind, coords) in enumerate(self.meshes):
+            if kind not in SOLID_TYPES or (k > 0 and coords):
+                break
+            blocks.add(k)
+        return blocks
 
 
 def read_gid_mesh(path):
@@ -225,6 +239,7 @@ def read_gid_mesh(path):
             n = re.search(r"nnode\s+(\d+)", m.group(3), re.I)
             if not t or not n:
                 fail("%s line %d: a MESH line without ElemType and Nnode" % (path, number))
+            mesh.meshes.append([name, t.group(1).lower(), False])
             kind = GID_TYPES.get(t.group(1).lower())
             if kind is None or int(n.group(1)) < kind[1]:
                 mesh.skipped.append("%s (%s)" % (name, t.group(1)))
@@ -244,6 +259,8 @@ def read_gid_mesh(path):
             if section == "coordinates":
                 xyz = [float(v) for v in fields[1:4]] + [0.0] * (4 - len(fields))
                 mesh.coords[int(fields[0])] = tuple(xyz[:3])
+                if mesh.meshes:
+                    mesh.meshes[-1][2] = True
             elif kind is not None:
                 vtk_type, corners = kind
                 ids = [int(v) for v in fields[1:1 + corners]]
@@ -251,7 +268,7 @@ def read_gid_mesh(path):
                     fail("%s line %d: an element of %d nodes in a mesh of %d" % (path, number, len(ids), corners))
                 rest = fields[1 + corners:]
                 group = int(rest[-1]) if rest and len(rest) != 0 and rest[-1].lstrip("-").isdigit() else 0
-                mesh.cells.append((name, int(fields[0]), vtk_type, ids, group))
+                mesh.cells.append((len(mesh.meshes) - 1, int(fields[0]), vtk_type, ids, group))
         except ValueError:
             fail("%s line %d is not a line of numbers" % (path, number))
     if not mesh.cells:
@@ -479,7 +496,8 @@ def pair_geometry(geometry):
             fail("%s holds neither the GiD post mesh nor a tec_<cycle>.dat to take the geometry from" % geometry)
     if path.suffix.lower() == ".msh":
         mesh = read_gid_mesh(path)
-        mesh.cells = [c for c in mesh.cells if c[0] in BLOCK_MESHES]
+        blocks = mesh.block_meshes()
+        mesh.cells = [c for c in mesh.cells if c[0] in blocks]
         if not mesh.cells:
             fail("%s holds no block elements" % path)
         used = {i for c in mesh.cells for i in c[3]}

@@ -3,7 +3,9 @@
 with PIL and each .vtu (from the Tecplot result, the GiD post files and the result pair) with
 VTK's XML reader, its values checked against those the console's getters printed.
 
-usage: check_results_tool.py CONSOLE SCRIPT TOOL FOLDER"""
+usage: check_results_tool.py CONSOLE SCRIPT TOOL FOLDER [MODULES_SCRIPT]
+
+MODULES_SCRIPT, a run whose GiD mesh holds blocks, a rigid face and a bar, is converted too."""
 import re
 import shutil
 import subprocess
@@ -28,6 +30,7 @@ def run(args, cwd, expect=0):
 
 def main():
     console, script, tool, folder = sys.argv[1], sys.argv[2], sys.argv[3], Path(sys.argv[4])
+    modules = sys.argv[5] if len(sys.argv) > 5 else None
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     out = run([console, script], folder)
@@ -97,14 +100,17 @@ def main():
     groups = grid.GetCellData().GetArray("Group")
     if groups is None or any(groups.GetValue(i) != 1 for i in range(4)):
         fail("the GiD grid does not carry the elements' group 1")
-    # Mesh blocks of other modules after the blocks: particles (spheres) are converted, a type
-    # no reader knows is skipped and named, and the pair still takes only the block elements.
+    # Mesh blocks of the other modules after the blocks, as the kernel numbers them on: particles
+    # (spheres) and a rigid face (a quadrilateral mesh block of its own nodes) are converted, a
+    # type no reader knows is skipped and named, and the pair takes only the block elements.
     mesh = (folder / "Result/Dyna_To_GiD.post.msh").read_text()
     (folder / "mixed.msh").write_text(
-        mesh + 'MESH "Particles" dimension 3 ElemType Sphere Nnode 1\nCoordinates\n101 0.5 0.5 5\n102 0.5 0.5 6\n'
-        'end coordinates\nElements\n201 101 0.5 7\n202 102 0.5 7\nend elements\n'
+        mesh + 'MESH "Sph1" dimension 3 ElemType Sphere Nnode 1\nCoordinates\n21 0.5 0.5 5\n22 0.5 0.5 6\n'
+        'end coordinates\nElements\n 5 21 0.5 7 \n 6 22 0.5 7 \nend elements\n'
+        'MESH "Qua4" dimension 3 ElemType Quadrilateral Nnode 4\nCoordinates\n23 -1 -1 0\n24 2 -1 0\n'
+        '25 2 2 0\n26 -1 2 0\nend coordinates\nElements\n7 23 24 25 26 9\nend elements\n'
         'MESH "Odd" dimension 3 ElemType Hexagon Nnode 6\nCoordinates\nend coordinates\nElements\n'
-        '301 1 2 3 4 5 6 1\nend elements\n')
+        '8 1 2 3 4 5 6 1\nend elements\n')
     out = run([python, tool, "gid", "mixed.msh", "Result/Dyna_To_GiD.post.res", "mixed.vtu"], folder)
     if "mesh blocks skipped: Odd (Hexagon)" not in out:
         fail("the unknown mesh block was not named: " + out)
@@ -112,11 +118,13 @@ def main():
     reader.SetFileName(str(folder / "mixed.vtu"))
     reader.Update()
     grid = reader.GetOutput()
-    if grid.GetNumberOfPoints() != 22 or grid.GetNumberOfCells() != 6 or grid.GetCellType(5) != vtk.VTK_VERTEX:
+    if grid.GetNumberOfPoints() != 26 or grid.GetNumberOfCells() != 7:
         fail("the mixed mesh gave %d nodes and %d cells" % (grid.GetNumberOfPoints(), grid.GetNumberOfCells()))
-    if grid.GetCellData().GetArray("Group").GetValue(5) != 7:
-        fail("the particle's group was not kept")
-    out = run([python, tool, "pair", "temprslt.uvr", "mixed.msh", "pair.vtu"], folder)
+    if grid.GetCellType(4) != vtk.VTK_VERTEX or grid.GetCellType(6) != vtk.VTK_QUAD:
+        fail("the particles and the rigid face did not keep their cell types")
+    if grid.GetCellData().GetArray("Group").GetValue(5) != 7 or grid.GetCellData().GetArray("Group").GetValue(6) != 9:
+        fail("the particles' and the face's groups were not kept")
+    run([python, tool, "pair", "temprslt.uvr", "mixed.msh", "pair.vtu"], folder)
     grid = read_vtu(folder / "pair.vtu", 20, 4)
     check_nodes(grid, "Displace", 2, 4.0, settlement, 1e-12 * abs(settlement))
 
@@ -172,7 +180,44 @@ def main():
     out = run([python, tool, "history", "Result/MonitorInfo.dat", "moving.png"], folder)
     if "plotted against time_now" not in out:
         fail("the dynamic history was not plotted against the time: " + out)
+    if modules:
+        check_modules_run(console, modules, tool, folder / "modules")
     print("results tool ok: settlement %g, %d curve pixels" % (settlement, curve))
+
+
+def check_modules_run(console, script, tool, folder):
+    """The GiD files of a run with blocks, a rigid face and a bar as the kernel writes them: every
+    mesh block converted, the bar nodes' displacement that of the console's getter; the pair on
+    that mesh takes the two bricks only."""
+    folder.mkdir(parents=True)
+    out = run([console, script], folder)
+    values = {}
+    for key in ("top settlement", "bolt head settlement"):
+        m = re.search(key + r" ([-+0-9.eE]+)", out)
+        if not m:
+            fail("the modules script printed no %s:\n%s" % (key, out))
+        values[key] = float(m.group(1))
+    python = sys.executable
+    out = run([python, tool, "gid", "Result/Dyna_To_GiD.post.msh", "gid.vtu"], folder)
+    if "skipped" in out:
+        fail("a mesh block of the kernel's own writer was skipped: " + out)
+    reader = vtk.vtkXMLUnstructuredGridReader()
+    reader.SetFileName(str(folder / "gid.vtu"))
+    reader.Update()
+    grid = reader.GetOutput()
+    types = [grid.GetCellType(i) for i in range(grid.GetNumberOfCells())]
+    if types != [vtk.VTK_HEXAHEDRON] * 2 + [vtk.VTK_QUAD] + [vtk.VTK_LINE] * 4:
+        fail("the modules' mesh gave the cells %s" % types)
+    disp = grid.GetPointData().GetArray("Disp")
+    head = [i for i in range(grid.GetNumberOfPoints()) if abs(grid.GetPoint(i)[2] - 1.8) < 1e-9]
+    if len(head) != 1 or abs(disp.GetComponent(head[0], 2) - values["bolt head settlement"]) > 1e-12:
+        fail("the bolt head's displacement is not the console's %g" % values["bolt head settlement"])
+    run([python, tool, "pair", "temprslt.uvr", "Result", "pair.vtu"], folder)
+    grid = read_vtu(folder / "pair.vtu", 12, 2)
+    corner = [i for i in range(12) if max(abs(a - b) for a, b in zip(grid.GetPoint(i), (0, 0, 2))) < 1e-9]
+    got = grid.GetPointData().GetArray("Displace").GetComponent(corner[0], 2) if len(corner) == 1 else None
+    if got is None or abs(got - values["top settlement"]) > 1e-12 * abs(values["top settlement"]):
+        fail("the pair's settlement at (0, 0, 2) is %s, the console's %g" % (got, values["top settlement"]))
 
 
 def read_vtu(path, points, cells):
