@@ -28,7 +28,9 @@ usage:
       one. A .qvx model document is not read. Variables of one value per element become cell
       data, those of one value per element node (slot s = local node s) point data, averaged
       over the elements sharing a node; the rows after the block elements (bars, particles,
-      rigid faces, ... of the run) are left out.
+      rigid faces, ... of the run) are left out. The column elements of free-field boundaries
+      are not in the pair: they stand last in the GiD mesh and Tecplot result, and take rows of
+      the other modules there, so a run with free-field boundaries needs a geometry without them.
 
 Needs Debian's python3-vtk9 and python3-matplotlib: runs on the system /usr/bin/python3 that
 scripts/install-deps.sh provides them for."""
