@@ -79,6 +79,14 @@ int32_t Checked_Type(const char* type, int32_t n) {
 
 }  // namespace
 
+std::vector<const char*> Bar_Type_Words() {
+    return {std::begin(kTypeWords), std::end(kTypeWords)};
+}
+
+std::vector<const char*> Bar_Model_Words() {
+    return {std::begin(kModelWords), std::end(kModelWords)};
+}
+
 int32_t Bar_Type_Code(const char* word, bool ignoreCase) {
     if (!word) return 0;
     for (int32_t k = 0; k < 5; ++k)

@@ -5,6 +5,7 @@
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 
@@ -204,6 +205,13 @@ int Access(const values::NameIndex<Item>& index, Item& item, const char* name, i
     return e->get(item, comp, out);
 }
 
+// The bar vocabulary; GetBarValue and SetBarValue pass it first.
+const values::Listed kBarValues[] = {
+    {"FirstCoord", 3, false}, {"LastCoord", 3, false}, {"BarID", 1, false},
+    {"Model", 1, true},       {"Type", 1, true},       {"TotalSeg", 1, false},
+    {"TotalNode", 1, false},  {"Group", 1, true},      {"LandauMatNo", 1, true},
+};
+
 bool Changes_Derived(const char* name) {
     for (const char* n : {"SectionArea", "Density", "Young", "Poisson", "GrStiffness", "Width"})
         if (std::strcmp(name, n) == 0) return true;
@@ -215,6 +223,10 @@ bool Changes_Derived(const char* name) {
 extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* out) {
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
+    if (!values::Gets(kBarValues, name)) {
+        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        return -1;
+    }
     const std::string_view n = name ? name : "";
     const double* point = n == "FirstCoord" ? b->FirstCoord : n == "LastCoord" ? b->LastCoord : nullptr;
     if (point) {
@@ -244,6 +256,10 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
 extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value) {
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
+    if (!values::Sets(kBarValues, name)) {
+        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        return -1;
+    }
     const std::string_view n = name ? name : "";
     int32_t* field = n == "Model"         ? &b->Model
                      : n == "Type"        ? &b->Type
@@ -291,4 +307,14 @@ extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int
     if (!n) return -1;
     double unused = 0.0;
     return Access(kNodeIndex, *n, name, comp, &unused, &value, "不包含%s这样的杆件节点信息供设置!请检查!");
+}
+
+std::vector<ValueNameInfo> Bar_Value_Names() {
+    return values::Listed_Names(kBarValues);
+}
+std::vector<ValueNameInfo> BarSeg_Value_Names() {
+    return values::Names_Of(kSegment);
+}
+std::vector<ValueNameInfo> BarNode_Value_Names() {
+    return values::Names_Of(kNode);
 }

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "kernel/bars/bar_records.h"
 
+// The bar type words (code = position + 1) and model words (code = position).
+std::vector<const char*> Bar_Type_Words();
+std::vector<const char*> Bar_Model_Words();
 // Type and model words: the code, or 0 (types) and -1 (models) when the word is none of them.
 int32_t Bar_Type_Code(const char* word, bool ignoreCase);
 int32_t Bar_Model_Code(const char* word);

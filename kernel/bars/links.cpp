@@ -15,6 +15,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -115,6 +116,14 @@ int Refuse_Id() {
     Kernel_MessageBox("错误! 当前Link单元号超出了单元总数或小于1!  请检查!");
     return -1;
 }
+
+// The link vocabulary; GetLinkValue and SetLinkValue pass it first.
+const values::Listed kLinkValues[] = {
+    {"SectionArea", 1, true}, {"Length", 1, true},    {"Young", 1, true},    {"Shear", 1, true},
+    {"Tension", 1, true},     {"LinkForce", 3, true}, {"LinkDisp", 3, true}, {"LocalDir", 9, true},
+    {"Group", 1, true},       {"Model", 1, true},     {"FailType", 1, true}, {"NodeID1", 1, true},
+    {"NodeID2", 1, true},
+};
 
 // The component rule: LocalDir 1..9, LinkForce and LinkDisp 1..3; others ignore it.
 bool Component_Ok(const std::string& name, int comp) {
@@ -373,6 +382,10 @@ extern "C" int SetModelForLink(int model, int lo, int hi) {
 extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
     if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
     const std::string n = name ? name : "";
+    if (!values::Gets(kLinkValues, name)) {
+        values::Refuse_Name("不包含%s这样的Link单元信息供输出!请检查!", name);
+        return -1;
+    }
     if (!Component_Ok(n, comp)) return -1;
     LinkElement& l = Link_Model.Links[static_cast<std::size_t>(id) - 1];
     if (double* d = Double_Field(l, n, comp)) {
@@ -391,6 +404,10 @@ extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
 extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
     if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
     const std::string n = name ? name : "";
+    if (!values::Sets(kLinkValues, name)) {
+        values::Refuse_Name("不包含%s这样的Link单元信息供设置!请检查!", name);
+        return -1;
+    }
     if (!Component_Ok(n, comp)) return -1;
     LinkElement& l = Link_Model.Links[static_cast<std::size_t>(id) - 1];
     if (double* d = Double_Field(l, n, comp)) {
@@ -410,6 +427,10 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
         return -1;
     }
     return 0;
+}
+
+std::vector<ValueNameInfo> Link_Value_Names() {
+    return values::Listed_Names(kLinkValues);
 }
 
 KELMOR_MODULE(links) {

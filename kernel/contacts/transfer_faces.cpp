@@ -18,6 +18,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
@@ -419,6 +420,12 @@ int TRFF_CalculateAllKernel(TransFaceSetRecords& set) {
     for (long i = 0; i < count; ++i) Compute(*work[static_cast<std::size_t>(i)]);
     Face_Adds.Apply();
     return 0;
+}
+
+std::vector<ValueNameInfo> TranFace_Value_Names() {
+    std::vector<ValueNameInfo> names;
+    for (const ValueName& v : kValues) names.push_back({v.name, v.components ? v.components : 1, v.settable});
+    return names;
 }
 
 extern "C" {

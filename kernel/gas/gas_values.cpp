@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
@@ -23,6 +24,19 @@ std::string Gas_Hist_File_Name = "wave_HistData.txt";
 bool Gas_Hist_First_Write = true;
 
 namespace {
+
+// The cell vocabulary (names in any case); the reader and the writer pass it first.
+const values::Listed kGasValues[] = {
+    {"Coord", 3, false},  {"Velocity", 3, true}, {"Pressure", 1, true}, {"Density", 1, true},
+    {"MagVel", 1, false}, {"Energy", 1, false},  {"Temp", 1, true},     {"GasType", 1, true},
+    {"Gama", 1, false},   {"Solid", 1, true},
+};
+
+const values::Listed* Gas_Listed(const std::string& name) {
+    for (const values::Listed& e : kGasValues)
+        if (Gas_Name_Is(name, e.name)) return &e;
+    return nullptr;
+}
 
 // The texts of the cell-value access go to the output window as they stand.
 int Say(const std::string& text) {
@@ -62,6 +76,7 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     const GasCell* c = Cell_Of(number);
     if (!c) return -1;
     const std::string n = name ? name : "";
+    if (!Gas_Listed(n)) return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
     if ((n == "Coord" || n == "Velocity") && (comp < 1 || comp > 3))
         return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
     double v;
@@ -95,6 +110,9 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     GasCell* c = Cell_Of(number);
     if (!c) return -1;
     const std::string n = name ? name : "";
+    const values::Listed* listed = Gas_Listed(n);
+    if (!listed || !listed->settable)
+        return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
     if (n == "Velocity" && (comp < 1 || comp > 3))
         return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
     if (Gas_Name_Is(n, "Pressure") || Gas_Name_Is(n, "Density") || Gas_Name_Is(n, "Velocity")) {
@@ -130,6 +148,10 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
         return 0;
     }
     return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
+}
+
+std::vector<ValueNameInfo> Gas_Value_Names() {
+    return values::Listed_Names(kGasValues);
 }
 
 namespace {

@@ -463,16 +463,21 @@ void Empty_Monitor_Point_List() {
     History_Header_Columns = -1;
 }
 
+const std::vector<const char*>& Monitor_Kinds() {
+    static const std::vector<const char*> kinds = {"block",  "block1",  "bar",    "particle", "fracsp",
+                                                   "spring", "spring1", "rdface", "skwave",   "gvalue"};
+    return kinds;
+}
+
 extern "C" {
 
 int monitor(const char* typeText, const char* quantityText, double x, double y, double z) {
     const std::string type = typeText ? typeText : "";
     const std::string q = quantityText ? quantityText : "";
-    static const char* const types[] = {"block",  "block1",  "bar",    "particle", "fracsp",
-                                        "spring", "spring1", "rdface", "skwave",   "gvalue"};
-    bool known = type.size() <= Max_Word &&
-                 std::find_if(std::begin(types), std::end(types), [&](const char* t) { return type == t; }) !=
-                     std::end(types);
+    const std::vector<const char*>& types = Monitor_Kinds();
+    bool known = type.size() <= Max_Word && std::find_if(types.begin(), types.end(), [&](const char* t) {
+                                                return type == t;
+                                            }) != types.end();
     if (!known)
         return Refuse(tovrix::FormatC(
                           "Monitor type error! Only support \"block\", \"block1\", \"spring\", \"spring1\", "

@@ -68,6 +68,9 @@ void Monitor_Clear_Histories();
 // Removes every monitor (settings reset and clear-all).
 void Empty_Monitor_Point_List();
 
+// The kinds dyna.Monitor takes, in the order of its refusal text.
+const std::vector<const char*>& Monitor_Kinds();
+
 extern "C" {
 
 // Adds at most one monitor bound to the target that the type and x, y, z name. Returns 0 when

@@ -6,6 +6,7 @@
 
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -57,6 +58,88 @@ bool Valid_Particle(int32_t n) {
     Kernel_MessageBox("错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!");
     return false;
 }
+
+// The particle vocabularies; every reader and writer passes its list first.
+const values::Listed kParticleValues[] = {
+    {"Rad", 1, true},
+    {"Kn", 1, true},
+    {"Kt", 1, true},
+    {"Density", 1, true},
+    {"Young", 1, true},
+    {"Poisson", 1, true},
+    {"Cohesion", 1, true},
+    {"Tension", 1, true},
+    {"Type", 1, true},
+    {"FrictionAngle", 1, true},
+    {"In_J", 1, false},
+    {"PPContactSum", 1, false},
+    {"PFContactSum", 1, false},
+    {"PBContactSum", 1, false},
+    {"PBNContactSum", 1, false},
+    {"PBEContactSum", 1, false},
+    {"Centroid0", 3, true},
+    {"Centroid", 3, true},
+    {"Acceleration", 3, true},
+    {"Velocity", 3, true},
+    {"Displace", 3, true},
+    {"DeltDisp", 3, true},
+    {"RotaDisp", 3, true},
+    {"RotaVel", 3, true},
+    {"FixedVel", 3, true},
+    {"AppliedForce", 3, true},
+    {"Gravity", 3, true},
+    {"FixedRotaVel", 3, true},
+    {"AppliedMoment", 3, true},
+    {"InternalForce", 3, true},
+    {"Stress", 6, true},
+    {"Strain", 6, true},
+    {"InternalForceShow", 3, true},
+    {"MomentShow", 3, true},
+    {"Moment", 3, true},
+    {"IfFixVel", 3, true},
+    {"IfFixRotaVel", 3, true},
+    {"IfNoReflection", 1, true},
+    {"LocalDamp", 1, true},
+    {"ViscDamp", 1, true},
+    {"Mass", 1, false},
+    {"VMass", 1, false},
+    {"In_I", 1, false},
+    {"Model", 1, true},
+    {"Group", 1, true},
+    {"ShapeType", 1, true},
+    {"ShapeFactor", 1, true},
+    {"WindwardArea", 1, true},
+};
+const values::Listed kPPContactValues[] = {
+    {"GlobalForce", 3, true},
+    {"GlobalDisp", 3, true},
+    {"RotaSpringMoment", 3, false},
+    {"LocalForce", 3, false},
+    {"LocalDisp", 3, false},
+    {"LocalCoordSystem", 9, false},
+    {"NeighbourID", 1, false},
+    {"FailType", 1, true},
+    {"IfIniContact", 1, false},
+    {"IniOverlap", 1, false},
+    {"RotaSpringFailType", 1, false},
+    {"InitialFailureType", 1, true},
+    {"InitialFailureIter", 1, true},
+    {"Kn", 1, true},
+    {"Kt", 1, true},
+    {"Cohesion", 1, true},
+    {"Tension", 1, true},
+    {"FrictionAngle", 1, true},
+    {"DamageT", 1, false},
+    {"DamageS", 1, false},
+    {"DamageC", 1, false},
+};
+const values::Listed kPFContactValues[] = {
+    {"GlobalForce", 3, true},        {"GlobalDisp", 3, true},    {"LocalForce", 3, false},
+    {"LocalDisp", 3, false},         {"WeightValue", 3, false},  {"LocalCoordSystem", 9, false},
+    {"NodeLocalID", 2, false},       {"NeighbourID", 1, false},  {"ContactType", 1, false},
+    {"FailType", 1, true},           {"IfIniContact", 1, false}, {"InitialFailureType", 1, true},
+    {"InitialFailureIter", 1, true},
+};
 
 // A named field: a vector of doubles, one double, an int or a flag triple/one flag.
 struct Field {
@@ -287,13 +370,15 @@ void Ball_Apply_Free(const char* word, const double x[2], const double y[2], con
         if (Ball_In_Box(b, x, y, z)) Ball_For_Components(word, [&](int c) { b.IfFixVel[c] = 0; });
 }
 
+const std::vector<BallModelName>& Ball_Models() {
+    static const std::vector<BallModelName> kModels = {{"none", 0},    {"linear", 1},   {"brittleMC", 2},
+                                                       {"idealMC", 3}, {"SSMC", 4},     {"Damage", 5},
+                                                       {"Hertz", 6},   {"Custom", 1024}};
+    return kModels;
+}
+
 int32_t Ball_Model_Code(const char* name) {
-    static const struct {
-        const char* name;
-        int32_t code;
-    } kModels[] = {{"none", 0}, {"linear", 1}, {"brittleMC", 2}, {"idealMC", 3},
-                   {"SSMC", 4}, {"Damage", 5}, {"Hertz", 6},     {"Custom", 1024}};
-    for (const auto& m : kModels)
+    for (const BallModelName& m : Ball_Models())
         if (std::strcmp(name, m.name) == 0) return m.code;
     return -1;
 }
@@ -409,6 +494,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if (!Valid_Particle(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
+    if (!values::Gets(kParticleValues, name)) return Unknown_Name(name, Text_Get_Name);
     if (double* m = Material_Field(b, n)) {
         *value = *m;
         return 0;
@@ -452,6 +538,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if (!Valid_Particle(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
+    if (!values::Sets(kParticleValues, name)) return Unknown_Name(name, Text_Set_Name);
     if (double* m = Material_Field(b, n)) {
         *m = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
@@ -494,6 +581,10 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     if (!cp) return -1;
     PPContact& c = *cp;
     const std::string n = name;
+    if (!values::Gets(kPPContactValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!", name));
+        return -1;
+    }
     double local[3];
     if (n == "GlobalForce" || n == "GlobalDisp" || n == "RotaSpringMoment" || n == "LocalForce" ||
         n == "LocalDisp") {
@@ -554,6 +645,10 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     if (!cp) return -1;
     PPContact& c = *cp;
     const std::string n = name;
+    if (!values::Sets(kPPContactValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!", name));
+        return -1;
+    }
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
@@ -586,6 +681,10 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     if (!cp) return -1;
     const PFContact& c = *cp;
     const std::string n = name;
+    if (!values::Gets(kPFContactValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!", name));
+        return -1;
+    }
     if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp" ||
         n == "WeightValue") {
         if (!Component_In(name, component, 3)) return -1;
@@ -632,6 +731,10 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     if (!cp) return -1;
     PFContact& c = *cp;
     const std::string n = name;
+    if (!values::Sets(kPFContactValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!", name));
+        return -1;
+    }
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
@@ -649,3 +752,13 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Particle_Value_Names() {
+    return values::Listed_Names(kParticleValues);
+}
+std::vector<ValueNameInfo> PPContact_Value_Names() {
+    return values::Listed_Names(kPPContactValues);
+}
+std::vector<ValueNameInfo> PFContact_Value_Names() {
+    return values::Listed_Names(kPFContactValues);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct Ball;
 
@@ -81,4 +82,10 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
 
 // The contact model code of a script name ("none", "linear", "brittleMC", "idealMC", "SSMC",
 // "Damage", "Hertz", "Custom"), or -1 for an unknown name.
+// The particle contact laws by name, in the order of their codes.
+struct BallModelName {
+    const char* name;
+    int32_t code;
+};
+const std::vector<BallModelName>& Ball_Models();
 int32_t Ball_Model_Code(const char* name);

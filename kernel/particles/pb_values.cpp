@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -11,6 +12,14 @@
 #include "platform/numbers.h"
 
 namespace {
+
+// The particle-block contact vocabulary; the reader and the writer pass it first.
+const values::Listed kPBContactValues[] = {
+    {"GlobalForce", 3, true},        {"GlobalDisp", 3, true},         {"LocalForce", 3, false},
+    {"LocalDisp", 3, false},         {"LocalCoordSystem", 9, false},  {"WeightValue", 4, false},
+    {"NeighbourID", 1, false},       {"NeighbourFaceID", 1, false},   {"FailType", 1, true},
+    {"InitialFailureType", 1, true}, {"InitialFailureIter", 1, true}, {"IfIniContact", 1, false},
+};
 
 PBContact* Face_Contact(int32_t particle, int32_t contact) {
     if (particle < 1 || static_cast<std::size_t>(particle) > Balls.size()) {
@@ -50,6 +59,10 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     PBContact* cp = Face_Contact(particle, contact);
     if (!cp) return -1;
     const PBContact& c = *cp;
+    if (!values::Gets(kPBContactValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供输出!请检查!", name));
+        return -1;
+    }
     const std::string n = name;
     double L[9];
     Contact_Frame(c, L);
@@ -95,6 +108,10 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     if (!cp) return -1;
     PBContact& c = *cp;
     const std::string n = name;
+    if (!values::Sets(kPBContactValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供设置!请检查!", name));
+        return -1;
+    }
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
@@ -112,3 +129,7 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> PBContact_Value_Names() {
+    return values::Listed_Names(kPBContactValues);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
@@ -46,6 +47,23 @@ bool Component_Ok(const char* name, int32_t iflag, int32_t count) {
     Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name, count, iflag));
     return false;
 }
+
+// The rigid-face vocabulary; the reader and the writer pass it first.
+const values::Listed kRigidFaceValues[] = {
+    {"Type", 1, false},
+    {"Group", 1, true},
+    {"Model", 1, true},
+    {"Centroid", 3, false},
+    {"Velocity", 3, false},
+    {"BeltVel", 3, true},
+    {"LocalCoordSystem", 9, false},
+    {"Kn", 1, true},
+    {"Kt", 1, true},
+    {"Cohesion", 1, true},
+    {"Tension", 1, true},
+    {"FrictionAngle", 1, true},
+    {"TotalVertex", 1, false},
+};
 
 bool Is(const char* name, const char* key) {
     return std::strcmp(name, key) == 0;
@@ -120,6 +138,10 @@ int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag,
     RigidFace* f = Face_At(ielem);
     if (!f) return -1;
     const char* n = name ? name : "";
+    if (!values::Gets(kRigidFaceValues, n)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供输出!请检查!", n));
+        return -1;
+    }
     if ((Is(n, "Centroid") || Is(n, "Velocity") || Is(n, "BeltVel")) && !Component_Ok(n, iflag, 3)) return -1;
     if (Is(n, "LocalCoordSystem") && !Component_Ok(n, iflag, 9)) return -1;
     double v;
@@ -163,6 +185,10 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
     RigidFace* f = Face_At(ielem);
     if (!f) return -1;
     const char* n = name ? name : "";
+    if (!values::Sets(kRigidFaceValues, n)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供设置!请检查!", n));
+        return -1;
+    }
     if (Is(n, "BeltVel") && !Component_Ok(n, iflag, 3)) return -1;
     if (Is(n, "Group")) {
         f->Group = values::Trunc_Int32(value);
@@ -199,3 +225,7 @@ int32_t RigidFaceSetNodeValue(int32_t, const char*, int32_t, double) {
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> RigidFace_Value_Names() {
+    return values::Listed_Names(kRigidFaceValues);
+}

@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "platform/numbers.h"
@@ -14,6 +15,28 @@
 namespace {
 
 constexpr const char* Switch_Off = "裂隙渗流开关Config_FracSeepage未打开!";
+
+// The fracture-seepage node and element vocabularies; the readers and writers pass them first.
+const values::Listed kFracNodeValues[] = {
+    {"Coord", 3, false},           {"FVelocity", 3, false},      {"Discharge", 1, false},
+    {"FluxBound", 1, true},        {"SourceBound", 1, true},     {"IfFixPP", 1, true},
+    {"FixedPP", 1, true},          {"FracP", 1, true},           {"Sat", 1, true},
+    {"FDensity", 1, false},        {"CharTime", 1, true},        {"JetPropID", 1, true},
+    {"NodeVolume", 1, false},      {"NeighborElemID", 0, false}, {"TotalNeighborElem", 1, false},
+    {"UserDefNodeValue", 6, true},
+};
+const values::Listed kFracElemValues[] = {
+    {"IfUsed", 1, true},           {"Group", 1, true},        {"NodeID", 0, false},
+    {"TotalVertex", 1, false},     {"FDensity", 1, true},     {"FBulk", 1, true},
+    {"DynaVisc", 1, true},         {"KCoeff", 1, false},      {"KCoeffIni", 1, true},
+    {"CWidth", 1, false},          {"CWidthIni", 1, true},    {"Strength", 1, true},
+    {"Centroid", 3, false},        {"FVelocity", 3, false},   {"Volume", 1, false},
+    {"RelaElemID1", 1, false},     {"RelaElemID2", 1, false}, {"RelaElemFaceID1", 1, false},
+    {"RelaElemFaceID2", 1, false}, {"IndiCrackID", 1, false}, {"PipeSum", 1, false},
+    {"Face1NeiSum", 1, false},     {"Face2NeiSum", 1, false}, {"Face3NeiSum", 1, false},
+    {"Face4NeiSum", 1, false},     {"Face1NeiID", 0, false},  {"Face2NeiID", 0, false},
+    {"Face3NeiID", 0, false},      {"Face4NeiID", 0, false},  {"UserDefElemValue", 6, true},
+};
 
 bool Is(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
@@ -121,6 +144,8 @@ int GetFracSeepageNodeValue(int id, const char* name, int c, double* value) {
     std::size_t i;
     if (!name || !value || !Node_Index(id, i)) return -1;
     const FracSeepageNode& n = Frac_Model().Nodes[i];
+    if (!values::Gets(kFracNodeValues, name))
+        return Unknown("不包含%s这样的裂隙渗流节点信息供输出!请检查!", name);
     double v = 0.0;
     if (Is(name, "Coord") || Is(name, "FVelocity")) {
         if (!Component3(name, c)) return -1;
@@ -165,6 +190,8 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
     std::size_t i;
     if (!name || !Node_Index(id, i)) return -1;
     FracSeepageNode& n = Frac_Model().Nodes[i];
+    if (!values::Sets(kFracNodeValues, name))
+        return Unknown("不包含%s这样的裂隙渗流节点信息供设置!请检查!", name);
     if (Is(name, "FluxBound")) {
         n.FluxBound = value;
     } else if (Is(name, "SourceBound")) {
@@ -201,6 +228,8 @@ int GetFracSeepageElemValue(int id, const char* name, int c, double* value) {
     std::size_t i;
     if (!name || !value || !Elem_Index(id, i)) return -1;
     const FracSeepageElem& e = Frac_Model().Elems[i];
+    if (!values::Gets(kFracElemValues, name))
+        return Unknown("不包含%s这样的裂隙渗流单元信息供输出!请检查!", name);
     double v = 0.0;
     auto Rela = [](const BlockElemRef& r) {
         const BlockElement* b = FracSeepageModel::Block_Of(r);
@@ -268,6 +297,8 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
     if (!name || !Elem_Index(id, i)) return -1;
     FracSeepageModel& m = Frac_Model();
     FracSeepageElem& e = m.Elems[i];
+    if (!values::Sets(kFracElemValues, name))
+        return Unknown("不包含%s这样的裂隙渗流单元信息供设置!请检查!", name);
     if (Is(name, "IfUsed")) {
         const bool used = value != 0.0;
         if (e.IfUsed != used)
@@ -324,3 +355,10 @@ int FracSeepageGetElemID(double x, double y, double z) {
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> FracNode_Value_Names() {
+    return values::Listed_Names(kFracNodeValues);
+}
+std::vector<ValueNameInfo> FracElem_Value_Names() {
+    return values::Listed_Names(kFracElemValues);
+}

@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/pore_regions.h"
@@ -199,6 +200,18 @@ void Temperature_Initial(const char* type, double v, const double* normal, const
     Initial(type, v, Plane(normal, origin), grad, boundary, Initial_Text);
 }
 
+namespace {
+
+// The heat node vocabulary; the reader and the writer pass it first.
+const values::Listed kHeatValues[] = {
+    {"Temp", 1, true},        {"Temp0", 1, true},     {"IfFixTemp", 1, true}, {"HeatTransC", 1, true},
+    {"SpeciHeat", 1, true},   {"BulkExpC", 1, true},  {"Density", 1, true},   {"HXVel", 1, true},
+    {"HYVel", 1, true},       {"HZVel", 1, true},     {"HMagVel", 1, false},  {"FluxBound", 1, true},
+    {"SourceBound", 1, true}, {"Discharge", 1, true},
+};
+
+}  // namespace
+
 extern "C" {
 
 int SetThermalNodeValue(int node, const char* name, double value) {
@@ -206,6 +219,10 @@ int SetThermalNodeValue(int node, const char* name, double value) {
     if (!n) return -1;
     NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
+    if (!values::Sets(kHeatValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供设置!请检查!", s.c_str()));
+        return -1;
+    }
     if (s == "Temp")
         h.Temp = value;
     else if (s == "Temp0")
@@ -244,6 +261,10 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
     if (!n) return -1;
     const NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
+    if (!values::Gets(kHeatValues, name)) {
+        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供输出!请检查!", s.c_str()));
+        return -1;
+    }
     double v = 0.0;
     if (s == "Temp")
         v = h.Temp;
@@ -282,3 +303,7 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Heat_Value_Names() {
+    return values::Listed_Names(kHeatValues);
+}

@@ -6,6 +6,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "platform/numbers.h"
@@ -39,6 +40,17 @@ double Corrected_K(const BlockNode* n, double k) {
     if (n->PoreP > 0.0 && d.LGKlinFactor > 0.0) k *= 1.0 + d.LGKlinFactor / n->PoreP;
     return k;
 }
+
+// The pore-seepage node vocabulary; the reader and the writer pass it first.
+const values::Listed kPoreValues[] = {
+    {"FDensity", 1, true},     {"FBulk", 1, true},    {"Porosity", 1, true},    {"Porosity0", 1, false},
+    {"Sat", 1, true},          {"KCoeff1", 1, false}, {"KCoeff2", 1, false},    {"KCoeff3", 1, false},
+    {"BiotM", 1, true},        {"BiotC", 1, true},    {"Discharge", 1, true},   {"FluxBound", 1, true},
+    {"SourceBound", 1, true},  {"IfFixPP", 1, true},  {"FixedPP", 1, true},     {"PoreP", 1, true},
+    {"FXVel", 1, true},        {"FYVel", 1, true},    {"FZVel", 1, true},       {"FMagVel", 1, false},
+    {"SatDurTime", 1, false},  {"LGaa", 1, true},     {"LGbb", 1, true},        {"LGSolidDens", 1, true},
+    {"LGKlinFactor", 1, true}, {"Mass", 1, false},    {"AdsorbDens", 1, false}, {"AdsorbMass", 1, false},
+};
 
 bool Read(const BlockNode* n, const std::string& name, double& v) {
     const NodePoreData& d = *n->PoreData;
@@ -158,7 +170,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     const BlockNode* n = Checked_Node(node);
     if (!n) return -1;
     double v = 0.0;
-    if (!name || !Read(n, name, v)) {
+    if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) {
         Kernel_MessageBox(tovrix::FormatC("不包含%s这样的孔隙渗流节点信息供输出!请检查!", name ? name : ""));
         return -1;
     }
@@ -169,7 +181,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
 int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
-    if (!name || !Write(n, name, value)) {
+    if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) {
         Kernel_MessageBox(tovrix::FormatC("不包含%s这样的孔隙渗流节点信息供设置!请检查!", name ? name : ""));
         return -1;
     }
@@ -177,3 +189,7 @@ int SetPoreSeepageNodeValue(int node, const char* name, double value) {
 }
 
 }  // extern "C"
+
+std::vector<ValueNameInfo> Pore_Value_Names() {
+    return values::Listed_Names(kPoreValues);
+}

@@ -85,6 +85,30 @@ def settings(bin_dir):
     return records(text, "setting")
 
 
+def console_loads(bin_dir, rows):
+    """keyword -> its value as tovrix-console holds it after starting, in keyword units (keywords
+    of one value)."""
+    script = []
+    for keyword, _, kinds, _, _ in rows:
+        n = len(kinds.split(","))
+        if n != 1:
+            continue  # some keywords read back their first value only: the table's values stand
+        script.append('try { var v = []; for (var i = 1; i <= %d; ++i) v.push(dyna.GetValue("%s", i)); '
+                      'print("@@load\\t%s\\t" + v.join(",")); } catch (e) {}' % (n, keyword, keyword))
+    with tempfile.TemporaryDirectory() as scratch:
+        path = os.path.join(scratch, "loads.js")
+        with open(path, "w") as f:
+            f.write("\n".join(script) + "\n")
+        text = run([os.path.join(bin_dir, "tovrix-console"), path], scratch)
+    out = {}
+    for keyword, values in records(text, "load"):
+        try:
+            out[keyword] = ",".join("%.10g" % float(v) for v in values.split(","))
+        except ValueError:
+            pass
+    return out
+
+
 def read_table(path):
     """name -> text, in file order; lines 'name  text', '#' comments, '@object  text' for the object."""
     table = {}
@@ -167,6 +191,8 @@ def build(bin_dir, descriptions):
             lines.append("- [%s](#%s)" % (title, re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")))
     lines.append("- [Settings](#settings)")
     lines.append("- [Values](#values)")
+    lines.append("- [Codes](#codes)")
+    lines.append("- [Property lists](#property-lists)")
     lines.append("- [Monitor quantities](#monitor-quantities)")
     lines.append("")
     for obj in order:
@@ -211,6 +237,8 @@ def build(bin_dir, descriptions):
     lines += notes
     lines += settings_section(bin_dir, descriptions, problems)
     lines += values_section(bin_dir, descriptions, problems)
+    lines += codes_section(bin_dir, descriptions, problems)
+    lines += lists_section(descriptions, problems, [(o + "." if o else "") + m for o, m, _ in methods])
     lines += monitors_section(bin_dir, descriptions, problems)
     return "\n".join(lines) + "\n", problems
 
@@ -234,12 +262,15 @@ def settings_section(bin_dir, descriptions, problems):
     path = os.path.join(descriptions, "settings.txt")
     table = read_table(path) if os.path.exists(path) else {}
     rows = settings(bin_dir)
+    started = console_loads(bin_dir, rows)
     lines = [
         "## Settings",
         "",
         "`dyna.Set(\"Keyword v1 v2 ...\")` stores a keyword's values (blank-separated, in the order",
-        "given); `dyna.GetValue(\"Keyword\", i)` reads value i back. *Load* is the value when the",
-        "program starts, *clear-all* the value `dyna.Clear()` restores (\"kept\": left as it is).",
+        "given); `dyna.GetValue(\"Keyword\", i)` reads value i back. *Load* is the value when",
+        "`tovrix-console` has started (read back from it; the console sets `Para_Threads_Num` to the",
+        "machine's core count: \"cores\"), *clear-all* the value",
+        "`dyna.Clear()` restores (\"kept\": left as it is).",
         "A switch is 0 or 1; an angle is given in degrees.",
         "",
         "| keyword | values | load | clear-all | unit | range | what it sets |",
@@ -258,6 +289,9 @@ def settings_section(bin_dir, descriptions, problems):
             problems.append("docs/descriptions/settings.txt: %s needs 'unit | range | what it sets'" % keyword)
             fields = (fields + ["", "", ""])[:3]
         unit, valid, what = fields
+        load = started.get(keyword, load)
+        if keyword == "Para_Threads_Num":
+            load = "cores"
         name = "`%s`" % keyword + (" (also `%s`)" % alias if alias else "")
         lines.append("| %s | %s | %s | %s | %s | %s | %s |" % (name, kinds.replace(",", ", "), load.replace(",", ", "),
                                                           reset.replace(",", ", "), cell(unit), cell(valid),
@@ -277,6 +311,8 @@ def grouped(path, problems):
         problems.append("%s is missing" % os.path.relpath(path))
         return out
     for key, text in read_table(path).items():
+        if key.startswith("@"):
+            continue
         vocabulary, _, names = key.rpartition(":")
         unit, bar, what = text.partition("|")
         if not bar:
@@ -300,32 +336,53 @@ def families(bin_dir, names):
 def values_section(bin_dir, descriptions, problems):
     path = os.path.join(descriptions, "values.txt")
     table = grouped(path, problems)
+    intro = {key[1:]: text for key, text in read_table(path).items() if key.startswith("@")} \
+        if os.path.exists(path) else {}
     with tempfile.TemporaryDirectory() as scratch:
         rows = records(run([os.path.join(bin_dir, "tovrix-settings-list")], scratch), "value")
     lines = [
         "## Values",
         "",
-        "The names of `kelmor.GetNodeValue`/`SetNodeValue` (node), `GetElemValue`/`SetElemValue`",
-        "(element), `GetElemFaceValue` (face) and `GetSpringValue`/`SetSpringValue` (spring). Ids and",
+        "The names a script reads and writes one value of an item by, per vocabulary. Ids and",
         "components count from 1; a name with several components takes the component as its last",
-        "argument (\"item\": the element or face decides how many). Names match in full, case",
-        "included.",
+        "argument (\"item\": the item decides how many). Names match in full, case included (the",
+        "gas cells excepted). A name the table calls not settable is refused by the setter.",
         "",
-        "| vocabulary | name | components | settable | unit | what it is |",
-        "|---|---|---|---|---|---|",
     ]
+    order = []
+    for vocabulary, _, _, _ in rows:
+        if vocabulary not in order:
+            order.append(vocabulary)
     seen = set()
-    for vocabulary, name, components, settable in rows:
-        seen.add((vocabulary, name))
-        unit, what = table.get((vocabulary, name), ("", ""))
-        if not what:
-            problems.append("no description for the %s value %s (add it to docs/descriptions/values.txt)"
-                            % (vocabulary, name))
-        lines.append("| %s | `%s` | %s | %s | %s | %s |" % (vocabulary, name, components if components != "0" else "item",
-                                                           "yes" if settable == "1" else "no", cell(unit), cell(what)))
+    for vocab in order:
+        about = intro.get(vocab)
+        if not about:
+            problems.append("no description of the value vocabulary %s (add '@%s  ...' to docs/descriptions/values.txt)"
+                            % (vocab, vocab))
+        lines += ["### Values: %s" % vocab, "", cell(about or ""), "",
+                  "| name | components | settable | unit | what it is |", "|---|---|---|---|---|"]
+        for vocabulary, name, components, settable in rows:
+            if vocabulary != vocab:
+                continue
+            seen.add((vocabulary, name))
+            unit, what = table.get((vocabulary, name), ("", ""))
+            if not what:
+                problems.append("no description for the %s value %s (add it to docs/descriptions/values.txt)"
+                                % (vocabulary, name))
+            lines.append("| `%s` | %s | %s | %s | %s |" % (name, components if components != "0" else "item",
+                                                         "yes" if settable == "1" else "no", cell(unit), cell(what)))
+        lines.append("")
+    for vocab in intro:
+        if vocab not in order and vocab != "model" and not vocab.startswith("none:"):
+            problems.append("docs/descriptions/values.txt describes the vocabulary %s, which is not published" % vocab)
+    notes = [(k[5:], v) for k, v in intro.items() if k.startswith("none:")]
+    if notes:
+        lines += ["Items read through another vocabulary:", ""]
+        lines += ["- %s: %s" % (k.replace("-", " "), cell(v)) for k, v in notes]
+        lines.append("")
     keys = [name for (vocabulary, name) in table if vocabulary == "model"]
     known = families(bin_dir, keys)
-    lines += ["", "Model keys of `dyna.GetValue(key)` (read only; every setting keyword can be read too):", "",
+    lines += ["Model keys of `dyna.GetValue(key)` (read only; every setting keyword can be read too):", "",
               "| key | unit | what it is |", "|---|---|---|"]
     for name in keys:
         if known.get(name) != "model":
@@ -337,6 +394,84 @@ def values_section(bin_dir, descriptions, problems):
         if vocabulary != "model" and (vocabulary, name) not in seen:
             problems.append("docs/descriptions/values.txt describes the %s value %s, which is not published"
                             % (vocabulary, name))
+    lines.append("")
+    return lines
+
+
+def codes_section(bin_dir, descriptions, problems):
+    """The names and numbers scripts pass for laws, types and monitor kinds, from the kernel's
+    tables; each needs its line 'family:name  what it is' in codes.txt."""
+    path = os.path.join(descriptions, "codes.txt")
+    table = read_table(path) if os.path.exists(path) else {}
+    if not table:
+        problems.append("%s is missing" % os.path.relpath(path))
+    with tempfile.TemporaryDirectory() as scratch:
+        rows = records(run([os.path.join(bin_dir, "tovrix-settings-list")], scratch), "code")
+    lines = ["## Codes", "",
+             "The words and numbers scripts pass for laws, types and monitor kinds, as the kernel reads them.",
+             ""]
+    order = []
+    for family, _, _ in rows:
+        if family not in order:
+            order.append(family)
+    seen = set()
+    for family in order:
+        about = table.get("@" + family)
+        if not about:
+            problems.append("no description of the code family %s (add '@%s  ...' to docs/descriptions/codes.txt)"
+                            % (family, family))
+        numbered = any(number for f, _, number in rows if f == family)
+        lines += ["### Codes: %s" % family, "", cell(about or ""), ""]
+        lines += ["| name | code | what it is |", "|---|---|---|"] if numbered else ["| name | what it is |", "|---|---|"]
+        for f, name, number in rows:
+            if f != family:
+                continue
+            seen.add(f + ":" + name)
+            what = table.get(f + ":" + name)
+            if not what:
+                problems.append("no description for the %s %s (add '%s:%s  ...' to docs/descriptions/codes.txt)"
+                                % (family, name, family, name))
+                what = ""
+            if numbered:
+                lines.append("| `%s` | %s | %s |" % (name, number, cell(what)))
+            else:
+                lines.append("| `%s` | %s |" % (name, cell(what)))
+        lines.append("")
+    others = [k for k in table if not k.startswith("@") and k.split(":")[0] not in order]
+    for key in table:
+        family = key.lstrip("@").split(":")[0]
+        if family in order and key not in seen and not key.startswith("@"):
+            problems.append("docs/descriptions/codes.txt describes the %s, which the kernel does not take"
+                            % key.replace(":", " "))
+    # Codes read as plain numbers (no table in the kernel): their families in file order.
+    groups = []
+    for key in others:
+        family, _, name = key.partition(":")
+        if family not in groups:
+            groups.append(family)
+    for family in groups:
+        lines += ["### Codes: %s" % family, "", cell(table.get("@" + family, "")), "", "| code | what it is |", "|---|---|"]
+        for key in others:
+            f, _, name = key.partition(":")
+            if f == family:
+                lines.append("| `%s` | %s |" % (name, cell(table[key])))
+        lines.append("")
+    return lines
+
+
+def lists_section(descriptions, problems, published_names):
+    path = os.path.join(descriptions, "lists.txt")
+    if not os.path.exists(path):
+        problems.append("%s is missing" % os.path.relpath(path))
+        return []
+    lines = ["## Property lists", "",
+             "The order and meaning of the values of the calls that take a list of properties.", "",
+             "| call | values in order |", "|---|---|"]
+    for key, text in read_table(path).items():
+        call = key.rstrip("*")
+        if not any(n == call or (key.endswith("*") and n.startswith(call)) for n in published_names):
+            problems.append("docs/descriptions/lists.txt describes %s, which is not published" % key)
+        lines.append("| `%s` | %s |" % (key, cell(text)))
     lines.append("")
     return lines
 
@@ -375,7 +510,10 @@ def example_calls(folder, page, problems):
         used = ["`%s.%s`" % (o, m) for o, m in re.findall(r"\b([A-Za-z]+)\.([A-Z][A-Za-z0-9_]*)\s*\(", text)
                 if o not in own]
         used += ["`%s`" % k for k in re.findall(r"dyna\.(?:Set|GetValue)\(\s*[\"']([A-Za-z_0-9]+)", text)]
-        used += ["`%s`" % k for k in re.findall(r"Get(?:Node|Elem|Spring|ElemFace)Value\([^,()]+,\s*[\"']([A-Za-z_0-9]+)",
+        used += ["`%s`" % k for k in re.findall(r"\.(?:Get|Set)\w*(?:Value|Info)\([^\"'()]*[\"']([A-Za-z_0-9]+)", text)]
+        used += ["`%s`" % k for k in re.findall(r"Monitor\(\s*[\"']([a-z0-9]+)[\"']", text)]
+        # law names, bar types and models as the first word of the calls that take them
+        used += ["`%s`" % k for k in re.findall(r"\.(?:SetI?Model\w*|CreateBy\w*|SetTypeBy\w*)\(\s*[\"']([A-Za-z0-9_]+)[\"']",
                                                 text)]
         used += ["`%s`" % k for k in re.findall(r"Monitor\(\s*[\"'][a-z0-9]+[\"']\s*,\s*[\"']([A-Za-z_0-9]+)", text)]
         for name in sorted(set(used)):

@@ -2,16 +2,21 @@
 //   @@setting<TAB>keyword<TAB>alias<TAB>kinds<TAB>load values<TAB>clear-all values
 // (the lists comma-separated in keyword units; "kept" when clear-all leaves the values as they
 // are) and @@value<TAB>vocabulary<TAB>name<TAB>components<TAB>settable (0 components: the item
-// decides). With arguments, prints @@monitor<TAB>name<TAB>family<TAB> for each argument: the monitor
-// family that takes it (every module's quantities switched on), "model" for a model key of
-// dyna.GetValue, "none" for neither.
+// decides), @@code<TAB>family<TAB>name<TAB>number (empty for a word without a number). With arguments, prints
+// @@monitor<TAB>name<TAB>family<TAB> for each argument: the monitor family that takes it (every module's
+// quantities switched on), "model" for a model key of dyna.GetValue, "none" for neither.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "kernel/bars/bars.h"
+#include "kernel/blocks/law_table.h"
+#include "kernel/contacts/contact_laws.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/settings_table.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
+#include "kernel/particles/particle_props.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 
@@ -87,9 +92,37 @@ int main(int argc, char** argv) {
     } vocabularies[] = {{"node", Node_Value_Names()},
                         {"element", Elem_Value_Names()},
                         {"face", Face_Value_Names()},
-                        {"spring", Spring_Value_Names()}};
+                        {"spring", Spring_Value_Names()},
+                        {"particle", Particle_Value_Names()},
+                        {"pp-contact", PPContact_Value_Names()},
+                        {"pf-contact", PFContact_Value_Names()},
+                        {"pb-contact", PBContact_Value_Names()},
+                        {"bar", Bar_Value_Names()},
+                        {"bar-segment", BarSeg_Value_Names()},
+                        {"bar-node", BarNode_Value_Names()},
+                        {"link", Link_Value_Names()},
+                        {"rigid-face", RigidFace_Value_Names()},
+                        {"pore", Pore_Value_Names()},
+                        {"heat", Heat_Value_Names()},
+                        {"frac-node", FracNode_Value_Names()},
+                        {"frac-element", FracElem_Value_Names()},
+                        {"transfer-face", TranFace_Value_Names()},
+                        {"gas", Gas_Value_Names()}};
     for (const auto& v : vocabularies)
         for (const ValueNameInfo& n : v.names)
             std::printf("@@value\t%s\t%s\t%d\t%d\n", v.vocabulary, n.name, n.components, n.settable ? 1 : 0);
+    // The codes scripts pass, from the tables the kernel reads them by.
+    const ConstitutiveLaw* laws = Constitutive_Laws();
+    for (int32_t k = 0; k < Constitutive_Law_Count; ++k)
+        if (laws[k].Name) std::printf("@@code\telement-law\t%s\t%d\n", laws[k].Name, laws[k].Code);
+    for (const InterfaceLaw& law : Interface_Law_Table)
+        if (law.Name) std::printf("@@code\tinterface-law\t%s\t%d\n", law.Name, law.Code);
+    for (const BallModelName& m : Ball_Models())
+        std::printf("@@code\tparticle-law\t%s\t%d\n", m.name, m.code);
+    int32_t code = 1;
+    for (const char* word : Bar_Type_Words()) std::printf("@@code\tbar-type\t%s\t%d\n", word, code++);
+    code = 0;
+    for (const char* word : Bar_Model_Words()) std::printf("@@code\tbar-model\t%s\t%d\n", word, code++);
+    for (const char* kind : Monitor_Kinds()) std::printf("@@code\tmonitor-kind\t%s\t\n", kind);
     return 0;
 }

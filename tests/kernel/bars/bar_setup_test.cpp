@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../core/kernel_fixture.h"
+#include "../core/listed_values.h"
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_penalty.h"
 #include "kernel/bars/bars.h"
@@ -18,6 +19,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/setup/mesh_generators.h"
@@ -498,6 +500,21 @@ TEST_F(BarKernel, ContactNodeTablesDoNotDependOnTheThreadCount) {
     for (uint8_t f : flag) exposed += f;
     // The nodes of the outer surface of a 20 x 20 x 12 box of unit cubes.
     EXPECT_EQ(exposed, 21u * 21u * 13u - 19u * 19u * 11u);
+}
+
+// The bar, segment and node vocabularies of the script reference are the ones the bar values take.
+TEST_F(BarKernel, TheListedNamesAreTheOnesTheBarValuesTake) {
+    ASSERT_EQ(Bolt(0, 2, 2), 0);
+    Expect_Names_Match_Access(
+        Bar_Value_Names(), [](const char* n, double* v) { return GetBarValue(1, n, 1, v); },
+        [](const char* n, double v) { return SetBarValue(1, n, 1, v); });
+    Expect_Names_Match_Access(
+        BarSeg_Value_Names(), [](const char* n, double* v) { return GetBarSegValue(1, 1, n, 1, v); },
+        [](const char* n, double v) { return SetBarSegValue(1, 1, n, 1, v); });
+    // RelaElemID reads -1 for a node in no element, which it does not take as a write.
+    Expect_Names_Match_Access(
+        BarNode_Value_Names(), [](const char* n, double* v) { return GetBarNodalValue(1, 1, n, 1, v); },
+        [](const char* n, double v) { return SetBarNodalValue(1, 1, n, 1, v); }, {"RelaElemID"});
 }
 
 }  // namespace

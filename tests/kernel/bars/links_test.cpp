@@ -13,11 +13,13 @@
 #include <string>
 
 #include "../core/kernel_fixture.h"
+#include "../core/listed_values.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/value_lists.h"
 #include "physics/block_mesh.h"
 
 namespace {
@@ -229,6 +231,15 @@ TEST_F(Links, TextCommandsSkipAValueThatFailsItsCheck) {
     EXPECT_EQ(If_Cal_Link, 0);
     If_Cal_Link = 1;
     std::filesystem::remove(path);
+}
+
+// The link vocabulary of the script reference is the one GetLinkValue and SetLinkValue take.
+TEST_F(Links, TheListedNamesAreTheOnesTheLinkValuesTake) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    ASSERT_EQ(CreatOneLink(a, b, 1), 0);
+    Expect_Names_Match_Access(
+        Link_Value_Names(), [](const char* n, double* v) { return GetLinkValue(1, n, 1, v); },
+        [](const char* n, double v) { return SetLinkValue(1, n, 1, v); });
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "kernel/core/kernel_fixture.h"
+#include "kernel/core/listed_values.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
 #include "kernel/gas/shock_wave_solver.h"
@@ -237,6 +239,13 @@ TEST_F(GasGrid, TecplotAndHistoryFiles) {
     Gas_Hist_Items.clear();
     Work_Path = ".";
     fs::remove_all(folder);
+}
+
+// The gas-cell vocabulary of the script reference is the one the cell values take.
+TEST_F(GasGrid, TheListedNamesAreTheOnesTheCellValuesTake) {
+    Expect_Names_Match_Access(
+        Gas_Value_Names(), [](const char* n, double* v) { return ShockWave_Get_Cell_Value(n, 12, 1, v); },
+        [](const char* n, double v) { return ShockWave_Set_Cell_Value(n, 12, 1, v); });
 }
 
 }  // namespace

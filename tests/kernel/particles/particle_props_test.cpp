@@ -7,12 +7,15 @@
 
 #include <cmath>
 
+#include "../core/listed_values.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_contact_props.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/setup/material_tables.h"
 
 namespace {
@@ -191,6 +194,28 @@ TEST(ParticleProps, ExplosiveSourcesBindToTheirOwnFields) {
     EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 5, 5), 0);
     EXPECT_EQ(Balls[1].LandauMatNo, 1);
     EXPECT_EQ(Balls[1].JWLMatNo, -1);
+}
+
+// The particle and contact vocabularies of the script reference are the ones the values take; a
+// face and a block contact record of their own stand for contacts with a face and a block.
+TEST(ParticleProps, TheListedNamesAreTheOnesTheParticleValuesTake) {
+    Pair(2);
+    Ball_Set_Prop(2000, 1e8, 0.25, 1e5, 2e5, 45, 0.7, 0.1, 3, 5);
+    Expect_Names_Match_Access(
+        Particle_Value_Names(), [](const char* n, double* v) { return GetParticleValue(1, n, 1, v); },
+        [](const char* n, double v) { return SetParticleValue(1, n, 1, v); });
+    Expect_Names_Match_Access(
+        PPContact_Value_Names(), [](const char* n, double* v) { return GetPPContactValue(1, 1, n, 1, v); },
+        [](const char* n, double v) { return SetPPContactValue(1, 1, n, 1, v); });
+    Balls[0].PFContacts.emplace_back();
+    Expect_Names_Match_Access(
+        PFContact_Value_Names(), [](const char* n, double* v) { return GetPFaceContactValue(1, 1, n, 1, v); },
+        [](const char* n, double v) { return SetPFaceContactValue(1, 1, n, 1, v); });
+    Balls[0].PBContacts.emplace_back();
+    Expect_Names_Match_Access(
+        PBContact_Value_Names(),
+        [](const char* n, double* v) { return GetPBlockContactValue(1, 1, n, 1, v); },
+        [](const char* n, double v) { return SetPBlockContactValue(1, 1, n, 1, v); });
 }
 
 }  // namespace

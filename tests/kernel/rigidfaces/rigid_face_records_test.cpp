@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../core/listed_values.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_import.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
@@ -343,6 +345,15 @@ TEST_F(RigidFaces, MissingFileStopsAndIsRefused) {
     EXPECT_EQ(Last_Message(), "Couldn't open file \"" + path + "\", please check!\n");
     EXPECT_EQ(Stop_Cal, 1);
     EXPECT_EQ(RigidFace_Record_Count(), 0u);
+}
+
+// The rigid-face vocabulary of the script reference is the one the face values take.
+TEST_F(RigidFaces, TheListedNamesAreTheOnesTheFaceValuesTake) {
+    ASSERT_EQ(Create(2, Unit_Square()), 0);
+    Expect_Names_Match_Access(
+        RigidFace_Value_Names(),
+        [](const char* n, double* v) { return RigidFaceGetElementValue(1, n, 1, v); },
+        [](const char* n, double v) { return RigidFaceSetElementValue(1, n, 1, v); });
 }
 
 }  // namespace

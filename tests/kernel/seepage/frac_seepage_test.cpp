@@ -17,10 +17,12 @@
 
 #include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
+#include "../core/listed_values.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/mesh_builder.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "kernel/setup/mesh_import.h"
@@ -453,6 +455,23 @@ TEST_F(FracKernel, PoreExchangeMovesTheSameFluidOutOfOneSideAndIntoTheOther) {
     // Fracture outflow (a volume) times the pore density is what the pore side takes in (a mass).
     EXPECT_NEAR(fracture * 1100.0, -pore, 1e-9 * moved * 1100.0);
     EXPECT_GT(fracture, 0.0);  // the fracture at the higher pressure loses fluid: an outflow is positive
+}
+
+// The fracture node and element vocabularies of the script reference are the ones the values
+// take: two triangles meeting across the first one's third edge.
+TEST_F(FracKernel, TheListedNamesAreTheOnesTheFractureValuesTake) {
+    const std::string path = Temp("names.dat");
+    Write(path, "4 2\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n1 1 2 3 3 0 0 0 0 1\n2 1 3 4 4 0 0 0 0 2\n");
+    ASSERT_EQ(FracSeepageMeshImport(1, path.c_str()), 0);
+    // JetPropID reads 0 with no jet property, which it does not take as a write.
+    Expect_Names_Match_Access(
+        FracNode_Value_Names(), [](const char* n, double* v) { return GetFracSeepageNodeValue(1, n, 1, v); },
+        [](const char* n, double v) { return SetFracSeepageNodeValue(1, n, 1, v); }, {"JetPropID"});
+    Expect_Names_Match_Access(
+        FracElem_Value_Names(), [](const char* n, double* v) { return GetFracSeepageElemValue(1, n, 1, v); },
+        [](const char* n, double v) { return SetFracSeepageElemValue(1, n, 1, v); }, {},
+        {"Face1NeiID", "Face2NeiID", "Face4NeiID"});
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 
 #include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
+#include "../core/listed_values.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/mesh_builder.h"
 
 namespace {
@@ -162,6 +164,13 @@ TEST_F(HeatKernel, NodePassRenewsTheStrainCountsFixedNodesAndStopsOnDivergence) 
     EXPECT_EQ(Cal_Converge_State, -1);
     EXPECT_NE(Messages().find("Out of convergence. Please check time step, material property, et al.\r\n"),
               std::string::npos);
+}
+
+// The heat vocabulary of the script reference is the one the node values take.
+TEST_F(HeatKernel, TheListedNamesAreTheOnesTheNodeValuesTake) {
+    Expect_Names_Match_Access(
+        Heat_Value_Names(), [](const char* n, double* v) { return GetThermalNodeValue(1, n, v); },
+        [](const char* n, double v) { return SetThermalNodeValue(1, n, v); });
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 
 #include "../conditions/condition_mesh.h"
 #include "../core/kernel_fixture.h"
+#include "../core/listed_values.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/value_lists.h"
 #include "kernel/mesh_builder.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/heat_conduction.h"
@@ -460,6 +462,14 @@ TEST_F(PoreKernel, ADumpOfOtherSwitchesIsRefused) {
         for (BlockNode* n : Node_Vector) n->Coord[0] -= 0.5;
     }
     std::filesystem::remove(path);
+}
+
+// The pore vocabulary of the script reference is the one the node values take.
+TEST_F(PoreKernel, TheListedNamesAreTheOnesTheNodeValuesTake) {
+    Bar();
+    Expect_Names_Match_Access(
+        Pore_Value_Names(), [](const char* n, double* v) { return GetPoreSeepageNodeValue(1, n, v); },
+        [](const char* n, double v) { return SetPoreSeepageNodeValue(1, n, v); });
 }
 
 }  // namespace
