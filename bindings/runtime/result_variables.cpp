@@ -209,7 +209,8 @@ BKIT_HANDLER(ResultClear) {
         bkit::OutputText("Usage: result.Clear();");
         return nullptr;
     }
-    Notify(NotifyResetResults, 0);
+    // Waits for the reset, so that the next step is committed to the emptied store.
+    ResetDocumentResults(Doc() ? &Doc()->m_oCommon : nullptr);
     return nullptr;
 }
 
