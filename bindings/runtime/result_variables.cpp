@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bindings/runtime/vistal.h"
+#include "platform/output_file.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/document/result_server.h"
@@ -179,7 +180,7 @@ BKIT_HANDLER(ResultDump) {
     if (call.Size() == 0) return nullptr;  // the save dialog, cancelled without a window
     std::string path;
     if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) return nullptr;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    std::unique_ptr<std::FILE, FileCloser> file(tovrix::OpenOutputStream(path, "w"));
     if (!file) return bkit::Fail("Can not open file for writing.");
     std::FILE* f = file.get();
     UniRst::CVarSet* set = ResultSet();

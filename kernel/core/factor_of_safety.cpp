@@ -22,6 +22,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/document/output_loss.h"
 
 namespace kelmor {
@@ -161,14 +162,14 @@ public:
     bool Create() {
         for (int n = 1; n < 1000000; ++n) {
             path_ = tovrix::FormatC("%s/Result/安全系数基本信息_%d.dat", Work_Path.c_str(), n);
-            file_ = std::fopen(path_.c_str(), "wx");
+            file_ = tovrix::OpenOutputStream(path_, "wx");
             if (file_) return true;
             if (errno != EEXIST) break;
         }
         const int reason = errno;
         tovrix::NoteLostOutput(path_);
         Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数报告文件%s无法创建，请检查！\n%s",
-                                          path_.c_str(), std::strerror(reason)));
+                                          path_.c_str(), tovrix::FileErrorText(reason)));
         return false;
     }
     void Write(const std::string& text) {

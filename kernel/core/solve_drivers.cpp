@@ -26,6 +26,7 @@
 #include "kernel/output/output_files.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 // The interface module keeps these flags; the run preparation reads them under these names.
 uint8_t& If_Interface_Created = JointFacesMarked;
@@ -53,7 +54,7 @@ void CloseRunFile(std::FILE*& file, const std::string& path) {
 // cannot be opened is reported and stays null, and the run goes on without it.
 void OpenRunFile(std::FILE*& file, const std::string& path, const char* mode) {
     CloseRunFile(file, path);
-    file = std::fopen(path.c_str(), mode);
+    file = tovrix::OpenOutputStream(path, mode);
     if (!file) Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s", errno);
 }
 

@@ -11,6 +11,7 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/document/output_loss.h"
 
 namespace {
@@ -38,7 +39,8 @@ std::string Work_File_Path(const std::string& name) {
 
 void Report_Lost_Output(const std::string& path, const char* text, int errnum) {
     if (!tovrix::NoteLostOutput(path)) return;
-    const std::string message = tovrix::FormatC(text, path.c_str(), std::strerror(errnum ? errnum : EIO));
+    const std::string message =
+        tovrix::FormatC(text, path.c_str(), tovrix::FileErrorText(errnum ? errnum : EIO));
     // OpenMP workers must not touch the message buffer: the message box queues.
     if (omp_in_parallel())
         Kernel_MessageBox(message);
@@ -47,7 +49,7 @@ void Report_Lost_Output(const std::string& path, const char* text, int errnum) {
 }
 
 std::FILE* Open_Output_File(const std::string& path, const char* mode) {
-    std::FILE* f = std::fopen(path.c_str(), mode);
+    std::FILE* f = tovrix::OpenOutputStream(path, mode);
     if (!f) Report_Lost_Output(path, "Error! The file \"%s\" cannot be opened: %s", errno);
     return f;
 }

@@ -22,6 +22,7 @@
 #include "kernel/setup/mesh_readers.h"
 #include "kernel/setup/token_reader.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ int FracSeepageExportGrid(const char* path, int type) {
         return -1;
     }
     const char* name = path ? path : "";
-    std::FILE* f = std::fopen(name, "wb");
+    std::FILE* f = tovrix::OpenOutputStream(name ? name : "", "wb");
     if (!f) {
         Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name));
         return -1;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/stat.h>
 
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_fixture.h"
 #include "runtime/document/output_loss.h"
+#include "tests/common/file_size_limit.h"
 
 namespace {
 
@@ -19,12 +21,12 @@ protected:
     }
 };
 
-// A full disk on close and a folder that does not exist on open: each file is named with its
-// reason once, however often the writer tries, and the process counts its output as lost.
+// A full disk (a file size limit) on close and a folder that does not exist on open: each file is named with
+// its reason once, however often the writer tries, and the process counts its output as lost.
 TEST_F(OutputFiles, ALostFileIsReportedOnceWithItsReason) {
     const std::string full = (folder / "full.dat").string();
-    std::filesystem::create_symlink("/dev/full", full);
     const std::string missing = (folder / "no" / "such.dat").string();
+    FileSizeLimit limit(0);
     for (int i = 0; i < 3; ++i) {
         OutputFile out(full, "w");
         ASSERT_TRUE(out);
@@ -32,13 +34,27 @@ TEST_F(OutputFiles, ALostFileIsReportedOnceWithItsReason) {
         EXPECT_EQ(out.Close(), -1);
         EXPECT_FALSE(OutputFile(missing, "w"));
     }
-    EXPECT_EQ(
-        Count("Error! The file \"" + full + "\" could not be written completely: No space left on device"),
-        1u)
+    EXPECT_EQ(Count("Error! The file \"" + full + "\" could not be written completely: File too large"), 1u)
         << Messages();
     EXPECT_EQ(Count("Error! The file \"" + missing + "\" cannot be opened: No such file or directory"), 1u)
         << Messages();
     EXPECT_TRUE(tovrix::OutputWasLost());
+}
+
+// A device, a pipe, a folder and a link to a pipe are refused on open, at once, and reported.
+TEST_F(OutputFiles, APathThatIsNoRegularFileIsRefusedOnOpen) {
+    const std::string fifo = (folder / "pipe").string(), link = (folder / "to_pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, link);
+    for (const std::string& path : {std::string("/dev/full"), fifo, link, folder.string()}) {
+        EXPECT_FALSE(OutputFile(path, "w")) << path;
+        EXPECT_FALSE(OutputFile(path, "a")) << path;
+    }
+    EXPECT_EQ(Count("Error! The file \"" + fifo + "\" cannot be opened: Not a regular file"), 1u)
+        << Messages();
+    EXPECT_EQ(Count("Error! The file \"" + folder.string() + "\" cannot be opened: Is a directory"), 1u)
+        << Messages();
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 // From OpenMP workers the report is queued as a message box and shown after the loop.
