@@ -18,6 +18,11 @@ kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
 doc.ImpGmsh3D(data + "gmsh.msh");
 print("");  // the import's refusal text ends without a line break
 
+// A water table with a height that is no number is refused.
+kelmor.SetModel("linear");
+expectThrows(function () { kelmor.SetFluidLevel(data + "level_nan.grd", 1000, 9.8, 1, 1); },
+             "Error to run script \"kelmor.SetFluidLevel(<>)\".\r\n");
+
 // Settings: each text is refused and the value kept.
 var before = [dyna.GetValue("Gravity", 1), dyna.GetValue("Gravity", 2), dyna.GetValue("Gravity", 3)].join();
 var texts = ["Gravity 0 0", "Gravity nan 0 0", "Gravity 0 0 -9.81abc"];
