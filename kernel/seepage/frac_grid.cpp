@@ -211,7 +211,13 @@ int FracSeepageMeshImport(int type, const char* path) {
     std::vector<FracSeepageNode> nodes;
     std::vector<FracSeepageElem> elems;
     std::string reason;
-    if (!Frac_Parse_Grid(type, text, nodes, elems, reason)) {
+    // A file that holds no element (an empty one) is no network: the one there stays.
+    bool parsed = Frac_Parse_Grid(type, text, nodes, elems, reason);
+    if (parsed && elems.empty()) {
+        parsed = false;
+        reason = "it holds no element";
+    }
+    if (!parsed) {
         if (reason == Ansys_Shape || reason == Gmsh_Shape || reason == Gid_Shape)
             Kernel_MessageBox(reason);
         else
