@@ -15,6 +15,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -161,7 +162,7 @@ public:
     // False when no report can be created (message box shown).
     bool Create() {
         for (int n = 1; n < 1000000; ++n) {
-            path_ = tovrix::FormatC("%s/Result/安全系数基本信息_%d.dat", Work_Path.c_str(), n);
+            path_ = tovrix::FormatC("%s/安全系数基本信息_%d.dat", Result_Dir().c_str(), n);
             file_ = tovrix::OpenOutputStream(path_, "wx");
             if (file_) return true;
             if (errno != EEXIST) break;
@@ -225,7 +226,7 @@ bool BeginSearch(double displimit, const double coord[3], const char* save_filen
 
 // Stage dump and result publication after a judged trial.
 void EndJudgedTrial(int trial) {
-    save(tovrix::FormatC("%s/Result/Stage-%d.sav", Work_Path.c_str(), trial).c_str());
+    save(tovrix::FormatC("%s/Stage-%d.sav", Result_Dir().c_str(), trial).c_str());
     kelmor::Call_Hook<kelmor::Hook::Set_ResultData_To_Host>();
 }
 

@@ -8,6 +8,7 @@
 
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "platform/numbers.h"
@@ -798,8 +799,7 @@ bool IsBlank(char c) {
 
 int SetGlobalValue(std::string text) {
     if (!Result_Dir_Created) {
-        std::error_code ec;
-        std::filesystem::create_directory(std::filesystem::path(Work_Path) / "Result", ec);
+        Result_Dir();
         Result_Dir_Created = 1;
     }
     size_t blank = text.find(' ');

@@ -18,6 +18,7 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/time_step.h"
@@ -257,8 +258,7 @@ extern "C" {
 
 int Dyna_BeforeCal_Kernel() {
     if (!Result_Dir_Created) {
-        std::error_code ec;
-        std::filesystem::create_directory(std::filesystem::path(Work_Path) / "Result", ec);
+        Result_Dir();
         Result_Dir_Created = 1;
     }
     if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();
@@ -267,9 +267,9 @@ int Dyna_BeforeCal_Kernel() {
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 1;
-    UnbalRatio_Path = tovrix::FormatC("%s/Result/UnbalRatio.dat", Work_Path.c_str());
-    MonitorInfo_Path = tovrix::FormatC("%s/Result/MonitorInfo.dat", Work_Path.c_str());
-    MonitorRegionInfo_Path = tovrix::FormatC("%s/Result/MonitorRegionInfo.dat", Work_Path.c_str());
+    UnbalRatio_Path = Result_Dir() + "/UnbalRatio.dat";
+    MonitorInfo_Path = Result_Dir() + "/MonitorInfo.dat";
+    MonitorRegionInfo_Path = Result_Dir() + "/MonitorRegionInfo.dat";
     if (Check_Model_Parameters_Before_Cal() == -1) return -1;
     if (If_First_Cal) {
         if (FirstRunPreparation() != 0) return -1;

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "kernel/core/result_folder.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
@@ -30,7 +31,7 @@ void Report(const std::string& text) {
 }  // namespace
 
 std::string Result_File_Path(const std::string& name) {
-    return Work_Path + "/Result/" + name;
+    return Result_Dir() + "/" + name;
 }
 
 std::string Work_File_Path(const std::string& name) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-// "<Work_Path>/Result/<name>" and "<Work_Path>/<name>".
+// "<Result_Dir()>/<name>" (this run's Result folder) and "<Work_Path>/<name>".
 std::string Result_File_Path(const std::string& name);
 std::string Work_File_Path(const std::string& name);
 
