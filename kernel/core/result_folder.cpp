@@ -39,16 +39,30 @@ bool Take(const std::string& path, int& fd) {
     return !busy;
 }
 
+std::string Work_Folder() {
+    return Work_Path.empty() ? std::string(".") : Work_Path;
+}
+
 }  // namespace
 
 std::string Result_Dir() {
-    const std::string work = Work_Path.empty() ? std::string(".") : Work_Path;
+    const std::string work = Work_Folder();
+    std::lock_guard lock(Folders_Mutex);
+    auto found = Folders.find(work);
+    return found != Folders.end() ? found->second.path : work + "/Result";
+}
+
+void Make_Result_Dir() {
+    const std::string work = Work_Folder();
     std::string note;
-    std::string chosen;
     {
         std::lock_guard lock(Folders_Mutex);
         auto found = Folders.find(work);
-        if (found != Folders.end()) return found->second.path;
+        if (found != Folders.end()) {
+            std::error_code ec;
+            std::filesystem::create_directory(found->second.path, ec);  // removed since: made again
+            return;
+        }
         const std::string first = work + "/Result";
         TakenFolder taken;
         taken.path = first;
@@ -57,9 +71,7 @@ std::string Result_Dir() {
         if (taken.path != first)
             note = "The Result files in " + first +
                    " are being written by another run; this run writes them in " + taken.path + ".";
-        chosen = taken.path;
         Folders.emplace(work, std::move(taken));
     }
     if (!note.empty()) Kernel_MessageBox(note);
-    return chosen;
 }

@@ -799,7 +799,7 @@ bool IsBlank(char c) {
 
 int SetGlobalValue(std::string text) {
     if (!Result_Dir_Created) {
-        Result_Dir();
+        Make_Result_Dir();
         Result_Dir_Created = 1;
     }
     size_t blank = text.find(' ');

@@ -56,7 +56,9 @@ void CloseRunFile(std::FILE*& file, const std::string& path) {
 void OpenRunFile(std::FILE*& file, const std::string& path, const char* mode) {
     CloseRunFile(file, path);
     file = tovrix::OpenOutputStream(path, mode);
-    if (!file) Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s", errno);
+    if (!file)
+        Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s",
+                           Open_Failure_Reason(path, errno));
 }
 
 void WriteStageHeader(std::FILE* file, bool separator) {
@@ -258,7 +260,7 @@ extern "C" {
 
 int Dyna_BeforeCal_Kernel() {
     if (!Result_Dir_Created) {
-        Result_Dir();
+        Make_Result_Dir();
         Result_Dir_Created = 1;
     }
     if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();

@@ -2,11 +2,13 @@
 
 #include <locale.h>
 #include <omp.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 
 #include "kernel/core/result_folder.h"
 #include "kernel/core/state.h"
@@ -49,9 +51,21 @@ void Report_Lost_Output(const std::string& path, const char* text, int errnum) {
         Report(message);
 }
 
+int Open_Failure_Reason(const std::string& path, int errnum) {
+    if (errnum != ENOENT) return errnum;
+    std::error_code ec;
+    std::filesystem::path at = std::filesystem::path(path).parent_path();
+    if (at.empty() || std::filesystem::exists(at, ec)) return errnum;
+    while (!at.empty() && !std::filesystem::exists(at, ec)) at = at.parent_path();
+    if (at.empty()) at = ".";
+    return ::access(at.c_str(), W_OK) == 0 ? errnum : errno;
+}
+
 std::FILE* Open_Output_File(const std::string& path, const char* mode) {
     std::FILE* f = tovrix::OpenOutputStream(path, mode);
-    if (!f) Report_Lost_Output(path, "Error! The file \"%s\" cannot be opened: %s", errno);
+    if (!f)
+        Report_Lost_Output(path, "Error! The file \"%s\" cannot be opened: %s",
+                           Open_Failure_Reason(path, errno));
     return f;
 }
 

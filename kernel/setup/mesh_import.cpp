@@ -149,7 +149,7 @@ void InitElementInformation() {
     Flush_Message_To_Host();
 
     if (!Result_Dir_Created) {
-        Result_Dir();
+        Make_Result_Dir();
         Result_Dir_Created = 1;
     }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_fixture.h"
@@ -39,6 +42,39 @@ TEST_F(OutputFiles, ALostFileIsReportedOnceWithItsReason) {
     EXPECT_EQ(Count("Error! The file \"" + missing + "\" cannot be opened: No such file or directory"), 1u)
         << Messages();
     EXPECT_TRUE(tovrix::OutputWasLost());
+}
+
+// A file written anew that the disk cannot hold is removed, not left empty or cut; a file
+// appended to keeps what it had.
+TEST_F(OutputFiles, AFileThatCouldNotBeWrittenWholeIsRemoved) {
+    const std::string fresh = (folder / "tec_5.dat").string(), kept = (folder / "history.dat").string();
+    std::ofstream(kept) << "row\n";
+    {
+        FileSizeLimit limit(4);
+        OutputFile out(fresh, "w");
+        ASSERT_TRUE(out);
+        Out(out.get(), "%s\n", std::string(5000, 'x').c_str());
+        EXPECT_EQ(out.Close(), -1);
+        OutputFile more(kept, "a");
+        Out(more.get(), "%s\n", std::string(5000, 'y').c_str());
+        EXPECT_EQ(more.Close(), -1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+// A file under a folder that cannot be made in a read-only folder names that reason, not the
+// missing folder.
+TEST_F(OutputFiles, AReadOnlyFolderIsReportedAsSuch) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const std::filesystem::path ro = folder / "ro";
+    std::filesystem::create_directory(ro);
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string path = (ro / "Result" / "x.dat").string();
+    EXPECT_FALSE(OutputFile(path, "w"));
+    EXPECT_EQ(Count("Error! The file \"" + path + "\" cannot be opened: Permission denied"), 1u)
+        << Messages();
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_all);
 }
 
 // A device, a pipe, a folder and a link to a pipe are refused on open, at once, and reported.
