@@ -73,5 +73,6 @@ void Make_Result_Dir() {
                    " are being written by another run; this run writes them in " + taken.path + ".";
         Folders.emplace(work, std::move(taken));
     }
-    if (!note.empty()) Kernel_MessageBox(note);
+    // Told in the output, not in a box: a run in a busy folder goes on as it was started.
+    if (!note.empty()) Set_String_To_Host(note);
 }

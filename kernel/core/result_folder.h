@@ -1,7 +1,7 @@
 // The folder of this run's Result files under the work folder: "Result", or "Result-2",
 // "Result-3", ... when another run (another process) holds that one. The folder is chosen,
 // made and locked (an advisory lock on the folder itself) where the run makes its Result folder,
-// and stays this run's for the life of the process; the choice of another folder is shown once.
+// and stays this run's for the life of the process; the choice of another folder is told once in the output.
 #pragma once
 
 #include <string>
