@@ -23,7 +23,7 @@ struct TakenFolder {
 };
 
 std::mutex Folders_Mutex;
-std::map<std::string, TakenFolder> Folders;  // by work folder
+std::map<std::string, TakenFolder> Folders;  // by absolute work folder
 
 // Makes the folder when missing and takes its lock: false when another process holds it. A
 // folder that cannot be opened or locked (no lock support) is used as it is.
@@ -43,13 +43,21 @@ std::string Work_Folder() {
     return Work_Path.empty() ? std::string(".") : Work_Path;
 }
 
+// The key of a work folder: its absolute path, since a relative one (".") names another folder
+// after the working folder changes.
+std::string Folder_Key(const std::string& work) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(work, ec);
+    return ec ? work : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 std::string Result_Dir() {
     const std::string work = Work_Folder();
     std::lock_guard lock(Folders_Mutex);
-    auto found = Folders.find(work);
-    return found != Folders.end() ? found->second.path : work + "/Result";
+    auto found = Folders.find(Folder_Key(work));
+    return found != Folders.end() ? work + found->second.path : work + "/Result";
 }
 
 void Make_Result_Dir() {
@@ -57,21 +65,23 @@ void Make_Result_Dir() {
     std::string note;
     {
         std::lock_guard lock(Folders_Mutex);
-        auto found = Folders.find(work);
+        const std::string key = Folder_Key(work);
+        auto found = Folders.find(key);
         if (found != Folders.end()) {
             std::error_code ec;
-            std::filesystem::create_directory(found->second.path, ec);  // removed since: made again
+            std::filesystem::create_directory(key + found->second.path, ec);  // removed since: made again
             return;
         }
-        const std::string first = work + "/Result";
+        // The folder is kept relative to the work folder ("/Result", "/Result-2").
         TakenFolder taken;
-        taken.path = first;
-        for (int n = 2; !Take(taken.path, taken.fd) && n <= kMaxResultFolders; ++n)
-            taken.path = work + "/Result-" + std::to_string(n);
-        if (taken.path != first)
-            note = "The Result files in " + first +
-                   " are being written by another run; this run writes them in " + taken.path + ".";
-        Folders.emplace(work, std::move(taken));
+        taken.path = "/Result";
+        for (int n = 2; !Take(key + taken.path, taken.fd) && n <= kMaxResultFolders; ++n)
+            taken.path = "/Result-" + std::to_string(n);
+        if (taken.path != "/Result")
+            note = "The Result files in " + work +
+                   "/Result are being written by another run; this run writes them in " + work + taken.path +
+                   ".";
+        Folders.emplace(key, std::move(taken));
     }
     // Told in the output, not in a box: a run in a busy folder goes on as it was started.
     if (!note.empty()) Set_String_To_Host(note);
