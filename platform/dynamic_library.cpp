@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <utility>
 
 namespace tovrix {
@@ -61,6 +62,7 @@ bool LoadsInChildProcess(const std::string& path, unsigned timeoutSeconds) {
     if (child < 0) return false;
     if (child == 0) {
         // Only async-signal-safe calls besides the load itself; no exit handlers, no flushing.
+        ::signal(SIGALRM, SIG_DFL);  // the time limit ends the child even where the parent ignores it
         ::alarm(timeoutSeconds);
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ::_exit(handle ? 0 : 1);
