@@ -1,7 +1,11 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <utility>
 
 namespace tovrix {
@@ -51,6 +55,24 @@ void DynamicLibrary::Close() {
 void* DynamicLibrary::Symbol(const char* name) const {
     if (!m_pHandle) return nullptr;
     return dlsym(m_pHandle, name);
+}
+
+bool LoadsInChildProcess(const std::string& path, unsigned timeoutSeconds) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Only async-signal-safe calls besides the load itself; no exit handlers, no flushing.
+        ::signal(SIGALRM, SIG_DFL);  // the time limit ends the child even where the parent ignores it
+        ::alarm(timeoutSeconds);
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ::_exit(handle ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done;
+    do {
+        done = ::waitpid(child, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    return done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace tovrix

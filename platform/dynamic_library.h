@@ -33,4 +33,10 @@ private:
     std::string m_strError;
 };
 
+// Loads the library at path once in a short-lived child process (fork, then dlopen with
+// RTLD_NOW, then exit), so that a damaged library that crashes the loader or its constructors
+// takes down only the child. True when the child loaded it and exited normally within
+// timeoutSeconds; a child that dies, fails to load it or runs out of time gives false.
+bool LoadsInChildProcess(const std::string& path, unsigned timeoutSeconds = 20);
+
 }  // namespace tovrix

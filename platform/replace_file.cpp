@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/output_file.h"
+
 namespace tovrix {
 
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& why) {
@@ -15,7 +17,12 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         why = "no file name";
         return false;
     }
-    std::string temp = path + ".XXXXXX";
+    if (!IsOutputPathUsable(path)) {
+        why = FileErrorText(errno);
+        return false;
+    }
+    const std::string target = ReplaceTargetPath(path);
+    std::string temp = target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         why = std::strerror(errno);
@@ -37,10 +44,10 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
     }
     if (!error && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && !error) error = errno;
-    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
         std::remove(temp.c_str());
-        why = std::strerror(error);
+        why = FileErrorText(error);
         return false;
     }
     return true;

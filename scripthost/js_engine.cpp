@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/input_file.h"
 #include "platform/profile.h"
@@ -220,6 +221,14 @@ int CJsEngine::PrintScriptException() {
     const char16_t* text = nullptr;
     std::size_t length = 0;
     if (JsErrorCode c = JsGetAndClearException(&exception); c != JsNoError) return static_cast<int>(c);
+    // The engine's own out-of-memory exception is the bare text "out of memory", which has no
+    // message: it is reported as what it is.
+    if (JsStringToPointer(exception, &text, &length) == JsNoError &&
+        std::u16string_view(text, length) == u"out of memory") {
+        Print(u"Velmar: exception: out of memory\r\n");
+        PrintLastLocation();
+        return 0;
+    }
     if (JsErrorCode c = JsGetPropertyIdFromName(u"message", &id); c != JsNoError) return static_cast<int>(c);
     if (JsErrorCode c = JsGetProperty(exception, id, &message); c != JsNoError) return static_cast<int>(c);
     if (JsErrorCode c = JsStringToPointer(message, &text, &length); c != JsNoError)

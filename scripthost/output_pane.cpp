@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/output_file.h"
 #include "platform/utf.h"
 #include "scripthost/js_engine.h"
 #include "tovrix/run_flags.h"
@@ -195,7 +196,7 @@ std::string CJsOutputWnd::GetOutputText() const {
 bool CJsOutputWnd::StartRecording(const std::string& path) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_pRecFile) return true;
-    m_pRecFile = std::fopen(path.c_str(), "ab");
+    m_pRecFile = tovrix::OpenOutputStream(path, "ab");
     if (m_pRecFile) m_strRecPath = path;
     return m_pRecFile != nullptr;
 }
@@ -218,7 +219,7 @@ std::string CJsOutputWnd::CloseRecordLocked(int errnum) {
     // A file is shown once however often it is recorded to (the shell's count decides).
     if (m_fnOutputLost && !m_fnOutputLost(m_strRecPath)) return std::string();
     return "Error! The record file \"" + m_strRecPath +
-           "\" cannot be written; recording stops: " + std::strerror(errnum);
+           "\" cannot be written; recording stops: " + tovrix::FileErrorText(errnum);
 }
 
 bool CJsOutputWnd::IsRecording() const {

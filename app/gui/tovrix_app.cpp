@@ -164,7 +164,8 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         // A script opens in the editor beside a new model.
         if (!OpenDocumentFile(QString())) return false;
         NewScriptEditor(path);
-    } else if (!OpenDocumentFile(path) && !path.isEmpty()) {
+    } else if (!OpenDocumentFile(path) && (path.isEmpty() || !OpenDocumentFile(QString()))) {
+        // A document that cannot be read has said why; the program goes on with a new one.
         return false;
     }
 

@@ -12,6 +12,7 @@
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/core/time_step.h"
+#include "runtime/document/korvan_doc.h"
 
 using namespace bkit;
 
@@ -155,6 +156,8 @@ BKIT_HANDLER(Clear) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: dyna.Clear();\r\n")) return nullptr;
     delete_all_dynamic_memory();
+    // The next model's steps start a new result set: the cleared model's steps are dropped.
+    ResetDocumentResults(Common());
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "bindings/runtime/vistal.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "runtime/document/disp_ctrl.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
@@ -104,7 +106,7 @@ BKIT_HANDLER(ResultImport) {
     }
     std::string path;
     if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) return nullptr;
-    if (File probe{std::fopen(path.c_str(), "rb")}; !probe) {
+    if (File probe{tovrix::OpenInputStream(path, tovrix::kBinaryFileBound)}; !probe) {
         bkit::PathChoice choice;
         choice.filter = "Qarn Result File (*.msr)|*.msr|All Files (*.*)|*.*||";
         choice.extension = "msr";
@@ -128,7 +130,7 @@ BKIT_HANDLER(DocReadPar) {
     choice.extension = "dat";
     std::string path;
     if (!bkit::AskFilePath(choice, path)) return nullptr;
-    File f{std::fopen(path.c_str(), "rt")};
+    File f{tovrix::OpenInputStream(path, tovrix::kTextFileBound)};
     if (!f) return bkit::Fail("Can not open file.");
     ParticleFileResult parsed;
     const int status = ReadParticleFile(f.get(), parsed);
@@ -191,7 +193,7 @@ BKIT_HANDLER(MeshDump) {
     } else if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) {
         return nullptr;
     }
-    File f{std::fopen(path.c_str(), "w")};
+    File f{tovrix::OpenOutputStream(path, "w")};
     if (!f) return bkit::Fail("Can not open file for writing.");
     CKorvanDoc* doc = Doc();
     if (!doc) return nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bindings/runtime/vistal.h"
+#include "platform/input_file.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/model/model.h"
@@ -25,7 +26,7 @@ BKIT_HANDLER(DocImpGmsh3D) {
         choice.extension = "msh";
         if (!bkit::AskFilePath(choice, path)) return nullptr;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rt");
+    std::FILE* file = tovrix::OpenInputStream(path, tovrix::kMeshFileBound);
     if (!file) return bkit::Fail("Can not open file.");
     std::fclose(file);
     CKorvanDoc* doc = Doc();

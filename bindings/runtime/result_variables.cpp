@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bindings/runtime/vistal.h"
+#include "platform/output_file.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/document/result_server.h"
@@ -187,7 +188,7 @@ BKIT_HANDLER(ResultDump) {
     } else if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) {
         return nullptr;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+    std::unique_ptr<std::FILE, FileCloser> file(tovrix::OpenOutputStream(path, "w"));
     if (!file) return bkit::Fail("Can not open file for writing.");
     std::FILE* f = file.get();
     UniRst::CVarSet* set = ResultSet();
@@ -217,7 +218,8 @@ BKIT_HANDLER(ResultClear) {
         bkit::OutputText("Usage: result.clear();\nUsage: doc.ClearResult();");
         return nullptr;
     }
-    Notify(NotifyResetResults, 0);
+    // Waits for the reset, so that the next step is committed to the emptied store.
+    ResetDocumentResults(Doc() ? &Doc()->m_oCommon : nullptr);
     return nullptr;
 }
 

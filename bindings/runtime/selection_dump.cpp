@@ -9,6 +9,8 @@
 #include <string>
 
 #include "bindings/runtime/selection_channels.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 
@@ -91,6 +93,7 @@ BKIT_HANDLER(dump) {
         PutLe(out, static_cast<std::uint32_t>(doc->m_iCurSel), 4);
         PutU8(out, 0);
     }
+    if (!tovrix::IsOutputPathUsable(path)) return bkit::Fail("Failed to open file for writing.");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return bkit::Fail("Failed to open file for writing.");
     const std::string bytes = out.str();
@@ -103,8 +106,10 @@ BKIT_HANDLER(restore) {
     if (!call.Enter() || !Doc()) return nullptr;
     std::string path;
     if (!PathOf(call, false, path)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return bkit::Fail("Failed to open file for reading.");
+    std::string bytes;
+    if (!tovrix::ReadInputFile(path, tovrix::kBinaryFileBound, bytes))
+        return bkit::Fail("Failed to open file for reading.");
+    std::istringstream in(bytes, std::ios::binary);
     char header[kHeaderSize];
     if (!in.read(header, kHeaderSize)) return bkit::Fail(kReadError);
     if (std::memcmp(header, kHeader, kHeaderSize) != 0)

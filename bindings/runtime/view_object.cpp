@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bindings/runtime/vistal.h"
+#include "platform/output_file.h"
 #include "runtime/display/avi_recorder.h"
 #include "runtime/display/model_renderer.h"
 #include "runtime/display/script_view.h"
@@ -272,6 +273,10 @@ bool EndsWithNoCase(const std::string& path, const char* ending) {
 
 // Whether the file can be written; an existing file keeps its contents and a new one is removed.
 bool ProbeWritable(const std::string& path) {
+    if (!tovrix::IsOutputPathUsable(path)) {
+        bkit::Fail("Can not open file for writing. Error code: " + std::to_string(errno));
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         ::close(fd);
@@ -279,7 +284,7 @@ bool ProbeWritable(const std::string& path) {
         return true;
     }
     if (errno == EEXIST) {
-        const int existing = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        const int existing = tovrix::OpenOutputFile(path, O_WRONLY);
         if (existing >= 0) {
             ::close(existing);
             return true;

@@ -25,6 +25,10 @@ std::string Open_Failure(const std::string& path) {
     return tovrix::FormatC("Error! Fail to open file \"%s\".", path.c_str());
 }
 
+std::string Not_A_Number(const std::string& path, int point) {
+    return tovrix::FormatC("Error! Point %d of the file \"%s\" is not a finite number.", point, path.c_str());
+}
+
 // The polyline: a count of at least 2, then that many x and height pairs. Points are taken as
 // they are read, so a large count allocates no more than the file holds.
 bool Read_Polyline(const std::string& path, std::vector<LevelPoint>& points) {
@@ -43,6 +47,10 @@ bool Read_Polyline(const std::string& path, std::vector<LevelPoint>& points) {
         if (in.Failed()) {
             Kernel_MessageBox(
                 tovrix::FormatC("Error! The file \"%s\" holds %d of its %d points.", path.c_str(), k, count));
+            return false;
+        }
+        if (!std::isfinite(p.x) || !std::isfinite(p.h)) {
+            Kernel_MessageBox(Not_A_Number(path, k + 1));
             return false;
         }
         points.push_back(p);
@@ -75,7 +83,16 @@ bool Read_Grid(const std::string& path, SurfaceGrid& grid) {
             return false;
         case SurfaceGridRead::Done:
             // A grid needs one cell and all of its points.
-            if (grid.nx >= 2 && grid.ny >= 2 && grid.Complete()) return true;
+            if (grid.nx >= 2 && grid.ny >= 2 && grid.Complete()) {
+                for (size_t k = 0; k < grid.points.size(); ++k) {
+                    const SurfaceGridPoint& p = grid.points[k];
+                    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                        Kernel_MessageBox(Not_A_Number(path, static_cast<int>(k + 1)));
+                        return false;
+                    }
+                }
+                return true;
+            }
             break;
         default:
             break;

@@ -16,6 +16,7 @@
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/pre_check.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -23,6 +24,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/document/output_loss.h"
 
 namespace kelmor {
@@ -161,15 +163,15 @@ public:
     // False when no report can be created (message box shown).
     bool Create() {
         for (int n = 1; n < 1000000; ++n) {
-            path_ = tovrix::FormatC("%s/Result/安全系数基本信息_%d.dat", Work_Path.c_str(), n);
-            file_ = std::fopen(path_.c_str(), "wx");
+            path_ = tovrix::FormatC("%s/安全系数基本信息_%d.dat", Result_Dir().c_str(), n);
+            file_ = tovrix::OpenOutputStream(path_, "wx");
             if (file_) return true;
             if (errno != EEXIST) break;
         }
         const int reason = errno;
         tovrix::NoteLostOutput(path_);
         Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数报告文件%s无法创建，请检查！\n%s",
-                                          path_.c_str(), std::strerror(reason)));
+                                          path_.c_str(), tovrix::FileErrorText(reason)));
         return false;
     }
     void Write(const std::string& text) {
@@ -225,7 +227,7 @@ bool BeginSearch(double displimit, const double coord[3], const char* save_filen
 
 // Stage dump and result publication after a judged trial.
 void EndJudgedTrial(int trial) {
-    save(tovrix::FormatC("%s/Result/Stage-%d.sav", Work_Path.c_str(), trial).c_str());
+    save(tovrix::FormatC("%s/Stage-%d.sav", Result_Dir().c_str(), trial).c_str());
     kelmor::Call_Hook<kelmor::Hook::Set_ResultData_To_Host>();
 }
 

@@ -8,6 +8,7 @@
 
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "platform/numbers.h"
@@ -166,7 +167,12 @@ std::vector<SettingEntry> BuildTable() {
              return v[0] >= 1 ? "" : "Error. \"Monitor_Iter\" should be larger than 0.";
          }},
         {.keyword = "UnBalance_Ratio", .values = {Real(UnBalance_Ratio, 1e-5)}, .owner = O::SettingsReset},
-        {.keyword = "Time_Step", .values = {Real(Time_Step, 1e-4)}, .owner = O::SettingsReset},
+        {.keyword = "Time_Step",
+         .values = {Real(Time_Step, 1e-4)},
+         .owner = O::SettingsReset,
+         .validate = [](const double* v) -> std::string {
+             return v[0] >= 0 ? "" : "Error. \"Time_Step\" should not be negative.";
+         }},
         {.keyword = "Virtural_Step",
          .values = {ResetTo(Real(Virtural_Step, 0.5), 0.6)},
          .owner = O::SettingsReset},
@@ -197,7 +203,12 @@ std::vector<SettingEntry> BuildTable() {
     // Result output.
     std::vector<SettingEntry> output = {
         {.keyword = "Patran_Out", .values = {Sw(Patran_Out, 0)}, .owner = O::SettingsReset},
-        {.keyword = "Msr_Out", .values = {Sw(Msr_Out, 0)}, .owner = O::Kept},
+        {.keyword = "Msr_Out",
+         .values = {Sw(Msr_Out, 0)},
+         .owner = O::Kept,
+         .validate = [](const double* v) -> std::string {
+             return v[0] == 0 || v[0] == 1 ? "" : "Error. \"Msr_Out\" should be 0 or 1.";
+         }},
         {.keyword = "Flac3D_Out", .values = {Sw(Flac3D_Out, 0)}, .owner = O::SettingsReset},
         {.keyword = "Tecplot_Out", .values = {Sw(Tecplot_Out, 0)}, .owner = O::SettingsReset},
         {.keyword = "GiD_Out", .values = {Sw(GiD_Out, 0)}, .owner = O::SettingsReset},
@@ -274,7 +285,8 @@ std::vector<SettingEntry> BuildTable() {
          }},
         {.keyword = "Gravity",
          .values = {Real(Gravity[0], 0), Real(Gravity[1], -9.8), Real(Gravity[2], 0)},
-         .owner = O::SettingsReset},
+         .owner = O::SettingsReset,
+         .complete = true},
         {.keyword = "Elem_Kill_Option",
          .values = {Int(Elem_Kill_Option, 0), Real(Elem_Kill_Limit1, 0.03), Real(Elem_Kill_Limit2, 0.01),
                     Int(Elem_Kill_Group_From, 1), Int(Elem_Kill_Group_To, 1)},
@@ -779,10 +791,15 @@ const SettingEntry* FindSetting(const std::string& keyword) {
 
 using namespace kelmor_settings;
 
+namespace {
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+}  // namespace
+
 int SetGlobalValue(std::string text) {
     if (!Result_Dir_Created) {
-        std::error_code ec;
-        std::filesystem::create_directory(std::filesystem::path(Work_Path) / "Result", ec);
+        Make_Result_Dir();
         Result_Dir_Created = 1;
     }
     size_t blank = text.find(' ');
@@ -815,6 +832,17 @@ int SetGlobalValue(std::string text) {
             } else {
                 reading = tovrix::ScanDouble(values, pos, v[i]);
             }
+            // The last number must end at a blank or at the end of the text ("1e20" is no
+            // integer, "-9.81abc" no number; an integer followed by ".5" and a real to read the
+            // ".5" is formatted input), and a real must be finite.
+            const bool glued = reading && i + 1 == n && pos < values.size() && !IsBlank(values[pos]);
+            const bool finite =
+                slot.kind == ValueKind::Switch || slot.kind == ValueKind::Int || std::isfinite(v[i]);
+            if (glued || !finite) {
+                Kernel_MessageBox(tovrix::FormatC("全局变量%s的值必需是以空格分隔的数字，现在为：%s",
+                                                  keyword.c_str(), text.c_str()));
+                return -1;
+            }
             if (reading) {
                 store[i] = true;
                 continue;
@@ -823,6 +851,12 @@ int SetGlobalValue(std::string text) {
             if (values.find_first_not_of(" \t\n\v\f\r", pos) != std::string_view::npos) {
                 Kernel_MessageBox(tovrix::FormatC("全局变量%s的值必需是以空格分隔的数字，现在为：%s",
                                                   keyword.c_str(), text.c_str()));
+                return -1;
+            }
+            // Some values given, but not all that the keyword needs.
+            if (entry->complete && i > 0) {
+                Kernel_MessageBox(tovrix::FormatC("Error. \"%s\" needs %d values, now: %s", keyword.c_str(),
+                                                  static_cast<int>(n), text.c_str()));
                 return -1;
             }
         }

@@ -57,6 +57,9 @@ struct SettingEntry {
     Ignore ignore = nullptr;
     Hook afterStore = nullptr;
     QueryRange query = QueryRange::Ranged;
+    // Every value must be given: a text with fewer values is refused instead of leaving the
+    // missing ones as they were.
+    bool complete = false;
 };
 
 const std::vector<SettingEntry>& SettingsTable();

@@ -18,6 +18,7 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/time_step.h"
@@ -26,6 +27,7 @@
 #include "kernel/output/output_files.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 // The interface module keeps these flags; the run preparation reads them under these names.
 uint8_t& If_Interface_Created = JointFacesMarked;
@@ -53,8 +55,10 @@ void CloseRunFile(std::FILE*& file, const std::string& path) {
 // cannot be opened is reported and stays null, and the run goes on without it.
 void OpenRunFile(std::FILE*& file, const std::string& path, const char* mode) {
     CloseRunFile(file, path);
-    file = std::fopen(path.c_str(), mode);
-    if (!file) Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s", errno);
+    file = tovrix::OpenOutputStream(path, mode);
+    if (!file)
+        Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s",
+                           Open_Failure_Reason(path, errno));
 }
 
 void WriteStageHeader(std::FILE* file, bool separator) {
@@ -259,8 +263,7 @@ extern "C" {
 
 int Dyna_BeforeCal_Kernel() {
     if (!Result_Dir_Created) {
-        std::error_code ec;
-        std::filesystem::create_directory(std::filesystem::path(Work_Path) / "Result", ec);
+        Make_Result_Dir();
         Result_Dir_Created = 1;
     }
     if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();
@@ -269,9 +272,9 @@ int Dyna_BeforeCal_Kernel() {
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 1;
-    UnbalRatio_Path = tovrix::FormatC("%s/Result/UnbalRatio.dat", Work_Path.c_str());
-    MonitorInfo_Path = tovrix::FormatC("%s/Result/MonitorInfo.dat", Work_Path.c_str());
-    MonitorRegionInfo_Path = tovrix::FormatC("%s/Result/MonitorRegionInfo.dat", Work_Path.c_str());
+    UnbalRatio_Path = Result_Dir() + "/UnbalRatio.dat";
+    MonitorInfo_Path = Result_Dir() + "/MonitorInfo.dat";
+    MonitorRegionInfo_Path = Result_Dir() + "/MonitorRegionInfo.dat";
     if (Check_Model_Parameters_Before_Cal() == -1) return -1;
     if (If_First_Cal) {
         if (FirstRunPreparation() != 0) return -1;

@@ -14,6 +14,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/document/output_loss.h"
 
 namespace kelmor {
@@ -51,7 +52,7 @@ void StateWriter::Put(const unsigned char* bytes, std::size_t n) {
     if (buffer_.size() + n > Buffer_Size && !Flush()) return;
     if (n > Buffer_Size) {
         if (std::fwrite(bytes, 1, n, file_) != n) {
-            Fail(std::strerror(errno ? errno : EIO));
+            Fail(tovrix::FileErrorText(errno ? errno : EIO));
             return;
         }
     } else {
@@ -104,7 +105,7 @@ int StateWriter::Fail(const std::string& reason) {
 bool StateWriter::Flush() {
     if (failed_) return false;
     if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-        Fail(std::strerror(errno ? errno : EIO));
+        Fail(tovrix::FileErrorText(errno ? errno : EIO));
         return false;
     }
     buffer_.clear();
@@ -421,10 +422,13 @@ int Save_Failed(const std::string& path, const std::string& reason) {
 int save(const char* pathText) {
     const std::string path = pathText ? pathText : "";
     if (path.empty()) return kelmor::Save_Failed(path, "no file name");
-    // Written beside the target and renamed over it when complete.
-    std::string temp = path + ".XXXXXX";
+    // A pipe, a device or a folder at the path is never renamed over.
+    if (!tovrix::IsOutputPathUsable(path)) return kelmor::Save_Failed(path, tovrix::FileErrorText(errno));
+    // Written beside the target (a link's own target) and renamed over it when complete.
+    const std::string target = tovrix::ReplaceTargetPath(path);
+    std::string temp = target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return kelmor::Save_Failed(path, std::strerror(errno));
+    if (fd < 0) return kelmor::Save_Failed(path, tovrix::FileErrorText(errno));
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
@@ -441,8 +445,9 @@ int save(const char* pathText) {
         out.Flush();
         if (out.Failed()) reason = out.Reason();
     }
-    if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
-    if (reason.empty() && std::rename(temp.c_str(), path.c_str()) != 0) reason = std::strerror(errno);
+    if (std::fclose(file) != 0 && reason.empty()) reason = tovrix::FileErrorText(errno);
+    if (reason.empty() && std::rename(temp.c_str(), target.c_str()) != 0)
+        reason = tovrix::FileErrorText(errno);
     if (!reason.empty()) {
         std::remove(temp.c_str());
         return kelmor::Save_Failed(path, reason);

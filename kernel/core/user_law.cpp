@@ -9,6 +9,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
+#include "platform/dynamic_library.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 
@@ -87,7 +88,10 @@ int UserDefFunctionLoad(const char* pathText) {
         // file is refused here rather than inside the loader.
         const bool loadable = tovrix::IsLoadableSharedObject(fd, size);
         close(fd);
-        if (loadable) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // A library that passes the check may still crash the loader (a damaged version
+        // section): it is loaded once in a child process first, and refused when that dies.
+        if (loadable && tovrix::LoadsInChildProcess(file))
+            handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     if (!handle) {
         Kernel_MessageBox("动态链接库   " + path + "   加载失败!");

@@ -34,8 +34,19 @@ KELMOR_MODULE(result_publication) {
 
 namespace {
 
+bool NothingAllocated();
+
+// The set and generation the kernel's buffers were allocated in.
+const UniRst::CVarSet* Buffer_Set = nullptr;
+uint64_t Buffer_Generation = 0;
+
+// The host's current set. Buffers of an earlier set, or of this one before it released them
+// (the document's result reset, an import), are forgotten, never written.
 UniRst::CVarSet* HostSet() {
-    return Host_Individual ? Host_Individual->m_pVarSet : nullptr;
+    UniRst::CVarSet* set = Host_Individual ? Host_Individual->m_pVarSet : nullptr;
+    if (set && !NothingAllocated() && (set != Buffer_Set || set->GetGeneration() != Buffer_Generation))
+        Reset_Host_Result_Buffers();
+    return set;
 }
 
 template <class V>
@@ -47,6 +58,8 @@ V* Record(V* buffer, uint64_t row) {
 template <class V>
 V* Alloc(UniRst::CVarSet* set, const V& prototype, UniRst::CVarSet::ESpecialVarType kind, uint64_t* rows) {
     UniRst::CBaseVar* buffer = set->AllocElemVar(prototype, kind);
+    Buffer_Set = set;
+    Buffer_Generation = set->GetGeneration();
     if (rows && buffer) {
         for (uint64_t i = set->GetSize(); i-- > 0;)
             if (set->GetVar(i) == buffer) {

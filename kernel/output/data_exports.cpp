@@ -20,6 +20,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 static_assert(std::endian::native == std::endian::little, "the snapshot file is little-endian");
@@ -456,7 +457,7 @@ int MaterialSnapshot_Write(const char* path) {
 }
 
 int MaterialSnapshot_Read(const char* path) {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* f = path ? tovrix::OpenInputStream(path, tovrix::kBinaryFileBound) : nullptr;
     if (!f) {
         Kernel_MessageBox(
             tovrix::FormatC("Error. Couldn't find the file with name \"%s\".\n", path ? path : ""));

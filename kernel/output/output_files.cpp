@@ -2,15 +2,19 @@
 
 #include <locale.h>
 #include <omp.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 
+#include "kernel/core/result_folder.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/document/output_loss.h"
 
 namespace {
@@ -29,7 +33,7 @@ void Report(const std::string& text) {
 }  // namespace
 
 std::string Result_File_Path(const std::string& name) {
-    return Work_Path + "/Result/" + name;
+    return Result_Dir() + "/" + name;
 }
 
 std::string Work_File_Path(const std::string& name) {
@@ -38,7 +42,8 @@ std::string Work_File_Path(const std::string& name) {
 
 void Report_Lost_Output(const std::string& path, const char* text, int errnum) {
     if (!tovrix::NoteLostOutput(path)) return;
-    const std::string message = tovrix::FormatC(text, path.c_str(), std::strerror(errnum ? errnum : EIO));
+    const std::string message =
+        tovrix::FormatC(text, path.c_str(), tovrix::FileErrorText(errnum ? errnum : EIO));
     // OpenMP workers must not touch the message buffer: the message box queues.
     if (omp_in_parallel())
         Kernel_MessageBox(message);
@@ -46,9 +51,21 @@ void Report_Lost_Output(const std::string& path, const char* text, int errnum) {
         Report(message);
 }
 
+int Open_Failure_Reason(const std::string& path, int errnum) {
+    if (errnum != ENOENT) return errnum;
+    std::error_code ec;
+    std::filesystem::path at = std::filesystem::path(path).parent_path();
+    if (at.empty() || std::filesystem::exists(at, ec)) return errnum;
+    while (!at.empty() && !std::filesystem::exists(at, ec)) at = at.parent_path();
+    if (at.empty()) at = ".";
+    return ::access(at.c_str(), W_OK) == 0 ? errnum : errno;
+}
+
 std::FILE* Open_Output_File(const std::string& path, const char* mode) {
-    std::FILE* f = std::fopen(path.c_str(), mode);
-    if (!f) Report_Lost_Output(path, "Error! The file \"%s\" cannot be opened: %s", errno);
+    std::FILE* f = tovrix::OpenOutputStream(path, mode);
+    if (!f)
+        Report_Lost_Output(path, "Error! The file \"%s\" cannot be opened: %s",
+                           Open_Failure_Reason(path, errno));
     return f;
 }
 

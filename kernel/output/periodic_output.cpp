@@ -8,6 +8,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
@@ -41,7 +42,7 @@ void Principal_Values(const double s[6], double out[3]) {
 void Save_Step() {
     const auto writer = kelmor::Kernel_Modules().GetHook<kelmor::Hook::Output_Save>();
     if (!SaveFile_Out || !writer) return;
-    const std::string path = tovrix::FormatC("%s//Result//%d.sav", Work_Path.c_str(), Iter_Now);
+    const std::string path = tovrix::FormatC("%s//%d.sav", Result_Dir().c_str(), Iter_Now);
     writer(path.c_str());
 }
 

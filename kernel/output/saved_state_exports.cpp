@@ -12,6 +12,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string State_Path(int32_t step) {
-    return tovrix::FormatC("%s/Result/%d.sav", Work_Path.c_str(), step);
+    return tovrix::FormatC("%s/%d.sav", Result_Dir().c_str(), step);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 double Fly_Air_Density = 1.1691;
@@ -278,12 +279,11 @@ int Ball_Set_AirResistPraByUdfFILE(double fDensity, double fHeight, int32_t iDra
     Fly_Drag_Type = iDragCoeffType;
     Fly_Drag_Para = 0.0;
     Fly_Ground_Height = fHeight;
-    std::ifstream file(path ? path : "", std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!tovrix::ReadInputFile(path ? path : "", tovrix::kTextFileBound, text)) {
         Kernel_MessageBox("Failed to open Udf resist coefficient file.");
         return -1;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::size_t pos = 0;
     int32_t n = 0;
     if (!tovrix::ScanInt32(text, pos, n)) n = 0;

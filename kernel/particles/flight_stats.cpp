@@ -14,6 +14,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/flight_setup.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 using tovrix::FormatC;
 
@@ -43,7 +44,9 @@ std::string Out_Path(const std::string& name) {
 
 // Writes the whole text; a file that cannot be created is skipped.
 void Write_File(const std::string& name, const std::string& text) {
-    std::ofstream file(Out_Path(name), std::ios::binary | std::ios::trunc);
+    const std::string path = Out_Path(name);
+    if (!tovrix::IsOutputPathUsable(path)) return;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file << text;
 }
 

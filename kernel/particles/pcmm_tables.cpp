@@ -11,6 +11,7 @@
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 using tovrix::FormatC;
 
@@ -30,6 +31,7 @@ std::string Crlf(const std::string& text) {
 }
 
 void Write(const std::string& path, const std::string& text) {
+    if (!tovrix::IsOutputPathUsable(path)) return;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file << Crlf(text);
 }

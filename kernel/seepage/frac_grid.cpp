@@ -22,6 +22,7 @@
 #include "kernel/setup/mesh_readers.h"
 #include "kernel/setup/token_reader.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -210,7 +211,13 @@ int FracSeepageMeshImport(int type, const char* path) {
     std::vector<FracSeepageNode> nodes;
     std::vector<FracSeepageElem> elems;
     std::string reason;
-    if (!Frac_Parse_Grid(type, text, nodes, elems, reason)) {
+    // A file that holds no element (an empty one) is no network: the one there stays.
+    bool parsed = Frac_Parse_Grid(type, text, nodes, elems, reason);
+    if (parsed && elems.empty()) {
+        parsed = false;
+        reason = "it holds no element";
+    }
+    if (!parsed) {
         if (reason == Ansys_Shape || reason == Gmsh_Shape || reason == Gid_Shape)
             Kernel_MessageBox(reason);
         else
@@ -234,7 +241,7 @@ int FracSeepageExportGrid(const char* path, int type) {
         return -1;
     }
     const char* name = path ? path : "";
-    std::FILE* f = std::fopen(name, "wb");
+    std::FILE* f = tovrix::OpenOutputStream(name ? name : "", "wb");
     if (!f) {
         Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", name));
         return -1;

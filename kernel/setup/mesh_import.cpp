@@ -14,6 +14,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -148,9 +149,7 @@ void InitElementInformation() {
     Flush_Message_To_Host();
 
     if (!Result_Dir_Created) {
-        std::error_code ec;
-        std::filesystem::create_directory(
-            std::filesystem::path(Work_Path.empty() ? "." : Work_Path) / "Result", ec);
+        Make_Result_Dir();
         Result_Dir_Created = 1;
     }
 

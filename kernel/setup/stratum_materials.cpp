@@ -126,6 +126,21 @@ bool Read_Surface_Grid(StratumLayer& layer) {
         case SurfaceGridRead::Done:
             break;
     }
+    // Every point of the grid, each a finite number: a missing or NaN height is no height of 0.
+    if (!grid.Complete()) {
+        Kernel_MessageBox(tovrix::FormatC("Error! The grid file \"%s\" holds %d of its %d points.",
+                                          layer.gridFile.c_str(), static_cast<int>(grid.points.size()),
+                                          static_cast<int>(int64_t{grid.nx} * grid.ny)));
+        return false;
+    }
+    for (size_t k = 0; k < grid.points.size(); ++k) {
+        const SurfaceGridPoint& p = grid.points[k];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            Kernel_MessageBox(tovrix::FormatC("Error! Point %d of the file \"%s\" is not a finite number.",
+                                              static_cast<int>(k + 1), layer.gridFile.c_str()));
+            return false;
+        }
+    }
     layer.nx = grid.nx;
     layer.ny = grid.ny;
     layer.dx = grid.dx;
@@ -135,7 +150,7 @@ bool Read_Surface_Grid(StratumLayer& layer) {
         layer.y0 = grid.points[0].y;
     }
     layer.z.reserve(grid.points.size());
-    for (const SurfaceGridPoint& p : grid.points) layer.z.push_back(p.z);  // the rest count as 0
+    for (const SurfaceGridPoint& p : grid.points) layer.z.push_back(p.z);
     return true;
 }
 

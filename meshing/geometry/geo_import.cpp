@@ -16,6 +16,7 @@
 
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "platform/input_file.h"
 #include "platform/numbers.h"
 
 using namespace GeoMesh;
@@ -27,7 +28,7 @@ bool ReadWholeFile(const char* path, std::string& data) {
     data.clear();
     struct stat st {};
     if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = tovrix::OpenInputStream(path, tovrix::kMeshFileBound);
     if (!f) return false;
     char chunk[1 << 16];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.append(chunk, got);

@@ -229,7 +229,9 @@ int CGeoModel::ImportDxf(const char* path) {
                 double a2 = v[5];
                 if (a1 > a2) a2 += 360;
                 const double sweep = a2 - a1;
-                if (!finite({C[0], C[1], C[2], r, a1, a2}) || sweep > 360) {
+                // A start angle more than a turn above its end leaves a negative sweep: refused
+                // as a sweep of more than a turn is.
+                if (!finite({C[0], C[1], C[2], r, a1, a2}) || !(sweep >= 0 && sweep <= 360)) {
                     ++skipped;
                     break;
                 }
@@ -269,7 +271,7 @@ int CGeoModel::ImportDxf(const char* path) {
                 const double sweep = p2 - p1;
                 const double R = std::sqrt(mx * mx + my * my + mz * mz);
                 if (!finite({cx, cy, cz, mx, my, mz, t, p1, p2, R, cx + mx, cy + my, cz + mz}) || !(R > 0) ||
-                    sweep > 2 * kPi * (1 + 1e-12)) {
+                    !(sweep >= 0 && sweep <= 2 * kPi * (1 + 1e-12))) {
                     ++skipped;
                     break;
                 }

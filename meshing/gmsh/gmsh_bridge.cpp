@@ -16,6 +16,7 @@
 
 #include "meshing/geometry/geo_model.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "tovrix/run_flags.h"
 
 extern char** environ;
@@ -188,7 +189,7 @@ std::string ScriptText(const CGeoModel& geo, const ScriptOptions& options) {
 
 bool WriteScript(const CGeoModel& geo, const std::string& path, const ScriptOptions& options) {
     const std::string text = ScriptText(geo, options);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = tovrix::OpenOutputStream(path, "wb");
     if (!f) return false;
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     return std::fclose(f) == 0 && ok;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 namespace GeoMesh {
 
@@ -154,7 +155,7 @@ int CMeshing::FindElemsRelateToNodes() {
 }
 
 int CMeshing::PrintElemFaceInfo() {
-    std::FILE* f = std::fopen("ElemFace.txt", "w");
+    std::FILE* f = tovrix::OpenOutputStream("ElemFace.txt", "w");
     if (!f) return 0;
     std::string out = "ElemId\tIndiFaceID\tNeiElemID\tNeiFaceID\n";
     for (std::size_t i = 0; i < m_vElems.size(); ++i) {

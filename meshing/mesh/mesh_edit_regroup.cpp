@@ -13,6 +13,7 @@
 #include "meshing/mesh/surf_mesh.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/model/surface_grid_file.h"
 
 namespace GeoMesh {
@@ -183,8 +184,8 @@ void WriteBitmapDebugFiles(const Bitmap& bmp, bool hexFile) {
     const char* head = bmp.bits == 8    ? "IdX\tIdY\tGray\n"
                        : bmp.bits == 24 ? "IdX\tIdY\tRed\tGreen\tBlue\tGray\n"
                                         : "IdX\tIdY\tRed\tGreen\tBlue\tAlpha\tGray\n";
-    std::FILE* colour = std::fopen("BitMapColor.txt", "w");
-    std::FILE* hex = hexFile ? std::fopen("BitMapHexPixelColor.txt", "w") : nullptr;
+    std::FILE* colour = tovrix::OpenOutputStream("BitMapColor.txt", "w");
+    std::FILE* hex = hexFile ? tovrix::OpenOutputStream("BitMapHexPixelColor.txt", "w") : nullptr;
     if (colour) std::fputs(head, colour);
     if (hex) std::fputs(head, hex);
     std::string line;

@@ -11,6 +11,7 @@
 
 #include "meshing/mesh/mesh_store.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/model/element_list_file.h"
 #include "runtime/model/particle_file.h"
 
@@ -54,7 +55,7 @@ long long NumberOf(const std::vector<long long>& numbers, const MeshElem& e) {
 
 // Writes the text; false after the open-failure message when the file cannot be created.
 bool WriteText(const char* file, const std::string& text) {
-    std::FILE* f = std::fopen(file ? file : "", "wb");
+    std::FILE* f = tovrix::OpenOutputStream(file ? file : "", "wb");
     if (!f) {
         ShowErrorMessage(FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""));
         return false;
@@ -62,7 +63,7 @@ bool WriteText(const char* file, const std::string& text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !written) {
         ShowErrorMessage(FormatC("Error! The file \"%s\" could not be written completely: %s\n",
-                                 file ? file : "", std::strerror(errno)));
+                                 file ? file : "", tovrix::FileErrorText(errno)));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // records, this file maps node numbers through a table, turns the records into store elements
 // and groups, and changes the store only once the whole file was accepted.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -97,6 +98,16 @@ int RefuseNodeNumber(const char* format, long long node, long long elem) {
     ShowErrorMessage(
         FormatC("Error! Node %lld of element %lld in the %s file is not defined.\n", node, elem, format));
     return -1;
+}
+
+int RefuseUnlessFinite(const ImportBatch& batch, const char* format, const char* file) {
+    for (std::size_t i = 0; i < batch.nodes.size(); ++i) {
+        const MeshNode& n = batch.nodes[i];
+        if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
+            return RefuseMeshFile(format, file,
+                                  FormatC("a coordinate of node %zu is not a finite number", i + 1));
+    }
+    return 0;
 }
 
 void CommitBatch(CMeshing& m, ImportBatch& batch, bool push) {
@@ -246,6 +257,7 @@ int CMeshing::ImportGridFromGmsh(const char* file) {
                       static_cast<long long>(i + 1)))
             return -1;
     }
+    if (RefuseUnlessFinite(batch, "Gmsh", file) != 0) return -1;
     CommitBatch(*this, batch, !nodes.empty() && !records.empty());
     return 0;
 }
@@ -278,6 +290,7 @@ int CMeshing::ImportGridFromAnsys(const char* file) {
         if (!MapNodes(table, kept, ElemNodeCount(type), e, "ANSYS", static_cast<long long>(row.Number)))
             return -1;
     }
+    if (RefuseUnlessFinite(batch, "ANSYS", file) != 0) return -1;
     CommitBatch(*this, batch, !nodes.empty() && !rows.empty());
     return 0;
 }
@@ -304,6 +317,7 @@ int CMeshing::ImportGridFromPatran(const char* file) {
             batch.AddElem(type, s.Group > 0 ? batch.Group(Decimal(s.Group)) : ImportBatch::kGroupZero);
         if (!MapNodes(table, s.NodeIds, ElemNodeCount(type), e, "Patran", s.Id)) return -1;
     }
+    if (RefuseUnlessFinite(batch, "Patran", file) != 0) return -1;
     CommitBatch(*this, batch, !mesh.Nodes.empty() && !mesh.Elements.empty());
     return 0;
 }
@@ -333,6 +347,7 @@ int CMeshing::ImportGridFromGiD(const char* file) {
                                  mesh.StopCode));
         return -1;
     }
+    if (RefuseUnlessFinite(batch, "GiD", file) != 0) return -1;
     CommitBatch(*this, batch, !mesh.Elements.empty() && !mesh.Nodes.empty());
     return 0;
 }
@@ -391,6 +406,7 @@ int CMeshing::ImportGridFromFlac3D(const char* file) {
             if (at >= 0) batch.elems[static_cast<std::size_t>(at)].group = group;
         }
     }
+    if (RefuseUnlessFinite(batch, "FLAC3D", file) != 0) return -1;
     CommitBatch(*this, batch, !records.Zones.empty() && !records.Points.empty());
     return 0;
 }
@@ -413,6 +429,7 @@ int CMeshing::ImportGridFromMidas(const char* file) {
         if (!MapNodes(table, r.NodeIds.data(), static_cast<int>(r.NodeIds.size()), e, "Midas", r.Number))
             return -1;
     }
+    if (RefuseUnlessFinite(batch, "Midas", file) != 0) return -1;
     CommitBatch(*this, batch, !records.empty() && !nodes.empty());
     return 0;
 }

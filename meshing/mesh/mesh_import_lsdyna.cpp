@@ -174,6 +174,7 @@ int CMeshing::ImportGridFromLSDyna(const char* file) {
             e.nodes[k] = index;
         }
     }
+    if (RefuseUnlessFinite(batch, "LSDyna", file) != 0) return -1;
     CommitBatch(*this, batch, !pending.empty());
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/output_file.h"
+
 namespace {
 
 void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
@@ -52,10 +54,10 @@ int CAviRecorder::Open() {
         m_strStatus = "AVI Stream creation failed. The view has no area.";
         return 1;
     }
-    m_pFile = std::fopen(m_strFileName.c_str(), "wb");
+    m_pFile = tovrix::OpenOutputStream(m_strFileName, "wb");
     if (!m_pFile) {
-        m_strStatus =
-            "AVI Engine failed to initialize. Check filename " + m_strFileName + ". " + std::strerror(errno);
+        m_strStatus = "AVI Engine failed to initialize. Check filename " + m_strFileName + ". " +
+                      tovrix::FileErrorText(errno);
         return 1;
     }
     const std::uint32_t w = static_cast<std::uint32_t>(m_bih.biWidth);
@@ -120,7 +122,7 @@ int CAviRecorder::Open() {
     PutTag(b, "movi");
     m_nMoviStart = b.size() - 4;
     if (std::fwrite(b.data(), 1, b.size(), m_pFile) != b.size()) {
-        m_strStatus = "AVI Stream creation failed. " + std::string(std::strerror(errno));
+        m_strStatus = "AVI Stream creation failed. " + std::string(tovrix::FileErrorText(errno));
         std::fclose(m_pFile);
         m_pFile = nullptr;
         return 1;
@@ -155,7 +157,8 @@ int CAviRecorder::AddFrame(const void* bits) {
         std::fwrite(head.data(), 1, 8, m_pFile) == 8 && std::fwrite(bits, 1, size, m_pFile) == size;
     ++m_lFrame;
     if (!ok) {
-        m_strStatus = "A video frame could not be written to " + m_strFileName + ": " + std::strerror(errno);
+        m_strStatus =
+            "A video frame could not be written to " + m_strFileName + ": " + tovrix::FileErrorText(errno);
         m_bFailed = true;
         return -1;
     }

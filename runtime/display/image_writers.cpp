@@ -1,13 +1,17 @@
 #include "runtime/display/image_writers.h"
 
+#include <fcntl.h>
 #include <jpeglib.h>
 #include <setjmp.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace {
 
@@ -43,7 +47,7 @@ bool WriteJpegFile(const std::string& path, const unsigned char* data, unsigned 
             grey[i] = static_cast<unsigned char>(
                 static_cast<int>(0.299 * data[3 * i] + 0.587 * data[3 * i + 1] + 0.114 * data[3 * i + 2]));
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = tovrix::OpenOutputStream(path, "wb");
     if (!file) {
         char text[1100];
         std::snprintf(text, sizeof text, "JpegFile :\nCan't open %s\n", path.c_str());
@@ -82,7 +86,7 @@ bool WriteJpegFile(const std::string& path, const unsigned char* data, unsigned 
     const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     const int closed = std::fclose(file);
     if (!flushed || closed != 0) {
-        SetError(error, "JpegFile :\nCan't write " + path + ": " + std::strerror(errno) + "\n");
+        SetError(error, "JpegFile :\nCan't write " + path + ": " + tovrix::FileErrorText(errno) + "\n");
         return false;
     }
     return true;
@@ -97,8 +101,10 @@ int WriteTiffFile(const char* path, const unsigned char* rgba, int width, int he
     // Library warnings and errors go to our caller, not to the terminal.
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);
-    TIFF* tif = TIFFOpen(path, "w");
-    if (!tif) tif = TIFFOpen(path, "w");
+    // Opened through the checked open, so that no pipe or device is written; TIFFClose closes it.
+    const int fd = tovrix::OpenOutputFile(path, O_RDWR | O_CREAT | O_TRUNC);
+    TIFF* tif = fd >= 0 ? TIFFFdOpen(fd, path, "w") : nullptr;
+    if (!tif && fd >= 0) ::close(fd);
     if (!tif) {
         SetError(error, std::string("Could not open ") + path + " for writing\n");
         return 0;

@@ -15,7 +15,11 @@ int OpenDocumentFile(CKorvanDoc& doc, const std::string& path, std::string& tail
     }
     std::istringstream in(std::move(bytes));
     const int result = doc.LoadDoc(in);
-    if (result != 0) return result;
+    if (result != 0) {
+        // The loader's own message (a wrong version, a damaged model) does not name the file.
+        doc.ShowMessage("Error! The model document " + path + " cannot be read.", "", tovrix::MB_OK);
+        return result;
+    }
     const std::string& all = in.str();
     const std::streamoff at = in.tellg();
     tail = at >= 0 && static_cast<std::size_t>(at) <= all.size() ? all.substr(static_cast<std::size_t>(at))

@@ -158,6 +158,8 @@ int CKorvanDoc::GenDynResult() {
         CloseStream(m);
         return 2;
     }
+    // One clone entry is one byte of the stream: a count beyond the file's length is no count.
+    if (cloneCount > size) return 1;
     if (cloneFlag) ApplyCloneNodesAndContacts();
     if (cloneFlag && cloneCount != m.m_aContacts.size()) {
         CloseStream(m);

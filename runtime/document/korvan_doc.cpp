@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/document/disp_ctrl.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
 #include "runtime/model/model_host.h"
@@ -209,4 +210,12 @@ void CKorvanDoc::FitView() {
 
 void CKorvanDoc::GenResultPrims(bool fromFile) {
     if (m_pDisplayPart) m_pDisplayPart->GenResultPrims(fromFile);
+}
+
+void ResetDocumentResults(IKernelCommon* common) {
+    if (!common) return;
+    if (common->m_pDispCtrl)
+        common->m_pDispCtrl->NotifyExtCall(NotifyResetResults | NotifyWaitFlag, 0);
+    else if (common->m_pDoc)
+        common->m_pDoc->ResetRstSvr();
 }

@@ -220,3 +220,8 @@ private:
     std::string m_strPathName;
     IDocDisplayPart* m_pDisplayPart = nullptr;
 };
+
+// Empties the document's result store from the engine thread: through the tree on the GUI
+// thread (waiting until it is done), or at once when the document has no tree. The next
+// committed step then starts a new result set and a new file pair.
+void ResetDocumentResults(IKernelCommon* common);

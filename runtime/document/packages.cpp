@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+
 namespace {
 
 constexpr std::int32_t kMaxNameBytes = 280;
@@ -55,7 +58,7 @@ bool Unpack(std::FILE* f, const std::string& folder) {
         std::int32_t size = 0;
         if (!ReadInt32(f, size)) return false;
         std::uint32_t left = static_cast<std::uint32_t>(size);
-        File out(std::fopen(path.c_str(), "wb"));
+        File out(tovrix::OpenOutputStream(path, "wb"));
         char buffer[65536];
         while (left > 0) {
             const std::size_t chunk = left < sizeof buffer ? left : sizeof buffer;
@@ -71,7 +74,7 @@ bool Unpack(std::FILE* f, const std::string& folder) {
 
 int ExtractPackage(const char* packagePath, const char* folder,
                    const std::function<void(const std::string&)>& message) {
-    File f(packagePath ? std::fopen(packagePath, "rb") : nullptr);
+    File f(packagePath ? tovrix::OpenInputStream(packagePath, tovrix::kBinaryFileBound) : nullptr);
     if (!f) {
         const std::string text = "找不到程序文件。";
         if (message)

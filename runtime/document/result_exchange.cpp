@@ -9,6 +9,7 @@
 
 #include "platform/input_file.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 #include "runtime/document/binary_io.h"
 #include "runtime/document/korvan_doc.h"
 
@@ -99,7 +100,7 @@ int CKorvanDoc::Gre2Msr(const char* textPath, const char* streamPath) {
         static_cast<unsigned long long>(nodes) != m.m_aNodes.size() || !in.Integer(steps) || steps <= 0)
         return kFormatError;
 
-    FilePtr out(std::fopen(streamPath ? streamPath : "", "wb"));
+    FilePtr out(tovrix::OpenOutputStream(streamPath ? streamPath : "", "wb"));
     if (!out) return kFormatError;
     std::uint32_t maxNodes = 0;
     for (const DemV::CVirtualElem* e : m.m_aElems)

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "runtime/document/binary_io.h"
 #include "runtime/document/disp_document.h"
 #include "runtime/document/output_loss.h"
@@ -206,7 +207,7 @@ bool IndexEntries(std::FILE* uvr, std::FILE* uvi, std::uint64_t& entries, std::s
 // system has no locks the file is opened unlocked.
 std::FILE* OpenLocked(const std::string& name, bool& busy) {
     busy = false;
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = tovrix::OpenOutputFile(name, O_RDWR | O_CREAT, 0666);
     if (fd < 0) return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         busy = true;
@@ -229,7 +230,7 @@ constexpr int kMaxPairNames = 1000;
 std::string LostWrite(const std::string& name, int errnum) {
     if (!tovrix::NoteLostOutput(name)) return std::string();
     return "Error! The file \"" + name +
-           "\" could not be written completely: " + std::strerror(errnum ? errnum : EIO) + "\r\n";
+           "\" could not be written completely: " + tovrix::FileErrorText(errnum ? errnum : EIO) + "\r\n";
 }
 
 }  // namespace

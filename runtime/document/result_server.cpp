@@ -119,8 +119,11 @@ void CUniResultSvr::EnsurePairOpen() {
 void CUniResultSvr::Reset() {
     std::lock_guard lock(m_csResult);
     EndWriteFile();
-    delete m_pWorkSet;
-    m_pWorkSet = nullptr;
+    // The working set is emptied in place: every plug-in's record keeps pointing at it.
+    m_pWorkSet->Reset();
+    m_pWorkSet->m_nStage = 0xFFFFFFFFu;
+    m_pWorkSet->m_nStep = ~0ull;
+    m_pWorkSet->m_dTime = -1.0;
     ClearSnapshots();
     m_sUsedVar = -1;
     m_sDispVar = -1;
@@ -131,7 +134,6 @@ void CUniResultSvr::Reset() {
     m_vColumnComp.clear();
     // Old entries would no longer line up with the variables the new set gets.
     ResizeRangeTables(0);
-    m_pWorkSet = new CVarSet(this);
 }
 
 void CUniResultSvr::UpdateStepInfo(std::int64_t step) {

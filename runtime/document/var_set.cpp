@@ -42,6 +42,7 @@ void CVarSet::ReleaseBuffers() {
     for (CBaseVar* v : m_vVars) FreeBuffer(v);
     m_vVars.clear();
     m_vRecords.clear();
+    ++m_nGeneration;
 }
 
 std::uint64_t CVarSet::GetRecordCount(std::uint64_t index) const {

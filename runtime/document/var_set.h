@@ -29,6 +29,9 @@ public:
     CBaseVar* GetUsedVarBuffer() const { return m_pUsedVar; }
     // Records held by the buffer of variable index (the model's element count when it was made).
     std::uint64_t GetRecordCount(std::uint64_t index) const;
+    // Changes whenever the set releases its buffers (a reset, an import): a producer that kept
+    // buffer pointers compares it with the number it saw when it allocated them.
+    std::uint64_t GetGeneration() const { return m_nGeneration; }
     // Record e of variable index, or null outside the buffer.
     CBaseVar* GetRecord(std::uint64_t index, std::uint64_t elem) const;
 
@@ -70,6 +73,7 @@ private:
     CUniResultSvr* m_pServer = nullptr;
     std::vector<std::uint64_t> m_vRecords;  // records per buffer, parallel to m_vVars
     std::uint64_t m_nElemCount = 0;         // element count of a snapshot
+    std::uint64_t m_nGeneration = 0;
 };
 
 // History variables: records of one shape per element, kept in memory per committed step.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "runtime/model/elements.h"
 #include "runtime/model/model.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 class OutFile {
 public:
-    explicit OutFile(const char* path) : m_f(path ? std::fopen(path, "w") : nullptr) {}
+    explicit OutFile(const char* path) : m_f(path ? tovrix::OpenOutputStream(path, "w") : nullptr) {}
     ~OutFile() {
         if (m_f) std::fclose(m_f);
     }

@@ -3,6 +3,7 @@
 // after the whole file was read.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -98,6 +99,8 @@ bool BuildGmshImport(const StagedMesh& mesh, GmshKinds kinds, GmshImport& out) {
     out.nodes.reserve(mesh.Nodes.size());
     for (const StagedNode& n : mesh.Nodes) {
         if (!index.emplace(n.Id, static_cast<unsigned>(out.nodes.size())).second) return false;
+        if (!std::isfinite(n.Coord[0]) || !std::isfinite(n.Coord[1]) || !std::isfinite(n.Coord[2]))
+            return false;
         out.nodes.push_back(real3<double>{n.Coord[0], n.Coord[1], n.Coord[2]});
     }
 

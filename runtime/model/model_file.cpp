@@ -4,6 +4,7 @@
 #include "runtime/model/model_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -519,7 +520,9 @@ int InputModelV(ZOzi& model, std::istream& stream) {
     if (!ReadFitting(in, 0, nodes) || !ReadFitting(in, 0, elems) || nodes > in.Left() / 24) return kDamaged;
     std::vector<real3<double>> coords(static_cast<std::size_t>(nodes));
     for (real3<double>& c : coords)
-        if (!in.F64(c.x) || !in.F64(c.y) || !in.F64(c.z)) return kDamaged;
+        if (!in.F64(c.x) || !in.F64(c.y) || !in.F64(c.z) || !std::isfinite(c.x) || !std::isfinite(c.y) ||
+            !std::isfinite(c.z))
+            return kDamaged;
     if (elems > in.Left() / (1 + width + 16)) return kDamaged;
     std::vector<std::unique_ptr<CVirtualElem>> built;
     built.reserve(static_cast<std::size_t>(elems));

@@ -867,7 +867,9 @@ int ZOzi::Read(int version, std::istream& stream) {
     if (!in.Count(n, 24)) return kDamaged;
     m_aNodes.resize(n);
     for (real3<double>& p : m_aNodes)
-        if (!in.F64(p.x) || !in.F64(p.y) || !in.F64(p.z)) return kDamaged;
+        if (!in.F64(p.x) || !in.F64(p.y) || !in.F64(p.z) || !std::isfinite(p.x) || !std::isfinite(p.y) ||
+            !std::isfinite(p.z))
+            return kDamaged;
 
     if (!in.Count(n, 2)) return kDamaged;
     ReleaseElements();

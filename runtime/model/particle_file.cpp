@@ -6,6 +6,7 @@
 
 #include "platform/input_file.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 namespace tovrix {
 
@@ -111,9 +112,9 @@ std::string FormatParticleFile(const std::vector<ParticleFileRecord>& records) {
 
 bool WriteParticleFile(const std::string& path, const std::vector<ParticleFileRecord>& records,
                        std::string& reason) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = tovrix::OpenOutputStream(path, "wb");
     if (!f) {
-        reason = std::strerror(errno);
+        reason = tovrix::FileErrorText(errno);
         return false;
     }
     const std::string text = FormatParticleFile(records);
@@ -121,7 +122,7 @@ bool WriteParticleFile(const std::string& path, const std::vector<ParticleFileRe
     const int error = errno;
     const bool closed = std::fclose(f) == 0;
     if (written && closed) return true;
-    reason = std::strerror(written ? errno : error);
+    reason = tovrix::FileErrorText(written ? errno : error);
     return false;
 }
 

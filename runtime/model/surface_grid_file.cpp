@@ -6,6 +6,7 @@
 
 #include "platform/input_file.h"
 #include "platform/numbers.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ std::string Surface_Grid_Text(const SurfaceGrid& grid) {
 }
 
 bool Write_Surface_Grid_File(const std::string& path, const SurfaceGrid& grid) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = tovrix::OpenOutputStream(path, "wb");
     if (!f) return false;
     const std::string text = Surface_Grid_Text(grid);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();

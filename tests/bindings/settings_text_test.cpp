@@ -20,13 +20,13 @@ TEST_F(SettingsText, NumbersThatDoNotReadAreRefused) {
                   "全局变量Gravity的值必需是以空格分隔的数字，现在为：" + std::string(text));
         EXPECT_EQ(engine.ValueOf(gravity), "0,-9.8,0") << text;
     }
-    // Numbers separated by blanks, and fewer than the keyword takes, are read as before.
+    // Numbers separated by blanks are read; fewer than the three of gravity are refused.
     engine.m_host.messages.clear();
     EXPECT_EQ(engine.ErrorOf("dyna.Set('Gravity 0 0 -9.81')"), "<none>");
     EXPECT_EQ(engine.ValueOf(gravity), "0,0,-9.81");
-    EXPECT_EQ(engine.ErrorOf("dyna.Set('Gravity 1')"), "<none>");
-    EXPECT_EQ(engine.ValueOf(gravity), "1,0,-9.81");
     EXPECT_TRUE(engine.m_host.messages.empty());
+    EXPECT_EQ(engine.ErrorOf("dyna.Set('Gravity 1')"), "Fail to run dyna.Set(<>);\r\n");
+    EXPECT_EQ(engine.ValueOf(gravity), "0,0,-9.81");
 }
 
 }  // namespace

@@ -404,6 +404,37 @@ TEST_F(GuiProgram, TheResultImportReadsAnEarlierResultPairIntoANewModel) {
     Screenshot("result_imported");
 }
 
+// Started with a file that is no model document, the program says which file it could not
+// read and stays open on a new document.
+TEST_F(GuiProgram, AnUnreadableDocumentOnTheCommandLineLeavesANewDocument) {
+    const fs::path bad = m_config / "corrupt.qvx";
+    std::ofstream(bad, std::ios::binary) << std::string(64, '\x7f');
+    std::vector<std::string> boxes;
+    m_boxCloser->stop();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer.start(100);
+    WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
+    m_app = std::make_unique<CTovrixApp>();
+    m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
+    ASSERT_TRUE(m_app->InitInstance({QString::fromStdString(bad.string())}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    closer.stop();
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetModelElemCount(), 0u);
+    EXPECT_TRUE(Doc()->GetDocPath().empty());
+    bool named = false;
+    for (const std::string& text : boxes) named = named || text.find(bad.string()) != std::string::npos;
+    EXPECT_TRUE(named) << (boxes.empty() ? std::string("no message") : boxes.back());
+}
+
 TEST_F(GuiProgram, ADocumentCutOffInItsUiRecordsOpensWithOneMessageAndItsModel) {
     Start();
     std::vector<std::string> messages;

@@ -78,6 +78,7 @@ struct StreamLayout {
     std::string magic = "ZoziRslt", version = "    1.03";
     std::uint64_t frames = 1, elems = 2;
     std::uint32_t valueSize = 8, perElem = 8;
+    std::uint64_t cloneCount = 0;  // with the clone flag 0
     std::vector<std::pair<std::uint8_t, std::string>> vars = {{0, "fUx"}, {8, "cUsed"}};
 };
 
@@ -99,7 +100,7 @@ std::string Stream(const StreamLayout& layout) {
     if (layout.version == "    1.03") {
         w.U64(layout.elems * (elemBytes + 4) + 24);
         w.U32(0);
-        w.U64(0);
+        w.U64(layout.cloneCount);
         headerBytes += 20;
     }
     for (const auto& [count, name] : layout.vars) {
@@ -229,6 +230,10 @@ TEST(DynamicResult, StreamsTheReaderRefuses) {
          {"Result file format error. Please check the type-id before the variable name.", failed}},
         {"header cut", Stream({}).substr(0, 70), 2, {mismatch}},
         {"variable table cut", Stream({}).substr(0, 80), 1, {failed}},
+        // A clone count is checked against the file before its buffer is made (2^64 - 1 threw a
+        // bare length error, 2^33 took 8 GB).
+        {"clone count 2^64 - 1", with([](StreamLayout& s) { s.cloneCount = ~0ull; }), 1, {failed}},
+        {"clone count 2^33", with([](StreamLayout& s) { s.cloneCount = 1ull << 33; }), 1, {failed}},
     };
     for (const Case& c : cases) {
         const std::string path = tmp.File("bad.msr");

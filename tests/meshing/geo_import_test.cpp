@@ -254,6 +254,19 @@ TEST_F(GeoImport, DxfFilesThatYieldNothingOrAskTooMuchAreRefused) {
     EXPECT_EQ(g.ImportDxf("wide.dxf"), 0);
     EXPECT_EQ(Counts(), "2,1,0,0,0,0");
     EXPECT_NE(output.find("1 entities of DXF file \"wide.dxf\""), std::string::npos);
+    // Start angles far above their end angles: negative sweeps, refused at once (-1e7 degrees
+    // hung the import, larger ones overflowed the piece count); an ellipse likewise.
+    for (const char* start : {"1e7", "1e30", "1e300"}) {
+        SCOPED_TRACE(start);
+        output.clear();
+        Write("back.dxf",
+              std::string("0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n") + start +
+                  "\n51\n0\n0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n40\n0.5\n41\n" +
+                  start + "\n42\n0\n0\nENDSEC\n0\nEOF\n");
+        EXPECT_EQ(g.ImportDxf("back.dxf"), 0);
+        EXPECT_EQ(Counts(), "2,1,0,0,0,0");
+        EXPECT_NE(output.find("2 entities of DXF file \"back.dxf\""), std::string::npos) << output;
+    }
 }
 
 TEST_F(GeoImport, CorruptedDxfCopiesNeverCrash) {

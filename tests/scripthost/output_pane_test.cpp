@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/file_size_limit.h"
+
 namespace {
 
 TEST(OutputPane, EveryLineEndBecomesCarriageReturnLineFeed) {
@@ -70,18 +72,23 @@ TEST(OutputPane, RecordFileThatCannotBeWrittenIsReportedOnceAndTheOutputGoesOn) 
         lost.push_back(path);
         return lost.size() == 1;  // the shell's count: the first loss of a file is shown
     };
-    ASSERT_TRUE(pane.StartRecording("/dev/full"));  // opens, but every write is refused
+    // A full disk: the record file opens, but every write is refused.
+    const std::string full =
+        (std::filesystem::temp_directory_path() / ("tovrix-full-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    FileSizeLimit limit(0);
+    ASSERT_TRUE(pane.StartRecording(full));
     pane.AppendTextA("one\n");
     EXPECT_FALSE(pane.IsRecording());
     pane.AppendTextA("two\n");
     EXPECT_EQ(pane.GetOutputText(), "one\r\ntwo\r\n");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Error! The record file \"/dev/full\" cannot be written; recording stops: " +
-                               std::string(std::strerror(ENOSPC)));
-    EXPECT_EQ(lost, std::vector<std::string>{"/dev/full"});
+    EXPECT_EQ(messages[0], "Error! The record file \"" + full +
+                               "\" cannot be written; recording stops: " + std::string(std::strerror(EFBIG)));
+    EXPECT_EQ(lost, std::vector<std::string>{full});
 
     // Recording to it again loses output again; the shell's count keeps it from being shown twice.
-    ASSERT_TRUE(pane.StartRecording("/dev/full"));
+    ASSERT_TRUE(pane.StartRecording(full));
     pane.AppendTextA("three\n");
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(lost.size(), 2u);
@@ -89,9 +96,18 @@ TEST(OutputPane, RecordFileThatCannotBeWrittenIsReportedOnceAndTheOutputGoesOn) 
     // Without a count, every recording that fails is shown.
     CJsOutputWnd bare;
     bare.m_fnMessageBox = [&](const std::string& text) { messages.push_back(text); };
-    ASSERT_TRUE(bare.StartRecording("/dev/full"));
+    ASSERT_TRUE(bare.StartRecording(full));
     bare.AppendTextA("x");
     EXPECT_EQ(messages.size(), 2u);
+    std::filesystem::remove(full);
+}
+
+// A device, a pipe or a folder is never recorded into.
+TEST(OutputPane, RecordFileThatIsNoRegularFileIsRefused) {
+    CJsOutputWnd pane;
+    pane.m_fnMessageBox = [](const std::string&) {};
+    EXPECT_FALSE(pane.StartRecording("/dev/full"));
+    EXPECT_FALSE(pane.StartRecording(std::filesystem::temp_directory_path().string()));
 }
 
 }  // namespace

@@ -136,4 +136,45 @@ TEST_F(OutsideFileReaders, CutUserLawLibraryIsRefusedBeforeTheLoader) {
     Shown([&] { EXPECT_EQ(UserDefFunctionFree(whole.c_str()), 0); });
 }
 
+// The file offset of a section of a little-endian ELF64 file, 0 when it has none.
+std::size_t SectionOffset(const std::string& elf, const std::string& name) {
+    auto u16 = [&](std::size_t at) {
+        return std::size_t(std::uint8_t(elf[at])) | std::size_t(std::uint8_t(elf[at + 1])) << 8;
+    };
+    auto u64 = [&](std::size_t at) {
+        std::size_t v = 0;
+        for (int i = 7; i >= 0; --i) v = v << 8 | std::uint8_t(elf[at + i]);
+        return v;
+    };
+    const std::size_t table = u64(0x28), entry = u16(0x3A), count = u16(0x3C), names = u16(0x3E);
+    const std::size_t strings = u64(table + names * entry + 0x18);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = table + i * entry;
+        const std::size_t nameAt = strings + (std::uint8_t(elf[at]) | std::uint8_t(elf[at + 1]) << 8 |
+                                              std::uint8_t(elf[at + 2]) << 16);
+        if (elf.compare(nameAt, name.size() + 1, name.c_str(), name.size() + 1) == 0) return u64(at + 0x18);
+    }
+    return 0;
+}
+
+// One byte of the version-needs section changed: a complete shared object that crashes the
+// loader. It is loaded in a child process first, refused with the load failure, and the process
+// goes on to load the whole library.
+TEST_F(OutsideFileReaders, UserLawLibraryThatCrashesTheLoaderIsRefused) {
+    const std::string whole = std::string(TOVRIX_USERLAW_DIR) + "/userlaw_elastic.so";
+    std::ifstream in(whole, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t section = SectionOffset(bytes, ".gnu.version_r");
+    ASSERT_GT(section, 0u);
+    bytes[section + 7] = static_cast<char>(bytes[section + 7] ^ 0xFF);  // the first entry's aux offset
+    const std::string flipped = (dir_ / "flipped_law.so").string();
+    std::ofstream(flipped, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(Shown([&] { EXPECT_EQ(UserDefFunctionLoad(flipped.c_str()), -1); }),
+              "动态链接库   " + flipped + "   加载失败!");
+    EXPECT_FALSE(UserLaw_Loaded());
+    Shown([&] { EXPECT_EQ(UserDefFunctionLoad(whole.c_str()), 0); });
+    EXPECT_TRUE(UserLaw_Loaded());
+    Shown([&] { EXPECT_EQ(UserDefFunctionFree(whole.c_str()), 0); });
+}
+
 }  // namespace

@@ -650,16 +650,14 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     struct Case {
         const char* text;
         uint8_t mechanics;
-    } switches[] = {{"Mechanic_Cal 2", 1}, {"Mechanic_Cal -1", 1}, {"Mechanic_Cal 0.9", 0}};
+    } switches[] = {{"Mechanic_Cal 2", 1}, {"Mechanic_Cal -1", 1}};
     for (const Case& c : switches) {
         Mechanic_Cal = 7;
         ASSERT_EQ(SetGlobalValue(c.text), 0) << c.text;
         EXPECT_EQ(Mechanic_Cal, c.mechanics) << c.text;
         EXPECT_EQ(Get("Mechanic_Cal"), c.mechanics) << c.text;
     }
-    // Direct values: a missing one leaves it and every later one.
-    ASSERT_EQ(SetGlobalValue("Gravity 1 2"), 0);
-    ExpectValues("Gravity", GetAll("Gravity", 3), {1, 2, 0});
+    // Direct values: a missing one leaves it and every later one (gravity takes all three).
     ASSERT_EQ(SetGlobalValue("Elem_Kill_Option 2"), 0);
     ExpectValues("Elem_Kill_Option", GetAll("Elem_Kill_Option", 5), {2, 0.03, 0.01, 1, 1});
     // Blanks and tabs before a value are skipped; text after the last value is ignored.
@@ -697,6 +695,16 @@ TEST_F(Settings, ValuesThatDoNotReadRefuseTheText) {
         {"Solid_Cal_Mode two", "Solid_Cal_Mode", {1}},
         {"Exit_Iter 99999999999", "Exit_Iter", {200000000}},
         {"Elem_Kill_Option 2 0.5 ; 1", "Elem_Kill_Option", {0, 0.03, 0.01, 1, 1}},
+        // Non-numbers: an exponent on an integer, NaN and infinity, letters glued to a number.
+        {"Exit_Iter 1e20", "Exit_Iter", {200000000}},
+        {"Mechanic_Cal 0.9", "Mechanic_Cal", {1}},
+        {"Gravity nan 0 0", "Gravity", {0, -9.8, 0}},
+        {"Gravity 0 0 -9.81abc", "Gravity", {0, -9.8, 0}},
+        {"Gravity 0 inf 0", "Gravity", {0, -9.8, 0}},
+        {"Time_Step nan", "Time_Step", {1e-4}},
+        {"Time_Step inf", "Time_Step", {1e-4}},
+        {"Time_Step -inf", "Time_Step", {1e-4}},
+        {"UnBalance_Ratio nan", "UnBalance_Ratio", {1e-5}},
     };
     for (const Case& c : cases) {
         host_.messages.clear();
@@ -730,7 +738,11 @@ TEST_F(Settings, RefusalsOfPartialKeywordsChangeNothing) {
          "错误! 块体产生颗粒的数量应该大于等于1，现在的值为0，请检查!"},
         {"Bar_Kill_Option 1 0.1 -1", "Bar_Kill_Option", 3,
          "Bar kill option, the strain limit should be larger than 0."},
-        {"Residual_Coeff nan", "Residual_Coeff", 1, "\"Residual_Coeff\" should be larger than 0.0"},
+        {"Gravity 0 0", "Gravity", 3, "Error. \"Gravity\" needs 3 values, now: Gravity 0 0"},
+        {"Time_Step -1", "Time_Step", 1, "Error. \"Time_Step\" should not be negative."},
+        {"Msr_Out 2", "Msr_Out", 1, "Error. \"Msr_Out\" should be 0 or 1."},
+        {"Residual_Coeff nan", "Residual_Coeff", 1,
+         "全局变量Residual_Coeff的值必需是以空格分隔的数字，现在为：Residual_Coeff nan"},
     };
     for (const Case& c : cases) {
         std::vector<double> before = GetAll(c.key, c.count);

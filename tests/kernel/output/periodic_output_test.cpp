@@ -5,6 +5,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
+#include "tests/common/file_size_limit.h"
 
 namespace {
 
@@ -129,9 +130,15 @@ namespace {
 
 TEST_F(PeriodicOutput, AFullDiskIsReported) {
     const double row[3] = {1, 2, 3};
-    EXPECT_EQ(Write_Patran_Nodal_Result_File("/dev/full", "special", "disp", "dispxyz", 1, 0, 0.0, 0, 3, row),
-              -1);
-    EXPECT_NE(Messages().find("\"/dev/full\" could not be written completely"), std::string::npos)
+    const std::string full = (folder / "full.dis").string();
+    {
+        FileSizeLimit limit(0);
+        EXPECT_EQ(
+            Write_Patran_Nodal_Result_File(full.c_str(), "special", "disp", "dispxyz", 1, 0, 0.0, 0, 3, row),
+            -1);
+    }
+    EXPECT_NE(Messages().find("\"" + full + "\" could not be written completely: File too large"),
+              std::string::npos)
         << Messages();
 }
 

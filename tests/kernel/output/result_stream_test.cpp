@@ -9,6 +9,7 @@
 #include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
 #include "platform/numbers.h"
+#include "tests/common/file_size_limit.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ namespace {
 
 TEST_F(ResultStream, AFullDiskClosesTheStreamWithAMessage) {
     One_Hex();
-    std::filesystem::create_symlink("/dev/full", folder / "StonevaResult.msr");
+    FileSizeLimit limit(0);
     MsrFile_Open();
     EXPECT_EQ(Msr_Result_File.file, nullptr);
     EXPECT_NE(Messages().find("cannot be written; it is closed"), std::string::npos) << Messages();

@@ -117,6 +117,12 @@ TEST_F(FracKernel, RefusedFilesLeaveTheNetwork) {
         {1, "2 5\n1 0 0 0\n2 1 0 0\n1 1 2 0 0 0 0 0 0 1\n"},  // truncated
         {1, "2000000000 1\n1 0 0 0\n"},                       // count beyond the file
         {2, "0 4 0 2 1\n1 0 0 0 0 0 0 0 0 0 0\n"},            // GiD type 4
+        // Files that read to nothing: an empty one of each type, and counts of 0.
+        {1, ""},
+        {2, ""},
+        {3, ""},
+        {1, "0 0\n"},
+        {3, "$Nodes\n0\n$EndNodes\n$Elements\n0\n$EndElements\n"},
         {3,
          "$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n$EndNodes\n$Elements\n1\n1 4 2 1 1 1 2 3 4\n"
          "$EndElements\n"},  // tetrahedron

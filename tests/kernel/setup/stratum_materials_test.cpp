@@ -124,14 +124,32 @@ TEST_F(StratumTest, ElementsOutsideEveryGridKeepTheirMaterial) {
     EXPECT_EQ(elems[1]->Young, before.young[1]);
 }
 
-TEST_F(StratumTest, MissingGridPointsCountAsZero) {
-    // Only the first point is given (z 0.6): the surface is the mean 0.15, below every sample.
-    const std::string g = Write("short.grd", "QarnGrid 2 2 4 3 -1 -1 0.6");
+// A grid with points missing or with a height that is no number is refused, and no element
+// changes (missing heights once counted as 0).
+TEST_F(StratumTest, ShortAndNonNumberGridsAreRefused) {
     const std::string b = Flat_Grid("bottom.grd", -10.0);
-    ASSERT_EQ(
-        prop_byStratum(List({g + " 2400 2e9 0.2 0 0 25 0", b + " 1100 1e9 0.2 0 0 5 0"}).c_str(), 1, 2, 4),
-        0);
-    EXPECT_DOUBLE_EQ(elems[0]->Density, 2400.0);
+    const double before = elems[0]->Density;
+    const struct {
+        const char* file;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"short.grd", "QarnGrid 2 2 4 3 -1 -1 0.6", "holds 1 of its 4 points."},
+        {"nan.grd", "QarnGrid 2 2 4 3 -1 -1 nan 3 -1 0 -1 2 0 3 2 0", "Point 1 of the file"},
+        {"inf.grd", "QarnGrid 2 2 4 3 -1 -1 0 3 -1 0 -1 2 inf 3 2 0", "Point 3 of the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        host.ClearRecords();
+        const std::string g = Write(c.file, c.text);
+        EXPECT_EQ(prop_byStratum(List({g + " 2400 2e9 0.2 0 0 25 0", b + " 1100 1e9 0.2 0 0 5 0"}).c_str(), 1,
+                                 2, 4),
+                  -1);
+        const std::vector<std::string> texts = Message_Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(c.message), std::string::npos) << texts[0];
+        EXPECT_EQ(elems[0]->Density, before);
+    }
 }
 
 struct Refusal {

@@ -1,0 +1,36 @@
+// Opening a file that a writer creates, appends to or replaces: a path that exists and is not a
+// regular file once symbolic links are followed (a named pipe, a device, a directory, a socket)
+// is refused at once, never opened for writing, blocked on or renamed over.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+namespace tovrix {
+
+// The errno value of a refused path that is no regular file (its text: FileErrorText).
+inline constexpr int kNotRegularFile = 0x7E0001;
+
+// The text of an errno value: strerror, and "Not a regular file" for kNotRegularFile.
+const char* FileErrorText(int errnum);
+
+// True when path does not exist or is a regular file once links are followed; otherwise false
+// with errno kNotRegularFile (EISDIR for a directory). Never blocks.
+bool IsOutputPathUsable(const std::string& path);
+
+// As open(2) for writing (flags with O_WRONLY or O_RDWR, O_CREAT, O_TRUNC, O_APPEND, O_EXCL) but
+// without blocking and only onto a regular file: -1 with errno set otherwise. Truncation takes
+// place only after the check; the descriptor is close-on-exec and in blocking mode.
+int OpenOutputFile(const std::string& path, int flags, mode_t mode = 0666);
+
+// As std::fopen(path, mode) for the modes "w", "a", "w+", "a+", "r+" (with "b", "x" or "t"),
+// through OpenOutputFile: null with errno set when refused.
+std::FILE* OpenOutputStream(const std::string& path, const char* mode);
+
+// The path a replacing writer renames its temporary file onto: the target of a symbolic link
+// (followed to its end), else path itself.
+std::string ReplaceTargetPath(const std::string& path);
+
+}  // namespace tovrix

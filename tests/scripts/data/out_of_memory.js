@@ -1,0 +1,1 @@
+var a = new Array(1e9).fill(0);

@@ -1,0 +1,41 @@
+// Non-numbers in mesh files and settings: each file with a NaN or infinite coordinate is refused
+// by the mesh store's import, the document's gmsh import and the kernel's grid import, and the
+// settings texts of non-numbers are refused with the setting unchanged.
+run(GetSrcDir() + "/lib/assert.js");
+var data = GetSrcDir() + "/data/non_numbers/";
+
+var files = [["ansys", "ansys.txt"], ["flac3d", "flac3d.txt"], ["gid", "gid.msh"], ["Gmsh", "gmsh.msh"],
+             ["Midas", "midas.txt"]];
+for (var i = 0; i < files.length; ++i) {
+    check(mesh.Import(files[i][0], data + files[i][1]) === -1, "mesh.Import refuses " + files[i][1]);
+    dyna.Clear();
+    expectThrows(function () { kelmor.ImportGrid(files[i][0], data + files[i][1]); },
+                 "Fail to import grid.\r\n");
+    check(dyna.GetValue("Total_Block_Num") === 0, "no grid from " + files[i][1]);
+}
+// The document's gmsh import keeps the model it had.
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+doc.ImpGmsh3D(data + "gmsh.msh");
+print("");  // the import's refusal text ends without a line break
+
+// A water table with a height that is no number is refused.
+kelmor.SetModel("linear");
+expectThrows(function () { kelmor.SetFluidLevel(data + "level_nan.grd", 1000, 9.8, 1, 1); },
+             "Error to run script \"kelmor.SetFluidLevel(<>)\".\r\n");
+
+// Settings: each text is refused and the value kept.
+var before = [dyna.GetValue("Gravity", 1), dyna.GetValue("Gravity", 2), dyna.GetValue("Gravity", 3)].join();
+var texts = ["Gravity 0 0", "Gravity nan 0 0", "Gravity 0 0 -9.81abc"];
+for (var i = 0; i < texts.length; ++i) {
+    expectThrows(function () { dyna.Set(texts[i]); }, "Fail to run dyna.Set(<>);\r\n");
+    check([dyna.GetValue("Gravity", 1), dyna.GetValue("Gravity", 2), dyna.GetValue("Gravity", 3)].join() === before,
+          texts[i] + " keeps gravity");
+}
+var scalars = [["Exit_Iter", "1e20"], ["Time_Step", "-1"], ["Time_Step", "nan"], ["Time_Step", "inf"],
+               ["UnBalance_Ratio", "nan"], ["Msr_Out", "2"]];
+for (var i = 0; i < scalars.length; ++i) {
+    var kept = dyna.GetValue(scalars[i][0]);
+    expectThrows(function () { dyna.Set(scalars[i][0] + " " + scalars[i][1]); }, "Fail to run dyna.Set(<>);\r\n");
+    check(dyna.GetValue(scalars[i][0]) === kept, scalars[i].join(" ") + " keeps " + kept);
+}
+print("non numbers ok");
