@@ -162,7 +162,9 @@ BarElement* Find_Bar(int32_t bar) {
     std::size_t i;
     const std::size_t count = BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : BarList.size();
     if (!values::Item_Index(bar, count, &i)) {
-        Kernel_MessageBox("错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The bar number is larger than the number of bars or smaller than 1! Please check!",
+            "错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!"));
         return nullptr;
     }
     return &BarList[i];
@@ -171,7 +173,10 @@ BarElement* Find_Bar(int32_t bar) {
 BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
     std::size_t i;
     if (!values::Item_Index(seg, bar->Segments.size(), &i)) {
-        Kernel_MessageBox("错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The bar segment number is larger than the number of bar segments or smaller "
+                      "than 1! Please check!",
+                      "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"));
         return nullptr;
     }
     return &bar->Segments[i];
@@ -180,7 +185,10 @@ BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
 BarNode* Find_Node(BarElement* bar, int32_t node) {
     std::size_t i;
     if (!values::Item_Index(node, bar->Nodes.size(), &i)) {
-        Kernel_MessageBox("错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The bar node number is larger than the number of bar nodes or smaller than 1! "
+                      "Please check!",
+                      "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"));
         return nullptr;
     }
     return &bar->Nodes[i];
@@ -219,7 +227,10 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
     const double* point = n == "FirstCoord" ? b->FirstCoord : n == "LastCoord" ? b->LastCoord : nullptr;
     if (point) {
         if (comp < 1 || comp > 3) {
-            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", name, comp));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                          "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                name, comp));
             return -1;
         }
         *out = point[comp - 1];
@@ -234,7 +245,9 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
                            : n == "LandauMatNo" ? &b->LandauMatNo
                                                 : nullptr;
     if (!field) {
-        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        values::Refuse_Name(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                      "不包含%s这样的杆件信息供输出!请检查!"),
+                            name);
         return -1;
     }
     *out = *field;
@@ -251,7 +264,9 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
                      : n == "Group"       ? &b->Group
                                           : nullptr;
     if (!field) {
-        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        values::Refuse_Name(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                      "不包含%s这样的杆件信息供输出!请检查!"),
+                            name);
         return -1;
     }
     *field = values::Trunc_Int32(value);
@@ -263,7 +278,9 @@ extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_
     BarElement* b = Find_Bar(bar);
     BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
     if (!s) return -1;
-    return Access(kSegmentIndex, *s, name, comp, out, nullptr, "不包含%s这样的杆件单元信息供输出!请检查!");
+    return Access(kSegmentIndex, *s, name, comp, out, nullptr,
+                  Kernel_Tr("There is no bar segment value named %s to get! Please check!",
+                            "不包含%s这样的杆件单元信息供输出!请检查!"));
 }
 
 extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
@@ -271,8 +288,9 @@ extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_
     BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
     if (!s) return -1;
     double unused = 0.0;
-    if (Access(kSegmentIndex, *s, name, comp, &unused, &value, "不包含%s这样的杆件单元信息供设置!请检查!") !=
-        0)
+    if (Access(kSegmentIndex, *s, name, comp, &unused, &value,
+               Kernel_Tr("There is no bar segment value named %s to set! Please check!",
+                         "不包含%s这样的杆件单元信息供设置!请检查!")) != 0)
         return -1;
     if (Changes_Derived(name)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
     return 0;
@@ -282,7 +300,9 @@ extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int
     BarElement* b = Find_Bar(bar);
     BarNode* n = b ? Find_Node(b, node) : nullptr;
     if (!n) return -1;
-    return Access(kNodeIndex, *n, name, comp, out, nullptr, "不包含%s这样的杆件节点信息供输出!请检查!");
+    return Access(kNodeIndex, *n, name, comp, out, nullptr,
+                  Kernel_Tr("There is no bar node value named %s to get! Please check!",
+                            "不包含%s这样的杆件节点信息供输出!请检查!"));
 }
 
 extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
@@ -290,5 +310,7 @@ extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int
     BarNode* n = b ? Find_Node(b, node) : nullptr;
     if (!n) return -1;
     double unused = 0.0;
-    return Access(kNodeIndex, *n, name, comp, &unused, &value, "不包含%s这样的杆件节点信息供设置!请检查!");
+    return Access(kNodeIndex, *n, name, comp, &unused, &value,
+                  Kernel_Tr("There is no bar node value named %s to set! Please check!",
+                            "不包含%s这样的杆件节点信息供设置!请检查!"));
 }

@@ -203,7 +203,9 @@ const NameIndex<ElemItem>& Elem_Index() {
     return index;
 }
 
-const char* const Elem_Range_Text = "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!";
+constexpr tovrix::TextPair Elem_Range_Text = {
+    "Error! The element number is larger than the number of elements or smaller than 1! Please check!",
+    "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!"};
 
 // Smallest distance from a node of the element (current Coord) to the plane of a face that
 // does not hold that node; 1e20 when there is none.
@@ -251,12 +253,14 @@ extern "C" {
 int GetElementValue(int64_t element, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(Elem_Range_Text);
+        Kernel_MessageBox(Kernel_Tr(Elem_Range_Text));
         return -1;
     }
     const ElemEntry* e = Elem_Index().Find(name);
     if (!e) {
-        Refuse_Name("不包含%s这样的单元信息供输出!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no element value named %s to get! Please check!",
+                              "不包含%s这样的单元信息供输出!请检查!"),
+                    name);
         return -1;
     }
     const ElemItem item{Elem_Vector[i], i};
@@ -268,12 +272,14 @@ int GetElementValue(int64_t element, const char* name, int32_t comp, double* out
 int SetElementValue(int64_t element, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(Elem_Range_Text);
+        Kernel_MessageBox(Kernel_Tr(Elem_Range_Text));
         return -1;
     }
     const ElemEntry* e = Elem_Index().Find(name);
     if (!e || !e->set) {
-        Refuse_Name("不包含%s这样的单元信息供设置!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no element value named %s to set! Please check!",
+                              "不包含%s这样的单元信息供设置!请检查!"),
+                    name);
         return -1;
     }
     ElemItem item{Elem_Vector[i], i};

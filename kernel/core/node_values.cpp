@@ -112,7 +112,9 @@ const NameIndex<N>& Node_Index() {
     return index;
 }
 
-const char* const Node_Range_Text = "错误! 当前节点号超出了节点总数或小于1!  请检查!";
+constexpr tovrix::TextPair Node_Range_Text = {
+    "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+    "错误! 当前节点号超出了节点总数或小于1!  请检查!"};
 
 }  // namespace
 
@@ -121,12 +123,14 @@ extern "C" {
 int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(Node_Range_Text);
+        Kernel_MessageBox(Kernel_Tr(Node_Range_Text));
         return -1;
     }
     const NodeEntry* e = Node_Index().Find(name);
     if (!e) {
-        Refuse_Name("不包含%s这样的节点信息供输出!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no node value named %s to get! Please check!",
+                              "不包含%s这样的节点信息供输出!请检查!"),
+                    name);
         return -1;
     }
     const BlockNode& n = *Node_Vector[i];
@@ -138,12 +142,14 @@ int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
 int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(Node_Range_Text);
+        Kernel_MessageBox(Kernel_Tr(Node_Range_Text));
         return -1;
     }
     const NodeEntry* e = Node_Index().Find(name);
     if (!e || !e->set) {
-        Refuse_Name("不包含%s这样的节点信息供设置!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no node value named %s to set! Please check!",
+                              "不包含%s这样的节点信息供设置!请检查!"),
+                    name);
         return -1;
     }
     BlockNode& n = *Node_Vector[i];

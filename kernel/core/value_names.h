@@ -66,18 +66,26 @@ bool Component_In_Range(const Entry<Item>& e, const Item& item, int32_t comp) {
         case RangeKind::Fixed:
             if (comp >= 1 && comp <= e.count) return true;
             Kernel_MessageBox(
-                tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, e.count, comp));
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                          "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                e.name, e.count, comp));
             return false;
         case RangeKind::Counted: {
             const int32_t n = e.limit(item);
             if (comp >= 1 && comp <= n) return true;
-            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, n, comp));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                          "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                e.name, n, comp));
             return false;
         }
         case RangeKind::CountedSpaced: {
             const int32_t n = e.limit(item);
             if (comp >= 1 && comp <= n) return true;
-            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d ，现在为%d!", e.name, n, comp));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d , now it is %d!",
+                                          "错误! %s对应的ID号只能为1至%d ，现在为%d!"),
+                                e.name, n, comp));
             return false;
         }
         case RangeKind::Single:

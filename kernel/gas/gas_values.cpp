@@ -33,7 +33,10 @@ int Say(const std::string& text) {
 
 GasCell* Cell_Of(int32_t number) {
     if (number < 1 || static_cast<std::size_t>(number) > ShockWave.Cells.size()) {
-        Say("错误! 当前冲击波节点序号超出了节点总数或当前的节点序号小于1! 请检查!");
+        Say(
+            Kernel_Tr("Error! The shock wave node number is larger than the number of nodes or smaller than "
+                      "1! Please check!",
+                      "错误! 当前冲击波节点序号超出了节点总数或当前的节点序号小于1! 请检查!"));
         return nullptr;
     }
     return &ShockWave.Cells[number - 1];
@@ -63,7 +66,9 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     if (!c) return -1;
     const std::string n = name ? name : "";
     if ((n == "Coord" || n == "Velocity") && (comp < 1 || comp > 3))
-        return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
+        return Say(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                             "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                   n.c_str(), comp));
     double v;
     if (Gas_Name_Is(n, "Coord"))
         v = c->Coord[comp == 2 ? 1 : (comp == 3 ? 2 : 0)];
@@ -86,7 +91,9 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     else if (Gas_Name_Is(n, "Solid"))
         v = c->Solid;
     else
-        return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
+        return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to get! Please check!",
+                                             "不包含%s这样的冲击波信息供获取!请检查!"),
+                                   n.c_str()));
     if (out) *out = v;
     return 0;
 }
@@ -96,7 +103,9 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     if (!c) return -1;
     const std::string n = name ? name : "";
     if (n == "Velocity" && (comp < 1 || comp > 3))
-        return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
+        return Say(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                             "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                   n.c_str(), comp));
     if (Gas_Name_Is(n, "Pressure") || Gas_Name_Is(n, "Density") || Gas_Name_Is(n, "Velocity")) {
         if (Gas_Name_Is(n, "Pressure"))
             c->Pressure = value;
@@ -120,7 +129,10 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
         // without ever being advanced.
         const int32_t flag =
             std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : -1;
-        if (flag != 0 && flag != 1) return Say(tovrix::FormatC("错误! Solid只能为0或1，现在为%g!", value));
+        if (flag != 0 && flag != 1)
+            return Say(tovrix::FormatC(Kernel_Tr("Error! Solid can only be 0 or 1, now it is %g!",
+                                                 "错误! Solid只能为0或1，现在为%g!"),
+                                       value));
         if (flag == 1) {
             ShockWave_Mark_Solid(ShockWave, static_cast<std::size_t>(c - ShockWave.Cells.data()));
         } else {
@@ -129,7 +141,9 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
         }
         return 0;
     }
-    return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
+    return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to set! Please check!",
+                                         "不包含%s这样的冲击波信息供设置!请检查!"),
+                               n.c_str()));
 }
 
 namespace {

@@ -431,7 +431,9 @@ int OutPutForSpecialApp(const char* command) {
     if (blank == std::string::npos) return 0;
     const std::string keyword = text.substr(0, blank);
     if (keyword == "SecondaryBlast") return Write_Secondary_Blast() == 0 ? 0 : -1;
-    Kernel_MessageBox(tovrix::FormatC("不存在 %s 这样的特殊应用输出关键词!", keyword.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr("There is no special output keyword %s!", "不存在 %s 这样的特殊应用输出关键词!"),
+        keyword.c_str()));
     return -1;
 }
 

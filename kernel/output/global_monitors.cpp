@@ -130,7 +130,8 @@ bool Is_Global_Monitor_Keyword(const std::string& k) {
 
 double Global_Get_Monitor_Value(const std::string& k) {
     if (!Is_Global_Monitor_Keyword(k)) {
-        Kernel_MessageBox(tovrix::FormatC("没有 %s 这样的监测信息编号!", k.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("There is no monitor quantity %s!", "没有 %s 这样的监测信息编号!"), k.c_str()));
         return 0.0;
     }
     if (k == "gv_solid_unbal") return Solid_Unbal_Ratio;

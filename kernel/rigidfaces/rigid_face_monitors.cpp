@@ -188,7 +188,10 @@ double RigidFace_Get_Monitor_Value(const RigidFaceSet& set, int32_t low, int32_t
                                    const std::string& key) {
     const Key* k = Find_Key(key);
     if (!k) {
-        Kernel_MessageBox(tovrix::FormatC("没有%s这样的刚性面监测内容，请检查!", key.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no rigid face monitor quantity %s, please check!",
+                                      "没有%s这样的刚性面监测内容，请检查!"),
+                            key.c_str()));
         Stop_Cal = 1;
         return -1.0;
     }

@@ -20,7 +20,10 @@ bool In_Box(const double* p, const double x[2], const double y[2], const double 
 bool Model_Ok(int32_t imodel) {
     if (imodel == 0 || imodel == 1) return true;
     Kernel_MessageBox(
-        tovrix::FormatC("错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!", imodel));
+        tovrix::FormatC(Kernel_Tr("Error! The RigidFace model number can only be 0-null model or 1-solid "
+                                  "model; now the number is %d!",
+                                  "错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!"),
+                        imodel));
     return false;
 }
 
@@ -35,7 +38,10 @@ void Set_Prop(RigidFace& f, double Kn, double Ks, double cohesion, double tensio
 RigidFace* Face_At(int32_t ielem) {
     std::vector<RigidFace>& faces = Rigid_Face_Set.Faces;
     if (ielem < 1 || static_cast<std::size_t>(ielem) > faces.size()) {
-        Kernel_MessageBox("错误! 当前刚性面单元号超出了单元总数或当前的单元号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The rigid face element number is larger than the number of elements or smaller "
+                      "than 1! Please check!",
+                      "错误! 当前刚性面单元号超出了单元总数或当前的单元号小于1! 请检查!"));
         return nullptr;
     }
     return &faces[static_cast<std::size_t>(ielem - 1)];
@@ -43,7 +49,9 @@ RigidFace* Face_At(int32_t ielem) {
 
 bool Component_Ok(const char* name, int32_t iflag, int32_t count) {
     if (iflag >= 1 && iflag <= count) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name, count, iflag));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                      name, count, iflag));
     return false;
 }
 
@@ -152,7 +160,10 @@ int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag,
     } else if (Is(n, "TotalVertex")) {
         v = static_cast<double>(f->Vertices.size());
     } else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供输出!请检查!", n));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no rigid face element value named %s to get! Please check!",
+                                      "不包含%s这样的刚性面单元信息供输出!请检查!"),
+                            n));
         return -1;
     }
     if (value) *value = v;
@@ -181,7 +192,10 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
     } else if (Is(n, "BeltVel")) {
         f->BeltVel[iflag - 1] = value;
     } else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供设置!请检查!", n));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no rigid face element value named %s to set! Please check!",
+                                      "不包含%s这样的刚性面单元信息供设置!请检查!"),
+                            n));
         return -1;
     }
     return 0;

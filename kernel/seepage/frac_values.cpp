@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* Switch_Off = "裂隙渗流开关Config_FracSeepage未打开!";
+constexpr tovrix::TextPair Switch_Off = {"The fracture seepage switch Config_FracSeepage is off!",
+                                         "裂隙渗流开关Config_FracSeepage未打开!"};
 
 bool Is(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
@@ -22,11 +23,13 @@ bool Is(const char* a, const char* b) {
 bool Node_Index(int id, std::size_t& index) {
     FracSeepageModel& m = Frac_Model();
     if (!m.Config_FracSeepage) {
-        Kernel_MessageBox(Switch_Off);
+        Kernel_MessageBox(Kernel_Tr(Switch_Off));
         return false;
     }
     if (id < 1 || static_cast<std::size_t>(id) > m.Nodes.size()) {
-        Kernel_MessageBox("错误! 当前节点号超出了节点总数或小于1!  请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
         return false;
     }
     index = static_cast<std::size_t>(id - 1);
@@ -36,11 +39,14 @@ bool Node_Index(int id, std::size_t& index) {
 bool Elem_Index(int id, std::size_t& index) {
     FracSeepageModel& m = Frac_Model();
     if (!m.Config_FracSeepage) {
-        Kernel_MessageBox(Switch_Off);
+        Kernel_MessageBox(Kernel_Tr(Switch_Off));
         return false;
     }
     if (id < 1 || static_cast<std::size_t>(id) > m.Elems.size()) {
-        Kernel_MessageBox("错误! 当前单元号超出了单元总数或小于1!  请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The element number is larger than the number of elements or smaller than 1!  "
+                      "Please check!",
+                      "错误! 当前单元号超出了单元总数或小于1!  请检查!"));
         return false;
     }
     index = static_cast<std::size_t>(id - 1);
@@ -49,20 +55,25 @@ bool Elem_Index(int id, std::size_t& index) {
 
 bool Component3(const char* name, int c) {
     if (c >= 1 && c <= 3) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", name, c));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                      name, c));
     return false;
 }
 
 bool Component6(const char* name, int c) {
     if (c >= 1 && c <= 6) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至6，现在为%d!", name, c));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 6, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至6，现在为%d!"),
+                                      name, c));
     return false;
 }
 
 bool List_Item(const char* name, const std::vector<int32_t>& list, int c, double* out) {
     if (c < 1 || static_cast<std::size_t>(c) > list.size()) {
-        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name,
-                                          static_cast<int>(list.size()), c));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                    "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                          name, static_cast<int>(list.size()), c));
         return false;
     }
     *out = list[static_cast<std::size_t>(c - 1)] + 1.0;
@@ -155,7 +166,9 @@ int GetFracSeepageNodeValue(int id, const char* name, int c, double* value) {
         if (!Component6(name, c)) return -1;
         v = n.UserDefNodeValue[c - 1];
     } else {
-        return Unknown("不包含%s这样的裂隙渗流节点信息供输出!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage node value named %s to get! Please check!",
+                                 "不包含%s这样的裂隙渗流节点信息供输出!请检查!"),
+                       name);
     }
     *value = v;
     return 0;
@@ -192,7 +205,9 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
         if (!Component6(name, c)) return -1;
         n.UserDefNodeValue[c - 1] = value;
     } else {
-        return Unknown("不包含%s这样的裂隙渗流节点信息供设置!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage node value named %s to set! Please check!",
+                                 "不包含%s这样的裂隙渗流节点信息供设置!请检查!"),
+                       name);
     }
     return 0;
 }
@@ -257,7 +272,9 @@ int GetFracSeepageElemValue(int id, const char* name, int c, double* value) {
         if (!Component6(name, c)) return -1;
         v = e.UserDefElemValue[c - 1];
     } else {
-        return Unknown("不包含%s这样的裂隙渗流单元信息供输出!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage element value named %s to get! Please check!",
+                                 "不包含%s这样的裂隙渗流单元信息供输出!请检查!"),
+                       name);
     }
     *value = v;
     return 0;
@@ -300,14 +317,16 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
         if (!Component6(name, c)) return -1;
         e.UserDefElemValue[c - 1] = value;
     } else {
-        return Unknown("不包含%s这样的裂隙渗流单元信息供设置!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage element value named %s to set! Please check!",
+                                 "不包含%s这样的裂隙渗流单元信息供设置!请检查!"),
+                       name);
     }
     return 0;
 }
 
 int FracSeepageGetNodeID(double x, double y, double z) {
     const FracSeepageModel& m = Frac_Model();
-    if (!m.Config_FracSeepage) return Kernel_MessageBox(Switch_Off), -1;
+    if (!m.Config_FracSeepage) return Kernel_MessageBox(Kernel_Tr(Switch_Off)), -1;
     if (m.Nodes.empty()) return Kernel_MessageBox("Error. There is no fracture seepage node."), -1;
     const double p[3] = {x, y, z};
     return Nearest(
@@ -316,7 +335,7 @@ int FracSeepageGetNodeID(double x, double y, double z) {
 
 int FracSeepageGetElemID(double x, double y, double z) {
     const FracSeepageModel& m = Frac_Model();
-    if (!m.Config_FracSeepage) return Kernel_MessageBox(Switch_Off), -1;
+    if (!m.Config_FracSeepage) return Kernel_MessageBox(Kernel_Tr(Switch_Off)), -1;
     if (m.Elems.empty()) return Kernel_MessageBox("Error. There is no fracture seepage element."), -1;
     const double p[3] = {x, y, z};
     return Nearest(

@@ -23,7 +23,9 @@ BlockNode* Checked_Node(int node) {
         return nullptr;
     }
     if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->PoreData) {
-        Kernel_MessageBox("错误! 当前节点号超出了节点总数或小于1!  请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
         return nullptr;
     }
     return Node_Vector[node - 1];
@@ -159,7 +161,10 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     if (!n) return -1;
     double v = 0.0;
     if (!name || !Read(n, name, v)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的孔隙渗流节点信息供输出!请检查!", name ? name : ""));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
+                                      "不包含%s这样的孔隙渗流节点信息供输出!请检查!"),
+                            name ? name : ""));
         return -1;
     }
     if (out) *out = v;
@@ -170,7 +175,10 @@ int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
     if (!name || !Write(n, name, value)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的孔隙渗流节点信息供设置!请检查!", name ? name : ""));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
+                                      "不包含%s这样的孔隙渗流节点信息供设置!请检查!"),
+                            name ? name : ""));
         return -1;
     }
     return 0;

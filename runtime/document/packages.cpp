@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/model/model_host.h"
+
 namespace {
 
 constexpr std::int32_t kMaxNameBytes = 280;
@@ -73,7 +75,7 @@ int ExtractPackage(const char* packagePath, const char* folder,
                    const std::function<void(const std::string&)>& message) {
     File f(packagePath ? std::fopen(packagePath, "rb") : nullptr);
     if (!f) {
-        const std::string text = "找不到程序文件。";
+        const std::string text = DemV::Tr("The program file cannot be found.", "找不到程序文件。");
         if (message)
             message(text);
         else
