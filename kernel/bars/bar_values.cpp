@@ -202,7 +202,7 @@ int Access(const values::NameIndex<Item>& index, Item& item, const char* name, i
     // The component is checked before the name: an entry found here has its range.
     if (e && !values::Component_In_Range(*e, item, comp)) return -1;
     if (!e || (value && !e->set)) {
-        values::Refuse_Name(unknown, name);
+        values::Refuse_Name(unknown, name, index, value != nullptr);
         return -1;
     }
     if (value) {
@@ -245,9 +245,11 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
                            : n == "LandauMatNo" ? &b->LandauMatNo
                                                 : nullptr;
     if (!field) {
-        values::Refuse_Name(Kernel_Tr("There is no bar value named %s to get! Please check!",
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
                                       "不包含%s这样的杆件信息供输出!请检查!"),
-                            name);
+                            name ? name : "") +
+            Accepted_Names_Of({"Model", "Type", "TotalSeg", "TotalNode", "Group", "LandauMatNo"}, n));
         return -1;
     }
     *out = *field;
@@ -264,9 +266,10 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
                      : n == "Group"       ? &b->Group
                                           : nullptr;
     if (!field) {
-        values::Refuse_Name(Kernel_Tr("There is no bar value named %s to get! Please check!",
-                                      "不包含%s这样的杆件信息供输出!请检查!"),
-                            name);
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                                    "不包含%s这样的杆件信息供输出!请检查!"),
+                                          name ? name : "") +
+                          Accepted_Names_Of({"Model", "Type", "LandauMatNo", "Group"}, n));
         return -1;
     }
     *field = values::Trunc_Int32(value);

@@ -260,7 +260,7 @@ int GetElementValue(int64_t element, const char* name, int32_t comp, double* out
     if (!e) {
         Refuse_Name(Kernel_Tr("There is no element value named %s to get! Please check!",
                               "不包含%s这样的单元信息供输出!请检查!"),
-                    name);
+                    name, Elem_Index(), false);
         return -1;
     }
     const ElemItem item{Elem_Vector[i], i};
@@ -279,7 +279,7 @@ int SetElementValue(int64_t element, const char* name, int32_t comp, double valu
     if (!e || !e->set) {
         Refuse_Name(Kernel_Tr("There is no element value named %s to set! Please check!",
                               "不包含%s这样的单元信息供设置!请检查!"),
-                    name);
+                    name, Elem_Index(), true);
         return -1;
     }
     ElemItem item{Elem_Vector[i], i};

@@ -91,7 +91,7 @@ int GetElementFaceValue(int64_t element, int32_t face, const char* name, int32_t
     if (!entry) {
         Refuse_Name(Kernel_Tr("There is no element face value named %s to get! Please check!",
                               "不包含%s这样的单元面信息供输出!请检查!"),
-                    name);
+                    name, Face_Index(), false);
         return -1;
     }
     const FaceItem item{e, &e->Faces[face - 1]};

@@ -130,7 +130,7 @@ int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
     if (!e) {
         Refuse_Name(Kernel_Tr("There is no node value named %s to get! Please check!",
                               "不包含%s这样的节点信息供输出!请检查!"),
-                    name);
+                    name, Node_Index(), false);
         return -1;
     }
     const BlockNode& n = *Node_Vector[i];
@@ -149,7 +149,7 @@ int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
     if (!e || !e->set) {
         Refuse_Name(Kernel_Tr("There is no node value named %s to set! Please check!",
                               "不包含%s这样的节点信息供设置!请检查!"),
-                    name);
+                    name, Node_Index(), true);
         return -1;
     }
     BlockNode& n = *Node_Vector[i];

@@ -38,21 +38,14 @@ bool ReadOnlyValue(const std::string& key, double& out) {
     return false;
 }
 
-const char* const kRangeTexts[] = {
-    Kernel_Tr("Error! The ID of %s can only be 1 to 2, now it is %d!",
-              "错误! %s对应的ID号只能为1至2，现在为%d!"),
-    Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
-              "错误! %s对应的ID号只能为1至3，现在为%d!"),
-    Kernel_Tr("Error! The ID of %s can only be 1 to 4, now it is %d!",
-              "错误! %s对应的ID号只能为1至4，现在为%d!"),
-    Kernel_Tr("Error! The ID of %s can only be 1 to 5, now it is %d!",
-              "错误! %s对应的ID号只能为1至5，现在为%d!"),
-    Kernel_Tr("Error! The ID of %s can only be 1 to 6, now it is %d!",
-              "错误! %s对应的ID号只能为1至6，现在为%d!"),
-    Kernel_Tr("Error! The ID of %s can only be 1 to 7, now it is %d!",
-              "错误! %s对应的ID号只能为1至7，现在为%d!"),
-    Kernel_Tr("Error! The ID of %s can only be 1 to 8, now it is %d!",
-              "错误! %s对应的ID号只能为1至8，现在为%d!"),
+constexpr tovrix::TextPair kRangeTexts[] = {
+    {"Error! The ID of %s can only be 1 to 2, now it is %d!", "错误! %s对应的ID号只能为1至2，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 3, now it is %d!", "错误! %s对应的ID号只能为1至3，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 4, now it is %d!", "错误! %s对应的ID号只能为1至4，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 5, now it is %d!", "错误! %s对应的ID号只能为1至5，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 6, now it is %d!", "错误! %s对应的ID号只能为1至6，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 7, now it is %d!", "错误! %s对应的ID号只能为1至7，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 8, now it is %d!", "错误! %s对应的ID号只能为1至8，现在为%d!"},
 };
 
 }  // namespace
@@ -61,7 +54,7 @@ int GetGlobalValue(std::string key, int32_t index, double* out) {
     const SettingEntry* entry = FindSetting(key);
     const int count = entry ? static_cast<int>(entry->values.size()) : 0;
     if (entry && count > 1 && entry->query == QueryRange::Ranged && (index < 1 || index > count)) {
-        Kernel_MessageBox(tovrix::FormatC(kRangeTexts[count - 2], key.c_str(), index));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(kRangeTexts[count - 2]), key.c_str(), index));
         return -1;
     }
     double value = 0.0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/hostlink/host_link.h"
@@ -841,9 +842,10 @@ int SetGlobalValue(std::string text) {
     std::string_view values = std::string_view(text).substr(blank + 1);
     const SettingEntry* entry = FindSetting(keyword);
     if (!entry) {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no Set keyword %s, please check!", "没有%s这样的Set变量，请检查!"),
-            keyword.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no Set keyword %s, please check!",
+                                                    "没有%s这样的Set变量，请检查!"),
+                                          keyword.c_str()) +
+                          Accepted_Setting_Keywords(keyword));
         return -1;
     }
 

@@ -170,7 +170,7 @@ int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) 
     if (!e) {
         Refuse_Name(Kernel_Tr("There is no spring value named %s to get! Please check!",
                               "不包含%s这样的弹簧信息供输出!请检查!"),
-                    name);
+                    name, Spring_Index(), false);
         return -1;
     }
     const ContactSpring& s = *Spring_Vector[i];
@@ -189,7 +189,7 @@ int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value)
     if (!e || !e->set) {
         Refuse_Name(Kernel_Tr("There is no spring value named %s to set! Please check!",
                               "不包含%s这样的弹簧信息供输入!请检查!"),
-                    name);
+                    name, Spring_Index(), true);
         return -1;
     }
     ContactSpring& s = *Spring_Vector[i];

@@ -10,6 +10,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/current_selection.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
@@ -22,6 +23,7 @@
 #include "kernel/output/global_monitors.h"
 #include "kernel/output/history_files.h"
 #include "kernel/output/region_monitors.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 #include "runtime/model/selections.h"
 
@@ -332,7 +334,8 @@ int Check_Block_Monitor_Keyword(const std::string& q) {
         return Refuse(
             tovrix::FormatC(Kernel_Tr("Wrong quantity of a block monitor point: it is written %s!!!\n",
                                       "块体监测点的监测内容出现问题，写成了%s!!!\n"),
-                            q.c_str()),
+                            q.c_str()) +
+                Accepted_Names(Monitor_Words(MonitorFamily::BlockNode), q),
             true);
     return 0;
 }
@@ -358,12 +361,18 @@ MonitorFamily Monitor_Family(const std::string& q) {
     return MonitorFamily::BlockNode;
 }
 
+const std::initializer_list<const char*> Pore_Words = {"satruation", "porosity", "fxvel",     "fyvel",
+                                                       "fzvel",      "magfvel",  "discharge", "fdensity"};
+
 bool Is_Pore_Monitor_Keyword(const std::string& k) {
-    return In(k, {"satruation", "porosity", "fxvel", "fyvel", "fzvel", "magfvel", "discharge", "fdensity"});
+    return In(k, Pore_Words);
 }
 
+const std::initializer_list<const char*> Heat_Words = {"temperature", "heat_xvel", "heat_yvel", "heat_zvel",
+                                                       "heat_magvel"};
+
 bool Is_Heat_Monitor_Keyword(const std::string& k) {
-    return In(k, {"temperature", "heat_xvel", "heat_yvel", "heat_zvel", "heat_magvel"});
+    return In(k, Heat_Words);
 }
 
 bool Is_Block_Monitor_Keyword(const std::string& k) {
@@ -372,71 +381,87 @@ bool Is_Block_Monitor_Keyword(const std::string& k) {
     return Config_Heat && Is_Heat_Monitor_Keyword(k);
 }
 
+const std::initializer_list<const char*> Spring_Words = {
+    "sp_ndis",     "sp_s1dis",  "sp_s2dis",  "sp_nstress", "sp_s1stress",      "sp_s2stress",
+    "sp_tensileD", "sp_shearD", "sp_broken", "sp_crack",   "sp_BrokenTypeNow", "sp_BrokenTypeInit",
+    "sp_UDM_P1",   "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4",  "sp_UDM_P5",        "sp_UDM_P6"};
+
 bool Is_Spring_Monitor_Keyword(const std::string& k) {
-    return In(k,
-              {"sp_ndis", "sp_s1dis", "sp_s2dis", "sp_nstress", "sp_s1stress", "sp_s2stress", "sp_tensileD",
-               "sp_shearD", "sp_broken", "sp_crack", "sp_BrokenTypeNow", "sp_BrokenTypeInit", "sp_UDM_P1",
-               "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4", "sp_UDM_P5", "sp_UDM_P6"});
+    return In(k, Spring_Words);
 }
+
+const std::initializer_list<const char*> Bar_Words = {
+    "a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
+    "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
+    "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
+    "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
+    "a_normal_moment"};
 
 bool Is_Bar_Monitor_Keyword(const std::string& k) {
-    return In(k, {"a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
-                  "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
-                  "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
-                  "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
-                  "a_normal_moment"});
+    return In(k, Bar_Words);
 }
+
+const std::initializer_list<const char*> Particle_Words = {"pa_xacc",          "pa_yacc",
+                                                           "pa_zacc",          "pa_magacc",
+                                                           "pa_xvel",          "pa_yvel",
+                                                           "pa_zvel",          "pa_magvel",
+                                                           "pa_xdis",          "pa_ydis",
+                                                           "pa_zdis",          "pa_magdis",
+                                                           "pa_xforce",        "pa_yforce",
+                                                           "pa_zforce",        "pa_magforce",
+                                                           "pa_xrodis",        "pa_yrodis",
+                                                           "pa_zrodis",        "pa_xmoment",
+                                                           "pa_ymoment",       "pa_zmoment",
+                                                           "pa_sxx",           "pa_syy",
+                                                           "pa_szz",           "pa_sxy",
+                                                           "pa_syz",           "pa_szx",
+                                                           "pa_soxx",          "pa_soyy",
+                                                           "pa_sozz",          "pa_soxy",
+                                                           "pa_soyz",          "pa_sozx",
+                                                           "pa_shear_strain",  "pa_bulk_strain",
+                                                           "pa_pcmm_pressure", "pa_pcmm_temperature",
+                                                           "pa_pcmm_energy",   "pa_in_angle",
+                                                           "pa_kinetic_energy"};
 
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
-    return In(k, {"pa_xacc",          "pa_yacc",
-                  "pa_zacc",          "pa_magacc",
-                  "pa_xvel",          "pa_yvel",
-                  "pa_zvel",          "pa_magvel",
-                  "pa_xdis",          "pa_ydis",
-                  "pa_zdis",          "pa_magdis",
-                  "pa_xforce",        "pa_yforce",
-                  "pa_zforce",        "pa_magforce",
-                  "pa_xrodis",        "pa_yrodis",
-                  "pa_zrodis",        "pa_xmoment",
-                  "pa_ymoment",       "pa_zmoment",
-                  "pa_sxx",           "pa_syy",
-                  "pa_szz",           "pa_sxy",
-                  "pa_syz",           "pa_szx",
-                  "pa_soxx",          "pa_soyy",
-                  "pa_sozz",          "pa_soxy",
-                  "pa_soyz",          "pa_sozx",
-                  "pa_shear_strain",  "pa_bulk_strain",
-                  "pa_pcmm_pressure", "pa_pcmm_temperature",
-                  "pa_pcmm_energy",   "pa_in_angle",
-                  "pa_kinetic_energy"});
+    return In(k, Particle_Words);
 }
+
+const std::initializer_list<const char*> FracSeepage_Words = {
+    "sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge", "sc_width"};
 
 bool Is_FracSeepage_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge",
-                  "sc_width"});
+    return In(k, FracSeepage_Words);
 }
 
+const std::initializer_list<const char*> Gas_Words = {"sw_pp",      "sw_dens",   "sw_xvel", "sw_yvel",
+                                                      "sw_zvel",    "sw_magvel", "sw_e",    "sw_temp",
+                                                      "sw_gastype", "sw_gama",   "sw_solid"};
+
 bool Is_Gas_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sw_pp", "sw_dens", "sw_xvel", "sw_yvel", "sw_zvel", "sw_magvel", "sw_e", "sw_temp",
-                  "sw_gastype", "sw_gama", "sw_solid"});
+    return In(k, Gas_Words);
 }
 
 double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node) {
     double v = 0.0;
     if (node && Node_Value(keyword, node, v)) return v;
-    Kernel_MessageBox(tovrix::FormatC(
-        Kernel_Tr("There is no monitor quantity %s!\nor the switch Config_PoreSeepage or Config_Heat is off!",
-                  "没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!"),
-        keyword.c_str()));
+    Kernel_MessageBox(
+        tovrix::FormatC(
+            Kernel_Tr(
+                "There is no monitor quantity %s!\nor the switch Config_PoreSeepage or Config_Heat is off!",
+                "没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!"),
+            keyword.c_str()) +
+        Accepted_Names(Monitor_Words(MonitorFamily::BlockNode), keyword));
     return 0.0;
 }
 
 double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword) {
     if (springId < 1 || springId > static_cast<int32_t>(Spring_Vector.size())) return -1.0;
     if (!Is_Spring_Monitor_Keyword(keyword)) {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no spring monitor quantity %s!", "没有 %s 这样的spring监测信息编号!"),
-            keyword.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no spring monitor quantity %s!",
+                                                    "没有 %s 这样的spring监测信息编号!"),
+                                          keyword.c_str()) +
+                          Accepted_Names(Monitor_Words(MonitorFamily::Spring), keyword));
         return 0.0;
     }
     const ContactSpring* s = Spring_Vector[size_t(springId - 1)];
@@ -571,7 +596,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 tovrix::FormatC(
                     Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
                               "节理弹簧监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Spring), q),
                 true);
         return Append(type, q, std::move(m));
     }
@@ -580,7 +606,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a global monitor: it is written %s!!!\n",
                                           "全局物理量监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Global), q),
                 true);
         return Append(type, q, std::move(m));
     }
@@ -602,7 +629,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
                                           "颗粒流监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Particle), q),
                 true);
         return Append(type, q, std::move(m));
     }
@@ -625,7 +653,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
                                           "锚杆索监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Bar), q),
                 true);
         return Append(type, q, std::move(m));
     }
@@ -648,7 +677,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 tovrix::FormatC(
                     Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
                               "裂隙渗流监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::FracSeepage), q),
                 true);
         return Append(type, q, std::move(m));
     }
@@ -666,7 +696,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a rigid face monitor: it is written %s!!!\n",
                                           "刚性面的监测内容出现了问题，写成了%s!!!\n"),
-                                q.c_str()),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::RigidFace), q),
                 true);
         if (kind == 1 && !Find_Local_Coord_System(m.Target))
             return Refuse(Kernel_Tr("Rigid face monitor in local coordinates: the local coordinate system id "
@@ -692,7 +723,8 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         return Refuse(
             tovrix::FormatC(Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
                                       "冲击波监测点出现问题，写成了%s!!!\n"),
-                            q.c_str()),
+                            q.c_str()) +
+                Accepted_Names(Monitor_Words(MonitorFamily::Gas), q),
             true);
     return Append(type, q, std::move(m));
 }
@@ -767,4 +799,41 @@ bool Monitor_Position(const MonitorPoint& m, bool shrunkSprings, double p[3]) {
             for (int i = 0; i < 3; ++i) p[i] = m.Node->Coord0[i];
             return true;
     }
+}
+
+std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
+    std::vector<std::string_view> words;
+    const auto add = [&](std::initializer_list<const char*> list) {
+        words.insert(words.end(), list.begin(), list.end());
+    };
+    switch (family) {
+        case MonitorFamily::BlockNode:
+            for (const std::string& w : Block_Words()) words.emplace_back(w);
+            std::sort(words.begin(), words.end());
+            if (Config_PoreSeepage) add(Pore_Words);
+            if (Config_Heat) add(Heat_Words);
+            break;
+        case MonitorFamily::Spring:
+            add(Spring_Words);
+            break;
+        case MonitorFamily::Bar:
+            add(Bar_Words);
+            break;
+        case MonitorFamily::Particle:
+            add(Particle_Words);
+            break;
+        case MonitorFamily::FracSeepage:
+            add(FracSeepage_Words);
+            break;
+        case MonitorFamily::Gas:
+            add(Gas_Words);
+            break;
+        case MonitorFamily::Global:
+            words = Global_Monitor_Words();
+            break;
+        case MonitorFamily::RigidFace:
+            words = RigidFace_Monitor_Words();
+            break;
+    }
+    return words;
 }

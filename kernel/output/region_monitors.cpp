@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
@@ -121,14 +122,16 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
                 tovrix::FormatC(
                     Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
                               "节理弹簧监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Spring), q),
                 true);
     } else if (type == "particle") {
         if (!Is_Particle_Monitor_Keyword(q))
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
                                           "颗粒流监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Particle), q),
                 true);
     } else if (type == "fracsp") {
         if (FracSeepage_Node_Count() == 0)
@@ -140,7 +143,8 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
                 tovrix::FormatC(
                     Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
                               "裂隙渗流监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::FracSeepage), q),
                 true);
     } else if (type == "bar") {
         if (Bar_Record_Count() == 0)
@@ -151,7 +155,8 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
                                           "锚杆索监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Bar), q),
                 true);
     } else if (type == "skwave") {
         if (Gas_Cells() == 0)
@@ -162,7 +167,8 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
             return Refuse(tovrix::FormatC(
                               Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
                                         "冲击波监测点出现问题，写成了%s!!!\n"),
-                              q.c_str()),
+                              q.c_str()) +
+                              Accepted_Names(Monitor_Words(MonitorFamily::Gas), q),
                           true);
     } else {
         return Refuse(

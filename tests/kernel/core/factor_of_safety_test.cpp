@@ -136,7 +136,7 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testing::internal::GetCapturedStdout();
         omp_set_num_threads(2);  // a tiny model: spare a loaded machine many spinning workers
         ResetSettingsToLoad();

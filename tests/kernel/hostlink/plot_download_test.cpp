@@ -17,6 +17,10 @@ namespace {
 
 class PlotAndDownload : public BoundDocument {
 protected:
+    void SetUp() override {
+        BoundDocument::SetUp();
+        doc->m_oCommon.m_iLanguage = tovrix::LANG_CHINESE;  // the texts checked here are the Chinese ones
+    }
     UniRst::CVarSet* Newest() { return doc->m_pResultSvr->GetNewestSnapshot(); }
     // Slot s of host element row of the universal plot variable in the newest step.
     double Slot(std::uint64_t row, int s) {

@@ -17,6 +17,7 @@ namespace {
 
 class RigidFaces : public SetupKernel {
 protected:
+    RigidFaces() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     static RigidFace& Face(std::size_t i) { return Rigid_Face_Set.Faces.at(i); }
     static int32_t Create(int32_t type, const std::vector<double>& xyz, int32_t group = 1) {
         return RigidFaceCreate(type, group, static_cast<int32_t>(xyz.size() / 3), xyz.data());

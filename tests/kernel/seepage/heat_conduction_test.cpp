@@ -25,7 +25,7 @@ class HeatKernel : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         ASSERT_EQ(SetGlobalValue("Config_Heat 1"), 0);
         // Two unit squares side by side (x 0 to 2), planar.
         for (int j = 0; j <= 1; ++j)

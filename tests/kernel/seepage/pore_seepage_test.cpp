@@ -36,7 +36,7 @@ class PoreKernel : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         host.ClearRecords();
     }
     // A 2 x 1 x 1 bar of two unit cubes, elastic, with pore seepage (and heat) on.
