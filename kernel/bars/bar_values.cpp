@@ -162,9 +162,12 @@ BarElement* Find_Bar(int32_t bar) {
     std::size_t i;
     const std::size_t count = BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : BarList.size();
     if (!values::Item_Index(bar, count, &i)) {
-        Kernel_MessageBox(Kernel_Tr(
-            "Error! The bar number is larger than the number of bars or smaller than 1! Please check!",
-            "错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!"));
+        // English names the number given and the count; the Chinese text is the one it always was.
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("Error! The bar number %d is larger than the number of bars (%zu) or "
+                                      "smaller than 1! Please check!",
+                                      "错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!"),
+                            bar, count));
         return nullptr;
     }
     return &BarList[i];

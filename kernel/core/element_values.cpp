@@ -203,8 +203,10 @@ const NameIndex<ElemItem>& Elem_Index() {
     return index;
 }
 
+// English names the number given and the count; the Chinese text is the one it always was.
 constexpr tovrix::TextPair Elem_Range_Text = {
-    "Error! The element number is larger than the number of elements or smaller than 1! Please check!",
+    "Error! The element number %lld is larger than the number of elements (%zu) or smaller than 1! Please "
+    "check!",
     "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!"};
 
 // Smallest distance from a node of the element (current Coord) to the plane of a face that
@@ -253,7 +255,8 @@ extern "C" {
 int GetElementValue(int64_t element, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(Kernel_Tr(Elem_Range_Text));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Elem_Range_Text), static_cast<long long>(element), Elem_Vector.size()));
         return -1;
     }
     const ElemEntry* e = Elem_Index().Find(name);
@@ -272,7 +275,8 @@ int GetElementValue(int64_t element, const char* name, int32_t comp, double* out
 int SetElementValue(int64_t element, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(Kernel_Tr(Elem_Range_Text));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Elem_Range_Text), static_cast<long long>(element), Elem_Vector.size()));
         return -1;
     }
     const ElemEntry* e = Elem_Index().Find(name);

@@ -112,8 +112,9 @@ const NameIndex<N>& Node_Index() {
     return index;
 }
 
+// English names the number given and the count; the Chinese text is the one it always was.
 constexpr tovrix::TextPair Node_Range_Text = {
-    "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+    "Error! The node number %lld is larger than the number of nodes (%zu) or smaller than 1!  Please check!",
     "错误! 当前节点号超出了节点总数或小于1!  请检查!"};
 
 }  // namespace
@@ -123,7 +124,8 @@ extern "C" {
 int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(Kernel_Tr(Node_Range_Text));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Node_Range_Text), static_cast<long long>(node), Node_Vector.size()));
         return -1;
     }
     const NodeEntry* e = Node_Index().Find(name);
@@ -142,7 +144,8 @@ int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
 int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(Kernel_Tr(Node_Range_Text));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Node_Range_Text), static_cast<long long>(node), Node_Vector.size()));
         return -1;
     }
     const NodeEntry* e = Node_Index().Find(name);

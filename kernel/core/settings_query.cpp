@@ -1,6 +1,7 @@
 // GetGlobalValue: settings by keyword and value index, and the read-only model keys.
 #include <cstring>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings_table.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
@@ -67,7 +68,8 @@ int GetGlobalValue(std::string key, int32_t index, double* out) {
     } else if (!ReadOnlyValue(key, value)) {
         Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no global value named %s to get! Please check!",
                                                     "没有%s这样的全局参量供输出! 请检查!"),
-                                          key.c_str()));
+                                          key.c_str()) +
+                          Accepted_Setting_Keywords(key));
         return -1;
     }
     if (!out) return -1;

@@ -152,8 +152,10 @@ const NameIndex<Sp>& Spring_Index() {
     return index;
 }
 
+// English names the number given and the count; the Chinese text is the one it always was.
 constexpr tovrix::TextPair Spring_Range_Text = {
-    "Error! The spring number is larger than the number of springs or smaller than 1!  Please check!",
+    "Error! The spring number %lld is larger than the number of springs (%zu) or smaller than 1!  Please "
+    "check!",
     "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!"};
 
 }  // namespace
@@ -163,7 +165,8 @@ extern "C" {
 int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(spring, Spring_Vector.size(), &i)) {
-        Kernel_MessageBox(Kernel_Tr(Spring_Range_Text));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(Spring_Range_Text), static_cast<long long>(spring),
+                                          Spring_Vector.size()));
         return -1;
     }
     const SpringEntry* e = Spring_Index().Find(name);
@@ -182,7 +185,8 @@ int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) 
 int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(spring, Spring_Vector.size(), &i)) {
-        Kernel_MessageBox(Kernel_Tr(Spring_Range_Text));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(Spring_Range_Text), static_cast<long long>(spring),
+                                          Spring_Vector.size()));
         return -1;
     }
     const SpringEntry* e = Spring_Index().Find(name);
