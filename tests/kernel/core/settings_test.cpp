@@ -898,7 +898,9 @@ TEST_F(Settings, UnknownQueryKeyIsRefused) {
         EXPECT_EQ(GetGlobalValue(key, 1, &out), -1);
         EXPECT_EQ(out, 7.0);
         ASSERT_EQ(host_.messages.size(), 1u);
-        EXPECT_EQ(host_.messages[0], std::string("没有") + key + "这样的全局参量供输出! 请检查!");
+        // The nearest keywords follow on the next line.
+        EXPECT_EQ(host_.messages[0].substr(0, host_.messages[0].find('\n')),
+                  std::string("没有") + key + "这样的全局参量供输出! 请检查!");
     }
 }
 

@@ -250,6 +250,7 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
 // ---- import ----
 
 TEST_F(RigidFaces, AnsysListGivesSegmentsAndTrianglesByNodePosition) {
+    common.m_iLanguage = tovrix::LANG_ENGLISH;  // the download line checked here is the English one
     // Node numbers on the node lines play no part.
     const std::string path = Write("faces.txt",
                                    "4 3\n"
