@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -152,6 +153,17 @@ bool Write(BlockNode* n, const std::string& name, double v) {
     return true;
 }
 
+// The names Read and Write take, listed in a refusal.
+constexpr const char* kReadNames[] = {
+    "FDensity", "FBulk", "Porosity",    "Porosity0",    "Sat",       "KCoeff1",     "KCoeff2",
+    "KCoeff3",  "BiotM", "BiotC",       "Discharge",    "FluxBound", "SourceBound", "IfFixPP",
+    "FixedPP",  "PoreP", "FXVel",       "FYVel",        "FZVel",     "FMagVel",     "SatDurTime",
+    "LGaa",     "LGbb",  "LGSolidDens", "LGKlinFactor", "Mass",      "AdsorbDens",  "AdsorbMass"};
+constexpr const char* kWriteNames[] = {"FDensity",     "FBulk",     "Porosity",  "Sat",         "BiotM",
+                                       "BiotC",        "Discharge", "FluxBound", "SourceBound", "IfFixPP",
+                                       "FixedPP",      "PoreP",     "LGaa",      "LGbb",        "LGSolidDens",
+                                       "LGKlinFactor", "FXVel",     "FYVel",     "FZVel"};
+
 }  // namespace
 
 extern "C" {
@@ -164,7 +176,8 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
         Kernel_MessageBox(
             tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
                                       "不包含%s这样的孔隙渗流节点信息供输出!请检查!"),
-                            name ? name : ""));
+                            name ? name : "") +
+            Accepted_Names_Of(kReadNames, name ? name : ""));
         return -1;
     }
     if (out) *out = v;
@@ -178,7 +191,8 @@ int SetPoreSeepageNodeValue(int node, const char* name, double value) {
         Kernel_MessageBox(
             tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
                                       "不包含%s这样的孔隙渗流节点信息供设置!请检查!"),
-                            name ? name : ""));
+                            name ? name : "") +
+            Accepted_Names_Of(kWriteNames, name ? name : ""));
         return -1;
     }
     return 0;
