@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/gas/gas_exports.h"
@@ -93,7 +94,10 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     else
         return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to get! Please check!",
                                              "不包含%s这样的冲击波信息供获取!请检查!"),
-                                   n.c_str()));
+                                   n.c_str()) +
+                   Accepted_Names_Of({"Coord", "Velocity", "Pressure", "Density", "MagVel", "Energy", "Temp",
+                                      "GasType", "Gama", "Solid"},
+                                     n));
     if (out) *out = v;
     return 0;
 }
@@ -143,7 +147,8 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     }
     return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to set! Please check!",
                                          "不包含%s这样的冲击波信息供设置!请检查!"),
-                               n.c_str()));
+                               n.c_str()) +
+               Accepted_Names_Of({"Velocity", "Pressure", "Density", "Temp", "GasType", "Solid"}, n));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/frac_seepage.h"
@@ -80,8 +81,8 @@ bool List_Item(const char* name, const std::vector<int32_t>& list, int c, double
     return true;
 }
 
-int Unknown(const char* format, const char* name) {
-    Kernel_MessageBox(tovrix::FormatC(format, name));
+int Unknown(const char* format, const char* name, std::initializer_list<const char*> accepted) {
+    Kernel_MessageBox(tovrix::FormatC(format, name) + Accepted_Names_Of(accepted, name ? name : ""));
     return -1;
 }
 
@@ -168,7 +169,10 @@ int GetFracSeepageNodeValue(int id, const char* name, int c, double* value) {
     } else {
         return Unknown(Kernel_Tr("There is no fracture seepage node value named %s to get! Please check!",
                                  "不包含%s这样的裂隙渗流节点信息供输出!请检查!"),
-                       name);
+                       name,
+                       {"Coord", "FVelocity", "Discharge", "FluxBound", "SourceBound", "IfFixPP", "FixedPP",
+                        "FracP", "Sat", "FDensity", "CharTime", "JetPropID", "NodeVolume", "NeighborElemID",
+                        "TotalNeighborElem", "UserDefNodeValue"});
     }
     *value = v;
     return 0;
@@ -207,7 +211,9 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
     } else {
         return Unknown(Kernel_Tr("There is no fracture seepage node value named %s to set! Please check!",
                                  "不包含%s这样的裂隙渗流节点信息供设置!请检查!"),
-                       name);
+                       name,
+                       {"FluxBound", "SourceBound", "IfFixPP", "FixedPP", "FracP", "Sat", "CharTime",
+                        "JetPropID", "UserDefNodeValue"});
     }
     return 0;
 }
@@ -274,7 +280,12 @@ int GetFracSeepageElemValue(int id, const char* name, int c, double* value) {
     } else {
         return Unknown(Kernel_Tr("There is no fracture seepage element value named %s to get! Please check!",
                                  "不包含%s这样的裂隙渗流单元信息供输出!请检查!"),
-                       name);
+                       name,
+                       {"IfUsed",      "Group",           "NodeID",          "TotalVertex",     "FDensity",
+                        "FBulk",       "DynaVisc",        "KCoeff",          "KCoeffIni",       "CWidth",
+                        "CWidthIni",   "Strength",        "Centroid",        "FVelocity",       "Volume",
+                        "RelaElemID1", "RelaElemID2",     "RelaElemFaceID1", "RelaElemFaceID2", "IndiCrackID",
+                        "PipeSum",     "UserDefElemValue"});
     }
     *value = v;
     return 0;
@@ -319,7 +330,9 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
     } else {
         return Unknown(Kernel_Tr("There is no fracture seepage element value named %s to set! Please check!",
                                  "不包含%s这样的裂隙渗流单元信息供设置!请检查!"),
-                       name);
+                       name,
+                       {"IfUsed", "Group", "FDensity", "FBulk", "DynaVisc", "KCoeffIni", "CWidthIni",
+                        "Strength", "UserDefElemValue"});
     }
     return 0;
 }

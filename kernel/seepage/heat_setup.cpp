@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -239,7 +240,10 @@ int SetThermalNodeValue(int node, const char* name, double value) {
         Kernel_MessageBox(
             tovrix::FormatC(Kernel_Tr("There is no heat conduction node value named %s to set! Please check!",
                                       "不包含%s这样的热传导节点信息供设置!请检查!"),
-                            s.c_str()));
+                            s.c_str()) +
+            Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat", "BulkExpC", "Density",
+                               "HXVel", "HYVel", "HZVel", "FluxBound", "SourceBound", "Discharge"},
+                              s));
         return -1;
     }
     return 0;
@@ -283,7 +287,10 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
         Kernel_MessageBox(
             tovrix::FormatC(Kernel_Tr("There is no heat conduction node value named %s to get! Please check!",
                                       "不包含%s这样的热传导节点信息供输出!请检查!"),
-                            s.c_str()));
+                            s.c_str()) +
+            Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat", "BulkExpC", "Density",
+                               "HXVel", "HYVel", "HZVel", "HMagVel", "FluxBound", "SourceBound", "Discharge"},
+                              s));
         return -1;
     }
     if (value) *value = v;

@@ -236,7 +236,8 @@ TEST_F(FasmorObjects, MethodsHandTheirValuesToTheKernel) {
     EXPECT_EQ(LastMessage(),
               "Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"Temp\"\n");
     EXPECT_EQ(engine.ValueOf("heatcd.SetNodeValue(1, 'HMagVel', 1)"), "undefined");
-    EXPECT_EQ(LastMessage(), "There is no heat conduction node value named HMagVel to set! Please check!");
+    EXPECT_EQ(LastMessage().substr(0, LastMessage().find('\n')),
+              "There is no heat conduction node value named HMagVel to set! Please check!");
     // The passes return the module's ratio; with the module off they return 0.
     EXPECT_EQ(engine.ValueOf("typeof poresp.CalNodeSatAndPresLiquid()"), "number");
     ASSERT_TRUE(engine.Run("dyna.Set('Config_Heat 0'); dyna.Set('Config_PoreSeepage 0')"));

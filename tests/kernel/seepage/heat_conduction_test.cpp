@@ -93,9 +93,16 @@ TEST_F(HeatKernel, ValuesByNameAndTheirRefusals) {
     EXPECT_EQ(GetThermalNodeValue(1, "temp", nullptr), -1);
     EXPECT_EQ(
         Messages(),
-        "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!|There is no "
-        "heat conduction node value named HMagVel to set! Please check!|There is no heat conduction node value "
-        "named temp to get! Please check!|");
+        "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!|There "
+        "is no "
+        "heat conduction node value named HMagVel to set! Please check!\nAccepted names: Temp, Temp0, "
+        "IfFixTemp, "
+        "HeatTransC, SpeciHeat, BulkExpC, Density, HXVel, HYVel, HZVel, FluxBound, SourceBound, "
+        "Discharge|There is "
+        "no heat conduction node value named temp to get! Please check!\nAccepted names: Temp, Temp0, "
+        "IfFixTemp, "
+        "HeatTransC, SpeciHeat, BulkExpC, Density, HXVel, HYVel, HZVel, HMagVel, FluxBound, SourceBound, "
+        "Discharge|");
     EXPECT_EQ(Get(1, "Density"), -1.0);  // unset
     ASSERT_EQ(SetThermalNodeValue(1, "HXVel", 3.0), 0);
     ASSERT_EQ(SetThermalNodeValue(1, "HYVel", 4.0), 0);
