@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -531,10 +532,33 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
     else {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
-                      "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
-            name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce",
+                               "GlobalDisp",
+                               "RotaSpringMoment",
+                               "LocalForce",
+                               "LocalDisp",
+                               "LocalCoordSystem",
+                               "NeighbourID",
+                               "FailType",
+                               "IfIniContact",
+                               "IniOverlap",
+                               "RotaSpringFailType",
+                               "InitialFailureType",
+                               "InitialFailureIter",
+                               "Kn",
+                               "Kt",
+                               "Cohesion",
+                               "Tension",
+                               "FrictionAngle",
+                               "DamageT",
+                               "DamageS",
+                               "DamageC"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -565,10 +589,14 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "FrictionAngle")
         c.FrictionAngle = std::tan(value * Pi / 180.0);
     else {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
-                      "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!"),
-            name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType",
+                               "InitialFailureIter", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -614,10 +642,15 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     else if (n == "InitialFailureIter")
         *value = c.InitialFailureIter;
     else {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
-                      "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
-            name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "LocalForce", "LocalDisp", "WeightValue",
+                               "LocalCoordSystem", "NodeLocalID", "NeighbourID", "ContactType", "FailType",
+                               "IfIniContact", "InitialFailureType", "InitialFailureIter"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -639,10 +672,14 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     else if (n == "InitialFailureIter")
         c.InitialFailureIter = static_cast<int32_t>(value);
     else {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
-                      "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!"),
-            name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!"),
+                name) +
+            Accepted_Names_Of(
+                {"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType", "InitialFailureIter"},
+                name ? name : ""));
         return -1;
     }
     return 0;

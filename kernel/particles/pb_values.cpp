@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
@@ -90,10 +91,15 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     } else if (n == "IfIniContact") {
         *value = c.IfIniContact;
     } else {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
-                      "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
-            name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "LocalForce", "LocalDisp", "LocalCoordSystem",
+                               "WeightValue", "NeighbourID", "NeighbourFaceID", "FailType",
+                               "InitialFailureType", "InitialFailureIter", "IfIniContact"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -115,10 +121,14 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     } else if (n == "InitialFailureIter") {
         c.InitialFailureIter = values::Trunc_Int32(value);
     } else {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
-                      "不包含%s这样的颗粒与块体的接触信息供设置!请检查!"),
-            name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与块体的接触信息供设置!请检查!"),
+                name) +
+            Accepted_Names_Of(
+                {"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType", "InitialFailureIter"},
+                name ? name : ""));
         return -1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/value_names.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
@@ -163,7 +164,10 @@ int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag,
         Kernel_MessageBox(
             tovrix::FormatC(Kernel_Tr("There is no rigid face element value named %s to get! Please check!",
                                       "不包含%s这样的刚性面单元信息供输出!请检查!"),
-                            n));
+                            n) +
+            Accepted_Names_Of({"Centroid", "Velocity", "BeltVel", "LocalCoordSystem", "Type", "Group",
+                               "Model", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle", "TotalVertex"},
+                              n));
         return -1;
     }
     if (value) *value = v;
@@ -195,7 +199,9 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
         Kernel_MessageBox(
             tovrix::FormatC(Kernel_Tr("There is no rigid face element value named %s to set! Please check!",
                                       "不包含%s这样的刚性面单元信息供设置!请检查!"),
-                            n));
+                            n) +
+            Accepted_Names_Of(
+                {"BeltVel", "Group", "Model", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle"}, n));
         return -1;
     }
     return 0;

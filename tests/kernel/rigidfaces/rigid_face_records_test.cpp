@@ -216,7 +216,8 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     for (const Refusal& r : refusals) {
         host.ClearRecords();
         EXPECT_EQ(RigidFaceGetElementValue(r.face, r.name, r.iflag, &v), -1) << r.name;
-        EXPECT_EQ(Last_Message(), r.message);
+        // An unknown name's message lists the names taken on its next line.
+        EXPECT_EQ(Last_Message().substr(0, Last_Message().find('\n')), r.message);
         EXPECT_EQ(v, -7.0);
     }
     EXPECT_EQ(RigidFaceSetElementValue(1, "Model", 1, 0.7), 0);
@@ -235,7 +236,10 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     for (const char* fixed : {"Type", "Centroid", "TotalVertex"}) {
         host.ClearRecords();
         EXPECT_EQ(RigidFaceSetElementValue(1, fixed, 1, 1.0), -1);
-        EXPECT_EQ(Last_Message(), std::string("不包含") + fixed + "这样的刚性面单元信息供设置!请检查!");
+        EXPECT_EQ(Last_Message(),
+                  std::string("不包含") + fixed +
+                      "这样的刚性面单元信息供设置!请检查!\n可用的名称：BeltVel, Group, Model, Kn, Kt, "
+                      "Cohesion, Tension, FrictionAngle");
     }
     EXPECT_EQ(Face(0).Type, 2);
     EXPECT_EQ(RigidFaceSetElementValue(1, "BeltVel", 0, 1.0), -1);
