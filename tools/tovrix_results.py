@@ -25,6 +25,7 @@ def fail(text):
 def read_history(path):
     """The header names and the numeric rows of a monitor history file."""
     lines = Path(path).read_text(encoding="utf-8", errors="replace").splitlines()
+    lines = [l for l in lines if not l.startswith("#")]  # the column lines above a header row
     if not lines:
         fail("%s is empty" % path)
     names = lines[0].split()

@@ -201,7 +201,7 @@ BKIT_HANDLER(Save) {
 
 BKIT_HANDLER(Restore) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({1}, "Usage: dyna.Save(filename);\n")) return nullptr;
+    if (!call.Enter() || !call.Count({1}, "Usage: dyna.Restore(filename);\n")) return nullptr;
     std::string file;
     if (!call.Read(Str(0, "Invalid filename argument.\r\n", file))) return nullptr;
     restore(file.c_str());  // a refusal is the kernel's message box only

@@ -8,7 +8,7 @@ namespace {
 
 // Registration order of the methods. A method joins the table when its kernel command exists.
 const CFuncInfo kMethods[] = {
-    {u"ImportGrid", bkit::ImportGrid},
+    {u"ImportGrid", bkit::DynaImportGrid},
     {u"LoadUDF", dyna::LoadUDF},
     {u"FreeUDF", dyna::FreeUDF},
     {u"SetUDFValue", dyna::SetUDFValue},

@@ -209,7 +209,7 @@ BKIT_HANDLER(SetKGVByGroup) {
 
 BKIT_HANDLER(ApplyQuietBoundByCoord) {
     bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({6}, "Usage: pcmm::ApplyQuietBoundByCoord(x0, x1, y0, y1, z0, z1);\r\n"))
+    if (!call.Enter() || !call.Count({6}, "Usage: pcmm.ApplyQuietBoundByCoord(x0, x1, y0, y1, z0, z1);\r\n"))
         return nullptr;
     double x[2], y[2], z[2];
     if (!Read_Box(call, 0, x, y, z)) return nullptr;

@@ -238,7 +238,7 @@ BKIT_HANDLER(ExportGroundTargetInfo) {
     if (!call.Enter() ||
         !call.Count(
             {7, 8},
-            "Usage: pfly::ExportGroundTargetInfo( <fCriE, fx[2], fz[2], divno[2], fTargetB[2], iGrpL, iGrpU "
+            "Usage: pfly.ExportGroundTargetInfo( <fCriE, fx[2], fz[2], divno[2], fTargetB[2], iGrpL, iGrpU "
             "[, iExportFlag] > );\r\n"))
         return nullptr;
     double e = 0, x[2], z[2], band[2];

@@ -225,4 +225,7 @@ namespace bkit {
 // The grid import command, registered on both `dyna` and `kelmor`.
 JsValueRef ImportGrid(JsValueRef callee, bool construct, JsValueRef* arguments, unsigned short argumentCount,
                       void* state);
+// The same command as `dyna.ImportGrid`, whose usage line names it.
+JsValueRef DynaImportGrid(JsValueRef callee, bool construct, JsValueRef* arguments,
+                          unsigned short argumentCount, void* state);
 }  // namespace bkit

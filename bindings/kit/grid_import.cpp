@@ -16,11 +16,23 @@ constexpr const char* kTypeRange =
     "\"Midas\" or \"Gmsh\"\r\n";
 constexpr const char* kTypeNames[] = {"patran", "ansys", "flac3d", "gid", "ABAQUS", "Gmsh", "Midas"};
 
+JsValueRef Import(const char* usage, JsValueRef* arguments, unsigned short argumentCount);
+
 }  // namespace
 
 JsValueRef ImportGrid(JsValueRef, bool, JsValueRef* arguments, unsigned short argumentCount, void*) {
+    return Import(kUsage, arguments, argumentCount);
+}
+
+JsValueRef DynaImportGrid(JsValueRef, bool, JsValueRef* arguments, unsigned short argumentCount, void*) {
+    return Import("Usage: dyna.ImportGrid(FileType[, FilePath]);\r\n", arguments, argumentCount);
+}
+
+namespace {
+
+JsValueRef Import(const char* usage, JsValueRef* arguments, unsigned short argumentCount) {
     Call call(arguments, argumentCount);
-    if (!call.Enter() || !call.AtLeast(1, kUsage)) return nullptr;
+    if (!call.Enter() || !call.AtLeast(1, usage)) return nullptr;
 
     int type = 0;
     if (call.TypeOf(0) == JsNumber) {
@@ -49,4 +61,5 @@ JsValueRef ImportGrid(JsValueRef, bool, JsValueRef* arguments, unsigned short ar
     return Boolean(result == 0);
 }
 
+}  // namespace
 }  // namespace bkit

@@ -35,7 +35,7 @@ BKIT_HANDLER(GetParticleID) {
 BKIT_HANDLER(GetParticleValue) {
     Call call(argv, argc);
     if (!call.Enter() ||
-        !call.Count({2, 3}, "Usage: sabulo.GetParticleVal(<IDNo, msValueName[,iflag]>);\r\n"))
+        !call.Count({2, 3}, "Usage: sabulo.GetParticleValue(<IDNo, msValueName[,iflag]>);\r\n"))
         return nullptr;
     int32_t id, flag = 1;
     std::string name;

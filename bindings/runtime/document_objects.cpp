@@ -99,7 +99,7 @@ BKIT_HANDLER(ResultImport) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     if (call.Size() != 1) {
-        bkit::OutputText("Usage: ImportResult(MsrFilePath);");
+        bkit::OutputText("Usage: result.import(MsrFilePath);");
         return nullptr;
     }
     std::string path;
@@ -120,7 +120,7 @@ BKIT_HANDLER(DocReadPar) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: ReadPar();");
+        bkit::OutputText("Usage: doc.ReadPar();");
         return nullptr;
     }
     bkit::PathChoice choice;

@@ -127,7 +127,8 @@ BKIT_HANDLER(clear) {
 
 BKIT_HANDLER(setcolor) {
     bkit::Call call(argv, argc);
-    if (!Ready(call) || !call.Count({3}, "Usage: draw.setcolor(r, g, b);")) return nullptr;
+    if (!Ready(call) || !call.Count({3}, "Usage: draw.SetColor(r, g, b);\nUsage: draw.setcolor(r, g, b);"))
+        return nullptr;
     double v[3];
     if (!ReadNumbers(call, 0, {"r", "g", "b"}, v)) return nullptr;
     for (int i = 0; i < 3; ++i) gColour[i] = Channel(v[i]);

@@ -174,7 +174,7 @@ void PutElement(std::FILE* f, const DemV::CVirtualElem& elem, const UniRst::CBas
 
 BKIT_HANDLER(ResultDump) {
     bkit::Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0, 1}, "Usage: dumpresult();\nUsage: dumpresult(filename);"))
+    if (!call.Enter() || !call.Count({0, 1}, "Usage: result.dump();\nUsage: result.dump(filename);"))
         return nullptr;
     if (call.Size() == 0) return nullptr;  // the save dialog, cancelled without a window
     std::string path;
@@ -206,7 +206,7 @@ BKIT_HANDLER(ResultClear) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: result.Clear();");
+        bkit::OutputText("Usage: result.clear();\nUsage: doc.ClearResult();");
         return nullptr;
     }
     Notify(NotifyResetResults, 0);
@@ -217,7 +217,7 @@ BKIT_HANDLER(ResultGetStepNum) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: var n = result.GetResStepNum();");
+        bkit::OutputText("Usage: var n = result.GetStepNum();");
         return nullptr;
     }
     CKorvanDoc* doc = Doc();

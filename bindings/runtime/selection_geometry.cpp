@@ -55,17 +55,17 @@ struct FormInfo {
 const FormInfo& Info(Form form) {
     static const FormInfo kBox{
         6,
-        "Usage: sel.box(ObjType, x0, x1, y0, y1, z0, z1);\nel.Box(ObjType, x0, x1, y0, y1, "
+        "Usage: sel.box(ObjType, x0, x1, y0, y1, z0, z1);\nUsage: sel.box(ObjType, x0, x1, y0, y1, "
         "z0, z1, add | sub | int);",
         {"x0", "x1", "y0", "y1", "z0", "z1"}};
     static const FormInfo kSphere{
         5,
-        "Usage: sel.sphere(ObjType, cx, cy, cz, r, R);\nel.sphere(ObjType, cx, cy, cz, r, "
+        "Usage: sel.sphere(ObjType, cx, cy, cz, r, R);\nUsage: sel.sphere(ObjType, cx, cy, cz, r, "
         "R, add | sub | int);",
         {"cx", "cy", "cz", "r", "R"}};
     static const FormInfo kCylinder{
         8,
-        "Usage: sel.cyn(ObjType, x0, y0, z0, x1, y1, z1, r, R);\nel.cyn(ObjType, x0, y0, "
+        "Usage: sel.cyl(ObjType, x0, y0, z0, x1, y1, z1, r, R);\nUsage: sel.cyl(ObjType, x0, y0, "
         "z0, x1, y1, z1, r, R, add | sub | int);",
         {"x0", "y0", "z0", "x1", "y1", "z1", "r", "R"}};
     return form == Form::Box ? kBox : form == Form::Sphere ? kSphere : kCylinder;

@@ -291,7 +291,7 @@ BKIT_HANDLER(resize) {
 
 BKIT_HANDLER(new_) {
     bkit::Call call(argv, argc);
-    if (!Ready(call) || !call.Count({1}, "Usage: sel.newchn(strChannelName);")) return nullptr;
+    if (!Ready(call) || !call.Count({1}, "Usage: sel.new(strChannelName);")) return nullptr;
     std::string channelName;
     if (!call.Read(bkit::Str(0, "Invalid strChannelName.", channelName))) return nullptr;
     CKorvanDoc* doc = Doc();

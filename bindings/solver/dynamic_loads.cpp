@@ -232,11 +232,10 @@ BKIT_HANDLER(ApplyDynaLineVarBySel) {
         });
 }
 
-// Its usage line names the line method.
 BKIT_HANDLER(ApplyDynaVarFromFileBySel) {
     return Apply<FileArgs, SelectionArgs>(
         argv, argc, Counted::Exactly,
-        "Usage: kelmor.ApplyDynaLineVarBySel( <name,if_set,coeff[3],fname> );\n", kNameText,
+        "Usage: kelmor.ApplyDynaVarFromFileBySel( <name,if_set,coeff[3],fname> );\n", kNameText,
         [](const Head& h, const FileArgs& f, const SelectionArgs&) {
             SetDynamicFileValueBySel(h.name.c_str(), h.IfSet(), h.coeff, f.fname.c_str());
         });

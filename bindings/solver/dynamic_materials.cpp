@@ -114,7 +114,7 @@ BKIT_HANDLER(SetTCKUSMat) {
 
 BKIT_HANDLER(SetMRMat) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({2}, "Usage: kelmor.SetHJCMat(iNumber,afPara[11]);\n")) return nullptr;
+    if (!call.Enter() || !call.Count({2}, "Usage: kelmor.SetMRMat(iNumber,afPara[11]);\n")) return nullptr;
     int32_t number = 0;
     std::vector<double> values;
     if (!ReadParameterList(call, MR_Param_Count, "The ID of MR Mat should be larger than 0.\n",
@@ -159,9 +159,8 @@ BKIT_HANDLER(BindUbiJointMat) {
     return BindTableEntry(argv, argc, "Usage: kelmor.BindUbiJointMat(iNumber, iGroupLow, iGroupUp);\n",
                           &Block_Joint_Prop_Attach);
 }
-// Its usage text is the Mie-Grueneisen method's.
 BKIT_HANDLER(BindJH2Mat) {
-    return BindTableEntry(argv, argc, "Usage: kelmor.BindMGMat(iNumber, iGroupLow, iGroupUp);\n",
+    return BindTableEntry(argv, argc, "Usage: kelmor.BindJH2Mat(iNumber, iGroupLow, iGroupUp);\n",
                           &Block_JH2_Prop_Attach);
 }
 BKIT_HANDLER(BindHJCMat) {

@@ -100,7 +100,7 @@ BKIT_HANDLER(SetIMatBySel) {
     Call call(argv, argc);
     if (!call.Enter() ||
         !call.Count({7},
-                    "Usage: kelmor.SetIMatByLineFit2(<normallstiff, shearstiff, friction, cohesion, tension, "
+                    "Usage: kelmor.SetIMatBySel(<normallstiff, shearstiff, friction, cohesion, tension, "
                     "fTenF, fSheF>); // case insensitive.\n"))
         return nullptr;
     JointMaterial m{};

@@ -28,8 +28,8 @@ bool ReadGroupPlane(const Call& call, int32_t& group, double origin[3], double n
 }
 
 // The selection commands take no argument.
-bool NoArguments(const Call& call) {
-    return call.Enter() && call.Count({0}, "Usage: kelmor.CrtIFace();\n");
+bool NoArguments(const Call& call, const char* usage) {
+    return call.Enter() && call.Count({0}, usage);
 }
 
 }  // namespace
@@ -170,14 +170,14 @@ BKIT_HANDLER(CrtIFace) {
 
 BKIT_HANDLER(CrtIFaceBySel) {
     Call call(argv, argc);
-    if (!NoArguments(call)) return nullptr;
+    if (!NoArguments(call, "Usage: kelmor.CrtIFaceBySel();\n")) return nullptr;
     joint_face_sel();
     return nullptr;
 }
 
 BKIT_HANDLER(CrtBoundIFaceBySel) {
     Call call(argv, argc);
-    if (!NoArguments(call)) return nullptr;
+    if (!NoArguments(call, "Usage: kelmor.CrtBoundIFaceBySel();\n")) return nullptr;
     joint_face_bound_sel();
     return nullptr;
 }

@@ -12,7 +12,7 @@ namespace kelmor {
 
 BKIT_HANDLER(UpdateIFaceMesh) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.JointByGrp();\n")) return nullptr;
+    if (!call.Enter() || !call.Count({0}, "Usage: kelmor.UpdateIFaceMesh();\n")) return nullptr;
     Update_Mesh_After_Joint_Cutting();
     return nullptr;
 }

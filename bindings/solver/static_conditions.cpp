@@ -42,7 +42,7 @@ bool ReadInitName(const Call& call, std::string& name) {
 BKIT_HANDLER(ApplyConditionBySel) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({4},
-                                     "Usage: kelmor.ApplyConditionByCoord( <strCondition, fArrayVar[3], "
+                                     "Usage: kelmor.ApplyConditionBySel( <strCondition, fArrayVar[3], "
                                      "fArrayGrad[9], ifNormal> );\n"))
         return nullptr;
     std::string name;

@@ -171,7 +171,7 @@ void Reset_All_Element_Material() {
         e->Young = e->Poisson = e->Density = e->Cohesion = -1.0;
         e->FrictionAngle = e->DilationAngle = e->Tension = e->Bulk = e->Shear = -1.0;
         e->Tension0 = e->Cohesion0 = e->Bulk0 = e->Shear0 = -1.0;
-        e->RayleighDampK = e->RayleighDampM = -1.0;
+        e->RayleighDampK = e->RayleighDampM = Rayleigh_Not_Set;
         e->KCoeff[0] = e->KCoeff[1] = e->KCoeff[2] = 0.0;
         Set_Elem_Cold(e, &ElemCold::CreepMatNo, -1);
         Set_Elem_Cold(e, &ElemCold::TransIsoMatNo, -1);

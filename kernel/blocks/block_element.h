@@ -253,5 +253,16 @@ void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double p
 // Appends an element to the end of Elem_List (no id, no count).
 void Elem_List_Append(BlockElement* elem);
 
-// Marks the material of every live element as unset.
+// Marks the material of every live element as unset; the Rayleigh coefficients become
+// Rayleigh_Not_Set.
 void Reset_All_Element_Material();
+
+// The mark of a Rayleigh coefficient that no damping condition has set. It is no coefficient:
+// the damping pass leaves such an element undamped and the run pre-check refuses Rayleigh
+// damping while any live element has it.
+inline constexpr double Rayleigh_Not_Set = -1.0;
+
+// True when both Rayleigh coefficients of e are set (neither negative nor a non-number).
+inline bool Rayleigh_Coefficients_Set(const BlockElement* e) {
+    return e->RayleighDampK >= 0.0 && e->RayleighDampM >= 0.0;
+}

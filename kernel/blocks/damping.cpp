@@ -109,7 +109,7 @@ void Cal_Rayleigh_Damp() {
             keySum += Nodal_Element_Key(idx, e);
             slots.Given[idx] = 0;
         }
-        if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0) continue;
+        if (e->IfUsed != 1 || e->IfRigid != 0 || e->Model == 0 || !Rayleigh_Coefficients_Set(e)) continue;
         double force[Max_Elem_Vertex][3] = {};
         const DampMaterial mat{e->RayleighDampK, e->Bulk, e->Shear, bulkNonlinear};
         if (bySubCells)

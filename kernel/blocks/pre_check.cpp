@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -17,6 +18,16 @@ int Refuse(const std::string& text, bool setsStop = true) {
     if (setsStop) Stop_Cal = 1;
     Kernel_MessageBox(text);
     return -1;
+}
+
+// Rayleigh damping switched on for an element without its coefficients: English, Chinese.
+const char* const Rayleigh_Not_Set_Text[2] = {
+    "error!\n  Group %d element %d: Rayleigh damping is switched on (If_Cal_Rayleigh 1), "
+    "but its stiffness or mass damping coefficient is not set!\n",
+    "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n"};
+
+int Refuse_Rayleigh_Not_Set(const BlockElement* e) {
+    return Refuse(tovrix::FormatC(Rayleigh_Not_Set_Text[Kernel_Language()], e->Group, e->Id));
 }
 
 bool AnyMaterialUnset(const BlockElement* e) {
@@ -34,21 +45,21 @@ const char* UnboundModelMessage(const BlockElement* e) {
         case 5:
             return Elem_Cold(e).CreepMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the creep calculation on, but no creep "
+                             "error! Group %d, element %d has the creep calculation on, but no creep "
                              "material is assigned! \n",
                              "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n")
                        : nullptr;
         case 6:
             return Elem_Cold(e).JCMatNo < 0 || Elem_Cold(e).MGMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the fluid elasto-plastic calculation on, but "
+                             "error! Group %d, element %d has the fluid elasto-plastic calculation on, but "
                              "no fluid elasto-plastic material is assigned! \n",
                              "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n")
                        : nullptr;
         case 8:
             return Elem_Cold(e).TransIsoMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the transversely isotropic model on, but no "
+                             "error! Group %d, element %d has the transversely isotropic model on, but no "
                              "transversely isotropic material is assigned! \n",
                              "error! %d 组 %d 号 "
                              "单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n")
@@ -56,28 +67,28 @@ const char* UnboundModelMessage(const BlockElement* e) {
         case 9:
             return Elem_Cold(e).LandauMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the Landau explosive model on, but no Landau "
+                             "error! Group %d, element %d has the Landau explosive model on, but no Landau "
                              "parameters are assigned! \n",
                              "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n")
                        : nullptr;
         case 10:
             return Elem_Cold(e).JWLMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the JWL explosive model on, but no JWL "
+                             "error! Group %d, element %d has the JWL explosive model on, but no JWL "
                              "parameters are assigned! \n",
                              "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n")
                        : nullptr;
         case 14:
             return Elem_Cold(e).HJCMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the HJC model on, but no HJC parameters are "
+                             "error! Group %d, element %d has the HJC model on, but no HJC parameters are "
                              "assigned! \n",
                              "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n")
                        : nullptr;
         case 15:
             return Elem_Cold(e).JH2MatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the JH2 model on, but no JH2 parameters are "
+                             "error! Group %d, element %d has the JH2 model on, but no JH2 parameters are "
                              "assigned! \n",
                              "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n")
                        : nullptr;
@@ -85,28 +96,28 @@ const char* UnboundModelMessage(const BlockElement* e) {
         case 17:
             return Elem_Cold(e).TCKUSMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the TCK or KUS model on, but no TCKUS "
+                             "error! Group %d, element %d has the TCK or KUS model on, but no TCKUS "
                              "parameters are assigned! \n",
                              "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n")
                        : nullptr;
         case 19:
             return Elem_Cold(e).MRMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the MR model on, but no MR parameters are "
+                             "error! Group %d, element %d has the MR model on, but no MR parameters are "
                              "assigned! \n",
                              "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n")
                        : nullptr;
         case 12:
             return Elem_Cold(e).AirMatNo < 0
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the air model on, but no air parameters are "
+                             "error! Group %d, element %d has the air model on, but no air parameters are "
                              "assigned! \n",
                              "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n")
                        : nullptr;
         case 20:
             return !kelmor::Call_Hook<kelmor::Hook::StaRock_Joint_Record_Set>(e->Id)
                        ? Kernel_Tr(
-                             "error! Element %d of group %d has the statistical rock mass model on, but its "
+                             "error! Group %d, element %d has the statistical rock mass model on, but its "
                              "parameters are not set! \n",
                              "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n")
                        : nullptr;
@@ -122,19 +133,21 @@ int PreCheck_Elements() {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         if (AnyMaterialUnset(e))
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("error!\n  Element %d of group %d has a wrong material or no "
-                                          "material properties assigned!\n",
-                                          "error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n"),
-                                e->Group, e->Id));
-        if (If_Cal_Rayleigh == 1 && (e->RayleighDampK < 0.0 || e->RayleighDampM < 0.0))
             return Refuse(tovrix::FormatC(
-                Kernel_Tr("error!\n  Element %d of group %d has Rayleigh damping on, but the stiffness or "
-                          "mass damping is not assigned!\n",
-                          "error!\n  %d 组 %d 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n"),
+                Kernel_Tr("error!\n  Group %d, element %d has a wrong material or no material "
+                          "properties assigned!\n",
+                          "error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n"),
                 e->Group, e->Id));
+        if (If_Cal_Rayleigh == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
     }
+    return 0;
+}
+
+int PreCheck_Rayleigh_Coefficients() {
+    if (If_Cal_Rayleigh != 1) return 0;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
     return 0;
 }
 
@@ -184,42 +197,42 @@ int PreCheck_Particle(int32_t group, int32_t position, int32_t model, const int3
         case 7:
             if (nos[FluidEP1] < 0 || nos[FluidEP2] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the fluid elasto-plastic calculation on, but no "
+                    "error! Group %d, particle %d has the fluid elasto-plastic calculation on, but no "
                     "fluid elasto-plastic material is assigned! \n",
                     "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n");
             break;
         case 8:
             if (nos[JWL] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the JWL explosive model on, but no JWL material is "
+                    "error! Group %d, particle %d has the JWL explosive model on, but no JWL material is "
                     "assigned! \n",
                     "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n");
             break;
         case 9:
             if (nos[Air] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the air model on, but no air material is assigned! "
+                    "error! Group %d, particle %d has the air model on, but no air material is assigned! "
                     "\n",
                     "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n");
             break;
         case 10:
             if (nos[Landau] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the Landau explosive model on, but no Landau "
+                    "error! Group %d, particle %d has the Landau explosive model on, but no Landau "
                     "parameters are assigned! \n",
                     "error! %d 组 %d 号 颗粒开启了朗道爆源模型计算，但朗道参数未关联! \n");
             break;
         case 11:
             if (nos[HJC] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the HJC model on, but no HJC parameters are "
+                    "error! Group %d, particle %d has the HJC model on, but no HJC parameters are "
                     "assigned! \n",
                     "error! %d 组 %d 号 颗粒开启了HJC模型计算，但HJC参数未关联! \n");
             break;
         case 12:
             if (nos[JH2] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the JH2 model on, but no JH2 parameters are "
+                    "error! Group %d, particle %d has the JH2 model on, but no JH2 parameters are "
                     "assigned! \n",
                     "error! %d 组 %d 号 颗粒开启了JH2模型计算，但JH2参数未关联! \n");
             break;
@@ -227,7 +240,7 @@ int PreCheck_Particle(int32_t group, int32_t position, int32_t model, const int3
         case 14:
             if (nos[TCKUS] < 0)
                 text = Kernel_Tr(
-                    "error! Particle %d of group %d has the TCK (KUS) model on, but no TCK (KUS) parameters "
+                    "error! Group %d, particle %d has the TCK (KUS) model on, but no TCK (KUS) parameters "
                     "are assigned! \n",
                     "error! %d 组 %d 号 颗粒开启了TCK（KUS）模型计算，但TCK（KUS）参数未关联! \n");
             break;
@@ -266,7 +279,7 @@ int PreCheck_Bar_Segment(int32_t barNo, int32_t segmentNo, const double p[11]) {
         bad = bad || p[i] < 0.0;
     if (bad)
         return Refuse(tovrix::FormatC(
-            Kernel_Tr("error! The basic material values of segment %d of bar %d are below 0; please check "
+            Kernel_Tr("error! The basic material values of bar %d, segment %d are below 0; please check "
                       "the material settings! \n",
                       "error! %d 号 杆件 %d 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n"),
             barNo, segmentNo));

@@ -17,6 +17,9 @@ int Check_Model_Parameters_Before_Cal();
 // Element checks (mechanics on): material values, Rayleigh coefficients, bound material
 // records by model code. 0 or -1 (Stop_Cal set).
 int PreCheck_Elements();
+// Rayleigh damping switched on while a live element has a coefficient not set (the element
+// check's second rule alone, for runs without the whole pre-check). 0 or -1 (Stop_Cal set).
+int PreCheck_Rayleigh_Coefficients();
 // Edge-to-edge contacts requested on a two-dimensional model. 0 or -1 (Stop_Cal left alone).
 int PreCheck_Edge_Contacts();
 

@@ -14,6 +14,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/pre_check.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
@@ -293,6 +294,9 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
         // divided strengths: every trial divides the strengths the search started with.
         if (If_Rep_Mat_When_Rest != 1) PutBackElementStrengths(startStrengths);
         kelmor::Fos_Reduce_Strengths(factor);
+        // The trials cycle without the run pre-check: Rayleigh damping without its coefficients
+        // is refused here, before the first cycle.
+        if (PreCheck_Rayleigh_Coefficients() != 0) return FosTrialEnd::Stopped;
         const FosTrialEnd end = runCycles();
         if (end == FosTrialEnd::Stable || end == FosTrialEnd::Failed) EndJudgedTrial(t);
         return end;

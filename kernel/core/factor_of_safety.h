@@ -59,7 +59,7 @@ void Fos_Reduce_Strengths(double factor);
 
 // The contacts module's division of every active spring's cohesion, tensile strength and
 // tangent of friction by the factor, with the spring's initial cohesion and tensile strength
-// set to the new values: the hook Fos_Reduce_Spring_Strengths, empty until that module fills it.
+// set to the new values: the hook Fos_Reduce_Spring_Strengths (kernel/contacts/fos_springs.cpp).
 
 }  // namespace kelmor
 

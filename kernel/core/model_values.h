@@ -53,5 +53,5 @@ std::vector<ValueNameInfo> Spring_Value_Names();
 void Elem_Update_Node_Mass_Stiffness(BlockElement* elem, double oldDensity, double oldBulk, double oldShear);
 
 // Statistical rock-mass parameter c (1..39) of the element at 0-based position index of
-// Elem_Vector: the hook StaRock_Element_Param of the statistical rock-mass model, empty until it
-// is built; false when the element has no record.
+// Elem_Vector: the hook StaRock_Element_Param of the statistical rock-mass model; false when the
+// element has no record.

@@ -251,6 +251,8 @@ enum class TimeStepSlot : int {
     X(Bar_Node_Coord, bool, (uint64_t index, double coord[3])) /* false: outside */            \
     X(Bar_Monitor_Value, double, (int32_t node, const std::string& key))                       \
     X(Bar_Region_Value, double, (const HistRegion& region))                                    \
+    /* Periodic output: the bar information file, written by the bars (0, -1 not written) */   \
+    X(Bar_Write_Info_File, int, (const char* path))                                            \
     /* Mesh upload: bar segments (node numbers within the bar nodes), links */                 \
     X(Bar_Host_Segment, bool, (uint64_t s, uint64_t n[2], uint8_t * live, int32_t * grp))      \
     X(Link_Record_Count, uint64_t, ())                                                         \
@@ -271,7 +273,10 @@ enum class TimeStepSlot : int {
     /* Monitors: "pa_" values of a particle (position from 0) */                               \
     X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))              \
     /* Monitors: particle history regions, by volume or summed */                              \
-    X(Particle_Region_Value, double, (const HistRegion& region))
+    X(Particle_Region_Value, double, (const HistRegion& region))                               \
+    /* Global monitors: the "gv_ball_" and "gv_fracsp_" values of the two modules */           \
+    X(Particle_Global_Value, double, (const std::string& keyword))                             \
+    X(FracSeepage_Global_Value, double, (const std::string& keyword))
 
 enum class Hook : int {
 #define KELMOR_HOOK_ENUM(name, result, params) name,

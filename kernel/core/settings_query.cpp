@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings_table.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
@@ -28,7 +29,7 @@ bool ReadOnlyValue(const std::string& key, double& out) {
         {"Total_Particle_Num", [] { return double(Particle_Record_Count()); }},
         {"Total_RigidFace_Num", [] { return double(RigidFace_Record_Count()); }},
         {"Total_TranFace_Num", [] { return double(TransFace_Record_Count()); }},
-        {"Total_Link_Num", [] { return double(TransFace_Record_Count()); }},
+        {"Total_Link_Num", [] { return double(kelmor::Call_Hook<kelmor::Hook::Link_Record_Count>()); }},
         {"Version", [] { return double(Version); }},
     };
     for (const Key& k : keys)

@@ -1,9 +1,9 @@
 #include "kernel/core/solve_drivers.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -195,17 +195,20 @@ bool Stopped() {
     return Stop_Cal || Out_Range_Stop;
 }
 
-std::time_t Prologue(const std::string& startLine) {
+// Wall time of a solve, to the microsecond: a short solve reports its fraction of a second.
+using SolveClock = std::chrono::steady_clock;
+
+SolveClock::time_point Prologue(const std::string& startLine) {
     Message_Buffer += startLine;
     Message_Buffer += "\r\n";
     Message_Buffer += Asterisks47;
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
-    return std::time(nullptr);
+    return SolveClock::now();
 }
 
-int Epilogue(std::time_t start) {
-    const double elapsed = std::difftime(std::time(nullptr), start);
+int Epilogue(SolveClock::time_point start) {
+    const double elapsed = std::chrono::duration<double>(SolveClock::now() - start).count();
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), elapsed);
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
@@ -286,7 +289,7 @@ int Dyna_BeforeCal() {
 
 int solve() {
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
-    const std::time_t start =
+    const SolveClock::time_point start =
         Prologue(tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio));
     double ratio = 0.0;
     do {
@@ -298,7 +301,7 @@ int solve() {
 
 int step(int cycles) {
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
-    const std::time_t start = Prologue(tovrix::FormatC("begin to step, total step is %d", cycles));
+    const SolveClock::time_point start = Prologue(tovrix::FormatC("begin to step, total step is %d", cycles));
     const int64_t first = Iter_Now;
     double unused = 0.0;
     do {
@@ -317,7 +320,7 @@ int dyna_cycle(double endTime) {
                             Time_Step, endTime));
         return -1;
     }
-    const std::time_t start =
+    const SolveClock::time_point start =
         Prologue(tovrix::FormatC("begin dynamic calculation!! last_time is %10.6e", endTime));
     double unused = 0.0;
     do {
@@ -337,7 +340,7 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
         return -1;
     }
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
-    const std::time_t start = Prologue("Begin to SuperCal");
+    const SolveClock::time_point start = Prologue("Begin to SuperCal");
     double ratio = 0.0;
     int64_t count = 0;
     bool notCrossed = true;

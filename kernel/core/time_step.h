@@ -31,8 +31,8 @@ double Elem_Critical_Height(const BlockElement* elem);
 // density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
 double Elem_Critical_Step(const BlockElement* elem);
 
-// Terms of other modules inside the block-element term and the scaling are hooks, empty until
-// built. TimeStep_Spring_Term, the contact springs' term: the step lowered to sqrt(m / k) over the
+// Terms of other modules inside the block-element term and the scaling are hooks of those
+// modules. TimeStep_Spring_Term, the contact springs' term: the step lowered to sqrt(m / k) over the
 // active springs whose target element has a model and is not rigid, k their normal stiffness
 // above 0. TimeStepScale_Springs, _Particles and _Bars: the scaling of springs, particle contacts
 // and bar segments to the target step T (already 1.5 x timeStep x safetyFactor) by type 1 or 2.

@@ -1,6 +1,6 @@
 // Mesh download: the host model's elements become kernel records by the names of their tags
-// (block elements and nodes, rigid faces; the bar, particle and fracture-seepage words are
-// recognised, but this build has no such modules to receive them). Engine thread only.
+// (block elements and nodes, particles, bars, rigid faces and the fracture-seepage grid).
+// Engine thread only.
 #pragma once
 
 #include <string>

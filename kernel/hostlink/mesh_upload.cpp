@@ -105,36 +105,6 @@ uint64_t CountFractureFlags(uint64_t solid) {
     return count;
 }
 
-// Host elements of the gas grid: one quadrilateral (2-D) or hexahedron (3-D) over each 2 x 2
-// (x 2) block of neighbouring cell centres.
-uint64_t Gas_Host_Elements() {
-    const ShockWaveSolver& s = ShockWave;
-    if (s.Cells.empty()) return 0;
-    uint64_t count = 1;
-    for (int a = 0; a < (s.Dim == 3 ? 3 : 2); ++a)
-        count *= static_cast<uint64_t>(std::max(s.DivNo[a] - 1, 0));
-    return count;
-}
-
-// The corner cells of gas host element r, in the element's node order; returns their count.
-int Gas_Host_Corners(uint64_t r, int64_t corners[8]) {
-    const ShockWaveSolver& s = ShockWave;
-    const int64_t ex = s.DivNo[0] - 1, ey = s.DivNo[1] - 1;
-    const int64_t i = static_cast<int64_t>(r) % ex, j = static_cast<int64_t>(r) / ex % ey,
-                  k = static_cast<int64_t>(r) / (ex * ey);
-    const int layers = s.Dim == 3 ? 2 : 1;
-    for (int l = 0; l < layers; ++l) {
-        int64_t* c = corners + 4 * l;
-        const int32_t kk = static_cast<int32_t>(k + l), ii = static_cast<int32_t>(i),
-                      jj = static_cast<int32_t>(j);
-        c[0] = s.Index(ii, jj, kk);
-        c[1] = s.Index(ii + 1, jj, kk);
-        c[2] = s.Index(ii + 1, jj + 1, kk);
-        c[3] = s.Index(ii, jj + 1, kk);
-    }
-    return 4 * layers;
-}
-
 // Group of a gas host element: 2 when most corners (3 of 4, 5 of 8) are solid, else 3 when as
 // many hold a burnable cloud, else 1.
 int32_t Gas_Host_Group(uint64_t r) {
@@ -183,6 +153,36 @@ bool Is_Fracture_Flag_Face(const BlockElement* elem, int face) {
 int Fracture_Flag_Edges(const BlockElement* elem, int face) {
     const int n = elem->Faces[face].NodeCount;
     return n == 2 ? 1 : n;
+}
+
+// Host elements of the gas grid: one quadrilateral (2-D) or hexahedron (3-D) over each 2 x 2
+// (x 2) block of neighbouring cell centres.
+uint64_t Gas_Host_Elements() {
+    const ShockWaveSolver& s = ShockWave;
+    if (s.Cells.empty()) return 0;
+    uint64_t count = 1;
+    for (int a = 0; a < (s.Dim == 3 ? 3 : 2); ++a)
+        count *= static_cast<uint64_t>(std::max(s.DivNo[a] - 1, 0));
+    return count;
+}
+
+// The corner cells of gas host element r, in the element's node order; returns their count.
+int Gas_Host_Corners(uint64_t r, int64_t corners[8]) {
+    const ShockWaveSolver& s = ShockWave;
+    const int64_t ex = s.DivNo[0] - 1, ey = s.DivNo[1] - 1;
+    const int64_t i = static_cast<int64_t>(r) % ex, j = static_cast<int64_t>(r) / ex % ey,
+                  k = static_cast<int64_t>(r) / (ex * ey);
+    const int layers = s.Dim == 3 ? 2 : 1;
+    for (int l = 0; l < layers; ++l) {
+        int64_t* c = corners + 4 * l;
+        const int32_t kk = static_cast<int32_t>(k + l), ii = static_cast<int32_t>(i),
+                      jj = static_cast<int32_t>(j);
+        c[0] = s.Index(ii, jj, kk);
+        c[1] = s.Index(ii + 1, jj, kk);
+        c[2] = s.Index(ii + 1, jj + 1, kk);
+        c[3] = s.Index(ii, jj + 1, kk);
+    }
+    return 4 * layers;
 }
 
 }  // namespace kelmor

@@ -1,7 +1,7 @@
 // Mesh upload: rebuilds the host model's nodes, elements and groups from the kernel's records in
 // the host element order (eight runs: solid, fracture seepage, rigid face, bar segment, link,
 // fracture flag, particle, shock wave). Result publication numbers its rows by the same order.
-// Runs whose module the kernel does not hold yet are empty. Engine thread only.
+// A kind without records has an empty run. Engine thread only.
 #pragma once
 
 #include <cstdint>
@@ -59,5 +59,10 @@ bool Fracture_Flags_On();
 bool Is_Fracture_Flag_Face(const BlockElement* elem, int face);
 // Host elements (edges) of one flagged face: 1 for a 2-node face, else its node count.
 int Fracture_Flag_Edges(const BlockElement* elem, int face);
+// Host elements of the gas grid: (nx - 1)(ny - 1), times (nz - 1) in 3-D; 0 without cells.
+uint64_t Gas_Host_Elements();
+// The gas cells at the corners of gas host element r, in the element's node order: (i, j),
+// (i+1, j), (i+1, j+1), (i, j+1) at level k, then at level k+1 in 3-D. Returns 4 or 8.
+int Gas_Host_Corners(uint64_t r, int64_t corners[8]);
 
 }  // namespace kelmor

@@ -14,9 +14,12 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
+#include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
+#include "kernel/particles/ball.h"
+#include "kernel/particles/particle_monitors.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "runtime/document/var_set.h"
@@ -138,6 +141,58 @@ void ForEachBarSegment(Fn fn) {
         for (int32_t k = 0; k < BarList[b].TotalSeg && row < end; ++k) fn(BarList[b], k, row++);
 }
 
+// Rows of the particle run that the particle store and a buffer of bufferRows records hold.
+int64_t ParticleRows(uint64_t bufferRows) {
+    const uint64_t first = Host_Run_First(RunParticle);
+    const uint64_t held = (Balls.size() + ParticlesPerHostElement - 1) / ParticlesPerHostElement;
+    return static_cast<int64_t>(
+        std::min<uint64_t>({HostRunCount[RunParticle], held, bufferRows > first ? bufferRows - first : 0}));
+}
+
+// Particles held by particle row t: 8 but for the last row.
+int ParticlesOfRow(int64_t t) {
+    const uint64_t from = static_cast<uint64_t>(t) * ParticlesPerHostElement;
+    return from < Balls.size()
+               ? static_cast<int>(std::min<uint64_t>(ParticlesPerHostElement, Balls.size() - from))
+               : 0;
+}
+
+// Writes the kinematic and stress values of slot s in the block variables' records of a row.
+template <class Source>
+void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, const double stress[6],
+                   const double strain[6]) {
+    auto* dis = Record(b.Displace, row);
+    auto* vel = Record(b.Velocity, row);
+    auto* acc = Record(b.Acceleration, row);
+    auto* mag = Record(b.MagValue, row);
+    for (int c = 0; c < 3; ++c) {
+        dis->Value(c, s) = n.Displace[c];
+        vel->Value(c, s) = n.Velocity[c];
+        acc->Value(c, s) = n.Acceleration[c];
+    }
+    mag->Value(0, s) = Norm3(n.Displace);
+    mag->Value(1, s) = Norm3(n.Velocity);
+    mag->Value(2, s) = Norm3(n.Acceleration);
+    auto* str = Record(b.Stress, row);
+    auto* stn = Record(b.Strain, row);
+    for (int c = 0; c < 6; ++c) {
+        str->Value(c, s) = stress[c];
+        stn->Value(c, s) = strain[c];
+    }
+    double principal[3] = {};
+    double dirs[9] = {};
+    Cal_Principal_Stress(stress, principal, dirs);
+    auto* pri = Record(b.PrincipalStress, row);
+    for (int c = 0; c < 3; ++c) pri->Value(c, s) = principal[c];
+    const double* t = stress;
+    const double m = (t[0] + t[1] + t[2]) / 3.0;
+    auto* avr = Record(b.AverStress, row);
+    avr->Value(0, s) = m;
+    avr->Value(1, s) =
+        std::sqrt(3.0) * std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
+                                   0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
+}
+
 // Walks the links in upload order: fn(link, host row).
 template <class Fn>
 void ForEachLink(Fn fn) {
@@ -222,42 +277,12 @@ int Fill_Block_Results() {
 #pragma omp parallel for schedule(static)
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
-        auto* dis = Record(b.Displace, r);
-        auto* vel = Record(b.Velocity, r);
-        auto* acc = Record(b.Acceleration, r);
-        auto* mag = Record(b.MagValue, r);
-        auto* str = Record(b.Stress, r);
-        auto* stn = Record(b.Strain, r);
-        auto* pri = Record(b.PrincipalStress, r);
-        auto* avr = Record(b.AverStress, r);
         auto* pls = Record(b.PlasticStrain, r);
         const int nodes = std::min(e->TotalVertex, 8);
         for (int s = 0; s < nodes; ++s) {
             const BlockNode* n = e->Nodes[s];
-            for (int c = 0; c < 3; ++c) {
-                dis->Value(c, s) = n->Displace[c];
-                vel->Value(c, s) = n->Velocity[c];
-                acc->Value(c, s) = n->Acceleration[c];
-            }
-            mag->Value(0, s) = Norm3(n->Displace);
-            mag->Value(1, s) = Norm3(n->Velocity);
-            mag->Value(2, s) = Norm3(n->Acceleration);
             const NodeAverages& averages = Node_Averages(n);
-            const double* t = averages.Stress;
-            for (int c = 0; c < 6; ++c) {
-                str->Value(c, s) = t[c];
-                stn->Value(c, s) = averages.Strain[c];
-            }
-            double principal[3] = {};
-            double dirs[9] = {};
-            Cal_Principal_Stress(t, principal, dirs);
-            for (int c = 0; c < 3; ++c) pri->Value(c, s) = principal[c];
-            const double m = (t[0] + t[1] + t[2]) / 3.0;
-            avr->Value(0, s) = m;
-            avr->Value(1, s) =
-                std::sqrt(3.0) *
-                std::sqrt(0.5 * (t[0] - m) * (t[0] - m) + 0.5 * (t[1] - m) * (t[1] - m) +
-                          0.5 * (t[2] - m) * (t[2] - m) + t[3] * t[3] + t[4] * t[4] + t[5] * t[5]);
+            WriteNodeLike(b, static_cast<uint64_t>(r), s, *n, averages.Stress, averages.Strain);
             const double* p = averages.PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;
@@ -424,6 +449,94 @@ int Fill_FracSeepage_Results() {
     return 0;
 }
 
+// Rows of the particle run: the block variables that no other filler made, then "ParInfo".
+int Fill_Particle_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.Particle) {
+        AllocIfMissing(b.Displace, set, &b.Rows);
+        AllocIfMissing(b.Velocity, set, &b.Rows);
+        AllocIfMissing(b.Acceleration, set, &b.Rows);
+        AllocIfMissing(b.MagValue, set, &b.Rows);
+        AllocIfMissing(b.Stress, set, &b.Rows);
+        AllocIfMissing(b.Strain, set, &b.Rows);
+        AllocIfMissing(b.PrincipalStress, set, &b.Rows);
+        AllocIfMissing(b.AverStress, set, &b.Rows);
+        AllocIfMissing(b.PlasticStrain, set, &b.Rows);
+        AllocIfMissing(b.ParInfo, set, &b.Rows);
+        Host_Result_Flags.Particle = true;
+    }
+    if (!b.Displace || !b.Velocity || !b.Acceleration || !b.MagValue || !b.Stress || !b.Strain ||
+        !b.PrincipalStress || !b.AverStress || !b.PlasticStrain || !b.ParInfo)
+        return 0;
+    const int64_t rows = ParticleRows(b.Rows);
+    if (rows <= 0) return 0;
+    const uint64_t first = Host_Run_First(RunParticle);
+    // The plastic measures come from the monitor keys, read before the team: a key the
+    // particle mode does not know must not raise its message from a worker.
+    std::vector<double> plastic(2 * Balls.size());
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        plastic[2 * i] = Ball_Get_Monitor_Value("pa_bulk_strain", static_cast<int32_t>(i));
+        plastic[2 * i + 1] = Ball_Get_Monitor_Value("pa_shear_strain", static_cast<int32_t>(i));
+    }
+#pragma omp parallel for schedule(static)
+    for (int64_t t = 0; t < rows; ++t) {
+        const uint64_t row = first + static_cast<uint64_t>(t);
+        auto* pls = Record(b.PlasticStrain, row);
+        auto* info = Record(b.ParInfo, row);
+        const int count = ParticlesOfRow(t);
+        for (int j = 0; j < count; ++j) {
+            const std::size_t i =
+                static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
+            const Ball& p = Balls[i];
+            WriteNodeLike(b, row, j, p, p.Stress, p.Strain);
+            pls->Value(0, j) = plastic[2 * i];
+            pls->Value(1, j) = plastic[2 * i + 1];
+            info->Value(0, j) = p.Rad;
+            info->Value(1, j) = static_cast<double>(p.PPContacts.size());
+            info->Value(2, j) = static_cast<double>(p.PFContacts.size());
+            info->Value(3, j) = static_cast<double>(p.PBContacts.size());
+            info->Value(4, j) = p.FailType;
+        }
+    }
+    return 0;
+}
+
+// Rows of the gas run: each corner's cell values.
+int Fill_ShockWave_Results() {
+    UniRst::CVarSet* set = HostSet();
+    if (!set) return 0;
+    HostResultBuffers& b = Host_Result_Buffers;
+    if (!Host_Result_Flags.ShockWave) {
+        AllocIfMissing(b.SkSave, set, &b.Rows);
+        Host_Result_Flags.ShockWave = true;
+    }
+    if (!b.SkSave) return 0;
+    const uint64_t first = Host_Run_First(RunShockWave);
+    const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
+        {HostRunCount[RunShockWave], Gas_Host_Elements(), b.Rows > first ? b.Rows - first : 0}));
+    const std::vector<GasCell>& cells = ShockWave.Cells;
+#pragma omp parallel for schedule(static)
+    for (int64_t r = 0; r < rows; ++r) {
+        int64_t corners[8];
+        const int n = Gas_Host_Corners(static_cast<uint64_t>(r), corners);
+        auto* rec = Record(b.SkSave, first + static_cast<uint64_t>(r));
+        for (int s = 0; s < n; ++s) {
+            if (corners[s] < 0 || static_cast<std::size_t>(corners[s]) >= cells.size()) continue;
+            const GasCell& g = cells[static_cast<std::size_t>(corners[s])];
+            rec->Value(0, s) = g.Pressure;
+            rec->Value(1, s) = g.Density;
+            rec->Value(2, s) = Norm3(g.Velocity);
+            for (int c = 0; c < 3; ++c) rec->Value(3 + c, s) = g.Velocity[c];
+            rec->Value(6, s) = g.Solid;
+            rec->Value(7, s) = g.Temp;
+            rec->Value(8, s) = g.GasType;
+        }
+    }
+    return 0;
+}
+
 int Fill_Availability_Results() {
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
@@ -466,6 +579,39 @@ int Fill_Availability_Results() {
     ForEachLink([&](const LinkElement& link, uint64_t row) {
         if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = link.Model != 0 ? 1 : 0;
     });
+
+    const int64_t particleRows = ParticleRows(b.AvailabilityRows);
+    if (particleRows > 0) {
+        // FEM-DEM evolvement: particle k stands for block node k + 1 and shows once an element
+        // at that node is removed. Per node id: 1 has an element, 2 has a removed one.
+        const bool evolving = If_Cal_FEM_DEM_Evolvement == 1;
+        std::vector<uint8_t> nodeState;
+        if (evolving) {
+            for (const BlockElement* e : Elem_Vector)
+                for (int k = 0; k < e->TotalVertex; ++k) {
+                    const int32_t id = e->Nodes[k]->Id;
+                    if (id < 0) continue;
+                    if (static_cast<std::size_t>(id) >= nodeState.size())
+                        nodeState.resize(static_cast<std::size_t>(id) + 1, 0);
+                    nodeState[static_cast<std::size_t>(id)] |= e->Model == 0 ? 3 : 1;
+                }
+        }
+        const uint64_t first = Host_Run_First(RunParticle);
+#pragma omp parallel for schedule(static)
+        for (int64_t t = 0; t < particleRows; ++t) {
+            auto* rec = Record(b.Availability, first + static_cast<uint64_t>(t));
+            const int count = ParticlesOfRow(t);
+            for (int j = 0; j < count; ++j) {
+                const std::size_t i =
+                    static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
+                char shown = Ball_Is_Live(Balls[i]) ? 1 : 0;
+                // A particle without a node of its number is shown while it is live.
+                if (shown && evolving && i + 1 < nodeState.size() && nodeState[i + 1] != 0)
+                    shown = (nodeState[i + 1] & 2) ? 1 : 0;
+                rec->Value(0, j) = shown;
+            }
+        }
+    }
     return 0;
 }
 
@@ -523,6 +669,18 @@ int Fill_RDispShow_Results() {
                 for (int c = 0; c < 3; ++c)
                     rec->Value(c, s) = Node_Vector[static_cast<std::size_t>(nodes[s])]->Displace[c];
     });
+    const int64_t particleRows = ParticleRows(b.RDispShowRows);
+    const uint64_t particleFirst = Host_Run_First(RunParticle);
+#pragma omp parallel for schedule(static)
+    for (int64_t t = 0; t < particleRows; ++t) {
+        auto* rec = Record(b.RDispShow, particleFirst + static_cast<uint64_t>(t));
+        const int count = ParticlesOfRow(t);
+        for (int j = 0; j < count; ++j) {
+            const Ball& p =
+                Balls[static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j)];
+            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.Displace[c];
+        }
+    }
     return 0;
 }
 
@@ -532,20 +690,23 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if (!set) return 0;
     Name_Kernel_Result_Vars();
     const bool blocks = !Elem_Vector.empty();
-    const bool bars = !BarList.empty();
-    const bool anything = (blocks && (Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1)) ||
-                          (blocks && Config_PoreSeepage == 1) || (blocks && Config_Heat == 1) || bars;
+    const bool mechanics = (Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks;
+    const bool pore = Config_PoreSeepage == 1 && blocks;
+    const bool heat = Config_Heat == 1 && blocks;
     const bool fracture = Frac_Model().Config_FracSeepage == 1 && !Frac_Model().Elems.empty();
-    // Particles and the gas grid publish through their modules' fillers, which this kernel does
-    // not hold yet; their runs are empty.
-    if (!anything && !fracture) return 0;
+    const bool bars = !BarList.empty();
+    const bool particles = !Balls.empty();
+    const bool gas = HostRunCount[RunShockWave] > 0;
+    if (!(mechanics || pore || heat || fracture || bars || particles || gas)) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
 
-    if ((Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks) Fill_Block_Results();
-    if (Config_PoreSeepage == 1 && blocks) Fill_PoreSeepage_Results();
-    if (Config_Heat == 1 && blocks) Fill_Heat_Results();
-    if (bars) Fill_Bar_Results();
+    if (mechanics) Fill_Block_Results();
+    if (pore) Fill_PoreSeepage_Results();
+    if (heat) Fill_Heat_Results();
     if (fracture) Fill_FracSeepage_Results();
+    if (bars) Fill_Bar_Results();
+    if (particles) Fill_Particle_Results();
+    if (gas) Fill_ShockWave_Results();
     Fill_Availability_Results();
     Fill_RDispShow_Results();
 

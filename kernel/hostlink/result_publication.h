@@ -21,6 +21,8 @@ int Fill_PoreSeepage_Results();
 int Fill_Heat_Results();
 int Fill_Bar_Results();
 int Fill_FracSeepage_Results();
+int Fill_Particle_Results();
+int Fill_ShockWave_Results();
 int Fill_Availability_Results();
 int Fill_RDispShow_Results();
 

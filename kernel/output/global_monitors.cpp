@@ -116,6 +116,9 @@ double Node_Term(const std::string& k) {
         } else if (k == "gv_fluid_total_mass") {
             const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
             sum += p.FDensity * std::clamp(p.Sat, 0.0, 1.0) * n->NodeVolume * p.Porosity;
+            // The fluid the solid absorbed (absorption option 1 keeps its volume per node).
+            if (If_Cal_AbsorbErosion && static_cast<int>(AbsorbErosion_Par[0]) == 1)
+                sum += p.FDensity * p.SatDurTime;
         } else if (k == "gv_fluid_saturation_volume") {
             if (n->PoreData && n->PoreData->Sat >= 1.0) sum += n->NodeVolume;
         }
@@ -151,8 +154,9 @@ double Global_Get_Monitor_Value(const std::string& k) {
     if (k == "gv_block_kinetic_energy" || k == "gv_block_gravity_energy") return Node_Term(k);
     if (k == "gv_fluid_total_mass" || k == "gv_fluid_saturation_volume")
         return Config_PoreSeepage ? Node_Term(k) : 0.0;
-    // Particle contact counts and damages and the fracture-seepage terms are sums over records
-    // that the kernel does not hold yet (no particles, no fracture-seepage nodes): 0.
+    if (k.rfind("gv_ball_", 0) == 0) return kelmor::Call_Hook<kelmor::Hook::Particle_Global_Value>(k);
+    // 0 with Config_FracSeepage off (a switch of the fracture-seepage model).
+    if (k.rfind("gv_fracsp_", 0) == 0) return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Global_Value>(k);
     return 0.0;
 }
 

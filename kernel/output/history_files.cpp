@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/blocks/block_node.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -44,6 +45,54 @@ void Reset_History_State() {
     History_Header_Columns = -1;
 }
 
+// What a monitor column follows: the model, a group range of rigid faces, or one item and
+// where it stood when the header was written.
+std::string Monitor_Column_Item(const MonitorPoint& m) {
+    const MonitorFamily family = Monitor_Family(m.Quantity);
+    if (family == MonitorFamily::Global) return "the whole model";
+    if (family == MonitorFamily::RigidFace) {
+        std::string item = tovrix::FormatC("rigid faces of groups %d to %d", m.FirstGroup, m.LastGroup);
+        if (kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(m.Quantity) == 1)
+            item += tovrix::FormatC(", in local system %d", m.Target);
+        return item;
+    }
+    std::string item;
+    switch (family) {
+        case MonitorFamily::Bar:
+            item = "bar node";
+            break;
+        case MonitorFamily::Particle:
+            item = "particle";
+            break;
+        case MonitorFamily::FracSeepage:
+            item = "fracture-seepage node";
+            break;
+        case MonitorFamily::Gas:
+            item = "gas cell";
+            break;
+        case MonitorFamily::Spring:
+            item = tovrix::FormatC("spring %d", m.Target);
+            break;
+        default:
+            item = m.Node ? tovrix::FormatC("node %d", m.Node->Id) : "node";
+            break;
+    }
+    double p[3];
+    if (Monitor_Position(m, false, p)) item += tovrix::FormatC(" at (%g, %g, %g)", p[0], p[1], p[2]);
+    return item;
+}
+
+// One line per column above the header row: its number, the monitor's type and quantity and
+// the item it follows.
+void Write_Column_Lines(std::FILE* file) {
+    Out(file, "# column 1: iter, the cycle number\n");
+    Out(file, "# column 2: time_now, the calculation time (s)\n");
+    int column = 3;
+    for (const MonitorPoint& m : MonitorTable)
+        Out(file, "# column %d: %s %s, %s\n", column++, m.TypeName.c_str(), m.Quantity.c_str(),
+            Monitor_Column_Item(m).c_str());
+}
+
 }  // namespace
 
 KELMOR_MODULE(history_files) {
@@ -73,6 +122,7 @@ void WriteMonitorRecords(std::FILE* file) {
     // one, so every value row has the columns of the header above it.
     const int columns = static_cast<int>(MonitorTable.size());
     if (first || (s == 0 && History_Header_Columns != columns)) {
+        Write_Column_Lines(file);
         Out(file, "%s\t%s\t", "iter", "time_now");
         for (const MonitorPoint& m : MonitorTable) Out(file, "%s\t", m.Quantity.c_str());
         Out(file, "\n");

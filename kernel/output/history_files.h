@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-// The explosion-gas unbalance ratio is the hook Gas_Unbal_Ratio; empty until the gas module exists.
+// The explosion-gas unbalance ratio is the gas module's hook Gas_Unbal_Ratio.
 
 extern "C" {
 

@@ -423,8 +423,11 @@ const std::initializer_list<const char*> Particle_Words = {"pa_xacc",          "
                                                            "pa_pcmm_energy",   "pa_in_angle",
                                                            "pa_kinetic_energy"};
 
+const std::initializer_list<const char*> Particle_Gvar_Words = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
+                                                                "pa_gvar4", "pa_gvar5", "pa_gvar6"};
+
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
-    return In(k, Particle_Words);
+    return In(k, Particle_Words) || In(k, Particle_Gvar_Words);
 }
 
 const std::initializer_list<const char*> FracSeepage_Words = {
@@ -624,8 +627,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 m.Target = static_cast<int32_t>(i);
         }
         if (!near.found) return Refuse_Far("particle", x, y, z);
-        // The continuum particle keys have no getter yet: refused here, not at the output.
-        if (!Is_Particle_Monitor_Keyword(word) || word.rfind("pa_pcmm_", 0) == 0)
+        if (!Is_Particle_Monitor_Keyword(word))
             return Refuse(
                 tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
                                           "颗粒流监测点出现问题，写成了%s!!!\n"),
@@ -821,6 +823,7 @@ std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
             break;
         case MonitorFamily::Particle:
             add(Particle_Words);
+            add(Particle_Gvar_Words);
             break;
         case MonitorFamily::FracSeepage:
             add(FracSeepage_Words);

@@ -97,9 +97,12 @@ void WritePatranNodeResults() {
 }
 
 void WriteNodeResultTables(const char* displacementPath, const char* stressPath) {
-    // Bars are not part of the model yet (Bar_Record_Count() is 0): no bar-node rows.
+    // The displacement table goes on with the nodes of the bars, in bar order.
     const int32_t rows = Total_Node_Num;
-    std::vector<double> disp(static_cast<size_t>(rows) * 3, 0.0);
+    const uint64_t barNodes =
+        Bar_Record_Count() > 0 ? kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>() : 0;
+    const int32_t dispRows = rows + static_cast<int32_t>(barNodes);
+    std::vector<double> disp(static_cast<size_t>(dispRows) * 3, 0.0);
     std::vector<double> stress(static_cast<size_t>(rows) * 14, 0.0);
     int32_t k = 0;
     for (const BlockNode* n = Node_List.first; n && k < rows; n = n->Next, ++k) {
@@ -118,7 +121,12 @@ void WriteNodeResultTables(const char* displacementPath, const char* stressPath)
         s[12] = Plastic_Bulk_Measure(Node_Averages(n).PlasticStrain);
         s[13] = Plastic_Shear_Measure(Node_Averages(n).PlasticStrain);
     }
-    Write_Patran_Nodal_Result_File(displacementPath, "special", "disp", "dispxyz", rows, 0, 0.0, 0, 3,
+    static const char* const Bar_Disp_Keys[3] = {"a_xdis", "a_ydis", "a_zdis"};
+    for (uint64_t b = 0; b < barNodes; ++b)
+        for (int i = 0; i < 3; ++i)
+            disp[(size_t(rows) + b) * 3 + i] = kelmor::Call_Hook<kelmor::Hook::Bar_Monitor_Value>(
+                static_cast<int32_t>(b), std::string(Bar_Disp_Keys[i]));
+    Write_Patran_Nodal_Result_File(displacementPath, "special", "disp", "dispxyz", dispRows, 0, 0.0, 0, 3,
                                    disp.data());
     Write_Patran_Nodal_Result_File(stressPath, "special", "stress and strain", "stress_strain", rows, 0, 0.0,
                                    0, 14, stress.data());
@@ -283,8 +291,10 @@ int WriteTecplotMeshFile(const char* path) {
 }
 
 void WriteBarInfoFile() {
-    // The bar records belong to the bars module; without bars there is no file to write.
+    // The tables of the bars are written by the bars module.
     if (!Bar_Out || Bar_Record_Count() == 0) return;
+    kelmor::Call_Hook<kelmor::Hook::Bar_Write_Info_File>(
+        Result_File_Path(tovrix::FormatC("BarInfo_%d.txt", Iter_Now)).c_str());
 }
 
 }  // extern "C"

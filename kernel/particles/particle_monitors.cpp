@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
@@ -36,6 +37,18 @@ bool Vector_Key(const std::string& key, const char* name, const double* v, doubl
     return false;
 }
 
+// Bulk and shear measures of a plastic strain: ev = xx + yy + zz and
+// sqrt((xx - ev/3)^2 + (yy - ev/3)^2 + (zz - ev/3)^2 + 2 (xy^2 + yz^2 + zx^2)).
+double Plastic_Bulk(const double* p) {
+    return p[0] + p[1] + p[2];
+}
+
+double Plastic_Shear(const double* p) {
+    const double m = Plastic_Bulk(p) / 3.0;
+    return std::sqrt((p[0] - m) * (p[0] - m) + (p[1] - m) * (p[1] - m) + (p[2] - m) * (p[2] - m) +
+                     2.0 * (p[3] * p[3] + p[4] * p[4] + p[5] * p[5]));
+}
+
 double Unknown(const std::string& key) {
     Kernel_MessageBox(tovrix::FormatC(
         Kernel_Tr("sabulo has no monitor quantity %s!", "sabulo没有 %s 这样的监测内容!"), key.c_str()));
@@ -62,8 +75,23 @@ double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
         if (key == stress[k]) return b.Stress[k];
         if (key == strain[k]) return b.Strain[k];
     }
-    if (key == "pa_bulk_strain") return Particle_Cal_Type == 1 ? b.Strain[0] : 0.0;
-    if (key == "pa_shear_strain") return Particle_Cal_Type == 1 ? b.Strain[1] : 0.0;
+    if (key == "pa_bulk_strain" || key == "pa_shear_strain") {
+        const bool bulk = key == "pa_bulk_strain";
+        if (Particle_Cal_Type == 1) return b.Strain[bulk ? 0 : 1];
+        if (Particle_Cal_Type != 2 && Particle_Cal_Type != 4) return 0.0;
+        // The continuum modes: the particle's plastic strain, nothing under the linear law.
+        if (b.PcmmModel < 2) return 0.0;
+        return bulk ? Plastic_Bulk(b.ContState) : Plastic_Shear(b.ContState);
+    }
+    static const char* const gvar[6] = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
+                                        "pa_gvar4", "pa_gvar5", "pa_gvar6"};
+    for (int k = 0; k < 6; ++k)
+        if (key == gvar[k]) return b.ContHistory[k];
+    // The three state values of the Johnson-Cook continuum law under their own names: pressure,
+    // temperature rise and internal energy (the first three model state values).
+    if (key == "pa_pcmm_pressure") return b.ContHistory[0];
+    if (key == "pa_pcmm_temperature") return b.ContHistory[1];
+    if (key == "pa_pcmm_energy") return b.ContHistory[2];
     if (key == "pa_in_angle") {
         const double s = Length(b.Velocity);
         return s > 0.0 ? std::acos(std::fabs(b.Velocity[1] / s)) * 180.0 / Pi : 0.0;
@@ -94,6 +122,65 @@ double Ball_Get_Region_Hist_Value(const HistRegion& r) {
     return r.ValueType == 1 && sums[0] > 0.0 ? sums[1] / sums[0] : sums[2];
 }
 
+double Ball_Get_Global_Value(const std::string& key) {
+    // Failures of the bonded contacts within the last Monitor_Iter cycles, by kind; each pair
+    // counts once in each of its two particles' lists.
+    const int32_t interval = Monitor_Iter > 1 ? Monitor_Iter : 1;
+    int kind = -1;
+    if (key == "gv_ball_failure_num") kind = 0;
+    if (key == "gv_ball_tensile_failure_num") kind = 1;
+    if (key == "gv_ball_shear_failure_num") kind = 2;
+    double sum = 0.0;
+    for (const Ball& b : Balls)
+        for (const PPContact& c : b.PPContacts) {
+            if (c.IfIniContact != 1) continue;
+            if (kind >= 0) {
+                const int32_t s = c.InitialFailureIter;
+                if ((Iter_Now - s) / interval != 0) continue;
+                if (kind == 0 ? s > 0 : c.InitialFailureType == kind) sum += 1.0;
+            } else if (key == "gv_ball_tensile_damage") {
+                sum += c.DamageT;
+            } else if (key == "gv_ball_shear_damage") {
+                sum += c.DamageS;
+            } else if (key == "gv_ball_combined_damage") {
+                sum += 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
+            }
+        }
+    return sum;
+}
+
+extern "C" {
+
+void Ball_Set_ShapeFactor_By_Group(double value, int32_t groupLow, int32_t groupHigh) {
+    for (Ball& b : Balls)
+        if (b.Group >= groupLow && b.Group <= groupHigh) b.ShapeFactor = value;
+}
+
+void Ball_Set_Show_By_Value(uint8_t flag, const char* keyword, double low, double high, int32_t groupLow,
+                            int32_t groupHigh) {
+    const std::string key = keyword ? keyword : "";
+    bool refused = false;
+    for (Ball& b : Balls) {
+        if (b.Group < groupLow || b.Group > groupHigh) continue;
+        if (key != "kinetic_energy") {
+            refused = true;
+            continue;
+        }
+        const double E = 0.5 * b.Mass * Length(b.Velocity) * Length(b.Velocity);
+        if (low <= E && E <= high) b.IfShow = flag;
+    }
+    // One message for the whole group range.
+    if (refused) {
+        static const char* const Texts[2] = {
+            "Particles shown by value: there is no keyword %s! Please check.",
+            "颗粒按照某一个量的取值隐藏显示，没有%s这样的关键词! 请检查"};
+        Kernel_MessageBox(tovrix::FormatC(Texts[Kernel_Language()], key.c_str()));
+        Stop_Cal = 1;
+    }
+}
+
+}  // extern "C"
+
 namespace {
 double Hook_Value(int32_t i, const std::string& key) {
     return Ball_Get_Monitor_Value(key, i);
@@ -103,4 +190,5 @@ double Hook_Value(int32_t i, const std::string& key) {
 KELMOR_MODULE(particle_monitors) {
     modules.SetHook<kelmor::Hook::Particle_Monitor_Value>(&Hook_Value);
     modules.SetHook<kelmor::Hook::Particle_Region_Value>(&Ball_Get_Region_Hist_Value);
+    modules.SetHook<kelmor::Hook::Particle_Global_Value>(&Ball_Get_Global_Value);
 }

@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
@@ -153,14 +154,32 @@ bool Component_In(const char* name, int32_t component, int count) {
                                                 "错误! %s对应的ID号只能为1至2，现在为%d!")
                        : count == 3 ? Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
                                                 "错误! %s对应的ID号只能为1至3，现在为%d!")
+                       : count == 6 ? Kernel_Tr("Error! The ID of %s can only be 1 to 6, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至6，现在为%d!")
                                     : Kernel_Tr("Error! The ID of %s can only be 1 to 9, now it is %d!",
                                                 "错误! %s对应的ID号只能为1至9，现在为%d!");
     Kernel_MessageBox(tovrix::FormatC(text, name, component));
     return false;
 }
 
-int Unknown_Name(const char* name) {
-    Kernel_MessageBox(tovrix::FormatC("Error! \"%s\" is not a particle value name.", name));
+// The particle value refusals, English and Chinese, shown in the host's language.
+enum ParticleValueText { Text_Get_Name, Text_Set_Name, Text_Type, Text_Friction };
+const char* const Particle_Value_Texts[][2] = {
+    {"Error! There is no particle value \"%s\" to output. Please check.",
+     "不包含%s这样的颗粒信息供输出!请检查!"},
+    {"Error! There is no particle value \"%s\" to set. Please check.",
+     "不包含%s这样的颗粒信息供设置!请检查!"},
+    {"Error! The particle Type can only be 1 or 2, now it is %d!", "错误! 颗粒的Type值只能为1或2，现在为%d!"},
+    {"Error! The particle friction angle must be between 0 and 90 degrees, now it is %f!",
+     "错误! 颗粒的内摩擦角只能为0-90度之间，现在为%f!"},
+};
+
+const char* Value_Text(ParticleValueText t) {
+    return Particle_Value_Texts[t][Kernel_Language()];
+}
+
+int Unknown_Name(const char* name, ParticleValueText t) {
+    Kernel_MessageBox(tovrix::FormatC(Value_Text(t), name));
     return -1;
 }
 
@@ -380,14 +399,18 @@ int GetParticleIDValue(double x, double y, double z) {
         Kernel_MessageBox("No available particle.");
         return -1;
     }
+    // The first nearest centre in store order; one within a squared distance of 1e-12 ends the walk.
     const double p[3] = {x, y, z};
     int best = -1;
-    double bestDistance = std::numeric_limits<double>::infinity();
+    double bestDistance = 1e20;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
-        const double d = Distance3(p, Balls[i].Centroid);
-        if (d < bestDistance) {
-            bestDistance = d;
+        const double* c = Balls[i].Centroid;
+        const double e =
+            (p[0] - c[0]) * (p[0] - c[0]) + (p[1] - c[1]) * (p[1] - c[1]) + (p[2] - c[2]) * (p[2] - c[2]);
+        if (e < bestDistance) {
+            bestDistance = e;
             best = static_cast<int>(i + 1);
+            if (e < 1e-12) break;
         }
     }
     return best;
@@ -429,8 +452,9 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
         return 0;
     }
     const Field f = Ball_Field(b, n);
-    if (!f.d && !f.i && !f.u) return Unknown_Name(name);
-    const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;
+    if (!f.d && !f.i && !f.u) return Unknown_Name(name, Text_Get_Name);
+    if (f.count > 1 && !Component_In(name, component, f.count)) return -1;
+    const int c = f.count > 1 ? component - 1 : 0;
     *value = f.d ? f.d[c] : f.i ? f.i[c] : f.u[c];
     return 0;
 }
@@ -447,7 +471,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     }
     if (n == "Type") {
         if (value != 1.0 && value != 2.0) {
-            Kernel_MessageBox("Error! The particle type should be 1 (disc) or 2 (sphere).");
+            Kernel_MessageBox(tovrix::FormatC(Value_Text(Text_Type), values::Trunc_Int32(value)));
             return -1;
         }
         b.Type = static_cast<int32_t>(value);
@@ -455,7 +479,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     }
     if (n == "FrictionAngle") {
         if (!(value >= 0.0 && value < 90.0)) {
-            Kernel_MessageBox("Error! The friction angle should be at least 0 and below 90 degrees.");
+            Kernel_MessageBox(tovrix::FormatC(Value_Text(Text_Friction), value));
             return -1;
         }
         b.FrictionAngle = std::tan(value * Pi / 180.0);
@@ -463,12 +487,10 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         return 0;
     }
     const Field f = Ball_Field(b, n);
-    if (!f.d && !f.i && !f.u) return Unknown_Name(name);
-    if (!f.writable) {
-        Kernel_MessageBox(tovrix::FormatC("Error! The particle value \"%s\" can only be read.", name));
-        return -1;
-    }
-    const int c = f.count > 1 && component >= 1 && component <= f.count ? component - 1 : 0;
+    // A name outside the written ones (the read-only values among them) is refused by name.
+    if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name, Text_Set_Name);
+    if (f.count > 1 && !Component_In(name, component, f.count)) return -1;
+    const int c = f.count > 1 ? component - 1 : 0;
     if (f.d)
         f.d[c] = value;
     else if (f.i)

@@ -199,6 +199,25 @@ bool Renew_Record(const RigidFaceSet& set, const Ball& b, PFContact& rec) {
     return true;
 }
 
+// Distance of c from the contacted face plane, vertex or edge (the points the search uses).
+double Contact_Distance(const RigidFace& face, const PFContact& rec, const double c[3]) {
+    const std::size_t m = face.Vertices.size();
+    auto vertex = [m](int32_t k) { return k >= 0 && static_cast<std::size_t>(k) < m; };
+    if (rec.ContactType == 2 && vertex(rec.NodeLocalID[0])) {
+        double s[3];
+        Shrunk_Vertex(face, static_cast<std::size_t>(rec.NodeLocalID[0]), s);
+        return Distance3(c, s);
+    }
+    if (rec.ContactType == 3 && vertex(rec.NodeLocalID[0]) && vertex(rec.NodeLocalID[1])) {
+        double A[3], B[3];
+        Shrunk_Vertex(face, static_cast<std::size_t>(rec.NodeLocalID[0]), A);
+        Shrunk_Vertex(face, static_cast<std::size_t>(rec.NodeLocalID[1]), B);
+        const EdgeFoot e = Edge_Foot(A, B, c);
+        if (e.L > 0.0) return e.D;
+    }
+    return std::fabs(Plane_Offset(face, c));
+}
+
 double Step_Length() {
     return If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
 }
@@ -267,9 +286,23 @@ void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, Law l
     Mat3_Mul_Vec(L, dV, dv);
     f[0] -= mat.Kt * du[0];
     f[1] -= mat.Kt * du[1];
-    f[2] -= mat.Kn * du[2];
-    if (If_Particle_NForce_Incremental == 0)
-        f[2] = mat.Kn * (b.Rad - std::fabs(Plane_Offset(face, b.Centroid)));
+    // In the incremental mode an ordinary contact carries no normal force while the particle is
+    // apart from the face and starts from Kn x overlap at the touch.
+    double overlap;
+    if (If_Particle_NForce_Incremental == 0) {
+        overlap = b.Rad - std::fabs(Plane_Offset(face, b.Centroid));
+        f[2] = mat.Kn * overlap;
+    } else {
+        overlap = b.Rad - Contact_Distance(face, rec, b.Centroid);
+        if (rec.IfIniContact == 1)
+            f[2] -= mat.Kn * du[2];
+        else if (!(overlap > 0.0))
+            f[2] = 0.0;
+        else if (!(f[2] > 0.0) || overlap + du[2] <= 0.0)
+            f[2] = mat.Kn * overlap;
+        else
+            f[2] -= mat.Kn * du[2];
+    }
     if (law != Law::Linear) {
         const double area = b.Type == 2 ? Pi * (2.0 * b.Rad) * (2.0 * b.Rad) / 4.0 : 2.0 * b.Rad;
         const bool bonded = rec.IfIniContact == 1 && (law == Law::Ideal || rec.InitialFailureType <= 0);
@@ -305,7 +338,9 @@ void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, Law l
         rec.InitialFailureType = rec.FailType;
         rec.InitialFailureIter = Iter_Now;
     }
-    DEM_Cal_Contact_Damp(balls, i, -1, F, dv, mat.Kt, mat.Kn, b.ViscDamp, L);
+    // The dashpot acts while the particle touches the face or on an intact initial contact.
+    const bool intact = rec.IfIniContact == 1 && rec.FailType == 0 && rec.InitialFailureType == 0;
+    if (intact || overlap > 0.0) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, mat.Kt, mat.Kn, b.ViscDamp, L);
 }
 
 bool Law_Of(int32_t code, Law& law) {

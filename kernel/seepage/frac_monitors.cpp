@@ -1,5 +1,6 @@
 // Fracture-seepage results for the monitors: node values by "sc_" key, history-region values
-// over the network's nodes, and the Lugeon test sections with their per-step evaluation.
+// over the network's nodes, the two "gv_fracsp_" global values, and the Lugeon test sections
+// with their per-step evaluation.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -70,6 +71,36 @@ double Region_Value(const HistRegion& r) {
     sumV += sums[1];
     sumJV += sums[2];
     return r.ValueType == 1 && sumV > 0.0 ? sumJV / sumV : sumJ;
+}
+
+// "gv_fracsp_total_mass": the fluid mass held by the nodes, aperture x area x saturation x
+// density; "gv_fracsp_eff_rad": half the diagonal of the box of the saturated nodes. 0 with
+// Config_FracSeepage off.
+double Global_Value(const std::string& key) {
+    const FracSeepageModel& m = Frac_Model();
+    if (!m.Config_FracSeepage) return 0.0;
+    if (key == "gv_fracsp_total_mass") {
+        double mass = 0.0;
+        for (const FracSeepageNode& n : m.Nodes)
+            mass += m.Node_Width(n) * n.NodeVolume * std::clamp(n.Sat, 0.0, 1.0) * n.FDensity;
+        return mass;
+    }
+    if (key == "gv_fracsp_eff_rad") {
+        double low[3] = {1e20, 1e20, 1e20}, high[3] = {-1e20, -1e20, -1e20};
+        bool any = false;
+        for (const FracSeepageNode& n : m.Nodes) {
+            if (n.Sat < 1.0) continue;
+            any = true;
+            for (int a = 0; a < 3; ++a) {
+                low[a] = std::min(low[a], n.Coord[a]);
+                high[a] = std::max(high[a], n.Coord[a]);
+            }
+        }
+        if (!any) return 0.0;
+        const double d[3] = {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+        return 0.5 * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    }
+    return 0.0;
 }
 
 }  // namespace
@@ -150,4 +181,5 @@ KELMOR_MODULE(frac_monitors) {
     modules.SetHook<kelmor::Hook::FracSeepage_Node_Centre>(&Node_Centre);
     modules.SetHook<kelmor::Hook::FracSeepage_Monitor_Value>(&FracSeepage_Monitor_Value);
     modules.SetHook<kelmor::Hook::FracSeepage_Region_Value>(&Region_Value);
+    modules.SetHook<kelmor::Hook::FracSeepage_Global_Value>(&Global_Value);
 }

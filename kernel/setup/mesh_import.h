@@ -32,7 +32,7 @@ extern int32_t InitNodeCount;
 // Set by the FLAC3D reader; read by the FLAC3D writer for its wedge order. Cleared at load.
 extern uint8_t MeshFromFlac3D;
 
-// The host exchange's mesh upload is its hook Set_Mesh_To_Host; empty until it exists.
+// The host exchange's mesh upload is its hook Set_Mesh_To_Host (kernel/hostlink/mesh_upload.cpp).
 
 extern "C" {
 

@@ -173,6 +173,7 @@ std::vector<std::vector<std::string>> ReadRows(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::vector<std::string>> rows;
     for (std::string line; std::getline(in, line);) {
+        if (line.rfind("# column ", 0) == 0) continue;  // a history's column lines above its header
         std::istringstream fields(line);
         std::vector<std::string> row;
         for (std::string f; fields >> f;) row.push_back(f);

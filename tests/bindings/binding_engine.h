@@ -65,7 +65,8 @@ inline const std::string kJointedStackScript =
     "kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1); kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);"
     "kelmor.CrtIFaceByGroup(1, 2); kelmor.UpdateIFaceMesh();";
 
-// The lines of a text file (a history or mesh file), each split at white space.
+// The lines of a text file (a history or mesh file), each split at white space; a history's
+// column lines ("# column ...") are left out.
 std::vector<std::vector<std::string>> ReadRows(const std::string& path);
 
 // Caps the address space for the scope at its present size plus 2 GiB, so that an allocation sized

@@ -217,7 +217,7 @@ TEST_F(DampingState, RatioAndFrequencyBecomeTheCoefficientsUnderOption2) {
 TEST_F(DampingState, StateCommandChecksInOrder) {
     Pair();
     Expect({
-        {"kelmor.UpdateIFaceMesh(1)", "Usage: kelmor.JointByGrp();\n"},
+        {"kelmor.UpdateIFaceMesh(1)", "Usage: kelmor.UpdateIFaceMesh();\n"},
         {"kelmor.InitialBlockState(0)", "Usage: kelmor.InitialBlockState();\n"},
         {"kelmor.CalElemStiffMatrix(true)", "Usage: kelmor.CalElemStiffMatrix();\n"},
         {"kelmor.ClearStress(1)", "Usage: kelmor.ClearStress();\n"},

@@ -106,7 +106,7 @@ const std::vector<Method>& Methods() {
         {"ApplyDynaLineVarBySel", Join({Head(kName), Line()}), false,
          "Usage: kelmor.ApplyDynaLineVarBySel( <name, if_set, coeff[3], fT0, fV0, fT1, fV1> );\n"},
         {"ApplyDynaVarFromFileBySel", Join({Head(kName), File()}), false,
-         "Usage: kelmor.ApplyDynaLineVarBySel( <name,if_set,coeff[3],fname> );\n"},
+         "Usage: kelmor.ApplyDynaVarFromFileBySel( <name,if_set,coeff[3],fname> );\n"},
     };
     return methods;
 }

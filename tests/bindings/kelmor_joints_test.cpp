@@ -124,8 +124,8 @@ TEST_F(KelmorJoints, InterfaceCreationChecks) {
         {"kelmor.CrtIFaceByLine([0,0,0], Symbol(), 1)", "invalid fArrayCoord2[3] argument.\n"},
         {"kelmor.CrtIFaceByLine([0,0,0], [1,0,0])",
          "Usage: kelmor.CrtIFaceByLine(<fArrayCoord1[3], fArrayCoord2[3], fTolerance>);\n"},
-        {"kelmor.CrtIFaceBySel(1)", "Usage: kelmor.CrtIFace();\n"},
-        {"kelmor.CrtBoundIFaceBySel(1)", "Usage: kelmor.CrtIFace();\n"},
+        {"kelmor.CrtIFaceBySel(1)", "Usage: kelmor.CrtIFaceBySel();\n"},
+        {"kelmor.CrtBoundIFaceBySel(1)", "Usage: kelmor.CrtBoundIFaceBySel();\n"},
         {"kelmor.CrtBoundIFaceByGroup('a')", "invalid iGroup argument.\r\n"},
         {"kelmor.CrtBoundIFaceByGroup()", "Usage: kelmor.CrtBoundIFaceByGroup(<iGroup>);\n"},
         {"kelmor.CrtBoundIFaceByCoord()", "Usage: kelmor.CrtBoundIFaceByCoord(<x0, x1, y0, y1, z0, z1>);\n"},
@@ -191,7 +191,7 @@ TEST_F(KelmorJoints, InterfaceMaterialChecks) {
         {"kelmor.SetBoundIMat(1, 2, 'f')", "invalid friction argument\r\n"},
         {"kelmor.SetBoundIMat(1, 2, 3, 1, 2.5)", "iGroupUp argument must be integer.\r\n"},
         {"kelmor.SetIMatBySel(1, 2, 3, 4, 5, 6)",
-         "Usage: kelmor.SetIMatByLineFit2(<normallstiff, shearstiff, friction, cohesion, tension, fTenF, "
+         "Usage: kelmor.SetIMatBySel(<normallstiff, shearstiff, friction, cohesion, tension, fTenF, "
          "fSheF>); // case insensitive.\n"},
         {"kelmor.SetIMatBySel(1, 2, 3, 4, 5, 6, '7')", "invalid fSheF argument\r\n"},
         {"kelmor.SetIMatByCoord(1, 2, 3, 4, 5, 0, 1, 0, 1, 0)",

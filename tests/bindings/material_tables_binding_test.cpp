@@ -149,7 +149,7 @@ TEST_F(MaterialTablesBinding, DynamicTablesCheckTheirArguments) {
         {"kelmor.SetHJCMat(0, [1])", "The ID of HJC Mat should be larger than 0.\n"},
         {"kelmor.SetMRMat(1, [1,2,3,4,5,6,7,8,9,10])",
          "Error! The number of MR material parameters should be 11."},
-        {"kelmor.SetMRMat(1)", "Usage: kelmor.SetHJCMat(iNumber,afPara[11]);\n"},
+        {"kelmor.SetMRMat(1)", "Usage: kelmor.SetMRMat(iNumber,afPara[11]);\n"},
         {"kelmor.SetSatRockMat(1, [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24])",
          "Error! The number of MR material parameters should be 25."},
         {"kelmor.SetSatRockMat(0, [1])", "The ID of MR Mat should be larger than 0.\n"},
@@ -168,7 +168,7 @@ TEST_F(MaterialTablesBinding, DynamicTablesCheckTheirArguments) {
         {"kelmor.SetTransIsoMat(1, 1, 0.2, 1, 'b', [0, 0, 1])",
          "invalid transverse Poisson's ratio argument\r\n"},
         {"kelmor.SetCreepMat(1, 1, 2, 'c', 4)", "invalid kelvin viscosity argument\r\n"},
-        {"kelmor.BindJH2Mat(1)", "Usage: kelmor.BindMGMat(iNumber, iGroupLow, iGroupUp);\n"},
+        {"kelmor.BindJH2Mat(1)", "Usage: kelmor.BindJH2Mat(iNumber, iGroupLow, iGroupUp);\n"},
         {"kelmor.BindSatRockMat(1, 2)", "Usage: kelmor.BindSatRockMat(iNumber, iGroupLow, iGroupUp);\n"},
     });
     EXPECT_TRUE(JH2Mat_Table.empty());

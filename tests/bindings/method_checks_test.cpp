@@ -61,7 +61,7 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.Solver(1)", "Usage: dyna.Solver(<>);\r\n"},
         {"dyna.Clear(1)", "Usage: dyna.Clear();\r\n"},
         {"dyna.Restore(5)", "Invalid filename argument.\r\n"},
-        {"dyna.Restore()", "Usage: dyna.Save(filename);\n"},
+        {"dyna.Restore()", "Usage: dyna.Restore(filename);\n"},
         {"dyna.Save(5)", "Invalid strModelName argument.\r\n"},
         {"dyna.SolveFos(100, 1.5, 0.1, [0,0,0], 'a.sav')", "totalstage argument must be integer.\r\n"},
         {"dyna.SolveFos(100, 10, 0.1, [0,0,0], 5)", "Invalid strModelName argument.\r\n"},
@@ -80,7 +80,8 @@ TEST_F(MethodChecks, GridCommands) {
     for (const char* object : {"dyna", "kelmor"}) {
         const std::string o = object;
         Expect({
-            {(o + ".ImportGrid()").c_str(), "Usage: kelmor.ImportGrid(FileType[, FilePath]);\r\n"},
+            {(o + ".ImportGrid()").c_str(),
+             ("Usage: " + o + ".ImportGrid(FileType[, FilePath]);\r\n").c_str()},
             {(o + ".ImportGrid(0)").c_str(), kImportTypeRange},
             {(o + ".ImportGrid(8)").c_str(), kImportTypeRange},
             {(o + ".ImportGrid('nastran', 'a.dat')").c_str(), kImportTypeRange},

@@ -290,7 +290,7 @@ TEST_F(Vistal, ChannelMethodsAndTheirTexts) {
         {"sel.chn()", "1"},
         {"sel.new('a')", "Channel of the same name already exists."},
         {"sel.new(1)", "Invalid strChannelName."},
-        {"sel.new()", "Usage: sel.newchn(strChannelName);"},
+        {"sel.new()", "Usage: sel.new(strChannelName);"},
         {"sel.ref(5)", "iChannel must be between 0 and maxChannel(=1)"},
         {"sel.ref(1.5)", "Usage: sel.ref();\nUsage: sel.get(iChannel);\nsel.get(strChannelName);"},
         {"sel.ref(1, 2)", "Usage: sel.ref();\nUsage: sel.get(iChannel);\nsel.get(strChannelName);"},
@@ -496,8 +496,8 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
     const std::string from = OutputSize();
     ASSERT_TRUE(engine.Run("result.ShowStep(); result.GetStepNum(1); result.clear(1); doc.CalcDone(1);"));
     EXPECT_EQ(OutputSince(from),
-              "Usage: result.ShowStep(iStep);Usage: var n = result.GetResStepNum();"
-              "Usage: result.Clear();Usage: doc.CalcDone();");
+              "Usage: result.ShowStep(iStep);Usage: var n = result.GetStepNum();"
+              "Usage: result.clear();\r\nUsage: doc.ClearResult();Usage: doc.CalcDone();");
     for (int s = 0; s < 8; ++s) {
         EXPECT_EQ(set->GetRecord(0, 0)->GetDouble(0, s), s < 4 ? 0.0 : 1e9) << s;
         EXPECT_EQ(set->GetRecord(1, 1)->GetDouble(0, s), s < 4 ? 1.2e9 : (1e9 * 1.2) * 1.2) << s;
@@ -517,7 +517,8 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
     EXPECT_EQ(rows[3][4 * 6], "1.2e+09");
     EXPECT_EQ(rows[7][4 * 6], "1.44e+09");
     EXPECT_EQ(engine.ErrorOf("result.dump(1)"), "Invalid filename argument");
-    EXPECT_EQ(engine.ErrorOf("result.dump('a', 'b')"), "Usage: dumpresult();\nUsage: dumpresult(filename);");
+    EXPECT_EQ(engine.ErrorOf("result.dump('a', 'b')"),
+              "Usage: result.dump();\nUsage: result.dump(filename);");
     EXPECT_EQ(engine.ErrorOf("result.dump('no/such/folder/r.txt')"), "Can not open file for writing.");
     EXPECT_EQ(engine.ErrorOf("DelVar(1.5)"), "Invalid iVar argument.");
     EXPECT_EQ(engine.ErrorOf("DelVar('0')"), "Invalid iVar argument.");

@@ -41,6 +41,7 @@
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
 #include "kernel/core/state.h"
+#include "kernel/particles/ball.h"
 #include "runtime/document/result_server.h"
 #include "runtime/model/model.h"
 
@@ -852,4 +853,56 @@ TEST_F(GuiProgram, JumpNextSkipsTheSolveAndCancelTaskBreaksTheScript) {
     EXPECT_EQ(Shown().find("not reached\r\n"), std::string::npos);
     EXPECT_FALSE(Doc()->IsBreakRequested());
     Screenshot("jump_next_cancel");
+}
+
+// A model of particles alone, solved: its result steps reach the window, and the velocity
+// component Vx picked in the tree shows as contours of the particles whose legend spans the
+// kernel's least and greatest Vx.
+TEST_F(GuiProgram, AParticleModelShowsItsVelocityContours) {
+    Start();
+    Type(
+        "dyna.Set(\"Gravity 0 -9.81 0\"); dyna.Set(\"If_Virtural_Mass 0\"); dyna.Set(\"Time_Step 1e-4\"); "
+        "for (var i = 0; i < 20; ++i) sabulo.SingleCreate(1, 1, 0.1, 0.25 * i, 0.05 * (i % 3), 0); "
+        "sabulo.SetMat(2500, 1e7, 0.25, 0, 0, 30, 0, 0); sabulo.SetModel(\"linear\"); "
+        "for (var i = 1; i <= 20; ++i) sabulo.SetParticleValue(i, \"Velocity\", 0.05 + 0.01 * i, 1); "
+        "dyna.Set(\"Output_Interval 50\"); dyna.Solve(100); print(\"solved\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    ASSERT_EQ(Doc()->StepCount(), 2);
+    CDispView* tree = Doc()->ModelFrame()->Tree();
+    CDispCtrl& ctrl = tree->GetDispCtrl();
+    HTREEITEM vx = nullptr;
+    for (const auto& var : ctrl.GetResultRoot()->m_vChildren)
+        if (var->m_sText == "Velocity" && !var->m_vChildren.empty()) vx = var->m_vChildren[0].get();
+    ASSERT_NE(vx, nullptr) << "no Velocity in the result tree";
+    ASSERT_EQ(vx->m_sText, "Vx");
+    tree->expandAll();
+    Settle();
+    tree->scrollToItem(tree->WidgetItem(vx));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, PointOn(tree, tree->WidgetItem(vx), 1));
+    Settle();
+    EXPECT_EQ(Doc()->DispState().m_iShowMode, 1);
+    EXPECT_EQ(ctrl.GetItemCheck(vx), TS_RADIO_ON);
+    double lo = 1e300, hi = -1e300;
+    for (const Ball& b : Balls) {
+        lo = std::min(lo, b.Velocity[0]);
+        hi = std::max(hi, b.Velocity[0]);
+    }
+    ASSERT_LT(lo, hi);
+    EXPECT_NEAR(lo, 0.06, 1e-3);  // the horizontal speeds set, unchanged by the fall
+    EXPECT_NEAR(hi, 0.25, 1e-3);
+    const CDisplayRecords& d = Doc()->m_oDisplay;
+    EXPECT_NEAR(d.m_oFacePrims.m_dValMin, lo, 1e-6 * hi);  // the particles' values are floats
+    EXPECT_NEAR(d.m_oFacePrims.m_dValMax, hi, 1e-6 * hi);
+    ASSERT_EQ(d.m_oParticlePrims.m_nCount, 20);
+    ASSERT_FALSE(d.m_oLegend.m_saLabels.empty());
+    EXPECT_NEAR(std::stod(d.m_oLegend.m_saLabels.front()), lo, 1e-3 * hi) << d.m_oLegend.m_saLabels.front();
+    EXPECT_NEAR(std::stod(d.m_oLegend.m_saLabels.back()), hi, 1e-3 * hi) << d.m_oLegend.m_saLabels.back();
+    EXPECT_NE(d.m_strTitle.find("Vx"), std::string::npos) << d.m_strTitle;
+    // The slowest and the fastest particle take the two ends of the colour map.
+    const std::uint8_t* slow = &d.m_oParticlePrims.m_pRGBA[0];
+    const std::uint8_t* fast = &d.m_oParticlePrims.m_pRGBA[4 * 19];
+    EXPECT_NE(std::vector<int>(slow, slow + 3), std::vector<int>(fast, fast + 3));
+    Screenshot("particle_velocity_contours");
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -94,6 +95,165 @@ TEST_F(ParticleOnFace, DroppedSphereReboundsAtItsImpactSpeed) {
     ASSERT_TRUE(touched);
     EXPECT_NEAR(Balls[i].Velocity[2], v0, 0.01 * v0);
     EXPECT_NEAR(touching * Time_Step, T, 0.02 * T);
+}
+
+// A sphere thrown at the floor from 5 mm, beyond the detection tolerance, so that its contact
+// is an ordinary one found on a renewal cycle. Against the spring-dashpot answer of the
+// particle's mass m, the contact's Kn and damping ratio z (the face does not move):
+// w = sqrt(Kn / m), wd = w sqrt(1 - z^2), contact time pi / wd, deepest overlap
+// v0 / w exp(-z acos(z) / sqrt(1 - z^2)), restitution exp(-pi z / sqrt(1 - z^2)).
+struct Bounce {
+    double contactTime = 0.0;
+    double lowest = 1e300;  // lowest centre height
+    double restitution = 0.0;
+    bool ordinaryContact = false;
+};
+
+Bounce Drop_On_Floor(int model, double viscDamp, double v0, double dt) {
+    Time_Step = dt;
+    Floor(2);
+    const int i = Particle(2, 0.05, 0.055, model, 0.0, 0.0);
+    Ball_Set_Single_Prop("ViscDamp", viscDamp, 1, 1);
+    EXPECT_TRUE(Balls[i].PFContacts.empty());
+    Balls[i].Velocity[2] = -v0;
+    Bounce r;
+    bool touched = false;
+    int touching = 0;
+    for (int k = 0; k < 200000; ++k) {
+        partfix::Cycle();
+        const double z = Balls[i].Centroid[2];
+        r.lowest = std::min(r.lowest, z);
+        if (z < 0.05) {
+            if (!touched)
+                r.ordinaryContact =
+                    Balls[i].PFContacts.size() == 1 && Balls[i].PFContacts[0].IfIniContact == 0;
+            touched = true;
+            ++touching;
+        } else if (touched) {
+            break;
+        }
+    }
+    r.contactTime = touching * dt;
+    r.restitution = Balls[i].Velocity[2] / v0;
+    return r;
+}
+
+struct DropCase {
+    int incremental;  // If_Particle_NForce_Incremental
+    int model;
+    double z;  // damping ratio of the face contact (the particle's ViscDamp)
+};
+
+class DroppedSphere : public ParticleOnFace, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DroppedSphere, BouncesAsASpringDashpotFromTheTouch) {
+    const DropCase c = GetParam();
+    If_Particle_NForce_Incremental = static_cast<uint8_t>(c.incremental);
+    const double r = 0.05, m = 4.0 / 3.0 * Pi * r * r * r * 2500.0, w = std::sqrt(Kn / m);
+    const double wd = w * std::sqrt(1.0 - c.z * c.z), v0 = 1.0;
+    const Bounce b = Drop_On_Floor(c.model, c.z, v0, Pi / w / 10000.0);
+    EXPECT_TRUE(b.ordinaryContact);
+    const double deepest = v0 / w * std::exp(-c.z * std::acos(c.z) / std::sqrt(1.0 - c.z * c.z));
+    // The turn-back point: the sphere touches, then turns back at the deepest overlap.
+    EXPECT_NEAR(b.lowest, r - deepest, 1e-6 * r);
+    EXPECT_NEAR(b.contactTime / (Pi / wd), 1.0, 0.01);
+    EXPECT_NEAR(b.restitution / std::exp(-Pi * c.z / std::sqrt(1.0 - c.z * c.z)), 1.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothNormalForceModes, DroppedSphere,
+    ::testing::Values(DropCase{1, PModel_BrittleMC, 0.0}, DropCase{1, PModel_BrittleMC, 0.1},
+                      DropCase{0, PModel_BrittleMC, 0.0}, DropCase{0, PModel_BrittleMC, 0.1},
+                      DropCase{1, PModel_Linear, 0.0}, DropCase{1, PModel_Linear, 0.1},
+                      DropCase{1, PModel_IdealMC, 0.1}, DropCase{0, PModel_IdealMC, 0.1}));
+
+// The face contact's restitution is that of a pair of spheres whose contact has the same
+// damping ratio: a pair of equal spheres (Kn in series, reduced mass m / 2) with ViscDamp z
+// has the ratio sqrt(2) z.
+TEST_F(ParticleOnFace, RestitutionOfTheFaceIsThatOfThePairOfTheSameDampingRatio) {
+    const double z = 0.1, r = 0.05, m = 4.0 / 3.0 * Pi * r * r * r * 2500.0, v0 = 1.0;
+    double pair[2], face[2];
+    for (int mode = 0; mode <= 1; ++mode) {
+        partfix::Reset();
+        If_Particle_NForce_Incremental = static_cast<uint8_t>(mode);
+        const double w = std::sqrt(Kn / m);
+        face[mode] = Drop_On_Floor(PModel_BrittleMC, z, v0, Pi / w / 1000.0).restitution;
+        partfix::Reset();
+        If_Particle_NForce_Incremental = static_cast<uint8_t>(mode);
+        Time_Step = Pi / w / 1000.0;
+        partfix::Add(2, r, -0.0525, 0.0, 0.0);
+        partfix::Add(2, r, 0.0525, 0.0, 0.0);
+        partfix::Material(2500.0, 1e8, 0.25, 0, 0, 0, 0.0, z / std::sqrt(2.0));
+        Ball_Set_Single_Prop("Kn", 2.0 * Kn, 1, 1);
+        Ball_Set_Model(PModel_BrittleMC, 1, 1);
+        ASSERT_TRUE(Balls[0].PPContacts.empty());
+        Balls[0].Velocity[0] = v0 / 2.0;
+        Balls[1].Velocity[0] = -v0 / 2.0;
+        bool touched = false;
+        for (int k = 0; k < 200000; ++k) {
+            partfix::Cycle();
+            if (partfix::Gap(0, 1) < 0.0)
+                touched = true;
+            else if (touched)
+                break;
+        }
+        ASSERT_TRUE(touched);
+        pair[mode] = (Balls[1].Velocity[0] - Balls[0].Velocity[0]) / v0;
+        EXPECT_NEAR(face[mode] / pair[mode], 1.0, 0.01) << "normal force mode " << mode;
+    }
+}
+
+// A sphere let fall from 3 mm under gravity, settled by its contact damping alone, rests on the
+// face at the overlap m g / Kn in both modes (no force and no dashpot across the gap).
+TEST_F(ParticleOnFace, DampedSphereComesToRestOnTheFace) {
+    const double r = 0.05, m = 4.0 / 3.0 * Pi * r * r * r * 2500.0, g = 9.81;
+    for (int mode = 0; mode <= 1; ++mode) {
+        partfix::Reset();
+        If_Particle_NForce_Incremental = static_cast<uint8_t>(mode);
+        Time_Step = 1e-5;
+        Gravity[2] = -g;
+        Floor(2);
+        const int i = Particle(2, r, r + 0.003, PModel_BrittleMC, 30.0, 0.0);
+        Ball_Set_Single_Prop("ViscDamp", 0.7, 1, 1);
+        ASSERT_TRUE(Balls[i].PFContacts.empty());
+        partfix::Cycle(20000);
+        EXPECT_NEAR(r - Balls[i].Centroid[2], m * g / Kn, 0.005 * m * g / Kn) << "mode " << mode;
+        EXPECT_NEAR(Balls[i].Velocity[2], 0.0, 1e-6) << "mode " << mode;
+    }
+}
+
+// A sphere falling past the edge of a small square face (half width 0.1, its contact points
+// shrunk towards the centre by Shrunken_Ratio) meets it as an edge contact: in the incremental
+// mode it feels nothing until its surface reaches the edge, then it is thrown back up.
+TEST_F(ParticleOnFace, EdgeContactStartsAtTheTouchOfTheEdge) {
+    const double r = 0.05, s = 0.1 * (1.0 - Shrunken_Ratio), x = 0.12, v0 = 1.0;
+    Time_Step = 1e-6;
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 1,
+                       {{-0.1, -0.1, 0}, {0.1, -0.1, 0}, {0.1, 0.1, 0}, {-0.1, 0.1, 0}});
+    const int i = partfix::Add(2, r, x, 0, 0.06);
+    partfix::Material(2500.0, 1e8, 0.25, 0, 0, 0.0, 0.0, 0.0);
+    Ball_Set_Single_Prop("Kn", Kn, 1, 1);
+    Ball_Set_Single_Prop("Kt", Kn, 1, 1);
+    Ball_Set_Model(PModel_BrittleMC, 1, 1);
+    Balls[i].Velocity[2] = -v0;
+    bool found = false, touched = false;
+    for (int k = 0; k < 200000 && Balls[i].Velocity[2] < 0.0; ++k) {
+        partfix::Cycle();
+        const double* c = Balls[i].Centroid;
+        const double d = std::hypot(c[0] - s, c[2]);
+        found = found || !Balls[i].PFContacts.empty();
+        if (d > r) {
+            ASSERT_FALSE(touched) << "the edge is passed";
+            ASSERT_EQ(Balls[i].Velocity[2], -v0) << "a force before the touch at distance " << d;
+        } else {
+            touched = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    ASSERT_EQ(Balls[i].PFContacts.size(), 1u);
+    EXPECT_EQ(Balls[i].PFContacts[0].ContactType, 3);
+    EXPECT_TRUE(touched);
+    EXPECT_GE(Balls[i].Velocity[2], 0.0);  // turned back by the edge
 }
 
 struct InclineCase {

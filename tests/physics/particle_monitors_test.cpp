@@ -1,9 +1,9 @@
 // "pa_" monitor values: a disc falling from rest under g reads pa_yvel = -g t after every step
 // (the explicit step gives v_n = -g n dt exactly), pa_ydis its displacement, pa_kinetic_energy
-// m v^2 / 2; the continuum keys are refused when the monitor is set up, an unknown key stops
-// the run; the monitor file writer records -g t at every monitored cycle. History regions over
-// a uniform lattice (by group, box or sphere) average to the lattice's common value and sum to
-// count times it; a switched-off particle is never counted.
+// m v^2 / 2; an unknown key is refused when the monitor is set up and stops the run at output; the monitor
+// file writer records -g t at every monitored cycle. History regions over a uniform lattice (by group, box or
+// sphere) average to the lattice's common value and sum to count times it; a switched-off particle is never
+// counted.
 #include "kernel/particles/particle_monitors.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(ParticleMonitors, FallingDiscReadsMinusGT) {
     EXPECT_NEAR(Ball_Get_Monitor_Value("pa_kinetic_energy", 0), 0.5 * Balls[0].Mass * v * v, 1e-15);
     EXPECT_NEAR(Ball_Get_Monitor_Value("pa_in_angle", 0), 0.0, 1e-12);
     testing::internal::CaptureStderr();
-    EXPECT_NE(monitor("particle", "pa_pcmm_pressure", 0, 0, 0), 0);
+    EXPECT_NE(monitor("particle", "pa_nothing", 0, 0, 0), 0);
     EXPECT_EQ(Ball_Get_Monitor_Value("pa_nothing", 0), 0.0);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Stop_Cal, 1);

@@ -96,4 +96,33 @@ TEST_F(SlopeSafetyFactor, CohesionlessInfiniteSlopeSlidesAtTanPhiOverTanBeta) {
     EXPECT_NEAR(f, expected, 0.05 * expected);
 }
 
+// The trials cycle without the run pre-check: Rayleigh damping switched on while the elements'
+// coefficients are not set stops the search before its first cycle, with the refusal's text.
+TEST_F(SlopeSafetyFactor, RayleighDampingWithoutCoefficientsStopsTheSearch) {
+    ASSERT_EQ(GenBrick3DKernel(1.0, 1.0, 1.0, 1, 1, 1, 1), 0);
+    model_1(Model_MC);
+    prop_1(2000.0, 1e8, 0.25, 0.0, 1e5, 30.0, 0.0, 1);
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        if (n->Coord0[2] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
+    Gravity[2] = -9.8;
+    Apply_Gravity();
+    const std::string reference = (folder / "reference.sav").string();
+    ASSERT_EQ(save(reference.c_str()), 0);
+    If_Cal_Rayleigh = 1;
+    host.ClearRecords();
+    const int32_t cycles = Iter_Now;
+    const double key[3] = {1.0, 1.0, 1.0};
+    const double f = Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(100, 0.01, key, reference.c_str());
+    Loud();
+    EXPECT_EQ(f, -1.0);
+    EXPECT_EQ(Stop_Cal, 1);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_EQ(n->Displace[2], 0.0);
+    EXPECT_LE(Iter_Now, cycles + 1);  // the search's own count only
+    bool named = false;
+    for (const auto& m : host.Messages())
+        named =
+            named || m.text.find("Group 1 element 1: Rayleigh damping is switched on") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 }  // namespace

@@ -113,7 +113,7 @@ expectThrows(function () { kelmor.SetRayleighDampByGroup(1, 2, 1, "2"); }, "inva
 expectThrows(function () { kelmor.ClearStress(1); }, "Usage: kelmor.ClearStress();\n");
 expectThrows(function () { kelmor.ClearStressByGroup(0.5); }, "igroup argument must be integer.\r\n");
 expectThrows(function () { kelmor.ClearStressByCylinder([0, 0, 0], [0, 0, 1], "r", 1); }, "invalid fRad1 argument.\r\n");
-expectThrows(function () { kelmor.UpdateIFaceMesh(0); }, "Usage: kelmor.JointByGrp();\n");
+expectThrows(function () { kelmor.UpdateIFaceMesh(0); }, "Usage: kelmor.UpdateIFaceMesh();\n");
 expectThrows(function () { kelmor.InitialBlockState(1); }, "Usage: kelmor.InitialBlockState();\n");
 expectThrows(function () { kelmor.CalElemStiffMatrix(1); }, "Usage: kelmor.CalElemStiffMatrix();\n");
 check(kelmor.GetNodeValue(kelmor.GetNodeID(1, 1, 1), "LocalDamp") === 0.8, "refused calls change no damping");

@@ -78,7 +78,7 @@ var kinds = [
     [function () { pfly.ExportGroundTargetInfo(78, [0, 1], [-10, 10], [20], [0, 1], 1, 2); },
      "Error. The component of \"divno\" should be larger than 0.\r\n"],
     [function () { pfly.ExportGroundTargetInfo(78, [0, 1], [-10, 10], [20, 2], [0, 1], 1); },
-     "Usage: pfly::ExportGroundTargetInfo( <fCriE, fx[2], fz[2], divno[2], fTargetB[2], iGrpL, iGrpU [, iExportFlag] > );\r\n"],
+     "Usage: pfly.ExportGroundTargetInfo( <fCriE, fx[2], fz[2], divno[2], fTargetB[2], iGrpL, iGrpU [, iExportFlag] > );\r\n"],
     [function () { pfly.ExportGroundStatiInfo(0, 0, 0, 1, 1, 0, 1, 2); }, "\"iRadNo\" should be larger than 0.\r\n"],
     [function () { pfly.ExportGroundStatiInfo(0, 0, 0, 0, 1, 1, 1, 2); }, "\"fRadBegin\" should be larger than 0.0.\r\n"],
     [function () { pfly.ExportGroundStatiInfo(0, 0, "z", 1, 1, 1, 1, 2); }, "invalid fcz argument\r\n"],

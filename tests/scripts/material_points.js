@@ -81,7 +81,7 @@ expectThrows(function () { pcmm.SetModelByGroup("DP", 1.5, 2); }, "grouplow argu
 expectThrows(function () { pcmm.SetModelByCoord("DP", 0, 1, 0, 1, "z", 1); }, "invalid z0 argument\r\n");
 expectThrows(function () { pcmm.SetKGVByGroup("K", 1, 1, 1, 1); }, "invalid K argument\r\n");
 expectThrows(function () { pcmm.ApplyQuietBoundByCoord(0, 1, 0, 1, 0); },
-             "Usage: pcmm::ApplyQuietBoundByCoord(x0, x1, y0, y1, z0, z1);\r\n");
+             "Usage: pcmm.ApplyQuietBoundByCoord(x0, x1, y0, y1, z0, z1);\r\n");
 expectThrows(function () { pcmm.ApplyQuietBoundByCoord(0, 1, "y", 1, 0, 1); }, "invalid y0 argument\r\n");
 expectThrows(function () { mpm.SetModelByGroup("DP", 1); }, "Usage: mpm.SetModelByGroup(strModelName,groupLow,groupUp);\r\n");
 expectThrows(function () { mpm.SetKGVByGroup(1, 2, 3, 1); }, "Usage: mpm.SetKGVByGroup( K, G, V, groupLow, groupUp);\r\n");

@@ -125,7 +125,7 @@ var cases = [
     // Values.
     [function () { sabulo.GetParticleValue(0, 'Mass'); }, "Particle IDNo argument must be positive.\r\n"],
     [function () { sabulo.GetParticleValue(1, 'Mass', 1, 1); },
-     "Usage: sabulo.GetParticleVal(<IDNo, msValueName[,iflag]>);\r\n"],
+     "Usage: sabulo.GetParticleValue(<IDNo, msValueName[,iflag]>);\r\n"],
     [function () { sabulo.GetParticleValue(99, 'Mass'); }, "Failed to get parameter.\r\n"],
     [function () { sabulo.GetParticleValue(1, 'NoSuchValue'); }, "Failed to get parameter.\r\n"],
     [function () { sabulo.SetParticleValue(1, 'Mass', 1); }, null],

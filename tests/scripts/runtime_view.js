@@ -130,7 +130,7 @@ var usage = [
     ["draw.polygon('x', 0, 0, 1, 0, 0, 0, 1, 0)", "Invalid x0 argument"],
     ["draw.clear(1, 2)", "Usage: draw.clear();\nUsage: draw.clear([polygon | point | line3d]);"],
     ["draw.clear('point')", undefined],
-    ["draw.setcolor(1, 2)", "Usage: draw.setcolor(r, g, b);"],
+    ["draw.setcolor(1, 2)", "Usage: draw.SetColor(r, g, b);\nUsage: draw.setcolor(r, g, b);"],
     ["draw.SetColor(1, 2, '3')", "Invalid b argument"],
     ["draw.Set('AutoZoom')", "Usage: draw.Set(<vName>, <value>);"],
     ["draw.Set(1, true)", "Invalid vName argument"],
@@ -187,9 +187,9 @@ for (var g = 0; g < geometric.length; ++g) {
     check(typeof eval(geometric[g]) === "string", geometric[g] + " returns a reference");
 }
 var refusals = [
-    ["sel.box(node, 0, 1, 0, 1, 0)", "Usage: sel.box(ObjType, x0, x1, y0, y1, z0, z1);\nel.Box(ObjType, x0, x1, y0, y1, z0, z1, add | sub | int);"],
-    ["sel.sphere(node, 0, 0, 0, 1)", "Usage: sel.sphere(ObjType, cx, cy, cz, r, R);\nel.sphere(ObjType, cx, cy, cz, r, R, add | sub | int);"],
-    ["sel.cyl(node, 0, 0, 0, 1, 1, 1, 1)", "Usage: sel.cyn(ObjType, x0, y0, z0, x1, y1, z1, r, R);\nel.cyn(ObjType, x0, y0, z0, x1, y1, z1, r, R, add | sub | int);"],
+    ["sel.box(node, 0, 1, 0, 1, 0)", "Usage: sel.box(ObjType, x0, x1, y0, y1, z0, z1);\nUsage: sel.box(ObjType, x0, x1, y0, y1, z0, z1, add | sub | int);"],
+    ["sel.sphere(node, 0, 0, 0, 1)", "Usage: sel.sphere(ObjType, cx, cy, cz, r, R);\nUsage: sel.sphere(ObjType, cx, cy, cz, r, R, add | sub | int);"],
+    ["sel.cyl(node, 0, 0, 0, 1, 1, 1, 1)", "Usage: sel.cyl(ObjType, x0, y0, z0, x1, y1, z1, r, R);\nUsage: sel.cyl(ObjType, x0, y0, z0, x1, y1, z1, r, R, add | sub | int);"],
     ["sel.box(edge, 0, 1, 0, 1, 0, 1)", "Invalid type."],
     ["sel.box('nodes', 0, 1, 0, 1, 0, 1)", "Invalid type."],
     ["sel.box(node, 0, 1, 0, 1, 0, 1, 'int')", "Invalid type."],

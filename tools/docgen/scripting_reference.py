@@ -111,9 +111,22 @@ def usage_cell(usage):
     return "<br>".join("`" + l.replace("|", "\\|").replace("`", "'") + "`" for l in lines)
 
 
+def usage_names_method(obj, method, usage):
+    """A usage line names the method it belongs to ("obj.Method(" or, for a global function,
+    "Method(" at a word start): a line copied from another method misleads its reader."""
+    if not usage:
+        return True
+    name = (obj + "." if obj else "") + method
+    return re.search(r"(?<![\w.:])" + re.escape(name) + r"\s*\(", usage) is not None
+
+
 def build(bin_dir, descriptions):
     methods, empty = published(bin_dir)
     problems = []
+    for obj, method, usage in methods:
+        if not usage_names_method(obj, method, usage):
+            problems.append("%s%s: its usage line names another method: %s"
+                            % (obj + "." if obj else "", method, " ".join(usage.split())))
     order = []
     for obj, _, _ in methods:
         if obj not in order:

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -121,6 +122,24 @@ TEST_P(RayleighDampTest, RigidTranslationFeelsOnlyTheMassPart) {
     const double share = alpha * elem->Density * elem->Volume / elem->TotalVertex;
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
         for (int j = 0; j < 3; ++j) EXPECT_NEAR(elem->Nodes[i]->InternalForce[j], share * v[j], 1e-9 * share);
+}
+
+// Coefficients left at the reset's mark are no coefficients: a rigid translation of such an
+// element feels no force (at -1 the mass part pushed along the motion, feeding energy in).
+TEST_P(RayleighDampTest, CoefficientsNotSetAddNothing) {
+    Reset_All_Element_Material();
+    ASSERT_EQ(elem->RayleighDampM, Rayleigh_Not_Set);
+    MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+    for (int32_t i = 0; i < elem->TotalVertex; ++i)
+        elem->Nodes[i]->Velocity[0] = 1.0 + elem->Nodes[i]->Coord[0];
+    for (auto [k, m] : {std::pair{Rayleigh_Not_Set, Rayleigh_Not_Set}, std::pair{1e-2, Rayleigh_Not_Set},
+                        std::pair{Rayleigh_Not_Set, 0.3}}) {
+        elem->RayleighDampK = k;
+        elem->RayleighDampM = m;
+        Cal_Rayleigh_Damp();
+        for (BlockNode* n : Node_Vector)
+            for (double f : n->InternalForce) EXPECT_EQ(f, 0.0) << "K " << k << ", M " << m;
+    }
 }
 
 TEST_P(RayleighDampTest, SwitchedOffOrZeroCoefficientsOrNoModelAddNothing) {

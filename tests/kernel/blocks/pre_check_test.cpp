@@ -121,8 +121,48 @@ TEST_F(PreCheck, RayleighCoefficientsOnlyWhenRayleighDampingIsOn) {
     first->RayleighDampK = -1.0;
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
     If_Cal_Rayleigh = 1;
+    common.m_iLanguage = tovrix::LANG_CHINESE;
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
     EXPECT_EQ(Shown(), "error!\n  3 组 1 号 单元 开启了瑞利阻尼计算，但刚度阻尼或质量阻尼未赋值!\n");
+}
+
+// The mesh set-up leaves the Rayleigh coefficients not set: Rayleigh damping switched on is
+// refused, in the host's language, until a damping condition sets both on every live element;
+// the check alone (for the safety-factor trials) refuses the same.
+TEST_F(PreCheck, RayleighDampingWithoutCoefficientsIsRefused) {
+    TwoElements();
+    Reset_All_Element_Material();
+    EXPECT_EQ(first->RayleighDampK, Rayleigh_Not_Set);
+    EXPECT_EQ(second->RayleighDampM, Rayleigh_Not_Set);
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next)
+        e->Cohesion = e->Tension = e->FrictionAngle = e->DilationAngle = 0.0;
+    EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
+    EXPECT_EQ(PreCheck_Rayleigh_Coefficients(), 0);
+    If_Cal_Rayleigh = 1;
+    const std::string english =
+        "error!\n  Group 3 element 1: Rayleigh damping is switched on (If_Cal_Rayleigh 1), but its stiffness "
+        "or "
+        "mass damping coefficient is not set!\n";
+    const auto refused = [&](int (*check)(), const std::string& text) {
+        host.ClearRecords();
+        Stop_Cal = 0;
+        EXPECT_EQ(check(), -1);
+        EXPECT_EQ(Stop_Cal, 1);
+        EXPECT_EQ(Shown(), text);
+    };
+    refused(&Check_Model_Parameters_Before_Cal, english);
+    refused(&PreCheck_Rayleigh_Coefficients, english);
+    // One coefficient set, then both on the first element only: the second is named.
+    first->RayleighDampK = 1e-3;
+    refused(&Check_Model_Parameters_Before_Cal, english);
+    first->RayleighDampM = 0.0;
+    const std::string secondText = "error!\n  Group 3 element 2: " + english.substr(english.find("Rayleigh"));
+    refused(&Check_Model_Parameters_Before_Cal, secondText);
+    refused(&PreCheck_Rayleigh_Coefficients, secondText);
+    second->RayleighDampK = second->RayleighDampM = 0.0;
+    EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
+    EXPECT_EQ(PreCheck_Rayleigh_Coefficients(), 0);
 }
 
 TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {

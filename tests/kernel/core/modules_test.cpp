@@ -238,6 +238,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Bar_Monitor_Value", "bar_monitors"},
         {"Bar_Region_Value", "bar_monitors"},
         {"Bar_Host_Segment", "bar_monitors"},
+        {"Bar_Write_Info_File", "bar_info_file"},
         {"Link_Record_Count", "links"},
         {"Link_Host_Record", "links"},
         {"FracSeepage_Elem_Count", "frac_seepage"},
@@ -246,10 +247,12 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"FracSeepage_Node_Centre", "frac_monitors"},
         {"FracSeepage_Monitor_Value", "frac_monitors"},
         {"FracSeepage_Region_Value", "frac_monitors"},
+        {"FracSeepage_Global_Value", "frac_monitors"},
         {"Ball_Cal_PP_Stiff_From_Elem", "femdem_evolve"},
         {"Ball_PoreSeepage_Couple", "particle_pore_coupling"},
         {"Particle_Monitor_Value", "particle_monitors"},
         {"Particle_Region_Value", "particle_monitors"},
+        {"Particle_Global_Value", "particle_monitors"},
         {"KillFailedElements", "block_to_particles"},
     };
     const ModuleRegistry& modules = kelmor::Kernel_Modules();

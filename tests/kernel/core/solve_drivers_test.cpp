@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,8 +97,13 @@ TEST_F(Drivers, SolveBelowTheRatioRunsOneCycleAndPrintsStartAndEndTexts) {
     const std::string out = host.Output();
     EXPECT_EQ(out.find("begin to solve, solve ratio is 1.000000e-05\r\n" + std::string(47, '*') + "\r\n"), 0u)
         << out;
-    EXPECT_NE(out.find("Solution done, time cost "), std::string::npos);
+    const std::size_t cost = out.find("Solution done, time cost ");
+    ASSERT_NE(cost, std::string::npos);
     EXPECT_EQ(out.substr(out.size() - 8), " sec\r\n\r\n");
+    // A one-cycle solve takes a fraction of a second, which the line shows (not a whole 0).
+    const double seconds = std::strtod(out.c_str() + cost + 25, nullptr);
+    EXPECT_GT(seconds, 0.0) << out;
+    EXPECT_LT(seconds, 60.0) << out;
     EXPECT_TRUE(host.Messages().empty()) << Messages();
 }
 

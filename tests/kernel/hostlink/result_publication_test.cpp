@@ -298,3 +298,217 @@ TEST_F(Publication, BarSegmentAndLinkRowsCarryTheirValues) {
 }
 
 }  // namespace
+
+#include "kernel/gas/gas_exports.h"
+#include "kernel/gas/shock_wave_solver.h"
+#include "kernel/particles/ball.h"
+#include "runtime/document/disp_document.h"
+
+namespace {
+
+// A result file pair reopened by a store of its own, as the result import does.
+class PairReader : public IDispDocument {
+public:
+    PairReader(const std::filesystem::path& uvr, std::uint64_t elems)
+        : elems_(elems), server_(this, nullptr) {
+        EXPECT_EQ(server_.GetWorkSet()->ImportUvrFile(uvr.string()), 0) << server_.GetFileError();
+    }
+    CDispDocState& DispState() override { return state_; }
+    UniRst::CUniResultSvr* ResultServer() override { return &server_; }
+    std::uint64_t GetModelElemCount() const override { return elems_; }
+    std::uint64_t GetModelNodeCount() const override { return 0; }
+    std::string GetDocPath() const override { return {}; }
+    std::int64_t Steps() const { return server_.GetStepCount(); }
+    // Component comp, slot s of host element row of variable name in the last step; NaN when absent.
+    double Value(const std::string& name, std::uint64_t row, int comp, int slot) {
+        if (server_.SetCurDrawingStep(server_.GetStepCount() - 1) != 0) return std::nan("");
+        const auto& vars = server_.GetStepVars();
+        for (std::size_t v = 0; v < vars.size(); ++v) {
+            if (vars[v].sName != name) continue;
+            std::vector<double> record(std::size_t(vars[v].nCompCount) * vars[v].nPerElem);
+            if (!server_.ReadStepValues(static_cast<int>(v), row, 1, record.data())) return std::nan("");
+            return record[std::size_t(comp) * vars[v].nPerElem + slot];
+        }
+        return std::nan("");
+    }
+
+private:
+    std::uint64_t elems_;
+    CDispDocState state_;
+    UniRst::CUniResultSvr server_;
+};
+
+class ParticlePublication : public Publication {
+protected:
+    void TearDown() override {
+        Balls.clear();
+        ShockWave_Reset();
+        Publication::TearDown();
+    }
+    // count discs of radius 0.1 along x, particle i with velocity (i, -i, 0) and radius 0.1 + i/100.
+    void Discs(int count) {
+        for (int i = 0; i < count; ++i) {
+            const double c[3] = {0.25 * i, 3.0, 0.0};
+            Ball b = Ball_Make(c, 0.1 + 0.01 * i, 1, 1);
+            b.Velocity[0] = i;
+            b.Velocity[1] = -i;
+            b.Displace[1] = 0.001 * i;
+            b.Stress[3] = 100.0 * i;  // pure shear xy
+            b.FailType = i % 3;
+            Balls.push_back(b);
+        }
+    }
+    double Value(const char* name, std::uint64_t row, int comp, int slot) {
+        UniRst::CVarSet* snap = Newest();
+        const int var = Index(snap, name);
+        EXPECT_GE(var, 0) << name;
+        return var < 0 ? -999.0 : snap->GetRecord(var, row)->GetDouble(comp, slot);
+    }
+};
+
+// Twenty particles alone: three rows of 8, 8 and 4 particles; the block variables, "ParInfo",
+// the used flags and display shifts; slots past the fourth of the last row keep the prototype.
+TEST_F(ParticlePublication, TwentyParticlesFillThreeRowsOfEightEightAndFour) {
+    Discs(20);
+    Balls[3].PPContacts.resize(2);
+    Balls[3].PFContacts.resize(1);
+    Balls[3].PBContacts.resize(3);
+    Balls[17].Model = 0;  // ended
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(HostRunCount[kelmor::RunParticle], 3u);
+    Set_ResultData_To_Host(0, 5, 0.25);
+    ASSERT_EQ(doc->m_pResultSvr->GetStepCount(), 1);
+    EXPECT_EQ(VarNames(),
+              (std::vector<std::string>{"Displace", "Velocity", "Acceleration", "MagValue", "Stress",
+                                        "Strain", "PrincipalStress", "AverStress", "PlasticStrain", "ParInfo",
+                                        "Availability", "RDispShow"}));
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const std::uint64_t row = static_cast<std::uint64_t>(i / 8);
+        const int slot = i % 8;
+        EXPECT_EQ(Value("Velocity", row, 0, slot), Balls[i].Velocity[0]);
+        EXPECT_EQ(Value("Velocity", row, 1, slot), Balls[i].Velocity[1]);
+        EXPECT_NEAR(Value("MagValue", row, 1, slot), std::sqrt(2.0) * i, 1e-12 * (i + 1));
+        EXPECT_EQ(Value("Displace", row, 1, slot), Balls[i].Displace[1]);
+        EXPECT_EQ(Value("RDispShow", row, 1, slot), Balls[i].Displace[1]);
+        EXPECT_NEAR(Value("AverStress", row, 1, slot), std::sqrt(3.0) * 100.0 * i, 1e-9 * (i + 1));
+        EXPECT_EQ(Value("ParInfo", row, 0, slot), Balls[i].Rad);
+        EXPECT_EQ(Value("ParInfo", row, 4, slot), i % 3);
+        EXPECT_EQ(Value("Availability", row, 0, slot), i == 17 ? 0.0 : 1.0);
+    }
+    EXPECT_EQ(Value("ParInfo", 0, 1, 3), 2.0);
+    EXPECT_EQ(Value("ParInfo", 0, 2, 3), 1.0);
+    EXPECT_EQ(Value("ParInfo", 0, 3, 3), 3.0);
+    for (int slot = 4; slot < 8; ++slot) {
+        EXPECT_EQ(Value("Velocity", 2, 0, slot), 0.0);
+        EXPECT_EQ(Value("Availability", 2, 0, slot), 1.0);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Blocks and particles: the particle filler allocates only "ParInfo" after the block variables,
+// and the particle rows follow the solid rows.
+TEST_F(ParticlePublication, ParticlesOnBlocksShareTheBlockVariables) {
+    Quads(2, 1);
+    Discs(3);
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    EXPECT_EQ(VarNames(),
+              (std::vector<std::string>{"Displace", "Velocity", "Acceleration", "MagValue", "Stress",
+                                        "Strain", "PrincipalStress", "AverStress", "PlasticStrain", "Failure",
+                                        "ParInfo", "Availability", "RDispShow"}));
+    const std::uint64_t row = kelmor::Host_Run_First(kelmor::RunParticle);
+    EXPECT_EQ(row, 2u);
+    EXPECT_EQ(Value("Velocity", row, 0, 2), 2.0);
+    EXPECT_EQ(Value("ParInfo", row, 0, 1), Balls[1].Rad);
+    // A second step carries the particles' new values.
+    Balls[2].Velocity[0] = -7.5;
+    Set_ResultData_To_Host(0, 2, 0.0);
+    EXPECT_EQ(Value("Velocity", row, 0, 2), -7.5);
+}
+
+// FEM-DEM evolvement: particle k stands for block node k + 1 and shows once an element at that
+// node is removed; a particle beyond the nodes shows while live.
+TEST_F(ParticlePublication, EvolvingParticlesShowWhereAnElementWasRemoved) {
+    Quads(2, 1);  // nodes 1 2 3 / 4 5 6; element 1 over 1 2 5 4, element 2 over 2 3 6 5
+    Discs(7);
+    If_Cal_FEM_DEM_Evolvement = 1;
+    Elem_Vector[1]->Model = 0;
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    Set_ResultData_To_Host(0, 1, 0.0);
+    const std::uint64_t row = kelmor::Host_Run_First(kelmor::RunParticle);
+    const double expected[7] = {0, 1, 1, 0, 1, 1, 1};  // nodes 2, 3, 5, 6 touch element 2
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(Value("Availability", row, 0, k), expected[k]) << k;
+}
+
+// A gas grid alone: one "SkSave" record per host element, the corner cells' values in node
+// order, in the committed step and in the result file pair.
+class GasPublication : public ParticlePublication {
+protected:
+    void Check(int dim, const int32_t counts[3], const std::vector<int>& corners) {
+        const double lengths[3] = {3, 3, 2}, origin[3] = {0.5, 0.5, 0.5};
+        ASSERT_EQ(GenerateGrid(dim, lengths, counts, origin), 0);
+        for (std::size_t i = 0; i < ShockWave.Cells.size(); ++i) {
+            GasCell& g = ShockWave.Cells[i];
+            g.Pressure = 1e5 + i;
+            g.Density = 1.0 + 0.5 * i;
+            g.Velocity[0] = 3.0;
+            g.Velocity[1] = 4.0 * i;
+            g.Temp = 300.0 + i;
+            g.Solid = i % 2;
+            g.GasType = i == 5 ? 1.0 : 0.0;
+        }
+        ASSERT_GT(HostRunCount[kelmor::RunShockWave], 1u);
+        Set_ResultData_To_Host(0, 1, 0.0);
+        EXPECT_EQ(VarNames(), (std::vector<std::string>{"SkSave", "Availability", "RDispShow"}));
+        PairReader pair(folder / "model.uvr", kelmor::Host_Run_Total());
+        EXPECT_EQ(pair.Steps(), 1);
+        for (std::size_t s = 0; s < corners.size(); ++s) {
+            SCOPED_TRACE(s);
+            const GasCell& g = ShockWave.Cells[static_cast<std::size_t>(corners[s])];
+            const int k = static_cast<int>(s);
+            EXPECT_EQ(Value("SkSave", 1, 0, k), g.Pressure);
+            EXPECT_EQ(Value("SkSave", 1, 1, k), g.Density);
+            EXPECT_NEAR(Value("SkSave", 1, 2, k), std::hypot(3.0, g.Velocity[1]),
+                        1e-12 * (g.Velocity[1] + 3));
+            EXPECT_EQ(Value("SkSave", 1, 4, k), g.Velocity[1]);
+            EXPECT_EQ(Value("SkSave", 1, 6, k), g.Solid);
+            EXPECT_EQ(Value("SkSave", 1, 7, k), g.Temp);
+            EXPECT_EQ(Value("SkSave", 1, 8, k), g.GasType);
+            EXPECT_EQ(pair.Value("SkSave", 1, 0, k), g.Pressure);
+            EXPECT_EQ(pair.Value("SkSave", 1, 7, k), g.Temp);
+        }
+        EXPECT_EQ(Value("Availability", 1, 0, 0), 1.0);
+    }
+};
+
+TEST_F(GasPublication, TwoDimensionalCellsReachTheCornersOfTheQuadrilaterals) {
+    const int32_t counts[3] = {3, 3, 0};
+    Check(2, counts, {1, 2, 5, 4});
+}
+
+TEST_F(GasPublication, ThreeDimensionalCellsReachTheCornersOfTheHexahedra) {
+    const int32_t counts[3] = {3, 2, 2};
+    Check(3, counts, {1, 2, 5, 4, 7, 8, 11, 10});
+}
+
+// The stand-alone gas run publishes every OutputStep iterations and at its end, each step with
+// the cells' state of that moment.
+TEST_F(GasPublication, TheStandaloneRunPublishesItsCells) {
+    const double lengths[3] = {2, 2, 0}, origin[3] = {0.05, 0.05, 0};
+    const int32_t counts[3] = {20, 20, 0};
+    ASSERT_EQ(GenerateGrid(2, lengths, counts, origin), 0);
+    const double centre[3] = {1, 1, 0}, values[3] = {1.6, 0, 1e6};
+    ASSERT_EQ(SetFirePos(centre, 0.3, values), 0);
+    ShockWave.OutputStep = 5;
+    ASSERT_EQ(ShockWave_Run_Steps(ShockWave, 10), 0);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 3);  // iterations 5 and 10, and the end
+    EXPECT_EQ(Newest()->GetStep(), 10u);
+    // Host element 19 * 9 + 9 has the cell (9, 9) at its first corner.
+    const GasCell& g = ShockWave.Cells[static_cast<std::size_t>(ShockWave.Index(9, 9, 0))];
+    EXPECT_GT(g.Pressure, 0.0);
+    EXPECT_EQ(Value("SkSave", 19 * 9 + 9, 0, 0), g.Pressure);
+    EXPECT_EQ(Value("SkSave", 19 * 9 + 9, 3, 0), g.Velocity[0]);
+}
+
+}  // namespace

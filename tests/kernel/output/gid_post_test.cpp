@@ -244,3 +244,194 @@ TEST_F(GiDPost, MissingResultFolderIsReportedNotFatal) {
 }
 
 }  // namespace
+
+#include "kernel/bars/bar_records.h"
+#include "kernel/bars/links.h"
+#include "kernel/particles/ball.h"
+#include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/seepage/frac_seepage.h"
+
+namespace {
+
+// One of every other source on the unit hexahedron (8 nodes, 1 element): two particles, a
+// triangle face (3 vertices), a bar of three nodes, a fracture network of three nodes in two
+// line elements, and a link between block nodes 2 and 7.
+class GiDPostModules : public GiDPost {
+protected:
+    void SetUp() override {
+        GiDPost::SetUp();
+        One_Hex();
+        for (int i = 0; i < 2; ++i) {
+            const double c[3] = {0.5 + i, 0.5, 1.2};
+            Ball b = Ball_Make(c, 0.1 * (i + 1), 2, 4);
+            b.Displace[2] = -0.01 * (i + 1);
+            b.RotaVel[1] = 3.0 + i;
+            b.Stress[3] = 50.0 * (i + 1);
+            b.FailType = i + 1;
+            Balls.push_back(b);
+        }
+        RigidFace_Add_Face(Rigid_Face_Set, 2, 5, {Vec3{0, 0, 2}, Vec3{1, 0, 2}, Vec3{1, 1, 2}});
+        Rigid_Face_Set.Faces[0].VertexVelocity.assign(3, Vec3{0, 0, -0.5});
+        BarElement bar;
+        bar.TotalSeg = 2;
+        bar.TotalNode = 3;
+        bar.Nodes.resize(3);
+        bar.Segments.resize(2);
+        for (int k = 0; k < 3; ++k) {
+            bar.Nodes[k].Coord[0] = 0.5 * k;
+            bar.Nodes[k].Displace[0] = 0.001 * k;
+            bar.Nodes[k].GroutFailType = k == 2 ? 1 : 0;
+        }
+        for (int k = 0; k < 2; ++k) {
+            bar.Segments[k].SegForce[2] = 100.0 * (k + 1);
+            bar.Segments[k].GlobalMoment[0] = -10.0 * (k + 1);
+        }
+        BarList.push_back(bar);
+        BarCount = 1;
+        FracSeepageModel& m = Frac_Model();
+        m.Nodes.resize(3);
+        for (int k = 0; k < 3; ++k) {
+            m.Nodes[k].Coord[1] = k;
+            m.Nodes[k].FracP = 1e3 * (k + 1);
+            m.Nodes[k].Sat = k == 0 ? 1.5 : 0.5;
+        }
+        m.Elems.resize(2);
+        m.Elems[0].NodeID = {0, 1};
+        m.Elems[0].CWidth = 1e-4;
+        m.Elems[1].NodeID = {1, 2};
+        m.Elems[1].CWidth = 3e-4;
+        m.Config_FracSeepage = 1;
+        LinkElement link;
+        link.Node1 = 1;
+        link.Node2 = 6;
+        link.Group = 9;
+        link.FailType = 1;
+        link.LinkForce[0] = 42.0;
+        Link_Model.Links.push_back(link);
+    }
+    void TearDown() override {
+        Balls.clear();
+        RigidFace_Clear_All();
+        BarList.clear();
+        BarCount = 0;
+        Frac_Model().ClearNetwork();
+        Link_Clear();
+        GiDPost::TearDown();
+    }
+    std::map<std::string, ResultBlock> ResultsByName() const {
+        std::map<std::string, ResultBlock> byName;
+        for (const ResultBlock& b : Results()) byName[b.name] = b;
+        return byName;
+    }
+    static std::map<int, std::vector<double>> Rows(const ResultBlock& b) {
+        std::map<int, std::vector<double>> rows;
+        for (const auto& r : b.rows) rows[int(r[0])] = std::vector<double>(r.begin() + 1, r.end());
+        return rows;
+    }
+};
+
+TEST_F(GiDPostModules, MeshBlocksNumberEverySourceAfterTheBlocks) {
+    ASSERT_EQ(ExportGiDPostMesh(), 0);
+    const std::string text = Read(folder / "Result" / "Dyna_To_GiD.post.msh");
+    // Particles: nodes 9, 10 at their centres, elements 2, 3 with radius and group.
+    EXPECT_NE(
+        text.find("MESH \"Sph1\" dimension 3 ElemType Sphere Nnode 1\nCoordinates\n"
+                  "# node number coordinate_x coordinate_y coordinate_z\n9 0.5 0.5 1.2\n10 1.5 0.5 1.2\n"
+                  "end coordinates\nElements\n 2 9 0.1 4 \n 3 10 0.2 4 \nend elements\n"),
+        std::string::npos)
+        << text;
+    // The face: vertices 11 to 13, element 4 of group 5.
+    EXPECT_NE(text.find("MESH \"Tri3\" dimension 3 ElemType Triangle Nnode 3\nCoordinates\n"
+                        "# node number coordinate_x coordinate_y coordinate_z\n11 0 0 2\n12 1 0 2\n13 1 1 2\n"
+                        "end coordinates\nElements\n4 11 12 13 5\nend elements\n"),
+              std::string::npos);
+    // The bar: nodes 14 to 16, segments 5 and 6 with the bar's position as material.
+    EXPECT_NE(
+        text.find("14 0 0 0\n15 0.5 0 0\n16 1 0 0\nend coordinates\nElements\n 5 14 15 1 \n 6 15 16 1 \n"
+                  "end elements\n"),
+        std::string::npos);
+    // The network: nodes 17 to 19, elements 7 and 8; the link, element 9 over block nodes 2 and 7.
+    EXPECT_NE(text.find("17 0 0 0\n18 0 1 0\n19 0 2 0\nend coordinates\nElements\n7 17 18 1\n8 18 19 1\n"
+                        "end elements\n"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find("MESH \"Lin2\" dimension 3 ElemType Line Nnode 2\nElements\n 9 2 7 9 \nend elements\n"),
+        std::string::npos);
+    EXPECT_EQ(GiD_Post_Writer.RigidFaceVertexCount, 3);
+    EXPECT_EQ(GiD_Post_Writer.BarNodeCount, 3);
+}
+
+TEST_F(GiDPostModules, ResultRowsOfEverySourceCarryTheirValues) {
+    ASSERT_EQ(ExportGiDPostMesh(), 0);
+    ASSERT_EQ(CreateGiDPostResultFile(), 0);
+    AppendGiDPostResults();
+    auto r = ResultsByName();
+    ASSERT_EQ(r.size(), 18u);
+    const auto disp = Rows(r["Disp"]);
+    EXPECT_EQ(disp.size(), 8u + 2 + 3 + 3);
+    EXPECT_NEAR(disp.at(10)[2], -0.02, 1e-13);           // particle 2
+    EXPECT_NEAR(disp.at(16)[0], 0.002, 1e-13);           // bar node 3
+    EXPECT_NEAR(Rows(r["Vel"]).at(12)[2], -0.5, 1e-13);  // face vertex 2
+    EXPECT_NEAR(Rows(r["RotaVel"]).at(9)[1], 3.0, 1e-13);
+    EXPECT_NEAR(Rows(r["Stress"]).at(10)[3], 100.0, 1e-13);
+    EXPECT_EQ(Rows(r["Acc"]).size(), 8u + 2 + 3);
+    // Failure types: particles, the grout of bar nodes, the link at both of its nodes.
+    const ResultBlock& failure = r["FailureType"];
+    ASSERT_EQ(failure.rows.size(), 2u + 3 + 2);
+    EXPECT_EQ(failure.rows[1], (std::vector<double>{10, 2}));
+    EXPECT_EQ(failure.rows[4], (std::vector<double>{16, 1}));
+    EXPECT_EQ(failure.rows[5], (std::vector<double>{2, 1}));
+    EXPECT_EQ(failure.rows[6], (std::vector<double>{7, 1}));
+    // Bar forces and moments by the end rule; the link's force at both nodes.
+    const ResultBlock& force = r["Force"];
+    ASSERT_EQ(force.rows.size(), 3u + 2);
+    EXPECT_NEAR(force.rows[0][3], 100.0, 1e-13);
+    EXPECT_NEAR(force.rows[1][3], 150.0, 1e-13);
+    EXPECT_NEAR(force.rows[2][3], 200.0, 1e-13);
+    EXPECT_EQ(force.rows[3][0], 2);
+    EXPECT_NEAR(force.rows[4][1], 42.0, 1e-13);
+    const auto moment = Rows(r["Moment"]);
+    EXPECT_NEAR(moment.at(15)[0], -15.0, 1e-13);
+    EXPECT_NEAR(moment.at(16)[0], -20.0, 1e-13);
+    // Network nodes: pressure, clamped saturation, the mean aperture of their elements.
+    EXPECT_NEAR(Rows(r["FPressure"]).at(19)[0], 3e3, 1e-10);
+    EXPECT_NEAR(Rows(r["FSat"]).at(17)[0], 1.0, 1e-13);
+    const auto width = Rows(r["FracWidth"]);
+    ASSERT_EQ(width.size(), 3u);
+    EXPECT_NEAR(width.at(17)[0], 1e-4, 1e-13);
+    EXPECT_NEAR(width.at(18)[0], 2e-4, 1e-13);
+    EXPECT_NEAR(width.at(19)[0], 3e-4, 1e-13);
+    EXPECT_EQ(Rows(r["FVel"]).size(), 3u);  // no pore seepage: the network's rows only
+    // With the network switched off its nodes carry no rows.
+    Frac_Model().Config_FracSeepage = 0;
+    ASSERT_EQ(CreateGiDPostResultFile(), 0);
+    AppendGiDPostResults();
+    EXPECT_TRUE(ResultsByName()["FracWidth"].rows.empty());
+}
+
+// Results are numbered with the counts of the last mesh write: a face added after it shifts
+// nothing until the next export.
+TEST_F(GiDPostModules, ResultsFollowTheCountsOfTheLastMeshWrite) {
+    ASSERT_EQ(ExportGiDPostMesh(), 0);
+    RigidFace_Add_Face(Rigid_Face_Set, 2, 5, {Vec3{0, 0, 3}, Vec3{1, 0, 3}, Vec3{1, 1, 3}});
+    ASSERT_EQ(CreateGiDPostResultFile(), 0);
+    AppendGiDPostResults();
+    auto moment = Rows(ResultsByName()["Moment"]);
+    EXPECT_EQ(moment.begin()->first, 14);  // bar nodes after the 3 recorded vertices
+    ASSERT_EQ(ExportGiDPostMesh(), 0);
+    ASSERT_EQ(CreateGiDPostResultFile(), 0);
+    AppendGiDPostResults();
+    moment = Rows(ResultsByName()["Moment"]);
+    EXPECT_EQ(moment.begin()->first, 17);
+}
+
+// A network element of five nodes: the message box for each such element, written under Lin2.
+TEST_F(GiDPostModules, AFiveNodeNetworkElementIsReportedAndWrittenAsALine) {
+    Frac_Model().Elems[1].NodeID = {0, 1, 2, 0, 1};
+    ASSERT_EQ(ExportGiDPostMesh(), 0);
+    const std::string text = Read(folder / "Result" / "Dyna_To_GiD.post.msh");
+    EXPECT_NE(text.find("Elements\n7 17 18 1\n8 17 18 19 17 18 1\nend elements\n"), std::string::npos);
+    EXPECT_NE(Messages().find("Fracture seepage element type error!"), std::string::npos) << Messages();
+}
+
+}  // namespace

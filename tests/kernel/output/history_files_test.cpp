@@ -19,6 +19,13 @@ protected:
         Output_Interval = 100000;
     }
     std::vector<std::string> File(const char* name) const { return Lines(Read(folder / "Result" / name)); }
+    // The history's header and value rows, without the column lines ("# column ...") above a header.
+    std::vector<std::string> Table(const char* name) const {
+        std::vector<std::string> out;
+        for (const std::string& l : File(name))
+            if (l.rfind("# column ", 0) != 0) out.push_back(l);
+        return out;
+    }
     static std::vector<std::string> Rows(const std::vector<std::string>& lines, const std::string& prefix) {
         std::vector<std::string> out;
         for (const std::string& l : lines)
@@ -40,7 +47,16 @@ TEST_F(HistoryFiles, RowsFollowTheMonitorInterval) {
     ASSERT_EQ(SetHistReginInfo("block", "zdis", 1, 1, 1, box), 0);
     ASSERT_EQ(step(35), 0);
 
-    const auto info = File("MonitorInfo.dat");
+    // Each column is named above the header row: its type, quantity and item.
+    const auto lines = File("MonitorInfo.dat");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "# column 1: iter, the cycle number");
+    EXPECT_EQ(lines[1], "# column 2: time_now, the calculation time (s)");
+    EXPECT_EQ(lines[2].rfind("# column 3: block xdis, node ", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(" at (1, 1, 1)"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "# column 4: gvalue gv_solid_unbal, the whole model");
+
+    const auto info = Table("MonitorInfo.dat");
     ASSERT_EQ(info.size(), 4u);
     EXPECT_EQ(info[0], "iter\ttime_now\txdis\tgv_solid_unbal\t");
     std::vector<int> iters;
@@ -67,7 +83,7 @@ TEST_F(HistoryFiles, RowsFollowTheMonitorInterval) {
 
     // A second stage continues the files: no new header, rows at 40.
     ASSERT_EQ(step(10), 0);
-    const auto info2 = File("MonitorInfo.dat");
+    const auto info2 = Table("MonitorInfo.dat");
     ASSERT_EQ(info2.size(), 5u);
     EXPECT_EQ(Iter_Of(info2[4]), 40);
     const auto unbal2 = File("UnbalRatio.dat");
@@ -82,7 +98,7 @@ TEST_F(HistoryFiles, MonitorsAddedBetweenSolvesGetANewHeaderRow) {
     const double box[6] = {-1, 2, -1, 2, -1, 2};
     ASSERT_EQ(SetHistReginInfo("block", "xdis", 2, 2, 1, box), 0);
     ASSERT_EQ(step(10), 0);
-    const auto info = File("MonitorInfo.dat");
+    const auto info = Table("MonitorInfo.dat");
     ASSERT_EQ(info.size(), 5u);
     EXPECT_EQ(info[0], "iter\ttime_now\txdis\t");
     EXPECT_EQ(Columns(info[2]), 3u);
@@ -124,7 +140,7 @@ TEST_F(HistoryFiles, OnRequestRowNeedsItsFolder) {
     Iter_Now = 20;
     Time_Now = 1.0;
     EXPECT_EQ(Dyna_OutputMonitorData(), 0);
-    const auto info = File("MonitorInfo.dat");
+    const auto info = Table("MonitorInfo.dat");
     ASSERT_EQ(info.size(), 2u);  // no earlier header in this file: the row gets one
     EXPECT_EQ(Iter_Of(info[1]), 20);
     std::filesystem::remove_all(folder / "Result");

@@ -146,6 +146,31 @@ TEST_F(Monitors, GlobalValues) {
     EXPECT_NEAR(Global_Get_Monitor_Value("gv_block_kinetic_energy"), 0.5 * mass * 4.0, 1e-9 * mass);
 }
 
+TEST_F(Monitors, PoreFluidMassAddsTheAbsorbedFluidUnderAbsorptionOptionOne) {
+    Hex_Row(2);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_fluid_total_mass"), 0.0);  // no pore seepage
+    ASSERT_EQ(SetGlobalValue("Config_PoreSeepage 1"), 0);
+    double pores = 0.0, volume = 0.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        ASSERT_NE(n->PoreData, nullptr);
+        n->PoreData->Sat = 1.5;  // counted as 1
+        n->PoreData->Porosity = 0.2;
+        n->PoreData->FDensity = 1000.0;
+        n->PoreData->SatDurTime = 0.01;  // absorbed volume
+        pores += 1000.0 * n->NodeVolume * 0.2;
+        volume += n->NodeVolume;
+    }
+    EXPECT_GT(volume, 0.0);
+    EXPECT_NEAR(Global_Get_Monitor_Value("gv_fluid_total_mass"), pores, 1e-9 * pores);
+    EXPECT_NEAR(Global_Get_Monitor_Value("gv_fluid_saturation_volume"), volume, 1e-12);
+    If_Cal_AbsorbErosion = 1;
+    AbsorbErosion_Par[0] = 1.0;
+    const double absorbed = 1000.0 * 0.01 * 12;  // twelve nodes
+    EXPECT_NEAR(Global_Get_Monitor_Value("gv_fluid_total_mass"), pores + absorbed, 1e-9 * pores);
+    AbsorbErosion_Par[0] = 2.0;  // other options keep no absorbed volume
+    EXPECT_NEAR(Global_Get_Monitor_Value("gv_fluid_total_mass"), pores, 1e-9 * pores);
+}
+
 TEST_F(Monitors, SelectionMonitorsTakeDistinctNodesUpToTwenty) {
     Hex_Row(6);  // 28 nodes
     std::vector<CNodePos> entries;
