@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -140,6 +141,11 @@ double* Double_Field(LinkElement& l, const std::string& name, int comp) {
     if (name == "LocalDir") return &l.LocalDir[comp - 1];
     return nullptr;
 }
+
+// Every name a link value takes, listed in a refusal.
+constexpr const char* Link_Value_Names[] = {"SectionArea", "Length",   "Young",    "Shear", "Tension",
+                                            "LinkForce",   "LinkDisp", "LocalDir", "Group", "Model",
+                                            "FailType",    "NodeID1",  "NodeID2"};
 
 int32_t* Int_Field(LinkElement& l, const std::string& name) {
     if (name == "Group") return &l.Group;
@@ -387,9 +393,11 @@ extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
     } else if (n == "NodeID1" || n == "NodeID2") {
         *value = static_cast<double>((n == "NodeID1" ? l.Node1 : l.Node2) + 1);
     } else {
-        values::Refuse_Name(Kernel_Tr("There is no link element value named %s to get! Please check!",
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no link element value named %s to get! Please check!",
                                       "不包含%s这样的Link单元信息供输出!请检查!"),
-                            name);
+                            name ? name : "") +
+            Accepted_Names_Of(Link_Value_Names, n));
         return -1;
     }
     return 0;
@@ -414,9 +422,11 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
         }
         (n == "NodeID1" ? l.Node1 : l.Node2) = static_cast<uint64_t>(node) - 1;
     } else {
-        values::Refuse_Name(Kernel_Tr("There is no link element value named %s to set! Please check!",
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no link element value named %s to set! Please check!",
                                       "不包含%s这样的Link单元信息供设置!请检查!"),
-                            name);
+                            name ? name : "") +
+            Accepted_Names_Of(Link_Value_Names, n));
         return -1;
     }
     return 0;
