@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/input_file.h"
+#include "platform/profile.h"
 #include "platform/utf.h"
 #include "scripthost/output_pane.h"
 #include "scripthost/run_control.h"
@@ -94,10 +95,16 @@ void CJsEngine::Startup() {
             PrintFatal("failed to set current context.");
             return;
         }
-        // "EnableDebug" would attach a script debugger here; none exists on this platform.
+        if (tovrix::ReadProfileInt("System", "EnableDebug", 0) != 0) AttachScriptDebugger();
     } catch (...) {
         Print(u"Velmar: fatal error: internal error.\r\n");
     }
+}
+
+void CJsEngine::AttachScriptDebugger() {
+    // No debug application can be had on this platform: the engine's start reports the failure
+    // and scripts run without a debugger.
+    if (JsStartDebugging(nullptr) != JsNoError) Print(u"Velmar: couldn't start debugging.\r\n");
 }
 
 void CJsEngine::Shutdown() {
@@ -354,7 +361,6 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
     std::string resolved = path;
     if (path[0] != '/' && !m_strScriptDir.empty())
         resolved = (std::filesystem::path(m_strScriptDir) / path).string();
-    if (debug) Print(u"Velmar: no script debugger is attached.\r\n");
     std::u16string text = debug ? u"debugger;\r\n" : u"";
     std::string folder;
     ReadScriptFile(resolved, text, folder);

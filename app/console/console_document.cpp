@@ -1,11 +1,54 @@
 #include "app/console/console_document.h"
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 #include "runtime/document/output_window.h"
+#include "runtime/document/result_server.h"
 #include "scripthost/script_error.h"
 
-void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane) {
+CConsoleDocument::CConsoleDocument() : m_oDisplayPart(*this) {
+    // As a new document of the GUI shell: results are shown from the result store.
+    m_oDisp.m_iResultSource = 1;
+    SetDisplayPart(&m_oDisplayPart);
+    m_oTree.SetLanguage(m_oCommon.m_iLanguage);
+    m_oTree.FillWnd();
+    m_oTree.SetDocument(this);
+}
+
+CConsoleDocument::~CConsoleDocument() {
+    if (m_oCommon.m_pDispCtrl == &m_oTree) m_oCommon.m_pDispCtrl = nullptr;
+    SetDisplayPart(nullptr);
+}
+
+void CConsoleDocument::OnModelChanged() {
+    std::vector<CTreeVisEntry> groups, tags;
+    {
+        DemV::CModelWriteLock lock(m_dem);
+        if (!m_dem.m_aElems.empty() && (!m_dem.m_pTags || m_dem.m_pTags->size() == 0)) m_dem.AddTag(nullptr);
+        for (const DemV::CGroupSet& g : m_dem.m_aGroups) groups.push_back({g.m_strName, g.m_bShow != 0});
+        if (m_dem.m_pTags)
+            for (std::size_t i = 0; i < m_dem.m_pTags->size(); ++i) {
+                const DemV::CTagInfo& t = (*m_dem.m_pTags)[i];
+                tags.push_back({t.m_strName, t.m_bShow != 0});
+            }
+    }
+    m_oTree.CreateGrpTree(groups, tags);
+    CKorvanDoc::OnModelChanged();
+}
+
+void CConsoleDocument::GenResultPrims(bool fromFile) {
+    if (m_pResultSvr) {
+        std::lock_guard lock(m_pResultSvr->m_csResult);
+        CKorvanDoc::GenResultPrims(fromFile);
+    } else {
+        CKorvanDoc::GenResultPrims(fromFile);
+    }
+    CKorvanDoc::UpdateAllViews(0);
+}
+
+void AttachConsoleDocument(CConsoleDocument& document, CJsOutputWnd& pane) {
     SetOutputTextSink([&pane](const std::string& text) { pane.AppendTextA(text.c_str()); });
     document.m_fnMessageBox = [](const std::string& text, const std::string& caption, int buttons) {
         if (caption.empty())
@@ -18,10 +61,13 @@ void AttachConsoleDocument(CKorvanDoc& document, CJsOutputWnd& pane) {
     document.m_fnRaiseScriptError = [](const std::string& text) { ThrowException(text); };
     pane.m_piRunFlags = &document.m_iRunFlags;
     pane.m_pResumeEvent = &document.m_hResumeEvent;
+    // No channel: every code is handled on the sender's thread before NotifyExtCall returns.
+    document.m_oCommon.m_pDispCtrl = &document.Tree();
     document.MakeCurrent();
 }
 
-void DetachConsoleDocument(CKorvanDoc& document) {
+void DetachConsoleDocument(CConsoleDocument& document) {
     SetOutputTextSink(nullptr);
     document.m_fnRaiseScriptError = nullptr;
+    document.m_oCommon.m_pDispCtrl = nullptr;
 }

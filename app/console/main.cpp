@@ -97,14 +97,13 @@ int main(int argc, char** argv) {
     // Without --doc the document is a new model: its result file pair is "temprslt.uvr" and
     // "temprslt.uvi" in the working folder. With --doc the document file is opened (a new model
     // when it does not exist yet), its result pair lies beside it, and it is saved at exit.
-    CKorvanDoc document;
+    CConsoleDocument document;
     document.m_oCommon.m_iLanguage = language;  // before the document becomes current and binds
     pane.m_iLanguage = language;
     AttachConsoleDocument(document, pane);
-    // The display part and the offscreen view (its EGL context is made on first use), so image
-    // and video commands work without X.
-    CDocDisplay display(document);
-    document.SetDisplayPart(&display);
+    // The offscreen view over the document's display part (its EGL context is made on first
+    // use), so image and video commands work without X.
+    CDocDisplay& display = document.Display();
     COffscreenModelView view(display);
     // The script view object draws on the offscreen view.
     COffscreenScriptView scriptView(view, display);
@@ -121,6 +120,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         document.SetPathName(docPath);
+        if (docExists) document.OnModelChanged();
     }
 
     CDocumentSession session;
@@ -177,7 +177,6 @@ int main(int argc, char** argv) {
     session.Close();
     document.m_oCommon.m_pScriptView = nullptr;
     DetachConsoleDocument(document);
-    document.SetDisplayPart(nullptr);
     if (status == 0 && tovrix::OutputWasLost()) status = 2;
     return status;
 }

@@ -1,5 +1,6 @@
 #include "app/gui/disp_view.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -176,12 +177,20 @@ void CDispView::OnTreeItemState(HTREEITEM item) {
         if (dialog.exec() == QDialog::Accepted && dialog.m_dScale != value) {
             value = dialog.m_dScale;
             mark(d == 205 ? value != 0.0 : value != 1.0);
-            m_pDoc->GenResultPrims(false);
-            RedrawDocument();
+            if (d == 205)
+                m_pDoc->ShowResultChange();
+            else if (s.m_iResultSource == 1)
+                m_pDoc->RefreshFromResultStore();
         }
     } else if (d == 206) {
-        s.m_bHideExcavated = !s.m_bHideExcavated;
-        mark(s.m_bHideExcavated);
+        const bool hide = !s.m_bHideExcavated;
+        mark(hide);
+        s.m_bHideExcavated = hide;
+        UniRst::CUniResultSvr* server = m_pDoc->m_pResultSvr;
+        const bool stream = m_pDoc->m_dem.m_pMsrFile != nullptr;
+        const bool stored = s.m_iResultSource == 1 && server && server->GetStepCount() > 0;
+        if ((s.m_iResultSource == 0 && stream) || stored)
+            m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, hide, true, 1);
         RedrawDocument();
     } else if (d >= 211 && d <= 213) {
         s.m_iRenderMode = static_cast<int>(d - 211);
@@ -190,17 +199,25 @@ void CDispView::OnTreeItemState(HTREEITEM item) {
     } else if (d == 300) {
         m_oCtrl.SetShowModel(m_pDoc);
     } else if (d >= 301 && d <= 999) {
+        // The step shown stays the step of the step box: only the item changes.
         const int k = static_cast<int>(d - 301);
+        if (s.m_iShowMode != 1 && s.m_iShownVar == k) {
+            m_oCtrl.SetShowResult(m_pDoc, k);
+            RedrawDocument();
+        }
         m_oCtrl.SetShowResult(m_pDoc, k);
-        m_pDoc->GenResultPrims(false);
-        RedrawDocument();
-    } else if (d >= 1000 && d <= 1999) {
-        m_pDoc->ToggleTag(static_cast<int>(d - 1000));
+        m_pDoc->ShowResultChange();
+    } else if (d >= 1000 && d <= 199999) {
+        // A tag or a group shown or hidden: the shown step built again without it.
+        if (d < 2000)
+            m_pDoc->ToggleTag(static_cast<int>(d - 1000));
+        else
+            m_pDoc->ToggleGroup(static_cast<int>(d - 2000));
         m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
-        RedrawDocument();
-    } else if (d >= 2000 && d <= 199999) {
-        m_pDoc->ToggleGroup(static_cast<int>(d - 2000));
-        m_oCtrl.SetItemCheck(item, state == TS_CHECKED ? TS_UNCHECKED : TS_CHECKED);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             true, 1);
+        QApplication::restoreOverrideCursor();
         RedrawDocument();
     } else {
         return;
@@ -236,7 +253,9 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
         server->m_vRangeScale[v][c] =
             dialog.m_dMax == dialog.m_dMin ? 1.0 : 1.0 / (dialog.m_dMax - dialog.m_dMin);
         server->m_vRangeUser[v][c] = 1;
-        m_pDoc->GenResultPrims(false);
+        CDispDocState& s = m_pDoc->DispState();
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             false, 1);
         RedrawDocument();
     } else if (item->m_nData >= 2000 && item->m_nData <= 199999) {
         const int group = static_cast<int>(item->m_nData - 2000);
@@ -244,6 +263,9 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
         if (!chosen.isValid()) return;
         m_pDoc->SetGroupColor(group, chosen);
         Refresh();
+        CDispDocState& s = m_pDoc->DispState();
+        m_pDoc->SetDynResult(static_cast<std::uint64_t>(s.m_nShownStep), s.m_iShownVar, s.m_bHideExcavated,
+                             true, 1);
         RedrawDocument();
     }
 }

@@ -140,6 +140,21 @@ constexpr Text kTexts[] = {
     // The colour buttons of the options sheet.
     {126, "Automatic", "自动"},
     {127, "Other", "其他"},
+    // The toolbar customisation dialog.
+    {10100, "Customize", "自定义"},
+    {10101, "&Toolbars:", "工具栏(&T):"},
+    {10102, "&Buttons (ticked ones are shown):", "按钮(勾选的显示)(&B):"},
+    {10103, "Move &Up", "上移(&U)"},
+    {10104, "Move &Down", "下移(&D)"},
+    {10105, "&New...", "新建(&N)..."},
+    {10106, "De&lete", "删除(&L)"},
+    {10107, "&Reset", "重置(&R)"},
+    {10108, "&Add", "添加(&A)"},
+    {10109, "Re&move", "移除(&M)"},
+    {10110, "Separator", "分隔符"},
+    {10111, "Toolbar name:", "工具栏名称:"},
+    {10112, "User Toolbar %1", "用户工具栏 %1"},
+    {10113, "Co&mmand:", "命令(&M):"},
 };
 
 }  // namespace

@@ -262,7 +262,13 @@ void CDlgNoInput::Prepare() {
     if (m_pLocalLabel) m_pLocalLabel->setEnabled(enabled);
 }
 
-CDlgVideoSettings::CDlgVideoSettings(QWidget* parent) : CInputDialog("Video Settings", parent) {
+CDlgVideoSettings::CDlgVideoSettings(QWidget* parent, bool rateOnly)
+    : CInputDialog("Video Settings", parent) {
+    if (rateOnly) {
+        AddNumber(1004, "Frame Rate:", &m_dFrameRate, 0.1, 120.0);
+        FinishLayout();
+        return;
+    }
     AddCheck(1008, "Automatically hide excavated materials", &m_iHideExcavated);
     AddNumber(1004, "Frame Rate:", &m_dFrameRate, 0.1, 120.0);
     AddUnsigned64(1005, "Ending Frame(0 based):", &m_nEndFrame);

@@ -118,7 +118,8 @@ public:
 
 class CDlgVideoSettings : public CInputDialog {
 public:
-    explicit CDlgVideoSettings(QWidget* parent = nullptr);
+    // rateOnly: the frame rate alone (a script's recording without a rate).
+    explicit CDlgVideoSettings(QWidget* parent = nullptr, bool rateOnly = false);
     int m_iHideExcavated = 0;
     double m_dFrameRate = 30.0;
     std::uint64_t m_nEndFrame = 0;

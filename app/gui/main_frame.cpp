@@ -20,12 +20,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <algorithm>
 
 #include "app/gui/gui_strings.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
+#include "app/gui/toolbar_customize.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
 #include "runtime/document/output_window.h"
@@ -207,7 +209,9 @@ void CMainFrame::BuildToolbars() {
     connect(m_pStepBox, &QComboBox::textActivated, this, [this](const QString& t) { OnStepGoto(t); });
     connect(m_pStepBox->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { OnStepGoto(m_pStepBox->lineEdit()->text()); });
-    m_pStepBar->addWidget(m_pStepBox);
+    auto* boxAction = new QWidgetAction(this);
+    boxAction->setDefaultWidget(m_pStepBox);
+    m_pStepBoxAction = boxAction;
     QAction* next = connectTo(32850, [this] { OnStepNext(); });
     next->setIcon(st->standardIcon(QStyle::SP_MediaSeekForward));
     m_pSliderButton = new QToolButton(m_pStepBar);
@@ -218,10 +222,107 @@ void CMainFrame::BuildToolbars() {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillSliderMenu(menu); });
     connect(menu, &QMenu::aboutToHide, this, [this] { m_pSlider = nullptr; });
     m_pSliderButton->setMenu(menu);
-    m_pStepBar->addWidget(m_pSliderButton);
+    auto* sliderAction = new QWidgetAction(this);
+    sliderAction->setDefaultWidget(m_pSliderButton);
+    m_pSliderAction = sliderAction;
 
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     addToolBar(Qt::TopToolBarArea, m_pStepBar);
+    m_mapToolbars = {{"Standard", m_pToolBar}, {"ResultSteps", m_pStepBar}};
+
+    // The buttons of each toolbar as the user left them (the defaults the first time).
+    auto* customize = new QAction(Str(125), this);
+    customize->setObjectName("cmd126");
+    m_mapActions[126] = customize;
+    connect(customize, &QAction::triggered, this, [this] { OnViewCustomize(); });
+    m_aToolbarDefaults = {{"Standard",
+                           Str(124),
+                           false,
+                           {{57600},
+                            {32814},
+                            {57601},
+                            {57603},
+                            {32789},
+                            {0},
+                            {32811},
+                            {32790},
+                            {32791},
+                            {32792},
+                            {0},
+                            {32783},
+                            {32785},
+                            {32786},
+                            {0},
+                            {32795},
+                            {32796}}},
+                          {"ResultSteps", Str(320), false, {{32848}, {32849}, {32850}}}};
+    ApplyToolbarLayouts(gui::LoadToolbarLayouts(m_rApp.Profile(), m_aToolbarDefaults,
+                                                [this](int id) { return BarItem("", id) != nullptr; }));
+}
+
+QAction* CMainFrame::BarItem(const QString& toolbar, int id) const {
+    // The step box and the slider are widgets of the result-step toolbar only.
+    if (id == 32849 || id == 32850)
+        return toolbar.isEmpty() || toolbar == "ResultSteps"
+                   ? (id == 32849 ? m_pStepBoxAction : m_pSliderAction)
+                   : nullptr;
+    if (id == 126) return nullptr;
+    return Action(id);
+}
+
+void CMainFrame::ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layouts) {
+    // User toolbars that are gone.
+    for (auto it = m_mapToolbars.begin(); it != m_mapToolbars.end();) {
+        const bool kept = std::any_of(layouts.begin(), layouts.end(),
+                                      [&](const gui::ToolbarLayout& l) { return l.name == it->first; });
+        if (kept || it->second == m_pToolBar || it->second == m_pStepBar) {
+            ++it;
+            continue;
+        }
+        removeToolBar(it->second);
+        delete it->second;
+        it = m_mapToolbars.erase(it);
+    }
+    for (const gui::ToolbarLayout& layout : layouts) {
+        QToolBar*& bar = m_mapToolbars[layout.name];
+        if (!bar) {
+            bar = new QToolBar(layout.caption, this);
+            bar->setObjectName(layout.name);
+            addToolBar(Qt::TopToolBarArea, bar);
+        }
+        if (layout.user) bar->setWindowTitle(layout.caption);
+        bar->clear();
+        for (const gui::ToolbarEntry& e : layout.entries) {
+            if (!e.shown) continue;
+            if (e.id == 0)
+                bar->addSeparator();
+            else if (QAction* action = BarItem(layout.name, e.id))
+                bar->addAction(action);
+        }
+    }
+    m_aToolbarLayouts = layouts;
+    if (menuBar()->actions().size() > 0) BuildMenus(m_pDoc != nullptr);
+}
+
+void CMainFrame::OnViewCustomize() {
+    std::vector<int> commands;
+    for (const auto& [id, action] : m_mapActions)
+        if (id != 126 && id != 32849 && id != 32850 && !action->text().isEmpty() && !action->icon().isNull())
+            commands.push_back(id);
+    gui::CDlgCustomizeToolbars dialog(
+        m_aToolbarLayouts, m_aToolbarDefaults, commands,
+        [this](int id) { return id == 126 ? nullptr : Action(id); }, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ApplyToolbarLayouts(dialog.Layouts());
+    gui::SaveToolbarLayouts(m_rApp.Profile(), m_aToolbarLayouts);
+}
+
+QMenu* CMainFrame::createPopupMenu() {
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu) menu = new QMenu(this);
+    menu->addSeparator();
+    menu->addAction(Action(126));
+    return menu;
 }
 
 void CMainFrame::FillSliderMenu(QMenu* menu) {
@@ -379,9 +480,12 @@ void CMainFrame::BuildMenus(bool withDocument) {
     QMenu* view = bar->addMenu(Str(gui::POP_VIEW));
     if (withDocument) add(view, {32783, 32784, 0, 32785, 32786, 0});
     QMenu* toolbars = view->addMenu(Str(gui::POP_TOOLBARS));
-    toolbars->addAction(m_pToolBar->toggleViewAction());
-    toolbars->addAction(m_pStepBar->toggleViewAction());
+    for (const gui::ToolbarLayout& layout : m_aToolbarLayouts)
+        if (QToolBar* bar = m_mapToolbars.count(layout.name) ? m_mapToolbars[layout.name] : nullptr)
+            toolbars->addAction(bar->toggleViewAction());
     toolbars->addAction(m_pOutputDock->toggleViewAction());
+    toolbars->addSeparator();
+    toolbars->addAction(Action(126));
     add(view, {59393});
     if (withDocument) add(view, {32787, 32788});
     QMenu* look = view->addMenu(Str(gui::POP_LOOK));

@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <cstdint>
 #include <map>
+#include <vector>
 
+#include "app/gui/toolbar_customize.h"
 #include "scripthost/output_pane.h"
 
 class QAction;
@@ -59,6 +61,18 @@ public:
     // The steps are those of the model's open result stream (the view's step commands).
     bool StreamSteps() const;
     void OnRunScript();
+    // Toolbar customisation (View > Toolbars > Customize..., and the toolbars' pop-up menu):
+    // the dialog, then its layouts applied and kept in the settings.
+    void OnViewCustomize();
+    void ApplyToolbarLayouts(const std::vector<gui::ToolbarLayout>& layouts);
+    const std::vector<gui::ToolbarLayout>& ToolbarLayouts() const { return m_aToolbarLayouts; }
+    const std::vector<gui::ToolbarLayout>& ToolbarDefaults() const { return m_aToolbarDefaults; }
+    // The toolbar of an object name ("Standard", "ResultSteps", "User1", ...), or null.
+    QToolBar* Toolbar(const QString& name) const {
+        auto it = m_mapToolbars.find(name);
+        return it == m_mapToolbars.end() ? nullptr : it->second;
+    }
+    QMenu* createPopupMenu() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,6 +84,9 @@ private:
     void BuildStatusBar();
     void BuildOutputPane();
     void FillSliderMenu(QMenu* menu);
+    // What a toolbar shows for a command: its action, or the step box and the slider (the
+    // result-step toolbar's own widgets; toolbar "" asks whether the id is known at all).
+    QAction* BarItem(const QString& toolbar, int id) const;
 
     CTovrixApp& m_rApp;
     CJsOutputWnd m_wndOutput;
@@ -86,5 +103,9 @@ private:
     CModelFrame* m_pModelFrame = nullptr;
     CTovrixDoc* m_pDoc = nullptr;
     std::map<int, QAction*> m_mapActions;
+    QAction* m_pStepBoxAction = nullptr;
+    QAction* m_pSliderAction = nullptr;
+    std::map<QString, QToolBar*> m_mapToolbars;
+    std::vector<gui::ToolbarLayout> m_aToolbarLayouts, m_aToolbarDefaults;
     bool m_bCloseEnabled = true;
 };

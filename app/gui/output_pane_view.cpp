@@ -1,6 +1,7 @@
 #include "app/gui/output_pane_view.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -49,16 +50,24 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
     m_pRun->setObjectName("RunButton");
     m_pRun->setFixedWidth(32);
 
+    m_pRec = new QPushButton(this);
+    m_pRec->setObjectName("RecordButton");
+    m_pRec->setCheckable(true);
+    m_pRec->setFixedWidth(32);
+    ShowRecording(false);
+
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(m_pCommand);
     bottom->addWidget(m_pRun);
+    bottom->addWidget(m_pRec);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_pText);
     layout->addLayout(bottom);
 
     connect(m_pRun, &QPushButton::clicked, this, [this] { RunCommand(m_pCommand->currentText()); });
+    connect(m_pRec, &QPushButton::clicked, this, [this] { OnRec(); });
     m_pCommand->lineEdit()->installEventFilter(this);
 
     m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
@@ -134,4 +143,29 @@ void COutputPaneView::RunCommand(const QString& text) {
 
 void COutputPaneView::UpdateRunButton() {
     m_pRun->setEnabled(m_rPane.IsRunEnabled());
+    // A write error ends the recording (the pane reports it): the toggle follows.
+    if (m_pRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
+}
+
+void COutputPaneView::ShowRecording(bool on) {
+    m_pRec->setText(on ? QStringLiteral("\u25CF") : QStringLiteral("\u25CB"));  // "●" and "○"
+    m_pRec->setChecked(on);
+}
+
+void COutputPaneView::OnRec() {
+    if (m_rPane.IsRecording()) {
+        m_rPane.StopRecording();
+        ShowRecording(false);
+        return;
+    }
+    ShowRecording(false);  // the click's own toggle is undone until a file is open
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({"Log Files (*.log)", "Text Files (*.txt)", "All Files (*.*)"});
+    dialog.setDefaultSuffix("log");
+    dialog.selectFile("Output");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    // An existing file is appended to; one that cannot be opened leaves recording off.
+    if (m_rPane.StartRecording(dialog.selectedFiles().front().toStdString())) ShowRecording(true);
 }

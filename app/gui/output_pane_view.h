@@ -30,6 +30,12 @@ public:
 
     QComboBox* CommandBox() const { return m_pCommand; }
     QPushButton* RunButton() const { return m_pRun; }
+    // The record toggle: "○" while not recording, "●" (checked) while the pane's text is
+    // appended to the record file.
+    QPushButton* RecordButton() const { return m_pRec; }
+    // The toggle clicked: closes the record file, or asks for one (save dialog) and opens it for
+    // appending; a file that cannot be opened leaves recording off.
+    void OnRec();
     QPlainTextEdit* TextView() const { return m_pText; }
     // Puts the text into the command box and runs it (OnCmd) when the engine is ready.
     void RunCommand(const QString& text);
@@ -42,11 +48,13 @@ protected:
 
 private:
     void UpdateRunButton();
+    void ShowRecording(bool on);
 
     CJsOutputWnd& m_rPane;
     QPlainTextEdit* m_pText = nullptr;
     QComboBox* m_pCommand = nullptr;
     QPushButton* m_pRun = nullptr;
+    QPushButton* m_pRec = nullptr;
     QTimer* m_pPoll = nullptr;
     std::mutex m_lock;
     std::vector<std::string> m_aQueued;

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <clocale>
@@ -17,6 +18,7 @@
 
 #include "app/gui/disp_view.h"
 #include "app/gui/gui_strings.h"
+#include "app/gui/input_dialogs.h"
 #include "app/gui/main_frame.h"
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
@@ -62,6 +64,20 @@ bool ScriptFileDialog(const bkit::PathChoice& choice, const std::string& initial
     });
     path = chosen.toStdString();
     return !chosen.isEmpty();
+}
+
+// The "Video Settings" dialog of a script's recording, preset to fps; the engine waits.
+bool ScriptFrameRateDialog(double& fps) {
+    bool accepted = false;
+    gui::RunOnGuiThread([&] {
+        gui::CDlgVideoSettings dialog(nullptr, true);
+        dialog.m_dFrameRate = fps;
+        if (dialog.exec() == QDialog::Accepted) {
+            fps = dialog.m_dFrameRate;
+            accepted = true;
+        }
+    });
+    return accepted;
 }
 
 }  // namespace
@@ -152,8 +168,21 @@ bool CTovrixApp::InitInstance(const QStringList& args) {
         return false;
     }
 
-    // 21.
-    m_pMainFrame->showMaximized();
+    // 21. The window's last size and place; the first time four fifths of the screen, centred,
+    // then maximised where a window manager does it.
+    if (m_pProfile->contains("Workspace/Geometry") &&
+        m_pMainFrame->restoreGeometry(m_pProfile->value("Workspace/Geometry").toByteArray())) {
+        m_pMainFrame->show();
+    } else {
+        if (const QScreen* screen = m_pMainFrame->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+            m_pMainFrame->setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                                    (area.height() - size.height()) / 2),
+                                            size));
+        }
+        m_pMainFrame->showMaximized();
+    }
     return true;
 }
 
@@ -296,6 +325,10 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         if (auto set =
                 reinterpret_cast<void (*)(bkit::FileDialogFn)>(plugin->m_lib.Symbol("Bkit_SetFileDialog")))
             set(&ScriptFileDialog);
+    for (const auto& plugin : d->Session().Plugins().Plugins())
+        if (auto set = reinterpret_cast<void (*)(bkit::FrameRateDialogFn)>(
+                plugin->m_lib.Symbol("Bkit_SetFrameRateDialog")))
+            set(&ScriptFrameRateDialog);
     modelFrame->ModelView()->UpdateLogos(d->Session().Logos());
     modelFrame->ModelView()->OnInitialUpdate();
     d->Session().StartEngine(*d, frame.Pane());
@@ -399,6 +432,7 @@ void CTovrixApp::OnLanguage(const QString& selection) {
 void CTovrixApp::SaveWorkspaceState() {
     if (!m_pMainFrame) return;
     m_pProfile->setValue("Workspace/State", m_pMainFrame->saveState());
+    m_pProfile->setValue("Workspace/Geometry", m_pMainFrame->saveGeometry());
     m_pProfile->setValue("Workspace/ApplicationLook", m_nAppLook);
     if (m_bResetWorkspace) m_pProfile->remove("Workspace");
     m_pProfile->sync();

@@ -64,6 +64,39 @@ void CTovrixDoc::GenResultPrims(bool fromFile) {
     CKorvanDoc::UpdateAllViews(0);
 }
 
+void CTovrixDoc::RefreshFromResultStore() {
+    UniRst::CUniResultSvr* server = m_pResultSvr;
+    if (!server || server->GetStepCount() == 0) {
+        m_pDisplay->GenDynResultPrim(false, true);
+        return;
+    }
+    auto inMemory = [&] {
+        return m_oDisp.m_nShownStep >
+               server->GetNewestStep() - static_cast<std::int64_t>(server->GetSnapshotCount());
+    };
+    // A step of the file was read back when it was chosen (SetCurDrawingStep).
+    {
+        std::lock_guard lock(server->m_csResult);
+        if (inMemory())
+            m_pDisplay->GenPrimRst(true);
+        else if (server->IsFileOpen())
+            m_pDisplay->GenPrimUvr(true);
+    }
+    CKorvanDoc::UpdateAllViews(0);
+}
+
+void CTovrixDoc::ShowResultChange() {
+    if (m_oDisp.m_iResultSource == 1) return RefreshFromResultStore();
+    if (m_oDisp.m_iResultSource != 0) return;
+    if (m_dem.m_pMsrFile) {
+        SetDynResult(static_cast<std::uint64_t>(m_oDisp.m_nShownStep), m_oDisp.m_iShownVar,
+                     m_oDisp.m_bHideExcavated, false, 1);
+        CKorvanDoc::UpdateAllViews(0);
+    } else {
+        m_pDisplay->GenDynResultPrim(false, true);
+    }
+}
+
 void CTovrixDoc::ViewDirection(int direction) {
     CModelView* view = m_pModelFrame ? m_pModelFrame->ModelView() : nullptr;
     if (!view) return;

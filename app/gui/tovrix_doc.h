@@ -37,6 +37,11 @@ public:
     void FitView() override;
     void UpdateStepCombo(std::int64_t step) override;
     void GenResultPrims(bool fromFile) override;
+    // The shown step again after a result item, a scale or a visibility change, from where the
+    // step lives: the result stream (source 0), or the result store's snapshot queue or result
+    // file (source 1); the model's faces with the stream's step while neither holds one.
+    void RefreshFromResultStore();
+    void ShowResultChange();
     void ViewDirection(int direction);  // 0 front, 1 top, 2 left, 3 iso 1, 4 iso 2
     // Code 10: the model view's interactive pick (-1 asks for the kind).
     void DoSelPick(int selKind) override;

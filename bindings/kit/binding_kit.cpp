@@ -18,6 +18,7 @@ namespace {
 
 IKernelCommon* gCommon = nullptr;
 FileDialogFn gFileDialog = nullptr;
+FrameRateDialogFn gFrameRateDialog = nullptr;
 
 constexpr int kBreakBits = tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP;
 
@@ -176,6 +177,14 @@ bool ReadOne(JsValueRef value, const Arg& arg, bool& notInteger) {
 
 void SetFileDialog(FileDialogFn dialog) {
     gFileDialog = dialog;
+}
+
+void SetFrameRateDialog(FrameRateDialogFn dialog) {
+    gFrameRateDialog = dialog;
+}
+
+bool AskFrameRate(double& fps) {
+    return gFrameRateDialog && gFrameRateDialog(fps);
 }
 
 bool AskFilePath(const PathChoice& choice, std::string& path) {
@@ -402,4 +411,9 @@ void BindKernel(IKernelCommon* common, IKernelIndividual* individual) {
 // Each plug-in holds its own copy of the kit: the host binds its dialog in every one.
 extern "C" __attribute__((visibility("default"))) void Bkit_SetFileDialog(bkit::FileDialogFn dialog) {
     bkit::SetFileDialog(dialog);
+}
+
+extern "C" __attribute__((visibility("default"))) void Bkit_SetFrameRateDialog(
+    bkit::FrameRateDialogFn dialog) {
+    bkit::SetFrameRateDialog(dialog);
 }

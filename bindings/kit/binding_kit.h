@@ -154,6 +154,12 @@ bool AskFilePath(const PathChoice& choice, std::string& path);
 // The same with an initial file name.
 bool AskFilePath(const PathChoice& choice, const std::string& initial, std::string& path);
 
+// The host's "Video Settings" dialog for a frame rate: true with the rate chosen (fps holds the
+// preset on entry), false when cancelled. Without a GUI it always answers cancelled.
+using FrameRateDialogFn = bool (*)(double& fps);
+void SetFrameRateDialog(FrameRateDialogFn dialog);
+bool AskFrameRate(double& fps);
+
 // List reading: n values from comma-separated pieces, missing ones 0, further ones ignored.
 void ReadFixedList(std::string_view text, double* out, int n);
 // As ReadFixedList, each piece read as ReadLeadingInteger reads it.

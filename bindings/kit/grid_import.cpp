@@ -14,6 +14,14 @@ constexpr const char* kTypeRange =
     "Invalid FileType argument, should be 1-7, or one of \"patran\", \"ansys\", \"flac3d\", \"gid\", "
     "\"ABAQUS\", "
     "\"Midas\" or \"Gmsh\"\r\n";
+// Per type: the dialog's default extension and filter.
+constexpr const char* kTypeFiles[7][2] = {{"out", "Patran File (*.out)|*.out|All Files (*.*)|*.*||"},
+                                          {"dat", "ANSYS Qarn File (*.dat)|*.dat|All Files (*.*)|*.*||"},
+                                          {"flac3d", "FLAC3D File (*.flac3d)|*.flac3d|All Files (*.*)|*.*||"},
+                                          {"msh", "GiD Mesh File (*.msh)|*.msh|All Files (*.*)|*.*||"},
+                                          {"inp", "ABAQUS File (*.inp)|*.inp|All Files (*.*)|*.*||"},
+                                          {"msh", "Gmsh File (*.msh)|*.msh|All Files (*.*)|*.*||"},
+                                          {"fpn", "Midas File (*.fpn)|*.fpn|All Files (*.*)|*.*||"}};
 constexpr const char* kTypeNames[] = {"patran", "ansys", "flac3d", "gid", "ABAQUS", "Gmsh", "Midas"};
 
 JsValueRef Import(const char* usage, JsValueRef* arguments, unsigned short argumentCount);
@@ -51,14 +59,20 @@ JsValueRef Import(const char* usage, JsValueRef* arguments, unsigned short argum
 
     std::string path;
     if (call.Size() == 2 && !call.Read(Str(1, "invalid filename argument\r\n", path))) return nullptr;
-    // Without a path the open-file dialog chooses one; a host without dialogs answers cancel,
-    // and a cancelled dialog imports nothing and raises nothing.
-    if (path.empty()) return nullptr;
+    // Without a path the open-file dialog of the type chooses one; a cancelled dialog (a host
+    // without dialogs always cancels) imports nothing and raises nothing.
+    if (path.empty()) {
+        PathChoice choice;
+        choice.extension = kTypeFiles[type - 1][0];
+        choice.filter = kTypeFiles[type - 1][1];
+        if (!AskFilePath(choice, path) || path.empty()) return nullptr;
+    }
 
     const int result = import_grid(type, path.c_str());
     if (result == -1) return Fail("Fail to import grid.\r\n");
-    // True when the mesh was imported (the kernel's 0), so that callers can test the result.
-    return Boolean(result == 0);
+    // The kernel's status as a flag, true when it is not 0: an import gives false (a refusal has
+    // raised above), as scripts written for the command expect.
+    return Boolean(result != 0);
 }
 
 }  // namespace

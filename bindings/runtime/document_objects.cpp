@@ -187,7 +187,7 @@ BKIT_HANDLER(MeshDump) {
         choice.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
         choice.extension = "txt";
         choice.save = true;
-        if (!bkit::AskFilePath(choice, path)) return nullptr;
+        if (!bkit::AskFilePath(choice, DumpFileName("_mesh"), path)) return nullptr;
     } else if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) {
         return nullptr;
     }

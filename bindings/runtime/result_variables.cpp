@@ -176,9 +176,17 @@ BKIT_HANDLER(ResultDump) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0, 1}, "Usage: result.dump();\nUsage: result.dump(filename);"))
         return nullptr;
-    if (call.Size() == 0) return nullptr;  // the save dialog, cancelled without a window
     std::string path;
-    if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) return nullptr;
+    if (call.Size() == 0) {
+        // The save dialog; without a window it answers cancelled and nothing is written.
+        bkit::PathChoice choice;
+        choice.filter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+        choice.extension = "txt";
+        choice.save = true;
+        if (!bkit::AskFilePath(choice, DumpFileName("_result"), path)) return nullptr;
+    } else if (!call.Read(bkit::Str(0, "Invalid filename argument", path))) {
+        return nullptr;
+    }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
     if (!file) return bkit::Fail("Can not open file for writing.");
     std::FILE* f = file.get();

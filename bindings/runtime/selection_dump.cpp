@@ -33,12 +33,17 @@ bool GetLe(std::istream& in, std::uint64_t& v, int bytes) {
     return true;
 }
 
-// The path argument: false with nothing raised when the file dialog (there is none without a
-// window) is cancelled, false after raising for a non-string.
-bool PathOf(const bkit::Call& call, std::string& path) {
-    if (call.Size() == 0) return false;
-    if (!call.Read(bkit::Str(0, "Invalid strPath argument", path))) return false;
-    return !path.empty();
+// The path argument; without one (or an empty one) the file dialog asks for it: a save dialog
+// for the dump, an open dialog for the restore. False with nothing raised when the dialog is
+// cancelled (without a window it always is), false after raising for a non-string.
+bool PathOf(const bkit::Call& call, bool save, std::string& path) {
+    if (call.Size() > 0 && !call.Read(bkit::Str(0, "Invalid strPath argument", path))) return false;
+    if (!path.empty()) return true;
+    bkit::PathChoice choice;
+    choice.filter = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||";
+    choice.extension = "bin";
+    choice.save = save;
+    return bkit::AskFilePath(choice, path) && !path.empty();
 }
 
 // An entry that names an element of the model and, for nodes and faces, one of its locals.
@@ -69,7 +74,7 @@ BKIT_HANDLER(dump) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     std::string path;
-    if (!PathOf(call, path)) return nullptr;
+    if (!PathOf(call, true, path)) return nullptr;
     CKorvanDoc* doc = Doc();
     std::ostringstream out(std::ios::binary);
     {
@@ -97,7 +102,7 @@ BKIT_HANDLER(restore) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     std::string path;
-    if (!PathOf(call, path)) return nullptr;
+    if (!PathOf(call, false, path)) return nullptr;
     std::ifstream in(path, std::ios::binary);
     if (!in) return bkit::Fail("Failed to open file for reading.");
     char header[kHeaderSize];

@@ -127,6 +127,9 @@ JsValueRef Geometric(JsValueRef* argv, unsigned short argc, Form form) {
     for (int i = 0; i < info.coordinates; ++i)
         if (!call.Read(bkit::NumT(1 + i, std::string("Invalid ") + info.names[i] + " argument", a[i])))
             return nullptr;
+    // Faces come from the model's topology, which the display thread builds on a model change:
+    // the changes notified before are handled first.
+    if (type == CSelections::SEL_FACES) RunClosure([](void*) {}, nullptr, true);
     CSelections found;
     if (type == CSelections::SEL_INTERFACES)
         found.m_eType = CSelections::SEL_INTERFACES;

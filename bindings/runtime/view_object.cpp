@@ -448,8 +448,9 @@ BKIT_HANDLER(BeginRec) {
     // The recorder appends ".avi" to a name without "avi": probe the file it will write.
     const std::string target = rec.path.find("avi") == std::string::npos ? rec.path + ".avi" : rec.path;
     if (!ProbeWritable(target)) return nullptr;
-    // The "Video Settings" dialog for the frame rate: without a GUI it answers cancel.
-    if (call.Size() < 2) return nullptr;
+    // Without a rate the "Video Settings" dialog asks for it; cancelled (always so without a
+    // GUI), the recording does not start and the probed file stays empty.
+    if (call.Size() < 2 && !bkit::AskFrameRate(rec.fps)) return nullptr;
     return Dispatch<RecordRequest, BeginRecStep>(std::move(rec), true);
 }
 

@@ -23,6 +23,9 @@ namespace vistal {
 
 // The host records kept by InitJsInterface.
 CKorvanDoc* Doc();
+// The name a save dialog offers for a dump of the document: its file's name without folder and
+// extension ("Untitled" for a new model) followed by suffix.
+std::string DumpFileName(const char* suffix);
 IKernelIndividual* Individual();
 // The current result set, read through the individual record at each use (null when none).
 UniRst::CVarSet* ResultSet();

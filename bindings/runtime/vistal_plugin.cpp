@@ -1,5 +1,6 @@
 // InitJsInterface of vistal.tpq: keeps the host records and registers the globals, the objects
 // with their methods and the token objects, in the fixed order of the runtime binding.
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -127,6 +128,11 @@ void RunWithoutTree(unsigned code, long long param) {
 
 CKorvanDoc* Doc() {
     return gDoc;
+}
+std::string DumpFileName(const char* suffix) {
+    const std::string path = gDoc ? gDoc->GetDocPath() : std::string();
+    const std::string title = path.empty() ? "Untitled" : std::filesystem::path(path).stem().string();
+    return title + suffix;
 }
 IKernelIndividual* Individual() {
     return gIndividual;

@@ -81,9 +81,14 @@ BKIT_HANDLER(SetMatByStratum) {
     if (!call.Enter() || !call.Count({0, 1, 2, 3, 4}, kUsage)) return nullptr;
     std::string path;
     if (call.Size() >= 1 && !call.Read(Str(0, "invalid strFileName argument\r\n", path))) return nullptr;
-    // Without a name the open-file dialog chooses the file; a host without dialogs answers
-    // cancel, which sets nothing and raises nothing.
-    if (path.empty()) return nullptr;
+    // Without a name the open-file dialog chooses the file; a cancelled dialog (a host without
+    // dialogs always cancels) sets nothing and raises nothing.
+    if (path.empty()) {
+        bkit::PathChoice choice;
+        choice.extension = "txt";
+        choice.filter = "Text File (*.txt)|*.txt|All Files (*.*)|*.*||";
+        if (!bkit::AskFilePath(choice, path) || path.empty()) return nullptr;
+    }
     int32_t low = kAllGroupsLow, up = kAllGroupsUp, nDiv = 10;
     if (call.Size() == 2) {
         if (!call.Read(Int1(1, "iGroup", low))) return nullptr;

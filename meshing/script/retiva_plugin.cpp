@@ -1,5 +1,9 @@
 // The meshing plug-in's entry: keeps the host record for the stores, the reporting routines and
 // the display, registers `geo`, `mesh` and `meshing` and prints the banner.
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/geo_methods.h"
@@ -11,6 +15,63 @@
 #include "runtime/document/korvan_doc.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
+
+namespace {
+
+// The registration order of the mesh object's methods (the handlers live in two tables).
+constexpr std::u16string_view kMeshOrder[] = {u"GetValue",
+                                              u"SetValue",
+                                              u"Clear",
+                                              u"GenMesh",
+                                              u"GenMeshByGmsh",
+                                              u"GenParRandomByCoord",
+                                              u"GenParRegularByCoord",
+                                              u"GenParSingle",
+                                              u"GenParLine",
+                                              u"GenParCircle",
+                                              u"GenBar",
+                                              u"GenBrick2D",
+                                              u"GenBrick3D",
+                                              u"GenQuad",
+                                              u"GenTri",
+                                              u"GenParaMesh2D",
+                                              u"GenHex",
+                                              u"GenCircle",
+                                              u"GenCylinder",
+                                              u"GenSurfMesh",
+                                              u"Export",
+                                              u"Import",
+                                              u"Extrude",
+                                              u"AdvExtrude",
+                                              u"RotaExtrude",
+                                              u"ProjExtrude",
+                                              u"Extract",
+                                              u"Refine",
+                                              u"Move",
+                                              u"RotaMove",
+                                              u"Copy",
+                                              u"RotaCopy",
+                                              u"Mirror",
+                                              u"Merge",
+                                              u"Split",
+                                              u"Delete",
+                                              u"Zoom",
+                                              u"ZoomAndTorsion",
+                                              u"SetGroup",
+                                              u"SetGroupByImage",
+                                              u"SetGroupByImage2",
+                                              u"SetGroupByStratum",
+                                              u"SetTag",
+                                              u"GetMesh"};
+
+// Position of a method in kMeshOrder; names not listed go last, in table order.
+std::size_t MeshRank(const CFuncInfo& method) {
+    const auto* at =
+        std::find(std::begin(kMeshOrder), std::end(kMeshOrder), std::u16string_view(method.m_strName));
+    return static_cast<std::size_t>(at - std::begin(kMeshOrder));
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCommon* common,
                                                                       IKernelIndividual* individual) {
@@ -36,6 +97,8 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
         mesh.m_arrMethods.assign(kMeshMethods, kMeshMethods + kMeshMethodCount);
         mesh.m_arrMethods.insert(mesh.m_arrMethods.end(), kMeshSweepMethods,
                                  kMeshSweepMethods + kMeshSweepMethodCount);
+        std::stable_sort(mesh.m_arrMethods.begin(), mesh.m_arrMethods.end(),
+                         [](const CFuncInfo& a, const CFuncInfo& b) { return MeshRank(a) < MeshRank(b); });
         CObjInfo& meshing = objects.emplace_back();
         meshing.m_strName = u"meshing";
         meshing.m_arrMethods.assign(kMeshingMethods, kMeshingMethods + kMeshingMethodCount);

@@ -154,8 +154,26 @@ void CModelRenderer::ApplySettings(CKorvanDoc& doc, const CModelViewSettings& se
 void CModelRenderer::SetOrtho() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    if (m_dSceneRight < 1) {
+        // The scene keeps its aspect in the part of the view left of the legend, centred
+        // vertically: normalised x from -1 to m_dSceneRight.
+        const double s = (m_dSceneRight + 1) / 2;
+        glTranslated(s - 1, 0, 0);
+        glScaled(s, s, 1);
+    }
     glOrtho(m_dLeft, m_dRight, m_dBottom, m_dTop, m_dNear, m_dFar);
     glMatrixMode(GL_MODELVIEW);
+}
+
+double CModelRenderer::LegendLeft(CKorvanDoc& doc) const {
+    const std::vector<std::string>& labels = doc.m_oDisplay.m_oLegend.m_saLabels;
+    if (doc.DispState().m_iShowMode != 1 || labels.empty()) return 1.0;
+    std::size_t chars = 0;
+    for (const std::string& l : labels) chars = std::max(chars, l.size());
+    const double width = m_iWidth > 0 ? m_iWidth : 1;
+    // Right margin, bar, two gaps and the widest label, at most half the view.
+    const double text = 2.0 * (static_cast<double>(chars) * kGlyphAdvance + 4) / width;
+    return std::max(0.0, kLegendRight - 3 * kLegendGap - text);
 }
 
 void CModelRenderer::Pan(int dx, int dy) {
@@ -377,6 +395,13 @@ void CModelRenderer::RenderScene(CKorvanDoc& doc) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // While a legend is drawn the scene stays clear of it.
+    const double legend = LegendLeft(doc);
+    const double sceneRight = legend < 1 ? legend - kLegendGap : 1.0;
+    if (sceneRight != m_dSceneRight) {
+        m_dSceneRight = sceneRight;
+        SetOrtho();
+    }
     DrawTriad();
     glPushMatrix();
     m_oBall.ApplyRotation();
@@ -401,6 +426,8 @@ unsigned CModelRenderer::DrawFrame(CKorvanDoc& doc) {
             std::snprintf(text, sizeof text, "CGLOrthoView:\n\tError occurred in OnDraw function: %s\n",
                           reinterpret_cast<const char*>(gluErrorString(e)));
             doc.OutputText(text);
+            // A GL error is a fault of the program: the terminal shows it too.
+            std::fputs(text, stderr);
         }
     }
     return first;
@@ -543,12 +570,18 @@ void CModelRenderer::DrawLegend(CKorvanDoc& doc) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The box is as wide as its widest label needs, from the right margin inwards.
+    const double left = LegendLeft(doc), bar = left + kLegendGap, text = left + 3 * kLegendGap;
+    // The top label stands inside the frame too.
+    GLint vp[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const double top = 1 - h + std::max(0.05, 2.0 * (kGlyphRows * kGlyphScale + 4) / std::max(1, vp[3]));
     auto box = [&]() {
         glBegin(GL_QUADS);
-        glVertex2d(0.75, -1 + h - 0.05);
-        glVertex2d(0.98, -1 + h - 0.05);
-        glVertex2d(0.98, 1 - h + 0.05);
-        glVertex2d(0.75, 1 - h + 0.05);
+        glVertex2d(left, -1 + h - 0.05);
+        glVertex2d(kLegendRight, -1 + h - 0.05);
+        glVertex2d(kLegendRight, top);
+        glVertex2d(left, top);
         glEnd();
     };
     glColor4ub(legend.m_clrBack[2], legend.m_clrBack[1], legend.m_clrBack[0], legend.m_clrBack[3]);
@@ -563,16 +596,16 @@ void CModelRenderer::DrawLegend(CKorvanDoc& doc) {
     glColor3f(1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord1d(0);
-    glVertex2d(0.77, -1 + h);
-    glVertex2d(0.79, -1 + h);
+    glVertex2d(bar, -1 + h);
+    glVertex2d(bar + kLegendGap, -1 + h);
     glTexCoord1d(1);
-    glVertex2d(0.79, 1 - h);
-    glVertex2d(0.77, 1 - h);
+    glVertex2d(bar + kLegendGap, 1 - h);
+    glVertex2d(bar, 1 - h);
     glEnd();
     glDisable(GL_TEXTURE_1D);
     glColor4ub(legend.m_clrFont[2], legend.m_clrFont[1], legend.m_clrFont[0], legend.m_clrFont[3]);
     for (int j = 0; j < labels; ++j) {
-        glRasterPos2d(0.81, -1 + h + j * h);
+        glRasterPos2d(text, -1 + h + j * h);
         DrawText(legend.m_saLabels[static_cast<std::size_t>(j)]);
     }
     glPopMatrix();

@@ -85,6 +85,8 @@ private:
     void DrawTriad();
     void OnDrawGL(CKorvanDoc& doc);
     void DrawLegend(CKorvanDoc& doc);
+    // Left edge of the legend box in normalised x; 1 while no legend is drawn.
+    double LegendLeft(CKorvanDoc& doc) const;
     void DrawTitle(CKorvanDoc& doc);
     void DrawText(const std::string& text);
     void CorrectAspect();
@@ -97,6 +99,9 @@ private:
     double m_dDepth = 1.0;
     double m_dLeft = -1, m_dRight = 1, m_dBottom = -1, m_dTop = 1, m_dNear = -1, m_dFar = 1;
     double m_dAspect = 1.0;
+    // Right edge of the scene's part of the view in normalised x (1: the whole view).
+    double m_dSceneRight = 1.0;
+    static constexpr double kLegendRight = 0.98, kLegendGap = 0.02;
     int m_iWidth = 0, m_iHeight = 0;
     float m_afBack[3] = {0, 0, 0};
     unsigned m_nFontBase = 0;

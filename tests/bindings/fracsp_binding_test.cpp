@@ -53,19 +53,18 @@ protected:
 };
 
 TEST_F(FracspObject, MethodsArePublishedInRegistrationOrder) {
-    EXPECT_EQ(
-        engine.ValueOf("Object.keys(fracsp).join()"),
-        "ImportGrid,ExportGrid,CreateGridFromBlock,ElemConnection,SetPropByCoord,SetPropByGroup,"
-        "SetPropByCylinder,SetPropByPlane,SetPropByInterFri,SetPropByInterCoh,SetDynViscByCoord,"
-        "SetSinglePropByCoord,SetSinglePropByGroup,SetSinglePropBySat,SetSinglePropByInterFri,"
-        "RandomizeWidthByGroup,SetLvRongProp,AdjustWidth,SetJetProp,BindJetProp,SetJetBoreHoleProp,"
-        "BindJetBoreHolePropByCylinder,SetNodeValue,GetNodeValue,SetElemValue,"
-        "GetElemValue,GetNodeID,GetElemID,ApplyConditionByCoord,ApplyConditionByGroup,"
-        "ApplyConditionByPlane,ApplyConditionByCylinder,InitConditionByCoord,InitConditionByGroup,"
-        "InitConditionByPlane,InitConditionByCylinder,ApplyDynaConditionByCoord,ApplyDynaConditionByLine,"
-        "ApplyDynaConditionByCylinder,ApplyDynaConditionBySphere,ApplyDynaConditionByGroup,Solver,"
-        "CalDynaBound,CalNodePressure,CalElemDischarge,CalIntSolid,CalIntPoreSp,CalPipeDischarge,"
-        "CalJetConvection");
+    EXPECT_EQ(engine.ValueOf("Object.keys(fracsp).join()"),
+              "InitConditionByCoord,InitConditionByCylinder,InitConditionByGroup,ElemConnection,"
+              "InitConditionByPlane,ApplyConditionByCoord,ApplyConditionByCylinder,"
+              "ApplyConditionByGroup,ApplyDynaConditionByCoord,ApplyDynaConditionByLine,"
+              "ApplyDynaConditionByCylinder,ApplyDynaConditionBySphere,ApplyDynaConditionByGroup,"
+              "ApplyConditionByPlane,GetElemID,GetNodeID,SetJetProp,BindJetProp,SetJetBoreHoleProp,"
+              "BindJetBoreHolePropByCylinder,SetNodeValue,GetNodeValue,SetElemValue,GetElemValue,"
+              "ImportGrid,ExportGrid,CreateGridFromBlock,SetDynViscByCoord,SetPropByCoord,"
+              "SetPropByCylinder,SetPropByGroup,SetPropByPlane,SetPropByInterCoh,SetPropByInterFri,"
+              "SetSinglePropByCoord,SetSinglePropByGroup,SetSinglePropBySat,SetSinglePropByInterFri,"
+              "RandomizeWidthByGroup,Solver,CalDynaBound,CalNodePressure,CalElemDischarge,"
+              "CalIntSolid,CalIntPoreSp,CalPipeDischarge,CalJetConvection,SetLvRongProp,AdjustWidth");
     EXPECT_EQ(engine.ErrorOf("bindingTestSetRunFlags(-2147483648); fracsp.Solver(1, 2)"),
               "Script broken by user.\r\n");
 }

@@ -90,12 +90,11 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "BindJH2Mat,SetHJCMat,BindHJCMat,SetTCKUSMat,BindTCKUSMat");
     EXPECT_EQ(engine.ValueOf("Object.keys(mesh).join()"),
               "GetValue,SetValue,Clear,GenMesh,GenMeshByGmsh,GenParRandomByCoord,GenParRegularByCoord,"
-              "GenParSingle,GenParLine,"
-              "GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,GenParaMesh2D,GenHex,GenCircle,"
-              "GenCylinder,GenSurfMesh,SetGroup,SetTag,GetMesh,Import,Export,"
-              "Merge,Delete,SetGroupByStratum,SetGroupByImage,SetGroupByImage2,Extract,Split,Refine"
-              ",Extrude,AdvExtrude,RotaExtrude,ProjExtrude,Move,RotaMove,Copy,RotaCopy,Mirror,Zoom,"
-              "ZoomAndTorsion");
+              "GenParSingle,GenParLine,GenParCircle,GenBar,GenBrick2D,GenBrick3D,GenQuad,GenTri,"
+              "GenParaMesh2D,GenHex,GenCircle,GenCylinder,GenSurfMesh,Export,Import,Extrude,AdvExtrude,"
+              "RotaExtrude,ProjExtrude,Extract,Refine,Move,RotaMove,Copy,RotaCopy,Mirror,Merge,Split,"
+              "Delete,Zoom,ZoomAndTorsion,SetGroup,SetGroupByImage,SetGroupByImage2,SetGroupByStratum,"
+              "SetTag,GetMesh");
     // The whole geo list is checked with the geo object's own tests; Import stands in its place.
     EXPECT_NE(engine.ValueOf("Object.keys(geo).join()").find(",GenSurfAuto,Import,Clear,"),
               std::string::npos);

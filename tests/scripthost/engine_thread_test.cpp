@@ -247,12 +247,45 @@ TEST_F(EngineThreadTest, RunFilesNestAndRestoreTheScriptFolder) {
     EXPECT_EQ(fs::current_path().string(), cwd);
     // debug() prefixes one line, so reported lines are one greater.
     const std::string out = Command("debug('" + (dir / "sub" / "debugged.js").string() + "')");
-    EXPECT_NE(out.find("Velmar: no script debugger is attached.\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("Velmar:"), out.find("Velmar: exception: line")) << out;  // no line of its own
     EXPECT_NE(
         out.find("Velmar: exception: line\r\n    at " + (dir / "sub" / "debugged.js").string() + ":3\r\n"),
         std::string::npos)
         << out;
     fs::remove_all(dir);
+}
+
+// "EnableDebug" of the settings file asks for a debugger at the engine's start; none can attach
+// here, which the start says in its one line; without the setting nothing is said.
+TEST_F(EngineThreadTest, EnableDebugSaysOnceThatNoDebuggerCouldAttach) {
+    namespace fs = std::filesystem;
+    const fs::path config = fs::temp_directory_path() / ("tovrix_debug_" + std::to_string(::getpid()));
+    fs::create_directories(config / "Qarnworks");
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    struct Case {
+        const char* profile;
+        bool said;
+    };
+    for (const Case& c : {Case{"[System]\nEnableDebug=1\n", true}, Case{"[System]\nEnableDebug=0\n", false},
+                          Case{"[Other]\nEnableDebug=1\n", false}, Case{"", false}}) {
+        std::ofstream(config / "Qarnworks" / "Tovrix.ini") << c.profile;
+        const std::size_t before = m_pane.GetOutputText().size();
+        Start();
+        Command("print('started')");
+        const std::string out = m_pane.GetOutputText().substr(before);
+        const std::size_t at = out.find("Velmar: couldn't start debugging.\r\n");
+        EXPECT_EQ(at != std::string::npos, c.said) << c.profile << out;
+        if (at != std::string::npos)
+            EXPECT_EQ(out.find("Velmar: couldn't start debugging.", at + 1), std::string::npos);
+        m_pane.OnStop();
+    }
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(config);
 }
 
 TEST_F(EngineThreadTest, RunRefusesPipeDeviceAndDirectoryAtOnce) {

@@ -182,9 +182,17 @@ TEST_F(StreamDisplay, TheOffscreenViewDrawsTheContour) {
         const std::size_t i = (static_cast<std::size_t>(y) * 320 + x) * 3;
         return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
     };
-    // The block spans the view's width: near its left end (low T) and its right (high T, left of
-    // the legend) it is drawn in the colour map's two ends.
-    const auto left = at(8, 120), right = at(272, 120), back = std::array<int, 3>{0, 0, 0};
+    // The block spans the part of the view left of the legend: near its left end (low T) and its
+    // right end (high T) it is drawn in the colour map's two ends, and the legend box does not
+    // cover it (background between the block and the box).
+    const auto back = std::array<int, 3>{0, 0, 0};
+    int end = 8;
+    while (end + 1 < 320 && at(end + 1, 120) != back) ++end;
+    ASSERT_LT(end, 300) << "the block reaches the legend";
+    int gap = end + 1;
+    while (gap < 320 && at(gap, 120) == back) ++gap;
+    EXPECT_GT(gap, end + 1) << "no background between the block and the legend";
+    const auto left = at(8, 120), right = at(end - 4, 120);
     EXPECT_NE(left, right);
     EXPECT_NE(left, back);
     EXPECT_NE(right, back);
