@@ -13,6 +13,7 @@
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/transfer_faces.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -350,8 +351,10 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
     bool known = false;
     for (const char* t : kPlotTypes) known = known || type == t;
     if (!known) {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("There is no plot kind %s to show!", "没有%s这样的绘制类型供显示!"), type.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no plot kind %s to show!", "没有%s这样的绘制类型供显示!"),
+                            type.c_str()) +
+            Accepted_Names_Of(kPlotTypes, type));
         return -1;
     }
     if (type == "PoreSeepage" && Config_PoreSeepage != 1) {

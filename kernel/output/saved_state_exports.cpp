@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -232,7 +233,8 @@ int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t in
     if (!entry) {
         Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("ExportSortedData has no kind %s to export!",
                                                     "ExportSortedData不包含%s这样的类型供输出!"),
-                                          word.c_str()));
+                                          word.c_str()) +
+                          Accepted_Names_Of({"element", "spring", "particle"}, word));
         return -1;
     }
     const SortType type = entry->type;

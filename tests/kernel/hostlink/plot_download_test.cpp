@@ -82,7 +82,8 @@ TEST_F(PlotAndDownload, RefusedPlotsCommitNothing) {
         boxes.clear();
         EXPECT_EQ(Plot_Info_To_Host(c.type, c.name, c.component), -1) << c.type;
         ASSERT_EQ(boxes.size(), 1u) << c.type;
-        EXPECT_EQ(boxes[0], c.box);
+        // An unknown plot kind lists the kinds on the next line.
+        EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), c.box);
     }
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 0);
     // An unknown quantity is refused by the value reader with its own message.
