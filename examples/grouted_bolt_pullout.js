@@ -5,14 +5,17 @@
 // force decays along the bolt as the shear-lag solution
 //     N(x) / P = sinh(b (L - x)) / sinh(b L),   b = sqrt(k pi d / (E A)),
 // and the head slips by P coth(b L) / (E A b). With a grout cohesion c and no friction the bond
-// fails everywhere at once when the head force reaches c pi d L: pulled at a steady speed, the
-// bolt then slides out carrying that force.
+// fails everywhere at once when the head force reaches c pi d L (bond strength times perimeter
+// times length), the peak: pulled at a steady speed, the bolt then slides out carrying that force.
+// Tolerances: 5 % for the elastic part, 0.5 % for the peak and the sliding force.
 var d = 0.025, E = 200e9, k = 1e9, L = 3.0, P = 1e5, c = 1e6;
 var A = Math.PI * d * d / 4, EA = E * A, b = Math.sqrt(k * Math.PI * d / EA);
 var n = 30, h = L / n;                     // segments
 var tolerance = 0.05;                      // elastic part (shear-lag solution)
 var pullTolerance = 0.005;                 // pull-out force
 
+// One thread: thirty segments cost less than a team's barriers (some 40 times less here).
+dyna.Set("Para_Threads_Num 1");
 print("Grouted bolt: d = " + d + " m, E = " + E + " Pa, grout " + k + " N/m3, L = " + L + " m, beta = " +
       b.toFixed(4) + " 1/m");
 function bolt(length, segments, model) {
@@ -46,10 +49,20 @@ if (!(worst <= tolerance)) throw new Error("grouted bolt off by " + worst);
 // Pull-out of a 2 m bolt at a steady head speed.
 bolt(2.0, 20, "failure");
 bar.FixVelByID([true, false, false], [-2e-6, 0, 0], 1, 1, 1, 1);
-for (var i = 0; i < 6000; ++i) bar.Solver();
-var bond = 0;
-for (var m = 1; m <= 21; ++m) bond += bar.GetNodeValue(1, m, "GrLocalForce", 3);
-var capacity = c * Math.PI * d * 2.0;
-print("  pull-out force " + Math.abs(bond).toFixed(1) + " N (analytic c pi d L = " + capacity.toFixed(1) + ")");
-if (!(Math.abs(Math.abs(bond) - capacity) <= pullTolerance * capacity)) throw new Error("pull-out off");
+// The bond force (the grout forces summed over the bolt's nodes), its peak over the pull.
+function bondForce() {
+    var sum = 0;
+    for (var m = 1; m <= 21; ++m) sum += bar.GetNodeValue(1, m, "GrLocalForce", 3);
+    return Math.abs(sum);
+}
+var peak = 0;
+for (var i = 1; i <= 6000; ++i) {
+    bar.Solver();
+    if (i % 100 === 0) peak = Math.max(peak, bondForce());
+}
+var bond = bondForce(), capacity = c * Math.PI * d * 2.0;
+print("  peak pull-out force " + peak.toFixed(1) + " N, " + bond.toFixed(1) + " N at the end (analytic c pi d L = " +
+      capacity.toFixed(1) + " N)");
+if (!(Math.abs(peak - capacity) <= pullTolerance * capacity)) throw new Error("pull-out peak off");
+if (!(Math.abs(bond - capacity) <= pullTolerance * capacity)) throw new Error("pull-out force off");
 print("Grouted bolt: result matches the analytic answer.");

@@ -543,6 +543,7 @@ void Init_All_Element_SubCells() {
 // Numbering and model-wide lengths
 
 void Renumber_All_Nodes() {
+    ++Block_Arrays_Generation;
     Total_Node_Num = 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->Id = ++Total_Node_Num;
     For_Live_Elements([](BlockElement* e) {

@@ -44,8 +44,9 @@ extern std::vector<ContactSpring*> Spring_Vector;
 extern int32_t Total_Block_Num;
 extern int32_t Total_Node_Num;
 extern int32_t Total_Spring_Num;
-// Raised whenever the element or node arrays are rebuilt or renumbered; what refers to elements
-// or nodes by index from another module compares it to detect a clear, an import or a split.
+// Raised whenever elements or nodes are freed, split or renumbered (not when the dense vectors are
+// only rebuilt from the lists); what refers to elements or nodes by id from another module
+// compares it to detect a clear, an import or a split.
 extern uint64_t Block_Arrays_Generation;
 
 // Clock.

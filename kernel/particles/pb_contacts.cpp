@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -343,6 +344,16 @@ FaceMaterial Face_Material(const Ball& b, const BlockElement* e) {
     return m;
 }
 
+// Normal force of the incremental mode from the stored one fn, the normal increment dun (along
+// the contact normal, positive apart) and the current overlap: an initial contact goes on by
+// increments; an ordinary one carries none while apart and starts from Kn x overlap at the touch.
+double Incremental_Normal(double fn, double dun, double overlap, double Kn, bool initial) {
+    if (initial) return fn - Kn * dun;
+    if (!(overlap > 0.0)) return 0.0;
+    if (!(fn > 0.0) || overlap + dun <= 0.0) return Kn * overlap;
+    return fn - Kn * dun;
+}
+
 // Face law on contact c of particle i against face f of e: the force on the particle, damping
 // included, into F.
 void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, Law law, const double dU[3],
@@ -358,9 +369,11 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, Law l
     Mat3_Mul_Vec(L, dV, dv);
     f[0] -= m.Kt * du[0];
     f[1] -= m.Kt * du[1];
-    f[2] -= m.Kn * du[2];
     const double d = Point_Plane_Distance(b.Centroid, face.Centroid, face.Normal());
-    if (If_Particle_NForce_Incremental == 0) f[2] = (b.Rad - d) * m.Kn;
+    if (If_Particle_NForce_Incremental == 0)
+        f[2] = (b.Rad - d) * m.Kn;
+    else
+        f[2] = Incremental_Normal(f[2], du[2], b.Rad - d, m.Kn, c.IfIniContact == 1);
     if (law != Law::Linear) {
         const double A = Contact_Area(b);
         const bool bonded = c.IfIniContact == 1 && (law == Law::Ideal || c.InitialFailureType <= 0);
@@ -401,8 +414,9 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, Law l
     if (intact || d < b.Rad) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, m.Kt, m.Kn, b.ViscDamp, L);
 }
 
-// Node and edge law: frictional only, in frame L; gap is the centre's distance from the
-// contacted point (node contacts use it for the total normal force when not incremental).
+// Node and edge law: frictional only, in frame L; gap is the centre's distance from the node or
+// the edge (node contacts take the total normal force from it when not incremental; edge
+// contacts are always incremental).
 void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node, double gap,
                const double dU[3], const double dV[3], double F[3]) {
     Ball& b = balls[i];
@@ -412,8 +426,10 @@ void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node,
     Mat3_Mul_Vec(L, dV, dv);
     f[0] -= b.Kt * du[0];
     f[1] -= b.Kt * du[1];
-    f[2] -= b.Kn * du[2];
-    if (node && If_Particle_NForce_Incremental == 0) f[2] = (b.Rad - gap) * b.Kn;
+    if (node && If_Particle_NForce_Incremental == 0)
+        f[2] = (b.Rad - gap) * b.Kn;
+    else
+        f[2] = Incremental_Normal(f[2], du[2], b.Rad - gap, b.Kn, false);
     if (f[2] < 0.0) {
         f[0] = f[1] = f[2] = 0.0;
     } else {
@@ -510,6 +526,16 @@ void Node_Pass() {
     PB_Adds.Apply();
 }
 
+// Distance of c from the segment A B as it is now (the weights stay as the renewal left them).
+double Segment_Distance(const double A[3], const double B[3], const double c[3]) {
+    const double e[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+    const double g[3] = {c[0] - A[0], c[1] - A[1], c[2] - A[2]};
+    const double ee = Dot3(e, e);
+    const double t = ee > 0.0 ? std::clamp(Dot3(g, e) / ee, 0.0, 1.0) : 0.0;
+    const double p[3] = {A[0] + t * e[0], A[1] + t * e[1], A[2] + t * e[2]};
+    return Distance3(c, p);
+}
+
 void Edge_Pass() {
     const long count = static_cast<long>(Balls.size());
     Ball* balls = Balls.data();
@@ -526,14 +552,13 @@ void Edge_Pass() {
             BlockNode* B = PB_Node(c.NodeB);
             if (!A || !B || A->NeighborElemCount == 0 || B->NeighborElemCount == 0) continue;
             const double wa = c.WeightValue[0], wb = c.WeightValue[1];
-            double dU[3], dV[3], F[3], P[3];
+            double dU[3], dV[3], F[3];
             for (int a = 0; a < 3; ++a) {
                 dU[a] = b.DeltDisp[a] - (wa * A->DeltDisp[a] + wb * B->DeltDisp[a]);
                 dV[a] = b.Velocity[a] - (wa * A->Velocity[a] + wb * B->Velocity[a]);
-                P[a] = wa * A->Coord[a] + wb * B->Coord[a];
             }
-            Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false, Distance3(b.Centroid, P), dU, dV,
-                      F);
+            Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false,
+                      Segment_Distance(A->Coord, B->Coord, b.Centroid), dU, dV, F);
             for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
             PB_Adds.Add(t, A, wa, F);
             PB_Adds.Add(t, B, wb, F);

@@ -195,7 +195,7 @@ void InitElementInformation() {
 
 void RenewElemNodeSpringVectors() {
     Settle_Nodal_Averages();  // from the vectors as they were
-    ++Block_Arrays_Generation;
+    // The records and their ids stay: what refers to them by id from other modules stays valid.
     Elem_Vector.clear();
     Node_Vector.clear();
     Spring_Vector.clear();

@@ -3,6 +3,8 @@
 //    with its weight m g = 12.8413 N, shared by the face weights;
 //  - a sphere dropped on the face without damping (normal spring k) leaves it at its impact
 //    speed after the contact time pi sqrt(m / k);
+//  - a sphere thrown at the face bounces as a spring-dashpot from the touch in both normal-force
+//    modes; edge and node contacts give no force before the touch;
 //  - on the face inclined at 30 degrees (gravity turned instead of the block) a sphere rolls at
 //    5/7 g sin 30 with no sliding limit, and a sphere that may not roll slides at
 //    g (sin 30 - cos 30 tan 20) on friction 20 degrees;
@@ -11,6 +13,7 @@
 //  - under PCMM (type 2) the resting sphere loads the nodes as under type 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -131,6 +134,108 @@ TEST_F(ParticleOnBlock, DroppedSphereReboundsAtItsImpactSpeed) {
     EXPECT_NEAR(Balls[i].Velocity[2], v0, 0.01 * v0);
     EXPECT_NEAR(touching * Time_Step, T, 0.02 * T);
 }
+
+// A sphere thrown at the top face from 3 mm, beyond the detection tolerance, so that its contact is
+// an ordinary one found on a renewal cycle. Against the spring-dashpot answer of the particle's
+// mass m, the contact's Kn and damping ratio z (the block does not move): w = sqrt(Kn / m),
+// wd = w sqrt(1 - z^2), contact time pi / wd, deepest overlap v0 / w exp(-z acos(z) / sqrt(1 - z^2)),
+// restitution exp(-pi z / sqrt(1 - z^2)). The linear law appears in the incremental mode only: in
+// the other its force is Kn times the signed overlap with no strength limit, a pull across the gap.
+struct BlockBounceCase {
+    int incremental;  // If_Particle_NForce_Incremental
+    int model;
+    double z;  // damping ratio of the face contact (the particle's ViscDamp)
+};
+
+class SphereThrownOnBlockFace : public ParticleOnBlock,
+                                public ::testing::WithParamInterface<BlockBounceCase> {};
+
+TEST_P(SphereThrownOnBlockFace, BouncesAsASpringDashpotFromTheTouch) {
+    const BlockBounceCase c = GetParam();
+    If_Particle_NForce_Incremental = static_cast<uint8_t>(c.incremental);
+    const double r = 0.05, m = Mass(r), w = std::sqrt(Kn / m), v0 = 1.0, top = 1.0 + r;
+    Time_Step = Pi / w / 10000.0;
+    const int i = Sphere(r, 0.4, 0.6, top + 0.003, c.model, 0.0, 0.0);
+    Ball_Set_Single_Prop("ViscDamp", c.z, 1, 1);
+    ASSERT_TRUE(Balls[i].PBContacts.empty());
+    Balls[i].Velocity[2] = -v0;
+    double lowest = 1e300;
+    bool touched = false, ordinary = false;
+    int touching = 0;
+    for (int k = 0; k < 100000; ++k) {
+        Cycle();
+        const double h = Balls[i].Centroid[2];
+        lowest = std::min(lowest, h);
+        if (h < top) {
+            if (!touched)
+                ordinary = Balls[i].PBContacts.size() == 1 && Balls[i].PBContacts[0].IfIniContact == 0;
+            touched = true;
+            ++touching;
+        } else if (touched) {
+            break;
+        } else {
+            ASSERT_EQ(Balls[i].Velocity[2], -v0) << "a force before the touch at height " << h - top;
+        }
+    }
+    ASSERT_TRUE(touched);
+    EXPECT_TRUE(ordinary);
+    const double s = std::sqrt(1.0 - c.z * c.z);
+    const double deepest = v0 / w * std::exp(-c.z * std::acos(c.z) / s);
+    EXPECT_NEAR(lowest, top - deepest, 1e-6 * r);  // turns back at the deepest overlap
+    EXPECT_NEAR(touching * Time_Step / (Pi / (w * s)), 1.0, 0.01);
+    EXPECT_NEAR(Balls[i].Velocity[2] / v0 / std::exp(-Pi * c.z / s), 1.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothNormalForceModes, SphereThrownOnBlockFace,
+    ::testing::Values(BlockBounceCase{1, PModel_BrittleMC, 0.0}, BlockBounceCase{1, PModel_BrittleMC, 0.1},
+                      BlockBounceCase{0, PModel_BrittleMC, 0.0}, BlockBounceCase{0, PModel_BrittleMC, 0.1},
+                      BlockBounceCase{1, PModel_Linear, 0.0}, BlockBounceCase{1, PModel_Linear, 0.3},
+                      BlockBounceCase{1, PModel_IdealMC, 0.1}, BlockBounceCase{0, PModel_IdealMC, 0.1}));
+
+// A sphere falling past the block's top edge (x = 1, z = 1) or its corner (1, 1, 1), beyond the top
+// face's outline, meets it as an edge or a node contact: it feels nothing until its surface
+// reaches the edge or the node, in both modes (edge contacts are always incremental), and then it
+// is thrown back up.
+struct PointCase {
+    bool corner;
+    int incremental;
+};
+
+class SphereFallingPastTheBlock : public ParticleOnBlock, public ::testing::WithParamInterface<PointCase> {};
+
+TEST_P(SphereFallingPastTheBlock, EdgeAndNodeContactsStartAtTheTouch) {
+    const PointCase c = GetParam();
+    If_Particle_NForce_Incremental = static_cast<uint8_t>(c.incremental);
+    const double r = 0.05, s = 0.02, v0 = 1.0;
+    Time_Step = 1e-6;
+    const int i = Sphere(r, 1.0 + s, c.corner ? 1.0 + s : 0.5, 1.06, PModel_BrittleMC, 0.0, 0.0);
+    Ball_Set_Single_Prop("ViscDamp", 0.1, 1, 1);
+    Balls[i].Velocity[2] = -v0;
+    bool found = false, touched = false;
+    for (int k = 0; k < 200000 && Balls[i].Velocity[2] < 0.0; ++k) {
+        Cycle();
+        const double* p = Balls[i].Centroid;
+        const double d = std::sqrt((c.corner ? 2.0 * s * s : s * s) + (p[2] - 1.0) * (p[2] - 1.0));
+        found = found || !Balls[i].PBEContacts.empty() || !Balls[i].PBNContacts.empty();
+        if (d > r) {
+            ASSERT_FALSE(touched) << "passed the block";
+            ASSERT_EQ(Balls[i].Velocity[2], -v0) << "a force before the touch at distance " << d;
+        } else {
+            touched = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(Balls[i].PBContacts.empty());
+    EXPECT_EQ(Balls[i].PBNContacts.size(), c.corner ? 1u : 0u);
+    EXPECT_EQ(Balls[i].PBEContacts.size(), c.corner ? 0u : 1u);
+    EXPECT_TRUE(touched);
+    EXPECT_GE(Balls[i].Velocity[2], 0.0);  // turned back
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeAndCorner, SphereFallingPastTheBlock,
+                         ::testing::Values(PointCase{false, 1}, PointCase{false, 0}, PointCase{true, 1},
+                                           PointCase{true, 0}));
 
 struct InclineCase {
     bool rolling;

@@ -160,6 +160,11 @@ def build(bin_dir, descriptions):
         lines.append("- [%s](#%s) (%d)" % (title, anchor.lower(), count))
     if empty:
         lines.append("- [Objects without methods](#objects-without-methods)")
+    notes = notes_section(descriptions)
+    for line in notes:
+        if line.startswith("## "):
+            title = line[3:].strip()
+            lines.append("- [%s](#%s)" % (title, re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")))
     lines.append("- [Settings](#settings)")
     lines.append("- [Values](#values)")
     lines.append("- [Monitor quantities](#monitor-quantities)")
@@ -203,10 +208,26 @@ def build(bin_dir, descriptions):
                                 % (obj, obj))
             lines.append("| `%s` | %s |" % (obj, cell(text)))
         lines.append("")
+    lines += notes
     lines += settings_section(bin_dir, descriptions, problems)
     lines += values_section(bin_dir, descriptions, problems)
     lines += monitors_section(bin_dir, descriptions, problems)
     return "\n".join(lines) + "\n", problems
+
+
+def notes_section(descriptions):
+    """Free text on what scripts do not reach (notes.txt: Markdown with '## ' headings; lines that
+    start with '#' and a blank are comments), placed before the settings."""
+    path = os.path.join(descriptions, "notes.txt")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        kept = [l.rstrip("\n") for l in f if not l.startswith("# ")]
+    while kept and not kept[0].strip():
+        kept.pop(0)
+    while kept and not kept[-1].strip():
+        kept.pop()
+    return kept + [""] if kept else []
 
 
 def settings_section(bin_dir, descriptions, problems):
