@@ -1,9 +1,10 @@
-// tovrix-console [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the program, starts
-// the engine thread and runs each file as run() does, or the lines of standard input as
-// commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C asks
-// the running script to break. Exit status 0 when every script ran, 1 after an uncaught
-// script error, 2 for a usage error, a model document that cannot be opened, or when every script
-// ran but output (the document included) could not be written.
+// tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]: loads the plug-ins beside the
+// program, starts the engine thread and runs each file as run() does, or the lines of standard
+// input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
+// asks the running script to break. Messages are English unless --lang zh asks for Chinese. Exit
+// status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a model
+// document that cannot be opened, or when every script ran but output (the document included)
+// could not be written.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +62,7 @@ void WriteStdout(const std::string& text) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "Usage: tovrix-console [--doc MODEL.qvx] [FILE.js ...]\n");
+    std::fprintf(stderr, "Usage: tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]\n");
     return 2;
 }
 
@@ -70,11 +71,16 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string docPath;
     std::vector<std::string> files;
+    int language = tovrix::LANG_ENGLISH;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--doc") {
             if (i + 1 >= argc) return Usage();
             docPath = argv[++i];
+        } else if (arg == "--lang") {
+            const std::string name = i + 1 < argc ? argv[++i] : "";
+            if (name != "en" && name != "zh") return Usage();
+            language = name == "zh" ? tovrix::LANG_CHINESE : tovrix::LANG_ENGLISH;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage();
         } else {
@@ -92,6 +98,8 @@ int main(int argc, char** argv) {
     // "temprslt.uvi" in the working folder. With --doc the document file is opened (a new model
     // when it does not exist yet), its result pair lies beside it, and it is saved at exit.
     CConsoleDocument document;
+    document.m_oCommon.m_iLanguage = language;  // before the document becomes current and binds
+    pane.m_iLanguage = language;
     AttachConsoleDocument(document, pane);
     // The offscreen view over the document's display part (its EGL context is made on first
     // use), so image and video commands work without X.

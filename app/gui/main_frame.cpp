@@ -432,8 +432,8 @@ void CMainFrame::BuildMenus(bool withDocument) {
     handled(32797, [this] {
         // Menu 385 (it exists only in Chinese), then one popup per plug-in group with its
         // entries numbered from 32827.
-        QMenu menu(QString::fromUtf8("插件(&P)"), this);
-        menu.addAction(QString::fromUtf8("刷新列表(&R)"));
+        QMenu menu(gui::Language() == 1 ? QString::fromUtf8("插件(&P)") : QString("&Plug-ins"), this);
+        menu.addAction(gui::Language() == 1 ? QString::fromUtf8("刷新列表(&R)") : QString("&Refresh list"));
         if (m_pDoc && m_pModelFrame) {
             std::vector<QMenu*> groups;
             for (const std::string& name : m_pDoc->m_astrPluginGroups)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "scripthost/engine/engine_api.h"
+#include "tovrix/message_text.h"
 
 struct IKernelCommon;
 struct IKernelIndividual;
@@ -218,6 +219,11 @@ void BindKernel(IKernelCommon* common, IKernelIndividual* individual);
 IKernelCommon* Common();
 void OutputText(const std::string& text);
 int Language();
+// The English or the Chinese text of a pair, by the host's language.
+__attribute__((format_arg(1), format_arg(2))) inline const char* Tr(const char* english,
+                                                                    const char* chinese) {
+    return tovrix::Pick_Text(Language(), english, chinese);
+}
 
 }  // namespace bkit
 

@@ -30,7 +30,9 @@ bool Model_Code(const Call& call, int i, int32_t& code) {
         }
     Fail(
         "Invalid strModelName argument. You can choose "
-        "\"none\",\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"Damage\",\"Hertz\",\"Custom\";\r\n");
+        "\"none\",\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"Damage\",\"Hertz\",\"Custom\";\r\n"
+        "Now it is \"" +
+        name + "\".\r\n");
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "bindings/runtime/selection_channels.h"
 #include "bindings/runtime/vistal.h"
+#include "platform/numbers.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/notify_channel.h"
 
@@ -60,17 +61,19 @@ bool CurrentIndex(int& index) {
 }
 
 void PrintCount(const CSelections& channel) {
-    const bool chinese = bkit::Language() == tovrix::LANG_CHINESE;
     const std::string n = std::to_string(channel.size());
     switch (channel.m_eType) {
         case CSelections::SEL_NODES:
-            bkit::OutputText(chinese ? "选择了 " + n + " 个节点.\r\n" : n + " nodes selected.\r\n");
+            bkit::OutputText(
+                tovrix::FormatC(bkit::Tr("%s nodes selected.\r\n", "选择了 %s 个节点.\r\n"), n.c_str()));
             break;
         case CSelections::SEL_FACES:
-            bkit::OutputText(chinese ? "选择了 " + n + " 个面.\r\n" : n + " faces selected.\r\n");
+            bkit::OutputText(
+                tovrix::FormatC(bkit::Tr("%s faces selected.\r\n", "选择了 %s 个面.\r\n"), n.c_str()));
             break;
         case CSelections::SEL_ELEMS:
-            bkit::OutputText(chinese ? "选择了 " + n + " 个单元.\r\n" : n + " elements selected.\r\n");
+            bkit::OutputText(
+                tovrix::FormatC(bkit::Tr("%s elements selected.\r\n", "选择了 %s 个单元.\r\n"), n.c_str()));
             break;
         default:
             break;

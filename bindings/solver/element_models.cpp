@@ -37,7 +37,7 @@ bool ModelCode(const std::string& name, int32_t& code) {
             code = m.code;
             return true;
         }
-    Fail(kChoiceText);
+    Fail(std::string(kChoiceText) + "Now it is \"" + name + "\".\r\n");
     return false;
 }
 

@@ -39,7 +39,9 @@ bool ReadModel(const Call& call, int32_t& code) {
     Fail(
         "Invalid strModelName argument. You can choose "
         "\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"IndiFS\","
-        "\"RSFM\",\"HydroSupport\",\"Custom\";\r\n");
+        "\"RSFM\",\"HydroSupport\",\"Custom\";\r\n"
+        "Now it is \"" +
+        name + "\".\r\n");
     return false;
 }
 

@@ -251,9 +251,10 @@ int Commit(const StagedBars& staged, int32_t type) {
 extern "C" int AnchorImport(const char* format, const char* type, const char* path) {
     const int32_t code = Bar_Type_Code(type, true);
     if (code == 0) {
-        Kernel_MessageBox(
-            tovrix::FormatC("错误!\n杆件类型包括：blot、cable、pile、BlastHole1、BlastHole2，现在写成了%s\n",
-                            type ? type : ""));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error!\nThe bar types are: blot, cable, pile, BlastHole1, BlastHole2; now it is %s\n",
+                      "错误!\n杆件类型包括：blot、cable、pile、BlastHole1、BlastHole2，现在写成了%s\n"),
+            type ? type : ""));
         return -1;
     }
     const char* const formats[] = {"patran", "ansys", "gid", "midas"};
@@ -261,10 +262,12 @@ extern "C" int AnchorImport(const char* format, const char* type, const char* pa
     for (int32_t k = 0; k < 4; ++k)
         if (format && strcasecmp(format, formats[k]) == 0) reader = k;
     if (reader < 0) {
-        Kernel_MessageBox(
-            tovrix::FormatC("错误!\n杆件网格导入类型出错，目前支持的导入类型包括：Patran、Ansys、GiD、Midas!"
-                            "\n现在的导入类型为%s\n",
-                            format ? format : ""));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error!\nWrong import type of the bar mesh; the supported import types are: Patran, "
+                      "Ansys, GiD, Midas!\nNow the import type is %s\n",
+                      "错误!\n杆件网格导入类型出错，目前支持的导入类型包括：Patran、Ansys、GiD、Midas!"
+                      "\n现在的导入类型为%s\n"),
+            format ? format : ""));
         return -1;
     }
     std::string text;

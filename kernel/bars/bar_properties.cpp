@@ -60,8 +60,11 @@ void For_Nodes_In_Box(const double x[2], const double y[2], const double z[2], F
 bool Props_Valid(const double v[11]) {
     for (int i = 0; i < 11; ++i)
         if (!(v[i] >= 0.0)) {
-            Kernel_MessageBox(
-                tovrix::FormatC("错误!\n 杆件性质施加，第%d个量应该大于等于0，现在的值为%f\n", i + 1, v[i]));
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr(
+                    "Error!\n Bar properties: value %d should be greater than or equal to 0, now it is %f\n",
+                    "错误!\n 杆件性质施加，第%d个量应该大于等于0，现在的值为%f\n"),
+                i + 1, v[i]));
             return false;
         }
     return true;
@@ -98,7 +101,9 @@ int Set_Model(const char* word, bool byGroup, int32_t lo, int32_t hi) {
     const int32_t code = Bar_Model_Code(word);
     if (code < 0) {
         Kernel_MessageBox(tovrix::FormatC(
-            "杆件模型设置错误! 目前包含的模型包括：none、linear、failure，现在为%s !\n", word ? word : ""));
+            Kernel_Tr("Wrong bar model! The models are: none, linear, failure; now it is %s !\n",
+                      "杆件模型设置错误! 目前包含的模型包括：none、linear、failure，现在为%s !\n"),
+            word ? word : ""));
         return -1;
     }
     for (int32_t b = 0; b < Live_Bars(); ++b) {
@@ -189,7 +194,10 @@ int Anchor_Prop_Set(const double v[11], const double x[2], const double y[2], co
 
 extern "C" int Anchor_Set_Length_Width(double w1, double w2, const int32_t ids[2], const int32_t segs[2]) {
     if (!(w1 > 0.0) || !(w2 > 0.0)) {
-        Kernel_MessageBox("杆件为矩形截面时，截面两个方向的宽度值应该大于0，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("For a rectangular bar section, both widths of the section should be greater than 0, "
+                      "please check!",
+                      "杆件为矩形截面时，截面两个方向的宽度值应该大于0，请检查!"));
         return -1;
     }
     For_Segments(ids, segs, [&](int32_t b, int32_t k) {
@@ -236,7 +244,10 @@ extern "C" int Set_Anchor_Model_ByGroup(const char* model, int32_t lowGroup, int
 
 extern "C" int Anchor_Bind_LangDaoProp(int32_t source, int32_t firstId, int32_t lastId) {
     if (source < 0 || source > static_cast<int32_t>(LandauSource_Table.size()) - 1) {
-        Kernel_MessageBox("错误!\n杆件炮孔模型的朗道爆源材料号大于了模型库中的最大材料号，本次施加取消!!\n");
+        Kernel_MessageBox(
+            Kernel_Tr("Error!\nThe Landau explosive material number of the bar blast-hole model is larger "
+                      "than the largest material number in the library; nothing is applied!!\n",
+                      "错误!\n杆件炮孔模型的朗道爆源材料号大于了模型库中的最大材料号，本次施加取消!!\n"));
         return -1;
     }
     for (int32_t b = 0; b < Live_Bars(); ++b) {

@@ -53,7 +53,10 @@ int Create_Bar(int32_t type, const double first[3], const double last[3], int32_
         bar.Nodes.resize(static_cast<std::size_t>(n) + 1);
         BarList.push_back(std::move(bar));
     } catch (const std::bad_alloc&) {
-        Kernel_MessageBox(tovrix::FormatC("错误!\n杆件的分段数%d过大，内存不足!\n", n));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("Error!\nThe bar segment number %d is too large, out of memory!\n",
+                                      "错误!\n杆件的分段数%d过大，内存不足!\n"),
+                            n));
         return -1;
     }
     BarCountBefore = BarCount;
@@ -67,11 +70,16 @@ int32_t Checked_Type(const char* type, int32_t n) {
     const int32_t code = Bar_Type_Code(type, false);
     if (code == 0) {
         Kernel_MessageBox(tovrix::FormatC(
-            "错误!\n杆件类型包括：blot、cable、pile、BlastHole1、BlastHole2，现在写成了%s\n", type));
+            Kernel_Tr("Error!\nThe bar types are: blot, cable, pile, BlastHole1, BlastHole2; now it is %s\n",
+                      "错误!\n杆件类型包括：blot、cable、pile、BlastHole1、BlastHole2，现在写成了%s\n"),
+            type));
         return 0;
     }
     if (n < 1) {
-        Kernel_MessageBox(tovrix::FormatC("错误!\n杆件的分段数应该大于等于1，现在的值为%d\n", n));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error!\nThe bar segment number should be greater than or equal to 1, now it is %d\n",
+                      "错误!\n杆件的分段数应该大于等于1，现在的值为%d\n"),
+            n));
         return 0;
     }
     return code;
@@ -107,7 +115,8 @@ extern "C" int AnchorCreatByTwoCoords(const char* type, const double first[3], c
     const int32_t code = Checked_Type(type, segments);
     if (code == 0) return -1;
     if (Distance3(first, last) <= 0.0) {
-        Kernel_MessageBox("错误!\n杆件的两个端点重合，杆件长度为0!\n");
+        Kernel_MessageBox(Kernel_Tr("Error!\nThe two end points of the bar coincide; the bar length is 0!\n",
+                                    "错误!\n杆件的两个端点重合，杆件长度为0!\n"));
         return -1;
     }
     return Create_Bar(code, first, last, segments);
@@ -119,7 +128,8 @@ extern "C" int AnchorCreatByDir(const char* type, const double origin[3], const 
     if (code == 0) return -1;
     const double norm = std::sqrt(Dot3(dir, dir));
     if (!(norm > 0.0) || !(std::fabs(length) > 0.0)) {
-        Kernel_MessageBox("错误!\n杆件的方向或长度为0!\n");
+        Kernel_MessageBox(Kernel_Tr("Error!\nThe direction or the length of the bar is 0!\n",
+                                    "错误!\n杆件的方向或长度为0!\n"));
         return -1;
     }
     double last[3];

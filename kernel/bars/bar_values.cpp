@@ -163,7 +163,12 @@ BarElement* Find_Bar(int32_t bar) {
     std::size_t i;
     const std::size_t count = BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : BarList.size();
     if (!values::Item_Index(bar, count, &i)) {
-        Kernel_MessageBox("错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!");
+        // English names the number given and the count; the Chinese text is the one it always was.
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("Error! The bar number %d is larger than the number of bars (%zu) or "
+                                      "smaller than 1! Please check!",
+                                      "错误! 当前杆件号超出了杆件总数或当前的杆件号小于1! 请检查!"),
+                            bar, count));
         return nullptr;
     }
     return &BarList[i];
@@ -172,7 +177,10 @@ BarElement* Find_Bar(int32_t bar) {
 BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
     std::size_t i;
     if (!values::Item_Index(seg, bar->Segments.size(), &i)) {
-        Kernel_MessageBox("错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The bar segment number is larger than the number of bar segments or smaller "
+                      "than 1! Please check!",
+                      "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"));
         return nullptr;
     }
     return &bar->Segments[i];
@@ -181,7 +189,10 @@ BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
 BarNode* Find_Node(BarElement* bar, int32_t node) {
     std::size_t i;
     if (!values::Item_Index(node, bar->Nodes.size(), &i)) {
-        Kernel_MessageBox("错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The bar node number is larger than the number of bar nodes or smaller than 1! "
+                      "Please check!",
+                      "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"));
         return nullptr;
     }
     return &bar->Nodes[i];
@@ -195,7 +206,7 @@ int Access(const values::NameIndex<Item>& index, Item& item, const char* name, i
     // The component is checked before the name: an entry found here has its range.
     if (e && !values::Component_In_Range(*e, item, comp)) return -1;
     if (!e || (value && !e->set)) {
-        values::Refuse_Name(unknown, name);
+        values::Refuse_Name(unknown, name, index, value != nullptr);
         return -1;
     }
     if (value) {
@@ -231,7 +242,10 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
     const double* point = n == "FirstCoord" ? b->FirstCoord : n == "LastCoord" ? b->LastCoord : nullptr;
     if (point) {
         if (comp < 1 || comp > 3) {
-            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", name, comp));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                          "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                name, comp));
             return -1;
         }
         *out = point[comp - 1];
@@ -246,7 +260,11 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
                            : n == "LandauMatNo" ? &b->LandauMatNo
                                                 : nullptr;
     if (!field) {
-        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                      "不包含%s这样的杆件信息供输出!请检查!"),
+                            name ? name : "") +
+            Accepted_Names_Of({"Model", "Type", "TotalSeg", "TotalNode", "Group", "LandauMatNo"}, n));
         return -1;
     }
     *out = *field;
@@ -267,7 +285,10 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
                      : n == "Group"       ? &b->Group
                                           : nullptr;
     if (!field) {
-        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                                    "不包含%s这样的杆件信息供输出!请检查!"),
+                                          name ? name : "") +
+                          Accepted_Names_Of({"Model", "Type", "LandauMatNo", "Group"}, n));
         return -1;
     }
     *field = values::Trunc_Int32(value);
@@ -279,7 +300,9 @@ extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_
     BarElement* b = Find_Bar(bar);
     BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
     if (!s) return -1;
-    return Access(kSegmentIndex, *s, name, comp, out, nullptr, "不包含%s这样的杆件单元信息供输出!请检查!");
+    return Access(kSegmentIndex, *s, name, comp, out, nullptr,
+                  Kernel_Tr("There is no bar segment value named %s to get! Please check!",
+                            "不包含%s这样的杆件单元信息供输出!请检查!"));
 }
 
 extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
@@ -287,8 +310,9 @@ extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_
     BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
     if (!s) return -1;
     double unused = 0.0;
-    if (Access(kSegmentIndex, *s, name, comp, &unused, &value, "不包含%s这样的杆件单元信息供设置!请检查!") !=
-        0)
+    if (Access(kSegmentIndex, *s, name, comp, &unused, &value,
+               Kernel_Tr("There is no bar segment value named %s to set! Please check!",
+                         "不包含%s这样的杆件单元信息供设置!请检查!")) != 0)
         return -1;
     if (Changes_Derived(name)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
     return 0;
@@ -298,7 +322,9 @@ extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int
     BarElement* b = Find_Bar(bar);
     BarNode* n = b ? Find_Node(b, node) : nullptr;
     if (!n) return -1;
-    return Access(kNodeIndex, *n, name, comp, out, nullptr, "不包含%s这样的杆件节点信息供输出!请检查!");
+    return Access(kNodeIndex, *n, name, comp, out, nullptr,
+                  Kernel_Tr("There is no bar node value named %s to get! Please check!",
+                            "不包含%s这样的杆件节点信息供输出!请检查!"));
 }
 
 extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
@@ -306,7 +332,9 @@ extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int
     BarNode* n = b ? Find_Node(b, node) : nullptr;
     if (!n) return -1;
     double unused = 0.0;
-    return Access(kNodeIndex, *n, name, comp, &unused, &value, "不包含%s这样的杆件节点信息供设置!请检查!");
+    return Access(kNodeIndex, *n, name, comp, &unused, &value,
+                  Kernel_Tr("There is no bar node value named %s to set! Please check!",
+                            "不包含%s这样的杆件节点信息供设置!请检查!"));
 }
 
 std::vector<ValueNameInfo> Bar_Value_Names() {

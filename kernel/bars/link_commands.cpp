@@ -71,7 +71,9 @@ void LinkModel::ReadCalSwitch(std::FILE* f) {
     else if (w == "false")
         If_Cal_Link = 0;
     else
-        Kernel_MessageBox("错误!\n请检查开启关闭Link计算开关设置是否正确!!\n");
+        Kernel_MessageBox(
+            Kernel_Tr("Error!\nPlease check that the switch of the link calculation is set correctly!!\n",
+                      "错误!\n请检查开启关闭Link计算开关设置是否正确!!\n"));
     Skip_Line(f);
 }
 
@@ -84,7 +86,10 @@ void LinkModel::ReadSingleCreate(std::FILE* f) {
         if (w == "group") {
             group = Integer(f);
             if (group < 0) {
-                Kernel_MessageBox("link单元单独创建时，组号应该大于0，请检查!");
+                Kernel_MessageBox(
+                    Kernel_Tr("When a link element is created alone, the group number should be greater than "
+                              "0, please check!",
+                              "link单元单独创建时，组号应该大于0，请检查!"));
                 ok = false;
             }
         } else if (w == "coord1") {
@@ -92,14 +97,19 @@ void LinkModel::ReadSingleCreate(std::FILE* f) {
         } else if (w == "coord2") {
             Point(f, p2);
         } else {
-            Kernel_MessageBox(tovrix::FormatC("没有%s这样的link单元单独创建关键词，请检查!", w.c_str()));
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr("There is no keyword %s for creating a link element alone, please check!",
+                          "没有%s这样的link单元单独创建关键词，请检查!"),
+                w.c_str()));
         }
     }
     Skip_Line(f);
     const double d = std::sqrt((p1[0] - p2[0]) * (p1[0] - p2[0]) + (p1[1] - p2[1]) * (p1[1] - p2[1]) +
                                (p1[2] - p2[2]) * (p1[2] - p2[2]));
     if (d < 1e-12) {
-        Kernel_MessageBox("link单元单独创建时，输入的两个坐标点位置重合，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("When a link element is created alone, the two points given coincide, please check!",
+                      "link单元单独创建时，输入的两个坐标点位置重合，请检查!"));
         ok = false;
     }
     if (ok) CreatOneLink(p1, p2, group);
@@ -110,21 +120,34 @@ void LinkModel::ReadCreateFromBlock(std::FILE* f) {
     if (range == "group") {
         int lo, hi;
         const bool ok =
-            Group_Range(f, lo, hi, "link单元从块体中创建，group范围控制时，组号下限大于上限，请检查!");
+            Group_Range(f, lo, hi,
+                        Kernel_Tr("Creating link elements from blocks within a group range: the lower group "
+                                  "number is larger than the upper one, please check!",
+                                  "link单元从块体中创建，group范围控制时，组号下限大于上限，请检查!"));
         Skip_Line(f);
         if (ok) CreatLinkFromBlockBoundaryByGroup(lo, hi);
     } else if (range == "coord") {
         double box[3][2] = {};
         bool ok = true;
-        const char* const reversed[3] = {"错误!\nx方向的下限值大于上限值，下限值是%f，上限值是%f!!\n",
-                                         "错误!\ny方向的下限值大于上限值，下限值是%f，上限值是%f!!\n",
-                                         "错误!\nz方向的下限值大于上限值，下限值是%f，上限值是%f!!\n"};
+        const char* const reversed[3] = {
+            Kernel_Tr("Error!\nIn the x direction the lower bound is larger than the upper bound; the lower "
+                      "bound is %f, the upper bound is %f!!\n",
+                      "错误!\nx方向的下限值大于上限值，下限值是%f，上限值是%f!!\n"),
+            Kernel_Tr("Error!\nIn the y direction the lower bound is larger than the upper bound; the lower "
+                      "bound is %f, the upper bound is %f!!\n",
+                      "错误!\ny方向的下限值大于上限值，下限值是%f，上限值是%f!!\n"),
+            Kernel_Tr("Error!\nIn the z direction the lower bound is larger than the upper bound; the lower "
+                      "bound is %f, the upper bound is %f!!\n",
+                      "错误!\nz方向的下限值大于上限值，下限值是%f，上限值是%f!!\n")};
         for (int slot = 0; slot < 3; ++slot) {
             const std::string w = Word(f);
             const int axis = w == "x" ? 0 : w == "y" ? 1 : w == "z" ? 2 : -1;
             if (axis < 0) {
                 Kernel_MessageBox(tovrix::FormatC(
-                    "link单元从块体中创建，x、y、z的控制坐标方向拼写错误，写成了%s，请检查!\n", w.c_str()));
+                    Kernel_Tr("Creating link elements from blocks: the coordinate direction of x, y, z is "
+                              "misspelt as %s, please check!\n",
+                              "link单元从块体中创建，x、y、z的控制坐标方向拼写错误，写成了%s，请检查!\n"),
+                    w.c_str()));
                 ok = false;
                 continue;
             }
@@ -152,7 +175,10 @@ void LinkModel::ReadCreateFromBlock(std::FILE* f) {
                 // A line without its tolerance ends here: the default stays.
                 if (w.empty()) break;
                 Kernel_MessageBox(tovrix::FormatC(
-                    "link单元从块体中创建，line的控制坐标方向拼写错误，写成了%s，请检查!\n", w.c_str()));
+                    Kernel_Tr("Creating link elements from blocks: the coordinate direction of line is "
+                              "misspelt as %s, please check!\n",
+                              "link单元从块体中创建，line的控制坐标方向拼写错误，写成了%s，请检查!\n"),
+                    w.c_str()));
                 ok = false;
             }
         }
@@ -160,19 +186,27 @@ void LinkModel::ReadCreateFromBlock(std::FILE* f) {
         if (ok) CreatLinkFromBlockBoundaryByLine(p1, p2, tol);
     } else {
         Skip_Line(f);
-        Kernel_MessageBox(tovrix::FormatC(
-            "错误!\nlink单元从块体中创建，没有 %s 这样的范围控制词!\n关键控制词有3个：group,coord,line\n",
-            range.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("Error!\nCreating link elements from blocks: there is no range keyword "
+                                      "%s!\nThe 3 range keywords are: group, coord, line\n",
+                                      "错误!\nlink单元从块体中创建，没有 %s "
+                                      "这样的范围控制词!\n关键控制词有3个：group,coord,line\n"),
+                            range.c_str()));
     }
 }
 
 void LinkModel::ReadPropSet(std::FILE* f) {
     double v[4];
     bool ok = true;
-    const char* const bad[4] = {"link单元截面积输入出错，应该大于0，此时的值为%f\n",
-                                "link单元弹性模量输入出错，应该大于0，此时的值为%f\n",
-                                "link单元剪切模量输入出错，应该大于0，此时的值为%f\n",
-                                "link单元抗拉强度输入出错，应该大于0，此时的值为%f\n"};
+    const char* const bad[4] = {
+        Kernel_Tr("Wrong cross-section area of the link element; it should be greater than 0, now it is %f\n",
+                  "link单元截面积输入出错，应该大于0，此时的值为%f\n"),
+        Kernel_Tr("Wrong Young's modulus of the link element; it should be greater than 0, now it is %f\n",
+                  "link单元弹性模量输入出错，应该大于0，此时的值为%f\n"),
+        Kernel_Tr("Wrong shear modulus of the link element; it should be greater than 0, now it is %f\n",
+                  "link单元剪切模量输入出错，应该大于0，此时的值为%f\n"),
+        Kernel_Tr("Wrong tensile strength of the link element; it should be greater than 0, now it is %f\n",
+                  "link单元抗拉强度输入出错，应该大于0，此时的值为%f\n")};
     for (int k = 0; k < 4; ++k) {
         v[k] = Number(f);
         if (v[k] < 0.0) {
@@ -184,11 +218,18 @@ void LinkModel::ReadPropSet(std::FILE* f) {
     if (w != "group") {
         Skip_Line(f);
         Kernel_MessageBox(tovrix::FormatC(
-            "错误!\nlink材料性质施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n", w.c_str()));
+            Kernel_Tr("Error!\nSetting link material properties: there is no range keyword %s!\nThe 1 range "
+                      "keyword is: group\n",
+                      "错误!\nlink材料性质施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n"),
+            w.c_str()));
         return;
     }
     int lo, hi;
-    ok = Group_Range(f, lo, hi, "link材料性质施加，组号下限大于上限，请检查!") && ok;
+    ok = Group_Range(f, lo, hi,
+                     Kernel_Tr("Setting link material properties: the lower group number is larger than the "
+                               "upper one, please check!",
+                               "link材料性质施加，组号下限大于上限，请检查!")) &&
+         ok;
     Skip_Line(f);
     if (ok) SetPropForLink(v[0], v[1], v[2], v[3], lo, hi);
 }
@@ -197,18 +238,28 @@ void LinkModel::ReadModelSet(std::FILE* f) {
     const int model = Integer(f);
     bool ok = true;
     if (model < 0) {
-        Kernel_MessageBox(tovrix::FormatC("link单元的本构模型应该大于等于0，此时的值为%d\n", model));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("The constitutive model of a link element should be "
+                                                    "greater than or equal to 0, now it is %d\n",
+                                                    "link单元的本构模型应该大于等于0，此时的值为%d\n"),
+                                          model));
         ok = false;
     }
     const std::string w = Word(f);
     if (w != "group") {
         Skip_Line(f);
         Kernel_MessageBox(tovrix::FormatC(
-            "错误!\nlink本构模型施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n", w.c_str()));
+            Kernel_Tr("Error!\nSetting the link constitutive model: there is no range keyword %s!\nThe 1 "
+                      "range keyword is: group\n",
+                      "错误!\nlink本构模型施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n"),
+            w.c_str()));
         return;
     }
     int lo, hi;
-    ok = Group_Range(f, lo, hi, "link本构模型施加，组号下限大于上限，请检查!") && ok;
+    ok = Group_Range(f, lo, hi,
+                     Kernel_Tr("Setting the link constitutive model: the lower group number is larger than "
+                               "the upper one, please check!",
+                               "link本构模型施加，组号下限大于上限，请检查!")) &&
+         ok;
     Skip_Line(f);
     if (ok) SetModelForLink(model, lo, hi);
 }
@@ -218,19 +269,22 @@ void Link_Command(LinkModel& model, std::FILE* f) {
     std::string log;
     if (w == "SingleCreate") {
         model.ReadSingleCreate(f);
-        log = "单独创建一个link单元!\n";
+        log = Kernel_Tr("Create one link element alone!\n", "单独创建一个link单元!\n");
     } else if (w == "CreateFromBlock") {
         model.ReadCreateFromBlock(f);
-        log = "从块体表面创建link单元!\n";
+        log = Kernel_Tr("Create link elements from the block surfaces!\n", "从块体表面创建link单元!\n");
     } else if (w == "PropSet") {
         model.ReadPropSet(f);
-        log = "设置link单元的材料性质!\n";
+        log = Kernel_Tr("Set the material properties of the link elements!\n", "设置link单元的材料性质!\n");
     } else if (w == "ModelSet") {
         model.ReadModelSet(f);
-        log = "设置link单元的本构模型!\n";
+        log = Kernel_Tr("Set the constitutive model of the link elements!\n", "设置link单元的本构模型!\n");
     } else {
         Skip_Line(f);
-        Kernel_MessageBox(tovrix::FormatC("错误!\n没有%s这样的Link命令!\n", w.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error!\nThere is no Link command %s! The commands are: "
+                                                    "SingleCreate, CreateFromBlock, PropSet, ModelSet\n",
+                                                    "错误!\n没有%s这样的Link命令!\n"),
+                                          w.c_str()));
     }
     Message_Buffer += log + "\r\n";
     Flush_Message_To_Host();

@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -113,7 +114,10 @@ void Links_From_Boundary(Select select) {
 }
 
 int Refuse_Id() {
-    Kernel_MessageBox("错误! 当前Link单元号超出了单元总数或小于1!  请检查!");
+    Kernel_MessageBox(
+        Kernel_Tr("Error! The link element number is larger than the number of elements or smaller than 1!  "
+                  "Please check!",
+                  "错误! 当前Link单元号超出了单元总数或小于1!  请检查!"));
     return -1;
 }
 
@@ -129,7 +133,9 @@ const values::Listed kLinkValues[] = {
 bool Component_Ok(const std::string& name, int comp) {
     const int n = name == "LocalDir" ? 9 : (name == "LinkForce" || name == "LinkDisp") ? 3 : 0;
     if (n == 0 || (comp >= 1 && comp <= n)) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name.c_str(), n, comp));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                      name.c_str(), n, comp));
     return false;
 }
 
@@ -144,6 +150,11 @@ double* Double_Field(LinkElement& l, const std::string& name, int comp) {
     if (name == "LocalDir") return &l.LocalDir[comp - 1];
     return nullptr;
 }
+
+// Every name a link value takes, listed in a refusal.
+constexpr const char* Link_Value_Names[] = {"SectionArea", "Length",   "Young",    "Shear", "Tension",
+                                            "LinkForce",   "LinkDisp", "LocalDir", "Group", "Model",
+                                            "FailType",    "NodeID1",  "NodeID2"};
 
 int32_t* Int_Field(LinkElement& l, const std::string& name) {
     if (name == "Group") return &l.Group;
@@ -395,7 +406,11 @@ extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
     } else if (n == "NodeID1" || n == "NodeID2") {
         *value = static_cast<double>((n == "NodeID1" ? l.Node1 : l.Node2) + 1);
     } else {
-        values::Refuse_Name("不包含%s这样的Link单元信息供输出!请检查!", name);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no link element value named %s to get! Please check!",
+                                      "不包含%s这样的Link单元信息供输出!请检查!"),
+                            name ? name : "") +
+            Accepted_Names_Of(Link_Value_Names, n));
         return -1;
     }
     return 0;
@@ -417,13 +432,18 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
     } else if (n == "NodeID1" || n == "NodeID2") {
         const int32_t node = values::Trunc_Int32(value);
         if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size()) {
-            Kernel_MessageBox(
-                tovrix::FormatC("错误! %s只能为1至%zu，现在为%d!", name, Node_Vector.size(), node));
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr("Error! %s can only be 1 to %zu, now it is %d!", "错误! %s只能为1至%zu，现在为%d!"),
+                name, Node_Vector.size(), node));
             return -1;
         }
         (n == "NodeID1" ? l.Node1 : l.Node2) = static_cast<uint64_t>(node) - 1;
     } else {
-        values::Refuse_Name("不包含%s这样的Link单元信息供设置!请检查!", name);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no link element value named %s to set! Please check!",
+                                      "不包含%s这样的Link单元信息供设置!请检查!"),
+                            name ? name : "") +
+            Accepted_Names_Of(Link_Value_Names, n));
         return -1;
     }
     return 0;

@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr char kCreepSwitchOff[] = "Creep_Cal开关未打开";
-constexpr char kUserLawMissing[] = "CustomModel.dll未成功导入，请检查!";
+constexpr tovrix::TextPair kCreepSwitchOff = {"The switch Creep_Cal is off", "Creep_Cal开关未打开"};
+constexpr tovrix::TextPair kUserLawMissing = {"CustomModel.dll was not imported, please check!",
+                                              "CustomModel.dll未成功导入，请检查!"};
 
 // Stop request from inside the parallel loop: every writer stores the same value.
 inline void Request_Stop() {
@@ -45,7 +46,7 @@ LawGo Slot_Only(const ConstitutiveLaw& law, StressPoint& p) {
 // The creep step, only while creep is switched on.
 LawGo Creep_Step(const ConstitutiveLaw& law, StressPoint& p) {
     if (!Creep_Cal) {
-        Kernel_MessageBox(kCreepSwitchOff);
+        Kernel_MessageBox(Kernel_Tr(kCreepSwitchOff));
         Request_Stop();
         return LawGo::Done;
     }
@@ -74,7 +75,7 @@ LawGo User_Law(const ConstitutiveLaw& law, StressPoint& p) {
                                    p.Strain, p.Stress, p.PlasticStrainOut, &p.Status, p.UserState);
     }
     if (!called) {
-        Kernel_MessageBox(kUserLawMissing);
+        Kernel_MessageBox(Kernel_Tr(kUserLawMissing));
         Request_Stop();
         return LawGo::Stop;
     }

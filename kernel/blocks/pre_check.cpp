@@ -44,45 +44,82 @@ const char* UnboundModelMessage(const BlockElement* e) {
     switch (e->Model) {
         case 5:
             return Elem_Cold(e).CreepMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the creep calculation on, but no creep "
+                             "material is assigned! \n",
+                             "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n")
                        : nullptr;
         case 6:
             return Elem_Cold(e).JCMatNo < 0 || Elem_Cold(e).MGMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the fluid elasto-plastic calculation on, but "
+                             "no fluid elasto-plastic material is assigned! \n",
+                             "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n")
                        : nullptr;
         case 8:
             return Elem_Cold(e).TransIsoMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the transversely isotropic model on, but no "
+                             "transversely isotropic material is assigned! \n",
+                             "error! %d 组 %d 号 "
+                             "单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n")
                        : nullptr;
         case 9:
             return Elem_Cold(e).LandauMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the Landau explosive model on, but no Landau "
+                             "parameters are assigned! \n",
+                             "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n")
                        : nullptr;
         case 10:
             return Elem_Cold(e).JWLMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the JWL explosive model on, but no JWL "
+                             "parameters are assigned! \n",
+                             "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n")
                        : nullptr;
         case 14:
-            return Elem_Cold(e).HJCMatNo < 0 ? "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n"
-                                             : nullptr;
+            return Elem_Cold(e).HJCMatNo < 0
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the HJC model on, but no HJC parameters are "
+                             "assigned! \n",
+                             "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n")
+                       : nullptr;
         case 15:
-            return Elem_Cold(e).JH2MatNo < 0 ? "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n"
-                                             : nullptr;
+            return Elem_Cold(e).JH2MatNo < 0
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the JH2 model on, but no JH2 parameters are "
+                             "assigned! \n",
+                             "error! %d 组 %d 号 单元开启了JH2模型计算，但JH2参数未关联! \n")
+                       : nullptr;
         case 16:
         case 17:
             return Elem_Cold(e).TCKUSMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the TCK or KUS model on, but no TCKUS "
+                             "parameters are assigned! \n",
+                             "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n")
                        : nullptr;
         case 19:
-            return Elem_Cold(e).MRMatNo < 0 ? "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n"
-                                            : nullptr;
+            return Elem_Cold(e).MRMatNo < 0
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the MR model on, but no MR parameters are "
+                             "assigned! \n",
+                             "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n")
+                       : nullptr;
         case 12:
             return Elem_Cold(e).AirMatNo < 0
-                       ? "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the air model on, but no air parameters are "
+                             "assigned! \n",
+                             "error! %d 组 %d 号 单元开启了空气模型计算，但空气参数未关联! \n")
                        : nullptr;
         case 20:
             return !kelmor::Call_Hook<kelmor::Hook::StaRock_Joint_Record_Set>(e->Id)
-                       ? "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n"
+                       ? Kernel_Tr(
+                             "error! Group %d, element %d has the statistical rock mass model on, but its "
+                             "parameters are not set! \n",
+                             "error! %d 组 %d 号 单元开启了统计岩体力学计算模型，但未设置相应的参数! \n")
                        : nullptr;
         default:
             return nullptr;
@@ -96,8 +133,11 @@ int PreCheck_Elements() {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         if (AnyMaterialUnset(e))
-            return Refuse(tovrix::FormatC("error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n",
-                                          e->Group, e->Id));
+            return Refuse(tovrix::FormatC(
+                Kernel_Tr("error!\n  Group %d, element %d has a wrong material or no material "
+                          "properties assigned!\n",
+                          "error!\n  %d 组 %d 号 单元 材料错误或没有进行材料性质赋值!\n"),
+                e->Group, e->Id));
         if (If_Cal_Rayleigh == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
     }
@@ -115,7 +155,10 @@ int PreCheck_Edge_Contacts() {
     if (Mechanic_Cal != 1 || If_Cal_EE_Contact != 1 || !Elem_List.first) return 0;
     if (Elem_List.first->ElemType <= 4)
         return Refuse(
-            "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n",
+            Kernel_Tr(
+                "Error!\nThis is a 2D model, yet the half-edge to target-edge contact is on; please switch "
+                "off If_Cal_Edge_Edge_Contact!!\n",
+                "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n"),
             false);
     return 0;
 }
@@ -124,10 +167,16 @@ int PreCheck_Active_Spring(int32_t springId, const double basicValues[5], int32_
                            int32_t hydroPropNo) {
     for (int i = 0; i < 5; ++i)
         if (basicValues[i] < 0.0)
-            return Refuse(tovrix::FormatC("error!\n %d 号弹簧材料错误或没有进行材料性质赋值!\n", springId));
+            return Refuse(tovrix::FormatC(
+                Kernel_Tr("error!\n Spring %d has a wrong material or no material properties assigned!\n",
+                          "error!\n %d 号弹簧材料错误或没有进行材料性质赋值!\n"),
+                springId));
     if (model == HydroSupport_Model && hydroPropNo < 0)
         return Refuse(
-            tovrix::FormatC("error!\n %d 号弹簧开启了液压支架模型的计算，但液压参数未关联!\n", springId));
+            tovrix::FormatC(Kernel_Tr("error!\n Spring %d has the hydraulic support model on, but no "
+                                      "hydraulic parameters are assigned!\n",
+                                      "error!\n %d 号弹簧开启了液压支架模型的计算，但液压参数未关联!\n"),
+                            springId));
     return 0;
 }
 
@@ -147,27 +196,53 @@ int PreCheck_Particle(int32_t group, int32_t position, int32_t model, const int3
     switch (model) {
         case 7:
             if (nos[FluidEP1] < 0 || nos[FluidEP2] < 0)
-                text = "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n";
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the fluid elasto-plastic calculation on, but no "
+                    "fluid elasto-plastic material is assigned! \n",
+                    "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n");
             break;
         case 8:
-            if (nos[JWL] < 0) text = "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n";
+            if (nos[JWL] < 0)
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the JWL explosive model on, but no JWL material is "
+                    "assigned! \n",
+                    "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n");
             break;
         case 9:
-            if (nos[Air] < 0) text = "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n";
+            if (nos[Air] < 0)
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the air model on, but no air material is assigned! "
+                    "\n",
+                    "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n");
             break;
         case 10:
-            if (nos[Landau] < 0) text = "error! %d 组 %d 号 颗粒开启了朗道爆源模型计算，但朗道参数未关联! \n";
+            if (nos[Landau] < 0)
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the Landau explosive model on, but no Landau "
+                    "parameters are assigned! \n",
+                    "error! %d 组 %d 号 颗粒开启了朗道爆源模型计算，但朗道参数未关联! \n");
             break;
         case 11:
-            if (nos[HJC] < 0) text = "error! %d 组 %d 号 颗粒开启了HJC模型计算，但HJC参数未关联! \n";
+            if (nos[HJC] < 0)
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the HJC model on, but no HJC parameters are "
+                    "assigned! \n",
+                    "error! %d 组 %d 号 颗粒开启了HJC模型计算，但HJC参数未关联! \n");
             break;
         case 12:
-            if (nos[JH2] < 0) text = "error! %d 组 %d 号 颗粒开启了JH2模型计算，但JH2参数未关联! \n";
+            if (nos[JH2] < 0)
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the JH2 model on, but no JH2 parameters are "
+                    "assigned! \n",
+                    "error! %d 组 %d 号 颗粒开启了JH2模型计算，但JH2参数未关联! \n");
             break;
         case 13:
         case 14:
             if (nos[TCKUS] < 0)
-                text = "error! %d 组 %d 号 颗粒开启了TCK（KUS）模型计算，但TCK（KUS）参数未关联! \n";
+                text = Kernel_Tr(
+                    "error! Group %d, particle %d has the TCK (KUS) model on, but no TCK (KUS) parameters "
+                    "are assigned! \n",
+                    "error! %d 组 %d 号 颗粒开启了TCK（KUS）模型计算，但TCK（KUS）参数未关联! \n");
             break;
         default:
             break;
@@ -177,7 +252,10 @@ int PreCheck_Particle(int32_t group, int32_t position, int32_t model, const int3
 
 int PreCheck_Bar(int32_t barNo, int32_t type, int32_t landauMatNo) {
     if ((type == 4 || type == 5) && landauMatNo < 0)
-        return Refuse(tovrix::FormatC("error! %d 号 杆件 开启了杆件朗道爆源模型，但参数未关联! \n", barNo));
+        return Refuse(tovrix::FormatC(Kernel_Tr("error! Bar %d has the bar Landau explosive model on, but "
+                                                "its parameters are not assigned! \n",
+                                                "error! %d 号 杆件 开启了杆件朗道爆源模型，但参数未关联! \n"),
+                                      barNo));
     return 0;
 }
 
@@ -201,8 +279,10 @@ int PreCheck_Bar_Segment(int32_t barNo, int32_t segmentNo, const double p[11]) {
         bad = bad || p[i] < 0.0;
     if (bad)
         return Refuse(tovrix::FormatC(
-            "error! %d 号 杆件 %d 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n", barNo,
-            segmentNo));
+            Kernel_Tr("error! The basic material values of bar %d, segment %d are below 0; please check "
+                      "the material settings! \n",
+                      "error! %d 号 杆件 %d 段 单元 的基本材料参数小于0，请检查材料参数设置是否正确! \n"),
+            barNo, segmentNo));
     return 0;
 }
 

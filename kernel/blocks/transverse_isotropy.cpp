@@ -47,7 +47,8 @@ namespace {
 void TransIso_Update(StressPoint& p) {
     const TransIsoMat* m = Table_Entry(TransIsoMat_Table, Elem_Cold(p.Elem).TransIsoMatNo);
     if (!m) {
-        Kernel_MessageBox("没有对该块体指定横观各向同性材料序列号!");
+        Kernel_MessageBox(Kernel_Tr("No transversely isotropic material number is given for this block!",
+                                    "没有对该块体指定横观各向同性材料序列号!"));
         __atomic_store_n(&Stop_Cal, uint8_t{1}, __ATOMIC_RELAXED);
         return;
     }

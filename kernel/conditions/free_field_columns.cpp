@@ -47,7 +47,9 @@ bool Find_Side_Face(const BlockElement* e, const double* own, const double* othe
         face = f;
         for (axis = 0; axis < 3; ++axis)
             if (std::fabs(n[axis]) > 0.9) return true;
-        Kernel_MessageBox("column自由场的方向与任何一个坐标系不平行!");
+        Kernel_MessageBox(
+            Kernel_Tr("The direction of the column free field is parallel to no coordinate axis!",
+                      "column自由场的方向与任何一个坐标系不平行!"));
         return false;
     }
     return false;
@@ -112,7 +114,9 @@ extern "C" void FreeFieldGrid_3D_ColumnGenerate() {
         const ElemFace& fa = p.a->Faces[p.faceA];
         const double nca = fa.Normal()[p.axisA];
         if (!(std::fabs(nca) > 0.9)) {
-            Kernel_MessageBox("自由场主网格面的法向于笛卡尔坐标任意一个方向不平行！\n");
+            Kernel_MessageBox(Kernel_Tr(
+                "The normal of the main grid face of the free field is parallel to no Cartesian axis!\n",
+                "自由场主网格面的法向于笛卡尔坐标任意一个方向不平行！\n"));
             break;
         }
         const double sign = nca > 0.0 ? 1.0 : -1.0;

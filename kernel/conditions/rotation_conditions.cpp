@@ -115,7 +115,9 @@ extern "C" int ApplyRotateCondition(int32_t n, const double origin[3], const dou
                                     double axialVel, const double globVel[3], int32_t groupLow,
                                     int32_t groupUp) {
     if (n < 1) {
-        Kernel_MessageBox("块体单元转动条件设置的序号应该大于1，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("The number of a block rotation condition should be greater than 1, please check!",
+                      "块体单元转动条件设置的序号应该大于1，请检查!"));
         return -1;
     }
     if (n > Rotate_Condition_Max) {

@@ -91,7 +91,10 @@ void Flow_Loading(SimpleHydrFrac& c) {
 // The refusals common to both setters; true when idNo is accepted.
 bool Accept_Number(int32_t idNo) {
     if (idNo < 1) {
-        Kernel_MessageBox("简单水力压裂的参数设置中，ID号应该大于等于1，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("In the simple hydraulic fracturing parameters the ID should be greater than or equal "
+                      "to 1, please check!",
+                      "简单水力压裂的参数设置中，ID号应该大于等于1，请检查!"));
         return false;
     }
     if (idNo > Hydro_Frac_Condition_Max) {
@@ -141,11 +144,17 @@ extern "C" int SetSimpleHydrFracPramSuper(int32_t idNo, int32_t boundType, doubl
                                           const double fCent[3], int32_t ifCal) {
     if (!Accept_Number(idNo)) return -1;
     if (boundType != 1 && boundType != 2) {
-        Kernel_MessageBox("简单水力压裂的边界加载类型只能为1（压力加载）及2（流量加载），请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("The boundary load type of simple hydraulic fracturing can only be 1 (pressure) or 2 "
+                      "(flow rate), please check!",
+                      "简单水力压裂的边界加载类型只能为1（压力加载）及2（流量加载），请检查!"));
         return -1;
     }
     if (!(fBoundV1 > 0.0) || !(fBoundV2 > 0.0)) {
-        Kernel_MessageBox("简单水力压裂的参数值fBoundV1、fBoundV2应该大于0，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("The values fBoundV1 and fBoundV2 of simple hydraulic fracturing should be greater "
+                      "than 0, please check!",
+                      "简单水力压裂的参数值fBoundV1、fBoundV2应该大于0，请检查!"));
         return -1;
     }
     Define(idNo, boundType, fBoundV1, fBoundV2, fCent, ifCal);
@@ -156,7 +165,10 @@ extern "C" int SetSimpleHydrFracPram(int32_t idNo, double fPressure, const doubl
                                      double fHoleRadius, double fDecay, int32_t ifCal) {
     if (!Accept_Number(idNo)) return -1;
     if (!(fPressure > 0.0) || !(fHoleRadius > 0.0) || !(fDecay > 0.0)) {
-        Kernel_MessageBox("简单水力压裂的注入压力、孔半径、压力衰减系数应该大于0，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("The injection pressure, hole radius and pressure decay factor of simple hydraulic "
+                      "fracturing should be greater than 0, please check!",
+                      "简单水力压裂的注入压力、孔半径、压力衰减系数应该大于0，请检查!"));
         return -1;
     }
     Define(idNo, 1, fPressure, fDecay, fCent, ifCal).HoleRadius = fHoleRadius;

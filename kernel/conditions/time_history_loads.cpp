@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -190,22 +191,37 @@ std::string Read_Time_History_File(const std::string& path, std::vector<TimeSamp
     tovrix::InputFileStatus status = tovrix::InputFileStatus::Ok;
     if (!tovrix::ReadInputFile(path, tovrix::kTextFileBound, text, &status)) {
         if (status == tovrix::InputFileStatus::Ok)
-            return tovrix::FormatC("无法读取文件%s，请检查!\n", path.c_str());
-        return tovrix::FormatC("无法打开文件%s，请检查文件是否存在，或文件名是否正确!\n", path.c_str());
+            return tovrix::FormatC(
+                Kernel_Tr("The file %s cannot be read, please check!\n", "无法读取文件%s，请检查!\n"),
+                path.c_str());
+        return tovrix::FormatC(Kernel_Tr("The file %s cannot be opened; please check that the file exists "
+                                         "and that its name is right!\n",
+                                         "无法打开文件%s，请检查文件是否存在，或文件名是否正确!\n"),
+                               path.c_str());
     }
     size_t pos = 0;
     int32_t count = 0;
     if (!tovrix::ScanInt32(text, pos, count) || count < 0)
-        return tovrix::FormatC("时程文件%s的第一个数应为样本个数（非负整数），请检查!\n", path.c_str());
+        return tovrix::FormatC(Kernel_Tr("The first number of the time-history file %s should be the sample "
+                                         "count (a non-negative integer), please check!\n",
+                                         "时程文件%s的第一个数应为样本个数（非负整数），请检查!\n"),
+                               path.c_str());
     std::vector<TimeSample> samples;
     for (int32_t i = 0; i < count; ++i) {
         TimeSample s;
         if (!tovrix::ScanDouble(text, pos, s.Time) || !tovrix::ScanDouble(text, pos, s.Value)) {
             const bool atEnd = text.find_first_not_of(" \t\r\n\v\f", pos) == std::string::npos;
             if (atEnd)
-                return tovrix::FormatC("时程文件%s声明了%d个样本，但只有%d个，请检查!\n", path.c_str(), count,
-                                       i);
-            return tovrix::FormatC("时程文件%s的第%d个样本含有无法读取的数，请检查!\n", path.c_str(), i + 1);
+                return tovrix::FormatC(
+                    Kernel_Tr(
+                        "The time-history file %s declares %d samples but holds only %d, please check!\n",
+                        "时程文件%s声明了%d个样本，但只有%d个，请检查!\n"),
+                    path.c_str(), count, i);
+            return tovrix::FormatC(
+                Kernel_Tr(
+                    "The time-history file %s: sample %d holds a number that cannot be read, please check!\n",
+                    "时程文件%s的第%d个样本含有无法读取的数，请检查!\n"),
+                path.c_str(), i + 1);
         }
         samples.push_back(s);
     }

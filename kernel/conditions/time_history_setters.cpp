@@ -74,11 +74,12 @@ std::vector<BlockNode*> Group_Face_Nodes(const GroupFaces& g) {
 const char* Progress_Text(Form form) {
     switch (form) {
         case Form::Sine:
-            return "开始正弦型动态边界条件的设置!";
+            return Kernel_Tr("Setting a sine dynamic boundary condition!", "开始正弦型动态边界条件的设置!");
         case Form::Line:
-            return "开始线段型动态边界条件的设置!";
+            return Kernel_Tr("Setting a piecewise-linear dynamic boundary condition!",
+                             "开始线段型动态边界条件的设置!");
         default:
-            return "开始文件型动态边界条件的设置!";
+            return Kernel_Tr("Setting a file dynamic boundary condition!", "开始文件型动态边界条件的设置!");
     }
 }
 
@@ -204,8 +205,10 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
     if (form.form == Form::File) {
         path = form.fname ? form.fname : "";
         if (path.size() >= Dyna_File_Name_Size) {
-            Kernel_MessageBox(tovrix::FormatC("文件名%s过长，不能超过%d个字符，请检查!\n", path.c_str(),
-                                              static_cast<int>(Dyna_File_Name_Size - 1)));
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr("The file name %s is too long; it may not exceed %d characters, please check!\n",
+                          "文件名%s过长，不能超过%d个字符，请检查!\n"),
+                path.c_str(), static_cast<int>(Dyna_File_Name_Size - 1)));
             return -1;
         }
         const std::string refusal = Read_Time_History_File(path, samples);
@@ -218,7 +221,10 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
     const Quantity quantity = Match_Quantity(name);
     if (quantity == Quantity::None) {
         Kernel_MessageBox(tovrix::FormatC(
-            "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为%s，请检查!", name));
+            Kernel_Tr("The dynamic boundary condition can only be one of the 3 kinds velocity, force, "
+                      "face_force; now it is %s, please check!",
+                      "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为%s，请检查!"),
+            name));
         return -1;
     }
 
@@ -257,7 +263,8 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
         table.push_back(std::move(r));
         (quantity == Quantity::Velocity ? DynaVelBoundCount : DynaForceBoundCount) += 1;
     }
-    conditions::Report_Progress("完成本次动态边界条件的设置!");
+    conditions::Report_Progress(
+        Kernel_Tr("The dynamic boundary condition is set!", "完成本次动态边界条件的设置!"));
     return 0;
 }
 

@@ -56,8 +56,12 @@ int Axis_Of_Letter(char letter) {
     return letter == 'x' ? 0 : letter == 'y' ? 1 : 2;
 }
 
-const char* const Fix_Axis_Refusal = "位移约束的范围控制方向只能为字符串\"x\"、\"y\"、\"z\"!";
-const char* const Free_Axis_Refusal = "位移解除约束的范围控制方向只能为字符串\"x\"、\"y\"、\"z\"!";
+constexpr tovrix::TextPair Fix_Axis_Refusal = {
+    "The range direction of a displacement fixity can only be the string \"x\", \"y\" or \"z\"!",
+    "位移约束的范围控制方向只能为字符串\"x\"、\"y\"、\"z\"!"};
+constexpr tovrix::TextPair Free_Axis_Refusal = {
+    "The range direction of a displacement release can only be the string \"x\", \"y\" or \"z\"!",
+    "位移解除约束的范围控制方向只能为字符串\"x\"、\"y\"、\"z\"!"};
 
 // The nodes a selection entry names: one node of a node set, all nodes of a face or element.
 // Entries out of range name nothing.
@@ -132,7 +136,7 @@ void fix(const char* direction, double value, const double normal[3], const doub
 void fix(const char* direction, double value, const char* regionAxis, double low, double up) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
-    const int axis = Region_Axis(regionAxis, Fix_Axis_Refusal);
+    const int axis = Region_Axis(regionAxis, Kernel_Tr(Fix_Axis_Refusal));
     For_Each_Node([&](const BlockNode* n) { return low <= n->Coord[axis] && n->Coord[axis] <= up; },
                   [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
@@ -168,7 +172,7 @@ void free(const char* direction, const double normal[3], const double origin[3],
 void free(const char* direction, const char* regionAxis, double low, double up) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
-    const int axis = Region_Axis(regionAxis, Free_Axis_Refusal);
+    const int axis = Region_Axis(regionAxis, Kernel_Tr(Free_Axis_Refusal));
     For_Each_Node([&](const BlockNode* n) { return low <= n->Coord[axis] && n->Coord[axis] <= up; },
                   [&](BlockNode* n) { Free_Node(n, comp); });
 }

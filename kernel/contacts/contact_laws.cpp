@@ -530,7 +530,8 @@ void Spring_Law_Custom(ContactSpring* s, const double* R, const double du[3], do
 void Spring_Law_Report_Missing_User_Law() {
     if (!Missing_User_Law.exchange(false)) return;
     Stop_Cal = 1;
-    Kernel_MessageBox("CustomModel.dll未成功导入，请检查!");
+    Kernel_MessageBox(
+        Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功导入，请检查!"));
 }
 
 namespace {

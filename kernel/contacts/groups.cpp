@@ -268,7 +268,10 @@ void random_block_group_1(int32_t count, const double* fractions, int32_t mainGr
     std::vector<double> S(static_cast<std::size_t>(count) + 1, 0.0);
     for (int32_t i = 1; i <= count; ++i) S[i] = S[i - 1] + fractions[i - 1];
     if (std::fabs(S[count] - 1.0) > 1e-6)
-        Kernel_MessageBox(tovrix::FormatC("随机组的百分含量之和不等于1，现在为%15.6e\n", S[count]));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("The percentages of the random groups do not add up to 1; now the sum is %15.6e\n",
+                      "随机组的百分含量之和不等于1，现在为%15.6e\n"),
+            S[count]));
     if (!New_Groups_Fit(count)) return;
     Kernel_Srand_From_Clock();
     const int32_t B = Largest_Group() + 1;

@@ -353,13 +353,18 @@ template <class Select>
 void Hydro_Where(int32_t n, Select select) {
     const std::size_t count = HydroSupportMat.size();
     if (n < 1 || static_cast<std::size_t>(n) > count) {
-        Kernel_MessageBox("输入的液压支架参数材料号大于液压支架全局参数的最大材料号，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("The material number of the hydraulic support parameters is larger than the largest "
+                      "material number of the global hydraulic support parameters, please check!",
+                      "输入的液压支架参数材料号大于液压支架全局参数的最大材料号，请检查!"));
         Stop_Cal = 1;
         return;
     }
     if (HydroSupportMat[static_cast<std::size_t>(n - 1)].Defined != 1) {
-        Kernel_MessageBox("现在的液压支架序号为" + std::to_string(n) +
-                          ",该序号的参数没有进行初始化，请检查!");
+        Kernel_MessageBox(Kernel_Tr("The hydraulic support number is ", "现在的液压支架序号为") +
+                          std::to_string(n) +
+                          Kernel_Tr("; the parameters of this number are not initialised, please check!",
+                                    ",该序号的参数没有进行初始化，请检查!"));
         Stop_Cal = 1;
         return;
     }

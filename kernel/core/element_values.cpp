@@ -203,7 +203,11 @@ const NameIndex<ElemItem>& Elem_Index() {
     return index;
 }
 
-const char* const Elem_Range_Text = "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!";
+// English names the number given and the count; the Chinese text is the one it always was.
+constexpr tovrix::TextPair Elem_Range_Text = {
+    "Error! The element number %lld is larger than the number of elements (%zu) or smaller than 1! Please "
+    "check!",
+    "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!"};
 
 // Smallest distance from a node of the element (current Coord) to the plane of a face that
 // does not hold that node; 1e20 when there is none.
@@ -251,12 +255,15 @@ extern "C" {
 int GetElementValue(int64_t element, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(Elem_Range_Text);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Elem_Range_Text), static_cast<long long>(element), Elem_Vector.size()));
         return -1;
     }
     const ElemEntry* e = Elem_Index().Find(name);
     if (!e) {
-        Refuse_Name("不包含%s这样的单元信息供输出!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no element value named %s to get! Please check!",
+                              "不包含%s这样的单元信息供输出!请检查!"),
+                    name, Elem_Index(), false);
         return -1;
     }
     const ElemItem item{Elem_Vector[i], i};
@@ -268,12 +275,15 @@ int GetElementValue(int64_t element, const char* name, int32_t comp, double* out
 int SetElementValue(int64_t element, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(Elem_Range_Text);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Elem_Range_Text), static_cast<long long>(element), Elem_Vector.size()));
         return -1;
     }
     const ElemEntry* e = Elem_Index().Find(name);
     if (!e || !e->set) {
-        Refuse_Name("不包含%s这样的单元信息供设置!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no element value named %s to set! Please check!",
+                              "不包含%s这样的单元信息供设置!请检查!"),
+                    name, Elem_Index(), true);
         return -1;
     }
     ElemItem item{Elem_Vector[i], i};

@@ -73,17 +73,25 @@ extern "C" {
 int GetElementFaceValue(int64_t element, int32_t face, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox("错误! 当前单元号超出了单元总数或小于1!  请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The element number is larger than the number of elements or smaller than 1!  "
+                      "Please check!",
+                      "错误! 当前单元号超出了单元总数或小于1!  请检查!"));
         return -1;
     }
     const BlockElement* e = Elem_Vector[i];
     if (face < 1 || face > e->TotalFace) {
-        Kernel_MessageBox("错误! 当前单元对应的面号超出了该单元面的总数或小于1!  请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The face number of the element is larger than the number of its faces or "
+                      "smaller than 1!  Please check!",
+                      "错误! 当前单元对应的面号超出了该单元面的总数或小于1!  请检查!"));
         return -1;
     }
     const FaceEntry* entry = Face_Index().Find(name);
     if (!entry) {
-        Refuse_Name("不包含%s这样的单元面信息供输出!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no element face value named %s to get! Please check!",
+                              "不包含%s这样的单元面信息供输出!请检查!"),
+                    name, Face_Index(), false);
         return -1;
     }
     const FaceItem item{e, &e->Faces[face - 1]};

@@ -163,15 +163,18 @@ public:
     // False when no report can be created (message box shown).
     bool Create() {
         for (int n = 1; n < 1000000; ++n) {
-            path_ = tovrix::FormatC("%s/安全系数基本信息_%d.dat", Result_Dir().c_str(), n);
+            path_ = tovrix::FormatC(Kernel_Tr("%s/SafetyFactorInfo_%d.dat", "%s/安全系数基本信息_%d.dat"),
+                                    Result_Dir().c_str(), n);
             file_ = tovrix::OpenOutputStream(path_, "wx");
             if (file_) return true;
             if (errno != EEXIST) break;
         }
         const int reason = errno;
         tovrix::NoteLostOutput(path_);
-        Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数报告文件%s无法创建，请检查！\n%s",
-                                          path_.c_str(), tovrix::FileErrorText(reason)));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error!!!!!  The factor-of-safety report file %s cannot be created, please check!\n%s",
+                      "错误!!!!!  安全系数报告文件%s无法创建，请检查！\n%s"),
+            path_.c_str(), tovrix::FileErrorText(reason)));
         return false;
     }
     void Write(const std::string& text) {
@@ -182,10 +185,15 @@ public:
         std::tm t{};
         localtime_r(&now, &t);
         Write(Asterisks90 + "\n");
-        Write("***********************************进行安全系数求解***************************************\n");
-        Write(tovrix::FormatC(
-            "*****************************%d年%d月%d日%d时%d分%d秒************************************\n",
-            t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
+        Write(Kernel_Tr(
+            "*************************************Factor of safety "
+            "search*************************************\n",
+            "***********************************进行安全系数求解***************************************\n"));
+        Write(tovrix::FormatC(Kernel_Tr("*****************************%d-%02d-%02d "
+                                        "%02d:%02d:%02d************************************\n",
+                                        "*****************************%d年%d月%d日%d时%d分%d秒***************"
+                                        "*********************\n"),
+                              t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
         Write(Asterisks90 + "\n");
     }
 
@@ -197,17 +205,26 @@ private:
 // Argument checks common to both searches; false after a message box.
 bool CheckCommon(double displimit, const double coord[3], const char* save_filename, BlockNode*& key) {
     if (!coord || !save_filename) {
-        Kernel_MessageBox("错误!!!!!  安全系数求解缺少关键点坐标或save文件名，请检查！");
+        Kernel_MessageBox(
+            Kernel_Tr("Error!!!!!  The factor-of-safety search lacks the key point coordinates or the save "
+                      "file name, please check!",
+                      "错误!!!!!  安全系数求解缺少关键点坐标或save文件名，请检查！"));
         return false;
     }
     if (!(displimit >= 0.0)) {
         Kernel_MessageBox(
-            tovrix::FormatC("错误!!!!!  安全系数求解的位移限值%g应不小于0，请检查！", displimit));
+            tovrix::FormatC(Kernel_Tr("Error!!!!!  The displacement limit %g of the factor-of-safety search "
+                                      "should not be below 0, please check!",
+                                      "错误!!!!!  安全系数求解的位移限值%g应不小于0，请检查！"),
+                            displimit));
         return false;
     }
     key = KeyNode(coord);
     if (!key) {
-        Kernel_MessageBox("错误!!!!!  模型中没有连接单元的节点，无法确定安全系数求解的关键点，请检查！");
+        Kernel_MessageBox(
+            Kernel_Tr("Error!!!!!  The model has no node of a connected element, so no key point of the "
+                      "factor-of-safety search can be found, please check!",
+                      "错误!!!!!  模型中没有连接单元的节点，无法确定安全系数求解的关键点，请检查！"));
         return false;
     }
     return true;
@@ -258,16 +275,22 @@ void PutBackElementStrengths(const std::vector<ElementStrength>& all) {
 double Search(const char* save_filename, Report& report, const std::function<FosTrialEnd()>& runCycles) {
     const std::vector<ElementStrength> startStrengths = CaptureElementStrengths();
     const auto trial = [&](int t, double factor) {
-        const std::string trialText = tovrix::FormatC("安全系数计算第 %d 阶段!!!!", t);
+        const std::string trialText =
+            tovrix::FormatC(Kernel_Tr("Factor of safety trial %d!!!!", "安全系数计算第 %d 阶段!!!!"), t);
         BufferLine(trialText);
         report.Write(trialText + "\n");
         if (restore(save_filename) != 0) {
-            const std::string text = tovrix::FormatC("调入文件 %s 失败，安全系数求解终止!", save_filename);
+            const std::string text =
+                tovrix::FormatC(Kernel_Tr("Restoring file %s failed; the factor-of-safety search stops!",
+                                          "调入文件 %s 失败，安全系数求解终止!"),
+                                save_filename);
             BufferLine(text);
             report.Write(text + "\n");
             return FosTrialEnd::RestoreFailed;
         }
-        BufferLine(tovrix::FormatC("调入文件 %s 进行安全系数求解!", save_filename));
+        BufferLine(tovrix::FormatC(
+            Kernel_Tr("Restoring file %s for the factor-of-safety search!", "调入文件 %s 进行安全系数求解!"),
+            save_filename));
         // A restore that keeps the current materials would leave the previous trial's
         // divided strengths: every trial divides the strengths the search started with.
         if (If_Rep_Mat_When_Rest != 1) PutBackElementStrengths(startStrengths);
@@ -281,10 +304,14 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
     };
     const auto after = [&](int, const FosBracket& b) {
         if (Iter_Now < std::numeric_limits<int32_t>::max()) Iter_Now += 1;  // the count stops at its end
-        BufferLine(
-            tovrix::FormatC("安全系数下限值为: %3.3e\r\n安全系数上限值为: %3.3e\r\n", b.lower, b.upper));
-        report.Write(
-            tovrix::FormatC("安全系数下限值为: %3.3e\n\n安全系数上限值为: %3.3e\n\n", b.lower, b.upper));
+        BufferLine(tovrix::FormatC(Kernel_Tr("Lower bound of the factor of safety: %3.3e\r\nUpper bound of "
+                                             "the factor of safety: %3.3e\r\n",
+                                             "安全系数下限值为: %3.3e\r\n安全系数上限值为: %3.3e\r\n"),
+                                   b.lower, b.upper));
+        report.Write(tovrix::FormatC(Kernel_Tr("Lower bound of the factor of safety: %3.3e\n\nUpper bound of "
+                                               "the factor of safety: %3.3e\n\n",
+                                               "安全系数下限值为: %3.3e\n\n安全系数上限值为: %3.3e\n\n"),
+                                     b.lower, b.upper));
     };
     const kelmor::FosSearchResult r = kelmor::Fos_Bisection(trial, after);
 
@@ -293,22 +320,36 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
     switch (r.end) {
         case FosSearchEnd::Converged:
             result = r.bracket.Mid();
-            BufferLine(Asterisks40 + "\r\n" + tovrix::FormatC("最终的安全系数为：%3.3e", result) + "\r\n" +
-                       Asterisks40);
-            report.Write(Asterisks40 + "\n" + tovrix::FormatC("最终的安全系数为：%3.3e\n", result) +
-                         Asterisks40 + "\n");
+            BufferLine(Asterisks40 + "\r\n" +
+                       tovrix::FormatC(Kernel_Tr("Final factor of safety: %3.3e", "最终的安全系数为：%3.3e"),
+                                       result) +
+                       "\r\n" + Asterisks40);
+            report.Write(
+                Asterisks40 + "\n" +
+                tovrix::FormatC(Kernel_Tr("Final factor of safety: %3.3e\n", "最终的安全系数为：%3.3e\n"),
+                                result) +
+                Asterisks40 + "\n");
             break;
         case FosSearchEnd::Interrupted:
             closing = tovrix::FormatC(
-                "安全系数求解在第 %d 阶段被中断，未得到安全系数! 安全系数下限值为: %3.3e, 上限值为: %3.3e",
+                Kernel_Tr("The factor-of-safety search was interrupted at trial %d; no factor of safety was "
+                          "found! Lower bound: %3.3e, upper bound: %3.3e",
+                          "安全系数求解在第 %d 阶段被中断，未得到安全系数! 安全系数下限值为: %3.3e, "
+                          "上限值为: %3.3e"),
                 r.trials, r.bracket.lower, r.bracket.upper);
             break;
         case FosSearchEnd::RestoreFailed:
-            closing = "安全系数求解因调入save文件失败而终止，未得到安全系数!";
+            closing = Kernel_Tr(
+                "The factor-of-safety search stopped because the save file could not be restored; no factor "
+                "of safety was found!",
+                "安全系数求解因调入save文件失败而终止，未得到安全系数!");
             break;
         case FosSearchEnd::TrialLimit:
             closing = tovrix::FormatC(
-                "安全系数求解在 %d 个阶段内未收敛，未得到安全系数! 安全系数下限值为: %3.3e, 上限值为: %3.3e",
+                Kernel_Tr("The factor-of-safety search did not converge within %d trials; no factor of "
+                          "safety was found! Lower bound: %3.3e, upper bound: %3.3e",
+                          "安全系数求解在 %d 个阶段内未收敛，未得到安全系数! 安全系数下限值为: %3.3e, "
+                          "上限值为: %3.3e"),
                 r.trials, r.bracket.lower, r.bracket.upper);
             break;
     }
@@ -327,21 +368,27 @@ extern "C" {
 double Solve_Fos_Dichotomy(int32_t typical_step, int32_t totalstage, double displimit, const double coord[3],
                            const char* save_filename) {
     if (typical_step < 2 || totalstage < 0) {
-        Kernel_MessageBox(
-            tovrix::FormatC("错误!!!!!  安全系数求解的典型步数%d应不小于2、阶段数%d应不小于0，请检查！",
-                            typical_step, totalstage));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error!!!!!  The typical step count %d of the factor-of-safety search should not be "
+                      "below 2, and the trial count %d not below 0, please check!",
+                      "错误!!!!!  安全系数求解的典型步数%d应不小于2、阶段数%d应不小于0，请检查！"),
+            typical_step, totalstage));
         return -1.0;
     }
     const int64_t window = typical_step / 2;
     const int64_t cycleLimit = typical_step + int64_t(totalstage) * window;
     if (cycleLimit > INT32_MAX) {
-        Kernel_MessageBox(tovrix::FormatC("错误!!!!!  安全系数求解的最大步数%lld过大，请检查！",
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error!!!!!  The largest step count %lld of the "
+                                                    "factor-of-safety search is too large, please check!",
+                                                    "错误!!!!!  安全系数求解的最大步数%lld过大，请检查！"),
                                           static_cast<long long>(cycleLimit)));
         return -1.0;
     }
     BlockNode* key = nullptr;
     Report report;
-    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解!******", key, report))
+    if (!BeginSearch(displimit, coord, save_filename,
+                     Kernel_Tr("*******Factor of safety search!******", "*******进行安全系数求解!******"),
+                     key, report))
         return -1.0;
 
     std::vector<double> sums;  // one per window a trial reaches, not one per possible stage
@@ -380,12 +427,17 @@ double Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(int32_t TotalStepForLoop,
                                                        const double coord[3], const char* save_filename) {
     if (TotalStepForLoop < 0) {
         Kernel_MessageBox(
-            tovrix::FormatC("错误!!!!!  安全系数求解的总步数%d应不小于0，请检查！", TotalStepForLoop));
+            tovrix::FormatC(Kernel_Tr("Error!!!!!  The total step count %d of the factor-of-safety search "
+                                      "should not be below 0, please check!",
+                                      "错误!!!!!  安全系数求解的总步数%d应不小于0，请检查！"),
+                            TotalStepForLoop));
         return -1.0;
     }
     BlockNode* key = nullptr;
     Report report;
-    if (!BeginSearch(displimit, coord, save_filename, "*******进行安全系数求解（仅关键点位移控制）!******",
+    if (!BeginSearch(displimit, coord, save_filename,
+                     Kernel_Tr("*******Factor of safety search (key point displacement only)!******",
+                               "*******进行安全系数求解（仅关键点位移控制）!******"),
                      key, report))
         return -1.0;
 

@@ -1,7 +1,9 @@
 // The kernel's bilingual texts: 40 entries of an English and a Chinese text (UTF-8), chosen by
-// the language index of the host record. Other kernel texts are single-language and live with
-// the code that shows them.
+// the language index of the host record. Every other kernel text is a pair kept at the line
+// that shows it, chosen by Kernel_Tr.
 #pragma once
+
+#include "tovrix/message_text.h"
 
 inline constexpr int Message_Table_Size = 40;
 
@@ -58,3 +60,12 @@ int Kernel_Language();
 
 // The text of an entry in the host's language; "" for an entry outside the table.
 const char* Kernel_Text(int entry);
+
+// The English or the Chinese text of a pair, by the host's language.
+__attribute__((format_arg(1), format_arg(2))) inline const char* Kernel_Tr(const char* english,
+                                                                           const char* chinese) {
+    return tovrix::Pick_Text(Kernel_Language(), english, chinese);
+}
+inline const char* Kernel_Tr(const tovrix::TextPair& text) {
+    return tovrix::Pick_Text(Kernel_Language(), text);
+}

@@ -26,7 +26,9 @@ int32_t Refuse(const std::string& text) {
 }  // namespace
 
 int32_t Creat_Table(uint64_t IdNo, const char* sTname, int32_t TotalCoordNo, const double* mafCoord) {
-    if (IdNo == 0) return Refuse("Talbe表格创建的IdNo应该大于等于1，请检查!");
+    if (IdNo == 0)
+        return Refuse(Kernel_Tr("The IdNo of a Table should be greater than or equal to 1, please check!",
+                                "Talbe表格创建的IdNo应该大于等于1，请检查!"));
     if (IdNo > Registry_Id_Max)
         return Refuse(tovrix::FormatC("Table IdNo %llu is larger than %llu, please check!",
                                       static_cast<unsigned long long>(IdNo),
@@ -53,16 +55,30 @@ int32_t Creat_Table(uint64_t IdNo, const char* sTname, int32_t TotalCoordNo, con
 
 int32_t Creat_LocalCoordSystem(int32_t IdNo, const double OriginCoord[3], double NormDir[3],
                                double TanDir1[3]) {
-    if (IdNo < 1) return Refuse("局部坐标系创建，IdNo应该大于等于1，请检查!");
+    if (IdNo < 1)
+        return Refuse(Kernel_Tr(
+            "Creating a local coordinate system: IdNo should be greater than or equal to 1, please check!",
+            "局部坐标系创建，IdNo应该大于等于1，请检查!"));
     if (static_cast<uint64_t>(IdNo) > Registry_Id_Max)
         return Refuse(tovrix::FormatC("Local coordinate system IdNo %d is larger than %llu, please check!",
                                       IdNo, static_cast<unsigned long long>(Registry_Id_Max)));
-    if (All_Zero(NormDir)) return Refuse("局部坐标系创建，法向向量的三个分量全为0，请检查!");
-    if (All_Zero(TanDir1)) return Refuse("局部坐标系创建，切向1向量的三个分量全为0，请检查!");
+    if (All_Zero(NormDir))
+        return Refuse(
+            Kernel_Tr("Creating a local coordinate system: the three components of the normal vector are all "
+                      "0, please check!",
+                      "局部坐标系创建，法向向量的三个分量全为0，请检查!"));
+    if (All_Zero(TanDir1))
+        return Refuse(
+            Kernel_Tr("Creating a local coordinate system: the three components of tangent vector 1 are all "
+                      "0, please check!",
+                      "局部坐标系创建，切向1向量的三个分量全为0，请检查!"));
     Normalize3(NormDir);
     Normalize3(TanDir1);
     if (std::fabs(Dot3(NormDir, TanDir1)) > 1e-6)
-        return Refuse("局部坐标系创建，输入的法向向量与切向1向量不垂直，请检查!");
+        return Refuse(
+            Kernel_Tr("Creating a local coordinate system: the normal vector given is not perpendicular to "
+                      "tangent vector 1, please check!",
+                      "局部坐标系创建，输入的法向向量与切向1向量不垂直，请检查!"));
 
     LocalCoordSys sys;
     Cross3(NormDir, TanDir1, sys.Tan2);

@@ -112,7 +112,10 @@ const NameIndex<N>& Node_Index() {
     return index;
 }
 
-const char* const Node_Range_Text = "错误! 当前节点号超出了节点总数或小于1!  请检查!";
+// English names the number given and the count; the Chinese text is the one it always was.
+constexpr tovrix::TextPair Node_Range_Text = {
+    "Error! The node number %lld is larger than the number of nodes (%zu) or smaller than 1!  Please check!",
+    "错误! 当前节点号超出了节点总数或小于1!  请检查!"};
 
 }  // namespace
 
@@ -121,12 +124,15 @@ extern "C" {
 int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(Node_Range_Text);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Node_Range_Text), static_cast<long long>(node), Node_Vector.size()));
         return -1;
     }
     const NodeEntry* e = Node_Index().Find(name);
     if (!e) {
-        Refuse_Name("不包含%s这样的节点信息供输出!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no node value named %s to get! Please check!",
+                              "不包含%s这样的节点信息供输出!请检查!"),
+                    name, Node_Index(), false);
         return -1;
     }
     const BlockNode& n = *Node_Vector[i];
@@ -138,12 +144,15 @@ int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
 int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(Node_Range_Text);
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr(Node_Range_Text), static_cast<long long>(node), Node_Vector.size()));
         return -1;
     }
     const NodeEntry* e = Node_Index().Find(name);
     if (!e || !e->set) {
-        Refuse_Name("不包含%s这样的节点信息供设置!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no node value named %s to set! Please check!",
+                              "不包含%s这样的节点信息供设置!请检查!"),
+                    name, Node_Index(), true);
         return -1;
     }
     BlockNode& n = *Node_Vector[i];

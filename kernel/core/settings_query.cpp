@@ -1,6 +1,7 @@
 // GetGlobalValue: settings by keyword and value index, and the read-only model keys.
 #include <cstring>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings_table.h"
 #include "kernel/hostlink/host_link.h"
@@ -39,11 +40,14 @@ bool ReadOnlyValue(const std::string& key, double& out) {
     return false;
 }
 
-const char* const kRangeTexts[] = {
-    "错误! %s对应的ID号只能为1至2，现在为%d!", "错误! %s对应的ID号只能为1至3，现在为%d!",
-    "错误! %s对应的ID号只能为1至4，现在为%d!", "错误! %s对应的ID号只能为1至5，现在为%d!",
-    "错误! %s对应的ID号只能为1至6，现在为%d!", "错误! %s对应的ID号只能为1至7，现在为%d!",
-    "错误! %s对应的ID号只能为1至8，现在为%d!",
+constexpr tovrix::TextPair kRangeTexts[] = {
+    {"Error! The ID of %s can only be 1 to 2, now it is %d!", "错误! %s对应的ID号只能为1至2，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 3, now it is %d!", "错误! %s对应的ID号只能为1至3，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 4, now it is %d!", "错误! %s对应的ID号只能为1至4，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 5, now it is %d!", "错误! %s对应的ID号只能为1至5，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 6, now it is %d!", "错误! %s对应的ID号只能为1至6，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 7, now it is %d!", "错误! %s对应的ID号只能为1至7，现在为%d!"},
+    {"Error! The ID of %s can only be 1 to 8, now it is %d!", "错误! %s对应的ID号只能为1至8，现在为%d!"},
 };
 
 }  // namespace
@@ -52,7 +56,7 @@ int GetGlobalValue(std::string key, int32_t index, double* out) {
     const SettingEntry* entry = FindSetting(key);
     const int count = entry ? static_cast<int>(entry->values.size()) : 0;
     if (entry && count > 1 && entry->query == QueryRange::Ranged && (index < 1 || index > count)) {
-        Kernel_MessageBox(tovrix::FormatC(kRangeTexts[count - 2], key.c_str(), index));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(kRangeTexts[count - 2]), key.c_str(), index));
         return -1;
     }
     double value = 0.0;
@@ -63,7 +67,10 @@ int GetGlobalValue(std::string key, int32_t index, double* out) {
             slot = (index >= 1 && index < count) ? index - 1 : count - 1;
         value = entry->values[static_cast<size_t>(slot)].Read();
     } else if (!ReadOnlyValue(key, value)) {
-        Kernel_MessageBox(tovrix::FormatC("没有%s这样的全局参量供输出! 请检查!", key.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no global value named %s to get! Please check!",
+                                                    "没有%s这样的全局参量供输出! 请检查!"),
+                                          key.c_str()) +
+                          Accepted_Setting_Keywords(key));
         return -1;
     }
     if (!out) return -1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/result_folder.h"
@@ -222,7 +223,9 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(Crack_Color, 1)},
          .owner = O::HostLink,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 0, 8) ? "" : "Crack_Color 的值只能为0-8之间";
+             return InRange(v[0], 0, 8) ? ""
+                                        : Kernel_Tr("The value of Crack_Color can only be 0 to 8",
+                                                    "Crack_Color 的值只能为0-8之间");
          }},
     };
     // Block elements and constitutive models.
@@ -249,13 +252,22 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(Solid_Cal_Mode, 1, 1)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 2) ? "" : WithInt("固体单元的应力计算模式只能为1及2，现在为%d", v[0]);
+             return InRange(v[0], 1, 2)
+                        ? ""
+                        : WithInt(
+                              Kernel_Tr(
+                                  "The stress mode of the solid elements can only be 1 or 2, now it is %d",
+                                  "固体单元的应力计算模式只能为1及2，现在为%d"),
+                              v[0]);
          }},
         {.keyword = "DP_Model_Option",
          .values = {IntT(DP_Model_Option, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 3) ? "" : "DP_Model_Option的代号只能为1、2、3，请检查";
+             return InRange(v[0], 1, 3)
+                        ? ""
+                        : Kernel_Tr("The code of DP_Model_Option can only be 1, 2 or 3, please check",
+                                    "DP_Model_Option的代号只能为1、2、3，请检查");
          }},
         {.keyword = "UbJoint_Mode_Option",
          .values = {IntT(UbJoint_Mode_Option, 1)},
@@ -263,8 +275,12 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return InRange(v[0], 1, 2)
                         ? ""
-                        : WithInt("遍布节理的模型号只能为1（脆断）及2（理想弹塑性），现在的值为%d，请检查!",
-                                  v[0]);
+                        : WithInt(
+                              Kernel_Tr(
+                                  "The ubiquitous joint model can only be 1 (brittle) or 2 (ideal "
+                                  "elasto-plastic), now it is %d, please check!",
+                                  "遍布节理的模型号只能为1（脆断）及2（理想弹塑性），现在的值为%d，请检查!"),
+                              v[0]);
          }},
         {.keyword = "RDamp_Input_Option",
          .values = {IntT(RDamp_Input_Option, 1)},
@@ -273,8 +289,11 @@ std::vector<SettingEntry> BuildTable() {
              return InRange(v[0], 1, 2)
                         ? ""
                         : WithInt(
-                              "Rayleigh阻尼的输入模式只能为1（刚度-质量阻尼模式）及2（临界阻尼比-"
-                              "显著频率模式），现在的值为%d，请检查!",
+                              Kernel_Tr("The Rayleigh damping input mode can only be 1 (stiffness-mass "
+                                        "damping) or 2 (critical damping ratio - dominant frequency), now it "
+                                        "is %d, please check!",
+                                        "Rayleigh阻尼的输入模式只能为1（刚度-质量阻尼模式）及2（临界阻尼比-"
+                                        "显著频率模式），现在的值为%d，请检查!"),
                               v[0]);
          }},
         {.keyword = "Residual_Coeff",
@@ -303,7 +322,11 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(If_Use_Indi_Deto_Vel, 0), RealT(Indi_Deto_Vel, 5000)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[1] > 0 ? "" : "独立爆速应该大于0，请检查设置!";
+             return v[1] > 0 ? ""
+                             : Kernel_Tr(
+                                   "The independent detonation velocity should be greater than 0, please "
+                                   "check the setting!",
+                                   "独立爆速应该大于0，请检查设置!");
          }},
         {.keyword = "Bounding_Box",
          .values = {Sw(Bounding_Box.On, 1), RealT(Bounding_Box.Bounding_Box_Scale, 5.0)},
@@ -547,8 +570,12 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(Bar_Couple_Type, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 2) ? ""
-                                        : WithInt("杆件与块体或颗粒的耦合方式只能为1或2，现在的值为%d", v[0]);
+             return InRange(v[0], 1, 2)
+                        ? ""
+                        : WithInt(Kernel_Tr("The coupling of bars with blocks or particles can only be 1 or "
+                                            "2, now it is %d",
+                                            "杆件与块体或颗粒的耦合方式只能为1或2，现在的值为%d"),
+                                  v[0]);
          },
          .afterStore = [] { If_Cal_Bar = 1; }},
         {.keyword = "Bar_Kill_Option",
@@ -562,9 +589,13 @@ std::vector<SettingEntry> BuildTable() {
          .values = {RealT(BlastPAttenRatio, 1.25)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? ""
-                             : tovrix::FormatC(
-                                   "杆件爆源模型的爆炸压力衰减指数必须大于0，现在的值为%f，请检查!", v[0]);
+             return v[0] > 0
+                        ? ""
+                        : tovrix::FormatC(
+                              Kernel_Tr("The pressure decay exponent of the bar explosive model must be "
+                                        "greater than 0, now it is %f, please check!",
+                                        "杆件爆源模型的爆炸压力衰减指数必须大于0，现在的值为%f，请检查!"),
+                              v[0]);
          }},
     };
     // Particles.
@@ -606,23 +637,33 @@ std::vector<SettingEntry> BuildTable() {
              return InRange(v[0], 1, 4)
                         ? ""
                         : WithInt(
-                              "错误! 颗粒类型号只能为1(普通颗粒流)、2（PCMM颗粒）、3（PFLY模型）"
-                              "、4（MPM模型），现在为%d!",
+                              Kernel_Tr("Error! The particle type can only be 1 (plain particles), 2 (PCMM "
+                                        "particles), 3 (PFLY model) or 4 (MPM model), now it is %d!",
+                                        "错误! 颗粒类型号只能为1(普通颗粒流)、2（PCMM颗粒）、3（PFLY模型）"
+                                        "、4（MPM模型），现在为%d!"),
                               v[0]);
          }},
         {.keyword = "PCMM_Elem_Tol",
          .values = {Real(PCMM_Elem_Tol, 0.001)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 0 ? ""
-                              : tovrix::FormatC("错误! PCMM单元的创建及删除容差应该大于0，现在为%f!", v[0]);
+             return v[0] >= 0
+                        ? ""
+                        : tovrix::FormatC(Kernel_Tr("Error! The creation and deletion tolerance of the PCMM "
+                                                    "elements should be greater than 0, now it is %f!",
+                                                    "错误! PCMM单元的创建及删除容差应该大于0，现在为%f!"),
+                                          v[0]);
          }},
         {.keyword = "PP_FracEnergy",
          .values = {Real(PP_FracEnergy[0], 110), Real(PP_FracEnergy[1], 1100)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 0 && v[1] >= 0 ? ""
-                                           : "颗粒接触键的全局拉伸断裂能或剪切断裂能应该大于等于0，请检查";
+             return v[0] >= 0 && v[1] >= 0
+                        ? ""
+                        : Kernel_Tr(
+                              "The global tensile or shear fracture energy of the particle bonds should be "
+                              "greater than or equal to 0, please check",
+                              "颗粒接触键的全局拉伸断裂能或剪切断裂能应该大于等于0，请检查");
          }},
         {.keyword = "Par_PoreSp_Couple_Option",
          .values = {Int(Par_PoreSp_Couple_Option, 0), RealT(Par_PoreSp_Couple_Par[0], 1),
@@ -642,8 +683,12 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(If_Allow_Block_To_Particles, 0), Int(Block_To_Particles_Num, 1)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[1] >= 1 ? ""
-                              : WithInt("错误! 块体产生颗粒的数量应该大于等于1，现在的值为%d，请检查!", v[1]);
+             return v[1] >= 1
+                        ? ""
+                        : WithInt(Kernel_Tr("Error! The number of particles made from a block should be "
+                                            "greater than or equal to 1, now it is %d, please check!",
+                                            "错误! 块体产生颗粒的数量应该大于等于1，现在的值为%d，请检查!"),
+                                  v[1]);
          }},
         {.keyword = "If_B_To_P_Use_Input_Stiff",
          .values = {Sw(If_B_To_P_Use_Input_Stiff, 0), Real(B_To_P_Input_Stiff[0], 5e10),
@@ -804,15 +849,20 @@ int SetGlobalValue(std::string text) {
     }
     size_t blank = text.find(' ');
     if (blank == std::string::npos) {
-        Kernel_MessageBox(
-            tovrix::FormatC("全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：%s", text.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("A global setting must hold the two parts \"keyword\" and \"value\", now it is: %s",
+                      "全局变量设置必需包含\"变量\"及\"值\"两个部分，现在为：%s"),
+            text.c_str()));
         return -1;
     }
     std::string keyword = text.substr(0, blank);
     std::string_view values = std::string_view(text).substr(blank + 1);
     const SettingEntry* entry = FindSetting(keyword);
     if (!entry) {
-        Kernel_MessageBox(tovrix::FormatC("没有%s这样的Set变量，请检查!", keyword.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no Set keyword %s, please check!",
+                                                    "没有%s这样的Set变量，请检查!"),
+                                          keyword.c_str()) +
+                          Accepted_Setting_Keywords(keyword));
         return -1;
     }
 
@@ -849,8 +899,11 @@ int SetGlobalValue(std::string text) {
             }
             // A value that is there but does not read refuses the text: nothing is stored.
             if (values.find_first_not_of(" \t\n\v\f\r", pos) != std::string_view::npos) {
-                Kernel_MessageBox(tovrix::FormatC("全局变量%s的值必需是以空格分隔的数字，现在为：%s",
-                                                  keyword.c_str(), text.c_str()));
+                Kernel_MessageBox(
+                    tovrix::FormatC(Kernel_Tr("The values of the global setting %s must be numbers separated "
+                                              "by blanks, now it is: %s",
+                                              "全局变量%s的值必需是以空格分隔的数字，现在为：%s"),
+                                    keyword.c_str(), text.c_str()));
                 return -1;
             }
             // Some values given, but not all that the keyword needs.

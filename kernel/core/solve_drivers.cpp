@@ -337,7 +337,9 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
              double keyValue) {
     const int monitors = kelmor::Call_Hook<kelmor::Hook::Monitor_Count>();
     if (monitor < 1 || monitor > monitors) {
-        Kernel_MessageBox("SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "The monitor number in SuperCal is below 1 or above the largest monitor number, please check!",
+            "SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!"));
         return -1;
     }
     if (Dyna_BeforeCal_Kernel() == -1) return -1;

@@ -152,7 +152,11 @@ const NameIndex<Sp>& Spring_Index() {
     return index;
 }
 
-const char* const Spring_Range_Text = "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!";
+// English names the number given and the count; the Chinese text is the one it always was.
+constexpr tovrix::TextPair Spring_Range_Text = {
+    "Error! The spring number %lld is larger than the number of springs (%zu) or smaller than 1!  Please "
+    "check!",
+    "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!"};
 
 }  // namespace
 
@@ -161,12 +165,15 @@ extern "C" {
 int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
     if (!Item_Index(spring, Spring_Vector.size(), &i)) {
-        Kernel_MessageBox(Spring_Range_Text);
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(Spring_Range_Text), static_cast<long long>(spring),
+                                          Spring_Vector.size()));
         return -1;
     }
     const SpringEntry* e = Spring_Index().Find(name);
     if (!e) {
-        Refuse_Name("不包含%s这样的弹簧信息供输出!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no spring value named %s to get! Please check!",
+                              "不包含%s这样的弹簧信息供输出!请检查!"),
+                    name, Spring_Index(), false);
         return -1;
     }
     const ContactSpring& s = *Spring_Vector[i];
@@ -178,12 +185,15 @@ int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) 
 int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
     if (!Item_Index(spring, Spring_Vector.size(), &i)) {
-        Kernel_MessageBox(Spring_Range_Text);
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(Spring_Range_Text), static_cast<long long>(spring),
+                                          Spring_Vector.size()));
         return -1;
     }
     const SpringEntry* e = Spring_Index().Find(name);
     if (!e || !e->set) {
-        Refuse_Name("不包含%s这样的弹簧信息供输入!请检查!", name);
+        Refuse_Name(Kernel_Tr("There is no spring value named %s to set! Please check!",
+                              "不包含%s这样的弹簧信息供输入!请检查!"),
+                    name, Spring_Index(), true);
         return -1;
     }
     ContactSpring& s = *Spring_Vector[i];

@@ -460,10 +460,13 @@ int restore(const char* pathText) {
     uint64_t size = 0;
     std::FILE* file = tovrix::OpenInputStream(path, tovrix::kBinaryFileBound, &size);
     if (!file) {
-        Kernel_MessageBox(tovrix::FormatC("错误!!!!!  %s文件不存在，请检查！\n", path.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error!!!!!  The file %s does not exist, please check!\n",
+                                                    "错误!!!!!  %s文件不存在，请检查！\n"),
+                                          path.c_str()));
         return -1;
     }
-    Message_Buffer += tovrix::FormatC("成功打开save文件  %s\n", path.c_str());
+    Message_Buffer +=
+        tovrix::FormatC(Kernel_Tr("The save file %s is opened\n", "成功打开save文件  %s\n"), path.c_str());
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
 

@@ -74,7 +74,10 @@ bool User_Kernel_Enabled() {
 int UserDefFunctionLoad(const char* pathText) {
     const std::string path = pathText ? pathText : "";
     if (Library.handle) {
-        Append_And_Flush("************动态链接库   " + path + "   早已加载成功!************\n");
+        Append_And_Flush(
+            tovrix::FormatC(Kernel_Tr("************The library   %s   is loaded already!************\n",
+                                      "************动态链接库   %s   早已加载成功!************\n"),
+                            path.c_str()));
         return 0;
     }
     // An explicit path only: a bare file name means the file in the current folder, never a
@@ -94,7 +97,8 @@ int UserDefFunctionLoad(const char* pathText) {
             handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     if (!handle) {
-        Kernel_MessageBox("动态链接库   " + path + "   加载失败!");
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Loading the library   %s   failed!", "动态链接库   %s   加载失败!"), path.c_str()));
         return -1;
     }
     Library.handle = handle;
@@ -122,26 +126,38 @@ int UserDefFunctionLoad(const char* pathText) {
     };
     for (const auto& check : checks) {
         if (check.present) continue;
-        Kernel_MessageBox(std::string("动态链接库中") + check.shownName +
-                          "的参数与核心模块中的参数不匹配，动态链接库加载失败");
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("The arguments of %s in the library do not match those of the kernel; "
+                                      "the library is not loaded",
+                                      "动态链接库中%s的参数与核心模块中的参数不匹配，动态链接库加载失败"),
+                            check.shownName));
         Release_Library(nullptr);
         return -1;
     }
-    Append_And_Flush("************动态链接库   " + path + "   加载成功!************\n");
+    Append_And_Flush(tovrix::FormatC(Kernel_Tr("************The library   %s   is loaded!************\n",
+                                               "************动态链接库   %s   加载成功!************\n"),
+                                     path.c_str()));
     return 0;
 }
 
 int UserDefFunctionFree(const char* nameText) {
     const std::string name = nameText ? nameText : "";
     if (!Is_Default_Library_Name(name)) {
-        Kernel_MessageBox("暂不包含   " + name + "   这样的动态链接库!");
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("There is no library   %s   !", "暂不包含   %s   这样的动态链接库!"), name.c_str()));
         return 0;
     }
     if (Library.handle) {
         Release_Library(nullptr);
-        Append_And_Flush("************动态链接库   " + name + "   卸载成功!************\n");
+        Append_And_Flush(
+            tovrix::FormatC(Kernel_Tr("************The library   %s   is unloaded!************\n",
+                                      "************动态链接库   %s   卸载成功!************\n"),
+                            name.c_str()));
     } else {
-        Append_And_Flush("************动态链接库   " + name + "   早已卸载!************\n");
+        Append_And_Flush(
+            tovrix::FormatC(Kernel_Tr("************The library   %s   is unloaded already!************\n",
+                                      "************动态链接库   %s   早已卸载!************\n"),
+                            name.c_str()));
     }
     return 0;
 }
@@ -157,7 +173,8 @@ int SetUserDefValue(const double* values, int32_t count) {
 
 int UserDefFunction_Execute(const std::string& command) {
     if (!Library.handle) {
-        Kernel_MessageBox("CustomModel.dll未成功加载，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功加载，请检查!"));
         Stop_Cal = 1;
         return -1;
     }
@@ -172,7 +189,8 @@ int UserDefFunction_Execute(const std::string& command) {
 int UserDefFunction_Execute_Advanced(const std::string& command, const std::vector<double>& parameters,
                                      double* result) {
     if (!Library.handle) {
-        Kernel_MessageBox("CustomModel.dll未成功加载，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功加载，请检查!"));
         Stop_Cal = 1;
         return -1;
     }
@@ -188,7 +206,7 @@ int UserDefFunction_Execute_Advanced(const std::string& command, const std::vect
 
 void UserDef_Kernel_Step() {
     if (!Library.handle) {
-        Kernel_MessageBox(UserLaw_Not_Loaded_Text);
+        Kernel_MessageBox(Kernel_Tr(UserLaw_Not_Loaded_Text));
         Stop_Cal = 1;
         return;
     }

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "tovrix/message_text.h"
 #include "tovrix/user_law.h"
 
 // Handed to every law; replaced whole by SetUserDefValue, kept across loads, frees and clear-all.
 extern std::vector<double> User_Values;
 
 // Shown by the callers of a law (and by the kernel function step) when no library is loaded.
-inline constexpr char UserLaw_Not_Loaded_Text[] = "CustomModel.dll未成功导入，请检查!";
+inline constexpr tovrix::TextPair UserLaw_Not_Loaded_Text = {
+    "CustomModel.dll was not imported, please check!", "CustomModel.dll未成功导入，请检查!"};
 
 extern "C" {
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "kernel/core/model_values.h"
@@ -35,6 +36,16 @@ template <std::size_t N>
 bool Sets(const Listed (&list)[N], const char* name) {
     const Listed* e = Find_Listed(list, name);
     return e && e->settable;
+}
+
+// The names a reader takes (all of the list) or a writer takes (the settable ones), for the
+// accepted-names line of a refusal.
+template <std::size_t N>
+std::vector<std::string_view> Names(const Listed (&list)[N], bool settableOnly) {
+    std::vector<std::string_view> names;
+    for (const Listed& e : list)
+        if (e.settable || !settableOnly) names.emplace_back(e.name);
+    return names;
 }
 
 template <std::size_t N>

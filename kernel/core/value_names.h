@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/model_values.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
@@ -47,7 +48,10 @@ class NameIndex {
 public:
     template <std::size_t N>
     explicit NameIndex(const Entry<Item> (&table)[N]) {
-        for (const Entry<Item>& e : table) map_.emplace(e.name, &e);
+        for (const Entry<Item>& e : table) {
+            map_.emplace(e.name, &e);
+            order_.push_back(&e);
+        }
     }
     const Entry<Item>* Find(const char* name) const {
         if (!name) return nullptr;
@@ -55,8 +59,17 @@ public:
         return it == map_.end() ? nullptr : it->second;
     }
 
+    // The names in table order: every name, or only those that may be set.
+    std::vector<std::string_view> Names(bool settable) const {
+        std::vector<std::string_view> names;
+        for (const Entry<Item>* e : order_)
+            if (!settable || e->set) names.emplace_back(e->name);
+        return names;
+    }
+
 private:
     std::unordered_map<std::string_view, const Entry<Item>*> map_;
+    std::vector<const Entry<Item>*> order_;
 };
 
 // Shows the range text and returns false when comp lies outside the entry's range.
@@ -66,18 +79,26 @@ bool Component_In_Range(const Entry<Item>& e, const Item& item, int32_t comp) {
         case RangeKind::Fixed:
             if (comp >= 1 && comp <= e.count) return true;
             Kernel_MessageBox(
-                tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, e.count, comp));
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                          "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                e.name, e.count, comp));
             return false;
         case RangeKind::Counted: {
             const int32_t n = e.limit(item);
             if (comp >= 1 && comp <= n) return true;
-            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", e.name, n, comp));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                          "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                e.name, n, comp));
             return false;
         }
         case RangeKind::CountedSpaced: {
             const int32_t n = e.limit(item);
             if (comp >= 1 && comp <= n) return true;
-            Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d ，现在为%d!", e.name, n, comp));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d , now it is %d!",
+                                          "错误! %s对应的ID号只能为1至%d ，现在为%d!"),
+                                e.name, n, comp));
             return false;
         }
         case RangeKind::Single:
@@ -90,6 +111,13 @@ bool Component_In_Range(const Entry<Item>& e, const Item& item, int32_t comp) {
 // The vocabulary text with the name as given (a null name reads as empty).
 inline void Refuse_Name(const char* format, const char* name) {
     Kernel_MessageBox(tovrix::FormatC(format, name ? name : ""));
+}
+
+// The same with the names of the table that may be read (or set) listed.
+template <class Item>
+void Refuse_Name(const char* format, const char* name, const NameIndex<Item>& index, bool settable) {
+    Kernel_MessageBox(tovrix::FormatC(format, name ? name : "") +
+                      Accepted_Names(index.Names(settable), name ? name : ""));
 }
 
 // 1-based item number to a 0-based position, false when outside 1..size.

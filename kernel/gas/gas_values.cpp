@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/vector_math.h"
@@ -47,7 +48,10 @@ int Say(const std::string& text) {
 
 GasCell* Cell_Of(int32_t number) {
     if (number < 1 || static_cast<std::size_t>(number) > ShockWave.Cells.size()) {
-        Say("错误! 当前冲击波节点序号超出了节点总数或当前的节点序号小于1! 请检查!");
+        Say(
+            Kernel_Tr("Error! The shock wave node number is larger than the number of nodes or smaller than "
+                      "1! Please check!",
+                      "错误! 当前冲击波节点序号超出了节点总数或当前的节点序号小于1! 请检查!"));
         return nullptr;
     }
     return &ShockWave.Cells[number - 1];
@@ -78,7 +82,9 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     const std::string n = name ? name : "";
     if (!Gas_Listed(n)) return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
     if ((n == "Coord" || n == "Velocity") && (comp < 1 || comp > 3))
-        return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
+        return Say(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                             "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                   n.c_str(), comp));
     double v;
     if (Gas_Name_Is(n, "Coord"))
         v = c->Coord[comp == 2 ? 1 : (comp == 3 ? 2 : 0)];
@@ -101,7 +107,12 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     else if (Gas_Name_Is(n, "Solid"))
         v = c->Solid;
     else
-        return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
+        return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to get! Please check!",
+                                             "不包含%s这样的冲击波信息供获取!请检查!"),
+                                   n.c_str()) +
+                   Accepted_Names_Of({"Coord", "Velocity", "Pressure", "Density", "MagVel", "Energy", "Temp",
+                                      "GasType", "Gama", "Solid"},
+                                     n));
     if (out) *out = v;
     return 0;
 }
@@ -114,7 +125,9 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     if (!listed || !listed->settable)
         return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
     if (n == "Velocity" && (comp < 1 || comp > 3))
-        return Say(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", n.c_str(), comp));
+        return Say(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                             "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                   n.c_str(), comp));
     if (Gas_Name_Is(n, "Pressure") || Gas_Name_Is(n, "Density") || Gas_Name_Is(n, "Velocity")) {
         if (Gas_Name_Is(n, "Pressure"))
             c->Pressure = value;
@@ -138,7 +151,10 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
         // without ever being advanced.
         const int32_t flag =
             std::isfinite(value) && std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : -1;
-        if (flag != 0 && flag != 1) return Say(tovrix::FormatC("错误! Solid只能为0或1，现在为%g!", value));
+        if (flag != 0 && flag != 1)
+            return Say(tovrix::FormatC(Kernel_Tr("Error! Solid can only be 0 or 1, now it is %g!",
+                                                 "错误! Solid只能为0或1，现在为%g!"),
+                                       value));
         if (flag == 1) {
             ShockWave_Mark_Solid(ShockWave, static_cast<std::size_t>(c - ShockWave.Cells.data()));
         } else {
@@ -147,7 +163,10 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
         }
         return 0;
     }
-    return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
+    return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to set! Please check!",
+                                         "不包含%s这样的冲击波信息供设置!请检查!"),
+                               n.c_str()) +
+               Accepted_Names_Of({"Velocity", "Pressure", "Density", "Temp", "GasType", "Solid"}, n));
 }
 
 std::vector<ValueNameInfo> Gas_Value_Names() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/core/message_table.h"
 #include "tovrix/host_services.h"
 
 struct IKernelCommon;

@@ -13,6 +13,7 @@
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/transfer_faces.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/model_values.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -89,8 +90,12 @@ int Plot_DynaBound(SolidSlots& slots, const std::string& name, int n) {
         const std::vector<DynaBound>& bounds = velocity ? DynaVelBounds : DynaForceBounds;
         const int32_t count = velocity ? DynaVelBoundCount : DynaForceBoundCount;
         if (n < 1 || n > count || static_cast<std::size_t>(n) > bounds.size()) {
-            Kernel_MessageBox(velocity ? "动态速度边界的ID号小于1或超过了最大ID号，请检查!"
-                                       : "动态节点力边界的ID号小于1或超过了最大ID号，请检查!");
+            Kernel_MessageBox(velocity ? Kernel_Tr("The ID of the dynamic velocity boundary is below 1 or "
+                                                   "above the largest ID, please check!",
+                                                   "动态速度边界的ID号小于1或超过了最大ID号，请检查!")
+                                       : Kernel_Tr("The ID of the dynamic node force boundary is below 1 or "
+                                                   "above the largest ID, please check!",
+                                                   "动态节点力边界的ID号小于1或超过了最大ID号，请检查!"));
             return -1;
         }
         std::vector<char> marked(static_cast<std::size_t>(Total_Node_Num) + 1, 0);
@@ -109,7 +114,9 @@ int Plot_DynaBound(SolidSlots& slots, const std::string& name, int n) {
     }
     if (name == "FaceForce") {
         if (n < 1 || n > DynaFaceBoundCount || static_cast<std::size_t>(n) > DynaFaceBounds.size()) {
-            Kernel_MessageBox("动态面力边界的ID号小于1或超过了最大ID号，请检查!");
+            Kernel_MessageBox(Kernel_Tr(
+                "The ID of the dynamic face force boundary is below 1 or above the largest ID, please check!",
+                "动态面力边界的ID号小于1或超过了最大ID号，请检查!"));
             return -1;
         }
         const DynaFaceBound& bound = DynaFaceBounds[static_cast<std::size_t>(n - 1)];
@@ -125,7 +132,9 @@ int Plot_DynaBound(SolidSlots& slots, const std::string& name, int n) {
         }
         return 0;
     }
-    Kernel_MessageBox(tovrix::FormatC("不存在%s这样的动态边界供绘制!", name.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr("There is no dynamic boundary %s to draw!", "不存在%s这样的动态边界供绘制!"),
+        name.c_str()));
     return -1;
 }
 
@@ -144,7 +153,9 @@ int Plot_ShockWaveBound(SolidSlots& slots, const std::string& name) {
     else if (name == "SoundVel")
         quantity = [](const ShockWaveBound& b) { return b.SoundVel; };
     if (!quantity) {
-        Kernel_MessageBox(tovrix::FormatC("不存在%s这样的冲击波边界供绘制!", name.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("There is no shock wave boundary %s to draw!", "不存在%s这样的冲击波边界供绘制!"),
+            name.c_str()));
         return -1;
     }
     for (const ShockWaveBound& b : ShockWaveBoundTable) {
@@ -340,7 +351,10 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
     bool known = false;
     for (const char* t : kPlotTypes) known = known || type == t;
     if (!known) {
-        Kernel_MessageBox(tovrix::FormatC("没有%s这样的绘制类型供显示!", type.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no plot kind %s to show!", "没有%s这样的绘制类型供显示!"),
+                            type.c_str()) +
+            Accepted_Names_Of(kPlotTypes, type));
         return -1;
     }
     if (type == "PoreSeepage" && Config_PoreSeepage != 1) {
@@ -348,7 +362,8 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
         return -1;
     }
     if (type == "HeatCond" && Config_Heat != 1) {
-        Kernel_MessageBox("热传导开关Config_Heat未打开!");
+        Kernel_MessageBox(
+            Kernel_Tr("The heat conduction switch Config_Heat is off!", "热传导开关Config_Heat未打开!"));
         return -1;
     }
     SolidSlots slots{buffer, buffer ? Host_Result_Buffers.UnivPropRows : 0};

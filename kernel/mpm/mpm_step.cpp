@@ -401,7 +401,7 @@ int MPM_Update_Stress(MPMSolver& s) {
         }
     }
     if (missingLaw.load()) {
-        Kernel_MessageBox(UserLaw_Not_Loaded_Text);
+        Kernel_MessageBox(Kernel_Tr(UserLaw_Not_Loaded_Text));
         Stop_Cal = 1;
     }
     const long nodes = static_cast<long>(s.TouchedNodes.size());

@@ -105,7 +105,7 @@ void Export_Curve(Admit admit) {
     const double exponent = Elem_List.first && Elem_List.first->ElemType < 5 ? 2.0 : 3.0;
 
     {
-        const std::string path = Work_File_Path("块体级配曲线.dat");
+        const std::string path = Work_File_Path(Kernel_Tr("BlockGradation.dat", "块体级配曲线.dat"));
         OutputFile out(path, "w");
         if (!out) return;
         std::FILE* f = out.get();
@@ -121,8 +121,10 @@ void Export_Curve(Admit admit) {
         if (out.Close() != 0) return;
     }
     Export_Distribution_Block_Mesh(blocks);
-    Set_String_To_Host(
-        "在当前文件夹下产生 \"块体级配曲线.dat\" 及\"Distribution_Block_Ansys_To_Kelmor.dat\" 文件完毕!");
+    Set_String_To_Host(Kernel_Tr(
+        "The files \"BlockGradation.dat\" and \"Distribution_Block_Ansys_To_Kelmor.dat\" are written in the "
+        "current folder!",
+        "在当前文件夹下产生 \"块体级配曲线.dat\" 及\"Distribution_Block_Ansys_To_Kelmor.dat\" 文件完毕!"));
 }
 
 bool In_Group_Range(const BlockElement* e, int32_t low, int32_t up) {

@@ -12,6 +12,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
@@ -432,7 +433,10 @@ int OutPutForSpecialApp(const char* command) {
     if (blank == std::string::npos) return 0;
     const std::string keyword = text.substr(0, blank);
     if (keyword == "SecondaryBlast") return Write_Secondary_Blast() == 0 ? 0 : -1;
-    Kernel_MessageBox(tovrix::FormatC("不存在 %s 这样的特殊应用输出关键词!", keyword.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no special output keyword %s!",
+                                                "不存在 %s 这样的特殊应用输出关键词!"),
+                                      keyword.c_str()) +
+                      Accepted_Names_Of({"SecondaryBlast"}, keyword));
     return -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -133,7 +134,10 @@ bool Is_Global_Monitor_Keyword(const std::string& k) {
 
 double Global_Get_Monitor_Value(const std::string& k) {
     if (!Is_Global_Monitor_Keyword(k)) {
-        Kernel_MessageBox(tovrix::FormatC("没有 %s 这样的监测信息编号!", k.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no monitor quantity %s!", "没有 %s 这样的监测信息编号!"),
+                            k.c_str()) +
+            Accepted_Names(Global_Monitor_Words(), k));
         return 0.0;
     }
     if (k == "gv_solid_unbal") return Solid_Unbal_Ratio;
@@ -154,4 +158,8 @@ double Global_Get_Monitor_Value(const std::string& k) {
     // 0 with Config_FracSeepage off (a switch of the fracture-seepage model).
     if (k.rfind("gv_fracsp_", 0) == 0) return kelmor::Call_Hook<kelmor::Hook::FracSeepage_Global_Value>(k);
     return 0.0;
+}
+
+std::vector<std::string_view> Global_Monitor_Words() {
+    return {std::begin(Global_Words), std::end(Global_Words)};
 }

@@ -10,6 +10,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/conditions/current_selection.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
@@ -22,6 +23,7 @@
 #include "kernel/output/global_monitors.h"
 #include "kernel/output/history_files.h"
 #include "kernel/output/region_monitors.h"
+#include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 #include "runtime/model/selections.h"
 
@@ -317,12 +319,24 @@ void Remove_Global_Monitors() {
 
 int Check_Block_Monitor_Keyword(const std::string& q) {
     if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
-        return Refuse(tovrix::FormatC("流体开关Config_PoreSeepage未打开!不能对%s进行监测!", q.c_str()),
-                      false);
+        return Refuse(
+            tovrix::FormatC(Kernel_Tr("The fluid switch Config_PoreSeepage is off! %s cannot be monitored!",
+                                      "流体开关Config_PoreSeepage未打开!不能对%s进行监测!"),
+                            q.c_str()),
+            false);
     if (Is_Heat_Monitor_Keyword(q) && !Config_Heat)
-        return Refuse(tovrix::FormatC("温度开关Config_Heat未打开!不能对%s进行监测!", q.c_str()), false);
+        return Refuse(
+            tovrix::FormatC(Kernel_Tr("The temperature switch Config_Heat is off! %s cannot be monitored!",
+                                      "温度开关Config_Heat未打开!不能对%s进行监测!"),
+                            q.c_str()),
+            false);
     if (!Is_Block_Monitor_Keyword(q))
-        return Refuse(tovrix::FormatC("块体监测点的监测内容出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Refuse(
+            tovrix::FormatC(Kernel_Tr("Wrong quantity of a block monitor point: it is written %s!!!\n",
+                                      "块体监测点的监测内容出现问题，写成了%s!!!\n"),
+                            q.c_str()) +
+                Accepted_Names(Monitor_Words(MonitorFamily::BlockNode), q),
+            true);
     return 0;
 }
 
@@ -347,12 +361,18 @@ MonitorFamily Monitor_Family(const std::string& q) {
     return MonitorFamily::BlockNode;
 }
 
+const std::initializer_list<const char*> Pore_Words = {"satruation", "porosity", "fxvel",     "fyvel",
+                                                       "fzvel",      "magfvel",  "discharge", "fdensity"};
+
 bool Is_Pore_Monitor_Keyword(const std::string& k) {
-    return In(k, {"satruation", "porosity", "fxvel", "fyvel", "fzvel", "magfvel", "discharge", "fdensity"});
+    return In(k, Pore_Words);
 }
 
+const std::initializer_list<const char*> Heat_Words = {"temperature", "heat_xvel", "heat_yvel", "heat_zvel",
+                                                       "heat_magvel"};
+
 bool Is_Heat_Monitor_Keyword(const std::string& k) {
-    return In(k, {"temperature", "heat_xvel", "heat_yvel", "heat_zvel", "heat_magvel"});
+    return In(k, Heat_Words);
 }
 
 bool Is_Block_Monitor_Keyword(const std::string& k) {
@@ -361,68 +381,90 @@ bool Is_Block_Monitor_Keyword(const std::string& k) {
     return Config_Heat && Is_Heat_Monitor_Keyword(k);
 }
 
+const std::initializer_list<const char*> Spring_Words = {
+    "sp_ndis",     "sp_s1dis",  "sp_s2dis",  "sp_nstress", "sp_s1stress",      "sp_s2stress",
+    "sp_tensileD", "sp_shearD", "sp_broken", "sp_crack",   "sp_BrokenTypeNow", "sp_BrokenTypeInit",
+    "sp_UDM_P1",   "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4",  "sp_UDM_P5",        "sp_UDM_P6"};
+
 bool Is_Spring_Monitor_Keyword(const std::string& k) {
-    return In(k,
-              {"sp_ndis", "sp_s1dis", "sp_s2dis", "sp_nstress", "sp_s1stress", "sp_s2stress", "sp_tensileD",
-               "sp_shearD", "sp_broken", "sp_crack", "sp_BrokenTypeNow", "sp_BrokenTypeInit", "sp_UDM_P1",
-               "sp_UDM_P2", "sp_UDM_P3", "sp_UDM_P4", "sp_UDM_P5", "sp_UDM_P6"});
+    return In(k, Spring_Words);
 }
+
+const std::initializer_list<const char*> Bar_Words = {
+    "a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
+    "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
+    "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
+    "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
+    "a_normal_moment"};
 
 bool Is_Bar_Monitor_Keyword(const std::string& k) {
-    return In(k, {"a_xacc",         "a_yacc",         "a_zacc",         "a_xvel",          "a_yvel",
-                  "a_zvel",         "a_xdis",         "a_ydis",         "a_zdis",          "a_xforce",
-                  "a_yforce",       "a_zforce",       "a_xrot",         "a_yrot",          "a_zrot",
-                  "a_shear_force1", "a_shear_force2", "a_normal_force", "a_shear_moment1", "a_shear_moment2",
-                  "a_normal_moment"});
+    return In(k, Bar_Words);
 }
+
+const std::initializer_list<const char*> Particle_Words = {"pa_xacc",          "pa_yacc",
+                                                           "pa_zacc",          "pa_magacc",
+                                                           "pa_xvel",          "pa_yvel",
+                                                           "pa_zvel",          "pa_magvel",
+                                                           "pa_xdis",          "pa_ydis",
+                                                           "pa_zdis",          "pa_magdis",
+                                                           "pa_xforce",        "pa_yforce",
+                                                           "pa_zforce",        "pa_magforce",
+                                                           "pa_xrodis",        "pa_yrodis",
+                                                           "pa_zrodis",        "pa_xmoment",
+                                                           "pa_ymoment",       "pa_zmoment",
+                                                           "pa_sxx",           "pa_syy",
+                                                           "pa_szz",           "pa_sxy",
+                                                           "pa_syz",           "pa_szx",
+                                                           "pa_soxx",          "pa_soyy",
+                                                           "pa_sozz",          "pa_soxy",
+                                                           "pa_soyz",          "pa_sozx",
+                                                           "pa_shear_strain",  "pa_bulk_strain",
+                                                           "pa_pcmm_pressure", "pa_pcmm_temperature",
+                                                           "pa_pcmm_energy",   "pa_in_angle",
+                                                           "pa_kinetic_energy"};
+
+const std::initializer_list<const char*> Particle_Gvar_Words = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
+                                                                "pa_gvar4", "pa_gvar5", "pa_gvar6"};
 
 bool Is_Particle_Monitor_Keyword(const std::string& k) {
-    return In(k, {"pa_xacc",          "pa_yacc",
-                  "pa_zacc",          "pa_magacc",
-                  "pa_xvel",          "pa_yvel",
-                  "pa_zvel",          "pa_magvel",
-                  "pa_xdis",          "pa_ydis",
-                  "pa_zdis",          "pa_magdis",
-                  "pa_xforce",        "pa_yforce",
-                  "pa_zforce",        "pa_magforce",
-                  "pa_xrodis",        "pa_yrodis",
-                  "pa_zrodis",        "pa_xmoment",
-                  "pa_ymoment",       "pa_zmoment",
-                  "pa_sxx",           "pa_syy",
-                  "pa_szz",           "pa_sxy",
-                  "pa_syz",           "pa_szx",
-                  "pa_soxx",          "pa_soyy",
-                  "pa_sozz",          "pa_soxy",
-                  "pa_soyz",          "pa_sozx",
-                  "pa_shear_strain",  "pa_bulk_strain",
-                  "pa_pcmm_pressure", "pa_pcmm_temperature",
-                  "pa_pcmm_energy",   "pa_in_angle",
-                  "pa_kinetic_energy"}) ||
-           In(k, {"pa_gvar1", "pa_gvar2", "pa_gvar3", "pa_gvar4", "pa_gvar5", "pa_gvar6"});
+    return In(k, Particle_Words) || In(k, Particle_Gvar_Words);
 }
+
+const std::initializer_list<const char*> FracSeepage_Words = {
+    "sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge", "sc_width"};
 
 bool Is_FracSeepage_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sc_pp", "sc_satruation", "sc_xvel", "sc_yvel", "sc_zvel", "sc_magvel", "sc_discharge",
-                  "sc_width"});
+    return In(k, FracSeepage_Words);
 }
 
+const std::initializer_list<const char*> Gas_Words = {"sw_pp",      "sw_dens",   "sw_xvel", "sw_yvel",
+                                                      "sw_zvel",    "sw_magvel", "sw_e",    "sw_temp",
+                                                      "sw_gastype", "sw_gama",   "sw_solid"};
+
 bool Is_Gas_Monitor_Keyword(const std::string& k) {
-    return In(k, {"sw_pp", "sw_dens", "sw_xvel", "sw_yvel", "sw_zvel", "sw_magvel", "sw_e", "sw_temp",
-                  "sw_gastype", "sw_gama", "sw_solid"});
+    return In(k, Gas_Words);
 }
 
 double Block_Get_Monitor_Value(const std::string& keyword, const BlockNode* node) {
     double v = 0.0;
     if (node && Node_Value(keyword, node, v)) return v;
-    Kernel_MessageBox(tovrix::FormatC(
-        "没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!", keyword.c_str()));
+    Kernel_MessageBox(
+        tovrix::FormatC(
+            Kernel_Tr(
+                "There is no monitor quantity %s!\nor the switch Config_PoreSeepage or Config_Heat is off!",
+                "没有 %s 这样的监测信息编号!\n或Config_PoreSeepage,Config_Heat开关未打开!"),
+            keyword.c_str()) +
+        Accepted_Names(Monitor_Words(MonitorFamily::BlockNode), keyword));
     return 0.0;
 }
 
 double Spring_Get_Monitor_Value(int32_t springId, const std::string& keyword) {
     if (springId < 1 || springId > static_cast<int32_t>(Spring_Vector.size())) return -1.0;
     if (!Is_Spring_Monitor_Keyword(keyword)) {
-        Kernel_MessageBox(tovrix::FormatC("没有 %s 这样的spring监测信息编号!", keyword.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("There is no spring monitor quantity %s!",
+                                                    "没有 %s 这样的spring监测信息编号!"),
+                                          keyword.c_str()) +
+                          Accepted_Names(Monitor_Words(MonitorFamily::Spring), keyword));
         return 0.0;
     }
     const ContactSpring* s = Spring_Vector[size_t(springId - 1)];
@@ -490,7 +532,10 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
     MonitorPoint m;
 
     if (type == "block" || type == "block1") {
-        if (Total_Node_Num < 1) return Refuse("没有块体及节点，不能进行相关的监测设置", true);
+        if (Total_Node_Num < 1)
+            return Refuse(Kernel_Tr("There are no blocks or nodes; no monitor can be set",
+                                    "没有块体及节点，不能进行相关的监测设置"),
+                          true);
         if (type == "block") {
             Nearest near;
             for (BlockNode* n = Node_List.first; n && !near.done; n = n->Next)
@@ -498,10 +543,17 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             if (!near.found) return Refuse_Far("block node", x, y, z);
         } else {
             BlockElement* e = Live_Element_With_Id(values::Trunc_Int32(x));
-            if (!e) return Refuse("Monitor block1 中要监测的单元号不存在", false);
+            if (!e)
+                return Refuse(Kernel_Tr("The element to monitor in Monitor block1 does not exist",
+                                        "Monitor block1 中要监测的单元号不存在"),
+                              false);
             const int32_t local = values::Trunc_Int32(y);
             if (local < 1 || local > e->TotalVertex)
-                return Refuse("Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查", false);
+                return Refuse(
+                    Kernel_Tr("The local node number in Monitor block1 exceeds the node count of the element "
+                              "or is below 1, please check",
+                              "Monitor block1 中单元节点局部号超过了单元的最大节点数或小于1，请检查"),
+                    false);
             m.Node = e->Nodes[local - 1];
         }
         if (Check_Block_Monitor_Keyword(q) != 0) return -1;
@@ -525,27 +577,54 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             if (!e)
                 return Refuse(tovrix::FormatC("Monitor spring1: no live element has the id %d.", id), false);
             if (f < 0 || f >= e->TotalFace)
-                return Refuse(tovrix::FormatC("块体%d的局部面号%d不存在，请检查!", id, f), true);
+                return Refuse(
+                    tovrix::FormatC(Kernel_Tr("Block %d: its local face %d does not exist, please check!",
+                                              "块体%d的局部面号%d不存在，请检查!"),
+                                    id, f),
+                    true);
             const ElemFace& face = e->Faces[f];
             if (face.IfFree != 1)
-                return Refuse(tovrix::FormatC("块体%d的局部面号%d未切割，不是节理!", id, f), true);
+                return Refuse(
+                    tovrix::FormatC(Kernel_Tr("Block %d: its local face %d is not cut; it is no joint!",
+                                              "块体%d的局部面号%d未切割，不是节理!"),
+                                    id, f),
+                    true);
             if (k < 0 || k >= face.NodeCount || !face.Springs[k])
-                return Refuse(tovrix::FormatC("块体%d的局部面号%d中的局部弹簧号%d不存在，请检查!", id, f, k),
-                              true);
+                return Refuse(
+                    tovrix::FormatC(
+                        Kernel_Tr(
+                            "Block %d, local face %d: its local spring %d does not exist, please check!",
+                            "块体%d的局部面号%d中的局部弹簧号%d不存在，请检查!"),
+                        id, f, k),
+                    true);
             m.Target = face.Springs[k]->Id;
         }
         if (!Is_Spring_Monitor_Keyword(word))
-            return Refuse(tovrix::FormatC("节理弹簧监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(
+                    Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
+                              "节理弹簧监测点出现问题，写成了%s!!!\n"),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Spring), q),
+                true);
         return Append(type, q, std::move(m));
     }
     if (type == "gvalue") {
         if (!Is_Global_Monitor_Keyword(word))
-            return Refuse(tovrix::FormatC("全局物理量监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(Kernel_Tr("Wrong quantity of a global monitor: it is written %s!!!\n",
+                                          "全局物理量监测点出现问题，写成了%s!!!\n"),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Global), q),
+                true);
         return Append(type, q, std::move(m));
     }
     if (type == "particle") {
         const uint64_t count = Particle_Record_Count();
-        if (count == 0) return Refuse("没有颗粒流的节点，不能进行相关的监测设置", true);
+        if (count == 0)
+            return Refuse(Kernel_Tr("There are no particle nodes; no monitor can be set",
+                                    "没有颗粒流的节点，不能进行相关的监测设置"),
+                          true);
         Nearest near;
         for (uint64_t i = 0; i < count && !near.done; ++i) {
             double c[3];
@@ -554,7 +633,12 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         }
         if (!near.found) return Refuse_Far("particle", x, y, z);
         if (!Is_Particle_Monitor_Keyword(word))
-            return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
+                                          "颗粒流监测点出现问题，写成了%s!!!\n"),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Particle), q),
+                true);
         return Append(type, q, std::move(m));
     }
     // Bars and fracture-seepage nodes: the nearest node of the module. Rigid faces: a group
@@ -562,7 +646,9 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
     if (type == "bar") {
         const uint64_t count = kelmor::Call_Hook<kelmor::Hook::Bar_Node_Record_Count>();
         if (Bar_Record_Count() == 0 || count == 0)
-            return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
+            return Refuse(Kernel_Tr("There are no bar nodes; no monitor can be set",
+                                    "没有杆件单元的节点，不能进行相关的监测设置"),
+                          true);
         Nearest near;
         for (uint64_t i = 0; i < count && !near.done; ++i) {
             double c[3];
@@ -571,12 +657,19 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         }
         if (!near.found) return Refuse_Far("bar", x, y, z);
         if (!Is_Bar_Monitor_Keyword(word))
-            return Refuse(tovrix::FormatC("锚杆索监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
+                                          "锚杆索监测点出现问题，写成了%s!!!\n"),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Bar), q),
+                true);
         return Append(type, q, std::move(m));
     }
     if (type == "fracsp") {
         if (FracSeepage_Node_Count() == 0)
-            return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
+            return Refuse(Kernel_Tr("There is no fracture seepage grid or node; no monitor can be set",
+                                    "没有裂隙渗流的网格及节点，不能进行相关的监测设置"),
+                          true);
         Nearest near;
         const uint64_t nodes = FracSeepage_Node_Count();
         for (uint64_t i = 0; i < nodes && !near.done; ++i) {
@@ -587,26 +680,44 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         }
         if (!near.found) return Refuse_Far("fracture seepage node", x, y, z);
         if (!Is_FracSeepage_Monitor_Keyword(word))
-            return Refuse(tovrix::FormatC("裂隙渗流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(
+                    Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
+                              "裂隙渗流监测点出现问题，写成了%s!!!\n"),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::FracSeepage), q),
+                true);
         return Append(type, q, std::move(m));
     }
     if (type == "rdface") {
         if (RigidFace_Record_Count() == 0)
-            return Refuse("没有刚性面的网格及节点，不能进行相关的监测设置", true);
+            return Refuse(Kernel_Tr("There is no rigid face grid or node; no monitor can be set",
+                                    "没有刚性面的网格及节点，不能进行相关的监测设置"),
+                          true);
         const int32_t a = values::Trunc_Int32(x), b = values::Trunc_Int32(y);
         m.FirstGroup = std::min(a, b);
         m.LastGroup = std::max(a, b);
         m.Target = values::Trunc_Int32(z);
         const int kind = kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(q);
         if (kind < 0)
-            return Refuse(tovrix::FormatC("刚性面的监测内容出现了问题，写成了%s!!!\n", q.c_str()), true);
-        if (kind == 1 && !Find_Local_Coord_System(m.Target))
             return Refuse(
-                "刚性面监测局部坐标下的信息，输入的局部坐标系序id号小于1或超过最大的局部坐标系id号，请检查!",
+                tovrix::FormatC(Kernel_Tr("Wrong quantity of a rigid face monitor: it is written %s!!!\n",
+                                          "刚性面的监测内容出现了问题，写成了%s!!!\n"),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::RigidFace), q),
                 true);
+        if (kind == 1 && !Find_Local_Coord_System(m.Target))
+            return Refuse(Kernel_Tr("Rigid face monitor in local coordinates: the local coordinate system id "
+                                    "given is below 1 or above the largest id, please check!",
+                                    "刚性面监测局部坐标下的信息，输入的局部坐标系序id号小于1或超过最大的局部"
+                                    "坐标系id号，请检查!"),
+                          true);
         return Append(type, q, std::move(m));
     }
-    if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
+    if (Gas_Cells() == 0)
+        return Refuse(Kernel_Tr("There are no shock wave nodes; no monitor can be set",
+                                "没有冲击波的节点，不能进行相关的监测设置"),
+                      true);
     Nearest near;
     const uint64_t cells = Gas_Cells();
     for (uint64_t i = 0; i < cells && !near.done; ++i) {
@@ -616,7 +727,12 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
     }
     if (!near.found) return Refuse_Far("gas cell", x, y, z);
     if (!Is_Gas_Monitor_Keyword(word))
-        return Refuse(tovrix::FormatC("冲击波监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+        return Refuse(
+            tovrix::FormatC(Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
+                                      "冲击波监测点出现问题，写成了%s!!!\n"),
+                            q.c_str()) +
+                Accepted_Names(Monitor_Words(MonitorFamily::Gas), q),
+            true);
     return Append(type, q, std::move(m));
 }
 
@@ -690,4 +806,42 @@ bool Monitor_Position(const MonitorPoint& m, bool shrunkSprings, double p[3]) {
             for (int i = 0; i < 3; ++i) p[i] = m.Node->Coord0[i];
             return true;
     }
+}
+
+std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
+    std::vector<std::string_view> words;
+    const auto add = [&](std::initializer_list<const char*> list) {
+        words.insert(words.end(), list.begin(), list.end());
+    };
+    switch (family) {
+        case MonitorFamily::BlockNode:
+            for (const std::string& w : Block_Words()) words.emplace_back(w);
+            std::sort(words.begin(), words.end());
+            if (Config_PoreSeepage) add(Pore_Words);
+            if (Config_Heat) add(Heat_Words);
+            break;
+        case MonitorFamily::Spring:
+            add(Spring_Words);
+            break;
+        case MonitorFamily::Bar:
+            add(Bar_Words);
+            break;
+        case MonitorFamily::Particle:
+            add(Particle_Words);
+            add(Particle_Gvar_Words);
+            break;
+        case MonitorFamily::FracSeepage:
+            add(FracSeepage_Words);
+            break;
+        case MonitorFamily::Gas:
+            add(Gas_Words);
+            break;
+        case MonitorFamily::Global:
+            words = Global_Monitor_Words();
+            break;
+        case MonitorFamily::RigidFace:
+            words = RigidFace_Monitor_Words();
+            break;
+    }
+    return words;
 }

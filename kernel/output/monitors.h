@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BlockNode;
@@ -86,3 +87,7 @@ int Monitor_By_Selection(const char* type, const char* quantity);
 // The selection form of Monitor_By_Selection, on a given set.
 int Monitor_By_Selection_Set(const std::string& type, const std::string& quantity, int32_t kind,
                              const std::vector<CNodePos>& entries);
+
+// The quantities a monitor of the family accepts now (the block node's pore and heat words while
+// their switches are on).
+std::vector<std::string_view> Monitor_Words(MonitorFamily family);

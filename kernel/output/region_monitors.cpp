@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
@@ -117,23 +118,58 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
         if (Check_Block_Monitor_Keyword(q) != 0) return -1;
     } else if (type == "spring") {
         if (!Is_Spring_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC("节理弹簧监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(
+                    Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
+                              "节理弹簧监测点出现问题，写成了%s!!!\n"),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Spring), q),
+                true);
     } else if (type == "particle") {
         if (!Is_Particle_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC("颗粒流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
+                                          "颗粒流监测点出现问题，写成了%s!!!\n"),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Particle), q),
+                true);
     } else if (type == "fracsp") {
         if (FracSeepage_Node_Count() == 0)
-            return Refuse("没有裂隙渗流的网格及节点，不能进行相关的监测设置", true);
+            return Refuse(Kernel_Tr("There is no fracture seepage grid or node; no monitor can be set",
+                                    "没有裂隙渗流的网格及节点，不能进行相关的监测设置"),
+                          true);
         if (!Is_FracSeepage_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC("裂隙渗流监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(
+                    Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
+                              "裂隙渗流监测点出现问题，写成了%s!!!\n"),
+                    q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::FracSeepage), q),
+                true);
     } else if (type == "bar") {
-        if (Bar_Record_Count() == 0) return Refuse("没有杆件单元的节点，不能进行相关的监测设置", true);
+        if (Bar_Record_Count() == 0)
+            return Refuse(Kernel_Tr("There are no bar nodes; no monitor can be set",
+                                    "没有杆件单元的节点，不能进行相关的监测设置"),
+                          true);
         if (!Is_Bar_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC("锚杆索监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(
+                tovrix::FormatC(Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
+                                          "锚杆索监测点出现问题，写成了%s!!!\n"),
+                                q.c_str()) +
+                    Accepted_Names(Monitor_Words(MonitorFamily::Bar), q),
+                true);
     } else if (type == "skwave") {
-        if (Gas_Cells() == 0) return Refuse("没有冲击波的节点，不能进行相关的监测设置", true);
+        if (Gas_Cells() == 0)
+            return Refuse(Kernel_Tr("There are no shock wave nodes; no monitor can be set",
+                                    "没有冲击波的节点，不能进行相关的监测设置"),
+                          true);
         if (!Is_Gas_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC("冲击波监测点出现问题，写成了%s!!!\n", q.c_str()), true);
+            return Refuse(tovrix::FormatC(
+                              Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
+                                        "冲击波监测点出现问题，写成了%s!!!\n"),
+                              q.c_str()) +
+                              Accepted_Names(Monitor_Words(MonitorFamily::Gas), q),
+                          true);
     } else {
         return Refuse(
             "Only type \"block\", \"spring\", \"particle\", \"fracsp\", \"bar\", \"skwave\" is valid for "

@@ -11,6 +11,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
@@ -52,7 +53,8 @@ bool Load_State(int32_t initial, int32_t interval, int32_t k) {
     const int64_t step = int64_t(initial) + int64_t(k) * interval;
     const std::string path = State_Path(static_cast<int32_t>(step));
     if (step > INT32_MAX || step < INT32_MIN || restore(path.c_str()) != 0) {
-        Kernel_MessageBox(tovrix::FormatC("Save文件%s加载失败!", path.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Loading the save file %s failed!", "Save文件%s加载失败!"), path.c_str()));
         return false;
     }
     return true;
@@ -230,7 +232,10 @@ int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t in
     for (const TypeEntry& t : types)
         if (word == t.word) entry = &t;
     if (!entry) {
-        Kernel_MessageBox(tovrix::FormatC("ExportSortedData不包含%s这样的类型供输出!", word.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("ExportSortedData has no kind %s to export!",
+                                                    "ExportSortedData不包含%s这样的类型供输出!"),
+                                          word.c_str()) +
+                          Accepted_Names_Of({"element", "spring", "particle"}, word));
         return -1;
     }
     const SortType type = entry->type;
@@ -254,10 +259,12 @@ int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t in
                 Write_Row(f, row);
         });
         if (average) averages.Write(f);
-        Set_String_To_Host(tovrix::FormatC("第%d份数据拣选存储完毕!", k + 1));
+        Set_String_To_Host(
+            tovrix::FormatC(Kernel_Tr("Sorted data set %d is stored!", "第%d份数据拣选存储完毕!"), k + 1));
     }
     if (out.Close() != 0) return -1;
-    Set_String_To_Host("当前文件夹下产生\"SortResult.txt\"文件完毕");
+    Set_String_To_Host(Kernel_Tr("The file \"SortResult.txt\" is written in the current folder",
+                                 "当前文件夹下产生\"SortResult.txt\"文件完毕"));
     return 0;
 }
 
@@ -311,7 +318,7 @@ int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t n
             sums.push_back(System_Energy_Sums());
         }
     }
-    const std::string path = Work_File_Path("系统能量.dat");
+    const std::string path = Work_File_Path(Kernel_Tr("SystemEnergy.dat", "系统能量.dat"));
     OutputFile out(path, "w");
     if (!out) return -1;
     std::FILE* f = out.get();
@@ -324,12 +331,16 @@ int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t n
         Out(f, "\n");
     }
     if (out.Close() != 0) return -1;
-    Set_String_To_Host("典型时步系统能量统计完毕，已在当前文件夹下创建“系统能量.dat”文件!");
+    Set_String_To_Host(
+        Kernel_Tr("The system energy of the typical steps is summed; the file \"SystemEnergy.dat\" is "
+                  "written in the current folder!",
+                  "典型时步系统能量统计完毕，已在当前文件夹下创建“系统能量.dat”文件!"));
     return 0;
 }
 
 int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_t number, double magvalue) {
-    const std::string path = Work_File_Path("总位移大于设定值的单元及弹簧信息.dat");
+    const std::string path = Work_File_Path(
+        Kernel_Tr("ElementsAndSpringsAboveDisplacement.dat", "总位移大于设定值的单元及弹簧信息.dat"));
     OutputFile out(path, "w");
     if (!out) return -1;
     std::FILE* f = out.get();
@@ -363,7 +374,9 @@ int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_
         }
     }
     if (out.Close() != 0) return -1;
-    Set_String_To_Host("已在当前文件夹下产生名为 \"总位移大于设定值的单元及弹簧信息.dat\" 的文本文件!");
+    Set_String_To_Host(Kernel_Tr(
+        "The text file \"ElementsAndSpringsAboveDisplacement.dat\" is written in the current folder!",
+        "已在当前文件夹下产生名为 \"总位移大于设定值的单元及弹簧信息.dat\" 的文本文件!"));
     return 0;
 }
 
@@ -401,7 +414,8 @@ int Creat_Monitor_File_Post(int32_t initial, int32_t interval, int32_t number) {
         Monitor_Iter = keptIter;
     }
     if (out.Close() != 0 || result != 0) return -1;
-    Set_String_To_Host("已在当前文件夹下产生名为 \"PostMonitor.dat\" 的文本文件!");
+    Set_String_To_Host(Kernel_Tr("The text file \"PostMonitor.dat\" is written in the current folder!",
+                                 "已在当前文件夹下产生名为 \"PostMonitor.dat\" 的文本文件!"));
     return 0;
 }
 

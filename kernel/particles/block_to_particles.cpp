@@ -244,7 +244,9 @@ void Pack_Element(const BlockElement* e, int32_t n) {
         if (2.0 * r > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * r;
         failed = 0;
         if (Balls.size() % 1000 == 0) {
-            Message_Buffer = tovrix::FormatC("第 %d 个颗粒创建完毕!\r\n", static_cast<int>(Balls.size()));
+            Message_Buffer =
+                tovrix::FormatC(Kernel_Tr("Particle %d is created!\r\n", "第 %d 个颗粒创建完毕!\r\n"),
+                                static_cast<int>(Balls.size()));
             Flush_Message_To_Host();
         }
     }

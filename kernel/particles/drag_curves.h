@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "tovrix/message_text.h"
+
 enum class DragStatus : int {
     Ok = 0,
     Negative = 1,  // an interpolated coefficient below 0 (returned as it is)
@@ -19,5 +21,7 @@ double Ball_Drag_Coeff_By_Reynolds(double reynolds, DragStatus& status);
 double Ball_Drag_Coeff_By_User_Table(double speed, DragStatus& status);
 
 // The messages of the two kinds of lookup (Mach and Reynolds curves; user table).
-inline constexpr const char* Drag_Curve_Negative_Text = "错误! 空气阻力系数小于0！";
-inline constexpr const char* Drag_Table_Negative_Text = "错误! 阻力系数小于0.0！";
+inline constexpr tovrix::TextPair Drag_Curve_Negative_Text = {"Error! The air drag coefficient is below 0!",
+                                                              "错误! 空气阻力系数小于0！"};
+inline constexpr tovrix::TextPair Drag_Table_Negative_Text = {"Error! The drag coefficient is below 0.0!",
+                                                              "错误! 阻力系数小于0.0！"};

@@ -130,7 +130,10 @@ int Ball_Cal_PP_Stiff_From_Elem() {
         if (e->IfUsed != 1 || e->Model == 0) continue;
         const bool tri = e->ElemType == ElemType_Triangle, tet = e->ElemType == ElemType_Tet;
         if (!tri && !tet) {
-            Kernel_MessageBox("颗粒刚度从单元中计算，只能适用于三角形、四面体，请检查单元类型!");
+            Kernel_MessageBox(
+                Kernel_Tr("Particle stiffness from the elements applies only to triangles and tetrahedra; "
+                          "please check the element types!",
+                          "颗粒刚度从单元中计算，只能适用于三角形、四面体，请检查单元类型!"));
             Stop_Cal = 1;
             return -1;
         }
@@ -187,8 +190,11 @@ void DEM_Calibrate_Contact_Tol(double target) {
         for (const Ball& b : Balls) contacts += static_cast<double>(b.PPContacts.size());
         mean = contacts / static_cast<double>(Balls.size());
         Message_Buffer =
-            tovrix::FormatC("颗粒接触容差，第%d迭代，输入平均邻居%3.3e,计算平均邻居%3.3e，当前容差%3.3e", k,
-                            target, mean, Contact_Detect_Tol) +
+            tovrix::FormatC(
+                Kernel_Tr("Particle contact tolerance, iteration %d: mean neighbours given %3.3e, mean "
+                          "neighbours computed %3.3e, current tolerance %3.3e",
+                          "颗粒接触容差，第%d迭代，输入平均邻居%3.3e,计算平均邻居%3.3e，当前容差%3.3e"),
+                k, target, mean, Contact_Detect_Tol) +
             "\r\n";
         Flush_Message_To_Host();
         if (!(std::fabs(target - mean) > 0.001)) break;

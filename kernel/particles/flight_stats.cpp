@@ -213,10 +213,13 @@ int Ball_FlyInfoExport(double fCriE, const double x[2], const double y[2], const
         surfaceCells += lists[j].empty() ? 0 : 1;
         volumeCells += crossings[j] > 0 ? 1 : 0;
     }
-    Output_Line(
-        FormatC("有效颗粒数量为：\t%d\r\n面密度大于1的网格个数为: \t%d\r\n体密度大于1的网格个数为: \t%d",
-                effective, surfaceCells, volumeCells));
+    Output_Line(FormatC(
+        Kernel_Tr("Particles in use: \t%d\r\nCells with an areal density above 1: \t%d\r\nCells with a "
+                  "volume density above 1: \t%d",
+                  "有效颗粒数量为：\t%d\r\n面密度大于1的网格个数为: \t%d\r\n体密度大于1的网格个数为: \t%d"),
+        effective, surfaceCells, volumeCells));
     if (exportFlag == 0) return 0;
+    // file header
     std::string dat = "序号\tX坐标\tY坐标\tZ坐标\t面密度\t面平均动能\t面平均落角\t体密度\n";
     std::string tec =
         "TITLE = \"ZOZI Mesh to Tecplot Version 10\"\n"
@@ -286,6 +289,7 @@ int Ball_InfoCircleOutput(const double centre[3], double fRadBegin, double fRadS
         r.Above39 += E > 39.0 ? 1 : 0;
         r.Above0 += E > 0.0 ? 1 : 0;
     }
+    // file header
     std::string text =
         "半径\t数量\t累计数量\t平均合速度\t平均入射角\t平均动能\t>78J破片数量\t>39J破片数量\t>0J破片数量\n";
     double cumulative = 0.0;

@@ -168,9 +168,11 @@ void DEM_PFLY_Collect_Active() {
                                 [](long k, double* partial) { DEM_PFLY_Cal_Flight(Flying[k], partial); });
     // Lookups are reported once per pass, here on the engine thread.
     if (sums[2] > 0.0)
-        Kernel_MessageBox(Fly_Drag_Type == 4 ? Drag_Table_Negative_Text : Drag_Curve_Negative_Text);
+        Kernel_MessageBox(
+            Kernel_Tr(Fly_Drag_Type == 4 ? Drag_Table_Negative_Text : Drag_Curve_Negative_Text));
     if (sums[3] > 0.0)
-        Kernel_MessageBox(Fly_Drag_Type == 4 ? Drag_Table_Negative_Text : Drag_Curve_Negative_Text);
+        Kernel_MessageBox(
+            Kernel_Tr(Fly_Drag_Type == 4 ? Drag_Table_Negative_Text : Drag_Curve_Negative_Text));
     const double ratio = sums[1] < 1e-6 ? (count > 0 ? sums[0] / count : 0.0) : sums[0] / sums[1];
     Particle_Unbal_Ratio = ratio;
     if (ratio > 1e30 || ratio < 0.0 || std::isnan(ratio)) {

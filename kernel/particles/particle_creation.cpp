@@ -178,7 +178,8 @@ void Register(int32_t index) {
 
 void Progress_Line() {
     if (Balls.size() % 1000 != 0) return;
-    Message_Buffer += tovrix::FormatC("第 %d 个颗粒创建完毕!\r\n", static_cast<int>(Balls.size()));
+    Message_Buffer += tovrix::FormatC(Kernel_Tr("Particle %d is created!\r\n", "第 %d 个颗粒创建完毕!\r\n"),
+                                      static_cast<int>(Balls.size()));
     Flush_Message_To_Host();
 }
 
@@ -233,8 +234,12 @@ void Ball_Creation_Epilogue(bool pairText) {
     double size = 0.0;
     for (const Ball& b : Balls) size += Ball_Size(b);
     const int count = static_cast<int>(Balls.size());
-    Message_Buffer += pairText ? tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), count, size)
-                               : tovrix::FormatC("共创建颗粒%d个, 颗粒面积/体积为%5.5e!\r\n", count, size);
+    Message_Buffer +=
+        pairText
+            ? tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), count, size)
+            : tovrix::FormatC(Kernel_Tr("%d particles are created; the particle area/volume is %5.5e!\r\n",
+                                        "共创建颗粒%d个, 颗粒面积/体积为%5.5e!\r\n"),
+                              count, size);
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
     DEM_Find_Initial_PP_Contact();

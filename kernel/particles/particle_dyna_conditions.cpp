@@ -25,7 +25,10 @@ bool Start(const char* word, const double coeff[3], const double x[2], const dou
         c.CondType = 2;
     } else {
         Kernel_MessageBox(tovrix::FormatC(
-            "错误!\n没有 %s 这样的Particle动态边界设置项，只有velocity force两项，请检查!\n", word));
+            Kernel_Tr("Error!\nThere is no Particle dynamic boundary item %s; the only two are velocity and "
+                      "force, please check!\n",
+                      "错误!\n没有 %s 这样的Particle动态边界设置项，只有velocity force两项，请检查!\n"),
+            word));
         return false;
     }
     for (int k = 0; k < 3; ++k) c.Coeff[k] = coeff[k];
@@ -37,7 +40,9 @@ bool Start(const char* word, const double coeff[3], const double x[2], const dou
 
 void Append(ParticleDynaCondition&& c) {
     Message_Buffer +=
-        c.CondType == 1 ? "进行Particle动态速度的设置!\r\n" : "进行Particle动态节点力的设置!\r\n";
+        c.CondType == 1
+            ? Kernel_Tr("Setting the Particle dynamic velocity!\r\n", "进行Particle动态速度的设置!\r\n")
+            : Kernel_Tr("Setting the Particle dynamic node force!\r\n", "进行Particle动态节点力的设置!\r\n");
     Flush_Message_To_Host();
     ParDynaConditions.push_back(std::move(c));
 }
@@ -131,7 +136,10 @@ int Ball_Apply_Dynamic_File_Coord(const char* word, const double coeff[3], const
     if (!Start(word, coeff, x, y, z, c)) return -1;
     const std::string name = path;
     if (name.size() >= Dyna_File_Name_Size) {
-        Kernel_MessageBox(tovrix::FormatC("无法打开文件%s，请检查文件是否存在、文件名是否正确!\n", path));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("The file %s cannot be opened; please check that the "
+                                                    "file exists and that its name is right!\n",
+                                                    "无法打开文件%s，请检查文件是否存在、文件名是否正确!\n"),
+                                          path));
         return -1;
     }
     std::vector<TimeSample> samples;

@@ -157,7 +157,10 @@ void Export(const char* path, Select select) {
                                           file.c_str(), reason.c_str()));
         return;
     }
-    Set_String_To_Host(tovrix::FormatC("输出指定范围内的Sabulo格式颗粒文件完毕，文件名为%s", path));
+    Set_String_To_Host(
+        tovrix::FormatC(Kernel_Tr("The Sabulo particle file of the given range is written; its name is %s",
+                                  "输出指定范围内的Sabulo格式颗粒文件完毕，文件名为%s"),
+                        path));
 }
 
 // The values a particle takes from its element.
@@ -249,7 +252,10 @@ extern "C" {
 
 int BallImportFromFile(const char* path, int32_t type) {
     if (type != 1 && type != 2) {
-        Kernel_MessageBox(tovrix::FormatC("导入颗粒模式两种，1-ZOZI，2-GId，现在为%d", type));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There are two particle import modes, 1-ZOZI and 2-GiD; now it is %d",
+                                      "导入颗粒模式两种，1-ZOZI，2-GId，现在为%d"),
+                            type));
         return -1;
     }
     const std::string file = Kernel_Path(path);
@@ -268,7 +274,10 @@ int BallImportFromFile(const char* path, int32_t type) {
 
 int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
     if (itype != 1 && itype != 2) {
-        Kernel_MessageBox("从块体创建颗粒的类型号只能为1或者2，1 -- 从块体体心创建， 2 -- 从节点创建!");
+        Kernel_MessageBox(
+            Kernel_Tr("The type of particles created from blocks can only be 1 or 2: 1 -- from the block "
+                      "centres, 2 -- from the nodes!",
+                      "从块体创建颗粒的类型号只能为1或者2，1 -- 从块体体心创建， 2 -- 从节点创建!"));
         return -1;
     }
     const std::vector<BlockElement*> elements = Selected_Elements(groupL, groupU);
@@ -368,7 +377,10 @@ int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, co
         }
     }
     if (out.Close() != 0) return -1;
-    Kernel_MessageBox(tovrix::FormatC("从2D颗粒产生三角形单元完毕，对应的网格文件%s输出完毕", path));
+    Kernel_MessageBox(
+        tovrix::FormatC(Kernel_Tr("Triangles are made from the 2D particles; their mesh file %s is written",
+                                  "从2D颗粒产生三角形单元完毕，对应的网格文件%s输出完毕"),
+                        path));
     return 0;
 }
 

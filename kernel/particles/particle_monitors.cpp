@@ -50,7 +50,8 @@ double Plastic_Shear(const double* p) {
 }
 
 double Unknown(const std::string& key) {
-    Kernel_MessageBox(tovrix::FormatC("sabulo没有 %s 这样的监测内容!", key.c_str()));
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr("sabulo has no monitor quantity %s!", "sabulo没有 %s 这样的监测内容!"), key.c_str()));
     Stop_Cal = 1;
     return 0.0;
 }

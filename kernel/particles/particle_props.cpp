@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/value_lists.h"
@@ -55,7 +56,9 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
 
 bool Valid_Particle(int32_t n) {
     if (n >= 1 && static_cast<std::size_t>(n) <= Balls.size()) return true;
-    Kernel_MessageBox("错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!");
+    Kernel_MessageBox(Kernel_Tr(
+        "Error! The particle number is larger than the number of particles or smaller than 1! Please check!",
+        "错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!"));
     return false;
 }
 
@@ -204,8 +207,10 @@ PPContact* PP_Contact(int32_t particle, int32_t contact) {
     if (!Valid_Particle(particle)) return nullptr;
     Ball& b = Balls[particle - 1];
     if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
-        Kernel_MessageBox(
-            "错误! 当前颗粒与颗粒的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The particle-particle contact number is larger than the number of contacts or smaller "
+            "than 1! Please check!",
+            "错误! 当前颗粒与颗粒的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!"));
         return nullptr;
     }
     return &b.PPContacts[contact - 1];
@@ -216,8 +221,10 @@ PFContact* PF_Contact(int32_t particle, int32_t contact) {
     if (!Valid_Particle(particle)) return nullptr;
     Ball& b = Balls[particle - 1];
     if (contact < 1 || static_cast<std::size_t>(contact) > b.PFContacts.size()) {
-        Kernel_MessageBox(
-            "错误! 当前颗粒与刚(柔)性面的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The particle-face contact number is larger than the number of contacts or smaller than "
+            "1! Please check!",
+            "错误! 当前颗粒与刚(柔)性面的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!"));
         return nullptr;
     }
     return &b.PFContacts[contact - 1];
@@ -226,10 +233,14 @@ PFContact* PF_Contact(int32_t particle, int32_t contact) {
 // A component of 1..count, else the message box.
 bool Component_In(const char* name, int32_t component, int count) {
     if (component >= 1 && component <= count) return true;
-    const char* text = count == 2   ? "错误! %s对应的ID号只能为1至2，现在为%d!"
-                       : count == 3 ? "错误! %s对应的ID号只能为1至3，现在为%d!"
-                       : count == 6 ? "错误! %s对应的ID号只能为1至6，现在为%d!"
-                                    : "错误! %s对应的ID号只能为1至9，现在为%d!";
+    const char* text = count == 2   ? Kernel_Tr("Error! The ID of %s can only be 1 to 2, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至2，现在为%d!")
+                       : count == 3 ? Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至3，现在为%d!")
+                       : count == 6 ? Kernel_Tr("Error! The ID of %s can only be 1 to 6, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至6，现在为%d!")
+                                    : Kernel_Tr("Error! The ID of %s can only be 1 to 9, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至9，现在为%d!");
     Kernel_MessageBox(tovrix::FormatC(text, name, component));
     return false;
 }
@@ -634,7 +645,33 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
     else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!", name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce",
+                               "GlobalDisp",
+                               "RotaSpringMoment",
+                               "LocalForce",
+                               "LocalDisp",
+                               "LocalCoordSystem",
+                               "NeighbourID",
+                               "FailType",
+                               "IfIniContact",
+                               "IniOverlap",
+                               "RotaSpringFailType",
+                               "InitialFailureType",
+                               "InitialFailureIter",
+                               "Kn",
+                               "Kt",
+                               "Cohesion",
+                               "Tension",
+                               "FrictionAngle",
+                               "DamageT",
+                               "DamageS",
+                               "DamageC"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -669,7 +706,14 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "FrictionAngle")
         c.FrictionAngle = std::tan(value * Pi / 180.0);
     else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!", name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType",
+                               "InitialFailureIter", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -719,7 +763,15 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     else if (n == "InitialFailureIter")
         *value = c.InitialFailureIter;
     else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!", name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "LocalForce", "LocalDisp", "WeightValue",
+                               "LocalCoordSystem", "NodeLocalID", "NeighbourID", "ContactType", "FailType",
+                               "IfIniContact", "InitialFailureType", "InitialFailureIter"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -745,7 +797,14 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     else if (n == "InitialFailureIter")
         c.InitialFailureIter = static_cast<int32_t>(value);
     else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!", name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!"),
+                name) +
+            Accepted_Names_Of(
+                {"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType", "InitialFailureIter"},
+                name ? name : ""));
         return -1;
     }
     return 0;

@@ -64,7 +64,8 @@ int Ball_Add_One(double centre[3], int32_t group, int32_t type, double rad, cons
     const std::size_t n = Balls.size();
     ParticleCellGrid.Cells[c[0]][c[1]][c[2]].ParticleIds.push_back(static_cast<int32_t>(n - 1));
     if (n % 1000 == 0) {
-        Message_Buffer += tovrix::FormatC("第 %d 个颗粒创建完毕!\r\n", static_cast<int>(n));
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr("Particle %d is created!\r\n", "第 %d 个颗粒创建完毕!\r\n"), static_cast<int>(n));
         Flush_Message_To_Host();
     }
     return 0;

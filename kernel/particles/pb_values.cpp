@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
@@ -23,13 +24,18 @@ const values::Listed kPBContactValues[] = {
 
 PBContact* Face_Contact(int32_t particle, int32_t contact) {
     if (particle < 1 || static_cast<std::size_t>(particle) > Balls.size()) {
-        Kernel_MessageBox("错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The particle number is larger than the number of particles or smaller than 1! "
+                      "Please check!",
+                      "错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!"));
         return nullptr;
     }
     std::vector<PBContact>& list = Balls[static_cast<std::size_t>(particle - 1)].PBContacts;
     if (contact < 1 || static_cast<std::size_t>(contact) > list.size()) {
-        Kernel_MessageBox(
-            "错误! 当前颗粒与块体的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The particle-block contact number is larger than the number of contacts or smaller than "
+            "1! Please check!",
+            "错误! 当前颗粒与块体的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!"));
         return nullptr;
     }
     return &list[static_cast<std::size_t>(contact - 1)];
@@ -37,7 +43,9 @@ PBContact* Face_Contact(int32_t particle, int32_t contact) {
 
 bool Component_In(const char* name, int32_t component, int count) {
     if (component >= 1 && component <= count) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name, count, component));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                      name, count, component));
     return false;
 }
 
@@ -96,7 +104,15 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     } else if (n == "IfIniContact") {
         *value = c.IfIniContact;
     } else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供输出!请检查!", name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
+                name) +
+            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "LocalForce", "LocalDisp", "LocalCoordSystem",
+                               "WeightValue", "NeighbourID", "NeighbourFaceID", "FailType",
+                               "InitialFailureType", "InitialFailureIter", "IfIniContact"},
+                              name ? name : ""));
         return -1;
     }
     return 0;
@@ -122,7 +138,14 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     } else if (n == "InitialFailureIter") {
         c.InitialFailureIter = values::Trunc_Int32(value);
     } else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供设置!请检查!", name));
+        Kernel_MessageBox(
+            tovrix::FormatC(
+                Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与块体的接触信息供设置!请检查!"),
+                name) +
+            Accepted_Names_Of(
+                {"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType", "InitialFailureIter"},
+                name ? name : ""));
         return -1;
     }
     return 0;

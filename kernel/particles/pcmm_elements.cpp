@@ -480,11 +480,19 @@ int Pcmm_Pre_Check() {
         const char* text = nullptr;
         if (b.PcmmModel == 7 &&
             (!Table_Entry(JCMat_Table, b.JCMatNo) || !Table_Entry(MGMat_Table, b.MGMatNo)))
-            text = "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n";
+            text = Kernel_Tr(
+                "error! Group %d, particle %d has the fluid elasto-plastic calculation on, but no fluid "
+                "elasto-plastic material is assigned! \n",
+                "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n");
         else if (b.PcmmModel == 8 && !Table_Entry(JWLSource_Table, b.JWLMatNo))
-            text = "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n";
+            text = Kernel_Tr(
+                "error! Group %d, particle %d has the JWL explosive model on, but no JWL material is "
+                "assigned! \n",
+                "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n");
         else if (b.PcmmModel == 9 && !Table_Entry(AirMat_Table, b.AirMatNo))
-            text = "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n";
+            text = Kernel_Tr(
+                "error! Group %d, particle %d has the air model on, but no air material is assigned! \n",
+                "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n");
         if (text) {
             Kernel_MessageBox(tovrix::FormatC(text, static_cast<int>(b.Group), static_cast<int>(i + 1)));
             return -1;

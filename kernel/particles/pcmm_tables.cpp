@@ -42,6 +42,7 @@ double Length(const double* v) {
 
 void Export_Info(const std::function<bool(const Ball&)>& selected, const char* path) {
     if (path == nullptr) return;
+    // file header
     std::string text =
         "序号\t组号\t半径\tXcoord\tYcoord\tZcoord\tXVel\tYvel\tZvel\tMagVel\tXdis\tYdis\tZdis\tMagdis\tSxx\tS"
         "yy\tSzz\t"
@@ -63,6 +64,7 @@ void Export_Info(const std::function<bool(const Ball&)>& selected, const char* p
     }
     const std::string stars(92, '*');
     text += "\n\n\n" + stars + "\n" + stars + "\n" + stars + "\n\n";
+    // file header
     text +=
         "颗粒序号1\t颗粒序号2\t颗粒半径1\t颗粒半径2\t颗粒坐标1_x\t颗粒坐标1_y\t颗粒坐标1_z\t颗粒坐标2_"
         "x\t颗粒坐标2_y\t"

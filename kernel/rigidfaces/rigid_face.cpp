@@ -92,28 +92,35 @@ void RigidFace_Reset_To_Load() {
 
 extern "C" int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalPoint, const double* fCoord) {
     if (itype != 1 && itype != 2) {
-        Kernel_MessageBox("刚性面创建，类型号只能为1（线段）及2（平面），请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Creating a rigid face: the type can only be 1 (segment) or 2 (plane), please check!",
+                      "刚性面创建，类型号只能为1（线段）及2（平面），请检查!"));
         return -1;
     }
     if (TotalPoint < 2 || !fCoord) {
-        Kernel_MessageBox("刚性面创建，节点数量至少为2，请检查!");
+        Kernel_MessageBox(Kernel_Tr("Creating a rigid face: at least 2 nodes are needed, please check!",
+                                    "刚性面创建，节点数量至少为2，请检查!"));
         return -1;
     }
     if (itype == 1 && TotalPoint != 2) {
-        Kernel_MessageBox("刚性面创建，当类型号为1（线段）时，节点数必须为2，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Creating a rigid face: type 1 (segment) needs exactly 2 nodes, please check!",
+                      "刚性面创建，当类型号为1（线段）时，节点数必须为2，请检查!"));
         return -1;
     }
     // A polygon's frame is built from its first three vertices.
     if (itype == 2 && TotalPoint < 3) {
-        Kernel_MessageBox("刚性面创建，当类型号为2（平面）时，节点数至少为3，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Creating a rigid face: type 2 (plane) needs at least 3 nodes, please check!",
+                      "刚性面创建，当类型号为2（平面）时，节点数至少为3，请检查!"));
         return -1;
     }
     std::vector<Vec3> vertices(static_cast<std::size_t>(TotalPoint));
     for (int32_t i = 0; i < TotalPoint; ++i)
         for (int k = 0; k < 3; ++k) vertices[static_cast<std::size_t>(i)][k] = fCoord[3 * i + k];
     RigidFace_Add_Face(Rigid_Face_Set, itype, igroup, vertices);
-    Set_String_To_Host(
-        tovrix::FormatC("第 %d 个刚性面创建完毕! ", static_cast<int>(Rigid_Face_Set.Faces.size())));
+    Set_String_To_Host(tovrix::FormatC(Kernel_Tr("Rigid face %d is created! ", "第 %d 个刚性面创建完毕! "),
+                                       static_cast<int>(Rigid_Face_Set.Faces.size())));
     Set_Mesh_To_Host();
     return 0;
 }

@@ -92,7 +92,9 @@ int32_t RigidFaceApplyRotateCondition(int32_t IDNo, const double fOrigin[3], con
                                       double RotaVel, double AxialVel, const double GlobVel[3],
                                       int32_t GroupLow, int32_t GroupUp) {
     if (IDNo < 1) {
-        Kernel_MessageBox("刚性面转动条件设置的序号应该大于1，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("The number of a rigid face rotation condition should be greater than 1, please check!",
+                      "刚性面转动条件设置的序号应该大于1，请检查!"));
         return -1;
     }
     if (!Id_Below_Max(IDNo, "rotation") || !Axis_Ok(fNormal, "rotation")) return -1;
@@ -147,22 +149,31 @@ int32_t RigidFaceApplyServoCondition(int32_t IfServoControl, const char* Control
                                      int32_t LocalCoordSystemID, int32_t RotateApplyID) {
     const char* type = ControlType ? ControlType : "";
     if (std::strcmp(type, "AxialForce") != 0) {
-        Kernel_MessageBox(tovrix::FormatC("刚性面伺服设置，伺服类型只有AxialForce，现在为%s，请检查!", type));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Rigid face servo: the only servo type is AxialForce, now it is %s, please check!",
+                      "刚性面伺服设置，伺服类型只有AxialForce，现在为%s，请检查!"),
+            type));
         return -1;
     }
     if (!(fEquiMass > 0.0)) {
-        Kernel_MessageBox("刚性面伺服设置中的等效质量设置，等效质量应该大于0.0，请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Rigid face servo: the equivalent mass should be greater than 0.0, please check!",
+                      "刚性面伺服设置中的等效质量设置，等效质量应该大于0.0，请检查!"));
         return -1;
     }
     if (LocalCoordSystemID < 1 ||
         static_cast<std::size_t>(LocalCoordSystemID) >= Local_Coord_Systems.size()) {
-        Kernel_MessageBox(
-            "刚性面伺服设置中的局部坐标系ID设置，ID号小于1或者超过已经设置的局部坐标系最大ID号，请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Rigid face servo: the local coordinate system ID is below 1 or above the largest local "
+            "coordinate system ID set, please check!",
+            "刚性面伺服设置中的局部坐标系ID设置，ID号小于1或者超过已经设置的局部坐标系最大ID号，请检查!"));
         return -1;
     }
     RigidFaceSet& set = Rigid_Face_Set;
     if (RotateApplyID < 1 || static_cast<std::size_t>(RotateApplyID) > set.RotateConditions.size()) {
-        Kernel_MessageBox("刚性面伺服设置中的转动施加ID号设置，ID号小于1或者超过已经设置的最大ID号，请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Rigid face servo: the rotation ID is below 1 or above the largest ID set, please check!",
+            "刚性面伺服设置中的转动施加ID号设置，ID号小于1或者超过已经设置的最大ID号，请检查!"));
         return -1;
     }
     RotateCondition& rc = set.RotateConditions[static_cast<std::size_t>(RotateApplyID - 1)];

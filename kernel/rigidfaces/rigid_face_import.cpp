@@ -163,7 +163,10 @@ int RigidFace_Import_GiD(RigidFaceSet& set, const std::string& path) {
 extern "C" int32_t RigidFaceImport(int32_t type, const char* path) {
     if (type != 1 && type != 2) {
         Kernel_MessageBox(tovrix::FormatC(
-            "错误！RigidFace的外部网格导入只支持2种：1-从ansys导入，2-从GiD导入，现在的编号为%d!", type));
+            Kernel_Tr("Error! RigidFace imports external meshes of 2 kinds only: 1-from ansys, 2-from GiD; "
+                      "now the number is %d!",
+                      "错误！RigidFace的外部网格导入只支持2种：1-从ansys导入，2-从GiD导入，现在的编号为%d!"),
+            type));
         return -1;
     }
     const std::string file = path ? path : "";

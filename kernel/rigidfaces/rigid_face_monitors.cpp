@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
@@ -188,7 +189,11 @@ double RigidFace_Get_Monitor_Value(const RigidFaceSet& set, int32_t low, int32_t
                                    const std::string& key) {
     const Key* k = Find_Key(key);
     if (!k) {
-        Kernel_MessageBox(tovrix::FormatC("没有%s这样的刚性面监测内容，请检查!", key.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no rigid face monitor quantity %s, please check!",
+                                      "没有%s这样的刚性面监测内容，请检查!"),
+                            key.c_str()) +
+            Accepted_Names(RigidFace_Monitor_Words(), key));
         Stop_Cal = 1;
         return -1.0;
     }
@@ -220,4 +225,10 @@ double RigidFace_Get_Monitor_Value(const RigidFaceSet& set, int32_t low, int32_t
 void RigidFace_Monitor_Sums_Stale() {
     ++Force_Generation;
     Kept.Valid = false;
+}
+
+std::vector<std::string_view> RigidFace_Monitor_Words() {
+    std::vector<std::string_view> words;
+    for (const Key& k : Keys) words.emplace_back(k.Name);
+    return words;
 }

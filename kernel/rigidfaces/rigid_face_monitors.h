@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct RigidFaceSet;
 
@@ -25,3 +27,6 @@ double RigidFace_Get_Monitor_Value(const RigidFaceSet& set, int32_t low, int32_t
 
 // The kept sums are stale: the contact forces changed.
 void RigidFace_Monitor_Sums_Stale();
+
+// The "rg_" keywords in table order.
+std::vector<std::string_view> RigidFace_Monitor_Words();

@@ -90,13 +90,19 @@ bool Read_Box(Words& in, double x[2], double y[2], double z[2]) {
         const int a = axis == "x" ? 0 : axis == "y" ? 1 : axis == "z" ? 2 : -1;
         if (a < 0) {
             Kernel_MessageBox(
-                tovrix::FormatC("块体性质x、y、z的控制坐标方向拼写错误，写成了%s，请检查!\n", axis.c_str()));
+                tovrix::FormatC(Kernel_Tr("Block properties: the coordinate direction of x, y, z is misspelt "
+                                          "as %s, please check!\n",
+                                          "块体性质x、y、z的控制坐标方向拼写错误，写成了%s，请检查!\n"),
+                                axis.c_str()));
             return false;
         }
         if (!in.Numbers(ranges[a], 2)) return false;
         if (ranges[a][0] > ranges[a][1])
-            Kernel_MessageBox(tovrix::FormatC("错误!\n%s方向的下限值大于上限值，下限值是%f，上限值是%f!!\n",
-                                              axis.c_str(), ranges[a][0], ranges[a][1]));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("Error!\nIn the %s direction the lower bound is larger than the "
+                                          "upper bound; the lower bound is %f, the upper bound is %f!!\n",
+                                          "错误!\n%s方向的下限值大于上限值，下限值是%f，上限值是%f!!\n"),
+                                axis.c_str(), ranges[a][0], ranges[a][1]));
     }
     return true;
 }
@@ -119,7 +125,9 @@ bool Read_Scope(Words& in, Scope& s, const char* wrongScope) {
     return false;
 }
 
-const char* const Scope_Word_Message = "错误!\nRigidFace模型施加范围词只有2个，为group,coord,现在为%s!\n";
+constexpr tovrix::TextPair Scope_Word_Message = {
+    "Error!\nThe RigidFace model scope has 2 words only, group and coord; now it is %s!\n",
+    "错误!\nRigidFace模型施加范围词只有2个，为group,coord,现在为%s!\n"};
 
 bool Creat(RigidFaceSet& set, Words& in) {
     std::string kind;
@@ -127,7 +135,9 @@ bool Creat(RigidFaceSet& set, Words& in) {
     const int32_t type = kind == "2D" ? 1 : kind == "3D" ? 2 : 0;
     if (type == 0) {
         Kernel_MessageBox(
-            tovrix::FormatC("错误!\n没有%s这样的RigidFace类型，只有2D、3D两种!\n", kind.c_str()));
+            tovrix::FormatC(Kernel_Tr("Error!\nThere is no RigidFace type %s; the only two are 2D and 3D!\n",
+                                      "错误!\n没有%s这样的RigidFace类型，只有2D、3D两种!\n"),
+                            kind.c_str()));
         return false;
     }
     int32_t group = 1, count = 0;
@@ -140,10 +150,12 @@ bool Creat(RigidFaceSet& set, Words& in) {
         } else if (word == "no") {
             if (!in.Integer(count)) return false;
             if (type == 1 ? count != 2 : count < 3) {
-                Kernel_MessageBox(
-                    tovrix::FormatC("错误!\n二维刚性面节点数no必须为2，三维刚性面节点数no应该大于等于3，"
-                                    "现在的值为%d\n",
-                                    count));
+                Kernel_MessageBox(tovrix::FormatC(
+                    Kernel_Tr("Error!\nA 2D rigid face needs no = 2 nodes, a 3D rigid face no >= 3 nodes; "
+                              "now it is %d\n",
+                              "错误!\n二维刚性面节点数no必须为2，三维刚性面节点数no应该大于等于3，"
+                              "现在的值为%d\n"),
+                    count));
                 return false;
             }
         } else if (word == "coord" && count > 0) {
@@ -166,7 +178,7 @@ bool Apply_Velocity(RigidFaceSet& set, Words& in) {
     set.HasMotion = 1;
     double v[3];
     Scope s;
-    if (!in.Numbers(v, 3) || !Read_Scope(in, s, Scope_Word_Message)) return false;
+    if (!in.Numbers(v, 3) || !Read_Scope(in, s, Kernel_Tr(Scope_Word_Message))) return false;
     // Bounds in the order written: a reversed range selects nothing.
     if (s.ByGroup)
         return s.Group[0] > s.Group[1] || RigidFaceApplyVelocityByGroup(v, s.Group[0], s.Group[1]) == 0;
@@ -195,7 +207,10 @@ bool Apply_Rotate(RigidFaceSet& set, Words& in) {
             ok = in.Integer(rc.GroupLow);
             rc.GroupUp = rc.GroupLow;
         } else {
-            Kernel_MessageBox(tovrix::FormatC("没有 %s 这样的旋转速度施加关键词，请检查!\n", word.c_str()));
+            Kernel_MessageBox(
+                tovrix::FormatC(Kernel_Tr("There is no rotation velocity keyword %s, please check!\n",
+                                          "没有 %s 这样的旋转速度施加关键词，请检查!\n"),
+                                word.c_str()));
             return false;
         }
         if (!ok) return false;
@@ -220,11 +235,14 @@ bool Model(Words& in) {
     if (!in.Integer(model)) return false;
     if (model != 0 && model != 1) {
         Kernel_MessageBox(tovrix::FormatC(
-            "错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!", model));
+            Kernel_Tr("Error! The RigidFace model number can only be 0-null model or 1-solid model; now the "
+                      "number is %d!",
+                      "错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!"),
+            model));
         return false;
     }
     Scope s;
-    if (!Read_Scope(in, s, Scope_Word_Message)) return false;
+    if (!Read_Scope(in, s, Kernel_Tr(Scope_Word_Message))) return false;
     if (s.ByGroup) return RigidFaceSetModelByGroup(model, s.Group[0], s.Group[1]) == 0;
     return RigidFaceSetModelByCoord(model, s.X, s.Y, s.Z) == 0;
 }
@@ -234,7 +252,10 @@ bool Import(RigidFaceSet& set, Words& in) {
     if (!in.Integer(kind)) return false;
     if (kind != 1 && kind != 2) {
         Kernel_MessageBox(tovrix::FormatC(
-            "错误！RigidFace的外部网格导入只支持2种：1-从ansys导入，2-从GiD导入，现在的编号为%d!", kind));
+            Kernel_Tr("Error! RigidFace imports external meshes of 2 kinds only: 1-from ansys, 2-from GiD; "
+                      "now the number is %d!",
+                      "错误！RigidFace的外部网格导入只支持2种：1-从ansys导入，2-从GiD导入，现在的编号为%d!"),
+            kind));
         return false;
     }
     std::string path;
@@ -249,14 +270,21 @@ bool Prop(Words& in) {
     double p[5];
     if (!in.Numbers(p, 5)) return false;
     if (p[0] < 0.0 || p[1] < 0.0 || p[2] < 0.0 || p[3] < 0.0 || p[4] < 0.0) {
-        Kernel_MessageBox(
-            tovrix::FormatC("错误！RigidFace材料性质中法向刚度、切向刚度、粘聚力、抗拉强度及内摩擦角应该大"
-                            "于0，现在的值为%5.5e\t%5.5e\t%5.5e\t%5.5e\t%5.5e!",
-                            p[0], p[1], p[2], p[3], p[4]));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error! In the RigidFace material the normal stiffness, shear stiffness, cohesion, "
+                      "tensile strength and friction angle should be greater than 0; now they are "
+                      "%5.5e\t%5.5e\t%5.5e\t%5.5e\t%5.5e!",
+                      "错误！RigidFace材料性质中法向刚度、切向刚度、粘聚力、抗拉强度及内摩擦角应该大"
+                      "于0，现在的值为%5.5e\t%5.5e\t%5.5e\t%5.5e\t%5.5e!"),
+            p[0], p[1], p[2], p[3], p[4]));
         return false;
     }
     Scope s;
-    if (!Read_Scope(in, s, "错误!\nRigidFace材料性质施加范围词只有2个，为group、coord,现在为%s!\n"))
+    if (!Read_Scope(
+            in, s,
+            Kernel_Tr(
+                "Error!\nThe RigidFace material scope has 2 words only, group and coord; now it is %s!\n",
+                "错误!\nRigidFace材料性质施加范围词只有2个，为group、coord,现在为%s!\n")))
         return false;
     if (s.ByGroup)
         return RigidFaceSetPropByGroup(p[0], p[1], p[2], p[3], p[4], std::min(s.Group[0], s.Group[1]),
@@ -273,10 +301,15 @@ bool Post_Print_Info(RigidFaceSet& set, Words& in) {
     if (word == "group") {
         if (!in.Integer(g[0]) || !in.Integer(g[1])) return false;
     } else {
-        Kernel_MessageBox("刚性面信息后处理打印，打印时步设置完成后需紧跟范围控制词group，请检查");
+        Kernel_MessageBox(
+            Kernel_Tr("Printing rigid face information: the print steps must be followed by the range "
+                      "keyword group, please check",
+                      "刚性面信息后处理打印，打印时步设置完成后需紧跟范围控制词group，请检查"));
     }
     if (n[0] < 0 || n[1] < 0 || n[2] < 0) {
-        Kernel_MessageBox("后处理打印刚性面信息，initial_step，interval，number应该大于0");
+        Kernel_MessageBox(Kernel_Tr(
+            "Printing rigid face information: initial_step, interval and number should be greater than 0",
+            "后处理打印刚性面信息，initial_step，interval，number应该大于0"));
         return false;
     }
     return RigidFace_Post_Info(set, n[0], n[1], n[2], std::min(g[0], g[1]), std::max(g[0], g[1])) == 0;
@@ -345,7 +378,9 @@ int RigidFace_Post_Info(RigidFaceSet& set, int32_t first, int32_t interval, int3
         Out(f, "\n");
     }
     if (out.Close() != 0 || !loaded) return -1;
-    Kernel_MessageBox("当前文件夹下后处理获得的刚性面信息文件PostInfoForRigidFace.dat创建完毕!!");
+    Kernel_MessageBox(Kernel_Tr(
+        "The rigid face information file PostInfoForRigidFace.dat is written in the current folder!!",
+        "当前文件夹下后处理获得的刚性面信息文件PostInfoForRigidFace.dat创建完毕!!"));
     return 0;
 }
 
@@ -367,7 +402,9 @@ int RigidFace_Text_Command(RigidFaceSet& set, std::FILE* file) {
     for (const Entry& e : commands)
         if (command == e.Name) entry = &e;
     if (!entry) {
-        Kernel_MessageBox(tovrix::FormatC("错误!\n没有%s这样的RigidFace命令!\n", command.c_str()));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error!\nThere is no RigidFace command %s!\n", "错误!\n没有%s这样的RigidFace命令!\n"),
+            command.c_str()));
         return 1;
     }
     bool ok;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/hostlink/host_link.h"
@@ -21,7 +22,10 @@ bool In_Box(const double* p, const double x[2], const double y[2], const double 
 bool Model_Ok(int32_t imodel) {
     if (imodel == 0 || imodel == 1) return true;
     Kernel_MessageBox(
-        tovrix::FormatC("错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!", imodel));
+        tovrix::FormatC(Kernel_Tr("Error! The RigidFace model number can only be 0-null model or 1-solid "
+                                  "model; now the number is %d!",
+                                  "错误！RigidFace的模型编号只有：0-空模型，1-实模型 两类，现在的编号为%d!"),
+                        imodel));
     return false;
 }
 
@@ -36,7 +40,10 @@ void Set_Prop(RigidFace& f, double Kn, double Ks, double cohesion, double tensio
 RigidFace* Face_At(int32_t ielem) {
     std::vector<RigidFace>& faces = Rigid_Face_Set.Faces;
     if (ielem < 1 || static_cast<std::size_t>(ielem) > faces.size()) {
-        Kernel_MessageBox("错误! 当前刚性面单元号超出了单元总数或当前的单元号小于1! 请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The rigid face element number is larger than the number of elements or smaller "
+                      "than 1! Please check!",
+                      "错误! 当前刚性面单元号超出了单元总数或当前的单元号小于1! 请检查!"));
         return nullptr;
     }
     return &faces[static_cast<std::size_t>(ielem - 1)];
@@ -44,7 +51,9 @@ RigidFace* Face_At(int32_t ielem) {
 
 bool Component_Ok(const char* name, int32_t iflag, int32_t count) {
     if (iflag >= 1 && iflag <= count) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name, count, iflag));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                      name, count, iflag));
     return false;
 }
 
@@ -174,7 +183,13 @@ int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag,
     } else if (Is(n, "TotalVertex")) {
         v = static_cast<double>(f->Vertices.size());
     } else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供输出!请检查!", n));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no rigid face element value named %s to get! Please check!",
+                                      "不包含%s这样的刚性面单元信息供输出!请检查!"),
+                            n) +
+            Accepted_Names_Of({"Centroid", "Velocity", "BeltVel", "LocalCoordSystem", "Type", "Group",
+                               "Model", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle", "TotalVertex"},
+                              n));
         return -1;
     }
     if (value) *value = v;
@@ -207,7 +222,12 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
     } else if (Is(n, "BeltVel")) {
         f->BeltVel[iflag - 1] = value;
     } else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供设置!请检查!", n));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no rigid face element value named %s to set! Please check!",
+                                      "不包含%s这样的刚性面单元信息供设置!请检查!"),
+                            n) +
+            Accepted_Names_Of(
+                {"BeltVel", "Group", "Model", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle"}, n));
         return -1;
     }
     return 0;

@@ -171,6 +171,8 @@ int32_t RigidFace_Interpolation_Weights(const RigidFaceSet& set, const double p[
         pair[1] = static_cast<int32_t>((i + 1) % n);
         return 0;
     }
-    Kernel_MessageBox("刚性面三角形插值系数没有找到，请检查!");
+    Kernel_MessageBox(
+        Kernel_Tr("The interpolation factors of the rigid face triangle were not found, please check!",
+                  "刚性面三角形插值系数没有找到，请检查!"));
     return -1;
 }

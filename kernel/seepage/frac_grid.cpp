@@ -274,10 +274,12 @@ int FracSeepageExportGrid(const char* path, int type) {
 
 int FracSeepageMeshGenFromBlock(int type) {
     if (type != 1 && type != 2) {
-        Kernel_MessageBox(
-            tovrix::FormatC("从块体中创建裂隙渗流网格的类型只能为  1-所有块体边界面， "
-                            "2-仅真实裂隙节理面，现在的编号为%d",
-                            type));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("The type of a fracture seepage grid made from blocks can only be 1-all block boundary "
+                      "faces or 2-only the real fracture joint faces; now the number is %d",
+                      "从块体中创建裂隙渗流网格的类型只能为  1-所有块体边界面， "
+                      "2-仅真实裂隙节理面，现在的编号为%d"),
+            type));
         return -1;
     }
     FracSeepageModel& m = Frac_Model();

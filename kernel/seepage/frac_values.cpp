@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/hostlink/host_link.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr const char* Switch_Off = "裂隙渗流开关Config_FracSeepage未打开!";
+constexpr tovrix::TextPair Switch_Off = {"The fracture seepage switch Config_FracSeepage is off!",
+                                         "裂隙渗流开关Config_FracSeepage未打开!"};
 
 // The fracture-seepage node and element vocabularies; the readers and writers pass them first.
 const values::Listed kFracNodeValues[] = {
@@ -45,11 +47,13 @@ bool Is(const char* a, const char* b) {
 bool Node_Index(int id, std::size_t& index) {
     FracSeepageModel& m = Frac_Model();
     if (!m.Config_FracSeepage) {
-        Kernel_MessageBox(Switch_Off);
+        Kernel_MessageBox(Kernel_Tr(Switch_Off));
         return false;
     }
     if (id < 1 || static_cast<std::size_t>(id) > m.Nodes.size()) {
-        Kernel_MessageBox("错误! 当前节点号超出了节点总数或小于1!  请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
         return false;
     }
     index = static_cast<std::size_t>(id - 1);
@@ -59,11 +63,14 @@ bool Node_Index(int id, std::size_t& index) {
 bool Elem_Index(int id, std::size_t& index) {
     FracSeepageModel& m = Frac_Model();
     if (!m.Config_FracSeepage) {
-        Kernel_MessageBox(Switch_Off);
+        Kernel_MessageBox(Kernel_Tr(Switch_Off));
         return false;
     }
     if (id < 1 || static_cast<std::size_t>(id) > m.Elems.size()) {
-        Kernel_MessageBox("错误! 当前单元号超出了单元总数或小于1!  请检查!");
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The element number is larger than the number of elements or smaller than 1!  "
+                      "Please check!",
+                      "错误! 当前单元号超出了单元总数或小于1!  请检查!"));
         return false;
     }
     index = static_cast<std::size_t>(id - 1);
@@ -72,28 +79,33 @@ bool Elem_Index(int id, std::size_t& index) {
 
 bool Component3(const char* name, int c) {
     if (c >= 1 && c <= 3) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至3，现在为%d!", name, c));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至3，现在为%d!"),
+                                      name, c));
     return false;
 }
 
 bool Component6(const char* name, int c) {
     if (c >= 1 && c <= 6) return true;
-    Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至6，现在为%d!", name, c));
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 6, now it is %d!",
+                                                "错误! %s对应的ID号只能为1至6，现在为%d!"),
+                                      name, c));
     return false;
 }
 
 bool List_Item(const char* name, const std::vector<int32_t>& list, int c, double* out) {
     if (c < 1 || static_cast<std::size_t>(c) > list.size()) {
-        Kernel_MessageBox(tovrix::FormatC("错误! %s对应的ID号只能为1至%d，现在为%d!", name,
-                                          static_cast<int>(list.size()), c));
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
+                                                    "错误! %s对应的ID号只能为1至%d，现在为%d!"),
+                                          name, static_cast<int>(list.size()), c));
         return false;
     }
     *out = list[static_cast<std::size_t>(c - 1)] + 1.0;
     return true;
 }
 
-int Unknown(const char* format, const char* name) {
-    Kernel_MessageBox(tovrix::FormatC(format, name));
+int Unknown(const char* format, const char* name, std::initializer_list<const char*> accepted) {
+    Kernel_MessageBox(tovrix::FormatC(format, name) + Accepted_Names_Of(accepted, name ? name : ""));
     return -1;
 }
 
@@ -180,7 +192,12 @@ int GetFracSeepageNodeValue(int id, const char* name, int c, double* value) {
         if (!Component6(name, c)) return -1;
         v = n.UserDefNodeValue[c - 1];
     } else {
-        return Unknown("不包含%s这样的裂隙渗流节点信息供输出!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage node value named %s to get! Please check!",
+                                 "不包含%s这样的裂隙渗流节点信息供输出!请检查!"),
+                       name,
+                       {"Coord", "FVelocity", "Discharge", "FluxBound", "SourceBound", "IfFixPP", "FixedPP",
+                        "FracP", "Sat", "FDensity", "CharTime", "JetPropID", "NodeVolume", "NeighborElemID",
+                        "TotalNeighborElem", "UserDefNodeValue"});
     }
     *value = v;
     return 0;
@@ -219,7 +236,11 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
         if (!Component6(name, c)) return -1;
         n.UserDefNodeValue[c - 1] = value;
     } else {
-        return Unknown("不包含%s这样的裂隙渗流节点信息供设置!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage node value named %s to set! Please check!",
+                                 "不包含%s这样的裂隙渗流节点信息供设置!请检查!"),
+                       name,
+                       {"FluxBound", "SourceBound", "IfFixPP", "FixedPP", "FracP", "Sat", "CharTime",
+                        "JetPropID", "UserDefNodeValue"});
     }
     return 0;
 }
@@ -286,7 +307,14 @@ int GetFracSeepageElemValue(int id, const char* name, int c, double* value) {
         if (!Component6(name, c)) return -1;
         v = e.UserDefElemValue[c - 1];
     } else {
-        return Unknown("不包含%s这样的裂隙渗流单元信息供输出!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage element value named %s to get! Please check!",
+                                 "不包含%s这样的裂隙渗流单元信息供输出!请检查!"),
+                       name,
+                       {"IfUsed",      "Group",           "NodeID",          "TotalVertex",     "FDensity",
+                        "FBulk",       "DynaVisc",        "KCoeff",          "KCoeffIni",       "CWidth",
+                        "CWidthIni",   "Strength",        "Centroid",        "FVelocity",       "Volume",
+                        "RelaElemID1", "RelaElemID2",     "RelaElemFaceID1", "RelaElemFaceID2", "IndiCrackID",
+                        "PipeSum",     "UserDefElemValue"});
     }
     *value = v;
     return 0;
@@ -331,14 +359,18 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
         if (!Component6(name, c)) return -1;
         e.UserDefElemValue[c - 1] = value;
     } else {
-        return Unknown("不包含%s这样的裂隙渗流单元信息供设置!请检查!", name);
+        return Unknown(Kernel_Tr("There is no fracture seepage element value named %s to set! Please check!",
+                                 "不包含%s这样的裂隙渗流单元信息供设置!请检查!"),
+                       name,
+                       {"IfUsed", "Group", "FDensity", "FBulk", "DynaVisc", "KCoeffIni", "CWidthIni",
+                        "Strength", "UserDefElemValue"});
     }
     return 0;
 }
 
 int FracSeepageGetNodeID(double x, double y, double z) {
     const FracSeepageModel& m = Frac_Model();
-    if (!m.Config_FracSeepage) return Kernel_MessageBox(Switch_Off), -1;
+    if (!m.Config_FracSeepage) return Kernel_MessageBox(Kernel_Tr(Switch_Off)), -1;
     if (m.Nodes.empty()) return Kernel_MessageBox("Error. There is no fracture seepage node."), -1;
     const double p[3] = {x, y, z};
     return Nearest(
@@ -347,7 +379,7 @@ int FracSeepageGetNodeID(double x, double y, double z) {
 
 int FracSeepageGetElemID(double x, double y, double z) {
     const FracSeepageModel& m = Frac_Model();
-    if (!m.Config_FracSeepage) return Kernel_MessageBox(Switch_Off), -1;
+    if (!m.Config_FracSeepage) return Kernel_MessageBox(Kernel_Tr(Switch_Off)), -1;
     if (m.Elems.empty()) return Kernel_MessageBox("Error. There is no fracture seepage element."), -1;
     const double p[3] = {x, y, z};
     return Nearest(

@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
@@ -18,11 +19,12 @@
 
 namespace {
 
-constexpr const char* Config_Text = "热传导开关Config_Heat未打开!";
+constexpr tovrix::TextPair Config_Text = {"The heat conduction switch Config_Heat is off!",
+                                          "热传导开关Config_Heat未打开!"};
 
 bool Configured() {
     if (Config_Heat == 1) return true;
-    Kernel_MessageBox(Config_Text);
+    Kernel_MessageBox(Kernel_Tr(Config_Text));
     return false;
 }
 
@@ -137,7 +139,9 @@ void Set_Props(NodeHeatData& h, BlockNode* n, double density, double temp, doubl
 BlockNode* Checked_Node(int node) {
     if (!Configured()) return nullptr;
     if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->HeatData) {
-        Kernel_MessageBox("错误! 当前节点号超出了节点总数或小于1!  请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
         return nullptr;
     }
     return Node_Vector[node - 1];
@@ -250,7 +254,13 @@ int SetThermalNodeValue(int node, const char* name, double value) {
     else if (s == "Discharge")
         h.Discharge = value;
     else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供设置!请检查!", s.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no heat conduction node value named %s to set! Please check!",
+                                      "不包含%s这样的热传导节点信息供设置!请检查!"),
+                            s.c_str()) +
+            Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat", "BulkExpC", "Density",
+                               "HXVel", "HYVel", "HZVel", "FluxBound", "SourceBound", "Discharge"},
+                              s));
         return -1;
     }
     return 0;
@@ -295,7 +305,13 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
     else if (s == "Discharge")
         v = h.Discharge;
     else {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供输出!请检查!", s.c_str()));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no heat conduction node value named %s to get! Please check!",
+                                      "不包含%s这样的热传导节点信息供输出!请检查!"),
+                            s.c_str()) +
+            Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat", "BulkExpC", "Density",
+                               "HXVel", "HYVel", "HZVel", "HMagVel", "FluxBound", "SourceBound", "Discharge"},
+                              s));
         return -1;
     }
     if (value) *value = v;

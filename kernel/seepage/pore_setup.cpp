@@ -138,7 +138,10 @@ void Set_Single_Prop(const char* name, double value, const PropRegion& r) {
     BlockElement* e = targets.front().elem;
     double kSaved[3] = {e->KCoeff[0], e->KCoeff[1], e->KCoeff[2]};
     if (!Set_Single(name, value, e, probe)) {
-        Kernel_MessageBox(tovrix::FormatC("渗流性质单独施加，没有%s这样的材料性质!", name ? name : ""));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Pore seepage properties set one by one: there is no material property %s!",
+                      "渗流性质单独施加，没有%s这样的材料性质!"),
+            name ? name : ""));
         return;
     }
     for (int i = 0; i < 3; ++i) e->KCoeff[i] = kSaved[i];

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
@@ -24,7 +25,9 @@ BlockNode* Checked_Node(int node) {
         return nullptr;
     }
     if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->PoreData) {
-        Kernel_MessageBox("错误! 当前节点号超出了节点总数或小于1!  请检查!");
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
         return nullptr;
     }
     return Node_Vector[node - 1];
@@ -171,7 +174,11 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     if (!n) return -1;
     double v = 0.0;
     if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的孔隙渗流节点信息供输出!请检查!", name ? name : ""));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
+                                      "不包含%s这样的孔隙渗流节点信息供输出!请检查!"),
+                            name ? name : "") +
+            Accepted_Names(values::Names(kPoreValues, false), name ? name : ""));
         return -1;
     }
     if (out) *out = v;
@@ -182,7 +189,11 @@ int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
     if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的孔隙渗流节点信息供设置!请检查!", name ? name : ""));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
+                                      "不包含%s这样的孔隙渗流节点信息供设置!请检查!"),
+                            name ? name : "") +
+            Accepted_Names(values::Names(kPoreValues, true), name ? name : ""));
         return -1;
     }
     return 0;

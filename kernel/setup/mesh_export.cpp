@@ -305,8 +305,10 @@ int print_block_grid_by_group(std::vector<int32_t> groups) {
     }
     if (out.Close() != 0) return -1;
     Set_String_To_Host(
-        "按组输出AnsysKelmor格式的网格文件执行完毕，已在当前文件夹下产生了名为Gird_Export_By_Group_"
-        "AnsysKelmor_Type."
-        "dat的网格文件。");
+        Kernel_Tr("The mesh file of the groups in AnsysKelmor format is written: the mesh file "
+                  "Gird_Export_By_Group_AnsysKelmor_Type.dat is in the current folder.",
+                  "按组输出AnsysKelmor格式的网格文件执行完毕，已在当前文件夹下产生了名为Gird_Export_By_Group_"
+                  "AnsysKelmor_Type."
+                  "dat的网格文件。"));
     return 0;
 }

@@ -136,7 +136,8 @@ extern "C" {
 int import_grid(int32_t fileType, const char* path) {
     if (Refuse_When_Elements_Exist()) return -1;
     if (fileType < 1 || fileType > 7) {
-        Kernel_MessageBox("不支持该类型网格文件的导入!");
+        Kernel_MessageBox(
+            Kernel_Tr("This kind of mesh file cannot be imported!", "不支持该类型网格文件的导入!"));
         return -1;
     }
     if (!Import_Mesh_File(fileType, path)) return -1;

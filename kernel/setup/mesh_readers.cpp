@@ -87,8 +87,8 @@ bool Import_Mesh_File(int32_t fileType, const char* path) {
         return false;
     }
     if (fileType == 2) {
-        std::printf("总节点数:%d,  总单元数:%d\n", static_cast<int>(mesh.Nodes.size()),
-                    static_cast<int>(mesh.Elements.size()));
+        std::printf(Kernel_Tr("Total nodes: %d,  total elements: %d\n", "总节点数:%d,  总单元数:%d\n"),
+                    static_cast<int>(mesh.Nodes.size()), static_cast<int>(mesh.Elements.size()));
         std::printf("Node Information:\n");
         std::fflush(stdout);
     }

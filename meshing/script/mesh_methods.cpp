@@ -11,6 +11,7 @@
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
 #include "meshing/script/mesh_edit_methods.h"
+#include "runtime/model/model_host.h"
 
 using GeoMesh::MeshStore;
 using mkit::Call;
@@ -526,7 +527,8 @@ MKIT_HANDLER(GenMeshByGmsh) {
     if (call.Size() == 2 && !call.RawStr(1, "invalid sFileName argument\r\n", base)) return nullptr;
     std::string program = gmshbridge::FindMesher();
     if (program.empty()) {
-        ShowErrorMessage("无法在指定路径下找到\"gmsh\"，请指定文件路径！");
+        ShowErrorMessage(DemV::Tr("\"gmsh\" cannot be found on the search path; please give its file path!",
+                                  "无法在指定路径下找到\"gmsh\"，请指定文件路径！"));
         if (!AskMeshOpenFile("", "Gmsh Software (gmsh)|gmsh|All Files (*.*)|*.*||", program) ||
             program.empty())
             return Fail("Couldn't find \"gmsh\". Please check!");

@@ -5,6 +5,7 @@
 #include "runtime/document/disp_ctrl.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/model/model.h"
+#include "runtime/model/model_host.h"
 #include "tovrix/kernel_common.h"
 
 namespace {
@@ -50,7 +51,7 @@ JsValueRef Build(JsValueRef* argv, unsigned short argc, Demo demo) {
         model.m_aGroups.Add(Group("Group1", 0, 0));
         if (demo == Demo::Particles) {
             model.m_aGroups.Add(Group("Group2", 1, 1));
-            model.SetTag("颗粒");
+            model.SetTag(DemV::Tr("Particle", "颗粒"));
             auto* eight = new DemV::CElemPar8();
             for (int k = 0; k < 8; ++k) {
                 eight->m_nNode[k] = static_cast<unsigned>(k);
@@ -66,13 +67,13 @@ JsValueRef Build(JsValueRef* argv, unsigned short argc, Demo demo) {
             }
             model.m_aElems.Add(five);
         } else if (demo == Demo::Blocks) {
-            model.SetTag("块单元");
+            model.SetTag(DemV::Tr("Block", "块单元"));
             model.m_aElems.Add(Shape<DemV::CElemHex8>({0, 1, 2, 3, 4, 5, 6, 7}));
             model.m_aElems.Add(Shape<DemV::CElemHex8>({4, 5, 6, 7, 8, 9, 10, 11}));
-            model.SetTag("裂隙指示");
+            model.SetTag(DemV::Tr("FractureMark", "裂隙指示"));
             model.m_aElems.Add(Shape<DemV::CElemSeg2>({8, 10}));
         } else {
-            model.SetTag("杆单元");
+            model.SetTag(DemV::Tr("Bar", "杆单元"));
             for (unsigned k = 0; k < 12; k += 2) model.m_aElems.Add(Shape<DemV::CElemBar2>({k, k + 1}));
         }
     }

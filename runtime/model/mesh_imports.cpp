@@ -24,7 +24,7 @@ namespace DemV {
 
 namespace {
 
-constexpr const char* kGmshFormatText = "网格格式不对。";
+constexpr tovrix::TextPair kGmshFormatText = {"The mesh format is wrong.", "网格格式不对。"};
 
 enum class GmshKinds { Mix, Planar, Solid };
 
@@ -146,8 +146,8 @@ bool BuildGmshImport(const StagedMesh& mesh, GmshKinds kinds, GmshImport& out) {
 int ImportGmshFile(ZOzi& model, const char* path, GmshKinds kinds) {
     const std::string name = path ? path : "";
     auto refuse = [&] {
-        ModelMessageBox(kGmshFormatText);
-        ModelOutputText(kGmshFormatText);
+        ModelMessageBox(tovrix::Pick_Text(ModelHost().m_iLanguage, kGmshFormatText));
+        ModelOutputText(tovrix::Pick_Text(ModelHost().m_iLanguage, kGmshFormatText));
         return 1;
     };
     std::string text;

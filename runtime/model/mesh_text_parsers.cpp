@@ -15,6 +15,7 @@
 
 #include "platform/numbers.h"
 #include "runtime/model/element_list_file.h"
+#include "runtime/model/model_host.h"
 #include "tovrix/element_type_codes.h"
 
 namespace {
@@ -469,8 +470,9 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                 const std::string_view typeWord = w + 1 < words.size() ? words[w + 1] : std::string_view();
                 const int32_t type = Abaqus_Type(typeWord);
                 if (type == 0) {
-                    mesh.Notice =
-                        tovrix::FormatC("没有%s这样的单元类型，请检查!", std::string(typeWord).c_str());
+                    mesh.Notice = tovrix::FormatC(DemV::Tr("There is no element type %s, please check!",
+                                                           "没有%s这样的单元类型，请检查!"),
+                                                  std::string(typeWord).c_str());
                     return;
                 }
                 ++blocks;

@@ -4,6 +4,8 @@
 // clears the model pointer when it closes; all of it is used on the thread that rewrites the model.
 #pragma once
 
+#include "tovrix/message_text.h"
+
 namespace tovrix {
 class IHostServices;
 }
@@ -27,6 +29,12 @@ void ModelOutputText(const char* text);
 
 // A modal message box of the host (printed to stderr without one).
 void ModelMessageBox(const char* text);
+
+// The English or the Chinese text of a pair, by the host's language.
+__attribute__((format_arg(1), format_arg(2))) inline const char* Tr(const char* english,
+                                                                    const char* chinese) {
+    return tovrix::Pick_Text(ModelHost().m_iLanguage, english, chinese);
+}
 
 // The model's string resources 106, 107 and 113 in the host's language; empty for other ids.
 const char* ModelString(int id);

@@ -288,15 +288,21 @@ TEST_F(DynamicLoads, KernelRefusalsShowTheirMessageAndAddNoRecord) {
         std::string message;
     };
     const std::string missing = (dir / "none.txt").string();
-    const std::string notOpened = "无法打开文件" + missing + "，请检查文件是否存在，或文件名是否正确!\n";
+    const std::string notOpened =
+        "The file " + missing +
+        " cannot be opened; please check that the file exists and that its name is right!\n";
     const Case cases[] = {
         {"capital V",
          "kelmor.ApplyDynaLineVarByCoord('Velocity', false, [1,0,0], 0, 1, 1, 1, [0,1], [0,1], [0,2])",
-         "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为Velocity，请检查!"},
+         "The dynamic boundary condition can only be one of the 3 kinds velocity, force, face_force; now it "
+         "is "
+         "Velocity, please check!"},
         {"capital V, group form",
          "kelmor.ApplyDynaSinVarByGCD('Velocity', false, [1,0,0], 0, 1, 1, 0, 0, 1, [1,2], [-9,9,-9,9,-9,9], "
          "[0])",
-         "动态边界条件施加标记只能有velocity、force、face_force等3个，现在的值为Velocity，请检查!"},
+         "The dynamic boundary condition can only be one of the 3 kinds velocity, force, face_force; now it "
+         "is "
+         "Velocity, please check!"},
         {"missing file by box",
          "kelmor.ApplyDynaVarFromFileByCoord('force', false, [1,0,0], '" + missing +
              "', [0,1], [0,1], [0,2])",
@@ -322,7 +328,7 @@ TEST_F(DynamicLoads, KernelRefusalsShowTheirMessageAndAddNoRecord) {
         EXPECT_EQ(Last_Message(), c.message) << c.what;
     }
     EXPECT_EQ(Records(), 0u);
-    EXPECT_EQ(engine.Output().find("完成本次动态边界条件的设置!", start), std::string::npos);
+    EXPECT_EQ(engine.Output().find("The dynamic boundary condition is set!", start), std::string::npos);
 }
 
 TEST(GroupRangeReading, PiecesAreReadAsAtoiReadsThem) {

@@ -220,9 +220,11 @@ TEST_F(FasmorObjects, MethodsHandTheirValuesToTheKernel) {
     EXPECT_EQ(LastMessage(), "Only \"pp\", \"flux\" \"source\" could be fixed. Now the type is \"FLUX\"");
     // A node beyond the count: the kernel's message, the getter gives 0.
     EXPECT_EQ(engine.ValueOf("poresp.GetNodeValue(1000, 'Sat')"), "0");
-    EXPECT_EQ(LastMessage(), "错误! 当前节点号超出了节点总数或小于1!  请检查!");
+    EXPECT_EQ(LastMessage(),
+              "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!");
     EXPECT_EQ(engine.ValueOf("poresp.SetNodeValue(-1, 'Sat', 1)"), "undefined");
-    EXPECT_EQ(LastMessage(), "错误! 当前节点号超出了节点总数或小于1!  请检查!");
+    EXPECT_EQ(LastMessage(),
+              "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!");
     // Heat values through heatcd; the gradient's single part 5 is (5, 0, 0).
     ASSERT_TRUE(
         engine.Run("heatcd.SetPropByCoord(2000, 0, 2, 1000, 3e-5, -1, 3, -1, 2, -1, 2);"
@@ -234,7 +236,8 @@ TEST_F(FasmorObjects, MethodsHandTheirValuesToTheKernel) {
     EXPECT_EQ(LastMessage(),
               "Only \"temp\", \"temp0\", \"flux\" and \"source\" could be fixed. Now the type is\"Temp\"\n");
     EXPECT_EQ(engine.ValueOf("heatcd.SetNodeValue(1, 'HMagVel', 1)"), "undefined");
-    EXPECT_EQ(LastMessage(), "不包含HMagVel这样的热传导节点信息供设置!请检查!");
+    EXPECT_EQ(LastMessage().substr(0, LastMessage().find('\n')),
+              "There is no heat conduction node value named HMagVel to set! Please check!");
     // The passes return the module's ratio; with the module off they return 0.
     EXPECT_EQ(engine.ValueOf("typeof poresp.CalNodeSatAndPresLiquid()"), "number");
     ASSERT_TRUE(engine.Run("dyna.Set('Config_Heat 0'); dyna.Set('Config_PoreSeepage 0')"));

@@ -144,12 +144,14 @@ const char* const kModelList =
     "\"HydroSupport\",\"Custom\";\r\n";
 
 TEST_F(KelmorJoints, InterfaceModelChecks) {
+    // The list is followed by the name given.
+    const std::string bogus = kModelList + std::string("Now it is \"bogus\".\r\n");
     Expect({
         {"kelmor.SetIModel()", "Usage: kelmor.SetIModel(strModelName); // case insensitive.\n"},
         {"kelmor.SetIModel('x', 1, 2, 3)", "Usage: kelmor.SetIModel(strModelName); // case insensitive.\n"},
         {"kelmor.SetIModel(5)", "Invalid strModelName argument.\r\n"},
-        {"kelmor.SetIModel('bogus')", kModelList},
-        {"kelmor.SetIModel('bogus', 'x')", kModelList},  // the name before the groups
+        {"kelmor.SetIModel('bogus')", bogus.c_str()},
+        {"kelmor.SetIModel('bogus', 'x')", bogus.c_str()},  // the name before the groups
         {"kelmor.SetIModel('linear', 1.5)", "iGroup argument must be integer.\r\n"},
         {"kelmor.SetIModel('linear', Symbol())", "invalid iGroup argument.\r\n"},
         {"kelmor.SetIModel('linear', 1.5, 2)", "iGroupLow argument must be integer.\r\n"},

@@ -110,6 +110,10 @@ TEST_F(MethodChecks, ElementModels) {
         "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\","
         "\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\","
         "\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
+    // The list is followed by the name given.
+    const std::string elastic = choice + std::string("Now it is \"elastic\".\r\n");
+    const std::string spaced = choice + std::string("Now it is \" MC\".\r\n");
+    const std::string xx = choice + std::string("Now it is \"XX\".\r\n");
     Expect({
         {"kelmor.SetModel('MC', 1, 2, 3)",
          "Usage: kelmor.SetModel(strModelName); kelmor.SetModel(strModelName, iGroup); "
@@ -117,9 +121,9 @@ TEST_F(MethodChecks, ElementModels) {
         {"kelmor.SetModel('MC', 2.5)", "iGroup argument must be integer.\r\n"},
         {"kelmor.SetModel('MC', 1, 'a')", "iGroupUp argument must be integer.\r\n"},
         {"kelmor.SetModel(3)", "Invalid strModelName argument.\r\n"},
-        {"kelmor.SetModel('elastic')", choice},
-        {"kelmor.SetModel(' MC')", choice},
-        {"kelmor.SetModel('elastic', 2.5)", choice},
+        {"kelmor.SetModel('elastic')", elastic.c_str()},
+        {"kelmor.SetModel(' MC')", spaced.c_str()},
+        {"kelmor.SetModel('elastic', 2.5)", elastic.c_str()},
         {"kelmor.SetModelByPlaneAndGroup('MC', [0,0,0], [0,0,1], 1, 'a')", "invalid iGroupUp argument.\r\n"},
         {"kelmor.SetModelByCylinder('MC', 0, 'a', 0, 0, 0, 1, 1, 2)", "invalid x1 argument\r\n"},
         {"kelmor.SetModelByCylinder('MC', 0, 0, 0, 0, 'a', 1, 1, 2)", "invalid z0 argument\r\n"},
@@ -130,7 +134,7 @@ TEST_F(MethodChecks, ElementModels) {
         {"kelmor.SetModelByGroupAndCoord('DP', 1, 2, 0, 1, 0, 1, 0, 'z')", "invalid fz1 argument\r\n"},
         {"kelmor.SetModelByTable('MC', 5)", "Invalid strTableName argument.\r\n"},
         {"kelmor.SetModelByTable('XX', 5)", "Invalid strTableName argument.\r\n"},
-        {"kelmor.SetModelByTable('XX', 't')", choice},
+        {"kelmor.SetModelByTable('XX', 't')", xx.c_str()},
     });
 }
 

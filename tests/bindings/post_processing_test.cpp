@@ -118,7 +118,7 @@ TEST_F(PostProcessing, GradationOfAMeshBrokenIntoSquares) {
                    "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.SetIModel('brittleMC'); "
                    "kelmor.SetIMat(1e9, 1e9, 30, 0, 0);"
                    "dyna.Solve(1); kelmor.ExportGradationCurveByGroup(1, 1);"));
-    const auto rows = Rows("块体级配曲线.dat");
+    const auto rows = Rows("BlockGradation.dat");
     ASSERT_EQ(rows.size(), 17u);
     for (int k = 1; k <= 16; ++k) {
         const auto& r = rows[k];
@@ -139,19 +139,21 @@ TEST_F(PostProcessing, GradationOfAMeshBrokenIntoSquares) {
     EXPECT_EQ(groups.size(), 16u);
     EXPECT_EQ(*groups.begin(), 1);
     EXPECT_EQ(*groups.rbegin(), 16);
-    EXPECT_NE(engine.Output().find("Distribution_Block_Ansys_To_Kelmor.dat\" 文件完毕!"), std::string::npos);
+    EXPECT_NE(
+        engine.Output().find("Distribution_Block_Ansys_To_Kelmor.dat\" are written in the current folder!"),
+        std::string::npos);
 
     // A continuous mesh is one block; an empty group range writes the headers alone.
     ASSERT_TRUE(
         engine.Run("dyna.Clear(); kelmor.GenBrick2D(4, 4, 4, 4, 1); kelmor.SetModel('linear');"
                    "kelmor.ExportGradationCurveByCoord([-1, 5], [-1, 5], [-1, 1]);"));
-    const auto one = Rows("块体级配曲线.dat");
+    const auto one = Rows("BlockGradation.dat");
     ASSERT_EQ(one.size(), 2u);
     EXPECT_NEAR(std::stod(one[1][1]), 16.0, 1e-6);
     EXPECT_NEAR(std::stod(one[1][3]), std::sqrt(32.0), 1e-6);
     EXPECT_NEAR(std::stod(one[1][4]), 1.0, 1e-12);
     ASSERT_TRUE(engine.Run("kelmor.ExportGradationCurveByGroup(2, 1);"));
-    EXPECT_EQ(Rows("块体级配曲线.dat").size(), 1u);
+    EXPECT_EQ(Rows("BlockGradation.dat").size(), 1u);
     EXPECT_EQ(std::stoi(Rows("Distribution_Block_Ansys_To_Kelmor.dat")[0][1]), 0);
 }
 
@@ -265,7 +267,7 @@ TEST_F(PostProcessing, ReplayedEnergyIsConservedAndTheModelIsKept) {
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), 2500);
     (void)topBefore;
 
-    const auto energy = Rows("系统能量.dat");
+    const auto energy = Rows("SystemEnergy.dat");
     ASSERT_EQ(energy.size(), 6u);
     // The initial kinetic energy is about the integral of rho (0.01 z)^2 / 2 over the column, 33.3 J.
     double first = -1;
@@ -308,7 +310,7 @@ TEST_F(PostProcessing, ReplayedEnergyIsConservedAndTheModelIsKept) {
         engine.Run("dyna.ExportSortedDataByGroup('element', true, 500, 500, 5, 1, 1);"
                    "kelmor.ExportVolumeInfoExceedMagDisp(500, 500, 5, 0);"));
     EXPECT_EQ(Rows("SortResult.txt").size(), 6u);
-    const auto exceed = Rows("总位移大于设定值的单元及弹簧信息.dat");
+    const auto exceed = Rows("ElementsAndSpringsAboveDisplacement.dat");
     ASSERT_EQ(exceed.size(), 6u);
     EXPECT_EQ(exceed[1][2], "10");  // a limit of 0 counts every element
     EXPECT_NEAR(std::stod(exceed[1][3]), 10.0, 1e-9);
@@ -327,7 +329,7 @@ TEST_F(PostProcessing, ReplayedEnergyIsConservedAndTheModelIsKept) {
 
     // A missing state stops the replay with its message; the model is kept.
     ASSERT_TRUE(engine.Run("dyna.ExportSystemEnergy(500, 700, 2);"));
-    EXPECT_TRUE(Shown("1200.sav加载失败!"));
+    EXPECT_TRUE(Shown("1200.sav failed!"));
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), 2500);
     // An unknown export type: no file.
     fs::remove(folder / "SortResult.txt");

@@ -89,7 +89,7 @@ TEST_F(RdfaceObject, CreationAndImportArgumentsRaiseTheirTexts) {
     EXPECT_TRUE(Rigid_Face_Set.Faces.empty());
     // Reaching the kernel: its refusal is a message box and the script goes on.
     EXPECT_EQ(engine.ValueOf("rdface.Create(1, 1, 3, [0,0,0, 1,0,0, 2,0,0])"), "undefined");
-    EXPECT_NE(LastMessage().find("当类型号为1（线段）时，节点数必须为2"), std::string::npos);
+    EXPECT_NE(LastMessage().find("type 1 (segment) needs exactly 2 nodes"), std::string::npos);
     EXPECT_TRUE(Rigid_Face_Set.Faces.empty());
     EXPECT_EQ(engine.ValueOf("rdface.Create(1, 3, 2, [0,0,0, 1,0,0])"), "undefined");
     ASSERT_EQ(Rigid_Face_Set.Faces.size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(RdfaceObject, ConditionArgumentsRaiseTheirTextsInCheckOrder) {
     // The kernel refuses a servo of an unknown quantity in its message box; the script goes on.
     EXPECT_EQ(engine.ValueOf("rdface.ApplyServoCondition(false, 'axialforce', 1, 1, [0,1], 1, 1)"),
               "undefined");
-    EXPECT_NE(LastMessage().find("伺服类型只有AxialForce"), std::string::npos);
+    EXPECT_NE(LastMessage().find("the only servo type is AxialForce"), std::string::npos);
     EXPECT_EQ(rc.IfServo, 1);
 }
 

@@ -83,7 +83,8 @@ TEST_F(RotationHydroFrac, ApplyRotateConditionReachesTheTableAndIgnoresFurtherAr
     EXPECT_EQ(engine.ErrorOf("kelmor.ApplyRotateCondition(0, [0,0,0], [0,0,1], 1, 0, [0,0,0], 1, 2)"),
               "<none>");
     ASSERT_FALSE(engine.m_host.messages.empty());
-    EXPECT_EQ(engine.m_host.messages.back(), "块体单元转动条件设置的序号应该大于1，请检查!");
+    EXPECT_EQ(engine.m_host.messages.back(),
+              "The number of a block rotation condition should be greater than 1, please check!");
     EXPECT_EQ(Block_Rotate_Conditions.size(), 2u);
 }
 
@@ -123,11 +124,15 @@ TEST_F(RotationHydroFrac, SetSimpleHyFracPramReachesTheListAndKernelRefusalsStay
         const char* message;
     };
     for (const Refusal& r : {Refusal{"kelmor.SetSimpleHyFracPram(0, 1, 1, 1, [0,0,0], true)",
-                                     "简单水力压裂的参数设置中，ID号应该大于等于1，请检查!"},
+                                     "In the simple hydraulic fracturing parameters the ID should be greater "
+                                     "than or equal to 1, please check!"},
                              Refusal{"kelmor.SetSimpleHyFracPram(5, 3, 1, 1, [0,0,0], true)",
-                                     "简单水力压裂的边界加载类型只能为1（压力加载）及2（流量加载），请检查!"},
+                                     "The boundary load type of simple hydraulic fracturing can only be 1 "
+                                     "(pressure) or 2 (flow rate), "
+                                     "please check!"},
                              Refusal{"kelmor.SetSimpleHyFracPram(5, 1, 0, 1, [0,0,0], true)",
-                                     "简单水力压裂的参数值fBoundV1、fBoundV2应该大于0，请检查!"}}) {
+                                     "The values fBoundV1 and fBoundV2 of simple hydraulic fracturing should "
+                                     "be greater than 0, please check!"}}) {
         engine.m_host.messages.clear();
         EXPECT_EQ(engine.ErrorOf(r.call), "<none>") << r.call;
         ASSERT_EQ(engine.m_host.messages.size(), 1u) << r.call;

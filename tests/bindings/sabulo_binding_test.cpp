@@ -32,7 +32,7 @@ TEST_F(Sabulo, ABreakDuringRandomPackingStopsAtTheNextAttempt) {
     const std::size_t start = engine.Output().size();
     std::thread requester([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (engine.Output().find("1000 个颗粒创建完毕", start) == std::string::npos &&
+        while (engine.Output().find("Particle 1000 is created", start) == std::string::npos &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         engine.m_host.flags.fetch_or(tovrix::RUNFLAG_BREAK);

@@ -16,8 +16,10 @@ TEST_F(SettingsText, NumbersThatDoNotReadAreRefused) {
         EXPECT_EQ(engine.ErrorOf("dyna.Set('" + std::string(text) + "')"), "Fail to run dyna.Set(<>);\r\n")
             << text;
         ASSERT_EQ(engine.m_host.messages.size(), 1u) << text;
-        EXPECT_EQ(engine.m_host.messages[0],
-                  "全局变量Gravity的值必需是以空格分隔的数字，现在为：" + std::string(text));
+        EXPECT_EQ(
+            engine.m_host.messages[0],
+            "The values of the global setting Gravity must be numbers separated by blanks, now it is: " +
+                std::string(text));
         EXPECT_EQ(engine.ValueOf(gravity), "0,-9.8,0") << text;
     }
     // Numbers separated by blanks are read; fewer than the three of gravity are refused.

@@ -173,9 +173,11 @@ TEST(FemDemEvolve, QuadrilateralsAreRefused) {
     for (BlockNode* n : Node_Vector) partfix::Add(1, 0.5, n->Coord[0], n->Coord[1], 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Ball_Cal_PP_Stiff_From_Elem(), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "颗粒刚度从单元中计算，只能适用于三角形、四面体，请检查单元类型!"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find(
+            "Particle stiffness from the elements applies only to triangles and tetrahedra; please check the "
+            "element types!"),
+        std::string::npos);
     EXPECT_EQ(Stop_Cal, 1);
     Stop_Cal = 0;
     // Unpaired particles and nodes are refused before anything changes.
@@ -201,15 +203,15 @@ TEST(FemDemEvolve, CalibrationMeetsTheMeanNeighbourCount) {
     std::size_t contacts = 0;
     for (const Ball& b : Balls) contacts += b.PPContacts.size();
     EXPECT_EQ(contacts, 360u);
-    EXPECT_NE(lines.find("颗粒接触容差，第2迭代"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Particle contact tolerance, iteration 2:"), std::string::npos) << lines;
     // Met: one search, the tolerance kept.
     const double tol = Contact_Detect_Tol;
     testing::internal::CaptureStdout();
     DEM_Calibrate_Contact_Tol(mean);
     const std::string again = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Contact_Detect_Tol, tol);
-    EXPECT_EQ(again.find("第2迭代"), std::string::npos);
-    EXPECT_NE(again.find("第1迭代"), std::string::npos);
+    EXPECT_EQ(again.find("iteration 2:"), std::string::npos);
+    EXPECT_NE(again.find("iteration 1:"), std::string::npos);
 }
 
 }  // namespace

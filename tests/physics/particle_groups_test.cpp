@@ -34,7 +34,7 @@ class ParticleGroups : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         host.ClearRecords();
     }
     std::vector<std::string> Boxes() const {

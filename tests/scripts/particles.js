@@ -83,7 +83,7 @@ var cases = [
     // Models and materials.
     [function () { sabulo.SetModel(); }, "Usage: sabulo.SetModel(<sModelName>);\r\n"],
     [function () { sabulo.SetModel('mohr'); },
-     "Invalid strModelName argument. You can choose \"none\",\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"Damage\",\"Hertz\",\"Custom\";\r\n"],
+     "Invalid strModelName argument. You can choose \"none\",\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"Damage\",\"Hertz\",\"Custom\";\r\nNow it is \"mohr\".\r\n"],
     [function () { sabulo.SetModel('linear', 2.5); }, "igroup argument must be integer.\r\n"],
     [function () { sabulo.SetModel(3); }, "Invalid strModelName argument.\r\n"],
     [function () { sabulo.SetModel('HERTZ', 1, 1); }, null],

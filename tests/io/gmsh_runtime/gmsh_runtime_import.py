@@ -73,7 +73,7 @@ with open(script, "w") as f:
             'try { dyna.GetMesh(); } catch (e) {}\nprint("AFTER " + dyna.GetValue("Total_Block_Num"));\n'
             % os.path.abspath("blank_header.msh"))
 out = subprocess.run([console, script], capture_output=True, text=True, timeout=120)
-if "网格格式不对。" not in out.stdout + out.stderr or "AFTER 0" not in out.stdout:
+if "The mesh format is wrong." not in out.stdout + out.stderr or "AFTER 0" not in out.stdout:
     failures.append("the damaged header was not refused:\n" + out.stdout + out.stderr)
 
 if failures:

@@ -74,9 +74,9 @@ TEST_F(BarKernel, CreationPlacesNodesFramesAndRefusesBadWords) {
     }
     host.ClearRecords();
     EXPECT_EQ(AnchorCreatByTwoCoords("Blot", a, b, 5), -1);
-    EXPECT_NE(Messages().find("现在写成了Blot"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("now it is Blot"), std::string::npos) << Messages();
     EXPECT_EQ(AnchorCreatByTwoCoords("blot", a, b, 0), -1);
-    EXPECT_NE(Messages().find("现在的值为0"), std::string::npos);
+    EXPECT_NE(Messages().find("now it is 0"), std::string::npos);
     EXPECT_EQ(AnchorCreatByTwoCoords("blot", a, a, 2), -1);  // zero length
     const double o[3] = {1, 1, 1}, dir[3] = {0, 0, 2}, zero[3] = {0, 0, 0};
     EXPECT_EQ(AnchorCreatByDir("pile", o, zero, 3, 2), -1);
@@ -119,7 +119,7 @@ TEST_F(BarKernel, PropertiesGiveStiffnessMassAndSections) {
     double bad[11] = {0.2, 1, 1, 0.3, 0, 0, 0, 0, -1, 0, 0};
     host.ClearRecords();
     EXPECT_EQ(Anchor_Prop_Set(bad, kAllIds, all), -1);
-    EXPECT_NE(Messages().find("第9个量应该大于等于0"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("value 9 should be greater than or equal to 0"), std::string::npos) << Messages();
     EXPECT_NEAR(BarList[1].Segments[0].SectionArea, 0.00785398163397448, 1e-15);
     // A square pile section of side t: torsion constant 0.1415 t^4; a grout term above the
     // axial stiffness sets the virtual mass.
@@ -134,7 +134,7 @@ TEST_F(BarKernel, PropertiesGiveStiffnessMassAndSections) {
     EXPECT_NEAR(g.VMass, 2 * kPi * 0.01 * 1.0 * 1e9, 1e-3);
     // Group, type and model setters.
     EXPECT_EQ(Set_Anchor_Model("elastic", 1, 3), -1);
-    EXPECT_NE(Messages().find("现在为elastic"), std::string::npos);
+    EXPECT_NE(Messages().find("now it is elastic"), std::string::npos);
     EXPECT_EQ(Set_Anchor_Model("failure", 2, 3), 0);
     EXPECT_EQ(BarList[0].Model, 1);
     EXPECT_EQ(BarList[2].Model, 2);
@@ -172,17 +172,17 @@ TEST_F(BarKernel, ValuesByNameCheckBarItemComponentAndName) {
     ASSERT_EQ(Bolt(0, 2, 2), 0);
     double out = 0;
     EXPECT_EQ(GetBarValue(1, "FirstCoord", 4, &out), -1);
-    EXPECT_NE(Messages().find("FirstCoord对应的ID号只能为1至3，现在为4!"), std::string::npos);
+    EXPECT_NE(Messages().find("The ID of FirstCoord can only be 1 to 3, now it is 4!"), std::string::npos);
     EXPECT_EQ(GetBarValue(1, "Model", 4, &out), 0);
     EXPECT_EQ(out, 1);
     EXPECT_EQ(SetBarValue(1, "BarID", 1, 5), -1);
-    EXPECT_NE(Messages().find("不包含BarID这样的杆件信息供输出"), std::string::npos);
+    EXPECT_NE(Messages().find("There is no bar value named BarID to get"), std::string::npos);
     EXPECT_EQ(GetBarValue(2, "Model", 1, &out), -1);
     EXPECT_EQ(GetBarSegValue(1, 3, "Length", 1, &out), -1);
     EXPECT_EQ(GetBarSegValue(1, 1, "Width", 3, &out), -1);
-    EXPECT_NE(Messages().find("Width对应的ID号只能为1至2"), std::string::npos);
+    EXPECT_NE(Messages().find("The ID of Width can only be 1 to 2"), std::string::npos);
     EXPECT_EQ(SetBarSegValue(1, 1, "Mass", 1, 1), -1);
-    EXPECT_NE(Messages().find("不包含Mass这样的杆件单元信息供设置"), std::string::npos);
+    EXPECT_NE(Messages().find("There is no bar segment value named Mass to set"), std::string::npos);
     // "GlobalForce" written at component 2 replaces the whole segment force.
     EXPECT_EQ(SetBarSegValue(1, 1, "GlobalForce", 2, 7), 0);
     for (int c = 1; c <= 3; ++c) {
@@ -196,7 +196,7 @@ TEST_F(BarKernel, ValuesByNameCheckBarItemComponentAndName) {
     EXPECT_EQ(out, -1);
     EXPECT_EQ(GetBarNodalValue(1, 4, "Coord", 1, &out), -1);
     EXPECT_EQ(GetBarNodalValue(1, 3, "Spin", 1, &out), -1);
-    EXPECT_NE(Messages().find("不包含Spin这样的杆件节点信息供输出"), std::string::npos);
+    EXPECT_NE(Messages().find("There is no bar node value named Spin to get"), std::string::npos);
 }
 
 TEST_F(BarKernel, ImportsLinkSharedNodesAndRefuseBrokenFiles) {
@@ -313,7 +313,7 @@ TEST_F(BarKernel, ImportsLinkSharedNodesAndRefuseBrokenFiles) {
         EXPECT_EQ(BarList.size(), n0) << format;
     }
     EXPECT_EQ(AnchorImport("abaqus", "blot", ansys.c_str()), -1);
-    EXPECT_NE(Messages().find("现在的导入类型为abaqus"), std::string::npos);
+    EXPECT_NE(Messages().find("Now the import type is abaqus"), std::string::npos);
     EXPECT_EQ(AnchorImport("ansys", "bolt", ansys.c_str()), -1);
     host.ClearRecords();
     EXPECT_EQ(AnchorImport("ansys", "blot", (dir_ / "none.dat").c_str()), -1);

@@ -28,7 +28,7 @@ class Links : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         mesh_ = physmesh::Box(2, 1, 1, 1.0);
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
         for (BlockElement* e : Elem_Vector) e->Group = 1;

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
         host.ClearRecords();
@@ -140,6 +140,7 @@ TEST_F(PreCheck, RayleighDampingWithoutCoefficientsIsRefused) {
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), 0);
     EXPECT_EQ(PreCheck_Rayleigh_Coefficients(), 0);
     If_Cal_Rayleigh = 1;
+    common.m_iLanguage = tovrix::LANG_ENGLISH;  // this suite binds in Chinese; the English text first
     const std::string english =
         "error!\n  Group 3 element 1: Rayleigh damping is switched on (If_Cal_Rayleigh 1), but its stiffness "
         "or "

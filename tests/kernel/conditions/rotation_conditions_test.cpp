@@ -29,7 +29,7 @@ protected:
     // 2 x 2 x 1 unit hexahedra: nodes on the integer points x, y in 0..2, z in 0..1.
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testmesh::Hex_Grid(mesh, 2, 2, 1);
         testmesh::Finish_Elastic(mesh);
         for (BlockElement* e = Elem_List.first; e; e = e->Next) e->Group = 1;

@@ -21,6 +21,7 @@ const double Origin[3] = {0.0, 0.0, 0.0};
 // Two unit cubes stacked along z with an interface at z = 1: four springs on each side.
 class HydroFrac : public JointModel {
 protected:
+    HydroFrac() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     void SetUp() override {
         JointModel::SetUp();
         Stacked_Pair(2, JointMaterial{1e10, 1e10, 30.0, 1e5, 1e5});

@@ -24,7 +24,7 @@ class GroupLoads : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testmesh::Hex_Grid(mesh, 2, 1, 2);
         testmesh::Finish_Elastic(mesh);
         for (BlockElement* e : Elem_Vector) e->Group = e->Centroid[2] < 1.0 ? 1 : 2;

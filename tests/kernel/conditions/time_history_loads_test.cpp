@@ -28,7 +28,7 @@ class TimeHistory : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testmesh::Hex_Grid(mesh, 2, 1, 1);
         testmesh::Finish_Elastic(mesh);
         dir = std::filesystem::temp_directory_path() /

@@ -17,7 +17,7 @@ class Fixity : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         host.ClearRecords();
     }
     void TearDown() override {

@@ -12,6 +12,7 @@ namespace {
 
 class InterfaceModels : public JointModel {
 protected:
+    InterfaceModels() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     void SetUp() override {
         JointModel::SetUp();
         Jointed_Side_Pair();

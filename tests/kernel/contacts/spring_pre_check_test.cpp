@@ -9,6 +9,7 @@ namespace {
 
 class SpringPreCheck : public JointModel {
 protected:
+    SpringPreCheck() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     void SetUp() override {
         JointModel::SetUp();
         Stacked_Pair(1, JointMaterial{1e10, 1e10, 30.0, 1e5, 1e5});

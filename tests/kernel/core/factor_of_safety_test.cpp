@@ -4,6 +4,7 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,7 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testing::internal::GetCapturedStdout();
         omp_set_num_threads(2);  // a tiny model: spare a loaded machine many spinning workers
         ResetSettingsToLoad();
@@ -263,6 +264,30 @@ TEST_F(FosModel, AlwaysStableSearchStopsAtTheTrialBoundWithReportAndDumps) {
     // A second search writes report 2.
     Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(0, 1e-3, origin, dump.c_str());
     EXPECT_TRUE(fs::exists(ReportPath(2)));
+}
+
+TEST_F(FosModel, AnEnglishRunWritesAnEnglishReportUnderAnEnglishName) {
+    common.m_iLanguage = tovrix::LANG_ENGLISH;
+    ASSERT_EQ(save(dump.c_str()), 0);
+    Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(0, 1e-3, origin, dump.c_str());
+    EXPECT_FALSE(fs::exists(ReportPath(1)));
+    const std::string report = Read(folder / "Result" / "SafetyFactorInfo_1.dat");
+    EXPECT_NE(report.find("*Factor of safety search*"), std::string::npos);
+    EXPECT_NE(report.find("\nFactor of safety trial 1!!!!\n"), std::string::npos);
+    EXPECT_NE(
+        report.find("Lower bound of the factor of safety: 1.000e+00\n\nUpper bound of the factor of safety: "
+                    "1.000e+20\n\nFactor of safety trial 2!!!!\n"),
+        std::string::npos);
+    EXPECT_NE(report.find("did not converge within"), std::string::npos);
+    // The progress lines are English too; no byte of a Chinese character anywhere.
+    EXPECT_NE(host.Output().find("Factor of safety trial 1!!!!"), std::string::npos);
+    for (const std::string& text : {report, host.Output()})
+        EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                [](char c) {
+                                    return static_cast<unsigned char>(c) >= 0xE4 &&
+                                           static_cast<unsigned char>(c) <= 0xE9;
+                                }),
+                  0);
 }
 
 TEST_F(FosModel, MissingDumpStopsTheSearchWithAMessage) {

@@ -16,10 +16,14 @@ protected:
     }
     void TearDown() override { Kelmor_ResetToLoadState(); }
 
-    void Bind(int language = tovrix::LANG_ENGLISH) {
+    void Bind() { Bind(bindLanguage); }
+    void Bind(int language) {
         common.m_iLanguage = language;
         InitKelmor(nullptr, nullptr, nullptr, &common, &individual);
     }
+
+    // The language Bind() binds in: a suite that checks the Chinese texts sets it when constructed.
+    int bindLanguage = tovrix::LANG_ENGLISH;
 
     tovrix::ConsoleHost host;
     IKernelCommon common;

@@ -38,7 +38,7 @@ class ModelValues : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         mesh = std::make_unique<MeshBuilder>();
         const double p[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                 {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -69,7 +69,8 @@ protected:
 
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
-        for (const auto& m : host.Messages()) out.push_back(m.text);
+        // The first line: a refused name's message lists the accepted names on the lines after it.
+        for (const auto& m : host.Messages()) out.push_back(m.text.substr(0, m.text.find('\n')));
         return out;
     }
 

@@ -13,7 +13,7 @@ class NamedTables : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         host.ClearRecords();
     }
     std::string LastMessage() const {

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testing::internal::GetCapturedStdout();
         dir_ = fs::temp_directory_path() / ("tovrix_outside_files_" + std::to_string(getpid()));
         fs::create_directories(dir_);

@@ -452,6 +452,7 @@ protected:
         savedCommon_ = Host_Common;
         savedMode_ = HostOutputMode;
         common_.m_pHost = &host_;
+        common_.m_iLanguage = tovrix::LANG_CHINESE;  // the refusals checked here are the Chinese texts
         Host_Common = &common_;
         savedServices_ = Host_Services;
         Host_Services = &host_;
@@ -636,7 +637,8 @@ TEST_F(Settings, KeywordAndValueSplitAtTheFirstBlank) {
         EXPECT_EQ(SetGlobalValue(c.text), c.result) << c.text;
         if (c.message) {
             ASSERT_EQ(host_.messages.size(), 1u) << c.text;
-            EXPECT_EQ(host_.messages[0], c.message);
+            // An unknown keyword's message lists the nearest keywords on its next line.
+            EXPECT_EQ(host_.messages[0].substr(0, host_.messages[0].find('\n')), c.message);
         } else {
             EXPECT_TRUE(host_.messages.empty()) << c.text;
         }
@@ -908,7 +910,9 @@ TEST_F(Settings, UnknownQueryKeyIsRefused) {
         EXPECT_EQ(GetGlobalValue(key, 1, &out), -1);
         EXPECT_EQ(out, 7.0);
         ASSERT_EQ(host_.messages.size(), 1u);
-        EXPECT_EQ(host_.messages[0], std::string("没有") + key + "这样的全局参量供输出! 请检查!");
+        // The nearest keywords follow on the next line.
+        EXPECT_EQ(host_.messages[0].substr(0, host_.messages[0].find('\n')),
+                  std::string("没有") + key + "这样的全局参量供输出! 请检查!");
     }
 }
 

@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testing::internal::GetCapturedStdout();
         host.ClearRecords();
         dir = fs::temp_directory_path() / ("tovrix_state_dump_" + std::to_string(::getpid()));

@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         FreshKernel::SetUp();
         testing::internal::CaptureStdout();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         testing::internal::GetCapturedStdout();
         ResetSettingsToLoad();
         ShockWave_Reset();

@@ -17,6 +17,10 @@ namespace {
 
 class PlotAndDownload : public BoundDocument {
 protected:
+    void SetUp() override {
+        BoundDocument::SetUp();
+        doc->m_oCommon.m_iLanguage = tovrix::LANG_CHINESE;  // the texts checked here are the Chinese ones
+    }
     UniRst::CVarSet* Newest() { return doc->m_pResultSvr->GetNewestSnapshot(); }
     // Slot s of host element row of the universal plot variable in the newest step.
     double Slot(std::uint64_t row, int s) {
@@ -78,7 +82,8 @@ TEST_F(PlotAndDownload, RefusedPlotsCommitNothing) {
         boxes.clear();
         EXPECT_EQ(Plot_Info_To_Host(c.type, c.name, c.component), -1) << c.type;
         ASSERT_EQ(boxes.size(), 1u) << c.type;
-        EXPECT_EQ(boxes[0], c.box);
+        // An unknown plot kind lists the kinds on the next line.
+        EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), c.box);
     }
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 0);
     // An unknown quantity is refused by the value reader with its own message.
@@ -131,6 +136,7 @@ TEST_F(PlotAndDownload, RigidFaceValuesFillTheirFacesRows) {
 }
 
 TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {
+    doc->m_oCommon.m_iLanguage = tovrix::LANG_ENGLISH;  // the download lines checked here are the English ones
     DemV::ZOzi& m = doc->m_dem;
     for (int i = 0; i < 10; ++i) m.m_aNodes.push_back({double(i), double(i % 3), double(i % 2)});
     m.m_aGroups.resize(4);

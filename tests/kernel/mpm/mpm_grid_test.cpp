@@ -206,7 +206,7 @@ TEST_F(MPMGrid, UnboundTableOrMissingUserLawDoNotRunTheLaw) {
     API_MPMSolver();
     EXPECT_EQ(Stop_Cal, 1);
     int shown = 0;
-    for (const auto& t : host.Messages()) shown += t.text == UserLaw_Not_Loaded_Text;
+    for (const auto& t : host.Messages()) shown += t.text == Kernel_Tr(UserLaw_Not_Loaded_Text);
     EXPECT_EQ(shown, 1);  // once after the pass
     for (double s : Balls[0].Stress) EXPECT_EQ(s, 0.0);
 }

@@ -45,6 +45,9 @@ void Scramble(double by) {
 
 class MaterialSnapshot : public OutputKernel {
 protected:
+    MaterialSnapshot() {
+        bindLanguage = tovrix::LANG_CHINESE;
+    }  // the texts checked here are the Chinese ones
     void SetUp() override {
         OutputKernel::SetUp();
         ASSERT_EQ(GenBrick3DKernel(2, 1, 1, 2, 1, 1, 1), 0);
@@ -111,7 +114,10 @@ TEST(PointInPolygon, ConcavePolygonByCrossings) {
     EXPECT_FALSE(Point_In_Polygon_2D(xs, ys, 2, 0.5, 0.0));
 }
 
-class SecondaryBlast : public OutputKernel {};
+class SecondaryBlast : public OutputKernel {
+protected:
+    SecondaryBlast() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
+};
 
 TEST_F(SecondaryBlast, KeywordsAndTheFileLayout) {
     One_Hex();

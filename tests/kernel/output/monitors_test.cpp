@@ -18,6 +18,7 @@ namespace {
 
 class Monitors : public OutputKernel {
 protected:
+    Monitors() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     std::string Last_Box() const {
         const auto m = host.Messages();
         return m.empty() ? std::string() : m.back().text;

@@ -171,14 +171,14 @@ TEST_F(ParticleValueRefusals, ComponentsOutsideTheVectorAreRefusedAndChangeNothi
     double v = -1.0;
     EXPECT_EQ(GetParticleValue(1, "Velocity", 4, &v), -1);
     EXPECT_EQ(v, -1.0);
-    EXPECT_EQ(Message(), "错误! Velocity对应的ID号只能为1至3，现在为4!");
+    EXPECT_EQ(Message(), "Error! The ID of Velocity can only be 1 to 3, now it is 4!");
     EXPECT_EQ(SetParticleValue(1, "Velocity", 0, 9.0), -1);
-    EXPECT_EQ(Message(), "错误! Velocity对应的ID号只能为1至3，现在为0!");
+    EXPECT_EQ(Message(), "Error! The ID of Velocity can only be 1 to 3, now it is 0!");
     EXPECT_EQ(Balls[0].Velocity[0], 3.0);
     EXPECT_EQ(GetParticleValue(1, "Strain", 7, &v), -1);
-    EXPECT_EQ(Message(), "错误! Strain对应的ID号只能为1至6，现在为7!");
+    EXPECT_EQ(Message(), "Error! The ID of Strain can only be 1 to 6, now it is 7!");
     EXPECT_EQ(SetParticleValue(1, "IfFixVel", 4, 1.0), -1);
-    EXPECT_EQ(Message(), "错误! IfFixVel对应的ID号只能为1至3，现在为4!");
+    EXPECT_EQ(Message(), "Error! The ID of IfFixVel can only be 1 to 3, now it is 4!");
     EXPECT_EQ(Balls[0].IfFixVel[0], 0);
     // Accepted: the sixth stress, a scalar with any component.
     EXPECT_EQ(SetParticleValue(1, "Stress", 6, 5.0), 0);

@@ -25,6 +25,9 @@ constexpr double Pi = 3.14159265358979323846;
 
 class RigidFaceConditions : public OutputKernel {
 protected:
+    RigidFaceConditions() {
+        bindLanguage = tovrix::LANG_CHINESE;
+    }  // the texts checked here are the Chinese ones
     static RigidFaceSet& Set() { return Rigid_Face_Set; }
     static RigidFace& Face(std::size_t i) { return Rigid_Face_Set.Faces.at(i); }
     static void Add(int32_t type, std::vector<Vec3> v, int32_t group = 1) {

@@ -17,6 +17,9 @@ namespace {
 
 class RigidFaceGeometry : public SetupKernel {
 protected:
+    RigidFaceGeometry() {
+        bindLanguage = tovrix::LANG_CHINESE;
+    }  // the texts checked here are the Chinese ones
     static std::size_t Add(int32_t type, const std::vector<Vec3>& v, int32_t group = 1) {
         RigidFace_Add_Face(Rigid_Face_Set, type, group, v);
         return Rigid_Face_Set.Faces.size() - 1;

@@ -19,6 +19,7 @@ namespace {
 
 class RigidFaces : public SetupKernel {
 protected:
+    RigidFaces() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     static RigidFace& Face(std::size_t i) { return Rigid_Face_Set.Faces.at(i); }
     static int32_t Create(int32_t type, const std::vector<double>& xyz, int32_t group = 1) {
         return RigidFaceCreate(type, group, static_cast<int32_t>(xyz.size() / 3), xyz.data());
@@ -217,7 +218,8 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     for (const Refusal& r : refusals) {
         host.ClearRecords();
         EXPECT_EQ(RigidFaceGetElementValue(r.face, r.name, r.iflag, &v), -1) << r.name;
-        EXPECT_EQ(Last_Message(), r.message);
+        // An unknown name's message lists the names taken on its next line.
+        EXPECT_EQ(Last_Message().substr(0, Last_Message().find('\n')), r.message);
         EXPECT_EQ(v, -7.0);
     }
     EXPECT_EQ(RigidFaceSetElementValue(1, "Model", 1, 0.7), 0);
@@ -236,7 +238,10 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
     for (const char* fixed : {"Type", "Centroid", "TotalVertex"}) {
         host.ClearRecords();
         EXPECT_EQ(RigidFaceSetElementValue(1, fixed, 1, 1.0), -1);
-        EXPECT_EQ(Last_Message(), std::string("不包含") + fixed + "这样的刚性面单元信息供设置!请检查!");
+        EXPECT_EQ(Last_Message(),
+                  std::string("不包含") + fixed +
+                      "这样的刚性面单元信息供设置!请检查!\n可用的名称：BeltVel, Group, Model, Kn, Kt, "
+                      "Cohesion, Tension, FrictionAngle");
     }
     EXPECT_EQ(Face(0).Type, 2);
     EXPECT_EQ(RigidFaceSetElementValue(1, "BeltVel", 0, 1.0), -1);
@@ -251,6 +256,7 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
 // ---- import ----
 
 TEST_F(RigidFaces, AnsysListGivesSegmentsAndTrianglesByNodePosition) {
+    common.m_iLanguage = tovrix::LANG_ENGLISH;  // the download line checked here is the English one
     // Node numbers on the node lines play no part.
     const std::string path = Write("faces.txt",
                                    "4 3\n"

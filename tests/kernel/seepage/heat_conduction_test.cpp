@@ -62,7 +62,7 @@ TEST_F(HeatKernel, WithTheModuleOffEveryFunctionShowsTheTextAndChangesNothing) {
     EXPECT_EQ(SetThermalNodeValue(1, "Temp", 1), -1);
     EXPECT_EQ(v, 7.0);
     std::string expected;
-    for (int k = 0; k < 5; ++k) expected += "热传导开关Config_Heat未打开!|";
+    for (int k = 0; k < 5; ++k) expected += "The heat conduction switch Config_Heat is off!|";
     EXPECT_EQ(Messages(), expected);
     double ratio = 3.0;
     EXPECT_EQ(API_ThermalSolver(&ratio), 0);
@@ -95,8 +95,16 @@ TEST_F(HeatKernel, ValuesByNameAndTheirRefusals) {
     EXPECT_EQ(GetThermalNodeValue(1, "temp", nullptr), -1);
     EXPECT_EQ(
         Messages(),
-        "错误! 当前节点号超出了节点总数或小于1!  请检查!|不包含HMagVel这样的热传导节点信息供设置!请检查!|"
-        "不包含temp这样的热传导节点信息供输出!请检查!|");
+        "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!|There "
+        "is no "
+        "heat conduction node value named HMagVel to set! Please check!\nAccepted names: Temp, Temp0, "
+        "IfFixTemp, "
+        "HeatTransC, SpeciHeat, BulkExpC, Density, HXVel, HYVel, HZVel, FluxBound, SourceBound, "
+        "Discharge|There is "
+        "no heat conduction node value named temp to get! Please check!\nAccepted names: Temp, Temp0, "
+        "IfFixTemp, "
+        "HeatTransC, SpeciHeat, BulkExpC, Density, HXVel, HYVel, HZVel, HMagVel, FluxBound, SourceBound, "
+        "Discharge|");
     EXPECT_EQ(Get(1, "Density"), -1.0);  // unset
     ASSERT_EQ(SetThermalNodeValue(1, "HXVel", 3.0), 0);
     ASSERT_EQ(SetThermalNodeValue(1, "HYVel", 4.0), 0);

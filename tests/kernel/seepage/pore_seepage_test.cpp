@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class PoreKernel : public FreshKernel {
 protected:
     void SetUp() override {
         FreshKernel::SetUp();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         host.ClearRecords();
     }
     // A 2 x 1 x 1 bar of two unit cubes, elastic, with pore seepage (and heat) on.
@@ -241,10 +242,31 @@ TEST_F(PoreKernel, NodeValuesCheckConfigurationNodeAndNameInThisOrder) {
     EXPECT_EQ(GetPoreSeepageNodeValue(1, "nothing", &v), -1);
     EXPECT_EQ(SetPoreSeepageNodeValue(1, "Mass", 1.0), -1);
     EXPECT_EQ(v, 9.0);
+    const std::string readable =
+        "FDensity, FBulk, Porosity, Porosity0, Sat, KCoeff1, KCoeff2, KCoeff3, BiotM, BiotC, "
+        "Discharge, FluxBound, SourceBound, IfFixPP, FixedPP, PoreP, FXVel, FYVel, FZVel, "
+        "FMagVel, SatDurTime, LGaa, LGbb, LGSolidDens, LGKlinFactor, Mass, AdsorbDens, "
+        "AdsorbMass";
+    const std::string settable =
+        "FDensity, FBulk, Porosity, Sat, BiotM, BiotC, Discharge, FluxBound, SourceBound, "
+        "IfFixPP, FixedPP, PoreP, LGaa, LGbb, LGSolidDens, LGKlinFactor, FXVel, FYVel, FZVel";
     EXPECT_EQ(
         Messages(),
         "错误! 当前节点号超出了节点总数或小于1!  请检查!|错误! 当前节点号超出了节点总数或小于1!  请检查!|"
-        "不包含nothing这样的孔隙渗流节点信息供输出!请检查!|不包含Mass这样的孔隙渗流节点信息供设置!请检查!|");
+        "不包含nothing这样的孔隙渗流节点信息供输出!请检查!\n可用的名称：" +
+            readable + "|不包含Mass这样的孔隙渗流节点信息供设置!请检查!\n可用的名称：" + settable + "|");
+    // Every name the refusals list is one the node takes.
+    for (const auto& [list, set] : {std::pair{readable, false}, std::pair{settable, true}}) {
+        std::stringstream names(list);
+        for (std::string name; std::getline(names, name, ',');) {
+            name.erase(0, name.find_first_not_of(' '));
+            double value = 0.0;
+            ASSERT_EQ(GetPoreSeepageNodeValue(1, name.c_str(), &value), 0) << name;
+            if (set) {
+                EXPECT_EQ(SetPoreSeepageNodeValue(1, name.c_str(), value), 0) << name;
+            }
+        }
+    }
     ASSERT_EQ(SetPoreSeepageNodeValue(1, "IfFixPP", 0.5), 0);
     EXPECT_EQ(Get(1, "IfFixPP"), 1.0);
     ASSERT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.5), 0);

@@ -23,6 +23,7 @@ namespace {
 
 class MeshExport : public SetupKernel {
 protected:
+    MeshExport() { bindLanguage = tovrix::LANG_CHINESE; }  // the texts checked here are the Chinese ones
     void SetUp() override {
         SetupKernel::SetUp();
         previous_ = std::filesystem::current_path();

@@ -73,7 +73,7 @@ TEST_F(MeshImport, RefusesWhileElementsExistAndUnlistedTypes) {
     EXPECT_EQ(Pushes, 1);
 
     delete_all_dynamic_memory();
-    Bind();
+    Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
     EXPECT_EQ(import_grid(8, path.c_str()), -1);
     EXPECT_EQ(Last_Message(), "不支持该类型网格文件的导入!");
     EXPECT_EQ(Pushes, 1);
@@ -231,7 +231,7 @@ TEST_F(MeshImport, CellMappingFollowsTheSearchMethod) {
     };
     for (const Case c : {Case{0, false}, Case{3, false}, Case{1, true}, Case{2, true}}) {
         delete_all_dynamic_memory();
-        Bind();
+        Bind(tovrix::LANG_CHINESE);  // the refusals checked here are the Chinese texts
         Contact_Search_Method = c.method;
         ASSERT_EQ(Two_Quads(), 0);
         std::size_t registered = 0;

@@ -336,7 +336,7 @@ TEST_F(MeshReaderRules, AbaqusUnknownTypeKeepsTheBlocksBeforeIt) {
     EXPECT_EQ(Element(1)->Group, 2);
     const auto messages = host.Messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front().text, "没有type=C3D20这样的单元类型，请检查!");
+    EXPECT_EQ(messages.front().text, "There is no element type type=C3D20, please check!");
 }
 
 TEST_F(MeshReaderRules, GmshSkipsOtherTypesAndMapsTagZeroToGroupOne) {
