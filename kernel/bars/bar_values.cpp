@@ -235,7 +235,10 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
     if (!values::Gets(kBarValues, name)) {
-        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        values::Refuse_Unlisted(kBarValues,
+                                Kernel_Tr("There is no bar value named %s to get! Please check!",
+                                          "不包含%s这样的杆件信息供输出!请检查!"),
+                                name, false);
         return -1;
     }
     const std::string_view n = name ? name : "";
@@ -275,7 +278,10 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
     if (!values::Sets(kBarValues, name)) {
-        values::Refuse_Name("不包含%s这样的杆件信息供输出!请检查!", name);
+        values::Refuse_Unlisted(kBarValues,
+                                Kernel_Tr("There is no bar value named %s to set! Please check!",
+                                          "不包含%s这样的杆件信息供输出!请检查!"),
+                                name, true);
         return -1;
     }
     const std::string_view n = name ? name : "";

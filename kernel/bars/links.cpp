@@ -151,11 +151,6 @@ double* Double_Field(LinkElement& l, const std::string& name, int comp) {
     return nullptr;
 }
 
-// Every name a link value takes, listed in a refusal.
-constexpr const char* Link_Value_Names[] = {"SectionArea", "Length",   "Young",    "Shear", "Tension",
-                                            "LinkForce",   "LinkDisp", "LocalDir", "Group", "Model",
-                                            "FailType",    "NodeID1",  "NodeID2"};
-
 int32_t* Int_Field(LinkElement& l, const std::string& name) {
     if (name == "Group") return &l.Group;
     if (name == "Model") return &l.Model;
@@ -394,7 +389,10 @@ extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
     if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
     const std::string n = name ? name : "";
     if (!values::Gets(kLinkValues, name)) {
-        values::Refuse_Name("不包含%s这样的Link单元信息供输出!请检查!", name);
+        values::Refuse_Unlisted(kLinkValues,
+                                Kernel_Tr("There is no link element value named %s to get! Please check!",
+                                          "不包含%s这样的Link单元信息供输出!请检查!"),
+                                name, false);
         return -1;
     }
     if (!Component_Ok(n, comp)) return -1;
@@ -410,7 +408,7 @@ extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
             tovrix::FormatC(Kernel_Tr("There is no link element value named %s to get! Please check!",
                                       "不包含%s这样的Link单元信息供输出!请检查!"),
                             name ? name : "") +
-            Accepted_Names_Of(Link_Value_Names, n));
+            Accepted_Names(values::Names(kLinkValues, false), n));
         return -1;
     }
     return 0;
@@ -420,7 +418,10 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
     if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
     const std::string n = name ? name : "";
     if (!values::Sets(kLinkValues, name)) {
-        values::Refuse_Name("不包含%s这样的Link单元信息供设置!请检查!", name);
+        values::Refuse_Unlisted(kLinkValues,
+                                Kernel_Tr("There is no link element value named %s to set! Please check!",
+                                          "不包含%s这样的Link单元信息供设置!请检查!"),
+                                name, true);
         return -1;
     }
     if (!Component_Ok(n, comp)) return -1;
@@ -443,7 +444,7 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
             tovrix::FormatC(Kernel_Tr("There is no link element value named %s to set! Please check!",
                                       "不包含%s这样的Link单元信息供设置!请检查!"),
                             name ? name : "") +
-            Accepted_Names_Of(Link_Value_Names, n));
+            Accepted_Names(values::Names(kLinkValues, true), n));
         return -1;
     }
     return 0;

@@ -889,8 +889,11 @@ int SetGlobalValue(std::string text) {
             const bool finite =
                 slot.kind == ValueKind::Switch || slot.kind == ValueKind::Int || std::isfinite(v[i]);
             if (glued || !finite) {
-                Kernel_MessageBox(tovrix::FormatC("全局变量%s的值必需是以空格分隔的数字，现在为：%s",
-                                                  keyword.c_str(), text.c_str()));
+                Kernel_MessageBox(
+                    tovrix::FormatC(Kernel_Tr("The values of the global setting %s must be finite numbers "
+                                              "separated by blanks, now it is: %s",
+                                              "全局变量%s的值必需是以空格分隔的数字，现在为：%s"),
+                                    keyword.c_str(), text.c_str()));
                 return -1;
             }
             if (reading) {

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/model_values.h"
+#include "kernel/hostlink/host_link.h"
+#include "platform/numbers.h"
 
 namespace values {
 
@@ -46,6 +49,14 @@ std::vector<std::string_view> Names(const Listed (&list)[N], bool settableOnly) 
     for (const Listed& e : list)
         if (e.settable || !settableOnly) names.emplace_back(e.name);
     return names;
+}
+
+// Refuses a name the list does not take (format: the text in the host's language, one %s for the
+// name), listing the names it takes for reading, or for writing.
+template <std::size_t N>
+void Refuse_Unlisted(const Listed (&list)[N], const char* format, const char* name, bool write) {
+    Kernel_MessageBox(tovrix::FormatC(format, name ? name : "") +
+                      Accepted_Names(Names(list, write), name ? name : ""));
 }
 
 template <std::size_t N>

@@ -80,7 +80,11 @@ int ShockWave_Get_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     const GasCell* c = Cell_Of(number);
     if (!c) return -1;
     const std::string n = name ? name : "";
-    if (!Gas_Listed(n)) return Say(tovrix::FormatC("不包含%s这样的冲击波信息供获取!请检查!", n.c_str()));
+    if (!Gas_Listed(n))
+        return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to get! Please check!",
+                                             "不包含%s这样的冲击波信息供获取!请检查!"),
+                                   n.c_str()) +
+                   Accepted_Names(values::Names(kGasValues, false), n));
     if ((n == "Coord" || n == "Velocity") && (comp < 1 || comp > 3))
         return Say(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
                                              "错误! %s对应的ID号只能为1至3，现在为%d!"),
@@ -123,7 +127,10 @@ int ShockWave_Set_Cell_Value(const char* name, int32_t number, int32_t comp, dou
     const std::string n = name ? name : "";
     const values::Listed* listed = Gas_Listed(n);
     if (!listed || !listed->settable)
-        return Say(tovrix::FormatC("不包含%s这样的冲击波信息供设置!请检查!", n.c_str()));
+        return Say(tovrix::FormatC(Kernel_Tr("There is no shock wave value named %s to set! Please check!",
+                                             "不包含%s这样的冲击波信息供设置!请检查!"),
+                                   n.c_str()) +
+                   Accepted_Names(values::Names(kGasValues, true), n));
     if (n == "Velocity" && (comp < 1 || comp > 3))
         return Say(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
                                              "错误! %s对应的ID号只能为1至3，现在为%d!"),

@@ -593,7 +593,11 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     PPContact& c = *cp;
     const std::string n = name;
     if (!values::Gets(kPPContactValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!", name));
+        values::Refuse_Unlisted(
+            kPPContactValues,
+            Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
+                      "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
+            name, false);
         return -1;
     }
     double local[3];
@@ -683,7 +687,11 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     PPContact& c = *cp;
     const std::string n = name;
     if (!values::Sets(kPPContactValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!", name));
+        values::Refuse_Unlisted(
+            kPPContactValues,
+            Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
+                      "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!"),
+            name, true);
         return -1;
     }
     if (n == "GlobalForce" || n == "GlobalDisp") {
@@ -726,7 +734,11 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     const PFContact& c = *cp;
     const std::string n = name;
     if (!values::Gets(kPFContactValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!", name));
+        values::Refuse_Unlisted(
+            kPFContactValues,
+            Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
+                      "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
+            name, false);
         return -1;
     }
     if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp" ||
@@ -784,7 +796,11 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     PFContact& c = *cp;
     const std::string n = name;
     if (!values::Sets(kPFContactValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!", name));
+        values::Refuse_Unlisted(
+            kPFContactValues,
+            Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
+                      "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!"),
+            name, true);
         return -1;
     }
     if (n == "GlobalForce" || n == "GlobalDisp") {

@@ -68,7 +68,11 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     if (!cp) return -1;
     const PBContact& c = *cp;
     if (!values::Gets(kPBContactValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供输出!请检查!", name));
+        values::Refuse_Unlisted(
+            kPBContactValues,
+            Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
+                      "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
+            name, false);
         return -1;
     }
     const std::string n = name;
@@ -125,7 +129,11 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     PBContact& c = *cp;
     const std::string n = name;
     if (!values::Sets(kPBContactValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的颗粒与块体的接触信息供设置!请检查!", name));
+        values::Refuse_Unlisted(
+            kPBContactValues,
+            Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
+                      "不包含%s这样的颗粒与块体的接触信息供设置!请检查!"),
+            name, true);
         return -1;
     }
     if (n == "GlobalForce" || n == "GlobalDisp") {

@@ -148,7 +148,11 @@ int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag,
     if (!f) return -1;
     const char* n = name ? name : "";
     if (!values::Gets(kRigidFaceValues, n)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供输出!请检查!", n));
+        values::Refuse_Unlisted(
+            kRigidFaceValues,
+            Kernel_Tr("There is no rigid face element value named %s to get! Please check!",
+                      "不包含%s这样的刚性面单元信息供输出!请检查!"),
+            n, false);
         return -1;
     }
     if ((Is(n, "Centroid") || Is(n, "Velocity") || Is(n, "BeltVel")) && !Component_Ok(n, iflag, 3)) return -1;
@@ -201,7 +205,11 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
     if (!f) return -1;
     const char* n = name ? name : "";
     if (!values::Sets(kRigidFaceValues, n)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的刚性面单元信息供设置!请检查!", n));
+        values::Refuse_Unlisted(
+            kRigidFaceValues,
+            Kernel_Tr("There is no rigid face element value named %s to set! Please check!",
+                      "不包含%s这样的刚性面单元信息供设置!请检查!"),
+            n, true);
         return -1;
     }
     if (Is(n, "BeltVel") && !Component_Ok(n, iflag, 3)) return -1;

@@ -157,7 +157,12 @@ int GetFracSeepageNodeValue(int id, const char* name, int c, double* value) {
     if (!name || !value || !Node_Index(id, i)) return -1;
     const FracSeepageNode& n = Frac_Model().Nodes[i];
     if (!values::Gets(kFracNodeValues, name))
-        return Unknown("不包含%s这样的裂隙渗流节点信息供输出!请检查!", name);
+        return values::Refuse_Unlisted(
+                   kFracNodeValues,
+                   Kernel_Tr("There is no fracture seepage node value named %s to get! Please check!",
+                             "不包含%s这样的裂隙渗流节点信息供输出!请检查!"),
+                   name, false),
+               -1;
     double v = 0.0;
     if (Is(name, "Coord") || Is(name, "FVelocity")) {
         if (!Component3(name, c)) return -1;
@@ -208,7 +213,12 @@ int SetFracSeepageNodeValue(int id, const char* name, int c, double value) {
     if (!name || !Node_Index(id, i)) return -1;
     FracSeepageNode& n = Frac_Model().Nodes[i];
     if (!values::Sets(kFracNodeValues, name))
-        return Unknown("不包含%s这样的裂隙渗流节点信息供设置!请检查!", name);
+        return values::Refuse_Unlisted(
+                   kFracNodeValues,
+                   Kernel_Tr("There is no fracture seepage node value named %s to set! Please check!",
+                             "不包含%s这样的裂隙渗流节点信息供设置!请检查!"),
+                   name, true),
+               -1;
     if (Is(name, "FluxBound")) {
         n.FluxBound = value;
     } else if (Is(name, "SourceBound")) {
@@ -250,7 +260,12 @@ int GetFracSeepageElemValue(int id, const char* name, int c, double* value) {
     if (!name || !value || !Elem_Index(id, i)) return -1;
     const FracSeepageElem& e = Frac_Model().Elems[i];
     if (!values::Gets(kFracElemValues, name))
-        return Unknown("不包含%s这样的裂隙渗流单元信息供输出!请检查!", name);
+        return values::Refuse_Unlisted(
+                   kFracElemValues,
+                   Kernel_Tr("There is no fracture seepage element value named %s to get! Please check!",
+                             "不包含%s这样的裂隙渗流单元信息供输出!请检查!"),
+                   name, false),
+               -1;
     double v = 0.0;
     auto Rela = [](const BlockElemRef& r) {
         const BlockElement* b = FracSeepageModel::Block_Of(r);
@@ -326,7 +341,12 @@ int SetFracSeepageElemValue(int id, const char* name, int c, double value) {
     FracSeepageModel& m = Frac_Model();
     FracSeepageElem& e = m.Elems[i];
     if (!values::Sets(kFracElemValues, name))
-        return Unknown("不包含%s这样的裂隙渗流单元信息供设置!请检查!", name);
+        return values::Refuse_Unlisted(
+                   kFracElemValues,
+                   Kernel_Tr("There is no fracture seepage element value named %s to set! Please check!",
+                             "不包含%s这样的裂隙渗流单元信息供设置!请检查!"),
+                   name, true),
+               -1;
     if (Is(name, "IfUsed")) {
         const bool used = value != 0.0;
         if (e.IfUsed != used)

@@ -224,7 +224,11 @@ int SetThermalNodeValue(int node, const char* name, double value) {
     NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
     if (!values::Sets(kHeatValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供设置!请检查!", s.c_str()));
+        values::Refuse_Unlisted(
+            kHeatValues,
+            Kernel_Tr("There is no heat conduction node value named %s to set! Please check!",
+                      "不包含%s这样的热传导节点信息供设置!请检查!"),
+            name, true);
         return -1;
     }
     if (s == "Temp")
@@ -272,7 +276,11 @@ int GetThermalNodeValue(int node, const char* name, double* value) {
     const NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
     if (!values::Gets(kHeatValues, name)) {
-        Kernel_MessageBox(tovrix::FormatC("不包含%s这样的热传导节点信息供输出!请检查!", s.c_str()));
+        values::Refuse_Unlisted(
+            kHeatValues,
+            Kernel_Tr("There is no heat conduction node value named %s to get! Please check!",
+                      "不包含%s这样的热传导节点信息供输出!请检查!"),
+            name, false);
         return -1;
     }
     double v = 0.0;

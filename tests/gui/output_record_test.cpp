@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/file_size_limit.h"
 #include "tests/gui/gui_program.h"
 
 namespace {
@@ -100,9 +101,10 @@ TEST_F(OutputRecord, TheToggleAppendsThePanesTextToTheChosenFile) {
 TEST_F(OutputRecord, AWriteErrorIsReportedOnceAndEndsTheRecording) {
     Start();
     m_bBoxesExpected = true;
-    // A file that opens and whose every write fails for want of space.
+    // A file that opens and whose writes fail for want of space after its first 20 bytes (a
+    // device such as /dev/full is refused at the open).
     const std::filesystem::path full = m_config / "full.log";
-    std::filesystem::create_symlink("/dev/full", full);
+    FileSizeLimit limit(20);
     Answer(full.string());
     Click();
     ASSERT_EQ(Toggle()->text(), kOn);

@@ -119,7 +119,8 @@ TEST_F(BarKernel, PropertiesGiveStiffnessMassAndSections) {
     double bad[11] = {0.2, 1, 1, 0.3, 0, 0, 0, 0, -1, 0, 0};
     host.ClearRecords();
     EXPECT_EQ(Anchor_Prop_Set(bad, kAllIds, all), -1);
-    EXPECT_NE(Messages().find("value 9 should be greater than or equal to 0"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find("value 9 should be greater than or equal to 0"), std::string::npos)
+        << Messages();
     EXPECT_NEAR(BarList[1].Segments[0].SectionArea, 0.00785398163397448, 1e-15);
     // A square pile section of side t: torsion constant 0.1415 t^4; a grout term above the
     // axial stiffness sets the virtual mass.
@@ -176,7 +177,7 @@ TEST_F(BarKernel, ValuesByNameCheckBarItemComponentAndName) {
     EXPECT_EQ(GetBarValue(1, "Model", 4, &out), 0);
     EXPECT_EQ(out, 1);
     EXPECT_EQ(SetBarValue(1, "BarID", 1, 5), -1);
-    EXPECT_NE(Messages().find("There is no bar value named BarID to get"), std::string::npos);
+    EXPECT_NE(Messages().find("There is no bar value named BarID to set"), std::string::npos);
     EXPECT_EQ(GetBarValue(2, "Model", 1, &out), -1);
     EXPECT_EQ(GetBarSegValue(1, 3, "Length", 1, &out), -1);
     EXPECT_EQ(GetBarSegValue(1, 1, "Width", 3, &out), -1);

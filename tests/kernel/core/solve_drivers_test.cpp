@@ -238,7 +238,9 @@ TEST_F(Drivers, SuperCalRefusesAWrongMonitorNumberWithoutACycle) {
         host.ClearRecords();
         EXPECT_EQ(SuperCal(0, 100, 1e-5, monitor, 1, 0.0), -1);
         EXPECT_EQ(Iter_Now, 0);
-        EXPECT_EQ(Messages(), "The monitor number in SuperCal is below 1 or above the largest monitor number, please check!|");
+        EXPECT_EQ(
+            Messages(),
+            "The monitor number in SuperCal is below 1 or above the largest monitor number, please check!|");
         EXPECT_EQ(host.Output(), "");
     }
 }

@@ -136,7 +136,8 @@ TEST_F(PlotAndDownload, RigidFaceValuesFillTheirFacesRows) {
 }
 
 TEST_F(PlotAndDownload, DownloadSortsByTagAndKeepsGroupNumbers) {
-    doc->m_oCommon.m_iLanguage = tovrix::LANG_ENGLISH;  // the download lines checked here are the English ones
+    doc->m_oCommon.m_iLanguage =
+        tovrix::LANG_ENGLISH;  // the download lines checked here are the English ones
     DemV::ZOzi& m = doc->m_dem;
     for (int i = 0; i < 10; ++i) m.m_aNodes.push_back({double(i), double(i % 3), double(i % 2)});
     m.m_aGroups.resize(4);

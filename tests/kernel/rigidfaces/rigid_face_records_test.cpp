@@ -240,7 +240,7 @@ TEST_F(RigidFaces, ValueRefusalsAndSetters) {
         EXPECT_EQ(RigidFaceSetElementValue(1, fixed, 1, 1.0), -1);
         EXPECT_EQ(Last_Message(),
                   std::string("不包含") + fixed +
-                      "这样的刚性面单元信息供设置!请检查!\n可用的名称：BeltVel, Group, Model, Kn, Kt, "
+                      "这样的刚性面单元信息供设置!请检查!\n可用的名称：Group, Model, BeltVel, Kn, Kt, "
                       "Cohesion, Tension, FrictionAngle");
     }
     EXPECT_EQ(Face(0).Type, 2);

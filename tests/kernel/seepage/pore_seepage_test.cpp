@@ -249,7 +249,7 @@ TEST_F(PoreKernel, NodeValuesCheckConfigurationNodeAndNameInThisOrder) {
         "AdsorbMass";
     const std::string settable =
         "FDensity, FBulk, Porosity, Sat, BiotM, BiotC, Discharge, FluxBound, SourceBound, "
-        "IfFixPP, FixedPP, PoreP, LGaa, LGbb, LGSolidDens, LGKlinFactor, FXVel, FYVel, FZVel";
+        "IfFixPP, FixedPP, PoreP, FXVel, FYVel, FZVel, LGaa, LGbb, LGSolidDens, LGKlinFactor";
     EXPECT_EQ(
         Messages(),
         "错误! 当前节点号超出了节点总数或小于1!  请检查!|错误! 当前节点号超出了节点总数或小于1!  请检查!|"
