@@ -24,16 +24,7 @@ CConsoleDocument::~CConsoleDocument() {
 
 void CConsoleDocument::OnModelChanged() {
     std::vector<CTreeVisEntry> groups, tags;
-    {
-        DemV::CModelWriteLock lock(m_dem);
-        if (!m_dem.m_aElems.empty() && (!m_dem.m_pTags || m_dem.m_pTags->size() == 0)) m_dem.AddTag(nullptr);
-        for (const DemV::CGroupSet& g : m_dem.m_aGroups) groups.push_back({g.m_strName, g.m_bShow != 0});
-        if (m_dem.m_pTags)
-            for (std::size_t i = 0; i < m_dem.m_pTags->size(); ++i) {
-                const DemV::CTagInfo& t = (*m_dem.m_pTags)[i];
-                tags.push_back({t.m_strName, t.m_bShow != 0});
-            }
-    }
+    CollectGroupTree(groups, tags);
     m_oTree.CreateGrpTree(groups, tags);
     CKorvanDoc::OnModelChanged();
 }

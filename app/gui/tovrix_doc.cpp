@@ -132,17 +132,7 @@ void CTovrixDoc::UpdateStepCombo(std::int64_t step) {
 void CTovrixDoc::RebuildGroupTree() {
     if (!m_pModelFrame) return;
     std::vector<CTreeVisEntry> groups, tags;
-    {
-        DemV::CModelWriteLock lock(m_dem);
-        // A model with elements and no tag gets the default tag ("General").
-        if (!m_dem.m_aElems.empty() && (!m_dem.m_pTags || m_dem.m_pTags->size() == 0)) m_dem.AddTag(nullptr);
-        for (const DemV::CGroupSet& g : m_dem.m_aGroups) groups.push_back({g.m_strName, g.m_bShow != 0});
-        if (m_dem.m_pTags)
-            for (std::size_t i = 0; i < m_dem.m_pTags->size(); ++i) {
-                const DemV::CTagInfo& t = (*m_dem.m_pTags)[i];
-                tags.push_back({t.m_strName, t.m_bShow != 0});
-            }
-    }
+    CollectGroupTree(groups, tags);
     m_aUserColors.resize(groups.size(), kNoUserColor);
     CDispView* tree = m_pModelFrame->Tree();
     tree->GetDispCtrl().CreateGrpTree(groups, tags);

@@ -192,6 +192,17 @@ void CKorvanDoc::UpdateAllViews(int hint) {
     if (m_pDisplayPart) m_pDisplayPart->UpdateAllViews(hint);
 }
 
+void CKorvanDoc::CollectGroupTree(std::vector<CTreeVisEntry>& groups, std::vector<CTreeVisEntry>& tags) {
+    DemV::CModelWriteLock lock(m_dem);
+    if (!m_dem.m_aElems.empty() && (!m_dem.m_pTags || m_dem.m_pTags->size() == 0)) m_dem.AddTag(nullptr);
+    for (const DemV::CGroupSet& g : m_dem.m_aGroups) groups.push_back({g.m_strName, g.m_bShow != 0});
+    if (m_dem.m_pTags)
+        for (std::size_t i = 0; i < m_dem.m_pTags->size(); ++i) {
+            const DemV::CTagInfo& t = (*m_dem.m_pTags)[i];
+            tags.push_back({t.m_strName, t.m_bShow != 0});
+        }
+}
+
 void CKorvanDoc::OnModelChanged() {
     if (m_pDisplayPart) m_pDisplayPart->OnModelChanged();
 }

@@ -34,6 +34,7 @@
 namespace UniRst {
 class CUniResultSvr;
 }
+struct CTreeVisEntry;
 
 class CKorvanDoc : public IDispDocument, public tovrix::IHostServices {
 public:
@@ -154,6 +155,9 @@ public:
     void GenDrawLines() override;
     void FitView() override;
     void GenResultPrims(bool fromFile) override;
+    // The entries of the tree's group and tag items, read under the model lock; a model with
+    // elements and no tag gets the default tag ("General") first.
+    void CollectGroupTree(std::vector<CTreeVisEntry>& groups, std::vector<CTreeVisEntry>& tags);
     // The display part (not owned); it must outlive its use or be reset to null first.
     void SetDisplayPart(IDocDisplayPart* part) { m_pDisplayPart = part; }
     IDocDisplayPart* GetDisplayPart() const { return m_pDisplayPart; }
