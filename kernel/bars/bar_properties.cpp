@@ -64,6 +64,21 @@ bool Props_Valid(const double v[11]) {
                 tovrix::FormatC("错误!\n 杆件性质施加，第%d个量应该大于等于0，现在的值为%f\n", i + 1, v[i]));
             return false;
         }
+    // Beyond the sign: a bar needs mass and stiffness, a Poisson's ratio below 0.5 and a grout
+    // friction angle below 90 degrees.
+    const char* what = nullptr;
+    if (!(v[1] > 0.0))
+        what = "the density (value 2) should be larger than 0";
+    else if (!(v[2] > 0.0))
+        what = "Young's modulus (value 3) should be larger than 0";
+    else if (!(v[3] < 0.5))
+        what = "Poisson's ratio (value 4) should be below 0.5";
+    else if (!(v[7] < 90.0))
+        what = "the grout friction angle (value 8) should be below 90 degrees";
+    if (what) {
+        Kernel_MessageBox(tovrix::FormatC("Error! Bar properties: %s. Nothing was changed.\n", what));
+        return false;
+    }
     return true;
 }
 
