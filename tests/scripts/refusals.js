@@ -66,6 +66,8 @@ refusedAlike(elemState, function () { kelmor.SetKGMat(5e9, -3e9, 1); }, range("G
         check(kelmor.GetElemValue(1, "Poisson") === v[2] && kelmor.GetElemValue(8, "Cohesion") === v[3] &&
               kelmor.GetElemValue(3, "FrictionAngle") === v[5], "accepted " + v.join());
     });
+expectThrows(function () { kelmor.SetUbiJointMat(1, 95, 1e5, 1e4, [0, 0, 1]); }, range("friction", ANGLE, "95"));
+expectThrows(function () { kelmor.SetUbiJointMat(1, 30, -1, 1e4, [0, 0, 1]); }, range("cohesion", NONNEG, "-1"));
 kelmor.SetKGMat(5e9, 3e9, 1);
 near(kelmor.GetElemValue(1, "Poisson"), 0.25, 1e-12, "SetKGMat accepted");
 
