@@ -69,6 +69,9 @@ BKIT_HANDLER(Solve) {
     }
     int32_t steps = 0;
     if (!call.Read(IntT(0, "invalid nSteps argument.", MustBeIntegerText("nSteps"), steps))) return nullptr;
+    if (steps < 1)
+        return Fail("Error! dyna.Solve(nSteps) needs at least 1 step; now nSteps is " +
+                    std::to_string(steps) + ". Nothing was calculated.\r\n");
     const StepFn kernelStep = KernelStep();
     if (!kernelStep) return Fail("Failed to run dyna.Solve(nSteps);\n");
     if (kernelStep(steps) == -1) return Fail("Failed to run dyna.Solve(nSteps);\n");

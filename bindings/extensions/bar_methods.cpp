@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/physical_values.h"
 #include "kernel/bars/bars.h"
 
 namespace {
@@ -400,7 +401,9 @@ BKIT_HANDLER(SetPropByCoord) {
         !call.Count({7}, "Usage: bar.SetPropByCoord(<fArrayValue[11], x0, x1, y0, y1, z0, z1>);\n"))
         return nullptr;
     double v[11], x[2], y[2], z[2];
-    if (!call.Read(bkit::List(0, kValue11, v, 11)) || !Read_Box(call, 1, x, y, z)) return nullptr;
+    if (!call.Read(bkit::List(0, kValue11, v, 11)) || !Read_Box(call, 1, x, y, z) ||
+        !bkit::CheckListCount(call, 0, 11, "bar.SetPropByCoord"))
+        return nullptr;
     return Result(Anchor_Prop_Set(v, x, y, z));
 }
 
@@ -411,7 +414,8 @@ BKIT_HANDLER(SetPropByGroup) {
         return nullptr;
     double v[11];
     int32_t lo, hi;
-    if (!call.Read({bkit::List(0, kValue11, v, 11), bkit::Id(1, "groupL", lo), bkit::Id(2, "groupU", hi)}))
+    if (!call.Read({bkit::List(0, kValue11, v, 11), bkit::Id(1, "groupL", lo), bkit::Id(2, "groupU", hi)}) ||
+        !bkit::CheckListCount(call, 0, 11, "bar.SetPropByGroup"))
         return nullptr;
     return Result(Anchor_Prop_Set(v, lo, hi));
 }
@@ -423,7 +427,8 @@ BKIT_HANDLER(SetPropByID) {
         return nullptr;
     double v[11];
     int32_t ids[2], segs[2];
-    if (!call.Read(bkit::List(0, kValue11, v, 11)) || !Read_Ranges(call, 1, ids, segs, "iSegL", "iSegU"))
+    if (!call.Read(bkit::List(0, kValue11, v, 11)) || !Read_Ranges(call, 1, ids, segs, "iSegL", "iSegU") ||
+        !bkit::CheckListCount(call, 0, 11, "bar.SetPropByID"))
         return nullptr;
     return Result(Anchor_Prop_Set(v, ids, segs));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/physical_values.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_import.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
@@ -34,6 +35,13 @@ bool Read_Box(const bkit::Call& call, int first, double x[2], double y[2], doubl
 bool Read_Props(const bkit::Call& call, double p[5]) {
     return call.Read({bkit::Num(0, "Kn", p[0]), bkit::Num(1, "Ks", p[1]), bkit::Num(2, "cohesion", p[2]),
                       bkit::NumT(3, "invalid tension  argument\r\n", p[3]), bkit::Num(4, "friction", p[4])});
+}
+
+// After every argument is read, before the kernel call.
+bool Physical_Props(const double p[5]) {
+    return bkit::CheckPhysical({{bkit::Physical::NonNegative, "cohesion", p[2]},
+                                {bkit::Physical::NonNegative, "tension", p[3]},
+                                {bkit::Physical::Angle, "friction", p[4]}});
 }
 
 // A face or node number of the value calls: an integer, 0 or more.
@@ -146,7 +154,8 @@ BKIT_HANDLER(SetPropByGroup) {
         return nullptr;
     double p[5];
     int32_t low, up;
-    if (!Read_Props(call, p) || !call.Read({bkit::Int(5, "grouplow", low), One(6, "groupup", up)}))
+    if (!Read_Props(call, p) || !call.Read({bkit::Int(5, "grouplow", low), One(6, "groupup", up)}) ||
+        !Physical_Props(p))
         return nullptr;
     RigidFaceSetPropByGroup(p[0], p[1], p[2], p[3], p[4], low, up);
     return nullptr;
@@ -159,7 +168,7 @@ BKIT_HANDLER(SetPropByCoord) {
             8, "Usage: rdface.SetPropByCoord(Kn, Ks, cohesion, tension, friction, x[2], y[2], z[2]);\r\n"))
         return nullptr;
     double p[5], x[2], y[2], z[2];
-    if (!Read_Props(call, p) || !Read_Box(call, 5, x, y, z)) return nullptr;
+    if (!Read_Props(call, p) || !Read_Box(call, 5, x, y, z) || !Physical_Props(p)) return nullptr;
     RigidFaceSetPropByCoord(p[0], p[1], p[2], p[3], p[4], x, y, z);
     return nullptr;
 }

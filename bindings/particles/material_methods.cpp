@@ -1,6 +1,7 @@
 // Contact models and materials of particles.
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/particles/sabulo_methods.h"
 #include "kernel/particles/particle_contact_props.h"
 #include "kernel/particles/particle_props.h"
@@ -46,6 +47,29 @@ bool Read_Material(const Call& call, Material& m) {
                       Num(5, "friction", m.v[5]), Num(6, "localdamp", m.v[6]), Num(7, "viscdamp", m.v[7])});
 }
 
+// After every argument is read, before the kernel call.
+bool Physical_Material(const Material& m) {
+    return CheckPhysical({{Physical::Positive, "density", m.v[0]},
+                          {Physical::Positive, "young", m.v[1]},
+                          {Physical::Poisson, "poisson", m.v[2]},
+                          {Physical::NonNegative, "tension", m.v[3]},
+                          {Physical::NonNegative, "cohesion", m.v[4]},
+                          {Physical::Angle, "friction", m.v[5]}});
+}
+
+// One value by its kernel name (exact): the material names are held to their physical ranges.
+bool Check_Single(const std::string& name, double value) {
+    static const struct {
+        const char* name;
+        Physical kind;
+    } kRanges[] = {{"Density", Physical::Positive},    {"Young", Physical::Positive},
+                   {"Poisson", Physical::Poisson},     {"Cohesion", Physical::NonNegative},
+                   {"Tension", Physical::NonNegative}, {"FrictionAngle", Physical::Angle}};
+    for (const auto& r : kRanges)
+        if (name == r.name) return CheckPhysical({{r.kind, r.name, value}});
+    return true;
+}
+
 // One group, or a range, read from argument i on: ranges of one (igroup) or two (groupL, groupU).
 bool Read_Groups(const Call& call, int i, int32_t& low, int32_t& high) {
     if (call.Size() == i + 1) {
@@ -63,6 +87,12 @@ struct Contact {
 bool Read_Contact(const Call& call, Contact& c) {
     return call.Read({Num(0, "kn", c.v[0]), Num(1, "kt", c.v[1]), Num(2, "tension", c.v[2]),
                       Num(3, "cohesion", c.v[3]), Num(4, "friction", c.v[4])});
+}
+
+// A contact value below 0 (or not a number) keeps the present value of its field: only a given
+// friction angle of 90 degrees or more is impossible.
+bool Physical_Contact(const Contact& c) {
+    return !(c.v[4] >= 90.0) || CheckPhysical({{Physical::Angle, "friction", c.v[4]}});
 }
 
 }  // namespace
@@ -111,6 +141,7 @@ BKIT_HANDLER(SetMatByCoord) {
         !call.Read({List(8, "invalid x[2] argument.\n", x, 2), List(9, "invalid y[2] argument.\n", y, 2),
                     List(10, "invalid z[2] argument.\n", z, 2)}))
         return nullptr;
+    if (!Physical_Material(m)) return nullptr;
     Ball_Set_Prop(m.v[0], m.v[1], m.v[2], m.v[3], m.v[4], m.v[5], m.v[6], m.v[7], x, y, z);
     return nullptr;
 }
@@ -127,11 +158,13 @@ BKIT_HANDLER(SetMat) {
         Material m;
         if (!Read_Material(call, m)) return nullptr;
         if (call.Size() == 8) {
+            if (!Physical_Material(m)) return nullptr;
             Ball_Set_Prop(m.v[0], m.v[1], m.v[2], m.v[3], m.v[4], m.v[5], m.v[6], m.v[7], kAll, kAll, kAll);
             return nullptr;
         }
         int32_t low, high;
         if (!Read_Groups(call, 8, low, high)) return nullptr;
+        if (!Physical_Material(m)) return nullptr;
         Ball_Set_Prop(m.v[0], m.v[1], m.v[2], m.v[3], m.v[4], m.v[5], m.v[6], m.v[7], low, high);
         return nullptr;
     }
@@ -140,6 +173,7 @@ BKIT_HANDLER(SetMat) {
     if (!call.Read({Str(0, "Invalid sMatName argument.\r\n", name), Num(1, "fValue", value)})) return nullptr;
     int32_t low = -kGroupAll, high = kGroupAll;
     if (call.Size() > 2 && !Read_Groups(call, 2, low, high)) return nullptr;
+    if (!Check_Single(name, value)) return nullptr;
     Ball_Set_Single_Prop(name.c_str(), value, low, high);
     return nullptr;
 }
@@ -169,6 +203,7 @@ BKIT_HANDLER(SetICMat) {
     Contact c;
     if (!Read_Contact(call, c)) return nullptr;
     if (call.Size() == 5) {
+        if (!Physical_Contact(c)) return nullptr;
         Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], kAll, kAll, kAll);
         return nullptr;
     }
@@ -176,6 +211,7 @@ BKIT_HANDLER(SetICMat) {
     if (!call.Read(Int(5, "igroup", i))) return nullptr;
     j = i;
     if (call.Size() == 7 && !call.Read(Int(6, "jgroup", j))) return nullptr;
+    if (!Physical_Contact(c)) return nullptr;
     Ball_Set_Interface_Prop_ByGroup(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], i, j);
     return nullptr;
 }
@@ -191,6 +227,7 @@ BKIT_HANDLER(SetICMatByCoord) {
     if (!Read_Contact(call, c) || !call.Read({Num(5, "x0", x[0]), Num(6, "x1", x[1]), Num(7, "y0", y[0]),
                                               Num(8, "y1", y[1]), Num(9, "z0", z[0]), Num(10, "z1", z[1])}))
         return nullptr;
+    if (!Physical_Contact(c)) return nullptr;
     Ball_Set_Interface_Prop_ByCoord(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], x, y, z);
     return nullptr;
 }
@@ -207,6 +244,7 @@ BKIT_HANDLER(SetICMatByLine) {
     if (!Read_Contact(call, c) || !call.Read({List(5, "invalid fArrayCoord1[3] argument.\n", p, 3),
                                               List(6, "invalid fArrayCoord2[3] argument.\n", q, 3)}))
         return nullptr;
+    if (!Physical_Contact(c)) return nullptr;
     Ball_Set_Interface_Prop_ByLine(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], p, q);
     return nullptr;
 }
@@ -223,6 +261,7 @@ BKIT_HANDLER(SetICMatByPlane) {
     if (!Read_Contact(call, c) || !call.Read({List(5, "invalid fArrayNormal[3] argument.\n", n, 3),
                                               List(6, "invalid fArrayOrigin[3] argument.\n", o, 3)}))
         return nullptr;
+    if (!Physical_Contact(c)) return nullptr;
     Ball_Set_Interface_Prop_ByPlane(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], n, o);
     return nullptr;
 }
@@ -236,6 +275,7 @@ BKIT_HANDLER(SetICMatByTable) {
     Contact c;
     std::string table;
     if (!Read_Contact(call, c) || !call.Read(Txt(5, "invalid sTableName argument.\n", table))) return nullptr;
+    if (!Physical_Contact(c)) return nullptr;
     Ball_Set_Interface_Prop_ByTable(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], table.c_str());
     return nullptr;
 }

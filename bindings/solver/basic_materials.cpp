@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/setup/block_materials.h"
 
@@ -36,6 +37,7 @@ BKIT_HANDLER(SetKGMat) {
     double bulk = 0, shear = 0;
     int32_t group = 0;
     if (!call.Read({Num(0, "K", bulk), Num(1, "G", shear), Int1(2, "iGroupLow", group)})) return nullptr;
+    if (!CheckPhysical({{Physical::Positive, "K", bulk}, {Physical::Positive, "G", shear}})) return nullptr;
     Prop_K_G(bulk, shear, group);
     return nullptr;
 }
@@ -52,6 +54,7 @@ BKIT_HANDLER(SetMatByCoord) {
     if (!ReadSeven(call, m) || !call.Read({Num(7, "x0", x0), Num(8, "x1", x1), Num(9, "y0", y0),
                                            Num(10, "y1", y1), Num(11, "z0", z0), Num(12, "z1", z1)}))
         return nullptr;
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_3(SEVEN(m), x0, x1, y0, y1, z0, z1);
     return nullptr;
 }
@@ -70,6 +73,7 @@ BKIT_HANDLER(SetMatByCoordAndGroup) {
                                            Num(10, "y1", y[1]), Num(11, "z0", z[0]), Num(12, "z1", z[1]),
                                            Int1(13, "iGroupLow", low), Int1(14, "iGroupUp", up)}))
         return nullptr;
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_5(SEVEN(m), x, y, z, low, up);
     return nullptr;
 }
@@ -123,6 +127,7 @@ BKIT_HANDLER(SetMatByPorePAndGroup) {
         return nullptr;
     if (pore[0] > pore[1]) std::swap(pore[0], pore[1]);
     if (low > up) std::swap(low, up);
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_6(SEVEN(m), low, up, pore);
     return nullptr;
 }
@@ -141,6 +146,7 @@ BKIT_HANDLER(SetMatByCylinder) {
         !call.Read({Num(7, "x0", x0), Num(8, "x1", y0), Num(9, "y0", z0), Num(10, "y1", x1),
                     Num(11, "z0", y1), Num(12, "z1", z1), Num(13, "fRad1", r1), Num(14, "fRad2", r2)}))
         return nullptr;
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_4(SEVEN(m), x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }
@@ -155,6 +161,7 @@ BKIT_HANDLER(SetMatByGroup) {
     Seven m;
     int32_t group = 0;
     if (!ReadSeven(call, m) || !call.Read(Int1(7, "iGroup", group))) return nullptr;
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_1(SEVEN(m), group);
     return nullptr;
 }
@@ -171,10 +178,12 @@ BKIT_HANDLER(SetMat) {
     if (!ReadSeven(call, m)) return nullptr;
     if (call.Size() == 8) {
         if (!call.Read(Int1(7, "iGroup", low))) return nullptr;
+        if (!CheckSevenPhysical(m.v)) return nullptr;
         prop_1(SEVEN(m), low);
         return nullptr;
     }
     if (call.Size() == 9 && !call.Read({Int1(7, "iGroupLow", low), Int1(8, "iGroupUp", up)})) return nullptr;
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_2(SEVEN(m), low, up);
     return nullptr;
 }
@@ -190,6 +199,7 @@ BKIT_HANDLER(SetMatByGroupRange) {
     int32_t low = 0, up = 0;
     if (!ReadSeven(call, m) || !call.Read({Int1(7, "iGroupLow", low), Int1(8, "iGroupUp", up)}))
         return nullptr;
+    if (!CheckSevenPhysical(m.v)) return nullptr;
     prop_2(SEVEN(m), low, up);
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bindings/kit/material_table_args.h"
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/blocks/statistical_rock_mass.h"
 #include "kernel/hostlink/host_link.h"
@@ -75,7 +76,10 @@ BKIT_HANDLER(SetUbiJointMat) {
     int32_t number = 0;
     double friction, cohesion, tension, normal[3];
     if (!call.Read({Int1(0, "iNumber", number), Num(1, "friction", friction), Num(2, "cohesion", cohesion),
-                    Num(3, "tension", tension), List(4, "invalid fArrayNormal[3] argument.\n", normal, 3)}))
+                    Num(3, "tension", tension), List(4, "invalid fArrayNormal[3] argument.\n", normal, 3)}) ||
+        !CheckPhysical({{Physical::Angle, "friction", friction},
+                        {Physical::NonNegative, "cohesion", cohesion},
+                        {Physical::NonNegative, "tension", tension}}))
         return nullptr;
     Set_Block_Joint_Prop(number, friction, cohesion, tension, normal[0], normal[1], normal[2]);
     return nullptr;

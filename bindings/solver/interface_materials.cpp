@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/contacts/interface_models.h"
 
@@ -23,6 +24,13 @@ bool ReadMaterial(const Call& call, JointMaterial& m) {
     return call.Read({Num(0, "normallstiff", m.Kn), Num(1, "shearstiff", m.Ks),
                       Num(2, "friction", m.FrictionAngle), Num(3, "cohesion", m.Cohesion),
                       Num(4, "tension", m.Tension)});
+}
+
+// After every argument is read, before the kernel call: the friction angle and the strengths.
+bool Physical_Joint(const JointMaterial& m) {
+    return CheckPhysical({{Physical::Angle, "friction", m.FrictionAngle},
+                          {Physical::NonNegative, "cohesion", m.Cohesion},
+                          {Physical::NonNegative, "tension", m.Tension}});
 }
 
 // x0, x1, y0, y1, z0, z1 from `first` on, as three ranges.
@@ -56,6 +64,7 @@ JsValueRef MaterialAlongPath(JsValueRef* argv, unsigned short argc, const char* 
     double p1[3], p2[3];
     if (!ReadMaterial(call, m) || !call.Read({List(5, kCoord1Text, p1, 3), List(6, kCoord2Text, p2, 3)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     apply(m, p1, p2);
     return nullptr;
 }
@@ -71,7 +80,7 @@ BKIT_HANDLER(SetIMat) {
         return nullptr;
     JointMaterial m{};
     int32_t g1 = 0, g2 = 0;
-    if (!ReadMaterial(call, m) || !ReadOptionalGroups(call, 5, g1, g2)) return nullptr;
+    if (!ReadMaterial(call, m) || !ReadOptionalGroups(call, 5, g1, g2) || !Physical_Joint(m)) return nullptr;
     if (call.Size() == 5)
         jprop(m);
     else
@@ -89,7 +98,7 @@ BKIT_HANDLER(SetBoundIMat) {
     double kn, ks, friction;
     int32_t g1 = -100000000, g2 = 100000000;
     if (!call.Read({Num(0, "normallstiff", kn), Num(1, "shearstiff", ks), Num(2, "friction", friction)}) ||
-        !ReadOptionalGroups(call, 3, g1, g2))
+        !ReadOptionalGroups(call, 3, g1, g2) || !CheckPhysical({{Physical::Angle, "friction", friction}}))
         return nullptr;
     if (g1 > g2) std::swap(g1, g2);
     SetBoundJointProp(kn, ks, friction, g1, g2);
@@ -106,6 +115,7 @@ BKIT_HANDLER(SetIMatBySel) {
     JointMaterial m{};
     double gt, gs;
     if (!ReadMaterial(call, m) || !call.Read({Num(5, "fTenF", gt), Num(6, "fSheF", gs)})) return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop_bysel(m, gt, gs);
     return nullptr;
 }
@@ -121,6 +131,7 @@ BKIT_HANDLER(SetIMatByCoord) {
     JointMaterial m{};
     double xr[2], yr[2], zr[2];
     if (!ReadMaterial(call, m) || !ReadBox(call, 5, xr, yr, zr)) return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, xr[0], xr[1], yr[0], yr[1], zr[0], zr[1]);
     return nullptr;
 }
@@ -137,6 +148,7 @@ BKIT_HANDLER(SetIMatByCoordAndDirection) {
     if (!ReadMaterial(call, m) || !ReadBox(call, 5, xr, yr, zr) ||
         !call.Read(List(11, kNormalText, direction, 3)))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, xr, yr, zr, direction);
     return nullptr;
 }
@@ -156,6 +168,7 @@ BKIT_HANDLER(SetIMatByCoordAndPlane) {
         !call.Read(
             {List(11, kOriginText, origin, 3), List(12, kNormalText, normal, 3), Num(13, "fTolerance", tol)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, xr, yr, zr, normal, origin, tol);
     return nullptr;
 }
@@ -174,6 +187,7 @@ BKIT_HANDLER(SetIMatByCylinder) {
         !call.Read({Num(5, "x0", x0), Num(6, "y0", y0), Num(7, "z0", z0), Num(8, "x1", x1), Num(9, "y1", y1),
                     Num(10, "z1", z1), Num(11, "fRad1", r1), Num(12, "fRad2", r2)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
 }
@@ -189,6 +203,7 @@ BKIT_HANDLER(SetIMatByDirection) {
     double normal[3], tol;
     if (!ReadMaterial(call, m) || !call.Read({List(5, kNormalText, normal, 3), Num(6, "fTolerance", tol)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, normal, tol);
     return nullptr;
 }
@@ -208,6 +223,7 @@ BKIT_HANDLER(SetIMatByGroupAndPlane) {
         !call.Read({List(5, kOriginText, origin, 3), List(6, kNormalText, normal, 3),
                     Num(7, "fTolerance", tol), Int(8, "iGroup", group)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, normal, origin, tol, group);
     return nullptr;
 }
@@ -223,6 +239,7 @@ BKIT_HANDLER(SetIMatByGroupInterface) {
     JointMaterial m{};
     int32_t g1 = 0, g2 = 0;
     if (!ReadMaterial(call, m) || !call.Read({Int(5, "iGroup1", g1), Int(6, "iGroup2", g2)})) return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, g1, g2);
     return nullptr;
 }
@@ -239,6 +256,7 @@ BKIT_HANDLER(SetIMatByLine) {
     if (!ReadMaterial(call, m) ||
         !call.Read({List(5, kCoord1Text, p1, 3), List(6, kCoord2Text, p2, 3), Num(7, "fTolerance", tol)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop_2CoordDist(m, p1, p2, tol);
     return nullptr;
 }
@@ -269,6 +287,7 @@ BKIT_HANDLER(SetIMatByPlane) {
     if (!ReadMaterial(call, m) || !call.Read({List(5, kOriginText, origin, 3),
                                               List(6, kNormalText, normal, 3), Num(7, "fTolerance", tol)}))
         return nullptr;
+    if (!Physical_Joint(m)) return nullptr;
     jprop(m, normal, origin, tol);
     return nullptr;
 }

@@ -67,6 +67,21 @@ bool Props_Valid(const double v[11]) {
                 i + 1, v[i]));
             return false;
         }
+    // Beyond the sign: a bar needs mass and stiffness, a Poisson's ratio below 0.5 and a grout
+    // friction angle below 90 degrees.
+    const char* what = nullptr;
+    if (!(v[1] > 0.0))
+        what = "the density (value 2) should be larger than 0";
+    else if (!(v[2] > 0.0))
+        what = "Young's modulus (value 3) should be larger than 0";
+    else if (!(v[3] < 0.5))
+        what = "Poisson's ratio (value 4) should be below 0.5";
+    else if (!(v[7] < 90.0))
+        what = "the grout friction angle (value 8) should be below 90 degrees";
+    if (what) {
+        Kernel_MessageBox(tovrix::FormatC("Error! Bar properties: %s. Nothing was changed.\n", what));
+        return false;
+    }
     return true;
 }
 

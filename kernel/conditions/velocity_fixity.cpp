@@ -46,10 +46,22 @@ int Region_Axis(const char* regionAxis, const char* refusal) {
     return 0;
 }
 
+// A fixity or release whose region holds no node says so: nothing was changed.
+void Say_If_No_Node(long count) {
+    if (count > 0) return;
+    Message_Buffer += "Warning! No node lies in the region of the velocity fixity: no node was changed.\r\n";
+    Flush_Message_To_Host();
+}
+
 template <class Test, class Act>
 void For_Each_Node(Test inRegion, Act act) {
+    long count = 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (inRegion(n)) act(n);
+        if (inRegion(n)) {
+            act(n);
+            ++count;
+        }
+    Say_If_No_Node(count);
 }
 
 int Axis_Of_Letter(char letter) {
@@ -182,6 +194,7 @@ extern "C" {
 void fix_by_group(const char* direction, double value, int group1, int group2) {
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
+    long faces = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -193,8 +206,10 @@ void fix_by_group(const char* direction, double value, int group1, int group2) {
                 chosen = e->Group == group1 && (group2 == group1 || group2 == 0);
             if (!chosen) continue;
             for (int32_t k = 0; k < face.NodeCount; ++k) Fix_Node(e->Nodes[face.Nodes[k]], comp, value);
+            ++faces;
         }
     }
+    Say_If_No_Node(faces);
 }
 
 void fix_doundary(const char* direction, double value, const double xRange[2], const double yRange[2],
@@ -202,6 +217,7 @@ void fix_doundary(const char* direction, double value, const double xRange[2], c
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const double lo[3] = {xRange[0], yRange[0], zRange[0]}, up[3] = {xRange[1], yRange[1], zRange[1]};
+    long faces = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
@@ -209,8 +225,10 @@ void fix_doundary(const char* direction, double value, const double xRange[2], c
             if (!conditions::Face_Is_Free(face) || !conditions::In_Box_Inclusive(face.Centroid, lo, up))
                 continue;
             for (int32_t k = 0; k < face.NodeCount; ++k) Fix_Node(e->Nodes[face.Nodes[k]], comp, value);
+            ++faces;
         }
     }
+    Say_If_No_Node(faces);
 }
 
 int FixBySel(int xFlag, int yFlag, int zFlag, double xValue, double yValue, double zValue) {

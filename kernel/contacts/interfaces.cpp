@@ -21,6 +21,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
+#include "platform/numbers.h"
 
 uint8_t JointFacesMarked = 0;
 uint8_t JointMeshUpdated = 0;
@@ -79,14 +80,24 @@ void Mark_Face(BlockElement* e, int32_t f, bool split) {
 }
 
 // Marks every unmarked face of every eligible element that passes the test.
+// A region that holds no face to mark says so.
 template <class Test>
 void Mark_Where(bool split, Test test) {
+    long marked = 0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Eligible(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             if (e->Faces[f].IfFree != 0) continue;
-            if (test(e, e->Faces[f])) Mark_Face(e, f, split);
+            if (test(e, e->Faces[f])) {
+                Mark_Face(e, f, split);
+                ++marked;
+            }
         }
+    }
+    if (marked == 0) {
+        Message_Buffer +=
+            "Warning! No element face lies in the region of the interface: no face was marked.\r\n";
+        Flush_Message_To_Host();
     }
 }
 
@@ -329,6 +340,12 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
         Free_Spring_Records();
     }
     CreateSpringsOnFreeFaces();
+    {
+        long springs = 0;
+        for (const ContactSpring* c = Spring_List.first; c; c = c->Next) ++springs;
+        Message_Buffer += tovrix::FormatC("%ld contact springs are made on the interfaces.\r\n", springs);
+        Flush_Message_To_Host();
+    }
     Cal_All_Element_Volume_And_NodeWeight();
     Init_All_Node_State();
     Restore_Node_Shares_From_Elements();

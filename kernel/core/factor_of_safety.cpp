@@ -272,7 +272,8 @@ void PutBackElementStrengths(const std::vector<ElementStrength>& all) {
 
 // The search common to both criteria: runCycles runs the cycles of one trial after the
 // restore and the strength reduction.
-double Search(const char* save_filename, Report& report, const std::function<FosTrialEnd()>& runCycles) {
+double Search(const char* save_filename, const BlockNode* key, double displimit, Report& report,
+              const std::function<FosTrialEnd()>& runCycles) {
     const std::vector<ElementStrength> startStrengths = CaptureElementStrengths();
     const auto trial = [&](int t, double factor) {
         const std::string trialText =
@@ -299,6 +300,15 @@ double Search(const char* save_filename, Report& report, const std::function<Fos
         // is refused here, before the first cycle.
         if (PreCheck_Rayleigh_Coefficients() != 0) return FosTrialEnd::Stopped;
         const FosTrialEnd end = runCycles();
+        // One line per trial: its factor, its verdict and the key point's displacement.
+        const char* verdict = end == FosTrialEnd::Stable   ? "stable"
+                              : end == FosTrialEnd::Failed ? "failed"
+                                                           : "stopped";
+        const std::string line = tovrix::FormatC(
+            "factor of safety trial %d: factor %.6g, %s, key point displacement %.6e (limit %.6e)", t, factor,
+            verdict, DisplaceMagnitude(key), displimit);
+        BufferLine(line);
+        report.Write(line + "\n");
         if (end == FosTrialEnd::Stable || end == FosTrialEnd::Failed) EndJudgedTrial(t);
         return end;
     };
@@ -420,7 +430,7 @@ double Solve_Fos_Dichotomy(int32_t typical_step, int32_t totalstage, double disp
         }
         return FosTrialEnd::Failed;  // not reached: the last cycle ends the trial
     };
-    return Search(save_filename, report, runCycles);
+    return Search(save_filename, key, displimit, report, runCycles);
 }
 
 double Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(int32_t TotalStepForLoop, double displimit,
@@ -451,7 +461,7 @@ double Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(int32_t TotalStepForLoop,
         }
         return FosTrialEnd::Stable;
     };
-    return Search(save_filename, report, runCycles);
+    return Search(save_filename, key, displimit, report, runCycles);
 }
 
 }  // extern "C"

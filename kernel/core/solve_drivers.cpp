@@ -211,7 +211,15 @@ SolveClock::time_point Prologue(const std::string& startLine) {
     return SolveClock::now();
 }
 
-int Epilogue(SolveClock::time_point start) {
+// The target of a ratio-driven solve and the ratio it stopped at; a cycle-count or time-driven
+// solve has no target.
+struct RatioTarget {
+    bool driven = false;
+    double ratio = 0.0;
+    double target = 0.0;
+};
+
+int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
     const double elapsed = std::chrono::duration<double>(SolveClock::now() - start).count();
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), elapsed);
     Message_Buffer += "\r\n";
@@ -221,6 +229,14 @@ int Epilogue(SolveClock::time_point start) {
     if (HistFile_Out) {
         CloseRunFile(MonitorInfo_File, MonitorInfo_Path);
         CloseRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path);
+    }
+    // Last, after what the periodic output prints: a ratio-driven solve that stopped short of
+    // its target says so.
+    if (goal.driven && goal.ratio >= goal.target) {
+        Message_Buffer +=
+            tovrix::FormatC("not converged: unbalanced ratio %10.6e above %10.6e at step %d\r\n", goal.ratio,
+                            goal.target, Iter_Now);
+        Flush_Message_To_Host();
     }
     return 0;
 }
@@ -299,7 +315,7 @@ int solve() {
         OneCycle(false);
         AfterCycle(true, ratio);
     } while (ratio >= UnBalance_Ratio && Iter_Now <= Exit_Iter && !Stopped());
-    return Epilogue(start);
+    return Epilogue(start, {true, ratio, UnBalance_Ratio});
 }
 
 int step(int cycles) {
@@ -360,7 +376,8 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
         if (count <= minCycles) continue;
         if (!(ratio >= ratioLimit && count <= maxCycles && notCrossed)) break;
     }
-    return Epilogue(start);
+    // Stopped by the monitor's key value, SuperCal has reached its goal whatever the ratio.
+    return Epilogue(start, {notCrossed, ratio, ratioLimit});
 }
 
 int Dyna_Solver() {

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
@@ -409,6 +412,34 @@ void Read_Blocks(StateReader& in) {
                                   static_cast<unsigned long long>(in.Remaining())));
 }
 
+// Why a file does not fit, with the counts of the model as built: a dump holds the state of a
+// model, so the model must be built the same way before the restore.
+std::string Misfit_Text(const std::string& path, const std::string& reason, uint64_t size) {
+    uint64_t nodes = 0, elements = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        if (e->IfUsed == 1) ++elements;
+    const uint64_t particles = Particle_Record_Count(), bars = Bar_Record_Count();
+    const uint64_t faces = RigidFace_Record_Count(), fracture = FracSeepage_Elem_Count();
+    const bool empty =
+        nodes == 0 && elements == 0 && particles == 0 && bars == 0 && faces == 0 && fracture == 0;
+    // In an empty model every block reads as empty, and the first reason is the file's first
+    // state bytes misread as a count: the model's emptiness is the reason.
+    const std::string why =
+        empty ? tovrix::FormatC("the model is empty, and the file holds %llu bytes of state",
+                                static_cast<unsigned long long>(size))
+              : reason;
+    return tovrix::FormatC(
+        "Error! The state file %s does not fit the current model: %s. The model as built has %llu nodes, "
+        "%llu elements, %llu particles, %llu bars, %llu rigid faces and %llu fracture seepage elements. A "
+        "state file holds the state of a model, not the model: build the same model first (the same grid, "
+        "elements, interfaces, particles and bars), then restore. Nothing was restored.\n",
+        path.c_str(), why.c_str(), static_cast<unsigned long long>(nodes),
+        static_cast<unsigned long long>(elements), static_cast<unsigned long long>(particles),
+        static_cast<unsigned long long>(bars), static_cast<unsigned long long>(faces),
+        static_cast<unsigned long long>(fracture));
+}
+
 int Save_Failed(const std::string& path, const std::string& reason) {
     tovrix::NoteLostOutput(path);
     Kernel_MessageBox(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
@@ -476,9 +507,7 @@ int restore(const char* pathText) {
     kelmor::Read_File(in, size, trailer);
     if (in.Failed()) {
         std::fclose(file);
-        Kernel_MessageBox(tovrix::FormatC(
-            "Error! The state file %s does not fit the current model: %s. Nothing was restored.\n",
-            path.c_str(), in.Reason().c_str()));
+        Kernel_MessageBox(kelmor::Misfit_Text(path, in.Reason(), size));
         return -1;
     }
     in.Begin(true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/core/settings.h"
+#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_regions.h"
 
@@ -12,14 +13,21 @@ constexpr double Pi = 3.141592653589793;
 
 template <class Select>
 void Fix_Where(const char* word, Select select, double value, const double* grad) {
+    long count = 0;
     for (Ball& b : Balls) {
         if (!select(b)) continue;
+        ++count;
         const double* c = b.Centroid;
         const double v = grad ? value + grad[0] * c[0] + grad[1] * c[1] + grad[2] * c[2] : value;
         Ball_For_Components(word, [&](int k) {
             b.IfFixVel[k] = 1;
             b.FixedVel[k] = v;
         });
+    }
+    if (count == 0) {
+        Message_Buffer +=
+            "Warning! No particle lies in the region of the velocity fixity: no particle was fixed.\r\n";
+        Flush_Message_To_Host();
     }
 }
 

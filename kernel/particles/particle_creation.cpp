@@ -224,6 +224,18 @@ void Random_Fill(int32_t totalNo, int32_t group, int32_t type, double radmin, do
     }
 }
 
+// A random packing that ends short of its count says how many it placed.
+void Report_Short_Fill(std::size_t before, int32_t asked) {
+    const std::size_t placed = Balls.size() - before;
+    if (asked <= 0 || placed >= static_cast<std::size_t>(asked)) return;
+    Message_Buffer += tovrix::FormatC(
+        Stop_Cal ? "Only %d of the %d particles asked for were placed: the creation was stopped.\r\n"
+                 : "Only %d of the %d particles asked for were placed: no room was found for the next one "
+                   "in %d tries.\r\n",
+        static_cast<int>(placed), asked, Rejection_Limit);
+    Flush_Message_To_Host();
+}
+
 }  // namespace
 
 void Ball_Limit_Tolerance_By_Radius(double rad) {
@@ -377,7 +389,9 @@ int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, doub
     Ball_Limit_Tolerance_By_Radius(radmin);
     if (!Box_Grid(x, y, z, embed < 0.0 ? radmax - embed : radmax, type)) return -1;
     const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    const std::size_t before = Balls.size();
     Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi, Keep_All);
+    Report_Short_Fill(before, totalNo);
     Ball_Creation_Epilogue(true);
     return 0;
 }
@@ -389,8 +403,10 @@ int Ball_Creat_Cylinder(int32_t totalNo, int32_t group, int32_t type, double rad
     Ball_Limit_Tolerance_By_Radius(radmin);
     double lo[3], hi[3];
     if (!Cylinder_Grid(end1, end2, fRad2, embed < 0.0 ? radmax - embed : radmax, type, lo, hi)) return -1;
+    const std::size_t before = Balls.size();
     Random_Fill(totalNo, group, type, radmin, radmax, embed, lo, hi,
                 In_Cylinder(end1, end2, std::min(fRad1, fRad2), fRad2));
+    Report_Short_Fill(before, totalNo);
     Ball_Creation_Epilogue(true);
     return 0;
 }
@@ -407,6 +423,7 @@ int Ball_Creat_Super(int32_t totalNo, int32_t group, int32_t type, const char* r
     const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
     Stop_Cal = 0;
     Kernel_Srand_From_Clock();
+    const std::size_t before = Balls.size();
     const std::size_t target = Balls.size() + static_cast<std::size_t>(std::max(totalNo, 0));
     // The grid is rebuilt only when a radius needs wider cells; the placements are the same.
     double gridRad = -1.0;
@@ -431,6 +448,7 @@ int Ball_Creat_Super(int32_t totalNo, int32_t group, int32_t type, const char* r
         if (!placed) break;
         JUDGE_IF_STOP_KERNEL();
     }
+    Report_Short_Fill(before, totalNo);
     Ball_Creation_Epilogue(true);
     return 0;
 }

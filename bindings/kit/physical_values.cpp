@@ -1,0 +1,75 @@
+#include "bindings/kit/physical_values.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "bindings/kit/binding_kit.h"
+
+namespace bkit {
+
+std::string PhysicalText(const PhysicalValue& v) {
+    const double x = v.value;
+    const char* range = nullptr;
+    switch (v.kind) {
+        case Physical::Positive:
+            if (!(x > 0.0)) range = "larger than 0";
+            break;
+        case Physical::Poisson:
+            if (!(x > -1.0 && x < 0.5)) range = "between -1 and 0.5 (both excluded)";
+            break;
+        case Physical::Angle:
+            if (!(x >= 0.0 && x < 90.0)) range = "at least 0 and below 90 degrees";
+            break;
+        case Physical::NonNegative:
+            if (!(x >= 0.0)) range = "at least 0";
+            break;
+    }
+    if (!range) return {};
+    char number[64];
+    std::snprintf(number, sizeof number, "%g", x);
+    return "Error! " + std::string(v.name) + " should be " + range + "; now it is " + number +
+           ". Nothing was changed.\r\n";
+}
+
+bool CheckPhysical(std::initializer_list<PhysicalValue> values) {
+    for (const PhysicalValue& v : values) {
+        const std::string text = PhysicalText(v);
+        if (!text.empty()) {
+            Fail(text);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckSevenPhysical(const double v[7]) {
+    return CheckPhysical({{Physical::Positive, "density", v[0]},
+                          {Physical::Positive, "young", v[1]},
+                          {Physical::Poisson, "poisson", v[2]},
+                          {Physical::NonNegative, "cohesion", v[3]},
+                          {Physical::NonNegative, "tension", v[4]},
+                          {Physical::Angle, "friction", v[5]},
+                          {Physical::Angle, "dilation", v[6]}});
+}
+
+bool CheckListCount(const Call& call, int i, int length, std::string_view method) {
+    JsValueRef text = nullptr;
+    const char16_t* chars = nullptr;
+    std::size_t size = 0;
+    if (i >= call.Size() || JsConvertValueToString(call.At(i), &text) != JsNoError ||
+        JsStringToPointer(text, &chars, &size) != JsNoError)
+        return true;  // the list reader has refused what cannot be read
+    const std::string list = NarrowText(chars, size);
+    int count = 0;
+    if (!list.empty()) {
+        count = 1;
+        for (char c : list)
+            if (c == ',') ++count;
+    }
+    if (count >= length) return true;
+    Fail("Error! " + std::string(method) + " needs " + std::to_string(length) + " values in its list; " +
+         std::to_string(count) + (count == 1 ? " was" : " were") + " given. Nothing was changed.\r\n");
+    return false;
+}
+
+}  // namespace bkit

@@ -1,0 +1,37 @@
+// Refusal of material values no physical material has: a density or modulus not above 0, a
+// Poisson's ratio outside (-1, 0.5), a friction or dilation angle outside [0, 90) degrees, a
+// strength below 0. Every value some real material has (a Poisson's ratio of 0.49, zero
+// cohesion) passes.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace bkit {
+
+enum class Physical { Positive, Poisson, Angle, NonNegative };
+
+struct PhysicalValue {
+    Physical kind;
+    std::string_view name;  // the argument's name in the usage line
+    double value;
+};
+
+// "" when the value is physical, else the refusal text naming it, its value and its range.
+std::string PhysicalText(const PhysicalValue& v);
+
+// Raises the text of the first value that is not physical and returns false; true when all are.
+bool CheckPhysical(std::initializer_list<PhysicalValue> values);
+
+// The seven block values in their usage order: density, young, poisson, cohesion, tension,
+// friction, dilation.
+bool CheckSevenPhysical(const double v[7]);
+
+class Call;
+
+// A value list (argument i, read as a fixed list of `length`) must give all its values: a
+// shorter one raises a text naming the method, the list's count and the count needed.
+bool CheckListCount(const Call& call, int i, int length, std::string_view method);
+
+}  // namespace bkit
