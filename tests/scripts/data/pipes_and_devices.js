@@ -3,7 +3,7 @@
 // is followed to it. Runs in a scratch folder of its own.
 run(GetSrcDir() + "/../lib/assert.js");
 
-var scratch = GetCurDir() + "/special_files_scratch";
+var scratch = GetCurDir() + "/pipes_and_devices_scratch";
 sys("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "/dir' && cd '" + scratch +
     "' && mkfifo fifo && ln -s fifo to_fifo && touch real && ln -s real to_real");
 cd(scratch);
