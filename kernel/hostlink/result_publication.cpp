@@ -262,27 +262,39 @@ double Get_Joint_Result_Value(int code, const ContactSpring* spring) {
     return t0 > 0.0 && c0 > 0.0 ? 1.0 - (spring->Cohesion / c0) * (spring->Tension / t0) : 0.0;
 }
 
+namespace {
+
+// The motion and stress variables that blocks and particles share, each made once on the set.
+void Alloc_Motion_And_Stress_Variables(HostResultBuffers& b, UniRst::CVarSet* set) {
+    AllocIfMissing(b.Displace, set, &b.Rows);
+    AllocIfMissing(b.Velocity, set, &b.Rows);
+    AllocIfMissing(b.Acceleration, set, &b.Rows);
+    AllocIfMissing(b.MagValue, set, &b.Rows);
+    AllocIfMissing(b.Stress, set, &b.Rows);
+    AllocIfMissing(b.Strain, set, &b.Rows);
+    AllocIfMissing(b.PrincipalStress, set, &b.Rows);
+    AllocIfMissing(b.AverStress, set, &b.Rows);
+    AllocIfMissing(b.PlasticStrain, set, &b.Rows);
+}
+
+bool Have_Motion_And_Stress_Variables(const HostResultBuffers& b) {
+    return b.Displace && b.Velocity && b.Acceleration && b.MagValue && b.Stress && b.Strain &&
+           b.PrincipalStress && b.AverStress && b.PlasticStrain;
+}
+
+}  // namespace
+
 int Fill_Block_Results() {
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
     if (!Host_Result_Flags.Block) {
-        AllocIfMissing(b.Displace, set, &b.Rows);
-        AllocIfMissing(b.Velocity, set, &b.Rows);
-        AllocIfMissing(b.Acceleration, set, &b.Rows);
-        AllocIfMissing(b.MagValue, set, &b.Rows);
-        AllocIfMissing(b.Stress, set, &b.Rows);
-        AllocIfMissing(b.Strain, set, &b.Rows);
-        AllocIfMissing(b.PrincipalStress, set, &b.Rows);
-        AllocIfMissing(b.AverStress, set, &b.Rows);
-        AllocIfMissing(b.PlasticStrain, set, &b.Rows);
+        Alloc_Motion_And_Stress_Variables(b, set);
         AllocIfMissing(b.Failure, set, &b.Rows);
         if (Spring_List.first) AllocIfMissing(b.JFailure, set, &b.Rows);
         Host_Result_Flags.Block = true;
     }
-    if (!b.Displace || !b.Velocity || !b.Acceleration || !b.MagValue || !b.Stress || !b.Strain ||
-        !b.PrincipalStress || !b.AverStress || !b.PlasticStrain || !b.Failure)
-        return 0;
+    if (!Have_Motion_And_Stress_Variables(b) || !b.Failure) return 0;
     const int64_t rows = SolidRows(b.Rows);
     const bool joints = Spring_List.first && b.JFailure;
 
@@ -468,21 +480,11 @@ int Fill_Particle_Results() {
     if (!set) return 0;
     HostResultBuffers& b = Host_Result_Buffers;
     if (!Host_Result_Flags.Particle) {
-        AllocIfMissing(b.Displace, set, &b.Rows);
-        AllocIfMissing(b.Velocity, set, &b.Rows);
-        AllocIfMissing(b.Acceleration, set, &b.Rows);
-        AllocIfMissing(b.MagValue, set, &b.Rows);
-        AllocIfMissing(b.Stress, set, &b.Rows);
-        AllocIfMissing(b.Strain, set, &b.Rows);
-        AllocIfMissing(b.PrincipalStress, set, &b.Rows);
-        AllocIfMissing(b.AverStress, set, &b.Rows);
-        AllocIfMissing(b.PlasticStrain, set, &b.Rows);
+        Alloc_Motion_And_Stress_Variables(b, set);
         AllocIfMissing(b.ParInfo, set, &b.Rows);
         Host_Result_Flags.Particle = true;
     }
-    if (!b.Displace || !b.Velocity || !b.Acceleration || !b.MagValue || !b.Stress || !b.Strain ||
-        !b.PrincipalStress || !b.AverStress || !b.PlasticStrain || !b.ParInfo)
-        return 0;
+    if (!Have_Motion_And_Stress_Variables(b) || !b.ParInfo) return 0;
     const int64_t rows = ParticleRows(b.Rows);
     if (rows <= 0) return 0;
     const uint64_t first = Host_Run_First(RunParticle);
