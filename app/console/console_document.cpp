@@ -30,13 +30,7 @@ void CConsoleDocument::OnModelChanged() {
 }
 
 void CConsoleDocument::GenResultPrims(bool fromFile) {
-    if (m_pResultSvr) {
-        std::lock_guard lock(m_pResultSvr->m_csResult);
-        CKorvanDoc::GenResultPrims(fromFile);
-    } else {
-        CKorvanDoc::GenResultPrims(fromFile);
-    }
-    CKorvanDoc::UpdateAllViews(0);
+    GenResultPrimsAndRedraw(fromFile);
 }
 
 void AttachConsoleDocument(CConsoleDocument& document, CJsOutputWnd& pane) {

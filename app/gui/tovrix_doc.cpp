@@ -53,15 +53,7 @@ void CTovrixDoc::FitView() {
 }
 
 void CTovrixDoc::GenResultPrims(bool fromFile) {
-    // The builders read the result store under its section (recursive: a step shown by the
-    // store already holds it).
-    if (m_pResultSvr) {
-        std::lock_guard lock(m_pResultSvr->m_csResult);
-        CKorvanDoc::GenResultPrims(fromFile);
-    } else {
-        CKorvanDoc::GenResultPrims(fromFile);
-    }
-    CKorvanDoc::UpdateAllViews(0);
+    GenResultPrimsAndRedraw(fromFile);
 }
 
 void CTovrixDoc::RefreshFromResultStore() {

@@ -203,6 +203,16 @@ void CKorvanDoc::CollectGroupTree(std::vector<CTreeVisEntry>& groups, std::vecto
         }
 }
 
+void CKorvanDoc::GenResultPrimsAndRedraw(bool fromFile) {
+    if (m_pResultSvr) {
+        std::lock_guard lock(m_pResultSvr->m_csResult);
+        CKorvanDoc::GenResultPrims(fromFile);
+    } else {
+        CKorvanDoc::GenResultPrims(fromFile);
+    }
+    CKorvanDoc::UpdateAllViews(0);
+}
+
 void CKorvanDoc::OnModelChanged() {
     if (m_pDisplayPart) m_pDisplayPart->OnModelChanged();
 }

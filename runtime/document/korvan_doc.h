@@ -158,6 +158,9 @@ public:
     // The entries of the tree's group and tag items, read under the model lock; a model with
     // elements and no tag gets the default tag ("General") first.
     void CollectGroupTree(std::vector<CTreeVisEntry>& groups, std::vector<CTreeVisEntry>& tags);
+    // The result primitives built under the result store's section (recursive: a step shown by
+    // the store already holds it), then every view redrawn; what the shells' documents do.
+    void GenResultPrimsAndRedraw(bool fromFile);
     // The display part (not owned); it must outlive its use or be reset to null first.
     void SetDisplayPart(IDocDisplayPart* part) { m_pDisplayPart = part; }
     IDocDisplayPart* GetDisplayPart() const { return m_pDisplayPart; }
