@@ -317,6 +317,46 @@ void Remove_Global_Monitors() {
 
 }  // namespace
 
+int Refuse_Monitor_Quantity(MonitorFamily family, const std::string& quantity) {
+    const char* text = "";
+    switch (family) {
+        case MonitorFamily::BlockNode:
+            text = Kernel_Tr("Wrong quantity of a block monitor point: it is written %s!!!\n",
+                             "块体监测点的监测内容出现问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::Spring:
+            text = Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
+                             "节理弹簧监测点出现问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::Global:
+            text = Kernel_Tr("Wrong quantity of a global monitor: it is written %s!!!\n",
+                             "全局物理量监测点出现问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::Particle:
+            text = Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
+                             "颗粒流监测点出现问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::Bar:
+            text = Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
+                             "锚杆索监测点出现问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::FracSeepage:
+            text = Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
+                             "裂隙渗流监测点出现问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::RigidFace:
+            text = Kernel_Tr("Wrong quantity of a rigid face monitor: it is written %s!!!\n",
+                             "刚性面的监测内容出现了问题，写成了%s!!!\n");
+            break;
+        case MonitorFamily::Gas:
+            text = Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
+                             "冲击波监测点出现问题，写成了%s!!!\n");
+            break;
+    }
+    return Refuse(tovrix::FormatC(text, quantity.c_str()) + Accepted_Names(Monitor_Words(family), quantity),
+                  true);
+}
+
 int Check_Block_Monitor_Keyword(const std::string& q) {
     if (Is_Pore_Monitor_Keyword(q) && !Config_PoreSeepage)
         return Refuse(
@@ -330,13 +370,7 @@ int Check_Block_Monitor_Keyword(const std::string& q) {
                                       "温度开关Config_Heat未打开!不能对%s进行监测!"),
                             q.c_str()),
             false);
-    if (!Is_Block_Monitor_Keyword(q))
-        return Refuse(
-            tovrix::FormatC(Kernel_Tr("Wrong quantity of a block monitor point: it is written %s!!!\n",
-                                      "块体监测点的监测内容出现问题，写成了%s!!!\n"),
-                            q.c_str()) +
-                Accepted_Names(Monitor_Words(MonitorFamily::BlockNode), q),
-            true);
+    if (!Is_Block_Monitor_Keyword(q)) return Refuse_Monitor_Quantity(MonitorFamily::BlockNode, q);
     return 0;
 }
 
@@ -599,24 +633,11 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                     true);
             m.Target = face.Springs[k]->Id;
         }
-        if (!Is_Spring_Monitor_Keyword(word))
-            return Refuse(
-                tovrix::FormatC(
-                    Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
-                              "节理弹簧监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Spring), q),
-                true);
+        if (!Is_Spring_Monitor_Keyword(word)) return Refuse_Monitor_Quantity(MonitorFamily::Spring, q);
         return Append(type, q, std::move(m));
     }
     if (type == "gvalue") {
-        if (!Is_Global_Monitor_Keyword(word))
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("Wrong quantity of a global monitor: it is written %s!!!\n",
-                                          "全局物理量监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Global), q),
-                true);
+        if (!Is_Global_Monitor_Keyword(word)) return Refuse_Monitor_Quantity(MonitorFamily::Global, q);
         return Append(type, q, std::move(m));
     }
     if (type == "particle") {
@@ -632,13 +653,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 m.Target = static_cast<int32_t>(i);
         }
         if (!near.found) return Refuse_Far("particle", x, y, z);
-        if (!Is_Particle_Monitor_Keyword(word))
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
-                                          "颗粒流监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Particle), q),
-                true);
+        if (!Is_Particle_Monitor_Keyword(word)) return Refuse_Monitor_Quantity(MonitorFamily::Particle, q);
         return Append(type, q, std::move(m));
     }
     // Bars and fracture-seepage nodes: the nearest node of the module. Rigid faces: a group
@@ -656,13 +671,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                 m.Target = static_cast<int32_t>(i);
         }
         if (!near.found) return Refuse_Far("bar", x, y, z);
-        if (!Is_Bar_Monitor_Keyword(word))
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
-                                          "锚杆索监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Bar), q),
-                true);
+        if (!Is_Bar_Monitor_Keyword(word)) return Refuse_Monitor_Quantity(MonitorFamily::Bar, q);
         return Append(type, q, std::move(m));
     }
     if (type == "fracsp") {
@@ -680,13 +689,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         }
         if (!near.found) return Refuse_Far("fracture seepage node", x, y, z);
         if (!Is_FracSeepage_Monitor_Keyword(word))
-            return Refuse(
-                tovrix::FormatC(
-                    Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
-                              "裂隙渗流监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::FracSeepage), q),
-                true);
+            return Refuse_Monitor_Quantity(MonitorFamily::FracSeepage, q);
         return Append(type, q, std::move(m));
     }
     if (type == "rdface") {
@@ -699,13 +702,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         m.LastGroup = std::max(a, b);
         m.Target = values::Trunc_Int32(z);
         const int kind = kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(q);
-        if (kind < 0)
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("Wrong quantity of a rigid face monitor: it is written %s!!!\n",
-                                          "刚性面的监测内容出现了问题，写成了%s!!!\n"),
-                                q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::RigidFace), q),
-                true);
+        if (kind < 0) return Refuse_Monitor_Quantity(MonitorFamily::RigidFace, q);
         if (kind == 1 && !Find_Local_Coord_System(m.Target))
             return Refuse(Kernel_Tr("Rigid face monitor in local coordinates: the local coordinate system id "
                                     "given is below 1 or above the largest id, please check!",
@@ -726,13 +723,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
             m.Target = static_cast<int32_t>(i);
     }
     if (!near.found) return Refuse_Far("gas cell", x, y, z);
-    if (!Is_Gas_Monitor_Keyword(word))
-        return Refuse(
-            tovrix::FormatC(Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
-                                      "冲击波监测点出现问题，写成了%s!!!\n"),
-                            q.c_str()) +
-                Accepted_Names(Monitor_Words(MonitorFamily::Gas), q),
-            true);
+    if (!Is_Gas_Monitor_Keyword(word)) return Refuse_Monitor_Quantity(MonitorFamily::Gas, q);
     return Append(type, q, std::move(m));
 }
 

@@ -91,3 +91,7 @@ int Monitor_By_Selection_Set(const std::string& type, const std::string& quantit
 // The quantities a monitor of the family accepts now (the block node's pore and heat words while
 // their switches are on).
 std::vector<std::string_view> Monitor_Words(MonitorFamily family);
+
+// Refuses a quantity that the family's vocabulary does not take: its text in the host's language
+// and the names the family takes, in a message box; sets the stop flag and returns -1.
+int Refuse_Monitor_Quantity(MonitorFamily family, const std::string& quantity);

@@ -117,59 +117,27 @@ int SetHistReginInfo(const char* typeText, const char* quantityText, int32_t coo
     if (type == "block") {
         if (Check_Block_Monitor_Keyword(q) != 0) return -1;
     } else if (type == "spring") {
-        if (!Is_Spring_Monitor_Keyword(q))
-            return Refuse(
-                tovrix::FormatC(
-                    Kernel_Tr("Wrong quantity of a joint spring monitor point: it is written %s!!!\n",
-                              "节理弹簧监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Spring), q),
-                true);
+        if (!Is_Spring_Monitor_Keyword(q)) return Refuse_Monitor_Quantity(MonitorFamily::Spring, q);
     } else if (type == "particle") {
-        if (!Is_Particle_Monitor_Keyword(q))
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("Wrong quantity of a particle monitor point: it is written %s!!!\n",
-                                          "颗粒流监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Particle), q),
-                true);
+        if (!Is_Particle_Monitor_Keyword(q)) return Refuse_Monitor_Quantity(MonitorFamily::Particle, q);
     } else if (type == "fracsp") {
         if (FracSeepage_Node_Count() == 0)
             return Refuse(Kernel_Tr("There is no fracture seepage grid or node; no monitor can be set",
                                     "没有裂隙渗流的网格及节点，不能进行相关的监测设置"),
                           true);
-        if (!Is_FracSeepage_Monitor_Keyword(q))
-            return Refuse(
-                tovrix::FormatC(
-                    Kernel_Tr("Wrong quantity of a fracture seepage monitor point: it is written %s!!!\n",
-                              "裂隙渗流监测点出现问题，写成了%s!!!\n"),
-                    q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::FracSeepage), q),
-                true);
+        if (!Is_FracSeepage_Monitor_Keyword(q)) return Refuse_Monitor_Quantity(MonitorFamily::FracSeepage, q);
     } else if (type == "bar") {
         if (Bar_Record_Count() == 0)
             return Refuse(Kernel_Tr("There are no bar nodes; no monitor can be set",
                                     "没有杆件单元的节点，不能进行相关的监测设置"),
                           true);
-        if (!Is_Bar_Monitor_Keyword(q))
-            return Refuse(
-                tovrix::FormatC(Kernel_Tr("Wrong quantity of a bar monitor point: it is written %s!!!\n",
-                                          "锚杆索监测点出现问题，写成了%s!!!\n"),
-                                q.c_str()) +
-                    Accepted_Names(Monitor_Words(MonitorFamily::Bar), q),
-                true);
+        if (!Is_Bar_Monitor_Keyword(q)) return Refuse_Monitor_Quantity(MonitorFamily::Bar, q);
     } else if (type == "skwave") {
         if (Gas_Cells() == 0)
             return Refuse(Kernel_Tr("There are no shock wave nodes; no monitor can be set",
                                     "没有冲击波的节点，不能进行相关的监测设置"),
                           true);
-        if (!Is_Gas_Monitor_Keyword(q))
-            return Refuse(tovrix::FormatC(
-                              Kernel_Tr("Wrong quantity of a shock wave monitor point: it is written %s!!!\n",
-                                        "冲击波监测点出现问题，写成了%s!!!\n"),
-                              q.c_str()) +
-                              Accepted_Names(Monitor_Words(MonitorFamily::Gas), q),
-                          true);
+        if (!Is_Gas_Monitor_Keyword(q)) return Refuse_Monitor_Quantity(MonitorFamily::Gas, q);
     } else {
         return Refuse(
             "Only type \"block\", \"spring\", \"particle\", \"fracsp\", \"bar\", \"skwave\" is valid for "
