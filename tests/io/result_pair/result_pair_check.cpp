@@ -11,34 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/document/disp_document.h"
+#include "check_document.h"
 #include "runtime/document/result_server.h"
 #include "runtime/document/var_set.h"
 #include "tovrix/host_services.h"
 
 namespace {
-
-class CheckDocument : public IDispDocument {
-public:
-    explicit CheckDocument(std::uint64_t elems) : elems_(elems) {}
-    CDispDocState& DispState() override { return state_; }
-    UniRst::CUniResultSvr* ResultServer() override { return server; }
-    std::uint64_t GetModelElemCount() const override { return elems_; }
-    std::uint64_t GetModelNodeCount() const override { return 0; }
-    std::string GetDocPath() const override { return {}; }
-    void GenResultPrims(bool) override {}
-    void ResetRstSvr() override {
-        if (server) server->Reset();
-    }
-    void OnCalcDone() override {}
-    void UpdateStepCombo(std::int64_t) override {}
-
-    UniRst::CUniResultSvr* server = nullptr;
-
-private:
-    std::uint64_t elems_;
-    CDispDocState state_;
-};
 
 int Fail(const std::string& text) {
     std::fprintf(stderr, "result_pair_check: %s\n", text.c_str());
