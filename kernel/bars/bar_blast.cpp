@@ -11,10 +11,10 @@
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/explosive_models.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 

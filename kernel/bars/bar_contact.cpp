@@ -13,11 +13,11 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 
 BarCellGridData BarCellGrid;
 double MinSegLength = 1e20;

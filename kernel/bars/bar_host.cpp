@@ -6,9 +6,9 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 
 BlockElement* Bar_Host_Element(int32_t id) {
     if (id < 1 || static_cast<std::size_t>(id) >= Elem_Id_Vector.size()) return nullptr;

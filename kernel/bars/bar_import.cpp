@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "kernel/bars/bars.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/token_reader.h"
 #include "platform/numbers.h"
 

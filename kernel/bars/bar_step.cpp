@@ -13,12 +13,12 @@
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "kernel/bars/links.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 namespace {

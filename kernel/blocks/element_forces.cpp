@@ -15,6 +15,7 @@
 #include "kernel/blocks/law_table.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/subcell_geometry.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/lanes.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
@@ -24,7 +25,6 @@
 #include "kernel/core/target_clones.h"
 #include "kernel/core/team_parts.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 
 double& Out_Range_Mass = Elem_Out_Kill.StopMass;
 uint8_t& Out_Range_Mass_Reached = Elem_Out_Kill.StopRequest;

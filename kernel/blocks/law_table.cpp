@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
-#include "kernel/hostlink/host_link.h"
 
 namespace {
 

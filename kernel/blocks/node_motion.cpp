@@ -9,6 +9,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/burgers_creep.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
@@ -16,7 +17,6 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
 
 namespace {

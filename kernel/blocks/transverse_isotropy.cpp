@@ -4,10 +4,10 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/law_table.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/material_tables.h"
 
 TransIsoStiffness TransIso_Stiffness(double a, double c, double b, double d) {

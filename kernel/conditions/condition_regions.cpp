@@ -5,8 +5,8 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 
 namespace conditions {
 

@@ -1,6 +1,6 @@
 #include "kernel/conditions/current_selection.h"
 
-#include "kernel/hostlink/host_link.h"
+#include "kernel/core/host_output.h"
 #include "kernel/hostlink/host_selection.h"
 
 bool Take_Current_Selection(SelectionCopy& out) {

@@ -4,9 +4,9 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/damping.h"
 #include "kernel/conditions/condition_regions.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 namespace {

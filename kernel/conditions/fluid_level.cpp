@@ -6,9 +6,9 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/surface_grid.h"
 #include "kernel/setup/token_reader.h"
 #include "platform/numbers.h"

@@ -16,12 +16,12 @@
 #include "kernel/blocks/subcell_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/element_matrices.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 

@@ -11,9 +11,9 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/free_field.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 std::vector<SimpleHydrFrac> SimpleHydrFrac_List;

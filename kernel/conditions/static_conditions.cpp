@@ -7,10 +7,10 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 using conditions::Value_With_Gradient;

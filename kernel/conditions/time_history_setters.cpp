@@ -11,8 +11,8 @@
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
 #include "kernel/conditions/time_history_loads.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 namespace {

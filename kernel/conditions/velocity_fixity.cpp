@@ -10,8 +10,8 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 
 using conditions::Parse_Direction;
 

@@ -9,10 +9,10 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/stress_update.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 
 std::vector<HydroSupportMaterial> HydroSupportMat;
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "kernel/contacts/contact_laws.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/material_tables.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "kernel/contacts/interfaces.h"
 #include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/random_values.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
@@ -20,7 +21,6 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 TransFaceSetRecords TransFaceSet;

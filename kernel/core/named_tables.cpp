@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 std::vector<NamedTable> Named_Tables;

@@ -10,8 +10,8 @@
 #include <map>
 #include <mutex>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 
 namespace {
 

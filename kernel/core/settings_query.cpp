@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings_table.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 using namespace kelmor_settings;

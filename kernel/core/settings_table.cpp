@@ -7,10 +7,10 @@
 #include <system_error>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/result_folder.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "platform/numbers.h"
 

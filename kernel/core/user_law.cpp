@@ -5,10 +5,10 @@
 
 #include <cctype>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/dynamic_library.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/model_values.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 namespace values {

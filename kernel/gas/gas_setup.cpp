@@ -8,11 +8,11 @@
 
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/data_exports.h"
 #include "platform/numbers.h"
 

@@ -10,12 +10,12 @@
 #include <cstdio>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/region_monitors.h"
 #include "platform/numbers.h"

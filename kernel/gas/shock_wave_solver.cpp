@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
@@ -16,7 +17,6 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/result_publication.h"
 #include "platform/numbers.h"
 

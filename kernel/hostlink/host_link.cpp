@@ -3,10 +3,7 @@
 #include <omp.h>
 #include <sys/sysinfo.h>
 
-#include <cstdio>
 #include <fstream>
-#include <mutex>
-#include <vector>
 
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -14,32 +11,11 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "platform/numbers.h"
-#include "tovrix/run_flags.h"
 
-bool ResultsPublished = false;
 uint64_t HostRunCount[Host_Run_Kinds] = {};
 uint64_t ParticlesPerHostElement = 8;
 
 namespace {
-
-std::mutex g_queueMutex;
-std::vector<std::string> g_queuedMessages;
-
-// The host services while bound and writing to the output window; else null.
-tovrix::IHostServices* OutputServices() {
-    return HostOutputMode == 1 ? Host_Services : nullptr;
-}
-
-// Mode 1 writes to the host output window, mode 0 to standard output (also when bound to a
-// record without host services, so that no text is lost), other modes drop the text.
-void WriteOut(const std::string& text) {
-    if (tovrix::IHostServices* host = OutputServices()) {
-        host->OutputText(text);
-    } else if (HostOutputMode == 0 || HostOutputMode == 1) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
-}
 
 struct PhysicalMemory {
     uint64_t total = 0;      // bytes
@@ -78,8 +54,7 @@ void ResetHostSettings() {
 
 void ResetHostLinkToLoad() {
     Reset_Host_Link_State();
-    std::lock_guard<std::mutex> lock(g_queueMutex);
-    g_queuedMessages.clear();
+    Kernel_Drop_Queued_Messages();
 }
 
 }  // namespace
@@ -87,37 +62,6 @@ void ResetHostLinkToLoad() {
 KELMOR_MODULE(hostlink) {
     modules.AddLoadReset("hostlink", &ResetHostLinkToLoad);
     modules.SetClearStep(kelmor::ClearSlot::HostLink, &Reset_Host_Link_State);
-}
-
-int JUDGE_IF_STOP_KERNEL() {
-    std::atomic<int>* flags = Host_Run_Flags;
-    if (HostOutputMode != 1 || !flags) return 0;
-    int word = flags->load(std::memory_order_acquire);
-    if ((word & (tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_PAUSED)) == 0) [[likely]]
-        return 0;
-    while (word & tovrix::RUNFLAG_PAUSED) {
-        Host_Services->WaitWhilePaused();
-        word = flags->load(std::memory_order_acquire);
-    }
-    if ((word & tovrix::RUNFLAG_BREAK) == 0) return 0;
-    if (word & tovrix::RUNFLAG_SKIP)
-        Host_Services->OutputText("Script skipped by user.\n");
-    else
-        Host_Services->RaiseScriptError("Script broken by user.\n");
-    flags->fetch_and(~(tovrix::RUNFLAG_BREAK | tovrix::RUNFLAG_SKIP), std::memory_order_acq_rel);
-    Stop_Cal = 1;
-    return 1;
-}
-
-int Flush_Message_To_Host() {
-    WriteOut(Message_Buffer);
-    Message_Buffer.clear();
-    return 0;
-}
-
-int Set_String_To_Host(const std::string& text) {
-    WriteOut(text + "\n");
-    return 0;
 }
 
 int Initial_Info_At_Beginning() {
@@ -138,37 +82,4 @@ void Reset_Host_Link_State() {
     ParticlesPerHostElement = 8;
     kelmor::Reset_Host_Result_Buffers();
     ResetHostSettings();
-}
-
-bool Is_Digit_String(const std::string& text) {
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-int Kernel_MessageBox(const std::string& text, int buttons) {
-    if (omp_get_level() > 0) {  // inside a parallel region, also one of a single thread
-        std::lock_guard<std::mutex> lock(g_queueMutex);
-        g_queuedMessages.push_back(text);
-        return tovrix::DefaultMessageAnswer(buttons);
-    }
-    if (tovrix::IHostServices* host = OutputServices()) return host->ShowMessage(text, "Kelmor", buttons);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return tovrix::DefaultMessageAnswer(buttons);
-}
-
-void Kernel_Flush_Queued_Messages() {
-    std::vector<std::string> texts;
-    {
-        std::lock_guard<std::mutex> lock(g_queueMutex);
-        texts.swap(g_queuedMessages);
-    }
-    std::vector<std::string> shown;
-    for (const std::string& t : texts) {
-        bool seen = false;
-        for (const std::string& s : shown) seen = seen || s == t;
-        if (seen) continue;
-        shown.push_back(t);
-        Kernel_MessageBox(t);
-    }
 }

@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "kernel/blocks/stress_update.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_laws.h"
 #include "kernel/particles/ball.h"
 #include "kernel/setup/material_tables.h"

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <cmath>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_laws.h"
 #include "kernel/particles/ball.h"
 

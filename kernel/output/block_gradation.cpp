@@ -8,8 +8,8 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/region_monitors.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/result_folder.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
 #include "runtime/document/output_loss.h"

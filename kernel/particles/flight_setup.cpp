@@ -9,12 +9,12 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
 #include "platform/input_file.h"

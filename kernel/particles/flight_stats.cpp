@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/flight_setup.h"
 #include "platform/numbers.h"

@@ -6,12 +6,12 @@
 
 #include <cmath>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/drag_curves.h"
 #include "kernel/particles/flight_setup.h"

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "kernel/contacts/cell_grid.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 

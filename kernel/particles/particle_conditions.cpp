@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_regions.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_regions.h"
 #include "platform/numbers.h"

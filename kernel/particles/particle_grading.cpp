@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/random.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_contact_props.h"
 #include "kernel/particles/particle_regions.h"

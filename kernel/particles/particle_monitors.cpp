@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 
 namespace {

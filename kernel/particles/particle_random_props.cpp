@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_props.h"
 #include "kernel/setup/material_tables.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "kernel/contacts/cell_grid.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/fragment_flight.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_regions.h"

@@ -4,10 +4,10 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pb_contacts.h"
 #include "platform/numbers.h"

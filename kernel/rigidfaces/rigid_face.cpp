@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"

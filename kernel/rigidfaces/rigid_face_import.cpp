@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/input_file.h"

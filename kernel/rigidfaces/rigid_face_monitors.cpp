@@ -5,11 +5,11 @@
 
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kernel/contacts/contact_spring.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/saved_state_exports.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"
 

@@ -5,9 +5,9 @@
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/rigidfaces/rigid_face.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "platform/numbers.h"
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/seepage/pore_seepage.h"
 

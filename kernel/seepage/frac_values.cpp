@@ -7,9 +7,9 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/value_lists.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "platform/numbers.h"
 

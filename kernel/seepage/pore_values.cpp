@@ -5,10 +5,10 @@
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/accepted_names.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "platform/numbers.h"
 

@@ -15,12 +15,12 @@
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/interface_models.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 
 namespace {
 

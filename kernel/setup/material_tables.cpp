@@ -7,10 +7,10 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 std::vector<LandauSource> LandauSource_Table;

@@ -6,8 +6,8 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/gid_post.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/ansys_list_mesh.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"

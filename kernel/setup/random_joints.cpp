@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/random.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"

@@ -4,9 +4,9 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/host_output.h"
 #include "kernel/core/random.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/element_selection.h"
 #include "kernel/setup/random_values.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/random.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/host_link.h"
 #include "platform/numbers.h"
 
 double random_value_generator(const char* lawName, double p1, double p2) {
