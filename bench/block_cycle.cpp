@@ -24,8 +24,8 @@
 #include "box_mesh.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/nodal_averages.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "box_mesh.h"
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ void Ensure_Model(long cells, long empty) {
     const int32_t fit[3] = {n + 2, n + 2, n + 2};
     const int32_t wide[3] = {10 * (n + 2), n + 2, n + 2};
     MPM_Set_Background_Grid(3, h, corner, empty ? wide : fit);
-    MPM.CalMode = 2;
+    MPM.Settings.CalMode = 2;
     g_cells = cells;
     g_empty = empty;
 }

@@ -7,11 +7,12 @@
 #include "bindings/control/dyna_methods.h"
 #include "bindings/kit/binding_kit.h"
 #include "kernel/core/clear_all.h"
-#include "kernel/core/factor_of_safety.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state_dump.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/factor_of_safety.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
+#include "kernel/solver/time_step.h"
 #include "runtime/document/korvan_doc.h"
 
 using namespace bkit;

@@ -7,9 +7,9 @@
 #include "bindings/kit/binding_kit.h"
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/mesh_upload.h"
-#include "kernel/hostlink/plot_requests.h"
 #include "kernel/hostlink/print_requests.h"
 #include "kernel/hostlink/result_publication.h"
+#include "kernel/solver/plot_requests.h"
 
 using namespace bkit;
 

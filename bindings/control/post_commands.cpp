@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bindings/control/dyna_methods.h"
-#include "kernel/output/saved_state_exports.h"
+#include "kernel/solver/saved_state_exports.h"
 
 using namespace bkit;
 

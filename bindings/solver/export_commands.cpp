@@ -6,7 +6,7 @@
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/output/block_gradation.h"
 #include "kernel/output/data_exports.h"
-#include "kernel/output/saved_state_exports.h"
+#include "kernel/solver/saved_state_exports.h"
 
 using namespace bkit;
 

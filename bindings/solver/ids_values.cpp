@@ -3,8 +3,8 @@
 #include <string>
 
 #include "bindings/solver/kelmor_methods.h"
-#include "kernel/core/model_values.h"
-#include "kernel/core/nearest_items.h"
+#include "kernel/solver/model_values.h"
+#include "kernel/solver/nearest_items.h"
 
 using namespace bkit;
 

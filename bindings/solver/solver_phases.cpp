@@ -6,8 +6,8 @@
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_kernels.h"
-#include "kernel/core/nearest_items.h"
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/nearest_items.h"
+#include "kernel/solver/solve_drivers.h"
 
 using namespace bkit;
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "bindings/solver/kelmor_methods.h"
+#include "kernel/blocks/element_matrices.h"
 #include "kernel/conditions/initial_conditions.h"
 #include "kernel/contacts/interfaces.h"
-#include "kernel/core/element_matrices.h"
 
 using namespace bkit;
 

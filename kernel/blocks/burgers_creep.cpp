@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/time_step.h"
 #include "kernel/setup/material_tables.h"
 
 namespace {

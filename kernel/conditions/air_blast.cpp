@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_sums.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"

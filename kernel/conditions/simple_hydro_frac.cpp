@@ -7,6 +7,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_sums.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"

@@ -13,6 +13,7 @@
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/node_motion.h"
+#include "kernel/blocks/node_sums.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_search.h"

@@ -1,6 +1,5 @@
 // The contact springs' part of the factor-of-safety strength reduction.
 #include "kernel/contacts/contact_spring.h"
-#include "kernel/core/factor_of_safety.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 

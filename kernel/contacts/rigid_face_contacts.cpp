@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/node_sums.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/edge_contacts.h"
 #include "kernel/contacts/interface_models.h"

@@ -7,7 +7,6 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
-#include "kernel/core/time_step.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/node_sums.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/geometry_tests.h"

@@ -55,6 +55,14 @@ struct ShockWaveSettings {
 };
 extern ShockWaveSettings& ShockWave_Settings;
 
+// Keyword fields of the material-point solver, held by the solver (MPMSolver::Settings,
+// kernel/mpm); MPM_Settings names that block for the settings table. Kept across clear-all.
+struct MPMSettings {
+    int32_t CalMode = 1;         // keyword MPM_Cal_Mode
+    double FluidTension = 1000;  // keyword MPM_Fluid_Tension
+};
+extern MPMSettings& MPM_Settings;
+
 // Record counts read through the hooks of the same names (kernel/core/modules.h), 0 while the
 // owning module is not built (kernel/core/settings_slots.cpp); and the emptying of tables.
 uint64_t Bar_Record_Count();         // bar records

@@ -3,10 +3,9 @@
 //
 // - Ordered_Static_Sums: a loop's scalar sums, each thread's partial over its static part, then the
 //   partials in thread order.
-// - Ordered_Node_Adds: additions into nodes from a static loop, logged per thread and applied in
-//   thread order after the loop (for loops whose additions are few).
-// - Node_Gather: additions into nodes from many items (elements, springs): each item writes its
-//   contributions into its own slots, then every node adds the slots that feed it, in slot order.
+// - Ordered_Value_Adds: additions into any doubles from a static loop, logged per thread and
+//   applied in thread order after the loop.
+// The additions into block nodes are in kernel/blocks/node_sums.h.
 //
 // Ownership: each pass owns its objects; their memory is kept between cycles (it grows with the
 // model; the slot and map owners free theirs at their load reset). Engine thread only, outside
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/blocks/block_node.h"
 #include "kernel/core/team_parts.h"
 
 namespace kelmor {
@@ -52,37 +50,6 @@ void Ordered_Static_Sums(long count, bool parallel, double (&sums)[N], Body&& bo
         for (int k = 0; k < N; ++k) sums[k] += partials[static_cast<std::size_t>(t)].Value[k];
 }
 
-// Additions into InternalForce of a team's static loop: each thread logs its additions in loop
-// order; Apply adds the logs in thread order. On one thread the sums are those of plain
-// additions in loop order.
-class Ordered_Node_Adds {
-public:
-    // Before the team's region: room for the logs of `threads` threads, all empty.
-    void Begin(int threads);
-    // Thread t adds force to node (inside the region).
-    void Add(int t, BlockNode* node, const double force[3]) {
-        logs_[static_cast<std::size_t>(t)].Items.push_back({node, {force[0], force[1], force[2]}});
-    }
-    // Thread t adds weight * force to node.
-    void Add(int t, BlockNode* node, double weight, const double force[3]) {
-        const double f[3] = {weight * force[0], weight * force[1], weight * force[2]};
-        Add(t, node, f);
-    }
-    // After the region: the logs into the nodes, thread 0 first.
-    void Apply();
-
-private:
-    struct Item {
-        BlockNode* Node;
-        double Force[3];
-    };
-    struct alignas(64) Log {
-        std::vector<Item> Items;
-    };
-    std::vector<Log> logs_;
-    int threads_ = 0;
-};
-
 // Additions into any doubles from a team's static loop (fracture-network nodes, block nodes
 // reached through other records): each thread logs (target, value) in loop order; Apply adds the
 // logs in thread order, so the sums are those of the loop run in order on one thread.
@@ -105,66 +72,5 @@ private:
     std::vector<Log> logs_;
     int threads_ = 0;
 };
-
-// Node sums from slots. A slot is an item's record of `SlotDoubles` doubles; an entry (slot,
-// part) tells that the slot feeds a node, `part` naming which share of the record it takes (the
-// pass's reading of it, see Gather). Built from the entries in slot order, when the pass finds
-// its key changed; entries of a node keep that order, so each node's sum has a fixed order.
-class Node_Gather {
-public:
-    struct Entry {
-        int64_t Slot;
-        int32_t Part;
-    };
-
-    bool Built(uint64_t key) const { return built_ && key_ == key; }
-    // Rebuilding: Begin_Build, Add for every entry in slot order, End_Build with the key.
-    void Begin_Build();
-    void Add(BlockNode* node, int64_t slot, int32_t part) { pending_.push_back({node, {slot, part}}); }
-    void End_Build(uint64_t key);
-    void Clear() { *this = Node_Gather{}; }
-
-    // Each node's InternalForce, with value(entry, sum) adding to sum[0..2] for each of its
-    // entries with given(entry), in order, from the node's value; stored once. On a team when
-    // `parallel` (the nodes shared out statically: each node is summed by one thread).
-    template <class Given, class Value>
-    void Gather(bool parallel, Given&& given, Value&& value) const;
-
-private:
-    struct Pending {
-        BlockNode* Node;
-        Entry E;
-    };
-    std::vector<Pending> pending_;
-    std::vector<BlockNode*> nodes_;
-    std::vector<int64_t> start_;  // entries of node j: [start_[j], start_[j + 1])
-    std::vector<Entry> entries_;
-    uint64_t key_ = 0;
-    bool built_ = false;
-};
-
-template <class Given, class Value>
-void Node_Gather::Gather(bool parallel, Given&& given, Value&& value) const {
-    const long count = static_cast<long>(nodes_.size());
-    BlockNode* const* nodes = nodes_.data();
-    const int64_t* start = start_.data();
-    const Entry* entries = entries_.data();
-#pragma omp parallel for schedule(static) if (parallel)
-    for (long j = 0; j < count; ++j) {
-        BlockNode* n = nodes[j];
-        double sum[3] = {n->InternalForce[0], n->InternalForce[1], n->InternalForce[2]};
-        bool any = false;
-        for (int64_t k = start[j]; k < start[j + 1]; ++k) {
-            const Entry& e = entries[k];
-            if (!given(e)) continue;
-            value(e, sum);
-            any = true;
-        }
-        if (!any) continue;  // the node's line stays clean
-        n->InternalForce[0] = sum[0];
-        n->InternalForce[1] = sum[1];
-        n->InternalForce[2] = sum[2];
-    }
-}
 
 }  // namespace kelmor

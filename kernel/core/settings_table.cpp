@@ -8,10 +8,10 @@
 
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/result_folder.h"
-#include "kernel/mpm/mpm_solver.h"
 #include "platform/numbers.h"
 
 // Every setting is set to its load value by ResetSettingsToLoad when the library loads.
@@ -710,9 +710,9 @@ std::vector<SettingEntry> BuildTable() {
     };
     // Material-point method.
     std::vector<SettingEntry> mpm = {
-        {.keyword = "MPM_Cal_Mode", .values = {IntT(MPM.CalMode, 1)}, .owner = O::Kept},
+        {.keyword = "MPM_Cal_Mode", .values = {IntT(MPM_Settings.CalMode, 1)}, .owner = O::Kept},
         {.keyword = "MPM_Fluid_Tension",
-         .values = {RealT(MPM.FluidTension, 1000)},
+         .values = {RealT(MPM_Settings.FluidTension, 1000)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
              return v[0] >= 0 ? "" : "The value of \"MPM_Fluid_Tension\" should be equal or larger than 0.0.";

@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kernel/blocks/block_element.h"
-#include "kernel/blocks/block_node.h"
-#include "kernel/blocks/contact_spring.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
@@ -25,18 +22,6 @@ namespace kelmor {
 namespace {
 
 constexpr std::size_t Buffer_Size = 1 << 16;
-
-template <class U>
-void Encode(U value, unsigned char* out) {
-    for (std::size_t i = 0; i < sizeof(U); ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-template <class U>
-U Decode(const unsigned char* in) {
-    U value = 0;
-    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(in[i]) << (8 * i);
-    return value;
-}
 
 }  // namespace
 
@@ -71,13 +56,13 @@ void StateWriter::I8(int8_t v) {
 
 void StateWriter::I32(int32_t v) {
     unsigned char b[4];
-    Encode(static_cast<uint32_t>(v), b);
+    Encode_LE(static_cast<uint32_t>(v), b);
     Put(b, 4);
 }
 
 void StateWriter::I64(int64_t v) {
     unsigned char b[8];
-    Encode(static_cast<uint64_t>(v), b);
+    Encode_LE(static_cast<uint64_t>(v), b);
     Put(b, 8);
 }
 
@@ -85,7 +70,7 @@ void StateWriter::F64(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
     unsigned char b[8];
-    Encode(bits, b);
+    Encode_LE(bits, b);
     Put(b, 8);
 }
 
@@ -163,18 +148,18 @@ int8_t StateReader::I8() {
 
 int32_t StateReader::I32() {
     unsigned char b[4];
-    return Take(b, 4) ? static_cast<int32_t>(Decode<uint32_t>(b)) : 0;
+    return Take(b, 4) ? static_cast<int32_t>(Decode_LE<uint32_t>(b)) : 0;
 }
 
 int64_t StateReader::I64() {
     unsigned char b[8];
-    return Take(b, 8) ? static_cast<int64_t>(Decode<uint64_t>(b)) : 0;
+    return Take(b, 8) ? static_cast<int64_t>(Decode_LE<uint64_t>(b)) : 0;
 }
 
 double StateReader::F64() {
     unsigned char b[8];
     if (!Take(b, 8)) return 0.0;
-    const uint64_t bits = Decode<uint64_t>(b);
+    const uint64_t bits = Decode_LE<uint64_t>(b);
     double v;
     std::memcpy(&v, &bits, 8);
     return v;
@@ -219,304 +204,4 @@ int StateReader::Refuse(const std::string& reason) {
     return -1;
 }
 
-// ---- blocks of modules that are not built ---------------------------------------------------
-
-namespace {
-
-constexpr uint64_t Gas_Cell_Bytes = 15 * 8;
-
-bool Any_Active_Spring() {
-    for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
-        if (s->Active == 1) return true;
-    return false;
-}
-
-// What a module with nothing to dump writes: nothing for the blocks that carry no counts (and
-// exist only while the module has records), a zero count for the others.
-int Save_Empty_Block(DumpSlot slot, StateWriter& out) {
-    switch (slot) {
-        case DumpSlot::Nodes:
-            return Node_List.first ? out.Fail("no module writes the nodes") : 0;
-        case DumpSlot::Elements:
-            return Elem_List.first ? out.Fail("no module writes the elements") : 0;
-        case DumpSlot::Springs:
-            return Any_Active_Spring() ? out.Fail("no module writes the contact springs") : 0;
-        case DumpSlot::BrokenFaces:
-        case DumpSlot::Particles:
-        case DumpSlot::Gas:
-            out.I32(0);
-            return 0;
-        case DumpSlot::Links:
-        case DumpSlot::TransferFaces:
-            out.I64(0);
-            return 0;
-        default:  // bars, rigid faces, fracture seepage: absent while the module has none
-            return 0;
-    }
-}
-
-int Restore_Empty_Block(DumpSlot slot, StateReader& in) {
-    switch (slot) {
-        case DumpSlot::Nodes:
-            return Node_List.first ? in.Refuse("no module reads the nodes") : 0;
-        case DumpSlot::Elements:
-            return Elem_List.first ? in.Refuse("no module reads the elements") : 0;
-        case DumpSlot::Springs:
-            return Any_Active_Spring() ? in.Refuse("no module reads the contact springs") : 0;
-        case DumpSlot::BrokenFaces: {
-            const int32_t n = in.I32();
-            if (n != 0)
-                return in.Refuse(tovrix::FormatC(
-                    "the file lists %d broken faces, which this model cannot break again", n));
-            return 0;
-        }
-        case DumpSlot::Particles: {
-            const int32_t n = in.I32();
-            if (n != 0)
-                return in.Refuse(
-                    tovrix::FormatC("the file holds %d particles, which this model cannot hold", n));
-            return 0;
-        }
-        case DumpSlot::Links:
-        case DumpSlot::TransferFaces: {
-            const int64_t n = in.I64();
-            if (n != 0)
-                return in.Refuse(tovrix::FormatC(
-                    "the file holds %lld %s, which this model cannot hold", static_cast<long long>(n),
-                    slot == DumpSlot::Links ? "link elements" : "transfer faces"));
-            return 0;
-        }
-        case DumpSlot::Gas: {
-            // A gas count that differs from the current grid (here: none) skips the cells.
-            const int32_t n = in.I32();
-            if (n < 0) return in.Refuse(tovrix::FormatC("the gas cell count %d is negative", n));
-            if (in.Remaining() != static_cast<uint64_t>(n) * Gas_Cell_Bytes)
-                return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
-            in.Skip(in.Remaining());
-            return 0;
-        }
-        default:
-            return 0;
-    }
-}
-
-// The trailer's byte count for the current model: every module's share.
-uint64_t Working_Values_Bytes() {
-    const ModuleRegistry& modules = Kernel_Modules();
-    uint64_t bytes = 0;
-    for (std::size_t i = 0; i < Index(WorkingSlot::Count); ++i) {
-        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
-        if (entry.bytes) bytes += entry.bytes();
-    }
-    return bytes;
-}
-
-void Save_Blocks(StateWriter& out) {
-    out.I64(Version);
-    out.I32(Iter_Now);
-    out.F64(Time_Now);
-    const ModuleRegistry& modules = Kernel_Modules();
-    for (std::size_t i = 0; i < Index(DumpSlot::Count) && !out.Failed(); ++i) {
-        const auto slot = static_cast<DumpSlot>(i);
-        const DumpEntry& entry = modules.DumpBlock(slot);
-        if (entry.save) {
-            if (entry.save(out) != 0) out.Fail("a block cannot be written");
-        } else {
-            Save_Empty_Block(slot, out);
-        }
-    }
-    const uint64_t bytes = Working_Values_Bytes();
-    if (bytes == 0 || out.Failed()) return;
-    const uint64_t before = out.Written();
-    for (std::size_t i = 0; i < Index(WorkingSlot::Count) && !out.Failed(); ++i) {
-        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
-        if (entry.bytes && entry.bytes() > 0 && entry.save(out) != 0)
-            out.Fail("a module's working values cannot be written");
-    }
-    if (out.Failed()) return;
-    if (out.Written() - before != bytes) {
-        out.Fail("the working values cannot be written");
-        return;
-    }
-    out.I64(static_cast<int64_t>(bytes));
-    out.Bytes(Working_Values_Tag, sizeof Working_Values_Tag);
-}
-
-// The byte count of the working-values trailer, or -1 when the file ends without one.
-int64_t Trailer_Bytes(std::FILE* file, uint64_t size) {
-    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
-    unsigned char tail[frame];
-    if (size < frame || fseeko(file, static_cast<off_t>(size - frame), SEEK_SET) != 0 ||
-        std::fread(tail, 1, frame, file) != frame || std::memcmp(tail + 8, Working_Values_Tag, 8) != 0)
-        return -1;
-    const uint64_t bytes = Decode<uint64_t>(tail);
-    return bytes <= size - frame ? static_cast<int64_t>(bytes) : -1;
-}
-
-void Read_Blocks(StateReader& in);
-
-// One pass over the blocks and, when the file has one, the trailer of working values.
-void Read_File(StateReader& in, uint64_t size, int64_t trailer) {
-    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
-    in.SetEnd(trailer >= 0 ? size - frame - static_cast<uint64_t>(trailer) : size);
-    Read_Blocks(in);
-    if (trailer < 0 || in.Failed()) return;
-    in.SetEnd(size - frame);
-    const uint64_t bytes = static_cast<uint64_t>(trailer);
-    if (bytes != Working_Values_Bytes()) {
-        in.Refuse("its working values do not fit");
-        return;
-    }
-    const ModuleRegistry& modules = Kernel_Modules();
-    for (std::size_t i = 0; i < Index(WorkingSlot::Count) && !in.Failed(); ++i) {
-        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
-        const uint64_t own = entry.bytes ? entry.bytes() : 0;
-        if (own == 0) continue;
-        const uint64_t start = in.Position();
-        if (entry.restore(in) != 0 || in.Position() - start != own)
-            in.Refuse("its working values do not fit");
-    }
-}
-
-// One pass over the whole file; in the apply pass it writes the clock and the blocks.
-void Read_Blocks(StateReader& in) {
-    const int64_t version = in.I64();
-    const int32_t iter = in.I32();
-    const double time = in.F64();
-    if (in.Failed()) return;
-    if (version != Version) {
-        in.Refuse(tovrix::FormatC("its version %lld is not %lld", static_cast<long long>(version),
-                                  static_cast<long long>(Version)));
-        return;
-    }
-    if (iter < 0) {
-        in.Refuse(tovrix::FormatC("its step %d is negative", iter));
-        return;
-    }
-    if (in.Applying()) {
-        Iter_Now = iter;
-        Time_Now = time;
-        kelmor::Call_Hook<kelmor::Hook::Restore_Clear_Monitor_Values>();
-    }
-    const ModuleRegistry& modules = Kernel_Modules();
-    for (std::size_t i = 0; i < Index(DumpSlot::Count) && !in.Failed(); ++i) {
-        const auto slot = static_cast<DumpSlot>(i);
-        const DumpEntry& entry = modules.DumpBlock(slot);
-        const int result = entry.restore ? entry.restore(in) : Restore_Empty_Block(slot, in);
-        if (result != 0) in.Refuse("a block does not fit");
-        if (slot == DumpSlot::Particles && in.Applying() && !in.Failed())
-            kelmor::Call_Hook<kelmor::Hook::Restore_After_Particles>();
-    }
-    if (!in.Failed() && in.Remaining() != 0)
-        in.Refuse(tovrix::FormatC("%llu bytes follow its last block",
-                                  static_cast<unsigned long long>(in.Remaining())));
-}
-
-// Why a file does not fit, with the counts of the model as built: a dump holds the state of a
-// model, so the model must be built the same way before the restore.
-std::string Misfit_Text(const std::string& path, const std::string& reason, uint64_t size) {
-    uint64_t nodes = 0, elements = 0;
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
-    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        if (e->IfUsed == 1) ++elements;
-    const uint64_t particles = Particle_Record_Count(), bars = Bar_Record_Count();
-    const uint64_t faces = RigidFace_Record_Count(), fracture = FracSeepage_Elem_Count();
-    const bool empty =
-        nodes == 0 && elements == 0 && particles == 0 && bars == 0 && faces == 0 && fracture == 0;
-    // In an empty model every block reads as empty, and the first reason is the file's first
-    // state bytes misread as a count: the model's emptiness is the reason.
-    const std::string why =
-        empty ? tovrix::FormatC("the model is empty, and the file holds %llu bytes of state",
-                                static_cast<unsigned long long>(size))
-              : reason;
-    return tovrix::FormatC(
-        "Error! The state file %s does not fit the current model: %s. The model as built has %llu nodes, "
-        "%llu elements, %llu particles, %llu bars, %llu rigid faces and %llu fracture seepage elements. A "
-        "state file holds the state of a model, not the model: build the same model first (the same grid, "
-        "elements, interfaces, particles and bars), then restore. Nothing was restored.\n",
-        path.c_str(), why.c_str(), static_cast<unsigned long long>(nodes),
-        static_cast<unsigned long long>(elements), static_cast<unsigned long long>(particles),
-        static_cast<unsigned long long>(bars), static_cast<unsigned long long>(faces),
-        static_cast<unsigned long long>(fracture));
-}
-
-int Save_Failed(const std::string& path, const std::string& reason) {
-    tovrix::NoteLostOutput(path);
-    Kernel_MessageBox(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
-                                      reason.c_str()));
-    return -1;
-}
-
-}  // namespace
 }  // namespace kelmor
-
-int save(const char* pathText) {
-    const std::string path = pathText ? pathText : "";
-    if (path.empty()) return kelmor::Save_Failed(path, "no file name");
-    // A pipe, a device or a folder at the path is never renamed over.
-    if (!tovrix::IsOutputPathUsable(path)) return kelmor::Save_Failed(path, tovrix::FileErrorText(errno));
-    // Written beside the target (a link's own target) and renamed over it when complete.
-    const std::string target = tovrix::ReplaceTargetPath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return kelmor::Save_Failed(path, tovrix::FileErrorText(errno));
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        std::remove(temp.c_str());
-        return kelmor::Save_Failed(path, "the file cannot be opened");
-    }
-    std::string reason;
-    {
-        kelmor::StateWriter out(file);
-        kelmor::Save_Blocks(out);
-        out.Flush();
-        if (out.Failed()) reason = out.Reason();
-    }
-    if (std::fclose(file) != 0 && reason.empty()) reason = tovrix::FileErrorText(errno);
-    if (reason.empty() && std::rename(temp.c_str(), target.c_str()) != 0)
-        reason = tovrix::FileErrorText(errno);
-    if (!reason.empty()) {
-        std::remove(temp.c_str());
-        return kelmor::Save_Failed(path, reason);
-    }
-    return 0;
-}
-
-int restore(const char* pathText) {
-    const std::string path = pathText ? pathText : "";
-    uint64_t size = 0;
-    std::FILE* file = tovrix::OpenInputStream(path, tovrix::kBinaryFileBound, &size);
-    if (!file) {
-        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error!!!!!  The file %s does not exist, please check!\n",
-                                                    "错误!!!!!  %s文件不存在，请检查！\n"),
-                                          path.c_str()));
-        return -1;
-    }
-    Message_Buffer +=
-        tovrix::FormatC(Kernel_Tr("The save file %s is opened\n", "成功打开save文件  %s\n"), path.c_str());
-    Message_Buffer += "\r\n";
-    Flush_Message_To_Host();
-
-    const int64_t trailer = kelmor::Trailer_Bytes(file, size);
-    kelmor::StateReader in(file, size);
-    in.Begin(false);
-    kelmor::Read_File(in, size, trailer);
-    if (in.Failed()) {
-        std::fclose(file);
-        Kernel_MessageBox(kelmor::Misfit_Text(path, in.Reason(), size));
-        return -1;
-    }
-    in.Begin(true);
-    kelmor::Read_File(in, size, trailer);
-    std::fclose(file);
-    if (in.Failed()) {
-        Kernel_MessageBox(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",
-                                          path.c_str(), in.Reason().c_str()));
-        return -1;
-    }
-    return 0;
-}

@@ -20,6 +20,18 @@
 
 namespace kelmor {
 
+// Little-endian bytes of an unsigned integer, and back.
+template <class U>
+void Encode_LE(U value, unsigned char* out) {
+    for (std::size_t i = 0; i < sizeof(U); ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+template <class U>
+U Decode_LE(const unsigned char* in) {
+    U value = 0;
+    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(in[i]) << (8 * i);
+    return value;
+}
+
 // Buffered little-endian field writer. A failed write is remembered; later writes are dropped.
 class StateWriter {
 public:
@@ -116,16 +128,3 @@ inline constexpr char Working_Values_Tag[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K'
 // sub-cells and the nodal averages, then removes failed elements.
 
 }  // namespace kelmor
-
-extern "C" {
-
-// Writes the dump of the current state to path (through a temporary file in the same folder
-// that replaces path only when complete). 0, or -1 with a message box when the file cannot be
-// written; a failed save leaves any earlier file at path as it was.
-int save(const char* path);
-
-// Reads a dump into the current model. 0 read; -1 when the file cannot be opened or does not
-// fit the current model (message box; the model is left as it was).
-int restore(const char* path);
-
-}  // extern "C"

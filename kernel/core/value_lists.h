@@ -10,7 +10,7 @@
 
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
-#include "kernel/core/model_values.h"
+#include "kernel/core/value_names.h"
 #include "platform/numbers.h"
 
 namespace values {

@@ -12,8 +12,15 @@
 
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
-#include "kernel/core/model_values.h"
 #include "platform/numbers.h"
+
+// One name of a value vocabulary, for the script reference: its component count (0 when the
+// item decides it, as for an element's nodes) and whether it may be set. In table order.
+struct ValueNameInfo {
+    const char* name;
+    int32_t components;
+    bool settable;
+};
 
 namespace values {
 

@@ -12,7 +12,6 @@
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"

@@ -17,6 +17,7 @@
 #include "runtime/document/korvan_doc.h"
 
 MPMSolver MPM;
+constinit MPMSettings& MPM_Settings = MPM.Settings;
 
 namespace {
 

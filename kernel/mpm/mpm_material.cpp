@@ -120,8 +120,8 @@ bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const d
             fluid.Slot[Mat_Shear] = 0.0;
             fluid.Slot[Mat_ShearCopy] = 0.0;
             MPM_Law_ElasticViscous(L, de, p.Strain, p.Stress, viscous, fluid);
-            if (p.Stress[0] + p.Stress[1] + p.Stress[2] > s.FluidTension)
-                for (int i = 0; i < 3; ++i) p.Stress[i] = s.FluidTension;
+            if (p.Stress[0] + p.Stress[1] + p.Stress[2] > s.Settings.FluidTension)
+                for (int i = 0; i < 3; ++i) p.Stress[i] = s.Settings.FluidTension;
             break;
         }
         case MPM_JC:

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/core/module_settings.h"
+
 // Slots of the 20-double material block every law receives by copy.
 enum MPMSlot : int {
     Mat_Young = 0,
@@ -108,8 +110,7 @@ struct MPMSolver {
     double MaxCoord[3] = {1, 1, 1};
     int32_t NoDiv[3] = {1, 1, 1};
     double CellLength = 1.0;
-    int32_t CalMode = 1;         // keyword MPM_Cal_Mode
-    double FluidTension = 1000;  // keyword MPM_Fluid_Tension
+    MPMSettings Settings;  // keywords MPM_Cal_Mode and MPM_Fluid_Tension
     int32_t FailCondType = 0;
     std::vector<double> FailParams;
     int32_t FailGroupLow = -100000000, FailGroupUp = 100000000;

@@ -251,8 +251,8 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
             m[Mat_Shear] = 0.0;
             m[Mat_ShearCopy] = 0.0;
             MPM_Law_ElasticViscous(L, de, st.Strain, st.Stress, viscous, st.Material);
-            if (st.Stress[0] + st.Stress[1] + st.Stress[2] > s.FluidTension)
-                for (int i = 0; i < 3; ++i) st.Stress[i] = s.FluidTension;
+            if (st.Stress[0] + st.Stress[1] + st.Stress[2] > s.Settings.FluidTension)
+                for (int i = 0; i < 3; ++i) st.Stress[i] = s.Settings.FluidTension;
             break;
         case MPM_Custom: {
             if (!UserLaw_Loaded()) return false;
@@ -382,7 +382,7 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
 int MPM_Update_Stress(MPMSolver& s) {
     const std::size_t active = s.ActiveCells.size();
     if (active == 0) return 0;
-    const int mode = s.CalMode;
+    const int mode = s.Settings.CalMode;
     if (mode < 1 || mode > 3) return 0;
     s.ForceSlots.assign(active * 24, 0.0);
     if (mode == 3) s.CellStates.resize(active);

@@ -9,7 +9,6 @@
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"

@@ -15,7 +15,6 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/core/value_names.h"

@@ -10,7 +10,6 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/output/gid_post.h"
@@ -60,7 +59,6 @@ void Result_Files() {
 
 KELMOR_MODULE(periodic_output) {
     modules.SetHook<kelmor::Hook::OutputResultAtInterval>(&OutputResultAtInterval);
-    modules.SetHook<kelmor::Hook::Output_Save>(&save);
 }
 
 double Plastic_Bulk_Measure(const double p[6]) {

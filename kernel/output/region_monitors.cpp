@@ -10,7 +10,6 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 #include "kernel/output/monitors.h"

@@ -11,7 +11,6 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/output/output_files.h"
 #include "platform/numbers.h"

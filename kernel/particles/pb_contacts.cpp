@@ -10,6 +10,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/node_sums.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/ordered_sums.h"

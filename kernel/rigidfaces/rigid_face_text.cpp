@@ -15,11 +15,11 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/output/output_files.h"
-#include "kernel/output/saved_state_exports.h"
 #include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_import.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
+#include "kernel/solver/saved_state_exports.h"
 #include "platform/numbers.h"
 
 namespace {

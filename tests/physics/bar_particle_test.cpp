@@ -20,6 +20,7 @@
 #include "kernel/bars/bars.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/solver/state_files.h"
 #include "particle_fixture.h"
 
 namespace {

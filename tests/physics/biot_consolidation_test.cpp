@@ -11,8 +11,8 @@
 
 #include "block_mesh.h"
 #include "kernel/core/kernel_reset.h"
-#include "kernel/core/time_step.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

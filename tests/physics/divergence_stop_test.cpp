@@ -12,9 +12,9 @@
 #include "block_mesh.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/kernel_fixture.h"
-#include "kernel/core/model_values.h"
-#include "kernel/core/solve_drivers.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/model_values.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/time_step.h"
 
 namespace fs = std::filesystem;
 

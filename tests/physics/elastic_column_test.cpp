@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "block_mesh.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

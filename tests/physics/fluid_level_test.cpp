@@ -12,7 +12,7 @@
 
 #include "kernel/conditions/condition_mesh.h"
 #include "kernel/core/kernel_reset.h"
-#include "kernel/core/model_values.h"
+#include "kernel/solver/model_values.h"
 
 namespace {
 

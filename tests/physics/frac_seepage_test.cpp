@@ -16,7 +16,7 @@
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/conditions/time_history_setters.h"
 #include "kernel/core/kernel_reset.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

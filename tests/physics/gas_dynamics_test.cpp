@@ -13,11 +13,12 @@
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "kernel/conditions/gravity.h"
 #include "kernel/conditions/velocity_fixity.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/model_assignment.h"
 #include "kernel/setup/setup_fixture.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

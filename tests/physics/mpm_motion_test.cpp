@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         partfix::Reset();
         Particle_Cal_Type = 4;
-        MPM.CalMode = GetParam();
+        MPM.Settings.CalMode = GetParam();
     }
 };
 
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, MPMMotion, ::testing::Values(1, 2, 3));
 TEST(MPMBar, VibratesInItsFirstMode) {
     partfix::Reset();
     Particle_Cal_Type = 4;
-    MPM.CalMode = 2;
+    MPM.Settings.CalMode = 2;
     const double L = 25.0, E = 100.0, rho = 1.0, c = std::sqrt(E / rho), v0 = 0.1;
     Time_Step = 0.01;
     Fill_Cells(1.0, 1, 25, 0, 0, 1);

@@ -24,6 +24,7 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/solver/state_files.h"
 #include "particle_fixture.h"
 
 namespace {

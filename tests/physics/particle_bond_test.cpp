@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/solver/solve_drivers.h"
 #include "particle_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_conditions.h"
 #include "kernel/particles/particle_dyna_conditions.h"
+#include "kernel/solver/solve_drivers.h"
 #include "particle_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/core/state_dump.h"
+#include "kernel/solver/state_files.h"
 #include "particle_fixture.h"
 
 namespace {

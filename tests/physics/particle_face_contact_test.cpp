@@ -22,6 +22,7 @@
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
+#include "kernel/solver/state_files.h"
 #include "particle_fixture.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "block_mesh.h"
 #include "kernel/contacts/cell_grid.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/solver/solve_drivers.h"
 #include "particle_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "block_mesh.h"
 #include "kernel/core/kernel_reset.h"
-#include "kernel/core/time_step.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

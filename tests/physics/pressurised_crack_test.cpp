@@ -15,13 +15,13 @@
 #include "kernel/contacts/interface_models.h"
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_staging.h"
 #include "kernel/setup/model_assignment.h"
 #include "kernel/setup/setup_fixture.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "kernel/conditions/quiet_bounds.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

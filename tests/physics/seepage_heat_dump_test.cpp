@@ -12,10 +12,11 @@
 #include "block_mesh.h"
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/modules.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

@@ -15,13 +15,14 @@
 #include "block_mesh.h"
 #include "kernel/conditions/damping_settings.h"
 #include "kernel/conditions/gravity.h"
-#include "kernel/core/factor_of_safety.h"
 #include "kernel/core/kernel_fixture.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_generators.h"
 #include "kernel/setup/model_assignment.h"
+#include "kernel/solver/factor_of_safety.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "kernel/conditions/gravity.h"
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/clear_all.h"
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

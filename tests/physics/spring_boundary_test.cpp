@@ -11,7 +11,7 @@
 #include "kernel/conditions/spring_bounds.h"
 #include "kernel/conditions/static_conditions.h"
 #include "kernel/core/kernel_reset.h"
-#include "kernel/core/time_step.h"
+#include "kernel/solver/time_step.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "kernel/contacts/interface_models.h"
 #include "kernel/contacts/interfaces.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/setup_fixture.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

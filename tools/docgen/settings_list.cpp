@@ -12,12 +12,12 @@
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/contacts/contact_laws.h"
-#include "kernel/core/model_values.h"
 #include "kernel/core/settings_table.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/output/monitors.h"
 #include "kernel/particles/particle_props.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
+#include "kernel/solver/model_values.h"
 #include "platform/numbers.h"
 
 namespace {

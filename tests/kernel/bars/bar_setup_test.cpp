@@ -23,6 +23,7 @@
 #include "kernel/output/monitors.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/setup/mesh_generators.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/core/value_lists.h"
+#include "kernel/solver/state_files.h"
 #include "physics/block_mesh.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/core/state.h"
-#include "kernel/core/time_step.h"
 #include "kernel/mesh_builder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "kernel/blocks/element_matrices.h"
 #include "kernel/blocks/law_table.h"
-#include "kernel/core/element_matrices.h"
 #include "kernel/core/settings.h"
 #include "kernel/mesh_builder.h"
 

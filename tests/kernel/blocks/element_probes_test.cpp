@@ -8,7 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/element_kernels.h"
-#include "kernel/core/element_matrices.h"
+#include "kernel/blocks/element_matrices.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"

@@ -15,11 +15,11 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/initial_conditions.h"
-#include "kernel/core/model_values.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/model_assignment.h"
+#include "kernel/solver/model_values.h"
+#include "kernel/solver/solve_drivers.h"
 #include "physics/block_mesh.h"
 
 namespace {

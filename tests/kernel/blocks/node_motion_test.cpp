@@ -18,12 +18,12 @@
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/mesh_builder.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/model_assignment.h"
+#include "kernel/solver/solve_drivers.h"
 #include "tovrix/host_services.h"
 #include "tovrix/kernel_common.h"
 

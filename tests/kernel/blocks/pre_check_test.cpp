@@ -9,9 +9,9 @@
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

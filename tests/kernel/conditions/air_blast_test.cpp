@@ -11,8 +11,8 @@
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/blocks/contact_spring.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

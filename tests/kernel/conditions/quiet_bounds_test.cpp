@@ -15,7 +15,7 @@
 #include "../core/kernel_fixture.h"
 #include "condition_mesh.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/conditions/air_blast.h"
 #include "kernel/core/clear_all.h"
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "kernel/contacts/joint_model.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "kernel/contacts/joint_model.h"
-#include "kernel/core/factor_of_safety.h"
+#include "kernel/solver/factor_of_safety.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/setup_fixture.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

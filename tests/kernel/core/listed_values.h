@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "kernel/core/model_values.h"
+#include "kernel/solver/model_values.h"
 
 inline bool Listed_In(std::initializer_list<const char*> names, const char* name) {
     for (const char* k : names)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/node_sums.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_readers.h"
 #include "kernel/setup/token_reader.h"
+#include "kernel/solver/state_files.h"
 #include "kernel_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/solver/state_files.h"
 #include "kernel_fixture.h"
 #include "physics/block_mesh.h"
 

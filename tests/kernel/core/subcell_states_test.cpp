@@ -17,6 +17,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/solver/state_files.h"
 #include "kernel_fixture.h"
 #include "physics/block_mesh.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kernel/core/element_matrices.h"
+#include "kernel/blocks/element_matrices.h"
 #include "kernel/setup/mesh_generators.h"
 #include "kernel/setup/setup_fixture.h"
 

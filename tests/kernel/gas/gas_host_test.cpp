@@ -10,7 +10,7 @@
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_upload.h"
-#include "kernel/hostlink/plot_requests.h"
+#include "kernel/solver/plot_requests.h"
 #include "runtime/model/elements.h"
 
 namespace {

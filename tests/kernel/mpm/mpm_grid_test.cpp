@@ -194,7 +194,7 @@ TEST_F(MPMGrid, UnboundTableOrMissingUserLawDoNotRunTheLaw) {
     const double m[3] = {0, 0, 0};
     const int32_t d[3] = {4, 4, 0};
     ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
-    MPM.CalMode = 2;
+    MPM.Settings.CalMode = 2;
     Ball& a = Add(1.5, 1.5, 0);
     a.PcmmModel = MPM_JC;  // no Johnson-Cook entry: no law, no crash
     a.Velocity[0] = 1.0;
@@ -215,7 +215,7 @@ TEST_F(MPMGrid, ModeThreeCellTakesTheFirstParticlesModelAndAveragedModuli) {
     const double m[3] = {0, 0, 0};
     const int32_t d[3] = {4, 4, 0};
     ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
-    MPM.CalMode = 3;
+    MPM.Settings.CalMode = 3;
     Time_Step = 1e-3;
     for (int k = 0; k < 2; ++k) {
         Ball& b = Add(1.25 + 0.5 * k, 1.5, 0);
@@ -233,10 +233,10 @@ TEST_F(MPMGrid, ModeThreeCellTakesTheFirstParticlesModelAndAveragedModuli) {
 
 TEST_F(MPMGrid, FluidCapAndSettingsRefusal) {
     EXPECT_NE(SetGlobalValue("MPM_Fluid_Tension -1"), 0);
-    EXPECT_EQ(MPM.FluidTension, 1000.0);
+    EXPECT_EQ(MPM.Settings.FluidTension, 1000.0);
     ASSERT_EQ(SetGlobalValue("MPM_Fluid_Tension 0"), 0);
     ASSERT_EQ(SetGlobalValue("MPM_Cal_Mode 2"), 0);
-    EXPECT_EQ(MPM.CalMode, 2);
+    EXPECT_EQ(MPM.Settings.CalMode, 2);
     const double m[3] = {0, 0, 0};
     const int32_t d[3] = {4, 4, 0};
     ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
@@ -307,7 +307,7 @@ std::vector<double> Run_Block(int threads) {
     MPM_Build_Grid(MPM, 3, h, corner, div);
     std::vector<double> out;
     for (int mode = 1; mode <= 3; ++mode) {
-        MPM.CalMode = mode;
+        MPM.Settings.CalMode = mode;
         for (int s = 0; s < 20; ++s) API_MPMSolver();
     }
     for (const Ball& b : Balls)

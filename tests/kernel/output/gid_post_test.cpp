@@ -5,9 +5,9 @@
 #include <map>
 
 #include "kernel/blocks/nodal_averages.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
 #include "kernel/output/periodic_output.h"
+#include "kernel/solver/solve_drivers.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "kernel/core/solve_drivers.h"
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_fixture.h"
 #include "kernel/output/region_monitors.h"
+#include "kernel/solver/solve_drivers.h"
 
 namespace {
 

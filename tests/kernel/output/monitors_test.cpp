@@ -12,6 +12,7 @@
 #include "kernel/output/global_monitors.h"
 #include "kernel/output/output_fixture.h"
 #include "kernel/output/region_monitors.h"
+#include "kernel/solver/state_files.h"
 #include "runtime/model/selections.h"
 
 namespace {

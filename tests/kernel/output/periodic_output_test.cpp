@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kernel/blocks/nodal_averages.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
+#include "kernel/solver/solve_drivers.h"
 #include "tests/common/file_size_limit.h"
 
 namespace {

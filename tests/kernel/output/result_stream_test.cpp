@@ -6,8 +6,8 @@
 
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/output/output_fixture.h"
+#include "kernel/solver/solve_drivers.h"
 #include "platform/numbers.h"
 #include "tests/common/file_size_limit.h"
 

@@ -5,8 +5,8 @@
 
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
-#include "kernel/output/saved_state_exports.h"
 #include "kernel/particles/ball.h"
+#include "kernel/solver/saved_state_exports.h"
 
 namespace {
 

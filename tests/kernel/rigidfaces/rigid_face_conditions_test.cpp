@@ -18,6 +18,7 @@
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "kernel/rigidfaces/rigid_face_text.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

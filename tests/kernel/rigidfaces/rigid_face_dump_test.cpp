@@ -9,6 +9,7 @@
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
 #include "kernel/setup/setup_fixture.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "kernel/mesh_builder.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

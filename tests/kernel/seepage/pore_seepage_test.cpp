@@ -27,6 +27,7 @@
 #include "kernel/mesh_builder.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/heat_conduction.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Nearest-item and contact cell grid queries.
-#include "kernel/core/nearest_items.h"
+#include "kernel/solver/nearest_items.h"
 
 #include <cmath>
 

@@ -9,9 +9,9 @@
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_download.h"
 #include "kernel/hostlink/mesh_upload.h"
-#include "kernel/hostlink/plot_requests.h"
 #include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/solver/plot_requests.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Derived tensor measures of the values by name and the fast node interface.
-#include "kernel/core/model_values.h"
+#include "kernel/solver/model_values.h"
 
 #include <algorithm>
 #include <cmath>

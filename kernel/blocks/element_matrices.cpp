@@ -1,4 +1,4 @@
-#include "kernel/core/element_matrices.h"
+#include "kernel/blocks/element_matrices.h"
 
 #include <cmath>
 

@@ -4,13 +4,13 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/blocks/nodal_averages.h"
-#include "kernel/core/model_values.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/model_assignment.h"
+#include "kernel/solver/model_values.h"
 
 using namespace values;
 

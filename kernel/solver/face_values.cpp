@@ -2,9 +2,9 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
-#include "kernel/core/model_values.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
+#include "kernel/solver/model_values.h"
 
 using namespace values;
 

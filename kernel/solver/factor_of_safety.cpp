@@ -1,4 +1,4 @@
-#include "kernel/core/factor_of_safety.h"
+#include "kernel/solver/factor_of_safety.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,10 +19,11 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/output/output_files.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
 #include "runtime/document/output_loss.h"

@@ -1,4 +1,4 @@
-#include "kernel/core/time_step.h"
+#include "kernel/solver/time_step.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/modules.h"

@@ -1,4 +1,4 @@
-#include "kernel/hostlink/plot_requests.h"
+#include "kernel/solver/plot_requests.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +14,6 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/transfer_faces.h"
 #include "kernel/core/accepted_names.h"
-#include "kernel/core/model_values.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/gas/gas_values.h"
@@ -28,6 +27,7 @@
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/solver/model_values.h"
 #include "platform/numbers.h"
 
 using namespace kelmor;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/core/value_names.h"
+
 struct BlockElement;
 
 extern "C" {
@@ -34,13 +36,6 @@ int Stoneva_SetElemValueFast(int32_t unused1, int32_t unused2, std::vector<doubl
 
 }  // extern "C"
 
-// One name of a value vocabulary, for the script reference: its component count (0 when the
-// item decides it, as for an element's nodes) and whether it may be set. In table order.
-struct ValueNameInfo {
-    const char* name;
-    int32_t components;
-    bool settable;
-};
 std::vector<ValueNameInfo> Node_Value_Names();
 std::vector<ValueNameInfo> Elem_Value_Names();
 std::vector<ValueNameInfo> Face_Value_Names();

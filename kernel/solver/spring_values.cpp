@@ -5,10 +5,10 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
 #include "kernel/contacts/interface_models.h"
-#include "kernel/core/model_values.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/solver/model_values.h"
 
 using namespace values;
 

@@ -1,9 +1,10 @@
-#include "kernel/core/time_step.h"
+#include "kernel/solver/time_step.h"
 
 #include <cmath>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -18,12 +19,6 @@ constexpr double Start_Step = 1e20;
 // The start value lowered only by the terms' safety factors (0.9 at most three times) stays
 // above this; every step computed from an item lies far below it.
 constexpr double No_Term_Limit = 1e19;
-
-bool FaceHasNode(const ElemFace& face, int32_t local) {
-    for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (face.Nodes[k] == local) return true;
-    return false;
-}
 
 void Lower(double& step, double candidate) {
     if (candidate < step) step = candidate;  // a term that is not a number never lowers it
@@ -154,27 +149,6 @@ void ScaleElement(BlockElement* e, double target, int type) {
 }
 
 }  // namespace
-
-double Elem_Critical_Height(const BlockElement* e) {
-    double h = Start_Step;
-    if (!e->Nodes) return h;
-    for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        const BlockNode* node = e->Nodes[i];
-        if (!node) continue;
-        for (int32_t f = 0; f < e->TotalFace; ++f) {
-            const ElemFace& face = e->Faces[f];
-            if (FaceHasNode(face, i)) continue;
-            Lower(h, Point_Plane_Distance(node->Coord, face.Centroid, face.Normal()));
-        }
-    }
-    return h;
-}
-
-double Elem_Critical_Step(const BlockElement* e) {
-    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
-    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;  // unset material: no term
-    return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
-}
 
 int Cal_TimeStep(double coefficient) {
     if (!(coefficient > 0.0)) {

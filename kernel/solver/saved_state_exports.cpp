@@ -1,4 +1,4 @@
-#include "kernel/output/saved_state_exports.h"
+#include "kernel/solver/saved_state_exports.h"
 
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "kernel/output/monitors.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/periodic_output.h"
+#include "kernel/solver/state_files.h"
 #include "platform/numbers.h"
 
 namespace fs = std::filesystem;

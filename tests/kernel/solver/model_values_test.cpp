@@ -1,6 +1,6 @@
 // Values by name: every name read back from a known record, full-name matching, component and
 // item ranges, set-then-get, setter side effects and the fast node interface.
-#include "kernel/core/model_values.h"
+#include "kernel/solver/model_values.h"
 
 #include <gtest/gtest.h>
 

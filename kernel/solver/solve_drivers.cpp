@@ -1,4 +1,4 @@
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/solve_drivers.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,10 +22,10 @@
 #include "kernel/core/result_folder.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/core/time_step.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/solver/time_step.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
 

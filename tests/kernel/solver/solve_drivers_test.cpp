@@ -1,4 +1,4 @@
-#include "kernel/core/solve_drivers.h"
+#include "kernel/solver/solve_drivers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kernel/core/factor_of_safety.h"
+#include "kernel/solver/factor_of_safety.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -16,10 +16,11 @@
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
-#include "kernel/core/solve_drivers.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 
 namespace fs = std::filesystem;
 using kelmor::FosSearchEnd;

@@ -22,15 +22,6 @@ int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
 
 }  // extern "C"
 
-// The element height of the time step: the smallest distance from a node of the element
-// (current coordinates) to the plane of a face that does not contain that node; 1e20 for an
-// element without nodes.
-double Elem_Critical_Height(const BlockElement* elem);
-
-// Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number when the
-// density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
-double Elem_Critical_Step(const BlockElement* elem);
-
 // Terms of other modules inside the block-element term and the scaling are hooks of those
 // modules. TimeStep_Spring_Term, the contact springs' term: the step lowered to sqrt(m / k) over the
 // active springs whose target element has a model and is not rigid, k their normal stiffness

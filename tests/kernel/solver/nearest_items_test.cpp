@@ -1,5 +1,5 @@
 // Nearest element, node, spring and face to a point, and the cell grid queries.
-#include "kernel/core/nearest_items.h"
+#include "kernel/solver/nearest_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,41 @@
+#include "kernel/blocks/critical_step.h"
+
+#include <cmath>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/blocks/block_node.h"
+#include "kernel/core/vector_math.h"
+
+namespace {
+
+constexpr double No_Height = 1e20;
+
+bool FaceHasNode(const ElemFace& face, int32_t local) {
+    for (int32_t k = 0; k < face.NodeCount; ++k)
+        if (face.Nodes[k] == local) return true;
+    return false;
+}
+
+}  // namespace
+
+double Elem_Critical_Height(const BlockElement* e) {
+    double h = No_Height;
+    if (!e->Nodes) return h;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) {
+        const BlockNode* node = e->Nodes[i];
+        if (!node) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            if (FaceHasNode(face, i)) continue;
+            const double d = Point_Plane_Distance(node->Coord, face.Centroid, face.Normal());
+            if (d < h) h = d;  // a distance that is not a number never lowers it
+        }
+    }
+    return h;
+}
+
+double Elem_Critical_Step(const BlockElement* e) {
+    const double modulus = 4.0 / 3.0 * e->Shear + e->Bulk;
+    if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;  // unset material: no term
+    return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
+}

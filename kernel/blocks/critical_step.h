@@ -1,0 +1,14 @@
+// The critical time step of one block element, which the time step, the creep laws and the
+// scaling read.
+#pragma once
+
+struct BlockElement;
+
+// The element height of the time step: the smallest distance from a node of the element
+// (current coordinates) to the plane of a face that does not contain that node; 1e20 for an
+// element without nodes.
+double Elem_Critical_Height(const BlockElement* elem);
+
+// Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number when the
+// density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
+double Elem_Critical_Step(const BlockElement* elem);
