@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bindings/solver/kelmor_methods.h"
+#include "kernel/particles/seed_ball_groups.h"
 
 using namespace bkit;
 

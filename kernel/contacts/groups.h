@@ -28,16 +28,16 @@ int Group_By_Circle(int32_t group, double radius, const double centre[3], double
 int Group_By_Sel(int32_t group);
 void random_block_group_1(int32_t count, const double* fractions, int32_t mainGroup);
 void random_block_group_cell_ball(int32_t mainGroup);
-// Seed spheres thrown into the box of the main group's nodes (widened by radMax): the elements
-// of the main group around a node inside seed k take a new group, the seed's own; the seeds
-// (and every particle held before) are removed afterwards. A non-finite argument is refused
-// with a message; a main group without live elements changes nothing.
-void random_block_group_2(double radMin, double radMax, double embed, int32_t count, int32_t mainGroup);
 void Stiff_Wall_1(int32_t group);
 void UnStiff_Wall_1(int32_t group);
 void Stiff_Wall_2(const double xRange[2], const double yRange[2], const double zRange[2]);
 void UnStiff_Wall_2(const double xRange[2], const double yRange[2], const double zRange[2]);
 }
+
+// The number above the largest group (1 without groups), and whether `count` new groups
+// numbered from it stay within 32-bit numbers (false after a message box).
+int32_t Largest_Group();
+bool New_Groups_Fit(int64_t count);
 
 // The characteristic length of an element: the smallest node-to-face-plane distance (faces not
 // containing the node) and node-to-node distance.

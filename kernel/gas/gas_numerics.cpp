@@ -4,7 +4,7 @@
 #include <ctime>
 #include <random>
 
-#include "kernel/hostlink/result_publication.h"
+#include "kernel/core/modules.h"
 
 namespace {
 
@@ -96,6 +96,6 @@ int64_t Gas_Time_Now(int64_t* out) {
 }
 
 int Gas_Publish_Results() {
-    Set_ResultData_To_Host();
+    kelmor::Call_Hook<kelmor::Hook::Output_Publish>();
     return 0;
 }

@@ -17,7 +17,6 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
-#include "kernel/hostlink/result_publication.h"
 #include "platform/numbers.h"
 
 ShockWaveSolver ShockWave;
@@ -508,7 +507,7 @@ namespace {
 void Standalone_Output(const ShockWaveSolver& s) {
     if (!s.IsAutoData) return;
     if (s.IterNow != 0 && s.OutputStep >= 1 && s.IterNow % s.OutputStep == 0)
-        Set_ResultData_To_Host(0, static_cast<uint64_t>(s.IterNow), s.TimeNow);
+        kelmor::Call_Hook<kelmor::Hook::Publish_Result_Step>(0u, static_cast<uint64_t>(s.IterNow), s.TimeNow);
     if (s.IterNow % 100 == 0) {
         Message_Buffer += tovrix::FormatC("wave---->  IterNow:  %d\tTimeNow: %5.5e\n", s.IterNow, s.TimeNow);
         Flush_Message_To_Host();
@@ -522,7 +521,8 @@ int ShockWave_Run_To_Time(ShockWaveSolver& s, double endTime) {
         ShockWave_Iterate(s);
         Standalone_Output(s);
     } while (JUDGE_IF_STOP_KERNEL() != 1 && s.TimeNow < endTime);
-    if (s.IsAutoData) Set_ResultData_To_Host(0, static_cast<uint64_t>(s.IterNow), s.TimeNow);
+    if (s.IsAutoData)
+        kelmor::Call_Hook<kelmor::Hook::Publish_Result_Step>(0u, static_cast<uint64_t>(s.IterNow), s.TimeNow);
     return 0;
 }
 
@@ -532,7 +532,8 @@ int ShockWave_Run_Steps(ShockWaveSolver& s, int32_t count) {
         Standalone_Output(s);
         if (JUDGE_IF_STOP_KERNEL() == 1) break;
     }
-    if (s.IsAutoData) Set_ResultData_To_Host(0, static_cast<uint64_t>(s.IterNow), s.TimeNow);
+    if (s.IsAutoData)
+        kelmor::Call_Hook<kelmor::Hook::Publish_Result_Step>(0u, static_cast<uint64_t>(s.IterNow), s.TimeNow);
     return 0;
 }
 

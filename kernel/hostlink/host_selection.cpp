@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
@@ -35,4 +36,8 @@ bool Copy_Host_Selection(SelectionCopy& out) {
     for (const CNodePos& p : set)
         if (p.m_uElem < mapped) out.Entries.push_back(SelectionEntry{p.m_uElem, p.m_cLocal});
     return true;
+}
+
+KELMOR_MODULE(host_selection) {
+    modules.SetHook<kelmor::Hook::Copy_Host_Selection>(&Copy_Host_Selection);
 }

@@ -29,6 +29,8 @@ using namespace kelmor;
 KELMOR_MODULE(result_publication) {
     modules.SetHook<kelmor::Hook::Output_Publish>(static_cast<int (*)()>(&Set_ResultData_To_Host));
     modules.SetHook<kelmor::Hook::Set_ResultData_To_Host>([] { Set_ResultData_To_Host(); });
+    modules.SetHook<kelmor::Hook::Publish_Result_Step>(
+        static_cast<int (*)(uint32_t, uint64_t, double)>(&Set_ResultData_To_Host));
 }
 
 namespace {

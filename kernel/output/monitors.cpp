@@ -22,7 +22,6 @@
 #include "kernel/output/global_monitors.h"
 #include "kernel/output/history_files.h"
 #include "kernel/output/region_monitors.h"
-#include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 #include "runtime/model/selections.h"
 
@@ -830,7 +829,7 @@ std::vector<std::string_view> Monitor_Words(MonitorFamily family) {
             words = Global_Monitor_Words();
             break;
         case MonitorFamily::RigidFace:
-            words = RigidFace_Monitor_Words();
+            words = kelmor::Call_Hook<kelmor::Hook::RigidFace_Monitor_Words>();
             break;
     }
     return words;

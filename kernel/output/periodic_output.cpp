@@ -12,7 +12,6 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
-#include "kernel/output/gid_post.h"
 #include "kernel/output/output_files.h"
 #include "kernel/output/result_stream.h"
 #include "platform/numbers.h"
@@ -51,7 +50,7 @@ void Result_Files() {
     OutputCFFile();
     OutputTecplotFiles();
     WriteBarInfoFile();
-    if (GiD_Out) AppendGiDPostResults();
+    if (GiD_Out) kelmor::Call_Hook<kelmor::Hook::AppendGiDPostResults>();
     Save_Step();
 }
 

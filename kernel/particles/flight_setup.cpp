@@ -15,7 +15,6 @@
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
@@ -227,7 +226,7 @@ void Place_Fragments(const std::vector<BlockElement*>& chosen, double V,
     Message_Buffer +=
         tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), static_cast<int>(Balls.size() - p0), size);
     Flush_Message_To_Host();
-    Set_Mesh_To_Host();
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
 }
 
 // The live elements of the group range between the end planes, and their volume sum.

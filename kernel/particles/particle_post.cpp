@@ -6,8 +6,8 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/output/periodic_output.h"
+#include "kernel/output/saved_states.h"
 #include "kernel/particles/ball.h"
-#include "kernel/solver/saved_state_exports.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kernel/core/host_output.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/mesh_upload.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 
@@ -121,6 +121,6 @@ extern "C" int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalP
     RigidFace_Add_Face(Rigid_Face_Set, itype, igroup, vertices);
     Set_String_To_Host(tovrix::FormatC(Kernel_Tr("Rigid face %d is created! ", "第 %d 个刚性面创建完毕! "),
                                        static_cast<int>(Rigid_Face_Set.Faces.size())));
-    Set_Mesh_To_Host();
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "kernel/contacts/contact_force_step.h"
 #include "kernel/contacts/edge_contacts.h"
 #include "kernel/contacts/interfaces.h"
-#include "kernel/contacts/rigid_face_contacts.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -15,6 +14,7 @@
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/pf_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_contacts.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
@@ -115,6 +115,7 @@ KELMOR_MODULE(rigidfaces) {
     modules.SetHook<kelmor::Hook::RigidFace_Find_PF_Contact>(
         [] { RigidFace_Find_PF_Contact(Rigid_Face_Set); });
     modules.SetHook<kelmor::Hook::RigidFace_Monitor_Key_Kind>(&RigidFace_Monitor_Key_Kind);
+    modules.SetHook<kelmor::Hook::RigidFace_Monitor_Words>(&RigidFace_Monitor_Words);
     modules.SetHook<kelmor::Hook::RigidFace_Monitor_Value>(
         [](int32_t low, int32_t high, int32_t local, const std::string& key) {
             return RigidFace_Get_Monitor_Value(Rigid_Face_Set, low, high, local, key);

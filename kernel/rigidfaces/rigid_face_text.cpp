@@ -10,16 +10,16 @@
 
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/hostlink/mesh_upload.h"
 #include "kernel/output/output_files.h"
+#include "kernel/output/saved_states.h"
 #include "kernel/particles/ball.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_import.h"
 #include "kernel/rigidfaces/rigid_face_values.h"
-#include "kernel/solver/saved_state_exports.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -170,7 +170,7 @@ bool Creat(RigidFaceSet& set, Words& in) {
         return false;
     }
     RigidFace_Add_Face(set, type, group, vertices);
-    Set_Mesh_To_Host();
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return true;
 }
 
@@ -262,7 +262,7 @@ bool Import(RigidFaceSet& set, Words& in) {
     in.Word(path);
     const int rc = kind == 1 ? RigidFace_Import_Ansys(set, path) : RigidFace_Import_GiD(set, path);
     in.Skip_Line();
-    Set_Mesh_To_Host();
+    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return rc == 0;
 }
 

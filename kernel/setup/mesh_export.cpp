@@ -7,8 +7,8 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/state.h"
-#include "kernel/output/gid_post.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/ansys_list_mesh.h"
 #include "kernel/setup/mesh_import.h"
@@ -230,7 +230,7 @@ int Grid_To_Ansys(const char* path) {
 }
 
 int Grid_To_GiD(const char* path) {
-    return WriteGiDPostMesh(path);
+    return kelmor::Call_Hook<kelmor::Hook::WriteGiDPostMesh>(path);
 }
 
 void export_grid1(int32_t type, const char* path) {
@@ -258,7 +258,7 @@ void export_grid1(int32_t type, const char* path) {
 void export_grid(int32_t type) {
     static const char* const kNames[] = {"test_%d.out", "Grid_%d.FLAC3D", "Ansys_Grid_%d.dat", "ZOZI_%d.dat"};
     if (type == 5) {
-        ExportGiDPostMesh();
+        kelmor::Call_Hook<kelmor::Hook::ExportGiDPostMesh>();
         return;
     }
     if (type < 1 || type > 4) {

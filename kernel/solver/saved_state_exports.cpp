@@ -30,39 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string State_Path(int32_t step) {
-    return tovrix::FormatC("%s/%d.sav", Result_Dir().c_str(), step);
-}
-
-}  // namespace
-
-KeptModel::KeptModel() {
-    std::error_code error;
-    const fs::path folder = fs::temp_directory_path(error);
-    path_ = ((error ? fs::path(".") : folder) / ("tovrix-replay-" + std::to_string(::getpid()) + ".sav"))
-                .string();
-    kept_ = save(path_.c_str()) == 0;
-}
-
-KeptModel::~KeptModel() {
-    if (kept_) restore(path_.c_str());
-    std::error_code error;
-    fs::remove(path_, error);
-}
-
-bool Load_State(int32_t initial, int32_t interval, int32_t k) {
-    const int64_t step = int64_t(initial) + int64_t(k) * interval;
-    const std::string path = State_Path(static_cast<int32_t>(step));
-    if (step > INT32_MAX || step < INT32_MIN || restore(path.c_str()) != 0) {
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("Loading the save file %s failed!", "Save文件%s加载失败!"), path.c_str()));
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
 double Displacement_Length(const BlockNode* n) {
     return std::sqrt(Dot3(n->Displace, n->Displace));
 }

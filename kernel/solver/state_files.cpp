@@ -327,4 +327,5 @@ int restore(const char* pathText) {
 
 KELMOR_MODULE(state_files) {
     modules.SetHook<kelmor::Hook::Output_Save>(&save);
+    modules.SetHook<kelmor::Hook::Output_Restore>(&restore);
 }

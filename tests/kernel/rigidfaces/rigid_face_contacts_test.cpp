@@ -1,7 +1,7 @@
 // Contacts of a jointed unit cube with rigid faces: the spring finder and renewal (scheme 1),
 // the vertex finder (scheme 2), the oriented normal, the block-edge / face-edge contacts, and
 // the rigid-face contact laws on hand-made records.
-#include "kernel/contacts/rigid_face_contacts.h"
+#include "kernel/rigidfaces/rigid_face_contacts.h"
 
 #include <gtest/gtest.h>
 

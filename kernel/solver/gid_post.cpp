@@ -1,4 +1,4 @@
-#include "kernel/output/gid_post.h"
+#include "kernel/solver/gid_post.h"
 
 #include <algorithm>
 #include <functional>
@@ -347,6 +347,8 @@ KELMOR_MODULE(gid_post) {
     modules.AddLoadReset("gid_post", &Reset_Writer);
     modules.SetHook<kelmor::Hook::ExportGiDPostMesh>([] { ExportGiDPostMesh(); });
     modules.SetHook<kelmor::Hook::CreateGiDPostResultFile>([] { CreateGiDPostResultFile(); });
+    modules.SetHook<kelmor::Hook::AppendGiDPostResults>(&AppendGiDPostResults);
+    modules.SetHook<kelmor::Hook::WriteGiDPostMesh>(&WriteGiDPostMesh);
 }
 
 extern "C" {

@@ -1,4 +1,4 @@
-#include "kernel/output/gid_post.h"
+#include "kernel/solver/gid_post.h"
 
 #include <gtest/gtest.h>
 

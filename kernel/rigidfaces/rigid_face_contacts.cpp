@@ -1,4 +1,4 @@
-#include "kernel/contacts/rigid_face_contacts.h"
+#include "kernel/rigidfaces/rigid_face_contacts.h"
 
 #include <omp.h>
 
