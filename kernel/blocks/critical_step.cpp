@@ -39,3 +39,7 @@ double Elem_Critical_Step(const BlockElement* e) {
     if (!(e->Density > 0.0) || !(modulus > 0.0)) return NAN;  // unset material: no term
     return Elem_Critical_Height(e) / std::sqrt(modulus / e->Density);
 }
+
+double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
+    return (e->Shear * 4.0 / 3.0 + e->Bulk) / (height * height);
+}

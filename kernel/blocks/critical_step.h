@@ -1,5 +1,5 @@
-// The critical time step of one block element, which the time step, the creep laws and the
-// scaling read.
+// The height of one block element and what follows from it: its critical time step, which the time
+// step, the creep laws and the scaling read, and its stiffness share in the nodes' virtual masses.
 #pragma once
 
 struct BlockElement;
@@ -12,3 +12,6 @@ double Elem_Critical_Height(const BlockElement* elem);
 // Critical step of one element: h / sqrt((4/3 Shear + Bulk) / Density); not a number when the
 // density or the P-wave modulus is not above 0 (unset material, or an element of no mass).
 double Elem_Critical_Step(const BlockElement* elem);
+
+// The stiffness share (4/3 Shear + Bulk) / h^2 of the element's current moduli.
+double Elem_Stiffness_Per_Volume(const BlockElement* elem, double height);

@@ -5,12 +5,12 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/law_table.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/node_motion.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/setup/material_tables.h"
 
 double Detonation_Arrival_Time(const double point[3], const double* firePos, std::size_t count,
                                double speed) {

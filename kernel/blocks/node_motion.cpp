@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/burgers_creep.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
@@ -17,7 +18,6 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
-#include "kernel/setup/block_materials.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ double Node_Stiffness_From_Elements(const BlockNode* n) {
     for (const NodeElemRef& ref : n->NeighborElems) {
         const BlockElement* e = ref.Elem;
         if (!e || e->IfUsed != 1 || e->Model == 0) continue;
-        sum += Elem_Stiffness_Per_Volume(e, Elem_Height(e)) * e->NodeWeight[ref.LocalIndex];
+        sum += Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e)) * e->NodeWeight[ref.LocalIndex];
     }
     return sum;
 }

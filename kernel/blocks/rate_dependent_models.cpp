@@ -5,10 +5,10 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/law_table.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/setup/material_tables.h"
 
 namespace {
 

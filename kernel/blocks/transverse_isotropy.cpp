@@ -4,11 +4,11 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/law_table.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/setup/material_tables.h"
 
 TransIsoStiffness TransIso_Stiffness(double a, double c, double b, double d) {
     const double h = b * (c * c - 1.0) + 2.0 * a * d * d * (1.0 + c);

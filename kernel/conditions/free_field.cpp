@@ -252,7 +252,7 @@ void Setup_Element(BlockElement* e) {
     else
         Elem_Init_SubCells_Tet(e, info->SubCellNodes);
     Elem_Cal_StiffnessMatrix(e);
-    const double stiffness = Elem_Stiffness_Per_Volume(e, Elem_Height(e));
+    const double stiffness = Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e));
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         BlockNode* n = e->Nodes[i];
         const double w = e->NodeWeight[i];

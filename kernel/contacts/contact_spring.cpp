@@ -8,10 +8,6 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
-std::vector<EdgeSpring> Edge_Spring_Vector;
-std::vector<int32_t> BrokenFaceElems;
-std::vector<int32_t> BrokenFaceIndices;
-
 namespace {
 
 RecordPool<ContactSpring, 4096>& Spring_Pool() {

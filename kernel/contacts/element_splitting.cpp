@@ -245,7 +245,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     BlockNode* A = T->Nodes[j];
     BlockNode* B = T->Nodes[l];
     // The whole triangle's shares leave its nodes; the halves bring theirs back.
-    const double stiffPerVolume = Elem_Stiffness_Per_Volume(T, Elem_Height(T));
+    const double stiffPerVolume = Elem_Stiffness_Per_Volume(T, Elem_Critical_Height(T));
     double gravityPerMass[3] = {};
     if (T->Model != Model_None && N->Mass > 0.0)
         for (int a = 0; a < 3; ++a) gravityPerMass[a] = N->GravityForce[a] / N->Mass;

@@ -318,7 +318,7 @@ namespace {
 void Restore_Node_Shares_From_Elements() {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || !(e->Density > 0.0)) continue;
-        const double stiffness = Elem_Stiffness_Per_Volume(e, Elem_Height(e));
+        const double stiffness = Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e));
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
             n->Mass += e->Density * e->NodeWeight[i];

@@ -183,7 +183,7 @@ double Pending_VolStrain(const BlockElement* e) {
 // fluid's share, d (Bulk + BiotC^2 BiotM + (3 - d) Shear / 3) or the undrained P-wave modulus,
 // whichever is larger, less the skeleton's 4/3 Shear + Bulk, over h^2 and by the node's weight.
 // Renewed every Biot pass (properties may change); removed when virtual mass is off.
-// Elem_Height is the height of the virtual masses (the stiffness sums of the materials).
+// Elem_Critical_Height is the height of the virtual masses (the stiffness sums of the materials).
 bool Fluid_VMass_Added = false;
 
 void Renew_Fluid_Virtual_Mass() {
@@ -214,7 +214,7 @@ void Renew_Fluid_Virtual_Mass() {
         const int dim = e->Is2D() ? 2 : 3;
         const double skeleton = 4.0 / 3.0 * e->Shear + e->Bulk;
         const double dilatation = dim * (e->Bulk + fluid + (3 - dim) * e->Shear / 3.0);
-        const double h = Elem_Height(e);
+        const double h = Elem_Critical_Height(e);
         if (!(h > 0.0)) continue;
         const double extra = (std::fmax(skeleton + fluid, dilatation) - skeleton) / (h * h);
         // A node without a stiffness sum takes its mass from its elements in the node motion;

@@ -14,12 +14,6 @@
 
 namespace {
 
-bool Face_Holds_Node(const ElemFace& face, int32_t local) {
-    for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (face.Nodes[k] == local) return true;
-    return false;
-}
-
 // Adds sign times the element's mass and stiffness shares to its nodes.
 void Add_Node_Shares(BlockElement* e, double density, double stiffness, double sign) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
@@ -60,22 +54,6 @@ bool Elem_Saturated(const BlockElement* e) {
 
 }  // namespace
 
-double Elem_Height(const BlockElement* e) {
-    double h = 1e20;
-    for (int32_t i = 0; i < e->TotalVertex; ++i)
-        for (int32_t f = 0; f < e->TotalFace; ++f) {
-            const ElemFace& face = e->Faces[f];
-            if (Face_Holds_Node(face, i)) continue;
-            const double d = Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid, face.Normal());
-            if (d < h) h = d;
-        }
-    return h;
-}
-
-double Elem_Stiffness_Per_Volume(const BlockElement* e, double height) {
-    return (e->Shear * 4.0 / 3.0 + e->Bulk) / (height * height);
-}
-
 void Node_Renew_Gravity_Force(BlockNode* n) {
     double mass = n->Mass;
     for (const NodeElemRef& ref : n->NeighborElems) {
@@ -87,7 +65,7 @@ void Node_Renew_Gravity_Force(BlockNode* n) {
 }
 
 void Elem_Write_Material(BlockElement* e, const BlockMaterial& m) {
-    const double h = Elem_Height(e);
+    const double h = Elem_Critical_Height(e);
     if (e->Density > 0.0) Add_Node_Shares(e, e->Density, Elem_Stiffness_Per_Volume(e, h), -1.0);
     e->Density = m.density;
     e->Young = m.young;
@@ -172,7 +150,7 @@ int prop_bySat(double density, double young, double poisson, double cohesion, do
 void Prop_K_G(double bulk, double shear, int32_t group) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->Model == 0 || e->Group != group) continue;
-        const double h = Elem_Height(e);
+        const double h = Elem_Critical_Height(e);
         Add_Node_Stiffness(e, Elem_Stiffness_Per_Volume(e, h), -1.0);
         e->Bulk = e->Bulk0 = bulk;
         e->Shear = e->Shear0 = shear;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "kernel/blocks/critical_step.h"
+
 struct BlockElement;
 struct BlockNode;
 
@@ -36,13 +38,6 @@ struct BlockMaterial {
     double friction;  // degrees
     double dilation;  // degrees
 };
-
-// The smallest distance of a node (current coordinates) from the plane of a face that does
-// not hold it; 1e20 when the element has no such pair.
-double Elem_Height(const BlockElement* elem);
-
-// The stiffness share (4/3 Shear + Bulk) / h^2 of the element's current moduli.
-double Elem_Stiffness_Per_Volume(const BlockElement* elem, double height);
 
 // Writes a complete material into the element (current and intact values, K and G from E and
 // nu) and moves its mass and stiffness contributions in its nodes from the old values to the

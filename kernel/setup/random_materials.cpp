@@ -92,7 +92,7 @@ void Set_Density(BlockElement* e, double density) {
 // Young or Poisson, with K and G following; the stiffness sums carry only positive moduli, so
 // an element whose pair is not (yet) physical adds nothing.
 void Set_Elastic(BlockElement* e, Property p, double value) {
-    const double h = Elem_Height(e);
+    const double h = Elem_Critical_Height(e);
     auto addStiffness = [&](double sign) {
         if (!(e->Bulk > 0.0 && e->Shear > 0.0)) return;
         const double s = Elem_Stiffness_Per_Volume(e, h);

@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(BlockMaterialTest, HeightIsTheSmallestNodeToOppositeFaceDistance) {
-    EXPECT_NEAR(Elem_Height(elems[0]), 1.0, 1e-12);
+    EXPECT_NEAR(Elem_Critical_Height(elems[0]), 1.0, 1e-12);
     mesh.reset();
     mesh.emplace();
     mesh->Node(0, 0, 0);
@@ -64,7 +64,7 @@ TEST_F(BlockMaterialTest, HeightIsTheSmallestNodeToOppositeFaceDistance) {
     BlockElement* tet = mesh->Element(ElemType_Tet, {1, 2, 3, 4});
     mesh->Finish();
     // The origin lies 2 / sqrt(3) from the face x + y + z = 2; the others 2 from the axis planes.
-    EXPECT_NEAR(Elem_Height(tet), 2.0 / std::sqrt(3.0), 1e-12);
+    EXPECT_NEAR(Elem_Critical_Height(tet), 2.0 / std::sqrt(3.0), 1e-12);
 }
 
 TEST_F(BlockMaterialTest, WriteStoresTheBlockAndLumpsMassStiffnessAndWeight) {
