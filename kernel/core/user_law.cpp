@@ -171,13 +171,22 @@ int SetUserDefValue(const double* values, int32_t count) {
     return 0;
 }
 
+namespace {
+
+// True while the user-law library is loaded; else false after the message, with the
+// calculation stopped.
+bool Library_Loaded() {
+    if (Library.handle) return true;
+    Kernel_MessageBox(
+        Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功加载，请检查!"));
+    Stop_Cal = 1;
+    return false;
+}
+
+}  // namespace
+
 int UserDefFunction_Execute(const std::string& command) {
-    if (!Library.handle) {
-        Kernel_MessageBox(
-            Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功加载，请检查!"));
-        Stop_Cal = 1;
-        return -1;
-    }
+    if (!Library_Loaded()) return -1;
     const std::string copy = command;
     if (Library.execute(copy.c_str()) == -1) {
         Kernel_MessageBox("Fail occurs when executing custom general function!!");
@@ -188,12 +197,7 @@ int UserDefFunction_Execute(const std::string& command) {
 
 int UserDefFunction_Execute_Advanced(const std::string& command, const std::vector<double>& parameters,
                                      double* result) {
-    if (!Library.handle) {
-        Kernel_MessageBox(
-            Kernel_Tr("CustomModel.dll was not loaded, please check!", "CustomModel.dll未成功加载，请检查!"));
-        Stop_Cal = 1;
-        return -1;
-    }
+    if (!Library_Loaded()) return -1;
     const std::string copy = command;
     const std::vector<double> list = parameters;
     const UdfDoubleList view{list.data(), static_cast<int32_t>(list.size())};

@@ -135,6 +135,14 @@ inline bool Item_Index(int64_t number, std::size_t size, std::size_t* index) {
     return true;
 }
 
+// Item_Index, or false after a message box with rangeText (given the number and the item count).
+inline bool Take_Item_Index(int64_t number, std::size_t size, const tovrix::TextPair& rangeText,
+                            std::size_t* index) {
+    if (Item_Index(number, size, index)) return true;
+    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(rangeText), static_cast<long long>(number), size));
+    return false;
+}
+
 // Truncation toward zero into 32 bits; not-a-number gives 0 and the ends saturate.
 inline int32_t Trunc_Int32(double v) {
     if (std::isnan(v)) return 0;

@@ -254,11 +254,7 @@ extern "C" {
 
 int GetElementValue(int64_t element, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
-    if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr(Elem_Range_Text), static_cast<long long>(element), Elem_Vector.size()));
-        return -1;
-    }
+    if (!Take_Item_Index(element, Elem_Vector.size(), Elem_Range_Text, &i)) return -1;
     const ElemEntry* e = Elem_Index().Find(name);
     if (!e) {
         Refuse_Name(Kernel_Tr("There is no element value named %s to get! Please check!",
@@ -274,11 +270,7 @@ int GetElementValue(int64_t element, const char* name, int32_t comp, double* out
 
 int SetElementValue(int64_t element, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
-    if (!Item_Index(element, Elem_Vector.size(), &i)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr(Elem_Range_Text), static_cast<long long>(element), Elem_Vector.size()));
-        return -1;
-    }
+    if (!Take_Item_Index(element, Elem_Vector.size(), Elem_Range_Text, &i)) return -1;
     const ElemEntry* e = Elem_Index().Find(name);
     if (!e || !e->set) {
         Refuse_Name(Kernel_Tr("There is no element value named %s to set! Please check!",

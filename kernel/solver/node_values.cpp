@@ -123,11 +123,7 @@ extern "C" {
 
 int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
-    if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr(Node_Range_Text), static_cast<long long>(node), Node_Vector.size()));
-        return -1;
-    }
+    if (!Take_Item_Index(node, Node_Vector.size(), Node_Range_Text, &i)) return -1;
     const NodeEntry* e = Node_Index().Find(name);
     if (!e) {
         Refuse_Name(Kernel_Tr("There is no node value named %s to get! Please check!",
@@ -143,11 +139,7 @@ int GetNodeValue(int64_t node, const char* name, int32_t comp, double* out) {
 
 int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
-    if (!Item_Index(node, Node_Vector.size(), &i)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr(Node_Range_Text), static_cast<long long>(node), Node_Vector.size()));
-        return -1;
-    }
+    if (!Take_Item_Index(node, Node_Vector.size(), Node_Range_Text, &i)) return -1;
     const NodeEntry* e = Node_Index().Find(name);
     if (!e || !e->set) {
         Refuse_Name(Kernel_Tr("There is no node value named %s to set! Please check!",

@@ -164,11 +164,7 @@ extern "C" {
 
 int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) {
     std::size_t i = 0;
-    if (!Item_Index(spring, Spring_Vector.size(), &i)) {
-        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(Spring_Range_Text), static_cast<long long>(spring),
-                                          Spring_Vector.size()));
-        return -1;
-    }
+    if (!Take_Item_Index(spring, Spring_Vector.size(), Spring_Range_Text, &i)) return -1;
     const SpringEntry* e = Spring_Index().Find(name);
     if (!e) {
         Refuse_Name(Kernel_Tr("There is no spring value named %s to get! Please check!",
@@ -184,11 +180,7 @@ int GetSpringValue(int64_t spring, const char* name, int32_t comp, double* out) 
 
 int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value) {
     std::size_t i = 0;
-    if (!Item_Index(spring, Spring_Vector.size(), &i)) {
-        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(Spring_Range_Text), static_cast<long long>(spring),
-                                          Spring_Vector.size()));
-        return -1;
-    }
+    if (!Take_Item_Index(spring, Spring_Vector.size(), Spring_Range_Text, &i)) return -1;
     const SpringEntry* e = Spring_Index().Find(name);
     if (!e || !e->set) {
         Refuse_Name(Kernel_Tr("There is no spring value named %s to set! Please check!",
