@@ -20,6 +20,8 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/femdem_evolve.h"
 #include "kernel/particles/pp_laws.h"
+#include "kernel/particles/wall_contacts.h"
+#include "kernel/rigidfaces/rigid_face_contacts.h"
 
 namespace {
 
@@ -292,127 +294,42 @@ void For_Particles(Body&& body) {
 
 // Force laws ---------------------------------------------------------------------------------
 
-enum class Law { Linear, Brittle, Ideal };
-
-bool Law_Of(int32_t code, Law& law) {
-    switch (code) {
-        case PModel_Linear:
-            law = Law::Linear;
-            return true;
-        case PModel_BrittleMC:
-            law = Law::Brittle;
-            return true;
-        case PModel_IdealMC:
-        case PModel_SSMC:
-        case PModel_Damage:
-        case PModel_Hertz:
-        case PModel_Custom:
-            law = Law::Ideal;
-            return true;
-        default:
-            return false;
-    }
-}
-
-double Contact_Area(const Ball& b) {
-    return b.Type == 2 ? Pi * (2.0 * b.Rad) * (2.0 * b.Rad) / 4.0 : 2.0 * b.Rad;
-}
-
 double Step_Length() {
     return If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
 }
 
-struct FaceMaterial {
-    double Kn, Kt, C, T, TanPhi;
-};
-
-FaceMaterial Face_Material(const Ball& b, const BlockElement* e) {
-    FaceMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
+WallMaterial Face_Material(const Ball& b, const BlockElement* e) {
+    WallMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
     if (If_Contact_Use_FaceMat == 1) {
-        m.C = e->Cohesion0;
-        m.T = e->Tension0;
-        m.TanPhi = std::tan(e->FrictionAngle / 180.0 * Pi);
+        m.Cohesion = e->Cohesion0;
+        m.Tension = e->Tension0;
+        m.TanFriction = std::tan(e->FrictionAngle / 180.0 * Pi);
     }
-    if (If_Contact_Use_GlobMat == 1) {
-        m.T = GlobMat_Tension;
-        m.C = GlobMat_Cohesion;
-        m.TanPhi = GlobMat_TanFriction;
-        if (If_Stiff_Use_Set_Value == 1) {
-            m.Kn = GlobMat_Kn;
-            m.Kt = GlobMat_Kt;
-        }
-    }
+    if (If_Contact_Use_GlobMat == 1)
+        Global_Contact_Material(m.Kn, m.Kt, m.Cohesion, m.Tension, m.TanFriction);
     return m;
-}
-
-// Normal force of the incremental mode from the stored one fn, the normal increment dun (along
-// the contact normal, positive apart) and the current overlap: an initial contact goes on by
-// increments; an ordinary one carries none while apart and starts from Kn x overlap at the touch.
-double Incremental_Normal(double fn, double dun, double overlap, double Kn, bool initial) {
-    if (initial) return fn - Kn * dun;
-    if (!(overlap > 0.0)) return 0.0;
-    if (!(fn > 0.0) || overlap + dun <= 0.0) return Kn * overlap;
-    return fn - Kn * dun;
 }
 
 // Face law on contact c of particle i against face f of e: the force on the particle, damping
 // included, into F.
-void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, Law law, const double dU[3],
+void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallLaw law, const double dU[3],
               const double dV[3], double F[3]) {
     Ball& b = balls[i];
     const ElemFace& face = e->Faces[c.NeighbourFaceID];
     const double* L = Face_Frame(face);
-    const FaceMaterial m = Face_Material(b, e);
+    const WallMaterial m = Face_Material(b, e);
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     double du[3], f[3], dv[3];
-    Mat3_Mul_Vec(L, dU, du);
-    Mat3_Mul_Vec(L, c.GlobalForce, f);
-    Mat3_Mul_Vec(L, dV, dv);
-    f[0] -= m.Kt * du[0];
-    f[1] -= m.Kt * du[1];
+    Wall_Contact_Frame(L, dU, c.GlobalForce, dV, m.Kt, du, f, dv);
     const double d = Point_Plane_Distance(b.Centroid, face.Centroid, face.Normal());
     if (If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - d) * m.Kn;
     else
-        f[2] = Incremental_Normal(f[2], du[2], b.Rad - d, m.Kn, c.IfIniContact == 1);
-    if (law != Law::Linear) {
-        const double A = Contact_Area(b);
-        const bool bonded = c.IfIniContact == 1 && (law == Law::Ideal || c.InitialFailureType <= 0);
-        const double T = bonded ? m.T : 0.0, C = bonded ? m.C : 0.0;
-        c.FailType = 0;
-        bool shear = true;
-        if (-f[2] > A * T) {
-            c.FailType = 1;
-            b.FailType = 1;
-            if (law == Law::Brittle) {
-                f[0] = f[1] = f[2] = 0.0;
-                shear = false;
-            } else {
-                f[2] = -A * T;
-            }
-        }
-        if (shear) {
-            const double S = std::sqrt(f[0] * f[0] + f[1] * f[1]);
-            const double limit = A * C + (f[2] >= 0.0 ? f[2] * m.TanPhi : 0.0);
-            if (S > limit) {
-                const double scale = S > 0.0 ? limit / S : 0.0;
-                f[0] *= scale;
-                f[1] *= scale;
-                c.FailType = 2;
-                b.FailType = 1;
-            }
-            if (limit == 0.0) f[0] = f[1] = 0.0;
-        }
-        if (c.InitialFailureType == 0 && c.FailType > 0) {
-            c.InitialFailureType = c.FailType;
-            c.InitialFailureIter = Iter_Now;
-        }
-    }
-    Mat3T_Mul_Vec(L, f, F);
-    for (int a = 0; a < 3; ++a) c.GlobalForce[a] = F[a];
+        f[2] = Wall_Incremental_Normal(f[2], du[2], b.Rad - d, m.Kn, c.IfIniContact == 1);
+    if (law != WallLaw::Linear) Wall_Contact_Strength(b, law, m, Wall_Failure_Of(c), true, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.
     const bool intact = c.IfIniContact == 1 && c.FailType == 0 && c.InitialFailureType == 0;
-    if (intact || d < b.Rad) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, m.Kt, m.Kn, b.ViscDamp, L);
+    Wall_Contact_Close(balls, i, L, f, dv, m.Kt, m.Kn, intact || d < b.Rad, c.GlobalForce, F);
 }
 
 // Node and edge law: frictional only, in frame L; gap is the centre's distance from the node or
@@ -422,15 +339,11 @@ void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node,
                const double dU[3], const double dV[3], double F[3]) {
     Ball& b = balls[i];
     double du[3], f[3], dv[3];
-    Mat3_Mul_Vec(L, dU, du);
-    Mat3_Mul_Vec(L, global, f);
-    Mat3_Mul_Vec(L, dV, dv);
-    f[0] -= b.Kt * du[0];
-    f[1] -= b.Kt * du[1];
+    Wall_Contact_Frame(L, dU, global, dV, b.Kt, du, f, dv);
     if (node && If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - gap) * b.Kn;
     else
-        f[2] = Incremental_Normal(f[2], du[2], b.Rad - gap, b.Kn, false);
+        f[2] = Wall_Incremental_Normal(f[2], du[2], b.Rad - gap, b.Kn, false);
     if (f[2] < 0.0) {
         f[0] = f[1] = f[2] = 0.0;
     } else {
@@ -443,9 +356,7 @@ void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node,
         }
         if (limit == 0.0) f[0] = f[1] = 0.0;
     }
-    Mat3T_Mul_Vec(L, f, F);
-    for (int a = 0; a < 3; ++a) global[a] = F[a];
-    if (gap < b.Rad) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, b.Kt, b.Kn, b.ViscDamp, L);
+    Wall_Contact_Close(balls, i, L, f, dv, b.Kt, b.Kn, gap < b.Rad, global, F);
 }
 
 void Face_Pass(bool rolling) {
@@ -482,8 +393,8 @@ void Face_Pass(bool rolling) {
                 Cross3(b.RotaVel, face.Normal(), w);
                 for (int a = 0; a < 3; ++a) dU[a] -= b.Rad * dt * w[a];
             }
-            Law law;
-            if (!Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) continue;
+            WallLaw law;
+            if (!Wall_Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) continue;
             double F[3];
             Face_Law(balls, i, c, e, law, dU, dV, F);
             for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];

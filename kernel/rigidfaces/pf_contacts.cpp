@@ -8,12 +8,12 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pp_laws.h"
+#include "kernel/particles/wall_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
+#include "kernel/rigidfaces/rigid_face_contacts.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 bool Parallel(std::size_t count) {
     return count > static_cast<std::size_t>(Particle_Parallel_Min);
@@ -244,123 +244,35 @@ void Face_Point_Velocity(const RigidFaceSet& set, const RigidFace& f, const PFCo
         for (int a = 0; a < 3; ++a) v[a] += f.BeltVel[a];
 }
 
-enum class Law { Linear, Brittle, Ideal };
-
 // Stiffness and strengths of a contact: the particle's, the face's, the global ones.
-struct PFMaterial {
-    double Kn, Kt, Cohesion, Tension, TanFriction;
-};
-PFMaterial Material(const Ball& b, const RigidFace& f) {
-    PFMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
-    if (If_Contact_Use_FaceMat == 1) {
-        if (If_Stiff_Use_Set_Value == 1) {
-            m.Kn = f.Kn;
-            m.Kt = f.Kt;
-        }
-        m.Cohesion = f.Cohesion;
-        m.Tension = f.Tension;
-        m.TanFriction = std::tan(f.FrictionAngle * Pi / 180.0);
-    }
-    if (If_Contact_Use_GlobMat == 1) {
-        if (If_Stiff_Use_Set_Value == 1) {
-            m.Kn = GlobMat_Kn;
-            m.Kt = GlobMat_Kt;
-        }
-        m.Cohesion = GlobMat_Cohesion;
-        m.Tension = GlobMat_Tension;
-        m.TanFriction = GlobMat_TanFriction;
-    }
+WallMaterial Material(const Ball& b, const RigidFace& f) {
+    WallMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
+    Rigid_Face_Material(f, m.Kn, m.Kt, m.Cohesion, m.Tension, m.TanFriction);
     return m;
 }
 
 // The law on record k of particle i: force on the particle with damping into F.
-void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, Law law, const double dU[3],
+void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, WallLaw law, const double dU[3],
             const double dV[3], double F[3]) {
     Ball& b = balls[i];
-    const PFMaterial mat = Material(b, face);
+    const WallMaterial mat = Material(b, face);
     const double* L = rec.LocalCoordSystem;
     for (int a = 0; a < 3; ++a) rec.GlobalDisp[a] += dU[a];
     double du[3], f[3], dv[3];
-    Mat3_Mul_Vec(L, dU, du);
-    Mat3_Mul_Vec(L, rec.GlobalForce, f);
-    Mat3_Mul_Vec(L, dV, dv);
-    f[0] -= mat.Kt * du[0];
-    f[1] -= mat.Kt * du[1];
-    // In the incremental mode an ordinary contact carries no normal force while the particle is
-    // apart from the face and starts from Kn x overlap at the touch.
+    Wall_Contact_Frame(L, dU, rec.GlobalForce, dV, mat.Kt, du, f, dv);
     double overlap;
     if (If_Particle_NForce_Incremental == 0) {
         overlap = b.Rad - std::fabs(Plane_Offset(face, b.Centroid));
         f[2] = mat.Kn * overlap;
     } else {
         overlap = b.Rad - Contact_Distance(face, rec, b.Centroid);
-        if (rec.IfIniContact == 1)
-            f[2] -= mat.Kn * du[2];
-        else if (!(overlap > 0.0))
-            f[2] = 0.0;
-        else if (!(f[2] > 0.0) || overlap + du[2] <= 0.0)
-            f[2] = mat.Kn * overlap;
-        else
-            f[2] -= mat.Kn * du[2];
+        f[2] = Wall_Incremental_Normal(f[2], du[2], overlap, mat.Kn, rec.IfIniContact == 1);
     }
-    if (law != Law::Linear) {
-        const double area = b.Type == 2 ? Pi * (2.0 * b.Rad) * (2.0 * b.Rad) / 4.0 : 2.0 * b.Rad;
-        const bool bonded = rec.IfIniContact == 1 && (law == Law::Ideal || rec.InitialFailureType <= 0);
-        const double T = bonded ? mat.Tension : 0.0, C = bonded ? mat.Cohesion : 0.0;
-        bool shear = true;
-        if (law == Law::Brittle) rec.FailType = 0;
-        if (-f[2] > area * T) {
-            rec.FailType = 1;
-            b.FailType = 1;
-            if (law == Law::Brittle) {
-                f[0] = f[1] = f[2] = 0.0;
-                shear = false;
-            } else {
-                f[2] = -area * T;
-            }
-        }
-        if (shear) {
-            const double S = area * C + (f[2] >= 0.0 ? f[2] * mat.TanFriction : 0.0);
-            const double fs = std::sqrt(f[0] * f[0] + f[1] * f[1]);
-            if (fs > S) {
-                const double scale = fs > 0.0 ? S / fs : 0.0;
-                f[0] *= scale;
-                f[1] *= scale;
-                rec.FailType = 2;
-                b.FailType = 1;
-            }
-            if (S == 0.0) f[0] = f[1] = 0.0;
-        }
-    }
-    Mat3T_Mul_Vec(L, f, F);
-    for (int a = 0; a < 3; ++a) rec.GlobalForce[a] = F[a];
-    if (law != Law::Linear && rec.InitialFailureType == 0 && rec.FailType >= 1) {
-        rec.InitialFailureType = rec.FailType;
-        rec.InitialFailureIter = Iter_Now;
-    }
+    if (law != WallLaw::Linear)
+        Wall_Contact_Strength(b, law, mat, Wall_Failure_Of(rec), law == WallLaw::Brittle, f);
     // The dashpot acts while the particle touches the face or on an intact initial contact.
     const bool intact = rec.IfIniContact == 1 && rec.FailType == 0 && rec.InitialFailureType == 0;
-    if (intact || overlap > 0.0) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, mat.Kt, mat.Kn, b.ViscDamp, L);
-}
-
-bool Law_Of(int32_t code, Law& law) {
-    switch (code) {
-        case PModel_Linear:
-            law = Law::Linear;
-            return true;
-        case PModel_BrittleMC:
-            law = Law::Brittle;
-            return true;
-        case PModel_IdealMC:
-        case PModel_SSMC:
-        case PModel_Damage:
-        case PModel_Hertz:
-        case PModel_Custom:
-            law = Law::Ideal;
-            return true;
-        default:
-            return false;
-    }
+    Wall_Contact_Close(balls, i, L, f, dv, mat.Kt, mat.Kn, intact || overlap > 0.0, rec.GlobalForce, F);
 }
 
 void Forces_Of(RigidFaceSet& set, Ball* balls, int32_t i, double t) {
@@ -383,8 +295,8 @@ void Forces_Of(RigidFaceSet& set, Ball* balls, int32_t i, double t) {
             Cross3(b.RotaVel, n, w);
             for (int a = 0; a < 3; ++a) dU[a] -= t * b.Rad * w[a];
         }
-        Law law;
-        if (!Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) continue;
+        WallLaw law;
+        if (!Wall_Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) continue;
         PF_Law(balls, i, rec, face, law, dU, dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         if (!rolling) continue;

@@ -141,31 +141,38 @@ bool Renewal_Cycle() {
 
 }  // namespace
 
+void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& tension, double& tanFriction) {
+    if (If_Stiff_Use_Set_Value == 1) {
+        Kn = GlobMat_Kn;
+        Kt = GlobMat_Kt;
+    }
+    cohesion = GlobMat_Cohesion;
+    tension = GlobMat_Tension;
+    tanFriction = GlobMat_TanFriction;
+}
+
+void Rigid_Face_Material(const RigidFace& face, double& Kn, double& Kt, double& cohesion, double& tension,
+                         double& tanFriction) {
+    if (If_Contact_Use_FaceMat == 1) {
+        if (If_Stiff_Use_Set_Value == 1) {
+            Kn = face.Kn;
+            Kt = face.Kt;
+        }
+        cohesion = face.Cohesion;
+        tension = face.Tension;
+        tanFriction = std::tan(face.FrictionAngle * Pi / 180.0);
+    }
+    if (If_Contact_Use_GlobMat == 1) Global_Contact_Material(Kn, Kt, cohesion, tension, tanFriction);
+}
+
 RigidContactMaterial Rigid_Contact_Material(const ContactSpring* s, const RigidFace& face) {
     RigidContactMaterial m{s->Model, s->Kn, s->Ks, s->Tension, s->Cohesion, s->Friction};
     if (If_Kn_Nolinear == 1 && s->NormalDisp < 0.0) {
         const double f = std::max(1.0 + s->NormalDisp / Kn_Nolinear_Par, 0.001);
         m.Kn = s->Kn / (f * f);
     }
-    if (If_Contact_Use_FaceMat == 1) {
-        if (If_Stiff_Use_Set_Value == 1) {
-            m.Kn = face.Kn;
-            m.Ks = face.Kt;
-        }
-        m.Cohesion = face.Cohesion;
-        m.Tension = face.Tension;
-        m.Friction = std::tan(face.FrictionAngle * Pi / 180.0);
-    }
-    if (If_Contact_Use_GlobMat == 1) {
-        if (If_Stiff_Use_Set_Value == 1) {
-            m.Kn = GlobMat_Kn;
-            m.Ks = GlobMat_Kt;
-        }
-        m.Model = GlobMat_Model;
-        m.Tension = GlobMat_Tension;
-        m.Cohesion = GlobMat_Cohesion;
-        m.Friction = GlobMat_TanFriction;
-    }
+    Rigid_Face_Material(face, m.Kn, m.Ks, m.Cohesion, m.Tension, m.Friction);
+    if (If_Contact_Use_GlobMat == 1) m.Model = GlobMat_Model;
     return m;
 }
 

@@ -1,0 +1,95 @@
+#include "kernel/particles/wall_contacts.h"
+
+#include <cmath>
+
+#include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
+#include "kernel/particles/pp_laws.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+}  // namespace
+
+bool Wall_Law_Of(int32_t code, WallLaw& law) {
+    switch (code) {
+        case PModel_Linear:
+            law = WallLaw::Linear;
+            return true;
+        case PModel_BrittleMC:
+            law = WallLaw::Brittle;
+            return true;
+        case PModel_IdealMC:
+        case PModel_SSMC:
+        case PModel_Damage:
+        case PModel_Hertz:
+        case PModel_Custom:
+            law = WallLaw::Ideal;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Wall_Contact_Frame(const double L[9], const double dU[3], const double stored[3], const double dV[3],
+                        double Kt, double du[3], double f[3], double dv[3]) {
+    Mat3_Mul_Vec(L, dU, du);
+    Mat3_Mul_Vec(L, stored, f);
+    Mat3_Mul_Vec(L, dV, dv);
+    f[0] -= Kt * du[0];
+    f[1] -= Kt * du[1];
+}
+
+double Wall_Incremental_Normal(double fn, double dun, double overlap, double Kn, bool initial) {
+    if (initial) return fn - Kn * dun;
+    if (!(overlap > 0.0)) return 0.0;
+    if (!(fn > 0.0) || overlap + dun <= 0.0) return Kn * overlap;
+    return fn - Kn * dun;
+}
+
+double Wall_Contact_Area(const Ball& b) {
+    return b.Type == 2 ? Pi * (2.0 * b.Rad) * (2.0 * b.Rad) / 4.0 : 2.0 * b.Rad;
+}
+
+void Wall_Contact_Strength(Ball& b, WallLaw law, const WallMaterial& m, WallFailure c, bool reset,
+                           double f[3]) {
+    const double A = Wall_Contact_Area(b);
+    const bool bonded = c.Initial && (law == WallLaw::Ideal || c.InitialFailureType <= 0);
+    const double T = bonded ? m.Tension : 0.0, C = bonded ? m.Cohesion : 0.0;
+    if (reset) c.FailType = 0;
+    bool shear = true;
+    if (-f[2] > A * T) {
+        c.FailType = 1;
+        b.FailType = 1;
+        if (law == WallLaw::Brittle) {
+            f[0] = f[1] = f[2] = 0.0;
+            shear = false;
+        } else {
+            f[2] = -A * T;
+        }
+    }
+    if (shear) {
+        const double S = std::sqrt(f[0] * f[0] + f[1] * f[1]);
+        const double limit = A * C + (f[2] >= 0.0 ? f[2] * m.TanFriction : 0.0);
+        if (S > limit) {
+            const double scale = S > 0.0 ? limit / S : 0.0;
+            f[0] *= scale;
+            f[1] *= scale;
+            c.FailType = 2;
+            b.FailType = 1;
+        }
+        if (limit == 0.0) f[0] = f[1] = 0.0;
+    }
+    if (c.InitialFailureType == 0 && c.FailType > 0) {
+        c.InitialFailureType = c.FailType;
+        c.InitialFailureIter = Iter_Now;
+    }
+}
+
+void Wall_Contact_Close(const Ball* balls, int32_t i, const double L[9], const double f[3],
+                        const double dv[3], double Kt, double Kn, bool damp, double stored[3], double F[3]) {
+    Mat3T_Mul_Vec(L, f, F);
+    for (int a = 0; a < 3; ++a) stored[a] = F[a];
+    if (damp) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, Kt, Kn, balls[i].ViscDamp, L);
+}
