@@ -266,6 +266,30 @@ int Unknown_Name(const char* name, ParticleValueText t) {
     return -1;
 }
 
+// Refuses a name the vocabulary does not take for reading, or for writing.
+int Refuse_PP_Name(const char* name, bool write) {
+    values::Refuse_Unlisted(
+        kPPContactValues,
+        write ? Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!")
+              : Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
+        name, write);
+    return -1;
+}
+
+// Refuses a name the vocabulary does not take for reading, or for writing.
+int Refuse_PF_Name(const char* name, bool write) {
+    values::Refuse_Unlisted(
+        kPFContactValues,
+        write ? Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!")
+              : Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
+        name, write);
+    return -1;
+}
+
 }  // namespace
 
 void Ball_Derive(Ball& b, bool stiffness) {
@@ -592,14 +616,7 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     if (!cp) return -1;
     PPContact& c = *cp;
     const std::string n = name;
-    if (!values::Gets(kPPContactValues, name)) {
-        values::Refuse_Unlisted(
-            kPPContactValues,
-            Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
-                      "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
-            name, false);
-        return -1;
-    }
+    if (!values::Gets(kPPContactValues, name)) return Refuse_PP_Name(name, false);
     double local[3];
     if (n == "GlobalForce" || n == "GlobalDisp" || n == "RotaSpringMoment" || n == "LocalForce" ||
         n == "LocalDisp") {
@@ -649,34 +666,7 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
     else {
-        Kernel_MessageBox(
-            tovrix::FormatC(
-                Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
-                          "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
-                name) +
-            Accepted_Names_Of({"GlobalForce",
-                               "GlobalDisp",
-                               "RotaSpringMoment",
-                               "LocalForce",
-                               "LocalDisp",
-                               "LocalCoordSystem",
-                               "NeighbourID",
-                               "FailType",
-                               "IfIniContact",
-                               "IniOverlap",
-                               "RotaSpringFailType",
-                               "InitialFailureType",
-                               "InitialFailureIter",
-                               "Kn",
-                               "Kt",
-                               "Cohesion",
-                               "Tension",
-                               "FrictionAngle",
-                               "DamageT",
-                               "DamageS",
-                               "DamageC"},
-                              name ? name : ""));
-        return -1;
+        return Refuse_PP_Name(name, false);
     }
     return 0;
 }
@@ -686,14 +676,7 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     if (!cp) return -1;
     PPContact& c = *cp;
     const std::string n = name;
-    if (!values::Sets(kPPContactValues, name)) {
-        values::Refuse_Unlisted(
-            kPPContactValues,
-            Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
-                      "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!"),
-            name, true);
-        return -1;
-    }
+    if (!values::Sets(kPPContactValues, name)) return Refuse_PP_Name(name, true);
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
@@ -714,15 +697,7 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "FrictionAngle")
         c.FrictionAngle = std::tan(value * Pi / 180.0);
     else {
-        Kernel_MessageBox(
-            tovrix::FormatC(
-                Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
-                          "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!"),
-                name) +
-            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType",
-                               "InitialFailureIter", "Kn", "Kt", "Cohesion", "Tension", "FrictionAngle"},
-                              name ? name : ""));
-        return -1;
+        return Refuse_PP_Name(name, true);
     }
     return 0;
 }
@@ -733,14 +708,7 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     if (!cp) return -1;
     const PFContact& c = *cp;
     const std::string n = name;
-    if (!values::Gets(kPFContactValues, name)) {
-        values::Refuse_Unlisted(
-            kPFContactValues,
-            Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
-                      "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
-            name, false);
-        return -1;
-    }
+    if (!values::Gets(kPFContactValues, name)) return Refuse_PF_Name(name, false);
     if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp" ||
         n == "WeightValue") {
         if (!Component_In(name, component, 3)) return -1;
@@ -775,16 +743,7 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     else if (n == "InitialFailureIter")
         *value = c.InitialFailureIter;
     else {
-        Kernel_MessageBox(
-            tovrix::FormatC(
-                Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
-                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
-                name) +
-            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "LocalForce", "LocalDisp", "WeightValue",
-                               "LocalCoordSystem", "NodeLocalID", "NeighbourID", "ContactType", "FailType",
-                               "IfIniContact", "InitialFailureType", "InitialFailureIter"},
-                              name ? name : ""));
-        return -1;
+        return Refuse_PF_Name(name, false);
     }
     return 0;
 }
@@ -795,14 +754,7 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     if (!cp) return -1;
     PFContact& c = *cp;
     const std::string n = name;
-    if (!values::Sets(kPFContactValues, name)) {
-        values::Refuse_Unlisted(
-            kPFContactValues,
-            Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
-                      "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!"),
-            name, true);
-        return -1;
-    }
+    if (!values::Sets(kPFContactValues, name)) return Refuse_PF_Name(name, true);
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
@@ -813,15 +765,7 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     else if (n == "InitialFailureIter")
         c.InitialFailureIter = static_cast<int32_t>(value);
     else {
-        Kernel_MessageBox(
-            tovrix::FormatC(
-                Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
-                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!"),
-                name) +
-            Accepted_Names_Of(
-                {"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType", "InitialFailureIter"},
-                name ? name : ""));
-        return -1;
+        return Refuse_PF_Name(name, true);
     }
     return 0;
 }

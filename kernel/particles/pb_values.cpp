@@ -58,6 +58,18 @@ void Contact_Frame(const PBContact& c, double L[9]) {
     for (int k = 0; k < 9; ++k) L[k] = f.Frame[k / 3][k % 3];
 }
 
+// Refuses a name the vocabulary does not take for reading, or for writing.
+int Refuse_PB_Name(const char* name, bool write) {
+    values::Refuse_Unlisted(
+        kPBContactValues,
+        write ? Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
+                          "不包含%s这样的颗粒与块体的接触信息供设置!请检查!")
+              : Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
+                          "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
+        name, write);
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -67,14 +79,7 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     PBContact* cp = Face_Contact(particle, contact);
     if (!cp) return -1;
     const PBContact& c = *cp;
-    if (!values::Gets(kPBContactValues, name)) {
-        values::Refuse_Unlisted(
-            kPBContactValues,
-            Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
-                      "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
-            name, false);
-        return -1;
-    }
+    if (!values::Gets(kPBContactValues, name)) return Refuse_PB_Name(name, false);
     const std::string n = name;
     double L[9];
     Contact_Frame(c, L);
@@ -108,16 +113,7 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     } else if (n == "IfIniContact") {
         *value = c.IfIniContact;
     } else {
-        Kernel_MessageBox(
-            tovrix::FormatC(
-                Kernel_Tr("There is no particle-block contact value named %s to get! Please check!",
-                          "不包含%s这样的颗粒与块体的接触信息供输出!请检查!"),
-                name) +
-            Accepted_Names_Of({"GlobalForce", "GlobalDisp", "LocalForce", "LocalDisp", "LocalCoordSystem",
-                               "WeightValue", "NeighbourID", "NeighbourFaceID", "FailType",
-                               "InitialFailureType", "InitialFailureIter", "IfIniContact"},
-                              name ? name : ""));
-        return -1;
+        return Refuse_PB_Name(name, false);
     }
     return 0;
 }
@@ -128,14 +124,7 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     if (!cp) return -1;
     PBContact& c = *cp;
     const std::string n = name;
-    if (!values::Sets(kPBContactValues, name)) {
-        values::Refuse_Unlisted(
-            kPBContactValues,
-            Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
-                      "不包含%s这样的颗粒与块体的接触信息供设置!请检查!"),
-            name, true);
-        return -1;
-    }
+    if (!values::Sets(kPBContactValues, name)) return Refuse_PB_Name(name, true);
     if (n == "GlobalForce" || n == "GlobalDisp") {
         if (!Component_In(name, component, 3)) return -1;
         (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
@@ -146,15 +135,7 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     } else if (n == "InitialFailureIter") {
         c.InitialFailureIter = values::Trunc_Int32(value);
     } else {
-        Kernel_MessageBox(
-            tovrix::FormatC(
-                Kernel_Tr("There is no particle-block contact value named %s to set! Please check!",
-                          "不包含%s这样的颗粒与块体的接触信息供设置!请检查!"),
-                name) +
-            Accepted_Names_Of(
-                {"GlobalForce", "GlobalDisp", "FailType", "InitialFailureType", "InitialFailureIter"},
-                name ? name : ""));
-        return -1;
+        return Refuse_PB_Name(name, true);
     }
     return 0;
 }
