@@ -120,6 +120,17 @@ void Damaged_Elastic_Plastic(Ball& p, double D, const double L[9], const double 
     for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
 }
 
+// A law with a damage history: update(volumes, counters, dep) moves the stress and gives the
+// plastic strain increment, which the particle's ContState takes.
+template <class Update>
+void History_Law(Ball& p, Update&& update) {
+    const EosPoint v{MPM_Initial_Volume(p), MPM_Current_Volume(p), Time_Step};
+    FailCounters counters;
+    double dep[6] = {};
+    update(v, counters, dep);
+    for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
+}
+
 void Mark_Failed_Damage(Ball& p, double D) {
     if (D > 0.999) p.FailType = 1;
 }
@@ -234,29 +245,23 @@ void MPM_Law_Air(const double de[6], Ball& p) {
 void MPM_Law_JC(const double de[6], Ball& p) {
     const JCMat& jc = JCMat_Table[static_cast<std::size_t>(p.JCMatNo)];
     const MGMat& mg = MGMat_Table[static_cast<std::size_t>(p.MGMatNo)];
-    const EosPoint v{MPM_Initial_Volume(p), MPM_Current_Volume(p), Time_Step};
-    FailCounters counters;
-    double dep[6] = {};
-    JC_MG_Stress_Update(de, p.Strain, p.Stress, p.ShearModulus, jc, mg, p.ContHistory, v, counters, dep);
-    for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
+    History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
+        JC_MG_Stress_Update(de, p.Strain, p.Stress, p.ShearModulus, jc, mg, p.ContHistory, v, counters, dep);
+    });
 }
 
 void MPM_Law_JH2(const double de[6], Ball& p) {
     const JH2Mat& m = JH2Mat_Table[static_cast<std::size_t>(p.JH2MatNo)];
-    const EosPoint v{MPM_Initial_Volume(p), MPM_Current_Volume(p), Time_Step};
-    FailCounters counters;
-    double dep[6] = {};
-    JH2_Stress_Update(de, p.Strain, p.Stress, m, p.ContHistory, v, counters, dep);
-    for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
+    History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
+        JH2_Stress_Update(de, p.Strain, p.Stress, m, p.ContHistory, v, counters, dep);
+    });
 }
 
 void MPM_Law_HJC(const double de[6], Ball& p) {
     const HJCMat& m = HJCMat_Table[static_cast<std::size_t>(p.HJCMatNo)];
-    const EosPoint v{MPM_Initial_Volume(p), MPM_Current_Volume(p), Time_Step};
-    FailCounters counters;
-    double dep[6] = {};
-    HJC_Stress_Update(de, p.Strain, p.Stress, m, p.ContHistory, v, counters, dep);
-    for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
+    History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
+        HJC_Stress_Update(de, p.Strain, p.Stress, m, p.ContHistory, v, counters, dep);
+    });
 }
 
 void MPM_Law_TCK_KUS(const double L[9], const double de[6], Ball& p) {

@@ -143,6 +143,38 @@ bool Keep_All(const double*) {
     return true;
 }
 
+// The simple (or, when cross, the staggered) lattice points of the region that keep(point) keeps.
+template <class Keep>
+bool Lattice_Points(bool cross, int32_t group, int32_t type, double rad, const double lo[3],
+                    const double hi[3], Keep keep) {
+    return cross ? Cross_Points(group, type, rad, lo, hi, keep)
+                 : Regular_Points(group, type, rad, lo, hi, keep);
+}
+
+// A lattice of particles in the box, or in the cylinder; the staggered one first limits the
+// detection tolerance by the radius.
+int Box_Lattice(bool cross, int32_t group, int32_t type, double rad, const double x[2], const double y[2],
+                const double z[2]) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    if (cross) Ball_Limit_Tolerance_By_Radius(rad);
+    if (!Box_Grid(x, y, z, rad, type)) return -1;
+    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
+    if (!Lattice_Points(cross, group, type, rad, lo, hi, Keep_All)) return -1;
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
+int Cylinder_Lattice(bool cross, int32_t group, int32_t type, double rad, const double end1[3],
+                     const double end2[3], double fRad1, double fRad2) {
+    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    if (cross) Ball_Limit_Tolerance_By_Radius(rad);
+    double lo[3], hi[3];
+    if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
+    if (!Lattice_Points(cross, group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2))) return -1;
+    Ball_Creation_Epilogue(false);
+    return 0;
+}
+
 double Unit_Draw() {
     return Kernel_Rand_Unit();
 }
@@ -344,43 +376,22 @@ int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, c
 
 int Ball_RegularCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
                       const double z[2]) {
-    if (!Check_Type(type) || !Check_Radius(rad) || !Box_Grid(x, y, z, rad, type)) return -1;
-    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
-    if (!Regular_Points(group, type, rad, lo, hi, Keep_All)) return -1;
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return Box_Lattice(false, group, type, rad, x, y, z);
 }
 
 int Ball_RegularCreat_Cylinder(int32_t group, int32_t type, double rad, const double end1[3],
                                const double end2[3], double fRad1, double fRad2) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-    double lo[3], hi[3];
-    if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
-    if (!Regular_Points(group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2))) return -1;
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return Cylinder_Lattice(false, group, type, rad, end1, end2, fRad1, fRad2);
 }
 
 int Ball_CrossCreat(int32_t group, int32_t type, double rad, const double x[2], const double y[2],
                     const double z[2]) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-    Ball_Limit_Tolerance_By_Radius(rad);
-    if (!Box_Grid(x, y, z, rad, type)) return -1;
-    const double lo[3] = {x[0], y[0], z[0]}, hi[3] = {x[1], y[1], z[1]};
-    if (!Cross_Points(group, type, rad, lo, hi, Keep_All)) return -1;
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return Box_Lattice(true, group, type, rad, x, y, z);
 }
 
 int Ball_CrossCreat_Cylinder(int32_t group, int32_t type, double rad, const double end1[3],
                              const double end2[3], double fRad1, double fRad2) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
-    Ball_Limit_Tolerance_By_Radius(rad);
-    double lo[3], hi[3];
-    if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
-    if (!Cross_Points(group, type, rad, lo, hi, In_Cylinder(end1, end2, fRad1, fRad2))) return -1;
-    Ball_Creation_Epilogue(false);
-    return 0;
+    return Cylinder_Lattice(true, group, type, rad, end1, end2, fRad1, fRad2);
 }
 
 int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax, double embed,

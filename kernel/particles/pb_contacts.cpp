@@ -319,17 +319,18 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     const double* L = Face_Frame(face);
     const WallMaterial m = Face_Material(b, e);
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
-    double du[3], f[3], dv[3];
-    Wall_Contact_Frame(L, dU, c.GlobalForce, dV, m.Kt, du, f, dv);
+    double du[3], f[3];
+    Contact_Frame_Step(L, dU, c.GlobalForce, m.Kt, du, f);
     const double d = Point_Plane_Distance(b.Centroid, face.Centroid, face.Normal());
     if (If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - d) * m.Kn;
     else
-        f[2] = Wall_Incremental_Normal(f[2], du[2], b.Rad - d, m.Kn, c.IfIniContact == 1);
+        f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - d, m.Kn, c.IfIniContact == 1);
     if (law != WallLaw::Linear) Wall_Contact_Strength(b, law, m, Wall_Failure_Of(c), true, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.
     const bool intact = c.IfIniContact == 1 && c.FailType == 0 && c.InitialFailureType == 0;
-    Wall_Contact_Close(balls, i, L, f, dv, m.Kt, m.Kn, intact || d < b.Rad, c.GlobalForce, F);
+    Contact_Frame_Close(balls, i, -1, L, f, dV, m.Kt, m.Kn, b.ViscDamp, intact || d < b.Rad, c.GlobalForce,
+                        F);
 }
 
 // Node and edge law: frictional only, in frame L; gap is the centre's distance from the node or
@@ -338,12 +339,12 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
 void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node, double gap,
                const double dU[3], const double dV[3], double F[3]) {
     Ball& b = balls[i];
-    double du[3], f[3], dv[3];
-    Wall_Contact_Frame(L, dU, global, dV, b.Kt, du, f, dv);
+    double du[3], f[3];
+    Contact_Frame_Step(L, dU, global, b.Kt, du, f);
     if (node && If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - gap) * b.Kn;
     else
-        f[2] = Wall_Incremental_Normal(f[2], du[2], b.Rad - gap, b.Kn, false);
+        f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - gap, b.Kn, false);
     if (f[2] < 0.0) {
         f[0] = f[1] = f[2] = 0.0;
     } else {
@@ -356,86 +357,83 @@ void Point_Law(Ball* balls, int32_t i, double L[9], double global[3], bool node,
         }
         if (limit == 0.0) f[0] = f[1] = 0.0;
     }
-    Wall_Contact_Close(balls, i, L, f, dv, b.Kt, b.Kn, gap < b.Rad, global, F);
+    Contact_Frame_Close(balls, i, -1, L, f, dV, b.Kt, b.Kn, b.ViscDamp, gap < b.Rad, global, F);
+}
+
+// One force pass over the contact list `list` of every live particle: body(balls, i, contact, t)
+// on thread t, the node loads gathered in PB_Adds and applied after the pass.
+template <class Record, class Body>
+void Contact_Pass(std::vector<Record> Ball::*list, Body&& body) {
+    const long count = static_cast<long>(Balls.size());
+    Ball* balls = Balls.data();
+    const bool parallel = Parallel(Balls.size());
+    PB_Adds.Begin(parallel ? omp_get_max_threads() : 1);
+#pragma omp parallel for schedule(static) if (parallel)
+    for (long li = 0; li < count; ++li) {
+        const int32_t i = static_cast<int32_t>(li);
+        Ball& b = balls[i];
+        if (!Ball_Is_Live(b) || (b.*list).empty()) continue;
+        const int t = omp_get_thread_num();
+        for (Record& c : b.*list) body(balls, i, c, t);
+    }
+    PB_Adds.Apply();
 }
 
 void Face_Pass(bool rolling) {
-    const long count = static_cast<long>(Balls.size());
-    Ball* balls = Balls.data();
     const double dt = Step_Length();
-    const bool parallel = Parallel(Balls.size());
-    PB_Adds.Begin(parallel ? omp_get_max_threads() : 1);
-#pragma omp parallel for schedule(static) if (parallel)
-    for (long li = 0; li < count; ++li) {
-        const int32_t i = static_cast<int32_t>(li);
+    Contact_Pass(&Ball::PBContacts, [rolling, dt](Ball* balls, int32_t i, PBContact& c, int t) {
         Ball& b = balls[i];
-        if (!Ball_Is_Live(b) || b.PBContacts.empty()) continue;
-        const int t = omp_get_thread_num();
-        for (PBContact& c : b.PBContacts) {
-            const BlockElement* e = PB_Element(c.NeighbourID);
-            if (!e || e->Model == 0 || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) continue;
-            const ElemFace& face = e->Faces[c.NeighbourFaceID];
-            double bu[3] = {0, 0, 0}, bv[3] = {0, 0, 0};
-            for (int32_t l = 0; l < face.NodeCount; ++l) {
-                const BlockNode* n = e->Nodes[face.Nodes[l]];
-                for (int a = 0; a < 3; ++a) {
-                    bu[a] += c.WeightValue[l] * n->DeltDisp[a];
-                    bv[a] += c.WeightValue[l] * n->Velocity[a];
-                }
-            }
-            double dU[3], dV[3];
+        const BlockElement* e = PB_Element(c.NeighbourID);
+        if (!e || e->Model == 0 || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) return;
+        const ElemFace& face = e->Faces[c.NeighbourFaceID];
+        double bu[3] = {0, 0, 0}, bv[3] = {0, 0, 0};
+        for (int32_t l = 0; l < face.NodeCount; ++l) {
+            const BlockNode* n = e->Nodes[face.Nodes[l]];
             for (int a = 0; a < 3; ++a) {
-                dU[a] = b.DeltDisp[a] - bu[a];
-                dV[a] = b.Velocity[a] - bv[a];
-            }
-            if (rolling) {
-                double w[3];
-                Cross3(b.RotaVel, face.Normal(), w);
-                for (int a = 0; a < 3; ++a) dU[a] -= b.Rad * dt * w[a];
-            }
-            WallLaw law;
-            if (!Wall_Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) continue;
-            double F[3];
-            Face_Law(balls, i, c, e, law, dU, dV, F);
-            for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
-            for (int32_t l = 0; l < face.NodeCount; ++l)
-                PB_Adds.Add(t, e->Nodes[face.Nodes[l]], c.WeightValue[l], F);
-            if (rolling) {
-                double m[3];
-                Contact_Rolling_Moment(Face_Frame(face), F, c.GlobalForce, b.Rad, m);
-                for (int a = 0; a < 3; ++a) b.Moment[a] -= m[a];
+                bu[a] += c.WeightValue[l] * n->DeltDisp[a];
+                bv[a] += c.WeightValue[l] * n->Velocity[a];
             }
         }
-    }
-    PB_Adds.Apply();
+        double dU[3], dV[3];
+        for (int a = 0; a < 3; ++a) {
+            dU[a] = b.DeltDisp[a] - bu[a];
+            dV[a] = b.Velocity[a] - bv[a];
+        }
+        if (rolling) {
+            double w[3];
+            Cross3(b.RotaVel, face.Normal(), w);
+            for (int a = 0; a < 3; ++a) dU[a] -= b.Rad * dt * w[a];
+        }
+        WallLaw law;
+        if (!Wall_Law_Of(If_Contact_Use_GlobMat == 1 ? GlobMat_Model : b.Model, law)) return;
+        double F[3];
+        Face_Law(balls, i, c, e, law, dU, dV, F);
+        for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
+        for (int32_t l = 0; l < face.NodeCount; ++l)
+            PB_Adds.Add(t, e->Nodes[face.Nodes[l]], c.WeightValue[l], F);
+        if (rolling) {
+            double m[3];
+            Contact_Rolling_Moment(Face_Frame(face), F, c.GlobalForce, b.Rad, m);
+            for (int a = 0; a < 3; ++a) b.Moment[a] -= m[a];
+        }
+    });
 }
 
 void Node_Pass() {
-    const long count = static_cast<long>(Balls.size());
-    Ball* balls = Balls.data();
-    const bool parallel = Parallel(Balls.size());
-    PB_Adds.Begin(parallel ? omp_get_max_threads() : 1);
-#pragma omp parallel for schedule(static) if (parallel)
-    for (long li = 0; li < count; ++li) {
-        const int32_t i = static_cast<int32_t>(li);
+    Contact_Pass(&Ball::PBNContacts, [](Ball* balls, int32_t i, PBNContact& c, int t) {
         Ball& b = balls[i];
-        if (!Ball_Is_Live(b) || b.PBNContacts.empty()) continue;
-        const int t = omp_get_thread_num();
-        for (PBNContact& c : b.PBNContacts) {
-            BlockNode* n = PB_Node(c.Node);
-            if (!n || n->NeighborElemCount == 0) continue;
-            double dU[3], dV[3], F[3];
-            for (int a = 0; a < 3; ++a) {
-                dU[a] = b.DeltDisp[a] - n->DeltDisp[a];
-                dV[a] = b.Velocity[a] - n->Velocity[a];
-            }
-            Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, true, Distance3(b.Centroid, n->Coord), dU,
-                      dV, F);
-            for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
-            PB_Adds.Add(t, n, F);
+        BlockNode* n = PB_Node(c.Node);
+        if (!n || n->NeighborElemCount == 0) return;
+        double dU[3], dV[3], F[3];
+        for (int a = 0; a < 3; ++a) {
+            dU[a] = b.DeltDisp[a] - n->DeltDisp[a];
+            dV[a] = b.Velocity[a] - n->Velocity[a];
         }
-    }
-    PB_Adds.Apply();
+        Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, true, Distance3(b.Centroid, n->Coord), dU, dV,
+                  F);
+        for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
+        PB_Adds.Add(t, n, F);
+    });
 }
 
 // Distance of c from the segment A B as it is now (the weights stay as the renewal left them).
@@ -449,34 +447,23 @@ double Segment_Distance(const double A[3], const double B[3], const double c[3])
 }
 
 void Edge_Pass() {
-    const long count = static_cast<long>(Balls.size());
-    Ball* balls = Balls.data();
-    const bool parallel = Parallel(Balls.size());
-    PB_Adds.Begin(parallel ? omp_get_max_threads() : 1);
-#pragma omp parallel for schedule(static) if (parallel)
-    for (long li = 0; li < count; ++li) {
-        const int32_t i = static_cast<int32_t>(li);
+    Contact_Pass(&Ball::PBEContacts, [](Ball* balls, int32_t i, PBEContact& c, int t) {
         Ball& b = balls[i];
-        if (!Ball_Is_Live(b) || b.PBEContacts.empty()) continue;
-        const int t = omp_get_thread_num();
-        for (PBEContact& c : b.PBEContacts) {
-            BlockNode* A = PB_Node(c.NodeA);
-            BlockNode* B = PB_Node(c.NodeB);
-            if (!A || !B || A->NeighborElemCount == 0 || B->NeighborElemCount == 0) continue;
-            const double wa = c.WeightValue[0], wb = c.WeightValue[1];
-            double dU[3], dV[3], F[3];
-            for (int a = 0; a < 3; ++a) {
-                dU[a] = b.DeltDisp[a] - (wa * A->DeltDisp[a] + wb * B->DeltDisp[a]);
-                dV[a] = b.Velocity[a] - (wa * A->Velocity[a] + wb * B->Velocity[a]);
-            }
-            Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false,
-                      Segment_Distance(A->Coord, B->Coord, b.Centroid), dU, dV, F);
-            for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
-            PB_Adds.Add(t, A, wa, F);
-            PB_Adds.Add(t, B, wb, F);
+        BlockNode* A = PB_Node(c.NodeA);
+        BlockNode* B = PB_Node(c.NodeB);
+        if (!A || !B || A->NeighborElemCount == 0 || B->NeighborElemCount == 0) return;
+        const double wa = c.WeightValue[0], wb = c.WeightValue[1];
+        double dU[3], dV[3], F[3];
+        for (int a = 0; a < 3; ++a) {
+            dU[a] = b.DeltDisp[a] - (wa * A->DeltDisp[a] + wb * B->DeltDisp[a]);
+            dV[a] = b.Velocity[a] - (wa * A->Velocity[a] + wb * B->Velocity[a]);
         }
-    }
-    PB_Adds.Apply();
+        Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false,
+                  Segment_Distance(A->Coord, B->Coord, b.Centroid), dU, dV, F);
+        for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
+        PB_Adds.Add(t, A, wa, F);
+        PB_Adds.Add(t, B, wb, F);
+    });
 }
 
 void Cal_Passes(bool rolling) {

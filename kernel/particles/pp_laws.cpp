@@ -72,22 +72,12 @@ void Record_First_Failure(PPContact& c) {
 void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams& p, const double dU[3],
                   double du[3], double f[3]) {
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
-    Mat3_Mul_Vec(c.LocalCoordSystem, dU, du);
-    Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
-    f[0] -= p.Kt * du[0];
-    f[1] -= p.Kt * du[1];
+    Contact_Frame_Step(c.LocalCoordSystem, dU, c.GlobalForce, p.Kt, du, f);
     const double overlap = bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid);
-    if (If_Particle_NForce_Incremental != 1) {
+    if (If_Particle_NForce_Incremental != 1)
         f[2] = p.Kn * overlap;
-    } else if (c.IfIniContact == 1) {
-        f[2] -= p.Kn * du[2];
-    } else if (!(overlap > 0.0)) {
-        f[2] = 0.0;
-    } else if (!(f[2] > 0.0) || overlap + du[2] <= 0.0) {
-        f[2] = p.Kn * overlap;
-    } else {
-        f[2] -= p.Kn * du[2];
-    }
+    else
+        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, p.Kn, c.IfIniContact == 1);
 }
 
 // Steps 7, 9 and 10: store the elastic force, add the dashpot, scale by EvolveFactor.
@@ -95,14 +85,8 @@ void Finish(const Ball* balls, int32_t i, PPContact& c, const double f[3], const
             double Kn, double F[3]) {
     const Ball& bi = balls[i];
     const Ball& bj = balls[c.NeighbourID];
-    Mat3T_Mul_Vec(c.LocalCoordSystem, f, F);
-    for (int a = 0; a < 3; ++a) c.GlobalForce[a] = F[a];
-    if (Damped(bi, bj, c)) {
-        double v[3];
-        Mat3_Mul_Vec(c.LocalCoordSystem, dV, v);
-        DEM_Cal_Contact_Damp(balls, i, c.NeighbourID, F, v, Kt, Kn, Mean_ViscDamp(bi, bj),
-                             c.LocalCoordSystem);
-    }
+    Contact_Frame_Close(balls, i, c.NeighbourID, c.LocalCoordSystem, f, dV, Kt, Kn, Mean_ViscDamp(bi, bj),
+                        Damped(bi, bj, c), c.GlobalForce, F);
     if (If_Cal_FEM_DEM_Evolvement == 1 && c.IfIniContact == 1)
         for (int a = 0; a < 3; ++a) F[a] *= c.EvolveFactor;
 }
@@ -142,6 +126,32 @@ bool Soften(double demand, double threshold, double energy, double modulus, doub
 }
 
 }  // namespace
+
+void Contact_Frame_Step(const double L[9], const double dU[3], const double stored[3], double Kt,
+                        double du[3], double f[3]) {
+    Mat3_Mul_Vec(L, dU, du);
+    Mat3_Mul_Vec(L, stored, f);
+    f[0] -= Kt * du[0];
+    f[1] -= Kt * du[1];
+}
+
+double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool initial) {
+    if (initial) return fn - Kn * dun;
+    if (!(overlap > 0.0)) return 0.0;
+    if (!(fn > 0.0) || overlap + dun <= 0.0) return Kn * overlap;
+    return fn - Kn * dun;
+}
+
+void Contact_Frame_Close(const Ball* balls, int32_t i, int32_t j, const double L[9], const double f[3],
+                         const double dV[3], double Kt, double Kn, double zeta, bool damp, double stored[3],
+                         double F[3]) {
+    Mat3T_Mul_Vec(L, f, F);
+    for (int a = 0; a < 3; ++a) stored[a] = F[a];
+    if (!damp) return;
+    double v[3];
+    Mat3_Mul_Vec(L, dV, v);
+    DEM_Cal_Contact_Damp(balls, i, j, F, v, Kt, Kn, zeta, L);
+}
 
 PPLawFn Pair_Law(int32_t code) {
     switch (code) {

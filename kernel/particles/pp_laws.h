@@ -19,6 +19,23 @@ using PPLawFn = void (*)(Ball* balls, int32_t i, int32_t k, const double dU[3], 
 void Contact_Rolling_Moment(const double L[9], const double F[3], const double elastic[3], double rad,
                             double out[3]);
 
+// Enters the contact frame L: the displacement increment dU and the stored elastic force (global)
+// into du and f (local), and the shear increment Kt du off f.
+void Contact_Frame_Step(const double L[9], const double dU[3], const double stored[3], double Kt,
+                        double du[3], double f[3]);
+
+// Normal force of the incremental mode from the stored one fn, the normal increment dun (along
+// the contact normal, positive apart) and the current overlap: an initial contact goes on by
+// increments; an ordinary one carries none while apart and starts from Kn x overlap at the touch.
+double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool initial);
+
+// Leaves the contact frame L: the local force f into F (global) and into the stored elastic force;
+// then, when damp, the normal dashpot of the relative velocity dV (global) on F, with the mass of
+// particles i and j (j < 0: i alone) and the damping ratio zeta.
+void Contact_Frame_Close(const Ball* balls, int32_t i, int32_t j, const double L[9], const double f[3],
+                         const double dV[3], double Kt, double Kn, double zeta, bool damp, double stored[3],
+                         double F[3]);
+
 // The law of a pair code, or null for a code without a law.
 PPLawFn Pair_Law(int32_t code);
 

@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "kernel/core/state.h"
-#include "kernel/core/vector_math.h"
-#include "kernel/particles/pp_laws.h"
 
 namespace {
 
@@ -30,22 +28,6 @@ bool Wall_Law_Of(int32_t code, WallLaw& law) {
         default:
             return false;
     }
-}
-
-void Wall_Contact_Frame(const double L[9], const double dU[3], const double stored[3], const double dV[3],
-                        double Kt, double du[3], double f[3], double dv[3]) {
-    Mat3_Mul_Vec(L, dU, du);
-    Mat3_Mul_Vec(L, stored, f);
-    Mat3_Mul_Vec(L, dV, dv);
-    f[0] -= Kt * du[0];
-    f[1] -= Kt * du[1];
-}
-
-double Wall_Incremental_Normal(double fn, double dun, double overlap, double Kn, bool initial) {
-    if (initial) return fn - Kn * dun;
-    if (!(overlap > 0.0)) return 0.0;
-    if (!(fn > 0.0) || overlap + dun <= 0.0) return Kn * overlap;
-    return fn - Kn * dun;
 }
 
 double Wall_Contact_Area(const Ball& b) {
@@ -85,11 +67,4 @@ void Wall_Contact_Strength(Ball& b, WallLaw law, const WallMaterial& m, WallFail
         c.InitialFailureType = c.FailType;
         c.InitialFailureIter = Iter_Now;
     }
-}
-
-void Wall_Contact_Close(const Ball* balls, int32_t i, const double L[9], const double f[3],
-                        const double dv[3], double Kt, double Kn, bool damp, double stored[3], double F[3]) {
-    Mat3T_Mul_Vec(L, f, F);
-    for (int a = 0; a < 3; ++a) stored[a] = F[a];
-    if (damp) DEM_Cal_Contact_Damp(balls, i, -1, F, dv, Kt, Kn, balls[i].ViscDamp, L);
 }

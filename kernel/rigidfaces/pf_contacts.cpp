@@ -258,21 +258,22 @@ void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, WallL
     const WallMaterial mat = Material(b, face);
     const double* L = rec.LocalCoordSystem;
     for (int a = 0; a < 3; ++a) rec.GlobalDisp[a] += dU[a];
-    double du[3], f[3], dv[3];
-    Wall_Contact_Frame(L, dU, rec.GlobalForce, dV, mat.Kt, du, f, dv);
+    double du[3], f[3];
+    Contact_Frame_Step(L, dU, rec.GlobalForce, mat.Kt, du, f);
     double overlap;
     if (If_Particle_NForce_Incremental == 0) {
         overlap = b.Rad - std::fabs(Plane_Offset(face, b.Centroid));
         f[2] = mat.Kn * overlap;
     } else {
         overlap = b.Rad - Contact_Distance(face, rec, b.Centroid);
-        f[2] = Wall_Incremental_Normal(f[2], du[2], overlap, mat.Kn, rec.IfIniContact == 1);
+        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, mat.Kn, rec.IfIniContact == 1);
     }
     if (law != WallLaw::Linear)
         Wall_Contact_Strength(b, law, mat, Wall_Failure_Of(rec), law == WallLaw::Brittle, f);
     // The dashpot acts while the particle touches the face or on an intact initial contact.
     const bool intact = rec.IfIniContact == 1 && rec.FailType == 0 && rec.InitialFailureType == 0;
-    Wall_Contact_Close(balls, i, L, f, dv, mat.Kt, mat.Kn, intact || overlap > 0.0, rec.GlobalForce, F);
+    Contact_Frame_Close(balls, i, -1, L, f, dV, mat.Kt, mat.Kn, b.ViscDamp, intact || overlap > 0.0,
+                        rec.GlobalForce, F);
 }
 
 void Forces_Of(RigidFaceSet& set, Ball* balls, int32_t i, double t) {
