@@ -290,6 +290,59 @@ int Refuse_PF_Name(const char* name, bool write) {
     return -1;
 }
 
+// The fields the pair and the face contact records share, by name: 1 when read (or written)
+// into *value, -1 after the message box of a component out of range, 0 for another name.
+template <class Record>
+int Get_Contact_Field(const Record& c, const std::string& n, const char* name, int32_t component,
+                      double* value) {
+    if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        const int k = component - 1;
+        if (n == "GlobalForce") {
+            *value = c.GlobalForce[k];
+        } else if (n == "GlobalDisp") {
+            *value = c.GlobalDisp[k];
+        } else {
+            double local[3];
+            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
+            *value = local[k];
+        }
+    } else if (n == "LocalCoordSystem") {
+        if (!Component_In(name, component, 9)) return -1;
+        *value = c.LocalCoordSystem[component - 1];
+    } else if (n == "NeighbourID") {
+        *value = c.NeighbourID + 1;
+    } else if (n == "FailType") {
+        *value = c.FailType;
+    } else if (n == "IfIniContact") {
+        *value = c.IfIniContact;
+    } else if (n == "InitialFailureType") {
+        *value = c.InitialFailureType;
+    } else if (n == "InitialFailureIter") {
+        *value = c.InitialFailureIter;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+template <class Record>
+int Set_Contact_Field(Record& c, const std::string& n, const char* name, int32_t component, double value) {
+    if (n == "GlobalForce" || n == "GlobalDisp") {
+        if (!Component_In(name, component, 3)) return -1;
+        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
+    } else if (n == "FailType") {
+        c.FailType = static_cast<int32_t>(value);
+    } else if (n == "InitialFailureType") {
+        c.InitialFailureType = static_cast<int32_t>(value);
+    } else if (n == "InitialFailureIter") {
+        c.InitialFailureIter = static_cast<int32_t>(value);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 void Ball_Derive(Ball& b, bool stiffness) {
@@ -617,38 +670,14 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     PPContact& c = *cp;
     const std::string n = name;
     if (!values::Gets(kPPContactValues, name)) return Refuse_PP_Name(name, false);
-    double local[3];
-    if (n == "GlobalForce" || n == "GlobalDisp" || n == "RotaSpringMoment" || n == "LocalForce" ||
-        n == "LocalDisp") {
+    if (const int shared = Get_Contact_Field(c, n, name, component, value)) return shared < 0 ? -1 : 0;
+    if (n == "RotaSpringMoment") {
         if (!Component_In(name, component, 3)) return -1;
-        const int k = component - 1;
-        if (n == "GlobalForce")
-            *value = c.GlobalForce[k];
-        else if (n == "GlobalDisp")
-            *value = c.GlobalDisp[k];
-        else if (n == "RotaSpringMoment")
-            *value = c.RotaSpringMoment[k];
-        else {
-            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
-            *value = local[k];
-        }
-    } else if (n == "LocalCoordSystem") {
-        if (!Component_In(name, component, 9)) return -1;
-        *value = c.LocalCoordSystem[component - 1];
-    } else if (n == "NeighbourID")
-        *value = c.NeighbourID + 1;
-    else if (n == "FailType")
-        *value = c.FailType;
-    else if (n == "IfIniContact")
-        *value = c.IfIniContact;
-    else if (n == "IniOverlap")
+        *value = c.RotaSpringMoment[component - 1];
+    } else if (n == "IniOverlap")
         *value = c.IniOverlap;
     else if (n == "RotaSpringFailType")
         *value = c.RotaSpringFailType;
-    else if (n == "InitialFailureType")
-        *value = c.InitialFailureType;
-    else if (n == "InitialFailureIter")
-        *value = c.InitialFailureIter;
     else if (n == "Kn")
         *value = c.Kn;
     else if (n == "Kt")
@@ -665,9 +694,8 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         *value = c.DamageS;
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
-    else {
+    else
         return Refuse_PP_Name(name, false);
-    }
     return 0;
 }
 
@@ -677,16 +705,8 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     PPContact& c = *cp;
     const std::string n = name;
     if (!values::Sets(kPPContactValues, name)) return Refuse_PP_Name(name, true);
-    if (n == "GlobalForce" || n == "GlobalDisp") {
-        if (!Component_In(name, component, 3)) return -1;
-        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
-    } else if (n == "FailType")
-        c.FailType = static_cast<int32_t>(value);
-    else if (n == "InitialFailureType")
-        c.InitialFailureType = static_cast<int32_t>(value);
-    else if (n == "InitialFailureIter")
-        c.InitialFailureIter = static_cast<int32_t>(value);
-    else if (n == "Kn")
+    if (const int shared = Set_Contact_Field(c, n, name, component, value)) return shared < 0 ? -1 : 0;
+    if (n == "Kn")
         c.Kn = value;
     else if (n == "Kt")
         c.Kt = value;
@@ -696,9 +716,8 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
         c.Tension = value;
     else if (n == "FrictionAngle")
         c.FrictionAngle = std::tan(value * Pi / 180.0);
-    else {
+    else
         return Refuse_PP_Name(name, true);
-    }
     return 0;
 }
 
@@ -709,42 +728,17 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     const PFContact& c = *cp;
     const std::string n = name;
     if (!values::Gets(kPFContactValues, name)) return Refuse_PF_Name(name, false);
-    if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp" ||
-        n == "WeightValue") {
+    if (const int shared = Get_Contact_Field(c, n, name, component, value)) return shared < 0 ? -1 : 0;
+    if (n == "WeightValue") {
         if (!Component_In(name, component, 3)) return -1;
-        const int k = component - 1;
-        double local[3];
-        if (n == "GlobalForce")
-            *value = c.GlobalForce[k];
-        else if (n == "GlobalDisp")
-            *value = c.GlobalDisp[k];
-        else if (n == "WeightValue")
-            *value = c.WeightValue[k];
-        else {
-            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
-            *value = local[k];
-        }
-    } else if (n == "LocalCoordSystem") {
-        if (!Component_In(name, component, 9)) return -1;
-        *value = c.LocalCoordSystem[component - 1];
+        *value = c.WeightValue[component - 1];
     } else if (n == "NodeLocalID") {
         if (!Component_In(name, component, 2)) return -1;
         *value = c.NodeLocalID[component - 1] + 1;
-    } else if (n == "NeighbourID")
-        *value = c.NeighbourID + 1;
-    else if (n == "ContactType")
+    } else if (n == "ContactType")
         *value = c.ContactType;
-    else if (n == "FailType")
-        *value = c.FailType;
-    else if (n == "IfIniContact")
-        *value = c.IfIniContact;
-    else if (n == "InitialFailureType")
-        *value = c.InitialFailureType;
-    else if (n == "InitialFailureIter")
-        *value = c.InitialFailureIter;
-    else {
+    else
         return Refuse_PF_Name(name, false);
-    }
     return 0;
 }
 
@@ -753,21 +747,9 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     PFContact* cp = PF_Contact(particle, contact);
     if (!cp) return -1;
     PFContact& c = *cp;
-    const std::string n = name;
     if (!values::Sets(kPFContactValues, name)) return Refuse_PF_Name(name, true);
-    if (n == "GlobalForce" || n == "GlobalDisp") {
-        if (!Component_In(name, component, 3)) return -1;
-        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
-    } else if (n == "FailType")
-        c.FailType = static_cast<int32_t>(value);
-    else if (n == "InitialFailureType")
-        c.InitialFailureType = static_cast<int32_t>(value);
-    else if (n == "InitialFailureIter")
-        c.InitialFailureIter = static_cast<int32_t>(value);
-    else {
-        return Refuse_PF_Name(name, true);
-    }
-    return 0;
+    if (const int shared = Set_Contact_Field(c, name, name, component, value)) return shared < 0 ? -1 : 0;
+    return Refuse_PF_Name(name, true);
 }
 
 }  // extern "C"

@@ -105,6 +105,18 @@ void Vertex_Point(const RigidFace& f, std::size_t v, double P[3]) {
         P[k] = (1.0 - Shrunken_Ratio) * f.Vertices[v][k] + Shrunken_Ratio * f.Centroid[k];
 }
 
+// body(face, vertex, contact) for every vertex contact of the live faces, on the OpenMP workers.
+template <class Body>
+void For_Vertex_Contacts(RigidFaceSet& set, Body&& body) {
+    const long count = static_cast<long>(set.Faces.size());
+#pragma omp parallel for schedule(static)
+    for (long i = 0; i < count; ++i) {
+        RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
+        if (f.Model <= 0) continue;
+        for (std::size_t v = 0; v < f.VertexContacts.size(); ++v) body(f, v, f.VertexContacts[v]);
+    }
+}
+
 }  // namespace
 
 double RigidFace_Oriented_Normal(const RigidFaceSet& set, std::size_t index, const ContactSpring* s,
@@ -234,87 +246,72 @@ void RigidFace_Find_Vertex_Contacts(RigidFaceSet& set) {
                        grid.Cells[0][0].size() == static_cast<std::size_t>(grid.CellNum[2]);
     if (!set.Faces.empty() && sized) {
         const int32_t widen = Contact_Search_Method == 1 ? 1 : 0;
-        const long count = static_cast<long>(set.Faces.size());
-#pragma omp parallel for schedule(static)
-        for (long i = 0; i < count; ++i) {
-            RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
-            if (f.Model <= 0) continue;
-            for (std::size_t v = 0; v < f.VertexContacts.size(); ++v) {
-                VertexContact& c = f.VertexContacts[v];
-                if (c.InContact != 0) continue;
-                double P[3];
-                Vertex_Point(f, v, P);
-                int32_t lo[3], hi[3];
-                bool inside = true;
-                for (int a = 0; a < 3 && inside; ++a) {
-                    const int32_t cc = CellGrid_Index(grid, a, P[a]);
-                    inside = cc >= 0 && cc <= grid.CellNum[a] - 1 &&
-                             Cell_Range(cc - widen, cc + widen, grid.CellNum[a], &lo[a], &hi[a]);
-                }
-                if (!inside) continue;
-                bool found = false;
-                for (int32_t ix = lo[0]; ix <= hi[0] && !found; ++ix)
-                    for (int32_t iy = lo[1]; iy <= hi[1] && !found; ++iy)
-                        for (int32_t iz = lo[2]; iz <= hi[2] && !found; ++iz)
-                            for (BlockElement* e : grid.Cells[ix][iy][iz].Elems) {
-                                if (!Element_Live(e) || e->IfFaceBroken != 1) continue;
-                                int32_t face = -1;
-                                if (Elem_Contains_Point(e, P)) {
-                                    double best = 1e300;
-                                    for (int32_t k = 0; k < e->TotalFace; ++k) {
-                                        if (!Face_Free(e->Faces[k])) continue;
-                                        const double d = Face_Plane_Distance(e, k, P);
-                                        if (d < best) {
-                                            best = d;
-                                            face = k;
-                                        }
-                                    }
-                                } else {
-                                    for (int32_t k = 0; k < e->TotalFace && face < 0; ++k)
-                                        if (Face_Free(e->Faces[k]) &&
-                                            Face_Plane_Distance(e, k, P) <= Contact_Detect_Tol &&
-                                            Elem_Face_Contains_Projection(e, k, P))
-                                            face = k;
-                                }
-                                if (face < 0)
-                                    continue;  // inside an element without a free face: try the next
-                                c.ElementIndex = e->Id - 1;
-                                c.ElementFaceIndex = face;
-                                c.InContact = 1;
-                                found = true;
-                                break;
-                            }
+        For_Vertex_Contacts(set, [&grid, widen](RigidFace& f, std::size_t v, VertexContact& c) {
+            if (c.InContact != 0) return;
+            double P[3];
+            Vertex_Point(f, v, P);
+            int32_t lo[3], hi[3];
+            bool inside = true;
+            for (int a = 0; a < 3 && inside; ++a) {
+                const int32_t cc = CellGrid_Index(grid, a, P[a]);
+                inside = cc >= 0 && cc <= grid.CellNum[a] - 1 &&
+                         Cell_Range(cc - widen, cc + widen, grid.CellNum[a], &lo[a], &hi[a]);
             }
-        }
+            if (!inside) return;
+            bool found = false;
+            for (int32_t ix = lo[0]; ix <= hi[0] && !found; ++ix)
+                for (int32_t iy = lo[1]; iy <= hi[1] && !found; ++iy)
+                    for (int32_t iz = lo[2]; iz <= hi[2] && !found; ++iz)
+                        for (BlockElement* e : grid.Cells[ix][iy][iz].Elems) {
+                            if (!Element_Live(e) || e->IfFaceBroken != 1) continue;
+                            int32_t face = -1;
+                            if (Elem_Contains_Point(e, P)) {
+                                double best = 1e300;
+                                for (int32_t k = 0; k < e->TotalFace; ++k) {
+                                    if (!Face_Free(e->Faces[k])) continue;
+                                    const double d = Face_Plane_Distance(e, k, P);
+                                    if (d < best) {
+                                        best = d;
+                                        face = k;
+                                    }
+                                }
+                            } else {
+                                for (int32_t k = 0; k < e->TotalFace && face < 0; ++k)
+                                    if (Face_Free(e->Faces[k]) &&
+                                        Face_Plane_Distance(e, k, P) <= Contact_Detect_Tol &&
+                                        Elem_Face_Contains_Projection(e, k, P))
+                                        face = k;
+                            }
+                            if (face < 0) continue;  // inside an element without a free face: try the next
+                            c.ElementIndex = e->Id - 1;
+                            c.ElementFaceIndex = face;
+                            c.InContact = 1;
+                            found = true;
+                            break;
+                        }
+        });
     }
     RigidFace_Vertex_Contact_Weights(set);
 }
 
 void RigidFace_Vertex_Contact_Weights(RigidFaceSet& set) {
-    const long count = static_cast<long>(set.Faces.size());
-#pragma omp parallel for schedule(static)
-    for (long i = 0; i < count; ++i) {
-        RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
-        if (f.Model <= 0) continue;
-        for (std::size_t v = 0; v < f.VertexContacts.size(); ++v) {
-            VertexContact& c = f.VertexContacts[v];
-            if (c.InContact != 1) {
-                c = VertexContact{};
-                continue;
-            }
-            const BlockElement* e = Element_At(c.ElementIndex);
-            if (!e || c.ElementFaceIndex < 0 || c.ElementFaceIndex >= e->TotalFace) continue;
-            const ElemFace& face = e->Faces[c.ElementFaceIndex];
-            const double* p = f.Vertices[v].data();
-            if (face.NodeCount == 3)
-                Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
-                                     e->Nodes[face.Nodes[2]]->Coord, p, c.Weights);
-            else if (face.NodeCount == 4)
-                Elem_QuadFace_Weights(e, c.ElementFaceIndex, p, c.Weights);
-            else if (face.NodeCount == 2)
-                Elem_EdgeFace_Weights(e, c.ElementFaceIndex, p, c.Weights);
+    For_Vertex_Contacts(set, [](RigidFace& f, std::size_t v, VertexContact& c) {
+        if (c.InContact != 1) {
+            c = VertexContact{};
+            return;
         }
-    }
+        const BlockElement* e = Element_At(c.ElementIndex);
+        if (!e || c.ElementFaceIndex < 0 || c.ElementFaceIndex >= e->TotalFace) return;
+        const ElemFace& face = e->Faces[c.ElementFaceIndex];
+        const double* p = f.Vertices[v].data();
+        if (face.NodeCount == 3)
+            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
+                                 e->Nodes[face.Nodes[2]]->Coord, p, c.Weights);
+        else if (face.NodeCount == 4)
+            Elem_QuadFace_Weights(e, c.ElementFaceIndex, p, c.Weights);
+        else if (face.NodeCount == 2)
+            Elem_EdgeFace_Weights(e, c.ElementFaceIndex, p, c.Weights);
+    });
 }
 
 void RigidFace_Update_Vertex_Contacts(RigidFaceSet& set) {
