@@ -12,6 +12,7 @@
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/contact_values.h"
 #include "kernel/particles/particle_regions.h"
 #include "platform/numbers.h"
 
@@ -230,21 +231,6 @@ PFContact* PF_Contact(int32_t particle, int32_t contact) {
     return &b.PFContacts[contact - 1];
 }
 
-// A component of 1..count, else the message box.
-bool Component_In(const char* name, int32_t component, int count) {
-    if (component >= 1 && component <= count) return true;
-    const char* text = count == 2   ? Kernel_Tr("Error! The ID of %s can only be 1 to 2, now it is %d!",
-                                                "错误! %s对应的ID号只能为1至2，现在为%d!")
-                       : count == 3 ? Kernel_Tr("Error! The ID of %s can only be 1 to 3, now it is %d!",
-                                                "错误! %s对应的ID号只能为1至3，现在为%d!")
-                       : count == 6 ? Kernel_Tr("Error! The ID of %s can only be 1 to 6, now it is %d!",
-                                                "错误! %s对应的ID号只能为1至6，现在为%d!")
-                                    : Kernel_Tr("Error! The ID of %s can only be 1 to 9, now it is %d!",
-                                                "错误! %s对应的ID号只能为1至9，现在为%d!");
-    Kernel_MessageBox(tovrix::FormatC(text, name, component));
-    return false;
-}
-
 // The particle value refusals, English and Chinese, shown in the host's language.
 enum ParticleValueText { Text_Get_Name, Text_Set_Name, Text_Type, Text_Friction };
 const char* const Particle_Value_Texts[][2] = {
@@ -266,81 +252,28 @@ int Unknown_Name(const char* name, ParticleValueText t) {
     return -1;
 }
 
-// Refuses a name the vocabulary does not take for reading, or for writing.
-int Refuse_PP_Name(const char* name, bool write) {
-    values::Refuse_Unlisted(
-        kPPContactValues,
-        write ? Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
-                          "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!")
-              : Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
-                          "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
-        name, write);
+// Refuses a name the pair (or the face) contact vocabulary does not take for reading, or for
+// writing.
+int Refuse_Contact_Name(bool face, const char* name, bool write) {
+    const char* const texts[2][2] = {
+        {Kernel_Tr("There is no particle-particle contact value named %s to get! Please check!",
+                   "不包含%s这样的颗粒与颗粒的接触信息供输出!请检查!"),
+         Kernel_Tr("There is no particle-particle contact value named %s to set! Please check!",
+                   "不包含%s这样的颗粒与颗粒的接触信息供设置!请检查!")},
+        {Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
+                   "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
+         Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
+                   "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!")}};
+    const char* text = texts[face ? 1 : 0][write ? 1 : 0];
+    if (face)
+        values::Refuse_Unlisted(kPFContactValues, text, name, write);
+    else
+        values::Refuse_Unlisted(kPPContactValues, text, name, write);
     return -1;
 }
 
-// Refuses a name the vocabulary does not take for reading, or for writing.
-int Refuse_PF_Name(const char* name, bool write) {
-    values::Refuse_Unlisted(
-        kPFContactValues,
-        write ? Kernel_Tr("There is no particle-face contact value named %s to set! Please check!",
-                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供设置!请检查!")
-              : Kernel_Tr("There is no particle-face contact value named %s to get! Please check!",
-                          "不包含%s这样的颗粒与刚(柔)性面的接触信息供输出!请检查!"),
-        name, write);
-    return -1;
-}
-
-// The fields the pair and the face contact records share, by name: 1 when read (or written)
-// into *value, -1 after the message box of a component out of range, 0 for another name.
-template <class Record>
-int Get_Contact_Field(const Record& c, const std::string& n, const char* name, int32_t component,
-                      double* value) {
-    if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp") {
-        if (!Component_In(name, component, 3)) return -1;
-        const int k = component - 1;
-        if (n == "GlobalForce") {
-            *value = c.GlobalForce[k];
-        } else if (n == "GlobalDisp") {
-            *value = c.GlobalDisp[k];
-        } else {
-            double local[3];
-            Mat3_Mul_Vec(c.LocalCoordSystem, n == "LocalForce" ? c.GlobalForce : c.GlobalDisp, local);
-            *value = local[k];
-        }
-    } else if (n == "LocalCoordSystem") {
-        if (!Component_In(name, component, 9)) return -1;
-        *value = c.LocalCoordSystem[component - 1];
-    } else if (n == "NeighbourID") {
-        *value = c.NeighbourID + 1;
-    } else if (n == "FailType") {
-        *value = c.FailType;
-    } else if (n == "IfIniContact") {
-        *value = c.IfIniContact;
-    } else if (n == "InitialFailureType") {
-        *value = c.InitialFailureType;
-    } else if (n == "InitialFailureIter") {
-        *value = c.InitialFailureIter;
-    } else {
-        return 0;
-    }
-    return 1;
-}
-
-template <class Record>
-int Set_Contact_Field(Record& c, const std::string& n, const char* name, int32_t component, double value) {
-    if (n == "GlobalForce" || n == "GlobalDisp") {
-        if (!Component_In(name, component, 3)) return -1;
-        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
-    } else if (n == "FailType") {
-        c.FailType = static_cast<int32_t>(value);
-    } else if (n == "InitialFailureType") {
-        c.InitialFailureType = static_cast<int32_t>(value);
-    } else if (n == "InitialFailureIter") {
-        c.InitialFailureIter = static_cast<int32_t>(value);
-    } else {
-        return 0;
-    }
-    return 1;
+int32_t Record_Int(double v) {
+    return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -616,7 +549,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     }
     const Field f = Ball_Field(b, n);
     if (!f.d && !f.i && !f.u) return Unknown_Name(name, Text_Get_Name);
-    if (f.count > 1 && !Component_In(name, component, f.count)) return -1;
+    if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
     const int c = f.count > 1 ? component - 1 : 0;
     *value = f.d ? f.d[c] : f.i ? f.i[c] : f.u[c];
     return 0;
@@ -653,7 +586,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     const Field f = Ball_Field(b, n);
     // A name outside the written ones (the read-only values among them) is refused by name.
     if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name, Text_Set_Name);
-    if (f.count > 1 && !Component_In(name, component, f.count)) return -1;
+    if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
     const int c = f.count > 1 ? component - 1 : 0;
     if (f.d)
         f.d[c] = value;
@@ -669,10 +602,12 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     if (!cp) return -1;
     PPContact& c = *cp;
     const std::string n = name;
-    if (!values::Gets(kPPContactValues, name)) return Refuse_PP_Name(name, false);
-    if (const int shared = Get_Contact_Field(c, n, name, component, value)) return shared < 0 ? -1 : 0;
+    if (!values::Gets(kPPContactValues, name)) return Refuse_Contact_Name(false, name, false);
+    if (const int shared =
+            Get_Contact_Field(c, c.LocalCoordSystem, c.NeighbourID + 1, n, name, component, value))
+        return shared < 0 ? -1 : 0;
     if (n == "RotaSpringMoment") {
-        if (!Component_In(name, component, 3)) return -1;
+        if (!Value_Component_In(name, component, 3)) return -1;
         *value = c.RotaSpringMoment[component - 1];
     } else if (n == "IniOverlap")
         *value = c.IniOverlap;
@@ -695,7 +630,7 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "DamageC")
         *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
     else
-        return Refuse_PP_Name(name, false);
+        return Refuse_Contact_Name(false, name, false);
     return 0;
 }
 
@@ -704,8 +639,9 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     if (!cp) return -1;
     PPContact& c = *cp;
     const std::string n = name;
-    if (!values::Sets(kPPContactValues, name)) return Refuse_PP_Name(name, true);
-    if (const int shared = Set_Contact_Field(c, n, name, component, value)) return shared < 0 ? -1 : 0;
+    if (!values::Sets(kPPContactValues, name)) return Refuse_Contact_Name(false, name, true);
+    if (const int shared = Set_Contact_Field(c, n, name, component, value, Record_Int))
+        return shared < 0 ? -1 : 0;
     if (n == "Kn")
         c.Kn = value;
     else if (n == "Kt")
@@ -717,7 +653,7 @@ int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
     else if (n == "FrictionAngle")
         c.FrictionAngle = std::tan(value * Pi / 180.0);
     else
-        return Refuse_PP_Name(name, true);
+        return Refuse_Contact_Name(false, name, true);
     return 0;
 }
 
@@ -727,18 +663,20 @@ int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     if (!cp) return -1;
     const PFContact& c = *cp;
     const std::string n = name;
-    if (!values::Gets(kPFContactValues, name)) return Refuse_PF_Name(name, false);
-    if (const int shared = Get_Contact_Field(c, n, name, component, value)) return shared < 0 ? -1 : 0;
+    if (!values::Gets(kPFContactValues, name)) return Refuse_Contact_Name(true, name, false);
+    if (const int shared =
+            Get_Contact_Field(c, c.LocalCoordSystem, c.NeighbourID + 1, n, name, component, value))
+        return shared < 0 ? -1 : 0;
     if (n == "WeightValue") {
-        if (!Component_In(name, component, 3)) return -1;
+        if (!Value_Component_In(name, component, 3)) return -1;
         *value = c.WeightValue[component - 1];
     } else if (n == "NodeLocalID") {
-        if (!Component_In(name, component, 2)) return -1;
+        if (!Value_Component_In(name, component, 2)) return -1;
         *value = c.NodeLocalID[component - 1] + 1;
     } else if (n == "ContactType")
         *value = c.ContactType;
     else
-        return Refuse_PF_Name(name, false);
+        return Refuse_Contact_Name(true, name, false);
     return 0;
 }
 
@@ -747,9 +685,10 @@ int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, in
     PFContact* cp = PF_Contact(particle, contact);
     if (!cp) return -1;
     PFContact& c = *cp;
-    if (!values::Sets(kPFContactValues, name)) return Refuse_PF_Name(name, true);
-    if (const int shared = Set_Contact_Field(c, name, name, component, value)) return shared < 0 ? -1 : 0;
-    return Refuse_PF_Name(name, true);
+    if (!values::Sets(kPFContactValues, name)) return Refuse_Contact_Name(true, name, true);
+    if (const int shared = Set_Contact_Field(c, name, name, component, value, Record_Int))
+        return shared < 0 ? -1 : 0;
+    return Refuse_Contact_Name(true, name, true);
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "kernel/core/value_names.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/contact_values.h"
 #include "kernel/particles/pb_contacts.h"
 #include "platform/numbers.h"
 
@@ -39,14 +40,6 @@ PBContact* Face_Contact(int32_t particle, int32_t contact) {
         return nullptr;
     }
     return &list[static_cast<std::size_t>(contact - 1)];
-}
-
-bool Component_In(const char* name, int32_t component, int count) {
-    if (component >= 1 && component <= count) return true;
-    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
-                                                "错误! %s对应的ID号只能为1至%d，现在为%d!"),
-                                      name, count, component));
-    return false;
 }
 
 // The frame of the contacted face, or the identity when the element is gone.
@@ -83,35 +76,13 @@ int GetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     const std::string n = name;
     double L[9];
     Contact_Frame(c, L);
-    if (n == "GlobalForce" || n == "GlobalDisp" || n == "LocalForce" || n == "LocalDisp") {
-        if (!Component_In(name, component, 3)) return -1;
-        const bool force = n == "GlobalForce" || n == "LocalForce";
-        const double* g = force ? c.GlobalForce : c.GlobalDisp;
-        if (n[0] == 'G') {
-            *value = g[component - 1];
-        } else {
-            double local[3];
-            Mat3_Mul_Vec(L, g, local);
-            *value = local[component - 1];
-        }
-    } else if (n == "LocalCoordSystem") {
-        if (!Component_In(name, component, 9)) return -1;
-        *value = L[component - 1];
-    } else if (n == "WeightValue") {
-        if (!Component_In(name, component, 4)) return -1;
+    if (const int shared = Get_Contact_Field(c, L, c.NeighbourID, n, name, component, value))
+        return shared < 0 ? -1 : 0;
+    if (n == "WeightValue") {
+        if (!Value_Component_In(name, component, 4)) return -1;
         *value = c.WeightValue[component - 1];
-    } else if (n == "NeighbourID") {
-        *value = c.NeighbourID;
     } else if (n == "NeighbourFaceID") {
         *value = c.NeighbourFaceID + 1;
-    } else if (n == "FailType") {
-        *value = c.FailType;
-    } else if (n == "InitialFailureType") {
-        *value = c.InitialFailureType;
-    } else if (n == "InitialFailureIter") {
-        *value = c.InitialFailureIter;
-    } else if (n == "IfIniContact") {
-        *value = c.IfIniContact;
     } else {
         return Refuse_PB_Name(name, false);
     }
@@ -125,19 +96,9 @@ int SetPBlockContactValue(int32_t particle, int32_t contact, const char* name, i
     PBContact& c = *cp;
     const std::string n = name;
     if (!values::Sets(kPBContactValues, name)) return Refuse_PB_Name(name, true);
-    if (n == "GlobalForce" || n == "GlobalDisp") {
-        if (!Component_In(name, component, 3)) return -1;
-        (n == "GlobalForce" ? c.GlobalForce : c.GlobalDisp)[component - 1] = value;
-    } else if (n == "FailType") {
-        c.FailType = values::Trunc_Int32(value);
-    } else if (n == "InitialFailureType") {
-        c.InitialFailureType = values::Trunc_Int32(value);
-    } else if (n == "InitialFailureIter") {
-        c.InitialFailureIter = values::Trunc_Int32(value);
-    } else {
-        return Refuse_PB_Name(name, true);
-    }
-    return 0;
+    if (const int shared = Set_Contact_Field(c, n, name, component, value, values::Trunc_Int32))
+        return shared < 0 ? -1 : 0;
+    return Refuse_PB_Name(name, true);
 }
 
 }  // extern "C"

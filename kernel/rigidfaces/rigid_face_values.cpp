@@ -10,6 +10,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
+#include "kernel/particles/contact_values.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"
 
@@ -47,14 +48,6 @@ RigidFace* Face_At(int32_t ielem) {
         return nullptr;
     }
     return &faces[static_cast<std::size_t>(ielem - 1)];
-}
-
-bool Component_Ok(const char* name, int32_t iflag, int32_t count) {
-    if (iflag >= 1 && iflag <= count) return true;
-    Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! The ID of %s can only be 1 to %d, now it is %d!",
-                                                "错误! %s对应的ID号只能为1至%d，现在为%d!"),
-                                      name, count, iflag));
-    return false;
 }
 
 // The rigid-face vocabulary; the reader and the writer pass it first.
@@ -155,8 +148,9 @@ int32_t RigidFaceGetElementValue(int32_t ielem, const char* name, int32_t iflag,
             n, false);
         return -1;
     }
-    if ((Is(n, "Centroid") || Is(n, "Velocity") || Is(n, "BeltVel")) && !Component_Ok(n, iflag, 3)) return -1;
-    if (Is(n, "LocalCoordSystem") && !Component_Ok(n, iflag, 9)) return -1;
+    if ((Is(n, "Centroid") || Is(n, "Velocity") || Is(n, "BeltVel")) && !Value_Component_In(n, iflag, 3))
+        return -1;
+    if (Is(n, "LocalCoordSystem") && !Value_Component_In(n, iflag, 9)) return -1;
     double v;
     if (Is(n, "Type")) {
         v = f->Type;
@@ -212,7 +206,7 @@ int32_t RigidFaceSetElementValue(int32_t ielem, const char* name, int32_t iflag,
             n, true);
         return -1;
     }
-    if (Is(n, "BeltVel") && !Component_Ok(n, iflag, 3)) return -1;
+    if (Is(n, "BeltVel") && !Value_Component_In(n, iflag, 3)) return -1;
     if (Is(n, "Group")) {
         f->Group = values::Trunc_Int32(value);
     } else if (Is(n, "Model")) {
