@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
@@ -274,6 +275,41 @@ int Refuse_Contact_Name(bool face, const char* name, bool write) {
 
 int32_t Record_Int(double v) {
     return static_cast<int32_t>(v);
+}
+
+template <class Record>
+constexpr bool Is_Face = std::is_same_v<Record, PFContact>;
+
+// A reader of a pair or face contact (cp null: refused already): the name checked against the
+// vocabulary, the shared fields, then own(c, n, component, name) for the record's own ones (1
+// read, -1 refused, 0 not one of its names).
+template <class Record, class Own>
+int Read_Contact(const Record* cp, const char* name, int32_t component, double* value, Own&& own) {
+    if (!cp) return -1;
+    const Record& c = *cp;
+    const std::string n = name;
+    const bool face = Is_Face<Record>;
+    if (!(face ? values::Gets(kPFContactValues, name) : values::Gets(kPPContactValues, name)))
+        return Refuse_Contact_Name(face, name, false);
+    int done = Get_Contact_Field(c, c.LocalCoordSystem, c.NeighbourID + 1, n, name, component, value);
+    if (done == 0) done = own(c, n, component, name);
+    if (done == 0) return Refuse_Contact_Name(face, name, false);
+    return done < 0 ? -1 : 0;
+}
+
+// The writer: the shared fields, then own(c, n) for the record's own ones (false: not one of its
+// names).
+template <class Record, class Own>
+int Write_Contact(Record* cp, const char* name, int32_t component, double value, Own&& own) {
+    if (!cp) return -1;
+    Record& c = *cp;
+    const std::string n = name;
+    const bool face = Is_Face<Record>;
+    if (!(face ? values::Sets(kPFContactValues, name) : values::Sets(kPPContactValues, name)))
+        return Refuse_Contact_Name(face, name, true);
+    if (const int shared = Set_Contact_Field(c, n, name, component, value, Record_Int))
+        return shared < 0 ? -1 : 0;
+    return own(c, n) ? 0 : Refuse_Contact_Name(face, name, true);
 }
 
 }  // namespace
@@ -598,97 +634,80 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
 }
 
 int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value) {
-    PPContact* cp = PP_Contact(particle, contact);
-    if (!cp) return -1;
-    PPContact& c = *cp;
-    const std::string n = name;
-    if (!values::Gets(kPPContactValues, name)) return Refuse_Contact_Name(false, name, false);
-    if (const int shared =
-            Get_Contact_Field(c, c.LocalCoordSystem, c.NeighbourID + 1, n, name, component, value))
-        return shared < 0 ? -1 : 0;
-    if (n == "RotaSpringMoment") {
-        if (!Value_Component_In(name, component, 3)) return -1;
-        *value = c.RotaSpringMoment[component - 1];
-    } else if (n == "IniOverlap")
-        *value = c.IniOverlap;
-    else if (n == "RotaSpringFailType")
-        *value = c.RotaSpringFailType;
-    else if (n == "Kn")
-        *value = c.Kn;
-    else if (n == "Kt")
-        *value = c.Kt;
-    else if (n == "Cohesion")
-        *value = c.Cohesion;
-    else if (n == "Tension")
-        *value = c.Tension;
-    else if (n == "FrictionAngle")
-        *value = std::atan(c.FrictionAngle) * 180.0 / Pi;
-    else if (n == "DamageT")
-        *value = c.DamageT;
-    else if (n == "DamageS")
-        *value = c.DamageS;
-    else if (n == "DamageC")
-        *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
-    else
-        return Refuse_Contact_Name(false, name, false);
-    return 0;
+    return Read_Contact(
+        PP_Contact(particle, contact), name, component, value,
+        [value](const PPContact& c, const std::string& n, int32_t component, const char* name) {
+            if (n == "RotaSpringMoment") {
+                if (!Value_Component_In(name, component, 3)) return -1;
+                *value = c.RotaSpringMoment[component - 1];
+            } else if (n == "IniOverlap")
+                *value = c.IniOverlap;
+            else if (n == "RotaSpringFailType")
+                *value = c.RotaSpringFailType;
+            else if (n == "Kn")
+                *value = c.Kn;
+            else if (n == "Kt")
+                *value = c.Kt;
+            else if (n == "Cohesion")
+                *value = c.Cohesion;
+            else if (n == "Tension")
+                *value = c.Tension;
+            else if (n == "FrictionAngle")
+                *value = std::atan(c.FrictionAngle) * 180.0 / Pi;
+            else if (n == "DamageT")
+                *value = c.DamageT;
+            else if (n == "DamageS")
+                *value = c.DamageS;
+            else if (n == "DamageC")
+                *value = 1.0 - (1.0 - c.DamageS) * (1.0 - c.DamageT);
+            else
+                return 0;
+            return 1;
+        });
 }
 
 int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
-    PPContact* cp = PP_Contact(particle, contact);
-    if (!cp) return -1;
-    PPContact& c = *cp;
-    const std::string n = name;
-    if (!values::Sets(kPPContactValues, name)) return Refuse_Contact_Name(false, name, true);
-    if (const int shared = Set_Contact_Field(c, n, name, component, value, Record_Int))
-        return shared < 0 ? -1 : 0;
-    if (n == "Kn")
-        c.Kn = value;
-    else if (n == "Kt")
-        c.Kt = value;
-    else if (n == "Cohesion")
-        c.Cohesion = value;
-    else if (n == "Tension")
-        c.Tension = value;
-    else if (n == "FrictionAngle")
-        c.FrictionAngle = std::tan(value * Pi / 180.0);
-    else
-        return Refuse_Contact_Name(false, name, true);
-    return 0;
+    return Write_Contact(PP_Contact(particle, contact), name, component, value,
+                         [value](PPContact& c, const std::string& n) {
+                             if (n == "Kn")
+                                 c.Kn = value;
+                             else if (n == "Kt")
+                                 c.Kt = value;
+                             else if (n == "Cohesion")
+                                 c.Cohesion = value;
+                             else if (n == "Tension")
+                                 c.Tension = value;
+                             else if (n == "FrictionAngle")
+                                 c.FrictionAngle = std::tan(value * Pi / 180.0);
+                             else
+                                 return false;
+                             return true;
+                         });
 }
 
 int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
                          double* value) {
-    PFContact* cp = PF_Contact(particle, contact);
-    if (!cp) return -1;
-    const PFContact& c = *cp;
-    const std::string n = name;
-    if (!values::Gets(kPFContactValues, name)) return Refuse_Contact_Name(true, name, false);
-    if (const int shared =
-            Get_Contact_Field(c, c.LocalCoordSystem, c.NeighbourID + 1, n, name, component, value))
-        return shared < 0 ? -1 : 0;
-    if (n == "WeightValue") {
-        if (!Value_Component_In(name, component, 3)) return -1;
-        *value = c.WeightValue[component - 1];
-    } else if (n == "NodeLocalID") {
-        if (!Value_Component_In(name, component, 2)) return -1;
-        *value = c.NodeLocalID[component - 1] + 1;
-    } else if (n == "ContactType")
-        *value = c.ContactType;
-    else
-        return Refuse_Contact_Name(true, name, false);
-    return 0;
+    return Read_Contact(
+        PF_Contact(particle, contact), name, component, value,
+        [value](const PFContact& c, const std::string& n, int32_t component, const char* name) {
+            if (n == "WeightValue") {
+                if (!Value_Component_In(name, component, 3)) return -1;
+                *value = c.WeightValue[component - 1];
+            } else if (n == "NodeLocalID") {
+                if (!Value_Component_In(name, component, 2)) return -1;
+                *value = c.NodeLocalID[component - 1] + 1;
+            } else if (n == "ContactType")
+                *value = c.ContactType;
+            else
+                return 0;
+            return 1;
+        });
 }
 
 int SetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,
                          double value) {
-    PFContact* cp = PF_Contact(particle, contact);
-    if (!cp) return -1;
-    PFContact& c = *cp;
-    if (!values::Sets(kPFContactValues, name)) return Refuse_Contact_Name(true, name, true);
-    if (const int shared = Set_Contact_Field(c, name, name, component, value, Record_Int))
-        return shared < 0 ? -1 : 0;
-    return Refuse_Contact_Name(true, name, true);
+    return Write_Contact(PF_Contact(particle, contact), name, component, value,
+                         [](PFContact&, const std::string&) { return false; });
 }
 
 }  // extern "C"
