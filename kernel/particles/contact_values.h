@@ -5,8 +5,28 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "kernel/core/host_output.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/particles/ball.h"
+
+// Particle `particle` (from 1) in the store, else the message box.
+bool Particle_Number_In(int32_t particle);
+
+// Record `contact` (from 1) of the list of particle `particle` (from 1), or null after the message
+// box (refusal: the text of a contact number out of range).
+template <class Record>
+Record* Particle_Contact_At(int32_t particle, int32_t contact, std::vector<Record> Ball::*list,
+                            const char* refusal) {
+    if (!Particle_Number_In(particle)) return nullptr;
+    std::vector<Record>& records = Balls[static_cast<std::size_t>(particle - 1)].*list;
+    if (contact < 1 || static_cast<std::size_t>(contact) > records.size()) {
+        Kernel_MessageBox(refusal);
+        return nullptr;
+    }
+    return &records[static_cast<std::size_t>(contact - 1)];
+}
 
 // A component of 1..count of the value named name, else the message box.
 bool Value_Component_In(const char* name, int32_t component, int count);

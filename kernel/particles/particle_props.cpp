@@ -56,14 +56,6 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     Ball_Derive(b);
 }
 
-bool Valid_Particle(int32_t n) {
-    if (n >= 1 && static_cast<std::size_t>(n) <= Balls.size()) return true;
-    Kernel_MessageBox(Kernel_Tr(
-        "Error! The particle number is larger than the number of particles or smaller than 1! Please check!",
-        "错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!"));
-    return false;
-}
-
 // The particle vocabularies; every reader and writer passes its list first.
 const values::Listed kParticleValues[] = {
     {"Rad", 1, true},
@@ -206,30 +198,22 @@ double* Material_Field(Ball& b, const std::string& n) {
 
 // Contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
 PPContact* PP_Contact(int32_t particle, int32_t contact) {
-    if (!Valid_Particle(particle)) return nullptr;
-    Ball& b = Balls[particle - 1];
-    if (contact < 1 || static_cast<std::size_t>(contact) > b.PPContacts.size()) {
-        Kernel_MessageBox(Kernel_Tr(
+    return Particle_Contact_At(
+        particle, contact, &Ball::PPContacts,
+        Kernel_Tr(
             "Error! The particle-particle contact number is larger than the number of contacts or smaller "
             "than 1! Please check!",
             "错误! 当前颗粒与颗粒的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!"));
-        return nullptr;
-    }
-    return &b.PPContacts[contact - 1];
 }
 
 // Face contact `contact` (from 1) of particle `particle` (from 1), or null after the message box.
 PFContact* PF_Contact(int32_t particle, int32_t contact) {
-    if (!Valid_Particle(particle)) return nullptr;
-    Ball& b = Balls[particle - 1];
-    if (contact < 1 || static_cast<std::size_t>(contact) > b.PFContacts.size()) {
-        Kernel_MessageBox(Kernel_Tr(
+    return Particle_Contact_At(
+        particle, contact, &Ball::PFContacts,
+        Kernel_Tr(
             "Error! The particle-face contact number is larger than the number of contacts or smaller than "
             "1! Please check!",
             "错误! 当前颗粒与刚(柔)性面的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!"));
-        return nullptr;
-    }
-    return &b.PFContacts[contact - 1];
 }
 
 // The particle value refusals, English and Chinese, shown in the host's language.
@@ -548,7 +532,7 @@ int GetParticleIDValue(double x, double y, double z) {
 }
 
 int GetParticleValue(int32_t particle, const char* name, int32_t component, double* value) {
-    if (!Valid_Particle(particle)) return -1;
+    if (!Particle_Number_In(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
     if (!values::Gets(kParticleValues, name)) return Unknown_Name(name, Text_Get_Name);
@@ -592,7 +576,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
 }
 
 int SetParticleValue(int32_t particle, const char* name, int32_t component, double value) {
-    if (!Valid_Particle(particle)) return -1;
+    if (!Particle_Number_In(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
     if (!values::Sets(kParticleValues, name)) return Unknown_Name(name, Text_Set_Name);

@@ -24,22 +24,12 @@ const values::Listed kPBContactValues[] = {
 };
 
 PBContact* Face_Contact(int32_t particle, int32_t contact) {
-    if (particle < 1 || static_cast<std::size_t>(particle) > Balls.size()) {
-        Kernel_MessageBox(
-            Kernel_Tr("Error! The particle number is larger than the number of particles or smaller than 1! "
-                      "Please check!",
-                      "错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!"));
-        return nullptr;
-    }
-    std::vector<PBContact>& list = Balls[static_cast<std::size_t>(particle - 1)].PBContacts;
-    if (contact < 1 || static_cast<std::size_t>(contact) > list.size()) {
-        Kernel_MessageBox(Kernel_Tr(
+    return Particle_Contact_At(
+        particle, contact, &Ball::PBContacts,
+        Kernel_Tr(
             "Error! The particle-block contact number is larger than the number of contacts or smaller than "
             "1! Please check!",
             "错误! 当前颗粒与块体的接触对编号超出了颗粒总的接触对编号，或者接触对编号小于1! 请检查!"));
-        return nullptr;
-    }
-    return &list[static_cast<std::size_t>(contact - 1)];
 }
 
 // The frame of the contacted face, or the identity when the element is gone.
