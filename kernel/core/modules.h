@@ -166,124 +166,127 @@ enum class TimeStepSlot : int {
 
 // Hooks: operations one module offers to others, by caller. Each row is the hook's name, the
 // result type and the parameters; the listing order is the order of the Hook enum.
-#define KELMOR_HOOKS(X)                                                                         \
-    /* Solve drivers: result output, monitors, host exchange and the coupled modules */         \
-    X(WriteUnbalRatioRecord, void, (std::FILE * file))                                          \
-    X(WriteMonitorRecords, void, (std::FILE * file))                                            \
-    X(PrintHistReginInfo, int, (std::FILE * file))                                              \
-    X(OutputResultAtInterval, void, ())                                                         \
-    X(PrintSolveProgress, void, ())                                                             \
-    X(Set_ResultData_To_Host, void, ()) /* publishes the current results */                     \
-    X(ExportGiDPostMesh, void, ())                                                              \
-    X(CreateGiDPostResultFile, void, ())                                                        \
-    X(AppendGiDPostResults, void, ())            /* the current step in the GiD post results */ \
-    X(WriteGiDPostMesh, int, (const char* path)) /* 0 written, -1 not */                        \
-    X(WriteMsrMeshFile, void, ())                                                               \
-    X(MsrFile_Open, void, ()) /* "StonevaResult.msr" and its header */                          \
-    X(Monitor_Count, int, ())                                                                   \
-    X(Monitor_Last_Value, bool, (int index, double* value)) /* 0-based; false: none */          \
-    X(Bar_CellMapping, void, ())                                                                \
-    X(Particle_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */           \
-    X(Particle_Host_Record, bool, (uint64_t i, double c[3], double* rad, int32_t* group))       \
-    X(Ball_Cal_PP_Stiff_From_Elem, void, ())                                                    \
-    X(Ball_PoreSeepage_Couple, void, ())                                                        \
-    X(Gas_Cell_Count, uint64_t, ())                                                             \
-    X(ShockWave_Renew_Solid_Coupling, void, ())                                                 \
-    /* Record counts of the settings query, the drivers and the output */                       \
-    X(Bar_Record_Count, uint64_t, ())                                                           \
-    X(FracSeepage_Elem_Count, uint64_t, ())                                                     \
-    X(FracSeepage_Node_Count, uint64_t, ())                                                     \
-    X(Particle_Record_Count, uint64_t, ())                                                      \
-    X(RigidFace_Record_Count, uint64_t, ())                                                     \
-    X(TransFace_Record_Count, uint64_t, ())                                                     \
-    /* Blocks: element removal and the springs of dropped elements, contact grid entry,         \
-       free-field columns, bounding box, fracture seepage */                                    \
-    X(Remove_Burnt_Explosive_Elems, bool, ()) /* true: an element was switched off */           \
-    X(KillFailedElements, void, ())                                                             \
-    X(Spring_Clear_Force_State, void, (ContactSpring * spring)) /* force, relative disp. */     \
-    X(Spring_Reset_Contact_And_Damage, void, (ContactSpring * spring))                          \
-    X(BlockCellGrid_Add_Element, void, (BlockElement * elem, const double point[3]))            \
-    X(FreeField_Equalize_All_Columns, void, ())                                                 \
-    X(BoundingBox_Extend_By_Particles, void, (double lower[3], double upper[3]))                \
-    X(BoundingBox_Extend_By_RigidFaces, void, (double lower[3], double upper[3]))               \
-    X(BoundingBox_Extend_By_Bars, void, (double lower[3], double upper[3]))                     \
-    X(FracSeepage_Set_Face_Element_Used, void, (int32_t fracSeepElemNo, bool used))             \
-    X(StaRock_Joint_Record_Set, bool, (int32_t elemId))                                         \
-    X(StaRock_Element_Param, bool, (std::size_t index, int32_t c, double* out))                 \
-    /* Contact cell grid: objects of other kinds in the memory guard, available memory */       \
-    X(CellGrid_Particle_Count, int, ())                                                         \
-    X(CellGrid_RigidFace_Count, int, ())                                                        \
-    X(CellGrid_Bar_Count, int, ())                                                              \
-    X(CellGrid_Available_Memory_MiB, uint64_t, ())                                              \
-    /* Contacts: rigid-face phases, host uploads, spring values, strength reduction */          \
-    X(Contact_Step_Rigid_Faces, void, ())                                                       \
-    X(CalRdEdgeContactForce, void, ())                                                          \
-    X(Interface_Rebuild_Rigid_Faces, void, ())                                                  \
-    X(Set_Group_To_Host, int, ())                                                               \
-    X(Set_Mesh_To_Host, int, ())                                                                \
-    X(Copy_Host_Selection, bool, (SelectionCopy & out)) /* false: no current set */             \
-    X(Fos_Reduce_Spring_Strengths, void, (double factor))                                       \
-    X(Spring_Global_Value, double, (const std::string& keyword))                                \
-    X(Spring_Monitor_Value, double, (const ContactSpring* spring, const std::string& keyword))  \
-    X(Spring_Region_Value, double, (const HistRegion& region))                                  \
-    /* Time step: the springs' term and the scaling by module */                                \
-    X(TimeStep_Spring_Term, double, (double step))                                              \
-    X(TimeStepScale_Springs, void, (double target, int type))                                   \
-    X(TimeStepScale_Particles, void, (double target, int type))                                 \
-    X(TimeStepScale_Bars, void, (double target, int type))                                      \
-    /* State restore: steps of other modules in the apply pass */                               \
-    X(Restore_Clear_Monitor_Values, void, ())                                                   \
-    X(Restore_After_Particles, void, ())                                                        \
-    /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */               \
-    X(Output_Save, int, (const char* path))                                                     \
-    X(Output_Restore, int, (const char* path))                                                  \
-    X(Output_Publish, int, ())                                                                  \
-    X(Publish_Result_Step, int, (uint32_t stage, uint64_t step, double time))                   \
-    X(ShockWave_Write_Tecplot, void, (const char* path))                                        \
-    X(Grid_To_AnsysZOZI, int, (const char* path))                                               \
-    X(Gas_Unbal_Ratio, double, ())                                                              \
-    /* Rigid faces: the rotation conditions' servo */                                           \
-    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))                            \
-    /* Post-processing over saved states: the particle energies (elastic, gravity, kinetic) */  \
-    /* and the 23 row values of each particle a sorted export selects */                        \
-    X(Particle_Energy_Sums, void, (double sums[3]))                                             \
-    X(Particle_Sorted_Values, void,                                                             \
-      (const ParticleSortSelection& selection, std::vector<std::array<double, 23>>& rows))      \
-    /* Monitors: gas cell centres for the nearest cell, "sw_" values, region values */          \
-    X(Gas_Cell_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */           \
-    X(Gas_Monitor_Value, double, (int32_t cell, const std::string& key))                        \
-    X(Gas_Region_Value, double, (const HistRegion& region))                                     \
-    /* Monitors: bar nodes (all bars, in bar order), "a_" values, bar region values */          \
-    X(Bar_Node_Record_Count, uint64_t, ())                                                      \
-    X(Bar_Node_Coord, bool, (uint64_t index, double coord[3])) /* false: outside */             \
-    X(Bar_Monitor_Value, double, (int32_t node, const std::string& key))                        \
-    X(Bar_Region_Value, double, (const HistRegion& region))                                     \
-    /* Periodic output: the bar information file, written by the bars (0, -1 not written) */    \
-    X(Bar_Write_Info_File, int, (const char* path))                                             \
-    /* Mesh upload: bar segments (node numbers within the bar nodes), links */                  \
-    X(Bar_Host_Segment, bool, (uint64_t s, uint64_t n[2], uint8_t * live, int32_t * grp))       \
-    X(Link_Record_Count, uint64_t, ())                                                          \
-    X(Link_Host_Record, bool, (uint64_t i, uint64_t n[2], uint8_t * live, int32_t * grp))       \
-    /* Pore seepage: the node records follow the Config_PoreSeepage switch */                   \
-    X(PoreSeepage_Config_Changed, void, ())                                                     \
-    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */   \
-    X(RigidFace_Monitor_Key_Kind, int, (const std::string& key))  /* -1 unknown, 1 local */     \
-    X(RigidFace_Monitor_Words, std::vector<std::string_view>, ()) /* the "rg_" quantities */    \
-    /* Rigid faces: an "rg_" value of groups low .. high in local system id */                  \
-    X(RigidFace_Monitor_Value, double, (int32_t, int32_t, int32_t, const std::string& key))     \
-    X(DEM_Find_PF_Contact, void, ())       /* particle-face contacts: renewal and search */     \
-    X(RigidFace_Find_PF_Contact, void, ()) /* new particle-face contacts of new particles */    \
-    X(DEM_Cal_PF_Contact, void, ())        /* particle-face contacts: the force pass */         \
-    /* Monitors: fracture-seepage node positions, "sc_" values and region values */             \
-    X(FracSeepage_Node_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */   \
-    X(FracSeepage_Monitor_Value, double, (int32_t node, const std::string& key))                \
-    X(FracSeepage_Region_Value, double, (const HistRegion& region))                             \
-    /* Monitors: "pa_" values of a particle (position from 0) */                                \
-    X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))               \
-    /* Monitors: particle history regions, by volume or summed */                               \
-    X(Particle_Region_Value, double, (const HistRegion& region))                                \
-    /* Global monitors: the "gv_ball_" and "gv_fracsp_" values of the two modules */            \
-    X(Particle_Global_Value, double, (const std::string& keyword))                              \
+#define KELMOR_HOOKS(X)                                                                                     \
+    /* Solve drivers: result output, monitors, host exchange and the coupled modules */                     \
+    X(WriteUnbalRatioRecord, void, (std::FILE * file))                                                      \
+    X(WriteMonitorRecords, void, (std::FILE * file))                                                        \
+    X(PrintHistReginInfo, int, (std::FILE * file))                                                          \
+    X(OutputResultAtInterval, void, ())                                                                     \
+    X(PrintSolveProgress, void, ())                                                                         \
+    X(Set_ResultData_To_Host, void, ()) /* publishes the current results */                                 \
+    X(ExportGiDPostMesh, void, ())                                                                          \
+    X(CreateGiDPostResultFile, void, ())                                                                    \
+    X(AppendGiDPostResults, void, ())            /* the current step in the GiD post results */             \
+    X(WriteGiDPostMesh, int, (const char* path)) /* 0 written, -1 not */                                    \
+    X(WriteMsrMeshFile, void, ())                                                                           \
+    X(MsrFile_Open, void, ()) /* "StonevaResult.msr" and its header */                                      \
+    X(Monitor_Count, int, ())                                                                               \
+    X(Monitor_Last_Value, bool, (int index, double* value)) /* 0-based; false: none */                      \
+    X(Bar_CellMapping, void, ())                                                                            \
+    X(Particle_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */                       \
+    X(Particle_Host_Record, bool, (uint64_t i, double c[3], double* rad, int32_t* group))                   \
+    X(Ball_Cal_PP_Stiff_From_Elem, void, ())                                                                \
+    X(Ball_PoreSeepage_Couple, void, ())                                                                    \
+    X(MPM_Step, void, ())     /* the material points' phase of the particle step */                         \
+    X(MPM_Pre_Check, int, ()) /* 0 fit to run, -1 after a message */                                        \
+    X(Gas_Cell_Count, uint64_t, ())                                                                         \
+    X(ShockWave_Renew_Solid_Coupling, void, ())                                                             \
+    /* Record counts of the settings query, the drivers and the output */                                   \
+    X(Bar_Record_Count, uint64_t, ())                                                                       \
+    X(FracSeepage_Elem_Count, uint64_t, ())                                                                 \
+    X(FracSeepage_Node_Count, uint64_t, ())                                                                 \
+    X(Particle_Record_Count, uint64_t, ())                                                                  \
+    X(RigidFace_Record_Count, uint64_t, ())                                                                 \
+    X(TransFace_Record_Count, uint64_t, ())                                                                 \
+    /* Blocks: element removal and the springs of dropped elements, contact grid entry,                     \
+       free-field columns, bounding box, fracture seepage */                                                \
+    X(Remove_Burnt_Explosive_Elems, bool, ()) /* true: an element was switched off */                       \
+    X(KillFailedElements, void, ())                                                                         \
+    X(Spring_Clear_Force_State, void, (ContactSpring * spring)) /* force, relative disp. */                 \
+    X(Spring_Reset_Contact_And_Damage, void, (ContactSpring * spring))                                      \
+    X(BlockCellGrid_Add_Element, void, (BlockElement * elem, const double point[3]))                        \
+    X(FreeField_Equalize_All_Columns, void, ())                                                             \
+    X(BoundingBox_Extend_By_Particles, void, (double lower[3], double upper[3]))                            \
+    X(BoundingBox_Extend_By_RigidFaces, void, (double lower[3], double upper[3]))                           \
+    X(BoundingBox_Extend_By_Bars, void, (double lower[3], double upper[3]))                                 \
+    X(FracSeepage_Set_Face_Element_Used, void, (int32_t fracSeepElemNo, bool used))                         \
+    X(StaRock_Joint_Record_Set, bool, (int32_t elemId))                                                     \
+    X(StaRock_Element_Param, bool, (std::size_t index, int32_t c, double* out))                             \
+    /* Contact cell grid: objects of other kinds in the memory guard, available memory */                   \
+    X(CellGrid_Particle_Count, int, ())                                                                     \
+    X(CellGrid_RigidFace_Count, int, ())                                                                    \
+    X(CellGrid_Bar_Count, int, ())                                                                          \
+    X(CellGrid_Available_Memory_MiB, uint64_t, ())                                                          \
+    /* Contacts: rigid-face phases, host uploads, spring values, strength reduction */                      \
+    X(Contact_Step_Rigid_Faces, void, ())                                                                   \
+    X(CalRdEdgeContactForce, void, ())                                                                      \
+    X(Interface_Rebuild_Rigid_Faces, void, ())                                                              \
+    X(Set_Group_To_Host, int, ())                                                                           \
+    X(Set_Mesh_To_Host, int, ())                                                                            \
+    X(Copy_Host_Selection, bool, (SelectionCopy & out)) /* false: no current set */                         \
+    X(Fos_Reduce_Spring_Strengths, void, (double factor))                                                   \
+    X(Spring_Global_Value, double, (const std::string& keyword))                                            \
+    X(Spring_Monitor_Value, double, (const ContactSpring* spring, const std::string& keyword))              \
+    X(Spring_Region_Value, double, (const HistRegion& region))                                              \
+    /* Time step: the springs' term and the scaling by module */                                            \
+    X(TimeStep_Spring_Term, double, (double step))                                                          \
+    X(TimeStepScale_Springs, void, (double target, int type))                                               \
+    X(TimeStepScale_Particles, void, (double target, int type))                                             \
+    X(TimeStepScale_Bars, void, (double target, int type))                                                  \
+    /* State restore: steps of other modules in the apply pass */                                           \
+    X(Restore_Clear_Monitor_Values, void, ())                                                               \
+    X(Restore_After_Particles, void, ())                                                                    \
+    /* Output: state dump, publication, gas grid, 3-D mesh file, gas unbalance */                           \
+    X(Output_Save, int, (const char* path))                                                                 \
+    X(Output_Restore, int, (const char* path))                                                              \
+    X(Output_Publish, int, ())                                                                              \
+    X(Publish_Result_Step, int, (uint32_t stage, uint64_t step, double time))                               \
+    X(ShockWave_Write_Tecplot, void, (const char* path))                                                    \
+    X(Grid_To_AnsysZOZI, int, (const char* path))                                                           \
+    X(Gas_Unbal_Ratio, double, ())                                                                          \
+    /* Rigid faces: the rotation conditions' servo */                                                       \
+    X(RigidFace_Servo_Control, int, (RigidFaceSet & set, double dt))                                        \
+    /* Post-processing over saved states: the particle energies (elastic, gravity, kinetic) */              \
+    /* and the 23 row values of each particle a sorted export selects */                                    \
+    X(Particle_Energy_Sums, void, (double sums[3]))                                                         \
+    X(Particle_Sorted_Values, void,                                                                         \
+      (const ParticleSortSelection& selection, std::vector<std::array<double, 23>>& rows))                  \
+    /* Monitors: gas cell centres for the nearest cell, "sw_" values, region values */                      \
+    X(Gas_Cell_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */                       \
+    X(Gas_Monitor_Value, double, (int32_t cell, const std::string& key))                                    \
+    X(Gas_Region_Value, double, (const HistRegion& region))                                                 \
+    /* Monitors: bar nodes (all bars, in bar order), "a_" values, bar region values */                      \
+    X(Bar_Node_Record_Count, uint64_t, ())                                                                  \
+    X(Bar_Node_Coord, bool, (uint64_t index, double coord[3])) /* false: outside */                         \
+    X(Bar_Monitor_Value, double, (int32_t node, const std::string& key))                                    \
+    X(Bar_Region_Value, double, (const HistRegion& region))                                                 \
+    /* Periodic output: the bar information file, written by the bars (0, -1 not written) */                \
+    X(Bar_Write_Info_File, int, (const char* path))                                                         \
+    /* Mesh upload: bar segments (node numbers within the bar nodes), links */                              \
+    X(Bar_Host_Segment, bool, (uint64_t s, uint64_t n[2], uint8_t * live, int32_t * grp))                   \
+    X(Link_Record_Count, uint64_t, ())                                                                      \
+    X(Link_Host_Record, bool, (uint64_t i, uint64_t n[2], uint8_t * live, int32_t * grp))                   \
+    /* Pore seepage: the node records follow the Config_PoreSeepage switch */                               \
+    X(PoreSeepage_Config_Changed, void, ())                                                                 \
+    X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */               \
+    X(RigidFace_Monitor_Key_Kind, int, (const std::string& key))  /* -1 unknown, 1 local */                 \
+    X(RigidFace_Monitor_Words, std::vector<std::string_view>, ()) /* the "rg_" quantities */                \
+    /* Rigid faces: an "rg_" value of groups low .. high in local system id */                              \
+    X(RigidFace_Monitor_Value, double, (int32_t, int32_t, int32_t, const std::string& key))                 \
+    X(DEM_Find_PF_Contact, void, ())                      /* particle-face contacts: renewal and search */  \
+    X(RigidFace_Find_PF_Contact, void, ())                /* new particle-face contacts of new particles */ \
+    X(DEM_Cal_PF_Contact, void, ())                       /* particle-face contacts: the force pass */      \
+    X(RigidFace_Stick_Fragment, bool, (int32_t particle)) /* true: stuck to a face */                       \
+    /* Monitors: fracture-seepage node positions, "sc_" values and region values */                         \
+    X(FracSeepage_Node_Centre, bool, (uint64_t index, double centre[3])) /* false: outside */               \
+    X(FracSeepage_Monitor_Value, double, (int32_t node, const std::string& key))                            \
+    X(FracSeepage_Region_Value, double, (const HistRegion& region))                                         \
+    /* Monitors: "pa_" values of a particle (position from 0) */                                            \
+    X(Particle_Monitor_Value, double, (int32_t particle, const std::string& key))                           \
+    /* Monitors: particle history regions, by volume or summed */                                           \
+    X(Particle_Region_Value, double, (const HistRegion& region))                                            \
+    /* Global monitors: the "gv_ball_" and "gv_fracsp_" values of the two modules */                        \
+    X(Particle_Global_Value, double, (const std::string& keyword))                                          \
     X(FracSeepage_Global_Value, double, (const std::string& keyword))
 
 enum class Hook : int {

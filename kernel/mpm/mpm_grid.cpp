@@ -343,4 +343,6 @@ int API_MPMSolver() {
 
 KELMOR_MODULE(mpm) {
     modules.AddLoadReset("mpm", &MPM_Reset_To_Load);
+    modules.SetHook<kelmor::Hook::MPM_Step>([] { MPM_Solver(MPM); });
+    modules.SetHook<kelmor::Hook::MPM_Pre_Check>(&MPM_Pre_Check);
 }

@@ -18,9 +18,8 @@ void DEM_PFLY_Record_Target_Hits();
 // to sums[1] the external force components, and to sums[2] / sums[3] one for a negative or a
 // failed drag lookup.
 void DEM_PFLY_Cal_Flight(int32_t i, double sums[4]);
-// Sticks fragment i to the first rigid face within FlyPar_Target_Tol + Rad of its plane whose
-// face holds the projected centre. True when it stuck.
-bool DEM_PFLY_Stick_To_Rigid_Face(int32_t i);
+// A fragment that reaches a rigid face sticks to it: the hook RigidFace_Stick_Fragment of the
+// rigid faces (kernel/rigidfaces/fragment_sticking.h).
 
 // The run pre-check of a flight: every live particle has a mass above 0. 0 or -1 with a message.
 int Flight_Pre_Check();

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/core/module_settings.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/pb_contacts.h"
-#include "kernel/rigidfaces/rigid_face.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -312,6 +312,7 @@ int Restore_Particles(StateReader& r) {
     const int32_t n = Read_Count(r, Ball_Bytes(), "particle");
     if (n < 0) return -1;
     std::vector<Ball> store(static_cast<std::size_t>(n));
+    const uint64_t faces = RigidFace_Record_Count();
     In in{r};
     for (Ball& b : store) {
         Ball_Fields(in, b);
@@ -326,11 +327,9 @@ int Restore_Particles(StateReader& r) {
                 b.PFContacts.resize(static_cast<std::size_t>(m));
                 for (PFContact& c : b.PFContacts) {
                     Block_Contact_Fields(in, c);
-                    if (c.NeighbourID < 0 ||
-                        static_cast<std::size_t>(c.NeighbourID) >= Rigid_Face_Set.Faces.size())
+                    if (c.NeighbourID < 0 || static_cast<uint64_t>(c.NeighbourID) >= faces)
                         return r.Refuse(tovrix::FormatC("a particle-face contact names face %d of %d",
-                                                        c.NeighbourID + 1,
-                                                        static_cast<int>(Rigid_Face_Set.Faces.size())));
+                                                        c.NeighbourID + 1, static_cast<int>(faces)));
                 }
                 continue;
             }

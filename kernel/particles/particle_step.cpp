@@ -9,7 +9,6 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
-#include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/fragment_flight.h"
 #include "kernel/particles/particle_cells.h"
@@ -143,7 +142,7 @@ void DEM_Solver() {
         DEM_Cal_DynaBound();
         if (!Elem_Vector.empty()) DEM_Cal_PB_Contact();
         kelmor::Call_Hook<kelmor::Hook::DEM_Cal_PF_Contact>();
-        MPM_Solver(MPM);
+        kelmor::Call_Hook<kelmor::Hook::MPM_Step>();
     }
     if (Par_PoreSp_Couple_Option > 0 && Config_PoreSeepage == 1 && Mechanic_Cal == 0)
         Ball_PoreSeepage_Couple();
@@ -213,7 +212,7 @@ int Particle_Pre_Check() {
             Particle_Cal_Type));
         return -1;
     }
-    if (Particle_Cal_Type == 4 && MPM_Pre_Check() != 0) return -1;
+    if (Particle_Cal_Type == 4 && kelmor::Call_Hook<kelmor::Hook::MPM_Pre_Check>() != 0) return -1;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& b = Balls[i];
         if (!Ball_Is_Live(b)) continue;

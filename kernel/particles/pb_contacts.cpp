@@ -21,7 +21,6 @@
 #include "kernel/particles/femdem_evolve.h"
 #include "kernel/particles/pp_laws.h"
 #include "kernel/particles/wall_contacts.h"
-#include "kernel/rigidfaces/rigid_face_contacts.h"
 
 namespace {
 

@@ -2,7 +2,18 @@
 
 #include <cmath>
 
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+
+void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& tension, double& tanFriction) {
+    if (If_Stiff_Use_Set_Value == 1) {
+        Kn = GlobMat_Kn;
+        Kt = GlobMat_Kt;
+    }
+    cohesion = GlobMat_Cohesion;
+    tension = GlobMat_Tension;
+    tanFriction = GlobMat_TanFriction;
+}
 
 namespace {
 

@@ -9,6 +9,10 @@
 
 enum class WallLaw { Linear, Brittle, Ideal };
 
+// The global contact material (If_Contact_Use_GlobMat) in place of the given one: the strengths,
+// and the stiffness when If_Stiff_Use_Set_Value. Block-face, rigid-face and spring contacts.
+void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& tension, double& tanFriction);
+
 // The law of a particle model code; false for a code without one.
 bool Wall_Law_Of(int32_t code, WallLaw& law);
 

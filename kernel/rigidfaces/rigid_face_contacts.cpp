@@ -18,6 +18,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/particles/wall_contacts.h"
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
@@ -140,16 +141,6 @@ bool Renewal_Cycle() {
 }
 
 }  // namespace
-
-void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& tension, double& tanFriction) {
-    if (If_Stiff_Use_Set_Value == 1) {
-        Kn = GlobMat_Kn;
-        Kt = GlobMat_Kt;
-    }
-    cohesion = GlobMat_Cohesion;
-    tension = GlobMat_Tension;
-    tanFriction = GlobMat_TanFriction;
-}
 
 void Rigid_Face_Material(const RigidFace& face, double& Kn, double& Kt, double& cohesion, double& tension,
                          double& tanFriction) {

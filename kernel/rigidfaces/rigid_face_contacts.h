@@ -18,9 +18,6 @@ struct RigidContactMaterial {
     double Kn, Ks, Tension, Cohesion, Friction;
 };
 RigidContactMaterial Rigid_Contact_Material(const ContactSpring* spring, const RigidFace& face);
-// The global contact material (If_Contact_Use_GlobMat) in place of the given one: the strengths,
-// and the stiffness when If_Stiff_Use_Set_Value.
-void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& tension, double& tanFriction);
 // The face's material (If_Contact_Use_FaceMat), then the global one, in place of the given one.
 void Rigid_Face_Material(const RigidFace& face, double& Kn, double& Kt, double& cohesion, double& tension,
                          double& tanFriction);

@@ -13,7 +13,8 @@ LEVELS = [
     ["core"],
     ["blocks"],
     ["setup", "contacts", "conditions", "output"],
-    ["seepage", "bars", "particles", "mpm", "rigidfaces", "gas"],
+    ["particles"],
+    ["seepage", "bars", "mpm", "rigidfaces", "gas"],
     ["hostlink"],
     ["solver"],
 ]
