@@ -516,59 +516,55 @@ void PoreSeepage_Cal_Step() {
     if (!PoreDynaBoundList.empty()) PoreSP_Dyna_Bound_Pass();
 }
 
+namespace {
+
+// The exports run one pass when the model has blocks and pore records; the node passes report
+// the unbalance ratio.
+int Pore_Pass(void (*pass)(), double* ratio = nullptr) {
+    if (!Has_Blocks()) return 0;
+    pass();
+    if (ratio) *ratio = Pore_Unbal_Ratio;
+    return 0;
+}
+
+}  // namespace
+
 extern "C" {
 
 int API_PoreSeepageSolver(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSeepage_Cal_Step();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSeepage_Cal_Step, ratio);
 }
 
 int API_PoreSeepageCalNodeSatAndPresLiquid(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSP_Node_Liquid();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSP_Node_Liquid, ratio);
 }
 
 int API_PoreSeepageCalNodeSatAndPresLiquidBiot(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSP_Node_Liquid_Biot();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSP_Node_Liquid_Biot, ratio);
 }
 
 int API_PoreSeepageCalNodePressGas(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSP_Node_Gas();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSP_Node_Gas, ratio);
 }
 
 int API_PoreSeepageCalElemFlowDarcy() {
-    if (Has_Blocks()) PoreSP_Elem_Darcy();
-    return 0;
+    return Pore_Pass(PoreSP_Elem_Darcy);
 }
 
 int API_PoreSeepageCalContactFlowTransfer() {
-    if (Has_Blocks()) PoreSP_Contact_Transfer();
-    return 0;
+    return Pore_Pass(PoreSP_Contact_Transfer);
 }
 
 int API_PoreSeepageAddBoundPresToSolid() {
-    if (Has_Blocks()) PoreSP_Bound_Pres_To_Solid();
-    return 0;
+    return Pore_Pass(PoreSP_Bound_Pres_To_Solid);
 }
 
 int API_PoreSeepageCalAbsorbanceAndErosion() {
-    if (Has_Blocks()) PoreSP_Absorb_Erosion();
-    return 0;
+    return Pore_Pass(PoreSP_Absorb_Erosion);
 }
 
 int API_PoreSeepageCalDynaBound() {
-    if (Has_Blocks()) PoreSP_Dyna_Bound_Pass();
-    return 0;
+    return Pore_Pass(PoreSP_Dyna_Bound_Pass);
 }
 
 }  // extern "C"
