@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/record_links.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
@@ -80,24 +81,11 @@ void BlockNode_Copy_State(const BlockNode* s, BlockNode* t) {
 }
 
 void Node_List_Append(BlockNode* node) {
-    node->Next = nullptr;
-    node->Prev = Node_List.last;
-    if (Node_List.last)
-        Node_List.last->Next = node;
-    else
-        Node_List.first = node;
-    Node_List.last = node;
+    Record_List_Append(Node_List, node);
 }
 
 void Node_List_Unlink(BlockNode* node) {
-    if (node->Prev)
-        node->Prev->Next = node->Next;
-    else
-        Node_List.first = node->Next;
-    if (node->Next)
-        node->Next->Prev = node->Prev;
-    else
-        Node_List.last = node->Prev;
+    Record_List_Unlink(Node_List, node);
     node->Prev = node->Next = nullptr;
 }
 

@@ -348,24 +348,34 @@ void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t
 // Row buffer of one thread for the residuals.
 thread_local std::vector<double> Row_Buffer;
 
-// The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
-void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+// Each row's residual of each conserved quantity q, handed to update(q, first, r) with the
+// row's first cell.
+template <class Update>
+void For_Row_Residuals(ShockWaveSolver& s, const Axes& axes, Update&& update) {
     const int32_t nx = s.DivNo[0];
-    const int8_t* solid = s.SolidMark.data();
     For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
         Row_Buffer.resize(static_cast<std::size_t>(nx));
         double* r = Row_Buffer.data();
         for (int q = 0; q < 5; ++q) {
-            double* u = s.Cons[q].data() + first;
-            double* old = s.ConsOld[q].data() + first;
-            double* resid = s.Resid[q].data() + first;
             Row_Residual(s, axes, j, k, q, r);
-            for (int32_t i = 0; i < nx; ++i) {
-                old[i] = u[i];
-                if (solid[first + i] != 0) continue;
-                resid[i] = r[i];
-                u[i] += dt * r[i];
-            }
+            update(q, first, r);
+        }
+    });
+}
+
+// The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
+void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+    const int32_t nx = s.DivNo[0];
+    const int8_t* solid = s.SolidMark.data();
+    For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
+        double* u = s.Cons[q].data() + first;
+        double* old = s.ConsOld[q].data() + first;
+        double* resid = s.Resid[q].data() + first;
+        for (int32_t i = 0; i < nx; ++i) {
+            old[i] = u[i];
+            if (solid[first + i] != 0) continue;
+            resid[i] = r[i];
+            u[i] += dt * r[i];
         }
     });
 }
@@ -374,17 +384,12 @@ void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
 void Second_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
     const int32_t nx = s.DivNo[0];
     const int8_t* solid = s.SolidMark.data();
-    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
-        Row_Buffer.resize(static_cast<std::size_t>(nx));
-        double* r = Row_Buffer.data();
-        for (int q = 0; q < 5; ++q) {
-            double* u = s.Cons[q].data() + first;
-            const double* old = s.ConsOld[q].data() + first;
-            const double* resid = s.Resid[q].data() + first;
-            Row_Residual(s, axes, j, k, q, r);
-            for (int32_t i = 0; i < nx; ++i)
-                if (solid[first + i] == 0) u[i] = old[i] + 0.5 * dt * (r[i] + resid[i]);
-        }
+    For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
+        double* u = s.Cons[q].data() + first;
+        const double* old = s.ConsOld[q].data() + first;
+        const double* resid = s.Resid[q].data() + first;
+        for (int32_t i = 0; i < nx; ++i)
+            if (solid[first + i] == 0) u[i] = old[i] + 0.5 * dt * (r[i] + resid[i]);
     });
 }
 

@@ -60,6 +60,23 @@ void Set_Ratio(double change, double pressure) {
     PoreSP_Check_Divergence();
 }
 
+// The ratio of a node pass from its ordered sums: the pressure (or density) and its change.
+void Set_Ratio_Of(const double sums[2]) {
+    double pressureSum = 0.0, changeSum = 0.0;
+    pressureSum += sums[0];
+    changeSum += sums[1];
+    Set_Ratio(changeSum, pressureSum);
+}
+
+// The end of a liquid node pass at one node: its new pressure into the sums, the flow cleared.
+inline void Close_Liquid_Node(BlockNode& n, NodePoreData& d, double p, double* part) {
+    n.PoreP = p;
+    part[0] += std::fabs(p);
+    part[1] += std::fabs(d.DeltaPoreP);
+    d.Discharge = 0.0;
+    d.FXVel = d.FYVel = d.FZVel = 0.0;
+}
+
 // Sub-cell face f lies opposite vertex (f + Dim) % (Dim + 1); its vertices are the others.
 template <int Dim>
 inline void Face_Vertices(const ElemSubCell& cell, int f, uint8_t out[Dim]) {
@@ -305,7 +322,6 @@ void PoreSeepage_Reset_To_Load() {
 void PoreSP_Node_Liquid() {
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-    double pressureSum = 0.0, changeSum = 0.0;
     double sums[2] = {};
     kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
         const int64_t i = static_cast<int64_t>(each);
@@ -328,15 +344,9 @@ void PoreSP_Node_Liquid() {
         } else {
             p = 0.0;
         }
-        n->PoreP = p;
-        part[0] += std::fabs(p);
-        part[1] += std::fabs(d.DeltaPoreP);
-        d.Discharge = 0.0;
-        d.FXVel = d.FYVel = d.FZVel = 0.0;
+        Close_Liquid_Node(*n, d, p, part);
     });
-    pressureSum += sums[0];
-    changeSum += sums[1];
-    Set_Ratio(changeSum, pressureSum);
+    Set_Ratio_Of(sums);
 }
 
 void PoreSP_Node_Liquid_Biot() {
@@ -345,7 +355,6 @@ void PoreSP_Node_Liquid_Biot() {
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
-    double pressureSum = 0.0, changeSum = 0.0;
     double sums[2] = {};
     kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
         const int64_t i = static_cast<int64_t>(each);
@@ -376,18 +385,12 @@ void PoreSP_Node_Liquid_Biot() {
             p = 0.0;
             d.DeltaPoreP = 0.0;
         }
-        n->PoreP = p;
-        part[0] += std::fabs(p);
-        part[1] += std::fabs(d.DeltaPoreP);
-        d.Discharge = 0.0;
-        d.FXVel = d.FYVel = d.FZVel = 0.0;
+        Close_Liquid_Node(*n, d, p, part);
         const double weight = n->Mass + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
         for (int k = 0; k < 3; ++k) n->GravityForce[k] = weight * g[k];
         if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
     });
-    pressureSum += sums[0];
-    changeSum += sums[1];
-    Set_Ratio(changeSum, pressureSum);
+    Set_Ratio_Of(sums);
 }
 
 void PoreSP_Node_Gas() {
@@ -395,7 +398,6 @@ void PoreSP_Node_Gas() {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const bool biot = If_Biot_Cal == 1, renew = If_Renew_Porosity == 1, langmuir = If_Langmuir_Cal == 1;
     const int32_t iter = Iter_Now;
-    double densitySum = 0.0, changeSum = 0.0;
     double sums[2] = {};
     kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
         const int64_t i = static_cast<int64_t>(each);
@@ -442,10 +444,7 @@ void PoreSP_Node_Gas() {
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
     });
-    densitySum += sums[0];
-    changeSum += sums[1];
-    Pore_Unbal_Ratio = densitySum < 1e-6 ? 0.0 : changeSum / densitySum;
-    PoreSP_Check_Divergence();
+    Set_Ratio_Of(sums);
 }
 
 void PoreSP_Elem_Darcy() {
