@@ -16,6 +16,7 @@
 #include "kernel/core/state.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
+#include "kernel/seepage/pass_export.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
@@ -517,13 +518,8 @@ void PoreSeepage_Cal_Step() {
 
 namespace {
 
-// The exports run one pass when the model has blocks and pore records; the node passes report
-// the unbalance ratio.
 int Pore_Pass(void (*pass)(), double* ratio = nullptr) {
-    if (!Has_Blocks()) return 0;
-    pass();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Run_Export_Pass(Has_Blocks(), pass, ratio, &Pore_Unbal_Ratio);
 }
 
 }  // namespace
