@@ -69,6 +69,21 @@ void Set_Ratio_Of(const double sums[2]) {
     Set_Ratio(changeSum, pressureSum);
 }
 
+// A node pass at each node with elements, body(n, d, part) adding to the two ordered sums (the
+// pressure or density, its change) that give the pass's ratio.
+template <class Body>
+void Pore_Node_Pass(Body&& body) {
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    double sums[2] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
+        const int64_t i = static_cast<int64_t>(each);
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0) return;
+        body(n, *n->PoreData, part);
+    });
+    Set_Ratio_Of(sums);
+}
+
 // The end of a liquid node pass at one node: its new pressure into the sums, the flow cleared.
 inline void Close_Liquid_Node(BlockNode& n, NodePoreData& d, double p, double* part) {
     n.PoreP = p;
@@ -322,13 +337,7 @@ void PoreSeepage_Reset_To_Load() {
 
 void PoreSP_Node_Liquid() {
     const double dt = Time_Step;
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-    double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
-        const int64_t i = static_cast<int64_t>(each);
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
-        NodePoreData& d = *n->PoreData;
+    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
         d.Sat = Pressurised_Sat(d, n->PoreP);
         d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
@@ -347,21 +356,14 @@ void PoreSP_Node_Liquid() {
         }
         Close_Liquid_Node(*n, d, p, part);
     });
-    Set_Ratio_Of(sums);
 }
 
 void PoreSP_Node_Liquid_Biot() {
     Renew_Fluid_Virtual_Mass();
     if (Par_PoreSp_Couple_Option == 0) Gather_VolStrain();
     const double dt = Time_Step;
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
-    double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
-        const int64_t i = static_cast<int64_t>(each);
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
-        NodePoreData& d = *n->PoreData;
+    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double V = n->NodeVolume;
         const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
         const double w = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
@@ -391,20 +393,13 @@ void PoreSP_Node_Liquid_Biot() {
         for (int k = 0; k < 3; ++k) n->GravityForce[k] = weight * g[k];
         if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
     });
-    Set_Ratio_Of(sums);
 }
 
 void PoreSP_Node_Gas() {
     const double dt = Time_Step;
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const bool biot = If_Biot_Cal == 1, renew = If_Renew_Porosity == 1, langmuir = If_Langmuir_Cal == 1;
     const int32_t iter = Iter_Now;
-    double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
-        const int64_t i = static_cast<int64_t>(each);
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
-        NodePoreData& d = *n->PoreData;
+    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double V = n->NodeVolume, rho = d.FDensity, por = d.Porosity;
         double p = n->PoreP;
         double w = (d.Discharge - rho * d.FluxBound - rho * d.SourceBound) * dt / (por * V);
@@ -445,7 +440,6 @@ void PoreSP_Node_Gas() {
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
     });
-    Set_Ratio_Of(sums);
 }
 
 void PoreSP_Elem_Darcy() {
