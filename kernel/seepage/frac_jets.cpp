@@ -99,16 +99,9 @@ int FracSeepageModel::CalJetConvection() {
         FracSeepagePipe& p = Pipes[static_cast<std::size_t>(k)];
         const FracSeepageElem& e1 = Elems[static_cast<std::size_t>(p.ElemID1)];
         const FracSeepageElem& e2 = Elems[static_cast<std::size_t>(p.ElemID2)];
-        auto Mean = [&](const FracSeepageElem& e, double& pm, double& sm) {
-            pm = sm = 0.0;
-            for (int32_t id : e.NodeID) {
-                pm += Nodes[static_cast<std::size_t>(id)].FracP / static_cast<double>(e.NodeID.size());
-                sm += Nodes[static_cast<std::size_t>(id)].Sat / static_cast<double>(e.NodeID.size());
-            }
-        };
         double p1, s1, p2, s2;
-        Mean(e1, p1, s1);
-        Mean(e2, p2, s2);
+        Elem_Means(e1, p1, s1);
+        Elem_Means(e2, p2, s2);
         const double S = std::clamp((s1 + s2) / 2.0, 0.0, 1.0), rho = (e1.FDensity + e2.FDensity) / 2.0;
         const double d[3] = {e2.Centroid[0] - e1.Centroid[0], e2.Centroid[1] - e1.Centroid[1],
                              e2.Centroid[2] - e1.Centroid[2]};

@@ -165,6 +165,14 @@ int FracSeepageModel::BuildPipes() {
     return 0;
 }
 
+void FracSeepageModel::Elem_Means(const FracSeepageElem& e, double& pressure, double& sat) const {
+    pressure = sat = 0.0;
+    for (int32_t id : e.NodeID) {
+        pressure += Nodes[static_cast<std::size_t>(id)].FracP / static_cast<double>(e.NodeID.size());
+        sat += Nodes[static_cast<std::size_t>(id)].Sat / static_cast<double>(e.NodeID.size());
+    }
+}
+
 namespace {
 // The node additions of the pipe pass, added in pipe order after it.
 kelmor::Ordered_Value_Adds Pipe_Adds;
@@ -180,16 +188,9 @@ int FracSeepageModel::CalPipeDischarge() {
         FracSeepagePipe& p = Pipes[static_cast<std::size_t>(pp)];
         const FracSeepageElem& e1 = Elems[static_cast<std::size_t>(p.ElemID1)];
         const FracSeepageElem& e2 = Elems[static_cast<std::size_t>(p.ElemID2)];
-        auto Means = [&](const FracSeepageElem& e, double& pm, double& sm) {
-            pm = sm = 0.0;
-            for (int32_t id : e.NodeID) {
-                pm += Nodes[static_cast<std::size_t>(id)].FracP / static_cast<double>(e.NodeID.size());
-                sm += Nodes[static_cast<std::size_t>(id)].Sat / static_cast<double>(e.NodeID.size());
-            }
-        };
         double p1, s1, p2, s2;
-        Means(e1, p1, s1);
-        Means(e2, p2, s2);
+        Elem_Means(e1, p1, s1);
+        Elem_Means(e2, p2, s2);
         const double mu = (e1.DynaVisc + e2.DynaVisc) / 2.0, rho = (e1.FDensity + e2.FDensity) / 2.0;
         const double w = (e1.CWidth + e2.CWidth) / 2.0;
         const double S = std::clamp((s1 + s2) / 2.0, 0.0, 1.0);

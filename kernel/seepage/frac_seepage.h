@@ -165,6 +165,8 @@ struct FracSeepageModel : FracSeepageSettings {
     // The node's mean aperture over its elements (current and last).
     double Node_Width(const FracSeepageNode& n) const;
     double Node_Width_Last(const FracSeepageNode& n) const;
+    // The mean pressure and saturation of an element's nodes.
+    void Elem_Means(const FracSeepageElem& e, double& pressure, double& sat) const;
     // The block element of a reference, or null when the block model no longer holds it.
     static BlockElement* Block_Of(const BlockElemRef& ref);
 };
