@@ -174,31 +174,20 @@ BarElement* Find_Bar(int32_t bar) {
     return &BarList[i];
 }
 
-// Item `number` (from 1) of a bar's segments or nodes; out of range shows `outOfRange`.
+// Item `number` (from 1) of bar `bar`'s segments or nodes; nullptr after the bar's text or, for
+// a number out of range, `outOfRange`.
 template <class Item>
-Item* Find_Item(std::vector<Item>& items, int32_t number, const char* outOfRange) {
+Item* Find_Bar_Part(int32_t bar, std::vector<Item> BarElement::*items, int32_t number,
+                    const char* outOfRange) {
+    BarElement* b = Find_Bar(bar);
+    if (!b) return nullptr;
+    std::vector<Item>& list = b->*items;
     std::size_t i;
-    if (!values::Item_Index(number, items.size(), &i)) {
+    if (!values::Item_Index(number, list.size(), &i)) {
         Kernel_MessageBox(outOfRange);
         return nullptr;
     }
-    return &items[i];
-}
-
-BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
-    return Find_Item(
-        bar->Segments, seg,
-        Kernel_Tr("Error! The bar segment number is larger than the number of bar segments or smaller "
-                  "than 1! Please check!",
-                  "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"));
-}
-
-BarNode* Find_Node(BarElement* bar, int32_t node) {
-    return Find_Item(
-        bar->Nodes, node,
-        Kernel_Tr("Error! The bar node number is larger than the number of bar nodes or smaller than "
-                  "1! Please check!",
-                  "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"));
+    return &list[i];
 }
 
 // Looks up, checks and runs one entry; -1 with the name text when it is unknown or not settable.
@@ -324,13 +313,19 @@ int Set_Part(const values::NameIndex<Item>& index, Item* item, const char* name,
 }
 
 BarSegment* Find_Bar_Segment(int32_t bar, int32_t seg) {
-    BarElement* b = Find_Bar(bar);
-    return b ? Find_Segment(b, seg) : nullptr;
+    return Find_Bar_Part(
+        bar, &BarElement::Segments, seg,
+        Kernel_Tr("Error! The bar segment number is larger than the number of bar segments or smaller "
+                  "than 1! Please check!",
+                  "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"));
 }
 
 BarNode* Find_Bar_Node(int32_t bar, int32_t node) {
-    BarElement* b = Find_Bar(bar);
-    return b ? Find_Node(b, node) : nullptr;
+    return Find_Bar_Part(
+        bar, &BarElement::Nodes, node,
+        Kernel_Tr("Error! The bar node number is larger than the number of bar nodes or smaller than "
+                  "1! Please check!",
+                  "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"));
 }
 
 }  // namespace
