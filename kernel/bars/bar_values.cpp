@@ -312,20 +312,20 @@ int Set_Part(const values::NameIndex<Item>& index, Item* item, const char* name,
     return Access(index, *item, name, comp, &unused, &value, unknown);
 }
 
+constexpr tovrix::TextPair Segment_Out_Of_Range = {
+    "Error! The bar segment number is larger than the number of bar segments or smaller than 1! Please "
+    "check!",
+    "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"};
+constexpr tovrix::TextPair Node_Out_Of_Range = {
+    "Error! The bar node number is larger than the number of bar nodes or smaller than 1! Please check!",
+    "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"};
+
 BarSegment* Find_Bar_Segment(int32_t bar, int32_t seg) {
-    return Find_Bar_Part(
-        bar, &BarElement::Segments, seg,
-        Kernel_Tr("Error! The bar segment number is larger than the number of bar segments or smaller "
-                  "than 1! Please check!",
-                  "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"));
+    return Find_Bar_Part(bar, &BarElement::Segments, seg, Kernel_Tr(Segment_Out_Of_Range));
 }
 
 BarNode* Find_Bar_Node(int32_t bar, int32_t node) {
-    return Find_Bar_Part(
-        bar, &BarElement::Nodes, node,
-        Kernel_Tr("Error! The bar node number is larger than the number of bar nodes or smaller than "
-                  "1! Please check!",
-                  "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"));
+    return Find_Bar_Part(bar, &BarElement::Nodes, node, Kernel_Tr(Node_Out_Of_Range));
 }
 
 }  // namespace
