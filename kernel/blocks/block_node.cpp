@@ -106,18 +106,8 @@ void Init_All_Node_State() {
             NodeAverages& a = Node_Averages_For_Store(n);
             for (int k = 0; k < 6; ++k) a.Strain[k] = a.Stress[k] = a.PlasticStrain[k] = 0.0;
         }
-        if (Config_PoreSeepage != 1) {
-            delete n->PoreData;
-            n->PoreData = nullptr;
-        } else if (!n->PoreData) {
-            n->PoreData = new NodePoreData();
-        }
-        if (Config_Heat != 1) {
-            delete n->HeatData;
-            n->HeatData = nullptr;
-        } else if (!n->HeatData) {
-            n->HeatData = new NodeHeatData();
-        }
+        Fit_Node_Record(n->PoreData, Config_PoreSeepage == 1);
+        Fit_Node_Record(n->HeatData, Config_Heat == 1);
     }
 }
 

@@ -124,6 +124,17 @@ struct alignas(64) BlockNode {
     }
 };
 
+// A node's optional record (pore, heat) made when wanted and freed when not.
+template <class Record>
+void Fit_Node_Record(Record*& record, bool wanted) {
+    if (!wanted) {
+        delete record;
+        record = nullptr;
+    } else if (!record) {
+        record = new Record();
+    }
+}
+
 // A fresh node record from the node pool, in its constructed state.
 BlockNode* BlockNode_New();
 // Frees the node's pore and heat data and returns the record to the pool; the caller unlinks it.

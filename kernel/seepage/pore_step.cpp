@@ -319,14 +319,8 @@ void PoreSP_Check_Divergence() {
 }
 
 void PoreSeepage_Fit_Node_Records() {
-    for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (Config_PoreSeepage != 1) {
-            delete n->PoreData;
-            n->PoreData = nullptr;
-        } else if (!n->PoreData) {
-            n->PoreData = new NodePoreData();
-        }
-    }
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        Fit_Node_Record(n->PoreData, Config_PoreSeepage == 1);
 }
 
 void PoreSeepage_Reset_To_Load() {
