@@ -6,6 +6,8 @@
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/record_links.h"
+#include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
@@ -159,4 +161,28 @@ void Blocks_Reset_To_Load() {
     Total_Block_Num = 0;
     Total_Node_Num = 0;
     ++Block_Arrays_Generation;
+}
+
+namespace {
+
+template <class Record>
+BlockNode* Numbered_Node_With(int number, Record* BlockNode::*member) {
+    if (number < 1 || static_cast<std::size_t>(number) > Node_Vector.size() ||
+        !(Node_Vector[number - 1]->*member)) {
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
+        return nullptr;
+    }
+    return Node_Vector[number - 1];
+}
+
+}  // namespace
+
+BlockNode* Node_With_Record(int number, NodePoreData* BlockNode::*member) {
+    return Numbered_Node_With(number, member);
+}
+
+BlockNode* Node_With_Record(int number, NodeHeatData* BlockNode::*member) {
+    return Numbered_Node_With(number, member);
 }

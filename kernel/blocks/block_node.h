@@ -124,6 +124,11 @@ struct alignas(64) BlockNode {
     }
 };
 
+// Node `number` (from 1) when it exists and carries the record `member`; nullptr after the node
+// range text otherwise.
+BlockNode* Node_With_Record(int number, NodePoreData* BlockNode::*member);
+BlockNode* Node_With_Record(int number, NodeHeatData* BlockNode::*member);
+
 // A node's optional record (pore, heat) made when wanted and freed when not.
 template <class Record>
 void Fit_Node_Record(Record*& record, bool wanted) {

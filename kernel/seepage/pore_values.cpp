@@ -24,13 +24,7 @@ BlockNode* Checked_Node(int node) {
         Kernel_MessageBox("Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first.");
         return nullptr;
     }
-    if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->PoreData) {
-        Kernel_MessageBox(Kernel_Tr(
-            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
-            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
-        return nullptr;
-    }
-    return Node_Vector[node - 1];
+    return Node_With_Record(node, &BlockNode::PoreData);
 }
 
 double Corrected_K(const BlockNode* n, double k) {
