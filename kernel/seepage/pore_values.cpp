@@ -159,6 +159,16 @@ bool Write(BlockNode* n, const std::string& name, double v) {
     return true;
 }
 
+int Refuse_Pore_Name(const char* name, bool set) {
+    const char* text = set ? Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
+                                       "不包含%s这样的孔隙渗流节点信息供设置!请检查!")
+                           : Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
+                                       "不包含%s这样的孔隙渗流节点信息供输出!请检查!");
+    Kernel_MessageBox(tovrix::FormatC(text, name ? name : "") +
+                      Accepted_Names(values::Names(kPoreValues, set), name ? name : ""));
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -167,14 +177,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     const BlockNode* n = Checked_Node(node);
     if (!n) return -1;
     double v = 0.0;
-    if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
-                                      "不包含%s这样的孔隙渗流节点信息供输出!请检查!"),
-                            name ? name : "") +
-            Accepted_Names(values::Names(kPoreValues, false), name ? name : ""));
-        return -1;
-    }
+    if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) return Refuse_Pore_Name(name, false);
     if (out) *out = v;
     return 0;
 }
@@ -182,14 +185,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
 int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
-    if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
-                                      "不包含%s这样的孔隙渗流节点信息供设置!请检查!"),
-                            name ? name : "") +
-            Accepted_Names(values::Names(kPoreValues, true), name ? name : ""));
-        return -1;
-    }
+    if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) return Refuse_Pore_Name(name, true);
     return 0;
 }
 
