@@ -26,6 +26,24 @@ std::vector<uint8_t> ContactNodeFlag;
 std::vector<double> ContactNodeLength;
 std::vector<double> ContactNodeStiffness;
 
+int32_t Bar_Axis_Index(int a, double x) {
+    const BarCellGridData& g = BarCellGrid;
+    const double range = g.UpperCorner[a] - g.LowerCorner[a];
+    if (std::fabs(range) < 1e-6) return 0;
+    const double q = (x - g.LowerCorner[a]) / range * (g.CellNum[a] - 1);
+    if (!(q > -1e9)) return -1000000000;
+    return q > 1e9 ? 1000000000 : static_cast<int32_t>(q);
+}
+
+void Bar_Node_Add_Force(BarNode& n, double share, const double F[3]) {
+    for (int c = 0; c < 3; ++c) n.InternalForce[c] += share * F[c];
+    for (const BarJunction& jn : n.JunctionNodes)
+        for (int c = 0; c < 3; ++c)
+            BarList[static_cast<std::size_t>(jn.Bar)]
+                .Nodes[static_cast<std::size_t>(jn.Node)]
+                .InternalForce[c] += share * F[c];
+}
+
 namespace {
 
 // Cells allowed in one grid: beyond it the cell length grows until the product fits.
@@ -33,15 +51,6 @@ constexpr double kMaxCells = 1e7;
 
 int32_t Live_Bars() {
     return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
-}
-
-int32_t Axis_Index(int a, double x) {
-    const BarCellGridData& g = BarCellGrid;
-    const double range = g.UpperCorner[a] - g.LowerCorner[a];
-    if (std::fabs(range) < 1e-6) return 0;
-    const double q = (x - g.LowerCorner[a]) / range * (g.CellNum[a] - 1);
-    if (!(q > -1e9)) return -1000000000;
-    return q > 1e9 ? 1000000000 : static_cast<int32_t>(q);
 }
 
 void Grid_Range() {
@@ -137,7 +146,7 @@ void Bar_CellMapping() {
             const double* q = bar.Nodes[static_cast<std::size_t>(l) + 1].Coord;
             if (byMidpoint) {
                 int32_t i[3];
-                for (int a = 0; a < 3; ++a) i[a] = Axis_Index(a, (p[a] + q[a]) / 2);
+                for (int a = 0; a < 3; ++a) i[a] = Bar_Axis_Index(a, (p[a] + q[a]) / 2);
                 bool inside = true;
                 for (int a = 0; a < 3; ++a) inside = inside && i[a] >= 0 && i[a] < g.CellNum[a];
                 if (inside) g.Cells[Bar_Cell_Number(i[0], i[1], i[2])].push_back({b, l});
@@ -146,8 +155,8 @@ void Bar_CellMapping() {
             int32_t lo[3], hi[3];
             bool skip = false;
             for (int a = 0; a < 3; ++a) {
-                lo[a] = Axis_Index(a, std::min(p[a], q[a])) - 1;
-                hi[a] = Axis_Index(a, std::max(p[a], q[a])) + 1;
+                lo[a] = Bar_Axis_Index(a, std::min(p[a], q[a])) - 1;
+                hi[a] = Bar_Axis_Index(a, std::max(p[a], q[a])) + 1;
                 if (std::fabs(g.UpperCorner[a] - g.LowerCorner[a]) < 1e-6) lo[a] = hi[a] = 0;
                 if (lo[a] > g.CellNum[a] - 1 || hi[a] < 0) skip = true;
                 lo[a] = std::max(lo[a], 0);
@@ -268,13 +277,13 @@ void Bar_Block_Node_Contact() {
         bool skip = false;
         for (int a = 0; a < 3; ++a) {
             if (Contact_Search_Method == 1) {
-                const int32_t c = Axis_Index(a, p[a]);
+                const int32_t c = Bar_Axis_Index(a, p[a]);
                 if (c < 0 || c >= g.CellNum[a]) skip = true;
                 lo[a] = std::max(c - 1, 0);
                 hi[a] = std::min(c + 1, g.CellNum[a] - 1);
             } else {
-                lo[a] = Axis_Index(a, p[a] - (h + 2 * t));
-                hi[a] = Axis_Index(a, p[a] + (h + 2 * t));
+                lo[a] = Bar_Axis_Index(a, p[a] - (h + 2 * t));
+                hi[a] = Bar_Axis_Index(a, p[a] + (h + 2 * t));
                 if (lo[a] < -1 || lo[a] >= g.CellNum[a] || hi[a] > g.CellNum[a] || hi[a] < 0) skip = true;
                 lo[a] = std::max(lo[a], 0);
                 hi[a] = std::min(hi[a], g.CellNum[a] - 1);
@@ -282,37 +291,21 @@ void Bar_Block_Node_Contact() {
         }
         if (skip) continue;
         met.clear();
-        for (int32_t x = lo[0]; x <= hi[0]; ++x)
-            for (int32_t y = lo[1]; y <= hi[1]; ++y)
-                for (int32_t z = lo[2]; z <= hi[2]; ++z)
-                    for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
-                        if (entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
-                        BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
-                        if (entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size())) continue;
-                        BarNode& nA = bar.Nodes[static_cast<std::size_t>(entry.Seg)];
-                        BarNode& nB = bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1];
-                        double F[3], shareA;
-                        if (!Bar_Node_Segment_Force(p, h, k, nA.Coord, nB.Coord, F, &shareA)) continue;
-                        // A segment listed in several cells (search by box) meets the node once:
-                        // the segments met so far are the node's few contacts.
-                        if (Contact_Search_Method != 1) {
-                            if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
-                                    return m.Bar == entry.Bar && m.Seg == entry.Seg;
-                                }) != met.end())
-                                continue;
-                            met.push_back(entry);
-                        }
-                        auto add = [&](BarNode& n, double s) {
-                            for (int c = 0; c < 3; ++c) n.InternalForce[c] += s * F[c];
-                            for (const BarJunction& jn : n.JunctionNodes)
-                                for (int c = 0; c < 3; ++c)
-                                    BarList[static_cast<std::size_t>(jn.Bar)]
-                                        .Nodes[static_cast<std::size_t>(jn.Node)]
-                                        .InternalForce[c] += s * F[c];
-                        };
-                        for (int c = 0; c < 3; ++c) node->InternalForce[c] -= F[c];
-                        add(nA, shareA);
-                        add(nB, 1.0 - shareA);
-                    }
+        For_Cell_Segments(lo, hi, [&](const BarCellEntry& entry, BarNode& nA, BarNode& nB) {
+            double F[3], shareA;
+            if (!Bar_Node_Segment_Force(p, h, k, nA.Coord, nB.Coord, F, &shareA)) return;
+            // A segment listed in several cells (search by box) meets the node once: the
+            // segments met so far are the node's few contacts.
+            if (Contact_Search_Method != 1) {
+                if (std::find_if(met.begin(), met.end(), [&](const BarCellEntry& m) {
+                        return m.Bar == entry.Bar && m.Seg == entry.Seg;
+                    }) != met.end())
+                    return;
+                met.push_back(entry);
+            }
+            for (int c = 0; c < 3; ++c) node->InternalForce[c] -= F[c];
+            Bar_Node_Add_Force(nA, shareA, F);
+            Bar_Node_Add_Force(nB, 1.0 - shareA, F);
+        });
     }
 }

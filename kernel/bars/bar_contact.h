@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/bars/bar_records.h"
+
 struct ElemFace;
 
 struct BarCellEntry {
@@ -30,6 +32,26 @@ extern std::vector<double> ContactNodeLength;
 extern std::vector<double> ContactNodeStiffness;
 
 std::size_t Bar_Cell_Number(int32_t ix, int32_t iy, int32_t iz);
+// The grid cell index of coordinate x on axis a, before clamping (±1e9 far outside, -1e9 for NaN).
+int32_t Bar_Axis_Index(int a, double x);
+// Each segment listed in the cells lo..hi (a segment listed in several cells comes once per
+// cell), with its bar's entry and end nodes.
+template <class Visit>
+void For_Cell_Segments(const int32_t lo[3], const int32_t hi[3], Visit&& visit) {
+    const BarCellGridData& g = BarCellGrid;
+    for (int32_t x = lo[0]; x <= hi[0]; ++x)
+        for (int32_t y = lo[1]; y <= hi[1]; ++y)
+            for (int32_t z = lo[2]; z <= hi[2]; ++z)
+                for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
+                    if (entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
+                    BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
+                    if (entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size())) continue;
+                    visit(entry, bar.Nodes[static_cast<std::size_t>(entry.Seg)],
+                          bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1]);
+                }
+}
+// Adds share * F to a bar node's internal force and to each node joined to it.
+void Bar_Node_Add_Force(BarNode& n, double share, const double F[3]);
 void Bar_CellMapping();
 void Bar_CellGrid_Clear();
 // A face that bars may touch: its neighbour is switched off, or it has no springs, or one of

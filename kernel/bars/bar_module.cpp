@@ -1,10 +1,12 @@
 // The bar module's lifecycle: clear-all steps, the bar block of the state dump, the pre-check,
 // the time-step term and scaling, and the record counts other modules read.
 #include <cmath>
+#include <utility>
 
 #include "kernel/bars/bar_contact.h"
 #include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
+#include "kernel/blocks/dump_fields.h"
 #include "kernel/blocks/pre_check.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -56,31 +58,36 @@ uint64_t Bar_Block_Bytes() {
     return bytes;
 }
 
-int Save_Bars(kelmor::StateWriter& out) {
-    for (int32_t b = 0; b < Live_Bars(); ++b) {
-        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        for (const BarSegment& s : bar.Segments) {
-            out.Vec3(s.SegForce);
-            out.I32(s.FailType);
-            out.Vec3(s.GlobalMoment);
-            out.Vec3(s.LocalForce);
-            out.Vec3(s.LocalMoment);
-        }
-        for (const BarNode& n : bar.Nodes) {
-            out.Vec3(n.Coord);
-            out.Vec3(n.Displace);
-            out.Vec3(n.DeltDisp);
-            out.Vec3(n.Velocity);
-            out.Vec3(n.GrLocalForce);
-            out.I32(n.GroutFailType);
-            out.F64s(n.ElemRatio, 8);
-            out.I32(Bar_Host_Element(n.RelaElem) ? n.RelaElem : -1);
-            if (bar.Type == Bar_Pile) {
-                out.Vec3(n.RotaVel);
-                out.Vec3(n.RotaDisp);
-            }
+// One bar's segments and nodes; the host element of a node is -1 unless it still stands.
+template <class IO, class Bar>
+void Bar_Fields(IO& io, Bar& bar) {
+    for (auto& s : bar.Segments) {
+        io.Vec3(s.SegForce);
+        io.I32(s.FailType);
+        io.Vec3(s.GlobalMoment);
+        io.Vec3(s.LocalForce);
+        io.Vec3(s.LocalMoment);
+    }
+    for (auto& n : bar.Nodes) {
+        io.Vec3(n.Coord);
+        io.Vec3(n.Displace);
+        io.Vec3(n.DeltDisp);
+        io.Vec3(n.Velocity);
+        io.Vec3(n.GrLocalForce);
+        io.I32(n.GroutFailType);
+        io.F64s(n.ElemRatio, 8);
+        io.I32_Through(n.RelaElem, [](int32_t host) { return Bar_Host_Element(host) ? host : -1; });
+        if (bar.Type == Bar_Pile) {
+            io.Vec3(n.RotaVel);
+            io.Vec3(n.RotaDisp);
         }
     }
+}
+
+int Save_Bars(kelmor::StateWriter& out) {
+    kelmor::Dump_Out io{out};
+    for (int32_t b = 0; b < Live_Bars(); ++b)
+        Bar_Fields(io, std::as_const(BarList[static_cast<std::size_t>(b)]));
     return 0;
 }
 
@@ -92,31 +99,8 @@ int Restore_Bars(kelmor::StateReader& in) {
         in.Skip(bytes);
         return 0;
     }
-    for (int32_t b = 0; b < Live_Bars(); ++b) {
-        BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        for (BarSegment& s : bar.Segments) {
-            in.Vec3(s.SegForce);
-            s.FailType = in.I32();
-            in.Vec3(s.GlobalMoment);
-            in.Vec3(s.LocalForce);
-            in.Vec3(s.LocalMoment);
-        }
-        for (BarNode& n : bar.Nodes) {
-            in.Vec3(n.Coord);
-            in.Vec3(n.Displace);
-            in.Vec3(n.DeltDisp);
-            in.Vec3(n.Velocity);
-            in.Vec3(n.GrLocalForce);
-            n.GroutFailType = in.I32();
-            in.F64s(n.ElemRatio, 8);
-            const int32_t host = in.I32();
-            n.RelaElem = Bar_Host_Element(host) ? host : -1;
-            if (bar.Type == Bar_Pile) {
-                in.Vec3(n.RotaVel);
-                in.Vec3(n.RotaDisp);
-            }
-        }
-    }
+    kelmor::Dump_In io{in};
+    for (int32_t b = 0; b < Live_Bars(); ++b) Bar_Fields(io, BarList[static_cast<std::size_t>(b)]);
     return 0;
 }
 
@@ -130,21 +114,24 @@ uint64_t Bar_Working_Bytes() {
     return nodes * 3 * 8;
 }
 
-int Save_Bar_Working(kelmor::StateWriter& out) {
+template <class IO, class Bars>
+void Bar_Working_Fields(IO& io, Bars& bars) {
     for (int32_t b = 0; b < Live_Bars(); ++b) {
-        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        auto& bar = bars[static_cast<std::size_t>(b)];
         if (bar.Type != Bar_Pile) continue;
-        for (const BarNode& n : bar.Nodes) out.Vec3(n.DeltRotaDisp);
+        for (auto& n : bar.Nodes) io.Vec3(n.DeltRotaDisp);
     }
+}
+
+int Save_Bar_Working(kelmor::StateWriter& out) {
+    kelmor::Dump_Out io{out};
+    Bar_Working_Fields(io, std::as_const(BarList));
     return 0;
 }
 
 int Restore_Bar_Working(kelmor::StateReader& in) {
-    for (int32_t b = 0; b < Live_Bars(); ++b) {
-        BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (bar.Type != Bar_Pile) continue;
-        for (BarNode& n : bar.Nodes) in.Vec3(n.DeltRotaDisp);
-    }
+    kelmor::Dump_In io{in};
+    Bar_Working_Fields(io, BarList);
     return 0;
 }
 

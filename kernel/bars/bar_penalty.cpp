@@ -41,15 +41,6 @@ void Push_Face_Nodes(BlockElement* e, const ElemFace& face, const double w[4], c
         for (int j = 0; j < 3; ++j) e->Nodes[face.Nodes[v]]->InternalForce[j] += w[v] * F[j];
 }
 
-void Push_Bar_Node(BarNode& n, const double F[3], double share) {
-    for (int j = 0; j < 3; ++j) n.InternalForce[j] -= share * F[j];
-    for (const BarJunction& jn : n.JunctionNodes)
-        for (int j = 0; j < 3; ++j)
-            BarList[static_cast<std::size_t>(jn.Bar)]
-                .Nodes[static_cast<std::size_t>(jn.Node)]
-                .InternalForce[j] -= share * F[j];
-}
-
 // Face weights of the projection of p onto the face plane.
 void Face_Weights(const BlockElement* e, const ElemFace& face, const double p[3], double w[4]) {
     w[0] = w[1] = w[2] = w[3] = 0.0;
@@ -102,7 +93,7 @@ void Bar_Node_Block_Penalty() {
                 Penalty_Force(e, face, least, F);
                 Face_Weights(e, face, n.Coord, w);
                 Push_Face_Nodes(e, face, w, F);
-                Push_Bar_Node(n, F, 1.0);
+                Bar_Node_Add_Force(n, -1.0, F);
                 return true;
             });
         }
@@ -127,54 +118,39 @@ void Block_Bar_Segment_Penalty() {
                 low -= 2 * Contact_Detect_Tol;
                 high += 2 * Contact_Detect_Tol;
             }
-            const double range = g.UpperCorner[a] - g.LowerCorner[a];
-            auto index = [&](double x) {
-                if (std::fabs(range) < 1e-6) return 0;
-                const double q = (x - g.LowerCorner[a]) / range * (g.CellNum[a] - 1);
-                return q > 1e9 ? 1000000000 : q < -1e9 || !(q == q) ? -1000000000 : static_cast<int32_t>(q);
-            };
-            lo[a] = index(low) - (Contact_Search_Method == 1 ? 1 : 0);
-            hi[a] = index(high) + (Contact_Search_Method == 1 ? 1 : 0);
+            lo[a] = Bar_Axis_Index(a, low) - (Contact_Search_Method == 1 ? 1 : 0);
+            hi[a] = Bar_Axis_Index(a, high) + (Contact_Search_Method == 1 ? 1 : 0);
             if (hi[a] < 0 || lo[a] > g.CellNum[a] - 1) skip = true;
             lo[a] = std::max(lo[a], 0);
             hi[a] = std::min(hi[a], g.CellNum[a] - 1);
         }
         if (skip) continue;
-        for (int32_t x = lo[0]; x <= hi[0]; ++x)
-            for (int32_t y = lo[1]; y <= hi[1]; ++y)
-                for (int32_t z = lo[2]; z <= hi[2]; ++z)
-                    for (const BarCellEntry& entry : g.Cells[Bar_Cell_Number(x, y, z)]) {
-                        if (entry.Bar >= static_cast<int32_t>(BarList.size())) continue;
-                        BarElement& bar = BarList[static_cast<std::size_t>(entry.Bar)];
-                        if (entry.Seg + 1 >= static_cast<int32_t>(bar.Nodes.size())) continue;
-                        BarNode& n1 = bar.Nodes[static_cast<std::size_t>(entry.Seg)];
-                        BarNode& n2 = bar.Nodes[static_cast<std::size_t>(entry.Seg) + 1];
-                        double m[3];
-                        for (int j = 0; j < 3; ++j) m[j] = (n1.Coord[j] + n2.Coord[j]) / 2 - e->Centroid[j];
-                        Normalize3(m);
-                        int32_t best = -1;
-                        double most = -1.0;
-                        for (int32_t f = 0; f < e->TotalFace; ++f)
-                            if (Exposed(e->Faces[f]) && Dot3(m, e->Faces[f].Normal()) > most) {
-                                most = Dot3(m, e->Faces[f].Normal());
-                                best = f;
-                            }
-                        if (best < 0) continue;
-                        const ElemFace& face = e->Faces[best];
-                        if (face.NodeCount < 3 || face.NodeCount > 4) continue;
-                        double vertices[12], frame[9], ends[2], w[4], depth = 0.0;
-                        for (int32_t v = 0; v < face.NodeCount; ++v)
-                            for (int j = 0; j < 3; ++j)
-                                vertices[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord[j];
-                        int kind = 0;
-                        Segment_Face_Intersect(n1.Coord, n2.Coord, face.NodeCount, vertices, e->Centroid,
-                                               Contact_Detect_Tol, frame, ends, w, &depth, &kind);
-                        if (kind != 1) continue;
-                        double F[3];
-                        Penalty_Force(e, face, depth, F);
-                        Push_Face_Nodes(e, face, w, F);
-                        Push_Bar_Node(n1, F, ends[0]);
-                        Push_Bar_Node(n2, F, ends[1]);
-                    }
+        For_Cell_Segments(lo, hi, [&](const BarCellEntry&, BarNode& n1, BarNode& n2) {
+            double m[3];
+            for (int j = 0; j < 3; ++j) m[j] = (n1.Coord[j] + n2.Coord[j]) / 2 - e->Centroid[j];
+            Normalize3(m);
+            int32_t best = -1;
+            double most = -1.0;
+            for (int32_t f = 0; f < e->TotalFace; ++f)
+                if (Exposed(e->Faces[f]) && Dot3(m, e->Faces[f].Normal()) > most) {
+                    most = Dot3(m, e->Faces[f].Normal());
+                    best = f;
+                }
+            if (best < 0) return;
+            const ElemFace& face = e->Faces[best];
+            if (face.NodeCount < 3 || face.NodeCount > 4) return;
+            double vertices[12], frame[9], ends[2], w[4], depth = 0.0;
+            for (int32_t v = 0; v < face.NodeCount; ++v)
+                for (int j = 0; j < 3; ++j) vertices[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord[j];
+            int kind = 0;
+            Segment_Face_Intersect(n1.Coord, n2.Coord, face.NodeCount, vertices, e->Centroid,
+                                   Contact_Detect_Tol, frame, ends, w, &depth, &kind);
+            if (kind != 1) return;
+            double F[3];
+            Penalty_Force(e, face, depth, F);
+            Push_Face_Nodes(e, face, w, F);
+            Bar_Node_Add_Force(n1, -ends[0], F);
+            Bar_Node_Add_Force(n2, -ends[1], F);
+        });
     }
 }

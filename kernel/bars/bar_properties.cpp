@@ -275,25 +275,26 @@ extern "C" int Anchor_Bind_LangDaoProp(int32_t source, int32_t firstId, int32_t 
     return 0;
 }
 
+namespace {
+
+void Fix_Velocity(BarNode& n, const uint8_t flags[3], const double vel[3]) {
+    for (int j = 0; j < 3; ++j) {
+        n.IfFixVel[j] = flags[j];
+        n.FixedVel[j] = vel[j];
+    }
+}
+
+}  // namespace
+
 extern "C" int Anchor_fix_by_coord(const uint8_t flags[3], const double vel[3], const double x[2],
                                    const double y[2], const double z[2]) {
-    For_Nodes_In_Box(x, y, z, [&](BarNode& n) {
-        for (int j = 0; j < 3; ++j) {
-            n.IfFixVel[j] = flags[j];
-            n.FixedVel[j] = vel[j];
-        }
-    });
+    For_Nodes_In_Box(x, y, z, [&](BarNode& n) { Fix_Velocity(n, flags, vel); });
     return 0;
 }
 
 extern "C" int Anchor_fix_by_id(const uint8_t flags[3], const double vel[3], const int32_t ids[2],
                                 const int32_t nodes[2]) {
-    For_Nodes(ids, nodes, [&](BarNode& n) {
-        for (int j = 0; j < 3; ++j) {
-            n.IfFixVel[j] = flags[j];
-            n.FixedVel[j] = vel[j];
-        }
-    });
+    For_Nodes(ids, nodes, [&](BarNode& n) { Fix_Velocity(n, flags, vel); });
     return 0;
 }
 

@@ -174,28 +174,20 @@ BarElement* Find_Bar(int32_t bar) {
     return &BarList[i];
 }
 
-BarSegment* Find_Segment(BarElement* bar, int32_t seg) {
+// Item `number` (from 1) of bar `bar`'s segments or nodes; nullptr after the bar's text or, for
+// a number out of range, `outOfRange`.
+template <class Item>
+Item* Find_Bar_Part(int32_t bar, std::vector<Item> BarElement::*items, int32_t number,
+                    const char* outOfRange) {
+    BarElement* b = Find_Bar(bar);
+    if (!b) return nullptr;
+    std::vector<Item>& list = b->*items;
     std::size_t i;
-    if (!values::Item_Index(seg, bar->Segments.size(), &i)) {
-        Kernel_MessageBox(
-            Kernel_Tr("Error! The bar segment number is larger than the number of bar segments or smaller "
-                      "than 1! Please check!",
-                      "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"));
+    if (!values::Item_Index(number, list.size(), &i)) {
+        Kernel_MessageBox(outOfRange);
         return nullptr;
     }
-    return &bar->Segments[i];
-}
-
-BarNode* Find_Node(BarElement* bar, int32_t node) {
-    std::size_t i;
-    if (!values::Item_Index(node, bar->Nodes.size(), &i)) {
-        Kernel_MessageBox(
-            Kernel_Tr("Error! The bar node number is larger than the number of bar nodes or smaller than 1! "
-                      "Please check!",
-                      "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"));
-        return nullptr;
-    }
-    return &bar->Nodes[i];
+    return &list[i];
 }
 
 // Looks up, checks and runs one entry; -1 with the name text when it is unknown or not settable.
@@ -302,45 +294,67 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
     return 0;
 }
 
+namespace {
+
+// A segment or node value read or written through its index; a missing item has shown its text.
+template <class Item>
+int Get_Part(const values::NameIndex<Item>& index, Item* item, const char* name, int32_t comp, double* out,
+             const char* unknown) {
+    if (!item) return -1;
+    return Access(index, *item, name, comp, out, nullptr, unknown);
+}
+
+template <class Item>
+int Set_Part(const values::NameIndex<Item>& index, Item* item, const char* name, int32_t comp, double value,
+             const char* unknown) {
+    if (!item) return -1;
+    double unused = 0.0;
+    return Access(index, *item, name, comp, &unused, &value, unknown);
+}
+
+constexpr tovrix::TextPair Segment_Out_Of_Range = {
+    "Error! The bar segment number is larger than the number of bar segments or smaller than 1! Please "
+    "check!",
+    "错误! 当前杆件的单元号超出了杆件单元的总数或当前的杆件单元号小于1! 请检查!"};
+constexpr tovrix::TextPair Node_Out_Of_Range = {
+    "Error! The bar node number is larger than the number of bar nodes or smaller than 1! Please check!",
+    "错误! 当前杆件的节点号超出了杆件节点的总数或当前的杆件节点号小于1! 请检查!"};
+
+BarSegment* Find_Bar_Segment(int32_t bar, int32_t seg) {
+    return Find_Bar_Part(bar, &BarElement::Segments, seg, Kernel_Tr(Segment_Out_Of_Range));
+}
+
+BarNode* Find_Bar_Node(int32_t bar, int32_t node) {
+    return Find_Bar_Part(bar, &BarElement::Nodes, node, Kernel_Tr(Node_Out_Of_Range));
+}
+
+}  // namespace
+
 extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double* out) {
-    BarElement* b = Find_Bar(bar);
-    BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
-    if (!s) return -1;
-    return Access(kSegmentIndex, *s, name, comp, out, nullptr,
-                  Kernel_Tr("There is no bar segment value named %s to get! Please check!",
-                            "不包含%s这样的杆件单元信息供输出!请检查!"));
+    return Get_Part(kSegmentIndex, Find_Bar_Segment(bar, seg), name, comp, out,
+                    Kernel_Tr("There is no bar segment value named %s to get! Please check!",
+                              "不包含%s这样的杆件单元信息供输出!请检查!"));
 }
 
 extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
-    BarElement* b = Find_Bar(bar);
-    BarSegment* s = b ? Find_Segment(b, seg) : nullptr;
-    if (!s) return -1;
-    double unused = 0.0;
-    if (Access(kSegmentIndex, *s, name, comp, &unused, &value,
-               Kernel_Tr("There is no bar segment value named %s to set! Please check!",
-                         "不包含%s这样的杆件单元信息供设置!请检查!")) != 0)
+    if (Set_Part(kSegmentIndex, Find_Bar_Segment(bar, seg), name, comp, value,
+                 Kernel_Tr("There is no bar segment value named %s to set! Please check!",
+                           "不包含%s这样的杆件单元信息供设置!请检查!")) != 0)
         return -1;
     if (Changes_Derived(name)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
     return 0;
 }
 
 extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double* out) {
-    BarElement* b = Find_Bar(bar);
-    BarNode* n = b ? Find_Node(b, node) : nullptr;
-    if (!n) return -1;
-    return Access(kNodeIndex, *n, name, comp, out, nullptr,
-                  Kernel_Tr("There is no bar node value named %s to get! Please check!",
-                            "不包含%s这样的杆件节点信息供输出!请检查!"));
+    return Get_Part(kNodeIndex, Find_Bar_Node(bar, node), name, comp, out,
+                    Kernel_Tr("There is no bar node value named %s to get! Please check!",
+                              "不包含%s这样的杆件节点信息供输出!请检查!"));
 }
 
 extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
-    BarElement* b = Find_Bar(bar);
-    BarNode* n = b ? Find_Node(b, node) : nullptr;
-    if (!n) return -1;
-    double unused = 0.0;
-    return Access(kNodeIndex, *n, name, comp, &unused, &value,
-                  Kernel_Tr("There is no bar node value named %s to set! Please check!",
-                            "不包含%s这样的杆件节点信息供设置!请检查!"));
+    return Set_Part(kNodeIndex, Find_Bar_Node(bar, node), name, comp, value,
+                    Kernel_Tr("There is no bar node value named %s to set! Please check!",
+                              "不包含%s这样的杆件节点信息供设置!请检查!"));
 }
 
 std::vector<ValueNameInfo> Bar_Value_Names() {

@@ -62,6 +62,37 @@ bool Group_Range(std::FILE* f, int& lo, int& hi, const char* reversed) {
     return true;
 }
 
+constexpr tovrix::TextPair Prop_Range_Word = {
+    "Error!\nSetting link material properties: there is no range keyword %s!\nThe 1 range keyword is: "
+    "group\n",
+    "错误!\nlink材料性质施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n"};
+constexpr tovrix::TextPair Prop_Range_Reversed = {
+    "Setting link material properties: the lower group number is larger than the upper one, please check!",
+    "link材料性质施加，组号下限大于上限，请检查!"};
+constexpr tovrix::TextPair Model_Range_Word = {
+    "Error!\nSetting the link constitutive model: there is no range keyword %s!\nThe 1 range keyword is: "
+    "group\n",
+    "错误!\nlink本构模型施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n"};
+constexpr tovrix::TextPair Model_Range_Reversed = {
+    "Setting the link constitutive model: the lower group number is larger than the upper one, please check!",
+    "link本构模型施加，组号下限大于上限，请检查!"};
+
+// The end of a setting line, "group lo hi": false, after `wrongWord` (which names the word
+// found) and with the line skipped, when the keyword is another; a reversed range shows
+// `reversed` and clears ok.
+bool Group_Line_End(std::FILE* f, int& lo, int& hi, bool& ok, const tovrix::TextPair& wrongWord,
+                    const tovrix::TextPair& reversed) {
+    const std::string w = Word(f);
+    if (w != "group") {
+        Skip_Line(f);
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr(wrongWord), w.c_str()));
+        return false;
+    }
+    ok = Group_Range(f, lo, hi, Kernel_Tr(reversed)) && ok;
+    Skip_Line(f);
+    return true;
+}
+
 }  // namespace
 
 void LinkModel::ReadCalSwitch(std::FILE* f) {
@@ -214,23 +245,8 @@ void LinkModel::ReadPropSet(std::FILE* f) {
             ok = false;
         }
     }
-    const std::string w = Word(f);
-    if (w != "group") {
-        Skip_Line(f);
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("Error!\nSetting link material properties: there is no range keyword %s!\nThe 1 range "
-                      "keyword is: group\n",
-                      "错误!\nlink材料性质施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n"),
-            w.c_str()));
-        return;
-    }
     int lo, hi;
-    ok = Group_Range(f, lo, hi,
-                     Kernel_Tr("Setting link material properties: the lower group number is larger than the "
-                               "upper one, please check!",
-                               "link材料性质施加，组号下限大于上限，请检查!")) &&
-         ok;
-    Skip_Line(f);
+    if (!Group_Line_End(f, lo, hi, ok, Prop_Range_Word, Prop_Range_Reversed)) return;
     if (ok) SetPropForLink(v[0], v[1], v[2], v[3], lo, hi);
 }
 
@@ -244,23 +260,8 @@ void LinkModel::ReadModelSet(std::FILE* f) {
                                           model));
         ok = false;
     }
-    const std::string w = Word(f);
-    if (w != "group") {
-        Skip_Line(f);
-        Kernel_MessageBox(tovrix::FormatC(
-            Kernel_Tr("Error!\nSetting the link constitutive model: there is no range keyword %s!\nThe 1 "
-                      "range keyword is: group\n",
-                      "错误!\nlink本构模型施加没有 %s 这样的范围控制词!\n关键控制词有1个：group\n"),
-            w.c_str()));
-        return;
-    }
     int lo, hi;
-    ok = Group_Range(f, lo, hi,
-                     Kernel_Tr("Setting the link constitutive model: the lower group number is larger than "
-                               "the upper one, please check!",
-                               "link本构模型施加，组号下限大于上限，请检查!")) &&
-         ok;
-    Skip_Line(f);
+    if (!Group_Line_End(f, lo, hi, ok, Model_Range_Word, Model_Range_Reversed)) return;
     if (ok) SetModelForLink(model, lo, hi);
 }
 

@@ -385,18 +385,43 @@ extern "C" int SetModelForLink(int model, int lo, int hi) {
     return 0;
 }
 
-extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
-    if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
-    const std::string n = name ? name : "";
-    if (!values::Gets(kLinkValues, name)) {
-        values::Refuse_Unlisted(kLinkValues,
-                                Kernel_Tr("There is no link element value named %s to get! Please check!",
-                                          "不包含%s这样的Link单元信息供输出!请检查!"),
-                                name, false);
-        return -1;
+namespace {
+
+const char* Link_Unknown(bool set) {
+    return set ? Kernel_Tr("There is no link element value named %s to set! Please check!",
+                           "不包含%s这样的Link单元信息供设置!请检查!")
+               : Kernel_Tr("There is no link element value named %s to get! Please check!",
+                           "不包含%s这样的Link单元信息供输出!请检查!");
+}
+
+// The link a read or write of `name` reaches after the number, vocabulary and component checks;
+// nullptr when one refused (its text shown).
+LinkElement* Checked_Link(int id, const char* name, const std::string& n, int comp, bool set) {
+    if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) {
+        Refuse_Id();
+        return nullptr;
     }
-    if (!Component_Ok(n, comp)) return -1;
-    LinkElement& l = Link_Model.Links[static_cast<std::size_t>(id) - 1];
+    if (!(set ? values::Sets(kLinkValues, name) : values::Gets(kLinkValues, name))) {
+        values::Refuse_Unlisted(kLinkValues, Link_Unknown(set), name, set);
+        return nullptr;
+    }
+    if (!Component_Ok(n, comp)) return nullptr;
+    return &Link_Model.Links[static_cast<std::size_t>(id) - 1];
+}
+
+int Refuse_Link_Name(const char* name, const std::string& n, bool set) {
+    Kernel_MessageBox(tovrix::FormatC(Link_Unknown(set), name ? name : "") +
+                      Accepted_Names(values::Names(kLinkValues, set), n));
+    return -1;
+}
+
+}  // namespace
+
+extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
+    const std::string n = name ? name : "";
+    LinkElement* link = Checked_Link(id, name, n, comp, false);
+    if (!link) return -1;
+    LinkElement& l = *link;
     if (double* d = Double_Field(l, n, comp)) {
         *value = *d;
     } else if (int32_t* i = Int_Field(l, n)) {
@@ -404,28 +429,16 @@ extern "C" int GetLinkValue(int id, const char* name, int comp, double* value) {
     } else if (n == "NodeID1" || n == "NodeID2") {
         *value = static_cast<double>((n == "NodeID1" ? l.Node1 : l.Node2) + 1);
     } else {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no link element value named %s to get! Please check!",
-                                      "不包含%s这样的Link单元信息供输出!请检查!"),
-                            name ? name : "") +
-            Accepted_Names(values::Names(kLinkValues, false), n));
-        return -1;
+        return Refuse_Link_Name(name, n, false);
     }
     return 0;
 }
 
 extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
-    if (id < 1 || static_cast<std::size_t>(id) > Link_Model.Links.size()) return Refuse_Id();
     const std::string n = name ? name : "";
-    if (!values::Sets(kLinkValues, name)) {
-        values::Refuse_Unlisted(kLinkValues,
-                                Kernel_Tr("There is no link element value named %s to set! Please check!",
-                                          "不包含%s这样的Link单元信息供设置!请检查!"),
-                                name, true);
-        return -1;
-    }
-    if (!Component_Ok(n, comp)) return -1;
-    LinkElement& l = Link_Model.Links[static_cast<std::size_t>(id) - 1];
+    LinkElement* link = Checked_Link(id, name, n, comp, true);
+    if (!link) return -1;
+    LinkElement& l = *link;
     if (double* d = Double_Field(l, n, comp)) {
         *d = value;
     } else if (int32_t* i = Int_Field(l, n)) {
@@ -440,12 +453,7 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
         }
         (n == "NodeID1" ? l.Node1 : l.Node2) = static_cast<uint64_t>(node) - 1;
     } else {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no link element value named %s to set! Please check!",
-                                      "不包含%s这样的Link单元信息供设置!请检查!"),
-                            name ? name : "") +
-            Accepted_Names(values::Names(kLinkValues, true), n));
-        return -1;
+        return Refuse_Link_Name(name, n, true);
     }
     return 0;
 }

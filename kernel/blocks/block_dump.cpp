@@ -7,6 +7,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/dump_fields.h"
 #include "kernel/blocks/element_forces.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -54,45 +55,78 @@ void Set_Material(BlockElement* e, const double m[Material_Count]) {
     for (int i = 0; i < Material_Count; ++i) *fields[i] = m[i];
 }
 
+template <class IO, class Pore>
+void Pore_Fields(IO& io, Pore& p) {
+    io.F64(p.Sat);
+    io.F64(p.FXVel);
+    io.F64(p.FYVel);
+    io.F64(p.FZVel);
+    io.F64(p.VolStrain);
+    io.F64(p.VolStrainLast);
+    io.F64(p.Discharge);
+    io.F64(p.FDensity);
+    io.F64(p.KCoeff1);
+    io.F64(p.KCoeff2);
+    io.F64(p.KCoeff3);
+    io.F64(p.Porosity);
+    io.F64(p.SatDurTime);
+}
+
+template <class IO, class Heat>
+void Heat_Fields(IO& io, Heat& h) {
+    io.F64(h.Temp);
+    io.F64(h.HXVel);
+    io.F64(h.HYVel);
+    io.F64(h.HZVel);
+}
+
+template <class IO, class Node>
+void Node_Fields(IO& io, Node& n) {
+    io.Vec3(n.Coord0);
+    io.Vec3(n.Coord);
+    io.Vec3(n.Displace);
+    io.Vec3(n.Velocity);
+    io.Vec3(n.InternalForceShow);
+    io.Vec3(n.UnbalancedForce);
+    io.F64(n.PoreP);
+    io.F64(n.Temp0);
+    io.Vec3(n.DeltDisp);
+    io.Vec3(n.NodeVec5);
+}
+
+// A node's pore and heat records; a node without one saves the defaults and restores into a
+// new one.
+const NodePoreData& Pore_Of(const BlockNode* n) {
+    static const NodePoreData defaults;
+    return n->PoreData ? *n->PoreData : defaults;
+}
+
+const NodeHeatData& Heat_Of(const BlockNode* n) {
+    static const NodeHeatData defaults;
+    return n->HeatData ? *n->HeatData : defaults;
+}
+
+NodePoreData& Pore_Of(BlockNode* n) {
+    if (!n->PoreData) n->PoreData = new NodePoreData;
+    return *n->PoreData;
+}
+
+NodeHeatData& Heat_Of(BlockNode* n) {
+    if (!n->HeatData) n->HeatData = new NodeHeatData;
+    return *n->HeatData;
+}
+
+template <class IO, class Node>
+void Node_Block_Fields(IO& io, Node* n, bool pore, bool heat) {
+    Node_Fields(io, *n);
+    if (pore) Pore_Fields(io, Pore_Of(n));
+    if (heat) Heat_Fields(io, Heat_Of(n));
+}
+
 int Save_Nodes(StateWriter& out) {
     const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
-    const NodePoreData defaultPore;
-    const NodeHeatData defaultHeat;
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        out.Vec3(n->Coord0);
-        out.Vec3(n->Coord);
-        out.Vec3(n->Displace);
-        out.Vec3(n->Velocity);
-        out.Vec3(n->InternalForceShow);
-        out.Vec3(n->UnbalancedForce);
-        out.F64(n->PoreP);
-        out.F64(n->Temp0);
-        out.Vec3(n->DeltDisp);
-        out.Vec3(n->NodeVec5);
-        if (pore) {
-            const NodePoreData& p = n->PoreData ? *n->PoreData : defaultPore;
-            out.F64(p.Sat);
-            out.F64(p.FXVel);
-            out.F64(p.FYVel);
-            out.F64(p.FZVel);
-            out.F64(p.VolStrain);
-            out.F64(p.VolStrainLast);
-            out.F64(p.Discharge);
-            out.F64(p.FDensity);
-            out.F64(p.KCoeff1);
-            out.F64(p.KCoeff2);
-            out.F64(p.KCoeff3);
-            out.F64(p.Porosity);
-            out.F64(p.SatDurTime);
-        }
-        if (heat) {
-            const NodeHeatData& h = n->HeatData ? *n->HeatData : defaultHeat;
-            out.F64(h.Temp);
-            out.F64(h.HXVel);
-            out.F64(h.HYVel);
-            out.F64(h.HZVel);
-        }
-    }
+    kelmor::Dump_Out io{out};
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) Node_Block_Fields(io, n, pore, heat);
     return 0;
 }
 
@@ -108,43 +142,8 @@ int Restore_Nodes(StateReader& in) {
         in.Skip(bytes);
         return 0;
     }
-    for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        in.Vec3(n->Coord0);
-        in.Vec3(n->Coord);
-        in.Vec3(n->Displace);
-        in.Vec3(n->Velocity);
-        in.Vec3(n->InternalForceShow);
-        in.Vec3(n->UnbalancedForce);
-        n->PoreP = in.F64();
-        n->Temp0 = in.F64();
-        in.Vec3(n->DeltDisp);
-        in.Vec3(n->NodeVec5);
-        if (pore) {
-            if (!n->PoreData) n->PoreData = new NodePoreData;
-            NodePoreData& p = *n->PoreData;
-            p.Sat = in.F64();
-            p.FXVel = in.F64();
-            p.FYVel = in.F64();
-            p.FZVel = in.F64();
-            p.VolStrain = in.F64();
-            p.VolStrainLast = in.F64();
-            p.Discharge = in.F64();
-            p.FDensity = in.F64();
-            p.KCoeff1 = in.F64();
-            p.KCoeff2 = in.F64();
-            p.KCoeff3 = in.F64();
-            p.Porosity = in.F64();
-            p.SatDurTime = in.F64();
-        }
-        if (heat) {
-            if (!n->HeatData) n->HeatData = new NodeHeatData;
-            NodeHeatData& h = *n->HeatData;
-            h.Temp = in.F64();
-            h.HXVel = in.F64();
-            h.HYVel = in.F64();
-            h.HZVel = in.F64();
-        }
-    }
+    kelmor::Dump_In io{in};
+    for (BlockNode* n = Node_List.first; n; n = n->Next) Node_Block_Fields(io, n, pore, heat);
     return 0;
 }
 
@@ -254,23 +253,25 @@ uint64_t Working_Values_Bytes() {
     return count * fields * 8;
 }
 
+template <class IO, class Node>
+void Working_Fields(IO& io, Node* n, bool pore, bool heat) {
+    if (pore) {
+        auto& p = Pore_Of(n);
+        io.F64(p.DeltaPoreP);
+        io.F64(p.DeltaSat);
+    }
+    if (heat) {
+        auto& h = Heat_Of(n);
+        io.F64(h.Discharge);
+        io.F64(h.ThermVolStrain);
+        io.F64(h.ThermVolStrainPrev);
+    }
+}
+
 int Save_Working_Values(kelmor::StateWriter& out) {
     const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
-    const NodePoreData defaultPore;
-    const NodeHeatData defaultHeat;
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (pore) {
-            const NodePoreData& p = n->PoreData ? *n->PoreData : defaultPore;
-            out.F64(p.DeltaPoreP);
-            out.F64(p.DeltaSat);
-        }
-        if (heat) {
-            const NodeHeatData& h = n->HeatData ? *n->HeatData : defaultHeat;
-            out.F64(h.Discharge);
-            out.F64(h.ThermVolStrain);
-            out.F64(h.ThermVolStrainPrev);
-        }
-    }
+    kelmor::Dump_Out io{out};
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) Working_Fields(io, n, pore, heat);
     return 0;
 }
 
@@ -282,19 +283,8 @@ int Restore_Working_Values(kelmor::StateReader& in) {
         return 0;
     }
     const bool pore = Config_PoreSeepage == 1, heat = Config_Heat == 1;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (pore) {
-            if (!n->PoreData) n->PoreData = new NodePoreData;
-            n->PoreData->DeltaPoreP = in.F64();
-            n->PoreData->DeltaSat = in.F64();
-        }
-        if (heat) {
-            if (!n->HeatData) n->HeatData = new NodeHeatData;
-            n->HeatData->Discharge = in.F64();
-            n->HeatData->ThermVolStrain = in.F64();
-            n->HeatData->ThermVolStrainPrev = in.F64();
-        }
-    }
+    kelmor::Dump_In io{in};
+    for (BlockNode* n = Node_List.first; n; n = n->Next) Working_Fields(io, n, pore, heat);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/record_links.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 
@@ -145,13 +146,7 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
 }
 
 void Elem_List_Append(BlockElement* elem) {
-    elem->Next = nullptr;
-    elem->Prev = Elem_List.last;
-    if (Elem_List.last)
-        Elem_List.last->Next = elem;
-    else
-        Elem_List.first = elem;
-    Elem_List.last = elem;
+    Record_List_Append(Elem_List, elem);
 }
 
 void BlockElement_Init_Type(BlockElement* elem, int32_t typeCode, const double point[3]) {

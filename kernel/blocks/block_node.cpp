@@ -5,6 +5,9 @@
 
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/nodal_averages.h"
+#include "kernel/blocks/record_links.h"
+#include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 
@@ -80,24 +83,11 @@ void BlockNode_Copy_State(const BlockNode* s, BlockNode* t) {
 }
 
 void Node_List_Append(BlockNode* node) {
-    node->Next = nullptr;
-    node->Prev = Node_List.last;
-    if (Node_List.last)
-        Node_List.last->Next = node;
-    else
-        Node_List.first = node;
-    Node_List.last = node;
+    Record_List_Append(Node_List, node);
 }
 
 void Node_List_Unlink(BlockNode* node) {
-    if (node->Prev)
-        node->Prev->Next = node->Next;
-    else
-        Node_List.first = node->Next;
-    if (node->Next)
-        node->Next->Prev = node->Prev;
-    else
-        Node_List.last = node->Prev;
+    Record_List_Unlink(Node_List, node);
     node->Prev = node->Next = nullptr;
 }
 
@@ -118,18 +108,8 @@ void Init_All_Node_State() {
             NodeAverages& a = Node_Averages_For_Store(n);
             for (int k = 0; k < 6; ++k) a.Strain[k] = a.Stress[k] = a.PlasticStrain[k] = 0.0;
         }
-        if (Config_PoreSeepage != 1) {
-            delete n->PoreData;
-            n->PoreData = nullptr;
-        } else if (!n->PoreData) {
-            n->PoreData = new NodePoreData();
-        }
-        if (Config_Heat != 1) {
-            delete n->HeatData;
-            n->HeatData = nullptr;
-        } else if (!n->HeatData) {
-            n->HeatData = new NodeHeatData();
-        }
+        Fit_Node_Record(n->PoreData, Config_PoreSeepage == 1);
+        Fit_Node_Record(n->HeatData, Config_Heat == 1);
     }
 }
 
@@ -181,4 +161,28 @@ void Blocks_Reset_To_Load() {
     Total_Block_Num = 0;
     Total_Node_Num = 0;
     ++Block_Arrays_Generation;
+}
+
+namespace {
+
+template <class Record>
+BlockNode* Numbered_Node_With(int number, Record* BlockNode::*member) {
+    if (number < 1 || static_cast<std::size_t>(number) > Node_Vector.size() ||
+        !(Node_Vector[number - 1]->*member)) {
+        Kernel_MessageBox(Kernel_Tr(
+            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
+            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
+        return nullptr;
+    }
+    return Node_Vector[number - 1];
+}
+
+}  // namespace
+
+BlockNode* Node_With_Record(int number, NodePoreData* BlockNode::*member) {
+    return Numbered_Node_With(number, member);
+}
+
+BlockNode* Node_With_Record(int number, NodeHeatData* BlockNode::*member) {
+    return Numbered_Node_With(number, member);
 }

@@ -124,6 +124,22 @@ struct alignas(64) BlockNode {
     }
 };
 
+// Node `number` (from 1) when it exists and carries the record `member`; nullptr after the node
+// range text otherwise.
+BlockNode* Node_With_Record(int number, NodePoreData* BlockNode::*member);
+BlockNode* Node_With_Record(int number, NodeHeatData* BlockNode::*member);
+
+// A node's optional record (pore, heat) made when wanted and freed when not.
+template <class Record>
+void Fit_Node_Record(Record*& record, bool wanted) {
+    if (!wanted) {
+        delete record;
+        record = nullptr;
+    } else if (!record) {
+        record = new Record();
+    }
+}
+
 // A fresh node record from the node pool, in its constructed state.
 BlockNode* BlockNode_New();
 // Frees the node's pore and heat data and returns the record to the pool; the caller unlinks it.

@@ -311,18 +311,20 @@ using namespace geometry_lanes;
 
 // A 3-D face of N nodes (3 or 4): centroid, frame (reversed when it points inward), node area
 // shares and area; adds its fan's tetrahedra to volume in node order.
+// The face centroid, the mean of its N nodes, stored and returned.
 template <int N>
-[[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
-                                                 double& volume) {
+[[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(ElemFace& face, const double (*x)[4]) {
     Lanes4 s = {0.0, 0.0, 0.0, 0.0};
     for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
     const Lanes4 fc = s / Splat(N);
     for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
+    return fc;
+}
 
-    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
-    const Lanes4 t1 = Normalized(xb - xa);
-    const Lanes4 n = Normalized(Cross3_Lanes(t1, Normalized(xc - xb)));
-    const Lanes4 t2 = Normalized(Cross3_Lanes(n, t1));
+// The face frame rows t1, t2, n, all negated when n points into the element (towards its
+// centroid from the face node xb); true then, and the caller reverses the face's nodes.
+[[gnu::always_inline]] inline bool Set_Face_Frame(ElemFace& face, Lanes4 centroid, Lanes4 xb, Lanes4 t1,
+                                                  Lanes4 t2, Lanes4 n) {
     const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
     const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -t2 : t2, r2 = inward ? -n : n;
     for (int j = 0; j < 3; ++j) {
@@ -330,6 +332,19 @@ template <int N>
         face.Frame[1][j] = r1[j];
         face.Frame[2][j] = r2[j];
     }
+    return inward;
+}
+
+template <int N>
+[[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
+                                                 double& volume) {
+    const Lanes4 fc = Set_Face_Centroid<N>(face, x);
+
+    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    const Lanes4 t1 = Normalized(xb - xa);
+    const Lanes4 n = Normalized(Cross3_Lanes(t1, Normalized(xc - xb)));
+    const Lanes4 t2 = Normalized(Cross3_Lanes(n, t1));
+    const bool inward = Set_Face_Frame(face, centroid, xb, t1, t2, n);
     if (inward)
         for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
 
@@ -382,21 +397,12 @@ template <int N>
 // A 2-D face (an edge), in the element's plane of unit normal p.
 [[gnu::always_inline]] inline void Renew_Face_2D(Lanes4 centroid, Lanes4 p, ElemFace& face,
                                                  const double (*x)[4], double& volume) {
-    Lanes4 s = {0.0, 0.0, 0.0, 0.0};
-    for (int k = 0; k < 2; ++k) s += Row(x[face.Nodes[k]]);
-    const Lanes4 fc = s / Splat(2.0);
-    for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
+    Set_Face_Centroid<2>(face, x);
 
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]);
     const Lanes4 t1 = Normalized(xb - xa);
     const Lanes4 n = Normalized(Cross3_Lanes(t1, p));
-    const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
-    const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -p : p, r2 = inward ? -n : n;
-    for (int j = 0; j < 3; ++j) {
-        face.Frame[0][j] = r0[j];
-        face.Frame[1][j] = r1[j];
-        face.Frame[2][j] = r2[j];
-    }
+    const bool inward = Set_Face_Frame(face, centroid, xb, t1, p, n);
     if (inward) std::swap(face.Nodes[0], face.Nodes[1]);
 
     const Lanes4 x0 = Row(x[face.Nodes[0]]), x1 = Row(x[face.Nodes[1]]);

@@ -232,20 +232,24 @@ void FEP_Update(StressPoint& p) {
     Add_To_Element(e, dep);
 }
 
-void HJC_Update(StressPoint& p) {
-    const HJCMat* m = Table_Entry(HJCMat_Table, Elem_Cold(p.Elem).HJCMatNo);
+// A one-table law: its entry for the element, the update, the plastic increment added.
+template <class Mat>
+void Table_Law_Update(StressPoint& p, const std::vector<Mat>& table, int32_t number,
+                      void (*update)(const double*, double*, double*, const Mat&, double*, const EosPoint&,
+                                     FailCounters&, double*)) {
+    const Mat* m = Table_Entry(table, number);
     if (!m) return;
     double dep[6];
-    HJC_Stress_Update(p.DeltStrain, p.Strain, p.Stress, *m, p.ModelState, Volumes_Of(p), *p.Counters, dep);
+    update(p.DeltStrain, p.Strain, p.Stress, *m, p.ModelState, Volumes_Of(p), *p.Counters, dep);
     Add_To_Element(p.Elem, dep);
 }
 
+void HJC_Update(StressPoint& p) {
+    Table_Law_Update(p, HJCMat_Table, Elem_Cold(p.Elem).HJCMatNo, &HJC_Stress_Update);
+}
+
 void JH2_Update(StressPoint& p) {
-    const JH2Mat* m = Table_Entry(JH2Mat_Table, Elem_Cold(p.Elem).JH2MatNo);
-    if (!m) return;
-    double dep[6];
-    JH2_Stress_Update(p.DeltStrain, p.Strain, p.Stress, *m, p.ModelState, Volumes_Of(p), *p.Counters, dep);
-    Add_To_Element(p.Elem, dep);
+    Table_Law_Update(p, JH2Mat_Table, Elem_Cold(p.Elem).JH2MatNo, &JH2_Stress_Update);
 }
 
 }  // namespace

@@ -107,6 +107,20 @@ void ResizeRotateConditionTable(std::vector<RotateCondition>& table, std::size_t
     table.resize(n);
 }
 
+void Set_Rotate_Motion(RotateCondition& r, const double origin[3], const double normal[3], double rotaVel,
+                       double axialVel, const double globVel[3], int32_t groupLow, int32_t groupUp) {
+    for (int j = 0; j < 3; ++j) {
+        r.Origin[j] = origin[j];
+        r.Normal[j] = normal[j];
+        r.GlobVel[j] = globVel[j];
+    }
+    Unit3(r.Normal);
+    r.RotaVel = rotaVel * 2.0 * Pi;
+    r.AxialVel = axialVel;
+    r.GroupLow = groupLow;
+    r.GroupUp = groupUp;
+}
+
 void Empty_Rotate_Condition_List() {
     std::vector<RotateCondition>().swap(Block_Rotate_Conditions);
 }
@@ -131,16 +145,7 @@ extern "C" int ApplyRotateCondition(int32_t n, const double origin[3], const dou
     const double tip[3] = {origin[0] + normal[0], origin[1] + normal[1], origin[2] + normal[2]};
     r.Node1 = Nearest_Node(origin);
     r.Node2 = Nearest_Node(tip);
-    for (int j = 0; j < 3; ++j) {
-        r.Origin[j] = origin[j];
-        r.Normal[j] = normal[j];
-        r.GlobVel[j] = globVel[j];
-    }
-    Unit3(r.Normal);
-    r.RotaVel = rotaVel * 2.0 * Pi;
-    r.AxialVel = axialVel;
-    r.GroupLow = groupLow;
-    r.GroupUp = groupUp;
+    Set_Rotate_Motion(r, origin, normal, rotaVel, axialVel, globVel, groupLow, groupUp);
     return 0;
 }
 

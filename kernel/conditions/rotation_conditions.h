@@ -47,6 +47,10 @@ extern std::vector<RotateCondition> Block_Rotate_Conditions;
 
 // The table gets exactly n records: new ones are default records, those beyond n are removed.
 void ResizeRotateConditionTable(std::vector<RotateCondition>& table, std::size_t n);
+// The motion of a rotation condition: the axis through origin along the unit normal, the turns
+// per second rotaVel (stored in radians), the axial and global velocities and the group range.
+void Set_Rotate_Motion(RotateCondition& r, const double origin[3], const double normal[3], double rotaVel,
+                       double axialVel, const double globVel[3], int32_t groupLow, int32_t groupUp);
 
 extern "C" {
 

@@ -397,12 +397,25 @@ void ResetElemCellKernel() {
         MapElemToCellByBox();
 }
 
-int GetPotentialElemKernel(const double P[3], const double Q[3], std::vector<BlockElement*>& list) {
+namespace {
+
+// A query over the cells that the axis ranges give: range(g, a, n, r) sets axis a of r (n cells
+// on it), or returns false when the query misses the grid.
+template <class Range>
+int Query_Cells(std::vector<BlockElement*>& list, Range&& range) {
     if (!Queries_Allowed()) return 0;
     const CellGrid& g = BlockCellGrid;
     IndexRange r{};
-    for (int a = 0; a < 3; ++a) {
-        const int32_t n = g.CellNum[a];
+    for (int a = 0; a < 3; ++a)
+        if (!range(g, a, g.CellNum[a], r)) return 0;
+    Collect(r, list);
+    return 0;
+}
+
+}  // namespace
+
+int GetPotentialElemKernel(const double P[3], const double Q[3], std::vector<BlockElement*>& list) {
+    return Query_Cells(list, [&](const CellGrid& g, int a, int32_t n, IndexRange& r) {
         if (Contact_Search_Method == 1) {
             if (Flat(g, a)) {
                 r.lo[a] = -1;
@@ -417,37 +430,31 @@ int GetPotentialElemKernel(const double P[3], const double Q[3], std::vector<Blo
             r.lo[a] = CellGrid_Index(g, a, P[a] - 2.0 * Contact_Detect_Tol);
             r.hi[a] = CellGrid_Index(g, a, Q[a] + 2.0 * Contact_Detect_Tol);
         }
-        if (r.lo[a] >= n || r.hi[a] < 0) return 0;
+        if (r.lo[a] >= n || r.hi[a] < 0) return false;
         if (r.lo[a] < 0) r.lo[a] = 0;
         if (r.hi[a] > n - 1) r.hi[a] = n - 1;
-    }
-    Collect(r, list);
-    return 0;
+        return true;
+    });
 }
 
 int GetPotentialElemNearBox(const double P[3], const double Q[3], std::vector<BlockElement*>& list) {
-    if (!Queries_Allowed()) return 0;
-    const CellGrid& g = BlockCellGrid;
-    IndexRange r{};
-    for (int a = 0; a < 3; ++a) {
-        const int32_t n = g.CellNum[a];
+    return Query_Cells(list, [&](const CellGrid& g, int a, int32_t n, IndexRange& r) {
         if (Contact_Search_Method == 1) {
             const int32_t c = Flat(g, a) ? 0 : CellGrid_Index(g, a, 0.5 * (P[a] + Q[a]));
-            if (c < 0 || c >= n) return 0;
+            if (c < 0 || c >= n) return false;
             r.lo[a] = c - 1 < 0 ? 0 : c - 1;
             r.hi[a] = c + 1 > n - 1 ? n - 1 : c + 1;
-            continue;
+            return true;
         }
         if (Flat(g, a)) {
             r.lo[a] = r.hi[a] = 0;
-            continue;
+            return true;
         }
         r.lo[a] = CellGrid_Index(g, a, P[a] - 2.0 * Contact_Detect_Tol);
         r.hi[a] = CellGrid_Index(g, a, Q[a] + 2.0 * Contact_Detect_Tol);
-        if (r.lo[a] < -1 || r.lo[a] >= n || r.hi[a] > n || r.hi[a] < 0) return 0;
+        if (r.lo[a] < -1 || r.lo[a] >= n || r.hi[a] > n || r.hi[a] < 0) return false;
         if (r.lo[a] == -1) r.lo[a] = 0;
         if (r.hi[a] == n) r.hi[a] = n - 1;
-    }
-    Collect(r, list);
-    return 0;
+        return true;
+    });
 }

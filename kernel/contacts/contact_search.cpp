@@ -38,17 +38,21 @@ bool Faces_Each_Other(const ContactSpring* s, const BlockElement* c, int32_t f) 
     return Dot3(s->Elem->Faces[s->Face].Frame[2], face.Frame[2]) < -0.01;
 }
 
+// A free face f of c near enough to P, holding its projection and facing spring s.
+bool Face_Takes_Point(const ContactSpring* s, const BlockElement* c, int32_t f, const double P[3]) {
+    const ElemFace& face = c->Faces[f];
+    if (face.IfFree != 1) return false;
+    if (Point_Plane_Distance(P, face.Centroid, face.Frame[2]) > Contact_Detect_Tol) return false;
+    if (!Elem_Face_Contains_Projection(c, f, P)) return false;
+    return Faces_Each_Other(s, c, f);
+}
+
 // Steps 1 to 3 of the binding test: the face found, or -1.
 int32_t Find_Target_Face(const ContactSpring* s, const BlockElement* c, const double P[3]) {
     int32_t f = -1;
     if (Elem_Find_Contact_Face(c, P, s, &f)) return f;
     for (int32_t j = 0; j < c->TotalFace; ++j) {
-        const ElemFace& face = c->Faces[j];
-        if (face.IfFree != 1) continue;
-        if (Point_Plane_Distance(P, face.Centroid, face.Frame[2]) > Contact_Detect_Tol) continue;
-        if (!Elem_Face_Contains_Projection(c, j, P)) continue;
-        if (!Faces_Each_Other(s, c, j)) continue;
-        return j;
+        if (Face_Takes_Point(s, c, j, P)) return j;
     }
     return -1;
 }
@@ -168,12 +172,7 @@ bool TryBindSpring(ContactSpring* s, BlockElement* c) {
     };
     if (f >= 0 && bindTo(f)) return true;
     for (int32_t j = 0; j < c->TotalFace; ++j) {
-        const ElemFace& face = c->Faces[j];
-        if (face.IfFree != 1) continue;
-        if (Point_Plane_Distance(P, face.Centroid, face.Frame[2]) > Contact_Detect_Tol) continue;
-        if (!Elem_Face_Contains_Projection(c, j, P)) continue;
-        if (!Faces_Each_Other(s, c, j)) continue;
-        if (bindTo(j)) return true;
+        if (Face_Takes_Point(s, c, j, P) && bindTo(j)) return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/record_links.h"
 #include "kernel/blocks/record_pool.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -145,14 +146,7 @@ void Spring_Delete(ContactSpring* s) {
             Spring_Vector.erase(it);
             break;
         }
-    if (s->Prev)
-        s->Prev->Next = s->Next;
-    else
-        Spring_List.first = s->Next;
-    if (s->Next)
-        s->Next->Prev = s->Prev;
-    else
-        Spring_List.last = s->Prev;
+    Record_List_Unlink(Spring_List, s);
     Spring_Pool().Destroy(s);
     --Total_Spring_Num;
 }

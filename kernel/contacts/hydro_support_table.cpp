@@ -16,14 +16,7 @@ void Reset_Hydro_Support_Table_To_Load() {
 extern "C" void Set_Hydro_Support_Pram(int32_t number, double k0, double g0, double k1, double k2, double p1,
                                        double p2, double p3, double preP) {
     if (number < 1) number = 1;
-    if (number > Max_Mat_Number) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "Error! Mat number should not be larger than %d. Now the value is %d.", Max_Mat_Number,
-                      number);
-        Kernel_MessageBox(text);
-        return;
-    }
+    if (!Mat_Number_Fits(number)) return;
     if (HydroSupportMat.size() < static_cast<std::size_t>(number))
         HydroSupportMat.resize(static_cast<std::size_t>(number));
     HydroSupportMaterial& m = HydroSupportMat[static_cast<std::size_t>(number - 1)];

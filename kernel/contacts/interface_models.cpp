@@ -510,14 +510,9 @@ void jprop_2CoordDistFit2(const JointMaterial& m, const double S[3], const doubl
 }
 
 int32_t jprop_bysel(const JointMaterial& m, double gt, double gs) {
-    SelectionCopy sel;
-    if (!Take_Face_Selection(sel)) return -1;
-    for (const SelectionEntry& entry : sel.Entries) {
-        if (entry.Elem >= Elem_Vector.size()) continue;
-        BlockElement* e = Elem_Vector[entry.Elem];
-        const int32_t f = entry.Local;
-        if (f < 0 || f >= e->TotalFace || e->Faces[f].IfFree != 1) continue;
+    return For_Selected_Faces([&](BlockElement* e, int32_t f) {
         ElemFace& face = e->Faces[f];
+        if (face.IfFree != 1) return;
         for (int32_t k = 0; k < face.NodeCount; ++k) {
             ContactSpring* s = face.Springs[k];
             if (!s || s->Active != 1) continue;
@@ -525,8 +520,7 @@ int32_t jprop_bysel(const JointMaterial& m, double gt, double gs) {
             s->FracEnergyI = s->InContact == 1 ? gt : 0.0;
             s->FracEnergyII = s->InContact == 1 ? gs : 0.0;
         }
-    }
-    return 0;
+    });
 }
 
 void SetBoundJointProp(double kn, double ks, double angle, int32_t lo, int32_t up) {

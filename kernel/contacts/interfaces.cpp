@@ -35,6 +35,19 @@ bool Take_Face_Selection(SelectionCopy& sel) {
     return true;
 }
 
+int32_t For_Selected_Faces(const std::function<void(BlockElement*, int32_t)>& visit) {
+    SelectionCopy sel;
+    if (!Take_Face_Selection(sel)) return -1;
+    for (const SelectionEntry& entry : sel.Entries) {
+        if (entry.Elem >= Elem_Vector.size()) continue;
+        BlockElement* e = Elem_Vector[entry.Elem];
+        const int32_t f = entry.Local;
+        if (f < 0 || f >= e->TotalFace) continue;
+        visit(e, f);
+    }
+    return 0;
+}
+
 namespace {
 
 bool Eligible(const BlockElement* e) {
@@ -119,18 +132,11 @@ bool Pair_Rule_Marks(int32_t g1, int32_t g2, const BlockElement* e, const ElemFa
 }
 
 int32_t Mark_Selection(bool boundaryOnly) {
-    SelectionCopy sel;
-    if (!Take_Face_Selection(sel)) return -1;
-    for (const SelectionEntry& entry : sel.Entries) {
-        if (entry.Elem >= Elem_Vector.size()) continue;
-        BlockElement* e = Elem_Vector[entry.Elem];
-        const int32_t f = entry.Local;
-        if (f < 0 || f >= e->TotalFace) continue;
-        if (e->Faces[f].IfFree != 0) continue;
-        if (boundaryOnly && !Is_Boundary(e->Faces[f])) continue;
+    return For_Selected_Faces([&](BlockElement* e, int32_t f) {
+        if (e->Faces[f].IfFree != 0) return;
+        if (boundaryOnly && !Is_Boundary(e->Faces[f])) return;
         Mark_Face(e, f, !boundaryOnly);
-    }
-    return 0;
+    });
 }
 
 void Message_Entry(int entry) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+struct BlockElement;
 struct SelectionCopy;
 
 // Set by every marking that marks a face; set at the end of every rebuild. Cleared by
@@ -20,6 +22,9 @@ void Interfaces_Reset_To_Load();
 // Takes the current selection for an interface operation; false, after a message box, when there
 // is none or it is not a face selection.
 bool Take_Face_Selection(SelectionCopy& sel);
+// Visits each (element, face index) of the current face selection that names an element of the
+// model and one of its faces; -1 (after Take_Face_Selection's message) without a face selection.
+int32_t For_Selected_Faces(const std::function<void(BlockElement*, int32_t)>& visit);
 // Clear-all step of the contacts module: every spring freed, the broken-face log emptied and
 // the interface flags cleared.
 void Contacts_Clear_All();

@@ -9,6 +9,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/dump_fields.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/node_sums.h"
 #include "kernel/contacts/cell_grid.h"
@@ -345,24 +346,28 @@ bool Has_Records() {
     return !TransFaceSet.Faces.empty();
 }
 
+template <class IO, class Face>
+void Face_Fields(IO& io, Face& t) {
+    io.I32(t.ElemIndex);
+    io.I32(t.FaceIndex);
+    io.I32(t.NodeLocal);
+    io.I32(t.FaceNodePos);
+    io.I32(t.Model);
+    io.Pad32();
+    for (auto* v : {&t.Kn, &t.Kt, &t.Friction, &t.Cohesion, &t.Tension, &t.Compression, &t.CohesionInit,
+                    &t.TensionInit})
+        io.F64(*v);
+    io.Vec3(t.Force);
+    io.Vec3(t.RelDisp);
+    io.I32(t.BrokenType);
+    io.I32(t.TargetElem);
+    io.F64s(t.Weights, 8);
+}
+
 int Save_Transfer_Faces(kelmor::StateWriter& out) {
     out.I64(static_cast<int64_t>(TransFaceSet.Faces.size()));
-    for (const TransFace& t : TransFaceSet.Faces) {
-        out.I32(t.ElemIndex);
-        out.I32(t.FaceIndex);
-        out.I32(t.NodeLocal);
-        out.I32(t.FaceNodePos);
-        out.I32(t.Model);
-        out.I32(0);
-        for (double v :
-             {t.Kn, t.Kt, t.Friction, t.Cohesion, t.Tension, t.Compression, t.CohesionInit, t.TensionInit})
-            out.F64(v);
-        out.Vec3(t.Force);
-        out.Vec3(t.RelDisp);
-        out.I32(t.BrokenType);
-        out.I32(t.TargetElem);
-        out.F64s(t.Weights, 8);
-    }
+    kelmor::Dump_Out io{out};
+    for (const TransFace& t : TransFaceSet.Faces) Face_Fields(io, t);
     return 0;
 }
 
@@ -372,22 +377,8 @@ int Restore_Transfer_Faces(kelmor::StateReader& in) {
         return in.Refuse(
             tovrix::FormatC("the transfer-face count %lld does not fit the file", static_cast<long long>(n)));
     std::vector<TransFace> faces(static_cast<std::size_t>(n));
-    for (TransFace& t : faces) {
-        t.ElemIndex = in.I32();
-        t.FaceIndex = in.I32();
-        t.NodeLocal = in.I32();
-        t.FaceNodePos = in.I32();
-        t.Model = in.I32();
-        in.I32();
-        for (double* v : {&t.Kn, &t.Kt, &t.Friction, &t.Cohesion, &t.Tension, &t.Compression, &t.CohesionInit,
-                          &t.TensionInit})
-            *v = in.F64();
-        for (double& v : t.Force) v = in.F64();
-        for (double& v : t.RelDisp) v = in.F64();
-        t.BrokenType = in.I32();
-        t.TargetElem = in.I32();
-        for (double& v : t.Weights) v = in.F64();
-    }
+    kelmor::Dump_In io{in};
+    for (TransFace& t : faces) Face_Fields(io, t);
     if (in.Failed()) return -1;
     if (in.Applying()) TransFaceSet.Faces = std::move(faces);
     return 0;

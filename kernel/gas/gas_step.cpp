@@ -164,19 +164,28 @@ void Face_States(ShockWaveSolver& s, int d) {
     });
 }
 
+// Each row of faces across direction d, the other two axes' indices set in idx; in parallel on
+// large grids.
+template <class Row>
+void For_Cross_Rows(const Axis& a, int d, Row&& row) {
+    const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;  // the two other axes
+    const int64_t count = int64_t(a.n[u]) * a.n[v];
+#pragma omp parallel for schedule(static) if (count >= Parallel_Threshold)
+    for (int64_t r = 0; r < count; ++r) {
+        int32_t idx[3];
+        idx[u] = static_cast<int32_t>(r % a.n[u]);
+        idx[v] = static_cast<int32_t>(r / a.n[u]);
+        row(idx);
+    }
+}
+
 // The outer side of the edge faces: a copy of the inner side, mirrored on a reflecting side.
 void Edges(ShockWaveSolver& s) {
     for (int d = 0; d < Directions(s); ++d) {
         const Axis a = Axis_Of(s, d);
         GasFaces& f = s.Faces[d];
         const int n = Normal_Of[d];
-        const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;  // the two other axes
-        const int64_t count = int64_t(a.n[u]) * a.n[v];
-#pragma omp parallel for schedule(static) if (count >= Parallel_Threshold)
-        for (int64_t r = 0; r < count; ++r) {
-            int32_t idx[3];
-            idx[u] = static_cast<int32_t>(r % a.n[u]);
-            idx[v] = static_cast<int32_t>(r / a.n[u]);
+        For_Cross_Rows(a, d, [&](int32_t idx[3]) {
             idx[d] = 0;
             const int64_t low = a.Face(idx[0], idx[1], idx[2]);
             idx[d] = a.n[d];
@@ -187,7 +196,7 @@ void Edges(ShockWaveSolver& s) {
             }
             if (s.BoundCond[2 * d] == 1) f.Left[n][low] = -f.Right[n][low];
             if (s.BoundCond[2 * d + 1] == 1) f.Right[n][high] = -f.Left[n][high];
-        }
+        });
     }
 }
 
@@ -219,19 +228,13 @@ void Inflows(ShockWaveSolver& s) {
         state[Normal_Of[d]] = (high ? -1.0 : 1.0) * b.Density * b.Speed;
         const Axis a = Axis_Of(s, d);
         GasFaces& f = s.Faces[d];
-        const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;
-        const int64_t count = int64_t(a.n[u]) * a.n[v];
-#pragma omp parallel for schedule(static) if (count >= Parallel_Threshold)
-        for (int64_t r = 0; r < count; ++r) {
-            int32_t idx[3];
-            idx[u] = static_cast<int32_t>(r % a.n[u]);
-            idx[v] = static_cast<int32_t>(r / a.n[u]);
+        For_Cross_Rows(a, d, [&](int32_t idx[3]) {
             idx[d] = high ? a.n[d] - 1 : 0;
-            if (!Region_Contains(b, s.Cells[s.Index(idx[0], idx[1], idx[2])].Coord)) continue;
+            if (!Region_Contains(b, s.Cells[s.Index(idx[0], idx[1], idx[2])].Coord)) return;
             if (high) ++idx[d];
             const int64_t face = a.Face(idx[0], idx[1], idx[2]);
             for (int q = 0; q < Gas_Components; ++q) (high ? f.Right : f.Left)[q][face] = state[q];
-        }
+        });
     }
 }
 
@@ -348,24 +351,34 @@ void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t
 // Row buffer of one thread for the residuals.
 thread_local std::vector<double> Row_Buffer;
 
-// The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
-void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+// Each row's residual of each conserved quantity q, handed to update(q, first, r) with the
+// row's first cell.
+template <class Update>
+void For_Row_Residuals(ShockWaveSolver& s, const Axes& axes, Update&& update) {
     const int32_t nx = s.DivNo[0];
-    const int8_t* solid = s.SolidMark.data();
     For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
         Row_Buffer.resize(static_cast<std::size_t>(nx));
         double* r = Row_Buffer.data();
         for (int q = 0; q < 5; ++q) {
-            double* u = s.Cons[q].data() + first;
-            double* old = s.ConsOld[q].data() + first;
-            double* resid = s.Resid[q].data() + first;
             Row_Residual(s, axes, j, k, q, r);
-            for (int32_t i = 0; i < nx; ++i) {
-                old[i] = u[i];
-                if (solid[first + i] != 0) continue;
-                resid[i] = r[i];
-                u[i] += dt * r[i];
-            }
+            update(q, first, r);
+        }
+    });
+}
+
+// The first Heun stage: Cons from the start of the step by dt times the residual, which is kept.
+void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
+    const int32_t nx = s.DivNo[0];
+    const int8_t* solid = s.SolidMark.data();
+    For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
+        double* u = s.Cons[q].data() + first;
+        double* old = s.ConsOld[q].data() + first;
+        double* resid = s.Resid[q].data() + first;
+        for (int32_t i = 0; i < nx; ++i) {
+            old[i] = u[i];
+            if (solid[first + i] != 0) continue;
+            resid[i] = r[i];
+            u[i] += dt * r[i];
         }
     });
 }
@@ -374,17 +387,12 @@ void First_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
 void Second_Stage(ShockWaveSolver& s, const Axes& axes, double dt) {
     const int32_t nx = s.DivNo[0];
     const int8_t* solid = s.SolidMark.data();
-    For_Rows(s, [&](int32_t j, int32_t k, int64_t first) {
-        Row_Buffer.resize(static_cast<std::size_t>(nx));
-        double* r = Row_Buffer.data();
-        for (int q = 0; q < 5; ++q) {
-            double* u = s.Cons[q].data() + first;
-            const double* old = s.ConsOld[q].data() + first;
-            const double* resid = s.Resid[q].data() + first;
-            Row_Residual(s, axes, j, k, q, r);
-            for (int32_t i = 0; i < nx; ++i)
-                if (solid[first + i] == 0) u[i] = old[i] + 0.5 * dt * (r[i] + resid[i]);
-        }
+    For_Row_Residuals(s, axes, [&](int q, int64_t first, const double* r) {
+        double* u = s.Cons[q].data() + first;
+        const double* old = s.ConsOld[q].data() + first;
+        const double* resid = s.Resid[q].data() + first;
+        for (int32_t i = 0; i < nx; ++i)
+            if (solid[first + i] == 0) u[i] = old[i] + 0.5 * dt * (r[i] + resid[i]);
     });
 }
 

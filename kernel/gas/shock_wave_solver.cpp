@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 
+#include "kernel/blocks/dump_fields.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
@@ -100,16 +101,20 @@ double Gas_Unbal_Ratio() {
 
 // Count, then per cell density, momentum, energy, velocity, pressure and the step's conserved
 // copy (15 doubles); read back only when the count equals the grid's.
+template <class IO, class Cell>
+void Cell_Fields(IO& io, Cell& c) {
+    io.F64(c.Density);
+    io.Vec3(c.Mom);
+    io.F64(c.Energy);
+    io.Vec3(c.Velocity);
+    io.F64(c.Pressure);
+    for (int q = 0; q < Gas_Components; ++q) io.F64(ShockWave.Cons_Of(c, q));
+}
+
 int Gas_Save(kelmor::StateWriter& out) {
     out.I32(static_cast<int32_t>(ShockWave.Cells.size()));
-    for (const GasCell& c : ShockWave.Cells) {
-        out.F64(c.Density);
-        out.Vec3(c.Mom);
-        out.F64(c.Energy);
-        out.Vec3(c.Velocity);
-        out.F64(c.Pressure);
-        for (int q = 0; q < Gas_Components; ++q) out.F64(ShockWave.Cons_Of(c, q));
-    }
+    kelmor::Dump_Out io{out};
+    for (const GasCell& c : ShockWave.Cells) Cell_Fields(io, c);
     return 0;
 }
 
@@ -123,14 +128,8 @@ int Gas_Restore(kelmor::StateReader& in) {
         in.Skip(in.Remaining());
         return 0;
     }
-    for (GasCell& c : ShockWave.Cells) {
-        c.Density = in.F64();
-        in.Vec3(c.Mom);
-        c.Energy = in.F64();
-        in.Vec3(c.Velocity);
-        c.Pressure = in.F64();
-        for (int q = 0; q < Gas_Components; ++q) ShockWave.Cons_Of(c, q) = in.F64();
-    }
+    kelmor::Dump_In io{in};
+    for (GasCell& c : ShockWave.Cells) Cell_Fields(io, c);
     return 0;
 }
 

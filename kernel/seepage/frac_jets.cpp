@@ -93,22 +93,8 @@ int FracSeepageModel::CalJetConvection() {
         }
         el.ElemCharTime = up && up->FracP > 0.0 ? up->CharTime : 0.0;
     }
-    const std::ptrdiff_t pipes = static_cast<std::ptrdiff_t>(Pipes.size());
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t k = 0; k < pipes; ++k) {
-        FracSeepagePipe& p = Pipes[static_cast<std::size_t>(k)];
-        const FracSeepageElem& e1 = Elems[static_cast<std::size_t>(p.ElemID1)];
-        const FracSeepageElem& e2 = Elems[static_cast<std::size_t>(p.ElemID2)];
-        auto Mean = [&](const FracSeepageElem& e, double& pm, double& sm) {
-            pm = sm = 0.0;
-            for (int32_t id : e.NodeID) {
-                pm += Nodes[static_cast<std::size_t>(id)].FracP / static_cast<double>(e.NodeID.size());
-                sm += Nodes[static_cast<std::size_t>(id)].Sat / static_cast<double>(e.NodeID.size());
-            }
-        };
-        double p1, s1, p2, s2;
-        Mean(e1, p1, s1);
-        Mean(e2, p2, s2);
+    For_Each_Pipe([&](FracSeepagePipe& p, const FracSeepageElem& e1, const FracSeepageElem& e2, double p1,
+                      double s1, double p2, double s2) {
         const double S = std::clamp((s1 + s2) / 2.0, 0.0, 1.0), rho = (e1.FDensity + e2.FDensity) / 2.0;
         const double d[3] = {e2.Centroid[0] - e1.Centroid[0], e2.Centroid[1] - e1.Centroid[1],
                              e2.Centroid[2] - e1.Centroid[2]};
@@ -119,7 +105,7 @@ int FracSeepageModel::CalJetConvection() {
             if (n.FracP > best) best = n.FracP, stamp = n.CharTime;
         }
         p.CharTime = best > 0.0 ? stamp : 0.0;
-    }
+    });
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t e = 0; e < elems; ++e) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/dump_fields.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
@@ -251,26 +253,32 @@ double Time_Step_Term(double step) {
 constexpr uint64_t Node_Bytes = 8 * 8 + 1 + 8 * 2;
 constexpr uint64_t Elem_Bytes = 8 * 6 + 1;
 
+template <class IO, class Model>
+void Model_Fields(IO& io, Model& model) {
+    for (auto& n : model.Nodes) {
+        io.F64(n.Discharge);
+        io.F64(n.Sat);
+        io.F64(n.DeltaFracP);
+        io.F64(n.DeltaSat);
+        io.F64(n.FracP);
+        io.Vec3(n.FVelocity);
+        io.Flag8(n.IfFixPP);
+        io.F64(n.FixedPP);
+        io.F64(n.FluidContent);
+    }
+    for (auto& e : model.Elems) {
+        io.F64(e.KCoeff);
+        io.F64(e.CWidth);
+        io.F64(e.DynaVisc);
+        io.Vec3(e.FVelocity);
+        io.Flag8(e.IfUsed);
+    }
+}
+
 int Save(kelmor::StateWriter& w) {
     if (g_model.Elems.empty()) return 0;
-    for (const FracSeepageNode& n : g_model.Nodes) {
-        w.F64(n.Discharge);
-        w.F64(n.Sat);
-        w.F64(n.DeltaFracP);
-        w.F64(n.DeltaSat);
-        w.F64(n.FracP);
-        w.Vec3(n.FVelocity);
-        w.I8(n.IfFixPP ? 1 : 0);
-        w.F64(n.FixedPP);
-        w.F64(n.FluidContent);
-    }
-    for (const FracSeepageElem& e : g_model.Elems) {
-        w.F64(e.KCoeff);
-        w.F64(e.CWidth);
-        w.F64(e.DynaVisc);
-        w.Vec3(e.FVelocity);
-        w.I8(e.IfUsed ? 1 : 0);
-    }
+    kelmor::Dump_Out io{w};
+    Model_Fields(io, std::as_const(g_model));
     return 0;
 }
 
@@ -278,42 +286,8 @@ int Restore(kelmor::StateReader& r) {
     if (g_model.Elems.empty()) return 0;
     if (!r.Need(g_model.Nodes.size() * Node_Bytes + g_model.Elems.size() * Elem_Bytes, "fracture seepage"))
         return -1;
-    const bool apply = r.Applying();
-    for (FracSeepageNode& n : g_model.Nodes) {
-        double v[8];
-        v[0] = r.F64();
-        v[1] = r.F64();
-        v[2] = r.F64();
-        v[3] = r.F64();
-        v[4] = r.F64();
-        double vel[3];
-        for (double& x : vel) x = r.F64();
-        const int8_t fix = r.I8();
-        v[5] = r.F64();
-        v[6] = r.F64();
-        if (!apply) continue;
-        n.Discharge = v[0];
-        n.Sat = v[1];
-        n.DeltaFracP = v[2];
-        n.DeltaSat = v[3];
-        n.FracP = v[4];
-        std::memcpy(n.FVelocity, vel, sizeof vel);
-        n.IfFixPP = fix != 0;
-        n.FixedPP = v[5];
-        n.FluidContent = v[6];
-    }
-    for (FracSeepageElem& e : g_model.Elems) {
-        const double k = r.F64(), w = r.F64(), mu = r.F64();
-        double vel[3];
-        for (double& x : vel) x = r.F64();
-        const int8_t used = r.I8();
-        if (!apply) continue;
-        e.KCoeff = k;
-        e.CWidth = w;
-        e.DynaVisc = mu;
-        std::memcpy(e.FVelocity, vel, sizeof vel);
-        e.IfUsed = used != 0;
-    }
+    kelmor::Dump_In io{r};
+    Model_Fields(io, g_model);
     return r.Failed() ? -1 : 0;
 }
 

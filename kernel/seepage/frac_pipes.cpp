@@ -165,6 +165,14 @@ int FracSeepageModel::BuildPipes() {
     return 0;
 }
 
+void FracSeepageModel::Elem_Means(const FracSeepageElem& e, double& pressure, double& sat) const {
+    pressure = sat = 0.0;
+    for (int32_t id : e.NodeID) {
+        pressure += Nodes[static_cast<std::size_t>(id)].FracP / static_cast<double>(e.NodeID.size());
+        sat += Nodes[static_cast<std::size_t>(id)].Sat / static_cast<double>(e.NodeID.size());
+    }
+}
+
 namespace {
 // The node additions of the pipe pass, added in pipe order after it.
 kelmor::Ordered_Value_Adds Pipe_Adds;
@@ -173,23 +181,9 @@ kelmor::Ordered_Value_Adds Pipe_Adds;
 int FracSeepageModel::CalPipeDischarge() {
     const bool bingham = Liquid_Seepage_Law == 2;
     const bool gas = FS_Seepage_Mode == 2;
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Pipes.size());
     Pipe_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t pp = 0; pp < count; ++pp) {
-        FracSeepagePipe& p = Pipes[static_cast<std::size_t>(pp)];
-        const FracSeepageElem& e1 = Elems[static_cast<std::size_t>(p.ElemID1)];
-        const FracSeepageElem& e2 = Elems[static_cast<std::size_t>(p.ElemID2)];
-        auto Means = [&](const FracSeepageElem& e, double& pm, double& sm) {
-            pm = sm = 0.0;
-            for (int32_t id : e.NodeID) {
-                pm += Nodes[static_cast<std::size_t>(id)].FracP / static_cast<double>(e.NodeID.size());
-                sm += Nodes[static_cast<std::size_t>(id)].Sat / static_cast<double>(e.NodeID.size());
-            }
-        };
-        double p1, s1, p2, s2;
-        Means(e1, p1, s1);
-        Means(e2, p2, s2);
+    For_Each_Pipe([&](FracSeepagePipe& p, const FracSeepageElem& e1, const FracSeepageElem& e2, double p1,
+                      double s1, double p2, double s2) {
         const double mu = (e1.DynaVisc + e2.DynaVisc) / 2.0, rho = (e1.FDensity + e2.FDensity) / 2.0;
         const double w = (e1.CWidth + e2.CWidth) / 2.0;
         const double S = std::clamp((s1 + s2) / 2.0, 0.0, 1.0);
@@ -204,25 +198,20 @@ int FracSeepageModel::CalPipeDischarge() {
         Normalize3(d);
         for (int a = 0; a < 3; ++a) p.FVelocity[a] = v * d[a];
         const double Q = v * w * p.Width * (gas ? rho : 1.0);
-        for (int32_t id : e1.NodeID) {
-            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].Discharge,
-                          (Q / static_cast<double>(e1.NodeID.size())));
-        }
-        for (int32_t id : e2.NodeID) {
-            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].Discharge,
-                          -(Q / static_cast<double>(e2.NodeID.size())));
-        }
-        if (gas || JetProps.empty()) continue;
+        // Into e1's nodes, out of e2's, a share per node.
+        auto spread = [&](double FracSeepageNode::*field, double amount) {
+            for (int32_t id : e1.NodeID)
+                Pipe_Adds.Add(omp_get_thread_num(), &(Nodes[static_cast<std::size_t>(id)].*field),
+                              (amount / static_cast<double>(e1.NodeID.size())));
+            for (int32_t id : e2.NodeID)
+                Pipe_Adds.Add(omp_get_thread_num(), &(Nodes[static_cast<std::size_t>(id)].*field),
+                              -(amount / static_cast<double>(e2.NodeID.size())));
+        };
+        spread(&FracSeepageNode::Discharge, Q);
+        if (gas || JetProps.empty()) return;
         const double carried = Q * p.CharTime * Time_Step;
-        for (int32_t id : e1.NodeID) {
-            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].CharTimeVolume,
-                          (carried / static_cast<double>(e1.NodeID.size())));
-        }
-        for (int32_t id : e2.NodeID) {
-            Pipe_Adds.Add(omp_get_thread_num(), &Nodes[static_cast<std::size_t>(id)].CharTimeVolume,
-                          -(carried / static_cast<double>(e2.NodeID.size())));
-        }
-    }
+        spread(&FracSeepageNode::CharTimeVolume, carried);
+    });
     Pipe_Adds.Apply();
     return 0;
 }

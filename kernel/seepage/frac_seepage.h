@@ -10,6 +10,7 @@
 // indices into Nodes and Elems (users see index + 1); nothing outside the module keeps them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -165,6 +166,24 @@ struct FracSeepageModel : FracSeepageSettings {
     // The node's mean aperture over its elements (current and last).
     double Node_Width(const FracSeepageNode& n) const;
     double Node_Width_Last(const FracSeepageNode& n) const;
+    // The mean pressure and saturation of an element's nodes.
+    void Elem_Means(const FracSeepageElem& e, double& pressure, double& sat) const;
+    // Runs body(pipe, e1, e2, p1, s1, p2, s2) for each pipe, in parallel: its two elements and
+    // their mean pressures and saturations.
+    template <class Body>
+    void For_Each_Pipe(Body&& body) {
+        const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Pipes.size());
+#pragma omp parallel for schedule(static)
+        for (std::ptrdiff_t k = 0; k < count; ++k) {
+            FracSeepagePipe& p = Pipes[static_cast<std::size_t>(k)];
+            const FracSeepageElem& e1 = Elems[static_cast<std::size_t>(p.ElemID1)];
+            const FracSeepageElem& e2 = Elems[static_cast<std::size_t>(p.ElemID2)];
+            double p1, s1, p2, s2;
+            Elem_Means(e1, p1, s1);
+            Elem_Means(e2, p2, s2);
+            body(p, e1, e2, p1, s1, p2, s2);
+        }
+    }
     // The block element of a reference, or null when the block model no longer holds it.
     static BlockElement* Block_Of(const BlockElemRef& ref);
 };

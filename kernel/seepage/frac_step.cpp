@@ -59,6 +59,20 @@ void Finish_Pass(FracSeepageModel& m, double P, double D, bool floorP) {
     }
 }
 
+// One ordered pass over the nodes: body(n, part) adds to the pressure and change sums that
+// Finish_Pass turns into the pass's error.
+template <class Body>
+void Node_Pass(FracSeepageModel& m, bool floorP, Body&& body) {
+    double PD[2] = {0.0, 0.0};
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(m.Nodes.size());
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, PD, [&](long each, double* part) {
+        const std::ptrdiff_t i = each;
+        body(m.Nodes[static_cast<std::size_t>(i)], part);
+    });
+    const double P = PD[0], D = PD[1];
+    Finish_Pass(m, P, D, floorP);
+}
+
 // Saturation update of modes 1 and 4 from the net outflow u and the fracture volumes.
 void Update_Saturation(const FracSeepageModel& m, FracSeepageNode& n, double u, double V, double Vlast) {
     if (m.FS_Cal_Incremental) {
@@ -207,11 +221,7 @@ int FracSeepageModel::CalDynaBound() {
 }
 
 int FracSeepageModel::CalPressureLiquid() {
-    double PD[2] = {0.0, 0.0};
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Nodes.size());
-    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, PD, [&](long each, double* part) {
-        const std::ptrdiff_t i = each;
-        FracSeepageNode& n = Nodes[static_cast<std::size_t>(i)];
+    Node_Pass(*this, false, [&](FracSeepageNode& n, double* part) {
         const double u = n.Discharge - n.FluxBound - n.SourceBound;
         const double V = Node_Width(n) * n.NodeVolume;
         const double Vlast = Node_Width_Last(n) * n.NodeVolume;
@@ -242,17 +252,11 @@ int FracSeepageModel::CalPressureLiquid() {
         part[0] += std::fabs(n.FracP);
         part[1] += std::fabs(n.DeltaFracP);
     });
-    const double P = PD[0], D = PD[1];
-    Finish_Pass(*this, P, D, false);
     return 0;
 }
 
 int FracSeepageModel::CalPressureGas() {
-    double PD[2] = {0.0, 0.0};
-    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Nodes.size());
-    kelmor::Ordered_Static_Sums(static_cast<long>(count), true, PD, [&](long each, double* part) {
-        const std::ptrdiff_t i = each;
-        FracSeepageNode& n = Nodes[static_cast<std::size_t>(i)];
+    Node_Pass(*this, false, [&](FracSeepageNode& n, double* part) {
         n.Sat = 1.0;
         const double V = Node_Width(n) * n.NodeVolume;
         if (n.IfFixPP) {
@@ -269,8 +273,6 @@ int FracSeepageModel::CalPressureGas() {
         }
         Clear_Flow(n);
     });
-    const double P = PD[0], D = PD[1];
-    Finish_Pass(*this, P, D, false);
     return 0;
 }
 
@@ -362,68 +364,62 @@ int FracSeepageModel::CalSlurryDiffusion() {
         Pc[i] = Nodes[i].IfFixPP ? Nodes[i].FixedPP : Nodes[i].FracP;
         Sc[i] = Nodes[i].IfFixPP ? 1.0 : Nodes[i].Sat;
     }
-    double PD[2] = {0.0, 0.0};
-    kelmor::Ordered_Static_Sums(
-        static_cast<long>(static_cast<std::ptrdiff_t>(count)), true, PD, [&](long each, double* part) {
-            const std::ptrdiff_t ii = each;
-            const std::size_t i = static_cast<std::size_t>(ii);
-            FracSeepageNode& n = Nodes[i];
-            const double u = n.Discharge - n.FluxBound - n.SourceBound;
-            const double w = Node_Width(n);
-            const double V = w * n.NodeVolume;
-            if (V > 0.0) Update_Saturation(*this, n, u, V, Node_Width_Last(n) * n.NodeVolume);
-            if (n.IfFixPP) {
-                n.FracP = n.FixedPP;
-                n.Sat = n.FracP > 0.0 ? 1.0 : 0.0;
-            } else if (n.Sat >= 1.0) {
-                if (std::fabs(n.FluxBound) > 0.0 || std::fabs(n.SourceBound) > 0.0) {
-                    n.FracP = std::min(Mean_Bulk(*this, n) * (n.Sat - 1.0), 1e8);
-                } else {
-                    double best = -1e20, I = 0.0, E = 0.0, tau = 0.0;
-                    auto Consider = [&](double q, double satOk, const double* at) {
-                        if (!(q > Pc[i]) || !(satOk >= 1.0)) return;
-                        const double d = std::max(Distance3(n.Coord, at), 1e-20);
-                        if (q / d > best) best = q / d, I = q, E = d;
-                    };
-                    for (int32_t e : n.NeighborElemID) {
-                        const FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
-                        tau += el.Strength / static_cast<double>(n.NeighborElemID.size());
-                        for (int32_t j : el.NodeID) {
-                            if (j == static_cast<int32_t>(i)) continue;
-                            const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
-                            const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
-                                                 o.Coord[2] - n.Coord[2]};
-                            Consider(Pc[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d),
-                                     Sc[static_cast<std::size_t>(j)], o.Coord);
-                        }
-                        for (int32_t p : el.PipeID) {
-                            const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
-                            const FracSeepageElem& o = Elems[static_cast<std::size_t>(
-                                pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
-                            double mp = 0.0, ms = 0.0;
-                            for (int32_t id : o.NodeID) {
-                                mp += Pc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
-                                ms += Sc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
-                            }
-                            const double d[3] = {o.Centroid[0] - n.Coord[0], o.Centroid[1] - n.Coord[1],
-                                                 o.Centroid[2] - n.Coord[2]};
-                            Consider(mp - o.FDensity * Dot3(Gravity, d), ms, o.Centroid);
-                        }
+    Node_Pass(*this, true, [&](FracSeepageNode& n, double* part) {
+        const std::size_t i = static_cast<std::size_t>(&n - Nodes.data());
+        const double u = n.Discharge - n.FluxBound - n.SourceBound;
+        const double w = Node_Width(n);
+        const double V = w * n.NodeVolume;
+        if (V > 0.0) Update_Saturation(*this, n, u, V, Node_Width_Last(n) * n.NodeVolume);
+        if (n.IfFixPP) {
+            n.FracP = n.FixedPP;
+            n.Sat = n.FracP > 0.0 ? 1.0 : 0.0;
+        } else if (n.Sat >= 1.0) {
+            if (std::fabs(n.FluxBound) > 0.0 || std::fabs(n.SourceBound) > 0.0) {
+                n.FracP = std::min(Mean_Bulk(*this, n) * (n.Sat - 1.0), 1e8);
+            } else {
+                double best = -1e20, I = 0.0, E = 0.0, tau = 0.0;
+                auto Consider = [&](double q, double satOk, const double* at) {
+                    if (!(q > Pc[i]) || !(satOk >= 1.0)) return;
+                    const double d = std::max(Distance3(n.Coord, at), 1e-20);
+                    if (q / d > best) best = q / d, I = q, E = d;
+                };
+                for (int32_t e : n.NeighborElemID) {
+                    const FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
+                    tau += el.Strength / static_cast<double>(n.NeighborElemID.size());
+                    for (int32_t j : el.NodeID) {
+                        if (j == static_cast<int32_t>(i)) continue;
+                        const FracSeepageNode& o = Nodes[static_cast<std::size_t>(j)];
+                        const double d[3] = {o.Coord[0] - n.Coord[0], o.Coord[1] - n.Coord[1],
+                                             o.Coord[2] - n.Coord[2]};
+                        Consider(Pc[static_cast<std::size_t>(j)] - o.FDensity * Dot3(Gravity, d),
+                                 Sc[static_cast<std::size_t>(j)], o.Coord);
                     }
-                    if (I > 0.0 && E > 0.0 && w > 0.0) {
-                        const double p = I - 2.0 * tau * E / w;
-                        if (p > 0.0) n.FracP = p;
+                    for (int32_t p : el.PipeID) {
+                        const FracSeepagePipe& pipe = Pipes[static_cast<std::size_t>(p)];
+                        const FracSeepageElem& o =
+                            Elems[static_cast<std::size_t>(pipe.ElemID1 == e ? pipe.ElemID2 : pipe.ElemID1)];
+                        double mp = 0.0, ms = 0.0;
+                        for (int32_t id : o.NodeID) {
+                            mp += Pc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
+                            ms += Sc[static_cast<std::size_t>(id)] / static_cast<double>(o.NodeID.size());
+                        }
+                        const double d[3] = {o.Centroid[0] - n.Coord[0], o.Centroid[1] - n.Coord[1],
+                                             o.Centroid[2] - n.Coord[2]};
+                        Consider(mp - o.FDensity * Dot3(Gravity, d), ms, o.Centroid);
                     }
                 }
-            } else {
-                n.FracP = 0.0;
+                if (I > 0.0 && E > 0.0 && w > 0.0) {
+                    const double p = I - 2.0 * tau * E / w;
+                    if (p > 0.0) n.FracP = p;
+                }
             }
-            part[1] += std::fabs(n.FracP - Pc[i]);
-            part[0] += std::fabs(n.FracP);
-            Clear_Flow(n);
-        });
-    const double P = PD[0], D = PD[1];
-    Finish_Pass(*this, P, D, true);
+        } else {
+            n.FracP = 0.0;
+        }
+        part[1] += std::fabs(n.FracP - Pc[i]);
+        part[0] += std::fabs(n.FracP);
+        Clear_Flow(n);
+    });
     return 0;
 }
 

@@ -138,13 +138,7 @@ void Set_Props(NodeHeatData& h, BlockNode* n, double density, double temp, doubl
 
 BlockNode* Checked_Node(int node) {
     if (!Configured()) return nullptr;
-    if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->HeatData) {
-        Kernel_MessageBox(Kernel_Tr(
-            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
-            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
-        return nullptr;
-    }
-    return Node_Vector[node - 1];
+    return Node_With_Record(node, &BlockNode::HeatData);
 }
 
 }  // namespace
@@ -214,114 +208,87 @@ const values::Listed kHeatValues[] = {
     {"SourceBound", 1, true}, {"Discharge", 1, true},
 };
 
+const char* Heat_Unknown(bool set) {
+    return set ? Kernel_Tr("There is no heat conduction node value named %s to set! Please check!",
+                           "不包含%s这样的热传导节点信息供设置!请检查!")
+               : Kernel_Tr("There is no heat conduction node value named %s to get! Please check!",
+                           "不包含%s这样的热传导节点信息供输出!请检查!");
+}
+
+// The node a read or write of `name` reaches after the number and vocabulary checks; nullptr
+// when one refused (its text shown).
+BlockNode* Heat_Node_For(int node, const char* name, bool set) {
+    BlockNode* n = Checked_Node(node);
+    if (!n) return nullptr;
+    if (!(set ? values::Sets(kHeatValues, name) : values::Gets(kHeatValues, name))) {
+        values::Refuse_Unlisted(kHeatValues, Heat_Unknown(set), name, set);
+        return nullptr;
+    }
+    return n;
+}
+
+// The stored double named s; the flag and the speed are not among them.
+double* Heat_Field(BlockNode& n, NodeHeatData& h, const std::string& s) {
+    if (s == "Temp") return &h.Temp;
+    if (s == "Temp0") return &n.Temp0;
+    if (s == "HeatTransC") return &h.HeatTransC;
+    if (s == "SpeciHeat") return &h.SpeciHeat;
+    if (s == "BulkExpC") return &h.BulkExpC;
+    if (s == "Density") return &h.Density;
+    if (s == "HXVel") return &h.HXVel;
+    if (s == "HYVel") return &h.HYVel;
+    if (s == "HZVel") return &h.HZVel;
+    if (s == "FluxBound") return &h.FluxBound;
+    if (s == "SourceBound") return &h.SourceBound;
+    if (s == "Discharge") return &h.Discharge;
+    return nullptr;
+}
+
+int Refuse_Heat_Name(const std::string& s, bool set) {
+    Kernel_MessageBox(tovrix::FormatC(Heat_Unknown(set), s.c_str()) +
+                      (set ? Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat",
+                                                "BulkExpC", "Density", "HXVel", "HYVel", "HZVel", "FluxBound",
+                                                "SourceBound", "Discharge"},
+                                               s)
+                           : Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat",
+                                                "BulkExpC", "Density", "HXVel", "HYVel", "HZVel", "HMagVel",
+                                                "FluxBound", "SourceBound", "Discharge"},
+                                               s)));
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
 
 int SetThermalNodeValue(int node, const char* name, double value) {
-    BlockNode* n = Checked_Node(node);
+    BlockNode* n = Heat_Node_For(node, name, true);
     if (!n) return -1;
     NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
-    if (!values::Sets(kHeatValues, name)) {
-        values::Refuse_Unlisted(
-            kHeatValues,
-            Kernel_Tr("There is no heat conduction node value named %s to set! Please check!",
-                      "不包含%s这样的热传导节点信息供设置!请检查!"),
-            name, true);
-        return -1;
-    }
-    if (s == "Temp")
-        h.Temp = value;
-    else if (s == "Temp0")
-        n->Temp0 = value;
+    if (double* f = Heat_Field(*n, h, s))
+        *f = value;
     else if (s == "IfFixTemp")
         h.IfFixTemp = value != 0.0 ? 1 : 0;
-    else if (s == "HeatTransC")
-        h.HeatTransC = value;
-    else if (s == "SpeciHeat")
-        h.SpeciHeat = value;
-    else if (s == "BulkExpC")
-        h.BulkExpC = value;
-    else if (s == "Density")
-        h.Density = value;
-    else if (s == "HXVel")
-        h.HXVel = value;
-    else if (s == "HYVel")
-        h.HYVel = value;
-    else if (s == "HZVel")
-        h.HZVel = value;
-    else if (s == "FluxBound")
-        h.FluxBound = value;
-    else if (s == "SourceBound")
-        h.SourceBound = value;
-    else if (s == "Discharge")
-        h.Discharge = value;
-    else {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no heat conduction node value named %s to set! Please check!",
-                                      "不包含%s这样的热传导节点信息供设置!请检查!"),
-                            s.c_str()) +
-            Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat", "BulkExpC", "Density",
-                               "HXVel", "HYVel", "HZVel", "FluxBound", "SourceBound", "Discharge"},
-                              s));
-        return -1;
-    }
+    else
+        return Refuse_Heat_Name(s, true);
     return 0;
 }
 
 int GetThermalNodeValue(int node, const char* name, double* value) {
-    const BlockNode* n = Checked_Node(node);
+    BlockNode* n = Heat_Node_For(node, name, false);
     if (!n) return -1;
-    const NodeHeatData& h = *n->HeatData;
+    NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
-    if (!values::Gets(kHeatValues, name)) {
-        values::Refuse_Unlisted(
-            kHeatValues,
-            Kernel_Tr("There is no heat conduction node value named %s to get! Please check!",
-                      "不包含%s这样的热传导节点信息供输出!请检查!"),
-            name, false);
-        return -1;
-    }
     double v = 0.0;
-    if (s == "Temp")
-        v = h.Temp;
-    else if (s == "Temp0")
-        v = n->Temp0;
+    if (const double* f = Heat_Field(*n, h, s))
+        v = *f;
     else if (s == "IfFixTemp")
         v = h.IfFixTemp ? 1.0 : 0.0;
-    else if (s == "HeatTransC")
-        v = h.HeatTransC;
-    else if (s == "SpeciHeat")
-        v = h.SpeciHeat;
-    else if (s == "BulkExpC")
-        v = h.BulkExpC;
-    else if (s == "Density")
-        v = h.Density;
-    else if (s == "HXVel")
-        v = h.HXVel;
-    else if (s == "HYVel")
-        v = h.HYVel;
-    else if (s == "HZVel")
-        v = h.HZVel;
     else if (s == "HMagVel")
         v = std::sqrt(h.HXVel * h.HXVel + h.HYVel * h.HYVel + h.HZVel * h.HZVel);
-    else if (s == "FluxBound")
-        v = h.FluxBound;
-    else if (s == "SourceBound")
-        v = h.SourceBound;
-    else if (s == "Discharge")
-        v = h.Discharge;
-    else {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no heat conduction node value named %s to get! Please check!",
-                                      "不包含%s这样的热传导节点信息供输出!请检查!"),
-                            s.c_str()) +
-            Accepted_Names_Of({"Temp", "Temp0", "IfFixTemp", "HeatTransC", "SpeciHeat", "BulkExpC", "Density",
-                               "HXVel", "HYVel", "HZVel", "HMagVel", "FluxBound", "SourceBound", "Discharge"},
-                              s));
-        return -1;
-    }
+    else
+        return Refuse_Heat_Name(s, false);
     if (value) *value = v;
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "kernel/core/state.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/node_gather.h"
+#include "kernel/seepage/pass_export.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -222,30 +223,30 @@ void Thermal_Cal_Step() {
     if (If_Contact_Transf_Heat) Contact_Heat_Transfer();
 }
 
+namespace {
+
+int Heat_Pass(void (*pass)(), double* ratio = nullptr) {
+    return Run_Export_Pass(Has_Blocks(), pass, ratio, &Heat_Unbal_Ratio);
+}
+
+}  // namespace
+
 extern "C" {
 
 int API_ThermalSolver(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    Thermal_Cal_Step();
-    if (ratio) *ratio = Heat_Unbal_Ratio;
-    return 0;
+    return Heat_Pass(Thermal_Cal_Step, ratio);
 }
 
 int API_CalNodeTemperature(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    Cal_Node_Temperature();
-    if (ratio) *ratio = Heat_Unbal_Ratio;
-    return 0;
+    return Heat_Pass(Cal_Node_Temperature, ratio);
 }
 
 int API_ElemHeatTransfer() {
-    if (Has_Blocks()) Elem_Heat_Transfer();
-    return 0;
+    return Heat_Pass(Elem_Heat_Transfer);
 }
 
 int API_ContactHeatTransfer() {
-    if (Has_Blocks()) Contact_Heat_Transfer();
-    return 0;
+    return Heat_Pass(Contact_Heat_Transfer);
 }
 
 }  // extern "C"

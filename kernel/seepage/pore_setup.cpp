@@ -58,6 +58,28 @@ struct PropRegion {
     double group = 0.0, groupLow = 0.0, groupHigh = 0.0;
 };
 
+PropRegion Prop_Box(double x0, double x1, double y0, double y1, double z0, double z1) {
+    PropRegion r;
+    r.lo[0] = x0, r.up[0] = x1, r.lo[1] = y0, r.up[1] = y1, r.lo[2] = z0, r.up[2] = z1;
+    return r;
+}
+
+PropRegion Prop_Group(double group) {
+    PropRegion r;
+    r.kind = PropRegion::Group;
+    r.group = group;
+    return r;
+}
+
+PropRegion Prop_Box_Group(const double x[2], const double y[2], const double z[2], double groupLow,
+                          double groupHigh) {
+    PropRegion r = Prop_Box(x[0], x[1], y[0], y[1], z[0], z[1]);
+    r.kind = PropRegion::BoxGroup;
+    r.groupLow = groupLow;
+    r.groupHigh = groupHigh;
+    return r;
+}
+
 // The selected (element, node) pairs of a property setter, in element order.
 std::vector<Target> Property_Targets(const PropRegion& r) {
     std::vector<Target> out;
@@ -331,51 +353,31 @@ bool Unit_Direction(const double dir[3], double out[3]) {
 
 void Fluid_prop(double density, double bulk, double sat, double porosity, const double K[3], double biotC,
                 double x0, double x1, double y0, double y1, double z0, double z1) {
-    PropRegion r;
-    r.lo[0] = x0, r.up[0] = x1, r.lo[1] = y0, r.up[1] = y1, r.lo[2] = z0, r.up[2] = z1;
-    Set_Props(density, bulk, sat, porosity, K, biotC, r);
+    Set_Props(density, bulk, sat, porosity, K, biotC, Prop_Box(x0, x1, y0, y1, z0, z1));
 }
 
 void Fluid_prop(double density, double bulk, double sat, double porosity, const double K[3], double biotC,
                 double group) {
-    PropRegion r;
-    r.kind = PropRegion::Group;
-    r.group = group;
-    Set_Props(density, bulk, sat, porosity, K, biotC, r);
+    Set_Props(density, bulk, sat, porosity, K, biotC, Prop_Group(group));
 }
 
 void Fluid_prop(double density, double bulk, double sat, double porosity, const double K[3], double biotC,
                 const double x[2], const double y[2], const double z[2], double groupLow, double groupHigh) {
-    PropRegion r;
-    r.kind = PropRegion::BoxGroup;
-    r.lo[0] = x[0], r.up[0] = x[1], r.lo[1] = y[0], r.up[1] = y[1], r.lo[2] = z[0], r.up[2] = z[1];
-    r.groupLow = groupLow;
-    r.groupHigh = groupHigh;
-    Set_Props(density, bulk, sat, porosity, K, biotC, r);
+    Set_Props(density, bulk, sat, porosity, K, biotC, Prop_Box_Group(x, y, z, groupLow, groupHigh));
 }
 
 void Fluid_prop_single(const char* name, double value, double x0, double x1, double y0, double y1, double z0,
                        double z1) {
-    PropRegion r;
-    r.lo[0] = x0, r.up[0] = x1, r.lo[1] = y0, r.up[1] = y1, r.lo[2] = z0, r.up[2] = z1;
-    Set_Single_Prop(name, value, r);
+    Set_Single_Prop(name, value, Prop_Box(x0, x1, y0, y1, z0, z1));
 }
 
 void Fluid_prop_single(const char* name, double value, double group) {
-    PropRegion r;
-    r.kind = PropRegion::Group;
-    r.group = group;
-    Set_Single_Prop(name, value, r);
+    Set_Single_Prop(name, value, Prop_Group(group));
 }
 
 void Fluid_prop_single(const char* name, double value, const double x[2], const double y[2],
                        const double z[2], double groupLow, double groupHigh) {
-    PropRegion r;
-    r.kind = PropRegion::BoxGroup;
-    r.lo[0] = x[0], r.up[0] = x[1], r.lo[1] = y[0], r.up[1] = y[1], r.lo[2] = z[0], r.up[2] = z[1];
-    r.groupLow = groupLow;
-    r.groupHigh = groupHigh;
-    Set_Single_Prop(name, value, r);
+    Set_Single_Prop(name, value, Prop_Box_Group(x, y, z, groupLow, groupHigh));
 }
 
 void Fluid_GasLangmuirPraApply(double a, double b, double solidDens, double klinFactor, int32_t groupLow,

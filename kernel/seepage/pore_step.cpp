@@ -16,6 +16,7 @@
 #include "kernel/core/state.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
+#include "kernel/seepage/pass_export.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
@@ -58,6 +59,38 @@ inline void Flow_Bound_Sat(NodePoreData& d) {
 void Set_Ratio(double change, double pressure) {
     Pore_Unbal_Ratio = pressure < 1e-6 ? 0.0 : change / pressure;
     PoreSP_Check_Divergence();
+}
+
+// The ratio of a node pass from its ordered sums: the pressure (or density) and its change.
+void Set_Ratio_Of(const double sums[2]) {
+    double pressureSum = 0.0, changeSum = 0.0;
+    pressureSum += sums[0];
+    changeSum += sums[1];
+    Set_Ratio(changeSum, pressureSum);
+}
+
+// A node pass at each node with elements, body(n, d, part) adding to the two ordered sums (the
+// pressure or density, its change) that give the pass's ratio.
+template <class Body>
+void Pore_Node_Pass(Body&& body) {
+    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
+    double sums[2] = {};
+    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
+        const int64_t i = static_cast<int64_t>(each);
+        BlockNode* n = Node_Vector[i];
+        if (n->NeighborElemCount == 0) return;
+        body(n, *n->PoreData, part);
+    });
+    Set_Ratio_Of(sums);
+}
+
+// The end of a liquid node pass at one node: its new pressure into the sums, the flow cleared.
+inline void Close_Liquid_Node(BlockNode& n, NodePoreData& d, double p, double* part) {
+    n.PoreP = p;
+    part[0] += std::fabs(p);
+    part[1] += std::fabs(d.DeltaPoreP);
+    d.Discharge = 0.0;
+    d.FXVel = d.FYVel = d.FZVel = 0.0;
 }
 
 // Sub-cell face f lies opposite vertex (f + Dim) % (Dim + 1); its vertices are the others.
@@ -286,14 +319,8 @@ void PoreSP_Check_Divergence() {
 }
 
 void PoreSeepage_Fit_Node_Records() {
-    for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (Config_PoreSeepage != 1) {
-            delete n->PoreData;
-            n->PoreData = nullptr;
-        } else if (!n->PoreData) {
-            n->PoreData = new NodePoreData();
-        }
-    }
+    for (BlockNode* n = Node_List.first; n; n = n->Next)
+        Fit_Node_Record(n->PoreData, Config_PoreSeepage == 1);
 }
 
 void PoreSeepage_Reset_To_Load() {
@@ -304,14 +331,7 @@ void PoreSeepage_Reset_To_Load() {
 
 void PoreSP_Node_Liquid() {
     const double dt = Time_Step;
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-    double pressureSum = 0.0, changeSum = 0.0;
-    double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
-        const int64_t i = static_cast<int64_t>(each);
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
-        NodePoreData& d = *n->PoreData;
+    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
         d.Sat = Pressurised_Sat(d, n->PoreP);
         d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
@@ -328,30 +348,16 @@ void PoreSP_Node_Liquid() {
         } else {
             p = 0.0;
         }
-        n->PoreP = p;
-        part[0] += std::fabs(p);
-        part[1] += std::fabs(d.DeltaPoreP);
-        d.Discharge = 0.0;
-        d.FXVel = d.FYVel = d.FZVel = 0.0;
+        Close_Liquid_Node(*n, d, p, part);
     });
-    pressureSum += sums[0];
-    changeSum += sums[1];
-    Set_Ratio(changeSum, pressureSum);
 }
 
 void PoreSP_Node_Liquid_Biot() {
     Renew_Fluid_Virtual_Mass();
     if (Par_PoreSp_Couple_Option == 0) Gather_VolStrain();
     const double dt = Time_Step;
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
-    double pressureSum = 0.0, changeSum = 0.0;
-    double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
-        const int64_t i = static_cast<int64_t>(each);
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
-        NodePoreData& d = *n->PoreData;
+    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double V = n->NodeVolume;
         const double dVp = (d.VolStrain - d.VolStrainLast) * d.BiotC * V;
         const double w = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
@@ -376,32 +382,18 @@ void PoreSP_Node_Liquid_Biot() {
             p = 0.0;
             d.DeltaPoreP = 0.0;
         }
-        n->PoreP = p;
-        part[0] += std::fabs(p);
-        part[1] += std::fabs(d.DeltaPoreP);
-        d.Discharge = 0.0;
-        d.FXVel = d.FYVel = d.FZVel = 0.0;
+        Close_Liquid_Node(*n, d, p, part);
         const double weight = n->Mass + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
         for (int k = 0; k < 3; ++k) n->GravityForce[k] = weight * g[k];
         if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
     });
-    pressureSum += sums[0];
-    changeSum += sums[1];
-    Set_Ratio(changeSum, pressureSum);
 }
 
 void PoreSP_Node_Gas() {
     const double dt = Time_Step;
-    const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
     const bool biot = If_Biot_Cal == 1, renew = If_Renew_Porosity == 1, langmuir = If_Langmuir_Cal == 1;
     const int32_t iter = Iter_Now;
-    double densitySum = 0.0, changeSum = 0.0;
-    double sums[2] = {};
-    kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
-        const int64_t i = static_cast<int64_t>(each);
-        BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
-        NodePoreData& d = *n->PoreData;
+    Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double V = n->NodeVolume, rho = d.FDensity, por = d.Porosity;
         double p = n->PoreP;
         double w = (d.Discharge - rho * d.FluxBound - rho * d.SourceBound) * dt / (por * V);
@@ -442,10 +434,6 @@ void PoreSP_Node_Gas() {
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
     });
-    densitySum += sums[0];
-    changeSum += sums[1];
-    Pore_Unbal_Ratio = densitySum < 1e-6 ? 0.0 : changeSum / densitySum;
-    PoreSP_Check_Divergence();
 }
 
 void PoreSP_Elem_Darcy() {
@@ -516,59 +504,50 @@ void PoreSeepage_Cal_Step() {
     if (!PoreDynaBoundList.empty()) PoreSP_Dyna_Bound_Pass();
 }
 
+namespace {
+
+int Pore_Pass(void (*pass)(), double* ratio = nullptr) {
+    return Run_Export_Pass(Has_Blocks(), pass, ratio, &Pore_Unbal_Ratio);
+}
+
+}  // namespace
+
 extern "C" {
 
 int API_PoreSeepageSolver(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSeepage_Cal_Step();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSeepage_Cal_Step, ratio);
 }
 
 int API_PoreSeepageCalNodeSatAndPresLiquid(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSP_Node_Liquid();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSP_Node_Liquid, ratio);
 }
 
 int API_PoreSeepageCalNodeSatAndPresLiquidBiot(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSP_Node_Liquid_Biot();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSP_Node_Liquid_Biot, ratio);
 }
 
 int API_PoreSeepageCalNodePressGas(double* ratio) {
-    if (!Has_Blocks()) return 0;
-    PoreSP_Node_Gas();
-    if (ratio) *ratio = Pore_Unbal_Ratio;
-    return 0;
+    return Pore_Pass(PoreSP_Node_Gas, ratio);
 }
 
 int API_PoreSeepageCalElemFlowDarcy() {
-    if (Has_Blocks()) PoreSP_Elem_Darcy();
-    return 0;
+    return Pore_Pass(PoreSP_Elem_Darcy);
 }
 
 int API_PoreSeepageCalContactFlowTransfer() {
-    if (Has_Blocks()) PoreSP_Contact_Transfer();
-    return 0;
+    return Pore_Pass(PoreSP_Contact_Transfer);
 }
 
 int API_PoreSeepageAddBoundPresToSolid() {
-    if (Has_Blocks()) PoreSP_Bound_Pres_To_Solid();
-    return 0;
+    return Pore_Pass(PoreSP_Bound_Pres_To_Solid);
 }
 
 int API_PoreSeepageCalAbsorbanceAndErosion() {
-    if (Has_Blocks()) PoreSP_Absorb_Erosion();
-    return 0;
+    return Pore_Pass(PoreSP_Absorb_Erosion);
 }
 
 int API_PoreSeepageCalDynaBound() {
-    if (Has_Blocks()) PoreSP_Dyna_Bound_Pass();
-    return 0;
+    return Pore_Pass(PoreSP_Dyna_Bound_Pass);
 }
 
 }  // extern "C"

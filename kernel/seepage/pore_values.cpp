@@ -24,13 +24,7 @@ BlockNode* Checked_Node(int node) {
         Kernel_MessageBox("Error! Pore seepage model option \"Config_PoreSeepage\" should be opened first.");
         return nullptr;
     }
-    if (node < 1 || static_cast<std::size_t>(node) > Node_Vector.size() || !Node_Vector[node - 1]->PoreData) {
-        Kernel_MessageBox(Kernel_Tr(
-            "Error! The node number is larger than the number of nodes or smaller than 1!  Please check!",
-            "错误! 当前节点号超出了节点总数或小于1!  请检查!"));
-        return nullptr;
-    }
-    return Node_Vector[node - 1];
+    return Node_With_Record(node, &BlockNode::PoreData);
 }
 
 double Corrected_K(const BlockNode* n, double k) {
@@ -165,6 +159,16 @@ bool Write(BlockNode* n, const std::string& name, double v) {
     return true;
 }
 
+int Refuse_Pore_Name(const char* name, bool set) {
+    const char* text = set ? Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
+                                       "不包含%s这样的孔隙渗流节点信息供设置!请检查!")
+                           : Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
+                                       "不包含%s这样的孔隙渗流节点信息供输出!请检查!");
+    Kernel_MessageBox(tovrix::FormatC(text, name ? name : "") +
+                      Accepted_Names(values::Names(kPoreValues, set), name ? name : ""));
+    return -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -173,14 +177,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
     const BlockNode* n = Checked_Node(node);
     if (!n) return -1;
     double v = 0.0;
-    if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to get! Please check!",
-                                      "不包含%s这样的孔隙渗流节点信息供输出!请检查!"),
-                            name ? name : "") +
-            Accepted_Names(values::Names(kPoreValues, false), name ? name : ""));
-        return -1;
-    }
+    if (!values::Gets(kPoreValues, name) || !Read(n, name, v)) return Refuse_Pore_Name(name, false);
     if (out) *out = v;
     return 0;
 }
@@ -188,14 +185,7 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
 int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
-    if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) {
-        Kernel_MessageBox(
-            tovrix::FormatC(Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
-                                      "不包含%s这样的孔隙渗流节点信息供设置!请检查!"),
-                            name ? name : "") +
-            Accepted_Names(values::Names(kPoreValues, true), name ? name : ""));
-        return -1;
-    }
+    if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) return Refuse_Pore_Name(name, true);
     return 0;
 }
 

@@ -14,17 +14,10 @@ bool Exported(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0;
 }
 
-// The eight node slots of an element in the element list's degenerate form; false for a type
-// the list cannot hold.
+// The eight node slots of an element; a slot beyond its vertices numbers 0.
 bool Slots(const BlockElement* e, int64_t out[8]) {
-    static constexpr tovrix::ListShape kShape[9] = {
-        tovrix::ListShape::None,     tovrix::ListShape::None,  tovrix::ListShape::None,
-        tovrix::ListShape::Triangle, tovrix::ListShape::Quad,  tovrix::ListShape::Tet,
-        tovrix::ListShape::Pyramid,  tovrix::ListShape::Wedge, tovrix::ListShape::Hex};
-    if (e->ElemType < 3 || e->ElemType > 8) return false;
-    int64_t ids[8] = {};
-    for (int k = 0; k < e->TotalVertex && k < 8; ++k) ids[k] = e->NodeIds[k];
-    return tovrix::ElementListSlots(kShape[e->ElemType], ids, out);
+    return List_Slots(
+        e, [e](int k) -> int64_t { return k < e->TotalVertex ? e->NodeIds[k] : 0; }, out);
 }
 
 }  // namespace

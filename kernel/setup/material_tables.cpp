@@ -24,6 +24,19 @@ void Release(std::vector<T>& table) {
     std::vector<T>().swap(table);
 }
 
+}  // namespace
+
+bool Mat_Number_Fits(int32_t number) {
+    if (number <= Max_Mat_Number) return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "Error! Mat number should not be larger than %d. Now the value is %d.",
+                  Max_Mat_Number, number);
+    Kernel_MessageBox(text);
+    return false;
+}
+
+namespace {
+
 // Entry N of the table, grown with default records when N lies beyond its end; null after a
 // refusal (message shown).
 template <class T>
@@ -32,14 +45,7 @@ T* Entry_For_Definition(std::vector<T>& table, int32_t number) {
         Kernel_MessageBox(kNumberBelowOne);
         return nullptr;
     }
-    if (number > Max_Mat_Number) {
-        char text[160];
-        std::snprintf(text, sizeof text,
-                      "Error! Mat number should not be larger than %d. Now the value is %d.", Max_Mat_Number,
-                      number);
-        Kernel_MessageBox(text);
-        return nullptr;
-    }
+    if (!Mat_Number_Fits(number)) return nullptr;
     if (static_cast<size_t>(number) >= table.size()) table.resize(static_cast<size_t>(number) + 1);
     return &table[static_cast<size_t>(number)];
 }

@@ -17,6 +17,9 @@
 
 #include "kernel/blocks/material_records.h"
 
+// False, with the message, for a material number above Max_Mat_Number.
+bool Mat_Number_Fits(int32_t number);
+
 // Clear-all step: releases the JWL, Landau, JH2, TCK-KUS, HJC and MR tables.
 void Release_Cleared_Material_Tables();
 // Reset to load values: every table of this file empty.

@@ -25,20 +25,6 @@ int32_t Node_Number(const BlockElement* e, int k) {
     return e->Nodes[k] ? e->Nodes[k]->Id : e->NodeIds[k];
 }
 
-// The element in the element list's degenerate eight-slot form of its type, node numbers by the
-// given map from local index; false for a type the list cannot hold.
-template <class Number>
-bool List_Slots(const BlockElement* e, Number number, int64_t out[8]) {
-    static constexpr tovrix::ListShape kShape[9] = {
-        tovrix::ListShape::None,     tovrix::ListShape::None,  tovrix::ListShape::None,
-        tovrix::ListShape::Triangle, tovrix::ListShape::Quad,  tovrix::ListShape::Tet,
-        tovrix::ListShape::Pyramid,  tovrix::ListShape::Wedge, tovrix::ListShape::Hex};
-    if (e->ElemType < 3 || e->ElemType > 8) return false;
-    int64_t ids[8] = {};
-    for (int k = 0; k < tovrix::ListShapeNodes(kShape[e->ElemType]); ++k) ids[k] = number(k);
-    return tovrix::ElementListSlots(kShape[e->ElemType], ids, out);
-}
-
 void Patran_Header(std::FILE* f, int type, int id, int a, int b) {
     Out(f, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", type, id, a, b, 0, 0, 0, 0, 0);
 }

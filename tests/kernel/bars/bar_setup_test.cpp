@@ -181,6 +181,9 @@ TEST_F(BarKernel, ValuesByNameCheckBarItemComponentAndName) {
     EXPECT_NE(Messages().find("There is no bar value named BarID to set"), std::string::npos);
     EXPECT_EQ(GetBarValue(2, "Model", 1, &out), -1);
     EXPECT_EQ(GetBarSegValue(1, 3, "Length", 1, &out), -1);
+    EXPECT_NE(Messages().find(
+                  "The bar segment number is larger than the number of bar segments or smaller than 1!"),
+              std::string::npos);
     EXPECT_EQ(GetBarSegValue(1, 1, "Width", 3, &out), -1);
     EXPECT_NE(Messages().find("The ID of Width can only be 1 to 2"), std::string::npos);
     EXPECT_EQ(SetBarSegValue(1, 1, "Mass", 1, 1), -1);
@@ -197,6 +200,9 @@ TEST_F(BarKernel, ValuesByNameCheckBarItemComponentAndName) {
     EXPECT_EQ(GetBarNodalValue(1, 3, "RelaElemID", 1, &out), 0);
     EXPECT_EQ(out, -1);
     EXPECT_EQ(GetBarNodalValue(1, 4, "Coord", 1, &out), -1);
+    EXPECT_NE(
+        Messages().find("The bar node number is larger than the number of bar nodes or smaller than 1!"),
+        std::string::npos);
     EXPECT_EQ(GetBarNodalValue(1, 3, "Spin", 1, &out), -1);
     EXPECT_NE(Messages().find("There is no bar node value named Spin to get"), std::string::npos);
 }

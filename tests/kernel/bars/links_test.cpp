@@ -234,6 +234,45 @@ TEST_F(Links, TextCommandsSkipAValueThatFailsItsCheck) {
     std::filesystem::remove(path);
 }
 
+// A setting line ends "group lo hi": another range word or a reversed range is refused with its
+// text and applies nothing, and the next line is read from its start.
+TEST_F(Links, SettingLinesRefuseAnotherRangeWordAndAReversedRange) {
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    ASSERT_EQ(CreatOneLink(a, b, 2), 0);
+    L(0).SectionArea = 0.5;
+    L(0).Model = 1;
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"PropSet 0.02 1e9 4e8 1e5 box 1 3\n", "link材料性质施加没有 box 这样的范围控制词"},
+        {"PropSet 0.02 1e9 4e8 1e5 group 3 1\n", "link材料性质施加，组号下限大于上限"},
+        {"ModelSet 3 region 1 3\n", "link本构模型施加没有 region 这样的范围控制词"},
+        {"ModelSet 3 group 3 1\n", "link本构模型施加，组号下限大于上限"},
+    };
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "link_ranges.cmd").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        host.ClearRecords();
+        {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            std::fputs(c.line, f);
+            std::fputs("ModelSet 1 group 1 3\n", f);
+            std::fclose(f);
+        }
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        Link_Command(Link_Model, f);
+        EXPECT_NE(Messages().find(c.text), std::string::npos) << Messages();
+        EXPECT_EQ(L(0).SectionArea, 0.5);
+        EXPECT_EQ(L(0).Model, 1);
+        L(0).Model = 0;
+        Link_Command(Link_Model, f);  // the next line, whole
+        EXPECT_EQ(L(0).Model, 1);
+        std::fclose(f);
+    }
+    std::filesystem::remove(path);
+}
+
 // The link vocabulary of the script reference is the one GetLinkValue and SetLinkValue take.
 TEST_F(Links, TheListedNamesAreTheOnesTheLinkValuesTake) {
     const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};

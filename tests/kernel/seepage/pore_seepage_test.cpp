@@ -195,6 +195,30 @@ TEST_F(PoreKernel, SinglePropertiesByName) {
     EXPECT_EQ(Elem_Vector[0]->KCoeff[0], 1e-8);
 }
 
+// By box and group range an element takes part when its centroid lies in the box and its group
+// in the range; all its nodes take the value.
+TEST_F(PoreKernel, PropertiesByBoxAndGroupRange) {
+    Bar();
+    Elem_Vector[0]->Group = 1;
+    Elem_Vector[1]->Group = 2;
+    const double x[2] = {-1, 1}, wide[2] = {-1, 3}, y[2] = {-1, 2}, z[2] = {-1, 2};
+    Fluid_prop_single("Porosity", 0.3, x, y, z, 1, 2);  // element 1 only: its centroid is in the box
+    EXPECT_EQ(Get(1, "Porosity0"), 0.3);
+    EXPECT_EQ(Get(2, "Porosity0"), 0.3);
+    EXPECT_EQ(Get(3, "Porosity0"), 0.5);
+    Fluid_prop_single("Porosity", 0.2, wide, y, z, 2, 2);  // element 2 only: by its group
+    EXPECT_EQ(Get(1, "Porosity0"), 0.3);
+    EXPECT_EQ(Get(2, "Porosity0"), 0.2);
+    EXPECT_EQ(Get(3, "Porosity0"), 0.2);
+    const double K[3] = {1e-8, 1e-8, 1e-8};
+    Fluid_prop(900.0, 2e9, 1.0, 0.5, K, 1.0, wide, y, z, 1, 1);
+    EXPECT_EQ(Get(1, "FDensity"), 900.0);
+    EXPECT_EQ(Get(3, "FDensity"), 1000.0);
+    Fluid_prop(800.0, 2e9, 1.0, 0.5, K, 1.0, 2.0);  // by group alone
+    EXPECT_EQ(Get(3, "FDensity"), 800.0);
+    EXPECT_EQ(Get(1, "FDensity"), 900.0);
+}
+
 TEST_F(PoreKernel, ConditionsByRegionAndOnFacesByDirection) {
     Bar();
     // A negative pressure by region is stored as 0; a wrong type changes nothing.

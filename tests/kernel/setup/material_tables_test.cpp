@@ -8,11 +8,14 @@
 
 #include "assignment_fixture.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/contacts/contact_laws.h"
+#include "kernel/contacts/hydro_support_table.h"
 #include "kernel/core/clear_all.h"
 
 namespace {
 
 const char kBelowOne[] = "Mat number should not less than 1";
+const char kAboveMax[] = "Error! Mat number should not be larger than 100000. Now the value is 100001.";
 const char kOutOfTable[] = "Mat number should not less than 1 or larger than the maximal mat number";
 
 class MaterialTableTest : public SetupTest {
@@ -60,6 +63,21 @@ TEST_F(MaterialTableTest, RefusedDefinitionsChangeNothing) {
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0], kBelowOne);
     EXPECT_EQ(texts[2], kBelowOne);
+    EXPECT_EQ(texts[5], kAboveMax);
+}
+
+// The hydraulic-support sets take the same upper bound and text; a number below 1 is set 1.
+TEST_F(MaterialTableTest, HydroSupportSetsRefuseANumberAboveTheLargest) {
+    HydroSupportMat.clear();
+    Set_Hydro_Support_Pram(Max_Mat_Number + 1, 1, 1, 1, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(HydroSupportMat.empty());
+    const std::vector<std::string> texts = Message_Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], kAboveMax);
+    Set_Hydro_Support_Pram(0, 2, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(HydroSupportMat.size(), 1u);
+    EXPECT_EQ(HydroSupportMat[0].K0, 2.0);
+    HydroSupportMat.clear();
 }
 
 TEST_F(MaterialTableTest, JH2StoresItsInputsAndDerivesTheModuli) {
