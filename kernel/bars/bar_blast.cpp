@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 void Zero_Forces(BarElement& bar) {
     for (BarSegment& s : bar.Segments) s.LocalForce[0] = s.LocalForce[1] = s.LocalForce[2] = 0.0;
 }
@@ -64,8 +62,8 @@ void Bar_BlastHole_Pressure(BarElement& bar) {
             if (bar.Type == Bar_BlastHole1) {
                 V = V0 * (1.0 + 0.5 * (wa + wb));
             } else {
-                const double r0 = std::sqrt(s.SectionArea / kPi);
-                V = std::max(s.SectionArea, kPi * (r0 + wa) * (r0 + wa)) * s.Length;
+                const double r0 = std::sqrt(s.SectionArea / Pi);
+                V = std::max(s.SectionArea, Pi * (r0 + wa) * (r0 + wa)) * s.Length;
             }
             // A hole crushed to no volume keeps the detonation pressure of its initial volume.
             if (!(V > 0.0)) V = V0;
@@ -110,7 +108,7 @@ void Bar_BlastHole_Coupling(BarElement& bar) {
             p /= static_cast<double>(nodes.size());
             a /= static_cast<double>(nodes.size());
             const double h = e->Is2D() ? std::sqrt(e->Volume) : std::cbrt(e->Volume);
-            const double D = std::sqrt(4.0 * a / kPi);
+            const double D = std::sqrt(4.0 * a / Pi);
             const double P = (D > 0.0 ? std::pow(D / std::max(h, D), BlastPAttenRatio) : 0.0) * p;
             for (int32_t f = 0; f < e->TotalFace; ++f) {
                 const ElemFace& face = e->Faces[f];
@@ -130,8 +128,8 @@ void Bar_BlastHole_Coupling(BarElement& bar) {
         double sum = 0.0;
         if (n > 0) {
             const double w = std::max(0.0, nk.HoleExpansion - nk.HoleExpansion0);
-            const double r0 = std::sqrt(s.SectionArea / kPi);
-            const double P = s.LocalForce[0] * 2 * kPi * (r0 + w) * s.Length / static_cast<double>(n);
+            const double r0 = std::sqrt(s.SectionArea / Pi);
+            const double P = s.LocalForce[0] * 2 * Pi * (r0 + w) * s.Length / static_cast<double>(n);
             for (const BarHoleElem& h : s.HoleElems) {
                 BlockElement* e = Bar_Host_Element(h.Elem + 1);
                 if (!e || h.A >= e->TotalVertex || h.B >= e->TotalVertex) continue;
@@ -142,12 +140,7 @@ void Bar_BlastHole_Coupling(BarElement& bar) {
                     t[j] = nk1.Coord[j] - nk.Coord[j];
                     r[j] = c[j] - nk.Coord[j];
                 }
-                Normalize3(t);
-                Normalize3(r);
-                Cross3(t, r, q);
-                Normalize3(q);
-                Cross3(q, t, rho);
-                Normalize3(rho);
+                Plane_Normal_And_Tangent(t, r, q, rho);
                 BlockNode* na = e->Nodes[h.A];
                 BlockNode* nb = e->Nodes[h.B];
                 double mean[3];

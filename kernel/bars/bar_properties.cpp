@@ -9,12 +9,11 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool In(int32_t v, int32_t lo, int32_t hi) {
     return v >= lo && v <= hi;
@@ -87,7 +86,7 @@ bool Props_Valid(const double v[11]) {
 
 void Set_Props(int32_t b, int32_t k, const double v[11]) {
     BarSegment& s = BarList[static_cast<std::size_t>(b)].Segments[static_cast<std::size_t>(k)];
-    s.SectionArea = kPi * v[0] * v[0] / 4.0;
+    s.SectionArea = Pi * v[0] * v[0] / 4.0;
     s.Density = v[1];
     s.Young = v[2];
     s.Poisson = v[3];
@@ -133,10 +132,10 @@ int Set_Model(const char* word, bool byGroup, int32_t lo, int32_t hi) {
 void Bar_Section_Properties(BarSegment& s) {
     const double A = s.SectionArea, L = s.Length;
     if (s.Width[0] == -1.0 && s.Width[1] == -1.0) {
-        s.MomIneArea[0] = s.MomIneArea[1] = A * A / (4.0 * kPi);
-        s.MomIneArea[2] = A * A / (2.0 * kPi);
-        s.MomIneRota[0] = s.MomIneRota[1] = (3.0 * A / kPi + L * L) / 12.0;
-        s.MomIneRota[2] = A / (2.0 * kPi);
+        s.MomIneArea[0] = s.MomIneArea[1] = A * A / (4.0 * Pi);
+        s.MomIneArea[2] = A * A / (2.0 * Pi);
+        s.MomIneRota[0] = s.MomIneRota[1] = (3.0 * A / Pi + L * L) / 12.0;
+        s.MomIneRota[2] = A / (2.0 * Pi);
         return;
     }
     const double a = s.Width[0], c = s.Width[1];
@@ -169,8 +168,8 @@ void Bar_Segment_Mass_Stiffness(int32_t b, int32_t k) {
         Bar_Section_Properties(s);
         v = std::max(v, 5.0 * s.Stiffness[0]);
     }
-    const double perimeter = s.Width[0] > 0.0 && s.Width[1] > 0.0 ? 2.0 * (s.Width[0] + s.Width[1])
-                                                                  : 2.0 * kPi * std::sqrt(A / kPi);
+    const double perimeter =
+        s.Width[0] > 0.0 && s.Width[1] > 0.0 ? 2.0 * (s.Width[0] + s.Width[1]) : 2.0 * Pi * std::sqrt(A / Pi);
     v = std::max(v, perimeter * L * s.GrStiffness);
     s.VMass = v;
     Add_Node_Shares(n0, s.Mass / 2, v / 2);

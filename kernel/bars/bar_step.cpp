@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 int32_t Bar_Loop_Count() {
     return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
 }
@@ -199,7 +197,7 @@ void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, co
                      int32_t model, int32_t hostKind, double F[3]) {
     const double perimeter = seg.Width[0] > 0.0 && seg.Width[1] > 0.0
                                  ? 2.0 * (seg.Width[0] + seg.Width[1])
-                                 : 2.0 * kPi * std::sqrt(seg.SectionArea / kPi);
+                                 : 2.0 * Pi * std::sqrt(seg.SectionArea / Pi);
     const double area = perimeter * bondLength;
     const double k = seg.GrStiffness * area;
     double u[3];
@@ -216,7 +214,7 @@ void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, co
         }
         if (confining < 0.0) confining = 0.0;
         double strength =
-            std::tan(seg.GrFrictionAngle * kPi / 180.0) * confining * area + seg.GrCohesion * area;
+            std::tan(seg.GrFrictionAngle * Pi / 180.0) * confining * area + seg.GrCohesion * area;
         if (strength < 0.0) strength = 0.0;
         const double axial = node.GrLocalForce[2];
         if (std::fabs(axial) > strength) {

@@ -16,8 +16,6 @@ std::vector<RotateCondition> Block_Rotate_Conditions;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 // Where the node is now: Coord follows the displacements only under Large_Displace.
 inline void Current_Position(const BlockNode* n, double* p) {
     for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord[j] : n->Coord0[j] + n->Displace[j];

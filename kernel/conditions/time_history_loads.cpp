@@ -24,7 +24,6 @@ int32_t DynaFaceBoundCount = 0;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr double Coeff_Zero = 1e-20;
 
 inline double File_Pair_Value(const DynaFunction& f, int32_t k, double t) {

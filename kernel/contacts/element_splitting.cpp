@@ -26,8 +26,6 @@ double SplitAngle = 90.0;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 void Reset_Splitting_To_Load() {
     SplitSwitch = 0;
     SplitLimit = 0;
@@ -213,12 +211,7 @@ void CrackElementOrSplit(BlockElement* e, const double p[3]) {
                 u[a] = xk[a] - M[a];
                 edge[a] = xj[a] - xl[a];
             }
-            Normalize3(u);
-            Normalize3(edge);
-            Cross3(u, edge, w);
-            Normalize3(w);
-            Cross3(w, u, q);
-            Normalize3(q);
+            Plane_Normal_And_Tangent(u, edge, w, q);
             const double v = std::fabs(Dot3(p, q));
             if (v > best) {
                 best = v, bestMedian = k, bestFace = -1;

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 const double* Face_Centroid(const ContactSpring* s) {
     return s->Elem->Faces[s->Face].Centroid;
 }

@@ -29,8 +29,6 @@ TransFaceSetRecords TransFaceSet;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 // The node additions of the face pass, logged per thread and added in face order after it.
 kelmor::Ordered_Node_Adds Face_Adds;
 

@@ -12,6 +12,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/result_folder.h"
+#include "kernel/core/vector_math.h"
 #include "platform/numbers.h"
 
 // Every setting is set to its load value by ResetSettingsToLoad when the library loads.
@@ -78,8 +79,6 @@ RigidFaceSettings RigidFace_Settings;
 
 namespace kelmor_settings {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // ---- Value constructors: target, load value (stored units), preset of the Temp rule ----
 SettingValue Sw(uint8_t& t, double load) {
@@ -796,13 +795,13 @@ double SettingValue::Read() const {
         case ValueKind::Real:
             return *static_cast<const double*>(target);
         case ValueKind::TangentOfDegrees:
-            return std::atan(*static_cast<const double*>(target)) / kPi * 180.0;
+            return std::atan(*static_cast<const double*>(target)) / Pi * 180.0;
     }
     return 0.0;
 }
 
 void SettingValue::Store(double v) const {
-    if (kind == ValueKind::TangentOfDegrees) v = std::tan(v / 180.0 * kPi);
+    if (kind == ValueKind::TangentOfDegrees) v = std::tan(v / 180.0 * Pi);
     StoreRaw(v);
 }
 

@@ -9,6 +9,9 @@
 
 #include <cmath>
 
+// The ratio of a circle to its diameter, to double precision.
+inline constexpr double Pi = 3.14159265358979323846;
+
 inline double Square(double x) {
     return x * x;
 }
@@ -116,19 +119,25 @@ inline void Make_Local_Frame(double* n, double* frame) {
     }
 }
 
+// The plane of a and b: a and b made unit (in place), n = unit(a x b) and the in-plane
+// t = unit(n x a), perpendicular to a on the side of b.
+inline void Plane_Normal_And_Tangent(double* a, double* b, double* n, double* t) {
+    Normalize3(a);
+    Normalize3(b);
+    Cross3(a, b, n);
+    Normalize3(n);
+    Cross3(n, a, t);
+    Normalize3(t);
+}
+
 // Frame of the face F0, F1, F2: rows e1 (along F0->F1), t2, n with n pointing away from the
 // reference point r. When n would face r (or be perpendicular to F0 - r) all rows are negated.
 inline void Face_Local_Frame(const double* F0, const double* F1, const double* F2, const double* r,
                              double* frame) {
     double e1[3] = {F1[0] - F0[0], F1[1] - F0[1], F1[2] - F0[2]};
     double u[3] = {F2[0] - F1[0], F2[1] - F1[1], F2[2] - F1[2]};
-    Normalize3(e1);
-    Normalize3(u);
     double n[3], t2[3];
-    Cross3(e1, u, n);
-    Normalize3(n);
-    Cross3(n, e1, t2);
-    Normalize3(t2);
+    Plane_Normal_And_Tangent(e1, u, n, t2);
     double w[3] = {F0[0] - r[0], F0[1] - r[1], F0[2] - r[2]};
     Normalize3(w);
     const double sign = Dot3(n, w) > 0.0 ? 1.0 : -1.0;

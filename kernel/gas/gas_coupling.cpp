@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 // Loops over fewer items than this stay on the calling thread.
 constexpr long Parallel_Min = 4096;
 

@@ -15,6 +15,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/particles/ball.h"
@@ -138,7 +139,6 @@ void DownloadRigidFaces(DemV::ZOzi& model, const std::vector<std::size_t>& elems
 void DownloadParticles(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
     Balls.resize(elems.size());
     ++Particle_Store_Epoch;
-    constexpr double Pi = 3.141592653589793;
     double size = 0.0, smallest = HUGE_VAL;
     for (std::size_t i = 0; i < elems.size(); ++i) {
         auto* par = dynamic_cast<DemV::CElemPar*>(model.m_aElems[elems[i]]);

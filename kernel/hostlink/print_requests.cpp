@@ -17,6 +17,7 @@
 #include "kernel/core/named_tables.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/output/monitors.h"
 #include "kernel/particles/ball.h"
@@ -361,7 +362,6 @@ int Print_Info_To_Host(std::string type, int low, int high) {
                 Line(FormatC("ElemID %d FaceID %d", b.ElemIndex[f] + 1, b.FaceIndex[f] + 1));
         }
     } else if (type == "ParVol") {
-        constexpr double Pi = 3.141592653589793;
         const int lo = std::min(low, high), hi = std::max(low, high);
         double volume = 0.0;
         for (const Ball& b : Balls)

@@ -8,6 +8,7 @@
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/setup/material_tables.h"
 
@@ -15,7 +16,6 @@ using namespace stress;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr double kRadToDeg = 180.0 / Pi;
 
 double Trace(const double t[6]) {

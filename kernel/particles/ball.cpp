@@ -6,6 +6,7 @@
 
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/modules.h"
+#include "kernel/core/vector_math.h"
 
 std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
@@ -14,8 +15,6 @@ uint8_t Particle_Quiet_Bound_On = 0;
 uint64_t Particle_Store_Epoch = 0;
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 void Release_Store() {
     ++Particle_Store_Epoch;

@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 double Clamp01(double x) {
     return std::clamp(x, 0.0, 1.0);
 }

@@ -15,6 +15,7 @@
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
@@ -29,7 +30,6 @@ std::vector<GlueTargetPlate> GlueTargetPlates;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 uint64_t Hits_Epoch = 0;
 
 void Flight_Reset_To_Load() {

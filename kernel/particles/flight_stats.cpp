@@ -11,6 +11,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/flight_setup.h"
 #include "platform/numbers.h"
@@ -19,8 +20,6 @@
 using tovrix::FormatC;
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 double Speed(const double v[3]) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);

@@ -14,14 +14,13 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/drag_curves.h"
 #include "kernel/particles/flight_setup.h"
 #include "platform/numbers.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 std::vector<int32_t> Flying;  // kept between steps for its memory
 

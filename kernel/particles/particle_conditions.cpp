@@ -4,12 +4,11 @@
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_regions.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 template <class Select>
 void Fix_Where(const char* word, Select select, double value, const double* grad) {

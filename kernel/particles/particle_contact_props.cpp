@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 struct Params {
     double kn, kt, tension, cohesion, friction;
 };

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr int32_t Rejection_Limit = 20000;
 
 bool Refuse(const char* text) {

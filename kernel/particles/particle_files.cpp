@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 std::string Kernel_Path(const char* path) {
     const std::filesystem::path p(path);
     if (p.is_absolute() || Work_Path.empty()) return p.string();

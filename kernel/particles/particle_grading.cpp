@@ -8,14 +8,13 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/output/output_files.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 #include "runtime/model/particle_file.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 struct Cluster {
     std::vector<int32_t> members;

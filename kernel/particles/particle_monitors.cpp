@@ -9,13 +9,12 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 double Length(const double* v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 struct Share {
     const BlockElement* Elem = nullptr;
     double Weight[Max_Elem_Vertex] = {};

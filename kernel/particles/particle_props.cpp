@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 double Area(const Ball& p, const Ball& q) {
     const double r = std::fmin(p.Rad, q.Rad);
     return p.Type == 2 ? Pi * r * r : 2.0 * r;

@@ -46,7 +46,6 @@ int API_GetPotentialParticle(const double lo[3], const double hi[3], std::vector
 int GetStatisticStress(const double c[3], double R, double out[6]) {
     if (Balls.empty()) return 0;
     for (int k = 0; k < 6; ++k) out[k] = 0.0;
-    constexpr double Pi = 3.141592653589793;
     const double V = Balls[0].Type == 2 ? 4.0 / 3.0 * Pi * R * R * R : Pi * R * R;
     const double lo[3] = {c[0] - R, c[1] - R, c[2] - R}, hi[3] = {c[0] + R, c[1] + R, c[2] + R};
     std::vector<int32_t> candidates;

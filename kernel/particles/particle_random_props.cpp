@@ -9,6 +9,7 @@
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_props.h"
 #include "kernel/setup/material_tables.h"
@@ -16,8 +17,6 @@
 #include "platform/numbers.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 template <class T>
 int Attach(const std::vector<T>& table, int32_t number, int32_t groupL, int32_t groupU,

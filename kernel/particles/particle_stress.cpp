@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 double Measure(int32_t type, double r) {
     return type == 2 ? 4.0 / 3.0 * Pi * r * r * r : Pi * r * r;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 int32_t Index(double x, double lower, double upper, int32_t cells) {
     return std::fabs(upper - lower) >= 1e-6
                ? static_cast<int32_t>((x - lower) / (upper - lower) * (cells - 1))

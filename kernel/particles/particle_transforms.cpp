@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 bool In_Initial_Box(const Ball& b, const double x[2], const double y[2], const double z[2]) {
     const double* c = b.Centroid0;
     return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 uint64_t Known_Generation = 0;
 kelmor::Ordered_Node_Adds PB_Adds;
 

@@ -8,6 +8,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
@@ -16,7 +17,6 @@ uint8_t PcmmQuietEdgeOn = 0;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 constexpr double Cos30 = 0.866025404;
 
 bool Live(int32_t i) {

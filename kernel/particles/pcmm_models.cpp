@@ -7,12 +7,11 @@
 #include "kernel/core/eigen.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/setup/material_tables.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 Ball& P(int32_t i) {
     return Balls[static_cast<std::size_t>(i)];

@@ -9,6 +9,7 @@
 
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -16,8 +17,6 @@
 using tovrix::FormatC;
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 // Every "\n" of the formats becomes CR LF.
 std::string Crlf(const std::string& text) {

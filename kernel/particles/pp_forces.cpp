@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 double Particle_Step() {
     return If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
 }

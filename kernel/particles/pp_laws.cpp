@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 double Series(double a, double b) {
     return 1.0 / (1.0 / a + 1.0 / b);
 }

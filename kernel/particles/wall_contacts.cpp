@@ -4,6 +4,7 @@
 
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 
 void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& tension, double& tanFriction) {
     if (If_Stiff_Use_Set_Value == 1) {
@@ -15,11 +16,7 @@ void Global_Contact_Material(double& Kn, double& Kt, double& cohesion, double& t
     tanFriction = GlobMat_TanFriction;
 }
 
-namespace {
-
-constexpr double Pi = 3.141592653589793;
-
-}  // namespace
+namespace {}  // namespace
 
 bool Wall_Law_Of(int32_t code, WallLaw& law) {
     switch (code) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 bool Is_Zero(const double v[3]) {
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
 }

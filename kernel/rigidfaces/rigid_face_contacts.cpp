@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 std::vector<int32_t> Rigid_Spring_List;  // kept between cycles so that it does not reallocate
 
 // The contact forces of the workers, added in thread order after each loop.

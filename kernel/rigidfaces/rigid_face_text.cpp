@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 // Reads the words of one command from the file.
 class Words {
 public:

@@ -13,11 +13,10 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/seepage/pore_seepage.h"
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 double Characteristic_Length(const BlockElement* e) {
     return e->ElemType < 5 ? std::sqrt(e->Volume) : std::cbrt(e->Volume);

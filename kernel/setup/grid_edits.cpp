@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-
 bool All_Finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) {

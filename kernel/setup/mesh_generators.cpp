@@ -10,12 +10,11 @@
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/mesh_staging.h"
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 bool Positive(double v) {
     return v > 0.0 && std::isfinite(v);

@@ -11,13 +11,13 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/random.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
 // Bounds of the walks: steps of the trace search, and segments in all.
 constexpr long Max_Trace_Steps = 1000000;
 constexpr std::size_t Max_Segments = 10000000;

@@ -18,7 +18,6 @@ using Sp = ContactSpring;
 using SpringEntry = Entry<Sp>;
 constexpr RangeKind S = RangeKind::Single;
 constexpr RangeKind F = RangeKind::Fixed;
-constexpr double Pi = 3.141592653589793;
 
 #define VALUE(expr)                                  \
     [](const Sp& s, int32_t c, double* out) -> int { \
