@@ -16,6 +16,7 @@
 
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "platform/blank_words.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 
@@ -46,27 +47,7 @@ int ArcPieces(double sweep, double quarter) {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// Blank-separated words of a text, in order.
-class Words {
-public:
-    explicit Words(std::string_view text) : m_text(text) {}
-    bool Next(std::string_view& word) {
-        while (m_at < m_text.size() && IsBlank(m_text[m_at])) ++m_at;
-        if (m_at >= m_text.size()) return false;
-        const std::size_t start = m_at;
-        while (m_at < m_text.size() && !IsBlank(m_text[m_at])) ++m_at;
-        word = m_text.substr(start, m_at - start);
-        return true;
-    }
-
-private:
-    std::string_view m_text;
-    std::size_t m_at = 0;
-};
+using Words = tovrix::BlankWords;
 
 std::string_view WithoutPlus(std::string_view w) {
     if (w.size() > 1 && w[0] == '+' && w[1] != '-' && w[1] != '+') w.remove_prefix(1);

@@ -17,6 +17,7 @@
 
 #include "meshing/geometry/geo_import.h"
 #include "meshing/geometry/geo_model.h"
+#include "platform/blank_words.h"
 #include "platform/numbers.h"
 
 using namespace GeoMesh;
@@ -81,16 +82,6 @@ private:
     }
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool SameWord(std::string_view a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
@@ -124,7 +115,7 @@ private:
 // The value of a line as the reader's integer conversion gives it.
 long IntegerOf(std::string_view line) {
     char text[DL_DXF_MAXLINE + 1];
-    const std::string_view t = Trim(line);
+    const std::string_view t = tovrix::TrimBlanks(line);
     std::memcpy(text, t.data(), t.size());
     text[t.size()] = '\0';
     return static_cast<int>(std::strtol(text, nullptr, 10));
@@ -149,7 +140,7 @@ std::string CheckArrayCounts(std::string_view data) {
     for (long long k = 0; k < pairs && lines.Next(codeLine) && lines.Next(valueLine); ++k) {
         const long code = IntegerOf(codeLine);
         if (code == 0) {
-            entity = std::string(Trim(valueLine));
+            entity = std::string(tovrix::TrimBlanks(valueLine));
             ended = ended || SameWord(entity, "EOF");
             continue;
         }

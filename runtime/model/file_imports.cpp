@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/blank_words.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "runtime/model/elements.h"
@@ -392,64 +393,39 @@ int ImportGid(ZOzi& model, const char* path, ZOziAux* aux) {
 }
 
 // Blank-separated tokens of a model text after its first four lines; a token never spans a line.
-class TextTokens {
+class TextTokens : public tovrix::BlankWords {
 public:
-    explicit TextTokens(std::string_view text) : m_text(text) {}
-    // The next line, without its "\n" or "\r\n"; false at the end of the text.
-    bool Line(std::string_view& line) {
-        if (m_pos >= m_text.size()) return false;
-        std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string_view::npos) end = m_text.size();
-        line = m_text.substr(m_pos, end - m_pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        m_pos = end < m_text.size() ? end + 1 : end;
-        return true;
-    }
-    bool Word(std::string_view& word) {
-        while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
-        if (m_pos >= m_text.size()) return false;
-        const std::size_t begin = m_pos;
-        while (m_pos < m_text.size() && !IsBlank(m_text[m_pos])) ++m_pos;
-        word = m_text.substr(begin, m_pos - begin);
-        return true;
-    }
+    using BlankWords::BlankWords;
     // The rest of the current line as it stands (from the blank after the last token).
     std::string_view RestOfLine() {
-        std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string_view::npos) end = m_text.size();
-        std::string_view rest = m_text.substr(m_pos, end - m_pos);
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        std::string_view rest = text_.substr(pos_, end - pos_);
         if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-        m_pos = end;
+        pos_ = end;
         return rest;
     }
     bool Skip() {
         std::string_view w;
-        return Word(w);
+        return Next(w);
     }
     bool Real(double& v) {
         std::string_view w;
-        return Word(w) && tovrix::ParseDouble(w, v);
+        return Next(w) && tovrix::ParseDouble(w, v);
     }
     bool Integer(long long& v) {
         std::string_view w;
-        return Word(w) && tovrix::ParseInt(w, v);
+        return Next(w) && tovrix::ParseInt(w, v);
     }
     // A count of records that take at least `width` bytes each in the rest of the text.
     bool Count(std::uint64_t& n, std::size_t width) {
         long long v = 0;
         if (!Integer(v) || v < 0) return false;
         n = static_cast<std::uint64_t>(v);
-        return n <= (m_text.size() - m_pos) / width + 1;
+        return n <= Remaining() / width + 1;
     }
     bool Labelled(double& v) { return Skip() && Real(v); }
     bool Labelled(long long& v) { return Skip() && Integer(v); }
-
-private:
-    static bool IsBlank(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-    std::string_view m_text;
-    std::size_t m_pos = 0;
 };
 
 // Local face of each GiD face number (position f - 1) by element kind.
@@ -481,7 +457,7 @@ bool ReadMaterials(TextTokens& t, std::uint64_t count, ModelImport& built, Model
         CBulkMaterial& mat = text.mats[m];
         for (;;) {
             std::string_view word;
-            if (!t.Word(word)) return false;
+            if (!t.Next(word)) return false;
             if (word == "ENDMAT") break;
             if (word == "MATNAME") {
                 const std::string name(t.RestOfLine());

@@ -13,16 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/blank_words.h"
 #include "platform/numbers.h"
 #include "runtime/model/element_list_file.h"
 #include "runtime/model/model_host.h"
 #include "tovrix/element_type_codes.h"
 
 namespace {
-
-bool Is_Space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -35,12 +32,6 @@ bool Equal_No_Case(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && Is_Space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && Is_Space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Free-format reading of words and numbers over the whole text. A number must end at white
 // space, at the end of the text or, where allowed, at a comma.
 class Scanner {
@@ -51,20 +42,13 @@ public:
     bool commaEnds = false;
 
     void SkipSpace() {
-        while (pos < text_.size() && Is_Space(text_[pos])) ++pos;
+        while (pos < text_.size() && tovrix::IsBlankChar(text_[pos])) ++pos;
     }
     bool AtEnd() {
         SkipSpace();
         return pos >= text_.size();
     }
-    bool Word(std::string_view& w) {
-        SkipSpace();
-        if (pos >= text_.size()) return false;
-        const std::size_t start = pos;
-        while (pos < text_.size() && !Is_Space(text_[pos])) ++pos;
-        w = text_.substr(start, pos - start);
-        return true;
-    }
+    bool Word(std::string_view& w) { return tovrix::NextWord(text_, pos, w); }
     bool Int(int32_t& v) {
         std::size_t p = pos;
         if (!tovrix::ScanInt32(text_, p, v) || !Ends(p)) return false;
@@ -74,7 +58,7 @@ public:
     bool Int64(int64_t& v) {
         SkipSpace();
         std::size_t p = pos;
-        while (p < text_.size() && !Is_Space(text_[p])) ++p;
+        while (p < text_.size() && !tovrix::IsBlankChar(text_[p])) ++p;
         long long x = 0;
         if (p == pos || !tovrix::ParseInt(text_.substr(pos, p - pos), x)) return false;
         v = x;
@@ -118,7 +102,7 @@ public:
 
 private:
     bool Ends(std::size_t p) const {
-        return p >= text_.size() || Is_Space(text_[p]) || (commaEnds && text_[p] == ',');
+        return p >= text_.size() || tovrix::IsBlankChar(text_[p]) || (commaEnds && text_[p] == ',');
     }
     std::string_view text_;
     mutable std::size_t lineAt_ = 0;
@@ -408,7 +392,7 @@ int32_t Abaqus_Type(std::string_view word) {
 }
 
 bool Starts_Keyword(std::string_view line) {
-    line = Trim(line);
+    line = tovrix::TrimBlanks(line);
     return !line.empty() && line.front() == '*';
 }
 
@@ -425,10 +409,10 @@ bool Comma_Numbers(std::string_view line, std::vector<std::string_view>& out) {
     out.clear();
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (Is_Space(line[i]) || line[i] == ',')) ++i;
+        while (i < line.size() && (tovrix::IsBlankChar(line[i]) || line[i] == ',')) ++i;
         if (i >= line.size()) break;
         const std::size_t start = i;
-        while (i < line.size() && !Is_Space(line[i]) && line[i] != ',') ++i;
+        while (i < line.size() && !tovrix::IsBlankChar(line[i]) && line[i] != ',') ++i;
         out.push_back(line.substr(start, i - start));
     }
     return true;
@@ -447,7 +431,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
             if (Equal_No_Case(words[w], "*node")) {
                 handled = true;
                 for (++li; li < lines.size() && !Starts_Keyword(lines[li]); ++li) {
-                    if (Trim(lines[li]).empty()) continue;
+                    if (tovrix::TrimBlanks(lines[li]).empty()) continue;
                     std::size_t commas = 0;
                     for (char c : lines[li]) commas += c == ',';
                     Comma_Numbers(lines[li], fields);
@@ -478,7 +462,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                 ++blocks;
                 const int32_t need = Node_Count_Of(type) + 1;
                 for (++li; li < lines.size() && !Starts_Keyword(lines[li]);) {
-                    if (Trim(lines[li]).empty()) {
+                    if (tovrix::TrimBlanks(lines[li]).empty()) {
                         ++li;
                         continue;
                     }
@@ -488,7 +472,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                     while (true) {
                         Comma_Numbers(lines[li], fields);
                         values.insert(values.end(), fields.begin(), fields.end());
-                        const std::string_view t = Trim(lines[li]);
+                        const std::string_view t = tovrix::TrimBlanks(lines[li]);
                         ++li;
                         if (static_cast<int32_t>(values.size()) >= need || t.empty() || t.back() != ',' ||
                             li >= lines.size() || Starts_Keyword(lines[li]))
@@ -713,14 +697,15 @@ struct PatranCard {
 bool Column_Int(std::string_view line, std::size_t start, std::size_t width, int32_t& v) {
     if (start >= line.size()) return false;
     long long x = 0;
-    if (!tovrix::ParseInt(Trim(line.substr(start, width)), x) || x < INT32_MIN || x > INT32_MAX) return false;
+    if (!tovrix::ParseInt(tovrix::TrimBlanks(line.substr(start, width)), x) || x < INT32_MIN || x > INT32_MAX)
+        return false;
     v = static_cast<int32_t>(x);
     return true;
 }
 
 bool Column_Real(std::string_view line, std::size_t start, std::size_t width, double& v) {
     if (start >= line.size()) return false;
-    return tovrix::ParseDouble(Trim(line.substr(start, width)), v);
+    return tovrix::ParseDouble(tovrix::TrimBlanks(line.substr(start, width)), v);
 }
 
 class PatranLines {
@@ -740,7 +725,7 @@ public:
         for (int k = 0; ok && k < 8; ++k) {
             const std::size_t start = 2 + 8 * static_cast<std::size_t>(k);
             if (start >= line.size()) break;
-            if (Trim(line.substr(start, 8)).empty()) continue;
+            if (tovrix::TrimBlanks(line.substr(start, 8)).empty()) continue;
             ok = Column_Int(line, start, 8, card.Field[k]);
         }
         if (!ok)
@@ -898,7 +883,7 @@ bool Is_Words(std::string_view line, std::initializer_list<const char*> words) {
 }
 
 bool Skippable(std::string_view line) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = tovrix::TrimBlanks(line);
     return t.empty() || t.front() == '#';
 }
 
