@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
@@ -31,30 +31,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class GeoImport : public ::testing::Test {
+class GeoImport : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) {
-            output += t;
-            if (onOutput) onOutput(t);
-        };
-        SetGeoHost(&common);
-        mesh = CMeshing();
-        mesh.m_pCommon = &common;
-        g.ResetToLoadState();
-        char tmpl[] = "/tmp/geo_import_XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(cwd), 0);
-        mesh = CMeshing();
-        SetGeoHost(nullptr);
-        g.ResetToLoadState();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        MeshingHostTest::SetUp();
+        UseMeshStore(false);
+        MakeTempDir("geo_import", true);
     }
 
     static void Write(const std::string& path, const std::string& bytes) {
@@ -81,15 +63,7 @@ protected:
             if (s.find(part) != std::string::npos) return true;
         return false;
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& mesh = MeshStore();
-    CGeoModel& g = GeoModel();
-    std::string output, dir;
-    std::function<void(const std::string&)> onOutput;
-    char cwd[4096] = {};
+    CGeoModel& g = geo;
 };
 
 TEST_F(GeoImport, ArcsAreCutIntoPiecesOfUnderOneAndAHalfQuarters) {
