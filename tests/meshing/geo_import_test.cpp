@@ -467,16 +467,6 @@ std::string Blocks(int n, double gap = 0) {
     return s;
 }
 
-double TetVolume(const CMeshing& m, const MeshElem& e) {
-    const MeshNode &a = m.m_vNodes[e.nodes[0]], &b = m.m_vNodes[e.nodes[1]], &c = m.m_vNodes[e.nodes[2]],
-                   &d = m.m_vNodes[e.nodes[3]];
-    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
-                 w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
-    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-            u[2] * (v[0] * w[1] - v[1] * w[0])) /
-           6.0;
-}
-
 TEST_F(GeoImport, OneBlockIsAClosedVolumeOfItsGroup) {
     Write("one.blk3d_geo", Blocks(1));
     ASSERT_EQ(g.ImportBlock3D("one.blk3d_geo"), 0);

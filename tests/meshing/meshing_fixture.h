@@ -18,6 +18,17 @@
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
+// The signed volume of a tetrahedron of the mesh store (its first four nodes).
+inline double TetVolume(const GeoMesh::CMeshing& m, const GeoMesh::MeshElem& e) {
+    const GeoMesh::MeshNode &a = m.m_vNodes[e.nodes[0]], &b = m.m_vNodes[e.nodes[1]],
+                            &c = m.m_vNodes[e.nodes[2]], &d = m.m_vNodes[e.nodes[3]];
+    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
+                 w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
+    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+            u[2] * (v[0] * w[1] - v[1] * w[0])) /
+           6.0;
+}
+
 class MeshingHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
