@@ -36,7 +36,7 @@ std::uint64_t CellKey(std::int64_t i, std::int64_t j, std::int64_t k) {
 
 }  // namespace
 
-int CGeoModel::FindCoincidentPoint(const double p[3]) {
+void CGeoModel::VisitNearPoints(const double p[3], const std::function<void(int)>& visit) {
     PointGrid& grid = m_oPointGrid;
     // Cells of four times Tol: the ball of radius Tol around a position meets one or two cells
     // along each axis.
@@ -53,11 +53,6 @@ int CGeoModel::FindCoincidentPoint(const double p[3]) {
         else
             grid.outside.push_back(index);
     }
-    // The lowest index among the near points keeps the first-match-in-store-order rule.
-    int best = -1;
-    auto consider = [&](int index) {
-        if ((best < 0 || index < best) && Distance(m_vPoints[index].m_dCoord, p) < Tol) best = index;
-    };
     std::int64_t lo[3], hi[3];
     bool inside = true;
     for (int a = 0; a < 3 && inside; ++a)
@@ -68,12 +63,20 @@ int CGeoModel::FindCoincidentPoint(const double p[3]) {
                 for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
                     const auto it = grid.cells.find(CellKey(i, j, k));
                     if (it == grid.cells.end()) continue;
-                    for (int index : it->second) consider(index);
+                    for (int index : it->second) visit(index);
                 }
     } else {
-        for (std::size_t index = 0; index < m_vPoints.size(); ++index) consider(static_cast<int>(index));
+        for (std::size_t index = 0; index < m_vPoints.size(); ++index) visit(static_cast<int>(index));
     }
-    for (int index : grid.outside) consider(index);
+    for (int index : grid.outside) visit(index);
+}
+
+int CGeoModel::FindCoincidentPoint(const double p[3]) {
+    // The lowest index among the near points keeps the first-match-in-store-order rule.
+    int best = -1;
+    VisitNearPoints(p, [&](int index) {
+        if ((best < 0 || index < best) && Distance(m_vPoints[index].m_dCoord, p) < Tol) best = index;
+    });
     return best + 1;
 }
 

@@ -17,6 +17,7 @@
 
 #include "meshing/geometry/geo_import.h"
 #include "meshing/geometry/geo_model.h"
+#include "platform/ascii_case.h"
 #include "platform/blank_words.h"
 #include "platform/numbers.h"
 
@@ -82,15 +83,6 @@ private:
     }
 };
 
-bool SameWord(std::string_view a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const char x = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 'a' + 'A' : a[i];
-        if (x != b[i]) return false;
-    }
-    return i == a.size() && !b[i];
-}
-
 // The lines of the file as the reader takes them (at most 1023 bytes each, as a 1024-byte line
 // buffer reads them).
 class DxfLines {
@@ -141,14 +133,15 @@ std::string CheckArrayCounts(std::string_view data) {
         const long code = IntegerOf(codeLine);
         if (code == 0) {
             entity = std::string(tovrix::TrimBlanks(valueLine));
-            ended = ended || SameWord(entity, "EOF");
+            ended = ended || tovrix::EqualNoCase(entity, "EOF");
             continue;
         }
-        const bool counted = (SameWord(entity, "LWPOLYLINE") && code == 90) ||
-                             (SameWord(entity, "SPLINE") && (code == 72 || code == 73 || code == 74)) ||
-                             (SameWord(entity, "LEADER") && code == 76) ||
-                             (SameWord(entity, "HATCH") && (code == 91 || code == 93 || code == 95 ||
-                                                            code == 96 || code == 97 || code == 98));
+        const bool counted =
+            (tovrix::EqualNoCase(entity, "LWPOLYLINE") && code == 90) ||
+            (tovrix::EqualNoCase(entity, "SPLINE") && (code == 72 || code == 73 || code == 74)) ||
+            (tovrix::EqualNoCase(entity, "LEADER") && code == 76) ||
+            (tovrix::EqualNoCase(entity, "HATCH") &&
+             (code == 91 || code == 93 || code == 95 || code == 96 || code == 97 || code == 98));
         if (!counted) continue;
         const long count = IntegerOf(valueLine);
         const long long left = pairs - k - 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -166,6 +167,10 @@ private:
     PointGrid m_oPointGrid;
     // The first point in store order closer than Tol to p, or 0.
     int FindCoincidentPoint(const double p[3]);
+    // Brings the grid up to date with the store, then passes `visit` the index of every point that
+    // may lie within Tol of p: those in the cells around p and those outside the grid (every
+    // point when p itself is beyond the grid's range).
+    void VisitNearPoints(const double p[3], const std::function<void(int)>& visit);
 
     int Append(int level);
     void Register(int level, int index);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meshing/mesh/mesh_store.h"
+#include "platform/ascii_case.h"
 #include "platform/blank_words.h"
 
 namespace GeoMesh {
@@ -83,15 +84,6 @@ inline std::vector<std::string_view> CommaFields(std::string_view line) {
     return out;
 }
 
-// ASCII letters compared without case.
-inline bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
+using tovrix::EqualNoCase;
 
 }  // namespace GeoMesh

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/blank_words.h"
 #include "platform/numbers.h"
 #include "runtime/model/element_list_file.h"
@@ -20,17 +21,6 @@
 #include "tovrix/element_type_codes.h"
 
 namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool Equal_No_Case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 // Free-format reading of words and numbers over the whole text. A number must end at white
 // space, at the end of the text or, where allowed, at a comma.
@@ -387,7 +377,7 @@ int32_t Abaqus_Type(std::string_view word) {
         {"TYPE=CPS4R", ElemType_Quad},    {"TYPE=CPE4", ElemType_Quad},     {"TYPE=CPE4R", ElemType_Quad},
     };
     for (const auto& [name, type] : types)
-        if (Equal_No_Case(word, name)) return type;
+        if (tovrix::EqualNoCase(word, name)) return type;
     return 0;
 }
 
@@ -428,7 +418,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
         const std::vector<std::string_view> words = Words_Of(lines[li]);
         bool handled = false;
         for (std::size_t w = 0; w < words.size() && !handled; ++w) {
-            if (Equal_No_Case(words[w], "*node")) {
+            if (tovrix::EqualNoCase(words[w], "*node")) {
                 handled = true;
                 for (++li; li < lines.size() && !Starts_Keyword(lines[li]); ++li) {
                     if (tovrix::TrimBlanks(lines[li]).empty()) continue;
@@ -449,7 +439,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                     for (int a = 0; a < 3; ++a) n.Coord[a] = coord[a];
                     mesh.Nodes.push_back(n);
                 }
-            } else if (Equal_No_Case(words[w], "*element,")) {
+            } else if (tovrix::EqualNoCase(words[w], "*element,")) {
                 handled = true;
                 const std::string_view typeWord = w + 1 < words.size() ? words[w + 1] : std::string_view();
                 const int32_t type = Abaqus_Type(typeWord);
@@ -868,7 +858,7 @@ int32_t Gid_Type_Nodes(std::string_view word) {
     static const std::pair<const char*, int32_t> types[] = {
         {"Triangle", 3}, {"Quadrilateral", 4}, {"Hexahedra", 8}, {"Tetrahedra", 4}, {"Prism", 6}};
     for (const auto& [name, nodes] : types)
-        if (Equal_No_Case(word, name)) return nodes;
+        if (tovrix::EqualNoCase(word, name)) return nodes;
     return 0;
 }
 
@@ -878,7 +868,7 @@ bool Is_Words(std::string_view line, std::initializer_list<const char*> words) {
     if (have.size() != words.size()) return false;
     std::size_t i = 0;
     for (const char* w : words)
-        if (!Equal_No_Case(have[i++], w)) return false;
+        if (!tovrix::EqualNoCase(have[i++], w)) return false;
     return true;
 }
 
@@ -904,9 +894,9 @@ void Read_Gid_Mesh(std::string_view text, GidMeshText& mesh) {
         // MESH name dimension d ElemType word Nnode n; the name may be quoted with blanks inside.
         std::vector<std::string_view> words = Words_Of(lines[li]);
         std::size_t at = 0;
-        while (at < words.size() && !Equal_No_Case(words[at], "dimension")) ++at;
-        if (words.empty() || !Equal_No_Case(words[0], "MESH") || at + 5 >= words.size() + 0 ||
-            !Equal_No_Case(words[at + 2], "ElemType") || !Equal_No_Case(words[at + 4], "Nnode") ||
+        while (at < words.size() && !tovrix::EqualNoCase(words[at], "dimension")) ++at;
+        if (words.empty() || !tovrix::EqualNoCase(words[0], "MESH") || at + 5 >= words.size() + 0 ||
+            !tovrix::EqualNoCase(words[at + 2], "ElemType") || !tovrix::EqualNoCase(words[at + 4], "Nnode") ||
             at + 6 != words.size())
             return;  // no block header: reading ends
         long long headerNodes = 0, dimension = 0;
