@@ -21,11 +21,6 @@ namespace {
 
 using PointMap = std::function<void(const double in[3], double out[3])>;
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 const char* const kPlural[] = {"Points", "Lines", "LineLoops", "Surfaces", "SurfaceLoops", "Volumes"};
 const char* const kChildCopy[] = {"",
                                   "Error! Can't copy the points of lines!",
@@ -99,7 +94,7 @@ int DecideSurfaceType(CGeoModel& m, const IdList& pts) {
                 const double t = -dot / dd;
                 double F[3];
                 for (int k = 0; k < 3; ++k) F[k] = pb[k] + t * d[k];
-                const double dist = Distance(pa, F);
+                const double dist = GeoDistance(pa, F);
                 if (!(dist <= m.Tol)) {
                     ra = a, rb = b, rc = c;
                     found = true;
@@ -321,7 +316,7 @@ bool AngleTest(double angle) {
 // The three distances greater than Tol (or than 0 for a move without merging), and the three
 // points not on one line by a tolerance relative to their distances.
 bool PlaneTest(CGeoModel& m, const double P1[3], const double P2[3], const double P3[3]) {
-    const double d[3] = {Distance(P1, P2), Distance(P2, P3), Distance(P1, P3)};
+    const double d[3] = {GeoDistance(P1, P2), GeoDistance(P2, P3), GeoDistance(P1, P3)};
     const double limit = m.IfMerge ? m.Tol : 0.0;
     for (double v : d)
         if (!(v > limit)) {
@@ -346,7 +341,7 @@ int CGeoModel::FindPointWithin(const double p[3], bool last) {
     int best = -1;
     VisitNearPoints(p, [&](int index) {
         if (best >= 0 && (last ? index < best : index > best)) return;
-        if (Distance(m_vPoints[index].m_dCoord, p) <= Tol) best = index;
+        if (GeoDistance(m_vPoints[index].m_dCoord, p) <= Tol) best = index;
     });
     return best + 1;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
 #include "platform/numbers.h"
 
@@ -9,11 +10,6 @@ using namespace GeoMesh;
 using tovrix::FormatC;
 
 namespace {
-
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 bool SameEnds(const IdList& pts, int a, int b) {
     return pts.size() == 2 && ((pts[0] == a && pts[1] == b) || (pts[0] == b && pts[1] == a));
@@ -75,7 +71,7 @@ int CGeoModel::FindCoincidentPoint(const double p[3]) {
     // The lowest index among the near points keeps the first-match-in-store-order rule.
     int best = -1;
     VisitNearPoints(p, [&](int index) {
-        if ((best < 0 || index < best) && Distance(m_vPoints[index].m_dCoord, p) < Tol) best = index;
+        if ((best < 0 || index < best) && GeoDistance(m_vPoints[index].m_dCoord, p) < Tol) best = index;
     });
     return best + 1;
 }
@@ -163,7 +159,7 @@ int CGeoModel::GenCurvedLine(IdList ids, int kind) {
 int CGeoModel::GenLineByCoord(double x1, double y1, double z1, double x2, double y2, double z2, double size1,
                               double size2) {
     const double a[3] = {x1, y1, z1}, b[3] = {x2, y2, z2};
-    if (!(Distance(a, b) > Tol)) {
+    if (!(GeoDistance(a, b) > Tol)) {
         ShowErrorMessage(FormatC(
             "Error! These two points are too near, the distance is less than the tolerance %15.10e!", Tol));
         return -1;
@@ -174,7 +170,7 @@ int CGeoModel::GenLineByCoord(double x1, double y1, double z1, double x2, double
             int count = 0;
             for (int p : line.m_vPointID) {
                 const double* q = m_vPoints[p - 1].m_dCoord;
-                if (Distance(q, a) < Tol || Distance(q, b) < Tol) ++count;
+                if (GeoDistance(q, a) < Tol || GeoDistance(q, b) < Tol) ++count;
             }
             if (count == 2) return line.m_iID;
         }
@@ -219,7 +215,7 @@ int CGeoModel::GenArc(int s, int c, int e) {
 }
 
 int CGeoModel::GenArcByCoord(const double S[3], const double C[3], const double E[3], double size) {
-    if (!(Distance(C, S) > Tol) || !(Distance(C, E) > Tol) || !(Distance(S, E) > Tol)) {
+    if (!(GeoDistance(C, S) > Tol) || !(GeoDistance(C, E) > Tol) || !(GeoDistance(S, E) > Tol)) {
         ShowErrorMessage(
             FormatC("Error! These three points to create arc are too near, the distance is less than the "
                     "tolerance %15.10e!",
@@ -232,7 +228,7 @@ int CGeoModel::GenArcByCoord(const double S[3], const double C[3], const double 
             int count = 0;
             for (int p : line.m_vPointID) {
                 const double* q = m_vPoints[p - 1].m_dCoord;
-                if (Distance(q, S) < Tol || Distance(q, E) < Tol || Distance(q, C) < Tol) ++count;
+                if (GeoDistance(q, S) < Tol || GeoDistance(q, E) < Tol || GeoDistance(q, C) < Tol) ++count;
             }
             if (count == 3) return line.m_iID;
         }
@@ -271,7 +267,7 @@ int CGeoModel::GenElliArc(int s, int c, int m, int e) {
             if (line.m_iKind != GEO_ELLIPSE_ARC || p.size() != 4 || p[1] != c) continue;
             if (!((p[0] == s && p[3] == e) || (p[0] == e && p[3] == s))) continue;
             const double* stored = m_vPoints[p[2] - 1].m_dCoord;
-            if (Distance(stored, M) <= Tol || Distance(stored, mirror) <= Tol) return line.m_iID;
+            if (GeoDistance(stored, M) <= Tol || GeoDistance(stored, mirror) <= Tol) return line.m_iID;
         }
     }
     const int id = Append(LV_LINE);

@@ -96,10 +96,14 @@ int CGeoModel::GenLineLoop(IdList lines) {
 }
 
 int CGeoModel::AddLineLoop(const IdList& lines) {
+    return AddLineLoop(lines, Closure(LV_LINE, lines, LV_POINT));
+}
+
+int CGeoModel::AddLineLoop(const IdList& lines, const IdList& points) {
     const int id = Append(LV_LINELOOP);
     CLineLoop& loop = m_vLineLoops[id - 1];
     loop.m_vLineID = lines;
-    loop.m_vPointID = Closure(LV_LINE, lines, LV_POINT);
+    loop.m_vPointID = points;
     Register(LV_LINELOOP, id - 1);
     return id;
 }

@@ -14,11 +14,6 @@ using tovrix::FormatC;
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 const double* XYZ(CGeoModel& m, int p) {
     return m.m_vPoints[p - 1].m_dCoord;
 }
@@ -31,7 +26,7 @@ bool OnLine(CGeoModel& m, int a, int b) {
     for (int q : {B[0], B[1]}) {
         double F[3];
         FootOfPerpendicular(XYZ(m, q), XYZ(m, A[0]), XYZ(m, A[1]), F);
-        if (!(Distance(XYZ(m, q), F) <= m.Tol)) return false;
+        if (!(GeoDistance(XYZ(m, q), F) <= m.Tol)) return false;
     }
     return true;
 }
@@ -95,8 +90,8 @@ int CGeoModel::GlueSurfaces(int id1, int id2) {
             if (!OnLine(*this, a, b)) continue;
             const IdList& A = m_vLines[a - 1].m_vPointID;
             const IdList& B = m_vLines[b - 1].m_vPointID;
-            const bool aLonger =
-                Distance(XYZ(*this, A[0]), XYZ(*this, A[1])) >= Distance(XYZ(*this, B[0]), XYZ(*this, B[1]));
+            const bool aLonger = GeoDistance(XYZ(*this, A[0]), XYZ(*this, A[1])) >=
+                                 GeoDistance(XYZ(*this, B[0]), XYZ(*this, B[1]));
             const int longer = aLonger ? a : b, shorter = aLonger ? b : a;
             const IdList& E = m_vLines[longer - 1].m_vPointID;
             const IdList& S = m_vLines[shorter - 1].m_vPointID;
@@ -109,17 +104,17 @@ int CGeoModel::GlueSurfaces(int id1, int id2) {
     if (!L) return 1;
     const int E1 = m_vLines[L - 1].m_vPointID[0], E2 = m_vLines[L - 1].m_vPointID[1];
     const int M1 = m_vLines[M - 1].m_vPointID[0], M2 = m_vLines[M - 1].m_vPointID[1];
-    const double length = Distance(XYZ(*this, E1), XYZ(*this, E2));
+    const double length = GeoDistance(XYZ(*this, E1), XYZ(*this, E2));
     // Containment within Tol: the points lie on L in the order E1, X, Y, E2.
     auto inside = [&](int X, int Y) {
         const double sum =
-            (Distance(XYZ(*this, X), XYZ(*this, Y)) + Distance(XYZ(*this, E1), XYZ(*this, X))) +
-            Distance(XYZ(*this, Y), XYZ(*this, E2));
+            (GeoDistance(XYZ(*this, X), XYZ(*this, Y)) + GeoDistance(XYZ(*this, E1), XYZ(*this, X))) +
+            GeoDistance(XYZ(*this, Y), XYZ(*this, E2));
         return std::fabs(sum - length) <= Tol;
     };
     int X = 0, Y = 0;
-    const double toM1 = Distance(XYZ(*this, E1), XYZ(*this, M1)),
-                 toM2 = Distance(XYZ(*this, E1), XYZ(*this, M2));
+    const double toM1 = GeoDistance(XYZ(*this, E1), XYZ(*this, M1)),
+                 toM2 = GeoDistance(XYZ(*this, E1), XYZ(*this, M2));
     if (toM2 >= toM1 && inside(M1, M2)) {
         X = M1, Y = M2;
     } else if (toM1 >= toM2 && inside(M2, M1)) {
@@ -167,7 +162,7 @@ int CGeoModel::GlueAllSurfaces() {
                     for (int q : {Q[0], Q[1]}) {
                         double F[3];
                         FootOfPerpendicular(XYZ(*this, q), XYZ(*this, P[0]), XYZ(*this, P[1]), F);
-                        near = near && Distance(XYZ(*this, q), F) <= Tol;
+                        near = near && GeoDistance(XYZ(*this, q), F) <= Tol;
                     }
                     if (!near) continue;
                     GlueSurfaces(i, j);

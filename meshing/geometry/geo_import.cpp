@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
 #include "platform/blank_words.h"
@@ -65,11 +66,6 @@ bool ToInteger(std::string_view w, long long& v) {
     w = WithoutPlus(w);
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
-}
-
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 struct Facet {
@@ -349,8 +345,8 @@ int CGeoModel::ImportStl(const char* path) {
     int made = 0, skipped = 0;
     for (const Facet& f : facets) {
         // Corners that merge into one point (or lie within Tol) leave no triangle to make.
-        if (Distance(f.corner[0], f.corner[1]) <= Tol || Distance(f.corner[1], f.corner[2]) <= Tol ||
-            Distance(f.corner[0], f.corner[2]) <= Tol) {
+        if (GeoDistance(f.corner[0], f.corner[1]) <= Tol || GeoDistance(f.corner[1], f.corner[2]) <= Tol ||
+            GeoDistance(f.corner[0], f.corner[2]) <= Tol) {
             ++skipped;
             continue;
         }

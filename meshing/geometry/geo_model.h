@@ -55,6 +55,8 @@ public:
     // Line loops, surfaces, surface loops and volumes.
     int GenLineLoop(GeoMesh::IdList lines);
     int AddLineLoop(const GeoMesh::IdList& lines);
+    // A new line loop of the lines with its point list as given (no checks, no merge search).
+    int AddLineLoop(const GeoMesh::IdList& lines, const GeoMesh::IdList& points);
     int GenPlaneSurface(GeoMesh::IdList loops, int group);
     int AddSurface(const GeoMesh::IdList& loops);
     int GenSurface(GeoMesh::IdList loops, int group, int surfType);

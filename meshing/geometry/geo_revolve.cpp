@@ -16,11 +16,6 @@ using tovrix::FormatC;
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 struct Axis {
     double A[3], B[3];
 };
@@ -40,7 +35,7 @@ Layers RevolveLayerPoints(CGeoModel& m, const IdList& src, const Axis& ax, doubl
         const double* p = m.m_vPoints[src[c] - 1].m_dCoord;
         double F[3];
         FootOfPerpendicular(p, ax.A, ax.B, F);
-        out.onAxis[c] = Distance(p, F) <= m.Tol;
+        out.onAxis[c] = GeoDistance(p, F) <= m.Tol;
     }
     out.ids = LayerPoints(m, src, nsize, fsize, false, [&](std::size_t c, const double* from, double* to) {
         if (out.onAxis[c]) {
@@ -139,7 +134,7 @@ bool RevolveOneLine(CGeoModel& m, int lineId, const Axis& ax, double angle, int 
 // The checks shared by every revolution after the existence test: the axis longer than Tol, the
 // step angle below 180 in magnitude and the total at most 360 in magnitude.
 bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
-    if (!(Distance(ax.A, ax.B) > m.Tol)) {
+    if (!(GeoDistance(ax.A, ax.B) > m.Tol)) {
         ShowErrorMessage(
             FormatC("Error! The distance between two points of rotating axis is less than %lf!", m.Tol));
         return false;

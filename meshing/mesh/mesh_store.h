@@ -201,6 +201,8 @@ public:
     // point (merged through the grid when IfMerge is on), one element, and the end step.
     std::uint64_t GroupIndex(const std::string& name);
     int PlaceNode(double x, double y, double z);
+    // PlaceNode of each point in order: the node of each.
+    std::vector<int> PlaceNodes(const std::vector<double3>& points);
     void AddElem(int type, std::uint64_t group, std::initializer_list<int> nodes);
     int FinishGeneration(bool rebuildGrid = true);
 

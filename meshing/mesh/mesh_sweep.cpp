@@ -104,16 +104,23 @@ int TakeBase(CMeshing& m, MeshSelection& base, unsigned flags) {
     return 1;
 }
 
+// TakeBase, then the layer count checked: -1 refused, 0 nothing to do, 1 go on.
+int TakeLayeredBase(CMeshing& m, MeshSelection& base, unsigned flags, int layers) {
+    const int go = TakeBase(m, base, flags);
+    if (go <= 0) return go;
+    if (layers < 1) {
+        ShowErrorMessage(kLayerText);
+        return -1;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg, bool EraseFlag) {
     MeshSelection base;
-    const int go = TakeBase(*this, base, kSelectNodes);
+    const int go = TakeLayeredBase(*this, base, kSelectNodes, TotalSeg);
     if (go <= 0) return go;
-    if (TotalSeg < 1) {
-        ShowErrorMessage(kLayerText);
-        return -1;
-    }
     const int n = TotalSeg;
     const std::size_t m = base.nodes.size(), b = base.elems.size();
     if (!MeshBudgetAllows(static_cast<double>(m) * n, static_cast<double>(b) * n)) return -1;
@@ -137,12 +144,8 @@ int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg
 int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], double fAngle, int TotalSeg,
                               bool EraseFlag) {
     MeshSelection base;
-    const int go = TakeBase(*this, base, kSelectNodes);
+    const int go = TakeLayeredBase(*this, base, kSelectNodes, TotalSeg);
     if (go <= 0) return go;
-    if (TotalSeg < 1) {
-        ShowErrorMessage(kLayerText);
-        return -1;
-    }
     const int n = TotalSeg;
     const double step = fAngle / n;
     // A step of half a turn or more folds the elements flat or inside out.
@@ -155,20 +158,13 @@ int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], do
     }
     const bool fullTurn = std::fabs(std::fabs(fAngle) - 360) < Tol;
     // Axis test by the defect of the triangle inequality; ring positions by index array.
-    const double dAB = std::sqrt((point1[0] - point2[0]) * (point1[0] - point2[0]) +
-                                 (point1[1] - point2[1]) * (point1[1] - point2[1]) +
-                                 (point1[2] - point2[2]) * (point1[2] - point2[2]));
+    const double dAB = GeoDistance(point1, point2);
     std::vector<int> ring(m_vNodes.size(), -1);
     std::vector<int> ringNodes;
     for (int node : base.nodes) {
         double p[3];
         Position(*this, node, p);
-        const double dA =
-            std::sqrt((point1[0] - p[0]) * (point1[0] - p[0]) + (point1[1] - p[1]) * (point1[1] - p[1]) +
-                      (point1[2] - p[2]) * (point1[2] - p[2]));
-        const double dB =
-            std::sqrt((point2[0] - p[0]) * (point2[0] - p[0]) + (point2[1] - p[1]) * (point2[1] - p[1]) +
-                      (point2[2] - p[2]) * (point2[2] - p[2]));
+        const double dA = GeoDistance(point1, p), dB = GeoDistance(point2, p);
         const bool onAxis = std::fabs(dAB - dA - dB) < Tol || std::fabs(dA - dAB - dB) < Tol ||
                             std::fabs(dB - dAB - dA) < Tol;
         if (!onAxis) {
@@ -271,12 +267,8 @@ int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], do
 
 int CMeshing::ProjExtrudeMesh(const double point[3], double normal[3], int TotalSeg, bool EraseFlag) {
     MeshSelection base;
-    const int go = TakeBase(*this, base, 0);
+    const int go = TakeLayeredBase(*this, base, 0, TotalSeg);
     if (go <= 0) return go;
-    if (TotalSeg < 1) {
-        ShowErrorMessage(kLayerText);
-        return -1;
-    }
     if (!(Length(normal) > 0)) {
         ShowErrorMessage("Error! The normal vector of the plane is zero.");
         return -1;

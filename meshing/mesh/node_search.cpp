@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_store.h"
 #include "scripthost/script_error.h"
 #include "tovrix/kernel_common.h"
@@ -20,11 +21,6 @@ long long CellIndex(double c, double lo, double hi, int n) {
     const double q = (c - lo) / (hi - lo) * (n - 1);
     if (!(q > -9.0e18 && q < 9.0e18)) return q > 0 ? (1LL << 62) : -(1LL << 62);
     return static_cast<long long>(q);
-}
-
-double Dist(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ int CMeshing::FormNodeArrayForSearch() {
                     if (ia < 0 || ib < 0 || ia >= nodeCount || ib >= nodeCount) continue;
                     const MeshNode &p = m_vNodes[ia], &q = m_vNodes[ib];
                     const double pa[3] = {p.x, p.y, p.z}, pb[3] = {q.x, q.y, q.z};
-                    m_dCellSize = std::max(m_dCellSize, Dist(pa, pb));
+                    m_dCellSize = std::max(m_dCellSize, GeoDistance(pa, pb));
                 }
         } else if (e.type == ELEM_PARTICLE_2D || e.type == ELEM_PARTICLE_3D) {
             onlyMassPoints = false;
@@ -67,7 +63,7 @@ int CMeshing::FormNodeArrayForSearch() {
         if (m_vNodes.size() >= 2) {
             const double a[3] = {m_vNodes[0].x, m_vNodes[0].y, m_vNodes[0].z};
             const double b[3] = {m_vNodes[1].x, m_vNodes[1].y, m_vNodes[1].z};
-            m_dCellSize = Dist(a, b);
+            m_dCellSize = GeoDistance(a, b);
         } else {
             m_dCellSize = 1.0;
         }
@@ -144,7 +140,7 @@ int CMeshing::CheckCommonNode(double x, double y, double z) const {
                     if (i < 0 || i >= nodeCount) continue;
                     const MeshNode& n = m_vNodes[i];
                     const double q[3] = {n.x, n.y, n.z};
-                    if (Dist(p, q) < Tol) return i;
+                    if (GeoDistance(p, q) < Tol) return i;
                 }
             }
     return -1;
