@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -177,47 +178,33 @@ bool IsAnsysShell(std::int32_t type) {
     return type == 41 || type == 57 || type == 99 || type == 131 || type == 181 || type == 281;
 }
 
-int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
+// What the row's element step gives: keep its element, pass the row over, or end the import with
+// the result 1.
+enum class RowStep { Keep, Skip, Stop };
+// Makes the element of one row (its nodes collapsed into kept[0..k)) at 1-based `position`.
+using RowElement = std::function<RowStep(const AnsysElementRow& r, int position, std::int64_t kept[8],
+                                         unsigned& k, std::unique_ptr<CElem>& e)>;
+
+// The ANSYS element list or qdat import: the rows read, the nodes through the number table, then
+// each row's element from `make` with its nodes and group, in order.
+int ImportAnsysRows(ZOzi& model, const char* path, ZOziAux* aux, bool qdat, const RowElement& make) {
     std::string text, reason;
     std::vector<NumberedNode> nodes;
     std::vector<AnsysElementRow> rows;
     ModelImport built;
     try {
-        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, true, nodes, rows, reason)) return kFormatError;
+        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, qdat, nodes, rows, reason)) return kFormatError;
         NodeTable table;
         for (const NumberedNode& n : nodes)
             if (!table.Add(n.Number, n.Coord, built.nodes)) return kFormatError;
         GroupTable groups(built.groups);
         for (const AnsysElementRow& r : rows) {
-            const bool shell = IsAnsysShell(r.TypeNumber);
             std::int64_t kept[8];
-            bool zero = false;
-            const unsigned k = Collapse(r.NodeIds, shell ? 4 : 8, false, kept, zero);
-            const int position = static_cast<int>(built.elems.size()) + 1;
+            unsigned k = 0;
             std::unique_ptr<CElem> e;
-            if (shell) {
-                if (k == 3) e = std::make_unique<CElemTri3>();
-                if (k == 4) e = std::make_unique<CElemQuad4>();
-                if (!e) {
-                    ModelOutputText(
-                        tovrix::FormatC("Unsupported shape found while importing Ansys mesh: elem = %d, "
-                                        "TotalVertices = %d\n",
-                                        position, static_cast<int>(k))
-                            .c_str());
-                    return 1;
-                }
-            } else {
-                e.reset(NewSolid(k));
-                if (!e) {
-                    ModelOutputText(
-                        tovrix::FormatC(
-                            "Unsupported shape found while importing Ansys mesh: elem = %d, name = %d, "
-                            "TotalVertices = %d\n",
-                            position, r.TypeNumber, static_cast<int>(k))
-                            .c_str());
-                    continue;
-                }
-            }
+            const RowStep step = make(r, static_cast<int>(built.elems.size()) + 1, kept, k, e);
+            if (step == RowStep::Stop) return 1;
+            if (step == RowStep::Skip) continue;
             if (!SetNodes(*e, kept, k, table)) return kFormatError;
             e->m_iGroup = groups.Index(r.Group);
             e->m_bLive = 1;
@@ -232,46 +219,59 @@ int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
     return 0;
 }
 
-int ImportAnsysList(ZOzi& model, const char* path, ZOziAux* aux) {
-    std::string text, reason;
-    std::vector<NumberedNode> nodes;
-    std::vector<AnsysElementRow> rows;
-    ModelImport built;
-    try {
-        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, false, nodes, rows, reason)) return kFormatError;
-        NodeTable table;
-        for (const NumberedNode& n : nodes)
-            if (!table.Add(n.Number, n.Coord, built.nodes)) return kFormatError;
-        GroupTable groups(built.groups);
-        for (const AnsysElementRow& r : rows) {
-            std::int64_t kept[8];
-            bool planar = false;
-            const unsigned k = Collapse(r.NodeIds, 8, true, kept, planar);
-            std::unique_ptr<CElem> e;
-            if (k == 4 && planar)
-                e = std::make_unique<CElemQuad4>();
-            else
+int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
+    return ImportAnsysRows(
+        model, path, aux, true,
+        [](const AnsysElementRow& r, int position, std::int64_t kept[8], unsigned& k,
+           std::unique_ptr<CElem>& e) {
+            const bool shell = IsAnsysShell(r.TypeNumber);
+            bool zero = false;
+            k = Collapse(r.NodeIds, shell ? 4 : 8, false, kept, zero);
+            if (shell) {
+                if (k == 3) e = std::make_unique<CElemTri3>();
+                if (k == 4) e = std::make_unique<CElemQuad4>();
+                if (!e) {
+                    ModelOutputText(tovrix::FormatC("Unsupported shape found while importing Ansys mesh: "
+                                                    "elem = %d, TotalVertices = %d\n",
+                                                    position, static_cast<int>(k))
+                                        .c_str());
+                    return RowStep::Stop;
+                }
+            } else {
                 e.reset(NewSolid(k));
-            if (!e) {
-                const std::string message = tovrix::FormatC(
-                    "Unsupported shape found while importing Ansys mesh: elem = %d, TotalVertices = %d\n",
-                    static_cast<int>(built.elems.size()) + 1, static_cast<int>(k));
-                ModelMessageBox(message.c_str());
-                ModelOutputText(message.c_str());
-                return 1;
+                if (!e) {
+                    ModelOutputText(tovrix::FormatC("Unsupported shape found while importing Ansys mesh: "
+                                                    "elem = %d, name = %d, TotalVertices = %d\n",
+                                                    position, r.TypeNumber, static_cast<int>(k))
+                                        .c_str());
+                    return RowStep::Skip;
+                }
             }
-            if (!SetNodes(*e, kept, k, table)) return kFormatError;
-            e->m_iGroup = groups.Index(r.Group);
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
-        }
-    } catch (const std::bad_alloc&) {
-        return kFormatError;
-    }
-    if (built.elems.empty()) return kFormatError;
-    Commit(model, built, aux, Totals::Replace, Groups::Replace, false);
-    return 0;
+            return RowStep::Keep;
+        });
+}
+
+int ImportAnsysList(ZOzi& model, const char* path, ZOziAux* aux) {
+    return ImportAnsysRows(model, path, aux, false,
+                           [](const AnsysElementRow& r, int position, std::int64_t kept[8], unsigned& k,
+                              std::unique_ptr<CElem>& e) {
+                               bool planar = false;
+                               k = Collapse(r.NodeIds, 8, true, kept, planar);
+                               if (k == 4 && planar)
+                                   e = std::make_unique<CElemQuad4>();
+                               else
+                                   e.reset(NewSolid(k));
+                               if (!e) {
+                                   const std::string message = tovrix::FormatC(
+                                       "Unsupported shape found while importing Ansys mesh: elem = %d, "
+                                       "TotalVertices = %d\n",
+                                       position, static_cast<int>(k));
+                                   ModelMessageBox(message.c_str());
+                                   ModelOutputText(message.c_str());
+                                   return RowStep::Stop;
+                               }
+                               return RowStep::Keep;
+                           });
 }
 
 int ImportPatran(ZOzi& model, const char* path, ZOziAux* aux, int group) {

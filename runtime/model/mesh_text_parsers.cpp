@@ -125,27 +125,26 @@ struct ParseFailure {
     Fail(tovrix::FormatC("%s (line %d)", what.c_str(), s.Line()));
 }
 
+// The failure of a value that could not be read: the end of the file, or `what` + `isNot`.
+[[noreturn]] void Fail_Value(Scanner& s, const char* what, const char* isNot) {
+    Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what : std::string(what) + isNot);
+}
+
 int32_t Need_Int(Scanner& s, const char* what) {
     int32_t v = 0;
-    if (!s.Int(v))
-        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
-                             : std::string(what) + " is not an integer");
+    if (!s.Int(v)) Fail_Value(s, what, " is not an integer");
     return v;
 }
 
 double Need_Real(Scanner& s, const char* what) {
     double v = 0.0;
-    if (!s.Real(v))
-        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
-                             : std::string(what) + " is not a number");
+    if (!s.Real(v)) Fail_Value(s, what, " is not a number");
     return v;
 }
 
 int64_t Need_Int64(Scanner& s, const char* what) {
     int64_t v = 0;
-    if (!s.Int64(v))
-        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
-                             : std::string(what) + " is not an integer");
+    if (!s.Int64(v)) Fail_Value(s, what, " is not an integer");
     return v;
 }
 
