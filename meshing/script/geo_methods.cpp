@@ -13,6 +13,7 @@
 using mkit::Call;
 using mkit::Fail;
 using mkit::IntResult;
+using mkit::ReadNumbers;
 
 namespace {
 
@@ -237,15 +238,6 @@ MKIT_HANDLER(GenEllipseS) {
     if (!call.Int(7, "iGroup", group)) return nullptr;
     return Created(GeoModel().GenEllipseS(c, v[0], v[1], v[2], v[3], v[4], v[5], group),
                    "Failed to create EllipseS. ID is less than 1.\r\n");
-}
-
-bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
-    int k = 0;
-    for (const char* name : names) {
-        if (!call.Num(first + k, name, out[k])) return false;
-        ++k;
-    }
-    return true;
 }
 
 MKIT_HANDLER(GenRect) {

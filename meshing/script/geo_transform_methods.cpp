@@ -13,6 +13,7 @@
 using mkit::Call;
 using mkit::Fail;
 using mkit::IntResult;
+using mkit::ReadNumbers;
 
 namespace {
 
@@ -32,15 +33,6 @@ const char kTransformKinds[] =
     "\"SurfaceLoop\" or "
     "\"Volume\".\r\n";
 const char kGlueKinds[] = "Invalid sType argument, should be \"Surface\" or \"Volume\".\r\n";
-
-bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
-    int k = 0;
-    for (const char* name : names) {
-        if (!call.Num(first + k, name, out[k])) return false;
-        ++k;
-    }
-    return true;
-}
 
 // The kind keyword and the ID list of arguments 0 and 1.
 bool KindAndIds(const Call& call, int kinds, const char* kindText, int& level, std::vector<int>& ids) {
