@@ -1,6 +1,7 @@
 // Creators of points and curves.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
@@ -28,6 +29,24 @@ std::uint64_t CellKey(std::int64_t i, std::int64_t j, std::int64_t k) {
     h ^= static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
     h ^= static_cast<std::uint64_t>(k) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
     return h;
+}
+
+// The first curve of the kind each of whose points lies within Tol of one of the positions, as
+// many of them as positions; 0 when none.
+int CurveAtPoints(const CGeoModel& m, int kind, std::initializer_list<const double*> at) {
+    for (const CLine& line : m.m_vLines) {
+        if (line.m_iKind != kind) continue;
+        std::size_t count = 0;
+        for (int p : line.m_vPointID) {
+            const double* q = m.m_vPoints[p - 1].m_dCoord;
+            bool near = false;
+            for (const double* x : at)
+                if ((near = GeoDistance(q, x) < m.Tol)) break;
+            count += near;
+        }
+        if (count == at.size()) return line.m_iID;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -118,17 +137,7 @@ int CGeoModel::GenLine(int i, int j) {
 
 int CGeoModel::GenCurvedLine(IdList ids, int kind) {
     if (ids.empty()) return -1;
-    const int n = Count(LV_POINT);
-    for (int id : ids) {
-        if (id < 1) {
-            ShowErrorMessage(FormatC("Error! Point ID should be greater than 0, now the value is %d!", id));
-            return -1;
-        }
-        if (id > n) {
-            ShowErrorMessage(FormatC("Error! Point with ID %d hasn't been created yet!", id));
-            return -1;
-        }
-    }
+    if (!IdsExist(LV_POINT, "Point", ids)) return -1;
     for (std::size_t a = 0; a < ids.size(); ++a)
         for (std::size_t b = a + 1; b < ids.size(); ++b)
             if (ids[a] == ids[b]) {
@@ -164,17 +173,8 @@ int CGeoModel::GenLineByCoord(double x1, double y1, double z1, double x2, double
             "Error! These two points are too near, the distance is less than the tolerance %15.10e!", Tol));
         return -1;
     }
-    if (IfMerge) {
-        for (const CLine& line : m_vLines) {
-            if (line.m_iKind != GEO_LINE) continue;
-            int count = 0;
-            for (int p : line.m_vPointID) {
-                const double* q = m_vPoints[p - 1].m_dCoord;
-                if (GeoDistance(q, a) < Tol || GeoDistance(q, b) < Tol) ++count;
-            }
-            if (count == 2) return line.m_iID;
-        }
-    }
+    if (IfMerge)
+        if (const int found = CurveAtPoints(*this, GEO_LINE, {a, b})) return found;
     const int id1 = GenPoint(x1, y1, z1, size1);
     const int id2 = GenPoint(x2, y2, z2, size2);
     if (id1 > 0 && id2 > 0) return GenLine(id1, id2);
@@ -222,17 +222,8 @@ int CGeoModel::GenArcByCoord(const double S[3], const double C[3], const double 
                     Tol));
         return -1;
     }
-    if (IfMerge) {
-        for (const CLine& line : m_vLines) {
-            if (line.m_iKind != GEO_CIRCLE_ARC) continue;
-            int count = 0;
-            for (int p : line.m_vPointID) {
-                const double* q = m_vPoints[p - 1].m_dCoord;
-                if (GeoDistance(q, S) < Tol || GeoDistance(q, E) < Tol || GeoDistance(q, C) < Tol) ++count;
-            }
-            if (count == 3) return line.m_iID;
-        }
-    }
+    if (IfMerge)
+        if (const int found = CurveAtPoints(*this, GEO_CIRCLE_ARC, {S, E, C})) return found;
     const int s = GenPoint(S[0], S[1], S[2], size);
     const int c = GenPoint(C[0], C[1], C[2], size);
     const int e = GenPoint(E[0], E[1], E[2], size);

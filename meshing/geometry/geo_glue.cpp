@@ -68,18 +68,25 @@ void Rechain(CGeoModel& m, IdList& lines) {
     if (out.size() == lines.size()) lines = out;
 }
 
+// False after the message unless id1 and id2 are two entities of `level` (plural: "surfaces",
+// word: "Surface", ...).
+bool GluePair(CGeoModel& m, int level, const char* plural, const char* word, int id1, int id2) {
+    if (id1 == id2) {
+        ShowErrorMessage(FormatC("Error! Can't glue two %s with same ID  %d!", plural, id1));
+        return false;
+    }
+    const int n = m.Count(level);
+    if (id1 < 1 || id1 > n || id2 < 1 || id2 > n) {
+        ShowErrorMessage(FormatC("Error! %s doesn't exist, the ID is %d and %d", word, id1, id2));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CGeoModel::GlueSurfaces(int id1, int id2) {
-    if (id1 == id2) {
-        ShowErrorMessage(FormatC("Error! Can't glue two surfaces with same ID  %d!", id1));
-        return -1;
-    }
-    const int n = Count(LV_SURFACE);
-    if (id1 < 1 || id1 > n || id2 < 1 || id2 > n) {
-        ShowErrorMessage(FormatC("Error! Surface doesn't exist, the ID is %d and %d", id1, id2));
-        return -1;
-    }
+    if (!GluePair(*this, LV_SURFACE, "surfaces", "Surface", id1, id2)) return -1;
     // The first pair of straight edges, one lying on the other's line, whose shorter one shares
     // no end with the longer one.
     int L = 0, M = 0;
@@ -173,15 +180,7 @@ int CGeoModel::GlueAllSurfaces() {
 }
 
 int CGeoModel::GlueVolumes(int id1, int id2) {
-    if (id1 == id2) {
-        ShowErrorMessage(FormatC("Error! Can't glue two volumes with same ID  %d!", id1));
-        return -1;
-    }
-    const int n = Count(LV_VOLUME);
-    if (id1 < 1 || id1 > n || id2 < 1 || id2 > n) {
-        ShowErrorMessage(FormatC("Error! Volume doesn't exist, the ID is %d and %d", id1, id2));
-        return -1;
-    }
+    if (!GluePair(*this, LV_VOLUME, "volumes", "Volume", id1, id2)) return -1;
     int F = 0, G = 0;
     for (int f : m_vVolumes[id1 - 1].m_vSurfaceID) {
         const CSurface& sf = m_vSurfaces[f - 1];

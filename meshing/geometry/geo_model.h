@@ -174,6 +174,9 @@ private:
     // point when p itself is beyond the grid's range).
     void VisitNearPoints(const double p[3], const std::function<void(int)>& visit);
 
+    // False after the message at the first ID below 1 or naming no entity of `level` (a line
+    // without points counts as none); `word` names the kind ("Point", "Line", ...).
+    bool IdsExist(int level, const char* word, const GeoMesh::IdList& ids);
     int Append(int level);
     void Register(int level, int index);
     // Distinct entries of the `of` lists of the parts (of level `level` - 1), first appearance.
