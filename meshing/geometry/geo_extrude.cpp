@@ -47,11 +47,7 @@ std::vector<StepResult> ExtrudeOneLine(CGeoModel& m, int lineId, double dx, doub
 int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double dz, int nsize, double fsize,
                           int group, bool withGroup) {
     ErrorBoxBatch batch;
-    if (const int missing = MissingOf(m, LV_SURFACE, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Surfaces you want to extrude don't created, the number is %d!", missing));
-        return -1;
-    }
+    if (!SweptIdsExist(m, LV_SURFACE, ids, "extrude")) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
     if (ids.empty()) return -1;
     return SweepSurfaces(m, ids, group, withGroup, nsize, false,
@@ -61,16 +57,25 @@ int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double
                          });
 }
 
+// The line sweep of lines or of the lines of line loops (level LV_LINE or LV_LINELOOP).
+int ExtrudeLinesOf(CGeoModel& m, int level, const IdList& ids, double dx, double dy, double dz, int nsize,
+                   double fsize, int group) {
+    ErrorBoxBatch batch;
+    if (!SweptIdsExist(m, level, ids, "extrude")) return -1;
+    if (!GroupChecks(nsize, fsize, group)) return -1;
+    if (ids.empty()) return -1;
+    ForEachSweptLine(m, level, ids, [&](int line) {
+        ExtrudeOneLine(m, line, dx, dy, dz, nsize, fsize, group);
+        return true;
+    });
+    return 1;
+}
+
 }  // namespace
 
 int CGeoModel::ExtrudePoints(IdList ids, double dx, double dy, double dz, int nsize, double fsize) {
     ErrorBoxBatch batch;
-    if (const int missing = MissingOf(*this, LV_POINT, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Points you want to extrude don't creat, the number of these Points is %d!",
-                    missing));
-        return -1;
-    }
+    if (!SweptIdsExist(*this, LV_POINT, ids, "extrude")) return -1;
     if (nsize < 2 || !(fsize > 0)) {
         ShowErrorMessage(FormatC("Error! nsize %d or fsize %lf may be uncorrect!", nsize, fsize));
         return -1;
@@ -85,34 +90,12 @@ int CGeoModel::ExtrudePoints(IdList ids, double dx, double dy, double dz, int ns
 }
 
 int CGeoModel::ExtrudeLines(IdList ids, double dx, double dy, double dz, int nsize, double fsize, int group) {
-    ErrorBoxBatch batch;
-    if (const int missing = MissingOf(*this, LV_LINE, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Lines you want to extrude don't created, the number is %d!", missing));
-        return -1;
-    }
-    if (!GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
-    for (int id : ids) ExtrudeOneLine(*this, id, dx, dy, dz, nsize, fsize, group);
-    return 1;
+    return ExtrudeLinesOf(*this, LV_LINE, ids, dx, dy, dz, nsize, fsize, group);
 }
 
 int CGeoModel::ExtrudeLineLoops(IdList ids, double dx, double dy, double dz, int nsize, double fsize,
                                 int group) {
-    ErrorBoxBatch batch;
-    if (const int missing = MissingOf(*this, LV_LINELOOP, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some LineLoops you want to extrude don't created, the number is %d!", missing));
-        return -1;
-    }
-    if (!GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
-    for (int id : ids) {
-        const std::size_t m = m_vLineLoops[id - 1].m_vLineID.size();
-        for (std::size_t i = 0; i < m; ++i)
-            ExtrudeOneLine(*this, m_vLineLoops[id - 1].m_vLineID[i], dx, dy, dz, nsize, fsize, group);
-    }
-    return 1;
+    return ExtrudeLinesOf(*this, LV_LINELOOP, ids, dx, dy, dz, nsize, fsize, group);
 }
 
 int CGeoModel::ExtrudeSurfaces(IdList ids, double dx, double dy, double dz, int nsize, double fsize) {

@@ -158,11 +158,7 @@ bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
 int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle, int nsize, double fsize,
                          int group, bool withGroup) {
     ErrorBoxBatch batch;
-    if (const int missing = MissingOf(m, LV_SURFACE, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Surfaces you want to rotate don't created, the number is %d!", missing));
-        return -1;
-    }
+    if (!SweptIdsExist(m, LV_SURFACE, ids, "rotate")) return -1;
     if (!AxisAndAngles(m, ax, angle, nsize)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
     if (ids.empty()) return -1;
@@ -172,17 +168,29 @@ int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle,
         });
 }
 
+// The line sweep of lines or of the lines of line loops (level LV_LINE or LV_LINELOOP).
+int RotateLinesOf(CGeoModel& m, int level, const IdList& ids, const Axis& ax, double angle, int nsize,
+                  double fsize, int group) {
+    ErrorBoxBatch batch;
+    if (!SweptIdsExist(m, level, ids, "rotate")) return -1;
+    if (!AxisAndAngles(m, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
+    if (ids.empty()) return -1;
+    const Mode mode = level == LV_LINE ? Mode::Lines : Mode::Loops;
+    std::vector<StepResult> steps;
+    return ForEachSweptLine(
+               m, level, ids,
+               [&](int line) { return RevolveOneLine(m, line, ax, angle, nsize, fsize, group, mode, steps); })
+               ? 1
+               : -1;
+}
+
 }  // namespace
 
 int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
                             double angle, int nsize, double fsize) {
     ErrorBoxBatch batch;
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
-    if (const int missing = MissingOf(*this, LV_POINT, ids)) {
-        ShowErrorMessage(FormatC(
-            "Error! Some Points you want to rotate don't creat, the number of these Points is %d!", missing));
-        return -1;
-    }
+    if (!SweptIdsExist(*this, LV_POINT, ids, "rotate")) return -1;
     if (!AxisAndAngles(*this, ax, angle, nsize)) return -1;
     if (nsize < 1) {
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
@@ -206,41 +214,14 @@ int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double 
 
 int CGeoModel::RotateLines(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
                            double angle, int nsize, double fsize, int group) {
-    ErrorBoxBatch batch;
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
-    if (const int missing = MissingOf(*this, LV_LINE, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Lines you want to rotate don't created, the number is %d!", missing));
-        return -1;
-    }
-    if (!AxisAndAngles(*this, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
-    std::vector<StepResult> steps;
-    for (int id : ids)
-        if (!RevolveOneLine(*this, id, ax, angle, nsize, fsize, group, Mode::Lines, steps)) return -1;
-    return 1;
+    return RotateLinesOf(*this, LV_LINE, ids, ax, angle, nsize, fsize, group);
 }
 
 int CGeoModel::RotateLineLoops(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
                                double angle, int nsize, double fsize, int group) {
-    ErrorBoxBatch batch;
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
-    if (const int missing = MissingOf(*this, LV_LINELOOP, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some LineLoops you want to rotate don't created, the number is %d!", missing));
-        return -1;
-    }
-    if (!AxisAndAngles(*this, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
-    std::vector<StepResult> steps;
-    for (int id : ids) {
-        const std::size_t count = m_vLineLoops[id - 1].m_vLineID.size();
-        for (std::size_t j = 0; j < count; ++j)
-            if (!RevolveOneLine(*this, m_vLineLoops[id - 1].m_vLineID[j], ax, angle, nsize, fsize, group,
-                                Mode::Loops, steps))
-                return -1;
-    }
-    return 1;
+    return RotateLinesOf(*this, LV_LINELOOP, ids, ax, angle, nsize, fsize, group);
 }
 
 int CGeoModel::RotateSurfaces(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,

@@ -17,6 +17,36 @@ int MissingOf(CGeoModel& m, int level, const IdList& ids) {
     return missing;
 }
 
+bool SweptIdsExist(CGeoModel& m, int level, const IdList& ids, const char* verb) {
+    const int missing = MissingOf(m, level, ids);
+    if (!missing) return true;
+    if (level == LV_POINT)
+        ShowErrorMessage(
+            FormatC("Error! Some Points you want to %s don't creat, the number of these Points is %d!", verb,
+                    missing));
+    else
+        ShowErrorMessage(FormatC("Error! Some %s you want to %s don't created, the number is %d!",
+                                 level == LV_LINE       ? "Lines"
+                                 : level == LV_LINELOOP ? "LineLoops"
+                                                        : "Surfaces",
+                                 verb, missing));
+    return false;
+}
+
+bool ForEachSweptLine(CGeoModel& m, int level, const IdList& ids, const std::function<bool(int)>& sweep) {
+    for (int id : ids) {
+        if (level == LV_LINE) {
+            if (!sweep(id)) return false;
+            continue;
+        }
+        // The loop's list is read again after each sweep: new loops may move the store.
+        const std::size_t count = m.m_vLineLoops[id - 1].m_vLineID.size();
+        for (std::size_t j = 0; j < count; ++j)
+            if (!sweep(m.m_vLineLoops[id - 1].m_vLineID[j])) return false;
+    }
+    return true;
+}
+
 bool GroupChecks(int nsize, double fsize, int group) {
     if (nsize < 1 || !(fsize >= 0) || group < 1) {
         ShowErrorMessage(

@@ -19,6 +19,13 @@ struct StepResult {
 
 // How many of the IDs name no entity of `level`.
 int MissingOf(CGeoModel& m, int level, const GeoMesh::IdList& ids);
+// False after the message when some of the IDs name no entity of `level` (points, lines, line
+// loops or surfaces); `verb` is "extrude" or "rotate".
+bool SweptIdsExist(CGeoModel& m, int level, const GeoMesh::IdList& ids, const char* verb);
+// Passes `sweep` each line of the IDs: the lines themselves (LV_LINE) or every line of each line
+// loop in order (LV_LINELOOP); stops with false at the first line `sweep` refuses.
+bool ForEachSweptLine(CGeoModel& m, int level, const GeoMesh::IdList& ids,
+                      const std::function<bool(int)>& sweep);
 // The size and group checks of the line, loop and grouped surface sweeps (message shown on failure).
 bool GroupChecks(int nsize, double fsize, int group);
 // The size checks of the surface sweeps that keep each surface's group.
