@@ -48,6 +48,13 @@ struct ModelImport {
         minElemNodes = std::min(minElemNodes, n);
         maxElemNodes = std::max(maxElemNodes, n);
     }
+    // Takes a block or shell element of group `group` (live).
+    void Keep(std::unique_ptr<CElem> e, int group) {
+        e->m_iGroup = group;
+        e->m_bLive = 1;
+        Count(*e);
+        elems.push_back(std::move(e));
+    }
 };
 
 enum class Totals { Replace, Add };
@@ -206,10 +213,7 @@ int ImportAnsysRows(ZOzi& model, const char* path, ZOziAux* aux, bool qdat, cons
             if (step == RowStep::Stop) return 1;
             if (step == RowStep::Skip) continue;
             if (!SetNodes(*e, kept, k, table)) return kFormatError;
-            e->m_iGroup = groups.Index(r.Group);
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
+            built.Keep(std::move(e), groups.Index(r.Group));
         }
     } catch (const std::bad_alloc&) {
         return kFormatError;
@@ -311,10 +315,7 @@ int ImportPatran(ZOzi& model, const char* path, ZOziAux* aux, int group) {
             std::unique_ptr<CElem> e(NewSolid(static_cast<unsigned>(need)));
             for (int i = 0; i < need; ++i)
                 if (!table.Find(s.NodeIds[i], e->GetNode(i))) return kFormatError;
-            e->m_iGroup = 0;
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
+            built.Keep(std::move(e), 0);
         }
     } catch (const std::bad_alloc&) {
         return kFormatError;
@@ -376,10 +377,7 @@ int ImportGid(ZOzi& model, const char* path, ZOziAux* aux) {
                     built.groups[m].m_iMat = -1;
                     built.groups[m].m_strName = tovrix::FormatC("Mat %d", m);
                 }
-                e->m_iGroup = m;
-                e->m_bLive = 1;
-                built.Count(*e);
-                built.elems.push_back(std::move(e));
+                built.Keep(std::move(e), m);
             }
         }
     } catch (const std::bad_alloc&) {
@@ -660,10 +658,7 @@ int ImportText(ZOzi& model, const char* path, ZOziAux* aux, bool& flag) {
                 long long id = 0;
                 if (!t.Integer(id) || !table.Find(id, e->GetNode(static_cast<int>(k)))) return refuse();
             }
-            e->m_iGroup = static_cast<std::int32_t>(group);
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
+            built.Keep(std::move(e), static_cast<std::int32_t>(group));
         }
         // Node incidence in element order, as the topology work area will list it.
         std::vector<CNodePosArray> incidence(built.nodes.size());
