@@ -66,10 +66,7 @@ enum class Groups { Replace, Append };
 void Commit(ZOzi& model, ModelImport& built, ZOziAux* aux, Totals totals, Groups groups, bool particles) {
     CModelWriteLock lock(model);
     model.ReleaseElements();
-    model.ReleaseContacts();
-    model.m_aNodeGroups.clear();
-    model.m_aSprFGroups.clear();
-    model.m_nMaxCloneGroup = 0;
+    model.ReleaseJoins();
     model.m_aNodes.assign(built.nodes.begin(), built.nodes.end());
     if (groups == Groups::Replace) model.m_aGroups.clear();
     for (CGroupSet& g : built.groups) model.m_aGroups.push_back(std::move(g));
