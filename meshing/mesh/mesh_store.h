@@ -260,6 +260,10 @@ public:
 // The process-wide store.
 CMeshing& MeshStore();
 
+// The cell of coordinate c on one axis of the node search grid (n cells over lo..hi), unclamped;
+// 0 on an axis without extent.
+long long GridAxisCell(double c, double lo, double hi, int n);
+
 // Graded split of a distance d into n segments of ratio r: the distance after i segments.
 double GradedDistance(double d, int n, double r, int i);
 

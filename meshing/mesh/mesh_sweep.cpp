@@ -42,6 +42,12 @@ void Unit(const double a[3], double out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = l > 0 ? a[k] / l : 0.0;
 }
 
+// The unit vector of a + b.
+void UnitOfSum(const double a[3], const double b[3], double out[3]) {
+    const double sum[3] = {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    Unit(sum, out);
+}
+
 void Position(const CMeshing& m, int node, double p[3]) {
     const MeshNode& n = m.m_vNodes[node];
     p[0] = n.x;
@@ -445,22 +451,16 @@ int CMeshing::AdvExtrudeMesh(std::vector<double3> path, double fSize, bool Erase
         const double pi[3] = {points[i].x, points[i].y, points[i].z};
         double s[3], e[3];
         if (i >= 1) {
-            const double* Dp = &D[3 * (i - 1)];
-            const double sum[3] = {Dp[0] + Di[0], Dp[1] + Di[1], Dp[2] + Di[2]};
-            Unit(sum, s);
+            UnitOfSum(&D[3 * (i - 1)], Di, s);
         } else if (closed) {
-            const double sum[3] = {Dl[0] + D0[0], Dl[1] + D0[1], Dl[2] + D0[2]};
-            Unit(sum, s);
+            UnitOfSum(Dl, D0, s);
         } else {
             std::copy(n, n + 3, s);
         }
         if (i + 1 < segs) {
-            const double* Dn = &D[3 * (i + 1)];
-            const double sum[3] = {Di[0] + Dn[0], Di[1] + Dn[1], Di[2] + Dn[2]};
-            Unit(sum, e);
+            UnitOfSum(Di, &D[3 * (i + 1)], e);
         } else if (closed) {
-            const double sum[3] = {Dl[0] + D0[0], Dl[1] + D0[1], Dl[2] + D0[2]};
-            Unit(sum, e);
+            UnitOfSum(Dl, D0, e);
         } else {
             std::copy(Dl, Dl + 3, e);
         }

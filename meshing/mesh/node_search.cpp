@@ -13,17 +13,12 @@
 
 namespace GeoMesh {
 
-namespace {
-
-// Cell index along one axis as the lookup and the build compute it.
-long long CellIndex(double c, double lo, double hi, int n) {
+long long GridAxisCell(double c, double lo, double hi, int n) {
     if (std::fabs(hi - lo) < 1e-12) return 0;
     const double q = (c - lo) / (hi - lo) * (n - 1);
     if (!(q > -9.0e18 && q < 9.0e18)) return q > 0 ? (1LL << 62) : -(1LL << 62);
     return static_cast<long long>(q);
 }
-
-}  // namespace
 
 int CMeshing::FormNodeArrayForSearch() {
     if (m_vElems.empty() || m_vNodes.empty()) return 0;
@@ -110,7 +105,7 @@ int CMeshing::FormNodeArrayForSearch() {
         // Each axis within its cells first: a coordinate far outside (or not a number) gives no
         // index that overflows when the three are combined.
         for (int j = 0; j < 3; ++j)
-            cell[j] = std::clamp(CellIndex(c[j], m_dLower[j], m_dUpper[j], m_iCells[j]), 0LL,
+            cell[j] = std::clamp(GridAxisCell(c[j], m_dLower[j], m_dUpper[j], m_iCells[j]), 0LL,
                                  static_cast<long long>(std::max(m_iCells[j], 1)) - 1);
         long long b = (cell[2] * m_iCells[1] + cell[1]) * m_iCells[0] + cell[0];
         b = std::clamp(b, 0LL, total - 1);
@@ -124,7 +119,7 @@ int CMeshing::CheckCommonNode(double x, double y, double z) const {
     const double p[3] = {x, y, z};
     long long from[3], to[3];
     for (int j = 0; j < 3; ++j) {
-        const long long c = CellIndex(p[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
+        const long long c = GridAxisCell(p[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
         if (c < 0) return -1;
         if (c + 1 > m_iCells[j]) return -1;
         from[j] = c == 0 ? 0 : c - 1;
