@@ -21,25 +21,6 @@ namespace {
 
 using PointMap = std::function<void(const double in[3], double out[3])>;
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-bool CellOf(double v, double cell, std::int64_t& out) {
-    const double c = std::floor(v / cell);
-    if (!(std::fabs(c) < 1e15)) return false;
-    out = static_cast<std::int64_t>(c);
-    return true;
-}
-
-std::uint64_t CellKey(std::int64_t i, std::int64_t j, std::int64_t k) {
-    std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ULL;
-    h ^= static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4FULL + (h << 6) + (h >> 2);
-    h ^= static_cast<std::uint64_t>(k) * 0x165667B19E3779F9ULL + (h << 6) + (h >> 2);
-    return h;
-}
-
 const char* const kPlural[] = {"Points", "Lines", "LineLoops", "Surfaces", "SurfaceLoops", "Volumes"};
 const char* const kChildCopy[] = {"",
                                   "Error! Can't copy the points of lines!",
@@ -113,7 +94,7 @@ int DecideSurfaceType(CGeoModel& m, const IdList& pts) {
                 const double t = -dot / dd;
                 double F[3];
                 for (int k = 0; k < 3; ++k) F[k] = pb[k] + t * d[k];
-                const double dist = Distance(pa, F);
+                const double dist = GeoDistance(pa, F);
                 if (!(dist <= m.Tol)) {
                     ra = a, rb = b, rc = c;
                     found = true;
@@ -335,7 +316,7 @@ bool AngleTest(double angle) {
 // The three distances greater than Tol (or than 0 for a move without merging), and the three
 // points not on one line by a tolerance relative to their distances.
 bool PlaneTest(CGeoModel& m, const double P1[3], const double P2[3], const double P3[3]) {
-    const double d[3] = {Distance(P1, P2), Distance(P2, P3), Distance(P1, P3)};
+    const double d[3] = {GeoDistance(P1, P2), GeoDistance(P2, P3), GeoDistance(P1, P3)};
     const double limit = m.IfMerge ? m.Tol : 0.0;
     for (double v : d)
         if (!(v > limit)) {
@@ -357,41 +338,11 @@ bool PlaneTest(CGeoModel& m, const double P1[3], const double P2[3], const doubl
 }  // namespace
 
 int CGeoModel::FindPointWithin(const double p[3], bool last) {
-    PointGrid& grid = m_oPointGrid;
-    if (grid.cell != 4 * Tol || grid.count > m_vPoints.size()) {
-        grid.Reset();
-        grid.cell = 4 * Tol;
-    }
-    for (; grid.count < m_vPoints.size(); ++grid.count) {
-        const double* c = m_vPoints[grid.count].m_dCoord;
-        std::int64_t i, j, k;
-        const int index = static_cast<int>(grid.count);
-        if (CellOf(c[0], grid.cell, i) && CellOf(c[1], grid.cell, j) && CellOf(c[2], grid.cell, k))
-            grid.cells[CellKey(i, j, k)].push_back(index);
-        else
-            grid.outside.push_back(index);
-    }
     int best = -1;
-    auto consider = [&](int index) {
+    VisitNearPoints(p, [&](int index) {
         if (best >= 0 && (last ? index < best : index > best)) return;
-        if (Distance(m_vPoints[index].m_dCoord, p) <= Tol) best = index;
-    };
-    std::int64_t lo[3], hi[3];
-    bool inside = true;
-    for (int a = 0; a < 3 && inside; ++a)
-        inside = CellOf(p[a] - Tol, grid.cell, lo[a]) && CellOf(p[a] + Tol, grid.cell, hi[a]);
-    if (inside) {
-        for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
-            for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
-                for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
-                    const auto it = grid.cells.find(CellKey(i, j, k));
-                    if (it == grid.cells.end()) continue;
-                    for (int index : it->second) consider(index);
-                }
-    } else {
-        for (std::size_t index = 0; index < m_vPoints.size(); ++index) consider(static_cast<int>(index));
-    }
-    for (int index : grid.outside) consider(index);
+        if (GeoDistance(m_vPoints[index].m_dCoord, p) <= Tol) best = index;
+    });
     return best + 1;
 }
 

@@ -1,7 +1,9 @@
 // Creators of points and curves.
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
 #include "platform/numbers.h"
 
@@ -9,11 +11,6 @@ using namespace GeoMesh;
 using tovrix::FormatC;
 
 namespace {
-
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 bool SameEnds(const IdList& pts, int a, int b) {
     return pts.size() == 2 && ((pts[0] == a && pts[1] == b) || (pts[0] == b && pts[1] == a));
@@ -34,9 +31,27 @@ std::uint64_t CellKey(std::int64_t i, std::int64_t j, std::int64_t k) {
     return h;
 }
 
+// The first curve of the kind each of whose points lies within Tol of one of the positions, as
+// many of them as positions; 0 when none.
+int CurveAtPoints(const CGeoModel& m, int kind, std::initializer_list<const double*> at) {
+    for (const CLine& line : m.m_vLines) {
+        if (line.m_iKind != kind) continue;
+        std::size_t count = 0;
+        for (int p : line.m_vPointID) {
+            const double* q = m.m_vPoints[p - 1].m_dCoord;
+            bool near = false;
+            for (const double* x : at)
+                if ((near = GeoDistance(q, x) < m.Tol)) break;
+            count += near;
+        }
+        if (count == at.size()) return line.m_iID;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int CGeoModel::FindCoincidentPoint(const double p[3]) {
+void CGeoModel::VisitNearPoints(const double p[3], const std::function<void(int)>& visit) {
     PointGrid& grid = m_oPointGrid;
     // Cells of four times Tol: the ball of radius Tol around a position meets one or two cells
     // along each axis.
@@ -53,11 +68,6 @@ int CGeoModel::FindCoincidentPoint(const double p[3]) {
         else
             grid.outside.push_back(index);
     }
-    // The lowest index among the near points keeps the first-match-in-store-order rule.
-    int best = -1;
-    auto consider = [&](int index) {
-        if ((best < 0 || index < best) && Distance(m_vPoints[index].m_dCoord, p) < Tol) best = index;
-    };
     std::int64_t lo[3], hi[3];
     bool inside = true;
     for (int a = 0; a < 3 && inside; ++a)
@@ -68,12 +78,20 @@ int CGeoModel::FindCoincidentPoint(const double p[3]) {
                 for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
                     const auto it = grid.cells.find(CellKey(i, j, k));
                     if (it == grid.cells.end()) continue;
-                    for (int index : it->second) consider(index);
+                    for (int index : it->second) visit(index);
                 }
     } else {
-        for (std::size_t index = 0; index < m_vPoints.size(); ++index) consider(static_cast<int>(index));
+        for (std::size_t index = 0; index < m_vPoints.size(); ++index) visit(static_cast<int>(index));
     }
-    for (int index : grid.outside) consider(index);
+    for (int index : grid.outside) visit(index);
+}
+
+int CGeoModel::FindCoincidentPoint(const double p[3]) {
+    // The lowest index among the near points keeps the first-match-in-store-order rule.
+    int best = -1;
+    VisitNearPoints(p, [&](int index) {
+        if ((best < 0 || index < best) && GeoDistance(m_vPoints[index].m_dCoord, p) < Tol) best = index;
+    });
     return best + 1;
 }
 
@@ -119,17 +137,7 @@ int CGeoModel::GenLine(int i, int j) {
 
 int CGeoModel::GenCurvedLine(IdList ids, int kind) {
     if (ids.empty()) return -1;
-    const int n = Count(LV_POINT);
-    for (int id : ids) {
-        if (id < 1) {
-            ShowErrorMessage(FormatC("Error! Point ID should be greater than 0, now the value is %d!", id));
-            return -1;
-        }
-        if (id > n) {
-            ShowErrorMessage(FormatC("Error! Point with ID %d hasn't been created yet!", id));
-            return -1;
-        }
-    }
+    if (!IdsExist(LV_POINT, "Point", ids)) return -1;
     for (std::size_t a = 0; a < ids.size(); ++a)
         for (std::size_t b = a + 1; b < ids.size(); ++b)
             if (ids[a] == ids[b]) {
@@ -160,22 +168,13 @@ int CGeoModel::GenCurvedLine(IdList ids, int kind) {
 int CGeoModel::GenLineByCoord(double x1, double y1, double z1, double x2, double y2, double z2, double size1,
                               double size2) {
     const double a[3] = {x1, y1, z1}, b[3] = {x2, y2, z2};
-    if (!(Distance(a, b) > Tol)) {
+    if (!(GeoDistance(a, b) > Tol)) {
         ShowErrorMessage(FormatC(
             "Error! These two points are too near, the distance is less than the tolerance %15.10e!", Tol));
         return -1;
     }
-    if (IfMerge) {
-        for (const CLine& line : m_vLines) {
-            if (line.m_iKind != GEO_LINE) continue;
-            int count = 0;
-            for (int p : line.m_vPointID) {
-                const double* q = m_vPoints[p - 1].m_dCoord;
-                if (Distance(q, a) < Tol || Distance(q, b) < Tol) ++count;
-            }
-            if (count == 2) return line.m_iID;
-        }
-    }
+    if (IfMerge)
+        if (const int found = CurveAtPoints(*this, GEO_LINE, {a, b})) return found;
     const int id1 = GenPoint(x1, y1, z1, size1);
     const int id2 = GenPoint(x2, y2, z2, size2);
     if (id1 > 0 && id2 > 0) return GenLine(id1, id2);
@@ -216,24 +215,15 @@ int CGeoModel::GenArc(int s, int c, int e) {
 }
 
 int CGeoModel::GenArcByCoord(const double S[3], const double C[3], const double E[3], double size) {
-    if (!(Distance(C, S) > Tol) || !(Distance(C, E) > Tol) || !(Distance(S, E) > Tol)) {
+    if (!(GeoDistance(C, S) > Tol) || !(GeoDistance(C, E) > Tol) || !(GeoDistance(S, E) > Tol)) {
         ShowErrorMessage(
             FormatC("Error! These three points to create arc are too near, the distance is less than the "
                     "tolerance %15.10e!",
                     Tol));
         return -1;
     }
-    if (IfMerge) {
-        for (const CLine& line : m_vLines) {
-            if (line.m_iKind != GEO_CIRCLE_ARC) continue;
-            int count = 0;
-            for (int p : line.m_vPointID) {
-                const double* q = m_vPoints[p - 1].m_dCoord;
-                if (Distance(q, S) < Tol || Distance(q, E) < Tol || Distance(q, C) < Tol) ++count;
-            }
-            if (count == 3) return line.m_iID;
-        }
-    }
+    if (IfMerge)
+        if (const int found = CurveAtPoints(*this, GEO_CIRCLE_ARC, {S, E, C})) return found;
     const int s = GenPoint(S[0], S[1], S[2], size);
     const int c = GenPoint(C[0], C[1], C[2], size);
     const int e = GenPoint(E[0], E[1], E[2], size);
@@ -268,7 +258,7 @@ int CGeoModel::GenElliArc(int s, int c, int m, int e) {
             if (line.m_iKind != GEO_ELLIPSE_ARC || p.size() != 4 || p[1] != c) continue;
             if (!((p[0] == s && p[3] == e) || (p[0] == e && p[3] == s))) continue;
             const double* stored = m_vPoints[p[2] - 1].m_dCoord;
-            if (Distance(stored, M) <= Tol || Distance(stored, mirror) <= Tol) return line.m_iID;
+            if (GeoDistance(stored, M) <= Tol || GeoDistance(stored, mirror) <= Tol) return line.m_iID;
         }
     }
     const int id = Append(LV_LINE);

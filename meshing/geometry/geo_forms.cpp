@@ -46,19 +46,26 @@ bool ShareEnd(const CLine& a, const CLine& b) {
 
 }  // namespace
 
-int CGeoModel::GenLineLoop(IdList lines) {
-    if (lines.empty()) return -1;
-    const int n = Count(LV_LINE);
-    for (int id : lines) {
+bool CGeoModel::IdsExist(int level, const char* word, const IdList& ids) {
+    const int n = Count(level);
+    for (int id : ids) {
         if (id < 1) {
-            ShowErrorMessage(FormatC("Error! Line ID should be greater than 0, now the value is %d!", id));
-            return -1;
+            ShowErrorMessage(
+                FormatC("Error! %s ID should be greater than 0, now the value is %d!", word, id));
+            return false;
         }
-        if (id > n || m_vLines[id - 1].m_vPointID.empty()) {
-            ShowErrorMessage(FormatC("Error! Line with ID %d hasn't been created yet!", id));
-            return -1;
+        // A line without points was deleted in place.
+        if (id > n || (level == LV_LINE && m_vLines[id - 1].m_vPointID.empty())) {
+            ShowErrorMessage(FormatC("Error! %s with ID %d hasn't been created yet!", word, id));
+            return false;
         }
     }
+    return true;
+}
+
+int CGeoModel::GenLineLoop(IdList lines) {
+    if (lines.empty()) return -1;
+    if (!IdsExist(LV_LINE, "Line", lines)) return -1;
     if (const int r = FirstRepeat(lines)) {
         ShowErrorMessage(FormatC("Error! When creating line loop, two lines with same ID %d!", r));
         return -1;
@@ -96,10 +103,14 @@ int CGeoModel::GenLineLoop(IdList lines) {
 }
 
 int CGeoModel::AddLineLoop(const IdList& lines) {
+    return AddLineLoop(lines, Closure(LV_LINE, lines, LV_POINT));
+}
+
+int CGeoModel::AddLineLoop(const IdList& lines, const IdList& points) {
     const int id = Append(LV_LINELOOP);
     CLineLoop& loop = m_vLineLoops[id - 1];
     loop.m_vLineID = lines;
-    loop.m_vPointID = Closure(LV_LINE, lines, LV_POINT);
+    loop.m_vPointID = points;
     Register(LV_LINELOOP, id - 1);
     return id;
 }
@@ -152,17 +163,7 @@ int CGeoModel::GenSurface(IdList loops, int group, int surfType) {
 
 int CGeoModel::GenSurfaceLoop(IdList surfaces) {
     if (surfaces.empty()) return -1;
-    const int n = Count(LV_SURFACE);
-    for (int id : surfaces) {
-        if (id < 1) {
-            ShowErrorMessage(FormatC("Error! Surface ID should be greater than 0, now the value is %d!", id));
-            return -1;
-        }
-        if (id > n) {
-            ShowErrorMessage(FormatC("Error! Surface with ID %d hasn't been created yet!", id));
-            return -1;
-        }
-    }
+    if (!IdsExist(LV_SURFACE, "Surface", surfaces)) return -1;
     if (const int r = FirstRepeat(surfaces)) {
         ShowErrorMessage(FormatC("Error! When creating surface loop, two surfaces with same ID %d!", r));
         return -1;

@@ -14,11 +14,6 @@ using tovrix::FormatC;
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 const double* XYZ(CGeoModel& m, int p) {
     return m.m_vPoints[p - 1].m_dCoord;
 }
@@ -31,7 +26,7 @@ bool OnLine(CGeoModel& m, int a, int b) {
     for (int q : {B[0], B[1]}) {
         double F[3];
         FootOfPerpendicular(XYZ(m, q), XYZ(m, A[0]), XYZ(m, A[1]), F);
-        if (!(Distance(XYZ(m, q), F) <= m.Tol)) return false;
+        if (!(GeoDistance(XYZ(m, q), F) <= m.Tol)) return false;
     }
     return true;
 }
@@ -73,18 +68,25 @@ void Rechain(CGeoModel& m, IdList& lines) {
     if (out.size() == lines.size()) lines = out;
 }
 
+// False after the message unless id1 and id2 are two entities of `level` (plural: "surfaces",
+// word: "Surface", ...).
+bool GluePair(CGeoModel& m, int level, const char* plural, const char* word, int id1, int id2) {
+    if (id1 == id2) {
+        ShowErrorMessage(FormatC("Error! Can't glue two %s with same ID  %d!", plural, id1));
+        return false;
+    }
+    const int n = m.Count(level);
+    if (id1 < 1 || id1 > n || id2 < 1 || id2 > n) {
+        ShowErrorMessage(FormatC("Error! %s doesn't exist, the ID is %d and %d", word, id1, id2));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int CGeoModel::GlueSurfaces(int id1, int id2) {
-    if (id1 == id2) {
-        ShowErrorMessage(FormatC("Error! Can't glue two surfaces with same ID  %d!", id1));
-        return -1;
-    }
-    const int n = Count(LV_SURFACE);
-    if (id1 < 1 || id1 > n || id2 < 1 || id2 > n) {
-        ShowErrorMessage(FormatC("Error! Surface doesn't exist, the ID is %d and %d", id1, id2));
-        return -1;
-    }
+    if (!GluePair(*this, LV_SURFACE, "surfaces", "Surface", id1, id2)) return -1;
     // The first pair of straight edges, one lying on the other's line, whose shorter one shares
     // no end with the longer one.
     int L = 0, M = 0;
@@ -95,8 +97,8 @@ int CGeoModel::GlueSurfaces(int id1, int id2) {
             if (!OnLine(*this, a, b)) continue;
             const IdList& A = m_vLines[a - 1].m_vPointID;
             const IdList& B = m_vLines[b - 1].m_vPointID;
-            const bool aLonger =
-                Distance(XYZ(*this, A[0]), XYZ(*this, A[1])) >= Distance(XYZ(*this, B[0]), XYZ(*this, B[1]));
+            const bool aLonger = GeoDistance(XYZ(*this, A[0]), XYZ(*this, A[1])) >=
+                                 GeoDistance(XYZ(*this, B[0]), XYZ(*this, B[1]));
             const int longer = aLonger ? a : b, shorter = aLonger ? b : a;
             const IdList& E = m_vLines[longer - 1].m_vPointID;
             const IdList& S = m_vLines[shorter - 1].m_vPointID;
@@ -109,17 +111,17 @@ int CGeoModel::GlueSurfaces(int id1, int id2) {
     if (!L) return 1;
     const int E1 = m_vLines[L - 1].m_vPointID[0], E2 = m_vLines[L - 1].m_vPointID[1];
     const int M1 = m_vLines[M - 1].m_vPointID[0], M2 = m_vLines[M - 1].m_vPointID[1];
-    const double length = Distance(XYZ(*this, E1), XYZ(*this, E2));
+    const double length = GeoDistance(XYZ(*this, E1), XYZ(*this, E2));
     // Containment within Tol: the points lie on L in the order E1, X, Y, E2.
     auto inside = [&](int X, int Y) {
         const double sum =
-            (Distance(XYZ(*this, X), XYZ(*this, Y)) + Distance(XYZ(*this, E1), XYZ(*this, X))) +
-            Distance(XYZ(*this, Y), XYZ(*this, E2));
+            (GeoDistance(XYZ(*this, X), XYZ(*this, Y)) + GeoDistance(XYZ(*this, E1), XYZ(*this, X))) +
+            GeoDistance(XYZ(*this, Y), XYZ(*this, E2));
         return std::fabs(sum - length) <= Tol;
     };
     int X = 0, Y = 0;
-    const double toM1 = Distance(XYZ(*this, E1), XYZ(*this, M1)),
-                 toM2 = Distance(XYZ(*this, E1), XYZ(*this, M2));
+    const double toM1 = GeoDistance(XYZ(*this, E1), XYZ(*this, M1)),
+                 toM2 = GeoDistance(XYZ(*this, E1), XYZ(*this, M2));
     if (toM2 >= toM1 && inside(M1, M2)) {
         X = M1, Y = M2;
     } else if (toM1 >= toM2 && inside(M2, M1)) {
@@ -167,7 +169,7 @@ int CGeoModel::GlueAllSurfaces() {
                     for (int q : {Q[0], Q[1]}) {
                         double F[3];
                         FootOfPerpendicular(XYZ(*this, q), XYZ(*this, P[0]), XYZ(*this, P[1]), F);
-                        near = near && Distance(XYZ(*this, q), F) <= Tol;
+                        near = near && GeoDistance(XYZ(*this, q), F) <= Tol;
                     }
                     if (!near) continue;
                     GlueSurfaces(i, j);
@@ -178,15 +180,7 @@ int CGeoModel::GlueAllSurfaces() {
 }
 
 int CGeoModel::GlueVolumes(int id1, int id2) {
-    if (id1 == id2) {
-        ShowErrorMessage(FormatC("Error! Can't glue two volumes with same ID  %d!", id1));
-        return -1;
-    }
-    const int n = Count(LV_VOLUME);
-    if (id1 < 1 || id1 > n || id2 < 1 || id2 > n) {
-        ShowErrorMessage(FormatC("Error! Volume doesn't exist, the ID is %d and %d", id1, id2));
-        return -1;
-    }
+    if (!GluePair(*this, LV_VOLUME, "volumes", "Volume", id1, id2)) return -1;
     int F = 0, G = 0;
     for (int f : m_vVolumes[id1 - 1].m_vSurfaceID) {
         const CSurface& sf = m_vSurfaces[f - 1];

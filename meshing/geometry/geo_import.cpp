@@ -14,8 +14,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "platform/blank_words.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 
@@ -46,27 +48,7 @@ int ArcPieces(double sweep, double quarter) {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// Blank-separated words of a text, in order.
-class Words {
-public:
-    explicit Words(std::string_view text) : m_text(text) {}
-    bool Next(std::string_view& word) {
-        while (m_at < m_text.size() && IsBlank(m_text[m_at])) ++m_at;
-        if (m_at >= m_text.size()) return false;
-        const std::size_t start = m_at;
-        while (m_at < m_text.size() && !IsBlank(m_text[m_at])) ++m_at;
-        word = m_text.substr(start, m_at - start);
-        return true;
-    }
-
-private:
-    std::string_view m_text;
-    std::size_t m_at = 0;
-};
+using Words = tovrix::BlankWords;
 
 std::string_view WithoutPlus(std::string_view w) {
     if (w.size() > 1 && w[0] == '+' && w[1] != '-' && w[1] != '+') w.remove_prefix(1);
@@ -84,11 +66,6 @@ bool ToInteger(std::string_view w, long long& v) {
     w = WithoutPlus(w);
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
-}
-
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 struct Facet {
@@ -368,8 +345,8 @@ int CGeoModel::ImportStl(const char* path) {
     int made = 0, skipped = 0;
     for (const Facet& f : facets) {
         // Corners that merge into one point (or lie within Tol) leave no triangle to make.
-        if (Distance(f.corner[0], f.corner[1]) <= Tol || Distance(f.corner[1], f.corner[2]) <= Tol ||
-            Distance(f.corner[0], f.corner[2]) <= Tol) {
+        if (GeoDistance(f.corner[0], f.corner[1]) <= Tol || GeoDistance(f.corner[1], f.corner[2]) <= Tol ||
+            GeoDistance(f.corner[0], f.corner[2]) <= Tol) {
             ++skipped;
             continue;
         }

@@ -17,6 +17,8 @@
 
 #include "meshing/geometry/geo_import.h"
 #include "meshing/geometry/geo_model.h"
+#include "platform/ascii_case.h"
+#include "platform/blank_words.h"
 #include "platform/numbers.h"
 
 using namespace GeoMesh;
@@ -81,25 +83,6 @@ private:
     }
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool SameWord(std::string_view a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const char x = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 'a' + 'A' : a[i];
-        if (x != b[i]) return false;
-    }
-    return i == a.size() && !b[i];
-}
-
 // The lines of the file as the reader takes them (at most 1023 bytes each, as a 1024-byte line
 // buffer reads them).
 class DxfLines {
@@ -124,7 +107,7 @@ private:
 // The value of a line as the reader's integer conversion gives it.
 long IntegerOf(std::string_view line) {
     char text[DL_DXF_MAXLINE + 1];
-    const std::string_view t = Trim(line);
+    const std::string_view t = tovrix::TrimBlanks(line);
     std::memcpy(text, t.data(), t.size());
     text[t.size()] = '\0';
     return static_cast<int>(std::strtol(text, nullptr, 10));
@@ -149,15 +132,16 @@ std::string CheckArrayCounts(std::string_view data) {
     for (long long k = 0; k < pairs && lines.Next(codeLine) && lines.Next(valueLine); ++k) {
         const long code = IntegerOf(codeLine);
         if (code == 0) {
-            entity = std::string(Trim(valueLine));
-            ended = ended || SameWord(entity, "EOF");
+            entity = std::string(tovrix::TrimBlanks(valueLine));
+            ended = ended || tovrix::EqualNoCase(entity, "EOF");
             continue;
         }
-        const bool counted = (SameWord(entity, "LWPOLYLINE") && code == 90) ||
-                             (SameWord(entity, "SPLINE") && (code == 72 || code == 73 || code == 74)) ||
-                             (SameWord(entity, "LEADER") && code == 76) ||
-                             (SameWord(entity, "HATCH") && (code == 91 || code == 93 || code == 95 ||
-                                                            code == 96 || code == 97 || code == 98));
+        const bool counted =
+            (tovrix::EqualNoCase(entity, "LWPOLYLINE") && code == 90) ||
+            (tovrix::EqualNoCase(entity, "SPLINE") && (code == 72 || code == 73 || code == 74)) ||
+            (tovrix::EqualNoCase(entity, "LEADER") && code == 76) ||
+            (tovrix::EqualNoCase(entity, "HATCH") &&
+             (code == 91 || code == 93 || code == 95 || code == 96 || code == 97 || code == 98));
         if (!counted) continue;
         const long count = IntegerOf(valueLine);
         const long long left = pairs - k - 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -54,6 +55,8 @@ public:
     // Line loops, surfaces, surface loops and volumes.
     int GenLineLoop(GeoMesh::IdList lines);
     int AddLineLoop(const GeoMesh::IdList& lines);
+    // A new line loop of the lines with its point list as given (no checks, no merge search).
+    int AddLineLoop(const GeoMesh::IdList& lines, const GeoMesh::IdList& points);
     int GenPlaneSurface(GeoMesh::IdList loops, int group);
     int AddSurface(const GeoMesh::IdList& loops);
     int GenSurface(GeoMesh::IdList loops, int group, int surfType);
@@ -166,7 +169,14 @@ private:
     PointGrid m_oPointGrid;
     // The first point in store order closer than Tol to p, or 0.
     int FindCoincidentPoint(const double p[3]);
+    // Brings the grid up to date with the store, then passes `visit` the index of every point that
+    // may lie within Tol of p: those in the cells around p and those outside the grid (every
+    // point when p itself is beyond the grid's range).
+    void VisitNearPoints(const double p[3], const std::function<void(int)>& visit);
 
+    // False after the message at the first ID below 1 or naming no entity of `level` (a line
+    // without points counts as none); `word` names the kind ("Point", "Line", ...).
+    bool IdsExist(int level, const char* word, const GeoMesh::IdList& ids);
     int Append(int level);
     void Register(int level, int index);
     // Distinct entries of the `of` lists of the parts (of level `level` - 1), first appearance.

@@ -26,6 +26,17 @@ std::string KindText(const char* what, const char* kind) {
         what, kind);
 }
 
+// Group `group` on entity i of `level`: on a line loop's lines, a surface loop's surfaces, else on
+// the entity itself.
+void GroupOne(CGeoModel& m, int level, int i, int group) {
+    if (level == LV_LINELOOP)
+        for (int l : m.m_vLineLoops[i].m_vLineID) m.m_vLines[l - 1].m_iGroup = group;
+    else if (level == LV_SURFACELOOP)
+        for (int s : m.m_vSurfaceLoops[i].m_vSurfaceID) m.m_vSurfaces[s - 1].m_iGroup = group;
+    else
+        m.Entity(level, i).m_iGroup = group;
+}
+
 }  // namespace
 
 void CGeoModel::Centroid(const IdList& points, double c[3]) const {
@@ -93,12 +104,7 @@ int CGeoModel::SetGroup(const char* kind, int group, int id1, int id2) {
     const int lo = std::min(id1, id2), hi = std::max(id1, id2);
     for (int i = 0; i < Count(level); ++i) {
         if (i + 1 < lo || i + 1 > hi) continue;
-        if (level == LV_LINELOOP)
-            for (int l : m_vLineLoops[i].m_vLineID) m_vLines[l - 1].m_iGroup = group;
-        else if (level == LV_SURFACELOOP)
-            for (int s : m_vSurfaceLoops[i].m_vSurfaceID) m_vSurfaces[s - 1].m_iGroup = group;
-        else
-            Entity(level, i).m_iGroup = group;
+        GroupOne(*this, level, i, group);
     }
     return 0;
 }
@@ -109,101 +115,62 @@ int CGeoModel::SetGroupAuto(const char* kind, int first) {
         ShowErrorMessage(KindText("setting group", kind));
         return -1;
     }
-    for (int i = 0; i < Count(level); ++i) {
-        const int group = first + i;
-        if (level == LV_LINELOOP)
-            for (int l : m_vLineLoops[i].m_vLineID) m_vLines[l - 1].m_iGroup = group;
-        else if (level == LV_SURFACELOOP)
-            for (int s : m_vSurfaceLoops[i].m_vSurfaceID) m_vSurfaces[s - 1].m_iGroup = group;
-        else
-            Entity(level, i).m_iGroup = group;
-    }
+    for (int i = 0; i < Count(level); ++i) GroupOne(*this, level, i, first + i);
     return 0;
 }
 
 namespace {
 
-bool Exists(int id, int count) {
-    return id >= 1 && id <= count;
+// While creating a hard `what`: false after the message when `word` `id` of `level` is missing.
+bool HardPart(CGeoModel& m, const char* what, const char* word, int level, int id) {
+    if (id >= 1 && id <= m.Count(level)) return true;
+    ShowErrorMessage(
+        FormatC("Error! When creating hard %s, %s with ID %d hasn't been created yet!", what, word, id));
+    return false;
 }
 
 }  // namespace
 
 int CGeoModel::SetHardPointToFace(int point, int surface) {
-    if (!Exists(surface, Count(LV_SURFACE))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard point, surface with ID %d hasn't been created yet!", surface));
+    if (!HardPart(*this, "point", "surface", LV_SURFACE, surface) ||
+        !HardPart(*this, "point", "point", LV_POINT, point))
         return -1;
-    }
-    if (!Exists(point, Count(LV_POINT))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard point, point with ID %d hasn't been created yet!", point));
-        return -1;
-    }
     m_vPoints[point - 1].m_iType = 2;
     m_vSurfaces[surface - 1].m_vHardPointID.push_back(point);
     return 0;
 }
 
 int CGeoModel::SetHardLineToFace(int line, int surface) {
-    if (!Exists(surface, Count(LV_SURFACE))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard line, surface with ID %d hasn't been created yet!", surface));
+    if (!HardPart(*this, "line", "surface", LV_SURFACE, surface) ||
+        !HardPart(*this, "line", "line", LV_LINE, line))
         return -1;
-    }
-    if (!Exists(line, Count(LV_LINE))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard line, line with ID %d hasn't been created yet!", line));
-        return -1;
-    }
     m_vLines[line - 1].m_iType = 2;
     m_vSurfaces[surface - 1].m_vHardLineID.push_back(line);
     return 0;
 }
 
 int CGeoModel::SetHardPointToVol(int point, int volume) {
-    if (!Exists(volume, Count(LV_VOLUME))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard point, volume with ID %d hasn't been created yet!", volume));
+    if (!HardPart(*this, "point", "volume", LV_VOLUME, volume) ||
+        !HardPart(*this, "point", "point", LV_POINT, point))
         return -1;
-    }
-    if (!Exists(point, Count(LV_POINT))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard point, point with ID %d hasn't been created yet!", point));
-        return -1;
-    }
     m_vPoints[point - 1].m_iType = 2;
     m_vVolumes[volume - 1].m_vHardPointID.push_back(point);
     return 0;
 }
 
 int CGeoModel::SetHardLineToVol(int line, int volume) {
-    if (!Exists(volume, Count(LV_VOLUME))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard line, volume with ID %d hasn't been created yet!", volume));
+    if (!HardPart(*this, "line", "volume", LV_VOLUME, volume) ||
+        !HardPart(*this, "line", "line", LV_LINE, line))
         return -1;
-    }
-    if (!Exists(line, Count(LV_LINE))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard line, line with ID %d hasn't been created yet!", line));
-        return -1;
-    }
     m_vLines[line - 1].m_iType = 2;
     m_vVolumes[volume - 1].m_vHardLineID.push_back(line);
     return 0;
 }
 
 int CGeoModel::SetHardSurfToVol(int surface, int volume) {
-    if (!Exists(volume, Count(LV_VOLUME))) {
-        ShowErrorMessage(
-            FormatC("Error! When creating hard surface, volume with ID %d hasn't been created yet!", volume));
+    if (!HardPart(*this, "surface", "volume", LV_VOLUME, volume) ||
+        !HardPart(*this, "surface", "surface", LV_SURFACE, surface))
         return -1;
-    }
-    if (!Exists(surface, Count(LV_SURFACE))) {
-        ShowErrorMessage(FormatC(
-            "Error! When creating hard surface, surface with ID %d hasn't been created yet!", surface));
-        return -1;
-    }
     m_vSurfaces[surface - 1].m_iType = 2;
     m_vVolumes[volume - 1].m_vHardSurfaceID.push_back(surface);
     return 0;

@@ -2,7 +2,6 @@
 // is the source turned j times by the step angle (each layer from the one before), step j joins
 // layer j to layer j + 1 by circle arcs centred on the axis. Points within Tol of the axis keep
 // their place; a full turn closes on the source while IfMerge is 1.
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -17,11 +16,6 @@ using tovrix::FormatC;
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 struct Axis {
     double A[3], B[3];
 };
@@ -35,33 +29,23 @@ struct Layers {
 
 Layers RevolveLayerPoints(CGeoModel& m, const IdList& src, const Axis& ax, double angle, int nsize,
                           double fsize) {
-    const std::size_t n = src.size();
     Layers out;
-    out.ids.assign(nsize + 1, IdList(n, 0));
-    out.onAxis.assign(n, 0);
-    std::vector<std::vector<std::array<double, 3>>> xyz(nsize + 1, std::vector<std::array<double, 3>>(n));
-    for (std::size_t c = 0; c < n; ++c) {
+    out.onAxis.assign(src.size(), 0);
+    for (std::size_t c = 0; c < src.size(); ++c) {
         const double* p = m.m_vPoints[src[c] - 1].m_dCoord;
-        xyz[0][c] = {p[0], p[1], p[2]};
-        out.ids[0][c] = src[c];
         double F[3];
         FootOfPerpendicular(p, ax.A, ax.B, F);
-        out.onAxis[c] = Distance(p, F) <= m.Tol;
+        out.onAxis[c] = GeoDistance(p, F) <= m.Tol;
     }
-    for (int j = 1; j <= nsize; ++j)
-        for (std::size_t c = 0; c < n; ++c) {
-            if (out.onAxis[c]) {
-                xyz[j][c] = xyz[0][c];
-                continue;
-            }
-            RotatePointAboutAxis(xyz[j - 1][c].data(), xyz[j][c].data(), ax.A, ax.B, angle);
+    out.ids = LayerPoints(m, src, nsize, fsize, false, [&](std::size_t c, const double* from, double* to) {
+        if (out.onAxis[c]) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            return;
         }
-    if (m.IfMerge == 1)
-        for (int j = 1; j <= nsize; ++j)
-            for (std::size_t c = 0; c < n; ++c) out.ids[j][c] = m.FindPointWithin(xyz[j][c].data(), false);
-    for (int j = 1; j <= nsize; ++j)
-        for (std::size_t c = 0; c < n; ++c)
-            if (!out.ids[j][c]) out.ids[j][c] = m.GenPoint(xyz[j][c][0], xyz[j][c][1], xyz[j][c][2], fsize);
+        RotatePointAboutAxis(from, to, ax.A, ax.B, angle);
+    });
     return out;
 }
 
@@ -94,10 +78,6 @@ int SideArc(CGeoModel& m, int s, int e, const Axis& ax, double fsize, bool looku
     if (!centre) centre = m.GenPoint(F[0], F[1], F[2], fsize);
     return m.GenArc(s, centre, e);
 }
-
-struct StepResult {
-    int bottom = 0, top = 0, surface = 0;
-};
 
 const char* BothOnAxisText(Mode mode, int kind) {
     if (mode == Mode::Lines) {
@@ -137,42 +117,24 @@ bool RevolveOneLine(CGeoModel& m, int lineId, const Axis& ax, double angle, int 
     if (firstOn && lastOn) {
         if (kind == GEO_LINE && mode == Mode::Loops) return true;
         if (kind == GEO_LINE && mode == Mode::Surfaces) {
-            for (int j = 0; j < nsize; ++j) {
-                StepResult r;
-                r.bottom = LayerCurve(m, kind, layer.ids[j]);
-                r.top = LayerCurve(m, kind, layer.ids[j + 1]);
-                steps.push_back(r);
-            }
+            steps = LineSteps(m, kind, layer.ids, nsize, group, 2, nullptr);
             return true;
         }
         ErrorBoxBatch::Own(BothOnAxisText(mode, kind));
         return false;
     }
-    for (int j = 0; j < nsize; ++j) {
-        StepResult r;
-        r.bottom = LayerCurve(m, kind, layer.ids[j]);
-        r.top = LayerCurve(m, kind, layer.ids[j + 1]);
-        IdList lines = {r.bottom, r.top};
+    steps = LineSteps(m, kind, layer.ids, nsize, group, 2, [&](int j, IdList& lines) {
         if (!firstOn) lines.push_back(SideArc(m, layer.ids[j][0], layer.ids[j + 1][0], ax, fsize, true));
         if (!lastOn)
             lines.push_back(SideArc(m, layer.ids[j][n - 1], layer.ids[j + 1][n - 1], ax, fsize, true));
-        r.surface = SideSurface(m, SideLoop(m, lines), group, 2);
-        steps.push_back(r);
-    }
+    });
     return true;
-}
-
-int MissingOf(CGeoModel& m, int level, const IdList& ids) {
-    int missing = 0;
-    for (int id : ids)
-        if (id < 1 || id > m.Count(level)) ++missing;
-    return missing;
 }
 
 // The checks shared by every revolution after the existence test: the axis longer than Tol, the
 // step angle below 180 in magnitude and the total at most 360 in magnitude.
 bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
-    if (!(Distance(ax.A, ax.B) > m.Tol)) {
+    if (!(GeoDistance(ax.A, ax.B) > m.Tol)) {
         ShowErrorMessage(
             FormatC("Error! The distance between two points of rotating axis is less than %lf!", m.Tol));
         return false;
@@ -193,73 +155,33 @@ bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
     return true;
 }
 
-bool GroupChecks(int nsize, double fsize, int group) {
-    if (nsize < 1 || !(fsize >= 0) || group < 1) {
-        ShowErrorMessage(
-            FormatC("Error! nsize %d , fsize %lf or iGroup %d may be uncorrect!", nsize, fsize, group));
-        return false;
-    }
-    return true;
-}
-
 int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle, int nsize, double fsize,
                          int group, bool withGroup) {
     ErrorBoxBatch batch;
-    if (const int missing = MissingOf(m, LV_SURFACE, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Surfaces you want to rotate don't created, the number is %d!", missing));
-        return -1;
-    }
+    if (!SweptIdsExist(m, LV_SURFACE, ids, "rotate")) return -1;
     if (!AxisAndAngles(m, ax, angle, nsize)) return -1;
-    if (withGroup && !GroupChecks(nsize, fsize, group)) return -1;
-    if (!withGroup && (nsize < 1 || !(fsize >= 0))) {
-        ShowErrorMessage(FormatC("Error! nsize %d , fsize %lf may be uncorrect!", nsize, fsize));
-        return -1;
-    }
+    if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
     if (ids.empty()) return -1;
-    for (int sid : ids) {
-        const int g = withGroup ? group : m.m_vSurfaces[sid - 1].m_iGroup;
-        const std::size_t loops = m.m_vSurfaces[sid - 1].m_vLineLoopID.size();
-        std::vector<IdList> stepSurfaces(nsize);
-        std::vector<IdList> layerLoops(nsize + 1, IdList(loops, 0));
-        for (std::size_t i = 0; i < loops; ++i) {
-            const int loopId = m.m_vSurfaces[sid - 1].m_vLineLoopID[i];
-            const std::size_t n = m.m_vLineLoops[loopId - 1].m_vLineID.size();
-            std::vector<IdList> layerLines(nsize + 1, IdList(n, 0));
-            for (std::size_t k = 0; k < n; ++k) {
-                const int lineId = m.m_vLineLoops[loopId - 1].m_vLineID[k];
-                std::vector<StepResult> steps;
-                if (!RevolveOneLine(m, lineId, ax, angle, nsize, fsize, g, Mode::Surfaces, steps)) return -1;
-                for (std::size_t j = 0; j < steps.size(); ++j) {
-                    layerLines[j][k] = steps[j].bottom;
-                    layerLines[j + 1][k] = steps[j].top;
-                    if (steps[j].surface) stepSurfaces[j].push_back(steps[j].surface);
-                }
-            }
-            for (int j = 0; j < nsize; ++j)
-                for (int row : {j, j + 1}) {
-                    int loop = Same(m, LV_LINELOOP, layerLines[row]);
-                    if (!loop) loop = m.GenLineLoop(layerLines[row]);
-                    layerLoops[row][i] = loop;
-                }
-        }
-        if (loops == 0) continue;
-        for (int j = 0; j < nsize; ++j) {
-            int caps[2];
-            for (int k = 0; k < 2; ++k) {
-                caps[k] = Same(m, LV_SURFACE, layerLoops[j + k]);
-                if (!caps[k]) caps[k] = m.GenPlaneSurface(layerLoops[j + k], g);
-            }
-            stepSurfaces[j].push_back(caps[0]);
-            stepSurfaces[j].push_back(caps[1]);
-        }
-        for (int j = 0; j < nsize; ++j) {
-            int shell = Same(m, LV_SURFACELOOP, stepSurfaces[j]);
-            if (!shell) shell = m.GenSurfaceLoop(stepSurfaces[j]);
-            if (!Same(m, LV_VOLUME, {shell})) m.GenVolume({shell}, g);
-        }
-    }
-    return 1;
+    return SweepSurfaces(
+        m, ids, group, withGroup, nsize, true, [&](int lineId, int g, std::vector<StepResult>& steps) {
+            return RevolveOneLine(m, lineId, ax, angle, nsize, fsize, g, Mode::Surfaces, steps);
+        });
+}
+
+// The line sweep of lines or of the lines of line loops (level LV_LINE or LV_LINELOOP).
+int RotateLinesOf(CGeoModel& m, int level, const IdList& ids, const Axis& ax, double angle, int nsize,
+                  double fsize, int group) {
+    ErrorBoxBatch batch;
+    if (!SweptIdsExist(m, level, ids, "rotate")) return -1;
+    if (!AxisAndAngles(m, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
+    if (ids.empty()) return -1;
+    const Mode mode = level == LV_LINE ? Mode::Lines : Mode::Loops;
+    std::vector<StepResult> steps;
+    return ForEachSweptLine(
+               m, level, ids,
+               [&](int line) { return RevolveOneLine(m, line, ax, angle, nsize, fsize, group, mode, steps); })
+               ? 1
+               : -1;
 }
 
 }  // namespace
@@ -268,11 +190,7 @@ int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double 
                             double angle, int nsize, double fsize) {
     ErrorBoxBatch batch;
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
-    if (const int missing = MissingOf(*this, LV_POINT, ids)) {
-        ShowErrorMessage(FormatC(
-            "Error! Some Points you want to rotate don't creat, the number of these Points is %d!", missing));
-        return -1;
-    }
+    if (!SweptIdsExist(*this, LV_POINT, ids, "rotate")) return -1;
     if (!AxisAndAngles(*this, ax, angle, nsize)) return -1;
     if (nsize < 1) {
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
@@ -280,62 +198,30 @@ int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double 
     }
     if (ids.empty()) return -1;
     const Layers layer = RevolveLayerPoints(*this, ids, ax, angle, nsize, fsize);
-    std::vector<IdList> arcs(ids.size(), IdList(nsize, 0));
-    if (IfMerge == 1)
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            if (layer.onAxis[k]) continue;
-            for (int j = 0; j < nsize; ++j) {
-                double F[3];
-                const int s = layer.ids[j][k], e = layer.ids[j + 1][k];
-                if (const int centre = FindCentre(*this, s, ax, F)) arcs[k][j] = FindArc(*this, s, e, centre);
-            }
-        }
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        if (layer.onAxis[k]) continue;
-        for (int j = 0; j < nsize; ++j)
-            if (!arcs[k][j])
-                arcs[k][j] = SideArc(*this, layer.ids[j][k], layer.ids[j + 1][k], ax, fsize, false);
-    }
+    PointStepLines(
+        *this, ids.size(), nsize, [&](std::size_t k) { return layer.onAxis[k] != 0; },
+        [&](std::size_t k, int j) {
+            double F[3];
+            const int s = layer.ids[j][k], e = layer.ids[j + 1][k];
+            const int centre = FindCentre(*this, s, ax, F);
+            return centre ? FindArc(*this, s, e, centre) : 0;
+        },
+        [&](std::size_t k, int j) {
+            return SideArc(*this, layer.ids[j][k], layer.ids[j + 1][k], ax, fsize, false);
+        });
     return 1;
 }
 
 int CGeoModel::RotateLines(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
                            double angle, int nsize, double fsize, int group) {
-    ErrorBoxBatch batch;
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
-    if (const int missing = MissingOf(*this, LV_LINE, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some Lines you want to rotate don't created, the number is %d!", missing));
-        return -1;
-    }
-    if (!AxisAndAngles(*this, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
-    std::vector<StepResult> steps;
-    for (int id : ids)
-        if (!RevolveOneLine(*this, id, ax, angle, nsize, fsize, group, Mode::Lines, steps)) return -1;
-    return 1;
+    return RotateLinesOf(*this, LV_LINE, ids, ax, angle, nsize, fsize, group);
 }
 
 int CGeoModel::RotateLineLoops(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,
                                double angle, int nsize, double fsize, int group) {
-    ErrorBoxBatch batch;
     const Axis ax = {{x1, y1, z1}, {x2, y2, z2}};
-    if (const int missing = MissingOf(*this, LV_LINELOOP, ids)) {
-        ShowErrorMessage(
-            FormatC("Error! Some LineLoops you want to rotate don't created, the number is %d!", missing));
-        return -1;
-    }
-    if (!AxisAndAngles(*this, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
-    std::vector<StepResult> steps;
-    for (int id : ids) {
-        const std::size_t count = m_vLineLoops[id - 1].m_vLineID.size();
-        for (std::size_t j = 0; j < count; ++j)
-            if (!RevolveOneLine(*this, m_vLineLoops[id - 1].m_vLineID[j], ax, angle, nsize, fsize, group,
-                                Mode::Loops, steps))
-                return -1;
-    }
-    return 1;
+    return RotateLinesOf(*this, LV_LINELOOP, ids, ax, angle, nsize, fsize, group);
 }
 
 int CGeoModel::RotateSurfaces(IdList ids, double x1, double y1, double z1, double x2, double y2, double z2,

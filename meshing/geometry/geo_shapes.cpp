@@ -11,11 +11,6 @@ using tovrix::FormatC;
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // Draws that a radius pattern may take before the random circles give up.
 constexpr int kRadiusDraws = 1000;
 
@@ -47,7 +42,7 @@ int CGeoModel::MatchLoopByPoints(const double (*pts)[3], int count, int lineKind
         for (int p = 0; match && p < count; ++p) {
             const double* c = m_vPoints[loop.m_vPointID[p] - 1].m_dCoord;
             bool near = false;
-            for (int k = 0; k < count && !near; ++k) near = Distance(c, pts[k]) < Tol;
+            for (int k = 0; k < count && !near; ++k) near = GeoDistance(c, pts[k]) < Tol;
             match = near;
         }
         if (match) return loop.m_iID;
@@ -81,11 +76,7 @@ int CGeoModel::CircleArcsLoop(int c, const int p[4]) {
     for (int k = 0; k < 4; ++k) arcs.push_back(GenArc(p[k], c, p[(k + 1) % 4]));
     for (int a : arcs)
         if (a < 1) return -1;
-    const int id = Append(LV_LINELOOP);
-    m_vLineLoops[id - 1].m_vLineID = arcs;
-    m_vLineLoops[id - 1].m_vPointID = {c, p[0], p[1], p[2], p[3]};
-    Register(LV_LINELOOP, id - 1);
-    return id;
+    return AddLineLoop(arcs, IdList{c, p[0], p[1], p[2], p[3]});
 }
 
 int CGeoModel::GenCircle(double cx, double cy, double cz, double r, double size) {
@@ -197,7 +188,7 @@ int CGeoModel::GenEllipse(int centreId, double a, double b, double ax, double ay
     int ip[4] = {0, 0, 0, 0};
     for (const CPoint& pt : m_vPoints)
         for (int k = 0; k < 4; ++k)
-            if (Distance(pt.m_dCoord, pts[k]) <= Tol) {
+            if (GeoDistance(pt.m_dCoord, pts[k]) <= Tol) {
                 ip[k] = pt.m_iID;
                 break;
             }
@@ -207,11 +198,7 @@ int CGeoModel::GenEllipse(int centreId, double a, double b, double ax, double ay
     for (int k = 0; k < 4; ++k) arcs.push_back(GenElliArc(ip[k], centreId, ip[0], ip[(k + 1) % 4]));
     for (int arc : arcs)
         if (arc < 1) return -1;
-    const int id = Append(LV_LINELOOP);
-    m_vLineLoops[id - 1].m_vLineID = arcs;
-    m_vLineLoops[id - 1].m_vPointID = {centreId, ip[0], ip[1], ip[2], ip[3]};
-    Register(LV_LINELOOP, id - 1);
-    return id;
+    return AddLineLoop(arcs, IdList{centreId, ip[0], ip[1], ip[2], ip[3]});
 }
 
 int CGeoModel::GenEllipseS(int centreId, double a, double b, double ax, double ay, double az, double size,
@@ -273,7 +260,7 @@ int CGeoModel::GenRandomCircleS(int count, const double xr[2], const double yr[2
 
 int CGeoModel::GenRect(double x1, double y1, double z1, double x2, double y2, double z2, double size) {
     const double a[3] = {x1, y1, z1}, c[3] = {x2, y2, z2};
-    if (!(Distance(a, c) > Tol)) {
+    if (!(GeoDistance(a, c) > Tol)) {
         ShowErrorMessage(
             FormatC("Error! These two points to create rectangle are too near, the distance is less than the "
                     "tolerance "
@@ -291,11 +278,7 @@ int CGeoModel::GenRect(double x1, double y1, double z1, double x2, double y2, do
     for (int k = 0; k < 4; ++k) lines.push_back(GenLine(ip[k], ip[(k + 1) % 4]));
     for (int l : lines)
         if (l < 0) return -1;
-    const int id = Append(LV_LINELOOP);
-    m_vLineLoops[id - 1].m_vLineID = lines;
-    m_vLineLoops[id - 1].m_vPointID = {ip[0], ip[1], ip[2], ip[3]};
-    Register(LV_LINELOOP, id - 1);
-    return id;
+    return AddLineLoop(lines, IdList{ip[0], ip[1], ip[2], ip[3]});
 }
 
 int CGeoModel::GenRectS(double x1, double y1, double z1, double x2, double y2, double z2, double size,
@@ -322,7 +305,7 @@ int CGeoModel::GenPloygen(std::vector<double4> corners) {
     const auto* pts = reinterpret_cast<const double(*)[3]>(flat.data());
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (Distance(pts[i], pts[j]) < Tol) {
+            if (GeoDistance(pts[i], pts[j]) < Tol) {
                 ShowErrorMessage(
                     FormatC("Error! Point %d and point %d to create ploygen are too near, the distance is "
                             "less than the "
@@ -341,11 +324,7 @@ int CGeoModel::GenPloygen(std::vector<double4> corners) {
         if (l < 0) return -1;
         lines.push_back(l);
     }
-    const int id = Append(LV_LINELOOP);
-    m_vLineLoops[id - 1].m_vLineID = lines;
-    m_vLineLoops[id - 1].m_vPointID = ip;
-    Register(LV_LINELOOP, id - 1);
-    return id;
+    return AddLineLoop(lines, ip);
 }
 
 int CGeoModel::GenPloygenS(std::vector<double4> corners, int group) {

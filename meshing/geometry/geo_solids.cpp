@@ -11,11 +11,6 @@ using tovrix::FormatC;
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 int VolumeOf(CGeoModel& model, int loop, int group) {
     if (loop <= 0) {
         ShowErrorMessage(
@@ -77,7 +72,7 @@ int CGeoModel::GenBrickV(double x1, double y1, double z1, double x2, double y2, 
 int CGeoModel::GenCylinder(double x1, double y1, double z1, double x2, double y2, double z2, double r1,
                            double r2, double size1, double size2, int group) {
     const double p1[3] = {x1, y1, z1}, p2[3] = {x2, y2, z2};
-    const double len = Distance(p1, p2);
+    const double len = GeoDistance(p1, p2);
     if (!(len > 0)) {
         ShowErrorMessage(
             "Error! When generating cylinder, the distance of two coords should be larger than tol.\n");
@@ -153,7 +148,7 @@ int Ellipsoid(CGeoModel& m, bool volume, double cx, double cy, double cz, double
     int ic = 0;
     if (m.IfMerge)
         for (const CPoint& p : m.m_vPoints)
-            if (Distance(p.m_dCoord, centre) <= m.Tol) {
+            if (GeoDistance(p.m_dCoord, centre) <= m.Tol) {
                 ic = p.m_iID;
                 break;
             }
@@ -189,7 +184,7 @@ int Ellipsoid(CGeoModel& m, bool volume, double cx, double cy, double cz, double
             if (pts.size() != 7) return false;
             for (int p : pts) {
                 bool near = false;
-                for (const auto& q : e) near = near || Distance(m.m_vPoints[p - 1].m_dCoord, q) < m.Tol;
+                for (const auto& q : e) near = near || GeoDistance(m.m_vPoints[p - 1].m_dCoord, q) < m.Tol;
                 if (!near) return false;
             }
             return true;
@@ -209,7 +204,7 @@ int Ellipsoid(CGeoModel& m, bool volume, double cx, double cy, double cz, double
     int ip[7] = {ic, 0, 0, 0, 0, 0, 0};
     for (const CPoint& p : m.m_vPoints)
         for (int k = 1; k <= 6; ++k)
-            if (Distance(p.m_dCoord, e[k]) <= m.Tol) {
+            if (GeoDistance(p.m_dCoord, e[k]) <= m.Tol) {
                 ip[k] = p.m_iID;
                 break;
             }

@@ -1,10 +1,35 @@
-// Steps shared by the extrusion and revolution sweeps: the merge searches of one step's bottom and
-// top curve, side line, side loop and side surface, and the curve creators by kind.
+// Steps shared by the extrusion and revolution sweeps: the layer points under a per-step
+// transform, the step lines of swept points, the bottom, top and side entities of a swept line,
+// the caps, shells and volumes of swept surfaces, and the merge searches and curve creators they
+// use.
 #pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "meshing/geometry/geo_model.h"
 
 namespace geosweep {
+
+// What one swept line gives per step (surface 0 when the step has no side surface).
+struct StepResult {
+    int bottom = 0, top = 0, surface = 0;
+};
+
+// How many of the IDs name no entity of `level`.
+int MissingOf(CGeoModel& m, int level, const GeoMesh::IdList& ids);
+// False after the message when some of the IDs name no entity of `level` (points, lines, line
+// loops or surfaces); `verb` is "extrude" or "rotate".
+bool SweptIdsExist(CGeoModel& m, int level, const GeoMesh::IdList& ids, const char* verb);
+// Passes `sweep` each line of the IDs: the lines themselves (LV_LINE) or every line of each line
+// loop in order (LV_LINELOOP); stops with false at the first line `sweep` refuses.
+bool ForEachSweptLine(CGeoModel& m, int level, const GeoMesh::IdList& ids,
+                      const std::function<bool(int)>& sweep);
+// The size and group checks of the line, loop and grouped surface sweeps (message shown on failure).
+bool GroupChecks(int nsize, double fsize, int group);
+// The size checks of the surface sweeps that keep each surface's group.
+bool SizeChecks(int nsize, double fsize);
 
 // The first stored curve of kind `kind` on the layer IDs (any order; the same order for ellipse
 // arcs); 0 when none.
@@ -20,5 +45,35 @@ int SideLoop(CGeoModel& m, const GeoMesh::IdList& lines);
 int SideSurface(CGeoModel& m, int loop, int group, int surfType);
 // A same-list search of `level` when IfMerge is 1, else 0.
 int Same(CGeoModel& m, int level, const GeoMesh::IdList& work);
+
+// Column c's coordinates on layer j from its coordinates `from` on layer j - 1.
+using StepTransform = std::function<void(std::size_t c, const double* from, double* to)>;
+// The layer point table of the source points: ids[j][c] for layer j = 0..nsize, column c; layer 0
+// is the source. All coordinates first, then (IfMerge 1) the search of each within Tol
+// (FindPointWithin with `last`), then a new point of size fsize for each not found.
+std::vector<GeoMesh::IdList> LayerPoints(CGeoModel& m, const GeoMesh::IdList& src, int nsize, double fsize,
+                                         bool last, const StepTransform& step);
+
+// The step lines of swept points, column k and step j: while IfMerge is 1 `find` looks for each
+// first, then `make` creates those not found; columns where `skip` holds are passed over.
+void PointStepLines(CGeoModel& m, std::size_t columns, int nsize,
+                    const std::function<bool(std::size_t)>& skip,
+                    const std::function<int(std::size_t k, int j)>& find,
+                    const std::function<int(std::size_t k, int j)>& make);
+
+// Appends the side lines of step j after its bottom and top curves.
+using StepSides = std::function<void(int j, GeoMesh::IdList& lines)>;
+// The steps of one swept line of kind `kind` on its layer points: the bottom and top curves, then,
+// when `sides` is set, the side lines, the side loop and the side surface of type surfType.
+std::vector<StepResult> LineSteps(CGeoModel& m, int kind, const std::vector<GeoMesh::IdList>& layer,
+                                  int nsize, int group, int surfType, const StepSides& sides);
+
+// Sweeps one line with the group given, filling its steps; false when the line is refused.
+using LineSweep = std::function<bool(int lineId, int group, std::vector<StepResult>& steps)>;
+// The surface sweep: for each surface (with `group` when withGroup, else its own) every line of
+// its loops swept by `line`, the bottom and top loops of every step, the caps, the shell and the
+// volume; a surface without loops is passed over when skipLoopless. -1 when a line is refused.
+int SweepSurfaces(CGeoModel& m, const GeoMesh::IdList& ids, int group, bool withGroup, int nsize,
+                  bool skipLoopless, const LineSweep& line);
 
 }  // namespace geosweep

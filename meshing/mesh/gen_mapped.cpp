@@ -57,9 +57,7 @@ int CMeshing::GenQuad(const std::string& group, const double3 c[4], int nx, int 
         return -1;
     }
     const std::uint64_t g = GroupIndex(group);
-    std::vector<int> table;
-    table.reserve(points.size());
-    for (const double3& p : points) table.push_back(PlaceNode(p.x, p.y, p.z));
+    const std::vector<int> table = PlaceNodes(points);
     for (int j = 0; j < ny; ++j)
         for (int l = 0; l < nx; ++l) {
             const std::size_t t = static_cast<std::size_t>(j) * (nx + 1) + l;
@@ -78,9 +76,7 @@ int CMeshing::GenTri(const std::string& group, const double3 c[3], int nx, int n
     }
     points.push_back(c[2]);
     const std::uint64_t g = GroupIndex(group);
-    std::vector<int> table;
-    table.reserve(points.size());
-    for (const double3& p : points) table.push_back(PlaceNode(p.x, p.y, p.z));
+    const std::vector<int> table = PlaceNodes(points);
     const int apex = table.back();
     for (int j = 0; j < ny; ++j)
         for (int l = 0; l < nx; ++l) {
@@ -117,9 +113,7 @@ int CMeshing::GenHex(const std::string& group, const double3 c[8], int nx, int n
         }
     }
     const std::uint64_t g = GroupIndex(group);
-    std::vector<int> table;
-    table.reserve(points.size());
-    for (const double3& p : points) table.push_back(PlaceNode(p.x, p.y, p.z));
+    const std::vector<int> table = PlaceNodes(points);
     const std::size_t sx = nx + 1, sy = ny + 1;
     auto at = [&](int kk, int jj, int ll) { return table[(kk * sy + jj) * sx + ll]; };
     for (int k = 0; k < nz; ++k)

@@ -3,6 +3,7 @@
 // position, and the sweep direction decides which neighbour is "next", so every element, the
 // disc triangles and core wedges as well, is positive about the normal or axis.
 #include <cmath>
+#include <vector>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_budget.h"
@@ -41,6 +42,27 @@ PolarGrid MakeGrid(double radIn, double radOut, int nRad, int nCir, double degre
     return g;
 }
 
+// Appends to `table` the nodes of one polar layer about `base` (the centre first when the grid is
+// solid, then ring by ring from the inside), each made by place(x, y, z).
+template <class Place>
+void PolarLayer(const PolarGrid& g, const double base[3], double radIn, int nRad, double start,
+                std::vector<int>& table, Place place) {
+    auto at = [&](double rho, double theta) {
+        const double c = rho * std::cos(theta), s = rho * std::sin(theta);
+        table.push_back(place(base[0] + c * g.e1[0] + s * g.e2[0], base[1] + c * g.e1[1] + s * g.e2[1],
+                              base[2] + c * g.e1[2] + s * g.e2[2]));
+    };
+    if (!g.hollow) at(0, 0);
+    for (int r = g.hollow ? 0 : 1; r <= nRad; ++r)
+        for (int l = 0; l < g.h; ++l)
+            at(g.hollow ? radIn + r * g.radStep : r * g.radStep, start + l * g.step);
+}
+
+// The place of ring r, position l within a layer of the table.
+int RingPlace(const PolarGrid& g, int r, int l) {
+    return g.hollow ? r * g.h + l : 1 + (r - 1) * g.h + l;
+}
+
 const char kRadii[] =
     "Error! The outer radius should be larger than 0 and than the inner radius, now they are %g and %g.";
 
@@ -61,18 +83,10 @@ int CMeshing::GenCircle(const std::string& group, double radIn, double radOut, i
     const PolarGrid g = MakeGrid(radIn, radOut, nRad, nCir, degrees, Tol, normal);
     const std::uint64_t group_ = GroupIndex(group);
     std::vector<int> table;
-    auto place = [&](double rho, double theta) {
-        const double c = rho * std::cos(theta), s = rho * std::sin(theta);
-        table.push_back(PlaceNode(centre[0] + c * g.e1[0] + s * g.e2[0],
-                                  centre[1] + c * g.e1[1] + s * g.e2[1],
-                                  centre[2] + c * g.e1[2] + s * g.e2[2]));
-    };
-    if (!g.hollow) place(0, 0);
-    for (int r = g.hollow ? 0 : 1; r <= nRad; ++r)
-        for (int l = 0; l < g.h; ++l)
-            place(g.hollow ? radIn + r * g.radStep : r * g.radStep, degrees[0] + l * g.step);
+    PolarLayer(g, centre, radIn, nRad, degrees[0], table,
+               [this](double x, double y, double z) { return PlaceNode(x, y, z); });
     // Ring r, position l in the table.
-    auto at = [&](int r, int l) { return g.hollow ? table[r * g.h + l] : table[1 + (r - 1) * g.h + l]; };
+    auto at = [&](int r, int l) { return table[RingPlace(g, r, l)]; };
     const bool forward = g.step >= 0;
     for (int j = 0; j < nRad; ++j)
         for (int l = 0; l < nCir; ++l) {
@@ -102,21 +116,11 @@ int CMeshing::GenCylinder(const std::string& group, double radIn, double radOut,
     for (int k = 0; k <= nH; ++k) {
         const double s = L / nH * k;
         const double base[3] = {p1[0] + s * n[0], p1[1] + s * n[1], p1[2] + s * n[2]};
-        auto place = [&](double rho, double theta) {
-            const double c = rho * std::cos(theta), sn = rho * std::sin(theta);
-            table.push_back(PlaceNode(base[0] + c * g.e1[0] + sn * g.e2[0],
-                                      base[1] + c * g.e1[1] + sn * g.e2[1],
-                                      base[2] + c * g.e1[2] + sn * g.e2[2]));
-        };
-        if (!g.hollow) place(0, 0);
-        for (int r = g.hollow ? 0 : 1; r <= nRad; ++r)
-            for (int l = 0; l < g.h; ++l)
-                place(g.hollow ? radIn + r * g.radStep : r * g.radStep, degrees[0] + l * g.step);
+        PolarLayer(g, base, radIn, nRad, degrees[0], table,
+                   [this](double x, double y, double z) { return PlaceNode(x, y, z); });
     }
     const int layer = g.hollow ? (nRad + 1) * g.h : nRad * g.h + 1;
-    auto at = [&](int k, int r, int l) {
-        return g.hollow ? table[k * layer + r * g.h + l] : table[k * layer + 1 + (r - 1) * g.h + l];
-    };
+    auto at = [&](int k, int r, int l) { return table[k * layer + RingPlace(g, r, l)]; };
     auto axis = [&](int k) { return table[k * layer]; };
     const bool forward = g.step >= 0;
     for (int k = 0; k < nH; ++k)

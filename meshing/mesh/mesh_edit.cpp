@@ -42,14 +42,6 @@ void EmptySearchGrid(CMeshing& m) {
     }
 }
 
-// The cell of a coordinate on one axis, as the grid's lookup computes it.
-long long AxisCell(double c, double lo, double hi, int n) {
-    if (std::fabs(hi - lo) < 1e-12) return 0;
-    const double q = (c - lo) / (hi - lo) * (n - 1);
-    if (!(q > -9.0e18 && q < 9.0e18)) return q > 0 ? (1LL << 62) : -(1LL << 62);
-    return static_cast<long long>(q);
-}
-
 }  // namespace
 
 int CMeshing::FindIndiFaceForElems() {
@@ -290,7 +282,7 @@ int CMeshing::MergeMesh() {
             long long from[3], to[3];
             bool inside = true;
             for (int j = 0; j < 3 && inside; ++j) {
-                const long long c = AxisCell(p[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
+                const long long c = GridAxisCell(p[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
                 if (c < 0 || c + 1 > m_iCells[j]) inside = false;
                 from[j] = c == 0 ? 0 : c - 1;
                 to[j] = c + 1 == m_iCells[j] ? m_iCells[j] - 1 : c + 1;

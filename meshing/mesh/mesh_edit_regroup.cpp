@@ -11,6 +11,7 @@
 
 #include "meshing/mesh/mesh_edit.h"
 #include "meshing/mesh/surf_mesh.h"
+#include "platform/blank_words.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -24,25 +25,11 @@ constexpr int kMaxLayers = 10000;
 constexpr std::size_t kMaxPathLength = 1999;
 const char kCannotOpen[] = "Couldn't open file \"%s\", please check!\n";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// The next white-space separated word of a text; empty at its end.
+std::string NextWord(tovrix::BlankWords& words) {
+    std::string_view w;
+    return words.Next(w) ? std::string(w) : std::string();
 }
-
-// White-space separated words of a text.
-class Words {
-public:
-    explicit Words(const std::string& text) : text_(text) {}
-    std::string Next() {
-        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsBlank(text_[pos_])) ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-
-private:
-    const std::string& text_;
-    std::size_t pos_ = 0;
-};
 
 // The layer count as "%d" reads it: 0 when no number starts the word; beyond 32 bits clamped.
 int LayerCount(const std::string& word) {
@@ -275,15 +262,15 @@ int CMeshing::ResetGroupByStratum(const char* listFile) {
             ShowErrorMessage(tovrix::FormatC(kCannotOpen, path.c_str()));
             return -1;
         }
-        Words words(text);
-        const int n = LayerCount(words.Next());
+        tovrix::BlankWords words(text);
+        const int n = LayerCount(NextWord(words));
         if (n < 1 || n > kMaxLayers) {
             ShowErrorMessage(tovrix::FormatC("Layer number error, with the value %d! Please check\n", n));
             return -1;
         }
         std::vector<std::string> paths;
         for (int j = 0; j < n; ++j) {
-            paths.push_back(words.Next());
+            paths.push_back(NextWord(words));
             if (paths.back().size() > kMaxPathLength) {
                 ShowErrorMessage(tovrix::FormatC(
                     "Error! The path of surface %d in the stratum list is longer than 1999 characters.",

@@ -12,6 +12,7 @@
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_import_batch.h"
+#include "platform/blank_words.h"
 #include "platform/numbers.h"
 
 namespace GeoMesh {
@@ -20,23 +21,15 @@ namespace {
 
 using tovrix::FormatC;
 
-class Words {
+// The words of the file with its line steps: the rest of a line, the next data line, the line
+// number.
+class Words : public tovrix::BlankWords {
 public:
-    explicit Words(std::string_view text) : text_(text) {}
-    bool Next(std::string_view& w) {
-        while (pos_ < text_.size() && IsFieldBlank(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size()) return false;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsFieldBlank(text_[pos_])) ++pos_;
-        w = text_.substr(start, pos_ - start);
-        return true;
-    }
+    using BlankWords::BlankWords;
     // The rest of the current line; the position moves to the next line's start.
     std::string_view RestOfLine() {
-        const std::size_t end = std::min(text_.find('\n', pos_), text_.size());
-        std::string_view rest = text_.substr(pos_, end - pos_);
-        pos_ = end < text_.size() ? end + 1 : end;
-        if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        std::string_view rest;
+        Line(rest);
         return rest;
     }
     // The next data line: a line that does not start with "*" (blank lines passed over).
@@ -55,15 +48,11 @@ public:
         }
         return false;
     }
-    std::size_t Line() const {
+    std::size_t LineNumber() const {
         std::size_t n = 1;
         for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) n += text_[i] == '\n';
         return n;
     }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
 };
 
 struct AbaqusPart {
@@ -144,13 +133,13 @@ private:
     double Real(std::string_view field, const char* what) {
         double v = 0;
         if (!tovrix::ParseDouble(field, v) || !std::isfinite(v))
-            Refuse(file_, FormatC("%s is not a number (line %zu)", what, in_.Line() - 1));
+            Refuse(file_, FormatC("%s is not a number (line %zu)", what, in_.LineNumber() - 1));
         return v;
     }
     long long Int(std::string_view field, const char* what) {
         long long v = 0;
         if (!tovrix::ParseInt(field, v))
-            Refuse(file_, FormatC("%s is not an integer (line %zu)", what, in_.Line() - 1));
+            Refuse(file_, FormatC("%s is not an integer (line %zu)", what, in_.LineNumber() - 1));
         return v;
     }
 
@@ -164,7 +153,7 @@ private:
             const std::vector<std::string_view> f = CommaFields(line);
             const bool twoD = f.size() == 3;
             if (f.size() < 3)
-                Refuse(file_, FormatC("a node line holds too few values (line %zu)", in_.Line() - 1));
+                Refuse(file_, FormatC("a node line holds too few values (line %zu)", in_.LineNumber() - 1));
             const long long number = Int(f[0], "a node number");
             const double x = Real(f[1], "a node coordinate"), y = Real(f[2], "a node coordinate");
             const double z = twoD ? 0.0 : Real(f[3], "a node coordinate");
@@ -179,7 +168,7 @@ private:
         const std::size_t eq = rest.find('=');
         if (eq != std::string_view::npos)
             for (std::size_t i = eq + 1; i < rest.size() && rest[i] != ','; ++i)
-                if (!IsFieldBlank(rest[i])) type += rest[i];
+                if (!tovrix::IsBlankChar(rest[i])) type += rest[i];
         const int t = AbaqusType(type);
         if (t == ELEM_NONE)
             throw Refusal{FormatC(
@@ -191,8 +180,8 @@ private:
         while (in_.DataLine(line)) {
             const std::vector<std::string_view> f = CommaFields(line);
             if (static_cast<int>(f.size()) < count + 1)
-                Refuse(file_,
-                       FormatC("an element line holds too few node numbers (line %zu)", in_.Line() - 1));
+                Refuse(file_, FormatC("an element line holds too few node numbers (line %zu)",
+                                      in_.LineNumber() - 1));
             const long long number = Int(f[0], "an element number");
             MeshElem& e = batch.AddElem(t, group);
             e.nodes.resize(static_cast<std::size_t>(count));

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "meshing/mesh/mesh_store.h"
+#include "platform/ascii_case.h"
+#include "platform/blank_words.h"
 
 namespace GeoMesh {
 
@@ -67,15 +69,7 @@ void CommitBatch(CMeshing& m, ImportBatch& batch, bool push);
 // first node (by its place in the file) that has not. Called before CommitBatch.
 int RefuseUnlessFinite(const ImportBatch& batch, const char* format, const char* file);
 
-// Blanks (space, tab, CR, LF, VT, FF) left out at both ends.
-inline bool IsFieldBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-inline std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsFieldBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsFieldBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+using tovrix::TrimBlanks;
 // The comma fields of a line, trimmed; every field keeps its place (an empty one stays empty).
 inline std::vector<std::string_view> CommaFields(std::string_view line) {
     std::vector<std::string_view> out;
@@ -90,15 +84,6 @@ inline std::vector<std::string_view> CommaFields(std::string_view line) {
     return out;
 }
 
-// ASCII letters compared without case.
-inline bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y) return false;
-    }
-    return true;
-}
+using tovrix::EqualNoCase;
 
 }  // namespace GeoMesh

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "meshing/mesh/mesh_import_batch.h"
+#include "platform/blank_words.h"
 #include "platform/numbers.h"
 #include "runtime/model/particle_file.h"
 
@@ -17,34 +18,22 @@ namespace {
 
 using tovrix::FormatC;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 enum class TextPass { Read, NoTriangle, Refused };
 
 // The text pass: "vertex x y z" words make nodes, every three a triangle.
 TextPass ReadTextStl(std::string_view text, const char* file, ImportBatch& batch) {
-    std::size_t pos = 0;
-    auto word = [&](std::string_view& w) {
-        while (pos < text.size() && IsBlank(text[pos])) ++pos;
-        if (pos >= text.size()) return false;
-        const std::size_t start = pos;
-        while (pos < text.size() && !IsBlank(text[pos])) ++pos;
-        w = text.substr(start, pos - start);
-        return true;
-    };
+    tovrix::BlankWords words(text);
     const std::uint64_t group = batch.Group("STL");
     int corners[3];
     int noted = 0;
     bool ended = false;  // "endsolid" after the last vertex
     std::string_view w;
-    while (word(w)) {
+    while (words.Next(w)) {
         if (w == "vertex") {
             double c[3];
             for (double& v : c) {
                 std::string_view number;
-                if (!word(number) || !tovrix::ParseDouble(number, v) || !std::isfinite(v)) {
+                if (!words.Next(number) || !tovrix::ParseDouble(number, v) || !std::isfinite(v)) {
                     if (batch.elems.empty()) return TextPass::NoTriangle;
                     RefuseMeshFile("STL", file, "a vertex does not hold three numbers");
                     return TextPass::Refused;

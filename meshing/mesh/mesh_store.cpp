@@ -218,6 +218,13 @@ int CMeshing::PlaceNode(double x, double y, double z) {
     return static_cast<int>(m_vNodes.size() - 1);
 }
 
+std::vector<int> CMeshing::PlaceNodes(const std::vector<double3>& points) {
+    std::vector<int> table;
+    table.reserve(points.size());
+    for (const double3& p : points) table.push_back(PlaceNode(p.x, p.y, p.z));
+    return table;
+}
+
 void CMeshing::AddElem(int type, std::uint64_t group, std::initializer_list<int> nodes) {
     MeshElem& e = m_vElems.emplace_back();
     e.type = type;

@@ -201,6 +201,8 @@ public:
     // point (merged through the grid when IfMerge is on), one element, and the end step.
     std::uint64_t GroupIndex(const std::string& name);
     int PlaceNode(double x, double y, double z);
+    // PlaceNode of each point in order: the node of each.
+    std::vector<int> PlaceNodes(const std::vector<double3>& points);
     void AddElem(int type, std::uint64_t group, std::initializer_list<int> nodes);
     int FinishGeneration(bool rebuildGrid = true);
 
@@ -257,6 +259,10 @@ public:
 
 // The process-wide store.
 CMeshing& MeshStore();
+
+// The cell of coordinate c on one axis of the node search grid (n cells over lo..hi), unclamped;
+// 0 on an axis without extent.
+long long GridAxisCell(double c, double lo, double hi, int n);
 
 // Graded split of a distance d into n segments of ratio r: the distance after i segments.
 double GradedDistance(double d, int n, double r, int i);

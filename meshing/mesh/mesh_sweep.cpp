@@ -42,6 +42,12 @@ void Unit(const double a[3], double out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = l > 0 ? a[k] / l : 0.0;
 }
 
+// The unit vector of a + b.
+void UnitOfSum(const double a[3], const double b[3], double out[3]) {
+    const double sum[3] = {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    Unit(sum, out);
+}
+
 void Position(const CMeshing& m, int node, double p[3]) {
     const MeshNode& n = m.m_vNodes[node];
     p[0] = n.x;
@@ -104,16 +110,23 @@ int TakeBase(CMeshing& m, MeshSelection& base, unsigned flags) {
     return 1;
 }
 
+// TakeBase, then the layer count checked: -1 refused, 0 nothing to do, 1 go on.
+int TakeLayeredBase(CMeshing& m, MeshSelection& base, unsigned flags, int layers) {
+    const int go = TakeBase(m, base, flags);
+    if (go <= 0) return go;
+    if (layers < 1) {
+        ShowErrorMessage(kLayerText);
+        return -1;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg, bool EraseFlag) {
     MeshSelection base;
-    const int go = TakeBase(*this, base, kSelectNodes);
+    const int go = TakeLayeredBase(*this, base, kSelectNodes, TotalSeg);
     if (go <= 0) return go;
-    if (TotalSeg < 1) {
-        ShowErrorMessage(kLayerText);
-        return -1;
-    }
     const int n = TotalSeg;
     const std::size_t m = base.nodes.size(), b = base.elems.size();
     if (!MeshBudgetAllows(static_cast<double>(m) * n, static_cast<double>(b) * n)) return -1;
@@ -137,12 +150,8 @@ int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg
 int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], double fAngle, int TotalSeg,
                               bool EraseFlag) {
     MeshSelection base;
-    const int go = TakeBase(*this, base, kSelectNodes);
+    const int go = TakeLayeredBase(*this, base, kSelectNodes, TotalSeg);
     if (go <= 0) return go;
-    if (TotalSeg < 1) {
-        ShowErrorMessage(kLayerText);
-        return -1;
-    }
     const int n = TotalSeg;
     const double step = fAngle / n;
     // A step of half a turn or more folds the elements flat or inside out.
@@ -155,20 +164,13 @@ int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], do
     }
     const bool fullTurn = std::fabs(std::fabs(fAngle) - 360) < Tol;
     // Axis test by the defect of the triangle inequality; ring positions by index array.
-    const double dAB = std::sqrt((point1[0] - point2[0]) * (point1[0] - point2[0]) +
-                                 (point1[1] - point2[1]) * (point1[1] - point2[1]) +
-                                 (point1[2] - point2[2]) * (point1[2] - point2[2]));
+    const double dAB = GeoDistance(point1, point2);
     std::vector<int> ring(m_vNodes.size(), -1);
     std::vector<int> ringNodes;
     for (int node : base.nodes) {
         double p[3];
         Position(*this, node, p);
-        const double dA =
-            std::sqrt((point1[0] - p[0]) * (point1[0] - p[0]) + (point1[1] - p[1]) * (point1[1] - p[1]) +
-                      (point1[2] - p[2]) * (point1[2] - p[2]));
-        const double dB =
-            std::sqrt((point2[0] - p[0]) * (point2[0] - p[0]) + (point2[1] - p[1]) * (point2[1] - p[1]) +
-                      (point2[2] - p[2]) * (point2[2] - p[2]));
+        const double dA = GeoDistance(point1, p), dB = GeoDistance(point2, p);
         const bool onAxis = std::fabs(dAB - dA - dB) < Tol || std::fabs(dA - dAB - dB) < Tol ||
                             std::fabs(dB - dAB - dA) < Tol;
         if (!onAxis) {
@@ -271,12 +273,8 @@ int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], do
 
 int CMeshing::ProjExtrudeMesh(const double point[3], double normal[3], int TotalSeg, bool EraseFlag) {
     MeshSelection base;
-    const int go = TakeBase(*this, base, 0);
+    const int go = TakeLayeredBase(*this, base, 0, TotalSeg);
     if (go <= 0) return go;
-    if (TotalSeg < 1) {
-        ShowErrorMessage(kLayerText);
-        return -1;
-    }
     if (!(Length(normal) > 0)) {
         ShowErrorMessage("Error! The normal vector of the plane is zero.");
         return -1;
@@ -453,22 +451,16 @@ int CMeshing::AdvExtrudeMesh(std::vector<double3> path, double fSize, bool Erase
         const double pi[3] = {points[i].x, points[i].y, points[i].z};
         double s[3], e[3];
         if (i >= 1) {
-            const double* Dp = &D[3 * (i - 1)];
-            const double sum[3] = {Dp[0] + Di[0], Dp[1] + Di[1], Dp[2] + Di[2]};
-            Unit(sum, s);
+            UnitOfSum(&D[3 * (i - 1)], Di, s);
         } else if (closed) {
-            const double sum[3] = {Dl[0] + D0[0], Dl[1] + D0[1], Dl[2] + D0[2]};
-            Unit(sum, s);
+            UnitOfSum(Dl, D0, s);
         } else {
             std::copy(n, n + 3, s);
         }
         if (i + 1 < segs) {
-            const double* Dn = &D[3 * (i + 1)];
-            const double sum[3] = {Di[0] + Dn[0], Di[1] + Dn[1], Di[2] + Dn[2]};
-            Unit(sum, e);
+            UnitOfSum(Di, &D[3 * (i + 1)], e);
         } else if (closed) {
-            const double sum[3] = {Dl[0] + D0[0], Dl[1] + D0[1], Dl[2] + D0[2]};
-            Unit(sum, e);
+            UnitOfSum(Dl, D0, e);
         } else {
             std::copy(Dl, Dl + 3, e);
         }

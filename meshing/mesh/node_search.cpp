@@ -6,28 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_store.h"
 #include "scripthost/script_error.h"
 #include "tovrix/kernel_common.h"
 
 namespace GeoMesh {
 
-namespace {
-
-// Cell index along one axis as the lookup and the build compute it.
-long long CellIndex(double c, double lo, double hi, int n) {
+long long GridAxisCell(double c, double lo, double hi, int n) {
     if (std::fabs(hi - lo) < 1e-12) return 0;
     const double q = (c - lo) / (hi - lo) * (n - 1);
     if (!(q > -9.0e18 && q < 9.0e18)) return q > 0 ? (1LL << 62) : -(1LL << 62);
     return static_cast<long long>(q);
 }
-
-double Dist(const double a[3], const double b[3]) {
-    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-}  // namespace
 
 int CMeshing::FormNodeArrayForSearch() {
     if (m_vElems.empty() || m_vNodes.empty()) return 0;
@@ -54,7 +45,7 @@ int CMeshing::FormNodeArrayForSearch() {
                     if (ia < 0 || ib < 0 || ia >= nodeCount || ib >= nodeCount) continue;
                     const MeshNode &p = m_vNodes[ia], &q = m_vNodes[ib];
                     const double pa[3] = {p.x, p.y, p.z}, pb[3] = {q.x, q.y, q.z};
-                    m_dCellSize = std::max(m_dCellSize, Dist(pa, pb));
+                    m_dCellSize = std::max(m_dCellSize, GeoDistance(pa, pb));
                 }
         } else if (e.type == ELEM_PARTICLE_2D || e.type == ELEM_PARTICLE_3D) {
             onlyMassPoints = false;
@@ -67,7 +58,7 @@ int CMeshing::FormNodeArrayForSearch() {
         if (m_vNodes.size() >= 2) {
             const double a[3] = {m_vNodes[0].x, m_vNodes[0].y, m_vNodes[0].z};
             const double b[3] = {m_vNodes[1].x, m_vNodes[1].y, m_vNodes[1].z};
-            m_dCellSize = Dist(a, b);
+            m_dCellSize = GeoDistance(a, b);
         } else {
             m_dCellSize = 1.0;
         }
@@ -114,7 +105,7 @@ int CMeshing::FormNodeArrayForSearch() {
         // Each axis within its cells first: a coordinate far outside (or not a number) gives no
         // index that overflows when the three are combined.
         for (int j = 0; j < 3; ++j)
-            cell[j] = std::clamp(CellIndex(c[j], m_dLower[j], m_dUpper[j], m_iCells[j]), 0LL,
+            cell[j] = std::clamp(GridAxisCell(c[j], m_dLower[j], m_dUpper[j], m_iCells[j]), 0LL,
                                  static_cast<long long>(std::max(m_iCells[j], 1)) - 1);
         long long b = (cell[2] * m_iCells[1] + cell[1]) * m_iCells[0] + cell[0];
         b = std::clamp(b, 0LL, total - 1);
@@ -128,7 +119,7 @@ int CMeshing::CheckCommonNode(double x, double y, double z) const {
     const double p[3] = {x, y, z};
     long long from[3], to[3];
     for (int j = 0; j < 3; ++j) {
-        const long long c = CellIndex(p[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
+        const long long c = GridAxisCell(p[j], m_dLower[j], m_dUpper[j], m_iCells[j]);
         if (c < 0) return -1;
         if (c + 1 > m_iCells[j]) return -1;
         from[j] = c == 0 ? 0 : c - 1;
@@ -144,7 +135,7 @@ int CMeshing::CheckCommonNode(double x, double y, double z) const {
                     if (i < 0 || i >= nodeCount) continue;
                     const MeshNode& n = m_vNodes[i];
                     const double q[3] = {n.x, n.y, n.z};
-                    if (Dist(p, q) < Tol) return i;
+                    if (GeoDistance(p, q) < Tol) return i;
                 }
             }
     return -1;

@@ -123,6 +123,21 @@ double Horizontal(double x, double y, const double3& p) {
     return std::sqrt((x - p.x) * (x - p.x) + (y - p.y) * (y - p.y));
 }
 
+// Fills `grid` with the NX x NY points from (x0, y0) in steps dx, dy, row by row, on the OpenMP
+// threads; each point's height is height(x, y).
+template <class Height>
+void FillGrid(std::vector<double3>& grid, int NX, int NY, double x0, double y0, double dx, double dy,
+              const Height& height) {
+    grid.assign(static_cast<std::size_t>(NX) * NY, {});
+    const long long total = static_cast<long long>(NX) * NY;
+#pragma omp parallel for schedule(static)
+    for (long long t = 0; t < total; ++t) {
+        const int i = static_cast<int>(t % NX), j = static_cast<int>(t / NX);
+        const double x = x0 + i * dx, y = y0 + j * dy;
+        grid[t] = {x, y, height(x, y)};
+    }
+}
+
 }  // namespace
 
 int CSurfMeshGentor::ReadPointCloud(const std::string& path) {
@@ -184,14 +199,9 @@ int CSurfMeshGentor::Interpolate(int method) {
 }
 
 int CSurfMeshGentor::InterpolateByInvDist(int method) {
-    m_vGrid.assign(static_cast<std::size_t>(NX) * NY, {});
-    const long long total = static_cast<long long>(NX) * NY;
-#pragma omp parallel for schedule(static)
-    for (long long t = 0; t < total; ++t) {
-        const int i = static_cast<int>(t % NX), j = static_cast<int>(t / NX);
-        const double x = xmin + i * m_dGridDx, y = ymin + j * m_dGridDy;
-        m_vGrid[t] = {x, y, method == 1 ? GetValueByInvDist1(x, y) : GetValueByInvDist2(x, y)};
-    }
+    FillGrid(m_vGrid, NX, NY, xmin, ymin, m_dGridDx, m_dGridDy, [&](double x, double y) {
+        return method == 1 ? GetValueByInvDist1(x, y) : GetValueByInvDist2(x, y);
+    });
     return 0;
 }
 
@@ -278,12 +288,7 @@ int CSurfMeshGentor::InterpolateByKriging() {
         ShowErrorMessage("Fail to compute the inverse of matrix.");
         return -1;
     }
-    m_vGrid.assign(static_cast<std::size_t>(NX) * NY, {});
-    const long long total = static_cast<long long>(NX) * NY;
-#pragma omp parallel for schedule(static)
-    for (long long t = 0; t < total; ++t) {
-        const int i = static_cast<int>(t % NX), j = static_cast<int>(t / NX);
-        const double x = xmin + i * m_dGridDx, y = ymin + j * m_dGridDy;
+    FillGrid(m_vGrid, NX, NY, xmin, ymin, m_dGridDx, m_dGridDy, [&](double x, double y) {
         std::vector<double> r(static_cast<std::size_t>(n) + 1);
         for (int k = 0; k < n; ++k) r[k] = gamma(Horizontal(x, y, m_vCloud[k]));
         r[n] = 1;
@@ -293,17 +298,15 @@ int CSurfMeshGentor::InterpolateByKriging() {
             for (int c = 0; c <= n; ++c) w += K.GetAt(k, c) * r[c];
             z += w * m_vCloud[k].z;
         }
-        m_vGrid[t] = {x, y, z};
-    }
+        return z;
+    });
     return 0;
 }
 
 int CSurfMeshGentor::CreateSurfMesh(const std::string& group, int nx, int ny, int type) {
     CMeshing& m = MeshStore();
     const std::uint64_t g = m.GroupIndex(group);
-    std::vector<int> table;
-    table.reserve(m_vGrid.size());
-    for (const double3& p : m_vGrid) table.push_back(m.PlaceNode(p.x, p.y, p.z));
+    const std::vector<int> table = m.PlaceNodes(m_vGrid);
     for (int r = 0; r < ny; ++r)
         for (int c = 0; c < nx; ++c) {
             const std::size_t t = static_cast<std::size_t>(r) * (nx + 1) + c;

@@ -7,23 +7,15 @@
 #include "meshing/geometry/geo_model.h"
 #include "meshing/script/handler_kit.h"
 #include "meshing/script/mesh_methods.h"
+#include "platform/ascii_case.h"
 #include "platform/numbers.h"
 
 using mkit::Call;
 using mkit::Fail;
 using mkit::IntResult;
+using mkit::ReadNumbers;
 
 namespace {
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] - 'A' + 'a' : b[i];
-        if (x != y) return false;
-    }
-    return i == a.size() && !b[i];
-}
 
 // A creation result: below 1 raises the failure text; else the ID, then a redraw when asked.
 JsValueRef Created(int id, const char* failText, bool redraw = true) {
@@ -38,7 +30,7 @@ int DeleteCode(const std::string& word) {
     static const char* const kWords[] = {"point",       "line",   "lineloop",  "surface",
                                          "surfaceloop", "volume", "compvolume"};
     for (int k = 0; k < 7; ++k)
-        if (EqualsNoCase(word, kWords[k])) return k + 1;
+        if (tovrix::EqualNoCase(word, kWords[k])) return k + 1;
     return 0;
 }
 
@@ -85,8 +77,8 @@ MKIT_HANDLER(GenCurvedLine) {
     std::string type;
     if (!call.RawStr(1, "Invalid sType argument\r\n", type)) return nullptr;
     int kind = 0;
-    if (EqualsNoCase(type, "SPLINE")) kind = GeoMesh::GEO_SPLINE;
-    if (EqualsNoCase(type, "BSPLINE")) kind = GeoMesh::GEO_BSPLINE;
+    if (tovrix::EqualNoCase(type, "SPLINE")) kind = GeoMesh::GEO_SPLINE;
+    if (tovrix::EqualNoCase(type, "BSPLINE")) kind = GeoMesh::GEO_BSPLINE;
     if (kind == 0) return Fail(" The type of curved line should only be \"SPLINE\" or \"BSPLINE\".\r\n");
     return Created(GeoModel().GenCurvedLine(ids, kind),
                    "Failed to create curved line. ID is less than 1.\r\n");
@@ -248,15 +240,6 @@ MKIT_HANDLER(GenEllipseS) {
                    "Failed to create EllipseS. ID is less than 1.\r\n");
 }
 
-bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
-    int k = 0;
-    for (const char* name : names) {
-        if (!call.Num(first + k, name, out[k])) return false;
-        ++k;
-    }
-    return true;
-}
-
 MKIT_HANDLER(GenRect) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({7}, "Usage: geo.GenRect(fx1, fy1, fz1, fx2, fy2, fz2, fsize);\n"))
@@ -324,9 +307,9 @@ MKIT_HANDLER(GenSurface) {
     if (call.Size() == 3) {
         std::string word;
         if (!call.RawStr(2, "Invalid sType argument\r\n", word)) return nullptr;
-        if (EqualsNoCase(word, "plane"))
+        if (tovrix::EqualNoCase(word, "plane"))
             type = 1;
-        else if (EqualsNoCase(word, "ruled"))
+        else if (tovrix::EqualNoCase(word, "ruled"))
             type = 2;
         else
             return Fail(" The type of Surface could only be \"plane\" or \"ruled\".\r\n");
@@ -741,7 +724,7 @@ MKIT_HANDLER(Import) {
         if (!call.RawStr(0, "Invalid FileType argument\r\n", word)) return nullptr;
         static const char* const kWords[] = {"dxf", "stl", "blk3d"};
         for (int k = 0; k < 3; ++k)
-            if (EqualsNoCase(word, kWords[k])) type = k + 1;
+            if (tovrix::EqualNoCase(word, kWords[k])) type = k + 1;
     }
     if (type == 0) return Fail(kTypeText);
     std::string path;

@@ -8,29 +8,21 @@
 
 #include "meshing/geometry/geo_model.h"
 #include "meshing/script/handler_kit.h"
+#include "platform/ascii_case.h"
 
 using mkit::Call;
 using mkit::Fail;
 using mkit::IntResult;
+using mkit::ReadNumbers;
 
 namespace {
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i];
-        const char y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] - 'A' + 'a' : b[i];
-        if (x != y) return false;
-    }
-    return i == a.size() && !b[i];
-}
 
 const char* const kKinds[] = {"Point", "Line", "LineLoop", "Surface", "SurfaceLoop", "Volume"};
 
 // The entity level of the keyword among the first `count` kinds, or -1.
 int KindOf(const std::string& word, int count) {
     for (int k = 0; k < count; ++k)
-        if (EqualsNoCase(word, kKinds[k])) return k;
+        if (tovrix::EqualNoCase(word, kKinds[k])) return k;
     return -1;
 }
 
@@ -41,15 +33,6 @@ const char kTransformKinds[] =
     "\"SurfaceLoop\" or "
     "\"Volume\".\r\n";
 const char kGlueKinds[] = "Invalid sType argument, should be \"Surface\" or \"Volume\".\r\n";
-
-bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
-    int k = 0;
-    for (const char* name : names) {
-        if (!call.Num(first + k, name, out[k])) return false;
-        ++k;
-    }
-    return true;
-}
 
 // The kind keyword and the ID list of arguments 0 and 1.
 bool KindAndIds(const Call& call, int kinds, const char* kindText, int& level, std::vector<int>& ids) {
@@ -260,8 +243,8 @@ MKIT_HANDLER(Glue) {
         return nullptr;
     std::string word;
     if (!call.RawStr(0, "Invalid sType argument\r\n", word)) return nullptr;
-    const bool surface = EqualsNoCase(word, "Surface");
-    if (!surface && !EqualsNoCase(word, "Volume")) return Fail(kGlueKinds);
+    const bool surface = tovrix::EqualNoCase(word, "Surface");
+    if (!surface && !tovrix::EqualNoCase(word, "Volume")) return Fail(kGlueKinds);
     CGeoModel& g = GeoModel();
     if (call.Size() == 1) {
         if (!surface) return Fail("Usage: geo.Glue(<sType , iEntity1, iEntity2>>)   if sTyep = Volume;\n");

@@ -228,4 +228,13 @@ JsValueRef DoubleResult(double value) {
     return result;
 }
 
+bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out) {
+    int k = 0;
+    for (const char* name : names) {
+        if (!call.Num(first + k, name, out[k])) return false;
+        ++k;
+    }
+    return true;
+}
+
 }  // namespace mkit

@@ -62,6 +62,9 @@ private:
     int m_count;
 };
 
+// Numbers first, first + 1, ... by their names into out[0], out[1], ...; false at the first refused.
+bool ReadNumbers(const Call& call, int first, std::initializer_list<const char*> names, double* out);
+
 JsValueRef Fail(std::string_view text);
 JsValueRef IntResult(int value);
 JsValueRef DoubleResult(double value);

@@ -5,6 +5,7 @@
 
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/mesh_methods.h"
+#include "platform/ascii_case.h"
 
 using GeoMesh::MeshStore;
 using mkit::Call;
@@ -14,15 +15,6 @@ using mkit::IntResult;
 namespace meshedit {
 
 namespace {
-
-bool SameNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i];
-        if (x != b[i]) return false;
-    }
-    return i == a.size() && !b[i];
-}
 
 // The optional file name at `i`: the dialog answers a missing or empty one; false when cancelled
 // (or the argument was refused).
@@ -59,7 +51,7 @@ MKIT_HANDLER(Delete) {
                                              "tet", "pyra", "wedge", "hex"};
         kind = -1;
         for (int k = 0; k < 9; ++k)
-            if (SameNoCase(word, kWords[k])) kind = k;
+            if (tovrix::EqualNoCase(word, kWords[k])) kind = k;
         if (kind < 0) return Fail("The input element type error.\n");
     }
     return IntResult(MeshStore().DeleteMesh(kind));
@@ -142,9 +134,9 @@ MKIT_HANDLER(Refine) {
     if (call.Size() == 1) {
         std::string word;
         if (!call.RawStr(0, "Invalid sType argument\r\n", word)) return nullptr;
-        if (SameNoCase(word, "2d"))
+        if (tovrix::EqualNoCase(word, "2d"))
             type = 1;
-        else if (SameNoCase(word, "3d"))
+        else if (tovrix::EqualNoCase(word, "3d"))
             type = 2;
         else
             return Fail("\"sType\" for creating surf mesh could only be \"2d\" or \"3d\". \r\n");

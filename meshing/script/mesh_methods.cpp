@@ -11,6 +11,7 @@
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
 #include "meshing/script/mesh_edit_methods.h"
+#include "platform/ascii_case.h"
 #include "runtime/model/model_host.h"
 
 using GeoMesh::MeshStore;
@@ -25,15 +26,6 @@ MeshFileDialogFn gDialog = nullptr;
 // The generator's result: -1 raises the failure text, anything else is the number result.
 JsValueRef Generated(int result, const char* failText) {
     return result == -1 ? Fail(failText) : IntResult(result);
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        const char x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] - 'A' + 'a' : a[i];
-        if (x != b[i]) return false;
-    }
-    return i == a.size() && !b[i];
 }
 
 bool ParticleType(const Call& call, int i, int& type) {
@@ -477,20 +469,20 @@ MKIT_HANDLER(GenSurfMesh) {
     std::string word, grid;
     if (call.Size() >= 5) {
         if (!call.RawStr(4, "Invalid sType argument\r\n", word)) return nullptr;
-        if (EqualsNoCase(word, "tri"))
+        if (tovrix::EqualNoCase(word, "tri"))
             type = 2;
-        else if (EqualsNoCase(word, "quad"))
+        else if (tovrix::EqualNoCase(word, "quad"))
             type = 1;
         else
             return Fail("\"sType\" for creating surf mesh could only be \"tri\" or \"quad\". \r\n");
     }
     if (call.Size() >= 6) {
         if (!call.RawStr(5, "Invalid sType argument\r\n", word)) return nullptr;
-        if (EqualsNoCase(word, "invdist1"))
+        if (tovrix::EqualNoCase(word, "invdist1"))
             method = 1;
-        else if (EqualsNoCase(word, "invdist2"))
+        else if (tovrix::EqualNoCase(word, "invdist2"))
             method = 2;
-        else if (EqualsNoCase(word, "kriging"))
+        else if (tovrix::EqualNoCase(word, "kriging"))
             method = 3;
         else
             return Fail(

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
 
@@ -18,11 +19,6 @@ namespace {
 const char kAllZero[] = " Error. \"DeltX\", \"DeltY\" and \"DeltZ\" are all zero.\r\n";
 const char kSameAxisPoints[] = " Error. Two points own same coord.\r\n";
 const char kZoomRatio[] = " Error. Zoom ratio should be larger than zero.\r\n";
-
-double Distance(const double* a, const double* b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // TotalSeg: an integer of at least 1.
 bool Layers(const Call& call, int i, int& out) {
@@ -72,7 +68,7 @@ MKIT_HANDLER(RotaExtrude) {
         return nullptr;
     double p[6], angle;
     if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
-    if (Distance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
+    if (GeoDistance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
     if (!call.Num(6, "fAngle", angle)) return nullptr;
     if (std::fabs(angle) < 1e-50 || std::fabs(angle) > 360)
         return Fail(" Error. Angle should shouldn't 0.0 or larger than 360.0.\r\n");
@@ -135,7 +131,7 @@ MKIT_HANDLER(RotaCopy) {
         return nullptr;
     double p[6], angle;
     if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
-    if (Distance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
+    if (GeoDistance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
     int copies = 0;
     if (!call.Num(6, "DeltaAngle", angle) || !call.Int(7, "CpyNo", copies)) return nullptr;
     if (copies < 1) return Fail(" Error. When rotate copying mesh, \"CpyNo\" should be larger than 0.\r\n");
@@ -149,7 +145,7 @@ MKIT_HANDLER(RotaMove) {
         return nullptr;
     double p[6], angle;
     if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
-    if (Distance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
+    if (GeoDistance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
     if (!call.Num(6, "DeltaAngle", angle)) return nullptr;
     return IntResult(MeshStore().RotaMoveMesh(p, p + 3, angle));
 }
@@ -173,7 +169,7 @@ MKIT_HANDLER(ZoomAndTorsion) {
         return nullptr;
     double p[6], zoom[2], deg[2] = {0, 0};
     if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
-    if (Distance(p, p + 3) < 1e-12)
+    if (GeoDistance(p, p + 3) < 1e-12)
         return Fail(" Error. Two points to define a axis with the same coord.\r\n");
     if (!call.Nums(6, {"fZoom1", "fZoom2"}, zoom)) return nullptr;
     if (!(zoom[0] > 0) || !(zoom[1] > 0)) return Fail(kZoomRatio);
@@ -206,7 +202,7 @@ MKIT_HANDLER(Move) {
 // Three points span a plane when they are apart and off one line, both relative to their
 // distances (the area of their triangle against the square of its longest side).
 bool SpanPlane(const double* a, const double* b, const double* c) {
-    const double d12 = Distance(a, b), d13 = Distance(a, c), d23 = Distance(b, c);
+    const double d12 = GeoDistance(a, b), d13 = GeoDistance(a, c), d23 = GeoDistance(b, c);
     const double longest = std::max(d12, std::max(d13, d23));
     if (!(std::min(d12, std::min(d13, d23)) >= 1e-20)) return false;
     const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},

@@ -102,6 +102,35 @@ void Upload1D(unsigned tex, const CColorTable& table) {
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
+// A flat overlay drawn in -1..1 window coordinates: while it lives lighting and the depth test
+// are off and the projection and model-view matrices are identities; all come back after.
+class Overlay {
+public:
+    Overlay() : lighting_(glIsEnabled(GL_LIGHTING)), depth_(glIsEnabled(GL_DEPTH_TEST)) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+    }
+    ~Overlay() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        if (depth_) glEnable(GL_DEPTH_TEST);
+        if (lighting_) glEnable(GL_LIGHTING);
+    }
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+
+private:
+    const bool lighting_, depth_;
+};
+
 }  // namespace
 
 CModelRenderer::CModelRenderer() {
@@ -553,18 +582,10 @@ void CModelRenderer::DrawLegend(CKorvanDoc& doc) {
     const CLegendSetting& legend = doc.m_oDisplay.m_oLegend;
     const int labels = static_cast<int>(legend.m_saLabels.size());
     if (labels == 0) return;
-    const bool lighting = glIsEnabled(GL_LIGHTING), depth = glIsEnabled(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    const Overlay overlay;
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     const double h = 2.0 / (1 + labels);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
     glDisable(GL_TEXTURE_1D);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDepthMask(GL_FALSE);
@@ -608,27 +629,13 @@ void CModelRenderer::DrawLegend(CKorvanDoc& doc) {
         glRasterPos2d(text, -1 + h + j * h);
         DrawText(legend.m_saLabels[static_cast<std::size_t>(j)]);
     }
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    if (depth) glEnable(GL_DEPTH_TEST);
-    if (lighting) glEnable(GL_LIGHTING);
 }
 
 void CModelRenderer::DrawTitle(CKorvanDoc& doc) {
     GLint vp[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, vp);
     const double w = vp[2] > 0 ? vp[2] : 1, h = vp[3] > 0 ? vp[3] : 1;
-    const bool lighting = glIsEnabled(GL_LIGHTING), depth = glIsEnabled(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const Overlay overlay;
     glDisable(GL_TEXTURE_1D);
     glColor4d(m_clrTitle[2] / 255.0, m_clrTitle[1] / 255.0, m_clrTitle[0] / 255.0, m_clrTitle[3] / 255.0);
     glRasterPos2d(-1 + 2.0 * m_iLogoWidth / w, 1 - 40 / h);
@@ -644,10 +651,4 @@ void CModelRenderer::DrawTitle(CKorvanDoc& doc) {
         glDrawPixels(m_iLogoWidth, 64, GL_RGBA, GL_UNSIGNED_BYTE, m_vLogoPixels.data());
         glDisable(GL_BLEND);
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    if (depth) glEnable(GL_DEPTH_TEST);
-    if (lighting) glEnable(GL_LIGHTING);
 }

@@ -89,13 +89,6 @@ private:
     std::vector<std::uint64_t> m_order;
 };
 
-void ClearJoins(ZOzi& m) {
-    m.ReleaseContacts();
-    m.m_aNodeGroups.clear();
-    m.m_aSprFGroups.clear();
-    m.m_nMaxCloneGroup = 0;
-}
-
 void AddNodeGroup(ZOzi& m, const std::vector<CNodePos>& members) {
     CNodeGroup g;
     g.assign(members.begin(), members.end());
@@ -118,7 +111,7 @@ int ZOzi::SetAllCloneNodes(ZOziAux& aux) {
 }
 
 int ZOzi::SetAllContacts(ZOziAux& aux) {
-    ClearJoins(*this);
+    ReleaseJoins();
     ContactBuilder contacts(*this);
     for (const CFaceInfo& f : aux.m_aFaces)
         if (f.m_cKind == 2) contacts.Add(f);
@@ -127,7 +120,7 @@ int ZOzi::SetAllContacts(ZOziAux& aux) {
 }
 
 int ZOzi::SetContacts(std::vector<bool>& glue, ZOziAux& aux) {
-    ClearJoins(*this);
+    ReleaseJoins();
     ContactBuilder contacts(*this);
     for (std::size_t i = 0; i < aux.m_aFaces.size(); ++i)
         if (aux.m_aFaces[i].m_cKind == 2 && !(i < glue.size() && glue[i])) contacts.Add(aux.m_aFaces[i]);
@@ -220,7 +213,7 @@ int ZOzi::SetContacts(std::vector<bool>& glue, ZOziAux& aux) {
 }
 
 int ZOzi::SetContactsByTwoGrp(ZOziAux& aux, int groupA, int groupB) {
-    ClearJoins(*this);
+    ReleaseJoins();
     ContactBuilder contacts(*this);
     for (const CFaceInfo& f : aux.m_aFaces) {
         if (f.m_cKind != 2) continue;
@@ -281,7 +274,7 @@ ZOziAux& ZOzi::OwnWorkArea() {
 int ZOzi::ApplyCloneNodesAndContacts(const std::vector<CContactChoice>& sets) {
     ZOziAux& aux = OwnWorkArea();
     if (sets.empty()) {
-        ClearJoins(*this);
+        ReleaseJoins();
         return SetAllCloneNodes(aux);
     }
     for (const CContactChoice& s : sets)

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/blank_words.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "runtime/model/elements.h"
@@ -46,6 +48,13 @@ struct ModelImport {
         minElemNodes = std::min(minElemNodes, n);
         maxElemNodes = std::max(maxElemNodes, n);
     }
+    // Takes a block or shell element of group `group` (live).
+    void Keep(std::unique_ptr<CElem> e, int group) {
+        e->m_iGroup = group;
+        e->m_bLive = 1;
+        Count(*e);
+        elems.push_back(std::move(e));
+    }
 };
 
 enum class Totals { Replace, Add };
@@ -57,10 +66,7 @@ enum class Groups { Replace, Append };
 void Commit(ZOzi& model, ModelImport& built, ZOziAux* aux, Totals totals, Groups groups, bool particles) {
     CModelWriteLock lock(model);
     model.ReleaseElements();
-    model.ReleaseContacts();
-    model.m_aNodeGroups.clear();
-    model.m_aSprFGroups.clear();
-    model.m_nMaxCloneGroup = 0;
+    model.ReleaseJoins();
     model.m_aNodes.assign(built.nodes.begin(), built.nodes.end());
     if (groups == Groups::Replace) model.m_aGroups.clear();
     for (CGroupSet& g : built.groups) model.m_aGroups.push_back(std::move(g));
@@ -176,52 +182,35 @@ bool IsAnsysShell(std::int32_t type) {
     return type == 41 || type == 57 || type == 99 || type == 131 || type == 181 || type == 281;
 }
 
-int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
+// What the row's element step gives: keep its element, pass the row over, or end the import with
+// the result 1.
+enum class RowStep { Keep, Skip, Stop };
+// Makes the element of one row (its nodes collapsed into kept[0..k)) at 1-based `position`.
+using RowElement = std::function<RowStep(const AnsysElementRow& r, int position, std::int64_t kept[8],
+                                         unsigned& k, std::unique_ptr<CElem>& e)>;
+
+// The ANSYS element list or qdat import: the rows read, the nodes through the number table, then
+// each row's element from `make` with its nodes and group, in order.
+int ImportAnsysRows(ZOzi& model, const char* path, ZOziAux* aux, bool qdat, const RowElement& make) {
     std::string text, reason;
     std::vector<NumberedNode> nodes;
     std::vector<AnsysElementRow> rows;
     ModelImport built;
     try {
-        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, true, nodes, rows, reason)) return kFormatError;
+        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, qdat, nodes, rows, reason)) return kFormatError;
         NodeTable table;
         for (const NumberedNode& n : nodes)
             if (!table.Add(n.Number, n.Coord, built.nodes)) return kFormatError;
         GroupTable groups(built.groups);
         for (const AnsysElementRow& r : rows) {
-            const bool shell = IsAnsysShell(r.TypeNumber);
             std::int64_t kept[8];
-            bool zero = false;
-            const unsigned k = Collapse(r.NodeIds, shell ? 4 : 8, false, kept, zero);
-            const int position = static_cast<int>(built.elems.size()) + 1;
+            unsigned k = 0;
             std::unique_ptr<CElem> e;
-            if (shell) {
-                if (k == 3) e = std::make_unique<CElemTri3>();
-                if (k == 4) e = std::make_unique<CElemQuad4>();
-                if (!e) {
-                    ModelOutputText(
-                        tovrix::FormatC("Unsupported shape found while importing Ansys mesh: elem = %d, "
-                                        "TotalVertices = %d\n",
-                                        position, static_cast<int>(k))
-                            .c_str());
-                    return 1;
-                }
-            } else {
-                e.reset(NewSolid(k));
-                if (!e) {
-                    ModelOutputText(
-                        tovrix::FormatC(
-                            "Unsupported shape found while importing Ansys mesh: elem = %d, name = %d, "
-                            "TotalVertices = %d\n",
-                            position, r.TypeNumber, static_cast<int>(k))
-                            .c_str());
-                    continue;
-                }
-            }
+            const RowStep step = make(r, static_cast<int>(built.elems.size()) + 1, kept, k, e);
+            if (step == RowStep::Stop) return 1;
+            if (step == RowStep::Skip) continue;
             if (!SetNodes(*e, kept, k, table)) return kFormatError;
-            e->m_iGroup = groups.Index(r.Group);
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
+            built.Keep(std::move(e), groups.Index(r.Group));
         }
     } catch (const std::bad_alloc&) {
         return kFormatError;
@@ -231,46 +220,59 @@ int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
     return 0;
 }
 
-int ImportAnsysList(ZOzi& model, const char* path, ZOziAux* aux) {
-    std::string text, reason;
-    std::vector<NumberedNode> nodes;
-    std::vector<AnsysElementRow> rows;
-    ModelImport built;
-    try {
-        if (!ReadText(path, text) || !Parse_Ansys_Rows(text, false, nodes, rows, reason)) return kFormatError;
-        NodeTable table;
-        for (const NumberedNode& n : nodes)
-            if (!table.Add(n.Number, n.Coord, built.nodes)) return kFormatError;
-        GroupTable groups(built.groups);
-        for (const AnsysElementRow& r : rows) {
-            std::int64_t kept[8];
-            bool planar = false;
-            const unsigned k = Collapse(r.NodeIds, 8, true, kept, planar);
-            std::unique_ptr<CElem> e;
-            if (k == 4 && planar)
-                e = std::make_unique<CElemQuad4>();
-            else
+int ImportQdat(ZOzi& model, const char* path, ZOziAux* aux) {
+    return ImportAnsysRows(
+        model, path, aux, true,
+        [](const AnsysElementRow& r, int position, std::int64_t kept[8], unsigned& k,
+           std::unique_ptr<CElem>& e) {
+            const bool shell = IsAnsysShell(r.TypeNumber);
+            bool zero = false;
+            k = Collapse(r.NodeIds, shell ? 4 : 8, false, kept, zero);
+            if (shell) {
+                if (k == 3) e = std::make_unique<CElemTri3>();
+                if (k == 4) e = std::make_unique<CElemQuad4>();
+                if (!e) {
+                    ModelOutputText(tovrix::FormatC("Unsupported shape found while importing Ansys mesh: "
+                                                    "elem = %d, TotalVertices = %d\n",
+                                                    position, static_cast<int>(k))
+                                        .c_str());
+                    return RowStep::Stop;
+                }
+            } else {
                 e.reset(NewSolid(k));
-            if (!e) {
-                const std::string message = tovrix::FormatC(
-                    "Unsupported shape found while importing Ansys mesh: elem = %d, TotalVertices = %d\n",
-                    static_cast<int>(built.elems.size()) + 1, static_cast<int>(k));
-                ModelMessageBox(message.c_str());
-                ModelOutputText(message.c_str());
-                return 1;
+                if (!e) {
+                    ModelOutputText(tovrix::FormatC("Unsupported shape found while importing Ansys mesh: "
+                                                    "elem = %d, name = %d, TotalVertices = %d\n",
+                                                    position, r.TypeNumber, static_cast<int>(k))
+                                        .c_str());
+                    return RowStep::Skip;
+                }
             }
-            if (!SetNodes(*e, kept, k, table)) return kFormatError;
-            e->m_iGroup = groups.Index(r.Group);
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
-        }
-    } catch (const std::bad_alloc&) {
-        return kFormatError;
-    }
-    if (built.elems.empty()) return kFormatError;
-    Commit(model, built, aux, Totals::Replace, Groups::Replace, false);
-    return 0;
+            return RowStep::Keep;
+        });
+}
+
+int ImportAnsysList(ZOzi& model, const char* path, ZOziAux* aux) {
+    return ImportAnsysRows(model, path, aux, false,
+                           [](const AnsysElementRow& r, int position, std::int64_t kept[8], unsigned& k,
+                              std::unique_ptr<CElem>& e) {
+                               bool planar = false;
+                               k = Collapse(r.NodeIds, 8, true, kept, planar);
+                               if (k == 4 && planar)
+                                   e = std::make_unique<CElemQuad4>();
+                               else
+                                   e.reset(NewSolid(k));
+                               if (!e) {
+                                   const std::string message = tovrix::FormatC(
+                                       "Unsupported shape found while importing Ansys mesh: elem = %d, "
+                                       "TotalVertices = %d\n",
+                                       position, static_cast<int>(k));
+                                   ModelMessageBox(message.c_str());
+                                   ModelOutputText(message.c_str());
+                                   return RowStep::Stop;
+                               }
+                               return RowStep::Keep;
+                           });
 }
 
 int ImportPatran(ZOzi& model, const char* path, ZOziAux* aux, int group) {
@@ -310,10 +312,7 @@ int ImportPatran(ZOzi& model, const char* path, ZOziAux* aux, int group) {
             std::unique_ptr<CElem> e(NewSolid(static_cast<unsigned>(need)));
             for (int i = 0; i < need; ++i)
                 if (!table.Find(s.NodeIds[i], e->GetNode(i))) return kFormatError;
-            e->m_iGroup = 0;
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
+            built.Keep(std::move(e), 0);
         }
     } catch (const std::bad_alloc&) {
         return kFormatError;
@@ -375,10 +374,7 @@ int ImportGid(ZOzi& model, const char* path, ZOziAux* aux) {
                     built.groups[m].m_iMat = -1;
                     built.groups[m].m_strName = tovrix::FormatC("Mat %d", m);
                 }
-                e->m_iGroup = m;
-                e->m_bLive = 1;
-                built.Count(*e);
-                built.elems.push_back(std::move(e));
+                built.Keep(std::move(e), m);
             }
         }
     } catch (const std::bad_alloc&) {
@@ -392,64 +388,39 @@ int ImportGid(ZOzi& model, const char* path, ZOziAux* aux) {
 }
 
 // Blank-separated tokens of a model text after its first four lines; a token never spans a line.
-class TextTokens {
+class TextTokens : public tovrix::BlankWords {
 public:
-    explicit TextTokens(std::string_view text) : m_text(text) {}
-    // The next line, without its "\n" or "\r\n"; false at the end of the text.
-    bool Line(std::string_view& line) {
-        if (m_pos >= m_text.size()) return false;
-        std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string_view::npos) end = m_text.size();
-        line = m_text.substr(m_pos, end - m_pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        m_pos = end < m_text.size() ? end + 1 : end;
-        return true;
-    }
-    bool Word(std::string_view& word) {
-        while (m_pos < m_text.size() && IsBlank(m_text[m_pos])) ++m_pos;
-        if (m_pos >= m_text.size()) return false;
-        const std::size_t begin = m_pos;
-        while (m_pos < m_text.size() && !IsBlank(m_text[m_pos])) ++m_pos;
-        word = m_text.substr(begin, m_pos - begin);
-        return true;
-    }
+    using BlankWords::BlankWords;
     // The rest of the current line as it stands (from the blank after the last token).
     std::string_view RestOfLine() {
-        std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string_view::npos) end = m_text.size();
-        std::string_view rest = m_text.substr(m_pos, end - m_pos);
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) end = text_.size();
+        std::string_view rest = text_.substr(pos_, end - pos_);
         if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-        m_pos = end;
+        pos_ = end;
         return rest;
     }
     bool Skip() {
         std::string_view w;
-        return Word(w);
+        return Next(w);
     }
     bool Real(double& v) {
         std::string_view w;
-        return Word(w) && tovrix::ParseDouble(w, v);
+        return Next(w) && tovrix::ParseDouble(w, v);
     }
     bool Integer(long long& v) {
         std::string_view w;
-        return Word(w) && tovrix::ParseInt(w, v);
+        return Next(w) && tovrix::ParseInt(w, v);
     }
     // A count of records that take at least `width` bytes each in the rest of the text.
     bool Count(std::uint64_t& n, std::size_t width) {
         long long v = 0;
         if (!Integer(v) || v < 0) return false;
         n = static_cast<std::uint64_t>(v);
-        return n <= (m_text.size() - m_pos) / width + 1;
+        return n <= Remaining() / width + 1;
     }
     bool Labelled(double& v) { return Skip() && Real(v); }
     bool Labelled(long long& v) { return Skip() && Integer(v); }
-
-private:
-    static bool IsBlank(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-    std::string_view m_text;
-    std::size_t m_pos = 0;
 };
 
 // Local face of each GiD face number (position f - 1) by element kind.
@@ -481,7 +452,7 @@ bool ReadMaterials(TextTokens& t, std::uint64_t count, ModelImport& built, Model
         CBulkMaterial& mat = text.mats[m];
         for (;;) {
             std::string_view word;
-            if (!t.Word(word)) return false;
+            if (!t.Next(word)) return false;
             if (word == "ENDMAT") break;
             if (word == "MATNAME") {
                 const std::string name(t.RestOfLine());
@@ -684,10 +655,7 @@ int ImportText(ZOzi& model, const char* path, ZOziAux* aux, bool& flag) {
                 long long id = 0;
                 if (!t.Integer(id) || !table.Find(id, e->GetNode(static_cast<int>(k)))) return refuse();
             }
-            e->m_iGroup = static_cast<std::int32_t>(group);
-            e->m_bLive = 1;
-            built.Count(*e);
-            built.elems.push_back(std::move(e));
+            built.Keep(std::move(e), static_cast<std::int32_t>(group));
         }
         // Node incidence in element order, as the topology work area will list it.
         std::vector<CNodePosArray> incidence(built.nodes.size());

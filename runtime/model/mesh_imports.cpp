@@ -167,10 +167,7 @@ int ImportGmshFile(ZOzi& model, const char* path, GmshKinds kinds) {
         CModelWriteLock lock(model);
         model.ReleaseElements();
         // Contacts and node groups name elements of the former mesh.
-        model.ReleaseContacts();
-        model.m_aNodeGroups.clear();
-        model.m_aSprFGroups.clear();
-        model.m_nMaxCloneGroup = 0;
+        model.ReleaseJoins();
         model.m_aNodes.assign(built.nodes.begin(), built.nodes.end());
         model.m_aGroups.assign(built.groups.begin(), built.groups.end());
         model.m_aElems.reserve(built.elems.size());

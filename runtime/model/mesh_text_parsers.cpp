@@ -13,33 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
+#include "platform/blank_words.h"
 #include "platform/numbers.h"
 #include "runtime/model/element_list_file.h"
 #include "runtime/model/model_host.h"
 #include "tovrix/element_type_codes.h"
 
 namespace {
-
-bool Is_Space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool Equal_No_Case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && Is_Space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && Is_Space(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // Free-format reading of words and numbers over the whole text. A number must end at white
 // space, at the end of the text or, where allowed, at a comma.
@@ -51,20 +32,13 @@ public:
     bool commaEnds = false;
 
     void SkipSpace() {
-        while (pos < text_.size() && Is_Space(text_[pos])) ++pos;
+        while (pos < text_.size() && tovrix::IsBlankChar(text_[pos])) ++pos;
     }
     bool AtEnd() {
         SkipSpace();
         return pos >= text_.size();
     }
-    bool Word(std::string_view& w) {
-        SkipSpace();
-        if (pos >= text_.size()) return false;
-        const std::size_t start = pos;
-        while (pos < text_.size() && !Is_Space(text_[pos])) ++pos;
-        w = text_.substr(start, pos - start);
-        return true;
-    }
+    bool Word(std::string_view& w) { return tovrix::NextWord(text_, pos, w); }
     bool Int(int32_t& v) {
         std::size_t p = pos;
         if (!tovrix::ScanInt32(text_, p, v) || !Ends(p)) return false;
@@ -74,7 +48,7 @@ public:
     bool Int64(int64_t& v) {
         SkipSpace();
         std::size_t p = pos;
-        while (p < text_.size() && !Is_Space(text_[p])) ++p;
+        while (p < text_.size() && !tovrix::IsBlankChar(text_[p])) ++p;
         long long x = 0;
         if (p == pos || !tovrix::ParseInt(text_.substr(pos, p - pos), x)) return false;
         v = x;
@@ -118,7 +92,7 @@ public:
 
 private:
     bool Ends(std::size_t p) const {
-        return p >= text_.size() || Is_Space(text_[p]) || (commaEnds && text_[p] == ',');
+        return p >= text_.size() || tovrix::IsBlankChar(text_[p]) || (commaEnds && text_[p] == ',');
     }
     std::string_view text_;
     mutable std::size_t lineAt_ = 0;
@@ -151,27 +125,26 @@ struct ParseFailure {
     Fail(tovrix::FormatC("%s (line %d)", what.c_str(), s.Line()));
 }
 
+// The failure of a value that could not be read: the end of the file, or `what` + `isNot`.
+[[noreturn]] void Fail_Value(Scanner& s, const char* what, const char* isNot) {
+    Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what : std::string(what) + isNot);
+}
+
 int32_t Need_Int(Scanner& s, const char* what) {
     int32_t v = 0;
-    if (!s.Int(v))
-        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
-                             : std::string(what) + " is not an integer");
+    if (!s.Int(v)) Fail_Value(s, what, " is not an integer");
     return v;
 }
 
 double Need_Real(Scanner& s, const char* what) {
     double v = 0.0;
-    if (!s.Real(v))
-        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
-                             : std::string(what) + " is not a number");
+    if (!s.Real(v)) Fail_Value(s, what, " is not a number");
     return v;
 }
 
 int64_t Need_Int64(Scanner& s, const char* what) {
     int64_t v = 0;
-    if (!s.Int64(v))
-        Fail_At(s, s.AtEnd() ? std::string("the file ends before ") + what
-                             : std::string(what) + " is not an integer");
+    if (!s.Int64(v)) Fail_Value(s, what, " is not an integer");
     return v;
 }
 
@@ -403,12 +376,12 @@ int32_t Abaqus_Type(std::string_view word) {
         {"TYPE=CPS4R", ElemType_Quad},    {"TYPE=CPE4", ElemType_Quad},     {"TYPE=CPE4R", ElemType_Quad},
     };
     for (const auto& [name, type] : types)
-        if (Equal_No_Case(word, name)) return type;
+        if (tovrix::EqualNoCase(word, name)) return type;
     return 0;
 }
 
 bool Starts_Keyword(std::string_view line) {
-    line = Trim(line);
+    line = tovrix::TrimBlanks(line);
     return !line.empty() && line.front() == '*';
 }
 
@@ -425,10 +398,10 @@ bool Comma_Numbers(std::string_view line, std::vector<std::string_view>& out) {
     out.clear();
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (Is_Space(line[i]) || line[i] == ',')) ++i;
+        while (i < line.size() && (tovrix::IsBlankChar(line[i]) || line[i] == ',')) ++i;
         if (i >= line.size()) break;
         const std::size_t start = i;
-        while (i < line.size() && !Is_Space(line[i]) && line[i] != ',') ++i;
+        while (i < line.size() && !tovrix::IsBlankChar(line[i]) && line[i] != ',') ++i;
         out.push_back(line.substr(start, i - start));
     }
     return true;
@@ -444,10 +417,10 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
         const std::vector<std::string_view> words = Words_Of(lines[li]);
         bool handled = false;
         for (std::size_t w = 0; w < words.size() && !handled; ++w) {
-            if (Equal_No_Case(words[w], "*node")) {
+            if (tovrix::EqualNoCase(words[w], "*node")) {
                 handled = true;
                 for (++li; li < lines.size() && !Starts_Keyword(lines[li]); ++li) {
-                    if (Trim(lines[li]).empty()) continue;
+                    if (tovrix::TrimBlanks(lines[li]).empty()) continue;
                     std::size_t commas = 0;
                     for (char c : lines[li]) commas += c == ',';
                     Comma_Numbers(lines[li], fields);
@@ -465,7 +438,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                     for (int a = 0; a < 3; ++a) n.Coord[a] = coord[a];
                     mesh.Nodes.push_back(n);
                 }
-            } else if (Equal_No_Case(words[w], "*element,")) {
+            } else if (tovrix::EqualNoCase(words[w], "*element,")) {
                 handled = true;
                 const std::string_view typeWord = w + 1 < words.size() ? words[w + 1] : std::string_view();
                 const int32_t type = Abaqus_Type(typeWord);
@@ -478,7 +451,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                 ++blocks;
                 const int32_t need = Node_Count_Of(type) + 1;
                 for (++li; li < lines.size() && !Starts_Keyword(lines[li]);) {
-                    if (Trim(lines[li]).empty()) {
+                    if (tovrix::TrimBlanks(lines[li]).empty()) {
                         ++li;
                         continue;
                     }
@@ -488,7 +461,7 @@ void Parse_Abaqus(std::string_view text, StagedMesh& mesh) {
                     while (true) {
                         Comma_Numbers(lines[li], fields);
                         values.insert(values.end(), fields.begin(), fields.end());
-                        const std::string_view t = Trim(lines[li]);
+                        const std::string_view t = tovrix::TrimBlanks(lines[li]);
                         ++li;
                         if (static_cast<int32_t>(values.size()) >= need || t.empty() || t.back() != ',' ||
                             li >= lines.size() || Starts_Keyword(lines[li]))
@@ -713,14 +686,15 @@ struct PatranCard {
 bool Column_Int(std::string_view line, std::size_t start, std::size_t width, int32_t& v) {
     if (start >= line.size()) return false;
     long long x = 0;
-    if (!tovrix::ParseInt(Trim(line.substr(start, width)), x) || x < INT32_MIN || x > INT32_MAX) return false;
+    if (!tovrix::ParseInt(tovrix::TrimBlanks(line.substr(start, width)), x) || x < INT32_MIN || x > INT32_MAX)
+        return false;
     v = static_cast<int32_t>(x);
     return true;
 }
 
 bool Column_Real(std::string_view line, std::size_t start, std::size_t width, double& v) {
     if (start >= line.size()) return false;
-    return tovrix::ParseDouble(Trim(line.substr(start, width)), v);
+    return tovrix::ParseDouble(tovrix::TrimBlanks(line.substr(start, width)), v);
 }
 
 class PatranLines {
@@ -740,7 +714,7 @@ public:
         for (int k = 0; ok && k < 8; ++k) {
             const std::size_t start = 2 + 8 * static_cast<std::size_t>(k);
             if (start >= line.size()) break;
-            if (Trim(line.substr(start, 8)).empty()) continue;
+            if (tovrix::TrimBlanks(line.substr(start, 8)).empty()) continue;
             ok = Column_Int(line, start, 8, card.Field[k]);
         }
         if (!ok)
@@ -883,7 +857,7 @@ int32_t Gid_Type_Nodes(std::string_view word) {
     static const std::pair<const char*, int32_t> types[] = {
         {"Triangle", 3}, {"Quadrilateral", 4}, {"Hexahedra", 8}, {"Tetrahedra", 4}, {"Prism", 6}};
     for (const auto& [name, nodes] : types)
-        if (Equal_No_Case(word, name)) return nodes;
+        if (tovrix::EqualNoCase(word, name)) return nodes;
     return 0;
 }
 
@@ -893,12 +867,12 @@ bool Is_Words(std::string_view line, std::initializer_list<const char*> words) {
     if (have.size() != words.size()) return false;
     std::size_t i = 0;
     for (const char* w : words)
-        if (!Equal_No_Case(have[i++], w)) return false;
+        if (!tovrix::EqualNoCase(have[i++], w)) return false;
     return true;
 }
 
 bool Skippable(std::string_view line) {
-    const std::string_view t = Trim(line);
+    const std::string_view t = tovrix::TrimBlanks(line);
     return t.empty() || t.front() == '#';
 }
 
@@ -919,9 +893,9 @@ void Read_Gid_Mesh(std::string_view text, GidMeshText& mesh) {
         // MESH name dimension d ElemType word Nnode n; the name may be quoted with blanks inside.
         std::vector<std::string_view> words = Words_Of(lines[li]);
         std::size_t at = 0;
-        while (at < words.size() && !Equal_No_Case(words[at], "dimension")) ++at;
-        if (words.empty() || !Equal_No_Case(words[0], "MESH") || at + 5 >= words.size() + 0 ||
-            !Equal_No_Case(words[at + 2], "ElemType") || !Equal_No_Case(words[at + 4], "Nnode") ||
+        while (at < words.size() && !tovrix::EqualNoCase(words[at], "dimension")) ++at;
+        if (words.empty() || !tovrix::EqualNoCase(words[0], "MESH") || at + 5 >= words.size() + 0 ||
+            !tovrix::EqualNoCase(words[at + 2], "ElemType") || !tovrix::EqualNoCase(words[at + 4], "Nnode") ||
             at + 6 != words.size())
             return;  // no block header: reading ends
         long long headerNodes = 0, dimension = 0;

@@ -41,6 +41,13 @@ void ZOzi::ReleaseContacts() {
     m_aContacts.Clear();
 }
 
+void ZOzi::ReleaseJoins() {
+    ReleaseContacts();
+    m_aNodeGroups.clear();
+    m_aSprFGroups.clear();
+    m_nMaxCloneGroup = 0;
+}
+
 int ZOzi::FindOrAppendTag(const std::string& name) {
     const auto it = m_pTagMap->find(name);
     if (it != m_pTagMap->end()) return it->second;

@@ -348,6 +348,9 @@ public:
     // Deletes every element (contact) object and empties the array.
     void ReleaseElements();
     void ReleaseContacts();
+    // ReleaseContacts, and the node groups and spring-force groups (which name elements) emptied,
+    // the clone group count back to 0.
+    void ReleaseJoins();
 
     // Element tags. A null name stands for string 107 ("General").
     int SetDefaultTag(const char* name);      // SetTag(name)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/blank_words.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -13,17 +14,9 @@ namespace tovrix {
 namespace {
 
 // Whitespace-separated tokens of a text, one at a time.
-class Tokens {
+class Tokens : public BlankWords {
 public:
-    explicit Tokens(std::string_view text) : text_(text) {}
-    bool Next(std::string_view& token) {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
-        if (pos_ >= text_.size()) return false;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
-        token = text_.substr(start, pos_ - start);
-        return true;
-    }
+    using BlankWords::BlankWords;
     bool Int(int32_t& out) {
         std::string_view t;
         long long v = 0;
@@ -41,14 +34,6 @@ public:
             if (!Next(t)) return false;
         return true;
     }
-    std::size_t Remaining() const { return text_.size() - pos_; }
-
-private:
-    static bool IsSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-    }
-    std::string_view text_;
-    std::size_t pos_ = 0;
 };
 
 }  // namespace

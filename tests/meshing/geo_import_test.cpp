@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
@@ -31,30 +31,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class GeoImport : public ::testing::Test {
+class GeoImport : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) {
-            output += t;
-            if (onOutput) onOutput(t);
-        };
-        SetGeoHost(&common);
-        mesh = CMeshing();
-        mesh.m_pCommon = &common;
-        g.ResetToLoadState();
-        char tmpl[] = "/tmp/geo_import_XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(cwd), 0);
-        mesh = CMeshing();
-        SetGeoHost(nullptr);
-        g.ResetToLoadState();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        MeshingHostTest::SetUp();
+        UseMeshStore(false);
+        MakeTempDir("geo_import", true);
     }
 
     static void Write(const std::string& path, const std::string& bytes) {
@@ -81,15 +63,7 @@ protected:
             if (s.find(part) != std::string::npos) return true;
         return false;
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& mesh = MeshStore();
-    CGeoModel& g = GeoModel();
-    std::string output, dir;
-    std::function<void(const std::string&)> onOutput;
-    char cwd[4096] = {};
+    CGeoModel& g = geo;
 };
 
 TEST_F(GeoImport, ArcsAreCutIntoPiecesOfUnderOneAndAHalfQuarters) {
@@ -491,16 +465,6 @@ std::string Blocks(int n, double gap = 0) {
         s += "\n4 0 3 2 1\n4 4 5 6 7\n4 0 1 5 4\n4 1 2 6 5\n4 2 3 7 6\n4 3 0 4 7\n";
     }
     return s;
-}
-
-double TetVolume(const CMeshing& m, const MeshElem& e) {
-    const MeshNode &a = m.m_vNodes[e.nodes[0]], &b = m.m_vNodes[e.nodes[1]], &c = m.m_vNodes[e.nodes[2]],
-                   &d = m.m_vNodes[e.nodes[3]];
-    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
-                 w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
-    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-            u[2] * (v[0] * w[1] - v[1] * w[0])) /
-           6.0;
 }
 
 TEST_F(GeoImport, OneBlockIsAClosedVolumeOfItsGroup) {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -41,19 +41,8 @@ void ExpectInvariants(CGeoModel& m) {
             }
 }
 
-class GeoStore : public ::testing::Test {
+class GeoStore : public MeshingHostTest {
 protected:
-    void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m.ResetToLoadState();
-    }
-    void TearDown() override {
-        SetGeoHost(nullptr);
-        m.ResetToLoadState();
-    }
     std::string Detail() {
         output.clear();
         m.PrintInfoDetail();
@@ -73,12 +62,7 @@ protected:
         for (char c : onSurface) v += c;
         return v - static_cast<int>(m.m_vLines.size()) + static_cast<int>(m.m_vSurfaces.size());
     }
-
-    RecordingHost host;
-    CKorvanDoc doc;
-    IKernelCommon common;
-    std::string output;
-    CGeoModel& m = GeoModel();
+    CGeoModel& m = geo;
 };
 
 TEST_F(GeoStore, BallIsAClosedSphereOfEightOctants) {

@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/gmsh/gmsh_bridge.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -124,21 +124,11 @@ Measures Measure(const std::string& msh, const double seg[4] = nullptr) {
     return r;
 }
 
-class GeoSweep : public ::testing::Test {
+class GeoSweep : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m.ResetToLoadState();
-        char tmpl[] = "/tmp/geo_sweep_XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        SetGeoHost(nullptr);
-        m.ResetToLoadState();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        MeshingHostTest::SetUp();
+        MakeTempDir("geo_sweep", false);
     }
     // A quadrilateral plane surface on four corners.
     int Quad(const std::array<std::array<double, 3>, 4>& c, int group = 1) {
@@ -159,12 +149,7 @@ protected:
     bool Shown(const std::string& text) const {
         return std::find(host.messages.begin(), host.messages.end(), text) != host.messages.end();
     }
-
-    RecordingHost host;
-    CKorvanDoc doc;
-    IKernelCommon common;
-    std::string output, dir;
-    CGeoModel& m = GeoModel();
+    CGeoModel& m = geo;
 };
 
 TEST_F(GeoSweep, RevolvedRectangleClosesIntoACylinder) {

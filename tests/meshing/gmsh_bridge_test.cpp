@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
@@ -25,27 +25,13 @@ using namespace GeoMesh;
 
 namespace {
 
-class GmshBridge : public ::testing::Test {
+class GmshBridge : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m.ResetToLoadState();
-        char tmpl[] = "/tmp/gmsh_bridge_XXXXXX";
-        dir = mkdtemp(tmpl);
+        MeshingHostTest::SetUp();
+        MakeTempDir("gmsh_bridge", false);
     }
-    void TearDown() override {
-        SetGeoHost(nullptr);
-        m.ResetToLoadState();
-        std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    RecordingHost host;
-    CKorvanDoc doc;
-    IKernelCommon common;
-    std::string output, dir;
-    CGeoModel& m = GeoModel();
+    CGeoModel& m = geo;
 };
 
 TEST_F(GmshBridge, ScriptStatements) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -27,37 +27,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double TetVolume(const CMeshing& m, const MeshElem& e) {
-    const MeshNode &a = m.m_vNodes[e.nodes[0]], &b = m.m_vNodes[e.nodes[1]], &c = m.m_vNodes[e.nodes[2]],
-                   &d = m.m_vNodes[e.nodes[3]];
-    const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z},
-                 w[3] = {d.x - a.x, d.y - a.y, d.z - a.z};
-    return (u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
-            u[2] * (v[0] * w[1] - v[1] * w[0])) /
-           6.0;
-}
-
-class GmshMesh : public ::testing::Test {
+class GmshMesh : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m = CMeshing();
-        m.m_pCommon = &common;
-        GeoModel().ResetToLoadState();
-        char tmpl[] = "/tmp/gmsh_mesh_XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(cwd), 0);
-        m = CMeshing();
-        SetGeoHost(nullptr);
-        GeoModel().ResetToLoadState();
-        std::system(("rm -rf '" + dir + "'").c_str());
+        MeshingHostTest::SetUp();
+        UseMeshStore(false);
+        MakeTempDir("gmsh_mesh", true);
     }
     bool Shown(const std::string& text) const {
         for (const std::string& s : host.messages)
@@ -73,13 +48,7 @@ protected:
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& m = MeshStore();
-    std::string output, dir;
-    char cwd[4096] = {};
+    CMeshing& m = mesh;
 };
 
 TEST_F(GmshMesh, UnitBoxEqualsWhatMeshioReads) {

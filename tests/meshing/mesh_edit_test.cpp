@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_measure.h"
 #include "meshing/mesh/mesh_store.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -23,23 +23,12 @@ using namespace GeoMesh;
 
 namespace {
 
-class MeshEditTest : public ::testing::Test {
+class MeshEditTest : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m = CMeshing();
-        m.m_pCommon = &common;
-        m.m_pDoc = &doc;
-        m.m_pModel = &doc.m_dem;
+        MeshingHostTest::SetUp();
+        UseMeshStore(true);
         m.IfMeshShowAuto = false;
-    }
-    void TearDown() override {
-        m = CMeshing();
-        SetGeoHost(nullptr);
-        GeoModel().ResetToLoadState();
     }
     int Node(double x, double y, double z = 0) {
         MeshNode& n = m.m_vNodes.emplace_back();
@@ -82,12 +71,7 @@ protected:
     void Write(const std::string& path, const std::string& text) const {
         std::ofstream(path, std::ios::binary) << text;
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& m = MeshStore();
-    std::string output;
+    CMeshing& m = mesh;
 };
 
 TEST_F(MeshEditTest, FacesPairTheFirstTwoOwnersThroughIdenticalNodes) {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_store.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -129,26 +129,13 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-class MeshReaders : public ::testing::Test {
+class MeshReaders : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m = CMeshing();
-        m.m_pCommon = &common;
+        MeshingHostTest::SetUp();
+        UseMeshStore(false);
         m.IfMeshShowAuto = false;
-        char tmpl[] = "/tmp/mesh_readers_XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(cwd), 0);
-        m = CMeshing();
-        SetGeoHost(nullptr);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        MakeTempDir("mesh_readers", true);
     }
     void Fresh() {
         m = CMeshing();
@@ -165,13 +152,7 @@ protected:
         }
         return g;
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& m = MeshStore();
-    std::string output, dir;
-    char cwd[4096] = {};
+    CMeshing& m = mesh;
 };
 
 // A fixture: a file, its reader type, and what the store must hold after reading it.

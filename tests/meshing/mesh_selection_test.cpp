@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -17,21 +17,11 @@ using namespace GeoMesh;
 
 namespace {
 
-class MeshSelectionTest : public ::testing::Test {
+class MeshSelectionTest : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        SetGeoHost(&common);
-        m = CMeshing();
-        m.m_pCommon = &common;
-        m.m_pDoc = &doc;
-        m.m_pModel = &doc.m_dem;
-    }
-    void TearDown() override {
-        m = CMeshing();
-        SetGeoHost(nullptr);
-        GeoModel().ResetToLoadState();
+        MeshingHostTest::SetUp();
+        UseMeshStore(true);
     }
     void Select(CSelections::ESelType kind, const std::vector<CNodePos>& entries) {
         CSelections sel(kind);
@@ -46,11 +36,7 @@ protected:
         m.GenBar("b", p1, p2, 1);
         m.GenBrick3D("h", 1, 1, 1, 1, 1, 1, o3);
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& m = MeshStore();
+    CMeshing& m = mesh;
 };
 
 TEST_F(MeshSelectionTest, EveryKindNamesWholeElementsInAscendingOrder) {

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <string>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_measure.h"
 #include "meshing/mesh/pyramid.h"
 #include "meshing/mesh/surf_mesh.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/random.h"
 #include "runtime/model/surface_grid_file.h"
@@ -26,34 +26,18 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class MeshStoreTest : public ::testing::Test {
+class MeshStoreTest : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        host.onOutput = [this](const std::string& t) { output += t; };
-        SetGeoHost(&common);
-        m = CMeshing();
-        m.m_pCommon = &common;
-        m.m_pDoc = &doc;
-        m.m_pModel = &doc.m_dem;
-    }
-    void TearDown() override {
-        m = CMeshing();
-        SetGeoHost(nullptr);
-        GeoModel().ResetToLoadState();
+        MeshingHostTest::SetUp();
+        UseMeshStore(true);
     }
     double Radius(int node, double cx = 0, double cy = 0) const {
         const MeshNode& n = m.m_vNodes[node];
         return std::hypot(n.x - cx, n.y - cy);
     }
     std::string TempPath(const std::string& name) const { return ::testing::TempDir() + name; }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& m = MeshStore();
-    std::string output;
+    CMeshing& m = mesh;
 };
 
 TEST_F(MeshStoreTest, SettingsKeepTheirRangesAndRefusalTexts) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../common/recording_host.h"
 #include "meshing/geometry/geo_model.h"
 #include "meshing/mesh/mesh_measure.h"
 #include "meshing/mesh/mesh_selection.h"
+#include "meshing_fixture.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"
 
@@ -20,21 +20,11 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-class MeshSweepTest : public ::testing::Test {
+class MeshSweepTest : public MeshingHostTest {
 protected:
     void SetUp() override {
-        common.m_pHost = &host;
-        common.m_pDoc = &doc;
-        SetGeoHost(&common);
-        m = CMeshing();
-        m.m_pCommon = &common;
-        m.m_pDoc = &doc;
-        m.m_pModel = &doc.m_dem;
-    }
-    void TearDown() override {
-        m = CMeshing();
-        SetGeoHost(nullptr);
-        GeoModel().ResetToLoadState();
+        MeshingHostTest::SetUp();
+        UseMeshStore(true);
     }
     int Node(double x, double y, double z) {
         MeshNode& n = m.m_vNodes.emplace_back();
@@ -89,11 +79,7 @@ protected:
         const int a = Node(0, 0, z0), b = Node(1, 0, z1), c = Node(1, 1, z2), d = Node(0, 1, z3);
         Elem(ELEM_QUAD, {a, b, c, d});
     }
-
-    RecordingHost host;
-    IKernelCommon common;
-    CKorvanDoc doc;
-    CMeshing& m = MeshStore();
+    CMeshing& m = mesh;
 };
 
 TEST_F(MeshSweepTest, ExtrudeStacksLayersAndTurnsInvertedColumnsPositive) {
