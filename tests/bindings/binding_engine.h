@@ -38,11 +38,11 @@ public:
     std::string Output() const;
     std::string m_loadOutput;  // what the plug-ins printed while they loaded
 
-    // The state a test begins from, whatever the tests before it left: the document close's
-    // reset of the kernel to its load state, the kernel bound again to
-    // the document as the next document's plug-ins bind it, the run-control word, message boxes,
-    // selection sets and printed text of the tests before it cleared. Call it while no script runs;
-    // false when the reset script failed.
+    // The state a test begins from, whatever the tests before it left: the kernel reset to its
+    // load state as the document close does and bound to the document again as the next
+    // document's plug-ins bind it; the run-control word, message boxes, selection sets and
+    // printed text of the tests before it cleared. Call it while no script runs; false when the
+    // reset script failed.
     bool Restart();
 
     // Makes a set of the kind and entries (host element index, local node or face) the
