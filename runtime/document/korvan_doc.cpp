@@ -35,7 +35,11 @@ CKorvanDoc::CKorvanDoc() {
 
 CKorvanDoc::~CKorvanDoc() {
     if (DemV::ModelHost().m_pModel == &m_dem) DemV::ModelHost().m_pModel = nullptr;
-    if (DemV::ModelHost().m_pHost == this) DemV::ModelHost().m_pHost = nullptr;
+    if (DemV::ModelHost().m_pHost == this) {
+        // The language goes with the document: later texts of the runtime read the load one.
+        DemV::ModelHost().m_pHost = nullptr;
+        DemV::ModelHost().m_iLanguage = 0;
+    }
     delete m_pResultSvr;  // closes the result file pair
     m_pResultSvr = nullptr;
     m_oIndividual.m_pVarSet = nullptr;

@@ -7,12 +7,26 @@
 #include <sstream>
 
 #include "bindings/kit/binding_kit.h"
+#include "kernel/core/kernel_reset.h"
+#include "kernel/core/state.h"
 #include "runtime/document/output_window.h"
 #include "scripthost/script_error.h"
 
 namespace {
 
 std::atomic<int>* gFlags = nullptr;
+IKernelCommon* gCommon = nullptr;
+
+// bindingTestReset(): the document close's reset of the kernel, then the kernel bound to the
+// document again, as the plug-ins of the next document bind it; on the engine thread, as the
+// kernel asks. (The meshing plug-in's reset would also unbind its stores from the document until
+// the plug-in loads again: the geo tests clear the store themselves.)
+JsValueRef ResetToLoad(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    IKernelIndividual* individual = Host_Individual;
+    Kelmor_ResetToLoadState();
+    bkit::BindKernel(gCommon, individual);
+    return nullptr;
+}
 
 // bindingTestSetRunFlags(word): sets the run-control word from the script, as the shell's
 // Task commands would between two calls.
@@ -90,16 +104,43 @@ BindingEngine::BindingEngine() {
     m_document.MakeCurrent();
     m_host.onOutput = [this](const std::string& text) { m_pane.AppendTextA(text.c_str()); };
     m_host.onScriptError = [](const std::string& text) { ThrowException(text); };
+    m_pane.m_fnOutputSink = [this](const std::string& text) {
+        std::lock_guard lock(m_printedLock);
+        m_printed += text;
+    };
     m_pane.m_piRunFlags = &m_host.flags;
     m_common.m_pHost = &m_host;
     gFlags = &m_host.flags;
+    gCommon = &m_common;
     CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestSetRunFlags", SetRunFlags});
     CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestReadKind", ReadKind});
+    CJsOutputWnd::GetGlobalFuncsRef().push_back({u"bindingTestReset", ResetToLoad});
     m_plugins.SetResultSet(m_document.m_oIndividual.m_pVarSet);
     m_plugins.LoadFolder(TOVRIX_BIN_DIR, &m_common, [](const std::string& text) { ADD_FAILURE() << text; });
     m_loadOutput = m_pane.GetOutputText();
     EXPECT_TRUE(m_pane.OnRun());
     m_pane.WaitIdle(-1);
+}
+
+std::string BindingEngine::Output() const {
+    std::lock_guard lock(m_printedLock);
+    return m_printed;
+}
+
+bool BindingEngine::Restart() {
+    {
+        // The document's own default set again, and no current set until a test makes one.
+        std::lock_guard lock(m_document.m_csSelections);
+        m_document.m_aSelections.resize(1);
+        m_document.m_iCurSel = -1;
+    }
+    m_host.flags = 0;
+    // The clear also drops the document's result steps.
+    const bool ran = Run("bindingTestReset(); dyna.Clear();");
+    m_host.messages.clear();
+    std::lock_guard lock(m_printedLock);
+    m_printed.clear();
+    return ran;
 }
 
 bool BindingEngine::Run(const std::string& script) {
@@ -158,15 +199,7 @@ void BindingEngine::ClearSelection() {
 }
 
 void BindingTest::SetUp() {
-    {
-        // The document's own default set again, and no current set until a test makes one.
-        std::lock_guard lock(engine.m_document.m_csSelections);
-        engine.m_document.m_aSelections.resize(1);
-        engine.m_document.m_iCurSel = -1;
-    }
-    engine.m_host.flags = 0;
-    ASSERT_TRUE(engine.Run("dyna.Clear();"));
-    engine.m_host.messages.clear();
+    ASSERT_TRUE(engine.Restart());
 }
 
 std::vector<std::vector<std::string>> ReadRows(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,17 @@ public:
     std::string ErrorOf(const std::string& expression);
     // Runs `expression` and returns its value as text (String(value)).
     std::string ValueOf(const std::string& expression);
-    std::string Output() const { return m_pane.GetOutputText(); }
+    // What was printed into the output window since the test began (the window itself drops
+    // its oldest text beyond its limit, so offsets into it do not hold across a long program).
+    std::string Output() const;
     std::string m_loadOutput;  // what the plug-ins printed while they loaded
+
+    // The state a test begins from, whatever the tests before it left: the kernel reset to its
+    // load state as the document close does and bound to the document again as the next
+    // document's plug-ins bind it; the run-control word, message boxes, selection sets and
+    // printed text of the tests before it cleared. Call it while no script runs; false when the
+    // reset script failed.
+    bool Restart();
 
     // Makes a set of the kind and entries (host element index, local node or face) the
     // document's current selection, as the shell's selection commands do; call it while no
@@ -49,10 +59,12 @@ public:
 
 private:
     BindingEngine();
+    mutable std::mutex m_printedLock;
+    std::string m_printed;  // the output since the last Restart
     std::string Marked(const std::string& expression, const std::string& body);
 };
 
-// A fresh kernel model for each test; the document has no current selection set.
+// A fresh kernel, bound to the document, for each test; the document has no current selection set.
 class BindingTest : public ::testing::Test {
 protected:
     void SetUp() override;

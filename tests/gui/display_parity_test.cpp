@@ -15,6 +15,7 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
+#include "settings_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ TEST(DisplayParity, TheConsoleScriptSelectsTheSameFacesAndDrawsTheGeometryInTheW
     const fs::path config = fs::temp_directory_path() / ("tovrix_parity_" + std::to_string(::getpid()));
     fs::remove_all(config);
     fs::create_directories(config / "Qarnworks");
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    UseSettingsFolder(config);
     const fs::path start = fs::current_path();
     {
         QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
@@ -82,7 +83,7 @@ TEST(MainFrameSize, OpensAtASensibleShareOfTheScreenThenKeepsTheSizeLeft) {
     const fs::path config = fs::temp_directory_path() / ("tovrix_size_" + std::to_string(::getpid()));
     fs::remove_all(config);
     fs::create_directories(config / "Qarnworks");
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    UseSettingsFolder(config);
     const fs::path start = fs::current_path();
     auto open = [] {
         auto app = std::make_unique<CTovrixApp>();

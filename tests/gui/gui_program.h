@@ -22,6 +22,7 @@
 #include "app/gui/output_pane_view.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
+#include "settings_folder.h"
 
 class GuiProgramCase : public ::testing::Test {
 protected:
@@ -31,7 +32,7 @@ protected:
         m_config = fs::temp_directory_path() / ("tovrix_guic_" + std::to_string(::getpid()));
         fs::remove_all(m_config);
         fs::create_directories(m_config / "Qarnworks");
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        UseSettingsFolder(m_config);
         fs::create_directories(TOVRIX_SCREEN_DIR);
         m_boxCloser = new QTimer;
         QObject::connect(m_boxCloser, &QTimer::timeout, [this] {

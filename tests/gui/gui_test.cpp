@@ -44,6 +44,7 @@
 #include "kernel/particles/ball.h"
 #include "runtime/document/result_server.h"
 #include "runtime/model/model.h"
+#include "settings_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,7 @@ protected:
         m_config = fs::temp_directory_path() / ("tovrix_gui_" + std::to_string(::getpid()));
         fs::remove_all(m_config);
         fs::create_directories(m_config / "Qarnworks");
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        UseSettingsFolder(m_config);
         fs::create_directories(TOVRIX_SCREEN_DIR);
         // A message box nobody expects fails the test instead of waiting for a click.
         m_boxCloser = new QTimer;

@@ -22,6 +22,7 @@
 #include "app/gui/model_view.h"
 #include "app/gui/selection_sheet.h"
 #include "runtime/document/output_window.h"
+#include "settings_folder.h"
 #include "tests/runtime/display/display_fixture.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ protected:
         m_config = fs::temp_directory_path() / ("tovrix_info_" + std::to_string(::getpid()));
         fs::remove_all(m_config);
         fs::create_directories(m_config / "Qarnworks");
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        UseSettingsFolder(m_config);
         fs::create_directories(TOVRIX_SCREEN_DIR);
         m_previous = SetOutputTextSink([](const std::string&) {});
         // The process keeps its settings cache across the tests' folders.

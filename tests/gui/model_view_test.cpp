@@ -24,6 +24,7 @@
 #include "app/gui/input_dialogs.h"
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/result_server.h"
+#include "settings_folder.h"
 #include "tests/runtime/display/display_fixture.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +87,7 @@ protected:
         m_config = fs::temp_directory_path() / ("tovrix_view_" + std::to_string(::getpid()));
         fs::remove_all(m_config);
         fs::create_directories(m_config / "Qarnworks");
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        UseSettingsFolder(m_config);
         fs::create_directories(TOVRIX_SCREEN_DIR);
         // The 2 x 2 x 2 block: x < 1 group 0 (red), x > 1 group 1 (green).
         AddHexBlock(dd.model(), 2, 2, 2, [](int i, int, int) { return i; });

@@ -27,6 +27,7 @@
 #include "runtime/document/output_window.h"
 #include "runtime/document/selection_primitives.h"
 #include "runtime/model/topology.h"
+#include "settings_folder.h"
 #include "tests/runtime/display/display_fixture.h"
 
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ protected:
         m_config = fs::temp_directory_path() / ("tovrix_pick_" + std::to_string(::getpid()));
         fs::remove_all(m_config);
         fs::create_directories(m_config / "Qarnworks");
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        UseSettingsFolder(m_config);
         fs::create_directories(TOVRIX_SCREEN_DIR);
         m_previous = SetOutputTextSink([this](const std::string& t) { m_output += t; });
     }

@@ -37,6 +37,7 @@
 #include "app/gui/start_page.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
+#include "settings_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ protected:
         m_config = fs::temp_directory_path() / ("tovrix_pages_" + std::to_string(::getpid()));
         fs::remove_all(m_config);
         fs::create_directories(m_config / "Qarnworks");
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        UseSettingsFolder(m_config);
         fs::create_directories(TOVRIX_SCREEN_DIR);
         QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
         settings.clear();

@@ -45,6 +45,9 @@ TEST(KorvanDoc, CurrentDocumentFillsTheModelHostUntilItCloses) {
         doc.OutputText("kernel line\n");
     }
     EXPECT_EQ(DemV::ModelHost().m_pModel, nullptr);
+    EXPECT_EQ(DemV::ModelHost().m_pHost, nullptr);
+    EXPECT_EQ(DemV::ModelHost().m_iLanguage, 0);
+    EXPECT_STREQ(DemV::Tr("closed", "关闭"), "closed");
     EXPECT_EQ(shown, "3 nodes\r\nkernel line\r\n");
     SetOutputTextSink(nullptr);
 }
