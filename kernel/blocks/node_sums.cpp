@@ -4,18 +4,6 @@
 
 namespace kelmor {
 
-void Ordered_Node_Adds::Begin(int threads) {
-    if (logs_.size() < static_cast<std::size_t>(threads)) logs_.resize(static_cast<std::size_t>(threads));
-    for (Log& log : logs_) log.Items.clear();  // the capacity stays
-    threads_ = threads;
-}
-
-void Ordered_Node_Adds::Apply() {
-    for (int t = 0; t < threads_; ++t)
-        for (const Item& item : logs_[static_cast<std::size_t>(t)].Items)
-            for (int c = 0; c < 3; ++c) item.Node->InternalForce[c] += item.Force[c];
-}
-
 void Node_Gather::Begin_Build() {
     pending_.clear();
     built_ = false;

@@ -23,10 +23,10 @@ namespace kelmor {
 class Ordered_Node_Adds {
 public:
     // Before the team's region: room for the logs of `threads` threads, all empty.
-    void Begin(int threads);
+    void Begin(int threads) { logs_.Begin(threads); }
     // Thread t adds force to node (inside the region).
     void Add(int t, BlockNode* node, const double force[3]) {
-        logs_[static_cast<std::size_t>(t)].Items.push_back({node, {force[0], force[1], force[2]}});
+        logs_.Push(t, {node, {force[0], force[1], force[2]}});
     }
     // Thread t adds weight * force to node.
     void Add(int t, BlockNode* node, double weight, const double force[3]) {
@@ -34,18 +34,18 @@ public:
         Add(t, node, f);
     }
     // After the region: the logs into the nodes, thread 0 first.
-    void Apply();
+    void Apply() {
+        logs_.For_Each([](const Item& item) {
+            for (int c = 0; c < 3; ++c) item.Node->InternalForce[c] += item.Force[c];
+        });
+    }
 
 private:
     struct Item {
         BlockNode* Node;
         double Force[3];
     };
-    struct alignas(64) Log {
-        std::vector<Item> Items;
-    };
-    std::vector<Log> logs_;
-    int threads_ = 0;
+    Thread_Logs<Item> logs_;
 };
 
 // Node sums from slots. A slot is an item's record of `SlotDoubles` doubles; an entry (slot,

@@ -50,27 +50,52 @@ void Ordered_Static_Sums(long count, bool parallel, double (&sums)[N], Body&& bo
         for (int k = 0; k < N; ++k) sums[k] += partials[static_cast<std::size_t>(t)].Value[k];
 }
 
+// Per-thread logs of a team's static loop: each thread appends in loop order; after the region
+// the items are visited thread 0 first, so the visit order is that of the loop run on one thread.
+template <class Item>
+class Thread_Logs {
+public:
+    // Before the team's region: room for the logs of `threads` threads, all empty (the capacity
+    // stays).
+    void Begin(int threads) {
+        if (logs_.size() < static_cast<std::size_t>(threads)) logs_.resize(static_cast<std::size_t>(threads));
+        for (Log& log : logs_) log.Items.clear();
+        threads_ = threads;
+    }
+    // Thread t logs an item (inside the region).
+    void Push(int t, const Item& item) { logs_[static_cast<std::size_t>(t)].Items.push_back(item); }
+    // After the region: visit(item) for every item in thread order.
+    template <class Visit>
+    void For_Each(Visit&& visit) const {
+        for (int t = 0; t < threads_; ++t)
+            for (const Item& item : logs_[static_cast<std::size_t>(t)].Items) visit(item);
+    }
+
+private:
+    struct alignas(64) Log {
+        std::vector<Item> Items;
+    };
+    std::vector<Log> logs_;
+    int threads_ = 0;
+};
+
 // Additions into any doubles from a team's static loop (fracture-network nodes, block nodes
 // reached through other records): each thread logs (target, value) in loop order; Apply adds the
 // logs in thread order, so the sums are those of the loop run in order on one thread.
 class Ordered_Value_Adds {
 public:
-    void Begin(int threads);
-    void Add(int t, double* target, double value) {
-        logs_[static_cast<std::size_t>(t)].Items.push_back({target, value});
+    void Begin(int threads) { logs_.Begin(threads); }
+    void Add(int t, double* target, double value) { logs_.Push(t, {target, value}); }
+    void Apply() {
+        logs_.For_Each([](const Item& item) { *item.Target += item.Value; });
     }
-    void Apply();
 
 private:
     struct Item {
         double* Target;
         double Value;
     };
-    struct alignas(64) Log {
-        std::vector<Item> Items;
-    };
-    std::vector<Log> logs_;
-    int threads_ = 0;
+    Thread_Logs<Item> logs_;
 };
 
 }  // namespace kelmor
