@@ -8,6 +8,7 @@
 #include "kernel/core/kernel_reset.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/setup/mesh_generators.h"
+#include "kernel/solver/state_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = tovrix_fuzz::InputPath("dump.sav");
