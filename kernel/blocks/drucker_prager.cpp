@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/blocks/stress_update.h"
+#include "kernel/core/vector_math.h"
 
 using namespace stress;
 
@@ -17,9 +18,8 @@ DruckerPragerFit Drucker_Prager_Fit(int option, double cohesion, double friction
         fit.kPhi = 6.0 * cohesion * cp / (sqrt3 * (3.0 + sp));
         fit.qPsi = 6.0 * ss / (sqrt3 * (3.0 + ss));
     } else if (option == 2) {
-        const double pi = 3.14159265358979323846;
-        const double dPhi = std::sqrt(2.0 * sqrt3 * pi * (9.0 - sp * sp));
-        const double dPsi = std::sqrt(2.0 * sqrt3 * pi * (9.0 - ss * ss));
+        const double dPhi = std::sqrt(2.0 * sqrt3 * Pi * (9.0 - sp * sp));
+        const double dPsi = std::sqrt(2.0 * sqrt3 * Pi * (9.0 - ss * ss));
         fit.qPhi = 6.0 * sqrt3 * sp / dPhi;
         fit.kPhi = 6.0 * sqrt3 * cohesion * cp / dPhi;
         fit.qPsi = 6.0 * sqrt3 * ss / dPsi;

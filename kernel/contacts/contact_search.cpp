@@ -301,7 +301,7 @@ void TransferSplitFaceSprings(BlockElement* E, BlockElement* N, int32_t k) {
                         s->BrokenIter = Iter_Now;
                         s->Cohesion = N->Cohesion;
                         s->Tension = N->Tension;
-                        s->Friction = std::tan(3.141592653589793 * N->FrictionAngle / 180.0);
+                        s->Friction = std::tan(Pi * N->FrictionAngle / 180.0);
                     }
                 }
             }

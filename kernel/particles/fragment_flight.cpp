@@ -64,7 +64,7 @@ double Drag_Coefficient(const Ball& b, double s, double sums[4]) {
 
 }  // namespace
 
-void DEM_PFLY_Cal_Flight(int32_t i, double sums[4]) {
+void DEM_PFLY_Cal_Flight(int32_t i, double sums[4], Fragment_Sticker stick) {
     Ball& b = Balls[static_cast<std::size_t>(i)];
     const double t = Time_Step;
     const double A = Flight_Drag_Area(b);
@@ -98,7 +98,7 @@ void DEM_PFLY_Cal_Flight(int32_t i, double sums[4]) {
             Stop(b);
             break;
         }
-    if (RigidFace_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::RigidFace_Stick_Fragment>(i);
+    if (stick) stick(i);
 }
 
 extern "C" {
@@ -112,8 +112,14 @@ void DEM_PFLY_Collect_Active() {
     }
     double sums[4] = {0, 0, 0, 0};
     const long n = static_cast<long>(Flying.size());
-    kelmor::Ordered_Static_Sums(n, n > Particle_Parallel_Min, sums,
-                                [](long k, double* partial) { DEM_PFLY_Cal_Flight(Flying[k], partial); });
+    // The rigid faces' sticking, looked up once for the pass: none without faces.
+    const Fragment_Sticker stick =
+        RigidFace_Record_Count() > 0
+            ? kelmor::Kernel_Modules().GetHook<kelmor::Hook::RigidFace_Stick_Fragment>()
+            : nullptr;
+    kelmor::Ordered_Static_Sums(n, n > Particle_Parallel_Min, sums, [stick](long k, double* partial) {
+        DEM_PFLY_Cal_Flight(Flying[k], partial, stick);
+    });
     // Lookups are reported once per pass, here on the engine thread.
     if (sums[2] > 0.0)
         Kernel_MessageBox(

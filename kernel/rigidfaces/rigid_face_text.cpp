@@ -388,13 +388,17 @@ int RigidFace_Text_Command(RigidFaceSet& set, std::FILE* file) {
     in.Word(command);
     struct Entry {
         const char* Name;
-        const char* Done;
+        tovrix::TextPair Done;
     };
     static const Entry commands[] = {
-        {"Creat", "创建一个刚性面完毕!\n"},         {"ApplyVelocity", "施加刚性面速度完毕!\n"},
-        {"ApplyRotate", "施加刚性面转动完毕!\n"},   {"Model", "施加刚性面模型!\n"},
-        {"Import", "从外部软件导入刚性面网格!\n"},  {"Prop", "施加刚性面材料参数!\n"},
-        {"PostPrintInfo", "刚性面信息打印完毕!\n"},
+        {"Creat", {"A rigid face is created!\n", "创建一个刚性面完毕!\n"}},
+        {"ApplyVelocity", {"The rigid face velocity is applied!\n", "施加刚性面速度完毕!\n"}},
+        {"ApplyRotate", {"The rigid face rotation is applied!\n", "施加刚性面转动完毕!\n"}},
+        {"Model", {"The rigid face model is applied!\n", "施加刚性面模型!\n"}},
+        {"Import",
+         {"The rigid face mesh is imported from outside software!\n", "从外部软件导入刚性面网格!\n"}},
+        {"Prop", {"The rigid face material parameters are applied!\n", "施加刚性面材料参数!\n"}},
+        {"PostPrintInfo", {"The rigid face information is printed!\n", "刚性面信息打印完毕!\n"}},
     };
     const Entry* entry = nullptr;
     for (const Entry& e : commands)
@@ -423,7 +427,7 @@ int RigidFace_Text_Command(RigidFaceSet& set, std::FILE* file) {
     // Creat leaves the rest of its line; the reader already ended the Import line.
     if (command != "Creat" && command != "Import") in.Skip_Line();
     if (ok)
-        Message_Buffer += entry->Done;
+        Message_Buffer += Kernel_Tr(entry->Done);
     else
         Message_Buffer += tovrix::FormatC("RigidFace command %s failed.\n", command.c_str());
     Message_Buffer += "\r\n";

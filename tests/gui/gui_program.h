@@ -59,10 +59,15 @@ protected:
         settings.sync();
     }
     void Start() {
+        // Result files of the test's own, in its own working folder.
         WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
         m_app = std::make_unique<CTovrixApp>();
         m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
-        m_app->m_fnAskSave = [](const QString&) { return 1; };
+        // A modified document closes without saving unless a case answers otherwise.
+        m_app->m_fnAskSave = [this](const QString&) {
+            ++m_iSaveAsked;
+            return 1;
+        };
         ASSERT_TRUE(m_app->InitInstance({}));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
         ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
@@ -117,4 +122,5 @@ protected:
     QTimer* m_boxCloser = nullptr;
     bool m_bBoxesExpected = false;
     std::vector<std::string> m_vBoxTexts;
+    int m_iSaveAsked = 0;  // save questions of the program's own answer
 };

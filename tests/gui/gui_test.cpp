@@ -40,101 +40,18 @@
 #include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_app.h"
 #include "app/gui/tovrix_doc.h"
+#include "gui_program.h"
 #include "kernel/core/state.h"
 #include "kernel/particles/ball.h"
 #include "runtime/document/result_server.h"
 #include "runtime/model/model.h"
-#include "settings_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A settings folder of the test's own; the settings file is written before the start.
-class GuiProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_start = fs::current_path();
-        m_config = fs::temp_directory_path() / ("tovrix_gui_" + std::to_string(::getpid()));
-        fs::remove_all(m_config);
-        fs::create_directories(m_config / "Qarnworks");
-        UseSettingsFolder(m_config);
-        fs::create_directories(TOVRIX_SCREEN_DIR);
-        // A message box nobody expects fails the test instead of waiting for a click.
-        m_boxCloser = new QTimer;
-        QObject::connect(m_boxCloser, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "message box: " << box->text().toStdString();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_boxCloser->start(200);
-    }
-    void TearDown() override {
-        m_app.reset();
-        fs::current_path(m_start);
-        delete m_boxCloser;
-        fs::remove_all(m_config);
-    }
-    void WriteSetting(const QString& key, const QVariant& value) {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Qarnworks", "Tovrix");
-        settings.setValue(key, value);
-        settings.sync();
-    }
-    void Start() {
-        // Result files of the test's own, in its own working folder.
-        WriteSetting("System/WorkDir", QString::fromStdString(m_config.string()));
-        m_app = std::make_unique<CTovrixApp>();
-        m_app->m_strModuleFolder = TOVRIX_BIN_DIR;
-        // A modified document closes without saving unless a case answers otherwise.
-        m_app->m_fnAskSave = [this](const QString&) {
-            ++m_iSaveAsked;
-            return 1;
-        };
-        ASSERT_TRUE(m_app->InitInstance({}));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
-        ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
-        Settle();
-    }
-    CMainFrame* Frame() const { return m_app->MainFrame(); }
-    CTovrixDoc* Doc() const { return m_app->Document(); }
-    void Settle() {
-        QApplication::processEvents();
-        Frame()->PaneView()->Drain();
-        QApplication::processEvents();
-    }
-    void Screenshot(const char* name) {
-        // Without a window manager "maximised" keeps the first size: use the whole screen.
-        Frame()->setGeometry(0, 0, 1280, 1000);
-        Settle();
-        Frame()->grab().save(QString(TOVRIX_SCREEN_DIR) + "/" + name + ".png");
-    }
-    // Types the command into the command box and presses Enter.
-    void Type(const QString& command) {
-        QLineEdit* edit = Frame()->PaneView()->CommandBox()->lineEdit();
-        edit->setFocus();
-        QTest::keyClicks(edit, command);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    // Waits (handling events) until the condition holds; false after the limit.
-    template <class Condition>
-    bool WaitFor(Condition condition, int limitMs = 60000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > limitMs) return false;
-            QTest::qWait(5);
-            Frame()->PaneView()->Drain();
-        }
-        return true;
-    }
-    std::string Shown() const { return Frame()->PaneView()->ShownText(); }
-
-    fs::path m_config, m_start;
-    std::unique_ptr<CTovrixApp> m_app;
-    QTimer* m_boxCloser = nullptr;
-    int m_iSaveAsked = 0;
-};
+// The program with a settings folder of the case's own (tests/gui/gui_program.h).
+class GuiProgram : public GuiProgramCase {};
 
 std::vector<std::string> TopItems(CDispView* tree) {
     std::vector<std::string> texts;

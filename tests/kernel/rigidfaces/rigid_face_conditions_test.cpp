@@ -270,6 +270,25 @@ TEST_F(RigidFaceConditions, TextCommandsCreateAndSetFaces) {
 }
 
 // The post file over three saved states: header, one row a state, the model put back.
+// The same commands' closing lines in the default language.
+class RigidFaceCommandsInEnglish : public RigidFaceConditions {
+protected:
+    RigidFaceCommandsInEnglish() { bindLanguage = tovrix::LANG_ENGLISH; }
+};
+
+TEST_F(RigidFaceCommandsInEnglish, SayWhatTheyDidInEnglish) {
+    const std::string text =
+        "Creat 3D group 2 no 4 coord 0 0 0 1 0 0 1 1 0 0 1 0\n"
+        "Prop 1e9 1e9 0 0 30 group 2 2\n"
+        "Model 1 group 2 2\n";
+    EXPECT_EQ(Commands(text, 3), (std::vector<int>{0, 0, 0}));
+    const std::string out = Messages();
+    for (const char* line : {"A rigid face is created!", "The rigid face material parameters are applied!",
+                             "The rigid face model is applied!"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_EQ(out.find("刚性面"), std::string::npos);
+}
+
 TEST_F(RigidFaceConditions, PostFileWalksSavedStatesAndKeepsTheModel) {
     Unit_Square(2);
     for (int step : {100, 200, 300}) {
