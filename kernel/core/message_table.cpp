@@ -61,12 +61,6 @@ const char* const MessageTable[Message_Table_Size][2] = {
      "用于接触检索的最小格子尺寸已根据系统内存重置为 %5.5e !\r\n"},
     /* 38 */ {"ShockWave", "冲击波"},
     /* 39 */ {"UnbalRatio of shock wave = %e\t", "空气冲击波不平衡率 = %e\t"},
-    /* 40 */
-    {"CPU core number: %d \r\nThe number of parallel computing threads has been set to %d (from "
-     "OMP_NUM_THREADS)."
-     "\r\n\r\n\r\n",
-     "本计算机的CPU核心数为：%d 个\r\n已将计算核心的并行计算线程数设置为%d（由 OMP_NUM_THREADS "
-     "指定）\r\n\r\n\r\n"},
 };
 
 int Kernel_Language() {

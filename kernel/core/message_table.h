@@ -1,11 +1,11 @@
-// The kernel's bilingual texts: 41 entries of an English and a Chinese text (UTF-8), chosen by
+// The kernel's bilingual texts: 40 entries of an English and a Chinese text (UTF-8), chosen by
 // the language index of the host record. Every other kernel text is a pair kept at the line
 // that shows it, chosen by Kernel_Tr.
 #pragma once
 
 #include "tovrix/message_text.h"
 
-inline constexpr int Message_Table_Size = 41;
+inline constexpr int Message_Table_Size = 40;
 
 // The entries of MessageTable, in table order.
 enum MessageEntry : int {
@@ -49,9 +49,8 @@ enum MessageEntry : int {
     Msg_Cell_Length_Reset = 37,
     Msg_Tag_ShockWave = 38,
     Msg_Unbal_ShockWave = 39,
-    Msg_Cpu_Threads_From_Env = 40,
 };
-static_assert(Msg_Cpu_Threads_From_Env + 1 == Message_Table_Size);
+static_assert(Msg_Unbal_ShockWave + 1 == Message_Table_Size);
 
 // MessageTable[entry][language]: language 0 English, 1 Chinese.
 extern const char* const MessageTable[Message_Table_Size][2];

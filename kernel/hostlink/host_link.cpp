@@ -93,8 +93,16 @@ int Initial_Info_At_Beginning() {
     const int threads = asked > 0 ? asked : cores;
     StoreParaThreadsNum(threads);
     omp_set_num_threads(threads);
-    Message_Buffer = asked > 0 ? tovrix::FormatC(Kernel_Text(Msg_Cpu_Threads_From_Env), cores, threads)
-                               : tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), cores);
+    if (asked > 0)
+        Message_Buffer = tovrix::FormatC(
+            Kernel_Tr(
+                "CPU core number: %d \r\nThe number of parallel computing threads has been set to %d (from "
+                "OMP_NUM_THREADS).\r\n\r\n\r\n",
+                "本计算机的CPU核心数为：%d 个\r\n已将计算核心的并行计算线程数设置为%d（由 OMP_NUM_THREADS "
+                "指定）\r\n\r\n\r\n"),
+            cores, threads);
+    else
+        Message_Buffer = tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), cores);
     Flush_Message_To_Host();
     return 0;
 }
