@@ -380,7 +380,9 @@ void LinkModel::UpdateForce() {
         }
         return;
     }
-    // On the team: the forces, each link on its own, then each node's sum in link order.
+    // On the team: the forces, each link on its own, then each node's sum in link order. Neither
+    // depends on which thread does a link or a node, so both loops hand out chunks as threads come
+    // free: a thread that starts late leaves its share to the others.
     Link_Sums& sums = Link_Node_Sums;
     sums.Given.resize(static_cast<std::size_t>(count));
     sums.Force.resize(3 * static_cast<std::size_t>(count));
@@ -389,7 +391,7 @@ void LinkModel::UpdateForce() {
     uint64_t key = 0;
 #pragma omp parallel
     {
-#pragma omp for schedule(static) reduction(+ : key)
+#pragma omp for schedule(dynamic, 4096) reduction(+ : key)
         for (long i = 0; i < count; ++i) {
             LinkElement& l = links[i];
             const BlockNode* a = Node_At(l.Node1);
@@ -409,7 +411,7 @@ void LinkModel::UpdateForce() {
         const long nodes = static_cast<long>(sums.Nodes.size());
         const int64_t* start = sums.Start.data();
         const int64_t* entry = sums.Entry.data();
-#pragma omp for schedule(static) nowait
+#pragma omp for schedule(dynamic, 512) nowait
         for (long k = 0; k < nodes; ++k) {
             BlockNode* n = Node_Vector[static_cast<std::size_t>(sums.Nodes[static_cast<std::size_t>(k)])];
             double sum[3] = {n->InternalForce[0], n->InternalForce[1], n->InternalForce[2]};
