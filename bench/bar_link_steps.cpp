@@ -164,6 +164,16 @@ void Arguments(benchmark::internal::Benchmark* b) {
         for (int threads : {1, 8}) b->Args({n, threads});
 }
 
+// Frees the model before main returns. The box mesh is a static of this program made before the
+// kernel's record pools, so left to static destruction it would free its records into pools
+// that are already gone.
+void Release_Model() {
+    Bar_Reset_To_Load();
+    Link_Clear();
+    Balls.clear();
+    benchmesh::Mesh().reset();
+}
+
 int Fixed_Cycles(int cycles, long items) {
     omp_set_num_threads(1);
     Prepare_Bolts(items);
@@ -173,6 +183,7 @@ int Fixed_Cycles(int cycles, long items) {
     Prepare_Spheres_On_Piles(items);
     for (int k = 0; k < cycles; ++k) Sphere_Pile_Contact();
     std::printf("%d cycles of each step on %ld items\n", cycles, items);
+    Release_Model();
     return 0;
 }
 
@@ -206,9 +217,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Bar_Reset_To_Load();
-    Link_Clear();
-    Balls.clear();
-    benchmesh::Mesh().reset();
+    Release_Model();
     return 0;
 }

@@ -8,10 +8,12 @@
 // more cycles on the OpenMP team (OMP_NUM_THREADS) and prints the time per element-cycle; two runs
 // with different CYCLES under callgrind give the instructions per element-cycle by difference.
 #include <omp.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -28,6 +30,26 @@ long long Peak_Resident_Bytes() {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10) * 1024;
     return -1;
 }
+
+// A private work folder for the kernel's files (the Result folder and whatever a cycle writes),
+// removed with all it holds when the run ends, so that nothing is left in the current folder.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench_block_memory_XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~WorkFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 int Usage() {
     std::fprintf(stderr, "usage: bench_block_memory hex|tet COUNT elastic|mc small|large [CYCLES]\n");
@@ -49,8 +71,14 @@ int main(int argc, char** argv) {
         cycles < 0)
         return Usage();
 
+    const WorkFolder work;
+    if (work.Path().empty()) {
+        std::perror("bench_block_memory: no temporary work folder");
+        return 1;
+    }
     const long long baseline = Peak_Resident_Bytes();
     ResetSettingsToLoad();
+    Work_Path = work.Path();
     Solid_Cal_Mode = 1;
     Large_Displace = large ? 1 : 0;
     benchmesh::Ensure_Box(hex ? ElemType_Hex : ElemType_Tet, count, elastic ? Model_Linear : Model_MC);
@@ -73,10 +101,12 @@ int main(int argc, char** argv) {
         std::printf("%ld cycles on %d threads: %.1f ns per element-cycle\n", cycles, omp_get_max_threads(),
                     1e9 * seconds / (elements * static_cast<double>(cycles)));
     }
+    // The mesh goes before main returns: left to static destruction it would free its records
+    // into the kernel's record pools, which are made after it and so are gone first.
+    benchmesh::Mesh().reset();
     if (Stop_Cal) {
         std::fprintf(stderr, "the calculation stopped\n");
         return 1;
     }
-    benchmesh::Mesh().reset();
     return 0;
 }

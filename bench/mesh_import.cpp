@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -46,17 +47,21 @@ void GmshRead(benchmark::State& state) {
     const std::string path = WriteFile();
     CMeshing& m = MeshStore();
     std::size_t elems = 0;
+    double readNs = 0;  // the reads alone, without the store resets between them
     for (auto _ : state) {
         state.PauseTiming();
         m = CMeshing();
         m.IfMeshShowAuto = false;
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         if (m.ImportGridFromGmsh(path.c_str()) != 0) state.SkipWithError("the file was refused");
+        readNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
         elems = m.m_vElems.size();
     }
-    state.counters["ns_per_element"] =
-        benchmark::Counter(static_cast<double>(elems) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // A plain number: a rate counter would be printed in seconds.
+    if (elems > 0 && state.iterations() > 0)
+        state.counters["ns_per_element"] =
+            readNs / (static_cast<double>(elems) * static_cast<double>(state.iterations()));
     state.counters["elements"] = static_cast<double>(elems);
     m = CMeshing();
     std::remove(path.c_str());

@@ -2,6 +2,8 @@
 // text commands.
 #include "kernel/bars/links.h"
 
+#include <omp.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/accepted_names.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/mix64.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -208,11 +211,73 @@ int Restore_Links(kelmor::StateReader& in) {
     return 0;
 }
 
+// Link counts from which the step runs on the team: below, the ordered loop (about 30 ns a link)
+// takes less than starting and joining a passive team.
+constexpr long kLinkTeamMin = 32768;
+
+// The link step's node sums on a team: each link's force is kept densely, and each node adds
+// those of its links in link order (node 1 subtracts, node 2 adds), so the sums have the bits of
+// the ordered loop on any thread count. The map of nodes to links is rebuilt when the key of
+// the links' nodes changes; freed by Link_Clear.
+struct Link_Sums {
+    std::vector<uint8_t> Given;  // 1: the link's force was computed this step
+    std::vector<double> Force;   // the links' forces, three each
+    std::vector<int64_t> Nodes;  // indices in Node_Vector of the nodes with links
+    std::vector<int64_t> Start;  // entries of Nodes[k]: [Start[k], Start[k + 1])
+    std::vector<int64_t> Entry;  // 2 * link + 0 (its node 1) or 1 (its node 2), in link order
+    uint64_t Key = 0;
+    bool Built = false;
+
+    // The map for the links as they are (Key and Built are the caller's to set).
+    void Build(const LinkElement* links, long count);
+};
+Link_Sums Link_Node_Sums;
+
+void Link_Sums::Build(const LinkElement* links, long count) {
+    const std::size_t nodes = Node_Vector.size();
+    std::vector<int64_t> first(nodes + 1, 0);  // counts, then the first entry of each node
+    auto linked = [&](const LinkElement& l) { return Node_At(l.Node1) && Node_At(l.Node2); };
+    for (long i = 0; i < count; ++i) {
+        if (!linked(links[i])) continue;
+        ++first[static_cast<std::size_t>(links[i].Node1) + 1];
+        ++first[static_cast<std::size_t>(links[i].Node2) + 1];
+    }
+    Nodes.clear();
+    Start.clear();
+    for (std::size_t n = 0; n < nodes; ++n) {
+        if (first[n + 1] > 0) {
+            Nodes.push_back(static_cast<int64_t>(n));
+            Start.push_back(first[n]);
+        }
+        first[n + 1] += first[n];
+    }
+    Start.push_back(first[nodes]);
+    Entry.resize(static_cast<std::size_t>(first[nodes]));
+    for (long i = 0; i < count; ++i) {
+        if (!linked(links[i])) continue;
+        Entry[static_cast<std::size_t>(first[static_cast<std::size_t>(links[i].Node1)]++)] = 2 * i;
+        Entry[static_cast<std::size_t>(first[static_cast<std::size_t>(links[i].Node2)]++)] = 2 * i + 1;
+    }
+}
+
+// The key term of link i between the nodes a and b (either may be null); the key of the links is
+// the sum of their terms.
+inline uint64_t Link_Key_Term(long i, const BlockNode* a, const BlockNode* b) {
+    return Mix64((reinterpret_cast<uintptr_t>(a) * 0x9e3779b97f4a7c15ull) ^ reinterpret_cast<uintptr_t>(b) ^
+                 (static_cast<uint64_t>(i) << 40));
+}
+
+// The key of the map: the links' key terms summed, with the link and node counts.
+inline uint64_t Map_Key(uint64_t terms, long count) {
+    return Mix64(terms ^ static_cast<uint64_t>(count) ^ (static_cast<uint64_t>(Node_Vector.size()) << 32));
+}
+
 }  // namespace
 
 void Link_Clear() {
     Link_Model.Links.clear();
     Link_Model.Links.shrink_to_fit();
+    Link_Node_Sums = Link_Sums{};
 }
 
 void Link_Record_Write(const LinkElement& l, unsigned char out[Link_Record_Bytes]) {
@@ -253,7 +318,11 @@ void Link_Record_Read(const unsigned char in[Link_Record_Bytes], LinkElement& l)
 }
 
 void LinkModel::UpdateGeometry() {
-    for (LinkElement& l : Links) {
+    const long count = static_cast<long>(Links.size());
+    LinkElement* links = Links.data();
+#pragma omp parallel for schedule(static) if (count >= kLinkTeamMin)
+    for (long i = 0; i < count; ++i) {
+        LinkElement& l = links[i];
         if (l.Model <= 0) continue;
         const BlockNode* a = Node_At(l.Node1);
         const BlockNode* b = Node_At(l.Node2);
@@ -265,36 +334,104 @@ void LinkModel::UpdateGeometry() {
     }
 }
 
+namespace {
+
+// One link's force from its nodes' displacement increments, into LinkForce (a tension break
+// zeroes it); false for a link the step skips: inactive, or a node outside the model.
+inline bool Link_Force(LinkElement& l, const BlockNode* a, const BlockNode* b) {
+    if (l.Model <= 0 || !a || !b || !(l.Length > 0.0)) return false;
+    const double kn = l.SectionArea * l.Young / l.Length, ks = l.SectionArea * l.Shear / l.Length;
+    double d[3], dl[3], f[3];
+    for (int j = 0; j < 3; ++j) {
+        d[j] = a->DeltDisp[j] - b->DeltDisp[j];
+        l.LinkDisp[j] += d[j];
+    }
+    Mat3_Mul_Vec(l.LocalDir, d, dl);
+    Mat3_Mul_Vec(l.LocalDir, l.LinkForce, f);
+    f[0] -= ks * dl[0];
+    f[1] -= ks * dl[1];
+    f[2] -= kn * dl[2];
+    if (l.Shear <= 1e-20) f[0] = f[1] = 0.0;
+    if (l.Model == 2 && -f[2] > l.Tension * l.SectionArea) {
+        f[0] = f[1] = f[2] = 0.0;
+        l.Tension = 0.0;
+        l.FailType = 1;
+    }
+    Mat3T_Mul_Vec(l.LocalDir, f, l.LinkForce);
+    return true;
+}
+
+}  // namespace
+
 void LinkModel::UpdateForce() {
-    // One ordered loop: a node shared by many links sums their forces in link order.
-    for (LinkElement& l : Links) {
-        if (l.Model <= 0) continue;
-        BlockNode* a = Node_At(l.Node1);
-        BlockNode* b = Node_At(l.Node2);
-        if (!a || !b || !(l.Length > 0.0)) continue;  // a node outside the model: skipped
-        const double kn = l.SectionArea * l.Young / l.Length, ks = l.SectionArea * l.Shear / l.Length;
-        double d[3], dl[3], f[3];
-        for (int j = 0; j < 3; ++j) {
-            d[j] = a->DeltDisp[j] - b->DeltDisp[j];
-            l.LinkDisp[j] += d[j];
+    const long count = static_cast<long>(Links.size());
+    LinkElement* links = Links.data();
+    if (count < kLinkTeamMin || omp_get_max_threads() == 1) {
+        // One ordered loop: a node shared by many links sums their forces in link order.
+        for (long i = 0; i < count; ++i) {
+            LinkElement& l = links[i];
+            BlockNode* a = Node_At(l.Node1);
+            BlockNode* b = Node_At(l.Node2);
+            if (!Link_Force(l, a, b)) continue;
+            for (int j = 0; j < 3; ++j) {
+                a->InternalForce[j] -= l.LinkForce[j];
+                b->InternalForce[j] += l.LinkForce[j];
+            }
         }
-        Mat3_Mul_Vec(l.LocalDir, d, dl);
-        Mat3_Mul_Vec(l.LocalDir, l.LinkForce, f);
-        f[0] -= ks * dl[0];
-        f[1] -= ks * dl[1];
-        f[2] -= kn * dl[2];
-        if (l.Shear <= 1e-20) f[0] = f[1] = 0.0;
-        if (l.Model == 2 && -f[2] > l.Tension * l.SectionArea) {
-            f[0] = f[1] = f[2] = 0.0;
-            l.Tension = 0.0;
-            l.FailType = 1;
+        return;
+    }
+    // On the team: the forces, each link on its own, then each node's sum in link order. Neither
+    // depends on which thread does a link or a node, so both loops hand out chunks as threads come
+    // free: a thread that starts late leaves its share to the others.
+    Link_Sums& sums = Link_Node_Sums;
+    sums.Given.resize(static_cast<std::size_t>(count));
+    sums.Force.resize(3 * static_cast<std::size_t>(count));
+    uint8_t* given = sums.Given.data();
+    double* force = sums.Force.data();
+    uint64_t key = 0;
+#pragma omp parallel
+    {
+#pragma omp for schedule(dynamic, 4096) reduction(+ : key)
+        for (long i = 0; i < count; ++i) {
+            LinkElement& l = links[i];
+            const BlockNode* a = Node_At(l.Node1);
+            const BlockNode* b = Node_At(l.Node2);
+            key += Link_Key_Term(i, a, b);
+            given[i] = Link_Force(l, a, b) ? 1 : 0;
+            for (int j = 0; j < 3; ++j) force[3 * i + j] = l.LinkForce[j];
         }
-        Mat3T_Mul_Vec(l.LocalDir, f, l.LinkForce);
-        for (int j = 0; j < 3; ++j) {
-            a->InternalForce[j] -= l.LinkForce[j];
-            b->InternalForce[j] += l.LinkForce[j];
+        // Every thread sees the same key and the same map state (the map is marked built only
+        // after the region), so all of them take the same branch; the single's barrier comes
+        // only with a rebuild.
+        const uint64_t mapKey = Map_Key(key, count);
+        if (!sums.Built || sums.Key != mapKey) {
+#pragma omp single
+            sums.Build(links, count);
+        }
+        const long nodes = static_cast<long>(sums.Nodes.size());
+        const int64_t* start = sums.Start.data();
+        const int64_t* entry = sums.Entry.data();
+#pragma omp for schedule(dynamic, 512) nowait
+        for (long k = 0; k < nodes; ++k) {
+            BlockNode* n = Node_Vector[static_cast<std::size_t>(sums.Nodes[static_cast<std::size_t>(k)])];
+            double sum[3] = {n->InternalForce[0], n->InternalForce[1], n->InternalForce[2]};
+            bool any = false;
+            for (int64_t e = start[k]; e < start[k + 1]; ++e) {
+                const int64_t i = entry[e] >> 1;
+                if (!given[i]) continue;
+                const double* f = force + 3 * i;
+                if (entry[e] & 1)
+                    for (int j = 0; j < 3; ++j) sum[j] += f[j];
+                else
+                    for (int j = 0; j < 3; ++j) sum[j] -= f[j];
+                any = true;
+            }
+            if (!any) continue;  // the node's line stays clean
+            for (int j = 0; j < 3; ++j) n->InternalForce[j] = sum[j];
         }
     }
+    sums.Key = Map_Key(key, count);
+    sums.Built = true;
 }
 
 void LinkModel::CalStep() {

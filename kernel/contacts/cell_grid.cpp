@@ -362,9 +362,12 @@ int SetCellGridRangeAndSize() {
     return 0;
 }
 
+// An empty grid returns before its loops: a parallel region, even an empty one, starts the
+// thread team, which a kernel that has not yet computed anything should not own.
 void CellGrid_Release() {
-    CellGrid_ClearCells();
     GridCellRows& rows = BlockCellGrid.Cells;
+    if (rows.empty()) return;
+    CellGrid_ClearCells();
     const long nx = static_cast<long>(rows.size());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < nx; ++i)
@@ -376,6 +379,7 @@ void CellGrid_Release() {
 
 void CellGrid_ClearCells() {
     GridCellRows& rows = BlockCellGrid.Cells;
+    if (rows.empty()) return;
     const long nx = static_cast<long>(rows.size());
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < nx; ++i)

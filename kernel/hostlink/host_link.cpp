@@ -3,7 +3,10 @@
 #include <omp.h>
 #include <sys/sysinfo.h>
 
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -43,6 +46,23 @@ PhysicalMemory QueryPhysicalMemory() {
     return mem;
 }
 
+// The thread count OMP_NUM_THREADS asks for: its first entry (the outermost level), a whole number
+// from 1 to 4096 as Para_Threads_Num takes; 0 when it is unset or holds anything else.
+int Threads_From_Environment() {
+    const char* text = std::getenv("OMP_NUM_THREADS");
+    if (!text) return 0;
+    std::string_view s(text);
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return 0;
+    s.remove_prefix(first);
+    s = s.substr(0, s.find(','));
+    s = s.substr(0, s.find_last_not_of(" \t") + 1);
+    int threads = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), threads);
+    if (ec != std::errc() || end != s.data() + s.size() || threads < 1 || threads > 4096) return 0;
+    return threads;
+}
+
 void StoreParaThreadsNum(int threads) {
     Para_Threads_Num = threads;
 }
@@ -68,10 +88,21 @@ int Initial_Info_At_Beginning() {
     const PhysicalMemory mem = QueryPhysicalMemory();
     Set_String_To_Host(tovrix::FormatC(Kernel_Text(Msg_System_Memory), static_cast<int>(mem.total >> 20),
                                        static_cast<int>(mem.available >> 20)));
-    const int threads = omp_get_num_procs();
+    const int cores = omp_get_num_procs();
+    const int asked = Threads_From_Environment();
+    const int threads = asked > 0 ? asked : cores;
     StoreParaThreadsNum(threads);
     omp_set_num_threads(threads);
-    Message_Buffer = tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), threads);
+    if (asked > 0)
+        Message_Buffer = tovrix::FormatC(
+            Kernel_Tr(
+                "CPU core number: %d \r\nThe number of parallel computing threads has been set to %d (from "
+                "OMP_NUM_THREADS).\r\n\r\n\r\n",
+                "本计算机的CPU核心数为：%d 个\r\n已将计算核心的并行计算线程数设置为%d（由 OMP_NUM_THREADS "
+                "指定）\r\n\r\n\r\n"),
+            cores, threads);
+    else
+        Message_Buffer = tovrix::FormatC(Kernel_Text(Msg_Cpu_Cores), cores);
     Flush_Message_To_Host();
     return 0;
 }

@@ -30,7 +30,8 @@ int InitKelmor(void* reserved, void* selections, DemV::ZOzi* model, IKernelCommo
                IKernelIndividual* individual);
 
 // The start banner: memory line, then the processor count, which becomes the OpenMP thread
-// count and the Para_Threads_Num setting. Returns 0.
+// count and the Para_Threads_Num setting; a valid OMP_NUM_THREADS (a count from 1 to 4096 as its
+// first entry) gives the thread count instead, and the banner says so. Returns 0.
 int Initial_Info_At_Beginning();
 
 // Clear-all's host-link step: forgets the published results and restores the host settings.

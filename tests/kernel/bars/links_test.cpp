@@ -4,6 +4,7 @@
 #include "kernel/bars/links.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../core/kernel_fixture.h"
 #include "../core/listed_values.h"
@@ -20,6 +22,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
 #include "kernel/core/value_lists.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/solver/state_files.h"
 #include "physics/block_mesh.h"
 
@@ -84,6 +87,84 @@ TEST_F(Links, ForceFollowsTheRelativeDisplacementAndBreaksInTension) {
     ASSERT_EQ(CreatOneLink(a, c, 1), 0);
     EXPECT_EQ(Link_Model.Links.size(), 1u);
     EXPECT_NE(host.Output().find("Zero element length, failed to create link element."), std::string::npos);
+}
+
+// Enough links for the step to run on a team: its node sums have the bits of the ordered loop
+// on one thread, with inactive, breaking and shear-free links, a node outside the model and a
+// link with both ends on one node, in small and large displacement, and after links are moved
+// to other nodes in place.
+TEST_F(Links, TeamStepGivesTheBitsOfTheOrderedLoop) {
+    mesh_.reset();
+    mesh_ = physmesh::Box(4, 4, 4, 1.0);
+    const std::size_t nodes = Node_Vector.size();
+    for (std::size_t k = 0; k < nodes; ++k) {
+        BlockNode* n = Node_Vector[k];
+        for (int j = 0; j < 3; ++j) {
+            n->DeltDisp[j] = 1e-5 * std::sin(0.7 * static_cast<double>(k) + j);
+            n->InternalForce[j] = 10.0 * std::cos(0.3 * static_cast<double>(k) - j);
+        }
+    }
+    constexpr long kLinks = 40000;
+    std::vector<LinkElement> links(kLinks);
+    for (long k = 0; k < kLinks; ++k) {
+        LinkElement& l = links[static_cast<std::size_t>(k)];
+        l.Node1 = static_cast<uint64_t>(k) % nodes;
+        l.Node2 = (static_cast<uint64_t>(7 * k + 1) + static_cast<uint64_t>(k) / nodes) % nodes;
+        l.Model = k % 5 == 0 ? 0 : k % 3 == 0 ? 2 : 1;
+        l.Group = 1;
+        l.Young = 1e9;
+        l.Shear = k % 11 == 0 ? 0.0 : 4e8;
+        l.SectionArea = 0.01;
+        l.Tension = k % 7 == 0 ? 1e2 : 1e20;
+        l.Length = 1.0 + 0.001 * static_cast<double>(k % 13);
+        double axis[3] = {1.0, 0.1 * static_cast<double>(k % 5), -0.2};
+        Make_Local_Frame(axis, l.LocalDir);
+    }
+    links[17].Node2 = nodes + 5;
+    links[23].Node2 = links[23].Node1;
+
+    std::vector<double> force0;
+    for (const BlockNode* n : Node_Vector)
+        force0.insert(force0.end(), n->InternalForce, n->InternalForce + 3);
+    // Two steps from the same start on a number of threads: the node forces, then each link's
+    // force, displacement, length and break.
+    auto run = [&](int threads) {
+        Link_Model.Links = links;
+        for (std::size_t k = 0; k < nodes; ++k)
+            for (int j = 0; j < 3; ++j)
+                Node_Vector[k]->InternalForce[j] = force0[3 * k + static_cast<std::size_t>(j)];
+        omp_set_num_threads(threads);
+        Link_Model.CalStep();
+        Link_Model.CalStep();
+        std::vector<double> out;
+        for (const BlockNode* n : Node_Vector) out.insert(out.end(), n->InternalForce, n->InternalForce + 3);
+        for (const LinkElement& l : Link_Model.Links) {
+            out.insert(out.end(), l.LinkForce, l.LinkForce + 3);
+            out.insert(out.end(), l.LinkDisp, l.LinkDisp + 3);
+            out.push_back(l.Length);
+            out.push_back(l.FailType);
+        }
+        return out;
+    };
+    auto same_bits = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    };
+    const int savedThreads = omp_get_max_threads();
+    for (int large : {0, 1}) {
+        SCOPED_TRACE(large);
+        Large_Displace = large;
+        const std::vector<double> ordered = run(1);
+        EXPECT_NE(std::memcmp(ordered.data(), force0.data(), force0.size() * sizeof(double)), 0);
+        EXPECT_TRUE(same_bits(run(4), ordered));
+        EXPECT_TRUE(same_bits(run(3), ordered));
+        // Links moved to other nodes: the team's map of nodes to links follows.
+        links[100].Node1 = (links[100].Node1 + 3) % nodes;
+        links[kLinks - 1].Node2 = (links[kLinks - 1].Node2 + 1) % nodes;
+        const std::vector<double> moved = run(1);
+        EXPECT_FALSE(same_bits(moved, ordered));
+        EXPECT_TRUE(same_bits(run(4), moved));
+    }
+    omp_set_num_threads(savedThreads);
 }
 
 TEST_F(Links, BoundaryCreatorsMakeOneLinkPerNodePair) {

@@ -2,10 +2,14 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <regex>
 #include <set>
+#include <string>
 #include <thread>
 
+#include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel_fixture.h"
 #include "tovrix/run_flags.h"
@@ -14,7 +18,33 @@ using tovrix::RUNFLAG_BREAK;
 using tovrix::RUNFLAG_PAUSED;
 using tovrix::RUNFLAG_SKIP;
 
-using HostOutput = FreshKernel;
+// OMP_NUM_THREADS as a test sets it (nullptr: unset), restored when it goes.
+class ThreadsVariable {
+public:
+    explicit ThreadsVariable(const char* value) {
+        if (const char* old = std::getenv("OMP_NUM_THREADS")) saved_ = old;
+        Set(value);
+    }
+    ~ThreadsVariable() { Set(saved_ ? saved_->c_str() : nullptr); }
+    ThreadsVariable(const ThreadsVariable&) = delete;
+    ThreadsVariable& operator=(const ThreadsVariable&) = delete;
+
+    static void Set(const char* value) {
+        if (value)
+            setenv("OMP_NUM_THREADS", value, 1);
+        else
+            unsetenv("OMP_NUM_THREADS");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// The banner of a process started without OMP_NUM_THREADS, whatever the test run was given.
+class HostOutput : public FreshKernel {
+protected:
+    ThreadsVariable threadsUnset{nullptr};
+};
 
 TEST_F(HostOutput, GoesToStdoutBeforeBindingAndToTheHostAfter) {
     testing::internal::CaptureStdout();
@@ -87,6 +117,65 @@ TEST_F(HostOutput, ChineseBannerWithLanguageOne) {
     EXPECT_EQ(out.rfind("本计算机的系统内存为：", 0), 0u) << out;
     EXPECT_NE(out.find("本计算机的CPU核心数为：" + std::to_string(omp_get_num_procs()) + " 个\r\n"),
               std::string::npos);
+}
+
+// A valid OMP_NUM_THREADS (its first entry, 1 to 4096) sets the thread count and the banner
+// names it; anything else leaves the processor count. The setting still changes it afterwards.
+TEST_F(HostOutput, ThreadCountFromOmpNumThreads) {
+    const int cores = omp_get_num_procs();
+    const struct {
+        const char* value;
+        int threads;  // 0: the processor count, with the banner of the processors
+    } cases[] = {{"3", 3},  {" 5 ", 5},  {"6,2", 6}, {"4096", 4096}, {"", 0},   {"0", 0},
+                 {"-2", 0}, {"4097", 0}, {"2x", 0},  {"abc", 0},     {",3", 0}, {"99999999999", 0}};
+    const std::regex fromVariable(
+        "\nCPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to (\\d+) "
+        "\\(from OMP_NUM_THREADS\\)\\.\r\n\r\n\r\n$");
+    const std::regex fromCores(
+        "\nCPU core number: (\\d+) \r\nThe number of parallel computing threads has been set to the CPU core "
+        "number\\.\r\n\r\n\r\n$");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Kelmor_ResetToLoadState();
+        host.ClearRecords();
+        omp_set_num_threads(1);
+        ThreadsVariable variable(c.value);
+        testing::internal::CaptureStdout();
+        Bind();
+        testing::internal::GetCapturedStdout();
+        const std::string out = host.Output();
+        std::smatch m;
+        const int expected = c.threads > 0 ? c.threads : cores;
+        ASSERT_TRUE(std::regex_search(out, m, c.threads > 0 ? fromVariable : fromCores)) << out;
+        EXPECT_EQ(std::stoi(m[1]), cores);
+        if (c.threads > 0) {
+            EXPECT_EQ(std::stoi(m[2]), c.threads);
+        }
+        EXPECT_EQ(omp_get_max_threads(), expected);
+        EXPECT_EQ(Para_Threads_Num, expected);
+    }
+
+    ThreadsVariable variable("3");
+    Kelmor_ResetToLoadState();
+    testing::internal::CaptureStdout();
+    Bind();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(SetGlobalValue("Para_Threads_Num 2"), 0);
+    EXPECT_EQ(omp_get_max_threads(), 2);
+    EXPECT_EQ(Para_Threads_Num, 2);
+}
+
+TEST_F(HostOutput, ChineseBannerNamesOmpNumThreads) {
+    ThreadsVariable variable("3");
+    testing::internal::CaptureStdout();
+    Bind(tovrix::LANG_CHINESE);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(host.Output().find(
+                  "本计算机的CPU核心数为：" + std::to_string(omp_get_num_procs()) +
+                  " 个\r\n已将计算核心的并行计算线程数设置为3（由 OMP_NUM_THREADS 指定）\r\n\r\n\r\n"),
+              std::string::npos)
+        << host.Output();
+    EXPECT_EQ(omp_get_max_threads(), 3);
 }
 
 class StopPoll : public FreshKernel {
