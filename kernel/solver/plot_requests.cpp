@@ -199,8 +199,8 @@ int Fill_Solid(SolidSlots& slots, const std::string& type, const char* name, int
                 for (int p = 0; p < face.NodeCount; ++p) {
                     if (face.Nodes[p] < 0 || face.Nodes[p] >= 8) continue;
                     if (springs) {
-                        if (!face.Springs[p]) continue;
-                        if (GetSpringValue(face.Springs[p]->Id, name, component, &v) != 0) return -1;
+                        if (!face.Springs()[p]) continue;
+                        if (GetSpringValue(face.Springs()[p]->Id, name, component, &v) != 0) return -1;
                     }
                     slots.At(i, face.Nodes[p]) += w * v;
                 }
