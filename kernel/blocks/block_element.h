@@ -41,13 +41,13 @@ inline constexpr uint8_t Face_Ref_Frame = 2;  // frame, not reversed
 // element lie in its array block after a pointer to the element (ElemFace::Owner).
 struct ElemFace {
     int32_t NodeCount = 0;
-    int32_t Nodes[Max_Face_Node] = {};  // face order, possibly reversed by the frame set-up
+    uint8_t Nodes[Max_Face_Node] = {};  // face order, possibly reversed by the frame set-up
     uint8_t IfFree = 0;                 // face carries interface springs
     uint8_t IfBroken = 0;
     uint8_t IfQuietBound[3] = {};
     uint8_t Index = 0;    // position in the element's face array
     uint8_t RefGeom = 0;  // Face_Ref_ bits, read only while ColdRec is null
-    int32_t NeighborFace = -1;
+    int8_t NeighborFace = -1;
     BlockElement* NeighborElem = nullptr;
     FaceCold* ColdRec = nullptr;  // owned; see Cold and Mut
 
@@ -85,7 +85,7 @@ struct ElemFace {
 private:
     FaceCold* Cold_Ptr() const { return __atomic_load_n(&ColdRec, __ATOMIC_ACQUIRE); }
 };
-static_assert(sizeof(ElemFace) == 48);
+static_assert(sizeof(ElemFace) == 32 && Max_Elem_Vertex <= 255 && Max_Elem_Face <= 127);
 
 extern const FaceCold Face_Cold_Defaults;
 // Forms the cold record of a face without one and installs it (the first of racing readers wins).

@@ -950,7 +950,7 @@ void PoreSeepage_Init_Biot_Coupling() {
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             for (int32_t a = 0; a < nv; ++a) {
-                const int32_t* begin = face.Nodes;
+                const uint8_t* begin = face.Nodes;
                 if (std::find(begin, begin + face.NodeCount, a) != begin + face.NodeCount) continue;
                 h = std::min(h, Point_Plane_Distance(e->Nodes[a]->Coord, face.Centroid(), face.Frame()[2]));
             }
