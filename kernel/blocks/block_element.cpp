@@ -20,6 +20,7 @@ void Free_Arrays(BlockElement* elem) {
     Clear_SubCell_Stiff_Matrices(elem);
     if (!elem->SubCells) return;  // the array block starts with the sub-cells
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
+    if (elem->TotalFace > 0 && (elem->Faces[0].RefGeom & Face_Cold_Shared)) delete[] elem->Faces[0].ColdRec;
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
     ::operator delete (static_cast<void*>(elem->SubCells), std::align_val_t{alignof(ElemSubCell)});
     elem->SubCells = nullptr;
@@ -34,6 +35,24 @@ void Free_Arrays(BlockElement* elem) {
 const double SubCell_Zero_States[SubCell_State_Doubles] = {};
 const ElemCold Elem_Cold_Defaults{};
 const FaceCold Face_Cold_Defaults{};
+
+void Elem_Form_Face_Records(BlockElement* elem) {
+    const int32_t n = elem->TotalFace;
+    bool none = true;
+    for (int32_t f = 0; f < n && none; ++f) none = !elem->Faces[f].Has_Cold();
+    if (!none) {
+        for (int32_t f = 0; f < n; ++f) elem->Faces[f].Mut();
+        return;
+    }
+    if (n == 0) return;
+    auto* block = new FaceCold[static_cast<std::size_t>(n)];
+    for (int32_t f = 0; f < n; ++f) {
+        ElemFace& face = elem->Faces[f];
+        if (face.RefGeom) Face_Formed_Values(face, block[f]);
+        face.RefGeom |= Face_Cold_Shared;
+        __atomic_store_n(&face.ColdRec, &block[f], __ATOMIC_RELEASE);
+    }
+}
 
 const FaceCold& Face_Form_Cold(const ElemFace& face) {
     auto* fresh = new FaceCold();

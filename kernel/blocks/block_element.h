@@ -2,10 +2,11 @@
 //
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
-// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces and SubCells arrays
-// (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell states
-// (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold); BlockElement_Delete
-// frees them and the record. Nodes are pointed at, never owned.
+// contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes and
+// NodeIds arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its
+// sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold fields (Cold) and its
+// faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them and the record. Nodes
+// are pointed at, never owned.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,9 @@ struct FaceCold {
 // formation on Coord0 in the face's node order (the rest is at the defaults).
 inline constexpr uint8_t Face_Ref_Areas = 1;  // centroid, node area shares and area
 inline constexpr uint8_t Face_Ref_Frame = 2;  // frame, not reversed
+// The record lies in one array with those of the element's other faces, owned by face 0's
+// pointer (Elem_Form_Face_Records); kept while ColdRec is set.
+inline constexpr uint8_t Face_Cold_Shared = 0x80;
 
 // One face of an element: an edge (2 nodes) for planar types, a triangle or quadrilateral
 // otherwise. Node lists are local indices into the element's node arrays. The faces of an
@@ -46,7 +50,7 @@ struct ElemFace {
     uint8_t IfBroken = 0;
     uint8_t IfQuietBound[3] = {};
     uint8_t Index = 0;    // position in the element's face array
-    uint8_t RefGeom = 0;  // Face_Ref_ bits, read only while ColdRec is null
+    uint8_t RefGeom = 0;  // Face_Ref_ bits, read only while ColdRec is null; Face_Cold_Shared
     int8_t NeighborFace = -1;
     BlockElement* NeighborElem = nullptr;
     FaceCold* ColdRec = nullptr;  // owned; see Cold and Mut
@@ -54,7 +58,9 @@ struct ElemFace {
     ElemFace() = default;
     ElemFace(const ElemFace&) = delete;
     ElemFace& operator=(const ElemFace&) = delete;
-    ~ElemFace() { delete ColdRec; }
+    ~ElemFace() {
+        if (!(RefGeom & Face_Cold_Shared)) delete ColdRec;
+    }
 
     BlockElement* Owner() const {
         return *reinterpret_cast<BlockElement* const*>(reinterpret_cast<const unsigned char*>(this - Index) -
@@ -92,6 +98,8 @@ extern const FaceCold Face_Cold_Defaults;
 const FaceCold& Face_Form_Cold(const ElemFace& face);
 // Writes the values that Cold reads for a face without a record into out (the element geometry).
 void Face_Formed_Values(const ElemFace& face, FaceCold& out);
+// Gives every face of the element its record: one array for all when none has one.
+void Elem_Form_Face_Records(BlockElement* elem);
 // The centroid that Cold reads, without making a record.
 void Face_Centroid_Peek(const ElemFace& face, double out[3]);
 

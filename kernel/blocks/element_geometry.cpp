@@ -45,7 +45,7 @@ void Set_Face_Table(BlockElement* e, const int32_t (*table)[Max_Face_Node], cons
         ElemFace& face = e->Faces[f];
         // A formed centroid, area and frame stay as they are.
         if (face.RefGeom) face.Mut();
-        face.RefGeom = 0;
+        face.RefGeom &= Face_Cold_Shared;
         face.NodeCount = info.FaceNodeCount[f];
         for (int32_t k = 0; k < Max_Face_Node; ++k) face.Nodes[k] = k < face.NodeCount ? table[f][k] : 0;
         if (face.Has_Cold()) {
@@ -303,12 +303,11 @@ void Init_All_Element_Face_Frames() {
 }
 
 void Form_All_Face_Records() {
-    For_Live_Elements([](BlockElement* e) {
-        for (int32_t f = 0; f < e->TotalFace; ++f) e->Faces[f].Mut();
-    });
+    For_Live_Elements([](BlockElement* e) { Elem_Form_Face_Records(e); });
 }
 
 void Elem_Renew_Centroid_And_Faces(BlockElement* e) {
+    Elem_Form_Face_Records(e);
     Set_Element_Centroid(e, Coords::Current);
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         FaceCold& g = e->Faces[f].Mut();
@@ -319,6 +318,7 @@ void Elem_Renew_Centroid_And_Faces(BlockElement* e) {
 
 void Renew_All_Element_Centroid_And_Faces() {
     For_Live_Elements([](BlockElement* e) {
+        Elem_Form_Face_Records(e);
         Set_Element_Centroid(e, Coords::Current);
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             FaceCold& g = e->Faces[f].Mut();
@@ -501,6 +501,7 @@ void Elem_Renew_Geometry(BlockElement* e) {
 KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoords& coords) {
     const double(*x)[4] = coords.x;
     const int32_t nv = e->TotalVertex;
+    if (e->TotalFace > 0 && !e->Faces[0].Has_Cold()) Elem_Form_Face_Records(e);
     Lanes4 s = {0.0, 0.0, 0.0, 0.0};
     for (int32_t i = 0; i < nv; ++i) s += Row(x[i]);
     const Lanes4 centroid = s / Splat(nv);
