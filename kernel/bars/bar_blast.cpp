@@ -112,7 +112,7 @@ void Bar_BlastHole_Coupling(BarElement& bar) {
             const double P = (D > 0.0 ? std::pow(D / std::max(h, D), BlastPAttenRatio) : 0.0) * p;
             for (int32_t f = 0; f < e->TotalFace; ++f) {
                 const ElemFace& face = e->Faces[f];
-                const double share = face.Area / face.NodeCount * P;
+                const double share = face.Area() / face.NodeCount * P;
                 for (int32_t v = 0; v < face.NodeCount; ++v)
                     for (int j = 0; j < 3; ++j)
                         e->Nodes[face.Nodes[v]]->InternalForce[j] += share * face.Normal()[j];

@@ -175,7 +175,7 @@ bool Bar_Face_Exposed(const ElemFace& face) {
     if (face.NeighborElem) return face.NeighborElem->Model == 0;
     if (face.IfFree == 0) return true;
     for (int32_t k = 0; k < face.NodeCount; ++k) {
-        const ContactSpring* s = face.Springs[k];
+        const ContactSpring* s = face.Springs()[k];
         if (s && (s->CrackIter >= 0 || s->InContact == 0)) return true;
     }
     return false;
@@ -214,7 +214,7 @@ void Bar_Block_Contact_Prepare() {
                 const BlockNode* n = e->Nodes[face.Nodes[k]];
                 const std::size_t j = static_cast<std::size_t>(n->Id) - 1;
                 if (j >= nodes) continue;
-                const double s = face.NodeArea[k];
+                const double s = face.NodeArea()[k];
                 const double b = solid ? std::sqrt(s) : s;
                 if (!(b > 0.0)) continue;
                 std::atomic_ref<uint8_t>(ContactNodeFlag[j]).store(1, std::memory_order_relaxed);

@@ -23,7 +23,7 @@ int32_t Bar_Find_Host_Element(const double p[3], double faceTol) {
         bool inside = true;
         for (int32_t f = 0; f < e->TotalFace && inside; ++f) {
             double v[3];
-            for (int j = 0; j < 3; ++j) v[j] = e->Faces[f].Centroid[j] - p[j];
+            for (int j = 0; j < 3; ++j) v[j] = e->Faces[f].Centroid()[j] - p[j];
             Normalize3(v);
             inside = Dot3(v, e->Faces[f].Normal()) > 0.0;
         }
@@ -33,7 +33,7 @@ int32_t Bar_Find_Host_Element(const double p[3], double faceTol) {
         }
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (Point_Plane_Distance(p, face.Centroid, face.Normal()) <= faceTol &&
+            if (Point_Plane_Distance(p, face.Centroid(), face.Normal()) <= faceTol &&
                 Elem_Face_Contains_Projection(e, f, p)) {
                 found = e->Id;
                 return true;
@@ -52,7 +52,7 @@ void Bar_Host_Weights(BarNode& node, bool clearBeyond) {
     double sum = 0.0;
     for (int32_t f = 0; f < faces; ++f) {
         const ElemFace& face = e->Faces[f];
-        double d = Point_Plane_Distance(node.Coord, face.Centroid, face.Normal());
+        double d = Point_Plane_Distance(node.Coord, face.Centroid(), face.Normal());
         if (d < 1e-10) d = 1e-10;
         w[f] = 1.0 / d;
         sum += w[f];

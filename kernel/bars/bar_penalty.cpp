@@ -24,16 +24,16 @@ bool Exposed(const ElemFace& face) {
     if (face.NeighborElem) return face.NeighborElem->Model == 0;
     if (face.IfFree == 0) return true;
     for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (face.Springs[k] && face.Springs[k]->CrackIter >= 0) return true;
+        if (face.Springs()[k] && face.Springs()[k]->CrackIter >= 0) return true;
     return false;
 }
 
 // The penalty force of a penetration delta through face f of e, along the face's outward normal.
 void Penalty_Force(const BlockElement* e, const ElemFace& face, double delta, double F[3]) {
     const double h = e->Is2D() ? std::sqrt(e->Volume) : std::cbrt(e->Volume);
-    const double f = h > 0.0 ? face.Area * e->Young / h * delta : 0.0;
+    const double f = h > 0.0 ? face.Area() * e->Young / h * delta : 0.0;
     const double local[3] = {0.0, 0.0, f};
-    Mat3T_Mul_Vec(&face.Frame[0][0], local, F);
+    Mat3T_Mul_Vec(&face.Frame()[0][0], local, F);
 }
 
 void Push_Face_Nodes(BlockElement* e, const ElemFace& face, const double w[4], const double F[3]) {
@@ -45,14 +45,14 @@ void Push_Face_Nodes(BlockElement* e, const ElemFace& face, const double w[4], c
 void Face_Weights(const BlockElement* e, const ElemFace& face, const double p[3], double w[4]) {
     w[0] = w[1] = w[2] = w[3] = 0.0;
     double x[3];
-    Project_Point_To_Plane(p, face.Centroid, &face.Frame[0][0], x);
+    Project_Point_To_Plane(p, face.Centroid(), &face.Frame()[0][0], x);
     const double* a = e->Nodes[face.Nodes[0]]->Coord;
     const double* b = e->Nodes[face.Nodes[1]]->Coord;
     if (face.NodeCount == 4) {
         double corners[12];
         for (int v = 0; v < 4; ++v)
             for (int j = 0; j < 3; ++j) corners[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord[j];
-        Quad_Inverse_Bilinear(corners, &face.Frame[0][0], x, w);
+        Quad_Inverse_Bilinear(corners, &face.Frame()[0][0], x, w);
     } else if (face.NodeCount == 3) {
         Triangle_Area_Coords_ByArea(a, b, e->Nodes[face.Nodes[2]]->Coord, x, w);
     } else if (face.NodeCount == 2) {
@@ -79,7 +79,7 @@ void Bar_Node_Block_Penalty() {
                 for (int32_t f = 0; f < e->TotalFace; ++f) {
                     const ElemFace& face = e->Faces[f];
                     double r[3];
-                    for (int j = 0; j < 3; ++j) r[j] = face.Centroid[j] - n.Coord[j];
+                    for (int j = 0; j < 3; ++j) r[j] = face.Centroid()[j] - n.Coord[j];
                     const double K = Dot3(r, face.Normal());
                     if (K <= 0.0) return false;  // outside this element
                     if (Exposed(face) && (nearest < 0 || K < least)) {

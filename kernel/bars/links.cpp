@@ -472,7 +472,7 @@ extern "C" int CreatLinkFromBlockBoundaryByGroup(int lo, int hi) {
 
 extern "C" int CreatLinkFromBlockBoundaryByCoord(const double* x, const double* y, const double* z) {
     Links_From_Boundary([&](const BlockElement*, const ElemFace& f) {
-        const double* c = f.Centroid;
+        const double* c = f.Centroid();
         return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
     });
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -159,7 +160,11 @@ int Save_Elements(StateWriter& out) {
         Get_Material(e, material);
         out.F64s(material, Material_Count);
         out.Vec3(e->Centroid);
-        for (int32_t f = 0; f < e->TotalFace; ++f) out.Vec3(e->Faces[f].Centroid);
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            double c[3];
+            Face_Centroid_Peek(e->Faces[f], c);
+            out.Vec3(c);
+        }
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
             const ElemSubCell& cell = e->SubCells[s];
             out.Tensor6(cell.Strain);
@@ -204,7 +209,14 @@ int Restore_Elements(StateReader& in) {
             in.Skip(Material_Count * 8);
         }
         in.Vec3(e->Centroid);
-        for (int32_t f = 0; f < e->TotalFace; ++f) in.Vec3(e->Faces[f].Centroid);
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            // A face whose centroid the set-up formed keeps no record for the same value.
+            double c[3] = {}, now[3];
+            in.Vec3(c);
+            if (!apply) continue;
+            Face_Centroid_Peek(e->Faces[f], now);
+            if (std::memcmp(c, now, sizeof c) != 0) std::copy_n(c, 3, e->Faces[f].Mut().Centroid);
+        }
         for (int32_t s = 0; s < e->TotalSubCell; ++s) {
             ElemSubCell& cell = e->SubCells[s];
             in.Tensor6(cell.Strain);

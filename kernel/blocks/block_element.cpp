@@ -20,6 +20,7 @@ void Free_Arrays(BlockElement* elem) {
     Clear_SubCell_Stiff_Matrices(elem);
     if (!elem->SubCells) return;  // the array block starts with the sub-cells
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
+    if (elem->TotalFace > 0 && (elem->Faces[0].RefGeom & Face_Cold_Shared)) delete[] elem->Faces[0].ColdRec;
     for (int32_t i = 0; i < elem->TotalFace; ++i) elem->Faces[i].~ElemFace();
     ::operator delete (static_cast<void*>(elem->SubCells), std::align_val_t{alignof(ElemSubCell)});
     elem->SubCells = nullptr;
@@ -33,6 +34,36 @@ void Free_Arrays(BlockElement* elem) {
 
 const double SubCell_Zero_States[SubCell_State_Doubles] = {};
 const ElemCold Elem_Cold_Defaults{};
+const FaceCold Face_Cold_Defaults{};
+
+void Elem_Form_Face_Records(BlockElement* elem) {
+    const int32_t n = elem->TotalFace;
+    bool none = true;
+    for (int32_t f = 0; f < n && none; ++f) none = !elem->Faces[f].Has_Cold();
+    if (!none) {
+        for (int32_t f = 0; f < n; ++f) elem->Faces[f].Mut();
+        return;
+    }
+    if (n == 0) return;
+    auto* block = new FaceCold[static_cast<std::size_t>(n)];
+    for (int32_t f = 0; f < n; ++f) {
+        ElemFace& face = elem->Faces[f];
+        if (face.RefGeom) Face_Formed_Values(face, block[f]);
+        face.RefGeom |= Face_Cold_Shared;
+        __atomic_store_n(&face.ColdRec, &block[f], __ATOMIC_RELEASE);
+    }
+}
+
+const FaceCold& Face_Form_Cold(const ElemFace& face) {
+    auto* fresh = new FaceCold();
+    if (face.RefGeom) Face_Formed_Values(face, *fresh);
+    FaceCold* expected = nullptr;
+    FaceCold** slot = &const_cast<ElemFace&>(face).ColdRec;
+    if (__atomic_compare_exchange_n(slot, &expected, fresh, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+        return *fresh;
+    delete fresh;
+    return *expected;
+}
 
 ElemCold& Ensure_Elem_Cold(BlockElement* elem) {
     if (!elem->Cold) elem->Cold = new ElemCold();
@@ -120,9 +151,10 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->TotalSubCell = info->TotalSubCell;
     elem->SubCellSets = info->SubCellSets;
 
-    // One block, at SubCells: sub-cells, faces, node weights, node pointers, node ids.
+    // One block, at SubCells: sub-cells, the owner, faces, node weights, node pointers, node ids.
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
-    const std::size_t offFaces = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(ElemFace));
+    const std::size_t offOwner = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(BlockElement*));
+    const std::size_t offFaces = Align_Up(offOwner + sizeof(BlockElement*), alignof(ElemFace));
     const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
     const std::size_t offNodes = Align_Up(offWeight + sizeof(double) * nv, alignof(BlockNode*));
     const std::size_t offIds = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(int32_t));
@@ -132,8 +164,13 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     auto* block = static_cast<unsigned char*>(::operator new (total, std::align_val_t{alignof(ElemSubCell)}));
     elem->SubCells = reinterpret_cast<ElemSubCell*>(block);
     for (int32_t i = 0; i < info->TotalSubCell; ++i) ::new (&elem->SubCells[i]) ElemSubCell();
+    *reinterpret_cast<BlockElement**>(block + offOwner) = elem;
+    static_assert(sizeof(BlockElement*) % alignof(ElemFace) == 0);
     elem->Faces = reinterpret_cast<ElemFace*>(block + offFaces);
-    for (int32_t i = 0; i < info->TotalFace; ++i) ::new (&elem->Faces[i]) ElemFace();
+    for (int32_t i = 0; i < info->TotalFace; ++i) {
+        ::new (&elem->Faces[i]) ElemFace();
+        elem->Faces[i].Index = static_cast<uint8_t>(i);
+    }
     elem->NodeWeight = reinterpret_cast<double*>(block + offWeight);
     elem->Nodes = reinterpret_cast<BlockNode**>(block + offNodes);
     elem->NodeIds = reinterpret_cast<int32_t*>(block + offIds);

@@ -2,10 +2,11 @@
 //
 // Ownership: elements are taken from a stable pool (BlockElement_New) and owned by Elem_List;
 // they never move, so springs, contacts and faces may point at them. An element owns one
-// contiguous block that holds its NodeIds, NodeWeight, Nodes, Faces and SubCells arrays
-// (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its sub-cell states
-// (SubCellStates), stiffness matrices (StiffMatrices) and cold fields (Cold); BlockElement_Delete
-// frees them and the record. Nodes are pointed at, never owned.
+// contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes and
+// NodeIds arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its
+// sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold fields (Cold) and its
+// faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them and the record. Nodes
+// are pointed at, never owned.
 #pragma once
 
 #include <cstddef>
@@ -18,25 +19,98 @@ struct BlockElement;
 struct BlockNode;
 struct ContactSpring;
 
-// One face of an element: an edge (2 nodes) for planar types, a triangle or quadrilateral
-// otherwise. Node lists are local indices into the element's node arrays.
-struct ElemFace {
-    int32_t NodeCount = 0;
-    int32_t Nodes[Max_Face_Node] = {};  // face order, possibly reversed by the frame set-up
+// The face fields that the cycle does not read: geometry, springs and the fracture-seepage link.
+// A face has one only after a writer gave it a value or a read formed it (ElemFace::Cold).
+struct FaceCold {
     double Centroid[3] = {};
     double NodeArea[Max_Face_Node] = {};  // share of the face area per face node
     double Area = 0.0;                    // edge length for planar types
     double Frame[3][3] = {};              // rows t1, t2 (planar: plane normal), outward normal
-    uint8_t IfFree = 0;                   // face carries interface springs
-    uint8_t IfBroken = 0;
-    uint8_t IfQuietBound[3] = {};
-    int32_t NeighborFace = -1;
-    BlockElement* NeighborElem = nullptr;
     ContactSpring* Springs[Max_Face_Node] = {};
     int32_t FracSeepElemNo = -1;
 
     const double* Normal() const { return Frame[2]; }
 };
+
+// Bits of ElemFace::RefGeom: which geometry of a face without a cold record is the set-up's
+// formation on Coord0 in the face's node order (the rest is at the defaults).
+inline constexpr uint8_t Face_Ref_Areas = 1;  // centroid, node area shares and area
+inline constexpr uint8_t Face_Ref_Frame = 2;  // frame, not reversed
+// The record lies in one array with those of the element's other faces, owned by face 0's
+// pointer (Elem_Form_Face_Records); kept while ColdRec is set.
+inline constexpr uint8_t Face_Cold_Shared = 0x80;
+
+// One face of an element: an edge (2 nodes) for planar types, a triangle or quadrilateral
+// otherwise. Node lists are local indices into the element's node arrays. The faces of an
+// element lie in its array block after a pointer to the element (ElemFace::Owner).
+struct ElemFace {
+    int32_t NodeCount = 0;
+    uint8_t Nodes[Max_Face_Node] = {};  // face order, possibly reversed by the frame set-up
+    uint8_t IfFree = 0;                 // face carries interface springs
+    uint8_t IfBroken = 0;
+    uint8_t IfQuietBound[3] = {};
+    uint8_t Index = 0;    // position in the element's face array
+    uint8_t RefGeom = 0;  // Face_Ref_ bits, read only while ColdRec is null; Face_Cold_Shared
+    int8_t NeighborFace = -1;
+    BlockElement* NeighborElem = nullptr;
+    FaceCold* ColdRec = nullptr;  // owned; see Cold and Mut
+
+    ElemFace() = default;
+    ElemFace(const ElemFace&) = delete;
+    ElemFace& operator=(const ElemFace&) = delete;
+    ~ElemFace() {
+        if (!(RefGeom & Face_Cold_Shared)) delete ColdRec;
+    }
+
+    BlockElement* Owner() const {
+        return *reinterpret_cast<BlockElement* const*>(reinterpret_cast<const unsigned char*>(this - Index) -
+                                                       sizeof(BlockElement*));
+    }
+    // The cold fields: the record, or, without one, the defaults or (RefGeom) the record formed
+    // now from the nodes. Safe in parallel reads.
+    const FaceCold& Cold() const;
+    // The record, made (at the values Cold reads) when absent; for writers.
+    FaceCold& Mut();
+    bool Has_Cold() const { return Cold_Ptr() != nullptr; }
+
+    const double* Centroid() const { return Cold().Centroid; }
+    const double* NodeArea() const { return Cold().NodeArea; }
+    double Area() const { return Cold().Area; }
+    const double (&Frame() const)[3][3] { return Cold().Frame; }
+    const double* Normal() const { return Cold().Frame[2]; }
+    ContactSpring* const* Springs() const { return Cold().Springs; }
+    int32_t FracSeepElemNo() const { return Cold().FracSeepElemNo; }
+    // Giving an absent record a default value makes nothing.
+    void Set_Spring(int32_t k, ContactSpring* s) {
+        if (s || Has_Cold()) Mut().Springs[k] = s;
+    }
+    void Set_Frac_Seep_Elem_No(int32_t no) {
+        if (no != -1 || Has_Cold()) Mut().FracSeepElemNo = no;
+    }
+
+private:
+    FaceCold* Cold_Ptr() const { return __atomic_load_n(&ColdRec, __ATOMIC_ACQUIRE); }
+};
+static_assert(sizeof(ElemFace) == 32 && Max_Elem_Vertex <= 255 && Max_Elem_Face <= 127);
+
+extern const FaceCold Face_Cold_Defaults;
+// Forms the cold record of a face without one and installs it (the first of racing readers wins).
+const FaceCold& Face_Form_Cold(const ElemFace& face);
+// Writes the values that Cold reads for a face without a record into out (the element geometry).
+void Face_Formed_Values(const ElemFace& face, FaceCold& out);
+// Gives every face of the element its record: one array for all when none has one.
+void Elem_Form_Face_Records(BlockElement* elem);
+// The centroid that Cold reads, without making a record.
+void Face_Centroid_Peek(const ElemFace& face, double out[3]);
+
+inline const FaceCold& ElemFace::Cold() const {
+    if (const FaceCold* c = Cold_Ptr()) return *c;
+    return RefGeom ? Face_Form_Cold(*this) : Face_Cold_Defaults;
+}
+inline FaceCold& ElemFace::Mut() {
+    if (FaceCold* c = Cold_Ptr()) return *c;
+    return const_cast<FaceCold&>(Face_Form_Cold(*this));
+}
 
 // Integration sub-cell: a triangle (planar types) or a tetrahedron, with what the element force
 // pass reads and writes every cycle, in three cache lines. Its model and user states, present

@@ -27,7 +27,7 @@ double Elem_Critical_Height(const BlockElement* e) {
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             if (FaceHasNode(face, i)) continue;
-            const double d = Point_Plane_Distance(node->Coord, face.Centroid, face.Normal());
+            const double d = Point_Plane_Distance(node->Coord, face.Centroid(), face.Normal());
             if (d < h) h = d;  // a distance that is not a number never lowers it
         }
     }

@@ -70,8 +70,8 @@ void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double f
     double L[3][3] = {};
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        const double scale = face.Area / face.NodeCount / e->Volume;
-        const double* n = face.Frame[2];
+        const double scale = face.Area() / face.NodeCount / e->Volume;
+        const double* n = face.Frame()[2];
         for (int32_t q = 0; q < face.NodeCount; ++q) {
             const double* v = e->Nodes[face.Nodes[q]]->Velocity;
             for (int i = 0; i < 3; ++i)
@@ -82,8 +82,9 @@ void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double f
     Damping_Stress(L, mat, s);
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        const double w = face.Area / face.NodeCount;
-        for (int32_t q = 0; q < face.NodeCount; ++q) Add_Traction(s, face.Frame[2], w, force[face.Nodes[q]]);
+        const double w = face.Area() / face.NodeCount;
+        for (int32_t q = 0; q < face.NodeCount; ++q)
+            Add_Traction(s, face.Frame()[2], w, force[face.Nodes[q]]);
     }
 }
 

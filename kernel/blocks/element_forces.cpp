@@ -704,8 +704,8 @@ void Elem_Force_Whole(BlockElement* e) {
         double sum[3] = {0.0, 0.0, 0.0};
         for (int32_t j = 0; j < m; ++j)
             for (int a = 0; a < 3; ++a) sum[a] += du[face.Nodes[j]][a];
-        const double w = face.Area / (m * e->Volume);
-        const double* nf = face.Frame[2];
+        const double w = face.Area() / (m * e->Volume);
+        const double* nf = face.Frame()[2];
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b) L[3 * a + b] += w * sum[a] * nf[b];
     }
@@ -719,8 +719,8 @@ void Elem_Force_Whole(BlockElement* e) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
         double t[3];
-        Traction(e->Stress, face.Frame[2], t);
-        const double w = face.Area / face.NodeCount;
+        Traction(e->Stress, face.Frame()[2], t);
+        const double w = face.Area() / face.NodeCount;
         for (int32_t j = 0; j < face.NodeCount; ++j)
             for (int a = 0; a < 3; ++a) force[face.Nodes[j]][a] += t[a] * w;
     }
@@ -785,7 +785,7 @@ void Elem_Check_Out_Of_Range(BlockElement* e) {
         ElemFace& face = e->Faces[f];
         if (!face.IfFree) continue;
         for (int32_t j = 0; j < face.NodeCount; ++j)
-            if (face.Springs[j]) clearSpring(face.Springs[j]);
+            if (face.Springs()[j]) clearSpring(face.Springs()[j]);
     }
 }
 
@@ -950,9 +950,9 @@ void PoreSeepage_Init_Biot_Coupling() {
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             for (int32_t a = 0; a < nv; ++a) {
-                const int32_t* begin = face.Nodes;
+                const uint8_t* begin = face.Nodes;
                 if (std::find(begin, begin + face.NodeCount, a) != begin + face.NodeCount) continue;
-                h = std::min(h, Point_Plane_Distance(e->Nodes[a]->Coord, face.Centroid, face.Frame[2]));
+                h = std::min(h, Point_Plane_Distance(e->Nodes[a]->Coord, face.Centroid(), face.Frame()[2]));
             }
         }
         for (int32_t a = 0; a < nv; ++a) e->Nodes[a]->VMass += (mb - m) / (h * h) * e->NodeWeight[a];

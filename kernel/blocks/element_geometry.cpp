@@ -43,15 +43,21 @@ inline void Unit_Diff(const double* a, const double* b, double* out) {
 void Set_Face_Table(BlockElement* e, const int32_t (*table)[Max_Face_Node], const ElementTypeInfo& info) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
+        // A formed centroid, area and frame stay as they are.
+        if (face.RefGeom) face.Mut();
+        face.RefGeom &= Face_Cold_Shared;
         face.NodeCount = info.FaceNodeCount[f];
-        for (int32_t k = 0; k < Max_Face_Node; ++k) {
-            face.Nodes[k] = k < face.NodeCount ? table[f][k] : 0;
-            face.NodeArea[k] = 0.0;
-            face.Springs[k] = nullptr;
+        for (int32_t k = 0; k < Max_Face_Node; ++k) face.Nodes[k] = k < face.NodeCount ? table[f][k] : 0;
+        if (face.Has_Cold()) {
+            FaceCold& g = face.Mut();
+            for (int32_t k = 0; k < Max_Face_Node; ++k) {
+                g.NodeArea[k] = 0.0;
+                g.Springs[k] = nullptr;
+            }
+            g.FracSeepElemNo = -1;
         }
         face.IfFree = 0;
         face.IfBroken = 0;
-        face.FracSeepElemNo = -1;
     }
 }
 
@@ -66,7 +72,7 @@ void Set_Element_Centroid(BlockElement* e, Coords c) {
     for (int j = 0; j < 3; ++j) e->Centroid[j] = s[j] / e->TotalVertex;
 }
 
-void Set_Face_Centroid(BlockElement* e, ElemFace& face, Coords c) {
+void Face_Centroid_On(const BlockElement* e, const ElemFace& face, Coords c, double out[3]) {
     double s[3] = {0.0, 0.0, 0.0};
     for (int32_t k = 0; k < face.NodeCount; ++k) {
         const double* x = X(e, face.Nodes[k], c);
@@ -74,12 +80,26 @@ void Set_Face_Centroid(BlockElement* e, ElemFace& face, Coords c) {
         s[1] += x[1];
         s[2] += x[2];
     }
-    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / face.NodeCount;
+    for (int j = 0; j < 3; ++j) out[j] = s[j] / face.NodeCount;
+}
+
+void Set_Face_Centroid(const BlockElement* e, const ElemFace& face, FaceCold& g, Coords c) {
+    Face_Centroid_On(e, face, c, g.Centroid);
+}
+
+void Face_Centroid_Now(const BlockElement* e, const ElemFace& face, double out[3]) {
+    if (face.Has_Cold()) {
+        for (int j = 0; j < 3; ++j) out[j] = face.Centroid()[j];
+    } else if (face.RefGeom & Face_Ref_Areas) {
+        Face_Centroid_On(e, face, Coords::Reference, out);
+    } else {
+        out[0] = out[1] = out[2] = 0.0;
+    }
 }
 
 // Builds the face frame from its first nodes; with orient, reverses a face whose normal
 // points towards the element centroid (frame negated, node order and shares reversed).
-void Build_Face_Frame(BlockElement* e, ElemFace& face, Coords c, bool orient) {
+bool Build_Face_Frame(const BlockElement* e, ElemFace& face, FaceCold& g, Coords c, bool orient) {
     const double* xa = X(e, face.Nodes[0], c);
     const double* xb = X(e, face.Nodes[1], c);
     double t1[3], t2[3], n[3];
@@ -103,42 +123,54 @@ void Build_Face_Frame(BlockElement* e, ElemFace& face, Coords c, bool orient) {
         Normalize3(t2);
     }
     for (int j = 0; j < 3; ++j) {
-        face.Frame[0][j] = t1[j];
-        face.Frame[1][j] = t2[j];
-        face.Frame[2][j] = n[j];
+        g.Frame[0][j] = t1[j];
+        g.Frame[1][j] = t2[j];
+        g.Frame[2][j] = n[j];
     }
-    if (!orient) return;
     double d[3];
     Unit_Diff(xb, e->Centroid, d);
-    if (Dot3(d, n) < 0.0) {
-        for (auto& row : face.Frame)
-            for (double& v : row) v = -v;
-        for (int32_t i = 0, j = face.NodeCount - 1; i < j; ++i, --j) {
-            std::swap(face.Nodes[i], face.Nodes[j]);
-            std::swap(face.NodeArea[i], face.NodeArea[j]);
-        }
+    const bool inward = Dot3(d, n) < 0.0;
+    if (!orient || !inward) return inward;
+    for (auto& row : g.Frame)
+        for (double& v : row) v = -v;
+    for (int32_t i = 0, j = face.NodeCount - 1; i < j; ++i, --j) {
+        std::swap(face.Nodes[i], face.Nodes[j]);
+        std::swap(g.NodeArea[i], g.NodeArea[j]);
     }
+    return true;
 }
 
 // Triangle fan of a 3-D face about its centroid: a_k = area of (F, X_k, X_k+1).
-void Face_Node_Areas_3D(const BlockElement* e, ElemFace& face, Coords c) {
+void Face_Node_Areas_3D(const BlockElement* e, const ElemFace& face, FaceCold& g, Coords c) {
     const int32_t n = face.NodeCount;
     double a[Max_Face_Node];
     double sum = 0.0;
     for (int32_t k = 0; k < n; ++k) {
         double u[3], v[3], w[3];
-        Sub3(X(e, face.Nodes[k], c), face.Centroid, u);
-        Sub3(X(e, face.Nodes[(k + 1) % n], c), face.Centroid, v);
+        Sub3(X(e, face.Nodes[k], c), g.Centroid, u);
+        Sub3(X(e, face.Nodes[(k + 1) % n], c), g.Centroid, v);
         Cross3(u, v, w);
         a[k] = std::sqrt(Dot3(w, w)) / 2.0;
         sum += a[k];
     }
     double area = 0.0;
     for (int32_t k = 0; k < n; ++k) {
-        face.NodeArea[k] = (a[(k + n - 1) % n] + a[k]) / 3.0 + sum / (3.0 * n);
-        area += face.NodeArea[k];
+        g.NodeArea[k] = (a[(k + n - 1) % n] + a[k]) / 3.0 + sum / (3.0 * n);
+        area += g.NodeArea[k];
     }
-    face.Area = area;
+    g.Area = area;
+}
+
+// Centroid, node shares and area of the set-up on c (Cal_All_Element_Face_NodeArea).
+void Face_Areas_On(const BlockElement* e, const ElemFace& face, FaceCold& g, Coords c) {
+    Set_Face_Centroid(e, face, g, c);
+    if (e->Is2D()) {
+        const double half = Distance3(X(e, face.Nodes[1], c), g.Centroid);
+        g.NodeArea[0] = g.NodeArea[1] = half;
+        g.Area = 2.0 * half;
+    } else {
+        Face_Node_Areas_3D(e, face, g, c);
+    }
 }
 
 // Volume of an element from its face fans about the face and element centroids.
@@ -163,14 +195,15 @@ double Element_Volume(const BlockElement* e, Coords c, double* weights) {
         const ElemFace& face = e->Faces[f];
         const int32_t n = face.NodeCount;
         double faceShare = 0.0;
-        double toCentre[3];
-        Sub3(e->Centroid, face.Centroid, toCentre);
+        double toCentre[3], fc[3];
+        Face_Centroid_Now(e, face, fc);
+        Sub3(e->Centroid, fc, toCentre);
         for (int32_t k = 0; k < n; ++k) {
             const int32_t i0 = face.Nodes[k];
             const int32_t i1 = face.Nodes[(k + 1) % n];
             double u[3], v[3];
-            Sub3(X(e, i0, c), face.Centroid, u);
-            Sub3(X(e, i1, c), face.Centroid, v);
+            Sub3(X(e, i0, c), fc, u);
+            Sub3(X(e, i1, c), fc, v);
             const double tet = Tet_Volume_From_Vectors(u, v, toCentre);
             volume += tet;
             if (weights) {
@@ -227,52 +260,70 @@ void Cal_All_Element_Face_NodeArea() {
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             ElemFace& face = e->Faces[f];
             face.IfQuietBound[0] = face.IfQuietBound[1] = face.IfQuietBound[2] = 0;
-            Set_Face_Centroid(e, face, Coords::Reference);
-            if (e->Is2D()) {
-                const double half = Distance3(X(e, face.Nodes[1], Coords::Reference), face.Centroid);
-                face.NodeArea[0] = face.NodeArea[1] = half;
-                face.Area = 2.0 * half;
-            } else {
-                Face_Node_Areas_3D(e, face, Coords::Reference);
-            }
+            // A face without a record forms these when read.
+            if (face.Has_Cold())
+                Face_Areas_On(e, face, face.Mut(), Coords::Reference);
+            else
+                face.RefGeom |= Face_Ref_Areas;
         }
     });
 }
 
 void Elem_Cal_Face_NodeArea(BlockElement* e) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
-        ElemFace& face = e->Faces[f];
+        FaceCold& g = e->Faces[f].Mut();
+        const ElemFace& face = e->Faces[f];
         if (e->Is2D()) {
             const double length =
                 Distance3(X(e, face.Nodes[1], Coords::Current), X(e, face.Nodes[0], Coords::Current));
-            face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
-            face.Area = length;
+            g.NodeArea[0] = g.NodeArea[1] = length / 2.0;
+            g.Area = length;
         } else {
-            Face_Node_Areas_3D(e, face, Coords::Current);
+            Face_Node_Areas_3D(e, face, g, Coords::Current);
         }
     }
 }
 
 void Init_All_Element_Face_Frames() {
     For_Live_Elements([](BlockElement* e) {
-        for (int32_t f = 0; f < e->TotalFace; ++f) Build_Face_Frame(e, e->Faces[f], Coords::Reference, true);
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            ElemFace& face = e->Faces[f];
+            if (face.Has_Cold()) {
+                Build_Face_Frame(e, face, face.Mut(), Coords::Reference, true);
+                continue;
+            }
+            // Without a record the frame is formed when read, unless the face turns round.
+            FaceCold probe;
+            if (Build_Face_Frame(e, face, probe, Coords::Reference, false))
+                Build_Face_Frame(e, face, face.Mut(), Coords::Reference, true);
+            else
+                face.RefGeom |= Face_Ref_Frame;
+        }
     });
 }
 
+void Form_All_Face_Records() {
+    For_Live_Elements([](BlockElement* e) { Elem_Form_Face_Records(e); });
+}
+
 void Elem_Renew_Centroid_And_Faces(BlockElement* e) {
+    Elem_Form_Face_Records(e);
     Set_Element_Centroid(e, Coords::Current);
     for (int32_t f = 0; f < e->TotalFace; ++f) {
-        Set_Face_Centroid(e, e->Faces[f], Coords::Current);
-        Build_Face_Frame(e, e->Faces[f], Coords::Current, true);
+        FaceCold& g = e->Faces[f].Mut();
+        Set_Face_Centroid(e, e->Faces[f], g, Coords::Current);
+        Build_Face_Frame(e, e->Faces[f], g, Coords::Current, true);
     }
 }
 
 void Renew_All_Element_Centroid_And_Faces() {
     For_Live_Elements([](BlockElement* e) {
+        Elem_Form_Face_Records(e);
         Set_Element_Centroid(e, Coords::Current);
         for (int32_t f = 0; f < e->TotalFace; ++f) {
-            Set_Face_Centroid(e, e->Faces[f], Coords::Current);
-            Build_Face_Frame(e, e->Faces[f], Coords::Current, false);
+            FaceCold& g = e->Faces[f].Mut();
+            Set_Face_Centroid(e, e->Faces[f], g, Coords::Current);
+            Build_Face_Frame(e, e->Faces[f], g, Coords::Current, false);
         }
     });
 }
@@ -313,24 +364,25 @@ using namespace geometry_lanes;
 // shares and area; adds its fan's tetrahedra to volume in node order.
 // The face centroid, the mean of its N nodes, stored and returned.
 template <int N>
-[[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(ElemFace& face, const double (*x)[4]) {
+[[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(const ElemFace& face, FaceCold& g,
+                                                       const double (*x)[4]) {
     Lanes4 s = {0.0, 0.0, 0.0, 0.0};
     for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
     const Lanes4 fc = s / Splat(N);
-    for (int j = 0; j < 3; ++j) face.Centroid[j] = fc[j];
+    for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
     return fc;
 }
 
 // The face frame rows t1, t2, n, all negated when n points into the element (towards its
 // centroid from the face node xb); true then, and the caller reverses the face's nodes.
-[[gnu::always_inline]] inline bool Set_Face_Frame(ElemFace& face, Lanes4 centroid, Lanes4 xb, Lanes4 t1,
+[[gnu::always_inline]] inline bool Set_Face_Frame(FaceCold& g, Lanes4 centroid, Lanes4 xb, Lanes4 t1,
                                                   Lanes4 t2, Lanes4 n) {
     const bool inward = Dot3_Lanes(Normalized(xb - centroid), n) < 0.0;
     const Lanes4 r0 = inward ? -t1 : t1, r1 = inward ? -t2 : t2, r2 = inward ? -n : n;
     for (int j = 0; j < 3; ++j) {
-        face.Frame[0][j] = r0[j];
-        face.Frame[1][j] = r1[j];
-        face.Frame[2][j] = r2[j];
+        g.Frame[0][j] = r0[j];
+        g.Frame[1][j] = r1[j];
+        g.Frame[2][j] = r2[j];
     }
     return inward;
 }
@@ -338,13 +390,14 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
                                                  double& volume) {
-    const Lanes4 fc = Set_Face_Centroid<N>(face, x);
+    FaceCold& g = face.Mut();
+    const Lanes4 fc = Set_Face_Centroid<N>(face, g, x);
 
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
     const Lanes4 t1 = Normalized(xb - xa);
     const Lanes4 n = Normalized(Cross3_Lanes(t1, Normalized(xc - xb)));
     const Lanes4 t2 = Normalized(Cross3_Lanes(n, t1));
-    const bool inward = Set_Face_Frame(face, centroid, xb, t1, t2, n);
+    const bool inward = Set_Face_Frame(g, centroid, xb, t1, t2, n);
     if (inward)
         for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
 
@@ -388,32 +441,44 @@ template <int N>
     const Lanes4 share = (prev(a) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
     double area = 0.0;
     for (int k = 0; k < N; ++k) {
-        face.NodeArea[k] = share[k];
+        g.NodeArea[k] = share[k];
         area += share[k];
     }
-    face.Area = area;
+    g.Area = area;
 }
 
 // A 2-D face (an edge), in the element's plane of unit normal p.
 [[gnu::always_inline]] inline void Renew_Face_2D(Lanes4 centroid, Lanes4 p, ElemFace& face,
                                                  const double (*x)[4], double& volume) {
-    Set_Face_Centroid<2>(face, x);
+    FaceCold& g = face.Mut();
+    Set_Face_Centroid<2>(face, g, x);
 
     const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]);
     const Lanes4 t1 = Normalized(xb - xa);
     const Lanes4 n = Normalized(Cross3_Lanes(t1, p));
-    const bool inward = Set_Face_Frame(face, centroid, xb, t1, p, n);
+    const bool inward = Set_Face_Frame(g, centroid, xb, t1, p, n);
     if (inward) std::swap(face.Nodes[0], face.Nodes[1]);
 
     const Lanes4 x0 = Row(x[face.Nodes[0]]), x1 = Row(x[face.Nodes[1]]);
     const double length = std::sqrt(Dot3_Lanes(x1 - x0, x1 - x0));
-    face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
-    face.Area = length;
+    g.NodeArea[0] = g.NodeArea[1] = length / 2.0;
+    g.Area = length;
     const Lanes4 w = Cross3_Lanes(x0 - centroid, x1 - centroid);
     volume += std::sqrt(Dot3_Lanes(w, w)) / 2.0;
 }
 
 }  // namespace
+
+void Face_Centroid_Peek(const ElemFace& face, double out[3]) {
+    Face_Centroid_Now(face.Owner(), face, out);
+}
+
+void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
+    const BlockElement* e = face.Owner();
+    if (face.RefGeom & Face_Ref_Areas) Face_Areas_On(e, face, out, Coords::Reference);
+    if (face.RefGeom & Face_Ref_Frame)
+        Build_Face_Frame(e, const_cast<ElemFace&>(face), out, Coords::Reference, false);
+}
 
 void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
     BlockNode* const* nodes = e->Nodes;
@@ -436,6 +501,7 @@ void Elem_Renew_Geometry(BlockElement* e) {
 KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoords& coords) {
     const double(*x)[4] = coords.x;
     const int32_t nv = e->TotalVertex;
+    if (e->TotalFace > 0 && !e->Faces[0].Has_Cold()) Elem_Form_Face_Records(e);
     Lanes4 s = {0.0, 0.0, 0.0, 0.0};
     for (int32_t i = 0; i < nv; ++i) s += Row(x[i]);
     const Lanes4 centroid = s / Splat(nv);
@@ -580,7 +646,7 @@ void Opti_Cell_Length_From_Elements() {
 void Limit_Contact_Tol_By_Spring_Gap() {
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || !s->Node || !s->Elem) continue;
-        const double gap = Shrunken_Ratio * Distance3(s->Node->Coord, s->Elem->Faces[s->Face].Centroid);
+        const double gap = Shrunken_Ratio * Distance3(s->Node->Coord, s->Elem->Faces[s->Face].Centroid());
         if (Contact_Detect_Tol > 0.9 * gap) Contact_Detect_Tol = 0.9 * gap;
     }
 }
@@ -591,8 +657,8 @@ void Limit_Contact_Tol_By_Spring_Gap() {
 bool Elem_Contains_Point(const BlockElement* e, const double p[3]) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         double v[3];
-        Unit_Diff(e->Faces[f].Centroid, p, v);
-        if (!(Dot3(v, e->Faces[f].Frame[2]) > 0.0)) return false;
+        Unit_Diff(e->Faces[f].Centroid(), p, v);
+        if (!(Dot3(v, e->Faces[f].Frame()[2]) > 0.0)) return false;
     }
     return true;
 }
@@ -624,17 +690,17 @@ bool Elem_Find_Contact_Face(const BlockElement* e, const double p[3], const Cont
     bool found = false;
     int32_t inside = 0;
     const double* ownCentroid = s->Elem->Centroid;
-    const double* ownNormal = s->Elem->Faces[s->Face].Frame[2];
+    const double* ownNormal = s->Elem->Faces[s->Face].Frame()[2];
     for (int32_t j = 0; j < e->TotalFace; ++j) {
         const ElemFace& face = e->Faces[j];
-        const double* n = face.Frame[2];
+        const double* n = face.Frame()[2];
         double v[3];
-        Unit_Diff(face.Centroid, p, v);
+        Unit_Diff(face.Centroid(), p, v);
         if (Dot3(v, n) > 0.0) ++inside;
         if (face.IfFree != 1) continue;
-        const double d = Point_Plane_Distance(p, face.Centroid, n);
+        const double d = Point_Plane_Distance(p, face.Centroid(), n);
         double w[3];
-        Unit_Diff(ownCentroid, face.Centroid, w);
+        Unit_Diff(ownCentroid, face.Centroid(), w);
         const double side = Dot3(w, n);
         const double facing = Dot3(ownNormal, n);
         if (best > d && side > 0.0 && facing < -0.01) {
@@ -675,7 +741,7 @@ void Elem_EdgeFace_Weights(const BlockElement* e, int32_t f, const double p[3], 
     const ElemFace& face = e->Faces[f];
     double d[3];
     Sub3(p, X(e, face.Nodes[0], Coords::Current), d);
-    const double t = std::fabs(Dot3(face.Frame[0], d)) / face.Area;
+    const double t = std::fabs(Dot3(face.Frame()[0], d)) / face.Area();
     out[1] = t;
     out[0] = 1.0 - t;
 }
@@ -685,7 +751,7 @@ void Elem_EdgeFace_Weights_To_Spring(const BlockElement* e, int32_t f, ContactSp
     const double* x0 = X(e, face.Nodes[0], Coords::Current);
     const double* x1 = X(e, face.Nodes[1], Coords::Current);
     double q[3];
-    Project_Point_To_Plane(p, x0, &face.Frame[0][0], q);
+    Project_Point_To_Plane(p, x0, &face.Frame()[0][0], q);
     const double d0 = Distance3(q, x0);
     const double d1 = Distance3(q, x1);
     s->Weights[0] = d1 / (d0 + d1);

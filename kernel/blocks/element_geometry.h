@@ -28,6 +28,9 @@ void Cal_Min_Max_Block_Length();
 void Opti_Cell_Length_From_Elements();
 void Limit_Contact_Tol_By_Spring_Gap();
 
+// Gives every face of the live elements its cold record (before a change of Coord0).
+void Form_All_Face_Records();
+
 // One element.
 void Elem_Init_Face_Table(BlockElement* elem);
 void Elem_Renew_Centroid_And_Faces(BlockElement* elem);

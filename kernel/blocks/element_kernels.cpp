@@ -146,9 +146,9 @@ int Elem_Force_FVM_Whole(BlockElement* e, const double* disp) {
         double sum[3] = {};
         for (int32_t j = 0; j < face.NodeCount; ++j)
             for (int a = 0; a < 3; ++a) sum[a] += disp[3 * face.Nodes[j] + a];
-        const double w = face.Area / (face.NodeCount * e->Volume);
+        const double w = face.Area() / (face.NodeCount * e->Volume);
         for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b) G[3 * a + b] += w * sum[a] * face.Frame[2][b];
+            for (int b = 0; b < 3; ++b) G[3 * a + b] += w * sum[a] * face.Frame()[2][b];
     }
     double strain[6];
     Strain_Of(G, strain);
@@ -159,9 +159,9 @@ int Elem_Force_FVM_Whole(BlockElement* e, const double* disp) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
         double t[3];
-        Traction_Of(e->Stress, face.Frame[2], t);
+        Traction_Of(e->Stress, face.Frame()[2], t);
         for (int32_t j = 0; j < face.NodeCount; ++j)
-            for (int a = 0; a < 3; ++a) force[face.Nodes[j]][a] += t[a] * face.Area / face.NodeCount;
+            for (int a = 0; a < 3; ++a) force[face.Nodes[j]][a] += t[a] * face.Area() / face.NodeCount;
     }
     Add_Node_Forces(e, force, e->ForceFactor);
     return 0;

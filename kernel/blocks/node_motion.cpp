@@ -187,7 +187,7 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
                 kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
             fracSeepage && setUsed)
             for (int32_t f = 0; f < e->TotalFace; ++f)
-                if (e->Faces[f].FracSeepElemNo >= 0) setUsed(e->Faces[f].FracSeepElemNo, true);
+                if (e->Faces[f].FracSeepElemNo() >= 0) setUsed(e->Faces[f].FracSeepElemNo(), true);
     } else if (modelCode == 0 && e->Model != 0) {
         e->FailIter = -1;
         e->State = 0;
@@ -200,7 +200,7 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
                 const ElemFace& face = e->Faces[f];
                 if (face.IfFree != 1) continue;
                 for (int32_t k = 0; k < face.NodeCount; ++k)
-                    if (face.Springs[k]) resetSpring(face.Springs[k]);
+                    if (face.Springs()[k]) resetSpring(face.Springs()[k]);
             }
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
@@ -224,7 +224,7 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
                 kelmor::Kernel_Modules().GetHook<kelmor::Hook::FracSeepage_Set_Face_Element_Used>();
             fracSeepage && setUsed)
             for (int32_t f = 0; f < e->TotalFace; ++f)
-                if (e->Faces[f].FracSeepElemNo >= 0) setUsed(e->Faces[f].FracSeepElemNo, false);
+                if (e->Faces[f].FracSeepElemNo() >= 0) setUsed(e->Faces[f].FracSeepElemNo(), false);
     }
     e->Model = modelCode;
 }

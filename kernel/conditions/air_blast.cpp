@@ -20,7 +20,8 @@ namespace {
 
 // e . n with e the unit vector from the face centroid to the charge; *R the distance.
 double Incidence(const ElemFace& face, const double centre[3], double* R) {
-    double e[3] = {centre[0] - face.Centroid[0], centre[1] - face.Centroid[1], centre[2] - face.Centroid[2]};
+    double e[3] = {centre[0] - face.Centroid()[0], centre[1] - face.Centroid()[1],
+                   centre[2] - face.Centroid()[2]};
     *R = std::sqrt(Dot3(e, e));
     for (int c = 0; c < 3; ++c) e[c] /= *R;
     return Dot3(e, face.Normal());
@@ -48,7 +49,7 @@ void Apply_Record(const ShockWaveBound& r, double t) {
         const double faceP = (1.0 + cosTheta) * p;
         const double* n = face.Normal();
         for (int32_t k = 0; k < face.NodeCount; ++k) {
-            const double q = faceP * face.NodeArea[k];
+            const double q = faceP * face.NodeArea()[k];
             const double F[3] = {q * n[0], q * n[1], q * n[2]};
             Blast_Adds.Add(omp_get_thread_num(), e->Nodes[face.Nodes[k]], F);
         }
@@ -101,7 +102,7 @@ extern "C" int SetShockWaveBound(double tntMass, const double pos[3], double det
         if (!e || e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (!conditions::In_Box_Inclusive(face.Centroid, lo, up) ||
+            if (!conditions::In_Box_Inclusive(face.Centroid(), lo, up) ||
                 !conditions::Face_Is_Free_Unjoined(face))
                 continue;
             double R;

@@ -109,7 +109,7 @@ extern "C" void CalBlastHoleCavityPressure() {
             const double* normal = face.Normal();
             for (int32_t m = 0; m < face.NodeCount; ++m) {
                 BlockNode* node = c.Elems[k]->Nodes[face.Nodes[m]];
-                for (int j = 0; j < 3; ++j) node->InternalForce[j] += normal[j] * p * face.NodeArea[m];
+                for (int j = 0; j < 3; ++j) node->InternalForce[j] += normal[j] * p * face.NodeArea()[m];
             }
         }
         c.Pressure = p;

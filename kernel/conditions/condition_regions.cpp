@@ -54,12 +54,12 @@ bool Face_Has_Neighbour(const ElemFace& face) {
 }
 
 bool Face_Is_Free_Unjoined(const ElemFace& face) {
-    return Face_Is_Free(face) && (!face.Springs[0] || face.Springs[0]->InContact != 1);
+    return Face_Is_Free(face) && (!face.Springs()[0] || face.Springs()[0]->InContact != 1);
 }
 bool Face_Is_Loadable(const BlockElement* elem, int32_t f) {
     if (elem->IfUsed != 1 || elem->Model == 0) return false;
     const ElemFace& face = elem->Faces[f];
-    const ContactSpring* spring = face.Springs[0];
+    const ContactSpring* spring = face.Springs()[0];
     if (!spring) return Face_Is_Free(face) || (face.NeighborElem && face.NeighborElem->Model == 0);
     if (spring->InContact != 1 || spring->RealJointFlag == 1) return true;
     return !spring->TargetElem || spring->TargetElem->Model == 0;

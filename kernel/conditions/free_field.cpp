@@ -319,7 +319,7 @@ int FreeFieldGrid_Generate_Elements(int axis, double low, double up) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || e->IfQuietBound == 1 || e->Model == 0 || e->TotalFace < 1) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (inBand(e->Faces[f].Centroid[axis])) faces.push_back({e, f});
+            if (inBand(e->Faces[f].Centroid()[axis])) faces.push_back({e, f});
     }
     double sign = 0.0;
     for (const Collected& c : faces) {
@@ -445,7 +445,7 @@ void CalFreeFieldBoundKernel() {
         const ElemFace& driven = de->Faces[r.DrivenFace];
         for (int32_t j = 0; j < face.NodeCount; ++j) {
             const BlockNode* p = fe->Nodes[face.Nodes[j]];
-            const double area = face.NodeArea[j];
+            const double area = face.NodeArea()[j];
             BlockNode* h = nullptr;
             double nearest = 0.0;
             for (int32_t m = 0; m < driven.NodeCount; ++m) {

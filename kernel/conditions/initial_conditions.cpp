@@ -7,6 +7,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/condition_regions.h"
 #include "kernel/conditions/current_selection.h"
@@ -57,6 +58,12 @@ struct Initial {
 };
 
 // A node type at the evaluation point X (read before any rebase).
+// A large-displacement displacement rebases Coord0, from which faces without a record form
+// their set-up geometry: they take a record first.
+void Before_Rebase(const Initial& init) {
+    if (init.type == InitType::Displace && Large_Displace == 1) Form_All_Face_Records();
+}
+
 void Init_Node(const Initial& init, BlockNode* n, const double* X) {
     double at[3] = {X[0], X[1], X[2]};
     double v[3];
@@ -106,7 +113,7 @@ double Spring_Area_Share(const ContactSpring* s) {
     if (s->NodeArea) return *s->NodeArea;
     const ElemFace& face = s->Elem->Faces[s->Face];
     for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (s->Elem->Nodes[face.Nodes[k]] == s->Node) return face.NodeArea[k];
+        if (s->Elem->Nodes[face.Nodes[k]] == s->Node) return face.NodeArea()[k];
     return 0.0;
 }
 
@@ -122,7 +129,7 @@ void Springs_From_Stress() {
             for (int c = 0; c < 3; ++c) s->Force[c] = T[c];
         } else if (s->TargetElem && s->TargetFace >= 0) {
             double local[3];
-            Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], T, local);
+            Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame()[0][0], T, local);
             s->ShearDisp1 = -local[0] / s->Ks;
             s->ShearDisp2 = -local[1] / s->Ks;
             s->NormalDisp = -local[2] / s->Kn;
@@ -155,8 +162,8 @@ void Zero_Interface_Spring_Forces(BlockElement* e) {
         const ElemFace& face = e->Faces[f];
         if (face.IfFree != 1) continue;
         for (int32_t k = 0; k < face.NodeCount; ++k)
-            if (face.Springs[k])
-                for (double& x : face.Springs[k]->Force) x = 0.0;
+            if (face.Springs()[k])
+                for (double& x : face.Springs()[k]->Force) x = 0.0;
     }
 }
 
@@ -167,6 +174,7 @@ void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gr
              char /*axis2*/, double low2, double up2, char /*axis3*/, double low3, double up3) {
     const Initial init{Take_Type(type), {Vx, Vy, Vz}, grad};
     if (init.type == InitType::None) return;
+    Before_Rebase(init);
     double lo[3] = {low1, low2, low3}, up[3] = {up1, up2, up3};
     for (int k = 0; k < 3; ++k)
         if (lo[k] > up[k]) std::swap(lo[k], up[k]);
@@ -195,6 +203,7 @@ void initial(const char* type, double Vx, double Vy, double Vz, const double gra
             tested = true;
             init.type = Take_Type(type);
             if (init.type == InitType::None) return;
+            Before_Rebase(init);
         }
         if (!Is_Node_Type(init.type)) {
             Init_Element_Stress(init, e);
@@ -246,6 +255,7 @@ int initial_by_sel(const char* type, double Vx, double Vy, double Vz, const doub
         Kernel_MessageBox("No such selection type, please check!");
         return -1;
     }
+    Before_Rebase(init);
     const bool nodeType = Is_Node_Type(init.type);
     const bool atInitial = sel.Type == Selection_Elements && init.type == InitType::Displace;
     std::unordered_set<const BlockNode*> done;

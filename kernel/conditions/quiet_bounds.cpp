@@ -48,7 +48,7 @@ void Set_Region(const QuietFlags& flags, Inside inside) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (inside(e->Faces[f].Centroid)) Set_Face_Flags(e->Faces[f], flags);
+            if (inside(e->Faces[f].Centroid())) Set_Face_Flags(e->Faces[f], flags);
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             if (inside(e->Nodes[i]->Coord)) Transfer_Reaction(e, e->Nodes[i]);
     }
@@ -58,13 +58,13 @@ void Set_Region(const QuietFlags& flags, Inside inside) {
 // axis (shear on the tangents, compression on the normal).
 void Add_Face_Dashpots(const BlockElement* e, const ElemFace& face, double shearImpedance,
                        double pressureImpedance) {
-    const double* R = &face.Frame[0][0];
+    const double* R = &face.Frame()[0][0];
     const double Z[3] = {face.IfQuietBound[0] == 1 ? shearImpedance : 0.0,
                          face.IfQuietBound[1] == 1 ? shearImpedance : 0.0,
                          face.IfQuietBound[2] == 1 ? pressureImpedance : 0.0};
     for (int32_t k = 0; k < face.NodeCount; ++k) {
         BlockNode* n = e->Nodes[face.Nodes[k]];
-        const double area = face.NodeArea[k];
+        const double area = face.NodeArea()[k];
         double local[3], force[3];
         Mat3_Mul_Vec(R, n->Velocity, local);
         for (int a = 0; a < 3; ++a) local[a] *= Z[a] * area;

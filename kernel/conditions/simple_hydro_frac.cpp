@@ -29,7 +29,7 @@ kelmor::Ordered_Node_Adds Crack_Adds;
 inline void Press_Spring_Face(const ContactSpring* s, double force) {
     const double local[3] = {0.0, 0.0, force};
     double global[3];
-    Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
+    Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame()[0][0], local, global);
     Crack_Adds.Add(omp_get_thread_num(), s->Node, global);
 }
 
@@ -60,7 +60,7 @@ double Crack_Volume() {
 
 bool Face_All_Cracks(const ElemFace& face) {
     for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (!Is_Hydro_Frac_Crack(face.Springs[k])) return false;
+        if (!Is_Hydro_Frac_Crack(face.Springs()[k])) return false;
     return true;
 }
 
@@ -79,9 +79,9 @@ void Flow_Loading(SimpleHydrFrac& c) {
         if (!e || e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (face.IfFree != 1 || !face.Springs[0] || !Face_All_Cracks(face)) continue;
+            if (face.IfFree != 1 || !face.Springs()[0] || !Face_All_Cracks(face)) continue;
             for (int32_t k = 0; k < face.NodeCount; ++k) {
-                const ContactSpring* s = face.Springs[k];
+                const ContactSpring* s = face.Springs()[k];
                 Press_Spring_Face(s, p * *s->NodeArea);
             }
         }

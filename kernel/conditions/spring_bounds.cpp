@@ -41,7 +41,7 @@ int Collect_And_Append(int type, const double k[3], InRegion inRegion) {
         if (!e) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (!conditions::Face_Is_Free_Unjoined(face) || !inRegion(face.Centroid)) continue;
+            if (!conditions::Face_Is_Free_Unjoined(face) || !inRegion(face.Centroid())) continue;
             faces.ElemIndex.push_back(static_cast<int32_t>(i));
             faces.FaceIndex.push_back(f);
         }
@@ -75,13 +75,13 @@ void Apply_Record(const SpringBound& r) {
         if (!face) continue;
         for (int32_t n = 0; n < face->NodeCount; ++n) {
             BlockNode* node = e->Nodes[face->Nodes[n]];
-            const double A = face->NodeArea[n];
+            const double A = face->NodeArea()[n];
             const double* u = node->Displace;
             double Q[3];
             if (global) {
                 for (int c = 0; c < 3; ++c) Q[c] = k[c] * A * u[c];
             } else {
-                const double* R = &face->Frame[0][0];
+                const double* R = &face->Frame()[0][0];
                 double w[3], q[3];
                 Mat3_Mul_Vec(R, u, w);
                 for (int c = 0; c < 3; ++c) q[c] = k[c] * A * w[c];

@@ -78,10 +78,10 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
             for (int32_t f = 0; f < e->TotalFace; ++f) {
                 if (!conditions::Face_Is_Loadable(e, f)) continue;
                 const ElemFace& face = e->Faces[f];
-                if (!inRegion(face.Centroid)) continue;
-                Value_With_Gradient(cond.V, cond.G, face.Centroid, v);
+                if (!inRegion(face.Centroid())) continue;
+                Value_With_Gradient(cond.V, cond.G, face.Centroid(), v);
                 for (int32_t k = 0; k < face.NodeCount; ++k)
-                    Add_Face_Node_Traction(e->Nodes[face.Nodes[k]], v, face.NodeArea[k], face.Normal(),
+                    Add_Face_Node_Traction(e->Nodes[face.Nodes[k]], v, face.NodeArea()[k], face.Normal(),
                                            cond.ifNormal);
             }
         return;
@@ -143,8 +143,8 @@ void apply_byGrpAndCoord(const char* type, double Vx, double Vy, double Vz, int 
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             if (!conditions::Face_Is_Loadable(e, f)) continue;
             const ElemFace& face = e->Faces[f];
-            if (!conditions::In_Box_Inclusive(face.Centroid, lo, up)) continue;
-            Value_With_Gradient(cond.V, cond.G, face.Centroid, v);
+            if (!conditions::In_Box_Inclusive(face.Centroid(), lo, up)) continue;
+            Value_With_Gradient(cond.V, cond.G, face.Centroid(), v);
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 BlockNode* n = e->Nodes[face.Nodes[k]];
                 if (cond.type == ConditionType::Velocity)
@@ -152,7 +152,7 @@ void apply_byGrpAndCoord(const char* type, double Vx, double Vy, double Vz, int 
                 else if (cond.type == ConditionType::Force)
                     Add_Node_Force(n, v);
                 else
-                    Add_Face_Node_Traction(n, v, face.NodeArea[k], face.Normal(), cond.ifNormal);
+                    Add_Face_Node_Traction(n, v, face.NodeArea()[k], face.Normal(), cond.ifNormal);
             }
         }
     }
@@ -178,7 +178,7 @@ int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double g
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 BlockNode* n = e->Nodes[face.Nodes[k]];
                 Value_With_Gradient(cond.V, cond.G, n->Coord, v);
-                Add_Face_Node_Traction(n, v, face.NodeArea[k], face.Normal(), cond.ifNormal);
+                Add_Face_Node_Traction(n, v, face.NodeArea()[k], face.Normal(), cond.ifNormal);
             }
         }
         return 0;

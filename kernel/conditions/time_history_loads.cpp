@@ -61,7 +61,7 @@ void Apply_Face_Record(const DynaFaceBound& r, double t) {
         Cross3(n, Local_Apply_Dir, nxd);
         for (int32_t k = 0; k < face.NodeCount; ++k) {
             BlockNode* node = e->Nodes[face.Nodes[k]];
-            const double q = value * face.NodeArea[k];
+            const double q = value * face.NodeArea()[k];
             double F[3];
             if (r.if_set != 0) {
                 for (int c = 0; c < 3; ++c) F[c] = q * r.coeff[2] * n[c];

@@ -171,7 +171,7 @@ void Face_Targets(const RegionArgs& region, const SelectionCopy& sel, DynaFaceBo
                 for (BlockElement* e : Elem_Vector) visit(e);
             },
             [&g](const BlockElement* e, int32_t f) {
-                return Group_Face(g, e, f) && In_Group_Box(g, e->Faces[f].Centroid);
+                return Group_Face(g, e, f) && In_Group_Box(g, e->Faces[f].Centroid());
             },
             r);
     } else if (region.test) {
@@ -180,7 +180,7 @@ void Face_Targets(const RegionArgs& region, const SelectionCopy& sel, DynaFaceBo
                 for (BlockElement* e = Elem_List.first; e; e = e->Next) visit(e);
             },
             [&region](const BlockElement* e, int32_t f) {
-                return conditions::Face_Is_Loadable(e, f) && region.test(e->Faces[f].Centroid);
+                return conditions::Face_Is_Loadable(e, f) && region.test(e->Faces[f].Centroid());
             },
             r);
     } else {

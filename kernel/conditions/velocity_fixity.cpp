@@ -222,7 +222,7 @@ void fix_doundary(const char* direction, double value, const double xRange[2], c
         if (e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (!conditions::Face_Is_Free(face) || !conditions::In_Box_Inclusive(face.Centroid, lo, up))
+            if (!conditions::Face_Is_Free(face) || !conditions::In_Box_Inclusive(face.Centroid(), lo, up))
                 continue;
             for (int32_t k = 0; k < face.NodeCount; ++k) Fix_Node(e->Nodes[face.Nodes[k]], comp, value);
             ++faces;
@@ -269,7 +269,7 @@ int FixAuto(double tolerance) {
             if (face.IfFree == 1) {
                 bool linked = false;
                 for (int32_t k = 0; k < face.NodeCount; ++k)
-                    if (face.Springs[k] && face.Springs[k]->InContact == 1) linked = true;
+                    if (face.Springs()[k] && face.Springs()[k]->InContact == 1) linked = true;
                 if (linked) continue;
             }
             const double nz = face.Normal()[2];

@@ -73,7 +73,7 @@ void DropSiblingContacts() {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || s->InContact != 1) continue;
         const double ds =
-            Dot3(s->Elem->Faces[s->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
+            Dot3(s->Elem->Faces[s->Face].Frame()[2], s->TargetElem->Faces[s->TargetFace].Frame()[2]);
         for (int32_t k = 0; k < s->SiblingCount; ++k) {
             const ContactSpring* p = s->Siblings[k];
             if (!p) continue;
@@ -82,7 +82,7 @@ void DropSiblingContacts() {
             pin = p->InContact;
             if (pin != 1 || p->TargetElem != s->TargetElem || p->TargetFace != s->TargetFace) continue;
             const double dp =
-                Dot3(p->Elem->Faces[p->Face].Frame[2], s->TargetElem->Faces[s->TargetFace].Frame[2]);
+                Dot3(p->Elem->Faces[p->Face].Frame()[2], s->TargetElem->Faces[s->TargetFace].Frame()[2]);
             if (ds > dp) {
 #pragma omp atomic write
                 s->InContact = 0;
@@ -126,7 +126,7 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
         for (double& r : s->RefRelDisp) r = 0.0;
         return;
     }
-    const double* R = &target->Faces[s->TargetFace].Frame[0][0];
+    const double* R = &target->Faces[s->TargetFace].Frame()[0][0];
     BlockNode* shareNodes[Max_Face_Node];
     double shares[Max_Face_Node];
     double targetInc[3] = {0.0, 0.0, 0.0};
@@ -278,8 +278,8 @@ inline const ElemFace* Target_Face_Or_Null(const ContactSpring* s) {
 inline void Prefetch_Face(const ContactSpring* s) {
     if (const ElemFace* f = Target_Face_Or_Null(s)) {
         Prefetch(&f->NodeCount);
-        Prefetch(&f->Frame[0][0]);
-        Prefetch(&f->Frame[2][2]);
+        Prefetch(&f->Frame()[0][0]);
+        Prefetch(&f->Frame()[2][2]);
         if (BlockNode* const* nodes = s->TargetElem->Nodes) Prefetch(nodes);
     }
 }
@@ -647,7 +647,7 @@ void CalJointWaterPressure() {
             const double p = Water_Unit_Weight * h * (s->NodeArea ? *s->NodeArea : 0.0);
             const double local[3] = {0.0, 0.0, p};
             double global[3];
-            Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame[0][0], local, global);
+            Mat3T_Mul_Vec(&s->Elem->Faces[s->Face].Frame()[0][0], local, global);
             Listed_Adds.Add(t, s->Node, global);
         }
     }

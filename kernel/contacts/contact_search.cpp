@@ -33,16 +33,16 @@ void Unit_From_To(const double* from, const double* to, double* out) {
 bool Faces_Each_Other(const ContactSpring* s, const BlockElement* c, int32_t f) {
     const ElemFace& face = c->Faces[f];
     double w[3];
-    Unit_From_To(face.Centroid, s->Elem->Centroid, w);
-    if (!(Dot3(w, face.Frame[2]) > 0.0)) return false;
-    return Dot3(s->Elem->Faces[s->Face].Frame[2], face.Frame[2]) < -0.01;
+    Unit_From_To(face.Centroid(), s->Elem->Centroid, w);
+    if (!(Dot3(w, face.Frame()[2]) > 0.0)) return false;
+    return Dot3(s->Elem->Faces[s->Face].Frame()[2], face.Frame()[2]) < -0.01;
 }
 
 // A free face f of c near enough to P, holding its projection and facing spring s.
 bool Face_Takes_Point(const ContactSpring* s, const BlockElement* c, int32_t f, const double P[3]) {
     const ElemFace& face = c->Faces[f];
     if (face.IfFree != 1) return false;
-    if (Point_Plane_Distance(P, face.Centroid, face.Frame[2]) > Contact_Detect_Tol) return false;
+    if (Point_Plane_Distance(P, face.Centroid(), face.Frame()[2]) > Contact_Detect_Tol) return false;
     if (!Elem_Face_Contains_Projection(c, f, P)) return false;
     return Faces_Each_Other(s, c, f);
 }
@@ -139,7 +139,7 @@ void Search_All(bool afterCutting) {
 }  // namespace
 
 void Spring_Point(const ContactSpring* s, double out[3]) {
-    const double* c = s->Elem->Faces[s->Face].Centroid;
+    const double* c = s->Elem->Faces[s->Face].Centroid();
     const double r = Shrunken_Ratio;
     for (int j = 0; j < 3; ++j) out[j] = (1.0 - r) * s->Node->Coord[j] + r * c[j];
 }
@@ -286,9 +286,9 @@ void TransferSplitFaceSprings(BlockElement* E, BlockElement* N, int32_t k) {
         if (face.NodeCount > 1 && (face.Nodes[0] == k || face.Nodes[1] == k)) {
             for (int32_t g = 0; g < N->TotalFace; ++g) {
                 ElemFace& ng = N->Faces[g];
-                if (Distance3(ng.Centroid, face.Centroid) > tol) continue;
+                if (Distance3(ng.Centroid(), face.Centroid()) > tol) continue;
                 for (int32_t i = 0; i < face.NodeCount; ++i) {
-                    ContactSpring* s = face.Springs[i];
+                    ContactSpring* s = face.Springs()[i];
                     if (!s) continue;
                     s->Elem = N;
                     s->Face = g;
@@ -296,7 +296,7 @@ void TransferSplitFaceSprings(BlockElement* E, BlockElement* N, int32_t k) {
                     for (int32_t m = 0; m < ng.NodeCount; ++m) {
                         BlockNode* node = N->Nodes[ng.Nodes[m]];
                         if (Distance3(node->Coord, x) > tol) continue;
-                        ng.Springs[m] = s;
+                        ng.Set_Spring(m, s);
                         s->Node = node;
                         s->BrokenIter = Iter_Now;
                         s->Cohesion = N->Cohesion;
@@ -307,9 +307,9 @@ void TransferSplitFaceSprings(BlockElement* E, BlockElement* N, int32_t k) {
             }
         } else {
             for (int32_t i = 0; i < face.NodeCount; ++i) {
-                ContactSpring* s = face.Springs[i];
+                ContactSpring* s = face.Springs()[i];
                 if (!s) continue;
-                face.Springs[i] = nullptr;
+                face.Set_Spring(i, nullptr);
                 Spring_Delete(s);
             }
         }
@@ -341,9 +341,9 @@ void RenewEdgeSpringContacts() {
             const ContactSpring* A = es.SpringA;
             const ContactSpring* B = es.SpringB;
             const BlockElement* E = A->Elem;
-            const double* ownN = E->Faces[A->Face].Frame[2];
+            const double* ownN = E->Faces[A->Face].Frame()[2];
             double PA[3], PB[3];
-            const double* c = E->Faces[A->Face].Centroid;
+            const double* c = E->Faces[A->Face].Centroid();
             for (int j = 0; j < 3; ++j) {
                 PA[j] = (1.0 - Shrunken_Ratio) * A->Node->Coord[j] + Shrunken_Ratio * c[j];
                 PB[j] = (1.0 - Shrunken_Ratio) * B->Node->Coord[j] + Shrunken_Ratio * c[j];
@@ -370,7 +370,7 @@ void RenewEdgeSpringContacts() {
                 int32_t F = -1;
                 double best = 100.0;
                 for (int32_t f = 0; f < G->TotalFace; ++f) {
-                    const double d = Dot3(G->Faces[f].Frame[2], ownN);
+                    const double d = Dot3(G->Faces[f].Frame()[2], ownN);
                     if (d < best) {
                         best = d;
                         F = f;

@@ -32,12 +32,12 @@ ContactSpring* New_Face_Spring(BlockElement* e, int32_t f, int32_t i, int32_t mo
     s->Active = 1;
     s->Model = model;
     s->Node = e->Nodes[face.Nodes[i]];
-    s->NodeArea = &face.NodeArea[i];
+    s->NodeArea = &face.Mut().NodeArea[i];
     s->Elem = e;
     s->Face = f;
     s->HydroSupport = -1;
     if (Config_JSSDM == 1) s->Jssdm = std::make_unique<JssdmState>();
-    face.Springs[i] = s;
+    face.Set_Spring(i, s);
     Spring_List_Append(s);
     return s;
 }
@@ -46,8 +46,8 @@ void Append_Edge_Springs(const ElemFace& face) {
     const int32_t n = face.NodeCount;
     for (int32_t k = 0; k < n; ++k) {
         EdgeSpring edge;
-        edge.SpringA = face.Springs[k];
-        edge.SpringB = face.Springs[(k + 1) % n];
+        edge.SpringA = face.Springs()[k];
+        edge.SpringB = face.Springs()[(k + 1) % n];
         edge.NodeA = face.Nodes[k];
         edge.NodeB = face.Nodes[(k + 1) % n];
         Edge_Spring_Vector.push_back(std::move(edge));
@@ -69,8 +69,8 @@ void Link_Sibling_Pairs(BlockElement* e) {
             for (int32_t i = 0; i < fa.NodeCount; ++i)
                 for (int32_t j = 0; j < fb.NodeCount; ++j) {
                     if (fa.Nodes[i] != fb.Nodes[j]) continue;
-                    ContactSpring* s = fa.Springs[i];
-                    ContactSpring* p = fb.Springs[j];
+                    ContactSpring* s = fa.Springs()[i];
+                    ContactSpring* p = fb.Springs()[j];
                     if (!s || !p) continue;
                     Add_Sibling(s, p);
                     Add_Sibling(p, s);
@@ -126,7 +126,7 @@ void Spring_Delete(ContactSpring* s) {
     if (s->TargetElem && s->TargetFace >= 0 && s->TargetFace < s->TargetElem->TotalFace) {
         ElemFace& tf = s->TargetElem->Faces[s->TargetFace];
         for (int32_t k = 0; k < tf.NodeCount; ++k)
-            if (ContactSpring* p = tf.Springs[k]) {
+            if (ContactSpring* p = tf.Springs()[k]) {
                 p->InContact = 0;
                 p->TargetElem = nullptr;
             }
@@ -162,7 +162,7 @@ void Link_Element_Siblings(BlockElement* e) {
         ElemFace& face = e->Faces[f];
         if (face.IfFree != 1) continue;
         for (int32_t k = 0; k < face.NodeCount; ++k)
-            if (ContactSpring* s = face.Springs[k]) {
+            if (ContactSpring* s = face.Springs()[k]) {
                 s->SiblingCount = 0;
                 for (auto& p : s->Siblings) p = nullptr;
             }
@@ -176,7 +176,7 @@ void CreateSpringsOnFreeFaces() {
         if (!Eligible(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             ElemFace& face = e->Faces[f];
-            for (auto& p : face.Springs) p = nullptr;
+            for (int32_t k = 0; k < Max_Face_Node; ++k) face.Set_Spring(k, nullptr);
             if (face.IfFree != 1) continue;
             for (int32_t i = 0; i < face.NodeCount; ++i) New_Face_Spring(e, f, i, 1);
             if (If_Cal_EE_Contact == 1 && face.NodeCount > 0) Append_Edge_Springs(face);
@@ -191,8 +191,8 @@ void BreakElementFace(BlockElement* e, int32_t f) {
     ElemFace& face = e->Faces[f];
     face.IfFree = 1;
     face.IfBroken = 1;
-    for (auto& p : face.Springs) p = nullptr;
-    const double* n = face.Frame[2];
+    for (int32_t k = 0; k < Max_Face_Node; ++k) face.Set_Spring(k, nullptr);
+    const double* n = face.Frame()[2];
     for (int32_t i = 0; i < face.NodeCount; ++i) {
         ContactSpring* s = New_Face_Spring(e, f, i, 2);
         double d[3];
@@ -249,7 +249,7 @@ void Free_Spring_Records() {
     // Faces keep no reference to freed springs.
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
         for (int32_t f = 0; f < e->TotalFace && e->Faces; ++f)
-            for (auto& p : e->Faces[f].Springs) p = nullptr;
+            for (int32_t k = 0; k < Max_Face_Node; ++k) e->Faces[f].Set_Spring(k, nullptr);
     Spring_Pool().DestroyAll();
     Spring_List = {};
     Total_Spring_Num = 0;

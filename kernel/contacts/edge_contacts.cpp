@@ -108,7 +108,7 @@ bool UpdateEdgeContact(EdgeSpring& e, std::size_t j) {
     if (A->InContact == 1 && B->InContact == 1 && A->TargetElem == B->TargetElem) return remove();
     if (std::sqrt(Dot3(c.RelDisp, c.RelDisp)) > Contact_Detect_Tol) return remove();
     const ElemFace& f = own->Faces[A->Face];
-    const double* g = f.Centroid;
+    const double* g = f.Centroid();
     double Pa[3], Pb[3];
     for (int k = 0; k < 3; ++k) {
         Pa[k] = g[k] + (1.0 - Shrunken_Ratio) * (A->Node->Coord[k] - g[k]);
@@ -124,7 +124,7 @@ bool UpdateEdgeContact(EdgeSpring& e, std::size_t j) {
     double n[3], t[3];
     Cross3(e1, e2, n);
     Normalize3(n);
-    if (Dot3(n, f.Frame[2]) > 0.0)
+    if (Dot3(n, f.Frame()[2]) > 0.0)
         for (double& x : n) x = -x;
     Cross3(n, e1, t);
     Normalize3(t);

@@ -36,7 +36,7 @@ void Reset_Splitting_To_Load() {
 // stay linear; their strengths are the element's.
 void Open_Face_Springs(ElemFace& face, const BlockElement* e, bool broken) {
     for (int32_t m = 0; m < face.NodeCount; ++m) {
-        ContactSpring* s = face.Springs[m];
+        ContactSpring* s = face.Springs()[m];
         if (!s || s->Model != Interface_Linear) continue;
         s->Model = broken ? Interface_BrittleMC : Interface_Linear;
         s->BrokenIter = broken ? Iter_Now : -1;
@@ -119,7 +119,7 @@ void New_Springs_On_Faces_Of(BlockElement* E, int32_t local, bool broken) {
         face.IfFree = 1;
         for (int32_t m = 0; m < face.NodeCount; ++m) {
             ContactSpring* s = ContactSpring_New();
-            face.Springs[m] = s;
+            face.Set_Spring(m, s);
             CreateSplitSpring(s, E, f, m);
             s->Model = broken ? Interface_BrittleMC : Interface_Linear;
             s->BrokenIter = broken ? Iter_Now : -1;
@@ -132,7 +132,7 @@ void New_Springs_On_Faces_Of(BlockElement* E, int32_t local, bool broken) {
 void Search_Face_Springs(BlockElement* E) {
     for (int32_t f = 0; f < E->TotalFace; ++f)
         for (int32_t m = 0; m < E->Faces[f].NodeCount; ++m)
-            if (ContactSpring* s = E->Faces[f].Springs[m]) {
+            if (ContactSpring* s = E->Faces[f].Springs()[m]) {
                 SearchPotentialElemsForSpring(s);
                 FindTargetForSpring(s);
             }
@@ -263,7 +263,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
         S->Faces[f].NeighborElem = nullptr;
         S->Faces[f].NeighborFace = -1;
         S->Faces[f].IfFree = 1;
-        for (ContactSpring*& s : S->Faces[f].Springs) s = nullptr;
+        for (int32_t k = 0; k < Max_Face_Node; ++k) S->Faces[f].Set_Spring(k, nullptr);
     }
     BlockNode* sNodes[3];
     sNodes[k] = V, sNodes[j] = A, sNodes[l] = P;
@@ -318,7 +318,7 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
 
 void CreateSplitSpring(ContactSpring* s, BlockElement* E, int32_t f, int32_t n) {
     ElemFace& face = E->Faces[f];
-    s->NodeArea = &face.NodeArea[n];
+    s->NodeArea = &face.Mut().NodeArea[n];
     s->Node = E->Nodes[face.Nodes[n]];
     s->Elem = E;
     s->Face = f;
@@ -335,7 +335,7 @@ void CreateSplitSpring(ContactSpring* s, BlockElement* E, int32_t f, int32_t n) 
     const double rel[3] = {s->Node->Coord[0] - E->Centroid[0], s->Node->Coord[1] - E->Centroid[1],
                            s->Node->Coord[2] - E->Centroid[2]};
     const double d = std::fabs(Dot3(rel, normal));
-    const double area = face.NodeArea[n];
+    const double area = face.NodeArea()[n];
     s->Kn = E->Bulk * 10.0 * area / d * 0.5;
     s->Ks = E->Shear * 10.0 * area / d * 0.5;
     s->Node->VMass += s->Kn;

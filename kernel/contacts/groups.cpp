@@ -72,7 +72,7 @@ double Elem_Characteristic_Length(const BlockElement* e) {
             bool contains = false;
             for (int32_t k = 0; k < face.NodeCount; ++k)
                 if (face.Nodes[k] == i) contains = true;
-            if (!contains) len = std::min(len, Point_Plane_Distance(x, face.Centroid, face.Frame[2]));
+            if (!contains) len = std::min(len, Point_Plane_Distance(x, face.Centroid(), face.Frame()[2]));
         }
         for (int32_t j = i + 1; j < e->TotalVertex; ++j)
             len = std::min(len, Distance3(x, e->Nodes[j]->Coord));

@@ -25,10 +25,10 @@
 namespace {
 
 const double* Face_Centroid(const ContactSpring* s) {
-    return s->Elem->Faces[s->Face].Centroid;
+    return s->Elem->Faces[s->Face].Centroid();
 }
 const double* Own_Normal(const ContactSpring* s) {
-    return s->Elem->Faces[s->Face].Frame[2];
+    return s->Elem->Faces[s->Face].Frame()[2];
 }
 
 template <class Fn>
@@ -283,7 +283,7 @@ void JStiff_Where(double k, Select select) {
                 for (int32_t j = 0; j < face.NodeCount; ++j)
                     if (face.Nodes[j] == i) contains = true;
                 if (contains) continue;
-                h = std::min(h, Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid, face.Frame[2]));
+                h = std::min(h, Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid(), face.Frame()[2]));
             }
     }
     For_Active([&](ContactSpring* s) {
@@ -335,15 +335,15 @@ bool Write_Face_And_Opposite(BlockElement* e, int32_t f, const JointMaterial& m)
     ElemFace& face = e->Faces[f];
     if (face.IfFree != 1 || face.NodeCount < 1) return true;
     for (int32_t k = 0; k < face.NodeCount; ++k)
-        if (ContactSpring* s = face.Springs[k]; s && s->Active == 1) Write_Material(s, m);
-    const ContactSpring* first = face.Springs[0];
+        if (ContactSpring* s = face.Springs()[k]; s && s->Active == 1) Write_Material(s, m);
+    const ContactSpring* first = face.Springs()[0];
     if (!first || !first->TargetElem) return false;
     BlockElement* t = first->TargetElem;
     if (first->TargetFace < 0 || first->TargetFace >= t->TotalFace) return true;
     ElemFace& tf = t->Faces[first->TargetFace];
     if (tf.IfFree != 1) return true;
     for (int32_t k = 0; k < tf.NodeCount; ++k)
-        if (ContactSpring* s = tf.Springs[k]; s && s->Active == 1) Write_Material(s, m);
+        if (ContactSpring* s = tf.Springs()[k]; s && s->Active == 1) Write_Material(s, m);
     return true;
 }
 
@@ -512,7 +512,7 @@ int32_t jprop_bysel(const JointMaterial& m, double gt, double gs) {
         ElemFace& face = e->Faces[f];
         if (face.IfFree != 1) return;
         for (int32_t k = 0; k < face.NodeCount; ++k) {
-            ContactSpring* s = face.Springs[k];
+            ContactSpring* s = face.Springs()[k];
             if (!s || s->Active != 1) continue;
             Write_Material(s, m);
             s->FracEnergyI = s->InContact == 1 ? gt : 0.0;

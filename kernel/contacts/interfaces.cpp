@@ -161,14 +161,14 @@ extern "C" {
 void joint_face_1(double normal[3]) {
     Unit3(normal);
     Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
-        return std::fabs(Dot3(f.Frame[2], normal)) > 0.999;
+        return std::fabs(Dot3(f.Frame()[2], normal)) > 0.999;
     });
 }
 
 void joint_face_2(double x0, double y0, double z0, double x1, double y1, double z1, double r1, double r2) {
     Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
-        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, f.Centroid[0], f.Centroid[1],
-                                    f.Centroid[2]);
+        return Is_Point_In_Cylinder(x0, y0, z0, x1, y1, z1, r1, r2, f.Centroid()[0], f.Centroid()[1],
+                                    f.Centroid()[2]);
     });
 }
 
@@ -185,7 +185,8 @@ void joint_face_4(double normal[3], double origin[3], double tolerance, int32_t 
     Unit3(normal);
     Mark_Where(true, [&](const BlockElement* e, const ElemFace& f) {
         if (e->Group != group) return false;
-        const double d[3] = {f.Centroid[0] - origin[0], f.Centroid[1] - origin[1], f.Centroid[2] - origin[2]};
+        const double d[3] = {f.Centroid()[0] - origin[0], f.Centroid()[1] - origin[1],
+                             f.Centroid()[2] - origin[2]};
         return std::fabs(Dot3(d, normal)) < tolerance;
     });
 }
@@ -195,7 +196,7 @@ void joint_face_5(double x0, double x1, double y0, double y1, double z0, double 
     const double hi[3] = {std::max(x0, x1), std::max(y0, y1), std::max(z0, z1)};
     Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
         for (int j = 0; j < 3; ++j)
-            if (!(f.Centroid[j] > lo[j] && f.Centroid[j] < hi[j])) return false;
+            if (!(f.Centroid()[j] > lo[j] && f.Centroid()[j] < hi[j])) return false;
         return true;
     });
 }
@@ -203,7 +204,7 @@ void joint_face_5(double x0, double x1, double y0, double y1, double z0, double 
 void joint_face_6(double a[3], double b[3], double tolerance) {
     const double ab = Distance3(a, b);
     Mark_Where(true, [&](const BlockElement*, const ElemFace& f) {
-        return std::fabs(ab - Distance3(a, f.Centroid) - Distance3(b, f.Centroid)) < tolerance;
+        return std::fabs(ab - Distance3(a, f.Centroid()) - Distance3(b, f.Centroid())) < tolerance;
     });
 }
 
@@ -222,7 +223,7 @@ void joint_face_boundary_1(int32_t group) {
 
 void joint_face_boundary_2(double x0, double x1, double y0, double y1, double z0, double z1) {
     Mark_Where(false, [&](const BlockElement*, const ElemFace& f) {
-        const double* c = f.Centroid;
+        const double* c = f.Centroid();
         return x0 <= c[0] && c[0] <= x1 && y0 <= c[1] && c[1] <= y1 && z0 <= c[2] && c[2] <= z1 &&
                Is_Boundary(f);
     });
@@ -232,7 +233,8 @@ void joint_face_boundary_3(double normal[3], double origin[3], double tolerance,
     Unit3(normal);
     Mark_Where(false, [&](const BlockElement* e, const ElemFace& f) {
         if (e->Group != group) return false;
-        const double d[3] = {f.Centroid[0] - origin[0], f.Centroid[1] - origin[1], f.Centroid[2] - origin[2]};
+        const double d[3] = {f.Centroid()[0] - origin[0], f.Centroid()[1] - origin[1],
+                             f.Centroid()[2] - origin[2]};
         return std::fabs(Dot3(d, normal)) < tolerance && Is_Boundary(f);
     });
 }

@@ -72,7 +72,7 @@ double Contact_Strain_Energy() {
             s->TargetFace >= s->TargetElem->TotalFace)
             continue;
         double local[3];
-        Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], s->Force, local);
+        Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame()[0][0], s->Force, local);
         sum += 0.5 * local[0] * local[0] / s->Ks + 0.5 * local[1] * local[1] / s->Ks +
                0.5 * local[2] * local[2] / s->Kn;
     }

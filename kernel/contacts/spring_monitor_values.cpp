@@ -83,7 +83,7 @@ void Target_Stress(const ContactSpring* s, double out[3]) {
     if (s->InContact != 1 || !s->TargetElem || s->TargetFace < 0 || s->TargetFace >= s->TargetElem->TotalFace)
         return;
     double local[3];
-    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], s->Force, local);
+    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame()[0][0], s->Force, local);
     if (s->Model == Interface_HydroSupport) {
         const int32_t n = s->HydroSupport;
         if (n >= 1 && static_cast<std::size_t>(n) <= HydroSupportMat.size())

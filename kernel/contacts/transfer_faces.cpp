@@ -60,14 +60,14 @@ bool Holds_Point(const BlockElement* B, const double X[3]) {
     int inner = 0;
     for (int32_t f = 0; f < B->TotalFace; ++f) {
         const ElemFace& face = B->Faces[f];
-        double u[3] = {face.Centroid[0] - X[0], face.Centroid[1] - X[1], face.Centroid[2] - X[2]};
+        double u[3] = {face.Centroid()[0] - X[0], face.Centroid()[1] - X[1], face.Centroid()[2] - X[2]};
         Normalize3(u);
         if (Dot3(u, face.Normal()) > 0.0) ++inner;
     }
     if (inner == B->TotalFace) return true;
     for (int32_t f = 0; f < B->TotalFace; ++f) {
         const ElemFace& face = B->Faces[f];
-        if (Point_Plane_Distance(X, face.Centroid, face.Normal()) <= Contact_Detect_Tol &&
+        if (Point_Plane_Distance(X, face.Centroid(), face.Normal()) <= Contact_Detect_Tol &&
             Elem_Face_Contains_Projection(B, f, X))
             return true;
     }
@@ -81,7 +81,7 @@ void Target_Weights(const BlockElement* B, const double X[3], double weights[8])
     double a[Max_Elem_Face] = {}, sum = 0.0;
     for (int32_t f = 0; f < B->TotalFace; ++f) {
         const ElemFace& face = B->Faces[f];
-        a[f] = 1.0 / std::max(Point_Plane_Distance(X, face.Centroid, face.Normal()), 1e-10);
+        a[f] = 1.0 / std::max(Point_Plane_Distance(X, face.Centroid(), face.Normal()), 1e-10);
         sum += a[f];
     }
     for (int32_t f = 0; f < B->TotalFace; ++f) {
@@ -142,10 +142,10 @@ void Compute(TransFace& t) {
     BlockElement* B = Elem_Vector[static_cast<std::size_t>(t.TargetElem)];
     const ElemFace& face = own->Faces[t.FaceIndex];
     BlockNode* N = own->Nodes[t.NodeLocal];
-    const double Q = face.NodeArea[t.FaceNodePos];
+    const double Q = face.NodeArea()[t.FaceNodePos];
     double M[9];
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) M[3 * r + c] = -face.Frame[r][c];
+        for (int c = 0; c < 3; ++c) M[3 * r + c] = -face.Frame()[r][c];
     double du[3], dl[3], F[3];
     for (int a = 0; a < 3; ++a) {
         du[a] = N->DeltDisp[a];
@@ -433,7 +433,7 @@ int API_TRFF_CrtTransFace(int32_t groupLow, int32_t groupUp) {
         for (int32_t f = 0; f < e->TotalFace && f < Max_Elem_Face; ++f) {
             const ElemFace& face = e->Faces[f];
             if (marked[i * Max_Elem_Face + f] || face.NeighborElem || face.NeighborFace != -1) continue;
-            if (face.Springs[0] && face.Springs[0]->InContact != 0) continue;
+            if (face.Springs()[0] && face.Springs()[0]->InContact != 0) continue;
             for (int32_t m = 0; m < face.NodeCount; ++m) {
                 TransFace t;
                 t.ElemIndex = static_cast<int32_t>(i);
@@ -474,7 +474,7 @@ int API_TRFF_SetTransMatByCoord(double kn, double kt, double frictionAngle, doub
     Set_Material(kn, kt, frictionAngle, cohesion, tension, compression, [&](const TransFace& t) {
         const BlockElement* e = Elem_At(t.ElemIndex);
         if (t.FaceIndex < 0 || t.FaceIndex >= e->TotalFace) return false;
-        const double* c = e->Faces[t.FaceIndex].Centroid;
+        const double* c = e->Faces[t.FaceIndex].Centroid();
         return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
     });
     return 0;

@@ -40,7 +40,7 @@ bool Block_Covers(const double p[3]) {
                     if (Elem_Contains_Point(e, p)) return true;
                     for (int32_t m = 0; m < e->TotalFace; ++m) {
                         const ElemFace& f = e->Faces[m];
-                        if (Point_Plane_Distance(p, f.Centroid, f.Normal()) <= Contact_Detect_Tol &&
+                        if (Point_Plane_Distance(p, f.Centroid(), f.Normal()) <= Contact_Detect_Tol &&
                             Elem_Face_Contains_Projection(e, m, p))
                             return true;
                     }
@@ -100,7 +100,7 @@ void Block_Links_Of(const ShockWaveSolver& s, int32_t index, std::vector<BlockGa
         if (f.IfFree && f.NodeCount > 0) {
             bool joined = false;
             for (int32_t v = 0; v < f.NodeCount; ++v)
-                if (f.Springs[v] && f.Springs[v]->InContact == 1) joined = true;
+                if (f.Springs()[v] && f.Springs()[v]->InContact == 1) joined = true;
             if (joined) continue;
         }
         for (int32_t v = 0; v < f.NodeCount; ++v) {
@@ -114,10 +114,10 @@ void Block_Links_Of(const ShockWaveSolver& s, int32_t index, std::vector<BlockGa
                     for (int32_t i = lo[0]; i <= hi[0]; ++i) {
                         const int64_t c = s.Index(i, j, k);
                         const GasCell& cell = s.Cells[static_cast<std::size_t>(c)];
-                        double d[3] = {cell.Coord[0] - f.Centroid[0], cell.Coord[1] - f.Centroid[1],
-                                       cell.Coord[2] - f.Centroid[2]};
+                        double d[3] = {cell.Coord[0] - f.Centroid()[0], cell.Coord[1] - f.Centroid()[1],
+                                       cell.Coord[2] - f.Centroid()[2]};
                         Unit3(d);
-                        const double distance = Distance3(cell.Coord, f.Centroid);
+                        const double distance = Distance3(cell.Coord, f.Centroid());
                         if (!(Dot3(d, f.Normal()) > 0.0) || !(distance < best) || cell.Solid != 0) continue;
                         chosen = c;
                         best = distance;
@@ -259,7 +259,7 @@ int ShockWave_Couple_Solids(ShockWaveSolver& s) {
             BlockNode* node = Link_Node(l, &f);
             if (!node || l.CellIndex < 0 || static_cast<std::size_t>(l.CellIndex) >= cells) continue;
             const double q =
-                f->NodeArea[l.VertexIndex] * s.Cells[static_cast<std::size_t>(l.CellIndex)].Pressure;
+                f->NodeArea()[l.VertexIndex] * s.Cells[static_cast<std::size_t>(l.CellIndex)].Pressure;
             const double* n = f->Normal();
             const double force[3] = {q * n[0], q * n[1], q * n[2]};
             Gas_Node_Adds.Add(omp_get_thread_num(), node, force);

@@ -331,7 +331,7 @@ int Fill_Block_Results() {
                 const ElemFace& face = e->Faces[f];
                 if (!face.IfFree || face.NodeCount < 1) continue;
                 for (int p = 0; p < face.NodeCount; ++p) {
-                    const ContactSpring* spring = face.Springs[p];
+                    const ContactSpring* spring = face.Springs()[p];
                     if (!spring) continue;
                     const int s = face.Nodes[p];
                     if (s < 0 || s >= 8) continue;
@@ -576,7 +576,7 @@ int Fill_Availability_Results() {
             int joints = 0;
             int cracked = 0;
             for (int p = 0; p < face.NodeCount; ++p) {
-                const ContactSpring* spring = face.Springs[p];
+                const ContactSpring* spring = face.Springs()[p];
                 if (!spring) continue;
                 if (spring->RealJointFlag) ++joints;
                 if (spring->CrackIter >= 0) ++cracked;

@@ -161,9 +161,9 @@ std::vector<Block> Form_Blocks(Admit admit) {
                     }
                     continue;
                 }
-                if (!face.Springs[0]) continue;
+                if (!face.Springs()[0]) continue;
                 for (int32_t m = 0; m < face.NodeCount; ++m) {
-                    const ContactSpring* s = face.Springs[m];
+                    const ContactSpring* s = face.Springs()[m];
                     if (!Spring_Holds(s) || !admit(s->TargetElem) || seen(s->TargetElem)) continue;
                     block.push_back(s->TargetElem);
                     mark(s->TargetElem);

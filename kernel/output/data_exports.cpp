@@ -122,7 +122,7 @@ const BlockElement* Find_Element_At(const double p[3]) {
                     if (Elem_Contains_Point(e, p)) return e;
                     for (int32_t k = 0; k < e->TotalFace; ++k) {
                         const ElemFace& face = e->Faces[k];
-                        if (Point_Plane_Distance(p, face.Centroid, face.Normal()) <= 1e-4 &&
+                        if (Point_Plane_Distance(p, face.Centroid(), face.Normal()) <= 1e-4 &&
                             Elem_Face_Contains_Projection(e, k, p))
                             return e;
                     }
@@ -138,7 +138,7 @@ void Node_Weights_At(const BlockElement* e, const double p[3], double* weights) 
     std::vector<double> inverse(static_cast<std::size_t>(e->TotalFace));
     for (int32_t k = 0; k < e->TotalFace; ++k) {
         const ElemFace& face = e->Faces[k];
-        const double d = std::max(Point_Plane_Distance(p, face.Centroid, face.Normal()), 1e-20);
+        const double d = std::max(Point_Plane_Distance(p, face.Centroid(), face.Normal()), 1e-20);
         inverse[k] = 1.0 / d;
         inverseSum += inverse[k];
     }
@@ -149,7 +149,7 @@ void Node_Weights_At(const BlockElement* e, const double p[3], double* weights) 
         // off-plane point would carry its distance into the sub-triangles.
         const double* n = face.Normal();
         double q[3];
-        const double off = Dot3(n, p) - Dot3(n, face.Centroid);
+        const double off = Dot3(n, p) - Dot3(n, face.Centroid());
         for (int j = 0; j < 3; ++j) q[j] = p[j] - off * n[j];
         double inFace[4] = {};
         switch (face.NodeCount) {
@@ -189,9 +189,9 @@ int Write_Secondary_Blast() {
         GroupDamage& g = groups[e->Group];
         for (int32_t k = 0; k < e->TotalFace; ++k) {
             const ElemFace& face = e->Faces[k];
-            if (!face.Springs[0]) continue;
+            if (!face.Springs()[0]) continue;
             for (int32_t m = 0; m < face.NodeCount; ++m) {
-                const ContactSpring* s = face.Springs[m];
+                const ContactSpring* s = face.Springs()[m];
                 if (!s) continue;
                 const double w = Spring_Area_Value(s) / 2.0;
                 g.total += w;
@@ -269,7 +269,7 @@ double Spring_Area_Value(const ContactSpring* s) {
 bool Spring_Local_Stresses(const ContactSpring* s, double out[3]) {
     if (s->InContact != 1 || !s->TargetElem || s->TargetFace < 0 || s->TargetFace >= s->TargetElem->TotalFace)
         return false;
-    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], s->Force, out);
+    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame()[0][0], s->Force, out);
     if (s->Model == Interface_HydroSupport) {
         const int32_t k = s->HydroSupport;
         if (k >= 1 && static_cast<std::size_t>(k) <= HydroSupportMat.size())

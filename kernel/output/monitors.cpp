@@ -227,7 +227,7 @@ bool Has_Live_Element(const BlockNode* n) {
 void Spring_Point(const ContactSpring* s, double p[3]) {
     const double r = Shrunken_Ratio;
     const double* c = s->Node->Coord;
-    const double* f = s->Elem->Faces[s->Face].Centroid;
+    const double* f = s->Elem->Faces[s->Face].Centroid();
     for (int i = 0; i < 3; ++i) p[i] = (1.0 - r) * c[i] + r * f[i];
 }
 
@@ -621,7 +621,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                                               "块体%d的局部面号%d未切割，不是节理!"),
                                     id, f),
                     true);
-            if (k < 0 || k >= face.NodeCount || !face.Springs[k])
+            if (k < 0 || k >= face.NodeCount || !face.Springs()[k])
                 return Refuse(
                     tovrix::FormatC(
                         Kernel_Tr(
@@ -629,7 +629,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
                             "块体%d的局部面号%d中的局部弹簧号%d不存在，请检查!"),
                         id, f, k),
                     true);
-            m.Target = face.Springs[k]->Id;
+            m.Target = face.Springs()[k]->Id;
         }
         if (!Is_Spring_Monitor_Keyword(word)) return Refuse_Monitor_Quantity(MonitorFamily::Spring, q);
         return Append(type, q, std::move(m));

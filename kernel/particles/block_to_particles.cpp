@@ -109,7 +109,7 @@ void Convert_Element(const BlockElement* e) {
         const int32_t nf = own.NeighborFace;
         const ElemFace& face = n->Faces[nf];
         double q[3];
-        Project_Point_To_Plane(b.Centroid, face.Centroid, &face.Frame[0][0], q);
+        Project_Point_To_Plane(b.Centroid, face.Centroid(), &face.Frame()[0][0], q);
         PBContact c;
         c.NeighbourID = n->Id;
         c.NeighbourFaceID = nf;
@@ -126,13 +126,13 @@ void Convert_Element(const BlockElement* e) {
 }
 
 double Face_Distance(const ElemFace& face, const double p[3]) {
-    return Point_Plane_Distance(p, face.Centroid, face.Normal());
+    return Point_Plane_Distance(p, face.Centroid(), face.Normal());
 }
 
 bool Inside_With_Margin(const BlockElement* e, const double p[3], double margin) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        double d[3] = {face.Centroid[0] - p[0], face.Centroid[1] - p[1], face.Centroid[2] - p[2]};
+        double d[3] = {face.Centroid()[0] - p[0], face.Centroid()[1] - p[1], face.Centroid()[2] - p[2]};
         if (!(Dot3(d, d) > 0.0)) return false;
         Normalize3(d);
         if (!(Dot3(d, face.Normal()) > 0.0)) return false;
@@ -161,7 +161,7 @@ void Node_Weights(const BlockElement* e, const double p[3], double N[Max_Elem_Ve
         } else if (face.NodeCount == 2) {
             const double* a = e->Nodes[face.Nodes[0]]->Coord;
             const double q[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
-            const double t = face.Area > 0.0 ? std::fabs(Dot3(face.Frame[0], q)) / face.Area : 0.0;
+            const double t = face.Area() > 0.0 ? std::fabs(Dot3(face.Frame()[0], q)) / face.Area() : 0.0;
             share[0] = 1.0 - t;
             share[1] = t;
         }
@@ -277,7 +277,8 @@ void Remove_Element(BlockElement* e) {
         ElemFace& face = e->Faces[f];
         if (face.IfFree != 1) continue;
         for (int32_t k = 0; k < face.NodeCount; ++k)
-            if (face.Springs[k]) kelmor::Call_Hook<kelmor::Hook::Spring_Clear_Force_State>(face.Springs[k]);
+            if (face.Springs()[k])
+                kelmor::Call_Hook<kelmor::Hook::Spring_Clear_Force_State>(face.Springs()[k]);
     }
     Elem_Add_Mass_And_Gravity_To_Nodes(0, e);
     for (int32_t k = 0; k < e->TotalVertex && k < Max_Elem_Vertex; ++k) {

@@ -21,8 +21,8 @@ constexpr int32_t Max_Faces = 16;
 
 // Distance of p from the plane of face f.
 double Face_Distance(const ElemFace& face, const double p[3]) {
-    const double d[3] = {p[0] - face.Centroid[0], p[1] - face.Centroid[1], p[2] - face.Centroid[2]};
-    return std::fabs(Dot3(d, face.Frame[2]));
+    const double d[3] = {p[0] - face.Centroid()[0], p[1] - face.Centroid()[1], p[2] - face.Centroid()[2]};
+    return std::fabs(Dot3(d, face.Frame()[2]));
 }
 
 bool Live(const BlockElement* e) {

@@ -35,7 +35,7 @@ struct Share {
 bool Contains(const BlockElement* e, const double c[3]) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        double d[3] = {face.Centroid[0] - c[0], face.Centroid[1] - c[1], face.Centroid[2] - c[2]};
+        double d[3] = {face.Centroid()[0] - c[0], face.Centroid()[1] - c[1], face.Centroid()[2] - c[2]};
         if (!(Dot3(d, d) > 0.0)) return false;
         Normalize3(d);
         if (!(Dot3(d, face.Normal()) > 0.0)) return false;
@@ -46,9 +46,9 @@ bool Contains(const BlockElement* e, const double c[3]) {
 bool On_A_Face(const BlockElement* e, const double c[3]) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        if (Point_Plane_Distance(c, face.Centroid, face.Normal()) > Contact_Detect_Tol) continue;
+        if (Point_Plane_Distance(c, face.Centroid(), face.Normal()) > Contact_Detect_Tol) continue;
         double q[3];
-        Project_Point_To_Plane(c, face.Centroid, &face.Frame[0][0], q);
+        Project_Point_To_Plane(c, face.Centroid(), &face.Frame()[0][0], q);
         if (Elem_Face_Contains_Projection(e, f, q)) return true;
     }
     return false;
@@ -84,7 +84,7 @@ void Node_Weights(const BlockElement* e, const double c[3], double out[Max_Elem_
     double sum = 0.0;
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        w[f] = 1.0 / std::max(Point_Plane_Distance(c, face.Centroid, face.Normal()), 1e-10);
+        w[f] = 1.0 / std::max(Point_Plane_Distance(c, face.Centroid(), face.Normal()), 1e-10);
         sum += w[f];
     }
     for (int32_t f = 0; f < e->TotalFace; ++f) {

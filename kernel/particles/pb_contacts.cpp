@@ -36,7 +36,7 @@ bool Outer_Face(const ElemFace& f) {
 }
 
 const double* Face_Frame(const ElemFace& f) {
-    return &f.Frame[0][0];
+    return &f.Frame()[0][0];
 }
 
 const double* Face_Node_Coord(const BlockElement* e, const ElemFace& f, int32_t k) {
@@ -104,8 +104,8 @@ bool Holds_Edge_Node(const Ball& b, int32_t nodeId) {
 // Projection q of c onto face f within reach and inside the face.
 bool Face_Foot(const BlockElement* e, int32_t f, const double c[3], double reach, double q[3]) {
     const ElemFace& face = e->Faces[f];
-    if (Point_Plane_Distance(c, face.Centroid, face.Normal()) > reach) return false;
-    Project_Point_To_Plane(c, face.Centroid, Face_Frame(face), q);
+    if (Point_Plane_Distance(c, face.Centroid(), face.Normal()) > reach) return false;
+    Project_Point_To_Plane(c, face.Centroid(), Face_Frame(face), q);
     return Elem_Face_Contains_Projection(e, f, q);
 }
 
@@ -318,7 +318,7 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     double du[3], f[3];
     Contact_Frame_Step(L, dU, c.GlobalForce, m.Kt, du, f);
-    const double d = Point_Plane_Distance(b.Centroid, face.Centroid, face.Normal());
+    const double d = Point_Plane_Distance(b.Centroid, face.Centroid(), face.Normal());
     if (If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - d) * m.Kn;
     else

@@ -38,7 +38,7 @@ void Contact_Frame(const PBContact& c, double L[9]) {
     const BlockElement* e = PB_Element(c.NeighbourID);
     if (!e || c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) return;
     const ElemFace& f = e->Faces[c.NeighbourFaceID];
-    for (int k = 0; k < 9; ++k) L[k] = f.Frame[k / 3][k % 3];
+    for (int k = 0; k < 9; ++k) L[k] = f.Frame()[k / 3][k % 3];
 }
 
 // Refuses a name the vocabulary does not take for reading, or for writing.

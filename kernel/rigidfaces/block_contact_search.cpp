@@ -21,7 +21,7 @@ namespace {
 // The contact point of a spring: its node pulled toward its face centroid by Shrunken_Ratio.
 void Spring_Point(const ContactSpring* s, double P[3]) {
     const double* X = s->Node->Coord;
-    const double* F = s->Elem->Faces[s->Face].Centroid;
+    const double* F = s->Elem->Faces[s->Face].Centroid();
     for (int k = 0; k < 3; ++k) P[k] = (1.0 - Shrunken_Ratio) * X[k] + Shrunken_Ratio * F[k];
 }
 
@@ -97,7 +97,7 @@ BlockElement* Element_At(int32_t index) {
 
 double Face_Plane_Distance(const BlockElement* e, int32_t face, const double P[3]) {
     const ElemFace& f = e->Faces[face];
-    return Point_Plane_Distance(P, f.Centroid, f.Frame[2]);
+    return Point_Plane_Distance(P, f.Centroid(), f.Frame()[2]);
 }
 
 void Vertex_Point(const RigidFace& f, std::size_t v, double P[3]) {
@@ -361,7 +361,7 @@ namespace {
 
 // The shrunk end points of an edge spring's edge, toward the centroid of the first spring's face.
 void Edge_Points(const EdgeSpring& e, double A[3], double B[3]) {
-    const double* F = e.SpringA->Elem->Faces[e.SpringA->Face].Centroid;
+    const double* F = e.SpringA->Elem->Faces[e.SpringA->Face].Centroid();
     for (int k = 0; k < 3; ++k) {
         A[k] = (1.0 - Shrunken_Ratio) * e.SpringA->Node->Coord[k] + Shrunken_Ratio * F[k];
         B[k] = (1.0 - Shrunken_Ratio) * e.SpringB->Node->Coord[k] + Shrunken_Ratio * F[k];
@@ -494,7 +494,7 @@ void RigidFace_Update_Edge_Contact(RigidFaceSet& set) {
                     RdEdgeContact fresh = c;
                     erase = !Edge_Crossing(A, B, f.Vertices[static_cast<std::size_t>(c.RdNodeA)].data(),
                                            f.Vertices[static_cast<std::size_t>(c.RdNodeB)].data(),
-                                           S1->Elem->Faces[S1->Face].Frame[2], fresh, &distance);
+                                           S1->Elem->Faces[S1->Face].Frame()[2], fresh, &distance);
                     if (!erase) {
                         c.WeightA = fresh.WeightA;
                         c.WeightB = fresh.WeightB;

@@ -296,7 +296,7 @@ void CalRigidNodeContactForce() {
                 continue;
             }
             const ElemFace& face = e->Faces[c.ElementFaceIndex];
-            const ContactSpring* s = face.Springs[0];
+            const ContactSpring* s = face.Springs()[0];
             if (!s) continue;
             double rigid[3] = {0.0, 0.0, 0.0};
             if (set.HasMotion == 1)
@@ -311,8 +311,8 @@ void CalRigidNodeContactForce() {
                 rel[k] = rigid[k] - block;
                 c.RelDisp[k] += rel[k];
             }
-            Mat3_Mul_Vec(&face.Frame[0][0], rel, du);
-            Node_Law(s, c, &face.Frame[0][0], du, f, F);
+            Mat3_Mul_Vec(&face.Frame()[0][0], rel, du);
+            Node_Law(s, c, &face.Frame()[0][0], du, f, F);
             for (int32_t l = 0; l < face.NodeCount; ++l)
                 Rigid_Adds.Add(omp_get_thread_num(), e->Nodes[face.Nodes[l]], c.Weights[l], F);
         }

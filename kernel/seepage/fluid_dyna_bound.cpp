@@ -48,9 +48,9 @@ struct DynaRegion {
 // Free face of the region operations: with springs, every node's spring is out of contact or
 // on a pre-existing joint; without, no neighbour or a model-0 one.
 bool Region_Face_Free(const ElemFace& face) {
-    if (face.Springs[0]) {
+    if (face.Springs()[0]) {
         for (int32_t k = 0; k < face.NodeCount; ++k) {
-            const ContactSpring* s = face.Springs[k];
+            const ContactSpring* s = face.Springs()[k];
             if (s && Spring_Joined(s)) return false;
         }
         return true;
@@ -95,7 +95,7 @@ void Select_Targets(FluidDynaBound& b, FaceTest faceTaken, PointTest nodeInside)
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             if (flux) {
-                if (faceTaken(face, face.Centroid)) {
+                if (faceTaken(face, face.Centroid())) {
                     b.ElemList.push_back(static_cast<int32_t>(k));
                     b.NodeList.push_back(f);
                 }
@@ -218,7 +218,7 @@ void PoreSP_Dyna_Bound_Pass() {
                 if (!n->PoreData) continue;
                 const double* x = n->Coord;
                 const double v = base + b.Grad[0] * x[0] + b.Grad[1] * x[1] + b.Grad[2] * x[2];
-                n->PoreData->Discharge -= v * face.NodeArea[j] * n->PoreData->FDensity;
+                n->PoreData->Discharge -= v * face.NodeArea()[j] * n->PoreData->FDensity;
             }
         }
     }

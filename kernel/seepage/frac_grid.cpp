@@ -379,12 +379,12 @@ int FracSeepageMeshGenFromBlock(int type) {
                             unmatched));
     // Every element face points at the flow element laid on it, or at none.
     for (const BlockElement* e : Elem_Vector)
-        for (int32_t f = 0; f < e->TotalFace; ++f) e->Faces[f].FracSeepElemNo = -1;
+        for (int32_t f = 0; f < e->TotalFace; ++f) e->Faces[f].Set_Frac_Seep_Elem_No(-1);
     std::size_t k = 0;
     for (std::size_t i = 0; i < elems.size(); ++i) {
         const int owners = elems[i].RelaElem2.Elem ? 2 : 1;
         for (int o = 0; o < owners; ++o, ++k)
-            faceOwners[k].first->Faces[faceOwners[k].second].FracSeepElemNo = static_cast<int32_t>(i);
+            faceOwners[k].first->Faces[faceOwners[k].second].Set_Frac_Seep_Elem_No(static_cast<int32_t>(i));
     }
     const int count = static_cast<int>(elems.size());
     Frac_Replace_Grid(std::move(nodes), std::move(elems));

@@ -102,7 +102,7 @@ bool Joint_Measure(const FracSeepageElem& e, bool cohesion, double* out) {
     double sum = 0.0;
     int n = 0;
     for (int32_t k = 0; k < f.NodeCount; ++k) {
-        const ContactSpring* s = f.Springs[k];
+        const ContactSpring* s = f.Springs()[k];
         if (!s) continue;
         if (cohesion) {
             if (s->InContact != 1) continue;

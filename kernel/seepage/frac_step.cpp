@@ -102,7 +102,7 @@ bool Face_Free(const ElemFace& f) {
 
 bool Face_Active(const ElemFace& f) {
     for (int32_t k = 0; k < f.NodeCount; ++k) {
-        const ContactSpring* s = f.Springs[k];
+        const ContactSpring* s = f.Springs()[k];
         if (s && (s->BrokenIter >= 0 || s->RealJointFlag == 1)) return true;
     }
     return false;
@@ -569,7 +569,7 @@ int FracSeepageModel::CalMechanicalInteraction() {
                 BlockNode* b = S->Nodes[F.Nodes[slot]];
                 const double* normal = F.Normal();
                 for (int i = 0; i < 3; ++i)
-                    Shared_Add(b->InternalForce[i], F.NodeArea[slot] * n.FracP * normal[i]);
+                    Shared_Add(b->InternalForce[i], F.NodeArea()[slot] * n.FracP * normal[i]);
             }
         };
         const ElemFace* F1 = S1 && el.RelaElemFaceID1 >= 0 && el.RelaElemFaceID1 < S1->TotalFace
@@ -587,12 +587,12 @@ int FracSeepageModel::CalMechanicalInteraction() {
         if (!active || !F1) continue;
         double d1[3] = {}, d2[3] = {};
         for (int32_t k = 0; k < F1->NodeCount; ++k) {
-            const ContactSpring* s = F1->Springs[k];
+            const ContactSpring* s = F1->Springs()[k];
             if (s && s->BrokenIter >= 0)
                 for (int i = 0; i < 3; ++i) d1[i] += S1->Nodes[F1->Nodes[k]]->DeltDisp[i] / F1->NodeCount;
         }
         for (int32_t k = 0; k < F2.NodeCount; ++k) {
-            const ContactSpring* s = F2.Springs[k];
+            const ContactSpring* s = F2.Springs()[k];
             if (s && s->BrokenIter >= 0)
                 for (int i = 0; i < 3; ++i) d2[i] += S2->Nodes[F2.Nodes[k]]->DeltDisp[i] / F2.NodeCount;
         }
@@ -639,8 +639,8 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
             const double nv = static_cast<double>(S->TotalVertex);
             ps /= nv, ks /= nv, rs /= nv, ss /= nv;
             if (ss < 1.0) ps = 0.0;
-            const double d[3] = {F.Centroid[0] - S->Centroid[0], F.Centroid[1] - S->Centroid[1],
-                                 F.Centroid[2] - S->Centroid[2]};
+            const double d[3] = {F.Centroid()[0] - S->Centroid[0], F.Centroid()[1] - S->Centroid[1],
+                                 F.Centroid()[2] - S->Centroid[2]};
             const double h = std::fabs(Dot3(d, F.Normal()));
             if (!(h > 0.0)) return;
             const double B = -(ps - pf) * ks / h;
@@ -650,7 +650,7 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
                 BlockNode* b = S->Nodes[F.Nodes[slot]];
                 const double phi = b->PoreData->Porosity;
                 const double a = S->Is2D() ? std::sqrt(phi) : std::cbrt(phi * phi);
-                const double move = B * F.NodeArea[slot] * a;
+                const double move = B * F.NodeArea()[slot] * a;
                 // The fracture node gains what the pore node loses.
                 Shared_Add(Nodes[static_cast<std::size_t>(el.NodeID[k])].Discharge, gas ? move * rs : move);
                 Shared_Add(b->PoreData->Discharge, -move * rs);
@@ -668,7 +668,8 @@ int FracSeepageModel::KillElemByDisp() {
         if (!el.IfUsed) continue;
         const BlockElement* S1 = Block_Of(el.RelaElem1);
         if (!S1 || el.RelaElemFaceID1 < 0 || el.RelaElemFaceID1 >= S1->TotalFace) continue;
-        if (!(Distance3(el.Centroid, S1->Faces[el.RelaElemFaceID1].Centroid) > SeepElem_Kill_Disp)) continue;
+        if (!(Distance3(el.Centroid, S1->Faces[el.RelaElemFaceID1].Centroid()) > SeepElem_Kill_Disp))
+            continue;
         el.IfUsed = false;
         for (int32_t id : el.NodeID) {
             FracSeepageNode& n = Nodes[static_cast<std::size_t>(id)];

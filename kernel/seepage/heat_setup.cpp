@@ -49,11 +49,11 @@ std::vector<HeatTarget> Targets(const PoreRegion& r, bool boundary) {
         if (!Live(e)) continue;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            if (boundary && (!Surface_Face(face) || !r.Inside(face.Centroid))) continue;
+            if (boundary && (!Surface_Face(face) || !r.Inside(face.Centroid()))) continue;
             for (int32_t j = 0; j < face.NodeCount; ++j) {
                 BlockNode* n = e->Nodes[face.Nodes[j]];
                 if (!n->HeatData || (!boundary && !r.Inside(n->Coord))) continue;
-                out.push_back({n, face.NodeArea[j]});
+                out.push_back({n, face.NodeArea()[j]});
             }
         }
     }

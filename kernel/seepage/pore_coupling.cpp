@@ -153,14 +153,14 @@ void PoreSP_Bound_Pres_To_Solid() {
             else if (!face.IfFree)
                 loaded = true;
             else
-                loaded = face.Springs[0] && face.Springs[0]->InContact != 1;
+                loaded = face.Springs()[0] && face.Springs()[0]->InContact != 1;
             if (!loaded) continue;
             const double* n = face.Normal();
             for (int32_t j = 0; j < face.NodeCount; ++j) {
                 BlockNode* node = e->Nodes[face.Nodes[j]];
                 const NodePoreData* d = node->PoreData;
                 if (!d || !(d->IfFixPP || d->FluxBound != 0.0 || d->SourceBound != 0.0)) continue;
-                for (int c = 0; c < 3; ++c) node->InternalForce[c] += node->PoreP * face.NodeArea[j] * n[c];
+                for (int c = 0; c < 3; ++c) node->InternalForce[c] += node->PoreP * face.NodeArea()[j] * n[c];
             }
         }
     }

@@ -15,7 +15,7 @@ inline bool Spring_Joined(const ContactSpring* s) {
 // The boundary face of the pore conditions: with a spring at its first node, that spring is a
 // pre-existing joint or out of contact; without, no neighbour or a neighbour without model.
 inline bool Bound_Face_Free(const ElemFace& face) {
-    if (const ContactSpring* s = face.Springs[0]) return !Spring_Joined(s);
+    if (const ContactSpring* s = face.Springs()[0]) return !Spring_Joined(s);
     return !face.NeighborElem || face.NeighborElem->Model == 0;
 }
 

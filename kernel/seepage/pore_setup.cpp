@@ -188,13 +188,13 @@ std::vector<Target> Condition_Targets(const PoreRegion& r, bool boundaryOnly) {
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             if (boundaryOnly && !Bound_Face_Free(face)) continue;
-            const bool faceInside = boundaryOnly && r.kind != PoreRegion::Sphere && r.Inside(face.Centroid);
+            const bool faceInside = boundaryOnly && r.kind != PoreRegion::Sphere && r.Inside(face.Centroid());
             for (int32_t j = 0; j < face.NodeCount; ++j) {
                 BlockNode* n = e->Nodes[face.Nodes[j]];
                 if (!n->PoreData) continue;
                 const bool inside =
                     boundaryOnly && r.kind != PoreRegion::Sphere ? faceInside : r.Inside(n->Coord);
-                if (inside) out.push_back({e, n, face.NodeArea[j]});
+                if (inside) out.push_back({e, n, face.NodeArea()[j]});
             }
         }
     }
@@ -330,7 +330,7 @@ bool Selection_Targets(std::vector<Target>& out, int32_t& kind) {
             const ElemFace& face = e->Faces[s.Local];
             for (int32_t j = 0; j < face.NodeCount; ++j)
                 if (BlockNode* n = e->Nodes[face.Nodes[j]]; n->PoreData)
-                    out.push_back({e, n, face.NodeArea[j]});
+                    out.push_back({e, n, face.NodeArea()[j]});
         } else {
             for (int32_t v = 0; v < e->TotalVertex; ++v)
                 if (e->Nodes[v]->PoreData) out.push_back({e, e->Nodes[v], 0.0});
@@ -465,7 +465,7 @@ int Fluid_Bound_Apply(const char* type, double value, const double grad[3], cons
             if (!Bound_Face_Free(face) || !(n[0] * d[0] + n[1] * d[1] + n[2] * d[2] > tol)) continue;
             for (int32_t j = 0; j < face.NodeCount; ++j)
                 if (BlockNode* node = e->Nodes[face.Nodes[j]]; node->PoreData)
-                    targets.push_back({e, node, face.NodeArea[j]});
+                    targets.push_back({e, node, face.NodeArea()[j]});
         }
     }
     return Apply_To(targets, type, value, grad) ? 0 : -1;

@@ -64,7 +64,7 @@ void Release_Element_Springs(BlockElement* e) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
         for (int32_t j = 0; j < face.NodeCount; ++j)
-            if (ContactSpring* s = face.Springs[j]) Release_Spring(s);
+            if (ContactSpring* s = face.Springs()[j]) Release_Spring(s);
     }
 }
 

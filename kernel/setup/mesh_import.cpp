@@ -22,7 +22,7 @@
 #include "kernel/setup/mesh_staging.h"
 #include "platform/numbers.h"
 
-std::vector<FaceTableEntry> FaceTable;
+std::deque<FaceTableEntry> FaceTable;
 std::vector<std::array<double, 3>> FaceTable_Node_Coords;
 std::vector<int32_t> GroupList;
 int32_t InitNodeCount = 0;
@@ -44,7 +44,7 @@ void Clear_Element_References() {
 }
 
 // Face matching by exact node ids: one candidate list of entry indices per smallest node id.
-void Match_Faces(std::vector<FaceTableEntry>& table) {
+void Match_Faces(std::deque<FaceTableEntry>& table) {
     table.clear();
     std::vector<std::vector<int32_t>> candidates(static_cast<std::size_t>(std::max(Total_Node_Num, 0)) + 1);
     std::vector<int32_t> ids;
@@ -79,7 +79,10 @@ void Match_Faces(std::vector<FaceTableEntry>& table) {
             }
             if (matched) continue;
             candidates[static_cast<std::size_t>(key)].push_back(static_cast<int32_t>(table.size()));
-            table.push_back(FaceTableEntry{{e}, {f}, ids});
+            FaceTableEntry& entry = table.emplace_back();
+            entry.Elems.push_back(e);
+            entry.FaceIndices.push_back(f);
+            for (int32_t id : ids) entry.NodeIds.push_back(id);
         }
     }
     for (FaceTableEntry& entry : table) {
@@ -122,12 +125,7 @@ bool Refuse_When_Elements_Exist() {
 }
 
 void Release_Face_Table() {
-    for (FaceTableEntry& entry : FaceTable) {
-        std::vector<BlockElement*>().swap(entry.Elems);
-        std::vector<int32_t>().swap(entry.FaceIndices);
-        std::vector<int32_t>().swap(entry.NodeIds);
-    }
-    std::vector<FaceTableEntry>().swap(FaceTable);
+    std::deque<FaceTableEntry>().swap(FaceTable);
     std::vector<std::array<double, 3>>().swap(FaceTable_Node_Coords);
 }
 
@@ -207,7 +205,7 @@ void RenewElemNodeSpringVectors() {
 }
 
 void FindFaceNeighbours() {
-    std::vector<FaceTableEntry> table;
+    std::deque<FaceTableEntry> table;
     Match_Faces(table);
 }
 

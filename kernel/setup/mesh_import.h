@@ -7,21 +7,90 @@
 // the next initialisation or clear-all. Everything here runs on the engine thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <type_traits>
 #include <vector>
 
 struct BlockElement;
 
+// A list of trivially copyable values that keeps up to N of them in place and more on the heap.
+template <typename T, uint32_t N>
+class Small_List {
+    static_assert(std::is_trivially_copyable_v<T> && N * sizeof(T) >= sizeof(T*));
+
+public:
+    Small_List() = default;
+    Small_List(const Small_List&) = delete;
+    Small_List& operator=(const Small_List&) = delete;
+    Small_List(Small_List&& o) noexcept { Take(o); }
+    Small_List& operator=(Small_List&& o) noexcept {
+        if (this != &o) {
+            Free();
+            Take(o);
+        }
+        return *this;
+    }
+    ~Small_List() { Free(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return cap_ > N ? u_.heap : u_.local; }
+    const T* data() const { return cap_ > N ? u_.heap : u_.local; }
+    T* begin() { return data(); }
+    T* end() { return data() + size_; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size_; }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    void push_back(const T& v) {
+        if (size_ == cap_) Grow();
+        data()[size_++] = v;
+    }
+    bool operator==(const std::vector<T>& v) const {
+        return v.size() == size_ && std::equal(begin(), end(), v.begin());
+    }
+
+private:
+    void Grow() {
+        T* p = new T[2 * cap_];
+        std::memcpy(static_cast<void*>(p), static_cast<const void*>(data()), sizeof(T) * size_);
+        Free();
+        u_.heap = p;
+        cap_ = 2 * static_cast<uint32_t>(std::max<std::size_t>(size_, N));
+    }
+    void Free() {
+        if (cap_ > N) delete[] u_.heap;
+        cap_ = N;
+    }
+    void Take(Small_List& o) {
+        std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&o.u_), sizeof u_);
+        size_ = o.size_;
+        cap_ = o.cap_;
+        o.size_ = 0;
+        o.cap_ = N;
+    }
+    union Store {
+        T local[N];
+        T* heap;
+    } u_;
+    uint32_t size_ = 0;
+    uint32_t cap_ = N;
+};
+
 // One distinct face node set: the elements that have a face with it, the face index in each,
 // and the node ids in ascending order (repeated ids kept). One element: a boundary face.
 struct FaceTableEntry {
-    std::vector<BlockElement*> Elems;
-    std::vector<int32_t> FaceIndices;
-    std::vector<int32_t> NodeIds;
+    Small_List<BlockElement*, 2> Elems;
+    Small_List<int32_t, 2> FaceIndices;
+    Small_List<int32_t, 4> NodeIds;
 };
 
-extern std::vector<FaceTableEntry> FaceTable;
+// In blocks of entries, so that it grows without copying.
+extern std::deque<FaceTableEntry> FaceTable;
 // The block node positions by id - 1 when FaceTable was built: its node ids name these even
 // after an interface rebuild has renumbered the nodes.
 extern std::vector<std::array<double, 3>> FaceTable_Node_Coords;

@@ -219,7 +219,7 @@ double Min_Node_Face_Distance(const BlockElement* e) {
             bool holds = false;
             for (int32_t k = 0; k < face.NodeCount; ++k) holds = holds || face.Nodes[k] == i;
             if (holds) continue;
-            const double d = Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid, face.Frame[2]);
+            const double d = Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid(), face.Frame()[2]);
             if (d < L) L = d;
         }
     }

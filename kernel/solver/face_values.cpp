@@ -41,14 +41,14 @@ double Global_Node_Id(const FaceItem& item, int32_t c) {
 }
 
 double Spring_Id(const ElemFace& f, int32_t c) {
-    const ContactSpring* s = f.IfFree == 1 ? f.Springs[c - 1] : nullptr;
+    const ContactSpring* s = f.IfFree == 1 ? f.Springs()[c - 1] : nullptr;
     return s ? static_cast<double>(s->Id) : -1.0;
 }
 
 const FaceEntry Face_Table[] = {
-    {"FaceArea", S, 0, nullptr, VALUE(f.Area), nullptr},
-    {"FaceCenter", F, 3, nullptr, VALUE(f.Centroid[c - 1]), nullptr},
-    {"LocalCoordSystem", F, 9, nullptr, VALUE(f.Frame[(c - 1) / 3][(c - 1) % 3]), nullptr},
+    {"FaceArea", S, 0, nullptr, VALUE(f.Area()), nullptr},
+    {"FaceCenter", F, 3, nullptr, VALUE(f.Centroid()[c - 1]), nullptr},
+    {"LocalCoordSystem", F, 9, nullptr, VALUE(f.Frame()[(c - 1) / 3][(c - 1) % 3]), nullptr},
     {"TotalFaceVertex", S, 0, nullptr, VALUE(f.NodeCount), nullptr},
     {"NodeLocalID", C, 0, Face_Node_Count, VALUE(f.Nodes[c - 1] + 1), nullptr},
     {"GlobalNodeID", C, 0, Face_Node_Count, VALUE(Global_Node_Id(item, c)), nullptr},

@@ -96,7 +96,7 @@ int GetSpringIDNearCoord(double x, double y, double z, int32_t* id) {
             if (!s || s->Active != 1 || s->Model == 0 || !s->Node || !s->Elem) return false;
             if (s->Face < 0 || s->Face >= s->Elem->TotalFace) return false;
             const double r = Shrunken_Ratio;
-            const double* c = s->Elem->Faces[s->Face].Centroid;
+            const double* c = s->Elem->Faces[s->Face].Centroid();
             for (int a = 0; a < 3; ++a) p[a] = (1.0 - r) * s->Node->Coord[a] + r * c[a];
             return true;
         },
@@ -112,7 +112,7 @@ int GetFaceIDNearCoord(int32_t element, double x, double y, double z, int32_t* f
     const double q[3] = {x, y, z};
     double best = 1e20;
     for (int32_t f = 0; f < e->TotalFace; ++f) {
-        const double d = Distance3(q, e->Faces[f].Centroid);
+        const double d = Distance3(q, e->Faces[f].Centroid());
         if (d < best) {
             if (face) *face = f + 1;
             if (d < 1e-12) break;

@@ -127,8 +127,7 @@ int Plot_DynaBound(SolidSlots& slots, const std::string& name, int n) {
             if (f < 0 || f >= e->TotalFace) continue;
             const ElemFace& face = e->Faces[f];
             for (int p = 0; p < face.NodeCount; ++p)
-                if (face.Nodes[p] >= 0 && face.Nodes[p] < 8)
-                    slots.At(static_cast<std::size_t>(e->Id - 1), face.Nodes[p]) = 1.0;
+                if (face.Nodes[p] < 8) slots.At(static_cast<std::size_t>(e->Id - 1), face.Nodes[p]) = 1.0;
         }
         return 0;
     }
@@ -166,8 +165,7 @@ int Plot_ShockWaveBound(SolidSlots& slots, const std::string& name) {
             if (b.FaceIndex[k] < 0 || b.FaceIndex[k] >= e->TotalFace) continue;
             const ElemFace& face = e->Faces[b.FaceIndex[k]];
             for (int p = 0; p < face.NodeCount; ++p)
-                if (face.Nodes[p] >= 0 && face.Nodes[p] < 8)
-                    slots.At(static_cast<std::size_t>(elem), face.Nodes[p]) = quantity(b);
+                if (face.Nodes[p] < 8) slots.At(static_cast<std::size_t>(elem), face.Nodes[p]) = quantity(b);
         }
     }
     return 0;
@@ -197,10 +195,10 @@ int Fill_Solid(SolidSlots& slots, const std::string& type, const char* name, int
                 double v = 0.0;
                 if (!springs && GetElementFaceValue(number, f + 1, name, component, &v) != 0) return -1;
                 for (int p = 0; p < face.NodeCount; ++p) {
-                    if (face.Nodes[p] < 0 || face.Nodes[p] >= 8) continue;
+                    if (face.Nodes[p] >= 8) continue;
                     if (springs) {
-                        if (!face.Springs[p]) continue;
-                        if (GetSpringValue(face.Springs[p]->Id, name, component, &v) != 0) return -1;
+                        if (!face.Springs()[p]) continue;
+                        if (GetSpringValue(face.Springs()[p]->Id, name, component, &v) != 0) return -1;
                     }
                     slots.At(i, face.Nodes[p]) += w * v;
                 }

@@ -36,7 +36,7 @@ double Displacement_Length(const BlockNode* n) {
 
 // The spring force in its target face's frame (shear 1, shear 2, normal).
 void Local_Force(const ContactSpring* s, double out[3]) {
-    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame[0][0], s->Force, out);
+    Mat3_Mul_Vec(&s->TargetElem->Faces[s->TargetFace].Frame()[0][0], s->Force, out);
 }
 
 bool Has_Target_Face(const ContactSpring* s) {

@@ -59,7 +59,7 @@ double Local_Force(const Sp& s, int32_t c) {
     const ElemFace* f = Target_Face(s);
     if (!f) return 0.0;
     double local[3];
-    Mat3_Mul_Vec(&f->Frame[0][0], s.Force, local);
+    Mat3_Mul_Vec(&f->Frame()[0][0], s.Force, local);
     return local[c - 1];
 }
 

@@ -78,7 +78,7 @@ protected:
         bool zero = true;
         for (int32_t f = 0; f < e->TotalFace; ++f)
             for (int32_t k = 0; k < e->Faces[f].NodeCount; ++k)
-                if (const ContactSpring* s = e->Faces[f].Springs[k]) {
+                if (const ContactSpring* s = e->Faces[f].Springs()[k]) {
                     ++springs;
                     zero = zero && s->Force[0] == 0.0 && s->Force[1] == 0.0 && s->Force[2] == 0.0;
                 }

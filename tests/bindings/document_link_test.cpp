@@ -119,7 +119,7 @@ protected:
         std::vector<const ElemFace*> out;
         for (const BlockElement* e : Elem_Vector)
             for (int f = 0; f < e->TotalFace; ++f)
-                if (where({e->Faces[f].Centroid[0], e->Faces[f].Centroid[1], e->Faces[f].Centroid[2]}))
+                if (where({e->Faces[f].Centroid()[0], e->Faces[f].Centroid()[1], e->Faces[f].Centroid()[2]}))
                     out.push_back(&e->Faces[f]);
         return out;
     }
@@ -217,8 +217,9 @@ TEST_F(DocumentLink, EverySelectionMethodActsOnTheDocumentsCurrentSelection) {
              if (SpringBoundTable.size() != 1 || SpringBoundTable[0].ElemIndex.size() != 1)
                  return "spring boundary";
              const BlockElement* e = Elem_Vector[static_cast<std::size_t>(SpringBoundTable[0].ElemIndex[0])];
-             return Near(e->Faces[SpringBoundTable[0].FaceIndex[0]].Centroid[2], 1) ? ""
-                                                                                    : "spring boundary face";
+             return Near(e->Faces[SpringBoundTable[0].FaceIndex[0]].Centroid()[2], 1)
+                        ? ""
+                        : "spring boundary face";
          }},
         {"dyna.MonitorBySel('spring', 'zdis')", CSelections::SEL_NODES, leftEnd,
          [&] {

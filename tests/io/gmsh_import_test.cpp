@@ -92,7 +92,7 @@ TEST_F(GmshImport, UnitCubeImportsWithTheCountsGmshWrote) {
     double boundaryArea = 0.0;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         for (int f = 0; f < e->TotalFace; ++f)
-            if (!e->Faces[f].NeighborElem) boundaryArea += e->Faces[f].Area;
+            if (!e->Faces[f].NeighborElem) boundaryArea += e->Faces[f].Area();
     EXPECT_NEAR(boundaryArea, 6.0, 1e-9);
 }
 

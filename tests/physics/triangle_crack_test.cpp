@@ -120,7 +120,7 @@ TEST_F(TriangleCrack, WithoutCutsTheJointFaceAcrossSigmaOneBecomesBreakable) {
     EXPECT_EQ(Total_Block_Num, 1);
     int opened = 0;
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
-        const bool onFaceX0 = std::fabs(s->Elem->Faces[s->Face].Centroid[0]) < 1e-12;
+        const bool onFaceX0 = std::fabs(s->Elem->Faces[s->Face].Centroid()[0]) < 1e-12;
         EXPECT_EQ(s->Model, onFaceX0 ? Interface_BrittleMC : Interface_Linear);
         if (onFaceX0) {
             EXPECT_EQ(s->BrokenIter, 7);
@@ -153,7 +153,7 @@ TEST_F(TriangleCrack, NewSpringCarriesTheWholeFaceTraction) {
         ContactSpring s;
         CreateSplitSpring(&s, e, f, 0);
         const double* n = e->Faces[f].Normal();
-        const double half = 0.5 * e->Faces[f].NodeArea[0];
+        const double half = 0.5 * e->Faces[f].NodeArea()[0];
         EXPECT_NEAR(s.Force[0], (stress[0] * n[0] + stress[3] * n[1]) * half, 1e-6);
         EXPECT_NEAR(s.Force[1], (stress[3] * n[0] + stress[1] * n[1]) * half, 1e-6);
         EXPECT_GT(s.Kn, 0.0);

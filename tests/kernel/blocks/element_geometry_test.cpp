@@ -110,21 +110,21 @@ TEST_P(CubeSplitTest, VolumesNormalsCentroidsAndShares) {
         double divergence = 0.0;
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
-            const double* n = face.Frame[2];
-            Expect_Orthonormal(face.Frame);
+            const double* n = face.Frame()[2];
+            Expect_Orthonormal(face.Frame());
             double out[3];
-            for (int j = 0; j < 3; ++j) out[j] = face.Centroid[j] - e->Centroid[j];
+            for (int j = 0; j < 3; ++j) out[j] = face.Centroid()[j] - e->Centroid[j];
             EXPECT_GT(Dot(out, n), 0.0) << "face " << f << " points inward";
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 double r[3];
-                for (int j = 0; j < 3; ++j) r[j] = e->Nodes[face.Nodes[k]]->Coord0[j] - face.Centroid[j];
+                for (int j = 0; j < 3; ++j) r[j] = e->Nodes[face.Nodes[k]]->Coord0[j] - face.Centroid()[j];
                 EXPECT_NEAR(Dot(r, n), 0.0, Tol) << "normal not normal to face " << f;
             }
             double shares = 0.0;
-            for (int32_t k = 0; k < face.NodeCount; ++k) shares += face.NodeArea[k];
-            EXPECT_NEAR(shares, face.Area, Tol);
-            for (int j = 0; j < 3; ++j) closure[j] += face.Area * n[j];
-            divergence += face.Area * Dot(out, n);
+            for (int32_t k = 0; k < face.NodeCount; ++k) shares += face.NodeArea()[k];
+            EXPECT_NEAR(shares, face.Area(), Tol);
+            for (int j = 0; j < 3; ++j) closure[j] += face.Area() * n[j];
+            divergence += face.Area() * Dot(out, n);
         }
         for (double c : closure) EXPECT_NEAR(c, 0.0, Tol);
         EXPECT_NEAR(divergence / (e->Is2D() ? 2.0 : 3.0), e->Volume, Tol);
@@ -208,8 +208,8 @@ TEST_F(ElementGeometryTest, UnitCubeAndSquareKeepTheirFacesAndShareEqually) {
         EXPECT_NEAR(hex->Volume, 1.0, Tol);
         for (int32_t i = 0; i < 8; ++i) EXPECT_NEAR(hex->NodeWeight[i], 0.125, Tol);
         for (int32_t f = 0; f < 6; ++f) {
-            EXPECT_NEAR(hex->Faces[f].Area, 1.0, Tol);
-            for (int k = 0; k < 4; ++k) EXPECT_NEAR(hex->Faces[f].NodeArea[k], 0.25, Tol);
+            EXPECT_NEAR(hex->Faces[f].Area(), 1.0, Tol);
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(hex->Faces[f].NodeArea()[k], 0.25, Tol);
         }
     }
     {
@@ -220,8 +220,8 @@ TEST_F(ElementGeometryTest, UnitCubeAndSquareKeepTheirFacesAndShareEqually) {
         EXPECT_NEAR(quad->Volume, 1.0, Tol);
         for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(quad->NodeWeight[i], 0.25, Tol);
         for (int32_t f = 0; f < 4; ++f) {
-            EXPECT_NEAR(quad->Faces[f].Area, 1.0, Tol);
-            EXPECT_NEAR(quad->Faces[f].NodeArea[0], 0.5, Tol);
+            EXPECT_NEAR(quad->Faces[f].Area(), 1.0, Tol);
+            EXPECT_NEAR(quad->Faces[f].NodeArea()[0], 0.5, Tol);
         }
     }
 }
@@ -236,7 +236,7 @@ TEST_F(ElementGeometryTest, PyramidBaseSeenCounterClockwiseFromApexIsReversed) {
     Expect_Face_Nodes(p->Faces[2], {1, 2, 4});
     Expect_Face_Nodes(p->Faces[3], {2, 3, 4});
     Expect_Face_Nodes(p->Faces[4], {3, 0, 4});
-    EXPECT_NEAR(p->Faces[0].Frame[2][2], -1.0, Tol);
+    EXPECT_NEAR(p->Faces[0].Frame()[2][2], -1.0, Tol);
 }
 
 TEST_F(ElementGeometryTest, InwardFacesAreReversedWithTheirSharesAndRenewalKeepsTheOrder) {
@@ -252,13 +252,13 @@ TEST_F(ElementGeometryTest, InwardFacesAreReversedWithTheirSharesAndRenewalKeeps
     for (int32_t f = 0; f < 6; ++f) {
         const ElemFace& face = e->Faces[f];
         for (int k = 0; k < 4; ++k) EXPECT_EQ(face.Nodes[k], info->FaceNodes[f][3 - k]) << "face " << f;
-        for (int k = 0; k < 4; ++k) shareOfNode[f][face.Nodes[k]] = face.NodeArea[k];
+        for (int k = 0; k < 4; ++k) shareOfNode[f][face.Nodes[k]] = face.NodeArea()[k];
     }
     // The shares computed afresh on the reversed order belong to the same nodes.
     Cal_All_Element_Face_NodeArea();
     for (int32_t f = 0; f < 6; ++f)
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(e->Faces[f].NodeArea[k], shareOfNode[f][e->Faces[f].Nodes[k]], Tol);
+            EXPECT_NEAR(e->Faces[f].NodeArea()[k], shareOfNode[f][e->Faces[f].Nodes[k]], Tol);
 
     for (BlockNode* n : Node_Vector) n->Coord[2] *= 1.01;
     Renew_All_Element_Centroid_And_Faces();
@@ -266,8 +266,8 @@ TEST_F(ElementGeometryTest, InwardFacesAreReversedWithTheirSharesAndRenewalKeeps
         for (int k = 0; k < 4; ++k) EXPECT_EQ(e->Faces[f].Nodes[k], info->FaceNodes[f][3 - k]);
     for (int32_t f = 0; f < 6; ++f) {
         double out[3];
-        for (int j = 0; j < 3; ++j) out[j] = e->Faces[f].Centroid[j] - e->Centroid[j];
-        EXPECT_GT(Dot(out, e->Faces[f].Frame[2]), 0.0);
+        for (int j = 0; j < 3; ++j) out[j] = e->Faces[f].Centroid()[j] - e->Centroid[j];
+        EXPECT_GT(Dot(out, e->Faces[f].Frame()[2]), 0.0);
     }
 }
 
@@ -299,7 +299,7 @@ TEST_F(ElementGeometryTest, NewHexahedronGetsTheSingleElementFaceOrder) {
     for (int32_t f = 0; f < 6; ++f) {
         Expect_Face_Nodes(e->Faces[f], {info->NewFaceNodes[f][0], info->NewFaceNodes[f][1],
                                         info->NewFaceNodes[f][2], info->NewFaceNodes[f][3]});
-        EXPECT_EQ(e->Faces[f].FracSeepElemNo, -1);
+        EXPECT_EQ(e->Faces[f].FracSeepElemNo(), -1);
         EXPECT_EQ(e->Faces[f].IfFree, 0);
     }
     Expect_Face_Nodes(e->Faces[0], {1, 0, 3, 2});
@@ -308,8 +308,8 @@ TEST_F(ElementGeometryTest, NewHexahedronGetsTheSingleElementFaceOrder) {
     Elem_Cal_Volume_And_NodeWeight(e);
     Elem_Cal_Face_NodeArea(e);
     EXPECT_NEAR(e->Volume, 1.0, Tol);
-    EXPECT_NEAR(e->Faces[0].Frame[2][2], -1.0, Tol);
-    EXPECT_NEAR(e->Faces[0].Area, 1.0, Tol);
+    EXPECT_NEAR(e->Faces[0].Frame()[2][2], -1.0, Tol);
+    EXPECT_NEAR(e->Faces[0].Area(), 1.0, Tol);
 }
 
 TEST_F(ElementGeometryTest, TriangleSubCellEdgesAreStoredReversedWithOutwardNormals) {
@@ -453,7 +453,7 @@ TEST_F(ElementGeometryTest, ContactFaceFiltersByFacingSideAndDistance) {
         for (int32_t f = 0; f < 6; ++f) cube->Faces[f].IfFree = 1;
         cube->Faces[1].IfFree = c.topFree;
         for (int j = 0; j < 3; ++j) {
-            own->Faces[0].Frame[2][j] = c.ownNormal[j];
+            own->Faces[0].Mut().Frame[2][j] = c.ownNormal[j];
             own->Centroid[j] = c.ownCentroid[j];
         }
         int32_t face = -1;
@@ -477,8 +477,8 @@ TEST_F(ElementGeometryTest, OneElementRenewalReorientsFacesAndLeavesModelSums) {
     Renew_All_Element_Centroid_And_Faces();
     for (int32_t f = 0; f < 6; ++f) {
         double out[3];
-        for (int j = 0; j < 3; ++j) out[j] = e->Faces[f].Centroid[j] - e->Centroid[j];
-        EXPECT_LT(Dot(out, e->Faces[f].Frame[2]), 0.0) << "face " << f;
+        for (int j = 0; j < 3; ++j) out[j] = e->Faces[f].Centroid()[j] - e->Centroid[j];
+        EXPECT_LT(Dot(out, e->Faces[f].Frame()[2]), 0.0) << "face " << f;
     }
 
     const ElementTypeInfo* info = Element_Type_Info(ElemType_Hex);
@@ -489,10 +489,10 @@ TEST_F(ElementGeometryTest, OneElementRenewalReorientsFacesAndLeavesModelSums) {
         const ElemFace& face = e->Faces[f];
         for (int k = 0; k < 4; ++k) EXPECT_EQ(face.Nodes[k], info->FaceNodes[f][3 - k]) << "face " << f;
         double out[3];
-        for (int j = 0; j < 3; ++j) out[j] = face.Centroid[j] - e->Centroid[j];
-        EXPECT_GT(Dot(out, face.Frame[2]), 0.0) << "face " << f;
-        Expect_Orthonormal(face.Frame);
-        EXPECT_NEAR(face.Area, f < 2 ? 2.0 : (f < 4 ? 1.0 : 2.0), Tol) << "face " << f;
+        for (int j = 0; j < 3; ++j) out[j] = face.Centroid()[j] - e->Centroid[j];
+        EXPECT_GT(Dot(out, face.Frame()[2]), 0.0) << "face " << f;
+        Expect_Orthonormal(face.Frame());
+        EXPECT_NEAR(face.Area(), f < 2 ? 2.0 : (f < 4 ? 1.0 : 2.0), Tol) << "face " << f;
         EXPECT_EQ(face.IfQuietBound[1], 1);
     }
     EXPECT_NEAR(e->Volume, 2.0, Tol);

@@ -49,7 +49,7 @@ void Face_Centroid(const BlockElement* e, ElemFace& face) {
         s[1] += x[1];
         s[2] += x[2];
     }
-    for (int j = 0; j < 3; ++j) face.Centroid[j] = s[j] / face.NodeCount;
+    for (int j = 0; j < 3; ++j) face.Mut().Centroid[j] = s[j] / face.NodeCount;
 }
 
 void Face_Frame(const BlockElement* e, ElemFace& face) {
@@ -76,18 +76,18 @@ void Face_Frame(const BlockElement* e, ElemFace& face) {
         Normalize3(t2);
     }
     for (int j = 0; j < 3; ++j) {
-        face.Frame[0][j] = t1[j];
-        face.Frame[1][j] = t2[j];
-        face.Frame[2][j] = n[j];
+        face.Mut().Frame[0][j] = t1[j];
+        face.Mut().Frame[1][j] = t2[j];
+        face.Mut().Frame[2][j] = n[j];
     }
     double d[3];
     Unit_Diff(xb, e->Centroid, d);
     if (Dot3(d, n) < 0.0) {
-        for (auto& row : face.Frame)
+        for (auto& row : face.Mut().Frame)
             for (double& v : row) v = -v;
         for (int32_t i = 0, j = face.NodeCount - 1; i < j; ++i, --j) {
             std::swap(face.Nodes[i], face.Nodes[j]);
-            std::swap(face.NodeArea[i], face.NodeArea[j]);
+            std::swap(face.Mut().NodeArea[i], face.Mut().NodeArea[j]);
         }
     }
 }
@@ -106,11 +106,11 @@ double Volume(const BlockElement* e) {
         }
         const int32_t n = face.NodeCount;
         double toCentre[3];
-        Sub3(e->Centroid, face.Centroid, toCentre);
+        Sub3(e->Centroid, face.Centroid(), toCentre);
         for (int32_t k = 0; k < n; ++k) {
             double u[3], v[3];
-            Sub3(X(e, face.Nodes[k]), face.Centroid, u);
-            Sub3(X(e, face.Nodes[(k + 1) % n]), face.Centroid, v);
+            Sub3(X(e, face.Nodes[k]), face.Centroid(), u);
+            Sub3(X(e, face.Nodes[(k + 1) % n]), face.Centroid(), v);
             volume += Tet_Volume_From_Vectors(u, v, toCentre);
         }
     }
@@ -120,26 +120,26 @@ double Volume(const BlockElement* e) {
 void Face_Node_Areas(const BlockElement* e, ElemFace& face) {
     if (e->Is2D()) {
         const double length = Distance3(X(e, face.Nodes[1]), X(e, face.Nodes[0]));
-        face.NodeArea[0] = face.NodeArea[1] = length / 2.0;
-        face.Area = length;
+        face.Mut().NodeArea[0] = face.Mut().NodeArea[1] = length / 2.0;
+        face.Mut().Area = length;
         return;
     }
     const int32_t n = face.NodeCount;
     double a[Max_Face_Node], sum = 0.0;
     for (int32_t k = 0; k < n; ++k) {
         double u[3], v[3], w[3];
-        Sub3(X(e, face.Nodes[k]), face.Centroid, u);
-        Sub3(X(e, face.Nodes[(k + 1) % n]), face.Centroid, v);
+        Sub3(X(e, face.Nodes[k]), face.Centroid(), u);
+        Sub3(X(e, face.Nodes[(k + 1) % n]), face.Centroid(), v);
         Cross3(u, v, w);
         a[k] = std::sqrt(Dot3(w, w)) / 2.0;
         sum += a[k];
     }
     double area = 0.0;
     for (int32_t k = 0; k < n; ++k) {
-        face.NodeArea[k] = (a[(k + n - 1) % n] + a[k]) / 3.0 + sum / (3.0 * n);
-        area += face.NodeArea[k];
+        face.Mut().NodeArea[k] = (a[(k + n - 1) % n] + a[k]) / 3.0 + sum / (3.0 * n);
+        area += face.NodeArea()[k];
     }
-    face.Area = area;
+    face.Mut().Area = area;
 }
 
 void Renew_Element(BlockElement* e) {
@@ -251,10 +251,11 @@ std::vector<uint64_t> Geometry_Bits(const BlockElement* e) {
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
         for (int32_t k = 0; k < face.NodeCount; ++k) bits.push_back(static_cast<uint64_t>(face.Nodes[k]));
-        put(face.Centroid, 3);
-        put(face.NodeArea, face.NodeCount);
-        put(&face.Area, 1);
-        put(&face.Frame[0][0], 9);
+        put(face.Centroid(), 3);
+        put(face.NodeArea(), face.NodeCount);
+        const double area = face.Area();
+        put(&area, 1);
+        put(&face.Frame()[0][0], 9);
     }
     return bits;
 }

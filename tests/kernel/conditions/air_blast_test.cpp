@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         for (BlockElement* e : Elem_Vector)
-            for (int f = 0; f < e->TotalFace; ++f) e->Faces[f].Springs[0] = nullptr;
+            for (int f = 0; f < e->TotalFace; ++f) e->Faces[f].Mut().Springs[0] = nullptr;
         FreshKernel::TearDown();
     }
     // The outward normals of the faces of the last record, as axis letters with a sign.
@@ -98,13 +98,13 @@ TEST_F(AirBlast, GluedJoinedDeadAndModelFreeFacesAreNotTaken) {
     ElemFace& top = e->Faces[Face_Along(2, 1.0)];
     ContactSpring spring{};
     spring.InContact = 1;
-    top.Springs[0] = &spring;
+    top.Mut().Springs[0] = &spring;
     SetShockWaveBound(1.0, pos, 0.0, 340.0, 1.0, all, all, all);
     EXPECT_TRUE(Faces().empty()) << "a linked interface spring";
     spring.InContact = 0;
     SetShockWaveBound(1.0, pos, 0.0, 340.0, 1.0, all, all, all);
     EXPECT_EQ(Faces(), std::set<std::string>{"+z"}) << "an unlinked one";
-    top.Springs[0] = nullptr;
+    top.Mut().Springs[0] = nullptr;
 
     BlockElement other{};
     top.NeighborElem = &other;
@@ -170,7 +170,7 @@ TEST_F(AirBlast, ObliqueIncidenceAndFacesTurnedAway) {
     const double pushTop = Push_Z(ta + tr);
     EXPECT_NEAR(pushTop, -1.8 * Pm * 0.25, 1e-6 * Pm);
     // A face that has turned away from the charge since is not loaded.
-    double* n = Elem_Vector[0]->Faces[Face_Along(2, 1.0)].Frame[2];
+    double* n = Elem_Vector[0]->Faces[Face_Along(2, 1.0)].Mut().Frame[2];
     n[2] = -1.0;
     EXPECT_EQ(Push_Z(ta + tr), 0.0);
     n[2] = 1.0;

@@ -116,14 +116,14 @@ TEST_F(FreeField, QuadrilateralStripHasTwoSharedNodeLayersOutside) {
         EXPECT_NEAR(e->Volume, 1.0, 1e-12);
         EXPECT_EQ(e->Young, 1e9);
         // Face 0 is the layer next to the main grid, facing it; the groups are the levels.
-        EXPECT_NEAR(e->Faces[0].Centroid[0], -1.0, 1e-12);
+        EXPECT_NEAR(e->Faces[0].Centroid()[0], -1.0, 1e-12);
         EXPECT_NEAR(e->Faces[0].Normal()[0], 1.0, 1e-12);
         for (const auto& group : FreeField_Node_Groups(e->ElemType, false))
             EXPECT_EQ(e->Nodes[group[0]]->Coord0[1], e->Nodes[group[1]]->Coord0[1]);
         const FreeFieldColumn& r = FreeFieldColumns[i];
         EXPECT_EQ(r.FreeElem, e);
         EXPECT_EQ(r.DrivenElem->IfQuietBound, 0);
-        EXPECT_NEAR(r.DrivenElem->Faces[r.DrivenFace].Centroid[0], 0.0, 1e-12);
+        EXPECT_NEAR(r.DrivenElem->Faces[r.DrivenFace].Centroid()[0], 0.0, 1e-12);
         EXPECT_EQ(r.Direction, 0);
         EXPECT_EQ(r.FreeFace, 0);
         EXPECT_EQ(r.Column, 0);
@@ -151,7 +151,7 @@ TEST_F(FreeField, HexahedralFacesGiveOneHexahedronEach) {
         EXPECT_EQ(e->ElemType, ElemType_Hex);
         EXPECT_GT(Elem_Signed_Volume(e, true), 0.0);
         EXPECT_NEAR(e->Volume, 0.5, 1e-12);  // a 1 x 0.5 face, one element thick
-        EXPECT_NEAR(e->Faces[0].Centroid[0], 3.0, 1e-12);
+        EXPECT_NEAR(e->Faces[0].Centroid()[0], 3.0, 1e-12);
         EXPECT_NEAR(e->Faces[0].Normal()[0], -1.0, 1e-12);
         for (const auto& group : FreeField_Node_Groups(e->ElemType, false))
             for (int a : {1, 2}) EXPECT_EQ(e->Nodes[group[0]]->Coord0[a], e->Nodes[group[1]]->Coord0[a]);
@@ -287,7 +287,7 @@ TEST_F(FreeField, FaceOfUnknownKindRefusesBeforeAnythingIsBuilt) {
     // A corrupted face record in the band, behind the faces already collected.
     BlockElement* last = Elem_List.last;
     for (int32_t f = 0; f < last->TotalFace; ++f)
-        if (std::fabs(last->Faces[f].Centroid[0]) < 1e-9) last->Faces[f].NodeCount = 1;
+        if (std::fabs(last->Faces[f].Centroid()[0]) < 1e-9) last->Faces[f].NodeCount = 1;
     EXPECT_EQ(FreeFieldGridGenerate("x", -0.01, 0.01), -1);
     EXPECT_EQ(Last_Message(), "Host element type error when generating free field elements.\n");
     EXPECT_EQ(Total_Block_Num, 3);

@@ -42,11 +42,11 @@ protected:
         s.Elem = e;
         s.Face = f;
         s.Node = e->Nodes[e->Faces[f].Nodes[0]];
-        s.NodeArea = &e->Faces[f].NodeArea[0];
+        s.NodeArea = &e->Faces[f].Mut().NodeArea[0];
         s.Kn = 2e9;
         s.Ks = 1e9;
         e->Faces[f].IfFree = 1;
-        e->Faces[f].Springs[0] = &s;
+        e->Faces[f].Mut().Springs[0] = &s;
         if (Spring_List.last)
             Spring_List.last->Next = &s;
         else

@@ -115,7 +115,7 @@ TEST_F(QuietBounds, LaterCallReplacesTheFlagsAndZeroFlagsLeaveThem) {
     for (int32_t f = 0; f < Elem_Vector[0]->TotalFace; ++f)
         if (Elem_Vector[0]->Faces[f].IfQuietBound[0] == 1) face = &Elem_Vector[0]->Faces[f];
     ASSERT_NE(face, nullptr);
-    EXPECT_NEAR(face->Centroid[0], 0.0, 1e-12);
+    EXPECT_NEAR(face->Centroid()[0], 0.0, 1e-12);
     no_reflection(false, false, true, -0.5, 0.5, -1, 2, -1, 2);
     EXPECT_EQ(face->IfQuietBound[0], 0);
     EXPECT_EQ(face->IfQuietBound[1], 0);
@@ -218,7 +218,7 @@ protected:
     // The x = 0 face of the first cube.
     static int Face_At_X0(const BlockElement* e) {
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (std::fabs(e->Faces[f].Centroid[0]) < 1e-12) return f;
+            if (std::fabs(e->Faces[f].Centroid()[0]) < 1e-12) return f;
         return -1;
     }
     void Set_Velocities() {
@@ -246,19 +246,19 @@ TEST_F(QuietStep, EachFlaggedAxisCarriesItsOwnImpedance) {
         const int f = Face_At_X0(e);
         ASSERT_GE(f, 0);
         const ElemFace& face = e->Faces[f];
-        EXPECT_NEAR(face.Frame[2][0], -1.0, 1e-12) << "outward normal of the x = 0 face";
+        EXPECT_NEAR(face.Frame()[2][0], -1.0, 1e-12) << "outward normal of the x = 0 face";
         std::set<const BlockNode*> onFace;
         for (int32_t k = 0; k < face.NodeCount; ++k) {
             const BlockNode* n = e->Nodes[face.Nodes[k]];
             onFace.insert(n);
-            const double A = face.NodeArea[k];
+            const double A = face.NodeArea()[k];
             EXPECT_NEAR(A, 0.25, 1e-12);
-            const double expected[3] = {c.t1 ? rho * Cs(e) * Dot(face.Frame[0], n->Velocity) * A : 0.0,
-                                        c.t2 ? rho * Cs(e) * Dot(face.Frame[1], n->Velocity) * A : 0.0,
-                                        c.normal ? rho * Cp(e) * Dot(face.Frame[2], n->Velocity) * A : 0.0};
+            const double expected[3] = {c.t1 ? rho * Cs(e) * Dot(face.Frame()[0], n->Velocity) * A : 0.0,
+                                        c.t2 ? rho * Cs(e) * Dot(face.Frame()[1], n->Velocity) * A : 0.0,
+                                        c.normal ? rho * Cp(e) * Dot(face.Frame()[2], n->Velocity) * A : 0.0};
             for (int a = 0; a < 3; ++a) {
                 const double tol = 1e-12 * rho * Cp(e);
-                EXPECT_NEAR(Dot(face.Frame[a], n->InternalForce), expected[a], tol) << "axis " << a;
+                EXPECT_NEAR(Dot(face.Frame()[a], n->InternalForce), expected[a], tol) << "axis " << a;
             }
             // Against the velocity: the force removed from the node does negative work.
             EXPECT_GE(Dot(n->InternalForce, n->Velocity), 0.0);

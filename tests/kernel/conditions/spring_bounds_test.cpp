@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         for (BlockElement* e : Elem_Vector)
-            for (int f = 0; f < e->TotalFace; ++f) e->Faces[f].Springs[0] = nullptr;
+            for (int f = 0; f < e->TotalFace; ++f) e->Faces[f].Mut().Springs[0] = nullptr;
         TestSelection::Unbind();
         FreshKernel::TearDown();
     }
@@ -51,7 +51,7 @@ protected:
     static Centroids Centres(const SpringBound& r) {
         Centroids out;
         for (std::size_t i = 0; i < r.ElemIndex.size(); ++i) {
-            const double* c = Face_Of(r, i).Centroid;
+            const double* c = Face_Of(r, i).Centroid();
             out.insert({c[0], c[1], c[2]});
         }
         return out;
@@ -117,7 +117,7 @@ TEST_F(SpringBounds, LinkedInterfaceFacesAreLeftOutAndDeadElementsKept) {
     const int bottom = Face_Along(left, 2, -1.0);
     ContactSpring spring{};
     spring.Active = 1;
-    left->Faces[bottom].Springs[0] = &spring;
+    left->Faces[bottom].Mut().Springs[0] = &spring;
     const double x[2] = {0, 2}, y[2] = {0, 1}, z[2] = {0, 0};
 
     spring.InContact = 1;

@@ -201,7 +201,7 @@ TEST_F(Fixity, AutoCarriesMarksAcrossLinkedSpringsAndRefusesMismatchedIds) {
             s.Weights[m] =
                 (t->Coord0[1] == s.Node->Coord0[1] && t->Coord0[2] == s.Node->Coord0[2]) ? 1.0 : 0.0;
         }
-        face.Springs[k] = &s;
+        face.Mut().Springs[k] = &s;
         if (Spring_List.last)
             Spring_List.last->Next = &s;
         else

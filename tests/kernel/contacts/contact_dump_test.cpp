@@ -136,7 +136,7 @@ protected:
     static BlockElement* Second() { return Elem_List.first->Next; }
     static int32_t Face_Toward(const BlockElement* e, double nx) {
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (std::fabs(e->Faces[f].Frame[2][0] - nx) < 1e-9) return f;
+            if (std::fabs(e->Faces[f].Frame()[2][0] - nx) < 1e-9) return f;
         return -1;
     }
 

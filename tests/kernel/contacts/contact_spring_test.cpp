@@ -22,7 +22,7 @@ protected:
     }
     static int Face_Toward(const BlockElement* e, double nx, int axis = 0) {
         for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (std::fabs(e->Faces[f].Frame[2][axis] - nx) < 1e-9) return f;
+            if (std::fabs(e->Faces[f].Frame()[2][axis] - nx) < 1e-9) return f;
         return -1;
     }
     BlockElement* e1 = nullptr;
@@ -39,7 +39,7 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
     EXPECT_EQ(Spring_List.first->Prev, nullptr);
     ASSERT_EQ(Edge_Spring_Vector.size(), 4u);
     for (int k = 0; k < 4; ++k) {
-        ContactSpring* s = e1->Faces[f].Springs[k];
+        ContactSpring* s = e1->Faces[f].Springs()[k];
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Id, k + 1);
         EXPECT_EQ(s->Model, 1);
@@ -47,7 +47,7 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
         EXPECT_EQ(s->Friction, -1.0);
         EXPECT_EQ(s->InContact, 0);
         EXPECT_EQ(s->Node, e1->Nodes[e1->Faces[f].Nodes[k]]);
-        EXPECT_EQ(s->NodeArea, &e1->Faces[f].NodeArea[k]);
+        EXPECT_EQ(s->NodeArea, &e1->Faces[f].NodeArea()[k]);
         EXPECT_EQ(s->RdFacetNext, 1);
         EXPECT_EQ(s->RdFace, -1);
         ASSERT_TRUE(s->Jssdm);
@@ -56,7 +56,7 @@ TEST_F(Springs, JointQuadFaceGetsFourUnsetSpringsAndClosedEdgeLoop) {
         EXPECT_EQ(s->Jssdm->NormalOnset, 0.0001);
         EXPECT_EQ(s->Jssdm->Scale, 3.0);
         EXPECT_EQ(Edge_Spring_Vector[k].SpringA, s);
-        EXPECT_EQ(Edge_Spring_Vector[k].SpringB, e1->Faces[f].Springs[(k + 1) % 4]);
+        EXPECT_EQ(Edge_Spring_Vector[k].SpringB, e1->Faces[f].Springs()[(k + 1) % 4]);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(Springs, EachCreationCallRebuildsEdgeSpringsFromTheFirst) {
         const ElemFace& face = e1->Faces[edge.SpringA->Face];
         EXPECT_GT(edge.SpringA->Id, 4);  // made by this call
         bool inSlot = false;
-        for (int k = 0; k < face.NodeCount; ++k) inSlot = inSlot || face.Springs[k] == edge.SpringA;
+        for (int k = 0; k < face.NodeCount; ++k) inSlot = inSlot || face.Springs()[k] == edge.SpringA;
         EXPECT_TRUE(inSlot);
     }
 }
@@ -93,8 +93,8 @@ TEST_F(Springs, BrokenFaceStiffnessFromModuli) {
     const double before = n->VMass;
     BreakElementFace(e1, f);
     ASSERT_EQ(Total_Spring_Num, 4);
-    ContactSpring* s = e1->Faces[f].Springs[0];
-    const double h = 0.5, A = e1->Faces[f].NodeArea[0];
+    ContactSpring* s = e1->Faces[f].Springs()[0];
+    const double h = 0.5, A = e1->Faces[f].NodeArea()[0];
     EXPECT_NEAR(s->Kn, 5.0 * e1->Bulk * A / h, 1e-6 * s->Kn);
     EXPECT_NEAR(s->Ks, 5.0 * e1->Shear * A / h, 1e-6 * s->Ks);
     EXPECT_NEAR(n->VMass - before, s->Kn, 1e-9 * s->Kn);
@@ -130,9 +130,9 @@ TEST_F(Springs, DeletedSpringsLeaveNoSiblingOrEdgeReference) {
     ASSERT_EQ(Edge_Spring_Vector.size(), 8u);
     std::set<ContactSpring*> gone;
     for (int k = 0; k < e1->Faces[a].NodeCount; ++k) {
-        gone.insert(e1->Faces[a].Springs[k]);
-        Spring_Delete(e1->Faces[a].Springs[k]);
-        e1->Faces[a].Springs[k] = nullptr;
+        gone.insert(e1->Faces[a].Springs()[k]);
+        Spring_Delete(e1->Faces[a].Springs()[k]);
+        e1->Faces[a].Mut().Springs[k] = nullptr;
     }
     EXPECT_EQ(Total_Spring_Num, 4);
     EXPECT_EQ(Spring_Vector.size(), 4u);
@@ -142,7 +142,7 @@ TEST_F(Springs, DeletedSpringsLeaveNoSiblingOrEdgeReference) {
         EXPECT_EQ(gone.count(edge.SpringB), 0u);
     }
     for (int k = 0; k < e1->Faces[b].NodeCount; ++k) {
-        const ContactSpring* s = e1->Faces[b].Springs[k];
+        const ContactSpring* s = e1->Faces[b].Springs()[k];
         EXPECT_EQ(s->SiblingCount, 0);
         for (const ContactSpring* p : s->Siblings) EXPECT_EQ(p, nullptr);
     }
@@ -182,8 +182,8 @@ TEST_F(Springs, RestoreRecreatesBrokenFacesInOrderAndSkipsJointFaces) {
     BrokenFaceIndices.push_back(0);
     RestoreBrokenFaces();
     EXPECT_EQ(Total_Spring_Num, 8);
-    EXPECT_EQ(e1->Faces[2].Springs[0]->Id, 1);
-    EXPECT_EQ(e2->Faces[4].Springs[0]->Id, 5);
+    EXPECT_EQ(e1->Faces[2].Springs()[0]->Id, 1);
+    EXPECT_EQ(e2->Faces[4].Springs()[0]->Id, 5);
 }
 
 TEST_F(Springs, UnboundSpringLosesStrengthAndBoundOneGetsWeights) {

@@ -162,7 +162,7 @@ TEST_F(InterfaceModels, CoordDistFitWalksAlongTheFaceEdges) {
     int walked = 0;
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1) continue;
-        const double* c = s->Elem->Faces[s->Face].Centroid;
+        const double* c = s->Elem->Faces[s->Face].Centroid();
         const bool onWalk = std::fabs(c[1]) < 1e-9 && std::fabs(c[2] - 0.5) < 1e-9;
         EXPECT_DOUBLE_EQ(s->Kn, (onWalk ? 7e9 : 1e9) * *s->NodeArea * 0.5)
             << "face centroid " << c[0] << " " << c[1] << " " << c[2];

@@ -87,7 +87,7 @@ TEST_F(Interfaces, SecondRebuildKeepsOneSetOfSprings) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
         for (int32_t f = 0; f < e->TotalFace; ++f)
             for (int32_t k = 0; k < e->Faces[f].NodeCount; ++k)
-                if (ContactSpring* s = e->Faces[f].Springs[k]) {
+                if (ContactSpring* s = e->Faces[f].Springs()[k]) {
                     EXPECT_EQ(s->Elem, e);
                 }
 }
@@ -147,9 +147,9 @@ TEST_F(Interfaces, LineFitWalksAlongTheFaceEdges) {
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             const bool onWalk =
-                std::fabs(face.Centroid[1]) < 1e-9 && std::fabs(face.Centroid[2] - 0.5) < 1e-9;
-            EXPECT_EQ(face.IfFree, onWalk ? 1 : 0)
-                << "face centroid " << face.Centroid[0] << " " << face.Centroid[1] << " " << face.Centroid[2];
+                std::fabs(face.Centroid()[1]) < 1e-9 && std::fabs(face.Centroid()[2] - 0.5) < 1e-9;
+            EXPECT_EQ(face.IfFree, onWalk ? 1 : 0) << "face centroid " << face.Centroid()[0] << " "
+                                                   << face.Centroid()[1] << " " << face.Centroid()[2];
             marked += face.IfFree;
         }
     EXPECT_EQ(marked, 2);

@@ -79,7 +79,7 @@ TEST_F(SpringGlobalValues, ContactStrainEnergyIsThatOfTheSpringForcesInTheTarget
     ContactSpring* s = springs[0];
     const ElemFace& target = s->TargetElem->Faces[s->TargetFace];
     // 3 along the target face's normal and 4 along its first tangent.
-    for (int k = 0; k < 3; ++k) s->Force[k] = 3.0 * target.Frame[2][k] + 4.0 * target.Frame[0][k];
+    for (int k = 0; k < 3; ++k) s->Force[k] = 3.0 * target.Frame()[2][k] + 4.0 * target.Frame()[0][k];
     EXPECT_NEAR(Global_Get_Monitor_Value("gv_contact_strain_energy"), 0.5 * 9.0 / s->Kn + 0.5 * 16.0 / s->Ks,
                 1e-12 * (9.0 / s->Kn + 16.0 / s->Ks));
     s->InContact = 0;  // no longer linked: no energy

@@ -39,7 +39,8 @@ protected:
         ASSERT_DOUBLE_EQ(*s->NodeArea, 0.25);
         const double frame[3][3] = {{2, 2, 1}, {-2, 1, 2}, {1, -2, 2}};
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) s->TargetElem->Faces[s->TargetFace].Frame[r][c] = frame[r][c] / 3.0;
+            for (int c = 0; c < 3; ++c)
+                s->TargetElem->Faces[s->TargetFace].Mut().Frame[r][c] = frame[r][c] / 3.0;
         s->Model = 1;
         s->Force[0] = 3.0;
         s->Force[1] = 6.0;

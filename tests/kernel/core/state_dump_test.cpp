@@ -134,7 +134,7 @@ protected:
                   &e->ForceFactor})
                 *f = next();
             fill(e->Centroid, 3);
-            for (int f = 0; f < e->TotalFace; ++f) fill(e->Faces[f].Centroid, 3);
+            for (int f = 0; f < e->TotalFace; ++f) fill(e->Faces[f].Mut().Centroid, 3);
             fill(e->UserDefElemValue, 6);
             fill(e->ModelStateMean, 6);
         }

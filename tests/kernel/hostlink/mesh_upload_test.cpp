@@ -101,8 +101,8 @@ TEST_F(MeshUpload, PlaneInterfaceFacesWithSpringsBecomeFractureFlags) {
     }
     ASSERT_GE(face, 0);
     e->Faces[face].IfFree = 1;
-    e->Faces[face].Springs[0] = &springs[0];
-    e->Faces[face].Springs[1] = &springs[1];
+    e->Faces[face].Mut().Springs[0] = &springs[0];
+    e->Faces[face].Mut().Springs[1] = &springs[1];
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
     EXPECT_EQ(HostRunCount[kelmor::RunFractureFlag], 1u);
     ASSERT_EQ(doc->m_dem.m_aElems.size(), 3u);
@@ -111,7 +111,7 @@ TEST_F(MeshUpload, PlaneInterfaceFacesWithSpringsBecomeFractureFlags) {
     EXPECT_EQ(seg->m_nNode[0], unsigned(e->NodeIds[e->Faces[face].Nodes[0]] - 1));
     EXPECT_EQ(seg->m_nNode[1], unsigned(e->NodeIds[e->Faces[face].Nodes[1]] - 1));
     EXPECT_EQ(doc->m_dem.GetTagInfo(seg->m_iTag).m_strName, "FractureFlag");
-    e->Faces[face].Springs[0] = e->Faces[face].Springs[1] = nullptr;
+    e->Faces[face].Mut().Springs[0] = e->Faces[face].Mut().Springs[1] = nullptr;
 }
 
 TEST_F(MeshUpload, ChineseTagNames) {

@@ -245,7 +245,7 @@ protected:
         Hex_Row(1);
         BlockElement* e = Elem_List.first;
         for (int f = 0; f < e->TotalFace; ++f)
-            if (e->Faces[f].Centroid[0] > 0.99) face = f;
+            if (e->Faces[f].Centroid()[0] > 0.99) face = f;
         ASSERT_GE(face, 0);
         e->Faces[face].IfFree = 1;
         for (int k = 0; k < 2; ++k) {
@@ -255,7 +255,7 @@ protected:
             s->Elem = e;
             s->Face = face;
             s->Node = e->Nodes[e->Faces[face].Nodes[k]];
-            e->Faces[face].Springs[k] = s;
+            e->Faces[face].Mut().Springs[k] = s;
             s->Prev = k ? &springs[0] : nullptr;
             s->Next = k ? nullptr : &springs[1];
             Spring_Vector.push_back(s);
@@ -266,7 +266,7 @@ protected:
     }
     void TearDown() override {
         BlockElement* e = Elem_List.first;
-        for (int k = 0; k < Max_Face_Node; ++k) e->Faces[face].Springs[k] = nullptr;
+        for (int k = 0; k < Max_Face_Node; ++k) e->Faces[face].Mut().Springs[k] = nullptr;
         Spring_List = {};
         Spring_Vector.clear();
         Total_Spring_Num = 0;
@@ -282,7 +282,7 @@ TEST_F(SpringMonitors, NearestSpringPointAndLocalSpringNumbers) {
     double p[3];
     for (int i = 0; i < 3; ++i)
         p[i] = (1 - Shrunken_Ratio) * second.Node->Coord[i] +
-               Shrunken_Ratio * second.Elem->Faces[face].Centroid[i];
+               Shrunken_Ratio * second.Elem->Faces[face].Centroid()[i];
     ASSERT_EQ(monitor("spring", "sp_ndis", p[0], p[1], p[2]), 0);
     EXPECT_EQ(MonitorTable.back().Target, 2);
     springs[1].Active = 0;  // inactive springs are not candidates

@@ -34,7 +34,7 @@ protected:
         return out;
     }
     static const double* Spring_Face_Normal(const ContactSpring* s) {
-        return s->Elem->Faces[s->Face].Frame[2];
+        return s->Elem->Faces[s->Face].Frame()[2];
     }
     static std::size_t Edge_Contact_Count() {
         std::size_t n = 0;
@@ -72,7 +72,7 @@ TEST_F(CubeOnRigidFace, SchemeTwoGivesTheVerticesContactsWithTheBottomFace) {
         ASSERT_EQ(c.InContact, 1);
         const BlockElement* e = Elem_Vector.at(static_cast<std::size_t>(c.ElementIndex));
         const ElemFace& face = e->Faces[c.ElementFaceIndex];
-        EXPECT_NEAR(face.Frame[2][2], -1.0, 1e-12);
+        EXPECT_NEAR(face.Frame()[2][2], -1.0, 1e-12);
         double x[3] = {0, 0, 0}, sum = 0.0;
         for (int32_t l = 0; l < face.NodeCount; ++l) {
             sum += c.Weights[l];

@@ -62,7 +62,7 @@ protected:
         s.Node = Node_Vector[0];
         s.Elem = elem;
         s.Face = 0;
-        s.NodeArea = &elem->Faces[0].NodeArea[0];
+        s.NodeArea = &elem->Faces[0].Mut().NodeArea[0];
         Spring_Vector.push_back(&s);
         return &s;
     }
@@ -353,7 +353,7 @@ TEST_F(ModelValues, FaceNamesOfAUnitCubeFace) {
     ContactSpring* s = AddSpring();
     s->Id = 41;
     elem->Faces[2].IfFree = 1;
-    elem->Faces[2].Springs[1] = s;
+    elem->Faces[2].Mut().Springs[1] = s;
     elem->Faces[2].IfQuietBound[1] = 1;
     elem->Faces[2].NeighborFace = 4;
     double v = 0;
@@ -384,7 +384,7 @@ TEST_F(ModelValues, EverySpringNameReadsItsField) {
     s.ShearDisp1 = 0.1, s.ShearDisp2 = 0.2, s.NormalDisp = 0.3;
     for (int k = 0; k < 4; ++k) s.Weights[k] = 0.25 * k;
     for (int k = 0; k < 6; ++k) s.UdmP[k] = 90 + k;
-    const auto& frame = elem->Faces[1].Frame;
+    const auto& frame = elem->Faces[1].Frame();
     const Case cases[] = {
         {"IfUsed", 1, 1},
         {"IModel", 1, 3},

@@ -174,7 +174,7 @@ TEST_F(NearestItems, SpringsMeasureFromTheShrunkenPoint) {
     EXPECT_EQ(id, s2->Node == s1->Node ? 10 : 20);
     // Halfway from the own node to the own face's centroid.
     Shrunken_Ratio = 0.5;
-    const double* c = e2->Faces[0].Centroid;
+    const double* c = e2->Faces[0].Centroid();
     const double* n = s2->Node->Coord;
     ASSERT_EQ(GetSpringIDNearCoord(0.5 * (n[0] + c[0]), 0.5 * (n[1] + c[1]), 0.5 * (n[2] + c[2]), &id), 0);
     EXPECT_EQ(id, 20);
@@ -200,7 +200,8 @@ TEST_F(NearestItems, NearestFaceOfOneElement) {
         ASSERT_EQ(GetFaceIDNearCoord(1, c.x, c.y, c.z, &face), 0);
         ASSERT_GE(face, 1);
         ASSERT_LE(face, 6);
-        EXPECT_NEAR(e1->Faces[face - 1].Centroid[c.axis], c.value, 1e-12) << c.x << " " << c.y << " " << c.z;
+        EXPECT_NEAR(e1->Faces[face - 1].Centroid()[c.axis], c.value, 1e-12)
+            << c.x << " " << c.y << " " << c.z;
     }
     int32_t face = -5;
     EXPECT_EQ(GetFaceIDNearCoord(0, 0, 0, 0, &face), -1);
