@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/utf.h"
+#include "scripthost/engine/plain_native.h"
 
 namespace {
 
@@ -1122,4 +1123,28 @@ JsHandleScope::JsHandleScope() : m_pRuntime(nullptr), m_nMark(0) {
 
 JsHandleScope::~JsHandleScope() {
     if (m_pRuntime) static_cast<Runtime*>(m_pRuntime)->PopTo(m_nMark);
+}
+
+namespace {
+
+bool PlainIncrement(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const double v = args.get(0).isNumber() ? args[0].toNumber() : 0.0;
+    args.rval().setNumber(v + 1);
+    return true;
+}
+
+}  // namespace
+
+JsErrorCode JsDefinePlainIncrement(JsValueRef object, const char16_t* name) {
+    API_CURRENT(rt);
+    API_NOT_NULL(name);
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    const std::u16string key(name);
+    if (!JS_DefineUCFunction(rt->cx, obj, key.data(), key.size(), PlainIncrement, 1, JSPROP_ENUMERATE)) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    return JsNoError;
 }
