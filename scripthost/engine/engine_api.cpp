@@ -206,7 +206,7 @@ struct Runtime {
     std::u16string lastFile;
     unsigned lastLine = 0;
 
-    // Texts of argument handles, of the natives running, the innermost last.
+    // Texts of the argument handles of the natives running.
     std::vector<std::unique_ptr<ArgumentText>> argumentTexts;
 
     std::vector<std::pair<JsNativeFunction, void*>> natives;
@@ -419,42 +419,51 @@ const JS::Value kUndefined = JS::UndefinedValue();
     return CallNative(rt, argc, vp, constructing, function, state, argv.data());
 }
 
+// Drops the texts of a returning native's argument handles (wherever they are in the list: a
+// native it called may have read one of them).
+[[gnu::noinline]] void DropArgumentTexts(Runtime* rt, const JS::Value* vp, unsigned argc) {
+    const auto first = reinterpret_cast<std::uintptr_t>(vp);
+    const auto end = reinterpret_cast<std::uintptr_t>(vp + argc + 2);
+    std::erase_if(rt->argumentTexts, [&](const std::unique_ptr<ArgumentText>& t) {
+        const auto where = reinterpret_cast<std::uintptr_t>(t->where);
+        return where >= first && where < end;
+    });
+}
+
 bool Dispatch(JSContext* cx, unsigned argc, JS::Value* vp, int index) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     // The runtime of the current context, as a rule; the engine's record of it otherwise.
-    Runtime* rt = tCurrent ? tCurrent->runtime : nullptr;
-    if (!rt || rt->cx != cx) [[unlikely]]
+    Runtime* rt;
+    if (Context* current = tCurrent; current && current->runtime->cx == cx) [[likely]]
+        rt = current->runtime;
+    else
         rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
     const auto [function, state] = rt->natives[static_cast<std::size_t>(index)];
-    constexpr unsigned kLocal = 16;
-    if (argc >= kLocal && argc >= 0xFFFF) [[unlikely]] {
-        JS_ReportErrorASCII(cx, "too many arguments");
-        return false;
-    }
-    const bool constructing = args.isConstructing();
+    const bool constructing = vp[1].isMagic(JS_IS_CONSTRUCTING);
     const std::size_t mark = rt->top;
-    const std::size_t texts = rt->argumentTexts.size();
+    constexpr unsigned kLocal = 16;
     JsValueRef result;
     if (argc < kLocal) [[likely]] {
         JsValueRef argv[kLocal];
         result = CallNative(rt, argc, vp, constructing, function, state, argv);
-    } else {
+    } else if (argc < 0xFFFF) {
         result = CallNativeWithManyArguments(rt, argc, vp, constructing, function, state);
+    } else {
+        JS_ReportErrorASCII(cx, "too many arguments");
+        return false;
     }
-    args.rval().set(result ? ValueOf(result) : JS::UndefinedValue());
-    if (rt->argumentTexts.size() != texts) [[unlikely]]
-        rt->argumentTexts.erase(rt->argumentTexts.begin() + static_cast<std::ptrdiff_t>(texts),
-                                rt->argumentTexts.end());
+    vp[0] = result ? ValueOf(result) : JS::UndefinedValue();  // the call's result
+    if (!rt->argumentTexts.empty()) [[unlikely]]
+        DropArgumentTexts(rt, vp, argc);
     rt->PopTo(mark);
     if (rt->hasPending) [[unlikely]] {
         GivePendingToEngine(rt);
         return false;
     }
     // A construct call yields an object: a callback that returned none gives a plain one.
-    if (constructing && !args.rval().isObject()) {
-        JSObject* plain = JS_NewPlainObject(cx);
+    if (constructing && !vp[0].isObject()) {
+        JSObject* plain = JS_NewPlainObject(rt->cx);
         if (!plain) return false;
-        args.rval().setObject(*plain);
+        vp[0].setObject(*plain);
     }
     return true;
 }

@@ -136,46 +136,70 @@ TEST_F(EngineLayerTest, NativesMayReturnTheHandlesTheyReceive) {
 
 // Reads its text argument, calls its function argument (which collects garbage and may call
 // this native again), then reads its arguments again: they must hold their values and the text
-// pointer must stay the same. Returns "text:k(what the call returned)".
-JsValueRef HoldArguments(JsValueRef, bool, JsValueRef* args, unsigned short argc, void* state) {
-    auto* faults = static_cast<int*>(state);
+// pointer must stay the same. A nested call also reads the text of the outermost call's
+// argument handle. Returns "text:k(what the call returned)".
+struct HoldState {
+    int faults = 0;
+    JsValueRef outer = nullptr;
+    std::u16string outerText;
+};
+
+std::u16string TextOfString(JsValueRef value) {
+    const char16_t* chars = nullptr;
+    std::size_t length = 0;
+    if (JsStringToPointer(value, &chars, &length) != JsNoError) return u"<not a string>";
+    return std::u16string(chars, length);
+}
+
+JsValueRef HoldArguments(JsValueRef, bool, JsValueRef* args, unsigned short argc, void* data) {
+    auto* state = static_cast<HoldState*>(data);
     if (argc != 4) return nullptr;
     const char16_t* before = nullptr;
     std::size_t length = 0;
     if (JsStringToPointer(args[1], &before, &length) != JsNoError) return nullptr;
     const std::u16string text(before, length);
+    const bool outermost = !state->outer;
+    if (outermost) {
+        state->outer = args[1];
+        state->outerText = text;
+    } else if (TextOfString(state->outer) != state->outerText) {
+        ++state->faults;
+    }
     JsValueRef called = nullptr;
     if (JsCallFunction(args[3], args, 1, &called) != JsNoError) return nullptr;
+    if (outermost) state->outer = nullptr;
     const char16_t* after = nullptr;
     std::size_t again = 0;
     JsStringToPointer(args[1], &after, &again);
-    if (after != before || std::u16string(before, length) != text) ++*faults;
+    if (after != before || std::u16string(before, length) != text) ++state->faults;
     JsPropertyIdRef id = nullptr;
     JsValueRef k = nullptr;
-    double kv = 0;
     JsGetPropertyIdFromName(u"k", &id);
     JsGetProperty(args[2], id, &k);
-    JsNumberToDouble(k, &kv);
-    std::u16string out = text + u":" + (kv == 7 ? u"7" : kv == 8 ? u"8" : u"?") + u"(";
-    const char16_t* inner = nullptr;
-    std::size_t innerLength = 0;
-    if (JsStringToPointer(called, &inner, &innerLength) == JsNoError) out.append(inner, innerLength);
-    out += u")";
+    JsValueRef kText = nullptr;
+    JsConvertValueToString(k, &kText);
+    JsValueType calledType = JsUndefined;
+    JsGetValueType(called, &calledType);
+    const std::u16string out = text + u":" + TextOfString(kText) + u"(" +
+                               (calledType == JsString ? TextOfString(called) : u"") + u")";
     JsValueRef result = nullptr;
     JsPointerToString(out.data(), out.size(), &result);
     return result;
 }
 
 TEST_F(EngineLayerTest, ArgumentHandlesHoldThroughNestedCallsAndCollections) {
-    int faults = 0;
-    Define(u"hold", HoldArguments, &faults);
+    HoldState state;
+    Define(u"hold", HoldArguments, &state);
     EXPECT_EQ(
         ToText(Eval(u"function churn() {"
                     u"  var junk = []; for (var i = 0; i < 200000; i++) junk.push({i: i, s: 'v' + i}); }"
-                    u"hold('outer ' + (1 + 1), {k: 7}, function () {"
-                    u"  churn(); var r = hold('inner ' + (2 + 1), {k: 8}, churn); churn(); return r; })")),
-        u"outer 2:7(inner 3:8())");
-    EXPECT_EQ(faults, 0);
+                    u"var out = [];"
+                    u"for (var n = 0; n < 3; n++)"
+                    u"  out.push(hold('outer ' + n, {k: n}, function () {"
+                    u"    churn(); var r = hold('inner ' + (n + 1), {k: -n}, churn); churn(); return r; }));"
+                    u"out.join('|')")),
+        u"outer 0:0(inner 1:0())|outer 1:1(inner 2:-1())|outer 2:2(inner 3:-2())");
+    EXPECT_EQ(state.faults, 0);
 }
 
 // Makes more handles than a block of slots holds, some in a scope of their own.
