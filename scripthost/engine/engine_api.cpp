@@ -224,14 +224,11 @@ struct Runtime {
     JsInterruptCallback onInterrupt = nullptr;
     void* interruptState = nullptr;
 
+    // A new handle of the value; null without memory for a block of slots.
     JsValueRef Push(const JS::Value& v) {
         if (next == limit) [[unlikely]]
-            ChooseBlock();
-        Slot* slot = next++;
-        slot->value.set(v);
-        slot->serial = ++pushes;
-        ++top;
-        return SlotRef(slot);
+            return PushInNewBlock(v);
+        return Fill(v);
     }
     // Released slots are cleared so that they keep nothing alive.
     void PopTo(std::size_t mark) {
@@ -247,16 +244,28 @@ struct Runtime {
     }
 
 private:
-    [[gnu::noinline]] void ChooseBlock() {
+    JsValueRef Fill(const JS::Value& v) {
+        Slot* slot = next++;
+        slot->value.set(v);
+        slot->serial = ++pushes;
+        ++top;
+        return SlotRef(slot);
+    }
+    [[gnu::noinline]] JsValueRef PushInNewBlock(const JS::Value& v) {
         const std::size_t block = top / kBlock;
         if (block == blocks.size()) {
-            std::unique_ptr<Slot[]> slots(new Slot[kBlock]);
-            for (std::size_t i = 0; i < kBlock; ++i) slots[i].value.init(cx);
-            blocks.push_back(std::move(slots));
+            try {
+                std::unique_ptr<Slot[]> slots(new Slot[kBlock]);
+                for (std::size_t i = 0; i < kBlock; ++i) slots[i].value.init(cx);
+                blocks.push_back(std::move(slots));
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
         }
         next = blocks[block].get();
         limit = next + kBlock;
         first = block * kBlock;
+        return Fill(v);
     }
     [[gnu::noinline]] void PopAcrossBlocks(std::size_t mark) {
         while (top > mark) {
@@ -583,11 +592,10 @@ JsErrorCode ToObject(JsValueRef ref, JS::MutableHandleObject obj) {
 }
 
 [[gnu::always_inline]] inline JsErrorCode PushResult(Runtime* rt, const JS::Value& v, JsValueRef* out) {
-    try {
-        *out = rt->Push(v);
-    } catch (const std::bad_alloc&) {
+    JsValueRef made = rt->Push(v);
+    if (!made) [[unlikely]]
         return JsErrorOutOfMemory;
-    }
+    *out = made;
     return JsNoError;
 }
 
