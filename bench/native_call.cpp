@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "scripthost/engine/engine_api.h"
 #include "scripthost/engine/plain_native.h"
