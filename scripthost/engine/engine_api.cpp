@@ -22,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -34,6 +35,12 @@
 #include <utility>
 #include <vector>
 
+#include "scripthost/engine/plain_native.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/utf.h"
 
 namespace {
@@ -41,12 +48,46 @@ namespace {
 using tovrix::Utf16ToUtf8;
 using tovrix::Utf8ToUtf16;
 
-// One value handle: a persistent root, traced by minor and major collections alike and written
-// without barriers. The text cache backs JsStringToPointer.
+// A value handle points at a rooted JS::Value. Handles made by the interface point into slots:
+// persistent roots, traced by minor and major collections alike and written without barriers,
+// with the text cache that backs JsStringToPointer. The handles of a native's arguments point
+// at the engine's own rooted call values, tagged with the low bit, and make no slot.
 struct Slot {
     JS::PersistentRooted<JS::Value> value;
     std::uint64_t serial = 0;  // which push filled the slot: a text cache of another push is stale
     std::unique_ptr<std::pair<std::uint64_t, std::u16string>> text;
+};
+
+constexpr std::uintptr_t kArgumentTag = 1;
+
+const JS::Value& ValueOf(JsValueRef ref) {
+    return *reinterpret_cast<const JS::Value*>(reinterpret_cast<std::uintptr_t>(ref) & ~kArgumentTag);
+}
+
+bool IsArgument(JsValueRef ref) {
+    return (reinterpret_cast<std::uintptr_t>(ref) & kArgumentTag) != 0;
+}
+
+JsValueRef ArgumentRef(const JS::Value* v) {
+    return reinterpret_cast<JsValueRef>(reinterpret_cast<std::uintptr_t>(v) | kArgumentTag);
+}
+
+JsValueRef SlotRef(Slot* slot) {
+    return slot->value.address();
+}
+
+Slot* SlotOf(JsValueRef ref) {
+    static const std::ptrdiff_t offset = [] {
+        const Slot probe;
+        return reinterpret_cast<const char*>(probe.value.address()) - reinterpret_cast<const char*>(&probe);
+    }();
+    return reinterpret_cast<Slot*>(static_cast<char*>(ref) - offset);
+}
+
+// The text of an argument handle, kept until its native returns.
+struct ArgumentText {
+    const JS::Value* where;
+    std::u16string text;
 };
 
 struct Runtime;
@@ -145,11 +186,16 @@ struct Runtime {
     JSContext* cx = nullptr;
     std::thread::id owner;
 
-    // Handle slots: blocks never move, a stack top marks the live ones.
+    // Handle slots: blocks never move, a stack top marks the live ones. The chosen block holds
+    // the slots from index first on: next is the slot of index top and limit the end of the
+    // block; next == limit when the block of top is not chosen yet.
     static constexpr std::size_t kBlock = 1024;
     std::vector<std::unique_ptr<Slot[]>> blocks;
     std::size_t top = 0;
     std::uint64_t pushes = 0;
+    Slot* next = nullptr;
+    Slot* limit = nullptr;
+    std::size_t first = 0;
 
     // The pending exception of the interface. While a native callback runs, exceptions are
     // kept here and handed to the engine when it returns.
@@ -159,6 +205,9 @@ struct Runtime {
     unsigned pendingLine = 0;
     std::u16string lastFile;
     unsigned lastLine = 0;
+
+    // Texts of the argument handles of the natives running.
+    std::vector<std::unique_ptr<ArgumentText>> argumentTexts;
 
     std::vector<std::pair<JsNativeFunction, void*>> natives;
     std::map<std::pair<JsNativeFunction, void*>, int> nativeIndex;
@@ -175,33 +224,72 @@ struct Runtime {
     JsInterruptCallback onInterrupt = nullptr;
     void* interruptState = nullptr;
 
-    Slot* Push(const JS::Value& v) {
-        const std::size_t block = top / kBlock;
-        if (block == blocks.size()) {
-            std::unique_ptr<Slot[]> slots(new Slot[kBlock]);
-            for (std::size_t i = 0; i < kBlock; ++i) slots[i].value.init(cx);
-            blocks.push_back(std::move(slots));
-        }
-        Slot* slot = &blocks[block][top % kBlock];
-        slot->value.set(v);
-        slot->serial = ++pushes;
-        ++top;
-        return slot;
+    // A new handle of the value; null without memory for a block of slots.
+    JsValueRef Push(const JS::Value& v) {
+        if (next == limit) [[unlikely]]
+            return PushInNewBlock(v);
+        return Fill(v);
     }
     // Released slots are cleared so that they keep nothing alive.
     void PopTo(std::size_t mark) {
+        if (mark >= top) return;
+        if (mark >= first) [[likely]] {
+            Slot* const end = next;
+            next -= top - mark;
+            for (Slot* s = next; s != end; ++s) s->value.setUndefined();
+            top = mark;
+            return;
+        }
+        PopAcrossBlocks(mark);
+    }
+
+private:
+    JsValueRef Fill(const JS::Value& v) {
+        Slot* slot = next++;
+        slot->value.set(v);
+        slot->serial = ++pushes;
+        ++top;
+        return SlotRef(slot);
+    }
+    [[gnu::noinline]] JsValueRef PushInNewBlock(const JS::Value& v) {
+        const std::size_t block = top / kBlock;
+        if (block == blocks.size()) {
+            try {
+                std::unique_ptr<Slot[]> slots(new Slot[kBlock]);
+                for (std::size_t i = 0; i < kBlock; ++i) slots[i].value.init(cx);
+                blocks.push_back(std::move(slots));
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
+        }
+        next = blocks[block].get();
+        limit = next + kBlock;
+        first = block * kBlock;
+        return Fill(v);
+    }
+    [[gnu::noinline]] void PopAcrossBlocks(std::size_t mark) {
         while (top > mark) {
             --top;
             blocks[top / kBlock][top % kBlock].value.setUndefined();
         }
+        Slot* const base = blocks[mark / kBlock].get();  // slot mark was in use, so its block exists
+        next = base + mark % kBlock;
+        limit = base + kBlock;
+        first = mark - mark % kBlock;
+    }
+
+public:
+    // Drops every slot and block (at disposal).
+    void ReleaseSlots() {
+        PopTo(0);
+        blocks.clear();
+        next = limit = nullptr;
+        first = 0;
     }
 };
 
-thread_local Context* tCurrent = nullptr;
-
-Slot* AsSlot(JsValueRef ref) {
-    return static_cast<Slot*>(ref);
-}
+// Initial-exec: the library is loaded with the program, and the hot path reads this on every call.
+[[gnu::tls_model("initial-exec")]] thread_local Context* tCurrent = nullptr;
 
 // The current runtime, or an error code when the call cannot be made here.
 JsErrorCode CurrentRuntime(Runtime*& rt) {
@@ -304,54 +392,87 @@ void RaiseNativeFailure(Runtime* rt, const std::u16string& text) {
     }
 }
 
+// The handle of `this` in a construct call, where the engine passes none.
+const JS::Value kUndefined = JS::UndefinedValue();
+
+// Calls the native with handles of its arguments (`this` first) and callee, which point at the
+// call's own values; argv has room for argc + 1 handles. Returns the result of the callback
+// (null for undefined) or null after a C++ exception, raised as a script error.
+[[gnu::always_inline]] inline JsValueRef CallNative(Runtime* rt, unsigned argc, JS::Value* vp,
+                                                    bool constructing, JsNativeFunction function, void* state,
+                                                    JsValueRef* argv) {
+    try {
+        argv[0] = ArgumentRef(constructing ? &kUndefined : vp + 1);
+        for (unsigned i = 0; i < argc; ++i) argv[i + 1] = ArgumentRef(vp + 2 + i);
+        return function(ArgumentRef(vp), constructing, argv, static_cast<unsigned short>(argc + 1), state);
+    } catch (const std::bad_alloc&) {
+        RaiseNativeFailure(rt, u"out of memory");
+    } catch (const std::exception& e) {
+        RaiseNativeFailure(rt, Utf8ToUtf16(e.what()));
+    } catch (...) {
+        RaiseNativeFailure(rt, u"native function failed");
+    }
+    return nullptr;
+}
+
+[[gnu::noinline]] JsValueRef CallNativeWithManyArguments(Runtime* rt, unsigned argc, JS::Value* vp,
+                                                         bool constructing, JsNativeFunction function,
+                                                         void* state) {
+    std::vector<JsValueRef> argv;
+    try {
+        argv.resize(argc + 1);
+    } catch (const std::bad_alloc&) {
+        RaiseNativeFailure(rt, u"out of memory");
+        return nullptr;
+    }
+    return CallNative(rt, argc, vp, constructing, function, state, argv.data());
+}
+
+// Drops the texts of a returning native's argument handles (wherever they are in the list: a
+// native it called may have read one of them).
+[[gnu::noinline]] void DropArgumentTexts(Runtime* rt, const JS::Value* vp, unsigned argc) {
+    const auto first = reinterpret_cast<std::uintptr_t>(vp);
+    const auto end = reinterpret_cast<std::uintptr_t>(vp + argc + 2);
+    std::erase_if(rt->argumentTexts, [&](const std::unique_ptr<ArgumentText>& t) {
+        const auto where = reinterpret_cast<std::uintptr_t>(t->where);
+        return where >= first && where < end;
+    });
+}
+
 bool Dispatch(JSContext* cx, unsigned argc, JS::Value* vp, int index) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Runtime* rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
+    // The runtime of the current context, as a rule; the engine's record of it otherwise.
+    Runtime* rt;
+    if (Context* current = tCurrent; current && current->runtime->cx == cx) [[likely]]
+        rt = current->runtime;
+    else
+        rt = static_cast<Runtime*>(JS_GetContextPrivate(cx));
     const auto [function, state] = rt->natives[static_cast<std::size_t>(index)];
-    if (argc >= 0xFFFF) {
+    const bool constructing = vp[1].isMagic(JS_IS_CONSTRUCTING);
+    const std::size_t mark = rt->top;
+    constexpr unsigned kLocal = 16;
+    JsValueRef result;
+    if (argc < kLocal) [[likely]] {
+        JsValueRef argv[kLocal];
+        result = CallNative(rt, argc, vp, constructing, function, state, argv);
+    } else if (argc < 0xFFFF) {
+        result = CallNativeWithManyArguments(rt, argc, vp, constructing, function, state);
+    } else {
         JS_ReportErrorASCII(cx, "too many arguments");
         return false;
     }
-    const std::size_t mark = rt->top;
-    JsValueRef result = nullptr;
-    try {
-        const unsigned count = argc + 1;
-        JsValueRef local[16];
-        std::vector<JsValueRef> heap;
-        JsValueRef* argv = local;
-        if (count > 16) {
-            heap.resize(count);
-            argv = heap.data();
-        }
-        const bool constructing = args.isConstructing();
-        argv[0] = rt->Push(constructing ? JS::UndefinedValue() : args.thisv());
-        for (unsigned i = 0; i < argc; ++i) argv[i + 1] = rt->Push(args[i]);
-        JsValueRef callee = rt->Push(JS::ObjectValue(args.callee()));
-        result = function(callee, constructing, argv, static_cast<unsigned short>(count), state);
-    } catch (const std::bad_alloc&) {
-        RaiseNativeFailure(rt, u"out of memory");
-        result = nullptr;
-    } catch (const std::exception& e) {
-        RaiseNativeFailure(rt, Utf8ToUtf16(e.what()));
-        result = nullptr;
-    } catch (...) {
-        RaiseNativeFailure(rt, u"native function failed");
-        result = nullptr;
-    }
-    args.rval().set(result ? AsSlot(result)->value.get() : JS::UndefinedValue());
-    // A construct call yields an object: a callback that returned none gives a plain one.
-    if (args.isConstructing() && !args.rval().isObject() && !rt->hasPending) {
-        JSObject* plain = JS_NewPlainObject(cx);
-        if (!plain) {
-            rt->PopTo(mark);
-            return false;
-        }
-        args.rval().setObject(*plain);
-    }
+    vp[0] = result ? ValueOf(result) : JS::UndefinedValue();  // the call's result
+    if (!rt->argumentTexts.empty()) [[unlikely]]
+        DropArgumentTexts(rt, vp, argc);
     rt->PopTo(mark);
-    if (rt->hasPending) {
+    if (rt->hasPending) [[unlikely]] {
         GivePendingToEngine(rt);
         return false;
+    }
+    // A construct call yields an object: a callback that returned none gives a plain one.
+    if (constructing && !vp[0].isObject()) {
+        JSObject* plain = JS_NewPlainObject(rt->cx);
+        if (!plain) return false;
+        vp[0].setObject(*plain);
     }
     return true;
 }
@@ -425,10 +546,18 @@ void TrackRejection(JSContext*, bool, JS::HandleObject promise, JS::PromiseRejec
     }
 }
 
-// Any NaN a double carries becomes the engine's one NaN: the engine reads other NaN bit patterns
-// as values of other types.
-JS::Value NumberOf(double d) {
+// The engine's number value of a double: an int32 value when the double is one (not -0),
+// else the double, any NaN it carries made the engine's one NaN (the engine reads other NaN bit
+// patterns as values of other types). The same value as JS::NumberValue, with a shorter test.
+[[gnu::always_inline]] inline JS::Value NumberOf(double d) {
+#if defined(__SSE2__)
+    const std::int32_t i = _mm_cvttsd_si32(_mm_set_sd(d));  // INT32_MIN when out of range or NaN
+    if (std::bit_cast<std::uint64_t>(static_cast<double>(i)) == std::bit_cast<std::uint64_t>(d))
+        return JS::Int32Value(i);
+    return JS::DoubleValue(JS::CanonicalizeNaN(d));
+#else
     return JS::NumberValue(JS::CanonicalizeNaN(d));
+#endif
 }
 
 std::once_flag gInitOnce;
@@ -456,18 +585,17 @@ std::size_t StackQuota() {
 
 JsErrorCode ToObject(JsValueRef ref, JS::MutableHandleObject obj) {
     if (!ref) return JsErrorNullArgument;
-    const JS::Value& v = AsSlot(ref)->value.get();
+    const JS::Value& v = ValueOf(ref);
     if (!v.isObject()) return JsErrorArgumentNotObject;
     obj.set(&v.toObject());
     return JsNoError;
 }
 
-JsErrorCode PushResult(Runtime* rt, const JS::Value& v, JsValueRef* out) {
-    try {
-        *out = rt->Push(v);
-    } catch (const std::bad_alloc&) {
+[[gnu::always_inline]] inline JsErrorCode PushResult(Runtime* rt, const JS::Value& v, JsValueRef* out) {
+    JsValueRef made = rt->Push(v);
+    if (!made) [[unlikely]]
         return JsErrorOutOfMemory;
-    }
+    *out = made;
     return JsNoError;
 }
 
@@ -512,8 +640,7 @@ JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime) {
     if (rt->current) return JsErrorRuntimeInUse;
     {
         std::lock_guard<std::mutex> guard(rt->interruptLock);
-        rt->PopTo(0);
-        rt->blocks.clear();
+        rt->ReleaseSlots();
         rt->pending.reset();
         rt->unhandled.reset();
         JS::SetJobQueue(rt->cx, nullptr);
@@ -627,13 +754,13 @@ JsErrorCode JsCallFunction(JsValueRef function, JsValueRef* arguments, unsigned 
     if (argumentCount == 0 || !arguments) return JsErrorInvalidArgument;  // `this` is required
     if (rt->hasPending) return JsErrorInExceptionState;
     JSContext* cx = rt->cx;
-    JS::RootedValue callee(cx, AsSlot(function)->value.get());
+    JS::RootedValue callee(cx, ValueOf(function));
     if (!callee.isObject() || !JS::IsCallable(&callee.toObject())) return JsErrorInvalidArgument;
-    JS::RootedValue thisv(cx, AsSlot(arguments[0])->value.get());
+    JS::RootedValue thisv(cx, ValueOf(arguments[0]));
     JS::RootedValueVector argv(cx);
     for (unsigned i = 1; i < argumentCount; ++i) {
         if (!arguments[i]) return JsErrorNullArgument;
-        if (!argv.append(AsSlot(arguments[i])->value.get())) return JsErrorOutOfMemory;
+        if (!argv.append(ValueOf(arguments[i]))) return JsErrorOutOfMemory;
     }
     JS::RootedValue value(cx);
     if (!JS::Call(cx, thisv, callee, JS::HandleValueArray(argv), &value)) return TakeEngineException(rt);
@@ -685,7 +812,7 @@ JsErrorCode JsGetAndClearException(JsValueRef* exception) {
 JsErrorCode JsSetException(JsValueRef exception) {
     API_CURRENT(rt);
     API_NOT_NULL(exception);
-    JS::RootedValue value(rt->cx, AsSlot(exception)->value.get());
+    JS::RootedValue value(rt->cx, ValueOf(exception));
     JS::RootedObject stack(rt->cx);
     if (!JS::CaptureCurrentStack(rt->cx, &stack)) JS_ClearPendingException(rt->cx);
     SetPending(rt, value, stack);
@@ -697,7 +824,7 @@ JsErrorCode JsCreateError(JsValueRef message, JsValueRef* error) {
     API_NOT_NULL(message);
     API_NOT_NULL(error);
     JSContext* cx = rt->cx;
-    const JS::Value& m = AsSlot(message)->value.get();
+    const JS::Value& m = ValueOf(message);
     if (!m.isString()) return JsErrorInvalidArgument;
     JS::RootedString text(cx, m.toString());
     JS::RootedValue value(cx);
@@ -836,7 +963,7 @@ JsErrorCode JsSetProperty(JsValueRef object, JsPropertyIdRef propertyId, JsValue
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
     JS::RootedId id(rt->cx, static_cast<JS::PersistentRooted<jsid>*>(propertyId)->get());
-    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    JS::RootedValue v(rt->cx, ValueOf(value));
     if (!JS_SetPropertyById(rt->cx, obj, id, v)) return TakeEngineException(rt);
     return JsNoError;
 }
@@ -861,7 +988,7 @@ JsErrorCode JsGetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
+    JS::RootedValue key(rt->cx, ValueOf(index));
     JS::RootedId id(rt->cx);
     JS::RootedValue v(rt->cx);
     if (!JS_ValueToId(rt->cx, key, &id) || !JS_GetPropertyById(rt->cx, obj, id, &v))
@@ -876,8 +1003,8 @@ JsErrorCode JsSetIndexedProperty(JsValueRef object, JsValueRef index, JsValueRef
     JS::RootedObject obj(rt->cx);
     if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue key(rt->cx, AsSlot(index)->value.get());
-    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    JS::RootedValue key(rt->cx, ValueOf(index));
+    JS::RootedValue v(rt->cx, ValueOf(value));
     JS::RootedId id(rt->cx);
     if (!JS_ValueToId(rt->cx, key, &id) || !JS_SetPropertyById(rt->cx, obj, id, v))
         return TakeEngineException(rt);
@@ -907,7 +1034,7 @@ JsErrorCode JsGetValueType(JsValueRef value, JsValueType* type) {
     API_CURRENT(rt);
     API_NOT_NULL(value);
     API_NOT_NULL(type);
-    const JS::Value& v = AsSlot(value)->value.get();
+    const JS::Value& v = ValueOf(value);
     if (v.isUndefined())
         *type = JsUndefined;
     else if (v.isNull())
@@ -943,7 +1070,7 @@ JsErrorCode JsStrictEquals(JsValueRef object1, JsValueRef object2, bool* result)
     API_NOT_NULL(object1);
     API_NOT_NULL(object2);
     API_NOT_NULL(result);
-    JS::RootedValue a(rt->cx, AsSlot(object1)->value.get()), b(rt->cx, AsSlot(object2)->value.get());
+    JS::RootedValue a(rt->cx, ValueOf(object1)), b(rt->cx, ValueOf(object2));
     if (!JS::StrictlyEqual(rt->cx, a, b, result)) return TakeEngineException(rt);
     return JsNoError;
 }
@@ -958,7 +1085,7 @@ JsErrorCode JsBooleanToBool(JsValueRef value, bool* boolValue) {
     API_CURRENT(rt);
     API_NOT_NULL(value);
     API_NOT_NULL(boolValue);
-    const JS::Value& v = AsSlot(value)->value.get();
+    const JS::Value& v = ValueOf(value);
     if (!v.isBoolean()) return JsErrorInvalidArgument;
     *boolValue = v.toBoolean();
     return JsNoError;
@@ -980,7 +1107,7 @@ JsErrorCode JsNumberToDouble(JsValueRef value, double* doubleValue) {
     API_CURRENT(rt);
     API_NOT_NULL(value);
     API_NOT_NULL(doubleValue);
-    const JS::Value& v = AsSlot(value)->value.get();
+    const JS::Value& v = ValueOf(value);
     if (!v.isNumber()) return JsErrorInvalidArgument;
     *doubleValue = v.toNumber();
     return JsNoError;
@@ -1004,12 +1131,32 @@ JsErrorCode JsStringToPointer(JsValueRef value, const char16_t** stringValue, st
     API_NOT_NULL(value);
     API_NOT_NULL(stringValue);
     API_NOT_NULL(stringLength);
-    Slot* slot = AsSlot(value);
-    if (!slot->value.get().isString()) return JsErrorInvalidArgument;
+    const JS::Value& v = ValueOf(value);
+    if (!v.isString()) return JsErrorInvalidArgument;
+    JSString* str = v.toString();
+    if (IsArgument(value)) {
+        // The text lives until the native that received the argument returns.
+        const JS::Value* where = &v;
+        ArgumentText* entry = nullptr;
+        for (auto it = rt->argumentTexts.rbegin(); it != rt->argumentTexts.rend() && !entry; ++it)
+            if ((*it)->where == where) entry = it->get();
+        if (!entry) {
+            auto made = std::make_unique<ArgumentText>(ArgumentText{where, CopyString(rt->cx, str)});
+            if (made->text.size() != JS_GetStringLength(str)) {
+                JS_ClearPendingException(rt->cx);
+                return JsErrorOutOfMemory;
+            }
+            entry = made.get();
+            rt->argumentTexts.push_back(std::move(made));
+        }
+        *stringValue = entry->text.c_str();
+        *stringLength = entry->text.size();
+        return JsNoError;
+    }
+    Slot* slot = SlotOf(value);
     if (!slot->text) slot->text = std::make_unique<std::pair<std::uint64_t, std::u16string>>(0, u"");
     auto& [serial, text] = *slot->text;
     if (serial != slot->serial) {
-        JSString* str = slot->value.get().toString();
         text.assign(JS_GetStringLength(str), u'\0');
         if (!text.empty() &&
             !JS_CopyStringChars(rt->cx, mozilla::Range<char16_t>(text.data(), text.size()), str)) {
@@ -1031,7 +1178,7 @@ JsErrorCode JsConvertValueToString(JsValueRef value, JsValueRef* stringValue) {
     API_NOT_NULL(stringValue);
     *stringValue = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    JS::RootedValue v(rt->cx, ValueOf(value));
     JSString* str = JS::ToString(rt->cx, v);
     if (!str) return TakeEngineException(rt);
     return PushResult(rt, JS::StringValue(str), stringValue);
@@ -1043,7 +1190,7 @@ JsErrorCode JsConvertValueToNumber(JsValueRef value, JsValueRef* numberValue) {
     API_NOT_NULL(numberValue);
     *numberValue = nullptr;
     if (rt->hasPending) return JsErrorInExceptionState;
-    JS::RootedValue v(rt->cx, AsSlot(value)->value.get());
+    JS::RootedValue v(rt->cx, ValueOf(value));
     double d = 0;
     if (!JS::ToNumber(rt->cx, v, &d)) return TakeEngineException(rt);
     return PushResult(rt, NumberOf(d), numberValue);
@@ -1053,7 +1200,7 @@ JsErrorCode JsValueToVariant(JsValueRef value, VARIANT* variant) {
     API_CURRENT(rt);
     API_NOT_NULL(value);
     API_NOT_NULL(variant);
-    const JS::Value& v = AsSlot(value)->value.get();
+    const JS::Value& v = ValueOf(value);
     VARIANT out;
     if (v.isUndefined()) {
         out.vt = VT_EMPTY;
@@ -1122,4 +1269,28 @@ JsHandleScope::JsHandleScope() : m_pRuntime(nullptr), m_nMark(0) {
 
 JsHandleScope::~JsHandleScope() {
     if (m_pRuntime) static_cast<Runtime*>(m_pRuntime)->PopTo(m_nMark);
+}
+
+namespace {
+
+bool PlainIncrement(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const double v = args.get(0).isNumber() ? args[0].toNumber() : 0.0;
+    args.rval().setNumber(v + 1);
+    return true;
+}
+
+}  // namespace
+
+JsErrorCode JsDefinePlainIncrement(JsValueRef object, const char16_t* name) {
+    API_CURRENT(rt);
+    API_NOT_NULL(name);
+    JS::RootedObject obj(rt->cx);
+    if (JsErrorCode c = ToObject(object, &obj); c != 0) return c;
+    const std::u16string key(name);
+    if (!JS_DefineUCFunction(rt->cx, obj, key.data(), key.size(), PlainIncrement, 1, JSPROP_ENUMERATE)) {
+        JS_ClearPendingException(rt->cx);
+        return JsErrorOutOfMemory;
+    }
+    return JsNoError;
 }

@@ -2,12 +2,13 @@
 // every binding use. Strings are UTF-16 at this interface. Every call but JsRequestInterrupt
 // runs on the thread that created the runtime, with one of its contexts current.
 //
-// Value handles (JsValueRef) are slots rooted by the runtime. A handle made inside a native
-// callback lives until that callback returns; one made outside any callback lives until the
-// enclosing JsHandleScope ends, or until the runtime is disposed of when there is none (so the
-// handles that registration records keep stay valid for the life of the context). Two handles
-// of one object are different pointers: compare values with JsStrictEquals. Property ids live
-// as long as their runtime.
+// Value handles (JsValueRef) are slots rooted by the runtime; the handles a native callback
+// receives (arguments, `this`, callee) are the call's own values, rooted by the engine. A handle
+// a native callback receives or makes lives until that callback returns; one made outside any
+// callback lives until the enclosing JsHandleScope ends, or until the runtime is disposed of
+// when there is none (so the handles that registration records keep stay valid for the life of
+// the context). Two handles of one object are different pointers: compare values with
+// JsStrictEquals. Property ids live as long as their runtime.
 #pragma once
 
 #include <cstddef>

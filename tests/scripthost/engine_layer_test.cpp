@@ -72,6 +72,160 @@ TEST_F(EngineLayerTest, NativeSeesThisFirstAndACountThatIncludesIt) {
     EXPECT_EQ(record.firstArg, 7);
 }
 
+struct ArgumentRecord {
+    bool construct = false;
+    unsigned short count = 0;
+    JsValueType thisType = JsNull;
+    double sum = 0;
+};
+
+JsValueRef SumArguments(JsValueRef, bool construct, JsValueRef* args, unsigned short argc, void* state) {
+    auto* record = static_cast<ArgumentRecord*>(state);
+    *record = ArgumentRecord{construct, argc};
+    JsGetValueType(args[0], &record->thisType);
+    for (unsigned short i = 1; i < argc; ++i) {
+        double v = 0;
+        if (JsNumberToDouble(args[i], &v) == JsNoError) record->sum += v;
+    }
+    JsValueRef result = nullptr;
+    JsDoubleToNumber(record->sum, &result);
+    return result;
+}
+
+TEST_F(EngineLayerTest, NativeCallsSeeEveryArgumentAndTheConstructFlag) {
+    ArgumentRecord record;
+    Define(u"sum", SumArguments, &record);
+    Eval(u"var o = {sum: sum};");
+    struct Case {
+        const char16_t* script;
+        const char16_t* result;
+        bool construct;
+        unsigned short count;
+        JsValueType thisType;
+    };
+    const Case cases[] = {
+        {u"o.sum()", u"0", false, 1, JsObject},
+        {u"o.sum(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)", u"120", false, 16, JsObject},
+        {u"o.sum(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)", u"136", false, 17, JsObject},
+        {u"o.sum.apply('s', Array(300).fill(1))", u"300", false, 301, JsString},
+        {u"typeof new o.sum(1, 2)", u"object", true, 3, JsUndefined},
+        {u"typeof new o.sum(...Array(40).fill(2))", u"object", true, 41, JsUndefined},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToText(Eval(c.script)), c.result) << Text(c.script);
+        EXPECT_EQ(record.construct, c.construct) << Text(c.script);
+        EXPECT_EQ(record.count, c.count) << Text(c.script);
+        EXPECT_EQ(record.thisType, c.thisType) << Text(c.script);
+    }
+}
+
+JsValueRef ReturnFirstArgument(JsValueRef, bool, JsValueRef* args, unsigned short argc, void*) {
+    return argc > 1 ? args[1] : nullptr;
+}
+JsValueRef ReturnCallee(JsValueRef callee, bool, JsValueRef*, unsigned short, void*) {
+    return callee;
+}
+
+TEST_F(EngineLayerTest, NativesMayReturnTheHandlesTheyReceive) {
+    Define(u"first", ReturnFirstArgument);
+    Define(u"self", ReturnCallee);
+    EXPECT_EQ(
+        ToText(Eval(u"var o = {}; [first(o) === o, first('t') + first(2), first(), self() === self].join()")),
+        u"true,t2,,true");
+}
+
+// Reads its text argument, calls its function argument (which collects garbage and may call
+// this native again), then reads its arguments again: they must hold their values and the text
+// pointer must stay the same. A nested call also reads the text of the outermost call's
+// argument handle. Returns "text:k(what the call returned)".
+struct HoldState {
+    int faults = 0;
+    JsValueRef outer = nullptr;
+    std::u16string outerText;
+};
+
+std::u16string TextOfString(JsValueRef value) {
+    const char16_t* chars = nullptr;
+    std::size_t length = 0;
+    if (JsStringToPointer(value, &chars, &length) != JsNoError) return u"<not a string>";
+    return std::u16string(chars, length);
+}
+
+JsValueRef HoldArguments(JsValueRef, bool, JsValueRef* args, unsigned short argc, void* data) {
+    auto* state = static_cast<HoldState*>(data);
+    if (argc != 4) return nullptr;
+    const char16_t* before = nullptr;
+    std::size_t length = 0;
+    if (JsStringToPointer(args[1], &before, &length) != JsNoError) return nullptr;
+    const std::u16string text(before, length);
+    const bool outermost = !state->outer;
+    if (outermost) {
+        state->outer = args[1];
+        state->outerText = text;
+    } else if (TextOfString(state->outer) != state->outerText) {
+        ++state->faults;
+    }
+    JsValueRef called = nullptr;
+    if (JsCallFunction(args[3], args, 1, &called) != JsNoError) return nullptr;
+    if (outermost) state->outer = nullptr;
+    const char16_t* after = nullptr;
+    std::size_t again = 0;
+    JsStringToPointer(args[1], &after, &again);
+    if (after != before || std::u16string(before, length) != text) ++state->faults;
+    JsPropertyIdRef id = nullptr;
+    JsValueRef k = nullptr;
+    JsGetPropertyIdFromName(u"k", &id);
+    JsGetProperty(args[2], id, &k);
+    JsValueRef kText = nullptr;
+    JsConvertValueToString(k, &kText);
+    JsValueType calledType = JsUndefined;
+    JsGetValueType(called, &calledType);
+    const std::u16string out = text + u":" + TextOfString(kText) + u"(" +
+                               (calledType == JsString ? TextOfString(called) : u"") + u")";
+    JsValueRef result = nullptr;
+    JsPointerToString(out.data(), out.size(), &result);
+    return result;
+}
+
+TEST_F(EngineLayerTest, ArgumentHandlesHoldThroughNestedCallsAndCollections) {
+    HoldState state;
+    Define(u"hold", HoldArguments, &state);
+    EXPECT_EQ(
+        ToText(Eval(u"function churn() {"
+                    u"  var junk = []; for (var i = 0; i < 200000; i++) junk.push({i: i, s: 'v' + i}); }"
+                    u"var out = [];"
+                    u"for (var n = 0; n < 3; n++)"
+                    u"  out.push(hold('outer ' + n, {k: n}, function () {"
+                    u"    churn(); var r = hold('inner ' + (n + 1), {k: -n}, churn); churn(); return r; }));"
+                    u"out.join('|')")),
+        u"outer 0:0(inner 1:0())|outer 1:1(inner 2:-1())|outer 2:2(inner 3:-2())");
+    EXPECT_EQ(state.faults, 0);
+}
+
+// Makes more handles than a block of slots holds, some in a scope of their own.
+JsValueRef MakeManyHandles(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    JsValueRef value = nullptr;
+    for (int i = 0; i < 1500; ++i) JsIntToNumber(i, &value);
+    {
+        JsHandleScope scope;
+        for (int i = 0; i < 1500; ++i) JsIntToNumber(-i, &value);
+    }
+    for (int i = 1500; i < 3000; ++i) JsIntToNumber(i, &value);
+    return value;
+}
+
+TEST_F(EngineLayerTest, HandlesMadeInANativeAcrossSlotBlocksAreReleased) {
+    JsValueRef kept = Eval(u"({tag: 'kept'})");
+    Define(u"many", MakeManyHandles);
+    EXPECT_EQ(ToText(Eval(u"var out = []; for (var i = 0; i < 3; i++) out.push(many()); out.join()")),
+              u"2999,2999,2999");
+    JsPropertyIdRef id = nullptr;
+    JsValueRef tag = nullptr;
+    JsGetPropertyIdFromName(u"tag", &id);
+    ASSERT_EQ(JsGetProperty(kept, id, &tag), JsNoError);
+    EXPECT_EQ(ToText(tag), u"kept");
+}
+
 std::atomic<int> gAfterThrow{0};
 
 JsValueRef ThrowTwiceAndGoOn(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
