@@ -8,7 +8,9 @@
 //
 // Each particle owns its particle-particle contacts, PPContacts, in creation order; a touching
 // pair is held twice, once in each particle's list, each record with the normal from the
-// neighbour towards its owner. The contact passes write only the owner's record and fields.
+// neighbour towards its owner. The force passes compute a pair once, from the record of its
+// lower-numbered particle (the lead), and write the mirrored result into the other record;
+// each particle then adds its records' shares in list order (pp_forces.h).
 // Changed on the engine thread only; the cycle's parallel loops split the store by position.
 #pragma once
 
@@ -17,28 +19,33 @@
 
 #include "kernel/particles/pb_records.h"
 
-// A particle-particle contact, owned by the list of the particle it acts on.
+// A particle-particle contact, owned by the list of the particle it acts on. The fields of the
+// force passes come first, the scratch of the pass at the head.
 struct PPContact {
-    double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
-    int32_t NeighbourID = 0;            // the other particle's position from 0
-    double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
-    int32_t FailType = 0;               // 0 intact, 1 tension, 2 shear
-    uint8_t IfIniContact = 0;           // 1: initial (bonded) contact
-    double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
-    uint8_t RotaSpringFailType = 1;     // 0: intact rotation spring; 1: none
-    double RotaSpringMoment[3] = {0, 0, 0};
-    double GlobalDisp[3] = {0, 0, 0};  // accumulated relative displacement, global axes
-    double ContactArea = 0.0;          // contacts made from block elements
-    double EvolveFactor = 0.0;
+    int32_t NeighbourID = 0;         // the other particle's position from 0
+    int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
+    uint8_t StepMark = 0;            // force-pass scratch: 0 none, 1 share given, 2 given and failed
+    uint8_t IfIniContact = 0;        // 1: initial (bonded) contact
+    uint8_t RotaSpringFailType = 1;  // 0: intact rotation spring; 1: none
+    int32_t FailType = 0;            // 0 intact, 1 tension, 2 shear
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
-    double Kn = -1.0;  // own parameters of an initial contact; -1: not given
+    double StepForce[3] = {0, 0, 0};  // force-pass scratch: force and moment to take from the owner
+    double StepMoment[3] = {0, 0, 0};
+    double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
+    double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
+    double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
+    double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
+    double Kn = -1.0;                   // own parameters of an initial contact; -1: not given
     double Kt = -1.0;
     double Cohesion = -1.0;
     double Tension = -1.0;
     double FrictionAngle = -1.0;  // tangent
+    double EvolveFactor = 0.0;
     double DamageT = 0.0;
     double DamageS = 0.0;
+    double RotaSpringMoment[3] = {0, 0, 0};
+    double ContactArea = 0.0;  // contacts made from block elements
     double UserState[6] = {0, 0, 0, 0, 0, 0};
     std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
 };

@@ -16,35 +16,128 @@ double Particle_Step() {
     return If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
 }
 
-// Forces of particle i's contacts in list order; with rolling, the rotation terms and moments.
-void Contact_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+// The record of ball j (c's neighbour) for the pair of c, owned by ball i, or null; the cached
+// position first, else a search of j's list (the position is cached in c).
+PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
+    std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
+    const int32_t size = static_cast<int32_t>(list.size());
+    if (c.Mirror >= 0 && c.Mirror < size && list[c.Mirror].NeighbourID == i) return &list[c.Mirror];
+    for (int32_t m = 0; m < size; ++m)
+        if (list[m].NeighbourID == i) {
+            c.Mirror = m;
+            return &list[m];
+        }
+    c.Mirror = -1;
+    return nullptr;
+}
+
+bool Negated(const double* a, const double* b) {
+    return a[0] == -b[0] && a[1] == -b[1] && a[2] == -b[2];
+}
+
+// The neighbour's frame of a pair: the same t1, t2 and n reversed (PP_Contact_Frame).
+bool Mirror_Frame(const double* a, const double* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && Negated(a + 3, b + 3) && Negated(a + 6, b + 6);
+}
+
+// The two records of a pair hold the same law inputs and state, mirrored, and the law treats both
+// particles alike, so that the lead's result stands for both (a user law is always run per side).
+bool Mirrored(const Ball& bi, const Ball& bj, const PPContact& a, const PPContact& b) {
+    return bi.Type == bj.Type && a.IfIniContact == b.IfIniContact && a.IniOverlap == b.IniOverlap &&
+           a.Kn == b.Kn && a.Kt == b.Kt && a.Cohesion == b.Cohesion && a.Tension == b.Tension &&
+           a.FrictionAngle == b.FrictionAngle && a.EvolveFactor == b.EvolveFactor &&
+           a.FailType == b.FailType && a.InitialFailureType == b.InitialFailureType &&
+           a.DamageT == b.DamageT && a.DamageS == b.DamageS && Negated(a.GlobalForce, b.GlobalForce) &&
+           Negated(a.GlobalDisp, b.GlobalDisp) && Mirror_Frame(a.LocalCoordSystem, b.LocalCoordSystem);
+}
+
+// Contact k of particle i by its law: the force F on i (damping included) and, with rolling, the
+// moment m to take from i.
+void Contact_Force(Ball* balls, int32_t i, int32_t k, PPLawFn law, bool rolling, double t, double F[3],
+                   double m[3]) {
     Ball& bi = balls[i];
-    if (!Ball_Is_Live(bi)) return;
+    const PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    const double* n = c.LocalCoordSystem + 6;
+    double dU[3], dV[3];
+    for (int a = 0; a < 3; ++a) {
+        dU[a] = bi.DeltDisp[a] - bj.DeltDisp[a];
+        dV[a] = bi.Velocity[a] - bj.Velocity[a];
+    }
+    if (rolling) {
+        double wi[3], wj[3];
+        Cross3(bi.RotaVel, n, wi);
+        Cross3(bj.RotaVel, n, wj);
+        for (int a = 0; a < 3; ++a) dU[a] -= t * (bi.Rad * wi[a] + bj.Rad * wj[a]);
+    }
+    law(balls, i, k, dU, dV, F);
+    if (rolling) Contact_Rolling_Moment(c.LocalCoordSystem, F, c.GlobalForce, bi.Rad, m);
+}
+
+PPLawFn Law_Of(const Ball& bi, const Ball& bj) {
+    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return nullptr;
+    return Pair_Law(std::min(bi.Model, bj.Model));
+}
+
+// The lead records of particle i (neighbour numbered higher): each one's share into its StepForce
+// and StepMoment (StepMark 1); for a mirrored pair the neighbour's record too, its state mirrored.
+void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+    Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
     for (int32_t k = 0; k < count; ++k) {
-        const PPContact& c = bi.PPContacts[k];
-        const Ball& bj = balls[c.NeighbourID];
-        if (!Ball_Is_Live(bj)) continue;
-        const PPLawFn law = Pair_Law(std::min(bi.Model, bj.Model));
+        PPContact& c = bi.PPContacts[k];
+        const int32_t j = c.NeighbourID;
+        if (j < i) continue;
+        c.StepMark = 0;
+        Ball& bj = balls[j];
+        const PPLawFn law = Law_Of(bi, bj);
         if (!law) continue;
-        const double* n = c.LocalCoordSystem + 6;
-        double dU[3], dV[3], F[3];
+        PPContact* mirror = law == &DEM_PP_Law_Custom ? nullptr : Mirror_Of(balls, i, c);
+        if (mirror && !Mirrored(bi, bj, c, *mirror)) mirror = nullptr;
+        // A failure of the pair marks both particles: i here, j by the mark of its record.
+        const int32_t failBefore = bi.FailType;
+        bi.FailType = 0;
+        Contact_Force(balls, i, k, law, rolling, t, c.StepForce, c.StepMoment);
+        const bool failed = bi.FailType != 0;
+        bi.FailType = failed ? 1 : failBefore;
+        c.StepMark = 1;
+        if (!mirror) continue;
+        PPContact& d = *mirror;
         for (int a = 0; a < 3; ++a) {
-            dU[a] = bi.DeltDisp[a] - bj.DeltDisp[a];
-            dV[a] = bi.Velocity[a] - bj.Velocity[a];
+            d.GlobalForce[a] = -c.GlobalForce[a];
+            d.GlobalDisp[a] = -c.GlobalDisp[a];
+            d.StepForce[a] = -c.StepForce[a];
         }
-        if (rolling) {
-            double wi[3], wj[3];
-            Cross3(bi.RotaVel, n, wi);
-            Cross3(bj.RotaVel, n, wj);
-            for (int a = 0; a < 3; ++a) dU[a] -= t * (bi.Rad * wi[a] + bj.Rad * wj[a]);
+        d.FailType = c.FailType;
+        d.InitialFailureType = c.InitialFailureType;
+        d.InitialFailureIter = c.InitialFailureIter;
+        d.DamageT = c.DamageT;
+        d.DamageS = c.DamageS;
+        if (rolling)
+            Contact_Rolling_Moment(d.LocalCoordSystem, d.StepForce, d.GlobalForce, bj.Rad, d.StepMoment);
+        d.StepMark = failed ? 2 : 1;
+    }
+}
+
+// Particle i's sums in list order: the shares given, and the records no lead gave computed here.
+void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+    Ball& bi = balls[i];
+    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    for (int32_t k = 0; k < count; ++k) {
+        PPContact& c = bi.PPContacts[k];
+        const uint8_t mark = c.StepMark;
+        c.StepMark = 0;
+        if (mark == 0) {
+            if (c.NeighbourID > i) continue;
+            const PPLawFn law = Law_Of(bi, balls[c.NeighbourID]);
+            if (!law) continue;
+            Contact_Force(balls, i, k, law, rolling, t, c.StepForce, c.StepMoment);
+        } else if (mark == 2) {
+            bi.FailType = 1;
         }
-        law(balls, i, k, dU, dV, F);
-        for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= F[a];
-        if (!rolling) continue;
-        double m[3];
-        Contact_Rolling_Moment(c.LocalCoordSystem, F, c.GlobalForce, bi.Rad, m);
-        for (int a = 0; a < 3; ++a) bi.Moment[a] -= m[a];
+        for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= c.StepForce[a];
+        if (rolling)
+            for (int a = 0; a < 3; ++a) bi.Moment[a] -= c.StepMoment[a];
     }
 }
 
@@ -53,9 +146,75 @@ void Force_Pass(bool rolling) {
     if (count == 0) return;
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
-    for (int32_t i = 0; i < count; ++i) Contact_Forces_Of(balls, i, rolling, t);
+#pragma omp parallel if (count > Particle_Parallel_Min)
+    {
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < count; ++i) Lead_Forces_Of(balls, i, rolling, t);
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < count; ++i) Gather_Forces_Of(balls, i, rolling, t);
+    }
     Kernel_Flush_Queued_Messages();
+}
+
+// Rotation spring k of particle i: false when it has none (its stored moment cleared) or a
+// particle is off; else its moment to take from i into M.
+bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
+        c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
+        return false;
+    }
+    const Ball& bj = balls[c.NeighbourID];
+    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return false;
+    double dTheta[3];
+    for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
+    DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
+    return true;
+}
+
+// The rotation springs of particle i's lead records into their StepMoment (StepMark 1), and of a
+// mirrored pair the neighbour's record too.
+void Lead_Springs_Of(Ball* balls, int32_t i, double t) {
+    Ball& bi = balls[i];
+    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    for (int32_t k = 0; k < count; ++k) {
+        PPContact& c = bi.PPContacts[k];
+        const int32_t j = c.NeighbourID;
+        if (j < i) continue;
+        // Checked before the spring runs, which may break it.
+        PPContact* mirror = Mirror_Of(balls, i, c);
+        const Ball& bj = balls[j];
+        if (mirror && !(bi.Type == bj.Type && c.IfIniContact == 1 && c.RotaSpringFailType == 0 &&
+                        mirror->IfIniContact == 1 && mirror->RotaSpringFailType == 0 &&
+                        Negated(c.RotaSpringMoment, mirror->RotaSpringMoment) &&
+                        Negated(c.GlobalForce, mirror->GlobalForce) &&
+                        Mirror_Frame(c.LocalCoordSystem, mirror->LocalCoordSystem)))
+            mirror = nullptr;
+        c.StepMark = Spring_Moment(balls, i, k, t, c.StepMoment) ? 1 : 0;
+        if (!mirror || c.StepMark == 0) continue;
+        PPContact& d = *mirror;
+        d.RotaSpringFailType = c.RotaSpringFailType;
+        for (int a = 0; a < 3; ++a) {
+            d.RotaSpringMoment[a] = -c.RotaSpringMoment[a];
+            // A broken spring gives no moment.
+            d.StepMoment[a] = c.RotaSpringFailType != 0 ? 0.0 : -c.StepMoment[a];
+        }
+        d.StepMark = 1;
+    }
+}
+
+// Particle i's spring moments in list order: the shares given, and the springs no lead gave run here.
+void Gather_Springs_Of(Ball* balls, int32_t i, double t) {
+    Ball& bi = balls[i];
+    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    for (int32_t k = 0; k < count; ++k) {
+        PPContact& c = bi.PPContacts[k];
+        const uint8_t mark = c.StepMark;
+        c.StepMark = 0;
+        if (mark == 0 && (c.NeighbourID > i || !Spring_Moment(balls, i, k, t, c.StepMoment))) continue;
+        for (int a = 0; a < 3; ++a) bi.Moment[a] -= c.StepMoment[a];
+    }
 }
 
 double Series(double a, double b) {
@@ -109,23 +268,12 @@ void DEM_Cal_Rotation_Spring() {
     if (count == 0) return;
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
-    for (int32_t i = 0; i < count; ++i) {
-        Ball& bi = balls[i];
-        const int32_t n = static_cast<int32_t>(bi.PPContacts.size());
-        for (int32_t k = 0; k < n; ++k) {
-            PPContact& c = bi.PPContacts[k];
-            if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
-                c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
-                continue;
-            }
-            const Ball& bj = balls[c.NeighbourID];
-            if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) continue;
-            double dTheta[3], M[3];
-            for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
-            DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
-            for (int a = 0; a < 3; ++a) bi.Moment[a] -= M[a];
-        }
+#pragma omp parallel if (count > Particle_Parallel_Min)
+    {
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < count; ++i) Lead_Springs_Of(balls, i, t);
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < count; ++i) Gather_Springs_Of(balls, i, t);
     }
 }
 
