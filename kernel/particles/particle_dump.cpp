@@ -12,6 +12,7 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "platform/numbers.h"
 
@@ -241,6 +242,7 @@ uint64_t Ball_Bytes() {
 }
 
 int Save_Particles(StateWriter& w) {
+    Settle_Particle_Stress();
     w.I32(static_cast<int32_t>(Balls.size()));
     Out out{w};
     for (Ball& b : Balls) {
@@ -358,6 +360,7 @@ int Restore_Particles(StateReader& r) {
     if (!r.Applying()) return 0;
     Balls.swap(store);
     ++Particle_Store_Epoch;
+    Drop_Pending_Particle_Stress();
     PB_Mark_Current();
     Max_Search_Disp = 0.0;
     for (const Ball& b : Balls) {

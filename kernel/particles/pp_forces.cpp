@@ -8,6 +8,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_laws.h"
 
 namespace {
@@ -144,6 +145,7 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
 void Force_Pass(bool rolling) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
+    Settle_Particle_Stress();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
 #pragma omp parallel if (count > Particle_Parallel_Min)
