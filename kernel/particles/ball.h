@@ -78,7 +78,8 @@ struct PCMMElement {
     uint8_t QuietEdge[3] = {0, 0, 0};           // edges (owner, N1), (N1, N2), (N2, owner)
 };
 
-// One particle. The fields the cycle touches come first; the set-up and continuum values after.
+// One particle. The fields the cycle touches come first, those a neighbour's contact pass reads
+// in the first four lines; the set-up and continuum values after.
 struct Ball {
     // Kinematics and forces of the cycle.
     double Centroid[3] = {0, 0, 0};  // current centre
@@ -88,8 +89,7 @@ struct Ball {
     double Velocity[3] = {0, 0, 0};
     double DeltDisp[3] = {0, 0, 0};  // displacement increment of the last step
     double RotaVel[3] = {0, 0, 0};
-    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
-    double Moment[3] = {0, 0, 0};         // moment sum of the step
+    std::vector<PPContact> PPContacts;  // with the fields a neighbour's contact pass reads
     double Mass = -1.0;
     double VMass = -1.0;
     double Kn = -1.0;
@@ -101,9 +101,11 @@ struct Ball {
     double Tension = -1.0;
     double Young = -1.0;
     double Poisson = -1.0;
-    double InertiaFactor = -1.0;  // rotational inertia per unit mass
-    double In_I = -1.0;           // pi r^4 / 4
-    double SearchDisp = 0.0;      // distance moved since the last contact search
+    double InertiaFactor = -1.0;          // rotational inertia per unit mass
+    double In_I = -1.0;                   // pi r^4 / 4
+    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
+    double Moment[3] = {0, 0, 0};         // moment sum of the step
+    double SearchDisp = 0.0;              // distance moved since the last contact search
     double Gravity[3] = {0, 0, 0};
     double AppliedForce[3] = {0, 0, 0};
     double AppliedMoment[3] = {0, 0, 0};
@@ -115,7 +117,6 @@ struct Ball {
     uint8_t IfShow = 1;
     int32_t FailType = 0;
     int32_t Group = 1;
-    std::vector<PPContact> PPContacts;
     std::vector<PFContact> PFContacts;
     std::vector<PBContact> PBContacts;    // block faces
     std::vector<PBNContact> PBNContacts;  // block nodes

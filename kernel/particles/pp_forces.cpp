@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
@@ -30,6 +32,32 @@ PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
         }
     c.Mirror = -1;
     return nullptr;
+}
+
+// Prefetches for the lead pass, which reaches the neighbours' records out of memory order: first
+// the neighbours' list heads (and their hot fields), a few particles later the records themselves.
+constexpr int32_t Head_Distance = 8;
+constexpr int32_t Record_Distance = 4;
+
+void Prefetch_Heads(const Ball* balls, int32_t count, int32_t p) {
+    if (p >= count) return;
+    for (const PPContact& c : balls[p].PPContacts)
+        if (c.NeighbourID > p) {
+            __builtin_prefetch(&balls[c.NeighbourID]);
+            __builtin_prefetch(&balls[c.NeighbourID].PPContacts);
+        }
+}
+
+void Prefetch_Records(const Ball* balls, int32_t count, int32_t p) {
+    if (p >= count) return;
+    for (const PPContact& c : balls[p].PPContacts) {
+        if (c.NeighbourID <= p || c.Mirror < 0) continue;
+        const std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
+        if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
+        const char* at = reinterpret_cast<const char*>(list.data() + c.Mirror);
+        for (std::size_t line = 0; line < offsetof(PPContact, ContactArea); line += 64)
+            __builtin_prefetch(at + line, 1);
+    }
 }
 
 bool Negated(const double* a, const double* b) {
@@ -151,7 +179,11 @@ void Force_Pass(bool rolling) {
 #pragma omp parallel if (count > Particle_Parallel_Min)
     {
 #pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) Lead_Forces_Of(balls, i, rolling, t);
+        for (int32_t i = 0; i < count; ++i) {
+            Prefetch_Heads(balls, count, i + Head_Distance);
+            Prefetch_Records(balls, count, i + Record_Distance);
+            Lead_Forces_Of(balls, i, rolling, t);
+        }
 #pragma omp for schedule(static)
         for (int32_t i = 0; i < count; ++i) Gather_Forces_Of(balls, i, rolling, t);
     }
@@ -173,50 +205,6 @@ bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
     for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
     DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
     return true;
-}
-
-// The rotation springs of particle i's lead records into their StepMoment (StepMark 1), and of a
-// mirrored pair the neighbour's record too.
-void Lead_Springs_Of(Ball* balls, int32_t i, double t) {
-    Ball& bi = balls[i];
-    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
-    for (int32_t k = 0; k < count; ++k) {
-        PPContact& c = bi.PPContacts[k];
-        const int32_t j = c.NeighbourID;
-        if (j < i) continue;
-        // Checked before the spring runs, which may break it.
-        PPContact* mirror = Mirror_Of(balls, i, c);
-        const Ball& bj = balls[j];
-        if (mirror && !(bi.Type == bj.Type && c.IfIniContact == 1 && c.RotaSpringFailType == 0 &&
-                        mirror->IfIniContact == 1 && mirror->RotaSpringFailType == 0 &&
-                        Negated(c.RotaSpringMoment, mirror->RotaSpringMoment) &&
-                        Negated(c.GlobalForce, mirror->GlobalForce) &&
-                        Mirror_Frame(c.LocalCoordSystem, mirror->LocalCoordSystem)))
-            mirror = nullptr;
-        c.StepMark = Spring_Moment(balls, i, k, t, c.StepMoment) ? 1 : 0;
-        if (!mirror || c.StepMark == 0) continue;
-        PPContact& d = *mirror;
-        d.RotaSpringFailType = c.RotaSpringFailType;
-        for (int a = 0; a < 3; ++a) {
-            d.RotaSpringMoment[a] = -c.RotaSpringMoment[a];
-            // A broken spring gives no moment.
-            d.StepMoment[a] = c.RotaSpringFailType != 0 ? 0.0 : -c.StepMoment[a];
-        }
-        d.StepMark = 1;
-    }
-}
-
-// Particle i's spring moments in list order: the shares given, and the springs no lead gave run here.
-void Gather_Springs_Of(Ball* balls, int32_t i, double t) {
-    Ball& bi = balls[i];
-    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
-    for (int32_t k = 0; k < count; ++k) {
-        PPContact& c = bi.PPContacts[k];
-        const uint8_t mark = c.StepMark;
-        c.StepMark = 0;
-        if (mark == 0 && (c.NeighbourID > i || !Spring_Moment(balls, i, k, t, c.StepMoment))) continue;
-        for (int a = 0; a < 3; ++a) bi.Moment[a] -= c.StepMoment[a];
-    }
 }
 
 double Series(double a, double b) {
@@ -270,12 +258,15 @@ void DEM_Cal_Rotation_Spring() {
     if (count == 0) return;
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel if (count > Particle_Parallel_Min)
-    {
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) Lead_Springs_Of(balls, i, t);
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) Gather_Springs_Of(balls, i, t);
+#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
+    for (int32_t i = 0; i < count; ++i) {
+        Ball& bi = balls[i];
+        const int32_t n = static_cast<int32_t>(bi.PPContacts.size());
+        for (int32_t k = 0; k < n; ++k) {
+            double M[3];
+            if (Spring_Moment(balls, i, k, t, M))
+                for (int a = 0; a < 3; ++a) bi.Moment[a] -= M[a];
+        }
     }
 }
 
