@@ -20,18 +20,15 @@
 #include "kernel/particles/pb_records.h"
 
 // A particle-particle contact, owned by the list of the particle it acts on. The fields of the
-// force passes come first, the scratch of the pass at the head.
+// force passes come first.
 struct PPContact {
     int32_t NeighbourID = 0;         // the other particle's position from 0
     int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
-    uint8_t StepMark = 0;            // force-pass scratch: 0 none, 1 share given, 2 given and failed
     uint8_t IfIniContact = 0;        // 1: initial (bonded) contact
     uint8_t RotaSpringFailType = 1;  // 0: intact rotation spring; 1: none
     int32_t FailType = 0;            // 0 intact, 1 tension, 2 shear
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
-    double StepForce[3] = {0, 0, 0};  // force-pass scratch: force and moment to take from the owner
-    double StepMoment[3] = {0, 0, 0};
     double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
     double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
     double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "kernel/core/host_output.h"
@@ -108,43 +109,60 @@ PPLawFn Law_Of(const Ball& bi, const Ball& bj) {
     return Pair_Law(std::min(bi.Model, bj.Model));
 }
 
-// The lead records of particle i (neighbour numbered higher): each one's share into its StepForce
-// and StepMoment (StepMark 1); for a mirrored pair the neighbour's record too, its state mirrored.
+// A record's share of a force pass: the force and moment to take from its particle, given this
+// pass when Stamp is the pass's, with Failed when the pair failed. The shares lie in contact order
+// (particle by particle, each list in order): Share_Begin[i] is particle i's first.
+struct Share {
+    double Force[3];
+    double Moment[3];
+    uint32_t Stamp;
+    uint8_t Failed;
+};
+
+std::vector<Share> Shares;
+std::vector<int64_t> Share_Begin;
+uint32_t Pass_Stamp = 0;
+
+// The lead records of particle i (neighbour numbered higher): each one's share; for a mirrored
+// pair the neighbour's record's share too, and its state mirrored.
 void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    Share* own = Shares.data() + Share_Begin[i];
     for (int32_t k = 0; k < count; ++k) {
         PPContact& c = bi.PPContacts[k];
         const int32_t j = c.NeighbourID;
         if (j < i) continue;
-        c.StepMark = 0;
         Ball& bj = balls[j];
         const PPLawFn law = Law_Of(bi, bj);
         if (!law) continue;
         PPContact* mirror = law == &DEM_PP_Law_Custom ? nullptr : Mirror_Of(balls, i, c);
         if (mirror && !Mirrored(bi, bj, c, *mirror)) mirror = nullptr;
-        // A failure of the pair marks both particles: i here, j by the mark of its record.
+        // A failure of the pair marks both particles: i here, j by its share.
         const int32_t failBefore = bi.FailType;
         bi.FailType = 0;
-        Contact_Force(balls, i, k, law, rolling, t, c.StepForce, c.StepMoment);
+        Share& si = own[k];
+        Contact_Force(balls, i, k, law, rolling, t, si.Force, si.Moment);
         const bool failed = bi.FailType != 0;
         bi.FailType = failed ? 1 : failBefore;
-        c.StepMark = 1;
+        si.Failed = failed ? 1 : 0;
+        si.Stamp = Pass_Stamp;
         if (!mirror) continue;
         PPContact& d = *mirror;
+        Share& sj = Shares[static_cast<std::size_t>(Share_Begin[j] + c.Mirror)];
         for (int a = 0; a < 3; ++a) {
             d.GlobalForce[a] = -c.GlobalForce[a];
             d.GlobalDisp[a] = -c.GlobalDisp[a];
-            d.StepForce[a] = -c.StepForce[a];
+            sj.Force[a] = -si.Force[a];
         }
         d.FailType = c.FailType;
         d.InitialFailureType = c.InitialFailureType;
         d.InitialFailureIter = c.InitialFailureIter;
         d.DamageT = c.DamageT;
         d.DamageS = c.DamageS;
-        if (rolling)
-            Contact_Rolling_Moment(d.LocalCoordSystem, d.StepForce, d.GlobalForce, bj.Rad, d.StepMoment);
-        d.StepMark = failed ? 2 : 1;
+        if (rolling) Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, d.GlobalForce, bj.Rad, sj.Moment);
+        sj.Failed = failed ? 1 : 0;
+        sj.Stamp = Pass_Stamp;
     }
 }
 
@@ -152,21 +170,39 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
 void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    Share* own = Shares.data() + Share_Begin[i];
     for (int32_t k = 0; k < count; ++k) {
-        PPContact& c = bi.PPContacts[k];
-        const uint8_t mark = c.StepMark;
-        c.StepMark = 0;
-        if (mark == 0) {
-            if (c.NeighbourID > i) continue;
+        Share& s = own[k];
+        if (s.Stamp != Pass_Stamp) {
+            const PPContact& c = bi.PPContacts[k];
+            if (c.NeighbourID >= i) continue;
             const PPLawFn law = Law_Of(bi, balls[c.NeighbourID]);
             if (!law) continue;
-            Contact_Force(balls, i, k, law, rolling, t, c.StepForce, c.StepMoment);
-        } else if (mark == 2) {
+            Contact_Force(balls, i, k, law, rolling, t, s.Force, s.Moment);
+        } else if (s.Failed) {
             bi.FailType = 1;
         }
-        for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= c.StepForce[a];
+        for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= s.Force[a];
         if (rolling)
-            for (int a = 0; a < 3; ++a) bi.Moment[a] -= c.StepMoment[a];
+            for (int a = 0; a < 3; ++a) bi.Moment[a] -= s.Moment[a];
+    }
+}
+
+// Share_Begin for the current lists, room for every share and a new stamp (never 0, which the
+// new shares hold).
+void Begin_Shares(const Ball* balls, int32_t count) {
+    Share_Begin.resize(static_cast<std::size_t>(count) + 1);
+    int64_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        Share_Begin[static_cast<std::size_t>(i)] = total;
+        total += static_cast<int64_t>(balls[i].PPContacts.size());
+    }
+    Share_Begin[static_cast<std::size_t>(count)] = total;
+    if (Shares.size() < static_cast<std::size_t>(total))
+        Shares.resize(static_cast<std::size_t>(total), Share{});
+    if (++Pass_Stamp == 0) {
+        for (Share& s : Shares) s.Stamp = 0;
+        Pass_Stamp = 1;
     }
 }
 
@@ -176,6 +212,7 @@ void Force_Pass(bool rolling) {
     Settle_Particle_Stress();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
+    Begin_Shares(balls, count);
 #pragma omp parallel if (count > Particle_Parallel_Min)
     {
 #pragma omp for schedule(static)
