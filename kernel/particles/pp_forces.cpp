@@ -194,6 +194,7 @@ void Begin_Shares(const Ball* balls, int32_t count) {
     Share_Begin.resize(static_cast<std::size_t>(count) + 1);
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) {
+        if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].PPContacts);
         Share_Begin[static_cast<std::size_t>(i)] = total;
         total += static_cast<int64_t>(balls[i].PPContacts.size());
     }
