@@ -15,9 +15,39 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kernel/particles/pb_records.h"
+
+// An owned value made at first use (null until then); a copy copies the value.
+template <class T>
+class Made_On_Use {
+public:
+    Made_On_Use() = default;
+    Made_On_Use(const Made_On_Use& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Made_On_Use(Made_On_Use&&) noexcept = default;
+    Made_On_Use& operator=(const Made_On_Use& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Made_On_Use& operator=(Made_On_Use&&) noexcept = default;
+    ~Made_On_Use() = default;
+    const T* Get() const { return p_.get(); }
+    T& Make() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+// The values few contacts use, apart from the contact's hot part.
+struct PPContactRare {
+    double ContactArea = 0.0;                  // contacts made from block elements
+    double UserState[6] = {0, 0, 0, 0, 0, 0};  // a user law's own state
+};
 
 // A particle-particle contact, owned by the list of the particle it acts on. The fields of the
 // force passes come first.
@@ -42,8 +72,7 @@ struct PPContact {
     double DamageT = 0.0;
     double DamageS = 0.0;
     double RotaSpringMoment[3] = {0, 0, 0};
-    double ContactArea = 0.0;  // contacts made from block elements
-    double UserState[6] = {0, 0, 0, 0, 0, 0};
+    Made_On_Use<PPContactRare> Rare;   // made at the first write
     std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
 };
 

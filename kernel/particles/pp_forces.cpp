@@ -39,6 +39,9 @@ PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
 // the neighbours' list heads (and their hot fields), a few particles later the records themselves.
 constexpr int32_t Head_Distance = 8;
 constexpr int32_t Record_Distance = 4;
+// The part of a contact record the pass reads (all but the rare values and the element list).
+constexpr std::size_t Hot_Contact_Bytes =
+    sizeof(PPContact) - sizeof(Made_On_Use<PPContactRare>) - sizeof(std::vector<int32_t>);
 
 void Prefetch_Heads(const Ball* balls, int32_t count, int32_t p) {
     if (p >= count) return;
@@ -56,8 +59,7 @@ void Prefetch_Records(const Ball* balls, int32_t count, int32_t p) {
         const std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
         if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
         const char* at = reinterpret_cast<const char*>(list.data() + c.Mirror);
-        for (std::size_t line = 0; line < offsetof(PPContact, ContactArea); line += 64)
-            __builtin_prefetch(at + line, 1);
+        for (std::size_t line = 0; line < Hot_Contact_Bytes; line += 64) __builtin_prefetch(at + line, 1);
     }
 }
 
