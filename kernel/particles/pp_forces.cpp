@@ -1,5 +1,7 @@
 #include "kernel/particles/pp_forces.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_parts.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
@@ -43,8 +46,8 @@ constexpr int32_t Record_Distance = 4;
 constexpr std::size_t Hot_Contact_Bytes =
     sizeof(PPContact) - sizeof(Made_On_Use<PPContactRare>) - sizeof(std::vector<int32_t>);
 
-void Prefetch_Heads(const Ball* balls, int32_t count, int32_t p) {
-    if (p >= count) return;
+void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
+    if (p >= end) return;
     for (const PPContact& c : balls[p].PPContacts)
         if (c.NeighbourID > p) {
             __builtin_prefetch(&balls[c.NeighbourID]);
@@ -52,8 +55,8 @@ void Prefetch_Heads(const Ball* balls, int32_t count, int32_t p) {
         }
 }
 
-void Prefetch_Records(const Ball* balls, int32_t count, int32_t p) {
-    if (p >= count) return;
+void Prefetch_Records(const Ball* balls, int32_t end, int32_t p) {
+    if (p >= end) return;
     for (const PPContact& c : balls[p].PPContacts) {
         if (c.NeighbourID <= p || c.Mirror < 0) continue;
         const std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
@@ -218,12 +221,17 @@ void Force_Pass(bool rolling) {
     Begin_Shares(balls, count);
 #pragma omp parallel if (count > Particle_Parallel_Min)
     {
-#pragma omp for schedule(static)
-        for (int32_t i = 0; i < count; ++i) {
-            Prefetch_Heads(balls, count, i + Head_Distance);
-            Prefetch_Records(balls, count, i + Record_Distance);
+        // Each thread's static part; the prefetches stay inside it, since they read the cached
+        // mirror positions that the part's own iterations write.
+        long begin, end;
+        kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
+        const int32_t last = static_cast<int32_t>(end);
+        for (int32_t i = static_cast<int32_t>(begin); i < last; ++i) {
+            Prefetch_Heads(balls, last, i + Head_Distance);
+            Prefetch_Records(balls, last, i + Record_Distance);
             Lead_Forces_Of(balls, i, rolling, t);
         }
+#pragma omp barrier
 #pragma omp for schedule(static)
         for (int32_t i = 0; i < count; ++i) Gather_Forces_Of(balls, i, rolling, t);
     }
