@@ -1,13 +1,17 @@
 #!/bin/sh
-# The plain particle step against a granular pair style of LAMMPS (Debian lammps,
-# `pair_style gran/hooke/history`) on the same packing, timed alternately in one run.
+# The particle step against granular pair styles of LAMMPS (Debian lammps) on the same packing,
+# timed alternately in one run: our plain step against `pair_style gran/hooke/history`, and our
+# step with rolling and the rotation springs against `pair_style granular` with rolling (sds) and
+# twisting (marshall) resistance.
 #
 # Both sides step a simple cubic lattice of n^3 spheres of radius 5 mm at spacing 2r (six contacts
 # each), Kn = Kt = 1e6 N/m, no damping, friction 30 degrees, time step 1e-6 s, small velocities,
-# for a fixed number of ordinary cycles. LAMMPS's spheres are made 0.01 % larger than the
+# for a fixed number of ordinary cycles; the rolling and twisting stiffness is Kn, rolling
+# friction 0.1. LAMMPS's spheres are made 0.01 % larger than the
 # spacing so that every lattice neighbour is an overlapping contact, as ours are. One thread
 # of ours against one LAMMPS process, and eight threads against eight MPI ranks. Prints ns per
-# particle-cycle of each and their ratio (ours / LAMMPS), the best of three alternating runs.
+# particle-cycle of each and their ratio (ours / LAMMPS), the best of three alternating runs, for
+# both laws.
 #
 #   sh bench/particle_peer_ratio.sh [build directory, default build] [cycles, default 200]
 set -eu
@@ -22,8 +26,8 @@ export OMP_WAIT_POLICY=passive
 
 # ns per particle-cycle from our bench's console line (counter s_per_particle_cycle).
 ours() {
-    particles=$1 threads=$2
-    TOVRIX_BENCH_ITERATIONS=$cycles "$bench" --benchmark_filter="Particle_Step/$particles/$threads/0/" 2>/dev/null |
+    name=$1 particles=$2 threads=$3
+    TOVRIX_BENCH_ITERATIONS=$cycles "$bench" --benchmark_filter="$name/$particles/$threads/0/" 2>/dev/null |
         grep -o 's_per_particle_cycle=[0-9.e+-]*[numkµ]*s' | head -n 1 | sed 's/.*=//' | awk '{
             v = $0; u = 1
             if (v ~ /ns$/) { u = 1e-9; sub(/ns$/, "", v) }
@@ -35,8 +39,14 @@ ours() {
 
 # ns per particle-cycle of LAMMPS from its "Loop time" line.
 peer() {
-    side=$1 ranks=$2
+    law=$1 side=$2 ranks=$3
     last=$((side - 1))
+    case $law in
+    hooke) pair="pair_style gran/hooke/history 1e6 1e6 0 0 0.57735 0
+pair_coeff * *" ;;
+    granular) pair="pair_style granular
+pair_coeff * * hooke 1e6 0 tangential linear_history 1e6 0 0.57735 rolling sds 1e6 0 0.1 twisting marshall" ;;
+    esac
     cat >"$work/in.lattice" <<EOF
 units si
 atom_style sphere
@@ -50,8 +60,7 @@ region lat block -0.01 $last.01 -0.01 $last.01 -0.01 $last.01
 create_atoms 1 region lat
 set type 1 diameter 0.010001 density 2500
 velocity all create 1e-9 4928459 loop geom
-pair_style gran/hooke/history 1e6 1e6 0 0 0.57735 0
-pair_coeff * *
+$pair
 neighbor 0.001 bin
 neigh_modify delay 0 every 10 check yes
 fix 1 all nve/sphere
@@ -71,20 +80,30 @@ EOF
     awk '/^Loop time of/ { printf "%.6g\n", $4 / ($9 * $12) * 1e9 }' "$work/log.txt"
 }
 
-printf '%-10s %-8s %14s %14s %8s\n' particles threads "ours ns" "LAMMPS ns" ratio
+# The best (least) of three alternating runs of ours (bench case $1) and of LAMMPS (law $2), with
+# their ratio, into $row.
+best_of_three() {
+    best_o="" best_p=""
+    for round in 1 2 3; do
+        o=$(ours "$1" "$ours_n" "$threads")
+        p=$(peer "$2" "$side" "$threads")
+        best_o=$(printf '%s\n%s\n' "$best_o" "$o" | grep -v '^$' | sort -g | head -n 1)
+        best_p=$(printf '%s\n%s\n' "$best_p" "$p" | grep -v '^$' | grep -v nan | sort -g | head -n 1)
+    done
+    ratio=$(awk -v o="$best_o" -v p="${best_p:-0}" 'BEGIN { if (p > 0) printf "%.2f", o / p; else print "n/a" }')
+    row="$row $(printf '%12s %12s %7s' "$best_o" "${best_p:-n/a}" "$ratio")"
+}
+
+printf '%-10s %-8s %12s %12s %7s %12s %12s %7s\n' particles threads "plain ns" "hooke ns" ratio \
+    "rolling ns" "granular ns" ratio
 for side in 22 50; do
     particles=$((side * side * side))
     # Our bench's cases: 10^4 (22^3) and 1.25 10^5 (50^3).
     case $side in 22) ours_n=10000 ;; 50) ours_n=125000 ;; esac
     for threads in 1 8; do
-        best_o="" best_p=""
-        for round in 1 2 3; do
-            o=$(ours $ours_n $threads)
-            p=$(peer $side $threads)
-            best_o=$(printf '%s\n%s\n' "$best_o" "$o" | grep -v '^$' | sort -g | head -n 1)
-            best_p=$(printf '%s\n%s\n' "$best_p" "$p" | grep -v '^$' | grep -v nan | sort -g | head -n 1)
-        done
-        ratio=$(awk -v o="$best_o" -v p="${best_p:-0}" 'BEGIN { if (p > 0) printf "%.2f", o / p; else print "n/a" }')
-        printf '%-10s %-8s %14s %14s %8s\n' "$particles" "$threads" "$best_o" "${best_p:-n/a}" "$ratio"
+        row=$(printf '%-10s %-8s' "$particles" "$threads")
+        best_of_three Particle_Step hooke
+        best_of_three Particle_Step_Rolling granular
+        printf '%s\n' "$row"
     done
 done

@@ -1,6 +1,7 @@
-// The plain particle step (contact forces with rolling and rotation springs, motion) on a simple
-// cubic lattice of bonded spheres (six contacts each) of about 10^4 to 10^6 particles, on one and
-// eight threads, for ordinary cycles and for renewal cycles (cell mapping and contact search);
+// The plain particle step (contact forces, motion) on a simple cubic lattice of bonded spheres
+// (six contacts each) of about 10^4 to 10^6 particles, on one and eight threads, for ordinary
+// cycles and for renewal cycles (cell mapping and contact search); the same step with rolling
+// and the rotation (bending and twisting) springs of the bonded contacts (Particle_Step_Rolling);
 // and the random packing of 10^5 discs. Reports the time per particle-cycle
 // ("s_per_particle_cycle") and per contact-cycle ("s_per_contact_cycle", SI-prefixed) and the
 // thread count.
@@ -53,8 +54,10 @@ long Contacts() {
     return n;
 }
 
-void Particle_Step(benchmark::State& state) {
+void Particle_Step(benchmark::State& state, bool rolling) {
     Ensure_Model(state.range(0));
+    If_Particle_Cal_Rolling = rolling ? 1 : 0;
+    If_Particle_Cal_Torsion_Spring = rolling ? 1 : 0;
     const int threads = static_cast<int>(state.range(1));
     const bool renewal = state.range(2) != 0;
     omp_set_num_threads(threads);
@@ -90,15 +93,17 @@ void Random_Packing(benchmark::State& state) {
 
 void Register() {
     const long fixed = Fixed_Iterations();
-    for (const long particles : {10000L, 125000L, 1000000L})
-        for (const long threads : {1L, 8L})
-            for (const long renewal : {0L, 1L}) {
-                auto* b = benchmark::RegisterBenchmark("Particle_Step", Particle_Step)
-                              ->Args({particles, threads, renewal})
-                              ->UseRealTime()
-                              ->Unit(benchmark::kMillisecond);
-                if (fixed > 0) b->Iterations(fixed);
-            }
+    for (const bool rolling : {false, true})
+        for (const long particles : {10000L, 125000L, 1000000L})
+            for (const long threads : {1L, 8L})
+                for (const long renewal : {0L, 1L}) {
+                    auto* b = benchmark::RegisterBenchmark(
+                                  rolling ? "Particle_Step_Rolling" : "Particle_Step", Particle_Step, rolling)
+                                  ->Args({particles, threads, renewal})
+                                  ->UseRealTime()
+                                  ->Unit(benchmark::kMillisecond);
+                    if (fixed > 0) b->Iterations(fixed);
+                }
     auto* p = benchmark::RegisterBenchmark("Random_Packing_1e5_Discs", Random_Packing)
                   ->Unit(benchmark::kMillisecond)
                   ->Iterations(1);

@@ -20,6 +20,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_stress.h"
 
 namespace {
 
@@ -247,5 +248,6 @@ void Bar_Particle_PreTension(const BarNode& n, const double p[3]) {
 
 const double* Bar_Particle_Stress(const BarNode& n) {
     const Ball* b = Bound_Epoch == Particle_Store_Epoch ? Bound(n) : nullptr;
+    if (b) Settle_Particle_Stress();
     return b ? b->Stress : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/particles/particle_stress.h"
 
 std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
@@ -18,6 +19,7 @@ namespace {
 
 void Release_Store() {
     ++Particle_Store_Epoch;
+    Drop_Pending_Particle_Stress();
     std::vector<Ball>().swap(Balls);
     GridCellRows().swap(ParticleCellGrid.Cells);
     ParticleCellGrid = CellGrid();

@@ -8,38 +8,71 @@
 //
 // Each particle owns its particle-particle contacts, PPContacts, in creation order; a touching
 // pair is held twice, once in each particle's list, each record with the normal from the
-// neighbour towards its owner. The contact passes write only the owner's record and fields.
+// neighbour towards its owner. The force passes compute a pair once, from the record of its
+// lower-numbered particle (the lead), and write the mirrored result into the other record;
+// each particle then adds its records' shares in list order (pp_forces.h).
 // Changed on the engine thread only; the cycle's parallel loops split the store by position.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kernel/particles/pb_records.h"
 
-// A particle-particle contact, owned by the list of the particle it acts on.
+// An owned value made at first use (null until then); a copy copies the value.
+template <class T>
+class Made_On_Use {
+public:
+    Made_On_Use() = default;
+    Made_On_Use(const Made_On_Use& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    Made_On_Use(Made_On_Use&&) noexcept = default;
+    Made_On_Use& operator=(const Made_On_Use& o) {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Made_On_Use& operator=(Made_On_Use&&) noexcept = default;
+    ~Made_On_Use() = default;
+    const T* Get() const { return p_.get(); }
+    T& Make() {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+// The values few contacts use, apart from the contact's hot part.
+struct PPContactRare {
+    double ContactArea = 0.0;                  // contacts made from block elements
+    double UserState[6] = {0, 0, 0, 0, 0, 0};  // a user law's own state
+};
+
+// A particle-particle contact, owned by the list of the particle it acts on. The fields of the
+// force passes come first.
 struct PPContact {
-    double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
-    int32_t NeighbourID = 0;            // the other particle's position from 0
-    double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
-    int32_t FailType = 0;               // 0 intact, 1 tension, 2 shear
-    uint8_t IfIniContact = 0;           // 1: initial (bonded) contact
-    double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
-    uint8_t RotaSpringFailType = 1;     // 0: intact rotation spring; 1: none
-    double RotaSpringMoment[3] = {0, 0, 0};
-    double GlobalDisp[3] = {0, 0, 0};  // accumulated relative displacement, global axes
-    double ContactArea = 0.0;          // contacts made from block elements
-    double EvolveFactor = 0.0;
+    int32_t NeighbourID = 0;         // the other particle's position from 0
+    int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
+    uint8_t IfIniContact = 0;        // 1: initial (bonded) contact
+    uint8_t RotaSpringFailType = 1;  // 0: intact rotation spring; 1: none
+    int32_t FailType = 0;            // 0 intact, 1 tension, 2 shear
     int32_t InitialFailureType = 0;
     int32_t InitialFailureIter = -1;
-    double Kn = -1.0;  // own parameters of an initial contact; -1: not given
+    double GlobalForce[3] = {0, 0, 0};  // elastic force on the owner, global axes, no damping
+    double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
+    double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
+    double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
+    double Kn = -1.0;                   // own parameters of an initial contact; -1: not given
     double Kt = -1.0;
     double Cohesion = -1.0;
     double Tension = -1.0;
     double FrictionAngle = -1.0;  // tangent
+    double EvolveFactor = 0.0;
     double DamageT = 0.0;
     double DamageS = 0.0;
-    double UserState[6] = {0, 0, 0, 0, 0, 0};
+    double RotaSpringMoment[3] = {0, 0, 0};
+    Made_On_Use<PPContactRare> Rare;   // made at the first write
     std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from
 };
 
@@ -71,7 +104,8 @@ struct PCMMElement {
     uint8_t QuietEdge[3] = {0, 0, 0};           // edges (owner, N1), (N1, N2), (N2, owner)
 };
 
-// One particle. The fields the cycle touches come first; the set-up and continuum values after.
+// One particle. The fields the cycle touches come first, those a neighbour's contact pass reads
+// in the first four lines; the set-up and continuum values after.
 struct Ball {
     // Kinematics and forces of the cycle.
     double Centroid[3] = {0, 0, 0};  // current centre
@@ -81,8 +115,7 @@ struct Ball {
     double Velocity[3] = {0, 0, 0};
     double DeltDisp[3] = {0, 0, 0};  // displacement increment of the last step
     double RotaVel[3] = {0, 0, 0};
-    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
-    double Moment[3] = {0, 0, 0};         // moment sum of the step
+    std::vector<PPContact> PPContacts;  // with the fields a neighbour's contact pass reads
     double Mass = -1.0;
     double VMass = -1.0;
     double Kn = -1.0;
@@ -94,9 +127,11 @@ struct Ball {
     double Tension = -1.0;
     double Young = -1.0;
     double Poisson = -1.0;
-    double InertiaFactor = -1.0;  // rotational inertia per unit mass
-    double In_I = -1.0;           // pi r^4 / 4
-    double SearchDisp = 0.0;      // distance moved since the last contact search
+    double InertiaFactor = -1.0;          // rotational inertia per unit mass
+    double In_I = -1.0;                   // pi r^4 / 4
+    double InternalForce[3] = {0, 0, 0};  // sum of the negated contact forces of the step
+    double Moment[3] = {0, 0, 0};         // moment sum of the step
+    double SearchDisp = 0.0;              // distance moved since the last contact search
     double Gravity[3] = {0, 0, 0};
     double AppliedForce[3] = {0, 0, 0};
     double AppliedMoment[3] = {0, 0, 0};
@@ -108,7 +143,6 @@ struct Ball {
     uint8_t IfShow = 1;
     int32_t FailType = 0;
     int32_t Group = 1;
-    std::vector<PPContact> PPContacts;
     std::vector<PFContact> PFContacts;
     std::vector<PBContact> PBContacts;    // block faces
     std::vector<PBNContact> PBNContacts;  // block nodes

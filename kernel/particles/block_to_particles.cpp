@@ -30,6 +30,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
 #include "platform/numbers.h"
@@ -297,16 +298,19 @@ bool Elem_Over_Kill_Limits(const BlockElement* e) {
 }
 
 void ConvertElementToParticle(const BlockElement* e) {
+    Settle_Particle_Stress();
     Convert_Element(e);
 }
 
 void PackElementWithParticles(const BlockElement* e, int32_t n) {
+    Settle_Particle_Stress();
     if (n >= 1) Pack_Element(e, n);
 }
 
 void KillFailedElements() {
     if (Elem_Kill_Option < 1) return;
     Settle_Nodal_Averages();  // element use and adjacency change below
+    Settle_Particle_Stress();
     const bool convert = If_Allow_Block_To_Particles == 1;
     // Contacts of block arrays rebuilt since they were made go before new ones are made.
     if (convert) PB_Check_Generation();

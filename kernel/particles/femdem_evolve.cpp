@@ -69,7 +69,7 @@ void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, d
         if (c.NeighbourID == j) {
             c.Kn += kn;
             c.Kt += kt;
-            c.ContactArea += w;
+            c.Rare.Make().ContactArea += w;
             c.ElemIndices.push_back(elem);
             return;
         }
@@ -84,7 +84,7 @@ void Add_Contact(int32_t i, int32_t j, bool bonded, double overlap, double kn, d
     Make_Local_Frame(n, c.LocalCoordSystem);
     c.Kn = kn;
     c.Kt = kt;
-    c.ContactArea = w;
+    c.Rare.Make().ContactArea = w;
     c.ElemIndices.push_back(elem);
     b.PPContacts.push_back(std::move(c));
 }

@@ -17,6 +17,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 
@@ -321,6 +322,7 @@ int Ball_Set_GluePlate(const double centre[3], double frad, double fHLow, double
 
 int Ball_Set_ShapePara(int32_t iShape, double fEquiR, double fMass, double fEquiArea, int32_t iGrpL,
                        int32_t iGrpU) {
+    Settle_Particle_Stress();
     for (Ball& b : Balls) {
         if (b.Group < iGrpL || b.Group > iGrpU) continue;
         b.ShapeType = iShape;

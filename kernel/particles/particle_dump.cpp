@@ -3,6 +3,7 @@
 // checks every count and neighbour against the file, and replaces Balls only in the apply pass;
 // the cell grid is then rebuilt.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
@@ -12,6 +13,7 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "platform/numbers.h"
 
@@ -52,6 +54,8 @@ struct In {
 
 template <class IO>
 void Contact_Fields(IO& io, PPContact& c) {
+    // The rare values through a copy: made in the record only when one of them is not +0.
+    PPContactRare rare = c.Rare.Get() ? *c.Rare.Get() : PPContactRare{};
     io.F64s(c.GlobalForce, 3);
     io.I32(c.NeighbourID);
     io.F64s(c.LocalCoordSystem, 9);
@@ -61,7 +65,7 @@ void Contact_Fields(IO& io, PPContact& c) {
     io.U8(c.RotaSpringFailType);
     io.F64s(c.RotaSpringMoment, 3);
     io.F64s(c.GlobalDisp, 3);
-    io.F64(c.ContactArea);
+    io.F64(rare.ContactArea);
     io.F64(c.EvolveFactor);
     io.I32(c.InitialFailureType);
     io.I32(c.InitialFailureIter);
@@ -72,7 +76,9 @@ void Contact_Fields(IO& io, PPContact& c) {
     io.F64(c.FrictionAngle);
     io.F64(c.DamageT);
     io.F64(c.DamageS);
-    io.F64s(c.UserState, 6);
+    io.F64s(rare.UserState, 6);
+    static const PPContactRare zero{};
+    if (c.Rare.Get() || std::memcmp(&rare, &zero, sizeof rare) != 0) c.Rare.Make() = rare;
 }
 
 template <class IO>
@@ -241,6 +247,7 @@ uint64_t Ball_Bytes() {
 }
 
 int Save_Particles(StateWriter& w) {
+    Settle_Particle_Stress();
     w.I32(static_cast<int32_t>(Balls.size()));
     Out out{w};
     for (Ball& b : Balls) {
@@ -358,6 +365,7 @@ int Restore_Particles(StateReader& r) {
     if (!r.Applying()) return 0;
     Balls.swap(store);
     ++Particle_Store_Epoch;
+    Drop_Pending_Particle_Stress();
     PB_Mark_Current();
     Max_Search_Disp = 0.0;
     for (const Ball& b : Balls) {

@@ -22,6 +22,7 @@
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
 #include "kernel/particles/particle_dyna_conditions.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_detection.h"
 #include "platform/input_file.h"
@@ -127,6 +128,7 @@ void Replace_Store(const std::vector<tovrix::ParticleFileRecord>& records) {
     }
     Balls.swap(store);
     ++Particle_Store_Epoch;
+    Drop_Pending_Particle_Stress();
     Ball_Drop_Dyna_Conditions();
     if (!records.empty()) Ball_Limit_Tolerance_By_Radius(smallest);
     if (Total_Block_Num > 0) ResetElemCellKernel();

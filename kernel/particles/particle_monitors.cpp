@@ -12,6 +12,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -68,6 +69,7 @@ double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
         Vector_Key(key, "moment", b.MomentShow, 1.0, false, &v) ||
         Vector_Key(key, "rodis", b.RotaDisp, 180.0 / Pi, false, &v))
         return v;
+    Settle_Particle_Stress();
     static const char* const stress[6] = {"pa_sxx", "pa_syy", "pa_szz", "pa_sxy", "pa_syz", "pa_szx"};
     static const char* const strain[6] = {"pa_soxx", "pa_soyy", "pa_sozz", "pa_soxy", "pa_soyz", "pa_sozx"};
     for (int k = 0; k < 6; ++k) {

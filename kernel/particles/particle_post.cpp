@@ -8,6 +8,7 @@
 #include "kernel/output/periodic_output.h"
 #include "kernel/output/saved_states.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void Particle_Energy_Sums(double sums[3]) {
 // Centroid, velocity, displacement, stress, strain, bulk and shear plastic strain (23 values).
 void Particle_Sorted_Values(const ParticleSortSelection& sel, std::vector<std::array<double, 23>>& rows) {
     rows.clear();
+    Settle_Particle_Stress();
     for (const Ball& b : Balls) {
         if (b.Model == 0) continue;
         const double* x = b.Centroid0;

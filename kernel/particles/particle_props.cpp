@@ -15,6 +15,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/contact_values.h"
 #include "kernel/particles/particle_regions.h"
+#include "kernel/particles/particle_stress.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -146,6 +147,7 @@ struct Field {
 };
 
 Field Ball_Field(Ball& b, const std::string& n) {
+    if (n == "Stress" || n == "Strain") Settle_Particle_Stress();
     if (n == "Centroid0") return {b.Centroid0, nullptr, nullptr, 3};
     if (n == "Centroid") return {b.Centroid, nullptr, nullptr, 3};
     if (n == "Acceleration") return {b.Acceleration, nullptr, nullptr, 3};
@@ -183,7 +185,10 @@ Field Ball_Field(Ball& b, const std::string& n) {
 
 // Material names whose write re-derives the particle.
 double* Material_Field(Ball& b, const std::string& n) {
-    if (n == "Rad") return &b.Rad;
+    if (n == "Rad") {
+        Settle_Particle_Stress();
+        return &b.Rad;
+    }
     if (n == "Kn") return &b.Kn;
     if (n == "Kt") return &b.Kt;
     if (n == "Density") return &b.Density;
@@ -585,6 +590,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
         return 0;
     }
     if (n == "Type") {
+        Settle_Particle_Stress();
         if (value != 1.0 && value != 2.0) {
             Kernel_MessageBox(tovrix::FormatC(Value_Text(Text_Type), values::Trunc_Int32(value)));
             return -1;

@@ -36,10 +36,9 @@ bool Selected(const OutOfRangeSetting& s, const double* x) {
     return s.Inside == 0 ? !inside : inside;
 }
 
-// The particle stress and strain of a plain cycle.
+// The particle stress and strain of a plain cycle, formed when first read.
 void Post_Process() {
-    if (If_Cal_FEM_DEM_Evolvement != 1) DEM_Cal_Particle_Stress();
-    DEM_Cal_Particle_Strain();
+    Mark_Particle_Stress_Pending(If_Cal_FEM_DEM_Evolvement != 1);
 }
 
 void Plain_Step() {
@@ -107,6 +106,11 @@ void DEM_Check_Out_Of_Range() {
 
 void DEM_Solver() {
     if (Balls.empty()) return;
+    // A plain step replaces pending stresses nobody read; the other kinds write their own.
+    if (Particle_Cal_Type == 1)
+        Drop_Pending_Particle_Stress();
+    else
+        Settle_Particle_Stress();
     DEM_Check_Out_Of_Range();
     if (Particle_Cal_Type < 3) {
         // Plain particles (1) and PCMM (2); other values below 3 stop after the boundaries.
@@ -169,7 +173,10 @@ int API_DEM_CellMapping() {
 
 int API_DEM_PostProcess() {
     if (!Particles_On()) return 0;
-    if (Particle_Cal_Type == 1) Post_Process();
+    if (Particle_Cal_Type == 1) {
+        Post_Process();
+        Settle_Particle_Stress();
+    }
     DEM_Check_Out_Of_Range();
     return 0;
 }

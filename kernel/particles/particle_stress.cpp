@@ -1,9 +1,12 @@
 #include "kernel/particles/particle_stress.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 #include "kernel/core/settings.h"
+#include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pb_contacts.h"
@@ -14,7 +17,49 @@ double Measure(int32_t type, double r) {
     return type == 2 ? 4.0 / 3.0 * Pi * r * r * r : Pi * r * r;
 }
 
+// 0 nothing pending; 1 the strain; 2 the stress and the strain.
+std::atomic<int> g_pending{0};
+std::mutex g_forming;
+uint64_t g_formations = 0;
+
+void Form(int pending) {
+    if (pending == 2) DEM_Cal_Particle_Stress();
+    DEM_Cal_Particle_Strain();
+}
+
 }  // namespace
+
+void Mark_Particle_Stress_Pending(bool stress) {
+    const int pending = stress ? 2 : 1;
+    if (!Elem_Vector.empty()) {
+        g_pending.store(0, std::memory_order_relaxed);
+        Form(pending);
+        return;
+    }
+    g_pending.store(pending, std::memory_order_release);
+}
+
+void Settle_Particle_Stress() {
+    if (g_pending.load(std::memory_order_acquire) == 0) return;
+    const std::lock_guard<std::mutex> lock(g_forming);
+    const int pending = g_pending.load(std::memory_order_acquire);
+    if (pending == 0) return;
+    Form(pending);
+    ++g_formations;
+    g_pending.store(0, std::memory_order_release);
+}
+
+void Drop_Pending_Particle_Stress() {
+    g_pending.store(0, std::memory_order_release);
+}
+
+bool Particle_Stress_Pending() {
+    return g_pending.load(std::memory_order_acquire) != 0;
+}
+
+uint64_t Particle_Stress_Formations() {
+    return g_formations;
+}
 
 extern "C" {
 

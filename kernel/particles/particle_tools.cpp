@@ -11,6 +11,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_stress.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -123,6 +124,7 @@ void DEM_Cal_PP_Contact_Frictional_One(int32_t p, int32_t k) {
 }
 
 void Ball_Expand_Radius_To_Neighbour(double* total) {
+    Settle_Particle_Stress();
     *total = 0.0;
     const CellGrid& g = ParticleCellGrid;
     if (g.Cells.empty()) return;

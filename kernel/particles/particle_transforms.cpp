@@ -8,6 +8,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_regions.h"
+#include "kernel/particles/particle_stress.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void Move(const double shift[3], Select select) {
 
 template <class Select>
 void Zoom(double ratio, Select select) {
+    Settle_Particle_Stress();
     for (Ball& b : Balls)
         if (select(b)) b.Rad *= ratio;
     Finish();

@@ -19,6 +19,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/femdem_evolve.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_laws.h"
 #include "kernel/particles/wall_contacts.h"
 
@@ -504,6 +505,7 @@ bool PB_Face_Frame(const PBContact& c, double L[9]) {
 
 void PB_Check_Generation() {
     if (Known_Generation == Block_Arrays_Generation) return;
+    Settle_Particle_Stress();
     for (Ball& b : Balls) {
         b.PBContacts.clear();
         b.PBNContacts.clear();
@@ -520,11 +522,13 @@ extern "C" {
 
 void DEM_Find_PB_Contact() {
     if (Balls.empty() || Total_Block_Num <= 0) return;
+    Settle_Particle_Stress();
     DEM_Renew_PB_Contact();
     DEM_Search_PB_Contact();
 }
 
 void DEM_Find_PB_Contact_Initial() {
+    Settle_Particle_Stress();
     PB_Check_Generation();
     Search(true);
 }
@@ -552,6 +556,7 @@ void DEM_Cal_PB_Contact_Rolling() {
 }
 
 void DEM_PB_Contact_Step() {
+    Settle_Particle_Stress();
     if (If_Cal_FEM_DEM_Evolvement == 1) {
         DEM_Cal_PB_Contact_Evolve();
         return;

@@ -11,6 +11,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
 
@@ -41,6 +42,7 @@ double Length(const double* v) {
 
 void Export_Info(const std::function<bool(const Ball&)>& selected, const char* path) {
     if (path == nullptr) return;
+    Settle_Particle_Stress();
     // file header
     std::string text =
         "序号\t组号\t半径\tXcoord\tYcoord\tZcoord\tXVel\tYvel\tZvel\tMagVel\tXdis\tYdis\tZdis\tMagdis\tSxx\tS"

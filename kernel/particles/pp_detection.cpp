@@ -10,6 +10,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 
 namespace {
@@ -97,6 +98,7 @@ void PP_Contact_Frame(const Ball& owner, const Ball& neighbour, double frame[9])
 extern "C" {
 
 void DEM_Remove_Separated_PP_Contact() {
+    Settle_Particle_Stress();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) {
         Ball& bi = Balls[i];
         const Ball* balls = Balls.data();
@@ -119,10 +121,12 @@ void DEM_Remove_Separated_PP_Contact() {
 }
 
 void DEM_Add_New_PP_Contact() {
+    Settle_Particle_Stress();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, false); });
 }
 
 void DEM_Find_Initial_PP_Contact() {
+    Settle_Particle_Stress();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, true); });
 }
 

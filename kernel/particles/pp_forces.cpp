@@ -1,13 +1,20 @@
 #include "kernel/particles/pp_forces.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_parts.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_laws.h"
 
 namespace {
@@ -16,46 +23,236 @@ double Particle_Step() {
     return If_Virtural_Mass == 1 ? Virtural_Step : Time_Step;
 }
 
-// Forces of particle i's contacts in list order; with rolling, the rotation terms and moments.
-void Contact_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+// The record of ball j (c's neighbour) for the pair of c, owned by ball i, or null; the cached
+// position first, else a search of j's list (the position is cached in c).
+PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
+    std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
+    const int32_t size = static_cast<int32_t>(list.size());
+    if (c.Mirror >= 0 && c.Mirror < size && list[c.Mirror].NeighbourID == i) return &list[c.Mirror];
+    for (int32_t m = 0; m < size; ++m)
+        if (list[m].NeighbourID == i) {
+            c.Mirror = m;
+            return &list[m];
+        }
+    c.Mirror = -1;
+    return nullptr;
+}
+
+// Prefetches for the lead pass, which reaches the neighbours' records out of memory order: first
+// the neighbours' list heads (and their hot fields), a few particles later the records themselves.
+constexpr int32_t Head_Distance = 8;
+constexpr int32_t Record_Distance = 4;
+// The part of a contact record the pass reads (all but the rare values and the element list).
+constexpr std::size_t Hot_Contact_Bytes =
+    sizeof(PPContact) - sizeof(Made_On_Use<PPContactRare>) - sizeof(std::vector<int32_t>);
+
+void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
+    if (p >= end) return;
+    for (const PPContact& c : balls[p].PPContacts)
+        if (c.NeighbourID > p) {
+            __builtin_prefetch(&balls[c.NeighbourID]);
+            __builtin_prefetch(&balls[c.NeighbourID].PPContacts);
+        }
+}
+
+void Prefetch_Records(const Ball* balls, int32_t end, int32_t p) {
+    if (p >= end) return;
+    for (const PPContact& c : balls[p].PPContacts) {
+        if (c.NeighbourID <= p || c.Mirror < 0) continue;
+        const std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
+        if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
+        const char* at = reinterpret_cast<const char*>(list.data() + c.Mirror);
+        for (std::size_t line = 0; line < Hot_Contact_Bytes; line += 64) __builtin_prefetch(at + line, 1);
+    }
+}
+
+bool Negated(const double* a, const double* b) {
+    return a[0] == -b[0] && a[1] == -b[1] && a[2] == -b[2];
+}
+
+// The neighbour's frame of a pair: the same t1, t2 and n reversed (PP_Contact_Frame).
+bool Mirror_Frame(const double* a, const double* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && Negated(a + 3, b + 3) && Negated(a + 6, b + 6);
+}
+
+// The two records of a pair hold the same law inputs and state, mirrored, and the law treats both
+// particles alike, so that the lead's result stands for both (a user law is always run per side).
+bool Mirrored(const Ball& bi, const Ball& bj, const PPContact& a, const PPContact& b) {
+    return bi.Type == bj.Type && a.IfIniContact == b.IfIniContact && a.IniOverlap == b.IniOverlap &&
+           a.Kn == b.Kn && a.Kt == b.Kt && a.Cohesion == b.Cohesion && a.Tension == b.Tension &&
+           a.FrictionAngle == b.FrictionAngle && a.EvolveFactor == b.EvolveFactor &&
+           a.FailType == b.FailType && a.InitialFailureType == b.InitialFailureType &&
+           a.DamageT == b.DamageT && a.DamageS == b.DamageS && Negated(a.GlobalForce, b.GlobalForce) &&
+           Negated(a.GlobalDisp, b.GlobalDisp) && Mirror_Frame(a.LocalCoordSystem, b.LocalCoordSystem);
+}
+
+// Contact k of particle i by its law: the force F on i (damping included) and, with rolling, the
+// moment m to take from i.
+void Contact_Force(Ball* balls, int32_t i, int32_t k, PPLawFn law, bool rolling, double t, double F[3],
+                   double m[3]) {
     Ball& bi = balls[i];
-    if (!Ball_Is_Live(bi)) return;
+    const PPContact& c = bi.PPContacts[k];
+    const Ball& bj = balls[c.NeighbourID];
+    const double* n = c.LocalCoordSystem + 6;
+    double dU[3], dV[3];
+    for (int a = 0; a < 3; ++a) {
+        dU[a] = bi.DeltDisp[a] - bj.DeltDisp[a];
+        dV[a] = bi.Velocity[a] - bj.Velocity[a];
+    }
+    if (rolling) {
+        double wi[3], wj[3];
+        Cross3(bi.RotaVel, n, wi);
+        Cross3(bj.RotaVel, n, wj);
+        for (int a = 0; a < 3; ++a) dU[a] -= t * (bi.Rad * wi[a] + bj.Rad * wj[a]);
+    }
+    law(balls, i, k, dU, dV, F);
+    if (rolling) Contact_Rolling_Moment(c.LocalCoordSystem, F, c.GlobalForce, bi.Rad, m);
+}
+
+PPLawFn Law_Of(const Ball& bi, const Ball& bj) {
+    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return nullptr;
+    return Pair_Law(std::min(bi.Model, bj.Model));
+}
+
+// A record's share of a force pass: the force and moment to take from its particle, given this
+// pass when Stamp is the pass's, with Failed when the pair failed. The shares lie in contact order
+// (particle by particle, each list in order): Share_Begin[i] is particle i's first.
+struct Share {
+    double Force[3];
+    double Moment[3];
+    uint32_t Stamp;
+    uint8_t Failed;
+};
+
+std::vector<Share> Shares;
+std::vector<int64_t> Share_Begin;
+uint32_t Pass_Stamp = 0;
+
+// The lead records of particle i (neighbour numbered higher): each one's share; for a mirrored
+// pair the neighbour's record's share too, and its state mirrored.
+void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+    Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    Share* own = Shares.data() + Share_Begin[i];
     for (int32_t k = 0; k < count; ++k) {
-        const PPContact& c = bi.PPContacts[k];
-        const Ball& bj = balls[c.NeighbourID];
-        if (!Ball_Is_Live(bj)) continue;
-        const PPLawFn law = Pair_Law(std::min(bi.Model, bj.Model));
+        PPContact& c = bi.PPContacts[k];
+        const int32_t j = c.NeighbourID;
+        if (j < i) continue;
+        Ball& bj = balls[j];
+        const PPLawFn law = Law_Of(bi, bj);
         if (!law) continue;
-        const double* n = c.LocalCoordSystem + 6;
-        double dU[3], dV[3], F[3];
+        PPContact* mirror = law == &DEM_PP_Law_Custom ? nullptr : Mirror_Of(balls, i, c);
+        if (mirror && !Mirrored(bi, bj, c, *mirror)) mirror = nullptr;
+        // A failure of the pair marks both particles: i here, j by its share.
+        const int32_t failBefore = bi.FailType;
+        bi.FailType = 0;
+        Share& si = own[k];
+        Contact_Force(balls, i, k, law, rolling, t, si.Force, si.Moment);
+        const bool failed = bi.FailType != 0;
+        bi.FailType = failed ? 1 : failBefore;
+        si.Failed = failed ? 1 : 0;
+        si.Stamp = Pass_Stamp;
+        if (!mirror) continue;
+        PPContact& d = *mirror;
+        Share& sj = Shares[static_cast<std::size_t>(Share_Begin[j] + c.Mirror)];
         for (int a = 0; a < 3; ++a) {
-            dU[a] = bi.DeltDisp[a] - bj.DeltDisp[a];
-            dV[a] = bi.Velocity[a] - bj.Velocity[a];
+            d.GlobalForce[a] = -c.GlobalForce[a];
+            d.GlobalDisp[a] = -c.GlobalDisp[a];
+            sj.Force[a] = -si.Force[a];
         }
-        if (rolling) {
-            double wi[3], wj[3];
-            Cross3(bi.RotaVel, n, wi);
-            Cross3(bj.RotaVel, n, wj);
-            for (int a = 0; a < 3; ++a) dU[a] -= t * (bi.Rad * wi[a] + bj.Rad * wj[a]);
+        d.FailType = c.FailType;
+        d.InitialFailureType = c.InitialFailureType;
+        d.InitialFailureIter = c.InitialFailureIter;
+        d.DamageT = c.DamageT;
+        d.DamageS = c.DamageS;
+        if (rolling) Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, d.GlobalForce, bj.Rad, sj.Moment);
+        sj.Failed = failed ? 1 : 0;
+        sj.Stamp = Pass_Stamp;
+    }
+}
+
+// Particle i's sums in list order: the shares given, and the records no lead gave computed here.
+void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+    Ball& bi = balls[i];
+    const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
+    Share* own = Shares.data() + Share_Begin[i];
+    for (int32_t k = 0; k < count; ++k) {
+        Share& s = own[k];
+        if (s.Stamp != Pass_Stamp) {
+            const PPContact& c = bi.PPContacts[k];
+            if (c.NeighbourID >= i) continue;
+            const PPLawFn law = Law_Of(bi, balls[c.NeighbourID]);
+            if (!law) continue;
+            Contact_Force(balls, i, k, law, rolling, t, s.Force, s.Moment);
+        } else if (s.Failed) {
+            bi.FailType = 1;
         }
-        law(balls, i, k, dU, dV, F);
-        for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= F[a];
-        if (!rolling) continue;
-        double m[3];
-        Contact_Rolling_Moment(c.LocalCoordSystem, F, c.GlobalForce, bi.Rad, m);
-        for (int a = 0; a < 3; ++a) bi.Moment[a] -= m[a];
+        for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= s.Force[a];
+        if (rolling)
+            for (int a = 0; a < 3; ++a) bi.Moment[a] -= s.Moment[a];
+    }
+}
+
+// Share_Begin for the current lists, room for every share and a new stamp (never 0, which the
+// new shares hold).
+void Begin_Shares(const Ball* balls, int32_t count) {
+    Share_Begin.resize(static_cast<std::size_t>(count) + 1);
+    int64_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].PPContacts);
+        Share_Begin[static_cast<std::size_t>(i)] = total;
+        total += static_cast<int64_t>(balls[i].PPContacts.size());
+    }
+    Share_Begin[static_cast<std::size_t>(count)] = total;
+    if (Shares.size() < static_cast<std::size_t>(total))
+        Shares.resize(static_cast<std::size_t>(total), Share{});
+    if (++Pass_Stamp == 0) {
+        for (Share& s : Shares) s.Stamp = 0;
+        Pass_Stamp = 1;
     }
 }
 
 void Force_Pass(bool rolling) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
+    Settle_Particle_Stress();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
-    for (int32_t i = 0; i < count; ++i) Contact_Forces_Of(balls, i, rolling, t);
+    Begin_Shares(balls, count);
+#pragma omp parallel if (count > Particle_Parallel_Min)
+    {
+        // Each thread's static part; the prefetches stay inside it, since they read the cached
+        // mirror positions that the part's own iterations write.
+        long begin, end;
+        kelmor::Static_Part(count, omp_get_num_threads(), omp_get_thread_num(), &begin, &end);
+        const int32_t last = static_cast<int32_t>(end);
+        for (int32_t i = static_cast<int32_t>(begin); i < last; ++i) {
+            Prefetch_Heads(balls, last, i + Head_Distance);
+            Prefetch_Records(balls, last, i + Record_Distance);
+            Lead_Forces_Of(balls, i, rolling, t);
+        }
+#pragma omp barrier
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < count; ++i) Gather_Forces_Of(balls, i, rolling, t);
+    }
     Kernel_Flush_Queued_Messages();
+}
+
+// Rotation spring k of particle i: false when it has none (its stored moment cleared) or a
+// particle is off; else its moment to take from i into M.
+bool Spring_Moment(Ball* balls, int32_t i, int32_t k, double t, double M[3]) {
+    Ball& bi = balls[i];
+    PPContact& c = bi.PPContacts[k];
+    if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
+        c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
+        return false;
+    }
+    const Ball& bj = balls[c.NeighbourID];
+    if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) return false;
+    double dTheta[3];
+    for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
+    DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
+    return true;
 }
 
 double Series(double a, double b) {
@@ -114,17 +311,9 @@ void DEM_Cal_Rotation_Spring() {
         Ball& bi = balls[i];
         const int32_t n = static_cast<int32_t>(bi.PPContacts.size());
         for (int32_t k = 0; k < n; ++k) {
-            PPContact& c = bi.PPContacts[k];
-            if (c.IfIniContact != 1 || c.RotaSpringFailType != 0) {
-                c.RotaSpringMoment[0] = c.RotaSpringMoment[1] = c.RotaSpringMoment[2] = 0.0;
-                continue;
-            }
-            const Ball& bj = balls[c.NeighbourID];
-            if (!Ball_Is_Live(bi) || !Ball_Is_Live(bj)) continue;
-            double dTheta[3], M[3];
-            for (int a = 0; a < 3; ++a) dTheta[a] = -(bi.RotaVel[a] - bj.RotaVel[a]) * t;
-            DEM_PP_Law_RotaSpring(balls, i, k, dTheta, M);
-            for (int a = 0; a < 3; ++a) bi.Moment[a] -= M[a];
+            double M[3];
+            if (Spring_Moment(balls, i, k, t, M))
+                for (int a = 0; a < 3; ++a) bi.Moment[a] -= M[a];
         }
     }
 }

@@ -1,6 +1,13 @@
-// The particle-particle force passes and the rotation springs: one static parallel loop over
-// the owners each; an iteration writes only its owner's InternalForce, Moment, FailType and
-// contact records, so the sums need no atomic update and do not depend on the thread count.
+// The particle-particle force passes: two static parallel loops over the particles. The first
+// runs the law of each pair once, on the record of its lower-numbered particle (the lead), into
+// the record's share (scratch in contact order); when the two records of the pair mirror each other
+// (same law inputs, state and frame reversed) it writes the neighbour's share and mirrored state
+// too (a user law, mixed disc and sphere pairs and one-sided records run per side). The second
+// adds each particle's shares in list order, running the records no lead gave. An iteration writes
+// only records and shares no other iteration touches and its own particle, so the sums need no
+// atomic update and do not depend on the thread count. The rotation springs: one static loop,
+// each particle's records on its own side (they read only their own record and the two
+// particles, which costs less than reaching the neighbour's record).
 #pragma once
 
 #include <cstdint>

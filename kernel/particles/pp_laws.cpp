@@ -412,7 +412,7 @@ void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], co
     const int32_t failedBefore = c.InitialFailureType > 0 ? 1 : 0;
     int32_t failType = c.FailType;
     if (!UserLaw_Particle_Call(i + 1, k + 1, &type, xi, xj, &ri, &rj, du, acc, &failedBefore, &dt, f,
-                               &failType, c.UserState)) {
+                               &failType, c.Rare.Make().UserState)) {
         Kernel_MessageBox(Kernel_Tr(UserLaw_Not_Loaded_Text));
         Stop_Cal = 1;
         F[0] = F[1] = F[2] = 0.0;

@@ -15,6 +15,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/setup/mesh_import.h"
 
 void random_block_group_2(double radMin, double radMax, double embed, int32_t count, int32_t mainGroup) {
@@ -82,6 +83,7 @@ void random_block_group_2(double radMin, double radMax, double embed, int32_t co
     // and cell size but lists no particle.
     std::vector<Ball>().swap(Balls);
     ++Particle_Store_Epoch;
+    Drop_Pending_Particle_Stress();
     for (auto& plane : ParticleCellGrid.Cells)
         for (auto& row : plane)
             for (auto& cell : row) std::vector<int32_t>().swap(cell.ParticleIds);

@@ -7,6 +7,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_laws.h"
 #include "kernel/particles/wall_contacts.h"
 #include "kernel/rigidfaces/rigid_face.h"
@@ -338,6 +339,7 @@ extern "C" {
 void DEM_Find_PF_Contact() {
     RigidFaceSet& set = Rigid_Face_Set;
     if (Balls.empty() || set.Faces.empty()) return;
+    Settle_Particle_Stress();
     set.FirstPFSearchPending = 0;
     RigidFace_Update_PF_Contact(set);
     RigidFace_Find_PF_Contact(set);
@@ -346,6 +348,7 @@ void DEM_Find_PF_Contact() {
 void DEM_Cal_PF_Contact() {
     RigidFaceSet& set = Rigid_Face_Set;
     if (Balls.empty() || set.Faces.empty()) return;
+    Settle_Particle_Stress();
     RigidFace_Monitor_Sums_Stale();
     const int32_t count = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();

@@ -18,6 +18,7 @@
 #include "kernel/output/output_files.h"
 #include "kernel/output/periodic_output.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/particle_stress.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/seepage/frac_seepage.h"
 
@@ -418,6 +419,7 @@ void AppendGiDPostResults() {
     Result_Block(f, "Acc", "Vector", s);
     s = {};
     s.block = [&](const BlockNode& n) { Matrix_Line(f, n.Id, Node_Averages(&n).Stress); };
+    Settle_Particle_Stress();
     s.particle = [&](const Ball& p, int32_t id) { Matrix_Line(f, id, p.Stress); };
     Result_Block(f, "Stress", "Matrix", s);
     s = {};

@@ -1,0 +1,164 @@
+// Particle pairs computed once for both particles: two pressed spheres feel equal and opposite
+// forces of the bond spring; a pair whose records differ (own stiffness on one side) or a record
+// without its neighbour's keeps its own law per side; a bonded lattice with rolling and rotation
+// springs gives the same bits on 1 and 8 threads. The particle stress and strain of a step are
+// formed when first read, with the values of the end of the step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/particles/particle_monitors.h"
+#include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_detection.h"
+#include "particle_fixture.h"
+
+namespace {
+
+// The normal stiffness of the pair's bond: the record's own, else the particles' in series.
+double Bond_Kn() {
+    const double own = Balls[0].PPContacts[0].Kn;
+    return own != -1.0 ? own : 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn);
+}
+
+// Two spheres of radius r on the x axis, overlapping by delta, bonded (initial contacts) and at
+// rest, without damping; the normal force by the overlap and the bond stiffness.
+void Pressed_Pair(double r, double delta, bool rolling) {
+    partfix::Reset();
+    partfix::Add(2, r, 0, 0, 0);
+    partfix::Add(2, r, 2 * r - delta, 0, 0);
+    partfix::Material(2500.0, 1e8, 0.25, 1e6, 1e6, 30.0, 0.0, 0.0);
+    Ball_Set_Model(PModel_BrittleMC, 1, 1);
+    If_Particle_NForce_Incremental = 0;
+    If_Particle_Cal_Rolling = rolling ? 1 : 0;
+    If_Particle_Cal_Torsion_Spring = rolling ? 1 : 0;
+    Time_Step = 1e-7;
+    DEM_Find_Initial_PP_Contact();
+}
+
+TEST(ParticlePairForces, PressedSpheresFeelEqualAndOppositeBondForces) {
+    const double r = 0.01, delta = 1e-5;
+    for (const bool rolling : {false, true}) {
+        Pressed_Pair(r, delta, rolling);
+        ASSERT_EQ(Balls[0].PPContacts.size(), 1u);
+        ASSERT_EQ(Balls[1].PPContacts.size(), 1u);
+        const double k = Bond_Kn();
+        partfix::Cycle(1);
+        const double* f0 = Balls[0].InternalForceShow;
+        const double* f1 = Balls[1].InternalForceShow;
+        // The overlap pushes 0 towards -x and 1 towards +x: the force on i is minus its sum.
+        EXPECT_NEAR(-f0[0], -k * delta, 1e-9 * k * delta) << rolling;
+        EXPECT_NEAR(-f1[0], k * delta, 1e-9 * k * delta) << rolling;
+        for (int a = 0; a < 3; ++a) EXPECT_EQ(f0[a], -f1[a]) << rolling;
+        // The stored elastic forces of the two records mirror each other.
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(Balls[0].PPContacts[0].GlobalForce[a], -Balls[1].PPContacts[0].GlobalForce[a]);
+    }
+    If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
+}
+
+// A record whose own stiffness differs from its neighbour's, or whose neighbour holds no record of
+// the pair, is computed from its own side: each particle feels its own record's spring.
+TEST(ParticlePairForces, RecordsThatDifferKeepTheirOwnLaw) {
+    const double r = 0.01, delta = 1e-5;
+    struct Case {
+        const char* name;
+        double ownKn0;   // own stiffness of particle 0's record; -1 none
+        bool dropOther;  // particle 1 holds no record of the pair
+        double expect0;  // force on 0 along -x over k delta
+        double expect1;  // force on 1 along +x over k delta
+    };
+    const Case cases[] = {
+        {"mirrored", -1.0, false, 1.0, 1.0},
+        {"own stiffness on one side", 3.0, false, 3.0, 1.0},
+        {"one-sided record", -1.0, true, 1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        Pressed_Pair(r, delta, false);
+        const double k = Bond_Kn();
+        if (c.ownKn0 > 0.0) Balls[0].PPContacts[0].Kn = c.ownKn0 * k;
+        if (c.dropOther) Balls[1].PPContacts.clear();
+        partfix::Cycle(1);
+        EXPECT_NEAR(Balls[0].InternalForceShow[0], c.expect0 * k * delta, 1e-9 * k * delta) << c.name;
+        EXPECT_NEAR(-Balls[1].InternalForceShow[0], c.expect1 * k * delta, 1e-9 * k * delta) << c.name;
+    }
+}
+
+// A bonded cubic lattice of spheres with rolling and rotation springs, moving apart and together.
+std::vector<Ball> Lattice() {
+    partfix::Reset();
+    const double r = 0.005, x[2] = {0, 2 * r * 7};
+    Ball_RegularCreat(1, 2, r, x, x, x);
+    partfix::Material(2500.0, 1e8, 0.25, 1e6, 1e6, 30.0, 0.1, 0.05);
+    Ball_Set_Model(PModel_BrittleMC, 1, 1);
+    If_Particle_Cal_Rolling = 1;
+    If_Particle_Cal_Torsion_Spring = 1;
+    Time_Step = 1e-6;
+    for (std::size_t i = 0; i < Balls.size(); ++i)
+        for (int c = 0; c < 3; ++c) {
+            Balls[i].Velocity[c] = 0.05 * std::sin(0.7 * i + c);
+            Balls[i].RotaVel[c] = 5.0 * std::cos(1.3 * i + c);
+        }
+    return Balls;
+}
+
+TEST(ParticlePairForces, RollingLatticeGivesTheSameBitsOnOneAndEightThreads) {
+    const std::vector<Ball> start = Lattice();
+    ASSERT_GT(start.size(), 256u);  // the passes run on the workers
+    omp_set_num_threads(1);
+    partfix::Cycle(50);
+    const std::vector<Ball> one = Balls;
+    Balls = start;
+    Iter_Now = 0;
+    omp_set_num_threads(8);
+    partfix::Cycle(50);
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        for (int a = 0; a < 3; ++a) {
+            ASSERT_EQ(one[i].Centroid[a], Balls[i].Centroid[a]) << i;
+            ASSERT_EQ(one[i].RotaVel[a], Balls[i].RotaVel[a]) << i;
+        }
+        ASSERT_EQ(one[i].PPContacts.size(), Balls[i].PPContacts.size()) << i;
+        for (std::size_t k = 0; k < one[i].PPContacts.size(); ++k)
+            for (int a = 0; a < 3; ++a) {
+                ASSERT_EQ(one[i].PPContacts[k].GlobalForce[a], Balls[i].PPContacts[k].GlobalForce[a]);
+                ASSERT_EQ(one[i].PPContacts[k].RotaSpringMoment[a],
+                          Balls[i].PPContacts[k].RotaSpringMoment[a]);
+            }
+    }
+    // The springs turned the particles against their neighbours: moments were exchanged.
+    double moment = 0.0;
+    for (const Ball& b : Balls) moment += std::fabs(b.MomentShow[0]);
+    EXPECT_GT(moment, 0.0);
+    omp_set_num_threads(2);
+    If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
+}
+
+TEST(ParticleStressOnRead, FormedOnceWhenReadWithTheValuesOfTheStepsEnd) {
+    const double r = 0.01, delta = 1e-5;
+    Pressed_Pair(r, delta, false);
+    const uint64_t before = Particle_Stress_Formations();
+    partfix::Cycle(3);
+    EXPECT_TRUE(Particle_Stress_Pending());
+    EXPECT_EQ(Particle_Stress_Formations(), before);
+    // One contact of force F = k delta along x: sxx = -R F / V0 (compression negative); the pair
+    // hardly moves in the few steps.
+    const double k = Bond_Kn();
+    auto sxx = [&](double R) { return -R * k * delta / (4.0 / 3.0 * partfix::Pi * R * R * R); };
+    const double first = Ball_Get_Monitor_Value("pa_sxx", 0);
+    EXPECT_NEAR(first, sxx(r), 1e-3 * std::fabs(sxx(r)));
+    EXPECT_EQ(Particle_Stress_Formations(), before + 1);
+    EXPECT_FALSE(Particle_Stress_Pending());
+    EXPECT_EQ(Ball_Get_Monitor_Value("pa_sxx", 1), first);
+    EXPECT_EQ(Particle_Stress_Formations(), before + 1);
+    // A radius change after a step keeps that step's values for a later read.
+    partfix::Cycle(1);
+    ASSERT_TRUE(Particle_Stress_Pending());
+    ASSERT_EQ(SetParticleValue(1, "Rad", 0, 2 * r), 0);
+    double value = 0.0;
+    ASSERT_EQ(GetParticleValue(1, "Stress", 1, &value), 0);
+    EXPECT_NEAR(value, sxx(r), 1e-3 * std::fabs(sxx(r)));
+    // Read by name or as a monitor, the same bits.
+    EXPECT_EQ(Ball_Get_Monitor_Value("pa_sxx", 0), value);
+}
+
+}  // namespace
