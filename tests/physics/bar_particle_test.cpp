@@ -210,8 +210,12 @@ TEST_F(BarParticle, RestoreThenCyclesEqualsCyclesStraightOn) {
                 EXPECT_EQ(Balls[k].Velocity[c], balls[k].Velocity[c]) << type;
             }
         // The bars and particles act on each other across the saved state.
-        if (type == 2) EXPECT_LT(Balls[0].InternalForceShow[2], 0.0);  // pushed up
-        if (type == 1) EXPECT_NE(BarList[0].Nodes[2].GrLocalForce[2], 0.0);
+        if (type == 2) {
+            EXPECT_LT(Balls[0].InternalForceShow[2], 0.0);  // pushed up
+        }
+        if (type == 1) {
+            EXPECT_NE(BarList[0].Nodes[2].GrLocalForce[2], 0.0);
+        }
         for (std::size_t k = 0; k < nodes.size(); ++k) {
             EXPECT_EQ(BarList[0].Nodes[k].BoundParticle, nodes[k].BoundParticle) << type;
             for (int c = 0; c < 3; ++c) {

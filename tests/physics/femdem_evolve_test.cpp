@@ -99,7 +99,9 @@ TEST(FemDemEvolve, IntactBeamDeflectsAsTheBlocks) {
     EXPECT_GT(-blocksTip, 5e-5);
     EXPECT_NEAR(tip / blocksTip, 1.0, 0.01);
     for (const PPContact& c : Balls[3].PPContacts)
-        if (c.IfIniContact == 1) EXPECT_EQ(c.EvolveFactor, 0.0);
+        if (c.IfIniContact == 1) {
+            EXPECT_EQ(c.EvolveFactor, 0.0);
+        }
     If_Cal_FEM_DEM_Evolvement = 0;
     Mechanic_Cal = 1;
 }

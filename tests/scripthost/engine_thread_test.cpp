@@ -277,8 +277,9 @@ TEST_F(EngineThreadTest, EnableDebugSaysOnceThatNoDebuggerCouldAttach) {
         const std::string out = m_pane.GetOutputText().substr(before);
         const std::size_t at = out.find("Velmar: couldn't start debugging.\r\n");
         EXPECT_EQ(at != std::string::npos, c.said) << c.profile << out;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(out.find("Velmar: couldn't start debugging.", at + 1), std::string::npos);
+        }
         m_pane.OnStop();
     }
     if (old)
