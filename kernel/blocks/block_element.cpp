@@ -65,6 +65,13 @@ const FaceCold& Face_Form_Cold(const ElemFace& face) {
     return *expected;
 }
 
+FaceCold Face_Cold_Values(const ElemFace& face) {
+    if (face.Has_Cold()) return face.Cold();
+    FaceCold values;
+    if (face.RefGeom) Face_Formed_Values(face, values);
+    return values;
+}
+
 ElemCold& Ensure_Elem_Cold(BlockElement* elem) {
     if (!elem->Cold) elem->Cold = new ElemCold();
     return *elem->Cold;

@@ -21,13 +21,15 @@ bool FaceHasNode(const ElemFace& face, int32_t local) {
 double Elem_Critical_Height(const BlockElement* e) {
     double h = No_Height;
     if (!e->Nodes) return h;
-    for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        const BlockNode* node = e->Nodes[i];
-        if (!node) continue;
-        for (int32_t f = 0; f < e->TotalFace; ++f) {
-            const ElemFace& face = e->Faces[f];
-            if (FaceHasNode(face, i)) continue;
-            const double d = Point_Plane_Distance(node->Coord, face.Centroid(), face.Normal());
+    // Each face's geometry read once, without making its record: the least distance is the
+    // same in any order.
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        const FaceCold geometry = Face_Cold_Values(face);
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            const BlockNode* node = e->Nodes[i];
+            if (!node || FaceHasNode(face, i)) continue;
+            const double d = Point_Plane_Distance(node->Coord, geometry.Centroid, geometry.Normal());
             if (d < h) h = d;  // a distance that is not a number never lowers it
         }
     }

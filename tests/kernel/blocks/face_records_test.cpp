@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/blocks/critical_step.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/core/settings.h"
 #include "kernel/mesh_builder.h"
@@ -68,6 +69,27 @@ TEST_F(FaceRecordsTest, FormedGeometryHasTheBitsTheSetUpWritesIntoRecords) {
     }
     ASSERT_EQ(formed.size(), written.size());
     EXPECT_EQ(std::memcmp(formed.data(), written.data(), formed.size()), 0);
+}
+
+TEST_F(FaceRecordsTest, CriticalHeightReadsTheFacesWithoutMakingRecords) {
+    // Setting a material reads every element's critical height: a large mesh must not get a
+    // record for each face from it.
+    double lazy[2], eager[2];
+    {
+        MeshBuilder m;
+        const auto elems = Skewed_Mesh(m, false);
+        for (int k = 0; k < 2; ++k) lazy[k] = Elem_Critical_Height(elems[k]);
+        for (const BlockElement* e : elems)
+            for (int32_t f = 0; f < e->TotalFace; ++f) EXPECT_FALSE(e->Faces[f].Has_Cold());
+    }
+    {
+        MeshBuilder m;
+        const auto elems = Skewed_Mesh(m, true);
+        for (int k = 0; k < 2; ++k) eager[k] = Elem_Critical_Height(elems[k]);
+    }
+    // The tetrahedron is about one unit high.
+    EXPECT_GT(lazy[1], 0.5);
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(lazy[k], eager[k]) << k;
 }
 
 TEST_F(FaceRecordsTest, UnitCubeFacesFormedOnReadAndSpringsMakeRecordsOnlyWhenSet) {
