@@ -158,13 +158,14 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->TotalSubCell = info->TotalSubCell;
     elem->SubCellSets = info->SubCellSets;
 
-    // One block, at SubCells: sub-cells, the owner, faces, node weights, node pointers, node ids.
+    // One block, at SubCells: sub-cells, node pointers, the owner, faces, node weights, node ids.
+    // The node pointers start a cache line (the force pass prefetches them as one line).
     const std::size_t nv = static_cast<std::size_t>(info->TotalVertex);
-    const std::size_t offOwner = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, alignof(BlockElement*));
+    const std::size_t offNodes = Align_Up(sizeof(ElemSubCell) * info->TotalSubCell, 64);
+    const std::size_t offOwner = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(BlockElement*));
     const std::size_t offFaces = Align_Up(offOwner + sizeof(BlockElement*), alignof(ElemFace));
     const std::size_t offWeight = Align_Up(offFaces + sizeof(ElemFace) * info->TotalFace, alignof(double));
-    const std::size_t offNodes = Align_Up(offWeight + sizeof(double) * nv, alignof(BlockNode*));
-    const std::size_t offIds = Align_Up(offNodes + sizeof(BlockNode*) * nv, alignof(int32_t));
+    const std::size_t offIds = Align_Up(offWeight + sizeof(double) * nv, alignof(int32_t));
     const std::size_t total = offIds + sizeof(int32_t) * nv;
     static_assert(alignof(ElemFace) <= alignof(ElemSubCell));
 
