@@ -65,11 +65,11 @@ const FaceCold& Face_Form_Cold(const ElemFace& face) {
     return *expected;
 }
 
-FaceCold Face_Cold_Values(const ElemFace& face) {
-    if (face.Has_Cold()) return face.Cold();
-    FaceCold values;
-    if (face.RefGeom) Face_Formed_Values(face, values);
-    return values;
+const FaceCold& Face_Cold_Values(const ElemFace& face, FaceCold& scratch) {
+    if (face.Has_Cold() || !face.RefGeom) return face.Cold();
+    scratch = FaceCold{};
+    Face_Formed_Values(face, scratch);
+    return scratch;
 }
 
 ElemCold& Ensure_Elem_Cold(BlockElement* elem) {

@@ -102,8 +102,9 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out);
 void Elem_Form_Face_Records(BlockElement* elem);
 // The centroid that Cold reads, without making a record.
 void Face_Centroid_Peek(const ElemFace& face, double out[3]);
-// The values that Cold reads, without making a record (for readers that look once).
-FaceCold Face_Cold_Values(const ElemFace& face);
+// The values that Cold reads, without making a record (for readers that look once): the record,
+// or scratch filled with them.
+const FaceCold& Face_Cold_Values(const ElemFace& face, FaceCold& scratch);
 
 inline const FaceCold& ElemFace::Cold() const {
     if (const FaceCold* c = Cold_Ptr()) return *c;

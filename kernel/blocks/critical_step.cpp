@@ -25,7 +25,8 @@ double Elem_Critical_Height(const BlockElement* e) {
     // same in any order.
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
-        const FaceCold geometry = Face_Cold_Values(face);
+        FaceCold scratch;
+        const FaceCold& geometry = Face_Cold_Values(face, scratch);
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const BlockNode* node = e->Nodes[i];
             if (!node || FaceHasNode(face, i)) continue;
