@@ -37,11 +37,15 @@ function area(e, large) {
     return large ? sign * exact : sign * (initial + flux);
 }
 
-function borehole(large, cellMode, a, elements, threads) {
+// Late: the model set first, the charge's law before its source, the modes last. Returns the
+// charge pressures of every output step.
+function borehole(large, cellMode, a, elements, threads, late) {
     dyna.Clear();
     dyna.Set("Para_Threads_Num " + threads);
-    dyna.Set("Large_Displace " + large);
-    dyna.Set("Solid_Cal_Mode " + cellMode);
+    if (!late) {
+        dyna.Set("Large_Displace " + large);
+        dyna.Set("Solid_Cal_Mode " + cellMode);
+    }
     dyna.Set("Gravity 0 0 0");
     dyna.Set("If_Virtural_Mass 0");
     dyna.Set("Time_Step 1e-7");
@@ -51,14 +55,20 @@ function borehole(large, cellMode, a, elements, threads) {
     kelmor.SetMat(2700, 5e10, 0.25, 1e7, 2e7, 40, 0);
     kelmor.SetLocalDamp(0);
     kelmor.FixVByCylinder("xyz", 0, 0, 0, -1, 0, 0, 1, 0.99, 1.01);
+    if (late) kelmor.SetModel("JWL", 2);
     kelmor.SetJWLSource(1, 1630, E0, A, B, R1, R2, w, 1e12, D, [0, 0, 0], 0, 1);
     kelmor.BindJWLSource(1, 2, 2);
-    kelmor.SetModel("JWL", 2);
+    if (!late) {
+        kelmor.SetModel("JWL", 2);
+    } else {
+        dyna.Set("Large_Displace " + large);
+        dyna.Set("Solid_Cal_Mode " + cellMode);
+    }
     var charge = [];
     for (var e = 1; e <= dyna.GetValue("Total_Block_Num"); ++e)
         if (kelmor.GetElemValue(e, "Group") === 2) charge.push(e);
     check(charge.length === elements, elements + " charge elements, got " + charge.length);
-    var most = 1, worst = 0, checked = 0;
+    var most = 1, worst = 0, checked = 0, pressures = [];
     for (var step = 1; step <= 15; ++step) {
         dyna.Solve(100);  // 10 us
         var t = dyna.GetValue("Time_Now");
@@ -70,6 +80,7 @@ function borehole(large, cellMode, a, elements, threads) {
             if (2 * D * (t - ta) < 3 * Math.sqrt(V)) continue;
             ++checked;
             var expected = jwl(V / V0), p = -kelmor.GetElemValue(e, "Stress", 1);
+            pressures.push(p);
             most = Math.max(most, V / V0);
             worst = Math.max(worst, Math.abs(p - expected) / expected);
             check(Math.abs(p - expected) <= 0.01 * expected,
@@ -79,10 +90,14 @@ function borehole(large, cellMode, a, elements, threads) {
     check(checked >= 13 * charge.length, "each charge element checked at most steps: " + checked);
     print("Large_Displace " + large + ", Solid_Cal_Mode " + cellMode + ": largest V/V0 " + most.toFixed(3) + ", pressure " +
           (-kelmor.GetElemValue(charge[0], "Stress", 1) / 1e9).toFixed(3) + " GPa, largest departure " + worst.toExponential(2));
+    return pressures;
 }
 
-borehole(0, 1, 0.05, 16, 1);
+var small = borehole(0, 1, 0.05, 16, 1);
 borehole(1, 1, 0.05, 16, 4);
 borehole(0, 2, 0.1, 32, 4);
-borehole(1, 2, 0.1, 32, 1);
+var large = borehole(1, 2, 0.1, 32, 1);
+// The other order of commands gives the same bits.
+check(borehole(0, 1, 0.05, 16, 1, true).join() === small.join(), "small displacement, set in the other order");
+check(borehole(1, 2, 0.1, 32, 1, true).join() === large.join(), "large displacement, set in the other order");
 print("explosive borehole ok");
