@@ -14,7 +14,7 @@ const tovrix::TextPair kSelectionStoreUnwritten = {
     "elements. Write the store into the model with mesh.SetValue(\"IfMeshShowAuto\", 1) followed by "
     "mesh.Merge() (which joins the nodes closer than Tol and writes the store), then select again.",
     "错误! 网格库中有尚未写入模型的修改，选择集可能指向其他单元。请先用mesh.SetValue(\"IfMeshShowAuto\", 1)，"
-    "再用mesh.Merge()(合并距离小于Tol的节点并写入网格库)把网格库写入模型，然后重新选择。"};
+    "再用mesh.Merge()(合并距离小于Tol的节点并把网格库写入模型)，然后重新选择。"};
 const tovrix::TextPair kSelectionModelRebuilt = {
     "Error! The model's mesh was rebuilt since the mesh store last wrote or read it (by dyna.PutMesh, an "
     "import or a document), so the selection may name other elements. Take the model's mesh into the store "
