@@ -516,7 +516,11 @@ void Grow_Store() {
 
 void Ball_PCMM_Build() {
     if (Built_Epoch == Particle_Store_Epoch && Built_Count == Balls.size()) return;
-    if (Ball_PCMM_Keeps_Store() && Built_Count < Balls.size()) {
+    // New particles that came with contacts of their own were linked by another search: those
+    // lists are not in angular order, so the store is built afresh.
+    bool plain = false;
+    for (std::size_t i = Built_Count; i < Balls.size() && !plain; ++i) plain = !Balls[i].PPContacts.empty();
+    if (Ball_PCMM_Keeps_Store() && Built_Count < Balls.size() && !plain) {
         Grow_Store();
         return;
     }
