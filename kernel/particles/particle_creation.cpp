@@ -17,6 +17,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
@@ -285,7 +286,11 @@ void Ball_Creation_Epilogue(bool pairText) {
                               count, size);
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
-    DEM_Find_Initial_PP_Contact();
+    // PCMM triangles that have stepped take the new particles in themselves.
+    if (Ball_PCMM_Keeps_Store())
+        Ball_PCMM_Build();
+    else
+        DEM_Find_Initial_PP_Contact();
     DEM_Find_PB_Contact_Initial();
     kelmor::Call_Hook<kelmor::Hook::RigidFace_Find_PF_Contact>();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();

@@ -357,13 +357,14 @@ void DEM_Cal_PF_Contact() {
     for (int32_t i = 0; i < count; ++i) Forces_Of(set, balls, i, t);
 }
 
+// Like the other particle phases, nothing while the particle calculation is off.
 int32_t API_DEM_Find_PF_Contact() {
-    DEM_Find_PF_Contact();
+    if (If_Cal_Particle == 1) DEM_Find_PF_Contact();
     return 0;
 }
 
 int32_t API_DEM_Cal_PF_Contact() {
-    DEM_Cal_PF_Contact();
+    if (If_Cal_Particle == 1) DEM_Cal_PF_Contact();
     return 0;
 }
 

@@ -110,8 +110,9 @@ function ballValues(iter) {
             if (sabulo.GetPPContactValue(p, m, "IfIniContact") !== 1) continue;
             var s = sabulo.GetPPContactValue(p, m, "InitialFailureIter");
             var kind = sabulo.GetPPContactValue(p, m, "InitialFailureType");
-            var recent = Math.trunc((iter - s) / 10) === 0;
-            if (recent && s > 0) v[0] += 1;
+            // The row at cycle iter counts the failures of cycles iter - 10 to iter - 1.
+            var recent = s >= 0 && s >= iter - 10 && s < iter;
+            if (recent) v[0] += 1;
             if (recent && kind === 1) v[1] += 1;
             if (recent && kind === 2) v[2] += 1;
             var t = sabulo.GetPPContactValue(p, m, "DamageT"), d = sabulo.GetPPContactValue(p, m, "DamageS");
