@@ -205,6 +205,22 @@ TEST_F(GiDPost, SolvesAppendEighteenBlocksPerOutputStep) {
     }
 }
 
+TEST_F(GiDPost, SwitchedOnAfterAFirstSolveWritesTheMeshAndHeaderFirst) {
+    Hex_Wedge_Hex();
+    Mechanic_Cal = 0;
+    Output_Interval = 10;
+    ASSERT_EQ(step(10), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Result" / "Dyna_To_GiD.post.msh"));
+    GiD_Out = 1;
+    ASSERT_EQ(step(20), 0);
+    EXPECT_EQ(Mesh().size(), 3u);
+    EXPECT_EQ(Lines(Read(folder / "Result" / "Dyna_To_GiD.post.res")).at(0), "GiD Post Results File 1.0");
+    const auto blocks = Results();
+    ASSERT_EQ(blocks.size(), 2 * Result_Names.size());
+    EXPECT_EQ(blocks.front().step, 20);
+    EXPECT_EQ(blocks.back().step, 30);
+}
+
 TEST_F(GiDPost, NodeValuesAndClampedSaturation) {
     Hex_Wedge_Hex();
     Mark_Nodes();
