@@ -601,7 +601,6 @@ std::vector<ValueNameInfo> Link_Value_Names() {
 
 KELMOR_MODULE(links) {
     modules.AddLoadReset("links", &Link_Clear);
-    modules.SetClearStep(kelmor::ClearSlot::Links, &Link_Clear);
     modules.SetCycleStep(kelmor::CycleSlot::Links, &Links_Step, &Links_Step_Condition);
     modules.SetDumpBlock(kelmor::DumpSlot::Links, &Save_Links, &Restore_Links);
     modules.SetHook<kelmor::Hook::Link_Record_Count>(&Link_Count);

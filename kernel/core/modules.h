@@ -60,7 +60,6 @@ enum class ClearSlot : int {
     TransferFaces,        // 6b: empty the transfer faces, which refer to elements
     ParticleLoads,        // 7: free the particle time-history loads
     Bars,                 // 8: empty the bar vector
-    Links,                // 8a: empty the link elements, which name nodes by their index
     Particles,            // 9: empty the particle contact lists, then the particle vector
     FracSeepage,          // 10: empty the fracture-seepage lists, reset its switches
     ModelCounts,          // 11: element, node and spring counts 0, the three lists empty

@@ -18,7 +18,6 @@
 #include "../core/listed_values.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
-#include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -166,16 +165,6 @@ TEST_F(Links, TeamStepGivesTheBitsOfTheOrderedLoop) {
         EXPECT_TRUE(same_bits(run(4), moved));
     }
     omp_set_num_threads(savedThreads);
-}
-
-// A link names nodes by their place in Node_Vector: after clear-all those would be nodes of the
-// next model, so the clear empties the links.
-TEST_F(Links, ClearAllEmptiesTheLinks) {
-    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
-    ASSERT_EQ(CreatOneLink(a, b, 1), 0);
-    ASSERT_EQ(Link_Model.Links.size(), 1u);
-    delete_all_dynamic_memory();
-    EXPECT_TRUE(Link_Model.Links.empty());
 }
 
 TEST_F(Links, BoundaryCreatorsMakeOneLinkPerNodePair) {
