@@ -93,10 +93,6 @@ void Write_Column_Lines(std::FILE* file) {
             Monitor_Column_Item(m).c_str());
 }
 
-}  // namespace
-
-namespace {
-
 bool Missing_Or_Empty(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
