@@ -23,8 +23,10 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/output/history_files.h"
 #include "kernel/output/output_files.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/solver/gid_post.h"
 #include "kernel/solver/time_step.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -97,10 +99,7 @@ bool ParticlesOnNodes() {
 }
 
 int FirstRunPreparation() {
-    if (GiD_Out) {
-        kelmor::Call_Hook<kelmor::Hook::ExportGiDPostMesh>();
-        kelmor::Call_Hook<kelmor::Hook::CreateGiDPostResultFile>();
-    }
+    GiDPost_Begin_Run();
     if (Msr_Out) {
         kelmor::Call_Hook<kelmor::Hook::WriteMsrMeshFile>();
         kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
@@ -112,6 +111,7 @@ int FirstRunPreparation() {
     if (HistFile_Out) {
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
+        History_Files_Opened_Anew();
     }
     if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {
@@ -153,6 +153,7 @@ void LaterRunPreparation() {
         WriteStageHeader(UnbalRatio_File, true);
     }
     if (HistFile_Out) {
+        History_Files_Anew_If_Empty(MonitorInfo_Path, MonitorRegionInfo_Path);
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "a");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "a");
     }
