@@ -384,7 +384,7 @@ TEST_F(DocumentLink, SolidRunWithTheResultStreamWritesItsMeshFile) {
     ASSERT_TRUE(
         engine.Run("kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1); kelmor.SetModel('linear');"
                    "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); dyna.Set('Msr_Out 1'); dyna.Solve(5);"));
-    const auto rows = ReadRows(folder / "StonevaMesh.dat");
+    const auto rows = ReadRows(folder / "Result" / "StonevaMesh.dat");
     ASSERT_EQ(rows.size(), 1u + 27u + 8u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"27", "8"}));
     for (std::size_t i = 1; i <= 27; ++i) EXPECT_EQ(rows[i].size(), 4u) << i;
@@ -392,7 +392,7 @@ TEST_F(DocumentLink, SolidRunWithTheResultStreamWritesItsMeshFile) {
         ASSERT_EQ(rows[i].size(), 10u) << i;
         EXPECT_EQ(rows[i][9], "1");  // the group
     }
-    EXPECT_TRUE(fs::exists(folder / "StonevaResult.msr"));
+    EXPECT_TRUE(fs::exists(folder / "Result" / "StonevaResult.msr"));
 }
 
 }  // namespace
