@@ -33,8 +33,11 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         const int error = fd < 0 ? errno : 0;
-        // A folder that takes no new file: nothing can be saved there, the document stays unlocked.
-        if (fd < 0 && (error == EACCES || error == EROFS || error == EPERM)) return true;
+        // A folder that takes no new file (read-only, or missing): nothing can be saved there,
+        // the document stays unlocked.
+        if (fd < 0 &&
+            (error == EACCES || error == EROFS || error == EPERM || error == ENOENT || error == ENOTDIR))
+            return true;
         struct stat own = {};
         if (fd < 0 && error != ELOOP) {
             std::snprintf(
@@ -69,9 +72,8 @@ bool CDocumentLock::Take(const std::string& docPath, int language, std::string& 
                     language,
                     "Error! The model document %s is open in another run (process %ld), which holds "
                     "its lock file %s. The document is not opened: close the other run first.",
-                    "错误！模型文档%s已被另一个运行（进程%ld）打开，其锁文件%"
-                    "s被占用。文档未打开：请先关闭另一"
-                    "个运行。"),
+                    "错误！模型文档%s已被另一个运行（进程%ld）打开，"
+                    "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
                 docPath.c_str(), holder, path.c_str());
             why = text;
             return false;

@@ -1,8 +1,8 @@
 // The lock that keeps a model document to one run at a time: the file "<document>.lock" beside
 // it, held with an advisory lock (flock) for as long as the document is open and removed at
 // release. The kernel drops the lock of a run that dies, so a lock file left behind by a dead
-// run does not block. A folder where no lock file can be made (read-only) leaves the document
-// unlocked: no run can save it there either. Shell thread.
+// run does not block. A folder where no lock file can be made (read-only, missing) leaves the
+// document unlocked: no run can save it there either. Shell thread.
 #pragma once
 
 #include <string>

@@ -86,6 +86,13 @@ TEST_F(DocumentLock, ALinkAPipeOrAFolderUnderTheLockNameIsRefusedAndLeftAlone) {
     EXPECT_EQ(Read(target), "kept");
 }
 
+TEST_F(DocumentLock, AMissingFolderLeavesTheDocumentUnlocked) {
+    CDocumentLock lock;
+    std::string why;
+    EXPECT_TRUE(lock.Take((folder_ / "missing" / "model.qvx").string(), 0, why)) << why;
+    EXPECT_FALSE(lock.Held());
+}
+
 TEST_F(DocumentLock, AFolderThatTakesNoNewFileLeavesTheDocumentUnlocked) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
