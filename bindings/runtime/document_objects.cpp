@@ -52,6 +52,10 @@ void InstallParticles(void* arg) {
     doc->RedrawModel();
 }
 
+void ShowImportedStreamOnGui(void*) {
+    if (CKorvanDoc* doc = Doc()) doc->ShowImportedStream();
+}
+
 }  // namespace
 
 int ReadParticleFile(std::FILE* f, ParticleFileResult& out) {
@@ -114,7 +118,9 @@ BKIT_HANDLER(ResultImport) {
         if (!bkit::AskFilePath(choice, chosen)) return nullptr;
         path = chosen;
     }
-    Doc()->ImportDynamicResult(path.c_str());
+    if (Doc()->ImportDynamicResult(path.c_str()) != 0) return nullptr;
+    // Shown on the display's thread, as a committed step is.
+    RunClosure(ShowImportedStreamOnGui, nullptr, false);
     return nullptr;
 }
 

@@ -249,6 +249,12 @@ void ShowStepOnGui(void* arg) {
     if (doc && doc->m_pResultSvr) doc->m_pResultSvr->SetCurDrawingStep(*step);
 }
 
+// The same for a frame of the imported result stream.
+void ShowStreamFrameOnGui(void* arg) {
+    std::unique_ptr<std::uint32_t> step(static_cast<std::uint32_t*>(arg));
+    if (CKorvanDoc* doc = Doc()) doc->ShowStreamFrame(*step);
+}
+
 }  // namespace
 
 BKIT_HANDLER(ResultShowStep) {
@@ -264,6 +270,12 @@ BKIT_HANDLER(ResultShowStep) {
         return bkit::Fail("iStep argument must be integer.");
     const auto step = static_cast<std::uint32_t>(v.llVal);
     CKorvanDoc* doc = Doc();
+    // An imported result stream shown in place of the stored steps: its frames are the steps.
+    if (doc && doc->DispState().m_iResultSource == 0 && doc->DispState().m_bDynStreamOpen &&
+        doc->m_dem.m_pMsrFile) {
+        if (step < doc->m_dem.m_nMsrFrames) RunClosure(ShowStreamFrameOnGui, new std::uint32_t(step), false);
+        return nullptr;
+    }
     if (!doc || !doc->m_pResultSvr) return nullptr;
     std::int64_t count = 0;
     {

@@ -25,6 +25,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/output/history_files.h"
 #include "kernel/output/output_files.h"
+#include "kernel/output/result_stream.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/solver/gid_post.h"
 #include "kernel/solver/time_step.h"
@@ -148,6 +149,11 @@ int FirstRunPreparation() {
 }
 
 void LaterRunPreparation() {
+    // A stream switched on after the first solve starts with the first solve that has it on.
+    if (Msr_Out && !Msr_Stream_Started()) {
+        kelmor::Call_Hook<kelmor::Hook::WriteMsrMeshFile>();
+        kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
+    }
     if (UnBalRFile_Out) {
         OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "a");
         WriteStageHeader(UnbalRatio_File, true);
