@@ -7,8 +7,9 @@
 //  - a sphere created 0.5 mm above a rigid floor falls onto it (g t^2 / 2 to the touch);
 //  - a bonded pair (cohesion and tension 1e7) at the same gap stays at its creation distance;
 //  - a sphere pressed against a wall sliding upward at 0.1 m/s never moves faster than the wall;
-//  - a settled column in a cylinder of 24 faces lifted at 0.1 m/s collapses without a sphere
-//    rising above the settled top by a diameter;
+//  - a column in a cylinder of 24 faces, settled 0.3 s under local damping, then lifted at 0.1 m/s
+//    with a contact damping ratio of 0.1, collapses without a sphere rising above its settled top
+//    by a diameter;
 //  - spheres created overlapping are counted in a warning.
 run("lib/assert.js");
 
@@ -105,7 +106,7 @@ for (var i = 0; i < 1000; ++i) {
 check(fastest <= vw, "the sphere never outruns the wall: " + fastest);
 check(sabulo.GetParticleValue(1, "Centroid", 3) > z0, "the wall's friction lifts the sphere");
 
-// A settled column in a cylinder lifted from around it.
+// A column settled in a cylinder, the cylinder lifted from around it.
 var Rc = 0.02, H = 0.15, n = 24;
 start(1e-5, "0 0 -9.81");
 rdface.Create(2, 1, 4, [-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0]);
