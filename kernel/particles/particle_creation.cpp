@@ -290,7 +290,7 @@ void Ball_Creation_Epilogue(bool pairText) {
     if (Ball_PCMM_Keeps_Store())
         Ball_PCMM_Build();
     else
-        DEM_Find_Initial_PP_Contact();
+        DEM_Find_Initial_PP_Contact_Reported();
     DEM_Find_PB_Contact_Initial();
     kelmor::Call_Hook<kelmor::Hook::RigidFace_Find_PF_Contact>();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();

@@ -305,7 +305,7 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
     if (Ball_PCMM_Keeps_Store())
         Ball_PCMM_Build();
     else
-        DEM_Find_Initial_PP_Contact();
+        DEM_Find_Initial_PP_Contact_Reported();
     DEM_Find_PB_Contact_Initial();
     Kernel_MessageBox(Kernel_Text(Msg_Particles_From_Blocks));
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
