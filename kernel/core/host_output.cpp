@@ -71,12 +71,38 @@ bool Is_Digit_String(const std::string& text) {
     return true;
 }
 
+namespace {
+std::mutex g_shownMutex;
+std::string g_shownMessages;
+constexpr std::size_t kShownLimit = 16384;
+
+void Record_Shown(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_shownMutex);
+    g_shownMessages += text;
+    if (!text.empty() && text.back() != '\n') g_shownMessages += "\n";
+    if (g_shownMessages.size() > kShownLimit) g_shownMessages.erase(0, g_shownMessages.size() - kShownLimit);
+}
+}  // namespace
+
+std::string Kernel_Take_Shown_Messages() {
+    std::lock_guard<std::mutex> lock(g_shownMutex);
+    std::string texts;
+    texts.swap(g_shownMessages);
+    return texts;
+}
+
+void Kernel_Forget_Shown_Messages() {
+    std::lock_guard<std::mutex> lock(g_shownMutex);
+    g_shownMessages.clear();
+}
+
 int Kernel_MessageBox(const std::string& text, int buttons) {
     if (omp_get_level() > 0) {  // inside a parallel region, also one of a single thread
         std::lock_guard<std::mutex> lock(g_queueMutex);
         g_queuedMessages.push_back(text);
         return tovrix::DefaultMessageAnswer(buttons);
     }
+    Record_Shown(text);
     if (tovrix::IHostServices* host = OutputServices()) return host->ShowMessage(text, "Kelmor", buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
     return tovrix::DefaultMessageAnswer(buttons);

@@ -3,11 +3,13 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/model_assignment.h"
 #include "kernel/solver/model_values.h"
@@ -209,6 +211,68 @@ constexpr tovrix::TextPair Elem_Range_Text = {
     "check!",
     "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!"};
 
+// The material table each material number names.
+struct MatNoTable {
+    const char* name;
+    std::size_t (*size)();
+};
+template <const auto& Table>
+std::size_t Table_Size() {
+    return Table.size();
+}
+const MatNoTable Mat_No_Tables[] = {
+    {"TransIsoMatNo", Table_Size<TransIsoMat_Table>},
+    {"CreepMatNo", Table_Size<CreepMat_Table>},
+    {"JWLMatNo", Table_Size<JWLSource_Table>},
+    {"LandauMatNo", Table_Size<LandauSource_Table>},
+    {"JCMatNo", Table_Size<JCMat_Table>},
+    {"MGMatNo", Table_Size<MGMat_Table>},
+    {"JH2MatNo", Table_Size<JH2Mat_Table>},
+    {"HJCMatNo", Table_Size<HJCMat_Table>},
+    {"TCKUSMatNo", Table_Size<TCKUSMat_Table>},
+    {"MRMaterialNo", Table_Size<MRMat_Table>},
+    {"SatRockMatNo", Table_Size<SatRockMat_Table>},
+};
+
+// The value a calculation can use: the ranges of the material setters for the material
+// values, a known model code, a material number of a defined entry (or -1, none), and a finite
+// number for every other value. Shows the refusal and returns false otherwise.
+bool Elem_Value_Usable(const char* name, double v) {
+    const std::string_view n(name);
+    struct Ranged {
+        const char* name;
+        ValueRange range;
+    };
+    static constexpr Ranged ranged[] = {
+        {"Young", ValueRange::Positive},      {"Density", ValueRange::Positive},
+        {"Bulk", ValueRange::Positive},       {"Shear", ValueRange::Positive},
+        {"Poisson", ValueRange::Poisson},     {"Cohesion", ValueRange::NonNegative},
+        {"Tension", ValueRange::NonNegative}, {"FrictionAngle", ValueRange::Angle},
+        {"DilationAngle", ValueRange::Angle},
+    };
+    for (const Ranged& r : ranged)
+        if (n == r.name) return Check_Value_Range(r.range, name, v);
+    if (n == "Model") {
+        if (v == static_cast<double>(Model_Custom)) return true;
+        return Check_Code_Range(
+            name, v, 0, Model_Code_Count - 1,
+            {"a model code (0 to 21, or 1024 for a user law)", "模型代号（0至21，或用户自定义模型1024）"});
+    }
+    for (const MatNoTable& t : Mat_No_Tables) {
+        if (n != t.name) continue;
+        if (v == -1.0) return true;
+        const int hi = static_cast<int>(t.size()) - 1;
+        if (hi >= 1)
+            return Check_Code_Range(
+                name, v, 1, hi,
+                {"-1 (none) or the number of a defined material", "-1（无）或已定义的材料号"});
+        return Check_Code_Range(
+            name, v, -1, -1,
+            {"-1 (none): no material of this kind is defined", "-1（无）：尚未定义这类材料"});
+    }
+    return Check_Value_Range(ValueRange::Finite, name, v);
+}
+
 // Smallest distance from a node of the element (current Coord) to the plane of a face that
 // does not hold that node; 1e20 when there is none.
 double Min_Node_Face_Distance(const BlockElement* e) {
@@ -280,6 +344,7 @@ int SetElementValue(int64_t element, const char* name, int32_t comp, double valu
     }
     ElemItem item{Elem_Vector[i], i};
     if (!Component_In_Range(*e, item, comp)) return -1;
+    if (!Elem_Value_Usable(e->name, value)) return -1;
     e->set(item, comp, value);
     return 0;
 }
