@@ -980,12 +980,15 @@ int SetGlobalValue(std::string text) {
             if (reading) {
                 store[i] = true;
                 // Text after the last value (a word, a value too many) refuses the whole text.
-                if (i + 1 == n && values.find_first_not_of(" \t\n\v\f\r", pos) != std::string_view::npos) {
+                const size_t rest = values.find_first_not_of(" \t\n\v\f\r", pos);
+                if (i + 1 == n && rest != std::string_view::npos) {
+                    std::string surplus(values.substr(rest));
+                    while (!surplus.empty() && IsBlank(surplus.back())) surplus.pop_back();
                     Kernel_MessageBox(tovrix::FormatC(
                         Kernel_Tr("Error. \"%s\" takes %d value(s); the text goes on after them: %s. Nothing "
                                   "was changed.",
                                   "错误。\"%s\"只需%d个值，其后还有多余的内容：%s。未做任何修改。"),
-                        keyword.c_str(), static_cast<int>(n), text.c_str()));
+                        keyword.c_str(), static_cast<int>(n), surplus.c_str()));
                     return -1;
                 }
                 continue;

@@ -27,7 +27,7 @@ bool In_Value_Range(ValueRange r, double v) {
 const char* Value_Range_Words(ValueRange r) {
     switch (r) {
         case ValueRange::Finite:
-            return Kernel_Tr("a finite number", "有限的数");
+            return Kernel_Tr("a finite number", "为有限的数");
         case ValueRange::Positive:
             return Kernel_Tr("larger than 0", "大于0");
         case ValueRange::NonNegative:
@@ -60,7 +60,7 @@ bool Check_Value_Range(ValueRange r, const char* name, double v) {
 }
 
 bool Check_Code_Range(const char* name, double v, int lo, int hi, const tovrix::TextPair& rangeWords) {
-    if (v >= lo && v <= hi && v == std::floor(v)) return true;
+    if (std::isfinite(v) && std::trunc(v) >= lo && std::trunc(v) <= hi) return true;
     Kernel_MessageBox(Value_Refusal_Text(name, Kernel_Tr(rangeWords), v));
     return false;
 }

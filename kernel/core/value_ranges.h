@@ -31,6 +31,6 @@ std::string Value_Range_Refusal(ValueRange r, const char* name, double v);
 // Shows the refusal in a message box and returns false when v lies outside r.
 bool Check_Value_Range(ValueRange r, const char* name, double v);
 
-// The same for an integer code: true when v is a whole number in lo..hi; else shows the refusal
-// with the range in words (both languages given) and returns false.
+// The same for an integer code, stored truncated: true when v is finite and truncates into
+// lo..hi; else shows the refusal with the range in words (both languages given) and returns false.
 bool Check_Code_Range(const char* name, double v, int lo, int hi, const tovrix::TextPair& rangeWords);

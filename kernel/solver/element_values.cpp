@@ -211,31 +211,12 @@ constexpr tovrix::TextPair Elem_Range_Text = {
     "check!",
     "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!"};
 
-// The material table each material number names.
-struct MatNoTable {
-    const char* name;
-    std::size_t (*size)();
-};
-template <const auto& Table>
-std::size_t Table_Size() {
-    return Table.size();
-}
-const MatNoTable Mat_No_Tables[] = {
-    {"TransIsoMatNo", Table_Size<TransIsoMat_Table>},
-    {"CreepMatNo", Table_Size<CreepMat_Table>},
-    {"JWLMatNo", Table_Size<JWLSource_Table>},
-    {"LandauMatNo", Table_Size<LandauSource_Table>},
-    {"JCMatNo", Table_Size<JCMat_Table>},
-    {"MGMatNo", Table_Size<MGMat_Table>},
-    {"JH2MatNo", Table_Size<JH2Mat_Table>},
-    {"HJCMatNo", Table_Size<HJCMat_Table>},
-    {"TCKUSMatNo", Table_Size<TCKUSMat_Table>},
-    {"MRMaterialNo", Table_Size<MRMat_Table>},
-    {"SatRockMatNo", Table_Size<SatRockMat_Table>},
-};
+const char* const Mat_No_Names[] = {"TransIsoMatNo", "CreepMatNo",   "JWLMatNo",    "LandauMatNo",
+                                    "JCMatNo",       "MGMatNo",      "JH2MatNo",    "HJCMatNo",
+                                    "TCKUSMatNo",    "MRMaterialNo", "SatRockMatNo"};
 
 // The value a calculation can use: the ranges of the material setters for the material
-// values, a known model code, a material number of a defined entry (or -1, none), and a finite
+// values, a known model code, a material number a definition accepts (or -1, none), and a finite
 // number for every other value. Shows the refusal and returns false otherwise.
 bool Elem_Value_Usable(const char* name, double v) {
     const std::string_view n(name);
@@ -252,24 +233,32 @@ bool Elem_Value_Usable(const char* name, double v) {
     };
     for (const Ranged& r : ranged)
         if (n == r.name) return Check_Value_Range(r.range, name, v);
+    // Whole-number values truncate as they are stored; a code must name a law or a table entry.
     if (n == "Model") {
-        if (v == static_cast<double>(Model_Custom)) return true;
-        return Check_Code_Range(
-            name, v, 0, Model_Code_Count - 1,
-            {"a model code (0 to 21, or 1024 for a user law)", "模型代号（0至21，或用户自定义模型1024）"});
+        const int32_t code = Trunc_Int32(v);
+        if (std::isfinite(v) && (code == Model_Custom || (code >= 0 && code < Model_Code_Count))) return true;
+        Kernel_MessageBox(Value_Refusal_Text(name,
+                                             Kernel_Tr("a model code (0 to 21, or 1024 for a user law)",
+                                                       "为模型代号（0至21，或用户自定义模型1024）"),
+                                             v));
+        return false;
     }
-    for (const MatNoTable& t : Mat_No_Tables) {
-        if (n != t.name) continue;
-        if (v == -1.0) return true;
-        const int hi = static_cast<int>(t.size()) - 1;
-        if (hi >= 1)
-            return Check_Code_Range(
-                name, v, 1, hi,
-                {"-1 (none) or the number of a defined material", "-1（无）或已定义的材料号"});
-        return Check_Code_Range(
-            name, v, -1, -1,
-            {"-1 (none): no material of this kind is defined", "-1（无）：尚未定义这类材料"});
+    // A number may be given before its material is defined; the pre-check of a solve refuses
+    // one that names no defined entry.
+    for (const char* m : Mat_No_Names) {
+        if (n != m) continue;
+        const int32_t number = Trunc_Int32(v);
+        if (std::isfinite(v) && (number == -1 || (number >= 1 && number <= Max_Mat_Number))) return true;
+        static_assert(Max_Mat_Number == 100000, "the text names the highest number");
+        Kernel_MessageBox(Value_Refusal_Text(
+            name,
+            Kernel_Tr("-1 (none) or a material number from 1 to 100000", "为-1（无）或1至100000的材料号"),
+            v));
+        return false;
     }
+    // Flags and whole numbers of their own (state, group) take any value.
+    for (const char* w : {"State", "FailureIter", "IfUsed", "IfRigid", "Group"})
+        if (n == w) return true;
     return Check_Value_Range(ValueRange::Finite, name, v);
 }
 

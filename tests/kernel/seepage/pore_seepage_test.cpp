@@ -119,10 +119,10 @@ TEST_F(PoreKernel, ModeThreePreCheckNamesANodeWithoutReferenceDensity) {
 TEST_F(PoreKernel, KeywordsOutsideTheirRangeAreRefusedAndKept) {
     EXPECT_EQ(SetGlobalValue("Seepage_Mode 5"), -1);
     EXPECT_EQ(Seepage_Mode, 1);
-    EXPECT_NE(
-        Messages().find("The \"Seepage_Mode\" should only be 1(transient compressible liquid), 2(transient "
-                        "compressible gas), 3(liquid steady flow)，4(slurry diffusion)."),
-        std::string::npos)
+    EXPECT_NE(Messages().find(
+                  "\"Seepage_"
+                  "Mode\"只能为1（瞬态可压缩液体）、2（瞬态可压缩气体）、3（液体稳态流）、4（浆液扩散）。"),
+              std::string::npos)
         << Messages();
     // The absorbance switch needs a positive capacity c1 and time constant c2.
     EXPECT_EQ(SetGlobalValue("If_Cal_AbsorbErosion 1 1 0 5 0.5 0.5 -1 1"), -1);
