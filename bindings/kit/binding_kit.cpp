@@ -361,7 +361,10 @@ JsValueRef Fail(std::string_view text) {
 }
 
 JsValueRef FailWithReason(std::string_view text) {
-    return Fail(std::string(text) + Kernel_Take_Shown_Messages());
+    std::string message(text);
+    const std::string reason = Kernel_Take_Shown_Messages();
+    if (!reason.empty() && !message.empty() && message.back() != '\n') message += "\n";
+    return Fail(message + reason);
 }
 
 JsValueRef Number(double value, std::string_view convertText) {

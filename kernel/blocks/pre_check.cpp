@@ -159,8 +159,9 @@ int PreCheck_Edge_Contacts() {
         return Refuse(
             Kernel_Tr(
                 "Error!\nThis is a 2D model, yet the half-edge to target-edge contact is on; please switch "
-                "off If_Cal_Edge_Edge_Contact!!\n",
-                "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n"),
+                "it off with dyna.Set(\"If_Cal_EE_Contact 0\")!!\n",
+                "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请用dyna.Set(\"If_Cal_EE_Contact "
+                "0\")关闭该设置!!\n"),
             false);
     return 0;
 }

@@ -278,7 +278,8 @@ TEST_F(PreCheck, EdgeContactsOnATwoDimensionalModelRefusedWithoutStop) {
     If_Cal_EE_Contact = 1;
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
     EXPECT_EQ(Shown(),
-              "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n");
+              "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请用dyna.Set(\"If_Cal_EE_Contact "
+              "0\")关闭该设置!!\n");
     EXPECT_EQ(Stop_Cal, 0);
 
     // The element checks come first.
