@@ -229,7 +229,7 @@ bool Elem_Value_Usable(const char* name, double v) {
         {"Bulk", ValueRange::Positive},       {"Shear", ValueRange::Positive},
         {"Poisson", ValueRange::Poisson},     {"Cohesion", ValueRange::NonNegative},
         {"Tension", ValueRange::NonNegative}, {"FrictionAngle", ValueRange::Angle},
-        {"DilationAngle", ValueRange::Angle},
+        {"DilationAngle", ValueRange::Angle}, {"KCoeff", ValueRange::NonNegative},
     };
     for (const Ranged& r : ranged)
         if (n == r.name) return Check_Value_Range(r.range, name, v);

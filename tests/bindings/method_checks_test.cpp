@@ -113,7 +113,8 @@ TEST_F(MethodChecks, ElementModels) {
     const char* const choice =
         "Invalid strModelName argument. You can choose "
         "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\","
-        "\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\","
+        "\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"SRSoftenMC\",\"Air\",\"TransJoint\",\"HJC\","
+        "\"JH2\",\"TCK\",\"KUS\","
         "\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
     // The list is followed by the name given.
     const std::string elastic = choice + std::string("Now it is \"elastic\".\r\n");
@@ -185,7 +186,7 @@ TEST_F(MethodChecks, VelocityFixing) {
         {"kelmor.FixV('xz', 0, 'y', 0, 1)", direction},
         {"kelmor.FixV('X', 0, 'y', 0, 1)", direction},
         {"kelmor.FixV(1, 0, 'y', 0, 1)",
-         "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n"},
+         "Invalid strDirection argument, you can select from x, y, z, xy, yz, zx, xyz;\r\n"},
         {"kelmor.FixV('xz', 'a', 2, 0, 1)", "Invalid strRegionDir argument, you can select from x,y,z;\r\n"},
         {"kelmor.FixV('xz', 'a', 'y', 0, 1)", "invalid value argument;\r\n"},
         {"kelmor.FixV('x', 0, 'y', 0)",
