@@ -63,8 +63,15 @@ bool CheckListCount(const Call& call, int i, int length, std::string_view method
             if (c == ',') ++count;
     }
     if (count >= length) return true;
-    Fail("Error! " + std::string(method) + " needs " + std::to_string(length) + " values in its list; " +
-         std::to_string(count) + (count == 1 ? " was" : " were") + " given. Nothing was changed.\r\n");
+    const std::string name(method);
+    Fail(count == 1 ? tovrix::FormatC(
+                          Tr("Error! %s needs %d values in its list; %d was given. Nothing was changed.\r\n",
+                             "错误! %s的列表需要%d个值；现在给出了%d个。未做任何修改。\r\n"),
+                          name.c_str(), length, count)
+                    : tovrix::FormatC(
+                          Tr("Error! %s needs %d values in its list; %d were given. Nothing was changed.\r\n",
+                             "错误! %s的列表需要%d个值；现在给出了%d个。未做任何修改。\r\n"),
+                          name.c_str(), length, count));
     return false;
 }
 

@@ -812,13 +812,17 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(sk.SK_GamaMode, 1, 1)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 3) ? "" : "The gama mode could only be 1 2, or 3.";
+             return InRange(v[0], 1, 3)
+                        ? ""
+                        : Kernel_Tr("The gama mode could only be 1 2, or 3.", "gama模式只能为1、2或3。");
          }},
         {.keyword = "SK_GasModel",
          .values = {IntT(sk.SK_GasModel, 1)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 2) ? "" : "The shock wave model could only be 1 or 2.";
+             return InRange(v[0], 1, 2)
+                        ? ""
+                        : Kernel_Tr("The shock wave model could only be 1 or 2.", "冲击波模型只能为1或2。");
          }},
         {.keyword = "SK_ActT",
          .values = {RealT(sk.SK_ActT, 502)},

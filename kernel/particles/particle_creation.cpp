@@ -325,7 +325,8 @@ int Ball_LineCreat(int32_t group, int32_t type, int32_t totalP, const double p1[
     double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double length = std::sqrt(Dot3(d, d));
     if (!(length > 0.0)) {
-        Kernel_MessageBox("Error! The two end points of the particle line coincide.");
+        Kernel_MessageBox(Kernel_Tr("Error! The two end points of the particle line coincide.",
+                                    "错误! 颗粒线的两个端点重合。"));
         return -1;
     }
     for (double& v : d) v /= length;
@@ -349,7 +350,8 @@ int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, c
                      const double normal[3], double circleRad) {
     if (!Check_Type(type) || !Check_Radius(rad)) return -1;
     if (totalNo < 1) {
-        Kernel_MessageBox("Error! The number of particles on the circle should be at least 1.");
+        Kernel_MessageBox(Kernel_Tr("Error! The number of particles on the circle should be at least 1.",
+                                    "错误! 圆上的颗粒数应不小于1。"));
         return -1;
     }
     if (!Check_Lattice_Size(totalNo)) return -1;
