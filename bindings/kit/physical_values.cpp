@@ -5,6 +5,7 @@
 
 #include "bindings/kit/binding_kit.h"
 #include "kernel/core/value_ranges.h"
+#include "platform/numbers.h"
 
 namespace bkit {
 
