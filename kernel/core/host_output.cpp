@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -74,12 +75,14 @@ bool Is_Digit_String(const std::string& text) {
 namespace {
 std::mutex g_shownMutex;
 std::string g_shownMessages;
+std::atomic<bool> g_anyShown{false};  // the record is not empty: forgetting an empty one costs no lock
 constexpr std::size_t kShownLimit = 16384;
 
 void Record_Shown(const std::string& text) {
     std::lock_guard<std::mutex> lock(g_shownMutex);
     g_shownMessages += text;
     if (!text.empty() && text.back() != '\n') g_shownMessages += "\n";
+    g_anyShown.store(true, std::memory_order_relaxed);
     if (g_shownMessages.size() > kShownLimit) g_shownMessages.erase(0, g_shownMessages.size() - kShownLimit);
 }
 }  // namespace
@@ -88,12 +91,15 @@ std::string Kernel_Take_Shown_Messages() {
     std::lock_guard<std::mutex> lock(g_shownMutex);
     std::string texts;
     texts.swap(g_shownMessages);
+    g_anyShown.store(false, std::memory_order_relaxed);
     return texts;
 }
 
 void Kernel_Forget_Shown_Messages() {
+    if (!g_anyShown.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> lock(g_shownMutex);
     g_shownMessages.clear();
+    g_anyShown.store(false, std::memory_order_relaxed);
 }
 
 int Kernel_MessageBox(const std::string& text, int buttons) {
