@@ -105,7 +105,7 @@ BKIT_HANDLER(ResultImport) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     if (call.Size() != 1) {
-        bkit::OutputText("Usage: result.import(MsrFilePath);");
+        bkit::OutputText("Usage: result.import(MsrFilePath);\r\n");
         return nullptr;
     }
     std::string path;
@@ -128,7 +128,7 @@ BKIT_HANDLER(DocReadPar) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: doc.ReadPar();");
+        bkit::OutputText("Usage: doc.ReadPar();\r\n");
         return nullptr;
     }
     bkit::PathChoice choice;
@@ -141,7 +141,7 @@ BKIT_HANDLER(DocReadPar) {
     ParticleFileResult parsed;
     const int status = ReadParticleFile(f.get(), parsed);
     if (status == 1) {
-        bkit::OutputText("Unknown format.");
+        bkit::OutputText("Unknown format.\r\n");
         return nullptr;
     }
     auto load = std::make_unique<ParticleLoad>();
@@ -170,7 +170,7 @@ BKIT_HANDLER(VwctrlUpdate) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: vwctrl.Update();");
+        bkit::OutputText("Usage: vwctrl.Update();\r\n");
         return nullptr;
     }
     // The tree is a widget of the GUI thread: the update runs there.

@@ -215,7 +215,7 @@ BKIT_HANDLER(ResultClear) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: result.clear();\nUsage: doc.ClearResult();");
+        bkit::OutputText("Usage: result.clear();\nUsage: doc.ClearResult();\r\n");
         return nullptr;
     }
     // Waits for the reset, so that the next step is committed to the emptied store.
@@ -227,7 +227,7 @@ BKIT_HANDLER(ResultGetStepNum) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: var n = result.GetStepNum();");
+        bkit::OutputText("Usage: var n = result.GetStepNum();\r\n");
         return nullptr;
     }
     CKorvanDoc* doc = Doc();
@@ -261,7 +261,7 @@ BKIT_HANDLER(ResultShowStep) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 1) {
-        bkit::OutputText("Usage: result.ShowStep(iStep);");
+        bkit::OutputText("Usage: result.ShowStep(iStep);\r\n");
         return nullptr;
     }
     VARIANT v;
@@ -292,7 +292,7 @@ BKIT_HANDLER(DocCalcDone) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: doc.CalcDone();");
+        bkit::OutputText("Usage: doc.CalcDone();\r\n");
         return nullptr;
     }
     Notify(NotifyCalcDone, 0);

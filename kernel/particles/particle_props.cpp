@@ -11,6 +11,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/contact_values.h"
@@ -595,7 +596,9 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     Ball& b = Balls[particle - 1];
     const std::string n = name;
     if (!values::Sets(kParticleValues, name)) return Unknown_Name(name, Text_Set_Name);
+    // No calculation can use a value that is no finite number (flags and whole numbers convert).
     if (double* m = Material_Field(b, n)) {
+        if (!Check_Value_Range(ValueRange::Finite, name, value)) return -1;
         *m = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
         Ball_Update_Derived_Prop(particle - 1, name);
@@ -624,6 +627,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name, Text_Set_Name);
     if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
     const int c = f.count > 1 ? component - 1 : 0;
+    if (f.d && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
     if (f.d)
         f.d[c] = value;
     else if (f.i)

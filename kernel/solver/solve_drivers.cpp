@@ -181,6 +181,9 @@ void PeriodicOutput() {
     kelmor::Call_Hook<kelmor::Hook::OutputResultAtInterval>();
 }
 
+// The running solve stopped because the model holds nothing to calculate: it says only that.
+bool Stopped_For_No_Element = false;
+
 bool NothingToCalculate() {
     return Total_Block_Num == 0 && Bar_Record_Count() == 0 && Particle_Record_Count() == 0 &&
            FracSeepage_Elem_Count() == 0 && GasCellCount() == 0;
@@ -197,7 +200,9 @@ void AfterCycle(bool governs, double& ratio) {
     if (governs) ratio = Governing_Unbal_Ratio(ratio);
     JUDGE_IF_STOP_KERNEL();
     if (NothingToCalculate()) {
-        Kernel_MessageBox("This solution is stopped due to no element!");
+        Kernel_MessageBox(
+            Kernel_Tr("This solution is stopped due to no element!", "本次求解因模型中没有单元而停止!"));
+        Stopped_For_No_Element = true;
         Stop_Cal = 1;
     }
 }
@@ -210,6 +215,7 @@ bool Stopped() {
 using SolveClock = std::chrono::steady_clock;
 
 SolveClock::time_point Prologue(const std::string& startLine) {
+    Stopped_For_No_Element = false;
     Message_Buffer += startLine;
     Message_Buffer += "\r\n";
     Message_Buffer += Asterisks47;
@@ -239,7 +245,7 @@ int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
     }
     // Last, after what the periodic output prints: a ratio-driven solve that stopped short of
     // its target says so.
-    if (goal.driven && goal.ratio >= goal.target) {
+    if (goal.driven && goal.ratio >= goal.target && !Stopped_For_No_Element) {
         Message_Buffer +=
             tovrix::FormatC("not converged: unbalanced ratio %10.6e above %10.6e at step %d\r\n", goal.ratio,
                             goal.target, Iter_Now);
