@@ -81,7 +81,12 @@ check(heatcd.GetNodeValue(1, "Temp") === 0 && heatcd.GetNodeValue(1, "Density") 
 dyna.Set("Heat_Cal 1");
 dyna.Clear();
 block(1, 1, 1, 1, 1, 1);
-expectThrows(function () { dyna.Solve(2); }, "Failed to run dyna.Solve(nSteps);\n");
+// The script error carries the pre-check's reason, which names the switches and the way out.
+expectThrows(function () { dyna.Solve(2); },
+             "Failed to run dyna.Solve(nSteps);\nError! Node 1 of element 1 has no specific heat or no density " +
+                 "for the heat calculation, which runs because the switches Config_Heat and Heat_Cal are on " +
+                 "(dyna.Clear() keeps them). Set them with heatcd.SetPropByCoord or heatcd.SetPropByGroup, or " +
+                 "switch heat off with dyna.Set(\"Config_Heat 0\").\n");
 dyna.Set("Config_Heat 0");
 dyna.Solve(2);
 check(dyna.GetValue("Iter_Now") === 2, "runs with heat off");
