@@ -68,10 +68,10 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
 
     connect(m_pRun, &QPushButton::clicked, this, [this] { RunCommand(m_pCommand->currentText()); });
     connect(m_pRec, &QPushButton::clicked, this, [this] { OnRec(); });
-    // Return and keypad Enter reach the combo box, which hands them to its line edit directly
-    // (no event filter sees them there); the line edit's signal comes on either path.
-    connect(m_pCommand->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { RunCommand(m_pCommand->lineEdit()->text()); });
+    // A person's keys reach the combo box (the line edit is its focus proxy), which hands them
+    // to the line edit directly: the filter watches both.
+    m_pCommand->installEventFilter(this);
+    m_pCommand->lineEdit()->installEventFilter(this);
 
     m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
     // The engine switches the run state from its own thread.
@@ -82,6 +82,18 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
 
 COutputPaneView::~COutputPaneView() {
     m_rPane.m_fnOutputSink = nullptr;
+}
+
+bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the command box runs its text (before the combo box handles the key).
+    if ((watched == m_pCommand || watched == m_pCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunCommand(m_pCommand->lineEdit()->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void COutputPaneView::QueueText(const std::string& text) {

@@ -43,6 +43,9 @@ public:
     // The window rule for one piece: returns true when the first 4096 characters were dropped.
     static bool AppendShown(std::string& shown, const std::string& piece);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void UpdateRunButton();
     void ShowRecording(bool on);
