@@ -260,6 +260,39 @@ near(Math.abs(sabulo.GetPPContactValue(1, 1, "LocalForce", 3)), weight, 0.005 * 
 near(Math.hypot(sabulo.GetPPContactValue(1, 1, "LocalForce", 1), sabulo.GetPPContactValue(1, 1, "LocalForce", 2)), 0,
      1e-6 * weight, "no shear in a vertical column");
 
+// ---- The servo moves the faces of its rotation condition at the condition's axial velocity ----
+// A platen touching nothing (axial force 0) held to 1 kN with an equivalent mass of 1000 kg: each
+// step of 1e-3 s adds 1e3 / 1e3 x 1e-3 = 1e-3 m/s to the axial velocity, up to the bound 1e-2 m/s
+// at the tenth; in 20 steps the platen moves (1 + ... + 10) x 1e-6 + 10 x 1e-5 = 1.55e-4 m along
+// the axis (0, 0, -1).
+dyna.Clear();
+dyna.Set("If_Virtural_Mass 0");
+dyna.Set("Time_Step 1e-3");
+rdface.Create(2, 3, 4, [-1, -1, 1, 2, -1, 1, 2, 2, 1, -1, 2, 1]);
+dyna.CreateLocalCoordSys(1, [0.5, 0.5, 1], [0, 0, -1], [1, 0, 0]);
+rdface.ApplyRotateCondition(1, [0.5, 0.5, 1], [0, 0, -1], 0, 0, [0, 0, 0], 3, 3);
+rdface.ApplyServoCondition(true, "AxialForce", 1e3, 1e3, [-1e-2, 1e-2], 1, 1);
+for (var i = 0; i < 20; ++i) rdface.Solver();
+near(1 - rdface.GetElemValue(1, "Centroid", 3), 1.55e-4, 1e-12, "servo travel along the axis");
+near(rdface.GetElemValue(1, "Centroid", 1), 0.5, 1e-12, "no travel across it");
+
+// ---- Each judged trial of a factor-of-safety search writes Result/Stage-k.sav ----
+// A block on a fixed base, searched by SolveFos (eight trials): one state file per trial line of
+// the log, each as large as the saved state.
+dyna.Clear();
+dyna.Set("Gravity 0 0 -9.8");
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+kelmor.SetModel("MC");
+kelmor.SetMat(2500, 1e8, 0.25, 1e4, 1e4, 30, 0);
+kelmor.FixV("xyz", 0, "z", -0.01, 0.01);
+kelmor.ApplyGravity();
+sys("rm -f Result/Stage-*.sav Result/SafetyFactorInfo_*.dat");
+dyna.Save("fos_start.sav");
+dyna.SolveFos(50, 3, 1e-3, [0.5, 0.5, 1], "fos_start.sav");
+sys("t=$(grep -c 'factor of safety trial [0-9]*:' Result/SafetyFactorInfo_1.dat); n=$(ls Result/Stage-*.sav | wc -l); " +
+    "s=$(stat -c %s fos_start.sav); for k in $(seq 1 $t); do [ $(stat -c %s Result/Stage-$k.sav) = $s ] || n=0; done; " +
+    "[ $t -gt 1 ] && [ $n = $t ] && echo stage files: one per trial, each the size of the state");
+
 // ---- A penetration target's file is named by the target's number ----
 // Two targets about the y axis, radii 20 and 7; a fragment shot along x at 100 m/s for 0.15 s
 // crosses the second only: its file is TargetPlateInfo_2.txt, and the first has none.
