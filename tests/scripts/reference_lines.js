@@ -1,9 +1,11 @@
 // The lines of docs/scripting.md that say what a call does, each shown by a run: the axis of
 // kelmor.GenCylinder, the two kinds of dyna.RegionMonitor, the units and sources of the block,
 // particle and fracture monitors, the out-of-range particle stop, the links of a hexahedron, the
-// document's group numbers of sel.group, bar.Import on a file it cannot read, the friction angle
-// of a rigid face in degrees (a sphere sliding on it decelerates at g tan(phi)), the normal as
-// component 3 of a contact's LocalForce, and the file of a penetration target.
+// document's group numbers of sel.group, bar.Import on a file it cannot read, the grout of a bar
+// node over its tributary length, the friction angle of a rigid face in degrees (a sphere sliding
+// on it decelerates at g tan(phi)), the normal as component 3 of a contact's LocalForce, the
+// servo's travel, the state file of each factor-of-safety trial and the file of a penetration
+// target.
 run("lib/assert.js");
 
 var folder = "reference_lines";
@@ -217,7 +219,29 @@ for (var g = 0; g <= 3; ++g) {
 dyna.Set("If_Cal_Bar 1");
 check(bar.Import("ansys", "blot", here + "/missing_bars.txt") === -1, "an unreadable file gives -1");
 check(dyna.GetValue("Total_Bar_Num") === 0, "no bar made");
-dyna.Set("If_Cal_Bar 0");
+
+// ---- A bar node's grout acts over its tributary length ----
+// A bolt of 20 segments of 0.1 m (diameter 25 mm, bond strength 1 MPa) pulled out of a fixed
+// block until its grout slips everywhere: each inner node carries c pi d x 0.1 m, the two end
+// nodes half of it (half a segment each). Virtual masses, as a static pull.
+dyna.Clear();
+dyna.Set("If_Virtural_Mass 1");
+dyna.Set("If_Cal_Bar 1");
+kelmor.GenBrick3D(4, 1, 1, 4, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2500, 3e10, 0.25, 0, 0, 30, 0);
+bar.CreateByCoord("blot", [0.3, 0.5, 0.5], [2.3, 0.5, 0.5], 20);
+var boltD = 0.025, bond = 1e6;
+bar.SetPropByID([boltD, 7800, 200e9, 0.3, 1e15, 1e15, bond, 0, 1e9, 0.8, 0], 1, 1, 1, 20);
+bar.SetModelByID("failure", 1, 1);
+bar.FixVelByID([true, false, false], [-2e-6, 0, 0], 1, 1, 1, 1);
+for (var i = 0; i < 6000; ++i) bar.Solver();
+for (var n = 1; n <= 21; ++n) {
+    var tributary = n === 1 || n === 21 ? 0.05 : 0.1;
+    check(bar.GetNodeValue(1, n, "GroutFailType") === 1, "slipped at node " + n);
+    near(Math.abs(bar.GetNodeValue(1, n, "GrLocalForce", 3)), bond * Math.PI * boltD * tributary,
+         0.005 * bond * Math.PI * boltD * tributary, "grout force of node " + n);
+}
 
 // ---- The friction of a rigid face in degrees; the normal as component 3 of LocalForce ----
 // A sphere (r 0.05, density 2500) settled on a floor face of friction angle 30 degrees, the
