@@ -1,0 +1,41 @@
+// How many threads a loop's work pays for. Starting a team and joining it costs a few
+// microseconds while the team's threads still spin, and a few hundred when they have gone to
+// sleep or wait for a core; a loop whose items are few runs on the calling thread instead, and a
+// longer one takes one thread per `perThread` items, up to the thread count.
+//
+// Items per thread by the cost of an item, measured with bench_team_threshold (the loop's time
+// on one thread equals a team's start and join at about these counts):
+// - Team_Light_Items: a few operations per item (a node's motion, a sum over nodes or cells);
+// - Team_Medium_Items: a contact spring, a pipe, a face, a particle pair;
+// - Team_Heavy_Items: an element's stress update or a search over a cell's neighbours.
+//
+// A loop whose result does not depend on how its items are shared out (each item writes its own
+// slots; ordered logs over a static schedule; integer or min/max reductions) takes
+// num_threads(Team_Size(...)). A loop whose result depends on the static partition (the partials
+// of kelmor::Ordered_Static_Sums) keeps the partition of the whole team and, below the
+// threshold, runs it on the calling thread part by part.
+#pragma once
+
+#include <omp.h>
+
+namespace kelmor {
+
+inline constexpr long Team_Light_Items = 2048;
+inline constexpr long Team_Medium_Items = 128;
+inline constexpr long Team_Heavy_Items = 32;
+
+// Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two
+// threads' worth, else count / perThread up to omp_get_max_threads(). Outside team regions.
+inline int Team_Size(long count, long perThread) {
+    const int most = omp_get_max_threads();
+    if (most <= 1 || count < 2 * perThread) return 1;
+    const long want = count / perThread;
+    return want < most ? static_cast<int>(want) : most;
+}
+
+// Whether a loop of `count` items at `perThread` items per thread goes to a team at all.
+inline bool Team_Pays(long count, long perThread) {
+    return Team_Size(count, perThread) > 1;
+}
+
+}  // namespace kelmor
