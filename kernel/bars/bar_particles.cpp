@@ -182,7 +182,7 @@ void Bar_Particle_Contact() {
     const BarCellGridData& g = BarCellGrid;
     if (Balls.empty() || g.Cells.empty()) return;
     const long count = static_cast<long>(Balls.size());
-    const int threads = count > Particle_Parallel_Min ? omp_get_max_threads() : 1;
+    const int threads = kelmor::Team_Size(count, kelmor::Team_Medium_Items);
     Contact_Adds.Begin(threads);
     if (Met_Per_Thread.size() < static_cast<std::size_t>(threads))
         Met_Per_Thread.resize(static_cast<std::size_t>(threads));

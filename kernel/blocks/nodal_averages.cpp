@@ -257,7 +257,8 @@ void Form_By_Elements() {
     const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
     const BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
-#pragma omp parallel for schedule(static) if (nodeCount > Nodal_Average_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodeCount), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < nodeCount; ++i) Store[nodes[i]->AverageSlot] = NodeAverages{};
     for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
         const BlockElement* e = elems[idx];

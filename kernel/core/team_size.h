@@ -20,14 +20,18 @@
 
 namespace kelmor {
 
-inline constexpr long Team_Light_Items = 2048;
-inline constexpr long Team_Medium_Items = 128;
-inline constexpr long Team_Heavy_Items = 32;
+inline constexpr long Team_Light_Items = 4096;
+inline constexpr long Team_Medium_Items = 1024;
+inline constexpr long Team_Heavy_Items = 128;
+
+// Every threshold is divided by this: 1 in a run; a test raises it to put a small model on a team.
+inline long Team_Threshold_Divisor = 1;
 
 // Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two
 // threads' worth, else count / perThread up to omp_get_max_threads(). Outside team regions.
 inline int Team_Size(long count, long perThread) {
     const int most = omp_get_max_threads();
+    if (Team_Threshold_Divisor > 1) perThread = perThread / Team_Threshold_Divisor + 1;
     if (most <= 1 || count < 2 * perThread) return 1;
     const long want = count / perThread;
     return want < most ? static_cast<int>(want) : most;
