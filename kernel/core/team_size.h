@@ -3,8 +3,11 @@
 // sleep or wait for a core; a loop whose items are few runs on the calling thread instead, and a
 // longer one takes one thread per `perThread` items, up to the thread count.
 //
-// Items per thread by the cost of an item, measured with bench_team_threshold (the loop's time
-// on one thread equals a team's start and join at about these counts):
+// Items per thread by the cost of an item, each about 50 us of work: well above a team's start
+// and join while its threads spin (5-15 us), so that a team pays; a small model stays on one
+// thread, whose cycle a team waiting for a core on a busy machine would hold up far longer.
+// From the one-thread figures of the benchmarks: a contact spring 40 ns, an element's force
+// pass 320 ns, a node update some 10 ns.
 // - Team_Light_Items: a few operations per item (a node's motion, a sum over nodes or cells);
 // - Team_Medium_Items: a contact spring, a pipe, a face, a particle pair;
 // - Team_Heavy_Items: an element's stress update or a search over a cell's neighbours.
