@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstring>
 #include <iostream>
-#include <thread>
 
 #include "platform/output_file.h"
 #include "platform/utf.h"
@@ -69,7 +68,7 @@ bool CJsOutputWnd::OnRun() {
     const int error = pthread_create(&thread, &attr, EngineThreadProc, this);
     pthread_attr_destroy(&attr);
     if (error != 0) {
-        m_bRunEnabled = true;
+        SetRunEnabled(true);
         ShowMessage("Failed to launch JavaScript engine, error code = " + std::to_string(error));
         return false;
     }
@@ -135,20 +134,27 @@ std::string CJsOutputWnd::TakeCommandText(bool& quiet) {
 }
 
 void CJsOutputWnd::SetRunEnabled(bool enabled) {
-    m_bRunEnabled.store(enabled);
+    {
+        std::lock_guard<std::mutex> guard(m_idleLock);
+        m_bRunEnabled.store(enabled);
+    }
+    m_idleChanged.notify_all();
 }
 
 bool CJsOutputWnd::WaitIdle(int timeoutMs) {
-    // A command signalled but not yet picked up counts as running.
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
+    // A command signalled but not yet picked up counts as running. The engine resets the command
+    // event before it enables the run, and every change of the run state wakes the wait.
+    const auto idle = [this] {
         const auto& cmd = CJsEngine::Instance().m_hCmdEvent;
         const bool queued = m_bThread && cmd && cmd->IsSet();
-        if (!queued && m_bRunEnabled.load()) return true;
-        if (timeoutMs >= 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(timeoutMs))
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !queued && m_bRunEnabled.load();
+    };
+    std::unique_lock<std::mutex> lock(m_idleLock);
+    if (timeoutMs < 0) {
+        m_idleChanged.wait(lock, idle);
+        return true;
     }
+    return m_idleChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), idle);
 }
 
 void CJsOutputWnd::ShowMessage(const std::string& text) {

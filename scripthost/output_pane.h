@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -99,6 +100,8 @@ private:
     FILE* m_pRecFile = nullptr;
     std::string m_strRecPath;
     std::atomic<bool> m_bRunEnabled{true};
+    std::mutex m_idleLock;  // with m_idleChanged: the run state changes, for WaitIdle
+    std::condition_variable m_idleChanged;
     std::atomic<unsigned> m_nLastResult{0};
     bool m_bThread = false;
     unsigned long m_hThread = 0;  // pthread_t of the engine thread

@@ -16,6 +16,7 @@
 #include "app/shell/document_lock.h"
 #include "app/shell/document_session.h"
 #include "platform/program_path.h"
+#include "platform/team_waits.h"
 #include "runtime/display/offscreen_script_view.h"
 #include "runtime/display/offscreen_view.h"
 #include "runtime/document/document_file.h"
@@ -23,6 +24,8 @@
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 #include "tovrix/run_flags.h"
+
+TOVRIX_TEAM_WAITS_AT_START
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include "app/gui/main_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/tovrix_app.h"
+#include "platform/team_waits.h"
+
+TOVRIX_TEAM_WAITS_AT_START
 
 int main(int argc, char** argv) {
     // The model view draws with the compatibility functions: asked for before QApplication.

@@ -17,6 +17,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 BarCellGridData BarCellGrid;
@@ -202,7 +203,8 @@ void Bar_Block_Contact_Prepare() {
     // Every write is a flag set to 1 or a maximum, so the tables do not depend on the order in
     // which the workers reach the shared nodes.
     const long count = static_cast<long>(Elem_Vector.size());
-#pragma omp parallel for schedule(static) if (count > 4096)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Light_Items))
     for (long i = 0; i < count; ++i) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
         if (e->IfUsed != 1) continue;

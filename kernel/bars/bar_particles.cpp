@@ -17,6 +17,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
@@ -145,7 +146,7 @@ void Bar_Particle_Grout() {
     Renew_Stale_Bindings();
     const int32_t count = Bar_Loop_Count();
     // The bond forces per node in parallel (each bar writes its own nodes) ...
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (bar.Model <= 0 || bar.Type >= Bar_BlastHole1) continue;
@@ -181,7 +182,7 @@ void Bar_Particle_Contact() {
     const BarCellGridData& g = BarCellGrid;
     if (Balls.empty() || g.Cells.empty()) return;
     const long count = static_cast<long>(Balls.size());
-    const int threads = count > Particle_Parallel_Min ? omp_get_max_threads() : 1;
+    const int threads = kelmor::Team_Size(count, kelmor::Team_Medium_Items);
     Contact_Adds.Begin(threads);
     if (Met_Per_Thread.size() < static_cast<std::size_t>(threads))
         Met_Per_Thread.resize(static_cast<std::size_t>(threads));

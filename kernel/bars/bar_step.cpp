@@ -18,6 +18,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -227,7 +228,7 @@ void Bar_Grout_Force(BarNode& node, const BarSegment& seg, double bondLength, co
 
 void Bar_Update_Segment_Frames() {
     const int32_t count = Bar_Loop_Count();
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (!(bar.Model > 0 && bar.Type < Bar_BlastHole1)) continue;
@@ -244,7 +245,7 @@ void Bar_Update_Segment_Frames() {
 
 void Bar_Segment_Forces() {
     const int32_t count = Bar_Loop_Count();
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         for (BarNode& n : bar.Nodes)
@@ -261,7 +262,7 @@ void Bar_Segment_Forces() {
         }
     }
     // Each node takes its own bar's sum and those of the bars joined to it.
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b)
         for (BarNode& n : BarList[static_cast<std::size_t>(b)].Nodes) {
             Add3(n.InternalForce, n.OwnForce);
@@ -296,7 +297,7 @@ void Bar_Apply_PreTension() {
 void Bar_Block_Embedded_Coupling() {
     const int32_t count = Bar_Loop_Count();
     // Grout forces per node in parallel (each bar writes its own nodes) ...
-#pragma omp parallel for schedule(static, 1)
+#pragma omp parallel for schedule(static, 1) num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (bar.Model <= 0 || bar.Type > Bar_Pile || bar.Type < 1) continue;
@@ -334,7 +335,8 @@ void Bar_Block_Embedded_Coupling() {
 void Bar_Rebind_Elements(bool serial) {
     if (Total_Block_Num <= 0) return;
     const int32_t count = Bar_Loop_Count();
-#pragma omp parallel for schedule(static, 1) if (!serial)
+#pragma omp parallel for schedule(static, 1) \
+    num_threads(serial ? 1 : kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (bar.Model == 0 || (!serial && bar.Type >= Bar_BlastHole1)) continue;
@@ -353,7 +355,8 @@ void Bar_Rebind_Elements(bool serial) {
 
 void Bar_Update_Element_Weights(bool serial) {
     const int32_t count = Bar_Loop_Count();
-#pragma omp parallel for schedule(static, 1) if (!serial)
+#pragma omp parallel for schedule(static, 1) \
+    num_threads(serial ? 1 : kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     for (int32_t b = 0; b < count; ++b) {
         BarElement& bar = BarList[static_cast<std::size_t>(b)];
         if (!serial && (bar.Model == 0 || bar.Type >= Bar_BlastHole1)) continue;

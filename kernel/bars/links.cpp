@@ -21,6 +21,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
 #include "kernel/core/value_ranges.h"
@@ -407,7 +408,7 @@ void LinkModel::UpdateForce() {
     uint8_t* given = sums.Given.data();
     double* force = sums.Force.data();
     uint64_t key = 0;
-#pragma omp parallel
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
     {
 #pragma omp for schedule(dynamic, 4096) reduction(+ : key)
         for (long i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ void Cal_Rayleigh_Damp() {
     const ElementForceSlots slots =
         team ? Element_Force_Slots(static_cast<long>(count)) : ElementForceSlots{};
     uint64_t keySum = 0;
-#pragma omp parallel for schedule(static) reduction(+ : keySum) if (parallel)
+#pragma omp parallel for schedule(static) reduction(+ : keySum) \
+    num_threads(parallel ? kelmor::Team_Size(static_cast<long>(count), kelmor::Team_Heavy_Items) : 1)
     for (std::ptrdiff_t idx = 0; idx < count; ++idx) {
         const BlockElement* e = elems[idx];
         if (team) {

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "kernel/core/team_size.h"
+
 // When If_Cal_Rayleigh is 1, adds the Rayleigh damping force of every live, non-rigid element
 // with a model into its nodes' InternalForce (Solid_Cal_Mode 1 by sub-cells, 2 whole element).
 // The element loop runs on the workers above Rayleigh_Damp_Parallel_Min elements; the node
 // additions are atomic only while more than one thread runs it.
 void Cal_Rayleigh_Damp();
-inline constexpr long Rayleigh_Damp_Parallel_Min = 128;
+inline constexpr long Rayleigh_Damp_Parallel_Min = 2 * kelmor::Team_Heavy_Items - 1;
 
 // Element coefficients from the inputs of a Rayleigh damping condition: option 1 stores the
 // two numbers as given (RayleighDampK, RayleighDampM); option 2 reads a damping ratio xi and a

@@ -24,6 +24,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 double& Out_Range_Mass = Elem_Out_Kill.StopMass;
@@ -886,7 +887,7 @@ void Cal_Block_Force() {
     // A team shares the loop out by static parts, each thread's own first, in chunks: each keeps
     // mostly to its own elements and nodes, and none waits for a slower one (kelmor::Team_Parts).
     const uint64_t walk = Element_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
-#pragma omp parallel reduction(+ : keySum) if (parallel)
+#pragma omp parallel reduction(+ : keySum) num_threads(parallel ? kelmor::Team_Size(count, kelmor::Team_Heavy_Items) : 1)
     {
         Element_Parts.Share(count, walk, Element_Chunk, [&](long from, long to) { range(from, to, keySum); });
         Pass_Force_Slots = nullptr;

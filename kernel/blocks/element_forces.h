@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/core/team_size.h"
 
 struct BlockElement;
 
@@ -17,7 +18,7 @@ struct BlockElement;
 // there are more than Elem_Force_Parallel_Min elements, so that small models do not pay for
 // waking the team).
 void Cal_Block_Force();
-inline constexpr long Elem_Force_Parallel_Min = 128;
+inline constexpr long Elem_Force_Parallel_Min = 2 * kelmor::Team_Heavy_Items - 1;
 
 // The per-element drivers: triangle sub-cells, tetrahedral sub-cells, whole element.
 void Elem_Force_SubCell_2D(BlockElement* elem);

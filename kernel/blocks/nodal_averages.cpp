@@ -20,6 +20,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/target_clones.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/core/team_size.h"
 
 namespace nodal_averages_detail {
 NodeAverages* Store = nullptr;
@@ -128,7 +129,7 @@ uint64_t Topology_Key(uint64_t elementKeySum, std::ptrdiff_t elemCount, BlockNod
                       std::ptrdiff_t nodeCount) {
     uint64_t key =
         (Mix64(static_cast<uint64_t>(elemCount)) ^ Mix64(~static_cast<uint64_t>(nodeCount))) + elementKeySum;
-#pragma omp parallel for schedule(static) reduction(+ : key)
+#pragma omp parallel for schedule(static) reduction(+ : key) num_threads(kelmor::Team_Size(static_cast<long>(nodeCount), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t j = 0; j < nodeCount; ++j)
         key += Mix64(Mix64(static_cast<uint64_t>(j) + 0x5bd1e995ull) ^ reinterpret_cast<uintptr_t>(nodes[j]));
     return key;
@@ -256,7 +257,8 @@ void Form_By_Elements() {
     const std::ptrdiff_t nodeCount = static_cast<std::ptrdiff_t>(Node_Vector.size());
     const BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t elemCount = static_cast<std::ptrdiff_t>(Elem_Vector.size());
-#pragma omp parallel for schedule(static) if (nodeCount > Nodal_Average_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodeCount), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < nodeCount; ++i) Store[nodes[i]->AverageSlot] = NodeAverages{};
     for (std::ptrdiff_t idx = 0; idx < elemCount; ++idx) {
         const BlockElement* e = elems[idx];
@@ -331,7 +333,7 @@ bool Gather_All_Nodes(uint64_t elementKeySum, const uint8_t* shares) {
     };
     // Shared out as the element loop is: static parts, each thread's own first, in chunks.
     const uint64_t walk = Node_Parts.Begin_Walk(static_cast<std::size_t>(omp_get_max_threads()));
-#pragma omp parallel
+#pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(nodeCount), kelmor::Team_Medium_Items))
     Node_Parts.Share(static_cast<long>(nodeCount), walk, Node_Chunk, range);
     return true;
 }
@@ -366,7 +368,7 @@ void Renew_Nodal_Strain_Stress() {
     if (elemCount > Nodal_Average_Parallel_Min) {
         uint8_t* shares = Nodal_Share_Buffer(elemCount);
         uint64_t keySum = 0;
-#pragma omp parallel for schedule(static) reduction(+ : keySum)
+#pragma omp parallel for schedule(static) reduction(+ : keySum) num_threads(kelmor::Team_Size(static_cast<long>(elemCount), kelmor::Team_Medium_Items))
         for (std::ptrdiff_t i = 0; i < elemCount; ++i) {
             keySum += Element_Key(i, elems[i]);
             shares[i] = Element_Share(elems[i]);

@@ -14,6 +14,7 @@
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/ordered_sums.h"
+#include "kernel/core/team_size.h"
 
 namespace kelmor {
 
@@ -91,7 +92,7 @@ void Node_Gather::Gather(bool parallel, Given&& given, Value&& value) const {
     BlockNode* const* nodes = nodes_.data();
     const int64_t* start = start_.data();
     const Entry* entries = entries_.data();
-#pragma omp parallel for schedule(static) if (parallel)
+#pragma omp parallel for schedule(static) num_threads(parallel ? Team_Size(count, Team_Light_Items) : 1)
     for (long j = 0; j < count; ++j) {
         BlockNode* n = nodes[j];
         double sum[3] = {n->InternalForce[0], n->InternalForce[1], n->InternalForce[2]};

@@ -12,6 +12,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 std::deque<ShockWaveBound> ShockWaveBoundTable;
@@ -34,7 +35,8 @@ void Apply_Record(const ShockWaveBound& r, double t) {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(r.ElemIndex.size());
     const std::size_t elems = Elem_Vector.size();
     Blast_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const int32_t pos = r.ElemIndex[static_cast<std::size_t>(i)];
         if (pos < 0 || static_cast<std::size_t>(pos) >= elems) continue;

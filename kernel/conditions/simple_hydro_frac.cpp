@@ -15,6 +15,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "platform/numbers.h"
 
@@ -38,7 +39,8 @@ void Pressure_Loading(const SimpleHydrFrac& c) {
     ContactSpring* const* springs = Spring_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Spring_Vector.size());
     Crack_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         ContactSpring* s = springs[i];
         if (!Is_Hydro_Frac_Crack(s)) continue;
@@ -73,7 +75,8 @@ void Flow_Loading(SimpleHydrFrac& c) {
     BlockElement* const* elems = Elem_Vector.data();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elem_Vector.size());
     Crack_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const BlockElement* e = elems[i];
         if (!e || e->IfUsed != 1 || e->Model == 0) continue;

@@ -14,6 +14,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 std::deque<SpringBound> SpringBoundTable;
@@ -68,7 +69,8 @@ void Apply_Record(const SpringBound& r) {
     const double* k = r.UnitStiff;
     const bool global = r.Type == 1;
     Bound_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         BlockElement* e = nullptr;
         const ElemFace* face = Record_Face(r, static_cast<std::size_t>(i), &e);

@@ -18,6 +18,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "platform/numbers.h"
 
 CellGrid BlockCellGrid;
@@ -369,10 +370,12 @@ void CellGrid_Release() {
     if (rows.empty()) return;
     CellGrid_ClearCells();
     const long nx = static_cast<long>(rows.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nx), kelmor::Team_Medium_Items))
     for (long i = 0; i < nx; ++i)
         for (auto& row : rows[i]) std::vector<GridCell>().swap(row);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nx), kelmor::Team_Medium_Items))
     for (long i = 0; i < nx; ++i) std::vector<std::vector<GridCell>>().swap(rows[i]);
     GridCellRows().swap(rows);
 }
@@ -381,7 +384,8 @@ void CellGrid_ClearCells() {
     GridCellRows& rows = BlockCellGrid.Cells;
     if (rows.empty()) return;
     const long nx = static_cast<long>(rows.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nx), kelmor::Team_Medium_Items))
     for (long i = 0; i < nx; ++i)
         for (auto& row : rows[i])
             for (GridCell& cell : row) std::vector<BlockElement*>().swap(cell.Elems);

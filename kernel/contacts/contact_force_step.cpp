@@ -27,6 +27,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/user_law.h"
 #include "kernel/core/vector_math.h"
 
@@ -68,7 +69,8 @@ void RenewSpringContacts() {
 
 void DropSiblingContacts() {
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || s->InContact != 1) continue;
@@ -334,7 +336,7 @@ inline uint64_t Position_Key(long i, const ContactSpring* s) {
 uint64_t Spring_Vector_Key() {
     const long count = static_cast<long>(Spring_Vector.size());
     uint64_t key = 0;
-#pragma omp parallel for schedule(static) reduction(+ : key)
+#pragma omp parallel for schedule(static) reduction(+ : key) num_threads(kelmor::Team_Size(static_cast<long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) key += Position_Key(i, Spring_Vector[static_cast<std::size_t>(i)]);
     return key;
 }
@@ -355,7 +357,10 @@ void Build_Walk_Order(uint64_t key) {
     const long count = static_cast<long>(Spring_Vector.size());
     ContactSpring* const* springs = Spring_Vector.data();
     double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-#pragma omp parallel for schedule(static) reduction(min : lo[:3]) reduction(max : hi[:3])
+#pragma omp parallel for schedule(static) reduction(min                           \
+                                                    : lo[:3]) reduction(max       \
+                                                                        : hi[:3]) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         if (const BlockNode* n = springs[i]->Node)
             for (int k = 0; k < 3; ++k) {
@@ -366,7 +371,8 @@ void Build_Walk_Order(uint64_t key) {
     double scale[3];
     for (int k = 0; k < 3; ++k) scale[k] = hi[k] > lo[k] ? 2047.0 / (hi[k] - lo[k]) : 0.0;
     std::vector<uint64_t> codes(static_cast<std::size_t>(count));
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         uint64_t code = 0;
         if (const BlockNode* n = springs[i]->Node)
@@ -555,7 +561,7 @@ constexpr long Force_Chunk = 256;
 void CalSpringForceLoop(const std::vector<int32_t>& list) {
     const long count = static_cast<long>(list.size());
     Listed_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     {
         const int threads = omp_get_num_threads(), t = omp_get_thread_num();
         long begin, end;
@@ -584,20 +590,30 @@ void CalContactForceKernel() {
     int team = 1;
     const uint64_t walk = Force_Parts.Begin_Walk(threads);
     if (threads > 1) Prepare_Team_Slots(count);
-#pragma omp parallel
+    // Below the team threshold the calling thread walks the team's parts itself, chunk by chunk,
+    // into the same slots: the sums are those of the team.
+    const bool alone = threads > 1 && !kelmor::Team_Pays(count, kelmor::Team_Medium_Items);
+    if (alone)
+        for (std::size_t u = 1; u < threads; ++u) Walk_Keys[u].Value = 0;  // thread 0 takes every term
+#pragma omp parallel if (!alone)
     {
-        const int teamSize = omp_get_num_threads(), t = omp_get_thread_num();
+        const int teamSize = alone ? static_cast<int>(threads) : omp_get_num_threads();
+        const int t = omp_get_thread_num();
         uint64_t* key = &Walk_Keys[static_cast<std::size_t>(t)].Value;
         *key = 0;
         if (teamSize > 1) {
             Slot_Sums sums{Team_Slots, Team_Slots.Team == teamSize};
             // A team that may walk the spatial order takes the key terms that tell when to renew it.
-            Force_Parts.Share(count, walk, Force_Chunk, [&](long from, long to, long partEnd) {
+            const auto range = [&](long from, long to, long partEnd) {
                 if (spatial)
                     Spring_Walk_Range<true>(order, from, to, partEnd, sums, key);
                 else
                     Spring_Walk_Range<false>(nullptr, from, to, partEnd, sums, key);
-            });
+            };
+            if (alone)
+                Force_Parts.Walk_Alone(count, teamSize, Force_Chunk, range);
+            else
+                Force_Parts.Share(count, walk, Force_Chunk, range);
         } else {
             Direct_Sums sums;
             Spring_Walk_Range<false>(nullptr, 0, count, count, sums, key);
@@ -624,7 +640,7 @@ void CalJointWaterPressure() {
     const double* N = SimpleFSI_Dir;
     const long count = static_cast<long>(Spring_Vector.size());
     Listed_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Medium_Items))
     {
         const int t = omp_get_thread_num();
 #pragma omp for schedule(static)

@@ -14,6 +14,7 @@
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -127,7 +128,7 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
 
 void Search_All(bool afterCutting) {
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     {
         std::vector<Listed> listed;
 #pragma omp for schedule(static)
@@ -204,7 +205,8 @@ void SetSpringContactFromFaceNeighbour() {
 
 void InitSpringContacts() {
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1) continue;
@@ -252,7 +254,8 @@ void ReattachSpringToLastTarget(ContactSpring* s) {
 
 void ReleaseSeparatedSpringContacts() {
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || !s->Elem || s->Elem->Model == Model_None || s->Model == Interface_HydroSupport)
@@ -332,7 +335,7 @@ void RenewEdgeSpringContacts() {
     }
     const bool renewal = Renew_Interval != 0 && Iter_Now % Renew_Interval == 0;
     const long count = static_cast<long>(work.size());
-#pragma omp parallel
+#pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     {
         std::vector<BlockElement*> cands;
 #pragma omp for schedule(static)

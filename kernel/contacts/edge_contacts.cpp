@@ -17,6 +17,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -148,7 +149,8 @@ void CalEdgeSpringForce() {
     const bool renew = If_Renew_Contact == 1;
     const long count = static_cast<long>(Edge_Spring_Vector.size());
     Edge_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;

@@ -17,6 +17,7 @@
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/setup/model_assignment.h"
@@ -168,7 +169,8 @@ int Group_By_Line(int32_t group, const double p0[3], const double p1[3], double 
     const long count = static_cast<long>(Elem_Vector.size());
     const double len = Distance3(p0, p1);
     const double tol3 = tol < 0.0 ? Min_Block_Length : tol;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long n = 0; n < count; ++n) {
         BlockElement* e = Elem_Vector[static_cast<std::size_t>(n)];
         if (e->IfUsed != 1) continue;
@@ -224,7 +226,8 @@ int Group_By_Line(int32_t group, const double p0[3], const double p1[3], double 
 int Group_By_Circle(int32_t group, double radius, const double centre[3], double normal[3]) {
     Unit3(normal);
     const long count = static_cast<long>(Elem_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long n = 0; n < count; ++n) {
         BlockElement* e = Elem_Vector[static_cast<std::size_t>(n)];
         if (e->IfUsed != 1) continue;

@@ -21,6 +21,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/vector_math.h"
 #include "platform/numbers.h"
@@ -132,7 +133,8 @@ void Search_Target(TransFace& t) {
 
 void Search_Targets(std::vector<TransFace>& faces, std::size_t first) {
     const long count = static_cast<long>(faces.size() - first);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) Search_Target(faces[first + static_cast<std::size_t>(i)]);
 }
 
@@ -406,7 +408,8 @@ int TRFF_CalculateAllKernel(TransFaceSetRecords& set) {
     }
     const long count = static_cast<long>(work.size());
     Face_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) Compute(*work[static_cast<std::size_t>(i)]);
     Face_Adds.Apply();
     return 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kernel/core/team_parts.h"
+#include "kernel/core/team_size.h"
 
 namespace kelmor {
 
@@ -28,23 +29,33 @@ struct alignas(64) Padded_Sums {
     double Value[N] = {};
 };
 
-// sums[k] += the sum over i of what body(i, partial) adds to partial[k], for i in [0, count): on
-// a team when `parallel`, each thread over its static part, the partials added in thread order.
+// sums[k] += the sum over i of what body(i, partial) adds to partial[k], for i in [0, count): the
+// partials of the static parts of a team of omp_get_max_threads() threads when `parallel` (else
+// one part), added in part order. The parts run on the team when the loop pays for it
+// (Team_Pays(count, perThread)), else on the calling thread one after another: the same bits.
 template <int N, class Body>
-void Ordered_Static_Sums(long count, bool parallel, double (&sums)[N], Body&& body) {
+void Ordered_Static_Sums(long count, bool parallel, double (&sums)[N], Body&& body,
+                         long perThread = Team_Light_Items) {
     static std::vector<Padded_Sums<N>> partials;
-    const std::size_t most = static_cast<std::size_t>(parallel ? omp_get_max_threads() : 1);
-    if (partials.size() < most) partials.resize(most);
-    int team = 1;
-#pragma omp parallel if (parallel)
-    {
-        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+    const int most = parallel ? omp_get_max_threads() : 1;
+    if (partials.size() < static_cast<std::size_t>(most)) partials.resize(static_cast<std::size_t>(most));
+    const auto part = [&](int threads, int t) {
         long begin, end;
         Static_Part(count, threads, t, &begin, &end);
         double partial[N] = {};
         for (long i = begin; i < end; ++i) body(i, partial);
         for (int k = 0; k < N; ++k) partials[static_cast<std::size_t>(t)].Value[k] = partial[k];
-        if (t == 0) team = threads;
+    };
+    int team = most;
+    if (most > 1 && Team_Pays(count, perThread)) {
+#pragma omp parallel
+        {
+            const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+            part(threads, t);
+            if (t == 0) team = threads;
+        }
+    } else {
+        for (int t = 0; t < most; ++t) part(most, t);
     }
     for (int t = 0; t < team; ++t)
         for (int k = 0; k < N; ++k) sums[k] += partials[static_cast<std::size_t>(t)].Value[k];

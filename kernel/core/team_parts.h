@@ -77,6 +77,18 @@ public:
         Work(threads, t, walk, chunk, range);
     }
 
+    // The loop over items [0, count) as a team of `threads` would cut it, walked by the calling
+    // thread alone: each static part in turn, a chunk at a time.
+    template <class Range>
+    static void Walk_Alone(long count, int threads, long chunk, Range&& range) {
+        for (int t = 0; t < threads; ++t) {
+            long begin, end;
+            Static_Part(count, threads, t, &begin, &end);
+            for (long from = begin; from < end; from += chunk)
+                Call(range, from, std::min(end, from + chunk), end);
+        }
+    }
+
 private:
     // range(begin, end, partEnd) where the range takes the part's end, else range(begin, end).
     template <class Range>

@@ -20,14 +20,12 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/particles/ball.h"
 
 namespace {
-
-// Loops over fewer items than this stay on the calling thread.
-constexpr long Parallel_Min = 4096;
 
 bool Block_Covers(const double p[3]) {
     int32_t lo[3], hi[3];
@@ -196,7 +194,8 @@ int ShockWave_Inherit_Solid(ShockWaveSolver& s) {
     const bool blocks = !Elem_Vector.empty(), particles = !Balls.empty();
     for (int pass = 0; pass < 2; ++pass) {
         if ((pass == 0 && !blocks) || (pass == 1 && !particles)) continue;
-#pragma omp parallel for schedule(static) if (count >= Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Light_Items))
         for (long i = 0; i < count; ++i)
             if (Covered(s.Cells[static_cast<std::size_t>(i)].Coord, pass == 0, pass == 1))
                 ShockWave_Mark_Solid(s, static_cast<std::size_t>(i));
@@ -210,7 +209,8 @@ int ShockWave_Renew_Solid(ShockWaveSolver& s) {
     // Without springs or mechanics the block grid is not renewed by the cycle.
     if ((!Spring_List.first || !Mechanic_Cal) && blocks) ResetElemCellKernel();
     const long count = static_cast<long>(s.Cells.size());
-#pragma omp parallel for schedule(static) if (count >= Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Light_Items))
     for (long i = 0; i < count; ++i) {
         const std::size_t c = static_cast<std::size_t>(i);
         const bool was = s.Cells[c].Solid == 1;
@@ -229,7 +229,8 @@ int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
     const long elems = static_cast<long>(Elem_Vector.size());
     if (elems > 0) {
         std::vector<std::vector<BlockGasLink>> lists(static_cast<std::size_t>(elems));
-#pragma omp parallel for schedule(static) if (elems >= 256)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
         for (long e = 0; e < elems; ++e)
             Block_Links_Of(s, static_cast<int32_t>(e), lists[static_cast<std::size_t>(e)]);
         for (const auto& l : lists) s.BlockLinks.insert(s.BlockLinks.end(), l.begin(), l.end());
@@ -237,7 +238,8 @@ int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
     const long balls = static_cast<long>(Balls.size());
     if (balls > 0) {
         s.ParticleLinks.resize(static_cast<std::size_t>(balls));
-#pragma omp parallel for schedule(static) if (balls >= 256)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(balls), kelmor::Team_Medium_Items))
         for (long i = 0; i < balls; ++i)
             Particle_Links_Of(s, static_cast<int32_t>(i), s.ParticleLinks[static_cast<std::size_t>(i)]);
     }
@@ -250,7 +252,7 @@ int ShockWave_Couple_Solids(ShockWaveSolver& s) {
     // are added in thread order.
     const long links = static_cast<long>(s.BlockLinks.size());
     if (links > 0) {
-        const bool parallel = links >= Parallel_Min;
+        const bool parallel = kelmor::Team_Pays(static_cast<long>(links), kelmor::Team_Light_Items);
         Gas_Node_Adds.Begin(parallel ? omp_get_max_threads() : 1);
 #pragma omp parallel for schedule(static) if (parallel)
         for (long i = 0; i < links; ++i) {
@@ -269,7 +271,8 @@ int ShockWave_Couple_Solids(ShockWaveSolver& s) {
     // Particles: each belongs to one iteration. Particles made after the last rebuild have no
     // list and get no force until the next one.
     const long balls = static_cast<long>(std::min(s.ParticleLinks.size(), Balls.size()));
-#pragma omp parallel for schedule(static) if (balls >= Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(balls), kelmor::Team_Light_Items))
     for (long i = 0; i < balls; ++i) {
         Ball& b = Balls[static_cast<std::size_t>(i)];
         const std::vector<ParticleGasLink>& list = s.ParticleLinks[static_cast<std::size_t>(i)];

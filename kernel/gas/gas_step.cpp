@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kernel/core/module_settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/gas/shock_wave_solver.h"
 
 namespace {
@@ -50,16 +51,14 @@ int Directions(const ShockWaveSolver& s) {
     return s.Dim == 3 ? 3 : 2;
 }
 
-// A pass over fewer items than this runs on the calling thread: a team costs more than it saves.
-constexpr int64_t Parallel_Threshold = 4096;
-
 // Runs body(j, k, first) over every row of cells along x (first: the index of cell (0, j, k));
 // rows are spread over threads.
 template <class Body>
 void For_Rows(const ShockWaveSolver& s, Body body) {
     const int32_t nx = s.DivNo[0], ny = s.DivNo[1], nz = s.Layers();
     const int64_t rows = int64_t(ny) * nz;
-#pragma omp parallel for schedule(static) if (rows * nx >= Parallel_Threshold)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows * nx), kelmor::Team_Light_Items))
     for (int64_t r = 0; r < rows; ++r) {
         const int32_t j = static_cast<int32_t>(r % ny), k = static_cast<int32_t>(r / ny);
         body(j, k, r * nx);
@@ -170,7 +169,8 @@ template <class Row>
 void For_Cross_Rows(const Axis& a, int d, Row&& row) {
     const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;  // the two other axes
     const int64_t count = int64_t(a.n[u]) * a.n[v];
-#pragma omp parallel for schedule(static) if (count >= Parallel_Threshold)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Light_Items))
     for (int64_t r = 0; r < count; ++r) {
         int32_t idx[3];
         idx[u] = static_cast<int32_t>(r % a.n[u]);
@@ -288,7 +288,8 @@ void Fluxes(ShockWaveSolver& s) {
         const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;
         const int64_t rows = int64_t(a.n[u]) * a.n[v];
         const int64_t step = Face_Step(a);
-#pragma omp parallel for schedule(static) if (rows * (a.n[d] + 1) >= Parallel_Threshold)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows * (a.n[d] + 1)), kelmor::Team_Light_Items))
         for (int64_t r = 0; r < rows; ++r) {
             int32_t idx[3];
             idx[u] = static_cast<int32_t>(r % a.n[u]);

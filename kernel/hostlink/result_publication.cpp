@@ -13,6 +13,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/kernel_results.h"
@@ -300,7 +301,8 @@ int Fill_Block_Results() {
     const bool joints = Spring_List.first && b.JFailure;
 
     Settle_Nodal_Averages();  // read on the team below
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* pls = Record(b.PlasticStrain, r);
@@ -357,7 +359,8 @@ int Fill_PoreSeepage_Results() {
     }
     if (!b.PoreSeepage) return 0;
     const int64_t rows = SolidRows(b.Rows);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.PoreSeepage, r);
@@ -386,7 +389,8 @@ int Fill_Heat_Results() {
     }
     if (!b.Heat) return 0;
     const int64_t rows = SolidRows(b.Rows);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.Heat, r);
@@ -456,7 +460,8 @@ int Fill_FracSeepage_Results() {
     const uint64_t first = Host_Run_First(RunFracSeepage);
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
         {HostRunCount[RunFracSeepage], m.Elems.size(), b.Rows > first ? b.Rows - first : 0}));
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r) {
         const FracSeepageElem& e = m.Elems[static_cast<std::size_t>(r)];
         auto* rec = Record(b.FracSeepage, first + static_cast<uint64_t>(r));
@@ -496,7 +501,8 @@ int Fill_Particle_Results() {
         plastic[2 * i] = Ball_Get_Monitor_Value("pa_bulk_strain", static_cast<int32_t>(i));
         plastic[2 * i + 1] = Ball_Get_Monitor_Value("pa_shear_strain", static_cast<int32_t>(i));
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t t = 0; t < rows; ++t) {
         const uint64_t row = first + static_cast<uint64_t>(t);
         auto* pls = Record(b.PlasticStrain, row);
@@ -533,7 +539,8 @@ int Fill_ShockWave_Results() {
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
         {HostRunCount[RunShockWave], Gas_Host_Elements(), b.Rows > first ? b.Rows - first : 0}));
     const std::vector<GasCell>& cells = ShockWave.Cells;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r) {
         int64_t corners[8];
         const int n = Gas_Host_Corners(static_cast<uint64_t>(r), corners);
@@ -565,7 +572,8 @@ int Fill_Availability_Results() {
     }
     if (!b.Availability) return 0;
     const int64_t rows = SolidRows(b.AvailabilityRows);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r)
         Record(b.Availability, r)->Value(0, 0) = Elem_Vector[static_cast<std::size_t>(r)]->Model != 0 ? 1 : 0;
 
@@ -613,7 +621,8 @@ int Fill_Availability_Results() {
                 }
         }
         const uint64_t first = Host_Run_First(RunParticle);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(particleRows), kelmor::Team_Medium_Items))
         for (int64_t t = 0; t < particleRows; ++t) {
             auto* rec = Record(b.Availability, first + static_cast<uint64_t>(t));
             const int count = ParticlesOfRow(t);
@@ -651,7 +660,8 @@ int Fill_RDispShow_Results() {
     // A node is drawn at its stored coordinates shifted by its display offset (NodeVec5, the
     // moves made after publication and the displacements of rebases) plus its displacement.
     const int64_t rows = SolidRows(b.RDispShowRows);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.RDispShow, r);
@@ -695,7 +705,8 @@ int Fill_RDispShow_Results() {
     });
     const int64_t particleRows = ParticleRows(b.RDispShowRows);
     const uint64_t particleFirst = Host_Run_First(RunParticle);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(particleRows), kelmor::Team_Medium_Items))
     for (int64_t t = 0; t < particleRows; ++t) {
         auto* rec = Record(b.RDispShow, particleFirst + static_cast<uint64_t>(t));
         const int count = ParticlesOfRow(t);

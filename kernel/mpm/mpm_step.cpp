@@ -9,6 +9,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/user_law.h"
 #include "kernel/mpm/mpm_laws.h"
 #include "kernel/particles/ball.h"
@@ -313,7 +314,8 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
     s.CellFix.assign(active * 3, 0);
     const bool virtualMass = If_Virtural_Mass;
     const long count = static_cast<long>(active);
-#pragma omp parallel for schedule(static) if (count > kParallelMin)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long a = 0; a < count; ++a) {
         const MPMGridCell& c = s.Cells[static_cast<std::size_t>(s.ActiveCells[static_cast<std::size_t>(a)])];
         double* slot = s.TransferSlots.data() + static_cast<std::size_t>(a) * stride;
@@ -352,7 +354,8 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
     }
     const double dt = Step_Length();
     const long nodes = static_cast<long>(s.TouchedNodes.size());
-#pragma omp parallel for schedule(static) if (nodes > kParallelMin)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (long j = 0; j < nodes; ++j) {
         MPMGridNode& n = s.Nodes[static_cast<std::size_t>(s.TouchedNodes[static_cast<std::size_t>(j)])];
         int occupied = 0;
@@ -401,7 +404,8 @@ int MPM_Update_Stress(MPMSolver& s) {
     if (mode == 3) s.CellStates.resize(active);
     std::atomic<bool> missingLaw{false};
     const long count = static_cast<long>(active);
-#pragma omp parallel for schedule(static) if (count > kParallelMin)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long a = 0; a < count; ++a) {
         double* force = s.ForceSlots.data() + static_cast<std::size_t>(a) * 24;
         const std::size_t cell = static_cast<std::size_t>(a);
@@ -418,7 +422,8 @@ int MPM_Update_Stress(MPMSolver& s) {
         Stop_Cal = 1;
     }
     const long nodes = static_cast<long>(s.TouchedNodes.size());
-#pragma omp parallel for schedule(static) if (nodes > kParallelMin)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (long j = 0; j < nodes; ++j) {
         MPMGridNode& n = s.Nodes[static_cast<std::size_t>(s.TouchedNodes[static_cast<std::size_t>(j)])];
         for (int k = 0; k < n.CellCount; ++k) {
@@ -478,7 +483,8 @@ int MPM_Update_Particles(MPMSolver& s) {
     const int corners = s.Corners();
     const bool zeroVelocity = If_Set_Par_ZeroVel_Each_Step == 1;
     const long count = static_cast<long>(active);
-#pragma omp parallel for schedule(static) if (count > kParallelMin)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long a = 0; a < count; ++a) {
         const MPMGridCell& c = s.Cells[static_cast<std::size_t>(s.ActiveCells[static_cast<std::size_t>(a)])];
         const CellRange r = Particles_Of(s, static_cast<std::size_t>(a));

@@ -10,6 +10,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/output/output_files.h"
 
 namespace {
@@ -92,7 +93,8 @@ void Export_Curve(Admit admit) {
     const std::vector<Block> blocks = Form_Blocks(admit);
     const std::size_t n = blocks.size();
     std::vector<BlockMeasure> measures(n);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (std::size_t b = 0; b < n; ++b) measures[b] = Measure(blocks[b]);
 
     // By volume; equal volumes keep their discovery order.

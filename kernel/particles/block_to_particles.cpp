@@ -27,6 +27,7 @@
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
@@ -172,7 +173,8 @@ void Node_Weights(const BlockElement* e, const double p[3], double N[Max_Elem_Ve
 
 void Inherit_Motion(std::size_t first, std::size_t count, const BlockElement* e) {
     const long n = static_cast<long>(count);
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (long i = 0; i < n; ++i) {
         Ball& b = Balls[first + static_cast<std::size_t>(i)];
         double N[Max_Elem_Vertex];
@@ -183,7 +185,8 @@ void Inherit_Motion(std::size_t first, std::size_t count, const BlockElement* e)
                 b.Displace[a] += N[k] * e->Nodes[k]->Displace[a];
             }
     }
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (long i = 0; i < n; ++i) {
         Ball& b = Balls[first + static_cast<std::size_t>(i)];
         for (int a = 0; a < 3; ++a) b.Centroid0[a] -= b.Displace[a];

@@ -14,6 +14,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
@@ -111,7 +112,8 @@ int Ball_Cal_PP_Stiff_From_Elem() {
         return -1;
     }
     const long count = static_cast<long>(Node_Vector.size());
-#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         Ball& b = Balls[static_cast<std::size_t>(i)];
@@ -228,7 +230,7 @@ int DEM_Cal_PB_Contact_Evolve() {
         }
     }
     const long nodes = static_cast<long>(Node_Vector.size());
-    const bool parallel = nodes > Particle_Parallel_Min;
+    const bool parallel = kelmor::Team_Pays(static_cast<long>(nodes), kelmor::Team_Medium_Items);
     // 2. Node kinematics from the particles.
 #pragma omp parallel for schedule(static) if (parallel)
     for (long i = 0; i < nodes; ++i) {

@@ -14,6 +14,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/drag_curves.h"
@@ -146,10 +147,10 @@ void DEM_PFLY_Record_Target_Hits() {
     // One pass over the particles tests every target; each thread keeps what it found in index
     // order, and the threads' finds are appended in thread order: each target's hits come in
     // particle order, whatever the thread count, and cost nothing per hit already recorded.
-    const int most = count > Particle_Parallel_Min ? omp_get_max_threads() : 1;
+    const int most = kelmor::Team_Size(static_cast<long>(count), kelmor::Team_Medium_Items);
     if (Found.size() < static_cast<std::size_t>(most)) Found.resize(static_cast<std::size_t>(most));
     int team = 1;
-#pragma omp parallel if (most > 1)
+#pragma omp parallel num_threads(most)
     {
         const int threads = omp_get_num_threads(), t = omp_get_thread_num();
         if (t == 0) team = threads;

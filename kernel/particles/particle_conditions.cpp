@@ -4,6 +4,7 @@
 
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_regions.h"
@@ -135,7 +136,8 @@ int Ball_Apply_QuietBoundary(const double x[2], const double y[2], const double 
 
 int DEM_Cal_Quiet_Bound() {
     const int64_t n = static_cast<int64_t>(Balls.size());
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         if (b.IfNoReflection != 1) continue;

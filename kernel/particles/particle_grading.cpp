@@ -8,6 +8,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/output/output_files.h"
 #include "kernel/particles/ball.h"
@@ -51,7 +52,8 @@ std::vector<Cluster> Find_Clusters(int32_t lo, int32_t hi) {
 
 void Measure(std::vector<Cluster>& clusters) {
     const int64_t n = static_cast<int64_t>(clusters.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < n; ++k) {
         double lo[3] = {1e20, 1e20, 1e20}, hi[3] = {-1e20, -1e20, -1e20};
         for (const int32_t i : clusters[k].members) {
@@ -65,7 +67,8 @@ void Measure(std::vector<Cluster>& clusters) {
         clusters[k].extent = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
                                        (hi[2] - lo[2]) * (hi[2] - lo[2]));
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < n; ++k) {
         double v = 0.0;
         for (const int32_t i : clusters[k].members) {

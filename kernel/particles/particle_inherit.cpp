@@ -10,6 +10,7 @@
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pp_detection.h"
@@ -99,7 +100,8 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
     Cal_Min_Max_Block_Length();
     ResetElemCellKernel();
     const int64_t n = static_cast<int64_t>(Balls.size());
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         const BlockElement* e = Locate(b.Centroid0, groupL, groupU);

@@ -22,6 +22,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 
@@ -110,7 +111,8 @@ void Mode_One() {
     const long count = static_cast<long>(Balls.size());
     std::vector<Share> shares(static_cast<std::size_t>(count));
     const bool first = If_First_Cal == 1;
-#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         Ball& b = Balls[static_cast<std::size_t>(i)];
         const BlockElement* e = Containing_Element(b.Centroid);
@@ -152,7 +154,8 @@ void Mode_One() {
     const int32_t groupHi = static_cast<int32_t>(Par_PoreSp_Couple_Par[6]);
     const bool discs = !Balls.empty() && Balls[0].Type == 1;
     const long nodes = static_cast<long>(Node_Vector.size());
-#pragma omp parallel for schedule(static) if (nodes > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (long i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         NodePoreData* p = n->PoreData;
@@ -244,7 +247,8 @@ bool Corner_Share(const BlockElement* e, int32_t L, double g[3], double* share) 
 
 void Renew_Geometry() {
     const long elems = static_cast<long>(Elem_Vector.size());
-#pragma omp parallel for schedule(static) if (elems > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (long i = 0; i < elems; ++i) {
         BlockElement* e = Elem_Vector[static_cast<std::size_t>(i)];
         if (e->IfUsed != 1 || e->Model == 0) continue;
@@ -255,7 +259,8 @@ void Renew_Geometry() {
     // Node volumes: each element's reference shares scaled to its current volume, gathered per
     // node in its element order.
     const long nodes = static_cast<long>(Node_Vector.size());
-#pragma omp parallel for schedule(static) if (nodes > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (long i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         double v = 0.0;
@@ -287,7 +292,8 @@ int Mode_Two() {
             return -1;
         }
     const long n = static_cast<long>(count);
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (long i = 0; i < n; ++i)
         for (int a = 0; a < 3; ++a)
             Node_Vector[static_cast<std::size_t>(i)]->Coord[a] =
@@ -295,7 +301,8 @@ int Mode_Two() {
     if (Large_Displace == 1) Renew_Geometry();
     const bool first = If_First_Cal == 1;
     const double* par = Par_PoreSp_Couple_Par;
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (long i = 0; i < n; ++i) {
         BlockNode* node = Node_Vector[static_cast<std::size_t>(i)];
         Ball& b = Balls[static_cast<std::size_t>(i)];

@@ -7,6 +7,7 @@
 
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pb_contacts.h"
@@ -66,7 +67,8 @@ extern "C" {
 void DEM_Cal_Particle_Stress() {
     const int64_t n = static_cast<int64_t>(Balls.size());
     const bool withFaces = If_Cal_FEM_DEM_Evolvement == 0;
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         for (double& s : b.Stress) s = 0.0;
@@ -96,7 +98,8 @@ void DEM_Cal_Particle_Stress() {
 
 void DEM_Cal_Particle_Strain() {
     const int64_t n = static_cast<int64_t>(Balls.size());
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         for (double& s : b.Strain) s = 0.0;

@@ -16,6 +16,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/femdem_evolve.h"
@@ -29,7 +30,7 @@ uint64_t Known_Generation = 0;
 kelmor::Ordered_Node_Adds PB_Adds;
 
 bool Parallel(std::size_t count) {
-    return count > static_cast<std::size_t>(Particle_Parallel_Min);
+    return kelmor::Team_Pays(static_cast<long>(count), kelmor::Team_Medium_Items);
 }
 
 bool Outer_Face(const ElemFace& f) {

@@ -8,6 +8,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/setup/material_tables.h"
@@ -247,7 +248,7 @@ int32_t Count() {
 }
 
 bool Parallel() {
-    return Balls.size() > static_cast<std::size_t>(Particle_Parallel_Min);
+    return kelmor::Team_Pays(static_cast<long>(Balls.size()), kelmor::Team_Medium_Items);
 }
 
 // Offsets of every particle's triangles and the node feeds, in owner, triangle, vertex order.

@@ -9,6 +9,7 @@
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
@@ -26,7 +27,8 @@ void For_Sub_Ranges(int32_t n, Body body) {
     for (int32_t part = 0; part <= k; ++part) {
         const int32_t begin = part * q;
         const int32_t end = part < k ? begin + q : n;
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
         for (int32_t i = begin; i < end; ++i) body(i);
     }
 }
@@ -180,7 +182,8 @@ void DEM_Find_PP_Contact() {
     Max_Search_Disp = 0.0;
     const int32_t n = static_cast<int32_t>(Balls.size());
     Ball* balls = Balls.data();
-#pragma omp parallel for schedule(static) if (n > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int32_t i = 0; i < n; ++i) balls[i].SearchDisp = 0.0;
 }
 

@@ -12,6 +12,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_parts.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
@@ -219,7 +220,7 @@ void Force_Pass(bool rolling) {
     Ball* balls = Balls.data();
     const double t = Particle_Step();
     Begin_Shares(balls, count);
-#pragma omp parallel if (count > Particle_Parallel_Min)
+#pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     {
         // Each thread's static part; the prefetches stay inside it, since they read the cached
         // mirror positions that the part's own iterations write.
@@ -306,7 +307,8 @@ void DEM_Cal_Rotation_Spring() {
     if (count == 0) return;
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-#pragma omp parallel for schedule(static) if (count > Particle_Parallel_Min)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int32_t i = 0; i < count; ++i) {
         Ball& bi = balls[i];
         const int32_t n = static_cast<int32_t>(bi.PPContacts.size());

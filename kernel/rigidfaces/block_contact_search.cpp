@@ -13,6 +13,7 @@
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/rigid_face.h"
 
@@ -109,7 +110,8 @@ void Vertex_Point(const RigidFace& f, std::size_t v, double P[3]) {
 template <class Body>
 void For_Vertex_Contacts(RigidFaceSet& set, Body&& body) {
     const long count = static_cast<long>(set.Faces.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
         if (f.Model <= 0) continue;
@@ -147,7 +149,8 @@ void RigidFace_Find_Spring_Contacts(RigidFaceSet& set) {
     if (set.Faces.empty() || set.SearchCells.empty()) return;
     const int32_t widen = Contact_Search_Method == 1 ? 1 : 0;
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || s->InContact != 0 || !Element_Live(s->Elem) || s->Elem->IfRigid != 0 ||
@@ -200,7 +203,8 @@ void RigidFace_Find_Spring_Contacts(RigidFaceSet& set) {
 void RigidFace_Update_Spring_Contacts(RigidFaceSet& set) {
     if (set.Faces.empty()) return;
     const long count = static_cast<long>(Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         ContactSpring* s = Spring_Vector[static_cast<std::size_t>(i)];
         if (s->Active != 1 || !Element_Live(s->Elem)) {
@@ -317,7 +321,8 @@ void RigidFace_Vertex_Contact_Weights(RigidFaceSet& set) {
 void RigidFace_Update_Vertex_Contacts(RigidFaceSet& set) {
     if (set.Faces.empty()) return;
     const long count = static_cast<long>(set.Faces.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
         for (std::size_t v = 0; v < f.VertexContacts.size(); ++v) {
@@ -409,7 +414,8 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
     const double tol = Contact_Detect_Tol;
     const int32_t widen = Contact_Search_Method == 1 ? 1 : 0;
     const long count = static_cast<long>(Edge_Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;
@@ -470,7 +476,8 @@ void RigidFace_Update_Edge_Contact(RigidFaceSet& set) {
     if (set.Faces.empty()) return;
     const double tol = Contact_Detect_Tol;
     const long count = static_cast<long>(Edge_Spring_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;

@@ -5,6 +5,7 @@
 
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
@@ -17,7 +18,7 @@
 namespace {
 
 bool Parallel(std::size_t count) {
-    return count > static_cast<std::size_t>(Particle_Parallel_Min);
+    return kelmor::Team_Pays(static_cast<long>(count), kelmor::Team_Medium_Items);
 }
 
 // Signed distance of c from the face plane along the face normal.

@@ -6,6 +6,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
@@ -64,7 +65,8 @@ int RigidFace_Servo_Control(RigidFaceSet& set, double dt) {
         const double theta = rc.RotaVel * dt;
         const bool turns = theta != 0.0 && !Is_Zero(a) && dt != 0.0;
         const double* o = rc.Origin;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
         for (long i = 0; i < count; ++i) {
             RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
             if (!In_Range(f, low, high)) continue;

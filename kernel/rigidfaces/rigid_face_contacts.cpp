@@ -17,6 +17,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/wall_contacts.h"
 #include "kernel/rigidfaces/block_contact_search.h"
@@ -254,7 +255,8 @@ void CalRigidSpringContactForce() {
     const double dt = Step_Length();
     const long count = static_cast<long>(Rigid_Spring_List.size());
     Rigid_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         ContactSpring* s =
             Spring_Vector[static_cast<std::size_t>(Rigid_Spring_List[static_cast<std::size_t>(i)])];
@@ -281,7 +283,8 @@ void CalRigidNodeContactForce() {
     const double dt = Step_Length();
     const long count = static_cast<long>(set.Faces.size());
     Rigid_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
         for (std::size_t v = 0; v < f.VertexContacts.size(); ++v) {
@@ -338,7 +341,8 @@ void CalRdEdgeContactForce() {
     const double dt = Step_Length();
     const long count = static_cast<long>(Edge_Spring_Vector.size());
     Rigid_Adds.Begin(omp_get_max_threads());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         EdgeSpring& e = Edge_Spring_Vector[static_cast<std::size_t>(i)];
         if (!e.SpringA || !e.SpringB) continue;

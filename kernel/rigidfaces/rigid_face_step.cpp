@@ -10,6 +10,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/pf_contacts.h"
@@ -19,7 +20,8 @@
 
 void RigidFace_Move_Faces(double dt, RigidFaceSet& set) {
     const long count = static_cast<long>(set.Faces.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (long i = 0; i < count; ++i) {
         RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
         for (std::size_t k = 0; k < f.Vertices.size(); ++k)
@@ -35,7 +37,8 @@ int RigidFace_Apply_Radial_Conditions(RigidFaceSet& set) {
     const long count = static_cast<long>(set.Faces.size());
     for (const RadialVelocityCondition& rc : set.RadialConditions) {
         if (rc.Kind == -1) continue;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
         for (long i = 0; i < count; ++i) {
             RigidFace& f = set.Faces[static_cast<std::size_t>(i)];
             if (f.Group < rc.GroupLow || f.Group > rc.GroupHigh || f.Model == 0) continue;

@@ -9,6 +9,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/seepage/pore_regions.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "platform/numbers.h"
@@ -182,7 +183,8 @@ void PoreSP_Dyna_Bound_Pass() {
         // Pressure targets are distinct nodes and write only their own; flux and source shares
         // of one condition are gathered in target order, so the sums do not depend on threads.
         if (b.BoundType == 1) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
             for (int64_t i = 0; i < count; ++i) {
                 if (b.ElemList[i] < 0 || b.ElemList[i] >= elems) continue;
                 const BlockElement* e = Elem_Vector[b.ElemList[i]];

@@ -9,6 +9,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "platform/numbers.h"
@@ -68,7 +69,8 @@ int FracSeepageModel::CalJetBoreHoles() {
 
 int FracSeepageModel::CalJetConvection() {
     const std::ptrdiff_t nodes = static_cast<std::ptrdiff_t>(Nodes.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t i = 0; i < nodes; ++i) {
         FracSeepageNode& n = Nodes[static_cast<std::size_t>(i)];
         n.CharTimeVolume -= (n.SourceBound + n.FluxBound) * n.CharTime * Time_Step;
@@ -78,7 +80,8 @@ int FracSeepageModel::CalJetConvection() {
             n.CharTime = n.FluidContent > 0.0 ? -n.CharTimeVolume / n.FluidContent : 0.0;
     }
     const std::ptrdiff_t elems = static_cast<std::ptrdiff_t>(Elems.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t e = 0; e < elems; ++e) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
         if (!el.IfUsed) continue;
@@ -106,7 +109,8 @@ int FracSeepageModel::CalJetConvection() {
         }
         p.CharTime = best > 0.0 ? stamp : 0.0;
     });
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t e = 0; e < elems; ++e) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(e)];
         if (!el.IfUsed) continue;

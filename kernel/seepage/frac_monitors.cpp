@@ -9,6 +9,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/output/region_monitors.h"
 #include "kernel/seepage/frac_seepage.h"
 
@@ -107,7 +108,8 @@ double Global_Value(const std::string& key) {
 
 int FracSeepageModel::CalLvRongValues() {
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(LvRongSections.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t s = 0; s < count; ++s) {
         const LvRongSection& sec = LvRongSections[static_cast<std::size_t>(s)];
         if (sec.ElemList.empty() || sec.NodeID < 0) continue;
@@ -157,7 +159,8 @@ extern "C" int FracSeepageSetLvRongPara(double radius, double z1, double z2, dou
         sections.push_back(std::move(s));
     }
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(sections.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t k = 0; k < count; ++k) {
         LvRongSection& s = sections[static_cast<std::size_t>(k)];
         const double* c = m.Nodes[static_cast<std::size_t>(s.NodeID)].Coord;

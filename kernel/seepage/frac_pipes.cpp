@@ -10,6 +10,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/seepage/pore_seepage.h"
@@ -108,7 +109,8 @@ int FracSeepageModel::BuildPipes() {
     }
     std::vector<std::vector<FracSeepagePipe>> found(Elems.size());
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t ii = 0; ii < count; ++ii) {
         const std::size_t i = static_cast<std::size_t>(ii);
         const FracSeepageElem& a = Elems[i];

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kernel/core/module_settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 
 struct BlockElement;
@@ -173,7 +174,8 @@ struct FracSeepageModel : FracSeepageSettings {
     template <class Body>
     void For_Each_Pipe(Body&& body) {
         const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Pipes.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
         for (std::ptrdiff_t k = 0; k < count; ++k) {
             FracSeepagePipe& p = Pipes[static_cast<std::size_t>(k)];
             const FracSeepageElem& e1 = Elems[static_cast<std::size_t>(p.ElemID1)];

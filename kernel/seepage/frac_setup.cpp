@@ -15,6 +15,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/random_values.h"
@@ -599,7 +600,8 @@ int FracSeepageApplyDynaConditionByHole(int32_t kind, std::vector<double> times,
                                         const double grad[3], const double p1[3], const double p2[3]) {
     const FracSeepageModel& m = Frac_Model();
     std::vector<int32_t> hit(m.IndiCracks.size(), -1);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(m.IndiCracks.size()), kelmor::Team_Medium_Items))
     for (std::size_t c = 0; c < m.IndiCracks.size(); ++c)
         for (int32_t e : m.IndiCracks[c]) {
             int32_t node = -1;

@@ -16,6 +16,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/seepage/pore_seepage.h"
@@ -444,7 +445,8 @@ int FracSeepageModel::CalElemDischargeByDarcyLaw() {
     const bool jets = !JetProps.empty();
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
     Begin_Adds();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
         if (!el.IfUsed || !(el.CWidth > FS_CirInject_Width) || el.NodeID.size() < 2) continue;
@@ -549,7 +551,8 @@ int FracSeepageModel::CalMechanicalInteraction() {
     Check_Stale(*this);
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
     Begin_Adds();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
         FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
         if (!el.IfUsed) continue;
@@ -613,7 +616,8 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
     const bool gas = FS_Seepage_Mode == 2;
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(Elems.size());
     Begin_Adds();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (std::ptrdiff_t ee = 0; ee < count; ++ee) {
         const FracSeepageElem& el = Elems[static_cast<std::size_t>(ee)];
         if (!el.IfUsed || el.NodeID.empty()) continue;

@@ -15,6 +15,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pass_export.h"
@@ -133,7 +134,8 @@ void Elem_Heat_Transfer() {
     const int64_t elems = static_cast<int64_t>(Heat_Gather.ElemCount());
     Heat_Share.assign(Heat_Gather.SlotCount(), 0.0);
     Heat_Flux.assign(3 * static_cast<std::size_t>(elems), 0.0);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < elems; ++k) {
         const BlockElement* e = Elem_Vector[k];
         if (!Takes_Part(e)) continue;
@@ -144,7 +146,8 @@ void Elem_Heat_Transfer() {
             Heat_Element<3>(e, share, Heat_Flux.data() + 3 * k);
     }
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
         if (n->NeighborElemCount == 0 || !n->HeatData) continue;

@@ -13,6 +13,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/seepage/pore_seepage.h"
 
@@ -175,7 +176,8 @@ void PoreSP_Absorb_Erosion() {
                  c4 = AbsorbErosion_Par[4];
     const double dt = Time_Step;
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
         if (n->NeighborElemCount <= 0 || !n->PoreData) continue;
@@ -207,7 +209,8 @@ void PoreSP_Absorb_Erosion() {
         }
     }
     const int64_t elems = static_cast<int64_t>(Elem_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < elems; ++k) {
         BlockElement* e = Elem_Vector[k];
         if (e->Model == 0 || !In_Absorb_Groups(e) || e->TotalVertex <= 0) continue;

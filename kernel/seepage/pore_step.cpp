@@ -14,6 +14,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pass_export.h"
@@ -266,7 +267,8 @@ void Renew_Fluid_Virtual_Mass() {
 // elements, including the motion since their strains were taken.
 void Gather_VolStrain() {
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         NodePoreData& d = *Node_Vector[i]->PoreData;
         d.VolStrainLast = d.VolStrain;
@@ -275,12 +277,14 @@ void Gather_VolStrain() {
     Darcy_Gather.Fit();
     const int64_t elems = static_cast<int64_t>(Darcy_Gather.ElemCount());
     Elem_VolStrain.assign(static_cast<std::size_t>(elems), 0.0);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < elems; ++k) {
         const BlockElement* e = Elem_Vector[k];
         Elem_VolStrain[k] = e->Strain[0] + e->Strain[1] + e->Strain[2] + Pending_VolStrain(e);
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
         if (n->NeighborElemCount == 0) continue;
@@ -441,7 +445,8 @@ void PoreSP_Elem_Darcy() {
     const int64_t elems = static_cast<int64_t>(Darcy_Gather.ElemCount());
     Darcy_Share.assign(Darcy_Gather.SlotCount(), 0.0);
     Darcy_Velocity.assign(3 * static_cast<std::size_t>(elems), 0.0);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(elems), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < elems; ++k) {
         const BlockElement* e = Elem_Vector[k];
         if (!Takes_Part(e)) continue;
@@ -453,7 +458,8 @@ void PoreSP_Elem_Darcy() {
             Darcy_Element<3>(e, share, vel);
     }
     const int64_t nodes = static_cast<int64_t>(Node_Vector.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
         double discharge = 0.0, v[3] = {0.0, 0.0, 0.0};

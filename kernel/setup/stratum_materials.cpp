@@ -12,6 +12,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/team_size.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/surface_grid.h"
 #include "kernel/setup/token_reader.h"
@@ -230,7 +231,8 @@ extern "C" int prop_byStratum(const char* path, int32_t groupLow, int32_t groupH
     const double J = Max_Block_Length / nDiv;
     const int64_t count = static_cast<int64_t>(Elem_Vector.size());
     std::vector<ElementMean> means(static_cast<size_t>(count));
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int64_t k = 0; k < count; ++k) {
         const BlockElement* e = Elem_Vector[static_cast<size_t>(k)];
         if (e->IfUsed != 1 || e->Group < groupLow || e->Group > groupHigh) continue;

@@ -107,7 +107,7 @@ struct Box_Pass {
 
 Box_Pass Box_Pass_On(int threads) {
     testmesh::MeshBuilder box;
-    box.Hex_Box(8, 6, 5);
+    box.Hex_Box(8, 6, 6);
     box.Finish();
     testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
     EXPECT_GT(static_cast<long>(Elem_Vector.size()), Elem_Force_Parallel_Min);

@@ -471,7 +471,7 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
 // node forces bit for bit.
 std::vector<double> Box_Outputs(int threads) {
     testmesh::MeshBuilder box;
-    box.Hex_Box(8, 6, 5);
+    box.Hex_Box(8, 6, 6);
     box.Finish();
     testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
     EXPECT_GT(static_cast<long>(Elem_Vector.size()), Elem_Force_Parallel_Min);

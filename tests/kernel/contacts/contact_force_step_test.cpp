@@ -15,6 +15,7 @@
 #include "kernel/contacts/contact_laws.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/joint_model.h"
+#include "kernel/core/team_size.h"
 
 namespace {
 
@@ -464,6 +465,11 @@ TEST_F(JointedBrickForces, AHeldUpThreadsShareIsTakenByTheOthersAndEverySpringGe
         Held_Up_Law::Held = false;
     };
     const UserInterfaceLawFn loadedLaw = Replace_Interface_Law_Slot_For_Test(&Held_Up_Law::Law);
+    // A few hundred springs: below the team threshold of a run, so the test lowers it.
+    struct Lowered {
+        Lowered() { kelmor::Team_Threshold_Divisor = 16; }
+        ~Lowered() { kelmor::Team_Threshold_Divisor = 1; }
+    } lowered;
     omp_set_num_threads(1);
     clear();
     CalContactForceKernel();

@@ -7,10 +7,12 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/node_sums.h"
+#include "kernel/core/team_size.h"
 
 namespace {
 
@@ -87,6 +89,51 @@ TEST(OrderedSums, StaticSumsAddEachThreadsPartialInThreadOrder) {
     double serial[2] = {0.5, 0.0};
     kelmor::Ordered_Static_Sums(8, false, serial, body);
     EXPECT_EQ(serial[0], 0.5 + (((((Big + 1.0) - Big) + 0.0) + 1.0)));  // left to right, then added
+    omp_set_num_threads(threads);
+}
+
+// Below the team threshold the static parts of the whole team run on the calling thread, one
+// after another: the same bits as the team gives once the threshold is crossed.
+TEST(OrderedSums, BelowTheThresholdTheCallerRunsTheTeamsPartsForTheSameBits) {
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    // Parts of 16: 1 in the first, 1e16 - 1e16 in the second. In one part the 1 would be lost.
+    std::vector<double> items(64, 0.0);
+    items[0] = 1.0;
+    items[16] = Big;
+    items[17] = -Big;
+    bool nested = false;
+    const auto body = [&](long i, double* partial) {
+        if (omp_in_parallel()) nested = true;
+        partial[0] += items[static_cast<std::size_t>(i)];
+    };
+    double alone[1] = {0.0};
+    kelmor::Ordered_Static_Sums(64, true, alone, body);
+    EXPECT_FALSE(nested);  // 64 items: no team
+    EXPECT_EQ(alone[0], 1.0);
+    kelmor::Team_Threshold_Divisor = 1000000;
+    double team[1] = {0.0};
+    kelmor::Ordered_Static_Sums(64, true, team, body);
+    kelmor::Team_Threshold_Divisor = 1;
+    int size = 0;
+#pragma omp parallel
+    if (omp_get_thread_num() == 0) size = omp_get_num_threads();
+    if (size == 4) {
+        EXPECT_TRUE(nested);
+        EXPECT_EQ(std::memcmp(alone, team, sizeof alone), 0);
+    }
+    omp_set_num_threads(threads);
+}
+
+// A loop's team follows its items: none below two threads' worth, then one thread per share.
+TEST(OrderedSums, TheTeamSizeFollowsTheWork) {
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(8);
+    EXPECT_EQ(kelmor::Team_Size(2 * kelmor::Team_Medium_Items - 1, kelmor::Team_Medium_Items), 1);
+    EXPECT_EQ(kelmor::Team_Size(3 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 3);
+    EXPECT_EQ(kelmor::Team_Size(100 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 8);
+    omp_set_num_threads(1);
+    EXPECT_EQ(kelmor::Team_Size(100 * kelmor::Team_Medium_Items, kelmor::Team_Medium_Items), 1);
     omp_set_num_threads(threads);
 }
 

@@ -1,0 +1,48 @@
+// How many threads a loop's work pays for. Starting a team and joining it costs a few
+// microseconds while the team's threads still spin, and a few hundred when they have gone to
+// sleep or wait for a core; a loop whose items are few runs on the calling thread instead, and a
+// longer one takes one thread per `perThread` items, up to the thread count.
+//
+// Items per thread by the cost of an item, each about 50 us of work: well above a team's start
+// and join while its threads spin (5-15 us), so that a team pays; a small model stays on one
+// thread, whose cycle a team waiting for a core on a busy machine would hold up far longer.
+// From the one-thread figures of the benchmarks: a contact spring 40 ns, an element's force
+// pass 320 ns, a node update some 10 ns.
+// - Team_Light_Items: a few operations per item (a node's motion, a sum over nodes or cells);
+// - Team_Medium_Items: a contact spring, a pipe, a face, a particle pair;
+// - Team_Heavy_Items: an element's stress update or a search over a cell's neighbours.
+//
+// A loop whose result does not depend on how its items are shared out (each item writes its own
+// slots; ordered logs over a static schedule; integer or min/max reductions) takes
+// num_threads(Team_Size(...)). A loop whose result depends on the static partition (the partials
+// of kelmor::Ordered_Static_Sums) keeps the partition of the whole team and, below the
+// threshold, runs it on the calling thread part by part.
+#pragma once
+
+#include <omp.h>
+
+namespace kelmor {
+
+inline constexpr long Team_Light_Items = 4096;
+inline constexpr long Team_Medium_Items = 1024;
+inline constexpr long Team_Heavy_Items = 128;
+
+// Every threshold is divided by this: 1 in a run; a test raises it to put a small model on a team.
+inline long Team_Threshold_Divisor = 1;
+
+// Threads for a loop of `count` items at `perThread` items per thread at least: 1 below two
+// threads' worth, else count / perThread up to omp_get_max_threads(). Outside team regions.
+inline int Team_Size(long count, long perThread) {
+    const int most = omp_get_max_threads();
+    if (Team_Threshold_Divisor > 1) perThread = perThread / Team_Threshold_Divisor + 1;
+    if (most <= 1 || count < 2 * perThread) return 1;
+    const long want = count / perThread;
+    return want < most ? static_cast<int>(want) : most;
+}
+
+// Whether a loop of `count` items at `perThread` items per thread goes to a team at all.
+inline bool Team_Pays(long count, long perThread) {
+    return Team_Size(count, perThread) > 1;
+}
+
+}  // namespace kelmor
