@@ -71,7 +71,8 @@ for (var k = 0; k < regions.length; ++k)
     dyna.RegionMonitor("block", "yvel", 1, regions[k][0], regions[k][1], regions[k][2]);
 for (var t = 3; t <= 4; ++t)
     expectThrows(function () { dyna.RegionMonitor("block", "yvel", 1, t, 1, [-1, 3, -1, 2, -1, 2]); },
-                 "Failed to run \"dyna.RegionMonitor(<>)\".\r\n");
+                 "Failed to run \"dyna.RegionMonitor(<>)\".\r\n" +
+                     "\"nValueType\" should only be 1 (average value) or 2 (sum value)!\n");
 var values = monitorValues("MonitorRegionInfo.dat");
 check(values.length === regions.length, "one column a region, none for the refused kinds: " + values.length);
 for (var k = 0; k < regions.length; ++k) near(values[k], regions[k][3], 1e-12, "region " + k);
