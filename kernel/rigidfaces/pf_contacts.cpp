@@ -182,6 +182,14 @@ bool Renew_Record(const RigidFaceSet& set, const Ball& b, PFContact& rec) {
     const double reach = Contact_Detect_Tol + b.Rad;
     const std::size_t m = face.Vertices.size();
     auto vertex_ok = [m](int32_t k) { return k >= 0 && static_cast<std::size_t>(k) < m; };
+    // A vertex or edge record whose particle now projects into the face becomes a face record;
+    // its normal force restarts from the overlap with the face plane, its shear force is kept.
+    if (rec.ContactType != 1 && Face_Contact(set, f, c, reach, rec)) {
+        rec.ContactType = 1;
+        const double* n = face.LocalCoordSystem + 6;
+        const double fn = Dot3(rec.GlobalForce, n);
+        for (int a = 0; a < 3; ++a) rec.GlobalForce[a] -= fn * n[a];
+    }
     switch (rec.ContactType) {
         case 1:
             if (!Face_Contact(set, f, c, reach, rec)) return false;

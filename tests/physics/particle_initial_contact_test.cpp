@@ -9,7 +9,10 @@
 //  - a bonded pair (cohesion and tension above 0) created at the same gap keeps the distance at
 //    creation as its rest length: held apart by d it pulls with k d;
 //  - a sphere pressed against a wall that slides upward at 0.1 m/s is dragged by friction but
-//    never moves faster than the wall.
+//    never moves faster than the wall;
+//  - a sphere first caught by a face's corner, then moved over the face and pressed into it by d,
+//    is pushed off the face plane by Kn d (Kn the particle's stiffness against a rigid face), on
+//    1 and 4 threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +186,37 @@ TEST_F(InitialContacts, SphereBesideAnUpwardSlidingWallNeverOutrunsIt) {
     }
     EXPECT_LE(fastest, vw);
     EXPECT_GT(Balls[0].Centroid[2], z0) << "the wall's friction should lift the sphere";
+}
+
+TEST_F(InitialContacts, SphereCaughtByAFaceCornerIsPushedByThePlaneOnceOverTheFace) {
+    // The sphere starts beside the corner (0, 0, 0) of the face, projecting outside it but within
+    // reach of the corner, and slides without gravity at a fixed height R - d over the face; it
+    // ends within reach of the corner.
+    const double d = 1e-4, u = 0.04;
+    for (const int threads : {1, 4}) {
+        partfix::Reset(threads);
+        Time_Step = 1e-6;
+        Contact_Detect_Tol = 1e-3;
+        RigidFace_Add_Face(Rigid_Face_Set, 2, 1, {{0, 0, 0}, {0.02, 0, 0}, {0.02, 0.02, 0}, {0, 0.02, 0}});
+        partfix::Add(2, R, -0.002, -0.002, R - d);
+        partfix::Material(Rho, E, Nu, 0.0, 0.0, 30.0, 0.0, 0.0);
+        Ball_Set_Model(PModel_BrittleMC, 1, 1);
+        Ball& b = Balls[0];
+        for (int a = 0; a < 3; ++a) b.IfFixVel[a] = 1;
+        b.FixedVel[0] = b.FixedVel[1] = u;
+        b.FixedVel[2] = 0.0;
+        partfix::Cycle(100000);  // 4 mm in each direction: the centre ends over (0.002, 0.002)
+        b.FixedVel[0] = b.FixedVel[1] = 0.0;
+        partfix::Cycle(100);
+        ASSERT_NEAR(b.Centroid[0], 0.002, 1e-9);
+        ASSERT_LT(Distance3(b.Centroid, std::vector<double>{0, 0, 0}.data()), R + Contact_Detect_Tol);
+        ASSERT_EQ(b.PFContacts.size(), 1u) << threads << " threads";
+        const PFContact& c = b.PFContacts[0];
+        double f[3];
+        Mat3_Mul_Vec(c.LocalCoordSystem, c.GlobalForce, f);
+        EXPECT_NEAR(f[2], b.Kn * d, 1e-6 * b.Kn * d) << threads << " threads";
+        EXPECT_NEAR(c.LocalCoordSystem[8], 1.0, 1e-12);
+    }
 }
 
 }  // namespace

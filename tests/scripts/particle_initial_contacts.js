@@ -7,9 +7,9 @@
 //  - a sphere created 0.5 mm above a rigid floor falls onto it (g t^2 / 2 to the touch);
 //  - a bonded pair (cohesion and tension 1e7) at the same gap stays at its creation distance;
 //  - a sphere pressed against a wall sliding upward at 0.1 m/s never moves faster than the wall;
-//  - a column in a cylinder of 24 faces, settled 0.3 s under local damping, then lifted at 0.1 m/s
-//    with a contact damping ratio of 0.1, collapses without a sphere rising above its settled top
-//    by a diameter;
+//  - a column in a cylinder of 24 faces, settled 1 s under local damping, then lifted at 0.1 m/s
+//    with rolling and no damping, collapses without a sphere rising above its settled top by a
+//    diameter;
 //  - spheres created overlapping are counted in a warning.
 run("lib/assert.js");
 
@@ -118,7 +118,7 @@ for (var f = 0; f < n; ++f) {
 sabulo.CrossCreateByCylinder(1, 2, R, [0, 0, R], [0, 0, 0.1], 0, Rc - R);
 sabulo.SetMat(rho, E, nu, 0, 0, 30, 0.8, 0);
 sabulo.SetModel("brittleMC");
-dyna.Solve(30000);
+dyna.Solve(100000);
 var count = 87;
 function top() {
     var t = -1;
@@ -126,7 +126,7 @@ function top() {
     return t;
 }
 var settled = top();
-sabulo.SetMat(rho, E, nu, 0, 0, 30, 0, 0.1);
+sabulo.SetMat(rho, E, nu, 0, 0, 30, 0, 0);
 rdface.ApplyVelocityByGroup([0, 0, vw], 2, 2);
 var highest = settled;
 for (var i = 0; i < 950; ++i) {  // until the cylinder's rim is above the column

@@ -1,0 +1,55 @@
+// A sphere (R 5 mm, density 2500) on a rigid floor with particle rotation on (the default):
+//  - seated at its static overlap it stays at rest, with no spin;
+//  - launched sliding at v0 = 0.1 m/s without spin, floor friction (30 degrees) brings it to
+//    rolling at 5 v0 / 7 with omega = v / R (I = 2 m R^2 / 5); from then on it never rolls faster
+//    than 5 v0 / 7 plus the swing mu g / w of the undamped shear spring, w^2 = 3.5 Kt / m;
+//  - the same bits on 1 and 4 threads.
+run("lib/assert.js");
+
+var R = 0.005, rho = 2500, E = 1e7, nu = 0.25, g = 9.81, mu = Math.tan(Math.PI / 6), v0 = 0.1;
+
+function start(threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Gravity 0 0 " + -g);
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step 1e-6");
+    dyna.Set("Contact_Detect_Tol 1e-5");
+    rdface.Create(2, 1, 4, [-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0]);
+    var m = 4 / 3 * Math.PI * R * R * R * rho, kn = Math.PI * R * E;
+    sabulo.SingleCreate(1, 2, R, 0, 0, R - m * g / kn);
+    sabulo.SetMat(rho, E, nu, 0, 0, 30, 0, 0);
+    sabulo.SetModel("brittleMC");
+    return m;
+}
+
+function value(name, c) {
+    return sabulo.GetParticleValue(1, name, c);
+}
+
+// At rest.
+start(2);
+dyna.Solve(50000);
+for (var c = 1; c <= 3; ++c) check(value("RotaVel", c) === 0, "no spin at rest, axis " + c);
+check(value("Velocity", 1) === 0 && value("Velocity", 2) === 0, "no sideways motion at rest");
+
+// A sliding start.
+function slide(threads) {
+    var m = start(threads);
+    var kt = Math.PI * R * E / (2 * (1 + nu));
+    var swing = mu * g / Math.sqrt(3.5 * kt / m);
+    sabulo.InitCondByGroup("velocity", [v0, 0, 0], 1, 1);
+    dyna.Solve(20000);  // slip ends after 2 v0 / (7 mu g) = 3.5 ms
+    var fastest = 0;
+    for (var k = 0; k < 80; ++k) {
+        dyna.Solve(1000);
+        fastest = Math.max(fastest, value("Velocity", 1));
+        near(value("RotaVel", 2) * R, value("Velocity", 1), 3.5 * 1.1 * swing, "rolling without slip");
+    }
+    near(value("Velocity", 1), 5 * v0 / 7, 1.1 * swing, "five sevenths of the sliding start");
+    check(fastest <= 5 * v0 / 7 + 1.1 * swing, "it never rolls faster: " + fastest);
+    return [value("Velocity", 1), value("RotaVel", 2), value("Centroid", 1)];
+}
+var one = slide(1), four = slide(4);
+for (var i = 0; i < 3; ++i) check(one[i] === four[i], "1 and 4 threads: the same bits");
+print("particle rolling ok");
