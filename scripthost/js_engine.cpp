@@ -163,7 +163,7 @@ void CJsEngine::RunOneCommand() {
     CJsOutputWnd* pane = m_pOutputWnd;
     pane->SetRunEnabled(false);
     bool quiet = false;
-    m_strCommand = Utf8ToUtf16(pane->TakeCommandText(quiet));
+    m_strCommand = tovrix::BytesToUtf16(pane->TakeCommandText(quiet));
     if (!quiet) Print(u"> " + m_strCommand + u"\n");
     pane->SetLastCommandResult(0);
     if (!m_strCommand.empty()) RunCommand();
@@ -341,7 +341,7 @@ int CJsEngine::ReadScriptFile(const std::string& name, std::u16string& text, std
     if (error) full = name;
     folder = full.parent_path().string();
     if (folder.empty() || folder.back() != '/') folder += '/';
-    text += Utf8ToUtf16(bytes);
+    text += tovrix::BytesToUtf16(bytes);
     return 0;
 }
 
@@ -357,13 +357,13 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
         }
         name.assign(chars, length);
     }
-    std::string path = Utf16ToUtf8(name);
+    std::string path = tovrix::Utf16ToBytes(name);
     if (path.empty()) {
         std::optional<std::string> chosen;
         if (m_pOutputWnd && m_pOutputWnd->m_fnOpenScriptDialog) chosen = m_pOutputWnd->m_fnOpenScriptDialog();
         if (!chosen || chosen->empty()) return nullptr;  // cancelled
         path = *chosen;
-        name = Utf8ToUtf16(path);
+        name = tovrix::BytesToUtf16(path);
     }
     // A relative name resolves against the calling script's folder; the process's current
     // folder is never changed.
