@@ -86,6 +86,13 @@ m = raised(function () { view.SaveJpeg("dir.jpg", 90); });
 check(m === "Can not open file dir.jpg for writing: Is a directory.", m);
 check(mesh.Export(1, "fifo") === -1 && mesh.Export(2, "dir") === -1, "mesh.Export refuses a pipe and a folder");
 sys("test -p fifo && test -p pipe.jpg && test -d dir && test $(ls -a | grep -c '\\.[0-9]*\\.[A-Za-z0-9]\\{6\\}$') -eq 0 && echo no temporary left");
+// A working folder and scripts whose names are not UTF-8 run as they are named: the console
+// given one, and run() of another beside it.
+sys("d=$(printf 'f\\351'); s=$(printf 's\\377.js'); mkdir $d && " +
+    "printf 'run(\"%s\"); print(\"ran \" + GetSrcDir().length + \" \" + GetCurDir().length);' $(printf 'i\\376.js') > $d/$s && " +
+    "printf 'dyna.Save(\"s.sav\");' > $d/$(printf 'i\\376.js') && " +
+    "cd $d && \"$(readlink /proc/$PPID/exe)\" $s > out.txt 2>&1 && grep -q \"^ran $(pwd | wc -c) $(($(pwd | wc -c) - 1))\" out.txt && " +
+    "test -s s.sav && echo bytes paths ran");
 cd("..");
 sys("rm -rf '" + scratch + "'");
 print("file safety ok");
