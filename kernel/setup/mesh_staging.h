@@ -20,7 +20,8 @@ bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason);
 // Creates the records in staged order (nodes with OrigCoord = Coord, elements live with model
 // 1), sets the counts, appends the report (MessageTable entry 9, then one line per entry of
 // typeLines with the number of elements of that type), flushes it and runs
-// InitElementInformation. The kernel must hold no elements.
+// InitElementInformation. The kernel must hold no elements. All or nothing: when memory runs
+// out, the block model is put back as it was and std::bad_alloc goes on to the caller.
 void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEntries);
 
 // The report entries per element type: 12 triangle, 13 quadrilateral, 14 tetrahedron,
