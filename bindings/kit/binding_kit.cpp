@@ -310,6 +310,7 @@ std::vector<double> ReadOpenList(std::string_view text) {
 }
 
 bool Call::Enter() const {
+    Start_Parallel_Team();
     tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;
     if (!host) return !JsRunControlEntryTest();
     host->WaitWhilePaused();

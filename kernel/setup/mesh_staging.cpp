@@ -10,6 +10,7 @@
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
@@ -108,7 +109,23 @@ void Undo_Commit(const RecordList<BlockNode>& heldNodes, int32_t heldCount, int3
     }
 }
 
+// The node count before the last commit's mesh was initialised, for an undo by publication.
+int32_t Init_Count_Before_Commit = 0;
+
 }  // namespace
+
+void Publish_Committed_Mesh() {
+    try {
+        kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    } catch (const std::bad_alloc&) {
+        Undo_Commit({}, 0, Init_Count_Before_Commit);
+        try {
+            kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();  // the host's copy emptied again
+        } catch (const std::bad_alloc&) {
+        }
+        throw;
+    }
+}
 
 void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEntries) {
     // Every record is made before any is linked: memory running out here changes nothing.
@@ -143,6 +160,7 @@ void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEn
     // are set aside, and freed once the new mesh stands.
     const RecordList<BlockNode> heldNodes = Node_List;
     const int32_t heldCount = Total_Node_Num, heldInitCount = InitNodeCount;
+    Init_Count_Before_Commit = heldInitCount;
     Node_List = {};
     for (BlockNode* n : nodes) Node_List_Append(n);
     Total_Node_Num = static_cast<int32_t>(mesh.Nodes.size());

@@ -24,6 +24,11 @@ bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason);
 // out, the block model is put back as it was and std::bad_alloc goes on to the caller.
 void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEntries);
 
+// Sends the mesh just committed to the host (hook Set_Mesh_To_Host). When memory runs out, the
+// commit is undone (the kernel and the host's copy hold no mesh, as before it) and std::bad_alloc
+// goes on to the caller.
+void Publish_Committed_Mesh();
+
 // The report entries per element type: 12 triangle, 13 quadrilateral, 14 tetrahedron,
 // 15 wedge, 16 pyramid, 17 hexahedron.
 int Report_Entry_Of_Type(int32_t typeCode);
