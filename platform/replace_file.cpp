@@ -28,15 +28,17 @@ std::string Name_Of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The pid of a temporary name "<base>.<pid>.XXXXXX", or 0 when name is none of base's.
+// The pid of a temporary name "<base>.tovrix-<pid>-XXXXXX", or 0 when name is none of base's.
 pid_t Temp_Pid(const std::string& name, const std::string& base) {
-    if (name.size() < base.size() + 9 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+    static const std::string mark = ".tovrix-";
+    if (name.size() < base.size() + mark.size() + 8 || name.compare(0, base.size(), base) != 0 ||
+        name.compare(base.size(), mark.size(), mark) != 0)
         return 0;
-    const std::string rest = name.substr(base.size() + 1);
-    const std::size_t dot = rest.find('.');
-    if (dot == 0 || dot == std::string::npos || dot > 9 || rest.size() - dot - 1 != 6) return 0;
+    const std::string rest = name.substr(base.size() + mark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() - dash - 1 != 6) return 0;
     long long pid = 0;
-    for (std::size_t i = 0; i < dot; ++i) {
+    for (std::size_t i = 0; i < dash; ++i) {
         if (rest[i] < '0' || rest[i] > '9') return 0;
         pid = pid * 10 + (rest[i] - '0');
     }
@@ -45,9 +47,9 @@ pid_t Temp_Pid(const std::string& name, const std::string& base) {
 
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// Creates "<target>.<pid>.XXXXXX" exclusively with mode (less the umask); -1 with errno.
+// Creates "<target>.tovrix-<pid>-XXXXXX" exclusively with mode (less the umask); -1 with errno.
 int Create_Temp(const std::string& target, mode_t mode, std::string& temp) {
-    const std::string stem = target + "." + std::to_string(::getpid()) + ".";
+    const std::string stem = target + ".tovrix-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[6];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {

@@ -3,7 +3,7 @@
 // target. On any failure the temporary file is removed and the target is untouched.
 //
 // The temporary file is made with O_CREAT | O_EXCL (never through a link) and named
-// "<target>.<pid>.XXXXXX"; opening one removes the stale ones of the same target whose writer
+// "<target>.tovrix-<pid>-XXXXXX"; opening one removes the stale ones of the same target whose writer
 // process is gone. A replaced file keeps its mode, owner and group; a new one gets 0666 less the
 // process's umask, which is never changed.
 #pragma once
@@ -41,7 +41,7 @@ private:
 // True when path now holds bytes; otherwise false with the reason in why.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& why);
 
-// Removes the temporary files "<target>.<pid>.XXXXXX" beside target that are regular files of
+// Removes the temporary files "<target>.tovrix-<pid>-XXXXXX" beside target that are regular files of
 // this user, whose pid names no live process and that no writer holds locked.
 void RemoveStaleReplaceTemps(const std::string& target);
 

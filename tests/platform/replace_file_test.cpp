@@ -112,16 +112,21 @@ TEST_F(ReplaceFileTest, LinkIsFollowedToItsFileWhichKeepsItsMode) {
 
 TEST_F(ReplaceFileTest, StaleTemporaryFilesOfDeadWritersAreRemovedOnly) {
     const std::string target = Path("k.sav");
-    const std::string dead = target + "." + std::to_string(Dead_Pid()) + ".AbCdEf";
-    const std::string live = target + "." + std::to_string(::getppid()) + ".AbCdEf";
-    const std::string mine = target + "." + std::to_string(::getpid()) + ".AbCdEf";
-    const std::string otherTarget = Path("other.sav") + "." + std::to_string(Dead_Pid()) + ".AbCdEf";
-    const std::string notOurs = target + ".12x.AbCdEf";
-    for (const std::string& p : {dead, live, mine, otherTarget, notOurs}) Write(p, "partial");
+    const auto temp = [](const std::string& of, pid_t pid, const char* tail) {
+        return of + ".tovrix-" + std::to_string(pid) + "-" + tail;
+    };
+    const std::string dead = temp(target, Dead_Pid(), "AbCdEf");
+    const std::string live = temp(target, ::getppid(), "AbCdEf");
+    const std::string mine = temp(target, ::getpid(), "AbCdEf");
+    const std::string otherTarget = temp(Path("other.sav"), Dead_Pid(), "AbCdEf");
+    // Names of the user's own that merely look alike.
+    const std::string plainNumber = target + "." + std::to_string(Dead_Pid()) + ".backup";
+    const std::string notOurs = target + ".tovrix-12x-AbCdEf";
+    for (const std::string& p : {dead, live, mine, otherTarget, plainNumber, notOurs}) Write(p, "partial");
     // A link under a stale name is removed as a name, never followed.
     const std::string victim = Path("victim");
     Write(victim, "keep");
-    const std::string deadLink = target + "." + std::to_string(Dead_Pid()) + ".LnKlNk";
+    const std::string deadLink = temp(target, Dead_Pid(), "LnKlNk");
     fs::create_symlink(victim, deadLink);
 
     std::string why;
@@ -130,6 +135,7 @@ TEST_F(ReplaceFileTest, StaleTemporaryFilesOfDeadWritersAreRemovedOnly) {
     EXPECT_TRUE(fs::exists(live));
     EXPECT_TRUE(fs::exists(mine));
     EXPECT_TRUE(fs::exists(otherTarget));
+    EXPECT_TRUE(fs::exists(plainNumber));
     EXPECT_TRUE(fs::exists(notOurs));
     EXPECT_EQ(Read(victim), "keep");
     EXPECT_EQ(Read(target), "whole");

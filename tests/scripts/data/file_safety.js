@@ -54,11 +54,11 @@ sys("test \"$(stat -c %a fresh.sav)\" = \"$(cat want)\" && echo umask kept");
 
 // Stale temporary files of the same target: a dead writer's goes, a live one's stays.
 sys("sh -c 'echo $$ > deadpid' && sleep 60 & echo $! > livepid");
-sys("touch k.sav.$(cat deadpid).AbCdEf k.sav.$(cat livepid).AbCdEf other.sav.$(cat deadpid).AbCdEf");
+sys("touch k.sav.tovrix-$(cat deadpid)-AbCdEf k.sav.tovrix-$(cat livepid)-AbCdEf other.sav.tovrix-$(cat deadpid)-AbCdEf");
 dyna.Save("k.sav");
-sys("test ! -e k.sav.$(cat deadpid).AbCdEf && test -e k.sav.$(cat livepid).AbCdEf && " +
-    "test -e other.sav.$(cat deadpid).AbCdEf && test -s k.sav && echo stale removed; kill $(cat livepid); " +
-    "rm k.sav.$(cat livepid).AbCdEf other.sav.$(cat deadpid).AbCdEf");
+sys("test ! -e k.sav.tovrix-$(cat deadpid)-AbCdEf && test -e k.sav.tovrix-$(cat livepid)-AbCdEf && " +
+    "test -e other.sav.tovrix-$(cat deadpid)-AbCdEf && test -s k.sav && echo stale removed; kill $(cat livepid); " +
+    "rm k.sav.tovrix-$(cat livepid)-AbCdEf other.sav.tovrix-$(cat deadpid)-AbCdEf");
 dyna.Restore("k.sav");
 
 // Failures raise and say what failed.
@@ -85,7 +85,7 @@ check(m === "Can not open file pipe.jpg for writing: Not a regular file.", m);
 m = raised(function () { view.SaveJpeg("dir.jpg", 90); });
 check(m === "Can not open file dir.jpg for writing: Is a directory.", m);
 check(mesh.Export(1, "fifo") === -1 && mesh.Export(2, "dir") === -1, "mesh.Export refuses a pipe and a folder");
-sys("test -p fifo && test -p pipe.jpg && test -d dir && test $(ls -a | grep -c '\\.[0-9]*\\.[A-Za-z0-9]\\{6\\}$') -eq 0 && echo no temporary left");
+sys("test -p fifo && test -p pipe.jpg && test -d dir && test $(ls -a | grep -c '\\.tovrix-[0-9]*-[A-Za-z0-9]\\{6\\}$') -eq 0 && echo no temporary left");
 // A working folder and scripts whose names are not UTF-8 run as they are named: the console
 // given one, and run() of another beside it.
 sys("d=$(printf 'f\\351'); s=$(printf 's\\377.js'); mkdir $d && " +
