@@ -5,7 +5,9 @@
 # run under such a limit.
 # check_memory_limit.sh CONSOLE SCRIPT FOLDER SANITIZE
 console=$1 script=$2 folder=$3 sanitize=$4
-if [ "$sanitize" = ON ]; then echo "skipped: sanitizer build"; exit 77; fi
+case "$sanitize" in
+    ON | on | TRUE | true | 1 | YES | yes) echo "skipped: sanitizer build"; exit 77 ;;
+esac
 rm -rf "$folder" && mkdir -p "$folder" && cd "$folder" || exit 1
 python3 - <<'PY' || exit 1
 n = 60
