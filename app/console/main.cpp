@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/console/console_document.h"
+#include "app/shell/document_lock.h"
 #include "app/shell/document_session.h"
 #include "platform/program_path.h"
 #include "runtime/display/offscreen_script_view.h"
@@ -110,10 +111,18 @@ int main(int argc, char** argv) {
     document.m_oCommon.m_pScriptView = &scriptView;
     std::string docTail;
     bool docExists = false;
+    CDocumentLock docLock;  // released after the save at exit
     if (!docPath.empty()) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(docPath, error);
         if (!error) docPath = absolute.string();
+        // One run at a time on a document: another run's open document is refused, unread.
+        std::string why;
+        if (!docLock.Take(docPath, language, why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            DetachConsoleDocument(document);
+            return 2;
+        }
         docExists = std::filesystem::exists(docPath, error);
         if (docExists && OpenDocumentFile(document, docPath, docTail) != 0) {
             DetachConsoleDocument(document);
@@ -174,6 +183,7 @@ int main(int argc, char** argv) {
     gIdle = false;
     pane.OnStop();  // the engine stops before the document is saved
     if (!docPath.empty()) SaveDocumentFile(document, docPath, docTail);
+    docLock.Release();
     session.Close();
     document.m_oCommon.m_pScriptView = nullptr;
     DetachConsoleDocument(document);

@@ -2,10 +2,19 @@
 
 #include <GL/glew.h>
 
-float ReadDepth(unsigned framebuffer, int x, int y, bool multisampled) {
+float ReadDepth(unsigned framebuffer, int x, int y) {
     float depth = 1.0f;
-    if (!multisampled || !glBlitFramebuffer || !glGenFramebuffers) {
+    // The buffer itself says whether it is multisampled: the widget's format may not (Qt can
+    // render a single-sample request through a multisampled buffer and the other way round).
+    GLint sampleBuffers = 0;
+    if (glBindFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (sampleBuffers == 0) {
         glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        return depth;
+    }
+    if (!glBlitFramebuffer || !glGenFramebuffers) {
+        // No way to resolve: the far plane, without a read that would fail.
         return depth;
     }
     // A multisampled buffer is read through a one-pixel single-sample copy.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <map>
 
 #include "app/gui/input_dialogs.h"
 #include "app/gui/tovrix_doc.h"
@@ -86,15 +87,35 @@ void CDispView::AddChildren(QTreeWidgetItem* parent, HTREEITEM item) {
     }
 }
 
+QString CDispView::ItemPath(const QTreeWidgetItem* item) {
+    QString path;
+    for (; item; item = item->parent()) path = item->text(0) + QChar('\n') + path;
+    return path;
+}
+
 void CDispView::Refresh() {
     m_bRefreshing = true;
-    HTREEITEM selected = m_oCtrl.GetSelectedItem();
-    if (QTreeWidgetItem* current = currentItem()) selected = DataItem(current);
+    // The tree data may be made anew (the result variables after a step change): open branches
+    // and the selection are found again by their path of labels.
+    std::map<QString, bool> expanded;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if ((*it)->childCount() > 0) expanded[ItemPath(*it)] = (*it)->isExpanded();
+    const QString selectedPath = currentItem() ? ItemPath(currentItem()) : QString();
+    HTREEITEM selected = currentItem() ? nullptr : m_oCtrl.GetSelectedItem();
     const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
     clear();
     AddChildren(nullptr, m_oCtrl.GetRoot());
-    if (selected)
-        if (QTreeWidgetItem* w = WidgetItem(selected)) setCurrentItem(w);
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        auto found = expanded.find(ItemPath(*it));
+        if (found == expanded.end()) continue;
+        (*it)->setExpanded(found->second);
+        if (HTREEITEM h = DataItem(*it)) h->m_bExpanded = found->second;
+    }
+    QTreeWidgetItem* current = selected ? WidgetItem(selected) : nullptr;
+    if (!selectedPath.isEmpty())
+        for (QTreeWidgetItemIterator it(this); *it && !current; ++it)
+            if (ItemPath(*it) == selectedPath) current = *it;
+    if (current) setCurrentItem(current);
     verticalScrollBar()->setValue(scroll);
     m_bRefreshing = false;
 }

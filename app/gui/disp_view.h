@@ -28,6 +28,8 @@ public:
     // The data item behind a widget item.
     static HTREEITEM DataItem(const QTreeWidgetItem* item);
     QTreeWidgetItem* WidgetItem(HTREEITEM item) const;
+    // The labels from the root down to the item, one a line.
+    static QString ItemPath(const QTreeWidgetItem* item);
 
     // Item commands (view items) and toggles (switches, radio marks, visibility lists).
     void OnTreeItemClick(HTREEITEM item);

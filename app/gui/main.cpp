@@ -2,6 +2,7 @@
 // opens a new model document (or the one named on the command line) and runs the event loop.
 #include <QApplication>
 
+#include "app/gui/main_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/tovrix_app.h"
 
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(args)) return 1;
+    // The program ends when the main window accepts its close (after the save question), not
+    // when a dialog closes while the main window is minimised or hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    app.MainFrame()->m_fnClosed = [] { QCoreApplication::quit(); };
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
@@ -561,16 +562,30 @@ void CMainFrame::UpdateStepCombo(std::int64_t step) {
     m_pStepBox->setEditText(QString::number(step));
 }
 
+void CMainFrame::ListSteps(std::int64_t count) {
+    // "Begin", every stored step by its number (the number the box reads), "End".
+    const QSignalBlocker block(m_pStepBox);
+    const QString text = m_pStepBox->currentText();
+    m_pStepBox->clear();
+    m_pStepBox->addItem(Str(10001));
+    for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
+    m_pStepBox->addItem(Str(10002));
+    m_pStepBox->setEditText(text);
+    m_nListedSteps = count;
+}
+
 void CMainFrame::EnableControls(int enable) {
+    // The close request is refused while disabled (closeEvent). The window flags stay as they
+    // are: changing them on a shown top-level window unmaps it.
     m_bCloseEnabled = enable != 0;
-    setWindowFlag(Qt::WindowCloseButtonHint, m_bCloseEnabled);
-    if (isVisible()) show();
 }
 
 void CMainFrame::UpdateCommandStates() {
     m_rApp.UpdateEditors();
     const bool running = !m_wndOutput.IsRunEnabled();
-    const bool haveSteps = m_pDoc && m_pDoc->StepCount() > 0;
+    const std::int64_t stepCount = m_pDoc ? m_pDoc->StepCount() : 0;
+    const bool haveSteps = stepCount > 0;
+    if (stepCount != m_nListedSteps) ListSteps(stepCount);
     if (QAction* a = Action(32849)) a->setEnabled(haveSteps);
     m_pStepBox->setEnabled(haveSteps);
     Action(32850)->setEnabled(haveSteps);
@@ -649,4 +664,5 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     m_rApp.SaveWorkspaceState();
     event->accept();
+    if (m_fnClosed) m_fnClosed();
 }

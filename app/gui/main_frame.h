@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -47,8 +48,14 @@ public:
 
     // Writes the step into every step box.
     void UpdateStepCombo(std::int64_t step);
+    // Lists the stored steps in the step box (when their count changes).
+    void ListSteps(std::int64_t count);
     // Enables or greys the window's close command.
     void EnableControls(int enable);
+    bool CloseEnabled() const { return m_bCloseEnabled; }
+    // Called once the window has accepted its close (the program ends there, never because its
+    // last other window closed).
+    std::function<void()> m_fnClosed;
     // Puts the model frame of a document in the centre (null removes it) and shows its menus.
     void SetModelFrame(CTovrixDoc* doc, CModelFrame* frame);
     CModelFrame* ModelFrame() const { return m_pModelFrame; }
@@ -108,4 +115,5 @@ private:
     std::map<QString, QToolBar*> m_mapToolbars;
     std::vector<gui::ToolbarLayout> m_aToolbarLayouts, m_aToolbarDefaults;
     bool m_bCloseEnabled = true;
+    std::int64_t m_nListedSteps = 0;  // stored steps the step box lists between Begin and End
 };

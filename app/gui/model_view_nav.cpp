@@ -286,7 +286,7 @@ bool CModelView::CoordAt(QPoint point, double xyz[3]) {
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
     glPopMatrix();
     glGetDoublev(GL_PROJECTION_MATRIX, p);
-    const float depth = ReadDepth(defaultFramebufferObject(), px, vp[3] - 1 - py, format().samples() > 0);
+    const float depth = ReadDepth(defaultFramebufferObject(), px, vp[3] - 1 - py);
     double x, y, z;
     const bool ok = gluUnProject(px + 0.5, vp[3] - py - 0.5, depth, mv, p, vp, &x, &y, &z) == GL_TRUE;
     doneCurrent();

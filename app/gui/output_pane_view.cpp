@@ -68,6 +68,9 @@ COutputPaneView::COutputPaneView(CJsOutputWnd& pane, QWidget* parent) : QWidget(
 
     connect(m_pRun, &QPushButton::clicked, this, [this] { RunCommand(m_pCommand->currentText()); });
     connect(m_pRec, &QPushButton::clicked, this, [this] { OnRec(); });
+    // A person's keys reach the combo box (the line edit is its focus proxy), which hands them
+    // to the line edit directly: the filter watches both.
+    m_pCommand->installEventFilter(this);
     m_pCommand->lineEdit()->installEventFilter(this);
 
     m_rPane.m_fnOutputSink = [this](const std::string& text) { QueueText(text); };
@@ -83,7 +86,7 @@ COutputPaneView::~COutputPaneView() {
 
 bool COutputPaneView::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the command box runs its text (before the combo box handles the key).
-    if (watched == m_pCommand->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_pCommand || watched == m_pCommand->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             RunCommand(m_pCommand->lineEdit()->text());

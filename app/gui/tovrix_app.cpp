@@ -203,8 +203,17 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
         if (!path.isEmpty() &&
             path.compare(QString::fromStdString(m_pDoc->GetDocPath()), Qt::CaseInsensitive) == 0)
             return m_pDoc.get();
-        if (!CloseDocument()) return nullptr;
     }
+    // A document that another run holds open is refused before the open one is closed.
+    auto lock = std::make_unique<CDocumentLock>();
+    if (!path.isEmpty()) {
+        std::string why;
+        if (!lock->Take(QFileInfo(path).absoluteFilePath().toStdString(), gui::Language(), why)) {
+            m_fnMessage(QString::fromStdString(why));
+            return nullptr;
+        }
+    }
+    if (m_pDoc && !CloseDocument()) return nullptr;
 
     CMainFrame& frame = *m_pMainFrame;
     auto doc = std::make_unique<CTovrixDoc>(&frame);
@@ -273,6 +282,7 @@ CTovrixDoc* CTovrixApp::OpenDocumentFile(const QString& path) {
     }
     frame.SetModelFrame(d, modelFrame);
     m_pDoc = std::move(doc);
+    m_pDocLock = std::move(lock);
     if (path.isEmpty()) {
         m_oUiModules.NotifyAll(gui::UIN_NEW_DOC, d, nullptr);
     } else {
@@ -356,9 +366,20 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
         if (QFileInfo(path).suffix().isEmpty()) path += ".qvx";
     }
     const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+    // Saved under another name: that document must not be open in another run.
+    std::unique_ptr<CDocumentLock> lock;
+    if (file != m_pDoc->GetDocPath()) {
+        lock = std::make_unique<CDocumentLock>();
+        std::string why;
+        if (!lock->Take(file, gui::Language(), why)) {
+            m_fnMessage(QString::fromStdString(why));
+            return false;
+        }
+    }
     std::ostringstream records;
     gui::WriteUiRecords(records, m_pDoc->m_aKeptUiRecords, m_oUiModules, m_pDoc.get());
     if (!::SaveDocumentFile(*m_pDoc, file, records.str())) return false;
+    if (lock) m_pDocLock = std::move(lock);
     m_pDoc->SetPathName(file);
     m_pDoc->SetTitle(QString());
     m_pDoc->SetModifiedFlag(false);
@@ -415,6 +436,7 @@ void CTovrixApp::CloseDocumentNow() {
     m_pDoc->m_oCommon.m_pScriptView = nullptr;
     frame.SetModelFrame(nullptr, nullptr);
     m_pDoc.reset();
+    m_pDocLock.reset();
 }
 
 void CTovrixApp::OnLanguage(const QString& selection) {

@@ -14,6 +14,7 @@
 
 #include "app/gui/start_page.h"
 #include "app/gui/ui_modules.h"
+#include "app/shell/document_lock.h"
 
 class CMainFrame;
 class CTovrixDoc;
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<QSettings> m_pProfile;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CTovrixDoc> m_pDoc;
+    std::unique_ptr<CDocumentLock> m_pDocLock;  // the open document's file, held while it is open
     gui::CUiModules m_oUiModules;
     QFont m_fontScript;
     std::vector<QPointer<gui::CScriptEditor>> m_aEditors;

@@ -305,8 +305,14 @@ int CTovrixDoc::OnImportResult(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     int rc = 1;
     if (ext == "msr") {
-        m_oDisp.m_iResultSource = 0;
         rc = ImportDynamicResult(path.toStdString().c_str());
+        if (rc == 0) {
+            ShowImportedStream();
+            if (m_pModelFrame) m_pModelFrame->Tree()->Refresh();
+            if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+            CKorvanDoc::UpdateAllViews(0);
+        }
+        return rc;
     } else if ((ext == "uvr" || ext == "uvi") && m_pResultSvr) {
         m_oDisp.m_iResultSource = 1;
         QString pair = path;

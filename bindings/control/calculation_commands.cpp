@@ -51,7 +51,7 @@ BKIT_HANDLER(Set) {
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.Set(<string>);\r\n")) return nullptr;
     std::string command;
     if (!call.Read(Str(0, "Invalid cmd argument\r\n", command))) return nullptr;
-    if (SetGlobalValue(command) == -1) return Fail("Fail to run dyna.Set(<>);\r\n");
+    if (SetGlobalValue(command) == -1) return FailWithReason("Fail to run dyna.Set(<>);\r\n");
     return nullptr;
 }
 
@@ -63,7 +63,7 @@ BKIT_HANDLER(GetValue) {
     if (!call.Read(Str(0, "Invalid cmd argument\r\n", name))) return nullptr;
     if (call.Size() == 2 && !call.Read(Int(1, "iflag", component))) return nullptr;
     double value = 0.0;
-    if (GetGlobalValue(name, component, &value) != 0) return Fail("Failed to get parameter.\r\n");
+    if (GetGlobalValue(name, component, &value) != 0) return FailWithReason("Failed to get parameter.\r\n");
     return Number(value);
 }
 
@@ -72,7 +72,7 @@ BKIT_HANDLER(Solve) {
     if (!call.Enter() || !call.Count({0, 1}, "Usage: dyna.Solve();\nUsage: dyna.Solve(nSteps);\n"))
         return nullptr;
     if (call.Size() == 0) {
-        if (solve() == -1) return Fail("Failed to run dyna.Solve();\n");
+        if (solve() == -1) return FailWithReason("Failed to run dyna.Solve();\n");
         return nullptr;
     }
     int32_t steps = 0;
@@ -82,7 +82,7 @@ BKIT_HANDLER(Solve) {
                     std::to_string(steps) + ". Nothing was calculated.\r\n");
     const StepFn kernelStep = KernelStep();
     if (!kernelStep) return Fail("Failed to run dyna.Solve(nSteps);\n");
-    if (kernelStep(steps) == -1) return Fail("Failed to run dyna.Solve(nSteps);\n");
+    if (kernelStep(steps) == -1) return FailWithReason("Failed to run dyna.Solve(nSteps);\n");
     return nullptr;
 }
 
@@ -91,7 +91,7 @@ BKIT_HANDLER(DynaCycle) {
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.DynaCycle(fTime);\n")) return nullptr;
     double endTime = 0.0;
     if (!call.Read(Num(0, "fTime", endTime))) return nullptr;
-    if (dyna_cycle(endTime) == -1) return Fail("Failed to run dyna.DynaCycle(fTime);\n");
+    if (dyna_cycle(endTime) == -1) return FailWithReason("Failed to run dyna.DynaCycle(fTime);\n");
     return nullptr;
 }
 
@@ -112,7 +112,7 @@ BKIT_HANDLER(SuperCal) {
     if (ifLarger != 0 && ifLarger != 1)
         return Fail("Invalid IfLargerThan argument, should be one of 0, 1\r\n");
     if (::SuperCal(minIter, maxIter, ratio, histNo, ifLarger == 1, keyValue) == -1)
-        return Fail("Failed to run dyna.SuperCal();\n");
+        return FailWithReason("Failed to run dyna.SuperCal();\n");
     return nullptr;
 }
 

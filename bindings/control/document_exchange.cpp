@@ -18,7 +18,7 @@ namespace dyna {
 BKIT_HANDLER(GetMesh) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: dyna.GetMesh();\n")) return nullptr;
-    if (Get_Mesh_From_Host() == -1) return Fail("Fail to run dyna.GetMesh().\n");
+    if (Get_Mesh_From_Host() == -1) return FailWithReason("Fail to run dyna.GetMesh().\n");
     return nullptr;
 }
 

@@ -45,6 +45,7 @@ BKIT_HANDLER(ExportSystemEnergy);
 BKIT_HANDLER(ExportMoitorFilePost);
 BKIT_HANDLER(ExportSortedDataByCoord);
 BKIT_HANDLER(ExportSortedDataByGroup);
+BKIT_HANDLER(BuildMsrFromSavedStates);
 // Exchange with the document.
 BKIT_HANDLER(GetMesh);
 BKIT_HANDLER(PutMesh);

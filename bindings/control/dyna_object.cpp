@@ -39,6 +39,7 @@ const CFuncInfo kMethods[] = {
     {u"ExportMoitorFilePost", dyna::ExportMoitorFilePost},
     {u"ExportSortedDataByCoord", dyna::ExportSortedDataByCoord},
     {u"ExportSortedDataByGroup", dyna::ExportSortedDataByGroup},
+    {u"BuildMsrFromSavedStates", dyna::BuildMsrFromSavedStates},
     {u"GenRandomValue", dyna::GenRandomValue},
     {u"GenRandomLines", dyna::GenRandomLines},
     {u"GenRandomJoints2D", dyna::GenRandomJoints2D},

@@ -63,7 +63,7 @@ BKIT_HANDLER(RegionMonitor) {
     double values[10] = {};
     std::copy(region.begin(), region.end(), values);
     if (SetHistReginInfo(type.c_str(), name.c_str(), coordType, valueType, regionType, values) == -1)
-        return Fail("Failed to run \"dyna.RegionMonitor(<>)\".\r\n");
+        return FailWithReason("Failed to run \"dyna.RegionMonitor(<>)\".\r\n");
     return nullptr;
 }
 

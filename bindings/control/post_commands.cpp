@@ -1,8 +1,10 @@
 // Post-processing over the saved states of a run: system energies, monitor values and sorted
-// or averaged results, each written as a table in the current folder.
+// or averaged results, each written as a table in the current folder, and the result stream
+// rebuilt from them.
 #include <string>
 
 #include "bindings/control/dyna_methods.h"
+#include "kernel/output/result_stream.h"
 #include "kernel/solver/saved_state_exports.h"
 
 using namespace bkit;
@@ -83,6 +85,17 @@ BKIT_HANDLER(ExportSortedDataByGroup) {
         !call.Read({Int(5, "GroupLow", low), Int(6, "GroupUP", up)}))
         return nullptr;
     PrintSortResultRangeGroup(type.c_str(), average, initial, interval, number, low, up);
+    return nullptr;
+}
+
+BKIT_HANDLER(BuildMsrFromSavedStates) {
+    Call call(argv, argc);
+    if (!call.Enter() ||
+        !call.Count({3}, "Usage: dyna.BuildMsrFromSavedStates(initial_step,interval,number);\n"))
+        return nullptr;
+    int32_t initial, interval, number;
+    if (!ReadSeries(call, 0, initial, interval, number)) return nullptr;
+    MsrFile_BuildFromSavedStates(initial, interval, number);
     return nullptr;
 }
 

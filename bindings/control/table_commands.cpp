@@ -42,7 +42,7 @@ BKIT_HANDLER(CreateTable) {
     if (coords.size() < 3 * static_cast<std::size_t>(count))
         return Fail("fCoord[][3] argument holds fewer than 3 x TotalCoordNo values.\r\n");
     if (Creat_Table(static_cast<uint64_t>(id), name.c_str(), count, coords.data()) == -1)
-        return Fail("Failed to create parameter.\r\n");
+        return FailWithReason("Failed to create parameter.\r\n");
     return nullptr;
 }
 

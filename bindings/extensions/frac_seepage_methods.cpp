@@ -183,7 +183,7 @@ BKIT_HANDLER(ElemConnection) {
     if (!call.Enter() || !call.Count({0}, "Usage: fracsp.ElemConnection();\n")) return nullptr;
     bkit::OutputText("Fracture seepage elements connecting, please wait...............\n");
     if (FracSeepageElemConnection() == -1)
-        return bkit::Fail("Fail to execute element connection for fracture seepage model.\n");
+        return bkit::FailWithReason("Fail to execute element connection for fracture seepage model.\n");
     bkit::OutputText("Elements connection finished.\n");
     return nullptr;
 }
@@ -462,7 +462,8 @@ BKIT_HANDLER(BindJetProp) {
     if (id < 1) return bkit::Fail(kJetId);
     if (!Read_Box(call, 1, x, y, z)) return nullptr;
     const int result = FracSeepageBindJetProp(id, x[0], x[1], y[0], y[1], z[0], z[1]);
-    if (result < 0) return bkit::Fail("Fail to bind jet property to fracture seepage elements.\r\n");
+    if (result < 0)
+        return bkit::FailWithReason("Fail to bind jet property to fracture seepage elements.\r\n");
     return bkit::Number(result, kConvert);
 }
 
@@ -488,7 +489,7 @@ BKIT_HANDLER(SetJetBoreHoleProp) {
     if (p1 <= 0.0) return bkit::Fail("Error. \"fPara1\" should be larger than 0.0.\n");
     if (p2 < 0.0) return bkit::Fail("Error. \"fPara2\" should be euqal or larger than 0.0.\n");
     const int result = FracSeepageSetJetBoreHoleProp(id, option, type, length, diameter, p1, p2, q);
-    if (result < 0) return bkit::Fail("Fail to set jet bore hole property.\r\n");
+    if (result < 0) return bkit::FailWithReason("Fail to set jet bore hole property.\r\n");
     return bkit::Number(result, kConvert);
 }
 

@@ -134,7 +134,7 @@ BKIT_HANDLER(SetFailCond) {
         up = std::max(up, j);
     }
     if (MPM_Set_Failure_Condition(type, params, low, up) == -1)
-        return bkit::Fail("Fail to run mpm.SetFailCond().");
+        return bkit::FailWithReason("Fail to run mpm.SetFailCond().");
     return nullptr;
 }
 

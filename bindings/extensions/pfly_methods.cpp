@@ -112,7 +112,7 @@ BKIT_HANDLER(SetFlyPara) {
         if (!call.Read(bkit::Num(3, "fGenPara", para)) || !Positive(para, "fGenPara")) return nullptr;
         result = Ball_Set_AirResistPra(density, height, type, para);
     }
-    if (result == -1) return bkit::Fail("Failed to run \"pfly.SetFlyPara(<>)\".\r\n");
+    if (result == -1) return bkit::FailWithReason("Failed to run \"pfly.SetFlyPara(<>)\".\r\n");
     return nullptr;
 }
 

@@ -298,7 +298,8 @@ JsValueRef Get_Value(JsValueRef* argv, unsigned short argc, const char* index, c
     if (!Read_Index(call, index, item) || !call.Read(bkit::Str(1, kName, name)) || !Read_Flag(call, 2, flag))
         return nullptr;
     double value = 0.0;
-    if (get(item, name.c_str(), flag, &value) != 0) return bkit::Fail("Failed to get parameter.\r\n");
+    if (get(item, name.c_str(), flag, &value) != 0)
+        return bkit::FailWithReason("Failed to get parameter.\r\n");
     return bkit::Number(value);
 }
 

@@ -61,7 +61,7 @@ BKIT_HANDLER(Solver) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !call.Count({0}, "Usage: trff.Solver(<>);\r\n")) return nullptr;
     const int r = API_TRFF_CalculateAll();
-    if (r == -1) return bkit::Fail("Failed to calculate trans face.\r\n");
+    if (r == -1) return bkit::FailWithReason("Failed to calculate trans face.\r\n");
     return Made(r);
 }
 
@@ -75,7 +75,7 @@ BKIT_HANDLER(SetMat) {
     int32_t lo, hi;
     if (!Read_Mat(call, m) || !Read_Groups(call, 6, lo, hi)) return nullptr;
     const int r = API_TRFF_SetTransMat(m[0], m[1], m[2], m[3], m[4], m[5], lo, hi);
-    if (r == -1) return bkit::Fail("Failed to set trans face mat.\r\n");
+    if (r == -1) return bkit::FailWithReason("Failed to set trans face mat.\r\n");
     return Made(r);
 }
 
@@ -93,7 +93,7 @@ BKIT_HANDLER(SetMatByCoord) {
     for (double* r : {x, y, z})
         if (r[0] > r[1]) std::swap(r[0], r[1]);
     const int r = API_TRFF_SetTransMatByCoord(m[0], m[1], m[2], m[3], m[4], m[5], x, y, z);
-    if (r == -1) return bkit::Fail("Failed to set trans face mat by coord.\r\n");
+    if (r == -1) return bkit::FailWithReason("Failed to set trans face mat by coord.\r\n");
     return Made(r);
 }
 
@@ -116,7 +116,7 @@ BKIT_HANDLER(SetModel) {
     int32_t lo, hi;
     if (!Read_Groups(call, 1, lo, hi)) return nullptr;
     const int r = API_TRFF_SetTransModel(model, lo, hi);
-    if (r == -1) return bkit::Fail("Failed to set trans face model.\r\n");
+    if (r == -1) return bkit::FailWithReason("Failed to set trans face model.\r\n");
     return Made(r);
 }
 
@@ -126,7 +126,7 @@ BKIT_HANDLER(CrtFace) {
     int32_t lo, hi;
     if (!Read_Groups(call, 0, lo, hi)) return nullptr;
     const int r = API_TRFF_CrtTransFace(lo, hi);
-    if (r == -1) return bkit::Fail("Failed to create trans face.\r\n");
+    if (r == -1) return bkit::FailWithReason("Failed to create trans face.\r\n");
     return Made(r);
 }
 
@@ -141,7 +141,7 @@ BKIT_HANDLER(GetValue) {
     if (call.Size() == 3 && !call.Read(bkit::Int(2, "iflag", comp))) return nullptr;
     double value = 0.0;
     if (API_TRFF_GetValue(id, name.c_str(), comp, &value) != 0)
-        return bkit::Fail("Failed to get parameter.\r\n");
+        return bkit::FailWithReason("Failed to get parameter.\r\n");
     return Made(value);
 }
 
@@ -157,7 +157,7 @@ BKIT_HANDLER(SetValue) {
         return nullptr;
     if (call.Size() == 4 && !call.Read(bkit::Int(3, "iflag", comp))) return nullptr;
     if (API_TRFF_SetValue(id, name.c_str(), comp, value) == -1)
-        return bkit::Fail("Failed to set trans face.\r\n");
+        return bkit::FailWithReason("Failed to set trans face.\r\n");
     return nullptr;
 }
 

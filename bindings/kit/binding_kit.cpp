@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "kernel/core/host_output.h"
 #include "kernel/hostlink/host_link.h"
 #include "platform/utf.h"
 #include "runtime/document/korvan_doc.h"
@@ -311,6 +312,7 @@ std::vector<double> ReadOpenList(std::string_view text) {
 
 bool Call::Enter() const {
     Start_Parallel_Team();
+    Kernel_Forget_Shown_Messages();
     tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;
     if (!host) return !JsRunControlEntryTest();
     host->WaitWhilePaused();
@@ -357,6 +359,13 @@ bool Call::Read(std::initializer_list<Arg> table) const {
 JsValueRef Fail(std::string_view text) {
     ThrowException(std::string(text));
     return nullptr;
+}
+
+JsValueRef FailWithReason(std::string_view text) {
+    std::string message(text);
+    const std::string reason = Kernel_Take_Shown_Messages();
+    if (!reason.empty() && !message.empty() && message.back() != '\n') message += "\n";
+    return Fail(message + reason);
 }
 
 JsValueRef Number(double value, std::string_view convertText) {

@@ -202,6 +202,9 @@ private:
 
 // Raises a text (UTF-8) as a script Error; always returns nullptr for `return bkit::Fail(...)`.
 JsValueRef Fail(std::string_view text);
+// The same with the kernel's refusal texts shown since the handler entered (Call::Enter)
+// appended, so that the script error says why.
+JsValueRef FailWithReason(std::string_view text);
 // Script results; on failure raise the given texts.
 JsValueRef Number(double value, std::string_view convertText = "Failed to convert return value.\r\n");
 JsValueRef Boolean(bool value);

@@ -4,31 +4,28 @@
 #include <cstdio>
 
 #include "bindings/kit/binding_kit.h"
+#include "kernel/core/value_ranges.h"
+#include "platform/numbers.h"
 
 namespace bkit {
 
 std::string PhysicalText(const PhysicalValue& v) {
-    const double x = v.value;
-    const char* range = nullptr;
+    ValueRange range = ValueRange::Positive;
     switch (v.kind) {
         case Physical::Positive:
-            if (!(x > 0.0)) range = "larger than 0";
+            range = ValueRange::Positive;
             break;
         case Physical::Poisson:
-            if (!(x > -1.0 && x < 0.5)) range = "between -1 and 0.5 (both excluded)";
+            range = ValueRange::Poisson;
             break;
         case Physical::Angle:
-            if (!(x >= 0.0 && x < 90.0)) range = "at least 0 and below 90 degrees";
+            range = ValueRange::Angle;
             break;
         case Physical::NonNegative:
-            if (!(x >= 0.0)) range = "at least 0";
+            range = ValueRange::NonNegative;
             break;
     }
-    if (!range) return {};
-    char number[64];
-    std::snprintf(number, sizeof number, "%g", x);
-    return "Error! " + std::string(v.name) + " should be " + range + "; now it is " + number +
-           ". Nothing was changed.\r\n";
+    return Value_Range_Refusal(range, std::string(v.name).c_str(), v.value);
 }
 
 bool CheckPhysical(std::initializer_list<PhysicalValue> values) {
@@ -67,8 +64,15 @@ bool CheckListCount(const Call& call, int i, int length, std::string_view method
             if (c == ',') ++count;
     }
     if (count >= length) return true;
-    Fail("Error! " + std::string(method) + " needs " + std::to_string(length) + " values in its list; " +
-         std::to_string(count) + (count == 1 ? " was" : " were") + " given. Nothing was changed.\r\n");
+    const std::string name(method);
+    Fail(count == 1 ? tovrix::FormatC(
+                          Tr("Error! %s needs %d values in its list; %d was given. Nothing was changed.\r\n",
+                             "错误! %s的列表需要%d个值；现在给出了%d个。未做任何修改。\r\n"),
+                          name.c_str(), length, count)
+                    : tovrix::FormatC(
+                          Tr("Error! %s needs %d values in its list; %d were given. Nothing was changed.\r\n",
+                             "错误! %s的列表需要%d个值；现在给出了%d个。未做任何修改。\r\n"),
+                          name.c_str(), length, count));
     return false;
 }
 

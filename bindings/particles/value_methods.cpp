@@ -44,7 +44,7 @@ BKIT_HANDLER(GetParticleValue) {
         (call.Size() == 3 && !call.Read(Int(2, "iflag", flag))))
         return nullptr;
     double value = 0.0;
-    if (::GetParticleValue(id, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    if (::GetParticleValue(id, name.c_str(), flag, &value) != 0) return FailWithReason(kGetText);
     return Number(value, kConvertText);
 }
 
@@ -82,7 +82,7 @@ JsValueRef Get_Contact_Value(JsValueRef* argv, unsigned short argc, const char* 
         (call.Size() == 4 && !call.Read(Int(3, "iflag", flag))))
         return nullptr;
     double value = 0.0;
-    if (get(id, contact, name.c_str(), flag, &value) != 0) return Fail(kGetText);
+    if (get(id, contact, name.c_str(), flag, &value) != 0) return FailWithReason(kGetText);
     return Number(value, kConvertText);
 }
 

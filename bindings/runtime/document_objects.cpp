@@ -52,6 +52,10 @@ void InstallParticles(void* arg) {
     doc->RedrawModel();
 }
 
+void ShowImportedStreamOnGui(void*) {
+    if (CKorvanDoc* doc = Doc()) doc->ShowImportedStream();
+}
+
 }  // namespace
 
 int ReadParticleFile(std::FILE* f, ParticleFileResult& out) {
@@ -101,7 +105,7 @@ BKIT_HANDLER(ResultImport) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     if (call.Size() != 1) {
-        bkit::OutputText("Usage: result.import(MsrFilePath);");
+        bkit::OutputText("Usage: result.import(MsrFilePath);\r\n");
         return nullptr;
     }
     std::string path;
@@ -114,7 +118,9 @@ BKIT_HANDLER(ResultImport) {
         if (!bkit::AskFilePath(choice, chosen)) return nullptr;
         path = chosen;
     }
-    Doc()->ImportDynamicResult(path.c_str());
+    if (Doc()->ImportDynamicResult(path.c_str()) != 0) return nullptr;
+    // Shown on the display's thread, as a committed step is.
+    RunClosure(ShowImportedStreamOnGui, nullptr, false);
     return nullptr;
 }
 
@@ -122,7 +128,7 @@ BKIT_HANDLER(DocReadPar) {
     bkit::Call call(argv, argc);
     if (!call.Enter() || !Doc()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: doc.ReadPar();");
+        bkit::OutputText("Usage: doc.ReadPar();\r\n");
         return nullptr;
     }
     bkit::PathChoice choice;
@@ -135,7 +141,7 @@ BKIT_HANDLER(DocReadPar) {
     ParticleFileResult parsed;
     const int status = ReadParticleFile(f.get(), parsed);
     if (status == 1) {
-        bkit::OutputText("Unknown format.");
+        bkit::OutputText("Unknown format.\r\n");
         return nullptr;
     }
     auto load = std::make_unique<ParticleLoad>();
@@ -164,7 +170,7 @@ BKIT_HANDLER(VwctrlUpdate) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: vwctrl.Update();");
+        bkit::OutputText("Usage: vwctrl.Update();\r\n");
         return nullptr;
     }
     // The tree is a widget of the GUI thread: the update runs there.

@@ -14,7 +14,7 @@ BKIT_HANDLER(DocImpGmsh3D) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() > 1) {
-        bkit::OutputText("Usage: doc.ImpGmsh3D();\nUsage: doc.ImpGmsh3D(strFile);");
+        bkit::OutputText("Usage: doc.ImpGmsh3D();\nUsage: doc.ImpGmsh3D(strFile);\r\n");
         return nullptr;
     }
     std::string path;

@@ -215,7 +215,7 @@ BKIT_HANDLER(ResultClear) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: result.clear();\nUsage: doc.ClearResult();");
+        bkit::OutputText("Usage: result.clear();\nUsage: doc.ClearResult();\r\n");
         return nullptr;
     }
     // Waits for the reset, so that the next step is committed to the emptied store.
@@ -227,7 +227,7 @@ BKIT_HANDLER(ResultGetStepNum) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: var n = result.GetStepNum();");
+        bkit::OutputText("Usage: var n = result.GetStepNum();\r\n");
         return nullptr;
     }
     CKorvanDoc* doc = Doc();
@@ -249,13 +249,19 @@ void ShowStepOnGui(void* arg) {
     if (doc && doc->m_pResultSvr) doc->m_pResultSvr->SetCurDrawingStep(*step);
 }
 
+// The same for a frame of the imported result stream.
+void ShowStreamFrameOnGui(void* arg) {
+    std::unique_ptr<std::uint32_t> step(static_cast<std::uint32_t*>(arg));
+    if (CKorvanDoc* doc = Doc()) doc->ShowStreamFrame(*step);
+}
+
 }  // namespace
 
 BKIT_HANDLER(ResultShowStep) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 1) {
-        bkit::OutputText("Usage: result.ShowStep(iStep);");
+        bkit::OutputText("Usage: result.ShowStep(iStep);\r\n");
         return nullptr;
     }
     VARIANT v;
@@ -264,6 +270,12 @@ BKIT_HANDLER(ResultShowStep) {
         return bkit::Fail("iStep argument must be integer.");
     const auto step = static_cast<std::uint32_t>(v.llVal);
     CKorvanDoc* doc = Doc();
+    // An imported result stream shown in place of the stored steps: its frames are the steps.
+    if (doc && doc->DispState().m_iResultSource == 0 && doc->DispState().m_bDynStreamOpen &&
+        doc->m_dem.m_pMsrFile) {
+        if (step < doc->m_dem.m_nMsrFrames) RunClosure(ShowStreamFrameOnGui, new std::uint32_t(step), false);
+        return nullptr;
+    }
     if (!doc || !doc->m_pResultSvr) return nullptr;
     std::int64_t count = 0;
     {
@@ -280,7 +292,7 @@ BKIT_HANDLER(DocCalcDone) {
     bkit::Call call(argv, argc);
     if (!call.Enter()) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: doc.CalcDone();");
+        bkit::OutputText("Usage: doc.CalcDone();\r\n");
         return nullptr;
     }
     Notify(NotifyCalcDone, 0);

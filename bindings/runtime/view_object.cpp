@@ -339,8 +339,8 @@ JsValueRef Rotate(JsValueRef* argv, unsigned short argc, bool degrees) {
     bkit::Call call(argv, argc);
     if (!Ready(call)) return nullptr;
     if (call.Size() != 4) {
-        bkit::OutputText(degrees ? "Usage: view.Rotate(deg, axialX, axialY, axialZ);"
-                                 : "Usage: view.RotateR(rad, axialX, axialY, axialZ);");
+        bkit::OutputText(degrees ? "Usage: view.Rotate(deg, axialX, axialY, axialZ);\r\n"
+                                 : "Usage: view.RotateR(rad, axialX, axialY, axialZ);\r\n");
         return nullptr;
     }
     double v[4];
@@ -362,7 +362,7 @@ BKIT_HANDLER(SetActive) {
     bkit::Call call(argv, argc);
     if (!Ready(call)) return nullptr;
     if (call.Size() != 0) {
-        bkit::OutputText("Usage: view.SetActive();");
+        bkit::OutputText("Usage: view.SetActive();\r\n");
         return nullptr;
     }
     return Dispatch<NoArg, ActivateStep>({}, false);
@@ -372,7 +372,7 @@ BKIT_HANDLER(SetBkColor) {
     bkit::Call call(argv, argc);
     if (!Ready(call)) return nullptr;
     if (call.Size() < 3) {
-        bkit::OutputText("not enough arguments");
+        bkit::OutputText("not enough arguments\r\n");
         return nullptr;
     }
     double v[3];
@@ -386,7 +386,7 @@ BKIT_HANDLER(Pan) {
     bkit::Call call(argv, argc);
     if (!Ready(call)) return nullptr;
     if (call.Size() != 2) {
-        bkit::OutputText("Usage: view.Pan(x, y);");
+        bkit::OutputText("Usage: view.Pan(x, y);\r\n");
         return nullptr;
     }
     double v[2];

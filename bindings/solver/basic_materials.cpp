@@ -107,7 +107,7 @@ BKIT_HANDLER(SetMatByStratum) {
     }
     OutputText("Setting elements material by stratums, please wait.........\n");
     const int result = prop_byStratum(path.c_str(), low, up, nDiv);
-    if (result < 0) return Fail("Fail to run \"kelmor.SetMatByStratum();\".\n");
+    if (result < 0) return FailWithReason("Fail to run \"kelmor.SetMatByStratum();\".\n");
     OutputText("Elements material set by stratums successfully.\n");
     return Number(result);
 }

@@ -220,7 +220,7 @@ BKIT_HANDLER(SetSJRockMat) {
         if (!call.Read({Int1(2, "iGroupLow", low), Int1(3, "iGroupUp", up)})) return nullptr;
     }
     if (SetStaRockJointProperty_Vey(sets.data(), joints, low, up) == -1)
-        return Fail("Failed to run kelmor.SetSJRockMat();\n");
+        return FailWithReason("Failed to run kelmor.SetSJRockMat();\n");
     return nullptr;
 }
 

@@ -24,11 +24,13 @@ constexpr ModelName kModels[] = {
 };
 
 constexpr const char* kNameText = "Invalid strModelName argument.\r\n";
-constexpr const char* kChoiceText =
-    "Invalid strModelName argument. You can choose "
-    "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\",\"FEP\",\"Joint\",\"TransIso\",\"Landau\","
-    "\"JWL\","
-    "\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\",\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
+
+// The refusal lists the names the reader takes, in their order.
+std::string ChoiceText() {
+    std::string text = "Invalid strModelName argument. You can choose ";
+    for (const ModelName& m : kModels) text += std::string(&m == kModels ? "" : ",") + "\"" + m.name + "\"";
+    return text + ";\r\n";
+}
 
 // The code of a model name; false after raising the refusal.
 bool ModelCode(const std::string& name, int32_t& code) {
@@ -37,7 +39,7 @@ bool ModelCode(const std::string& name, int32_t& code) {
             code = m.code;
             return true;
         }
-    Fail(std::string(kChoiceText) + "Now it is \"" + name + "\".\r\n");
+    Fail(ChoiceText() + "Now it is \"" + name + "\".\r\n");
     return false;
 }
 

@@ -74,7 +74,7 @@ BKIT_HANDLER(GetElemValue) {
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
     if (GetElementValue(id, name.c_str(), component, &value) != 0)
-        return Fail("Failed to get parameter.\r\n");
+        return FailWithReason("Failed to get parameter.\r\n");
     return Number(value);
 }
 
@@ -91,7 +91,7 @@ BKIT_HANDLER(GetElemFaceValue) {
     if (call.Size() == 4 && !call.Read(Int(3, "iflag", component))) return nullptr;
     double value = 0.0;
     if (GetElementFaceValue(element, face, name.c_str(), component, &value) != 0)
-        return Fail("Failed to get parameter.\r\n");
+        return FailWithReason("Failed to get parameter.\r\n");
     return Number(value);
 }
 
@@ -107,7 +107,7 @@ BKIT_HANDLER(GetNodeValue) {
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
     if (::GetNodeValue(node, name.c_str(), component, &value) != 0)
-        return Fail("Failed to get parameter.\r\n");
+        return FailWithReason("Failed to get parameter.\r\n");
     return Number(value);
 }
 
@@ -123,7 +123,7 @@ BKIT_HANDLER(GetSpringValue) {
     if (call.Size() == 3 && !call.Read(Int(2, "iflag", component))) return nullptr;
     double value = 0.0;
     if (::GetSpringValue(spring, name.c_str(), component, &value) != 0)
-        return Fail("Failed to get parameter.\r\n");
+        return FailWithReason("Failed to get parameter.\r\n");
     return Number(value);
 }
 

@@ -28,7 +28,9 @@ bool ReadMaterial(const Call& call, JointMaterial& m) {
 
 // After every argument is read, before the kernel call: the friction angle and the strengths.
 bool Physical_Joint(const JointMaterial& m) {
-    return CheckPhysical({{Physical::Angle, "friction", m.FrictionAngle},
+    return CheckPhysical({{Physical::NonNegative, "normallstiff", m.Kn},
+                          {Physical::NonNegative, "shearstiff", m.Ks},
+                          {Physical::Angle, "friction", m.FrictionAngle},
                           {Physical::NonNegative, "cohesion", m.Cohesion},
                           {Physical::NonNegative, "tension", m.Tension}});
 }
@@ -98,7 +100,10 @@ BKIT_HANDLER(SetBoundIMat) {
     double kn, ks, friction;
     int32_t g1 = -100000000, g2 = 100000000;
     if (!call.Read({Num(0, "normallstiff", kn), Num(1, "shearstiff", ks), Num(2, "friction", friction)}) ||
-        !ReadOptionalGroups(call, 3, g1, g2) || !CheckPhysical({{Physical::Angle, "friction", friction}}))
+        !ReadOptionalGroups(call, 3, g1, g2) ||
+        !CheckPhysical({{Physical::NonNegative, "normallstiff", kn},
+                        {Physical::NonNegative, "shearstiff", ks},
+                        {Physical::Angle, "friction", friction}}))
         return nullptr;
     if (g1 > g2) std::swap(g1, g2);
     SetBoundJointProp(kn, ks, friction, g1, g2);

@@ -36,12 +36,10 @@ bool ReadModel(const Call& call, int32_t& code) {
             code = m.code;
             return true;
         }
-    Fail(
-        "Invalid strModelName argument. You can choose "
-        "\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"IndiFS\","
-        "\"RSFM\",\"HydroSupport\",\"Custom\";\r\n"
-        "Now it is \"" +
-        name + "\".\r\n");
+    // The refusal lists the names the reader takes, in their order.
+    std::string text = "Invalid strModelName argument. You can choose ";
+    for (const ModelName& m : kModels) text += std::string(&m == kModels ? "" : ",") + "\"" + m.name + "\"";
+    Fail(text + ";\r\nNow it is \"" + name + "\".\r\n");
     return false;
 }
 

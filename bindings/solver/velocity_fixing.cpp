@@ -12,17 +12,28 @@ namespace kelmor {
 
 namespace {
 
+// The directions the reader takes; both refusals list them.
+const char* const kDirections[] = {"x", "y", "z", "xy", "yz", "zx", "xyz"};
+
+std::string DirectionList(const char* separator, bool quoted) {
+    std::string list;
+    for (const char* d : kDirections) {
+        if (!list.empty()) list += separator;
+        list += quoted ? "\"" + std::string(d) + "\"" : std::string(d);
+    }
+    return list;
+}
+
 const std::string kDirText =
-    "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n";
+    "Invalid strDirection argument, you can select from " + DirectionList(", ", false) + ";\r\n";
 const std::string kRegionText = "Invalid strRegionDir argument, you can select from x,y,z;\r\n";
 const std::string kValueText = "invalid value argument;\r\n";
 
 // The direction test, made after every other test of a method.
 bool DirectionAccepted(const std::string& direction) {
-    static const char* const kAccepted[] = {"x", "y", "z", "xy", "yz", "zx", "xyz"};
-    for (const char* d : kAccepted)
+    for (const char* d : kDirections)
         if (direction == d) return true;
-    Fail("Error. The direction could only be \"x\", \"y\", \"z\", \"xy\", \"yz\", \"zx\", \"xyz\". \r\n");
+    Fail("Error. The direction could only be " + DirectionList(", ", true) + ". \r\n");
     return false;
 }
 

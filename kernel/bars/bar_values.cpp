@@ -7,6 +7,7 @@
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 
 namespace {
@@ -193,7 +194,7 @@ Item* Find_Bar_Part(int32_t bar, std::vector<Item> BarElement::*items, int32_t n
 // Looks up, checks and runs one entry; -1 with the name text when it is unknown or not settable.
 template <class Item>
 int Access(const values::NameIndex<Item>& index, Item& item, const char* name, int32_t comp, double* out,
-           const double* value, const char* unknown) {
+           const double* value, const char* unknown, bool (*usable)(const char*, double) = nullptr) {
     const Entry<Item>* e = index.Find(name);
     // The component is checked before the name: an entry found here has its range.
     if (e && !values::Component_In_Range(*e, item, comp)) return -1;
@@ -202,10 +203,40 @@ int Access(const values::NameIndex<Item>& index, Item& item, const char* name, i
         return -1;
     }
     if (value) {
+        if (usable && !usable(e->name, *value)) return -1;
         e->set(item, comp, *value);
         return 0;
     }
     return e->get(item, comp, out);
+}
+
+// A segment value a calculation can use: the ranges of the bar properties, a failure state
+// 0 to 3, and a finite number for every other value. Shows the refusal otherwise.
+bool Seg_Value_Usable(const char* name, double v) {
+    const std::string_view n(name);
+    struct Ranged {
+        const char* name;
+        ValueRange range;
+    };
+    static constexpr Ranged ranged[] = {
+        {"SectionArea", ValueRange::Positive},    {"Density", ValueRange::Positive},
+        {"Young", ValueRange::Positive},          {"Poisson", ValueRange::Poisson},
+        {"Tension", ValueRange::NonNegative},     {"Compression", ValueRange::NonNegative},
+        {"GrCohesion", ValueRange::NonNegative},  {"GrFrictionAngle", ValueRange::Angle},
+        {"GrStiffness", ValueRange::NonNegative}, {"LocalDamp", ValueRange::Fraction},
+        {"StiffDamp", ValueRange::NonNegative},   {"Width", ValueRange::NonNegative},
+    };
+    for (const Ranged& r : ranged)
+        if (n == r.name) return Check_Value_Range(r.range, name, v);
+    if (n == "FailType")
+        return Check_Code_Range(name, v, 0, 3,
+                                {"0 (intact), 1, 2 or 3 (failed in tension, compression or shear)",
+                                 "为0（完好）、1、2或3（拉伸、压缩或剪切破坏）"});
+    return Check_Value_Range(ValueRange::Finite, name, v);
+}
+
+bool Node_Value_Usable(const char* name, double v) {
+    return Check_Value_Range(ValueRange::Finite, name, v);
 }
 
 // The bar vocabulary; GetBarValue and SetBarValue pass it first.
@@ -289,6 +320,11 @@ extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value)
                           Accepted_Names_Of({"Model", "Type", "LandauMatNo", "Group"}, n));
         return -1;
     }
+    if (n == "Model" &&
+        !Check_Code_Range(name, value, BarModel_None, BarModel_Failure,
+                          {"0 (none), 1 (linear) or 2 (failure)", "为0（无）、1（线性）或2（破坏）"}))
+        return -1;
+    if (!Check_Value_Range(ValueRange::Finite, name, value)) return -1;
     *field = values::Trunc_Int32(value);
     b->SourceWarned = 0;
     return 0;
@@ -306,10 +342,10 @@ int Get_Part(const values::NameIndex<Item>& index, Item* item, const char* name,
 
 template <class Item>
 int Set_Part(const values::NameIndex<Item>& index, Item* item, const char* name, int32_t comp, double value,
-             const char* unknown) {
+             const char* unknown, bool (*usable)(const char*, double)) {
     if (!item) return -1;
     double unused = 0.0;
-    return Access(index, *item, name, comp, &unused, &value, unknown);
+    return Access(index, *item, name, comp, &unused, &value, unknown, usable);
 }
 
 constexpr tovrix::TextPair Segment_Out_Of_Range = {
@@ -339,7 +375,8 @@ extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_
 extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
     if (Set_Part(kSegmentIndex, Find_Bar_Segment(bar, seg), name, comp, value,
                  Kernel_Tr("There is no bar segment value named %s to set! Please check!",
-                           "不包含%s这样的杆件单元信息供设置!请检查!")) != 0)
+                           "不包含%s这样的杆件单元信息供设置!请检查!"),
+                 Seg_Value_Usable) != 0)
         return -1;
     if (Changes_Derived(name)) Bar_Segment_Mass_Stiffness(bar - 1, seg - 1);
     return 0;
@@ -354,7 +391,8 @@ extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int
 extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
     return Set_Part(kNodeIndex, Find_Bar_Node(bar, node), name, comp, value,
                     Kernel_Tr("There is no bar node value named %s to set! Please check!",
-                              "不包含%s这样的杆件节点信息供设置!请检查!"));
+                              "不包含%s这样的杆件节点信息供设置!请检查!"),
+                    Node_Value_Usable);
 }
 
 std::vector<ValueNameInfo> Bar_Value_Names() {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "kernel/core/state_dump.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "platform/numbers.h"
 
@@ -159,6 +161,22 @@ int32_t* Int_Field(LinkElement& l, const std::string& name) {
     if (name == "Model") return &l.Model;
     if (name == "FailType") return &l.FailType;
     return nullptr;
+}
+
+// A link model a calculation knows: 0 or less (inactive), 1 (elastic), 2 (tension failure).
+bool Link_Model_Usable(const char* name, double v) {
+    return Check_Code_Range(name, v, std::numeric_limits<int32_t>::min(), 2,
+                            {"0 or less (inactive), 1 (elastic) or 2 (tension failure)",
+                             "为0或更小（不参与计算）、1（弹性）或2（受拉破坏）"});
+}
+
+// A link value a calculation can use; shows the refusal otherwise.
+bool Link_Value_Usable(const std::string& n, double v) {
+    if (n == "SectionArea" || n == "Length" || n == "Young")
+        return Check_Value_Range(ValueRange::Positive, n.c_str(), v);
+    if (n == "Shear" || n == "Tension") return Check_Value_Range(ValueRange::NonNegative, n.c_str(), v);
+    if (n == "Model") return Link_Model_Usable(n.c_str(), v);
+    return Check_Value_Range(ValueRange::Finite, n.c_str(), v);
 }
 
 void Links_Step() {
@@ -517,6 +535,7 @@ extern "C" int SetPropForLink(double area, double young, double shear, double te
 }
 
 extern "C" int SetModelForLink(int model, int lo, int hi) {
+    if (!Link_Model_Usable("Model", model)) return -1;
     for (LinkElement& l : Link_Model.Links)
         if (l.Group >= lo && l.Group <= hi) l.Model = model;
     return 0;
@@ -575,6 +594,7 @@ extern "C" int SetLinkValue(int id, const char* name, int comp, double value) {
     const std::string n = name ? name : "";
     LinkElement* link = Checked_Link(id, name, n, comp, true);
     if (!link) return -1;
+    if (!Link_Value_Usable(n, value)) return -1;
     LinkElement& l = *link;
     if (double* d = Double_Field(l, n, comp)) {
         *d = value;

@@ -55,6 +55,17 @@ double Air_Pressure(double p0, double gama, double v0, double v) {
 
 namespace {
 
+// The point's current volume (area in 2-D): the moved geometry's under large displacement, and
+// V0 (1 + ev) in small displacement, ev the volumetric strain (in-plane in 2-D) after this
+// step's increment.
+double Current_Volume(const StressPoint& p) {
+    if (Large_Displace) return p.Volume;
+    const int axes = p.Elem->Is2D() ? 2 : 3;
+    double ev = 0.0;
+    for (int i = 0; i < axes; ++i) ev += p.Strain[i] + p.DeltStrain[i];
+    return p.Volume0 * (1.0 + ev);
+}
+
 // An isotropic pressure (compression positive) as the point's stress; strain += de.
 void Set_Pressure(StressPoint& p, double pressure) {
     for (int i = 0; i < 3; ++i) p.Stress[i] = -pressure;
@@ -73,8 +84,9 @@ void Detonate(StressPoint& p, const Source* s, Eos eos) {
     const double ta = Detonation_Arrival_Time(e->Centroid, s->FirePos.data(), s->FirePos.size() / 3, speed);
     if (Time_Now <= ta + s->BeginTime) return;
     const double burnt = Time_Now - s->BeginTime - ta;
-    const double fraction = Burn_Fraction(s->D, burnt, Burn_Length(p.Volume, e->Is2D()));
-    double pressure = std::min(eos(*s, p.Volume0, p.Volume) * fraction, s->PCJ);
+    const double volume = Current_Volume(p);
+    const double fraction = Burn_Fraction(s->D, burnt, Burn_Length(volume, e->Is2D()));
+    double pressure = std::min(eos(*s, p.Volume0, volume) * fraction, s->PCJ);
     if (s->IfLeak == 1)
         pressure *= Gas_Leak_Factor(Time_Now - (ta + s->BeginTime), s->CharTime, s->CharIndex);
     Set_Pressure(p, pressure);
@@ -98,7 +110,7 @@ void JWL_Pressure(StressPoint& p) {
 void Air_Stress_Update(StressPoint& p) {
     const AirMat* m = Table_Entry(AirMat_Table, Elem_Cold(p.Elem).AirMatNo);
     if (!m) return;
-    Set_Pressure(p, Air_Pressure(m->P0, m->Gama, p.Volume0, p.Volume));
+    Set_Pressure(p, Air_Pressure(m->P0, m->Gama, p.Volume0, Current_Volume(p)));
 }
 
 template <class Source>

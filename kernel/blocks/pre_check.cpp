@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -38,26 +39,27 @@ bool AnyMaterialUnset(const BlockElement* e) {
     return false;
 }
 
-// The message of a model whose material record is not bound, or null when the element's
-// model has its record (or needs none).
+// The message of a model whose material record is not bound (no number, or a number that names
+// no defined entry), or null when the element's model has its record (or needs none).
 const char* UnboundModelMessage(const BlockElement* e) {
     switch (e->Model) {
         case 5:
-            return Elem_Cold(e).CreepMatNo < 0
+            return !Table_Entry(CreepMat_Table, Elem_Cold(e).CreepMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the creep calculation on, but no creep "
                              "material is assigned! \n",
                              "error! %d 组 %d 号 单元开启了蠕变计算，但单元蠕变材料参数未关联! \n")
                        : nullptr;
         case 6:
-            return Elem_Cold(e).JCMatNo < 0 || Elem_Cold(e).MGMatNo < 0
+            return !Table_Entry(JCMat_Table, Elem_Cold(e).JCMatNo) ||
+                           !Table_Entry(MGMat_Table, Elem_Cold(e).MGMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the fluid elasto-plastic calculation on, but "
                              "no fluid elasto-plastic material is assigned! \n",
                              "error! %d 组 %d 号 单元开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n")
                        : nullptr;
         case 8:
-            return Elem_Cold(e).TransIsoMatNo < 0
+            return !Table_Entry(TransIsoMat_Table, Elem_Cold(e).TransIsoMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the transversely isotropic model on, but no "
                              "transversely isotropic material is assigned! \n",
@@ -65,28 +67,28 @@ const char* UnboundModelMessage(const BlockElement* e) {
                              "单元开启了横观各向同性模型计算，但横观各向同性材料参数未关联! \n")
                        : nullptr;
         case 9:
-            return Elem_Cold(e).LandauMatNo < 0
+            return !Table_Entry(LandauSource_Table, Elem_Cold(e).LandauMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the Landau explosive model on, but no Landau "
                              "parameters are assigned! \n",
                              "error! %d 组 %d 号 单元开启了朗道爆源模型计算，但朗道参数未关联! \n")
                        : nullptr;
         case 10:
-            return Elem_Cold(e).JWLMatNo < 0
+            return !Table_Entry(JWLSource_Table, Elem_Cold(e).JWLMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the JWL explosive model on, but no JWL "
                              "parameters are assigned! \n",
                              "error! %d 组 %d 号 单元开启了JWL爆源模型计算，但JWL参数未关联! \n")
                        : nullptr;
         case 14:
-            return Elem_Cold(e).HJCMatNo < 0
+            return !Table_Entry(HJCMat_Table, Elem_Cold(e).HJCMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the HJC model on, but no HJC parameters are "
                              "assigned! \n",
                              "error! %d 组 %d 号 单元开启了HJC模型计算，但HJC参数未关联! \n")
                        : nullptr;
         case 15:
-            return Elem_Cold(e).JH2MatNo < 0
+            return !Table_Entry(JH2Mat_Table, Elem_Cold(e).JH2MatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the JH2 model on, but no JH2 parameters are "
                              "assigned! \n",
@@ -94,21 +96,21 @@ const char* UnboundModelMessage(const BlockElement* e) {
                        : nullptr;
         case 16:
         case 17:
-            return Elem_Cold(e).TCKUSMatNo < 0
+            return !Table_Entry(TCKUSMat_Table, Elem_Cold(e).TCKUSMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the TCK or KUS model on, but no TCKUS "
                              "parameters are assigned! \n",
                              "error! %d 组 %d 号 单元开启了TCK 或 KUS模型计算，但TCKUS参数未关联! \n")
                        : nullptr;
         case 19:
-            return Elem_Cold(e).MRMatNo < 0
+            return !Table_Entry(MRMat_Table, Elem_Cold(e).MRMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the MR model on, but no MR parameters are "
                              "assigned! \n",
                              "error! %d 组 %d 号 单元开启了MR模型计算，但MR参数未关联! \n")
                        : nullptr;
         case 12:
-            return Elem_Cold(e).AirMatNo < 0
+            return !Table_Entry(AirMat_Table, Elem_Cold(e).AirMatNo)
                        ? Kernel_Tr(
                              "error! Group %d, element %d has the air model on, but no air parameters are "
                              "assigned! \n",
@@ -157,8 +159,9 @@ int PreCheck_Edge_Contacts() {
         return Refuse(
             Kernel_Tr(
                 "Error!\nThis is a 2D model, yet the half-edge to target-edge contact is on; please switch "
-                "off If_Cal_Edge_Edge_Contact!!\n",
-                "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n"),
+                "it off with dyna.Set(\"If_Cal_EE_Contact 0\")!!\n",
+                "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请用dyna.Set(\"If_Cal_EE_Contact "
+                "0\")关闭该设置!!\n"),
             false);
     return 0;
 }

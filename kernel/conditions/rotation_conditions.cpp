@@ -127,14 +127,18 @@ extern "C" int ApplyRotateCondition(int32_t n, const double origin[3], const dou
                                     double axialVel, const double globVel[3], int32_t groupLow,
                                     int32_t groupUp) {
     if (n < 1) {
-        Kernel_MessageBox(
-            Kernel_Tr("The number of a block rotation condition should be greater than 1, please check!",
-                      "块体单元转动条件设置的序号应该大于1，请检查!"));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr(
+                "The number of a block rotation condition should be at least 1, now it is %d, please check!",
+                "块体单元转动条件设置的序号应该不小于1，现在为%d，请检查!"),
+            n));
         return -1;
     }
     if (n > Rotate_Condition_Max) {
-        Kernel_MessageBox(tovrix::FormatC("Rotation condition number %d is larger than %d, please check!", n,
-                                          Rotate_Condition_Max));
+        Kernel_MessageBox(
+            tovrix::FormatC(Kernel_Tr("Rotation condition number %d is larger than %d, please check!",
+                                      "转动条件序号%d大于%d，请检查!"),
+                            n, Rotate_Condition_Max));
         return -1;
     }
     if (Block_Rotate_Conditions.size() < static_cast<std::size_t>(n))

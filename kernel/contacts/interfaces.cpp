@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -78,6 +80,11 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
             c->Coord[j] = n->Coord[j];  // the walk of the line fit reads current coordinates
         }
         c->NeighborElemCount = 1;
+        // The copy carries the set-up of the node it splits from.
+        c->Temp0 = n->Temp0;
+        c->PoreP = n->PoreP;
+        if (n->PoreData) c->PoreData = new NodePoreData(*n->PoreData);
+        if (n->HeatData) c->HeatData = new NodeHeatData(*n->HeatData);
         ++Total_Node_Num;
         c->Id = Total_Node_Num;
         Node_List_Append(c);
@@ -381,7 +388,17 @@ void Rebuild_Interfaces() {
         Flush_Message_To_Host();
     }
     Cal_All_Element_Volume_And_NodeWeight();
-    Init_All_Node_State();
+    {
+        // The node reset keeps the reference temperatures and pore pressures already set.
+        std::vector<std::pair<double, double>> kept;
+        for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.emplace_back(n->Temp0, n->PoreP);
+        Init_All_Node_State();
+        std::size_t k = 0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) {
+            n->Temp0 = kept[k].first;
+            n->PoreP = kept[k].second;
+        }
+    }
     Restore_Node_Shares_From_Elements();
     if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
     RenewElemNodeSpringVectors();

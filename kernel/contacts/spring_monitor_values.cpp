@@ -4,6 +4,7 @@
 // already refused it with its message).
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/blocks/block_element.h"
@@ -146,8 +147,10 @@ double Spring_Monitor_Value(const ContactSpring* s, const std::string& keyword) 
     return 0.0;
 }
 
-// A group region (g1, g2) on a spring: in contact, A = own group and B = target group.
+// A group region (g1, g2) on a spring: in contact, A = own group and B = target group. The
+// region stores its pair ascending, so (g, -1) and (g, 0) arrive as (-1, g) and (0, g).
 bool In_Group_Pair(const ContactSpring* s, int32_t g1, int32_t g2) {
+    if ((g1 == -1 || g1 == 0) && g2 > g1) std::swap(g1, g2);
     const int32_t A = s->Elem->Group;
     if (s->InContact == 1 && s->TargetElem) {
         const int32_t B = s->TargetElem->Group;

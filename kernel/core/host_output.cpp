@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -71,12 +72,43 @@ bool Is_Digit_String(const std::string& text) {
     return true;
 }
 
+namespace {
+std::mutex g_shownMutex;
+std::string g_shownMessages;
+std::atomic<bool> g_anyShown{false};  // the record is not empty: forgetting an empty one costs no lock
+constexpr std::size_t kShownLimit = 16384;
+
+void Record_Shown(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_shownMutex);
+    g_shownMessages += text;
+    if (!text.empty() && text.back() != '\n') g_shownMessages += "\n";
+    g_anyShown.store(true, std::memory_order_relaxed);
+    if (g_shownMessages.size() > kShownLimit) g_shownMessages.erase(0, g_shownMessages.size() - kShownLimit);
+}
+}  // namespace
+
+std::string Kernel_Take_Shown_Messages() {
+    std::lock_guard<std::mutex> lock(g_shownMutex);
+    std::string texts;
+    texts.swap(g_shownMessages);
+    g_anyShown.store(false, std::memory_order_relaxed);
+    return texts;
+}
+
+void Kernel_Forget_Shown_Messages() {
+    if (!g_anyShown.load(std::memory_order_relaxed)) return;
+    std::lock_guard<std::mutex> lock(g_shownMutex);
+    g_shownMessages.clear();
+    g_anyShown.store(false, std::memory_order_relaxed);
+}
+
 int Kernel_MessageBox(const std::string& text, int buttons) {
     if (omp_get_level() > 0) {  // inside a parallel region, also one of a single thread
         std::lock_guard<std::mutex> lock(g_queueMutex);
         g_queuedMessages.push_back(text);
         return tovrix::DefaultMessageAnswer(buttons);
     }
+    Record_Shown(text);
     if (tovrix::IHostServices* host = OutputServices()) return host->ShowMessage(text, "Kelmor", buttons);
     std::fprintf(stderr, "%s\n", text.c_str());
     return tovrix::DefaultMessageAnswer(buttons);

@@ -269,6 +269,8 @@ enum class TimeStepSlot : int {
     /* Pore seepage: the node records follow the Config_PoreSeepage switch */                               \
     X(PoreSeepage_Config_Changed, void, ())                                                                 \
     X(PoreSeepage_Clear_All, void, ()) /* the time-table conditions, in the settings' step */               \
+    /* Heat: the node records follow the Config_Heat switch */                                              \
+    X(Heat_Config_Changed, void, ())                                                                        \
     X(RigidFace_Monitor_Key_Kind, int, (const std::string& key))  /* -1 unknown, 1 local */                 \
     X(RigidFace_Monitor_Words, std::vector<std::string_view>, ()) /* the "rg_" quantities */                \
     /* Rigid faces: an "rg_" value of groups low .. high in local system id */                              \

@@ -86,3 +86,8 @@ void Make_Result_Dir() {
     // Told in the output, not in a box: a run in a busy folder goes on as it was started.
     if (!note.empty()) Set_String_To_Host(note);
 }
+
+std::string Result_Dir_For_Writing() {
+    Make_Result_Dir();
+    return Result_Dir();
+}

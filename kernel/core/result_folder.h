@@ -12,3 +12,6 @@ std::string Result_Dir();
 
 // Makes this run's Result folder under Work_Path (choosing and locking it the first time).
 void Make_Result_Dir();
+
+// The folder for a writer: made first when missing (Make_Result_Dir), then Result_Dir().
+std::string Result_Dir_For_Writing();

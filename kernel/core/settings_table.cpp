@@ -12,6 +12,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/physical_constants.h"
 #include "kernel/core/result_folder.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "platform/numbers.h"
 
@@ -155,24 +156,37 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Int(Output_Interval, 5000)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : "Error. \"Output_Interval\" should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr("Error. \"Output_Interval\" should be larger than 0.",
+                                          "错误。\"Output_Interval\"应大于0。");
          }},
         {.keyword = "Iter_Now", .values = {Int(Iter_Now, 0)}, .owner = O::SettingsReset},
-        {.keyword = "Exit_Iter", .values = {Int(Exit_Iter, 200000000)}, .owner = O::SettingsReset},
+        {.keyword = "Exit_Iter",
+         .values = {Int(Exit_Iter, 200000000)},
+         .owner = O::SettingsReset,
+         .validate =
+             [](const double* v) { return Value_Range_Refusal(ValueRange::NonNegative, "Exit_Iter", v[0]); }},
         {.keyword = "Monitor_Iter",
          .alias = "Moniter_Iter",
          .values = {Int(Monitor_Iter, 10)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : "Error. \"Monitor_Iter\" should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr("Error. \"Monitor_Iter\" should be larger than 0.",
+                                          "错误。\"Monitor_Iter\"应大于0。");
          }},
-        {.keyword = "UnBalance_Ratio", .values = {Real(UnBalance_Ratio, 1e-5)}, .owner = O::SettingsReset},
+        {.keyword = "UnBalance_Ratio",
+         .values = {Real(UnBalance_Ratio, 1e-5)},
+         .owner = O::SettingsReset,
+         .validate =
+             [](const double* v) {
+                 return Value_Range_Refusal(ValueRange::Positive, "UnBalance_Ratio", v[0]);
+             }},
         {.keyword = "Time_Step",
          .values = {Real(Time_Step, 1e-4)},
          .owner = O::SettingsReset,
-         .validate = [](const double* v) -> std::string {
-             return v[0] >= 0 ? "" : "Error. \"Time_Step\" should not be negative.";
-         }},
+         .validate =
+             [](const double* v) { return Value_Range_Refusal(ValueRange::Positive, "Time_Step", v[0]); }},
         {.keyword = "Virtural_Step",
          .values = {ResetTo(Real(Virtural_Step, 0.5), 0.6)},
          .owner = O::SettingsReset},
@@ -186,18 +200,23 @@ std::vector<SettingEntry> BuildTable() {
          .owner = O::Kept,
          // A team far beyond any machine only exhausts memory when the next parallel loop starts.
          .validate = [](const double* v) -> std::string {
+             if (!(v[0] > 0)) return Value_Range_Refusal(ValueRange::Positive, "Para_Threads_Num", v[0]);
              return v[0] <= 4096
                         ? ""
-                        : WithInt("Error. \"Para_Threads_Num\" should not be larger than 4096, now it is %d.",
-                                  v[0]);
+                        : WithInt(
+                              Kernel_Tr(
+                                  "Error. \"Para_Threads_Num\" should not be larger than 4096, now it is %d.",
+                                  "错误。\"Para_Threads_Num\"不应大于4096，现在为%d。"),
+                              v[0]);
          },
-         .ignore = [](const double* v) { return !(v[0] > 0); },
          .afterStore = [] { omp_set_num_threads(Para_Threads_Num); }},
         {.keyword = "OpenMP_SubBlock_No",
          .values = {IntT(OpenMP_SubBlock_No, 1)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : "Error. \"OpenMP_SubBlock_No\" should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr("Error. \"OpenMP_SubBlock_No\" should be larger than 0.",
+                                          "错误。\"OpenMP_SubBlock_No\"应大于0。");
          }},
     };
     // Result output.
@@ -207,7 +226,9 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(Msr_Out, 0)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] == 0 || v[0] == 1 ? "" : "Error. \"Msr_Out\" should be 0 or 1.";
+             return v[0] == 0 || v[0] == 1
+                        ? ""
+                        : Kernel_Tr("Error. \"Msr_Out\" should be 0 or 1.", "错误。\"Msr_Out\"只能为0或1。");
          }},
         {.keyword = "Flac3D_Out", .values = {Sw(Flac3D_Out, 0)}, .owner = O::SettingsReset},
         {.keyword = "Tecplot_Out", .values = {Sw(Tecplot_Out, 0)}, .owner = O::SettingsReset},
@@ -299,7 +320,9 @@ std::vector<SettingEntry> BuildTable() {
          .values = {RealT(Residual_Coeff, 0.01)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? "" : "\"Residual_Coeff\" should be larger than 0.0";
+             return v[0] > 0 ? ""
+                             : Kernel_Tr("\"Residual_Coeff\" should be larger than 0.0",
+                                         "\"Residual_Coeff\"应大于0.0");
          }},
         {.keyword = "Gravity",
          .values = {Real(Gravity[0], 0), Real(Gravity[1], -9.8), Real(Gravity[2], 0)},
@@ -331,7 +354,9 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(Bounding_Box.On, 1), RealT(Bounding_Box.Bounding_Box_Scale, 5.0)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return v[1] >= 0 ? "" : "When setting bounding box, scale should be larger than 0.";
+             return v[1] >= 0 ? ""
+                              : Kernel_Tr("When setting bounding box, scale should be larger than 0.",
+                                          "设置包围盒时，比例应大于0。");
          }},
         {.keyword = "Elem_Out_Kill",
          .values = {IntT(eo.Kill, 0), Real(eo.Box[0], -100), Real(eo.Box[1], 100), Real(eo.Box[2], -100),
@@ -361,12 +386,18 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Int(Renew_Interval, 100)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : "Error. \"Renew_Interval\" should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr("Error. \"Renew_Interval\" should be larger than 0.",
+                                          "错误。\"Renew_Interval\"应大于0。");
          }},
         {.keyword = "Contact_Search_Method", .values = {Int(Contact_Search_Method, 1)}, .owner = O::Kept},
         {.keyword = "Contact_Detect_Tol",
          .values = {Real(Contact_Detect_Tol, 0.001)},
-         .owner = O::SettingsReset},
+         .owner = O::SettingsReset,
+         .validate =
+             [](const double* v) {
+                 return Value_Range_Refusal(ValueRange::NonNegative, "Contact_Detect_Tol", v[0]);
+             }},
         {.keyword = "Shrunken_Ratio",
          .values = {ResetTo(Real(Shrunken_Ratio, 0.01), 0.05)},
          .owner = O::SettingsReset},
@@ -375,19 +406,25 @@ std::vector<SettingEntry> BuildTable() {
          .values = {RealT(Max_Cell_Length, 0)},
          .owner = O::ClearAll,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? "" : " \"Max_Cell_Length\"  should be larger than 0.";
+             return v[0] > 0 ? ""
+                             : Kernel_Tr(" \"Max_Cell_Length\"  should be larger than 0.",
+                                         " \"Max_Cell_Length\"  应大于0。");
          }},
         {.keyword = "Min_Cell_Length",
          .values = {RealT(Min_Cell_Length, 1e20)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? "" : " \"Min_Cell_Length\"  should be larger than 0.";
+             return v[0] > 0 ? ""
+                             : Kernel_Tr(" \"Min_Cell_Length\"  should be larger than 0.",
+                                         " \"Min_Cell_Length\"  应大于0。");
          }},
         {.keyword = "Target_Block_Array_Size",
          .values = {IntT(Target_Block_Array_Size, 8)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : " \"Target_Block_Array_Size\"  should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr(" \"Target_Block_Array_Size\"  should be larger than 0.",
+                                          " \"Target_Block_Array_Size\"  应大于0。");
          }},
         {.keyword = "Block_Rdface_Contact_Scheme",
          .values = {IntT(Block_Rdface_Contact_Scheme, 1)},
@@ -395,7 +432,9 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return InRange(v[0], 1, 3)
                         ? ""
-                        : "Error. The type of \"Block_Rdface_Contact_Scheme\" could only be 1, 2 or 3.";
+                        : Kernel_Tr(
+                              "Error. The type of \"Block_Rdface_Contact_Scheme\" could only be 1, 2 or 3.",
+                              "错误。\"Block_Rdface_Contact_Scheme\"的类型只能为1、2或3。");
          }},
         {.keyword = "Rdface_NormalDir_Option",
          .values = {IntT(RigidFace_Settings.Rdface_NormalDir_Option, 0),
@@ -406,7 +445,9 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return InRange(v[0], 0, 3)
                         ? ""
-                        : "Error. The type of \"Rdface_NormalDir_Option\" could only be 0, 1, 2 or 3.";
+                        : Kernel_Tr(
+                              "Error. The type of \"Rdface_NormalDir_Option\" could only be 0, 1, 2 or 3.",
+                              "错误。\"Rdface_NormalDir_Option\"的类型只能为0、1、2或3。");
          }},
         {.keyword = "If_Kn_Nolinear",
          .values = {Int(If_Kn_Nolinear, 0), Real(Kn_Nolinear_Par, 0.1)},
@@ -417,8 +458,10 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return v[0] > 0 && v[1] > 0
                         ? ""
-                        : "Error! Tensile and shear fracture critical strain for interface and "
-                          "particle contact link should be larger than 0.";
+                        : Kernel_Tr(
+                              "Error! Tensile and shear fracture critical strain for interface and "
+                              "particle contact link should be larger than 0.",
+                              "错误! 界面及颗粒接触连接的拉伸与剪切断裂临界应变应大于0。");
          }},
         {.keyword = "IntF_RSFP",
          .values = {RealT(rs.IntF_RSFP_a, 0.01), RealT(rs.IntF_RSFP_b, 0.013), RealT(rs.IntF_RSFP_V0, 0.75),
@@ -426,12 +469,24 @@ std::vector<SettingEntry> BuildTable() {
                     RealT(rs.IntF_RSFP_Sita0, 0)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             if (!(v[0] > 0)) return "\"IntF_RSFP\" \"a\" should be larger than 0.0.";
-             if (!(v[1] > 0)) return "\"IntF_RSFP\" \"b\" should be larger than 0.0.";
-             if (!(v[2] > 0)) return "\"IntF_RSFP\" \"V0\" should be larger than 0.0.";
-             if (!(v[3] > 0)) return "\"IntF_RSFP\" \"mu0\" should be larger than 0.0.";
-             if (!(v[4] > 0)) return "\"IntF_RSFP\" \"Dc\" should be larger than 0.0.";
-             if (!(v[5] >= 0)) return "\"IntF_RSFP\" \"Sita0\" should be larger than or equal to 0.0.";
+             if (!(v[0] > 0))
+                 return Kernel_Tr("\"IntF_RSFP\" \"a\" should be larger than 0.0.",
+                                  "\"IntF_RSFP\"的\"a\"应大于0.0。");
+             if (!(v[1] > 0))
+                 return Kernel_Tr("\"IntF_RSFP\" \"b\" should be larger than 0.0.",
+                                  "\"IntF_RSFP\"的\"b\"应大于0.0。");
+             if (!(v[2] > 0))
+                 return Kernel_Tr("\"IntF_RSFP\" \"V0\" should be larger than 0.0.",
+                                  "\"IntF_RSFP\"的\"V0\"应大于0.0。");
+             if (!(v[3] > 0))
+                 return Kernel_Tr("\"IntF_RSFP\" \"mu0\" should be larger than 0.0.",
+                                  "\"IntF_RSFP\"的\"mu0\"应大于0.0。");
+             if (!(v[4] > 0))
+                 return Kernel_Tr("\"IntF_RSFP\" \"Dc\" should be larger than 0.0.",
+                                  "\"IntF_RSFP\"的\"Dc\"应大于0.0。");
+             if (!(v[5] >= 0))
+                 return Kernel_Tr("\"IntF_RSFP\" \"Sita0\" should be larger than or equal to 0.0.",
+                                  "\"IntF_RSFP\"的\"Sita0\"应大于或等于0.0。");
              return "";
          }},
         {.keyword = "If_ContFrac_Reduced_Mat",
@@ -482,7 +537,10 @@ std::vector<SettingEntry> BuildTable() {
         {.keyword = "If_Biot_Cal", .values = {Sw(If_Biot_Cal, 0)}, .owner = O::Kept},
         {.keyword = "If_Renew_Porosity", .values = {Sw(If_Renew_Porosity, 0)}, .owner = O::Kept},
         {.keyword = "If_Flow_Bound_Sat", .values = {Sw(If_Flow_Bound_Sat, 0)}, .owner = O::Kept},
-        {.keyword = "Config_Heat", .values = {Sw(Config_Heat, 0)}, .owner = O::Kept},
+        {.keyword = "Config_Heat",
+         .values = {Sw(Config_Heat, 0)},
+         .owner = O::Kept,
+         .afterStore = [] { kelmor::Call_Hook<kelmor::Hook::Heat_Config_Changed>(); }},
         {.keyword = "Heat_Cal", .values = {Sw(Heat_Cal, 0)}, .owner = O::Kept},
         {.keyword = "If_Langmuir_Cal", .values = {Sw(If_Langmuir_Cal, 1)}, .owner = O::Kept},
         {.keyword = "Flow_Bound_Height_Limit",
@@ -495,9 +553,13 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return InRange(v[0], 1, 4)
                         ? ""
-                        : "The \"Seepage_Mode\" should only be 1(transient compressible liquid), "
-                          "2(transient compressible gas), 3(liquid steady flow)，4(slurry "
-                          "diffusion).";
+                        : Kernel_Tr(
+                              "The \"Seepage_Mode\" should only be 1(transient compressible liquid), "
+                              "2(transient compressible gas), 3(liquid steady flow)，4(slurry "
+                              "diffusion).",
+                              "\"Seepage_"
+                              "Mode\"只能为1（瞬态可压缩液体）、2（瞬态可压缩气体）、3（液体稳态流）、4（浆液"
+                              "扩散）。");
          },
          .afterStore = [] { FracSeepage_Settings.FS_Seepage_Mode = Seepage_Mode; }},
         {.keyword = "Liquid_Seepage_Law",
@@ -506,7 +568,9 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              return InRange(v[0], 1, 2)
                         ? ""
-                        : "The \"Liquid_Seepage_Law\" should only be 1(Newtonian law) or 2(Bingham Law).";
+                        : Kernel_Tr(
+                              "The \"Liquid_Seepage_Law\" should only be 1(Newtonian law) or 2(Bingham Law).",
+                              "\"Liquid_Seepage_Law\"只能为1（牛顿流体定律）或2（宾汉流体定律）。");
          }},
         {.keyword = "If_Cal_AbsorbErosion",
          .values = {Sw(If_Cal_AbsorbErosion, 0), Real(AbsorbErosion_Par[0], 1), Real(AbsorbErosion_Par[1], 0),
@@ -553,11 +617,15 @@ std::vector<SettingEntry> BuildTable() {
          .owner = O::FracSeepage,
          .validate = [](const double* v) -> std::string {
              if (!(v[5] >= 1))
-                 return "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0.";
+                 return Kernel_Tr(
+                     "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0.",
+                     "设置\"FS_Servo_PQ\"时，统计间隔应大于0。");
              // The window holds one value per cycle of the interval.
              return v[5] <= 1000000 ? ""
-                                    : "When setting \"FS_Servo_PQ\", statistical interval should not be "
-                                      "larger than 1000000.";
+                                    : Kernel_Tr(
+                                          "When setting \"FS_Servo_PQ\", statistical interval should not be "
+                                          "larger than 1000000.",
+                                          "设置\"FS_Servo_PQ\"时，统计间隔不应大于1000000。");
          },
          .afterStore = ResizeServoWindow},
     };
@@ -581,8 +649,10 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Sw(Bar_Kill_Option, 0), RealT(Bar_Kill_Strain[0], 0.05), RealT(Bar_Kill_Strain[1], 0.05)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[1] >= 0 && v[2] >= 0 ? ""
-                                           : "Bar kill option, the strain limit should be larger than 0.";
+             return v[1] >= 0 && v[2] >= 0
+                        ? ""
+                        : Kernel_Tr("Bar kill option, the strain limit should be larger than 0.",
+                                    "杆件删除选项中，应变限值应大于0。");
          }},
         {.keyword = "BlastPAttenRatio",
          .values = {RealT(BlastPAttenRatio, 1.25)},
@@ -626,7 +696,9 @@ std::vector<SettingEntry> BuildTable() {
          .values = {Int(Particle_Renew_Interval, 10)},
          .owner = O::SettingsReset,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : "Error. \"Particle_Renew_Interval\" should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr("Error. \"Particle_Renew_Interval\" should be larger than 0.",
+                                          "错误。\"Particle_Renew_Interval\"应大于0。");
          }},
         {.keyword = "FlyPar_Target_Tol", .values = {Real(FlyPar_Target_Tol, 1)}, .owner = O::SettingsReset},
         {.keyword = "Particle_Cal_Type",
@@ -673,9 +745,11 @@ std::vector<SettingEntry> BuildTable() {
          .validate = [](const double* v) -> std::string {
              for (int i = 1; i <= 5; ++i)
                  if (!(v[i] > 0))
-                     return "The parameters supported for particle and pore seepage coupling should be "
-                            "larger than "
-                            "0.0!";
+                     return Kernel_Tr(
+                         "The parameters supported for particle and pore seepage coupling should be "
+                         "larger than "
+                         "0.0!",
+                         "颗粒与孔隙渗流耦合的参数应大于0.0!");
              return "";
          }},
         {.keyword = "If_Allow_Block_To_Particles",
@@ -714,7 +788,10 @@ std::vector<SettingEntry> BuildTable() {
          .values = {RealT(MPM_Settings.FluidTension, 1000)},
          .owner = O::Kept,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 0 ? "" : "The value of \"MPM_Fluid_Tension\" should be equal or larger than 0.0.";
+             return v[0] >= 0
+                        ? ""
+                        : Kernel_Tr("The value of \"MPM_Fluid_Tension\" should be equal or larger than 0.0.",
+                                    "\"MPM_Fluid_Tension\"的值应大于或等于0.0。");
          }},
     };
     // Explosion-gas solver.
@@ -726,7 +803,9 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(sk.SK_SolidRenewInterval, 100)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return v[0] >= 1 ? "" : "Error. \"SK_SolidRenewInterval\" should be larger than 0.";
+             return v[0] >= 1 ? ""
+                              : Kernel_Tr("Error. \"SK_SolidRenewInterval\" should be larger than 0.",
+                                          "错误。\"SK_SolidRenewInterval\"应大于0。");
          }},
         {.keyword = "SK_Gama", .values = {RealT(sk.SK_Gama, 4.0 / 3.0)}, .owner = O::ShockWave},
         {.keyword = "SK_BkGrdDens", .values = {RealT(sk.SK_BkGrdDens, 1.03)}, .owner = O::ShockWave},
@@ -736,31 +815,41 @@ std::vector<SettingEntry> BuildTable() {
          .values = {IntT(sk.SK_GamaMode, 1, 1)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 3) ? "" : "The gama mode could only be 1 2, or 3.";
+             return InRange(v[0], 1, 3)
+                        ? ""
+                        : Kernel_Tr("The gama mode could only be 1 2, or 3.", "gama模式只能为1、2或3。");
          }},
         {.keyword = "SK_GasModel",
          .values = {IntT(sk.SK_GasModel, 1)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return InRange(v[0], 1, 2) ? "" : "The shock wave model could only be 1 or 2.";
+             return InRange(v[0], 1, 2)
+                        ? ""
+                        : Kernel_Tr("The shock wave model could only be 1 or 2.", "冲击波模型只能为1或2。");
          }},
         {.keyword = "SK_ActT",
          .values = {RealT(sk.SK_ActT, 502)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? "" : "Error. The active temperature should be larger than 0.0.";
+             return v[0] > 0 ? ""
+                             : Kernel_Tr("Error. The active temperature should be larger than 0.0.",
+                                         "错误。活化温度应大于0.0。");
          }},
         {.keyword = "SK_HeatQ",
          .values = {RealT(sk.SK_HeatQ, 519600)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? "" : "Error. The heat output per unit mass should be larger than 0.0.";
+             return v[0] > 0 ? ""
+                             : Kernel_Tr("Error. The heat output per unit mass should be larger than 0.0.",
+                                         "错误。单位质量放热量应大于0.0。");
          }},
         {.keyword = "SK_MolMass",
          .values = {RealT(sk.SK_MolMass, 36)},
          .owner = O::ShockWave,
          .validate = [](const double* v) -> std::string {
-             return v[0] > 0 ? "" : "Error. The mol mass should be larger than 0.0.";
+             return v[0] > 0 ? ""
+                             : Kernel_Tr("Error. The mol mass should be larger than 0.0.",
+                                         "错误。摩尔质量应大于0.0。");
          },
          .afterStore = RenewGasConst},
     };
@@ -897,6 +986,18 @@ int SetGlobalValue(std::string text) {
             }
             if (reading) {
                 store[i] = true;
+                // Text after the last value (a word, a value too many) refuses the whole text.
+                const size_t rest = values.find_first_not_of(" \t\n\v\f\r", pos);
+                if (i + 1 == n && rest != std::string_view::npos) {
+                    std::string surplus(values.substr(rest));
+                    while (!surplus.empty() && IsBlank(surplus.back())) surplus.pop_back();
+                    Kernel_MessageBox(tovrix::FormatC(
+                        Kernel_Tr("Error. \"%s\" takes %d value(s); the text goes on after them: %s. Nothing "
+                                  "was changed.",
+                                  "错误。\"%s\"只需%d个值，其后还有多余的内容：%s。未做任何修改。"),
+                        keyword.c_str(), static_cast<int>(n), surplus.c_str()));
+                    return -1;
+                }
                 continue;
             }
             // A value that is there but does not read refuses the text: nothing is stored.
@@ -910,8 +1011,9 @@ int SetGlobalValue(std::string text) {
             }
             // Some values given, but not all that the keyword needs.
             if (entry->complete && i > 0) {
-                Kernel_MessageBox(tovrix::FormatC("Error. \"%s\" needs %d values, now: %s", keyword.c_str(),
-                                                  static_cast<int>(n), text.c_str()));
+                Kernel_MessageBox(tovrix::FormatC(
+                    Kernel_Tr("Error. \"%s\" needs %d values, now: %s", "错误。\"%s\"需要%d个值，现在为：%s"),
+                    keyword.c_str(), static_cast<int>(n), text.c_str()));
                 return -1;
             }
         }

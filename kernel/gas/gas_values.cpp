@@ -39,9 +39,10 @@ const values::Listed* Gas_Listed(const std::string& name) {
     return nullptr;
 }
 
-// The texts of the cell-value access go to the output window as they stand.
+// The texts of the cell-value access go to the output window, each ending its line.
 int Say(const std::string& text) {
     Message_Buffer += text;
+    if (text.empty() || text.back() != '\n') Message_Buffer += "\n";
     Flush_Message_To_Host();
     return -1;
 }

@@ -165,6 +165,15 @@ int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double
     return 0;
 }
 
+int LandauGas_Default(LandauGas& g) {
+    return LandauGas_Init(g, 1630.0, 6930.0, 4.5e6, 3.0, 4.0 / 3.0);
+}
+
+namespace {
+// The default explosive's transition pressure holds from load, before any reset derives it.
+[[maybe_unused]] const int Landau_At_Load = LandauGas_Default(ShockWave.Landau);
+}  // namespace
+
 bool Gas_Name_Is(const std::string& name, const char* word) {
     std::size_t i = 0;
     for (; i < name.size() && word[i]; ++i)
@@ -196,7 +205,7 @@ int ShockWave_Reset() {
     }
     std::fill(s.BoundCond, s.BoundCond + 6, 0);
     ShockWave_Default_Settings(s);
-    LandauGas_Init(s.Landau, 1630.0, 6930.0, 4.5e6, 3.0, 4.0 / 3.0);
+    LandauGas_Default(s.Landau);
     s.UnbalRatio = 1.0;
     Gas_Hist_File_Name = "wave_HistData.txt";
     Gas_Hist_First_Write = true;

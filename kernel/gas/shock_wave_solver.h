@@ -49,7 +49,7 @@ struct LandauGas {
     double Heat = 4.5e6;
     double Gama1 = 3.0;
     double Gama2 = 4.0 / 3.0;
-    double TransPres = 0.0;
+    double TransPres = 0.0;                        // derived by LandauGas_Init, also at load
     std::vector<std::array<double, 2>> GamaTable;  // (pressure, gamma), in the given order
 };
 
@@ -125,6 +125,8 @@ extern ShockWaveSolver ShockWave;
 int ShockWave_Reset();
 void ShockWave_Default_Settings(ShockWaveSolver& s);
 int LandauGas_Init(LandauGas& g, double dens, double detVel, double heat, double gama1, double gama2);
+// The default explosive (density 1630, detonation velocity 6930, heat 4.5e6, gammas 3 and 4/3).
+int LandauGas_Default(LandauGas& g);
 
 // Cells and the working arrays resized together to n cells; added cells are cleared.
 void ShockWave_Resize_Cells(ShockWaveSolver& s, std::size_t n);

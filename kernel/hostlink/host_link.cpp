@@ -14,6 +14,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/hostlink/kernel_results.h"
+#include "kernel/hostlink/mesh_download.h"
 #include "platform/numbers.h"
 
 uint64_t HostRunCount[Host_Run_Kinds] = {};
@@ -125,5 +126,6 @@ void Reset_Host_Link_State() {
     for (uint64_t& count : HostRunCount) count = 0;
     ParticlesPerHostElement = 8;
     kelmor::Reset_Host_Result_Buffers();
+    kelmor::Host_Group_Names().clear();
     ResetHostSettings();
 }

@@ -266,6 +266,11 @@ void DownloadFracSeepage(DemV::ZOzi& model, const std::vector<std::size_t>& elem
 
 }  // namespace
 
+std::map<int32_t, std::string>& Host_Group_Names() {
+    static std::map<int32_t, std::string> names;
+    return names;
+}
+
 int Host_Group_Number(int g) {
     if (Host_Model && g >= 0 && static_cast<std::size_t>(g) < Host_Model->m_aGroups.size()) {
         const std::string& name = Host_Model->m_aGroups[static_cast<std::size_t>(g)].m_strName;
@@ -327,6 +332,14 @@ int Get_Mesh_From_Host() {
                 DownloadParticles(*model, lists[KindParticle]);
                 outcome = Done;
             }
+        }
+    }
+    if (outcome == Done) {
+        // The names go back with the groups when the mesh is put to the host.
+        std::lock_guard lock(model->m_cs2);
+        for (std::size_t g = 0; g < model->m_aGroups.size(); ++g) {
+            const std::string& name = model->m_aGroups[g].m_strName;
+            if (!Is_Digit_String(name)) Host_Group_Names()[Host_Group_Number(static_cast<int>(g))] = name;
         }
     }
     Flush_Message_To_Host();

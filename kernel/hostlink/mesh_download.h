@@ -3,6 +3,8 @@
 // Engine thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 extern "C" {
@@ -19,5 +21,10 @@ namespace kelmor {
 // Kernel group of host group index g: the group's name read as a number when it is empty or
 // made of digits only, else g + 1 (0 for an element without a group).
 int Host_Group_Number(int g);
+
+// Names of kernel groups taken from the host: the download records each named host group (a
+// name not read as a number) under its kernel group, the upload names the group by it, and
+// dyna.ResetGroupName renames it; the host-link reset of the clear-all empties it.
+std::map<int32_t, std::string>& Host_Group_Names();
 
 }  // namespace kelmor

@@ -17,6 +17,7 @@
 #include "kernel/core/state.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/mesh_download.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "kernel/seepage/frac_seepage.h"
 #include "kernel/setup/mesh_import.h"
@@ -535,7 +536,8 @@ int Set_Group_To_Host() {
             DemV::CGroupSet& g = model.m_aGroups[k];
             g.m_iId = numbers[k];
             g.m_iMat = 0;
-            g.m_strName = std::to_string(numbers[k]);
+            const auto named = Host_Group_Names().find(numbers[k]);
+            g.m_strName = named != Host_Group_Names().end() ? named->second : std::to_string(numbers[k]);
         }
         for (std::size_t i = 0; i < entryOfElem.size() && i < model.m_aElems.size(); ++i) {
             if (auto* elem = dynamic_cast<DemV::CElem*>(model.m_aElems[i]))
@@ -554,8 +556,12 @@ int Reset_Group_Name_To_Host(std::string oldName, std::string newName) {
     if (HostOutputMode != 1 || !Host_Model) return 0;
     {
         std::lock_guard<std::recursive_mutex> lock(Host_Model->m_cs2);
-        for (DemV::CGroupSet& g : Host_Model->m_aGroups)
-            if (g.m_strName == oldName) g.m_strName = newName;
+        for (std::size_t k = 0; k < Host_Model->m_aGroups.size(); ++k) {
+            DemV::CGroupSet& g = Host_Model->m_aGroups[k];
+            if (g.m_strName != oldName) continue;
+            Host_Group_Names()[Host_Group_Number(static_cast<int>(k))] = newName;
+            g.m_strName = newName;
+        }
     }
     NotifyHostModelChanged();
     return 0;

@@ -631,6 +631,14 @@ int Fill_Availability_Results() {
     return 0;
 }
 
+namespace {
+
+double Node_Display_Shift(const BlockNode* n, int c) {
+    return n->NodeVec5[c] + n->Displace[c];
+}
+
+}  // namespace
+
 int Fill_RDispShow_Results() {
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
@@ -640,15 +648,15 @@ int Fill_RDispShow_Results() {
         Host_Result_Flags.RDispShow = true;
     }
     if (!b.RDispShow) return 0;
-    // Nodes carry no display offset yet (grid transforms made after publication add one):
-    // the shift is the displacement.
+    // A node is drawn at its stored coordinates shifted by its display offset (NodeVec5, the
+    // moves made after publication and the displacements of rebases) plus its displacement.
     const int64_t rows = SolidRows(b.RDispShowRows);
 #pragma omp parallel for schedule(static)
     for (int64_t r = 0; r < rows; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.RDispShow, r);
         for (int s = 0; s < std::min(e->TotalVertex, 8); ++s)
-            for (int c = 0; c < 3; ++c) rec->Value(c, s) = e->Nodes[s]->Displace[c];
+            for (int c = 0; c < 3; ++c) rec->Value(c, s) = Node_Display_Shift(e->Nodes[s], c);
     }
     ForEachFlagFace([&](const BlockElement* e, int f, uint64_t row) {
         const ElemFace& face = e->Faces[f];
@@ -659,7 +667,7 @@ int Fill_RDispShow_Results() {
             const BlockNode* ends[2] = {e->Nodes[face.Nodes[k]],
                                         e->Nodes[face.Nodes[(k + 1) % face.NodeCount]]};
             for (int s = 0; s < 2; ++s)
-                for (int c = 0; c < 3; ++c) rec->Value(c, s) = ends[s]->Displace[c];
+                for (int c = 0; c < 3; ++c) rec->Value(c, s) = Node_Display_Shift(ends[s], c);
         }
     });
     ForEachRigidFaceRow([&](const RigidFace& f, uint64_t row, const std::size_t* corners, std::size_t count) {
@@ -694,7 +702,7 @@ int Fill_RDispShow_Results() {
         for (int j = 0; j < count; ++j) {
             const Ball& p =
                 Balls[static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j)];
-            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.Displace[c];
+            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.AccumDisp[c] + p.Displace[c];
         }
     }
     return 0;

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr int kTransferValues = 9;  // mass, virtual mass, damping, external force, momentum
+// Mass, virtual mass, damping, external force, momentum, then the mass and momentum of the
+// particles that fix each component.
+constexpr int kTransferValues = 15;
 constexpr long kParallelMin = 32;
 
 double Step_Length() {
@@ -340,6 +342,10 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
                 for (int k = 0; k < 3; ++k) {
                     v[3 + k] += force[k] * N[q];
                     v[6 + k] += momentum[k] * N[q];
+                    if (b.IfFixVel[k]) {
+                        v[9 + k] += m * N[q];
+                        v[12 + k] += momentum[k] * N[q];
+                    }
                 }
             }
         }
@@ -350,6 +356,7 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
     for (long j = 0; j < nodes; ++j) {
         MPMGridNode& n = s.Nodes[static_cast<std::size_t>(s.TouchedNodes[static_cast<std::size_t>(j)])];
         int occupied = 0;
+        double fixedMass[3] = {}, fixedMomentum[3] = {};
         for (int k = 0; k < n.CellCount; ++k) {
             const int32_t slotIndex = s.Cells[static_cast<std::size_t>(n.Cells[k])].ActiveSlot;
             if (slotIndex < 0) continue;
@@ -363,16 +370,22 @@ int MPM_Transfer_To_Grid(MPMSolver& s) {
                 n.ExternalForce[a] += v[3 + a];
                 n.Momentum[a] += v[6 + a];
                 if (s.CellFix[static_cast<std::size_t>(slotIndex) * 3 + a]) n.IfFixVel[a] = 1;
+                fixedMass[a] += v[9 + a];
+                fixedMomentum[a] += v[12 + a];
             }
         }
         // The node's damping is the mean of its occupied cells' damping, so that a body's edge
         // nodes are damped as its inner ones.
         n.LocalDamp /= occupied;
-        // A fixed component is at rest already for the stress pass, as the node motion leaves it.
+        // A fixed component moves for the stress pass at the prescribed velocity of the particles
+        // that fix it, mass-weighted (exactly 0 when they are held at rest); the node motion then
+        // holds it.
         const double m = virtualMass ? n.VMass : n.Mass;
         if (m > 0.0)
             for (int a = 0; a < 3; ++a) {
-                n.Velocity[a] = n.IfFixVel[a] ? 0.0 : n.Momentum[a] / m;
+                n.Velocity[a] = !n.IfFixVel[a]            ? n.Momentum[a] / m
+                                : fixedMomentum[a] != 0.0 ? fixedMomentum[a] / fixedMass[a]
+                                                          : 0.0;
                 n.DeltDisp[a] = n.Velocity[a] * dt;
             }
     }

@@ -1,6 +1,7 @@
 #include "kernel/output/history_files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,23 @@ void Write_Column_Lines(std::FILE* file) {
             Monitor_Column_Item(m).c_str());
 }
 
+bool Missing_Or_Empty(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec || size == 0;
+}
+
 }  // namespace
+
+void History_Files_Opened_Anew() {
+    History_Header_Columns = -1;
+    HistRegion_File_Opened_Anew();
+}
+
+void History_Files_Anew_If_Empty(const std::string& monitorPath, const std::string& regionPath) {
+    if (Missing_Or_Empty(monitorPath)) History_Header_Columns = -1;
+    if (Missing_Or_Empty(regionPath)) HistRegion_File_Opened_Anew();
+}
 
 KELMOR_MODULE(history_files) {
     modules.AddLoadReset("history_files", &Reset_History_State);
@@ -169,6 +186,8 @@ void PrintSolveProgress() {
 
 int Dyna_OutputMonitorData() {
     int result = 0;
+    History_Files_Anew_If_Empty(Result_File_Path("MonitorInfo.dat"),
+                                Result_File_Path("MonitorRegionInfo.dat"));
     {
         OutputFile out(Result_File_Path("MonitorInfo.dat"), "a");
         if (out) WriteMonitorRecords(out.get());

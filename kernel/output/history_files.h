@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // The explosion-gas unbalance ratio is the gas module's hook Gas_Unbal_Ratio.
 
@@ -21,3 +22,8 @@ int Dyna_OutputMonitorData();
 
 // Columns named by the last header row of "MonitorInfo.dat"; -1 before the first.
 extern int History_Header_Columns;
+
+// The history files are about to be written from their start (opened with "w"): each names its
+// columns at its next write. The second form does so only for a file that is missing or empty.
+void History_Files_Opened_Anew();
+void History_Files_Anew_If_Empty(const std::string& monitorPath, const std::string& regionPath);

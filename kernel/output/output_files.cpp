@@ -33,7 +33,7 @@ void Report(const std::string& text) {
 }  // namespace
 
 std::string Result_File_Path(const std::string& name) {
-    return Result_Dir() + "/" + name;
+    return Result_Dir_For_Writing() + "/" + name;
 }
 
 std::string Work_File_Path(const std::string& name) {

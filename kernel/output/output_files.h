@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <string>
 
-// "<Result_Dir()>/<name>" (this run's Result folder) and "<Work_Path>/<name>".
+// "<Result_Dir()>/<name>" for a writer (this run's Result folder, made when missing) and
+// "<Work_Path>/<name>".
 std::string Result_File_Path(const std::string& name);
 std::string Work_File_Path(const std::string& name);
 

@@ -40,7 +40,7 @@ void Principal_Values(const double s[6], double out[3]) {
 void Save_Step() {
     const auto writer = kelmor::Kernel_Modules().GetHook<kelmor::Hook::Output_Save>();
     if (!SaveFile_Out || !writer) return;
-    const std::string path = tovrix::FormatC("%s//%d.sav", Result_Dir().c_str(), Iter_Now);
+    const std::string path = tovrix::FormatC("%s//%d.sav", Result_Dir_For_Writing().c_str(), Iter_Now);
     writer(path.c_str());
 }
 

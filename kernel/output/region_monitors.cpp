@@ -58,8 +58,16 @@ bool HistRegion_Contains(const HistRegion& r, const double p[3]) {
     return false;
 }
 
+// Nothing written into the region file since it was made anew: its next write starts with a header.
+bool Region_File_Fresh = true;
+
 void Empty_Hist_Region_List() {
     HistRegionTable.clear();
+    Region_File_Fresh = true;
+}
+
+void HistRegion_File_Opened_Anew() {
+    Region_File_Fresh = true;
 }
 
 KELMOR_MODULE(region_monitors) {
@@ -176,7 +184,8 @@ int PrintHistReginInfo(std::FILE* file) {
     bool marked = false;
     for (HistRegion& r : HistRegionTable)
         if (!r.HeaderWritten) r.HeaderWritten = marked = true;
-    if (marked) {
+    if (marked || Region_File_Fresh) {
+        Region_File_Fresh = false;
         Out(file, "%s\t%s\t", "iter", "time_now");
         for (const HistRegion& r : HistRegionTable) Out(file, "%s\t", r.Quantity.c_str());
         Out(file, "\n");

@@ -33,13 +33,17 @@ double Spring_HistRegion_Value(size_t index);
 double HistRegion_Value(size_t index);
 
 void Empty_Hist_Region_List();
+// The region file was opened with "w" (the first solve of a model): its first write names the
+// columns, also before any region exists.
+void HistRegion_File_Opened_Anew();
 
 extern "C" {
 
 // Appends a region monitor. 0 appended, -1 refused (after its message).
 int SetHistReginInfo(const char* type, const char* quantity, int32_t coordType, int32_t valueType,
                      int32_t regionType, const double values[6]);
-// The region header (when regions were added) and, every Monitor_Iter cycles, one row. 0.
+// The region header (when regions were added or the file is new) and, every Monitor_Iter
+// cycles, one row. 0.
 int PrintHistReginInfo(std::FILE* file);
 
 }  // extern "C"

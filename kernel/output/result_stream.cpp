@@ -13,6 +13,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/output/output_files.h"
+#include "kernel/output/saved_states.h"
 #include "platform/numbers.h"
 
 MsrResultFile Msr_Result_File;
@@ -91,8 +92,10 @@ void For_Each_Element(F f) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) f(e);
 }
 
+// The clear-all closes the stream and forgets it: the next model's stream is made anew.
 void Close_Stream() {
     MsrFile_Close();
+    Msr_Result_File = MsrResultFile{};
 }
 
 void Reset_Stream_To_Load() {
@@ -194,15 +197,49 @@ void MsrFile_Close() {
 void MsrFile_Open() {
     MsrFile_Close();
     Msr_Result_File = MsrResultFile{};
-    Msr_Result_File.path = Work_File_Path("StonevaResult.msr");
+    Msr_Result_File.path = Result_File_Path("StonevaResult.msr");
     Msr_Result_File.file = Open_Output_File(Msr_Result_File.path, "w+b");
     MsrFile_WriteHeader(&Msr_Result_File);
+}
+
+int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t number) {
+    MsrResultFile stream;
+    stream.path = Work_File_Path("ZoziToQarn.msr");
+    stream.file = Open_Output_File(stream.path, "w+b");
+    if (!stream.file) return -1;
+    MsrFile_WriteHeader(&stream);
+    bool complete = stream.file != nullptr;
+    {
+        KeptModel kept;
+        complete = complete && kept.Kept();
+        for (int32_t k = 0; complete && k < number; ++k) {
+            if (!Load_State(initial, interval, k)) {
+                complete = false;
+                break;
+            }
+            Renew_Nodal_Strain_Stress();
+            const int64_t written = stream.frameCount;
+            MsrFile_WriteFrame(1, Iter_Now, Time_Now, &stream);
+            complete = stream.file != nullptr && stream.frameCount == written + 1;
+        }
+    }
+    // The frames written so far stay readable: the header counts them.
+    if (stream.file && std::fclose(stream.file) != 0) {
+        Report_Lost_Output(stream.path, "Error! The result stream \"%s\" cannot be written; it is closed: %s",
+                           errno);
+        complete = false;
+    }
+    if (!complete) return -1;
+    Kernel_MessageBox(
+        Kernel_Tr("The post-processing file ZoziToQarn.msr has been created in the current folder!!",
+                  "当前文件夹下后处理ZoziToQarn.msr创建完毕!!"));
+    return 0;
 }
 
 void WriteMsrMeshFile() {
     const BlockElement* first = Elem_List.first;
     if (!first) return;
-    const std::string path = Work_File_Path("StonevaMesh.dat");
+    const std::string path = Result_File_Path("StonevaMesh.dat");
     if (first->ElemType >= 5) {
         kelmor::Call_Hook<kelmor::Hook::Grid_To_AnsysZOZI>(path.c_str());
         return;

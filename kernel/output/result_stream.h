@@ -1,7 +1,7 @@
-// The binary result stream "StonevaResult.msr": a header, then one frame per periodic output
-// with the node-wise displacement, stress, strain, damage and failure state of every block
-// element. Written field by field, little-endian, no padding. The stream state lives from the
-// first solve of a model (Msr_Out on) until the clear-all closes it.
+// The binary result stream "StonevaResult.msr" in this run's Result folder: a header, then one
+// frame per periodic output with the node-wise displacement, stress, strain, damage and failure
+// state of every block element. Written field by field, little-endian, no padding. The stream
+// state lives from the first solve of a model with Msr_Out on until the clear-all closes it.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,11 @@ inline constexpr int32_t Msr_Slots = 8;
 inline constexpr int32_t Msr_Record_Bytes = 4 + Msr_Variable_Count * Msr_Slots * 8;  // 1092
 inline constexpr int64_t Msr_Header_Bytes = 197;
 
+// True once the model's stream was created (or its creation tried) since load or the clear-all.
+inline bool Msr_Stream_Started() {
+    return !Msr_Result_File.path.empty();
+}
+
 // Damage of an element from its cohesion and tension against their assigned values.
 double Msr_Element_Damage(const BlockElement* elem);
 
@@ -42,9 +47,15 @@ void MsrFile_WriteFrame(int32_t stage, int64_t step, double time, MsrResultFile*
 void MsrFile_AppendFrame();
 // Closes the open stream.
 void MsrFile_Close();
-// Creates "StonevaResult.msr" in the work folder and writes its header (run preparation).
+// Creates "StonevaResult.msr" in this run's Result folder and writes its header (run preparation).
 void MsrFile_Open();
-// "StonevaMesh.dat": the 3-D mesh, or the 2-D mesh extruded into one layer.
+// Rebuilds the stream "ZoziToQarn.msr" in the work folder from the state dumps of steps
+// initial + k * interval, k < number: one frame of stage 1 per state, with the nodal strains and
+// stresses averaged from the restored elements. The model of the call is put back. 0 with the
+// completion message; -1 when the file cannot be made or a state cannot be loaded (its message
+// shown; the frames written before it stay, counted by the header).
+int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t number);
+// "StonevaMesh.dat" beside it: the 3-D mesh, or the 2-D mesh extruded into one layer.
 void WriteMsrMeshFile();
 // A 2-D mesh extruded into layers of thickness h, ANSYS list layout. 0, or -1 when the file
 // cannot be written.

@@ -6,9 +6,12 @@
 
 bool Particle_Number_In(int32_t particle) {
     if (particle >= 1 && static_cast<std::size_t>(particle) <= Balls.size()) return true;
-    Kernel_MessageBox(Kernel_Tr(
-        "Error! The particle number is larger than the number of particles or smaller than 1! Please check!",
-        "错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!"));
+    // English names the number given and the count; the Chinese text is the one it always was.
+    Kernel_MessageBox(
+        tovrix::FormatC(Kernel_Tr("Error! The particle number %d is larger than the number of "
+                                  "particles (%zu) or smaller than 1! Please check!",
+                                  "错误! 当前颗粒序号超出了颗粒总数或当前的颗粒序号小于1! 请检查!"),
+                        particle, Balls.size()));
     return false;
 }
 

@@ -142,7 +142,9 @@ int DEM_Cal_Quiet_Bound() {
         for (const PPContact& c : b.PPContacts) {
             const Ball& o = Balls[c.NeighbourID];
             if (o.IfNoReflection == 1) continue;
-            const double k = c.IfIniContact == 1 ? c.Kt : 1.0 / (1.0 / o.Kt + 1.0 / b.Kt);
+            // The contact's own stiffness when set (an initial contact), the particles' otherwise,
+            // as the contact laws take it.
+            const double k = c.IfIniContact == 1 && c.Kt != -1.0 ? c.Kt : 1.0 / (1.0 / o.Kt + 1.0 / b.Kt);
             const double damp = std::sqrt(b.Mass * k);
             const double* L = c.LocalCoordSystem;
             double w[3];

@@ -17,6 +17,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "kernel/setup/random_values.h"
 #include "platform/numbers.h"
@@ -25,19 +26,28 @@ namespace {
 
 constexpr int32_t Rejection_Limit = 20000;
 
-bool Refuse(const char* text) {
+bool Refuse(const std::string& text) {
     Kernel_MessageBox(text);
     return false;
 }
 
 bool Check_Type(int32_t type) {
-    return type == 1 || type == 2 ? true
-                                  : Refuse("Error! The particle type should be 1 (disc) or 2 (sphere).");
+    return type == 1 || type == 2
+               ? true
+               : Refuse(tovrix::FormatC(
+                     Kernel_Tr("Error! The particle type should be 1 (disc) or 2 (sphere); now "
+                               "it is %d.",
+                               "错误! 颗粒类型应为1（圆盘）或2（球）；现在为%d。"),
+                     type));
 }
 
 bool Check_Radius(double rad) {
-    return rad > 0.0 && std::isfinite(rad) ? true
-                                           : Refuse("Error! The particle radius should be larger than 0.");
+    return rad > 0.0 && std::isfinite(rad)
+               ? true
+               : Refuse(tovrix::FormatC(
+                     Kernel_Tr("Error! The particle radius should be larger than 0; now it is %g.",
+                               "错误! 颗粒半径应大于0；现在为%g。"),
+                     rad));
 }
 
 void Append(const double centre[3], double rad, int32_t type, int32_t group) {
@@ -74,7 +84,9 @@ int32_t Lattice_Count(double extent, double spacing) {
 
 // A lattice whose point count would exhaust the machine is refused.
 bool Check_Lattice_Size(double points) {
-    return points <= 5e7 ? true : Refuse("Error! The lattice would hold more than 50000000 particles.");
+    return points <= 5e7 ? true
+                         : Refuse(Kernel_Tr("Error! The lattice would hold more than 50000000 particles.",
+                                            "错误! 该点阵将包含超过50000000个颗粒。"));
 }
 
 // Simple lattice points of the region; keep(point) decides which become particles.
@@ -218,7 +230,8 @@ bool Check_Random_Args(int32_t type, double radmin, double radmax) {
     if (!Check_Type(type) || !Check_Radius(radmin) || !Check_Radius(radmax)) return false;
     return radmin <= radmax
                ? true
-               : Refuse("Error! The smallest particle radius should not exceed the largest one.");
+               : Refuse(Kernel_Tr("Error! The smallest particle radius should not exceed the largest one.",
+                                  "错误! 最小颗粒半径不应超过最大颗粒半径。"));
 }
 
 bool Random_Law_Known(const char* name) {
@@ -285,7 +298,11 @@ void Ball_Creation_Epilogue(bool pairText) {
                               count, size);
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
-    DEM_Find_Initial_PP_Contact();
+    // PCMM triangles that have stepped take the new particles in themselves.
+    if (Ball_PCMM_Keeps_Store())
+        Ball_PCMM_Build();
+    else
+        DEM_Find_Initial_PP_Contact_Reported();
     DEM_Find_PB_Contact_Initial();
     kelmor::Call_Hook<kelmor::Hook::RigidFace_Find_PF_Contact>();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
@@ -313,7 +330,8 @@ int Ball_LineCreat(int32_t group, int32_t type, int32_t totalP, const double p1[
     double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     const double length = std::sqrt(Dot3(d, d));
     if (!(length > 0.0)) {
-        Kernel_MessageBox("Error! The two end points of the particle line coincide.");
+        Kernel_MessageBox(Kernel_Tr("Error! The two end points of the particle line coincide.",
+                                    "错误! 颗粒线的两个端点重合。"));
         return -1;
     }
     for (double& v : d) v /= length;
@@ -337,7 +355,8 @@ int Ball_CircleCreat(int32_t group, int32_t type, double rad, int32_t totalNo, c
                      const double normal[3], double circleRad) {
     if (!Check_Type(type) || !Check_Radius(rad)) return -1;
     if (totalNo < 1) {
-        Kernel_MessageBox("Error! The number of particles on the circle should be at least 1.");
+        Kernel_MessageBox(Kernel_Tr("Error! The number of particles on the circle should be at least 1.",
+                                    "错误! 圆上的颗粒数应不小于1。"));
         return -1;
     }
     if (!Check_Lattice_Size(totalNo)) return -1;

@@ -15,14 +15,15 @@
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pcmm_elements.h"
 #include "platform/numbers.h"
 
 namespace {
 
-// Counts of the lists after the particle contacts: PCMM elements (first), then block face,
+// Counts of the lists: PCMM elements (first, before the particle contacts), then block face,
 // node and edge contacts (written here, elements and nodes as ids) and rigid-face contacts.
 constexpr int Other_Lists = 5;
-constexpr int List_PB = 2, List_PBN = 3, List_PBE = 4, List_PF = 5;
+constexpr int List_PCMM = 0, List_PB = 2, List_PBN = 3, List_PBE = 4, List_PF = 5;
 
 using kelmor::StateReader;
 using kelmor::StateWriter;
@@ -115,6 +116,18 @@ void Block_Contact_Fields(IO& io, PFContact& c) {
     io.F64s(c.GlobalDisp, 3);
     io.F64s(c.LocalCoordSystem, 9);
     io.I32(c.ContactType);
+}
+
+template <class IO>
+void Block_Contact_Fields(IO& io, PCMMElement& e) {
+    io.F64s(e.Stress, 6);
+    io.F64s(e.Strain, 6);
+    io.F64s(e.ViscStress, 6);
+    io.I32(e.NeighbourID1);
+    io.I32(e.NeighbourID2);
+    io.F64s(e.GVar, 6);
+    io.F64(e.Area);
+    io.U8s(e.QuietEdge, 3);
 }
 
 template <class IO>
@@ -216,6 +229,8 @@ uint64_t Record_Bytes() {
 
 uint64_t List_Bytes(int list) {
     switch (list) {
+        case List_PCMM:
+            return Record_Bytes<PCMMElement>();
         case 1:
             return Contact_Bytes();
         case List_PB:
@@ -252,7 +267,9 @@ int Save_Particles(StateWriter& w) {
     Out out{w};
     for (Ball& b : Balls) {
         Ball_Fields(out, b);
-        w.I32(0);  // PCMM elements
+        // PCMM elements; files written before they were kept hold 0 here.
+        w.I32(static_cast<int32_t>(b.PCMMElements.size()));
+        for (PCMMElement& e : b.PCMMElements) Block_Contact_Fields(out, e);
         w.I32(static_cast<int32_t>(b.PPContacts.size()));
         for (PPContact& c : b.PPContacts) {
             Contact_Fields(out, c);
@@ -340,6 +357,17 @@ int Restore_Particles(StateReader& r) {
                 }
                 continue;
             }
+            if (list == List_PCMM) {
+                b.PCMMElements.resize(static_cast<std::size_t>(m));
+                for (PCMMElement& e : b.PCMMElements) {
+                    Block_Contact_Fields(in, e);
+                    for (const int32_t id : {e.NeighbourID1, e.NeighbourID2})
+                        if (id < 0 || id >= n)
+                            return r.Refuse(
+                                tovrix::FormatC("a PCMM element names particle %d of %d", id + 1, n));
+                }
+                continue;
+            }
             if (list != 1) {
                 if (m != 0) return r.Refuse("it holds particle contacts of a kind this model cannot hold");
                 continue;
@@ -363,8 +391,12 @@ int Restore_Particles(StateReader& r) {
         if (r.Failed()) return -1;
     }
     if (!r.Applying()) return 0;
+    bool elements = false;
+    for (const Ball& b : store) elements = elements || !b.PCMMElements.empty();
     Balls.swap(store);
     ++Particle_Store_Epoch;
+    // Triangles from the file are the model's: no rebuild drops their state.
+    if (elements) Ball_PCMM_Adopt_Store();
     Drop_Pending_Particle_Stress();
     PB_Mark_Current();
     Max_Search_Disp = 0.0;

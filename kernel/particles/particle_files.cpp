@@ -24,6 +24,7 @@
 #include "kernel/particles/particle_dyna_conditions.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_detection.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
@@ -300,7 +301,11 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
         tovrix::FormatC(Kernel_Text(Msg_Particles_Generated), static_cast<int>(Balls.size()), size);
     Flush_Message_To_Host();
     DEM_Cell_Mapping();
-    DEM_Find_Initial_PP_Contact();
+    // PCMM triangles that have stepped take the new particles in themselves.
+    if (Ball_PCMM_Keeps_Store())
+        Ball_PCMM_Build();
+    else
+        DEM_Find_Initial_PP_Contact_Reported();
     DEM_Find_PB_Contact_Initial();
     Kernel_MessageBox(Kernel_Text(Msg_Particles_From_Blocks));
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();

@@ -125,7 +125,10 @@ double Ball_Get_Region_Hist_Value(const HistRegion& r) {
 
 double Ball_Get_Global_Value(const std::string& key) {
     // Failures of the bonded contacts within the last Monitor_Iter cycles, by kind; each pair
-    // counts once in each of its two particles' lists.
+    // counts once in each of its two particles' lists. A failure is stamped with the Iter_Now of
+    // its cycle, and a row is read after Iter_Now has moved on: the row at Iter_Now counts the
+    // cycles Iter_Now - Monitor_Iter to Iter_Now - 1, so rows at every Monitor_Iter cycles count
+    // each failure once.
     const int32_t interval = Monitor_Iter > 1 ? Monitor_Iter : 1;
     int kind = -1;
     if (key == "gv_ball_failure_num") kind = 0;
@@ -136,9 +139,9 @@ double Ball_Get_Global_Value(const std::string& key) {
         for (const PPContact& c : b.PPContacts) {
             if (c.IfIniContact != 1) continue;
             if (kind >= 0) {
-                const int32_t s = c.InitialFailureIter;
-                if ((Iter_Now - s) / interval != 0) continue;
-                if (kind == 0 ? s > 0 : c.InitialFailureType == kind) sum += 1.0;
+                const int64_t s = c.InitialFailureIter;
+                if (s < 0 || s >= Iter_Now || s < static_cast<int64_t>(Iter_Now) - interval) continue;
+                if (kind == 0 || c.InitialFailureType == kind) sum += 1.0;
             } else if (key == "gv_ball_tensile_damage") {
                 sum += c.DamageT;
             } else if (key == "gv_ball_shear_damage") {

@@ -11,11 +11,13 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/value_lists.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/contact_values.h"
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pcmm_elements.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -317,6 +319,10 @@ void Ball_Derive(Ball& b, bool stiffness) {
         b.BulkModulus = b.Young / (3.0 * (1.0 - 2.0 * b.Poisson));
         b.ShearModulus = b.Young / (2.0 * (1.0 + b.Poisson));
     }
+    // Built PCMM triangles give the particle its mass again.
+    if (Particle_Cal_Type == 2 && !Balls.empty() && &b >= Balls.data() && &b < Balls.data() + Balls.size() &&
+        Ball_PCMM_Built())
+        Ball_PCMM_Cal_Mass(static_cast<int32_t>(&b - Balls.data()));
 }
 
 void Ball_Refresh_Bonds() {
@@ -483,12 +489,17 @@ int Ball_Init_State(int32_t groupL, int32_t groupU) {
     for (Ball& b : Balls) {
         if (!Ball_In_Group(b, groupL, groupU)) continue;
         b.FailType = 0;
-        for (PPContact& c : b.PPContacts) {
+        // Particle-particle, particle-block face and rigid-face contacts; the block node and
+        // edge contacts hold no bond.
+        auto bond = [](auto& c) {
             c.IfIniContact = 1;
             c.FailType = 0;
             c.InitialFailureType = 0;
             c.InitialFailureIter = -1;
-        }
+        };
+        for (PPContact& c : b.PPContacts) bond(c);
+        for (PBContact& c : b.PBContacts) bond(c);
+        for (PFContact& c : b.PFContacts) bond(c);
     }
     return static_cast<int>(Balls.size());
 }
@@ -539,6 +550,8 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     Ball& b = Balls[particle - 1];
     const std::string n = name;
     if (!values::Gets(kParticleValues, name)) return Unknown_Name(name, Text_Get_Name);
+    // PCMM masses come from the triangles, which are built here if no step has built them yet.
+    if (Particle_Cal_Type == 2 && (n == "Mass" || n == "VMass")) Ball_PCMM_Build();
     if (double* m = Material_Field(b, n)) {
         *value = *m;
         return 0;
@@ -583,7 +596,9 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     Ball& b = Balls[particle - 1];
     const std::string n = name;
     if (!values::Sets(kParticleValues, name)) return Unknown_Name(name, Text_Set_Name);
+    // No calculation can use a value that is no finite number (flags and whole numbers convert).
     if (double* m = Material_Field(b, n)) {
+        if (!Check_Value_Range(ValueRange::Finite, name, value)) return -1;
         *m = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
         Ball_Update_Derived_Prop(particle - 1, name);
@@ -612,6 +627,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name, Text_Set_Name);
     if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
     const int c = f.count > 1 ? component - 1 : 0;
+    if (f.d && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
     if (f.d)
         f.d[c] = value;
     else if (f.i)

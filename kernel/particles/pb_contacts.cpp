@@ -316,6 +316,7 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     const ElemFace& face = e->Faces[c.NeighbourFaceID];
     const double* L = Face_Frame(face);
     const WallMaterial m = Face_Material(b, e);
+    const bool bonded = c.IfIniContact == 1 && Bond_Has_Strength(m.Cohesion, m.Tension);
     for (int a = 0; a < 3; ++a) c.GlobalDisp[a] += dU[a];
     double du[3], f[3];
     Contact_Frame_Step(L, dU, c.GlobalForce, m.Kt, du, f);
@@ -323,10 +324,10 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     if (If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - d) * m.Kn;
     else
-        f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - d, m.Kn, c.IfIniContact == 1);
+        f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - d, m.Kn, bonded);
     if (law != WallLaw::Linear) Wall_Contact_Strength(b, law, m, Wall_Failure_Of(c), true, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.
-    const bool intact = c.IfIniContact == 1 && c.FailType == 0 && c.InitialFailureType == 0;
+    const bool intact = bonded && c.FailType == 0 && c.InitialFailureType == 0;
     Contact_Frame_Close(balls, i, -1, L, f, dV, m.Kt, m.Kn, b.ViscDamp, intact || d < b.Rad, c.GlobalForce,
                         F);
 }

@@ -165,8 +165,9 @@ void Insert_Contact(int32_t i, const PPContact& c) {
     list.push_back(c);
 }
 
-// The neighbour search of particle i over the grid.
-void Search_Neighbours(const SearchGrid& g, int32_t i, bool initial) {
+// The neighbour search of particle i over the grid. Below firstNew only pairs with a particle at
+// or above it are taken: the lists among older particles stay as they are.
+void Search_Neighbours(const SearchGrid& g, int32_t i, bool initial, int32_t firstNew = 0) {
     const Ball& b = Balls[static_cast<std::size_t>(i)];
     if (b.Model == 0) return;
     int32_t lo[3], hi[3];
@@ -182,7 +183,8 @@ void Search_Neighbours(const SearchGrid& g, int32_t i, bool initial) {
                 for (int32_t m = g.Start[cell]; m < g.Start[cell + 1]; ++m) {
                     const int32_t j = g.Members[static_cast<std::size_t>(m)];
                     const Ball& o = Balls[static_cast<std::size_t>(j)];
-                    if (j == i || o.Model == 0 || Has_Neighbour(Balls[static_cast<std::size_t>(i)], j))
+                    if (j == i || o.Model == 0 || (i < firstNew && j < firstNew) ||
+                        Has_Neighbour(Balls[static_cast<std::size_t>(i)], j))
                         continue;
                     if (Dist(b.Centroid, o.Centroid) > o.Rad + b.Rad + PCMM_Elem_Tol) continue;
                     PPContact c;
@@ -225,8 +227,12 @@ bool Element_Valid(int32_t p, const PCMMElement& e) {
     return std::fabs(Dot(u1, u2)) < Cos30 && std::fabs(Dot(u1, u3)) < Cos30 && std::fabs(Dot(u2, u3)) < Cos30;
 }
 
+void Create_Elements_Of(int32_t p);
+
 uint64_t Built_Epoch = ~0ull;
 std::size_t Built_Count = 0;
+// The store whose triangles have run a step and so carry state that a rebuild would lose.
+uint64_t Cycled_Epoch = ~0ull;
 std::vector<double> Slots;         // three vertex forces per triangle
 std::vector<std::size_t> Offsets;  // first triangle of each particle
 std::vector<int32_t> FeedStart;    // CSR by node: the slots that feed it
@@ -326,6 +332,7 @@ void Ball_PCMM_Cal_Mass(int32_t i) {
 void DEM_PCMM_Cal_Force() {
     if (Balls.empty()) return;
     Ball_PCMM_Build();
+    Cycled_Epoch = Particle_Store_Epoch;
     const int32_t n = Count();
     if (Large_Displace == 1 && Max_Search_Disp > 0.1 * PCMM_Elem_Tol) {
         Ball_PCMM_Remove_Separated_Contact();
@@ -416,51 +423,107 @@ void Ball_PCMM_Create_Elements() {
     ++Topology_Stamp;
     const int32_t count = Count();
 #pragma omp parallel for schedule(static) if (Parallel())
-    for (int32_t p = 0; p < count; ++p) {
-        Ball& b = Balls[static_cast<std::size_t>(p)];
-        if (!Keeps_Elements(b) || b.PPContacts.size() < 2) continue;
-        const std::size_t n = b.PPContacts.size();
-        for (std::size_t K = 0; K < n; ++K) {
-            const PPContact& cK = b.PPContacts[K];
-            const PPContact& cL = b.PPContacts[(K + 1) % n];
-            const int32_t N = cK.NeighbourID, M = cL.NeighbourID;
-            if (!Live(p) || !Live(N) || !Live(M) || N == M) continue;
-            const Ball& bN = Balls[static_cast<std::size_t>(N)];
-            const Ball& bM = Balls[static_cast<std::size_t>(M)];
-            if (!Has_Neighbour(bN, M)) continue;
-            const double* nK = cK.LocalCoordSystem + 6;
-            const double* nL = cL.LocalCoordSystem + 6;
-            const double crossZ = nK[0] * nL[1] - nK[1] * nL[0];
-            if (!(std::fabs(Dot(nK, nL)) < Cos30) || !(crossZ > 0.0)) continue;
-            const double least = (bN.Rad + b.Rad + bM.Rad) / 3.0 * 0.5;
-            if (!(Dist(b.Centroid, bN.Centroid) > least) || !(Dist(b.Centroid, bM.Centroid) > least) ||
-                !(Dist(bN.Centroid, bM.Centroid) > least))
-                continue;
-            bool exists = false;
-            for (const PCMMElement& e : b.PCMMElements)
-                exists |= (e.NeighbourID1 == N && e.NeighbourID2 == M) ||
-                          (e.NeighbourID1 == M && e.NeighbourID2 == N);
-            if (exists) continue;
-            PCMMElement e;
-            e.NeighbourID1 = N;
-            e.NeighbourID2 = M;
-            e.Area = Triangle_Area(b.Centroid, bN.Centroid, bM.Centroid);
-            const Ball* const vertices[3] = {&b, &bN, &bM};
+    for (int32_t p = 0; p < count; ++p) Create_Elements_Of(p);
+}
+
+namespace {
+
+void Create_Elements_Of(int32_t p) {
+    Ball& b = Balls[static_cast<std::size_t>(p)];
+    if (!Keeps_Elements(b) || b.PPContacts.size() < 2) return;
+    const std::size_t n = b.PPContacts.size();
+    for (std::size_t K = 0; K < n; ++K) {
+        const PPContact& cK = b.PPContacts[K];
+        const PPContact& cL = b.PPContacts[(K + 1) % n];
+        const int32_t N = cK.NeighbourID, M = cL.NeighbourID;
+        if (!Live(p) || !Live(N) || !Live(M) || N == M) continue;
+        const Ball& bN = Balls[static_cast<std::size_t>(N)];
+        const Ball& bM = Balls[static_cast<std::size_t>(M)];
+        if (!Has_Neighbour(bN, M)) continue;
+        const double* nK = cK.LocalCoordSystem + 6;
+        const double* nL = cL.LocalCoordSystem + 6;
+        const double crossZ = nK[0] * nL[1] - nK[1] * nL[0];
+        if (!(std::fabs(Dot(nK, nL)) < Cos30) || !(crossZ > 0.0)) continue;
+        const double least = (bN.Rad + b.Rad + bM.Rad) / 3.0 * 0.5;
+        if (!(Dist(b.Centroid, bN.Centroid) > least) || !(Dist(b.Centroid, bM.Centroid) > least) ||
+            !(Dist(bN.Centroid, bM.Centroid) > least))
+            continue;
+        bool exists = false;
+        for (const PCMMElement& e : b.PCMMElements)
+            exists |=
+                (e.NeighbourID1 == N && e.NeighbourID2 == M) || (e.NeighbourID1 == M && e.NeighbourID2 == N);
+        if (exists) continue;
+        PCMMElement e;
+        e.NeighbourID1 = N;
+        e.NeighbourID2 = M;
+        e.Area = Triangle_Area(b.Centroid, bN.Centroid, bM.Centroid);
+        const Ball* const vertices[3] = {&b, &bN, &bM};
+        for (const Ball* q : vertices)
+            for (int k = 0; k < 6; ++k) {
+                e.GVar[k] += q->ContHistory[k] / 3.0;
+                e.Stress[k] += q->Stress[k] / 3.0;
+            }
+        if (b.PcmmModel == 7)
             for (const Ball* q : vertices)
-                for (int k = 0; k < 6; ++k) {
-                    e.GVar[k] += q->ContHistory[k] / 3.0;
-                    e.Stress[k] += q->Stress[k] / 3.0;
-                }
-            if (b.PcmmModel == 7)
-                for (const Ball* q : vertices)
-                    for (int k = 0; k < 3; ++k) e.Stress[k] += q->ContHistory[0] / 3.0;
-            b.PCMMElements.push_back(e);
-        }
+                for (int k = 0; k < 3; ++k) e.Stress[k] += q->ContHistory[0] / 3.0;
+        b.PCMMElements.push_back(e);
     }
 }
 
+// New particles joined to a store whose triangles carry state: neighbours and triangles are made
+// only where a new particle takes part, so the triangles among the older particles keep their
+// state, and only the particles whose triangles changed get new masses.
+void Grow_Store() {
+    const std::size_t n = Balls.size();
+    const int32_t first = static_cast<int32_t>(Built_Count);
+    std::vector<std::vector<int32_t>> before(Built_Count);
+    for (std::size_t i = 0; i < Built_Count; ++i)
+        for (const PPContact& c : Balls[i].PPContacts) before[i].push_back(c.NeighbourID);
+    ++Topology_Stamp;
+    const SearchGrid g = Build_Grid();
+    for (int32_t i = 0; i < Count(); ++i) Search_Neighbours(g, i, true, first);
+    std::vector<uint8_t> touched(n, 1);
+    for (std::size_t i = 0; i < Built_Count; ++i) {
+        const std::vector<PPContact>& list = Balls[i].PPContacts;
+        bool same = list.size() == before[i].size();
+        for (std::size_t k = 0; same && k < list.size(); ++k) same = list[k].NeighbourID == before[i][k];
+        touched[i] = same ? 0 : 1;
+    }
+    std::vector<uint8_t> changed(touched);
+    for (std::size_t p = 0; p < n; ++p) {
+        Ball& b = Balls[p];
+        if (!Keeps_Elements(b)) continue;
+        std::vector<PCMMElement>& list = b.PCMMElements;
+        const std::size_t size = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const PCMMElement& e) {
+                                      const bool near = touched[p] ||
+                                                        touched[static_cast<std::size_t>(e.NeighbourID1)] ||
+                                                        touched[static_cast<std::size_t>(e.NeighbourID2)];
+                                      return near && !Element_Valid(static_cast<int32_t>(p), e);
+                                  }),
+                   list.end());
+        if (list.size() != size) changed[p] = 1;
+    }
+    for (std::size_t p = 0; p < n; ++p)
+        if (touched[p]) Create_Elements_Of(static_cast<int32_t>(p));
+    for (std::size_t p = 0; p < n; ++p)
+        if (changed[p]) Ball_PCMM_Cal_Mass(static_cast<int32_t>(p));
+    Built_Count = n;
+}
+
+}  // namespace
+
 void Ball_PCMM_Build() {
     if (Built_Epoch == Particle_Store_Epoch && Built_Count == Balls.size()) return;
+    // New particles that came with contacts of their own were linked by another search: those
+    // lists are not in angular order, so the store is built afresh.
+    bool plain = false;
+    for (std::size_t i = Built_Count; i < Balls.size() && !plain; ++i) plain = !Balls[i].PPContacts.empty();
+    if (Ball_PCMM_Keeps_Store() && Built_Count < Balls.size() && !plain) {
+        Grow_Store();
+        return;
+    }
     // The neighbour lists of another calculation type are not in angular order: start afresh.
     for (Ball& b : Balls) {
         b.PPContacts.clear();
@@ -471,6 +534,24 @@ void Ball_PCMM_Build() {
     for (int32_t i = 0; i < Count(); ++i) Ball_PCMM_Cal_Mass(i);
     Built_Epoch = Particle_Store_Epoch;
     Built_Count = Balls.size();
+}
+
+bool Ball_PCMM_Built() {
+    return Built_Epoch == Particle_Store_Epoch && Built_Count == Balls.size();
+}
+
+bool Ball_PCMM_Keeps_Store() {
+    return Particle_Cal_Type == 2 && Built_Epoch == Particle_Store_Epoch &&
+           Cycled_Epoch == Particle_Store_Epoch;
+}
+
+void Ball_PCMM_Adopt_Store() {
+    ++Topology_Stamp;
+    Built_Epoch = Cycled_Epoch = Particle_Store_Epoch;
+    Built_Count = Balls.size();
+    for (const Ball& b : Balls)
+        for (const PCMMElement& e : b.PCMMElements)
+            if (e.QuietEdge[0] || e.QuietEdge[1] || e.QuietEdge[2]) PcmmQuietEdgeOn = 1;
 }
 
 int Pcmm_Pre_Check() {

@@ -25,8 +25,17 @@ void Ball_PCMM_Drop_Invalid_Elements();
 void Ball_PCMM_Create_Elements();
 
 // Builds neighbours, triangles and masses for a store they were not built for (new, replaced or
-// grown since). Runs at the first PCMM step and may be called to build at once.
+// grown since). Runs at the first PCMM step and may be called to build at once. Once a step has
+// run, particles added to the store join it without a rebuild: the triangles that exist keep
+// their state.
 void Ball_PCMM_Build();
+// The triangles are built for the present store.
+bool Ball_PCMM_Built();
+// PCMM particles whose triangles carry state: new particles join them through Ball_PCMM_Build,
+// not through the plain initial contact search.
+bool Ball_PCMM_Keeps_Store();
+// A restored store brought its triangles: they are taken as built and stepped.
+void Ball_PCMM_Adopt_Store();
 
 // The run pre-check of PCMM particles: a model that needs a material table has its entry bound.
 // 0, or -1 with the message naming group and particle.

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "kernel/contacts/cell_grid.h"
+#include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/vector_math.h"
@@ -12,6 +14,7 @@
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -128,6 +131,45 @@ void DEM_Add_New_PP_Contact() {
 void DEM_Find_Initial_PP_Contact() {
     Settle_Particle_Stress();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, true); });
+}
+
+void DEM_Find_Initial_PP_Contact_Reported() {
+    std::vector<std::size_t> before(Balls.size());
+    for (std::size_t i = 0; i < Balls.size(); ++i) before[i] = Balls[i].PPContacts.size();
+    DEM_Find_Initial_PP_Contact();
+    // Each pair once, from its lower particle; an overlap beyond rounding counts as one.
+    int pairs = 0, overlapping = 0;
+    double deepest = 0.0;
+    for (std::size_t i = 0; i < Balls.size(); ++i) {
+        const Ball& bi = Balls[i];
+        for (std::size_t k = before[i]; k < bi.PPContacts.size(); ++k) {
+            const PPContact& c = bi.PPContacts[k];
+            if (c.IfIniContact != 1 || static_cast<std::size_t>(c.NeighbourID) < i) continue;
+            ++pairs;
+            const double sum = bi.Rad + Balls[c.NeighbourID].Rad;
+            if (c.IniOverlap < -1e-9 * sum) {
+                ++overlapping;
+                deepest = std::max(deepest, -c.IniOverlap);
+            }
+        }
+    }
+    if (pairs == 0) return;
+    Message_Buffer += tovrix::FormatC(
+        Kernel_Tr(
+            "%d pairs of particles closer than Contact_Detect_Tol (%g m) got initial contacts: a pair "
+            "with cohesion or tension is bonded at its present distance, one with neither carries force "
+            "only while its particles touch.\r\n",
+            "%d 对颗粒间距小于 Contact_Detect_Tol (%g m), 已建立初始接触: 有黏聚力或抗拉强度的颗粒对"
+            "按当前距离粘结, 两者皆无的颗粒对仅在颗粒接触时受力.\r\n"),
+        pairs, Contact_Detect_Tol);
+    if (overlapping > 0)
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Warning: %d pairs of particles overlap at creation (by up to %g m); without cohesion "
+                "or tension they push each other apart.\r\n",
+                "警告: %d 对颗粒创建时相互重叠 (最大重叠 %g m); 无黏聚力和抗拉强度时它们将相互推开.\r\n"),
+            overlapping, deepest);
+    Flush_Message_To_Host();
 }
 
 void DEM_Find_PP_Contact() {

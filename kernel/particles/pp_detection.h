@@ -23,6 +23,9 @@ void DEM_Remove_Separated_PP_Contact();
 void DEM_Add_New_PP_Contact();
 // The same search creating initial (bonded) contacts; existing pairs are left alone.
 void DEM_Find_Initial_PP_Contact();
+// The initial search of the particle creators, which then say how many pairs it joined and warn
+// of the pairs that overlap.
+void DEM_Find_Initial_PP_Contact_Reported();
 // The PP renewal; the block and rigid-face passes join with their modules.
 void DEM_Find_Contact_All();
 }

@@ -17,14 +17,20 @@ double Series(double a, double b) {
 }
 
 // The contact's parameters: its own for an initial contact (a value still at -1 falls back to the
-// pair's bond value from the particles), the particles' in series and mean otherwise.
+// pair's bond value from the particles), the particles' in series and mean otherwise. Bonded: an
+// initial contact with a cohesion or a tension; one without either acts as an ordinary contact.
 struct LawParams {
     double Kn, Kt, C, T, TanPhi;
+    bool Bonded;
 };
 
 LawParams Params(const Ball& bi, const Ball& bj, const PPContact& c) {
-    LawParams p{Series(bi.Kn, bj.Kn), Series(bi.Kt, bj.Kt), 0.0, 0.0,
-                0.5 * (bi.FrictionAngle + bj.FrictionAngle)};
+    LawParams p{Series(bi.Kn, bj.Kn),
+                Series(bi.Kt, bj.Kt),
+                0.0,
+                0.0,
+                0.5 * (bi.FrictionAngle + bj.FrictionAngle),
+                false};
     if (c.IfIniContact == 1) {
         const double cohesion = std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
         const double tension = std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
@@ -33,6 +39,7 @@ LawParams Params(const Ball& bi, const Ball& bj, const PPContact& c) {
         p.C = c.Cohesion != -1.0 ? c.Cohesion : cohesion;
         p.T = c.Tension != -1.0 ? c.Tension : tension;
         if (c.FrictionAngle != -1.0) p.TanPhi = c.FrictionAngle;
+        p.Bonded = Bond_Has_Strength(p.C, p.T);
     }
     return p;
 }
@@ -46,9 +53,9 @@ double Mean_ViscDamp(const Ball& bi, const Ball& bj) {
     return 0.5 * (bi.ViscDamp + bj.ViscDamp);
 }
 
-// The dashpot acts while the surfaces touch or on an intact initial (bonded) contact.
-bool Damped(const Ball& bi, const Ball& bj, const PPContact& c) {
-    if (c.IfIniContact == 1 && c.FailType == 0 && c.InitialFailureType == 0) return true;
+// The dashpot acts while the surfaces touch or on an intact bonded contact.
+bool Damped(const Ball& bi, const Ball& bj, const PPContact& c, bool bonded) {
+    if (bonded && c.FailType == 0 && c.InitialFailureType == 0) return true;
     return Distance3(bi.Centroid, bj.Centroid) < bi.Rad + bj.Rad;
 }
 
@@ -65,7 +72,7 @@ void Record_First_Failure(PPContact& c) {
 }
 
 // Steps 2 to 5 of laws 1 to 4: accumulated displacement, local increment, incremental shear and
-// the normal force by the chosen mode. In the incremental mode a contact that is not initial
+// the normal force by the chosen mode. In the incremental mode a contact that is not bonded
 // carries no normal force while its surfaces are apart and starts from Kn x overlap.
 void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams& p, const double dU[3],
                   double du[3], double f[3]) {
@@ -75,16 +82,16 @@ void Linear_Trial(const Ball& bi, const Ball& bj, PPContact& c, const LawParams&
     if (If_Particle_NForce_Incremental != 1)
         f[2] = p.Kn * overlap;
     else
-        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, p.Kn, c.IfIniContact == 1);
+        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, p.Kn, p.Bonded);
 }
 
 // Steps 7, 9 and 10: store the elastic force, add the dashpot, scale by EvolveFactor.
 void Finish(const Ball* balls, int32_t i, PPContact& c, const double f[3], const double dV[3], double Kt,
-            double Kn, double F[3]) {
+            double Kn, bool bonded, double F[3]) {
     const Ball& bi = balls[i];
     const Ball& bj = balls[c.NeighbourID];
     Contact_Frame_Close(balls, i, c.NeighbourID, c.LocalCoordSystem, f, dV, Kt, Kn, Mean_ViscDamp(bi, bj),
-                        Damped(bi, bj, c), c.GlobalForce, F);
+                        Damped(bi, bj, c, bonded), c.GlobalForce, F);
     if (If_Cal_FEM_DEM_Evolvement == 1 && c.IfIniContact == 1)
         for (int a = 0; a < 3; ++a) F[a] *= c.EvolveFactor;
 }
@@ -133,8 +140,8 @@ void Contact_Frame_Step(const double L[9], const double dU[3], const double stor
     f[1] -= Kt * du[1];
 }
 
-double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool initial) {
-    if (initial) return fn - Kn * dun;
+double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool bonded) {
+    if (bonded) return fn - Kn * dun;
     if (!(overlap > 0.0)) return 0.0;
     if (!(fn > 0.0) || overlap + dun <= 0.0) return Kn * overlap;
     return fn - Kn * dun;
@@ -222,7 +229,7 @@ void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], co
     const LawParams p = Params(bi, bj, c);
     double du[3], f[3];
     Linear_Trial(bi, bj, c, p, dU, du, f);
-    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 
 void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
@@ -245,7 +252,7 @@ void DEM_PP_Law_BrittleMC(Ball* balls, int32_t i, int32_t k, const double dU[3],
         if (S <= 0.0) f[0] = f[1] = 0.0;
     }
     Record_First_Failure(c);
-    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 
 void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
@@ -266,7 +273,7 @@ void DEM_PP_Law_IdealMC(Ball* balls, int32_t i, int32_t k, const double dU[3], c
     if (Cap_Shear(f, S)) Fail_Contact(bi, c, 2);
     if (S == 0.0) f[0] = f[1] = 0.0;
     Record_First_Failure(c);
-    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 
 void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3], double F[3]) {
@@ -313,19 +320,19 @@ void DEM_PP_Law_SSMC(Ball* balls, int32_t i, int32_t k, const double dU[3], cons
     if (Cap_Shear(f, S) && p.C < 1e-20) Fail_Contact(bi, c, 2);
     if (S == 0.0) f[0] = f[1] = 0.0;
     Record_First_Failure(c);
-    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 
 void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
                        double F[3]) {
     Ball& bi = balls[i];
     PPContact& c = bi.PPContacts[k];
-    if (c.IfIniContact == 0) {
+    const Ball& bj = balls[c.NeighbourID];
+    const LawParams p = Params(bi, bj, c);
+    if (!p.Bonded) {
         DEM_PP_Law_BrittleMC(balls, i, k, dU, dV, F);
         return;
     }
-    const Ball& bj = balls[c.NeighbourID];
-    const LawParams p = Params(bi, bj, c);
     const double A = Contact_Area(bi, bj);
     const double E = 0.5 * (bi.Young + bj.Young);
     const double nu = 0.5 * (bi.Poisson + bj.Poisson);
@@ -356,7 +363,7 @@ void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], co
         f[1] *= 1.0 - c.DamageS;
     }
     Record_First_Failure(c);
-    Finish(balls, i, c, f, dV, p.Kt, p.Kn, F);
+    Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 
 void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], const double dV[3],
@@ -364,7 +371,10 @@ void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], con
     Ball& bi = balls[i];
     PPContact& c = bi.PPContacts[k];
     const Ball& bj = balls[c.NeighbourID];
-    const double delta = (bi.Rad + bj.Rad + c.IniOverlap) - Distance3(bi.Centroid, bj.Centroid);
+    // A bonded contact takes its creation distance as the touch; any other one the radius sum.
+    const bool bonded = Params(bi, bj, c).Bonded;
+    const double delta =
+        (bi.Rad + bj.Rad + (bonded ? c.IniOverlap : 0.0)) - Distance3(bi.Centroid, bj.Centroid);
     if (!(delta > 0.0)) {
         F[0] = F[1] = F[2] = 0.0;
         return;
@@ -392,7 +402,7 @@ void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], con
         if (S <= 0.0) f[0] = f[1] = 0.0;
     }
     Record_First_Failure(c);
-    Finish(balls, i, c, f, dV, Ks, Kh, F);
+    Finish(balls, i, c, f, dV, Ks, Kh, bonded, F);
 }
 
 void DEM_PP_Law_Custom(Ball* balls, int32_t i, int32_t k, const double dU[3], const double*, double F[3]) {

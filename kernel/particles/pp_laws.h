@@ -25,9 +25,9 @@ void Contact_Frame_Step(const double L[9], const double dU[3], const double stor
                         double du[3], double f[3]);
 
 // Normal force of the incremental mode from the stored one fn, the normal increment dun (along
-// the contact normal, positive apart) and the current overlap: an initial contact goes on by
-// increments; an ordinary one carries none while apart and starts from Kn x overlap at the touch.
-double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool initial);
+// the contact normal, positive apart) and the current overlap: a bonded contact goes on by
+// increments; any other one carries none while apart and starts from Kn x overlap at the touch.
+double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn, bool bonded);
 
 // Leaves the contact frame L: the local force f into F (global) and into the stored elastic force;
 // then, when damp, the normal dashpot of the relative velocity dV (global) on F, with the mass of
@@ -35,6 +35,12 @@ double Incremental_Normal_Force(double fn, double dun, double overlap, double Kn
 void Contact_Frame_Close(const Ball* balls, int32_t i, int32_t j, const double L[9], const double f[3],
                          const double dV[3], double Kt, double Kn, double zeta, bool damp, double stored[3],
                          double F[3]);
+
+// An initial contact with a cohesion or a tension holds as a bond from its distance at creation;
+// one with neither carries force only while its surfaces touch, as an ordinary contact does.
+inline bool Bond_Has_Strength(double cohesion, double tension) {
+    return cohesion > 0.0 || tension > 0.0;
+}
 
 // The law of a pair code, or null for a code without a law.
 PPLawFn Pair_Law(int32_t code);

@@ -157,6 +157,18 @@ void Search_Particle(RigidFaceSet& set, Ball& b) {
                 }
 }
 
+// Stiffness and strengths of a contact: the particle's, the face's, the global ones.
+WallMaterial Material(const Ball& b, const RigidFace& f) {
+    WallMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
+    Rigid_Face_Material(f, m.Kn, m.Kt, m.Cohesion, m.Tension, m.TanFriction);
+    return m;
+}
+
+// An initial contact with a bond strength; one without acts as an ordinary contact.
+bool Bonded(const PFContact& rec, const WallMaterial& m) {
+    return rec.IfIniContact == 1 && Bond_Has_Strength(m.Cohesion, m.Tension);
+}
+
 // False when the record is to be removed.
 bool Renew_Record(const RigidFaceSet& set, const Ball& b, PFContact& rec) {
     if (!Ball_Is_Live(b)) return false;
@@ -164,7 +176,7 @@ bool Renew_Record(const RigidFaceSet& set, const Ball& b, PFContact& rec) {
     const std::size_t f = static_cast<std::size_t>(rec.NeighbourID);
     const RigidFace& face = set.Faces[f];
     if (face.Model == 0) return false;
-    if (rec.InitialFailureType <= 0 && rec.IfIniContact == 1) return true;
+    if (rec.InitialFailureType <= 0 && Bonded(rec, Material(b, face))) return true;
     const double* c = b.Centroid;
     const double reach = Contact_Detect_Tol + b.Rad;
     const std::size_t m = face.Vertices.size();
@@ -245,13 +257,6 @@ void Face_Point_Velocity(const RigidFaceSet& set, const RigidFace& f, const PFCo
         for (int a = 0; a < 3; ++a) v[a] += f.BeltVel[a];
 }
 
-// Stiffness and strengths of a contact: the particle's, the face's, the global ones.
-WallMaterial Material(const Ball& b, const RigidFace& f) {
-    WallMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
-    Rigid_Face_Material(f, m.Kn, m.Kt, m.Cohesion, m.Tension, m.TanFriction);
-    return m;
-}
-
 // The law on record k of particle i: force on the particle with damping into F.
 void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, WallLaw law, const double dU[3],
             const double dV[3], double F[3]) {
@@ -261,18 +266,19 @@ void PF_Law(Ball* balls, int32_t i, PFContact& rec, const RigidFace& face, WallL
     for (int a = 0; a < 3; ++a) rec.GlobalDisp[a] += dU[a];
     double du[3], f[3];
     Contact_Frame_Step(L, dU, rec.GlobalForce, mat.Kt, du, f);
+    const bool bonded = Bonded(rec, mat);
     double overlap;
     if (If_Particle_NForce_Incremental == 0) {
         overlap = b.Rad - std::fabs(Plane_Offset(face, b.Centroid));
         f[2] = mat.Kn * overlap;
     } else {
         overlap = b.Rad - Contact_Distance(face, rec, b.Centroid);
-        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, mat.Kn, rec.IfIniContact == 1);
+        f[2] = Incremental_Normal_Force(f[2], du[2], overlap, mat.Kn, bonded);
     }
     if (law != WallLaw::Linear)
         Wall_Contact_Strength(b, law, mat, Wall_Failure_Of(rec), law == WallLaw::Brittle, f);
-    // The dashpot acts while the particle touches the face or on an intact initial contact.
-    const bool intact = rec.IfIniContact == 1 && rec.FailType == 0 && rec.InitialFailureType == 0;
+    // The dashpot acts while the particle touches the face or on an intact bonded contact.
+    const bool intact = bonded && rec.FailType == 0 && rec.InitialFailureType == 0;
     Contact_Frame_Close(balls, i, -1, L, f, dV, mat.Kt, mat.Kn, b.ViscDamp, intact || overlap > 0.0,
                         rec.GlobalForce, F);
 }
@@ -357,13 +363,14 @@ void DEM_Cal_PF_Contact() {
     for (int32_t i = 0; i < count; ++i) Forces_Of(set, balls, i, t);
 }
 
+// Like the other particle phases, nothing while the particle calculation is off.
 int32_t API_DEM_Find_PF_Contact() {
-    DEM_Find_PF_Contact();
+    if (If_Cal_Particle == 1) DEM_Find_PF_Contact();
     return 0;
 }
 
 int32_t API_DEM_Cal_PF_Contact() {
-    DEM_Cal_PF_Contact();
+    if (If_Cal_Particle == 1) DEM_Cal_PF_Contact();
     return 0;
 }
 

@@ -82,6 +82,7 @@ void RigidFace_Clear_All() {
     std::vector<RigidFace>().swap(set.Faces);
     std::vector<std::vector<int32_t>>().swap(set.SearchCells);
     std::vector<RotateCondition>().swap(set.RotateConditions);
+    std::vector<RadialVelocityCondition>().swap(set.RadialConditions);
     RigidFace_Monitor_Sums_Stale();
 }
 

@@ -81,8 +81,8 @@ extern RigidFaceSet Rigid_Face_Set;
 int RigidFace_Add_Face(RigidFaceSet& set, int32_t type, int32_t group, const std::vector<Vec3>& vertices);
 // Centroid, frame and extent of one face from its vertices. 0.
 int RigidFace_Update_Geometry(RigidFaceSet& set, std::size_t face);
-// Clear-all step: faces, search cells and rotation conditions emptied; the flags, MaxFaceSpan
-// and the radial conditions are kept.
+// Clear-all step: faces, search cells, rotation and radial-velocity conditions emptied; the
+// flags and MaxFaceSpan are kept.
 void RigidFace_Clear_All();
 // The set at its library-load values.
 void RigidFace_Reset_To_Load();

@@ -90,9 +90,12 @@ int32_t RigidFaceApplyRotateCondition(int32_t IDNo, const double fOrigin[3], con
                                       double RotaVel, double AxialVel, const double GlobVel[3],
                                       int32_t GroupLow, int32_t GroupUp) {
     if (IDNo < 1) {
-        Kernel_MessageBox(
-            Kernel_Tr("The number of a rigid face rotation condition should be greater than 1, please check!",
-                      "刚性面转动条件设置的序号应该大于1，请检查!"));
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr(
+                "The number of a rigid face rotation condition should be at least 1, now it is %d, please "
+                "check!",
+                "刚性面转动条件设置的序号应该不小于1，现在为%d，请检查!"),
+            IDNo));
         return -1;
     }
     if (!Id_Below_Max(IDNo, "rotation") || !Axis_Ok(fNormal, "rotation")) return -1;

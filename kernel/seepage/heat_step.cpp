@@ -40,11 +40,13 @@ void Heat_Element(const BlockElement* e, double* share, double* meanFlux) {
     const int32_t cells = e->TotalSubCell;
     const double cover = e->SubCellSets;
     // The node values once per element; the sub-cells take them by local index.
+    // An element with a node without heat data takes no part (the node pass skips that node).
     double nodeK[Max_Elem_Vertex], nodeT[Max_Elem_Vertex];
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
-        const NodeHeatData& h = *e->Nodes[a]->HeatData;
-        nodeK[a] = h.HeatTransC;
-        nodeT[a] = h.Temp;
+        const NodeHeatData* h = e->Nodes[a]->HeatData;
+        if (!h) return;
+        nodeK[a] = h->HeatTransC;
+        nodeT[a] = h->Temp;
     }
     for (int32_t s = 0; s < cells; ++s) {
         const ElemSubCell& cell = e->SubCells[s];
@@ -86,6 +88,12 @@ bool Step_Condition() {
 
 void Heat_Reset_To_Load() {
     Heat_Unbal_Ratio = 0.0;
+}
+
+// Every node carries heat data while Config_Heat is on, also when it is switched on after the
+// mesh; switching it off drops them.
+void Config_Changed() {
+    for (BlockNode* n = Node_List.first; n; n = n->Next) Fit_Node_Record(n->HeatData, Config_Heat == 1);
 }
 
 // Clear-all frees the nodes with their heat data; the ratio goes back to 0 with the settings.
@@ -263,11 +271,15 @@ int Heat_Pre_Check() {
             const BlockNode* n = e->Nodes[k];
             const NodeHeatData* d = n ? n->HeatData : nullptr;
             if (d && d->SpeciHeat > 0.0 && d->Density > 0.0) continue;
-            Kernel_MessageBox(
-                tovrix::FormatC("Error! Node %d of element %d has no specific heat or no density for the "
-                                "heat calculation; set "
-                                "them with heatcd.SetPropByCoord or heatcd.SetPropByGroup.",
-                                n ? n->Id : 0, e->Id));
+            Kernel_MessageBox(tovrix::FormatC(
+                Kernel_Tr("Error! Node %d of element %d has no specific heat or no density for the heat "
+                          "calculation, which runs because the switches Config_Heat and Heat_Cal are on "
+                          "(dyna.Clear() keeps them). Set them with heatcd.SetPropByCoord or "
+                          "heatcd.SetPropByGroup, or switch heat off with dyna.Set(\"Config_Heat 0\").",
+                          "错误! 节点%d(单元%d)没有比热或密度，热传导计算因Config_Heat与Heat_Cal开关打开而"
+                          "进行(dyna.Clear()不关闭它们)。请用heatcd.SetPropByCoord或heatcd.SetPropByGroup"
+                          "设置，或用dyna.Set(\"Config_Heat 0\")关闭热传导。"),
+                n ? n->Id : 0, e->Id));
             return -1;
         }
     }
@@ -280,4 +292,5 @@ KELMOR_MODULE(heat) {
     modules.AddLoadReset("heat", &Heat_Reset_To_Load);
     modules.SetPreCheck(kelmor::PreCheckSlot::Heat, &Heat_Pre_Check);
     modules.SetCycleStep(kelmor::CycleSlot::Heat, &Thermal_Cal_Step, &Step_Condition);
+    modules.SetHook<kelmor::Hook::Heat_Config_Changed>(&Config_Changed);
 }

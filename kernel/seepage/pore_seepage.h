@@ -11,6 +11,10 @@
 
 // One pore-seepage step by Seepage_Mode (the solve drivers call it while Config_PoreSeepage is
 // on and block elements exist).
+// True when a pore value of that name can be used by the calculation; else shows the refusal
+// (the ranges of the pore properties) and returns false.
+bool Pore_Value_Usable(const char* name, double value);
+
 void PoreSeepage_Cal_Step();
 
 // The passes of the step.

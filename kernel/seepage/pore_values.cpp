@@ -9,6 +9,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/seepage/pore_seepage.h"
 #include "platform/numbers.h"
 
@@ -159,6 +160,24 @@ bool Write(BlockNode* n, const std::string& name, double v) {
     return true;
 }
 
+}  // namespace
+
+// A pore value a calculation can use: a porosity, saturation or Biot coefficient between 0 and
+// 1, a fluid bulk modulus and Biot modulus above 0, a fluid density not below 0, a finite number
+// for every other value (the fixity flag takes any). Shows the refusal otherwise.
+bool Pore_Value_Usable(const char* name, double v) {
+    const std::string_view n(name ? name : "");
+    if (n == "IfFixPP") return true;
+    if (n == "Porosity" || n == "Sat" || n == "BiotC" || n == "BiotCoeff")
+        return Check_Value_Range(ValueRange::Fraction, name, v);
+    if (n == "FBulk" || n == "BiotM") return Check_Value_Range(ValueRange::Positive, name, v);
+    if (n == "FDensity" || n == "KCoeff1" || n == "KCoeff2" || n == "KCoeff3")
+        return Check_Value_Range(ValueRange::NonNegative, name, v);
+    return Check_Value_Range(ValueRange::Finite, name, v);
+}
+
+namespace {
+
 int Refuse_Pore_Name(const char* name, bool set) {
     const char* text = set ? Kernel_Tr("There is no pore seepage node value named %s to set! Please check!",
                                        "不包含%s这样的孔隙渗流节点信息供设置!请检查!")
@@ -185,7 +204,9 @@ int GetPoreSeepageNodeValue(int node, const char* name, double* out) {
 int SetPoreSeepageNodeValue(int node, const char* name, double value) {
     BlockNode* n = Checked_Node(node);
     if (!n) return -1;
-    if (!values::Sets(kPoreValues, name) || !Write(n, name, value)) return Refuse_Pore_Name(name, true);
+    if (!values::Sets(kPoreValues, name)) return Refuse_Pore_Name(name, true);
+    if (!Pore_Value_Usable(name, value)) return -1;
+    if (!Write(n, name, value)) return Refuse_Pore_Name(name, true);
     return 0;
 }
 

@@ -1,12 +1,15 @@
 // Randomised element strengths and properties.
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/random.h"
 #include "kernel/core/state.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/element_selection.h"
 #include "kernel/setup/random_values.h"
@@ -38,11 +41,17 @@ void Refuse_Property(const char* name, bool strengthsOnly) {
     Stop_Cal = 1;
     const char* format =
         strengthsOnly
-            ? "Error. When randomizing element material properties, only \"cohesion\", \"tension\", "
-              "\"friction\", and \"dilation\" are allowed. Now, the type is \"%s\".\n"
-            : "Error. When randomizing element material properties, only \"density\", \"young\", "
-              "\"poisson\", \"cohesion\", \"tension\", \"friction\", and \"dilation\" are allowed. Now, "
-              "the type is \"%s\".\n";
+            ? Kernel_Tr(
+                  "Error. When randomizing element material properties, only \"cohesion\", \"tension\", "
+                  "\"friction\", and \"dilation\" are allowed. Now, the type is \"%s\".\n",
+                  "错误。随机化单元材料性质时，只允许\"cohesion\"、\"tension\"、\"friction\"和\"dilation\"。"
+                  "现在的类型为\"%s\"。\n")
+            : Kernel_Tr(
+                  "Error. When randomizing element material properties, only \"density\", \"young\", "
+                  "\"poisson\", \"cohesion\", \"tension\", \"friction\", and \"dilation\" are allowed. Now, "
+                  "the type is \"%s\".\n",
+                  "错误。随机化单元材料性质时，只允许\"density\"、\"young\"、\"poisson\"、\"cohesion\"、"
+                  "\"tension\"、\"friction\"和\"dilation\"。现在的类型为\"%s\"。\n");
     Kernel_MessageBox(tovrix::FormatC(format, name ? name : ""));
 }
 
@@ -116,29 +125,92 @@ double Uniform_Factor(double low, double up) {
     return p >= u1 ? low + u2 * (1.0 - low) : up + u2 * (1.0 - up);
 }
 
+ValueRange Range_Of(Property p);
+constexpr int Range_Redraw_Limit = 1000;
+
 template <class Select>
 void Randomize_By_Factor(const char* name, double low, double up, Select sel) {
     Kernel_Srand_From_Clock();
     const Property p = Property_Named(name, true);
+    // Every factor is drawn before one is stored, and redrawn while the strength it gives lies
+    // outside the range of the setters (an angle of 90 degrees or more): a refusal changes nothing.
+    std::vector<std::pair<BlockElement*, double>> draws;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || !sel(e)) continue;
         if (p == Property::Unknown) return Refuse_Property(name, true);
-        const double f = Uniform_Factor(low, up);
-        Set_Strength(e, p, f * Strength(e, p));
+        double v = Uniform_Factor(low, up) * Strength(e, p);
+        for (int k = 1; !In_Value_Range(Range_Of(p), v); ++k) {
+            if (k == Range_Redraw_Limit) {
+                Stop_Cal = 1;
+                Kernel_MessageBox(tovrix::FormatC(
+                    Kernel_Tr("Error! The %s scaled by a factor from %g to %g fell outside its range (%s) %d "
+                              "times in a row. Nothing was changed.\n",
+                              "错误! %s乘以%g至%g之间的系数后应%s，却连续%d次超出此范围。未做任何修改。\n"),
+                    name, low, up, Value_Range_Words(Range_Of(p)), Range_Redraw_Limit));
+                return;
+            }
+            v = Uniform_Factor(low, up) * Strength(e, p);
+        }
+        draws.emplace_back(e, v);
     }
+    for (const auto& [e, v] : draws) Set_Strength(e, p, v);
+}
+
+// The range of a property as the material setters have it.
+ValueRange Range_Of(Property p) {
+    switch (p) {
+        case Property::Density:
+        case Property::Young:
+            return ValueRange::Positive;
+        case Property::Poisson:
+            return ValueRange::Poisson;
+        case Property::Friction:
+        case Property::Dilation:
+            return ValueRange::Angle;
+        default:
+            return ValueRange::NonNegative;
+    }
+}
+
+// Draws go on until one lies in the property's range (a Poisson's ratio below 0.5, an angle below
+// 90 degrees); a draw in range is taken as it comes, so a law that stays in range gives the
+// draws of before.
+
+bool Draw_In_Range(Property p, const char* name, const char* law, double p1, double p2, double* v) {
+    for (int k = 0; k < Range_Redraw_Limit; ++k) {
+        if (Random_Positive_Value(law, p1, p2, v) != 0) return false;
+        if (In_Value_Range(Range_Of(p), *v)) return true;
+    }
+    Stop_Cal = 1;
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr(
+            "Error! The %s drawn from %s (%g, %g) fell outside its range (%s) %d times in a row. Nothing "
+            "was changed.\n",
+            "错误! %s（由%s (%g, %g)抽取）应%s，却连续%d次超出此范围。未做任何修改。\n"),
+        name, law, p1, p2, Value_Range_Words(Range_Of(p)), Range_Redraw_Limit));
+    return false;
 }
 
 template <class Select>
 void Randomize_By_Distribution(const char* name, const char* law, double p1, double p2, Select sel) {
     Kernel_Srand_From_Clock();
     const Property p = Property_Named(name, false);
+    // Every value is drawn before one is stored: a refused draw changes nothing.
+    std::vector<std::pair<BlockElement*, double>> draws;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || !sel(e)) continue;
         double v = 0.0;
-        if (Random_Positive_Value(law, p1, p2, &v) != 0) return;
+        if (p == Property::Unknown) {
+            if (Random_Positive_Value(law, p1, p2, &v) != 0) return;
+            return Refuse_Property(name, false);
+        }
+        if (!Draw_In_Range(p, name, law, p1, p2, &v)) return;
+        draws.emplace_back(e, v);
+    }
+    for (const auto& [e, v] : draws) {
         switch (p) {
             case Property::Unknown:
-                return Refuse_Property(name, false);
+                return;
             case Property::Density:
                 Set_Density(e, v);
                 break;

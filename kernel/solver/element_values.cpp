@@ -3,11 +3,13 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/setup/model_assignment.h"
 #include "kernel/solver/model_values.h"
@@ -209,6 +211,57 @@ constexpr tovrix::TextPair Elem_Range_Text = {
     "check!",
     "错误! 当前单元号超出了单元总数或当前的单元号小于1! 请检查!"};
 
+const char* const Mat_No_Names[] = {"TransIsoMatNo", "CreepMatNo",   "JWLMatNo",    "LandauMatNo",
+                                    "JCMatNo",       "MGMatNo",      "JH2MatNo",    "HJCMatNo",
+                                    "TCKUSMatNo",    "MRMaterialNo", "SatRockMatNo"};
+
+// The value a calculation can use: the ranges of the material setters for the material
+// values, a known model code, a material number a definition accepts (or -1, none), and a finite
+// number for every other value. Shows the refusal and returns false otherwise.
+bool Elem_Value_Usable(const char* name, double v) {
+    const std::string_view n(name);
+    struct Ranged {
+        const char* name;
+        ValueRange range;
+    };
+    static constexpr Ranged ranged[] = {
+        {"Young", ValueRange::Positive},      {"Density", ValueRange::Positive},
+        {"Bulk", ValueRange::Positive},       {"Shear", ValueRange::Positive},
+        {"Poisson", ValueRange::Poisson},     {"Cohesion", ValueRange::NonNegative},
+        {"Tension", ValueRange::NonNegative}, {"FrictionAngle", ValueRange::Angle},
+        {"DilationAngle", ValueRange::Angle}, {"KCoeff", ValueRange::NonNegative},
+    };
+    for (const Ranged& r : ranged)
+        if (n == r.name) return Check_Value_Range(r.range, name, v);
+    // Whole-number values truncate as they are stored; a code must name a law or a table entry.
+    if (n == "Model") {
+        const int32_t code = Trunc_Int32(v);
+        if (std::isfinite(v) && (code == Model_Custom || (code >= 0 && code < Model_Code_Count))) return true;
+        Kernel_MessageBox(Value_Refusal_Text(name,
+                                             Kernel_Tr("a model code (0 to 21, or 1024 for a user law)",
+                                                       "为模型代号（0至21，或用户自定义模型1024）"),
+                                             v));
+        return false;
+    }
+    // A number may be given before its material is defined; the pre-check of a solve refuses
+    // one that names no defined entry.
+    for (const char* m : Mat_No_Names) {
+        if (n != m) continue;
+        const int32_t number = Trunc_Int32(v);
+        if (std::isfinite(v) && (number == -1 || (number >= 1 && number <= Max_Mat_Number))) return true;
+        static_assert(Max_Mat_Number == 100000, "the text names the highest number");
+        Kernel_MessageBox(Value_Refusal_Text(
+            name,
+            Kernel_Tr("-1 (none) or a material number from 1 to 100000", "为-1（无）或1至100000的材料号"),
+            v));
+        return false;
+    }
+    // Flags and whole numbers of their own (state, group) take any value.
+    for (const char* w : {"State", "FailureIter", "IfUsed", "IfRigid", "Group"})
+        if (n == w) return true;
+    return Check_Value_Range(ValueRange::Finite, name, v);
+}
+
 // Smallest distance from a node of the element (current Coord) to the plane of a face that
 // does not hold that node; 1e20 when there is none.
 double Min_Node_Face_Distance(const BlockElement* e) {
@@ -280,6 +333,7 @@ int SetElementValue(int64_t element, const char* name, int32_t comp, double valu
     }
     ElemItem item{Elem_Vector[i], i};
     if (!Component_In_Range(*e, item, comp)) return -1;
+    if (!Elem_Value_Usable(e->name, value)) return -1;
     e->set(item, comp, value);
     return 0;
 }

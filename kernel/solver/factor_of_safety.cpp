@@ -165,7 +165,7 @@ public:
     bool Create() {
         for (int n = 1; n < 1000000; ++n) {
             path_ = tovrix::FormatC(Kernel_Tr("%s/SafetyFactorInfo_%d.dat", "%s/安全系数基本信息_%d.dat"),
-                                    Result_Dir().c_str(), n);
+                                    Result_Dir_For_Writing().c_str(), n);
             file_ = tovrix::OpenOutputStream(path_, "wx");
             if (file_) return true;
             if (errno != EEXIST) break;
@@ -245,7 +245,7 @@ bool BeginSearch(double displimit, const double coord[3], const char* save_filen
 
 // Stage dump and result publication after a judged trial.
 void EndJudgedTrial(int trial) {
-    save(tovrix::FormatC("%s/Stage-%d.sav", Result_Dir().c_str(), trial).c_str());
+    save(tovrix::FormatC("%s/Stage-%d.sav", Result_Dir_For_Writing().c_str(), trial).c_str());
     kelmor::Call_Hook<kelmor::Hook::Set_ResultData_To_Host>();
 }
 

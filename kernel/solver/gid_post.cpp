@@ -382,13 +382,26 @@ int ExportGiDPostMesh() {
 }
 
 int CreateGiDPostResultFile() {
+    GiD_Post_Writer.RunStarted = true;
     OutputFile out(Result_File_Path(Result_Name), "w");
     if (!out) return -1;
     Out(out.get(), "GiD Post Results File 1.0\n");
     return out.Close();
 }
 
+void GiDPost_Begin_Run() {
+    GiD_Post_Writer.RunStarted = false;
+    if (!GiD_Out) return;
+    ExportGiDPostMesh();
+    CreateGiDPostResultFile();
+}
+
 void AppendGiDPostResults() {
+    // GiD_Out switched on after the run's first solve: the mesh and the header come first.
+    if (!GiD_Post_Writer.RunStarted) {
+        ExportGiDPostMesh();
+        CreateGiDPostResultFile();
+    }
     OutputFile out(Result_File_Path(Result_Name), "a");
     if (!out) return;
     std::FILE* f = out.get();

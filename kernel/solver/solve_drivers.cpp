@@ -23,8 +23,11 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/output/history_files.h"
 #include "kernel/output/output_files.h"
+#include "kernel/output/result_stream.h"
 #include "kernel/setup/mesh_import.h"
+#include "kernel/solver/gid_post.h"
 #include "kernel/solver/time_step.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -97,10 +100,7 @@ bool ParticlesOnNodes() {
 }
 
 int FirstRunPreparation() {
-    if (GiD_Out) {
-        kelmor::Call_Hook<kelmor::Hook::ExportGiDPostMesh>();
-        kelmor::Call_Hook<kelmor::Hook::CreateGiDPostResultFile>();
-    }
+    GiDPost_Begin_Run();
     if (Msr_Out) {
         kelmor::Call_Hook<kelmor::Hook::WriteMsrMeshFile>();
         kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
@@ -112,6 +112,7 @@ int FirstRunPreparation() {
     if (HistFile_Out) {
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
+        History_Files_Opened_Anew();
     }
     if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {
@@ -148,11 +149,17 @@ int FirstRunPreparation() {
 }
 
 void LaterRunPreparation() {
+    // A stream switched on after the first solve starts with the first solve that has it on.
+    if (Msr_Out && !Msr_Stream_Started()) {
+        kelmor::Call_Hook<kelmor::Hook::WriteMsrMeshFile>();
+        kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
+    }
     if (UnBalRFile_Out) {
         OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "a");
         WriteStageHeader(UnbalRatio_File, true);
     }
     if (HistFile_Out) {
+        History_Files_Anew_If_Empty(MonitorInfo_Path, MonitorRegionInfo_Path);
         OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "a");
         OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "a");
     }
@@ -174,6 +181,9 @@ void PeriodicOutput() {
     kelmor::Call_Hook<kelmor::Hook::OutputResultAtInterval>();
 }
 
+// The running solve stopped because the model holds nothing to calculate: it says only that.
+bool Stopped_For_No_Element = false;
+
 bool NothingToCalculate() {
     return Total_Block_Num == 0 && Bar_Record_Count() == 0 && Particle_Record_Count() == 0 &&
            FracSeepage_Elem_Count() == 0 && GasCellCount() == 0;
@@ -190,7 +200,9 @@ void AfterCycle(bool governs, double& ratio) {
     if (governs) ratio = Governing_Unbal_Ratio(ratio);
     JUDGE_IF_STOP_KERNEL();
     if (NothingToCalculate()) {
-        Kernel_MessageBox("This solution is stopped due to no element!");
+        Kernel_MessageBox(
+            Kernel_Tr("This solution is stopped due to no element!", "本次求解因模型中没有单元而停止!"));
+        Stopped_For_No_Element = true;
         Stop_Cal = 1;
     }
 }
@@ -203,6 +215,7 @@ bool Stopped() {
 using SolveClock = std::chrono::steady_clock;
 
 SolveClock::time_point Prologue(const std::string& startLine) {
+    Stopped_For_No_Element = false;
     Message_Buffer += startLine;
     Message_Buffer += "\r\n";
     Message_Buffer += Asterisks47;
@@ -232,7 +245,7 @@ int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
     }
     // Last, after what the periodic output prints: a ratio-driven solve that stopped short of
     // its target says so.
-    if (goal.driven && goal.ratio >= goal.target) {
+    if (goal.driven && goal.ratio >= goal.target && !Stopped_For_No_Element) {
         Message_Buffer +=
             tovrix::FormatC("not converged: unbalanced ratio %10.6e above %10.6e at step %d\r\n", goal.ratio,
                             goal.target, Iter_Now);

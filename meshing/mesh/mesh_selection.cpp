@@ -5,13 +5,31 @@
 #include "meshing/geometry/geo_support.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
+#include "runtime/model/model_host.h"
 
 namespace GeoMesh {
 
-const char kSelectionOutOfStep[] =
-    "Error! The mesh store and the model differ (a store change not written into the model, or a model "
-    "rebuilt elsewhere), so the selection may name other elements. Write the mesh into the model "
-    "(IfMeshShowAuto 1) or take the model's mesh (mesh.GetMesh), then select again.";
+const tovrix::TextPair kSelectionStoreUnwritten = {
+    "Error! The mesh store holds changes not yet written into the model, so the selection may name other "
+    "elements. Write the store into the model with mesh.SetValue(\"IfMeshShowAuto\", 1) followed by "
+    "mesh.Merge() (which joins the nodes closer than Tol and writes the store), then select again.",
+    "错误! 网格库中有尚未写入模型的修改，选择集可能指向其他单元。请先用mesh.SetValue(\"IfMeshShowAuto\", 1)，"
+    "再用mesh.Merge()(合并距离小于Tol的节点并把网格库写入模型)，然后重新选择。"};
+const tovrix::TextPair kSelectionModelRebuilt = {
+    "Error! The model's mesh was rebuilt since the mesh store last wrote or read it (by dyna.PutMesh, an "
+    "import or a document), so the selection may name other elements. Take the model's mesh into the store "
+    "with mesh.GetMesh(), then select again.",
+    "错误! 自网格库上次写入或读取以来，模型的网格已被重建(dyna.PutMesh、导入或文档)，选择集可能指向其他单元。"
+    "请用mesh.GetMesh()把模型的网格读入网格库，然后重新选择。"};
+const tovrix::TextPair kSelectionBothChanged = {
+    "Error! The mesh store holds changes not yet written into the model, and the model's mesh was rebuilt "
+    "since the store last wrote or read it, so the selection may name other elements. Either write the store "
+    "into the model with mesh.SetValue(\"IfMeshShowAuto\", 1) followed by mesh.Merge(), replacing the "
+    "model's mesh, or take the model's mesh with mesh.GetMesh(), dropping the store's changes; then select "
+    "again.",
+    "错误! 网格库中有尚未写入模型的修改，且模型的网格自网格库上次写入或读取以来已被重建，选择集可能指向其他"
+    "单元。请用mesh.SetValue(\"IfMeshShowAuto\", 1)再用mesh.Merge()把网格库写入模型(替换模型的网格)，"
+    "或用mesh.GetMesh()读入模型的网格(舍弃网格库的修改)，然后重新选择。"};
 
 namespace {
 
@@ -48,7 +66,12 @@ int CMeshing::SelectElements(MeshSelection& out, unsigned flags) {
         return kSelectRefused;
     }
     if (!selection.empty() && !ModelInStep(*this)) {
-        ShowErrorMessage(kSelectionOutOfStep);
+        // A model that holds the store's last exchange differs by a store change.
+        const bool rebuilt = m_pModel->m_uMeshGeneration != m_uSyncedGeneration;
+        const bool unwritten = m_uGeneration != m_uSyncedGeneration || !rebuilt;
+        const tovrix::TextPair& text =
+            unwritten && rebuilt ? kSelectionBothChanged : unwritten ? kSelectionStoreUnwritten : kSelectionModelRebuilt;
+        ShowErrorMessage(DemV::Tr(text.english, text.chinese));
         return kSelectRefused;
     }
     const std::size_t elemCount = m_vElems.size();

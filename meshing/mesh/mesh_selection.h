@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meshing/mesh/mesh_store.h"
+#include "tovrix/message_text.h"
 
 namespace GeoMesh {
 
@@ -31,7 +32,10 @@ struct MeshSelection {
     std::vector<int> local;  // with kSelectNodes: per store node its position in `nodes`, or -1
 };
 
-// The refusal text of a selection made on a runtime model out of step with the store.
-extern const char kSelectionOutOfStep[];
+// The refusal texts of a selection made on a runtime model out of step with the store: the store
+// holds changes not written into the model, the model's mesh was rebuilt elsewhere, or both.
+extern const tovrix::TextPair kSelectionStoreUnwritten;
+extern const tovrix::TextPair kSelectionModelRebuilt;
+extern const tovrix::TextPair kSelectionBothChanged;
 
 }  // namespace GeoMesh

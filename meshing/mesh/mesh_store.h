@@ -233,6 +233,9 @@ public:
     // Generation of the store's mesh: every change draws a new number (MarkChanged); both
     // transfers make the store's number and the runtime model's equal.
     std::uint64_t m_uGeneration = 0;
+    // The generation last exchanged with the runtime model (by either transfer): the store holds
+    // changes never written while m_uGeneration differs from it.
+    std::uint64_t m_uSyncedGeneration = 0;
     void MarkChanged();
     // The elements of the document's current selection (mesh_selection.h).
     int SelectElements(MeshSelection& out, unsigned flags = 0);

@@ -9,6 +9,7 @@
 #include "runtime/document/disp_ctrl.h"
 #include "runtime/document/notify_channel.h"
 #include "runtime/model/model.h"
+#include "runtime/model/model_host.h"
 #include "tovrix/kernel_common.h"
 
 namespace GeoMesh {
@@ -127,6 +128,7 @@ int CMeshing::SetMeshToHost() {
             }
         }
         model.m_uMeshGeneration = m_uGeneration;
+        m_uSyncedGeneration = m_uGeneration;
     }
     if (tagOverflow) PrintMessage("Tag index exceeds upper bound.\r\n");
     if (m_pCommon && m_pCommon->m_pDispCtrl) m_pCommon->m_pDispCtrl->NotifyExtCall(NotifyModelChanged, 0);
@@ -217,11 +219,20 @@ int CMeshing::GetMesh() {
         ShowErrorMessage("Solid element type error.");
         return -1;
     }
+    if (m_uGeneration != m_uSyncedGeneration && (!m_vNodes.empty() || !m_vElems.empty()))
+        PrintMessage(tovrix::FormatC(
+            DemV::Tr("Warning! The mesh store held changes never written into the model (%d nodes, %d elements); "
+                     "mesh.GetMesh has replaced them by the model's mesh (%d nodes, %d elements).\n",
+                     "警告! 网格库中有从未写入模型的修改(%d个节点，%d个单元)；mesh.GetMesh已用模型的网格"
+                     "(%d个节点，%d个单元)替换了它们。\n"),
+            static_cast<int>(m_vNodes.size()), static_cast<int>(m_vElems.size()), static_cast<int>(nodes.size()),
+            static_cast<int>(elems.size())));
     m_vNodes.swap(nodes);
     m_vElems.swap(elems);
     m_vGroupNames.swap(groups);
     m_vTagNames.swap(tags);
     m_uGeneration = generation;
+    m_uSyncedGeneration = generation;
     if (IfMeshShowAuto) SetMeshToHost();
     return 0;
 }

@@ -228,6 +228,14 @@ void CDocDisplay::OnModelChanged() {
 }
 
 void CDocDisplay::GenResultPrims(bool fromFile) {
+    // A shown step that has left memory and was read back from the file pair is drawn from
+    // there, whoever asks for the build (the first picture of a view, a model change).
+    if (!fromFile)
+        if (UniRst::CUniResultSvr* server = m_doc.m_pResultSvr) {
+            std::lock_guard result(server->m_csResult);
+            const std::int64_t shown = m_doc.DispState().m_nShownStep;
+            fromFile = !server->GetSnapshot(shown) && server->IsReadBack(shown);
+        }
     if (fromFile)
         GenPrimUvr(true);
     else

@@ -53,10 +53,11 @@ public:
     int UpdateLogos(int count, const CLogoData* logos);
 
     // Mouse navigation. Pan by a mouse move of (dx, dy) pixels (y down): the scene follows the
-    // mouse. Zoom by a wheel delta about the view's centre: the volume scales by
-    // 2^(delta / 120 / 3.6), Shift dividing the exponent by 16, Ctrl by 4.
+    // mouse. Zoom by a wheel delta about the window point (x, y) (pixels, y down; the view's
+    // centre when negative): the volume scales by 2^(-delta / 120 / 3.6), so wheel up zooms in,
+    // Shift dividing the exponent by 16, Ctrl by 4.
     void Pan(int dx, int dy);
-    void Zoom(int delta, bool shift, bool ctrl);
+    void Zoom(int delta, bool shift, bool ctrl, int x = -1, int y = -1);
 
     CBallController& Ball() { return m_oBall; }
     const double* Center() const { return m_vCenter; }

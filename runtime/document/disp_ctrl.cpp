@@ -318,6 +318,7 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
             UniRst::CVarSet* newest = server->GetNewestSnapshot();
             if (!newest) break;
             FillUniRst(newest, doc);
+            s.m_iResultSource = 1;  // a committed step is shown from the store, also after a stream
             SetShowResult(doc, s.m_iShownVar);
             s.m_nShownStep = server->m_nNewestStep;
             s.m_iShowMode = 1;

@@ -1,11 +1,13 @@
 #include "runtime/document/dynamic_result.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "platform/input_file.h"
 #include "runtime/document/binary_io.h"
+#include "runtime/document/disp_ctrl.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/output_window.h"
 #include "runtime/document/result_server.h"
@@ -126,6 +128,34 @@ int CKorvanDoc::ImportDynamicResult(const char* path) {
     OutputText(std::string(text) + "\r\n");
     CloseStream(model);
     return result;
+}
+
+void CKorvanDoc::ShowImportedStream() {
+    DemV::ZOzi& m = m_dem;
+    if (!m.m_pMsrFile || !m_oDisp.m_bDynStreamOpen || m.m_nMsrFrames == 0) return;
+    m_oDisp.m_iResultSource = 0;
+    const int vars = static_cast<int>(m.m_aMsrVarNames.size());
+    int var = m_oDisp.m_iShownVar;
+    if (var < 0 || var >= vars) var = 0;
+    if (CDispCtrl* tree = m_oCommon.m_pDispCtrl) {
+        tree->FillTreeResult(m.m_aMsrVarNames, this);
+        tree->SetShowResult(this, var);
+    } else {
+        m_oDisp.m_iShowMode = 1;
+        m_oDisp.m_iShownVar = var;
+    }
+    m_oDisp.m_nShownStep = -1;  // the frame is shown anew, whatever was shown before
+    ShowStreamFrame(static_cast<std::int64_t>(m.m_nMsrFrames) - 1);
+}
+
+void CKorvanDoc::ShowStreamFrame(std::int64_t step) {
+    DemV::ZOzi& m = m_dem;
+    if (m_oDisp.m_iResultSource != 0 || !m.m_pMsrFile || !m_oDisp.m_bDynStreamOpen || m.m_nMsrFrames == 0)
+        return;
+    const auto last = static_cast<std::int64_t>(m.m_nMsrFrames) - 1;
+    step = std::clamp<std::int64_t>(step, 0, last);
+    SetDynResultEx(static_cast<std::uint64_t>(step), m_oDisp.m_iShownVar, false, false, 0, nullptr);
+    UpdateStepCombo(step);
 }
 
 int CKorvanDoc::GenDynResult() {

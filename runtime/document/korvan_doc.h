@@ -88,6 +88,13 @@ public:
     // removals and additions (with their cut planes) to the model's visibility.
     int ImportDynamicResult(const char* path);
     int GenDynResult();
+    // After a successful import: the stream becomes the shown result (result source 0), the
+    // tree lists its variables, the shown variable (kept when the stream has it, else the first)
+    // is shown as contours and the last frame is shown, as a committed step is.
+    void ShowImportedStream();
+    // Shows frame step (clamped to the frames) of the open stream with the shown variable.
+    // Nothing while no stream is open or the result store is the shown source.
+    void ShowStreamFrame(std::int64_t step);
     void SetDynResultEx(std::uint64_t step, int column, bool stageFlag, bool regenerate, int reserved,
                         const std::vector<bool>* groupVisibility);
     // Applies the pending contact sets to the model's clone nodes and contacts: 128 and nothing

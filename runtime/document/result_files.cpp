@@ -243,6 +243,7 @@ void CUniResultSvr::CloseFiles() {
     m_bPairReadOnly = false;
     m_nPairSteps = 0;
     m_bStepRead = false;
+    m_nReadIndex = -1;
 }
 
 void CUniResultSvr::BeginWriteFile(const char* name) {
@@ -427,6 +428,7 @@ int CUniResultSvr::ReadStepInfo(std::int64_t step) {
             m_vStepVars = std::move(parsed.vars);
             m_nDataStart = static_cast<std::int64_t>(parsed.dataStart);
             m_bStepRead = true;
+            m_nReadIndex = step;
             m_sFileError.clear();
         }
     }

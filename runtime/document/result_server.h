@@ -97,6 +97,8 @@ public:
     const std::vector<StepVarDesc>& GetStepVars() const { return m_vStepVars; }
     std::uint32_t GetReadStage() const { return m_nStage; }
     std::uint64_t GetReadStep() const { return m_nStep; }
+    // True when the step of this index is the one read back from the file pair.
+    bool IsReadBack(std::int64_t step) const { return m_bStepRead && step >= 0 && step == m_nReadIndex; }
     double GetReadTime() const { return m_dTime; }
     std::int16_t GetReadUsedVar() const { return m_sUsedVar; }
     std::int16_t GetReadDispVar() const { return m_sDispVar; }
@@ -165,9 +167,10 @@ private:
     std::FILE* m_pUviFile = nullptr;
     std::string m_sUvrName;  // the names of the pair being written, for its error texts
     std::string m_sUviName;
-    bool m_bPairReadOnly = false;   // the open pair was imported
-    std::int64_t m_nPairSteps = 0;  // steps the open imported index records
-    bool m_bStepRead = false;       // m_vStepVars describe a step of the open pair
+    bool m_bPairReadOnly = false;    // the open pair was imported
+    std::int64_t m_nPairSteps = 0;   // steps the open imported index records
+    bool m_bStepRead = false;        // m_vStepVars describe a step of the open pair
+    std::int64_t m_nReadIndex = -1;  // the step index they describe
     std::vector<StepVarDesc> m_vStepVars;
     std::int64_t m_nDataStart = 0;
     std::uint64_t m_nReadElemCount = 0;

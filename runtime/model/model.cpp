@@ -34,6 +34,12 @@ void ZOzi::ReleaseElements() {
     for (CVirtualElem* elem : m_aElems) delete elem;
     m_aElems.Clear();
     m_uMeshGeneration = NextMeshGeneration();
+    // A result stream holds the frames of the elements it was imported for: it ends with them.
+    if (m_pMsrFile) {
+        std::fclose(m_pMsrFile);
+        m_pMsrFile = nullptr;
+        m_nMsrFrames = 0;
+    }
 }
 
 void ZOzi::ReleaseContacts() {

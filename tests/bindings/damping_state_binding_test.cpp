@@ -278,7 +278,9 @@ TEST_F(DampingState, InterfaceRebuildWaitsForMarksThenRebuildsEachTime) {
     // Marked but not rebuilt: the calculation is refused.
     engine.m_host.messages.clear();
     Run("kelmor.SetModel('linear'); kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0);");
-    EXPECT_EQ(engine.ErrorOf("dyna.Solve(1)"), "Failed to run dyna.Solve(nSteps);\n");
+    EXPECT_EQ(engine.ErrorOf("dyna.Solve(1)"),
+              "Failed to run dyna.Solve(nSteps);\nError! The interface mesh should be updated before "
+              "calculation!\n");
     ASSERT_EQ(engine.m_host.messages.size(), 1u);
     EXPECT_EQ(engine.m_host.messages[0], "Error! The interface mesh should be updated before calculation!");
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "0");

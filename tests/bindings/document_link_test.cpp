@@ -52,6 +52,15 @@ protected:
     }
 
     DemV::ZOzi& Model() { return engine.m_document.m_dem; }
+    // The newest published value of a component at a node slot of a host element row.
+    double Published(const std::string& var, std::uint64_t row, int component, int slot) {
+        UniRst::CVarSet* snap = engine.m_document.m_pResultSvr->GetNewestSnapshot();
+        if (!snap) return NAN;
+        // The newest variable of the name: an earlier model's stay in the set before it.
+        for (std::uint64_t i = snap->GetSize(); i-- > 0;)
+            if (snap->GetVar(i)->GetName() == var) return snap->GetRecord(i, row)->GetDouble(component, slot);
+        return NAN;
+    }
     DemV::CElem* HostElem(std::size_t i) { return dynamic_cast<DemV::CElem*>(Model().m_aElems[i]); }
     Point HostNode(unsigned n) {
         const real3<double>& p = Model().m_aNodes[n];
@@ -301,16 +310,6 @@ protected:
         ASSERT_EQ(Total_Spring_Num, 8);
     }
     void Pull() { ASSERT_TRUE(engine.Run("kelmor.FixV('z', 0.01, 'z', 1.999, 2.001); dyna.Solve(400);")); }
-
-    // The newest published value of a component at a node slot of a host element row.
-    double Published(const std::string& var, std::uint64_t row, int component, int slot) {
-        UniRst::CVarSet* snap = engine.m_document.m_pResultSvr->GetNewestSnapshot();
-        if (!snap) return NAN;
-        // The newest variable of the name: an earlier model's stay in the set before it.
-        for (std::uint64_t i = snap->GetSize(); i-- > 0;)
-            if (snap->GetVar(i)->GetName() == var) return snap->GetRecord(i, row)->GetDouble(component, slot);
-        return NAN;
-    }
 };
 
 TEST_F(JointedPull, SpringMonitorsCarryTheDamageOfThePull) {
@@ -384,7 +383,7 @@ TEST_F(DocumentLink, SolidRunWithTheResultStreamWritesItsMeshFile) {
     ASSERT_TRUE(
         engine.Run("kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1); kelmor.SetModel('linear');"
                    "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); dyna.Set('Msr_Out 1'); dyna.Solve(5);"));
-    const auto rows = ReadRows(folder / "StonevaMesh.dat");
+    const auto rows = ReadRows(folder / "Result" / "StonevaMesh.dat");
     ASSERT_EQ(rows.size(), 1u + 27u + 8u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"27", "8"}));
     for (std::size_t i = 1; i <= 27; ++i) EXPECT_EQ(rows[i].size(), 4u) << i;
@@ -392,7 +391,39 @@ TEST_F(DocumentLink, SolidRunWithTheResultStreamWritesItsMeshFile) {
         ASSERT_EQ(rows[i].size(), 10u) << i;
         EXPECT_EQ(rows[i][9], "1");  // the group
     }
-    EXPECT_TRUE(fs::exists(folder / "StonevaResult.msr"));
+    EXPECT_TRUE(fs::exists(folder / "Result" / "StonevaResult.msr"));
+}
+
+// A block moved after the results were published keeps its published mesh, so the shift of its
+// nodes is published as their display offset; so is a moved particle's. Both orders of two moves
+// and a solve between them give the same offset.
+TEST_F(DocumentLink, ShiftsMadeAfterPublicationArePublishedAsTheDisplayOffset) {
+    ASSERT_TRUE(
+        engine.Run("kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1); kelmor.SetModel('linear');"
+                   "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); dyna.Set('Gravity 0 0 0'); dyna.Solve(5);"));
+    auto rux = [&](int slot) { return Published("RDispShow", 0, 0, slot); };
+    for (int s = 0; s < 8; ++s) EXPECT_EQ(rux(s), 0.0) << s;
+    for (const char* order :
+         {"kelmor.MoveGrid([5, 0, 0], 1, 1); dyna.Solve(5); kelmor.MoveGrid([-2, 0, 0], 1, 1);",
+          "kelmor.MoveGrid([-2, 0, 0], 1, 1); dyna.Solve(5); kelmor.MoveGrid([5, 0, 0], 1, 1);"}) {
+        ASSERT_TRUE(engine.Run(order));
+        ASSERT_TRUE(engine.Run("dyna.PutStep();"));
+        EXPECT_EQ(Node_Vector[0]->Coord0[0], Node_Vector[0]->NodeVec5[0] + HostNode(0)[0]) << order;
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_DOUBLE_EQ(rux(s), Node_Vector[0]->NodeVec5[0]) << order << " slot " << s;
+        }
+    }
+    EXPECT_DOUBLE_EQ(rux(0), 6.0) << "both orders: 3 and 3 more";
+}
+
+TEST_F(DocumentLink, AParticleMovedAfterPublicationIsPublishedAtItsNewPlace) {
+    ASSERT_TRUE(engine.Run(
+        "sabulo.SingleCreate(1, 2, 0.4, 0, 0, 0); sabulo.SingleCreate(2, 2, 0.4, 1, 0, 0);"
+        "sabulo.SetMat(2500, 1e8, 0.25, 0, 0, 0, 0, 0); sabulo.SetModel('linear');"
+        "dyna.Set('Gravity 0 0 0'); dyna.Solve(5); sabulo.MoveByGroup(0.5, 0, 0, 2, 2); dyna.PutStep();"));
+    // One host row of up to eight particles: slot 1 is the second particle.
+    EXPECT_DOUBLE_EQ(Published("RDispShow", 0, 0, 1), 0.5);
+    EXPECT_DOUBLE_EQ(Published("RDispShow", 0, 0, 0), 0.0);
 }
 
 }  // namespace

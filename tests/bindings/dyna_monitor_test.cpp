@@ -76,7 +76,9 @@ TEST_F(DynaMonitors, ArgumentChecks) {
              Case{"dyna.RegionMonitor('block', 'xdis', 1, 1, 1, [])", regionCount},
              // The kernel refuses an unknown keyword.
              Case{"dyna.RegionMonitor('block', 'nosuch', 1, 1, 1, [0,1,0,1,0,1])",
-                  "Failed to run \"dyna.RegionMonitor(<>)\".\r\n"},
+                  "Failed to run \"dyna.RegionMonitor(<>)\".\r\nWrong quantity of a block monitor point: it "
+                  "is written nosuch!!!\n\nNearest accepted names: magacc, soxx, soxy, soyy, soyz, sozx, "
+                  "sozz, sxx (55 names in all; docs/scripting.md lists them)\n"},
              Case{"dyna.OutputMonitorData(1)", "Usage: dyna.OutputMonitorData(<>);\r\n"},
              Case{"dyna.OutputModelResult(1)", "Usage: dyna.OutputModelResult(<>);\r\n"},
          })

@@ -29,7 +29,9 @@ TEST_F(DynaTables, ArgumentChecks) {
              Case{"dyna.CreateTable(1, 't', -1, [])", "TotalCoordNo argument must not be negative.\r\n"},
              Case{"dyna.CreateTable(1, 't', 2, [0,0,0,1,0])",
                   "fCoord[][3] argument holds fewer than 3 x TotalCoordNo values.\r\n"},
-             Case{"dyna.CreateTable(0, 't', 1, [0,0,0])", "Failed to create parameter.\r\n"},
+             Case{"dyna.CreateTable(0, 't', 1, [0,0,0])",
+                  "Failed to create parameter.\r\nThe IdNo of a Table should be greater than or equal to 1, "
+                  "please check!\n"},
              Case{"dyna.CreateLocalCoordSys(1, [0,0,0], [0,0,1])",
                   "Usage: dyna.CreateLocalCoordSys(IdNo,OriginCoord,NormDir, TanDir1);\r\n"},
              Case{"dyna.CreateLocalCoordSys(2.5, [0,0,0], [0,0,1], [1,0,0])",

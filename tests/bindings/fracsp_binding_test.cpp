@@ -79,7 +79,9 @@ TEST_F(FracspObject, ArgumentTextsInCheckOrder) {
         {"fracsp.ImportGrid(1, 2)", "invalid filename argument\r\n"},
         {"fracsp.ExportGrid(1)", "Usage: fracsp.ExportGrid(<FileType, FilePath>);\r\n"},
         {"fracsp.ElemConnection(1)", "Usage: fracsp.ElemConnection();\n"},
-        {"fracsp.ElemConnection()", "Fail to execute element connection for fracture seepage model.\n"},
+        {"fracsp.ElemConnection()",
+         "Fail to execute element connection for fracture seepage model.\nError! Fracture seepage model "
+         "option \"Config_FracSeepage\" should be opened first.\n"},
         {"fracsp.SetPropByPlane(1, 1, 1, 1, Symbol(), [0], 1)", "invalid fArrayNormal[3] argument.\n"},
         {"fracsp.SetPropByCylinder(1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 'r', 2)", "invalid fRad1 argument\r\n"},
         {"fracsp.SetPropByInterCoh(1, 1, 1, 1, 0, 'u')", "invalid fCohesionU argument\r\n"},

@@ -429,7 +429,8 @@ TEST_F(JunkArguments, SettingsTakeJunkValues) {
             const std::string set = "dyna.Set('" + std::string(entry.keyword) + " " + values + "')";
             const std::string refusal = engine.ErrorOf(set);
             if (refusal != "<none>") {
-                EXPECT_EQ(refusal, "Fail to run dyna.Set(<>);\r\n") << set;
+                EXPECT_EQ(refusal.rfind("Fail to run dyna.Set(<>);\r\n", 0), 0u) << set;
+                EXPECT_GT(refusal.size(), std::string("Fail to run dyna.Set(<>);\r\n").size()) << set;
                 continue;
             }
             Build();

@@ -139,7 +139,8 @@ TEST_F(KelmorJoints, InterfaceCreationChecks) {
 
 const char* const kModelList =
     "Invalid strModelName argument. You can choose "
-    "\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"IndiFS\","
+    "\"linear\",\"brittleMC\",\"idealMC\",\"SSMC\",\"SSDM\",\"SRBMC\",\"EPSFM\",\"FracE\",\"ETSFM\","
+    "\"IndiFS\","
     "\"RSFM\","
     "\"HydroSupport\",\"Custom\";\r\n";
 

@@ -198,7 +198,9 @@ TEST_F(MaterialTablesBinding, StatisticalJointSets) {
         {"kelmor.SetSJRockMat(1, [30, 60, 1, 2, -1, 30])",
          "Joint density, radius, cohesion, friction anlge should be larger than 0.0"},
         {"kelmor.SetSJRockMat(1, [30, 60, 1, 2, 0, 30], 1.5)", "invalid iGroup argument.\r\n"},
-        {"kelmor.SetSJRockMat(0, 'anything')", "Failed to run kelmor.SetSJRockMat();\n"},
+        {"kelmor.SetSJRockMat(0, 'anything')",
+         "Failed to run kelmor.SetSJRockMat();\nJoint number in statistical rock mass model should onldy be "
+         "1-3.\n"},
     });
     EXPECT_EQ(
         engine.Output().find("Joint 1: dip dir: 3.00000e+01\tdip angle:6.00000e+01") != std::string::npos,

@@ -69,8 +69,13 @@ TEST_F(MethodChecks, CalculationCommands) {
         {"dyna.SolveFosByCriDisp(100, 0.1, [0,0,0])",
          "Usage: dyna.SolveFosByCriDisp(TotalStepForLoop, displimit, coord[3],save_filename );\n"},
         // The kernel's refusals become the method's failure text.
-        {"dyna.Set('Output_Interval')", "Fail to run dyna.Set(<>);\r\n"},
-        {"dyna.GetValue('No_Such_Setting')", "Failed to get parameter.\r\n"},
+        {"dyna.Set('Output_Interval')",
+         "Fail to run dyna.Set(<>);\r\nA global setting must hold the two parts \"keyword\" and \"value\", "
+         "now it is: Output_Interval\n"},
+        {"dyna.GetValue('No_Such_Setting')",
+         "Failed to get parameter.\r\nThere is no global value named No_Such_Setting to get! Please "
+         "check!\nNearest accepted names: Config_Heat, If_Cal_Link, SK_ActT, SK_HeatQ, Monitor_Iter, "
+         "Moniter_Iter, UnBalance_Ratio, Time_Step (158 names in all; docs/scripting.md lists them)\n"},
     });
     EXPECT_EQ(engine.ValueOf("dyna.GetValue('Total_Block_Num') === dyna.GetValue('Total_Block_Num', 1)"),
               "true");
@@ -108,7 +113,8 @@ TEST_F(MethodChecks, ElementModels) {
     const char* const choice =
         "Invalid strModelName argument. You can choose "
         "\"none\",\"linear\",\"DP\",\"MC\",\"SoftenMC\",\"burger\","
-        "\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"TransJoint\",\"HJC\",\"JH2\",\"TCK\",\"KUS\","
+        "\"FEP\",\"Joint\",\"TransIso\",\"Landau\",\"JWL\",\"SRSoftenMC\",\"Air\",\"TransJoint\",\"HJC\","
+        "\"JH2\",\"TCK\",\"KUS\","
         "\"Young\",\"MR\",\"SJRock\",\"SatRock\",\"Custom\";\r\n";
     // The list is followed by the name given.
     const std::string elastic = choice + std::string("Now it is \"elastic\".\r\n");
@@ -168,7 +174,8 @@ TEST_F(MethodChecks, BasicMaterials) {
         {"kelmor.AdvRandomizeMatByCoord('young', 'normal', 1, 2, 0, 1, 0, 1, 0, 'z')",
          "invalid z1 argument\r\n"},
         {"kelmor.SetMatByStratum('no_such_stratum_file.txt')",
-         "Fail to run \"kelmor.SetMatByStratum();\".\n"},
+         "Fail to run \"kelmor.SetMatByStratum();\".\nCouldn't open file \"no_such_stratum_file.txt\", "
+         "please check!\n"},
     });
 }
 
@@ -179,7 +186,7 @@ TEST_F(MethodChecks, VelocityFixing) {
         {"kelmor.FixV('xz', 0, 'y', 0, 1)", direction},
         {"kelmor.FixV('X', 0, 'y', 0, 1)", direction},
         {"kelmor.FixV(1, 0, 'y', 0, 1)",
-         "Invalid strDirection argument, you can select from x, y, z, xy, xz, yz, xyz;\r\n"},
+         "Invalid strDirection argument, you can select from x, y, z, xy, yz, zx, xyz;\r\n"},
         {"kelmor.FixV('xz', 'a', 2, 0, 1)", "Invalid strRegionDir argument, you can select from x,y,z;\r\n"},
         {"kelmor.FixV('xz', 'a', 'y', 0, 1)", "invalid value argument;\r\n"},
         {"kelmor.FixV('x', 0, 'y', 0)",
@@ -257,7 +264,9 @@ TEST_F(MethodChecks, IdsAndValues) {
         {"kelmor.GetNodeID(1, 'y', 2)", "invalid ycoord argument\r\n"},
         {"kelmor.GetFaceID(1.5, 0, 0, 0)", "ElementID argument must be integer.\r\n"},
         // The kernel refuses element 0 and an unknown name.
-        {"kelmor.GetElemValue(0, 'Volume')", "Failed to get parameter.\r\n"},
+        {"kelmor.GetElemValue(0, 'Volume')",
+         "Failed to get parameter.\r\nError! The element number 0 is larger than the number of elements (0) "
+         "or smaller than 1! Please check!\n"},
     });
 }
 

@@ -68,7 +68,10 @@ TEST_F(MpmObjects, ModelsModuliAndFailureConditionReachTheKernel) {
     EXPECT_EQ(MPM.FailGroupLow, 4);
     EXPECT_EQ(MPM.FailGroupUp, 4);
     EXPECT_EQ(Balls[1].PcmmModel, 15);
-    EXPECT_EQ(engine.ErrorOf("mpm.SetFailCond('PlaStrain', 0.1)"), "Fail to run mpm.SetFailCond().");
+    EXPECT_EQ(
+        engine.ErrorOf("mpm.SetFailCond('PlaStrain', 0.1)"),
+        "Fail to run mpm.SetFailCond().\nError. Failure condition type and the number of failure parameters "
+        "dismatch.\n");
     EXPECT_EQ(MPM.FailParams[0], 0.3);  // the refused call changed nothing
     ASSERT_TRUE(engine.Run("mpm.SetFailCond('none');"));
     EXPECT_EQ(MPM.FailCondType, 0);

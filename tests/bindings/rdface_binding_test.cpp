@@ -233,7 +233,9 @@ TEST_F(RdfaceObject, ValuesOfFacesAndTheirTexts) {
     EXPECT_EQ(Face(0).Kn, 7e8);
     EXPECT_EQ(Face(0).BeltVel[2], 2.5);
     Expect({
-        {"rdface.GetElemValue(0, 'Kn')", "Failed to get parameter.\r\n"},
+        {"rdface.GetElemValue(0, 'Kn')",
+         "Failed to get parameter.\r\nError! The rigid face element number is larger than the number of "
+         "elements or smaller than 1! Please check!\n"},
         {"rdface.GetElemValue(-1, 'Kn')", "ispring argument must be positive.\r\n"},
         {"rdface.GetElemValue(1.5, 'Kn')", "ispring argument must be integer.\r\n"},
         {"rdface.GetElemValue(1, 5)", "Invalid msValueName argument\r\n"},
@@ -243,7 +245,9 @@ TEST_F(RdfaceObject, ValuesOfFacesAndTheirTexts) {
         {"rdface.SetElemValue(1, 'Kn', '1')", "invalid fValue argument\r\n"},
         {"rdface.SetElemValue(1, 'Kn', 1, 2.5)", "iflag argument must be integer.\r\n"},
         // Faces have no node values: the kernel refuses, the getter raises.
-        {"rdface.GetNodeValue(1, 'x')", "Failed to get parameter.\r\n"},
+        {"rdface.GetNodeValue(1, 'x')",
+         "Failed to get parameter.\r\nRigid faces have no node values: read the face values (GetElemValue) "
+         "instead.\n"},
         {"rdface.GetNodeValue(-1, 'x')", "inode argument must be positive.\r\n"},
         {"rdface.SetNodeValue(1, 2, 3)", "Invalid msValueName argument\r\n"},
     });

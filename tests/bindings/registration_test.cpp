@@ -13,7 +13,8 @@ TEST(Registration, MethodsArePublishedInRegistrationOrder) {
         "ImportGrid,LoadUDF,FreeUDF,SetUDFValue,RunUDFCmd,RunUDFCmdAdv,TimeStepCorrect,Solve,DynaCycle,"
         "SuperCal,SolveFos,SolveFosByCriDisp,Set,GetValue,CreateTable,CreateLocalCoordSys,Clear,GetMesh,"
         "PutMesh,PutGroup,Save,Restore,Monitor,MonitorBySel,RegionMonitor,ExportSystemEnergy,Plot,Print,"
-        "ExportMoitorFilePost,ExportSortedDataByCoord,ExportSortedDataByGroup,GenRandomValue,"
+        "ExportMoitorFilePost,ExportSortedDataByCoord,ExportSortedDataByGroup,BuildMsrFromSavedStates,"
+        "GenRandomValue,"
         "GenRandomLines,GenRandomJoints2D,BeforeCal,Solver,OutputMonitorData,OutputModelResult,"
         "DrawMonitorPos,ResetGroupName,PutStep,ScaleTimeStep");
     EXPECT_EQ(engine.ValueOf("Object.keys(kelmor).join()"),

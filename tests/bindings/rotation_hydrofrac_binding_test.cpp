@@ -84,7 +84,7 @@ TEST_F(RotationHydroFrac, ApplyRotateConditionReachesTheTableAndIgnoresFurtherAr
               "<none>");
     ASSERT_FALSE(engine.m_host.messages.empty());
     EXPECT_EQ(engine.m_host.messages.back(),
-              "The number of a block rotation condition should be greater than 1, please check!");
+              "The number of a block rotation condition should be at least 1, now it is 0, please check!");
     EXPECT_EQ(Block_Rotate_Conditions.size(), 2u);
 }
 

@@ -13,7 +13,12 @@ TEST_F(SettingsText, NumbersThatDoNotReadAreRefused) {
     ASSERT_EQ(engine.ValueOf(gravity), "0,-9.8,0");
     for (const char* text : {"Gravity 0, 0, -9.81", "Gravity 0 0,-9.81", "Gravity 0 zero -9.81"}) {
         engine.m_host.messages.clear();
-        EXPECT_EQ(engine.ErrorOf("dyna.Set('" + std::string(text) + "')"), "Fail to run dyna.Set(<>);\r\n")
+        // The error carries the reason that the message box shows.
+        EXPECT_EQ(
+            engine.ErrorOf("dyna.Set('" + std::string(text) + "')"),
+            "Fail to run dyna.Set(<>);\r\nThe values of the global setting Gravity must be numbers separated "
+            "by blanks, now it is: " +
+                std::string(text) + "\n")
             << text;
         ASSERT_EQ(engine.m_host.messages.size(), 1u) << text;
         EXPECT_EQ(
@@ -27,7 +32,8 @@ TEST_F(SettingsText, NumbersThatDoNotReadAreRefused) {
     EXPECT_EQ(engine.ErrorOf("dyna.Set('Gravity 0 0 -9.81')"), "<none>");
     EXPECT_EQ(engine.ValueOf(gravity), "0,0,-9.81");
     EXPECT_TRUE(engine.m_host.messages.empty());
-    EXPECT_EQ(engine.ErrorOf("dyna.Set('Gravity 1')"), "Fail to run dyna.Set(<>);\r\n");
+    EXPECT_EQ(engine.ErrorOf("dyna.Set('Gravity 1')"),
+              "Fail to run dyna.Set(<>);\r\nError. \"Gravity\" needs 3 values, now: Gravity 1\n");
     EXPECT_EQ(engine.ValueOf(gravity), "0,0,-9.81");
 }
 

@@ -496,8 +496,8 @@ TEST_F(Vistal, ResultVariablesWriteTheTestStepIntoFittingSetsOnly) {
     const std::string from = OutputSize();
     ASSERT_TRUE(engine.Run("result.ShowStep(); result.GetStepNum(1); result.clear(1); doc.CalcDone(1);"));
     EXPECT_EQ(OutputSince(from),
-              "Usage: result.ShowStep(iStep);Usage: var n = result.GetStepNum();"
-              "Usage: result.clear();\r\nUsage: doc.ClearResult();Usage: doc.CalcDone();");
+              "Usage: result.ShowStep(iStep);\r\nUsage: var n = result.GetStepNum();\r\n"
+              "Usage: result.clear();\r\nUsage: doc.ClearResult();\r\nUsage: doc.CalcDone();\r\n");
     for (int s = 0; s < 8; ++s) {
         EXPECT_EQ(set->GetRecord(0, 0)->GetDouble(0, s), s < 4 ? 0.0 : 1e9) << s;
         EXPECT_EQ(set->GetRecord(1, 1)->GetDouble(0, s), s < 4 ? 1.2e9 : (1e9 * 1.2) * 1.2) << s;

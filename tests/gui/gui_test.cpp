@@ -855,3 +855,70 @@ TEST_F(GuiProgram, AParticleModelShowsItsVelocityContours) {
     EXPECT_NE(std::vector<int>(slow, slow + 3), std::vector<int>(fast, fast + 3));
     Screenshot("particle_velocity_contours");
 }
+
+TEST_F(GuiProgram, ADocumentThatAnotherRunHoldsIsNeitherOpenedNorSavedOver) {
+    Start();
+    std::vector<std::string> messages;
+    m_app->m_fnMessage = [&](const QString& text) { messages.push_back(text.toStdString()); };
+    Type("kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1);");
+    ASSERT_TRUE(Frame()->Pane().WaitIdle(20000));
+    Settle();
+    const fs::path mine = m_config / "mine.qvx", theirs = m_config / "theirs.qvx";
+    ASSERT_TRUE(m_app->SaveDocument(QString::fromStdString(mine.string())));
+    // The open document is held: another run (here a lock of the test's own) cannot take it.
+    CDocumentLock other;
+    std::string why;
+    EXPECT_FALSE(other.Take(mine.string(), 0, why));
+    EXPECT_NE(why.find("mine.qvx.lock"), std::string::npos) << why;
+    // Held by the other run: not saved over, not opened; the open document stays.
+    { std::ofstream(theirs) << "their document"; }
+    ASSERT_TRUE(other.Take(theirs.string(), 0, why)) << why;
+    EXPECT_FALSE(m_app->SaveDocument(QString::fromStdString(theirs.string())));
+    EXPECT_EQ(m_app->OpenDocumentFile(QString::fromStdString(theirs.string())), nullptr);
+    ASSERT_EQ(messages.size(), 2u);
+    for (const std::string& m : messages)
+        EXPECT_NE(m.find("is open in another run (process " + std::to_string(::getpid()) +
+                         "), which holds its lock file " + theirs.string() + ".lock"),
+                  std::string::npos)
+            << m;
+    std::ifstream in(theirs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "their document");
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetDocPath(), mine.string());
+    EXPECT_EQ(Doc()->GetModelElemCount(), 8u);
+    // Closed, the document is free again and its lock file gone.
+    ASSERT_TRUE(m_app->CloseDocument());
+    EXPECT_FALSE(fs::exists(fs::path(mine.string() + ".lock")));
+    EXPECT_TRUE(other.Take(mine.string(), 0, why)) << why;
+}
+
+TEST_F(GuiProgram, AnImportedResultStreamIsShownLikeStoredSteps) {
+    Start();
+    Type(QString(kSolveSetup) +
+         " dyna.Set(\"Msr_Out 1\"); dyna.Set(\"Output_Interval 100\"); dyna.Solve(300); print(\"solved\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("solved\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    fs::path stream;
+    for (const auto& entry : fs::directory_iterator(m_config))
+        if (fs::exists(entry.path() / "StonevaResult.msr")) stream = entry.path() / "StonevaResult.msr";
+    ASSERT_FALSE(stream.empty()) << "no stream under a Result folder of " << m_config;
+    ASSERT_EQ(Doc()->OnImportResult(QString::fromStdString(stream.string())), 0);
+    Settle();
+    const CDispDocState& s = Doc()->DispState();
+    EXPECT_EQ(s.m_iResultSource, 0);
+    EXPECT_EQ(s.m_iShowMode, 1) << "contours, not the model";
+    EXPECT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(s.m_nShownStep, 2) << "the last frame";
+    EXPECT_EQ(Doc()->m_oDisplay.m_strTitle, "Ux, Step: 2");
+    Doc()->ShowStep(0);
+    EXPECT_EQ(Doc()->m_oDisplay.m_strTitle, "Ux, Step: 0");
+    EXPECT_EQ(Frame()->StepBox()->currentIndex() >= 0, true);
+    // A step committed afterwards is shown from the store.
+    Type("dyna.PutStep(); print(\"put\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("put\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    EXPECT_EQ(s.m_iResultSource, 1);
+    EXPECT_EQ(Doc()->StepCount(), 4);
+}

@@ -578,13 +578,13 @@ TEST_F(MeshEditTest, ASelectionOnAModelOutOfStepWithTheStoreIsRefused) {
         host.messages.clear();
         EXPECT_EQ(edit(), -1);
         ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0], kSelectionOutOfStep);
+        EXPECT_EQ(host.messages[0], kSelectionStoreUnwritten.english);
         EXPECT_EQ(m.m_vElems.size(), before);
     }
     Select(CSelections::SEL_FACES, {{0, 0}});
     m.m_vElems.push_back(m.m_vElems[0]);  // a change behind the model's back
     EXPECT_EQ(m.ExtractMesh(false, false, ""), -1);
-    EXPECT_EQ(host.messages.back(), kSelectionOutOfStep);
+    EXPECT_EQ(host.messages.back(), kSelectionStoreUnwritten.english);
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(MeshSelectionTest, ASelectionOnAModelOutOfStepIsRefused) {
     EXPECT_TRUE(s.elems.empty());
     EXPECT_EQ(m.SetGroup("g"), -1);
     EXPECT_EQ(m.m_vElems[0].group, 0u);
-    const std::vector<std::string> refusals(2, kSelectionOutOfStep);
-    EXPECT_EQ(host.messages, refusals);
+    const std::string unwritten = kSelectionStoreUnwritten.english, rebuilt = kSelectionModelRebuilt.english;
+    EXPECT_EQ(host.messages, std::vector<std::string>(2, unwritten));
     // An empty selection names nothing and passes.
     Select(CSelections::SEL_ELEMS, {});
     EXPECT_EQ(m.SelectElements(s), kSelected);
@@ -117,17 +117,54 @@ TEST_F(MeshSelectionTest, ASelectionOnAModelOutOfStepIsRefused) {
     EXPECT_EQ(s.elems, std::vector<int>{0});
     doc.m_dem.ReleaseElements();  // the model rebuilt by another writer
     EXPECT_EQ(m.SelectElements(s), kSelectRefused);
+    EXPECT_EQ(host.messages.back(), rebuilt);
+    m.GenBar("later", p1, p2, 1);  // and a store change besides
+    EXPECT_EQ(m.SelectElements(s), kSelectRefused);
+    EXPECT_EQ(host.messages.back(), kSelectionBothChanged.english);
     m.SetMeshToHost();
     m.m_vElems.pop_back();  // a change without a new number still differs in its counts
     EXPECT_EQ(m.SelectElements(s), kSelectRefused);
+    EXPECT_EQ(host.messages.back(), unwritten);
     m.m_vElems.clear();
     m.m_vNodes.clear();
     m.IfMeshShowAuto = true;
     MixedStore();
     m.IfMeshShowAuto = false;
+    output.clear();
     EXPECT_EQ(m.GetMesh(), 0);
+    EXPECT_EQ(output, "");  // nothing unwritten was dropped
     EXPECT_EQ(m.SelectElements(s), kSelected);
-    EXPECT_EQ(host.messages.size(), 4u);
+    EXPECT_EQ(host.messages.size(), 5u);
+}
+
+// The refusal's advice works: setting the flag and merging writes the store, taking the model's
+// mesh reads it (and says what unwritten changes it drops); either way the selection passes.
+TEST_F(MeshSelectionTest, FollowingTheRefusalBringsStoreAndModelInStep) {
+    MixedStore();
+    Select(CSelections::SEL_ELEMS, {{0, -1}, {3, -1}});
+    m.IfMeshShowAuto = false;
+    const double o2[2] = {5, 5};
+    m.GenBrick2D("late", 1, 1, 1, 1, o2);
+    MeshSelection s;
+    ASSERT_EQ(m.SelectElements(s), kSelectRefused);
+    m.IfMeshShowAuto = true;
+    EXPECT_EQ(m.SelectElements(s), kSelectRefused);  // the flag alone writes nothing
+    ASSERT_EQ(m.MergeMesh(), 0);
+    EXPECT_EQ(doc.m_dem.m_aElems.size(), 5u);
+    EXPECT_EQ(m.SelectElements(s), kSelected);
+    EXPECT_EQ(s.elems, (std::vector<int>{0, 3}));
+
+    m.IfMeshShowAuto = false;
+    m.GenBrick2D("later", 1, 1, 1, 1, o2);
+    ASSERT_EQ(m.SelectElements(s), kSelectRefused);
+    output.clear();
+    ASSERT_EQ(m.GetMesh(), 0);
+    EXPECT_EQ(output,
+              "Warning! The mesh store held changes never written into the model (20 nodes, 6 elements); "
+              "mesh.GetMesh has replaced them by the model's mesh (20 nodes, 5 elements).\n");
+    EXPECT_EQ(m.m_vElems.size(), 5u);
+    EXPECT_EQ(m.SelectElements(s), kSelected);
+    EXPECT_EQ(s.elems, (std::vector<int>{0, 3}));
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ TEST_F(MeshSweepTest, ASweepOnAModelOutOfStepIsRefused) {
     EXPECT_EQ(m.MoveMesh(1, 0, 0), -1);
     EXPECT_EQ(m.m_vElems.size(), 1u);
     EXPECT_EQ(m.m_vElems[0].type, ELEM_HEX);
-    EXPECT_EQ(host.messages, std::vector<std::string>(2, kSelectionOutOfStep));
+    EXPECT_EQ(host.messages, std::vector<std::string>(2, kSelectionStoreUnwritten.english));
 }
 
 }  // namespace

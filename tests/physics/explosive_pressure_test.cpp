@@ -1,8 +1,9 @@
 // Detonation and gas pressures of one element through the element force pass, against the
 // closed forms of the equations of state: the Landau pressure rho D^2 / (2 (gamma1 + 1)) of a
 // fully burnt charge at its initial volume, the JWL pressure of TNT at relative volumes 1 and
-// 2, the adiabatic air pressure after a 10 % compression, the arrival of the front at
-// d / D + t_b, and the switch-off of a burnt-out charge.
+// 2, the adiabatic air pressure after a 10 % compression, the pressures of the current volume in
+// small and large displacement, the arrival of the front at d / D + t_b, and the switch-off of a
+// burnt-out charge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,11 @@ protected:
         physmesh::Use_Test_Threads();
         Iter_Now = 0;
         Time_Now = 0.0;
+        Fresh_Element();
+    }
+    // The unit cube of Mohr-Coulomb rock, undeformed.
+    void Fresh_Element() {
+        mesh.reset();
         mesh = physmesh::Box(1, 1, 1, 1.0);
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 1000, Model_MC);
         e = Elem_Vector.at(0);
@@ -93,6 +99,50 @@ TEST_F(ExplosivePressure, AirCompressedTenPercent) {
     Large_Displace = 1;
     for (BlockNode* n : Node_Vector) n->Coord[2] = 0.9 * n->Coord0[2];
     EXPECT_NEAR(-Mean_Stress_At(0.0), 1.1589 * 1e5, 1e5 * 1e-4);
+}
+
+// The unit cube stretched along one axis (its small-strain and exact volumes agree) carries the
+// pressure of its current volume in both displacement modes and both stress-point modes.
+TEST_F(ExplosivePressure, GasPressuresFollowTheCurrentVolumeInBothDisplacementModes) {
+    Set_JWL_Blast_Source(1, 1630, 7e9, 3.712e11, 3.231e9, 4.15, 0.95, 0.30, 1e12, 6930, kOrigin, 1, 0.0, 1.0);
+    Set_LangDao_Blast_Source(1, 1000, 4000, 4e6, 3.0, 1.4, 1e12, kOrigin, 1, 0.0, 1.0);
+    Set_Air_State_Prop(1, 1.29, 1e5, 1.4);
+    const auto jwl = [](double v) {
+        const double A = 3.712e11, B = 3.231e9, R1 = 4.15, R2 = 0.95, w = 0.30, E0 = 7e9;
+        return A * (1 - w / (R1 * v)) * std::exp(-R1 * v) + B * (1 - w / (R2 * v)) * std::exp(-R2 * v) +
+               w * E0 / v;
+    };
+    // Landau with rho 1000, D 4000, gamma1 3: A (V0 / V)^3 with A = 2 GPa below V_k = 1.154 V0.
+    struct Case {
+        int32_t model;
+        int axis;
+        double v, pressure;
+    };
+    const Case cases[] = {{Model_JWL, 0, 2.0, jwl(2.0)},
+                          {Model_JWL, 1, 0.8, jwl(0.8)},
+                          {Model_Landau, 2, 0.9, 2e9 / (0.9 * 0.9 * 0.9)},
+                          {Model_Air, 2, 0.9, 1e5 * std::pow(1 / 0.9, 1.4)},
+                          {Model_Air, 0, 1.5, 1e5 * std::pow(1 / 1.5, 1.4)}};
+    for (const Case& c : cases)
+        for (const uint8_t large : {0, 1})
+            for (const int mode : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << "model " << c.model << " axis " << c.axis << " v " << c.v
+                                                << " Large_Displace " << int(large) << " mode " << mode);
+                Large_Displace = large;
+                Solid_Cal_Mode = mode;
+                Fresh_Element();
+                e->Model = c.model;
+                Set_Elem_Cold(e, &ElemCold::JWLMatNo, 1);
+                Set_Elem_Cold(e, &ElemCold::LandauMatNo, 1);
+                Set_Elem_Cold(e, &ElemCold::AirMatNo, 1);
+                for (BlockNode* n : Node_Vector)
+                    for (int i = 0; i < 3; ++i) {
+                        n->DeltDisp[i] = i == c.axis ? (c.v - 1.0) * n->Coord0[i] : 0.0;
+                        n->Coord[i] = n->Coord0[i] + (large ? n->DeltDisp[i] : 0.0);
+                    }
+                EXPECT_NEAR(-Mean_Stress_At(0.01, true), c.pressure, c.pressure * 1e-9);
+                if (large) EXPECT_NEAR(e->Volume, c.v, 1e-9);
+            }
 }
 
 TEST_F(ExplosivePressure, FrontArrivesAtDistanceOverSpeedAfterTheBeginTime) {

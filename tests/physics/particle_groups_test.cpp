@@ -286,14 +286,26 @@ TEST_F(ParticleGrading, HalvedLatticeGivesTwoClustersAndAGroupEach) {
     for (const auto& r : records) EXPECT_EQ(r.Group, r.Centre[0] < 0.45 ? 1 : 2);
 }
 
-TEST_F(ParticleGrading, MissingResultFolderIsReportedNotAnnounced) {
+// A missing Result folder is made by the export; a file in its place is reported, and the
+// export is not announced.
+TEST_F(ParticleGrading, MissingResultFolderIsMadeAnUnmakeableOneReportedNotAnnounced) {
     const double a[3] = {0, 0, 0};
     Ball_SingleCreat(1, 1, 1.0, a);
     std::filesystem::remove_all(dir / "Result");
     ASSERT_EQ(Export_Ball_Distribution_Curve(1, 1), 0);
+    EXPECT_NE(host.Output().find("文件完毕"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Result" / "颗粒级配曲线_0.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Result" / "ParticleData_0.dat"));
+    std::filesystem::remove_all(dir / "Result");
+    std::FILE* blocker = std::fopen((dir / "Result").c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    host.ClearRecords();
+    ASSERT_EQ(Export_Ball_Distribution_Curve(1, 1), 0);
     EXPECT_EQ(host.Output().find("文件完毕"), std::string::npos);
     EXPECT_NE(host.Output().find("cannot be opened"), std::string::npos);  // the grading file
     EXPECT_EQ(Boxes().size(), 1u);                                         // the particle file
+    std::filesystem::remove(dir / "Result");
 }
 
 }  // namespace

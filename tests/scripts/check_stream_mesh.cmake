@@ -1,5 +1,6 @@
 # Runs tovrix-console on a script in a fresh working folder and checks the result stream's mesh
-# file there: its counts line and one row per node and per element.
+# file in its Result folder: its counts line and one row per node and per element; nothing of the
+# stream is left in the working folder itself.
 # -DCONSOLE -DSCRIPT -DFOLDER -DNODES -DELEMENTS
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
@@ -15,10 +16,13 @@ endif()
 if(err MATCHES "There is no current selection set")
   message(FATAL_ERROR "the kernel found no current selection set in the console's document")
 endif()
-if(NOT EXISTS ${FOLDER}/StonevaResult.msr OR NOT EXISTS ${FOLDER}/StonevaMesh.dat)
-  message(FATAL_ERROR "no result stream or mesh file")
+if(NOT EXISTS ${FOLDER}/Result/StonevaResult.msr OR NOT EXISTS ${FOLDER}/Result/StonevaMesh.dat)
+  message(FATAL_ERROR "no result stream or mesh file in Result")
 endif()
-file(STRINGS ${FOLDER}/StonevaMesh.dat lines)
+if(EXISTS ${FOLDER}/StonevaResult.msr OR EXISTS ${FOLDER}/StonevaMesh.dat)
+  message(FATAL_ERROR "the result stream is written in the working folder")
+endif()
+file(STRINGS ${FOLDER}/Result/StonevaMesh.dat lines)
 list(LENGTH lines count)
 math(EXPR expected "1 + ${NODES} + ${ELEMENTS}")
 list(GET lines 0 counts)

@@ -47,5 +47,24 @@ view.RecFrame();
 view.EndRec();
 sys("ffmpeg -v error -y -i slope.avi -frames:v 1 slope_frame.png");
 sys(py + "contours slope_frame.png");
+
+// Each picture shows the step asked for, the first one too (a step that left memory is read
+// back from the result pair): steps 1, 2 and 1 of three stored at cycles 100, 200 and 300.
+dyna.Clear();
+kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.FixV("xyz", 0, "x", -0.001, 0.001);
+dyna.Set("Output_Interval 100");
+dyna.Solve(300);
+check(result.GetStepNum() === 3, "three result steps, got " + result.GetStepNum());
+result.ShowStep(1);
+view.SaveJpeg("step1.jpg");
+result.ShowStep(2);
+view.SaveJpeg("step2.jpg");
+result.ShowStep(1);
+view.SaveJpeg("step1_again.jpg");
+sys(py + "titles step1.jpg step1_again.jpg");
+sys(py + "titles step1.jpg step2.jpg");
 cd(start);
 print("console display ok");

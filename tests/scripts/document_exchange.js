@@ -5,7 +5,7 @@ run(GetSrcDir() + "/lib/assert.js");
 kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1);
 kelmor.SetGroupByCoord(2, -1, 3, -1, 3, 1, 3);
 dyna.PutGroup();
-expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\n");
+expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\nBlock elements have been created already. Please create a new project or clear the block information first.\n");
 expectThrows(function () { dyna.GetMesh(1); }, "Usage: dyna.GetMesh();\n");
 expectThrows(function () { dyna.PutMesh(1); }, "Usage: dyna.PutMesh();\n");
 expectThrows(function () { dyna.PutGroup(1); }, "Usage: dyna.PutGroup();\n");
@@ -18,7 +18,7 @@ check(dyna.GetValue("Total_Block_Num") === 8, "eight blocks from the document");
 var top = kelmor.GetElemID(1.5, 1.5, 1.5), bottom = kelmor.GetElemID(0.5, 0.5, 0.5);
 check(kelmor.GetElemValue(top, "Group") === 2, "the upper layer keeps group 2");
 check(kelmor.GetElemValue(bottom, "Group") === 1, "the lower layer keeps group 1");
-expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\n");
+expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\nBlock elements have been created already. Please create a new project or clear the block information first.\n");
 
 check(dyna.ResetGroupName("2", "rock") === 0, "ResetGroupName returns the kernel's 0");
 check(kelmor.GetElemValue(top, "Group") === 2, "the kernel's group numbers stay");

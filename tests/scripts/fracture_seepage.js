@@ -59,7 +59,7 @@ fracsp.CalJetConvection();
 fracsp.Solver();
 expectThrows(function () { fracsp.BindJetProp(0, 0, 1, 0, 1, 0, 1); }, "Error. Jet property ID should be larger than 0.\n");
 expectThrows(function () { fracsp.BindJetProp(5, 0, 1, 0, 1, 0, 1); },
-             "Fail to bind jet property to fracture seepage elements.\r\n");
+             "Fail to bind jet property to fracture seepage elements.\r\nJetProp ID 5 is invalid, smaller than 1 or larger than the maximum ID number.\n");
 expectThrows(function () { fracsp.SetJetProp(0, [1, 2, 3]); },
              "Error! The number of viscosity point is less than 1 or each viscosity point doesn't contain 2 components.");
 expectThrows(function () { fracsp.SetJetBoreHoleProp(0, 1, 1, 1, 1, 1, 0, 1); },

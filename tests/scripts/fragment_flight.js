@@ -52,7 +52,7 @@ var kinds = [
     [function () { pfly.SetFlyPara(1.29, 0, 2, "p"); }, "invalid fGenPara argument\r\n"],
     [function () { pfly.SetFlyPara(1.29, 0, 3, 0); }, "\"fGenPara\" should be larger than 0.0.\r\n"],
     [function () { pfly.SetFlyPara(1.29, 0, 4, 0.5); }, "invalid filename argument\r\n"],
-    [function () { pfly.SetFlyPara(1.29, 0, 4, "no/such/drag_table.txt"); }, "Failed to run \"pfly.SetFlyPara(<>)\".\r\n"],
+    [function () { pfly.SetFlyPara(1.29, 0, 4, "no/such/drag_table.txt"); }, "Failed to run \"pfly.SetFlyPara(<>)\".\r\nFailed to open Udf resist coefficient file.\n"],
     [function () { pfly.CrtPeneTarget(0, 0, 0, 0, 1, 2); }, "\"frad\" should be larger than 0.0.\r\n"],
     [function () { pfly.CrtGlueTarget(0, 0, 0, 1, 1, "u"); }, "invalid fHUp argument\r\n"],
     [function () { pfly.CrtGlueTarget(0, 0, 0, 1, 1); }, "Usage: pfly.CrtGlueTarget( <fx, fy, fz, frad, fHLow, fHUp> );\r\n"],

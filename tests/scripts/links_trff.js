@@ -60,9 +60,9 @@ var cases = [
     [trff, "CrtFace", ["x"], "iGroup argument must be integer.\r\n"],
     [trff, "GetValue", [-1, "Model"], "IDno argument must be positive.\r\n"],
     [trff, "GetValue", [1, 12], "Invalid msValueName argument\r\n"],
-    [trff, "GetValue", [0, "Model"], "Failed to get parameter.\r\n"],
+    [trff, "GetValue", [0, "Model"], "Failed to get parameter.\r\nError! The transfer face ID is smaller than 1 or larger than the maximal ID number!\n"],
     [trff, "SetValue", [1, "Model", "v"], "invalid fValue argument\r\n"],
-    [trff, "SetValue", [0, "Model", 1], "Failed to set trans face.\r\n"],
+    [trff, "SetValue", [0, "Model", 1], "Failed to set trans face.\r\nError! The transfer face ID is smaller than 1 or larger than the maximal ID number!\n"],
     [trff, "SetValue", [1, "Model", 1, 1.5], "iflag argument must be integer.\r\n"],
 ];
 function call(object, method, args) {

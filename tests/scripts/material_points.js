@@ -43,7 +43,7 @@ mpm.SetFailCond("TotStrain", [0.1, 0.2], 4);
 mpm.DrawBackGrid(255, 255, 255);
 mpm.SetBackGrid(3, 0.5, [0, 0, 0], [10, 20, 4]);
 
-expectThrows(function () { mpm.SetFailCond("PlaStrain", 0.1); }, "Fail to run mpm.SetFailCond().");
+expectThrows(function () { mpm.SetFailCond("PlaStrain", 0.1); }, "Fail to run mpm.SetFailCond().\nError. Failure condition type and the number of failure parameters dismatch.\n");
 expectThrows(function () { mpm.SetFailCond("Plastic"); },
              "Invalid failure condition argument, should be one of \"none\", \"PlaStrain\" or \"TotStrain\" \r\n");
 expectThrows(function () { mpm.SetFailCond(1); }, "Invalid sType argument\r\n");

@@ -25,17 +25,28 @@ expectThrows(function () { kelmor.SetFluidLevel(data + "level_nan.grd", 1000, 9.
 
 // Settings: each text is refused and the value kept.
 var before = [dyna.GetValue("Gravity", 1), dyna.GetValue("Gravity", 2), dyna.GetValue("Gravity", 3)].join();
+// The error carries the reason after the method's own text.
 var texts = ["Gravity 0 0", "Gravity nan 0 0", "Gravity 0 0 -9.81abc"];
+var reasons = ["Error. \"Gravity\" needs 3 values, now: Gravity 0 0\n",
+               "The values of the global setting Gravity must be finite numbers separated by blanks, now it is: Gravity nan 0 0\n",
+               "The values of the global setting Gravity must be finite numbers separated by blanks, now it is: Gravity 0 0 -9.81abc\n"];
 for (var i = 0; i < texts.length; ++i) {
-    expectThrows(function () { dyna.Set(texts[i]); }, "Fail to run dyna.Set(<>);\r\n");
+    expectThrows(function () { dyna.Set(texts[i]); }, "Fail to run dyna.Set(<>);\r\n" + reasons[i]);
     check([dyna.GetValue("Gravity", 1), dyna.GetValue("Gravity", 2), dyna.GetValue("Gravity", 3)].join() === before,
           texts[i] + " keeps gravity");
 }
 var scalars = [["Exit_Iter", "1e20"], ["Time_Step", "-1"], ["Time_Step", "nan"], ["Time_Step", "inf"],
                ["UnBalance_Ratio", "nan"], ["Msr_Out", "2"]];
+var scalarReasons = ["The values of the global setting Exit_Iter must be finite numbers separated by blanks, now it is: Exit_Iter 1e20\n",
+                     "Error! Time_Step should be larger than 0; now it is -1. Nothing was changed.\r\n",
+                     "The values of the global setting Time_Step must be finite numbers separated by blanks, now it is: Time_Step nan\n",
+                     "The values of the global setting Time_Step must be finite numbers separated by blanks, now it is: Time_Step inf\n",
+                     "The values of the global setting UnBalance_Ratio must be finite numbers separated by blanks, now it is: UnBalance_Ratio nan\n",
+                     "Error. \"Msr_Out\" should be 0 or 1.\n"];
 for (var i = 0; i < scalars.length; ++i) {
     var kept = dyna.GetValue(scalars[i][0]);
-    expectThrows(function () { dyna.Set(scalars[i][0] + " " + scalars[i][1]); }, "Fail to run dyna.Set(<>);\r\n");
+    expectThrows(function () { dyna.Set(scalars[i][0] + " " + scalars[i][1]); },
+                 "Fail to run dyna.Set(<>);\r\n" + scalarReasons[i]);
     check(dyna.GetValue(scalars[i][0]) === kept, scalars[i].join(" ") + " keeps " + kept);
 }
 print("non numbers ok");

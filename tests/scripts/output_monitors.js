@@ -68,8 +68,8 @@ dyna.Set("Particle_Cal_Type 1");
 
 // Particle values by name: a vector component outside 1..3 is refused and changes nothing; a
 // six-component name takes 6, a scalar name ignores the component.
-expectThrows(function () { sabulo.GetParticleValue(1, "Velocity", 4); }, "Failed to get parameter.\r\n");
-expectThrows(function () { sabulo.GetParticleValue(1, "Stress", 7); }, "Failed to get parameter.\r\n");
+expectThrows(function () { sabulo.GetParticleValue(1, "Velocity", 4); }, "Failed to get parameter.\r\nError! The ID of Velocity can only be 1 to 3, now it is 4!\n");
+expectThrows(function () { sabulo.GetParticleValue(1, "Stress", 7); }, "Failed to get parameter.\r\nError! The ID of Stress can only be 1 to 6, now it is 7!\n");
 sabulo.SetParticleValue(1, "Velocity", 9, 4);
 sabulo.SetParticleValue(1, "Velocity", 9, 0);
 check(sabulo.GetParticleValue(1, "Velocity", 1) === 3 && sabulo.GetParticleValue(1, "Velocity", 2) === 4 &&
@@ -80,7 +80,7 @@ sabulo.SetParticleValue(1, "Type", 3);
 check(sabulo.GetParticleValue(1, "Type") === 2, "Type 3 refused");
 sabulo.SetParticleValue(1, "FrictionAngle", 90);
 near(sabulo.GetParticleValue(1, "FrictionAngle"), 30, 1e-9, "a friction angle of 90 refused");
-expectThrows(function () { sabulo.GetParticleValue(1, "velocity"); }, "Failed to get parameter.\r\n");
+expectThrows(function () { sabulo.GetParticleValue(1, "velocity"); }, "Failed to get parameter.\r\nError! There is no particle value \"velocity\" to output. Please check.\n");
 sabulo.SetParticleValue(1, "Mass", 1);
 near(sabulo.GetParticleValue(1, "Mass"), mass, 0, "Mass is not written");
 
@@ -110,8 +110,9 @@ function ballValues(iter) {
             if (sabulo.GetPPContactValue(p, m, "IfIniContact") !== 1) continue;
             var s = sabulo.GetPPContactValue(p, m, "InitialFailureIter");
             var kind = sabulo.GetPPContactValue(p, m, "InitialFailureType");
-            var recent = Math.trunc((iter - s) / 10) === 0;
-            if (recent && s > 0) v[0] += 1;
+            // The row at cycle iter counts the failures of cycles iter - 10 to iter - 1.
+            var recent = s >= 0 && s >= iter - 10 && s < iter;
+            if (recent) v[0] += 1;
             if (recent && kind === 1) v[1] += 1;
             if (recent && kind === 2) v[2] += 1;
             var t = sabulo.GetPPContactValue(p, m, "DamageT"), d = sabulo.GetPPContactValue(p, m, "DamageS");

@@ -68,7 +68,7 @@ var cases = [
     [function () { sabulo.GetPBlockContactValue(1.5, 1, "FailType"); }, "ID argument must be integer.\r\n"],
     [function () { sabulo.GetPBlockContactValue(1, 0, "FailType"); }, "ICon argument must be positive.\r\n"],
     [function () { sabulo.GetPBlockContactValue(1, 1, 3); }, "Invalid msValueName argument.\r\n"],
-    [function () { sabulo.GetPBlockContactValue(1, 1, "FailType"); }, "Failed to get parameter.\r\n"],
+    [function () { sabulo.GetPBlockContactValue(1, 1, "FailType"); }, "Failed to get parameter.\r\nError! The particle-block contact number is larger than the number of contacts or smaller than 1! Please check!\n"],
     [function () { sabulo.SetPBlockContactValue(1, 1, "FailType"); },
      "Usage: sabulo.SetPBlockContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"],
     [function () { sabulo.SetPBlockContactValue(0, 1, "FailType", 1); }, "Particle ID argument must be positive.\r\n"],

@@ -142,7 +142,7 @@ var cases = [
     [function () { sabulo.SetPPContactValue(1, 1, "Kn", 1, 1.5); }, "iflag argument must be integer.\r\n"],
     [function () { sabulo.SetPPContactValue(1, 1, "Kn"); },
      "Usage: sabulo.SetPPContactValue(<ID, ICon, msValueName, fValue [,iflag]>);\r\n"],
-    [function () { sabulo.GetPPContactValue(1, 1, "LocalCoordSystem", 10); }, "Failed to get parameter.\r\n"],
+    [function () { sabulo.GetPPContactValue(1, 1, "LocalCoordSystem", 10); }, "Failed to get parameter.\r\nError! The particle-particle contact number is larger than the number of contacts or smaller than 1! Please check!\n"],
     [function () { sabulo.CreateByCylinder(10, 1, 2, 0.1, 0.1, 0, [0, 0, 0], [0, 0, 1], 0); },
      "Usage: sabulo.CreateByCylinder(<TotalNo, GroupNo, type, radmin, radmax, embed, end1[3], end2[3], fRad1, fRad2>);\r\n"],
     [function () { sabulo.CreateByCylinder(10, 1, 2, 0.1, 'r', 0, [0, 0, 0], [0, 0, 1], 0, 1); }, "invalid radmax argument\r\n"],

@@ -20,5 +20,5 @@ near(sabulo.GetParticleValue(centre, "Stress", 1), 0, 1e-9, "no strain, no stres
 
 // Air without its table entry: the pre-check refuses the run.
 pcmm.SetModelByGroup("Air", 1, 1);
-expectThrows(function () { dyna.Solve(1); }, "Failed to run dyna.Solve(nSteps);\n");
+expectThrows(function () { dyna.Solve(1); }, "Failed to run dyna.Solve(nSteps);\nerror! Group 1, particle 1 has the air model on, but no air material is assigned! \n");
 print("pcmm patch ok");

@@ -46,11 +46,11 @@ var id = kelmor.GetElemID(0.5, 0.5, 0.5);
 check(kelmor.GetElemValue(id, "RayleighDampK") === -1 && kelmor.GetElemValue(id, "RayleighDampM") === -1,
       "coefficients not set after the mesh");
 dyna.Set("If_Cal_Rayleigh 1");
-expectThrows(function () { dyna.Solve(100); }, "Failed to run dyna.Solve(nSteps);\n");
+expectThrows(function () { dyna.Solve(100); }, "Failed to run dyna.Solve(nSteps);\nerror!\n  Group 1 element 1: Rayleigh damping is switched on (If_Cal_Rayleigh 1), but its stiffness or mass damping coefficient is not set!\n");
 check(top() === 0, "the refused run moved the cube to " + top());
 // One coefficient set through the element value is refused as well.
 kelmor.SetElemValue(id, "RayleighDampM", 5);
-expectThrows(function () { dyna.Solve(100); }, "Failed to run dyna.Solve(nSteps);\n");
+expectThrows(function () { dyna.Solve(100); }, "Failed to run dyna.Solve(nSteps);\nerror!\n  Group 1 element 1: Rayleigh damping is switched on (If_Cal_Rayleigh 1), but its stiffness or mass damping coefficient is not set!\n");
 check(top() === 0, "the refused run moved the cube");
 
 // Without damping: the period and the static settlement (the middle of the swing).

@@ -20,7 +20,7 @@ near(rdface.GetElemValue(1, "Centroid", 1), 0.5, 0, "the square is not in the co
 
 expectThrows(function () { rdface.ApplyRadialVelocity(0, 1, [0, 0, 0], [0, 0, 1], 1, 1, 1); },
              "\"IDNo\" should only be equal or larger than 1.\r\n");
-expectThrows(function () { rdface.GetElemValue(0, "Kn"); }, "Failed to get parameter.\r\n");
+expectThrows(function () { rdface.GetElemValue(0, "Kn"); }, "Failed to get parameter.\r\nError! The rigid face element number is larger than the number of elements or smaller than 1! Please check!\n");
 expectThrows(function () { rdface.Solver(1); }, "Usage: rdface.Solver();\r\n");
 
 // The servo platen.
@@ -81,9 +81,9 @@ sabulo.DetectPFContact();
 check(sabulo.GetParticleValue(1, "PFContactSum") === 1, "the renewal keeps the touching pair");
 sabulo.CalPFContact();
 [
-    [function () { sabulo.GetPFaceContactValue(1, 2, "FailType"); }, "Failed to get parameter.\r\n"],
-    [function () { sabulo.GetPFaceContactValue(1, 1, "NodeLocalID", 3); }, "Failed to get parameter.\r\n"],
-    [function () { sabulo.GetPFaceContactValue(1, 1, "Kn"); }, "Failed to get parameter.\r\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 2, "FailType"); }, "Failed to get parameter.\r\nError! The particle-face contact number is larger than the number of contacts or smaller than 1! Please check!\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 1, "NodeLocalID", 3); }, "Failed to get parameter.\r\nError! The ID of NodeLocalID can only be 1 to 2, now it is 3!\n"],
+    [function () { sabulo.GetPFaceContactValue(1, 1, "Kn"); }, "Failed to get parameter.\r\nThere is no particle-face contact value named Kn to get! Please check!\nAccepted names: GlobalForce, GlobalDisp, LocalForce, LocalDisp, WeightValue, LocalCoordSystem, NodeLocalID, NeighbourID, ContactType, FailType, IfIniContact, InitialFailureType, InitialFailureIter\n"],
     [function () { sabulo.GetPFaceContactValue(0, 1, "FailType"); }, "Particle argument must be positive.\r\n"],
     [function () { sabulo.SetPFaceContactValue(0, 1, "FailType", 1); }, "Particle ID argument must be positive.\r\n"],
     [function () { sabulo.GetPFaceContactValue(1, 0, "FailType"); }, "ICon argument must be positive.\r\n"],

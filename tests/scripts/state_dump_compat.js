@@ -1,10 +1,14 @@
 // State dumps written by an earlier build of the program restore to the values that build read
 // from them, to the last digit, and the calculation continues from them to the same values: a
 // Mohr-Coulomb box of hexahedra with yielded elements, and elastic tetrahedra in large-
-// displacement mode (fixtures of data/make_block_state.js).
+// displacement mode (fixtures of data/make_block_state.js); a pulled PCMM lattice saved by a build
+// whose dump held no PCMM elements (data/make_pcmm_state.js), whose triangles are rebuilt at the
+// next cycle as that build rebuilt them.
 run(GetSrcDir() + "lib/assert.js");
 run(GetSrcDir() + "lib/block_state_models.js");
+run(GetSrcDir() + "lib/pcmm_state_model.js");
 run(GetSrcDir() + "data/block_state_values.js");
+run(GetSrcDir() + "data/pcmm_state_values.js");
 var data = GetSrcDir() + "data/";
 
 function same(actual, expected, what) {
@@ -31,4 +35,15 @@ var tetsLater = blockStateValues(), k = 0;
 while (blockStateTetsLater[k] === blockStateTetsLaterBaseline[k]) ++k;
 same(tetsLater, tetsLater[k] === blockStateTetsLaterBaseline[k] ? blockStateTetsLaterBaseline : blockStateTetsLater,
      "tetrahedra 50 cycles on");
+
+pcmmStateModel();
+dyna.Restore(data + "pcmm_state.sav");
+// Stresses and displacements as that build read them; the masses (every fourth value) are those
+// of the triangles rebuilt for the next cycle, which that build read only after it.
+function noMass(v) {
+    return v.filter(function (x, k) { return k % 4 !== 3; });
+}
+same(noMass(pcmmStateValues()), noMass(pcmmStateSaved), "PCMM lattice restored");
+dyna.Solve(100);
+same(pcmmStateValues(), pcmmStateLater, "PCMM lattice 100 cycles on");
 print("state dump compat ok");

@@ -518,7 +518,9 @@ TEST_F(BarKernel, TheListedNamesAreTheOnesTheBarValuesTake) {
         [](const char* n, double v) { return SetBarValue(1, n, 1, v); });
     Expect_Names_Match_Access(
         BarSeg_Value_Names(), [](const char* n, double* v) { return GetBarSegValue(1, 1, n, 1, v); },
-        [](const char* n, double v) { return SetBarSegValue(1, 1, n, 1, v); });
+        [](const char* n, double v) { return SetBarSegValue(1, 1, n, 1, v); },
+        // unset properties of a new segment read 0 (or -1), which no calculation can use
+        {"SectionArea", "Density", "Young", "Width"});
     // RelaElemID reads -1 for a node in no element, which it does not take as a write.
     Expect_Names_Match_Access(
         BarNode_Value_Names(), [](const char* n, double* v) { return GetBarNodalValue(1, 1, n, 1, v); },

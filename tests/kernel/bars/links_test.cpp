@@ -360,7 +360,9 @@ TEST_F(Links, TheListedNamesAreTheOnesTheLinkValuesTake) {
     ASSERT_EQ(CreatOneLink(a, b, 1), 0);
     Expect_Names_Match_Access(
         Link_Value_Names(), [](const char* n, double* v) { return GetLinkValue(1, n, 1, v); },
-        [](const char* n, double v) { return SetLinkValue(1, n, 1, v); });
+        [](const char* n, double v) { return SetLinkValue(1, n, 1, v); },
+        // the unset properties of a new link read as no calculation can use them
+        {"SectionArea", "Young", "Shear"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kernel/blocks/block_element.h"
+#include "kernel/blocks/material_records.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
@@ -187,6 +188,29 @@ TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {
         {19, &ElemCold::MRMatNo, "error! 3 组 2 号 单元开启了MR模型计算，但MR参数未关联! \n"},
         {12, &ElemCold::AirMatNo, "error! 3 组 2 号 单元开启了空气模型计算，但空气参数未关联! \n"},
     };
+    // Entry 1 of every table defined (the tables are the process's: put back at the end).
+    const auto creep = CreepMat_Table;
+    const auto jc = JCMat_Table;
+    const auto mg = MGMat_Table;
+    const auto trans = TransIsoMat_Table;
+    const auto landau = LandauSource_Table;
+    const auto jwl = JWLSource_Table;
+    const auto hjc = HJCMat_Table;
+    const auto jh2 = JH2Mat_Table;
+    const auto tckus = TCKUSMat_Table;
+    const auto mr = MRMat_Table;
+    const auto air = AirMat_Table;
+    CreepMat_Table.resize(2);
+    JCMat_Table.resize(2);
+    MGMat_Table.resize(2);
+    TransIsoMat_Table.resize(2);
+    LandauSource_Table.resize(2);
+    JWLSource_Table.resize(2);
+    HJCMat_Table.resize(2);
+    JH2Mat_Table.resize(2);
+    TCKUSMat_Table.resize(2);
+    MRMat_Table.resize(2);
+    AirMat_Table.resize(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         // Every record bound: passes.
@@ -201,7 +225,23 @@ TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {
         Set_Elem_Cold(second, c.number, -1);
         EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
         EXPECT_EQ(Shown(), c.message);
+        // A number that names no defined entry is no record either.
+        Set_Elem_Cold(second, c.number, 9999);
+        host.ClearRecords();
+        EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
+        EXPECT_EQ(Shown(), c.message);
     }
+    CreepMat_Table = creep;
+    JCMat_Table = jc;
+    MGMat_Table = mg;
+    TransIsoMat_Table = trans;
+    LandauSource_Table = landau;
+    JWLSource_Table = jwl;
+    HJCMat_Table = hjc;
+    JH2Mat_Table = jh2;
+    TCKUSMat_Table = tckus;
+    MRMat_Table = mr;
+    AirMat_Table = air;
     // Models without a record of their own are not checked here.
     for (int32_t model : {7, 13, 18, 21, 1024}) {
         second->Model = model;
@@ -238,7 +278,8 @@ TEST_F(PreCheck, EdgeContactsOnATwoDimensionalModelRefusedWithoutStop) {
     If_Cal_EE_Contact = 1;
     EXPECT_EQ(Check_Model_Parameters_Before_Cal(), -1);
     EXPECT_EQ(Shown(),
-              "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请关闭If_Cal_Edge_Edge_Contact设置!!\n");
+              "错误!\n本模型是个二维模型，却开启了半棱-目标棱接触，请用dyna.Set(\"If_Cal_EE_Contact "
+              "0\")关闭该设置!!\n");
     EXPECT_EQ(Stop_Cal, 0);
 
     // The element checks come first.

@@ -111,14 +111,15 @@ TEST_F(RotationConditions, NumberBelowOneIsRefusedAndChangesNothing) {
     for (int n : {0, -3}) {
         host.ClearRecords();
         EXPECT_EQ(ApplyRotateCondition(n, Zero, AxisZ, 5.0, 0.0, Zero, 7, 7), -1);
-        EXPECT_EQ(Last_Message(), "块体单元转动条件设置的序号应该大于1，请检查!");
+        EXPECT_EQ(Last_Message(),
+                  "块体单元转动条件设置的序号应该不小于1，现在为" + std::to_string(n) + "，请检查!");
         ASSERT_EQ(Block_Rotate_Conditions.size(), 2u);
         EXPECT_EQ(Block_Rotate_Conditions[1].GroupLow, 1);
     }
     // A number that would size the table past memory.
     host.ClearRecords();
     EXPECT_EQ(ApplyRotateCondition(2147483647, Zero, AxisZ, 5.0, 0.0, Zero, 7, 7), -1);
-    EXPECT_EQ(Last_Message(), "Rotation condition number 2147483647 is larger than 1000000, please check!");
+    EXPECT_EQ(Last_Message(), "转动条件序号2147483647大于1000000，请检查!");
     EXPECT_EQ(Block_Rotate_Conditions.size(), 2u);
 }
 

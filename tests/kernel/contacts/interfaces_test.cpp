@@ -102,6 +102,47 @@ TEST_F(Interfaces, RebuildWithoutMarksDoesNothing) {
 }
 
 // Boundary marking splits no node; its springs sit on the mesh's own nodes.
+// Pore and heat data set before the cut (switched on after the mesh): every split copy carries
+// the data, reference temperature and pore pressure of the node it splits from, and the rebuild
+// keeps those of the other nodes.
+TEST_F(Interfaces, SplitNodesCarryTheDataOfTheirNode) {
+    Brick(2, 2, 2, 2, 2, 2);
+    Group_Box(2, 1, 2, 0, 2, 0, 2);
+    ASSERT_EQ(SetGlobalValue("Config_PoreSeepage 1"), 0);
+    ASSERT_EQ(SetGlobalValue("Config_Heat 1"), 0);
+    auto key = [](const BlockNode* n) { return n->Coord0[0] * 100 + n->Coord0[1] * 10 + n->Coord0[2]; };
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        ASSERT_NE(n->PoreData, nullptr);
+        ASSERT_NE(n->HeatData, nullptr);
+        const double k = key(n);
+        n->PoreData->Porosity = 0.3 + k * 1e-4;
+        n->PoreData->KCoeff1 = 1e-10 * (1 + k);
+        n->PoreData->IfFixPP = n->Coord0[0] == 0.0;
+        n->HeatData->SpeciHeat = 800 + k;
+        n->HeatData->Temp = 20 + k;
+        n->Temp0 = 10 + k;
+        n->PoreP = 1e3 * k;
+    }
+    joint_face_3(1, 2);
+    Update_Mesh_After_Joint_Cutting();
+    ASSERT_EQ(Total_Node_Num, 36);
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        const double k = key(n);
+        ASSERT_NE(n->PoreData, nullptr);
+        ASSERT_NE(n->HeatData, nullptr);
+        EXPECT_EQ(n->PoreData->Porosity, 0.3 + k * 1e-4) << n->Id;
+        EXPECT_EQ(n->PoreData->KCoeff1, 1e-10 * (1 + k)) << n->Id;
+        EXPECT_EQ(n->PoreData->IfFixPP, n->Coord0[0] == 0.0 ? 1 : 0) << n->Id;
+        EXPECT_EQ(n->HeatData->SpeciHeat, 800 + k) << n->Id;
+        EXPECT_EQ(n->HeatData->Temp, 20 + k) << n->Id;
+        EXPECT_EQ(n->Temp0, 10 + k) << n->Id;
+        EXPECT_EQ(n->PoreP, 1e3 * k) << n->Id;
+    }
+    // Switched off, the records go.
+    ASSERT_EQ(SetGlobalValue("Config_Heat 0"), 0);
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_EQ(n->HeatData, nullptr);
+}
+
 TEST_F(Interfaces, BoundaryMarkingSplitsNoNode) {
     Brick(2, 1, 1, 2, 1, 1);
     joint_face_boundary_1(1);

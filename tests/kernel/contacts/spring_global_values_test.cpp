@@ -106,10 +106,20 @@ TEST_F(SpringGlobalValues, RegionsSelectSpringsByPositionAndGroupPair) {
     EXPECT_EQ(Region("sp_broken", 2, 3, {1, 1}), 0.0);
     EXPECT_EQ(Region("sp_broken", 2, 3, {0, 0}), 0.0);
     EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {-1, -1}), 2.0);
+    // (g, -1): every spring touching g, the pair given in either order.
+    for (const double g : {1.0, 2.0}) {
+        EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {g, -1}), 2.0) << g;
+        EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {-1, g}), 2.0) << g;
+    }
+    EXPECT_EQ(Region("sp_broken", 2, 3, {3, -1}), 0.0);
     // A spring out of contact counts by its own group: (g, g) or (g, 0), and always for (0, 0).
     springs[0]->InContact = 0;
     const int32_t own = springs[0]->Elem->Group;
     EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {static_cast<double>(own), static_cast<double>(own)}), 1.0);
+    EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {static_cast<double>(own), 0}), 1.0);
+    EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {0, static_cast<double>(own)}), 1.0);
+    EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {static_cast<double>(own), -1}),
+                     1.0);  // springs[5] in contact
     EXPECT_DOUBLE_EQ(Region("sp_broken", 2, 3, {0, 0}), 1.0);
     // An element without a model drops its springs.
     springs[5]->Elem->Model = 0;

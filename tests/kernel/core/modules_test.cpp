@@ -227,6 +227,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"TransFace_Record_Count", "transfer_faces"},
         {"PoreSeepage_Config_Changed", "pore_seepage"},
         {"PoreSeepage_Clear_All", "pore_seepage"},
+        {"Heat_Config_Changed", "heat"},
         {"Particle_Record_Count", "particles"},
         {"Particle_Centre", "particles"},
         {"Particle_Host_Record", "particles"},

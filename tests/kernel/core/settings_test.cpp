@@ -43,32 +43,46 @@ const std::vector<Row>& Rows() {
         {"Large_Displace", 'R', {0}, {}, "1", {1}},
         {"Auto_Cal_TimeStep", 'R', {0}, {}, "1", {1}},
         {"If_Allow_UDF_Kernel", 'R', {0}, {}, "1", {1}},
-        {"Output_Interval",
-         'R',
-         {5000},
-         {},
-         "250",
-         {250},
-         "0",
-         "Error. \"Output_Interval\" should be larger than 0."},
+        {"Output_Interval", 'R', {5000}, {}, "250", {250}, "0", "错误。\"Output_Interval\"应大于0。"},
         {"Iter_Now", 'R', {0}, {}, "77", {77}},
-        {"Exit_Iter", 'R', {200000000}, {}, "1000", {1000}},
-        {"Monitor_Iter", 'R', {10}, {}, "30", {30}, "0", "Error. \"Monitor_Iter\" should be larger than 0."},
-        {"Moniter_Iter", 'R', {10}, {}, "30", {30}, "-3", "Error. \"Monitor_Iter\" should be larger than 0."},
-        {"UnBalance_Ratio", 'R', {1e-5}, {}, "1e-6", {1e-6}},
-        {"Time_Step", 'R', {1e-4}, {}, "1e-5", {1e-5}},
+        {"Exit_Iter",
+         'R',
+         {200000000},
+         {},
+         "1000",
+         {1000},
+         "-5",
+         "错误! Exit_Iter应不小于0；现在为-5。未做任何修改。\r\n"},
+        {"Monitor_Iter", 'R', {10}, {}, "30", {30}, "0", "错误。\"Monitor_Iter\"应大于0。"},
+        {"Moniter_Iter", 'R', {10}, {}, "30", {30}, "-3", "错误。\"Monitor_Iter\"应大于0。"},
+        {"UnBalance_Ratio",
+         'R',
+         {1e-5},
+         {},
+         "1e-6",
+         {1e-6},
+         "0",
+         "错误! UnBalance_Ratio应大于0；现在为0。未做任何修改。\r\n"},
+        {"Time_Step",
+         'R',
+         {1e-4},
+         {},
+         "1e-5",
+         {1e-5},
+         "0",
+         "错误! Time_Step应大于0；现在为0。未做任何修改。\r\n"},
         {"Virtural_Step", 'R', {0.5}, {0.6}, "0.7", {0.7}},
         {"Time_Now", 'R', {0}, {}, "2.5", {2.5}},
         {"TimeStep_AutoCorrectRatio", 'K', {1.0}, {}, "0.8", {0.8}},
-        {"Para_Threads_Num", 'K', {2}, {}, "3", {3}},
-        {"OpenMP_SubBlock_No",
-         'R',
-         {1},
+        {"Para_Threads_Num",
+         'K',
+         {2},
          {},
-         "4",
-         {4},
+         "3",
+         {3},
          "0",
-         "Error. \"OpenMP_SubBlock_No\" should be larger than 0."},
+         "错误! Para_Threads_Num应大于0；现在为0。未做任何修改。\r\n"},
+        {"OpenMP_SubBlock_No", 'R', {1}, {}, "4", {4}, "0", "错误。\"OpenMP_SubBlock_No\"应大于0。"},
         // Result output.
         {"Patran_Out", 'R', {0}, {}, "1", {1}},
         {"Msr_Out", 'K', {0}, {}, "1", {1}},
@@ -114,14 +128,7 @@ const std::vector<Row>& Rows() {
          "3",
          "Rayleigh阻尼的输入模式只能为1（刚度-质量阻尼模式）及2（临界阻尼比-"
          "显著频率模式），现在的值为3，请检查!"},
-        {"Residual_Coeff",
-         'K',
-         {0.01},
-         {},
-         "0.05",
-         {0.05},
-         "0",
-         "\"Residual_Coeff\" should be larger than 0.0"},
+        {"Residual_Coeff", 'K', {0.01}, {}, "0.05", {0.05}, "0", "\"Residual_Coeff\"应大于0.0"},
         {"Gravity", 'R', {0, -9.8, 0}, {}, "1 2 3", {1, 2, 3}},
         {"Elem_Kill_Option", 'K', {0, 0.03, 0.01, 1, 1}, {}, "2 0.05 0.02 3 4", {2, 0.05, 0.02, 3, 4}},
         {"K_G_Degrad_With_Strain",
@@ -138,14 +145,7 @@ const std::vector<Row>& Rows() {
          {1, 4500},
          "1",
          "独立爆速应该大于0，请检查设置!"},
-        {"Bounding_Box",
-         'R',
-         {1, 5.0},
-         {},
-         "0 3",
-         {0, 3},
-         "1 -1",
-         "When setting bounding box, scale should be larger than 0."},
+        {"Bounding_Box", 'R', {1, 5.0}, {}, "0 3", {0, 3}, "1 -1", "设置包围盒时，比例应大于0。"},
         {"Elem_Out_Kill",
          'K',
          {0, -100, 100, -100, 100, -100, 100, 0},
@@ -166,35 +166,21 @@ const std::vector<Row>& Rows() {
         {"If_Opti_Cell_Length", 'K', {1}, {}, "0", {0}},
         {"If_Renew_Bound_Box", 'R', {1}, {}, "0", {0}},
         {"If_Cal_BlkEdge_RdfaceEdge_Contact", 'K', {1}, {}, "0", {0}},
-        {"Renew_Interval",
-         'R',
-         {100},
-         {},
-         "50",
-         {50},
-         "0",
-         "Error. \"Renew_Interval\" should be larger than 0."},
+        {"Renew_Interval", 'R', {100}, {}, "50", {50}, "0", "错误。\"Renew_Interval\"应大于0。"},
         {"Contact_Search_Method", 'K', {1}, {}, "2", {2}},
-        {"Contact_Detect_Tol", 'R', {0.001}, {}, "0.002", {0.002}},
+        {"Contact_Detect_Tol",
+         'R',
+         {0.001},
+         {},
+         "0.002",
+         {0.002},
+         "-1",
+         "错误! Contact_Detect_Tol应不小于0；现在为-1。未做任何修改。\r\n"},
         {"Shrunken_Ratio", 'R', {0.01}, {0.05}, "0.02", {0.02}},
         {"Indep_CharL", 'K', {1.0}, {}, "2", {2}},
-        {"Max_Cell_Length", 'C', {0}, {}, "5", {5}, "0", " \"Max_Cell_Length\"  should be larger than 0."},
-        {"Min_Cell_Length",
-         'K',
-         {kNoLimit},
-         {},
-         "0.5",
-         {0.5},
-         "-1",
-         " \"Min_Cell_Length\"  should be larger than 0."},
-        {"Target_Block_Array_Size",
-         'K',
-         {8},
-         {},
-         "16",
-         {16},
-         "0",
-         " \"Target_Block_Array_Size\"  should be larger than 0."},
+        {"Max_Cell_Length", 'C', {0}, {}, "5", {5}, "0", " \"Max_Cell_Length\"  应大于0。"},
+        {"Min_Cell_Length", 'K', {kNoLimit}, {}, "0.5", {0.5}, "-1", " \"Min_Cell_Length\"  应大于0。"},
+        {"Target_Block_Array_Size", 'K', {8}, {}, "16", {16}, "0", " \"Target_Block_Array_Size\"  应大于0。"},
         {"Block_Rdface_Contact_Scheme",
          'R',
          {1},
@@ -202,7 +188,7 @@ const std::vector<Row>& Rows() {
          "3",
          {3},
          "4",
-         "Error. The type of \"Block_Rdface_Contact_Scheme\" could only be 1, 2 or 3."},
+         "错误。\"Block_Rdface_Contact_Scheme\"的类型只能为1、2或3。"},
         {"Rdface_NormalDir_Option",
          'K',
          {0, 0, 0, 1},
@@ -210,7 +196,7 @@ const std::vector<Row>& Rows() {
          "1 0 1 0",
          {1, 0, 1, 0},
          "4 1 1 1",
-         "Error. The type of \"Rdface_NormalDir_Option\" could only be 0, 1, 2 or 3."},
+         "错误。\"Rdface_NormalDir_Option\"的类型只能为0、1、2或3。"},
         {"If_Kn_Nolinear", 'K', {0, 0.1}, {}, "1 0.2", {1, 0.2}},
         {"Interface_Soften_Value",
          'K',
@@ -219,9 +205,7 @@ const std::vector<Row>& Rows() {
          "0.02 0.05",
          {0.02, 0.05},
          "0.02",
-         "Error! Tensile and shear fracture critical strain for interface and particle contact link should "
-         "be "
-         "larger than 0."},
+         "错误! 界面及颗粒接触连接的拉伸与剪切断裂临界应变应大于0。"},
         {"IntF_RSFP",
          'K',
          {0.01, 0.013, 0.75, 1e-5, 3e-6, 0},
@@ -229,7 +213,7 @@ const std::vector<Row>& Rows() {
          "0.02 0.03 0.5 2e-5 4e-6 0.1",
          {0.02, 0.03, 0.5, 2e-5, 4e-6, 0.1},
          "0.02 0.03 0.5 2e-5 4e-6 -1",
-         "\"IntF_RSFP\" \"Sita0\" should be larger than or equal to 0.0."},
+         "\"IntF_RSFP\"的\"Sita0\"应大于或等于0.0。"},
         {"If_ContFrac_Reduced_Mat", 'K', {0, 1, 1, 1}, {}, "1 0.5 0.6 0.7", {1, 0.5, 0.6, 0.7}},
         {"If_ContRiF_Cal_ViscDamp", 'K', {0, 0}, {}, "1 0.3", {1, 0.3}},
         {"If_Contact_Use_GlobMat",
@@ -270,9 +254,7 @@ const std::vector<Row>& Rows() {
          "3",
          {3},
          "5",
-         "The \"Seepage_Mode\" should only be 1(transient compressible liquid), 2(transient compressible "
-         "gas), "
-         "3(liquid steady flow)，4(slurry diffusion)."},
+         "\"Seepage_Mode\"只能为1（瞬态可压缩液体）、2（瞬态可压缩气体）、3（液体稳态流）、4（浆液扩散）。"},
         {"Liquid_Seepage_Law",
          'K',
          {1},
@@ -280,7 +262,7 @@ const std::vector<Row>& Rows() {
          "2",
          {2},
          "3",
-         "The \"Liquid_Seepage_Law\" should only be 1(Newtonian law) or 2(Bingham Law)."},
+         "\"Liquid_Seepage_Law\"只能为1（牛顿流体定律）或2（宾汉流体定律）。"},
         {"If_Cal_AbsorbErosion",
          'K',
          {0, 1, 0, 0, 0, 0, -1e7, 1e7},
@@ -307,7 +289,7 @@ const std::vector<Row>& Rows() {
          "1 1 2 3 4 50",
          {1, 1, 2, 3, 4, 50},
          "1 1 2 3 4 0",
-         "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0."},
+         "设置\"FS_Servo_PQ\"时，统计间隔应大于0。"},
         // Bars and links.
         {"If_Cal_Bar", 'C', {0}, {}, "1", {1}},
         {"If_Cal_Link", 'K', {1}, {}, "0", {0}},
@@ -319,7 +301,7 @@ const std::vector<Row>& Rows() {
          "1 0.1 0.2",
          {1, 0.1, 0.2},
          "1 -0.1 0.1",
-         "Bar kill option, the strain limit should be larger than 0."},
+         "杆件删除选项中，应变限值应大于0。"},
         {"BlastPAttenRatio",
          'K',
          {1.25},
@@ -345,7 +327,7 @@ const std::vector<Row>& Rows() {
          "20",
          {20},
          "0",
-         "Error. \"Particle_Renew_Interval\" should be larger than 0."},
+         "错误。\"Particle_Renew_Interval\"应大于0。"},
         {"FlyPar_Target_Tol", 'R', {1}, {}, "2", {2}},
         {"Particle_Cal_Type",
          'K',
@@ -378,7 +360,7 @@ const std::vector<Row>& Rows() {
          "1 2 0.002 0.02 2e-6 2 3 4",
          {1, 2, 0.002, 0.02, 2e-6, 2, 3, 4},
          "1 2 0 0.02 2e-6 2 3 4",
-         "The parameters supported for particle and pore seepage coupling should be larger than 0.0!"},
+         "颗粒与孔隙渗流耦合的参数应大于0.0!"},
         {"If_Allow_Block_To_Particles",
          'K',
          {0, 1},
@@ -406,7 +388,7 @@ const std::vector<Row>& Rows() {
          "500",
          {500},
          "-1",
-         "The value of \"MPM_Fluid_Tension\" should be equal or larger than 0.0."},
+         "\"MPM_Fluid_Tension\"的值应大于或等于0.0。"},
         // Explosion-gas solver.
         {"SK_IfCal", 'S', {1}, {}, "0", {0}},
         {"SK_IfSolidCouple", 'S', {1}, {}, "0", {0}},
@@ -418,30 +400,16 @@ const std::vector<Row>& Rows() {
          "50",
          {50},
          "0",
-         "Error. \"SK_SolidRenewInterval\" should be larger than 0."},
+         "错误。\"SK_SolidRenewInterval\"应大于0。"},
         {"SK_Gama", 'S', {4.0 / 3.0}, {}, "1.2", {1.2}},
         {"SK_BkGrdDens", 'S', {1.03}, {}, "1.2", {1.2}},
         {"SK_BkGrdPres", 'S', {101000}, {}, "1e5", {1e5}},
         {"SK_ActGama", 'S', {1.4}, {}, "1.3", {1.3}},
-        {"SK_GamaMode", 'S', {1}, {}, "3", {3}, "4", "The gama mode could only be 1 2, or 3."},
-        {"SK_GasModel", 'S', {1}, {}, "2", {2}, "3", "The shock wave model could only be 1 or 2."},
-        {"SK_ActT",
-         'S',
-         {502},
-         {},
-         "600",
-         {600},
-         "0",
-         "Error. The active temperature should be larger than 0.0."},
-        {"SK_HeatQ",
-         'S',
-         {519600},
-         {},
-         "5e5",
-         {5e5},
-         "-1",
-         "Error. The heat output per unit mass should be larger than 0.0."},
-        {"SK_MolMass", 'S', {36}, {}, "29", {29}, "0", "Error. The mol mass should be larger than 0.0."},
+        {"SK_GamaMode", 'S', {1}, {}, "3", {3}, "4", "gama模式只能为1、2或3。"},
+        {"SK_GasModel", 'S', {1}, {}, "2", {2}, "3", "冲击波模型只能为1或2。"},
+        {"SK_ActT", 'S', {502}, {}, "600", {600}, "0", "错误。活化温度应大于0.0。"},
+        {"SK_HeatQ", 'S', {519600}, {}, "5e5", {5e5}, "-1", "错误。单位质量放热量应大于0.0。"},
+        {"SK_MolMass", 'S', {36}, {}, "29", {29}, "0", "错误。摩尔质量应大于0.0。"},
     };
     return rows;
 }
@@ -662,9 +630,15 @@ TEST_F(Settings, ValuesAreReadLikeFormattedInput) {
     // Direct values: a missing one leaves it and every later one (gravity takes all three).
     ASSERT_EQ(SetGlobalValue("Elem_Kill_Option 2"), 0);
     ExpectValues("Elem_Kill_Option", GetAll("Elem_Kill_Option", 5), {2, 0.03, 0.01, 1, 1});
-    // Blanks and tabs before a value are skipped; text after the last value is ignored.
-    ASSERT_EQ(SetGlobalValue("Gravity  \t-1\t-2 -3 junk"), 0);
+    // Blanks and tabs before a value are skipped, and after the last one; any other text after it
+    // (a word, a value too many) refuses the whole text.
+    ASSERT_EQ(SetGlobalValue("Gravity  \t-1\t-2 -3 \t"), 0);
     ExpectValues("Gravity", GetAll("Gravity", 3), {-1, -2, -3});
+    for (const char* text :
+         {"Gravity 1 2 3 junk", "Gravity 1 2 3 4", "Time_Step 1e-5 junk", "Exit_Iter 10 20 30"}) {
+        EXPECT_EQ(SetGlobalValue(text), -1) << text;
+        ExpectValues("Gravity", GetAll("Gravity", 3), {-1, -2, -3});
+    }
     // An integer conversion stops at the decimal point, the next value starts there.
     ASSERT_EQ(SetGlobalValue("If_Kn_Nolinear 1.5"), 0);
     ExpectValues("If_Kn_Nolinear", GetAll("If_Kn_Nolinear", 2), {1, 0.5});
@@ -729,20 +703,18 @@ TEST_F(Settings, RefusalsOfPartialKeywordsChangeNothing) {
     } cases[] = {
         {"If_Use_Indi_Deto_Vel 1", "If_Use_Indi_Deto_Vel", 2, "独立爆速应该大于0，请检查设置!"},
         {"Interface_Soften_Value 0.5", "Interface_Soften_Value", 2,
-         "Error! Tensile and shear fracture critical strain for interface and particle contact link should "
-         "be "
-         "larger than 0."},
-        {"FS_Servo_PQ 1 5 6 7 8 0", "FS_Servo_PQ", 6,
-         "When setting \"FS_Servo_PQ\", statistical interval should be larger than 0."},
+         "错误! 界面及颗粒接触连接的拉伸与剪切断裂临界应变应大于0。"},
+        {"FS_Servo_PQ 1 5 6 7 8 0", "FS_Servo_PQ", 6, "设置\"FS_Servo_PQ\"时，统计间隔应大于0。"},
         {"Particle_Cal_Type 5", "Particle_Cal_Type", 1,
          "错误! 颗粒类型号只能为1(普通颗粒流)、2（PCMM颗粒）、3（PFLY模型）、4（MPM模型），现在为5!"},
         {"If_Allow_Block_To_Particles 1 0", "If_Allow_Block_To_Particles", 2,
          "错误! 块体产生颗粒的数量应该大于等于1，现在的值为0，请检查!"},
-        {"Bar_Kill_Option 1 0.1 -1", "Bar_Kill_Option", 3,
-         "Bar kill option, the strain limit should be larger than 0."},
-        {"Gravity 0 0", "Gravity", 3, "Error. \"Gravity\" needs 3 values, now: Gravity 0 0"},
-        {"Time_Step -1", "Time_Step", 1, "Error. \"Time_Step\" should not be negative."},
-        {"Msr_Out 2", "Msr_Out", 1, "Error. \"Msr_Out\" should be 0 or 1."},
+        {"Bar_Kill_Option 1 0.1 -1", "Bar_Kill_Option", 3, "杆件删除选项中，应变限值应大于0。"},
+        {"Gravity 0 0", "Gravity", 3, "错误。\"Gravity\"需要3个值，现在为：Gravity 0 0"},
+        {"Time_Step -1", "Time_Step", 1, "错误! Time_Step应大于0；现在为-1。未做任何修改。\r\n"},
+        {"Exit_Iter 10 20 30", "Exit_Iter", 1,
+         "错误。\"Exit_Iter\"只需1个值，其后还有多余的内容：20 30。未做任何修改。"},
+        {"Msr_Out 2", "Msr_Out", 1, "错误。\"Msr_Out\"只能为0或1。"},
         {"Residual_Coeff nan", "Residual_Coeff", 1,
          "全局变量Residual_Coeff的值必需是以空格分隔的数字，现在为：Residual_Coeff nan"},
     };
@@ -762,12 +734,12 @@ TEST_F(Settings, RateStateFrictionTestsInOrder) {
         const char* values;
         const char* message;
     } cases[] = {
-        {"0 0 0 0 0 -1", "\"IntF_RSFP\" \"a\" should be larger than 0.0."},
-        {"1 0 0 0 0 -1", "\"IntF_RSFP\" \"b\" should be larger than 0.0."},
-        {"1 1 0 0 0 -1", "\"IntF_RSFP\" \"V0\" should be larger than 0.0."},
-        {"1 1 1 0 0 -1", "\"IntF_RSFP\" \"mu0\" should be larger than 0.0."},
-        {"1 1 1 1", "\"IntF_RSFP\" \"Dc\" should be larger than 0.0."},
-        {"1 1 1 1 1 -1", "\"IntF_RSFP\" \"Sita0\" should be larger than or equal to 0.0."},
+        {"0 0 0 0 0 -1", "\"IntF_RSFP\"的\"a\"应大于0.0。"},
+        {"1 0 0 0 0 -1", "\"IntF_RSFP\"的\"b\"应大于0.0。"},
+        {"1 1 0 0 0 -1", "\"IntF_RSFP\"的\"V0\"应大于0.0。"},
+        {"1 1 1 0 0 -1", "\"IntF_RSFP\"的\"mu0\"应大于0.0。"},
+        {"1 1 1 1", "\"IntF_RSFP\"的\"Dc\"应大于0.0。"},
+        {"1 1 1 1 1 -1", "\"IntF_RSFP\"的\"Sita0\"应大于或等于0.0。"},
     };
     for (const Case& c : cases) {
         host_.messages.clear();
@@ -784,12 +756,18 @@ TEST_F(Settings, RateStateFrictionTestsInOrder) {
 }
 
 TEST_F(Settings, SilentlyIgnoredValues) {
-    for (const char* text : {"TimeStep_AutoCorrectRatio 0", "TimeStep_AutoCorrectRatio -2",
-                             "TimeStep_AutoCorrectRatio ", "Para_Threads_Num 0", "Para_Threads_Num -4"}) {
+    for (const char* text :
+         {"TimeStep_AutoCorrectRatio 0", "TimeStep_AutoCorrectRatio -2", "TimeStep_AutoCorrectRatio "}) {
         EXPECT_EQ(SetGlobalValue(text), 0) << text;
     }
     EXPECT_TRUE(host_.messages.empty());
     EXPECT_EQ(TimeStep_AutoCorrectRatio, 1.0);
+    // A thread count below 1 is refused with its text, not ignored.
+    for (const char* text : {"Para_Threads_Num 0", "Para_Threads_Num -4", "Para_Threads_Num "}) {
+        host_.messages.clear();
+        EXPECT_EQ(SetGlobalValue(text), -1) << text;
+        EXPECT_EQ(host_.messages.size(), 1u) << text;
+    }
     EXPECT_EQ(Para_Threads_Num, 2);
 }
 

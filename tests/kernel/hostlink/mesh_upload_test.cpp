@@ -8,6 +8,7 @@
 #include "kernel/bars/bars.h"
 #include "kernel/bars/links.h"
 #include "kernel/blocks/contact_spring.h"
+#include "kernel/core/clear_all.h"
 #include "kernel/hostlink/document_fixture.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_creation.h"
@@ -147,6 +148,26 @@ TEST_F(MeshUpload, GroupRenameRenamesEveryMatchAndOnlyWhenBound) {
     HostOutputMode = 0;
     EXPECT_EQ(Reset_Group_Name_To_Host("rock", "y"), 0);
     EXPECT_EQ(doc->m_dem.m_aGroups[0].m_strName, "rock");
+}
+
+// A group renamed in the host keeps its name when the kernel puts its mesh again; the clear-all
+// forgets the names, so the next model's groups are named by their numbers.
+TEST_F(MeshUpload, RenamedGroupsKeepTheirNameAtTheNextUploadUntilTheClear) {
+    Quads(2, 1, {3, 4});
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    EXPECT_EQ(Reset_Group_Name_To_Host("4", "soil"), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(Set_Mesh_To_Host(), 0);
+        ASSERT_EQ(doc->m_dem.m_aGroups.size(), 2u);
+        EXPECT_EQ(doc->m_dem.m_aGroups[0].m_strName, "3");
+        EXPECT_EQ(doc->m_dem.m_aGroups[1].m_strName, "soil");
+        EXPECT_EQ(doc->m_dem.m_aGroups[1].m_iId, 4);
+    }
+    ASSERT_EQ(delete_all_dynamic_memory(), 0);
+    Quads(2, 1, {3, 4});
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    ASSERT_EQ(doc->m_dem.m_aGroups.size(), 2u);
+    EXPECT_EQ(doc->m_dem.m_aGroups[1].m_strName, "4");
 }
 
 }  // namespace

@@ -231,6 +231,66 @@ TEST_F(MPMGrid, ModeThreeCellTakesTheFirstParticlesModelAndAveragedModuli) {
     EXPECT_EQ(Balls[0].Strain[0], Balls[1].Strain[0]);
 }
 
+// A fixed component moves for the stress pass at the prescribed velocity of the particles that
+// fix it (mass-weighted, free particles of the cell aside; exactly 0 when held at rest), and the
+// node motion then holds it.
+TEST_F(MPMGrid, FixedComponentCarriesThePrescribedVelocityIntoTheStressPass) {
+    const double m[3] = {0, 0, 0};
+    const int32_t d[3] = {4, 4, 0};
+    ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
+    Time_Step = 1e-3;
+    If_Virtural_Mass = 0;
+    Add(1.3, 1.4, 0);  // 0, cell (1, 1): x fixed at 0.2
+    Add(1.6, 1.7, 0);  // 1, cell (1, 1): x fixed at 0.5, three times the mass
+    Add(1.5, 1.5, 0);  // 2, cell (1, 1), free
+    Add(2.5, 2.5, 0);  // 3, cell (2, 2): y held at rest
+    Add(2.5, 2.6, 0);  // 4, cell (2, 2), free
+    Balls[0].IfFixVel[0] = Balls[1].IfFixVel[0] = 1;
+    Balls[0].FixedVel[0] = 0.2;
+    Balls[1].FixedVel[0] = 0.5;
+    Balls[1].Mass = Balls[1].VMass = 3.0;
+    Balls[2].Velocity[0] = -4.0;
+    Balls[2].Velocity[1] = 1.0;
+    Balls[3].IfFixVel[1] = 1;
+    Balls[3].Velocity[1] = -7.0;
+    Balls[4].Velocity[1] = 3.0;
+    MPM_Map_Particle_To_Grid(MPM);
+    MPM_Transfer_To_Grid(MPM);
+    const MPMGridCell& first = MPM.Cells[1 + 4 * 1];
+    for (int q = 0; q < 4; ++q) {
+        const MPMGridNode& n = MPM.Nodes[static_cast<std::size_t>(first.Nodes[q])];
+        ASSERT_EQ(n.IfFixVel[0], 1);
+        double N[4], mass = 0.0, momentum = 0.0;
+        for (const Ball* b : {&Balls[0], &Balls[1]}) {
+            const double xi[2] = {2.0 * (b->Centroid[0] - 1.0) - 1.0, 2.0 * (b->Centroid[1] - 1.0) - 1.0};
+            MPM_Shape_Quad4(xi, N);
+            mass += b->Mass * N[q];
+            momentum += b->Mass * N[q] * b->FixedVel[0];
+        }
+        EXPECT_NEAR(n.Velocity[0], momentum / mass, 1e-15) << q;
+        EXPECT_GT(n.Velocity[0], 0.2) << q;
+        EXPECT_LT(n.Velocity[0], 0.5) << q;
+        EXPECT_DOUBLE_EQ(n.DeltDisp[0], n.Velocity[0] * Time_Step) << q;
+    }
+    const MPMGridCell& second = MPM.Cells[2 + 4 * 2];
+    for (int q = 0; q < 4; ++q) {
+        const MPMGridNode& n = MPM.Nodes[static_cast<std::size_t>(second.Nodes[q])];
+        ASSERT_EQ(n.IfFixVel[1], 1);
+        EXPECT_EQ(n.Velocity[1], 0.0) << q;
+        EXPECT_FALSE(std::signbit(n.Velocity[1])) << q;
+        EXPECT_EQ(n.DeltDisp[1], 0.0) << q;
+    }
+    MPM_Update_Grid_Nodes(MPM);
+    for (const MPMGridCell* c : {&first, &second})
+        for (int q = 0; q < 4; ++q) {
+            const MPMGridNode& n = MPM.Nodes[static_cast<std::size_t>(c->Nodes[q])];
+            const int axis = c == &first ? 0 : 1;
+            EXPECT_EQ(n.Velocity[axis], 0.0);
+            EXPECT_EQ(n.DeltDisp[axis], 0.0);
+        }
+    MPM_Clear_Grid(MPM);
+}
+
 TEST_F(MPMGrid, FluidCapAndSettingsRefusal) {
     EXPECT_NE(SetGlobalValue("MPM_Fluid_Tension -1"), 0);
     EXPECT_EQ(MPM.Settings.FluidTension, 1000.0);

@@ -105,14 +105,16 @@ TEST_F(HistoryFiles, MonitorsAddedBetweenSolvesGetANewHeaderRow) {
     EXPECT_EQ(info[3], "iter\ttime_now\txdis\tydis\t");
     EXPECT_EQ(Iter_Of(info[4]), 30);
     EXPECT_EQ(Columns(info[4]), 4u);
-    // The region file names its new region at the first call after it was defined; the rows
-    // before it have no region column.
+    // The region file starts with a header, also before any region exists, and names its new
+    // region at the first call after it was defined.
     const auto region = File("MonitorRegionInfo.dat");
-    ASSERT_EQ(region.size(), 4u);
-    EXPECT_EQ(Columns(region[1]), 2u);
-    EXPECT_EQ(region[2], "iter\ttime_now\txdis\t");
-    EXPECT_EQ(Iter_Of(region[3]), 30);
-    EXPECT_EQ(Columns(region[3]), 3u);
+    ASSERT_EQ(region.size(), 5u);
+    EXPECT_EQ(region[0], "iter\ttime_now\t");
+    EXPECT_EQ(Iter_Of(region[1]), 10);
+    EXPECT_EQ(Columns(region[2]), 2u);
+    EXPECT_EQ(region[3], "iter\ttime_now\txdis\t");
+    EXPECT_EQ(Iter_Of(region[4]), 30);
+    EXPECT_EQ(Columns(region[4]), 3u);
 }
 
 TEST_F(HistoryFiles, HistoriesAreSampledWithTheFileSwitchOff) {
@@ -143,9 +145,17 @@ TEST_F(HistoryFiles, OnRequestRowNeedsItsFolder) {
     const auto info = Table("MonitorInfo.dat");
     ASSERT_EQ(info.size(), 2u);  // no earlier header in this file: the row gets one
     EXPECT_EQ(Iter_Of(info[1]), 20);
+    // A removed folder is made again; a file in its place is reported.
     std::filesystem::remove_all(folder / "Result");
+    EXPECT_EQ(Dyna_OutputMonitorData(), 0);
+    EXPECT_EQ(Table("MonitorInfo.dat").size(), 2u);
+    std::filesystem::remove_all(folder / "Result");
+    std::FILE* blocker = std::fopen((folder / "Result").c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
     EXPECT_EQ(Dyna_OutputMonitorData(), -1);
     EXPECT_NE(Messages().find("MonitorInfo.dat\" cannot be opened"), std::string::npos) << Messages();
+    std::filesystem::remove(folder / "Result");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/modules.h"
@@ -90,7 +92,9 @@ Frame Read_Frame(const StreamReader& r, const Header& h, int64_t k) {
 
 class ResultStream : public OutputKernel {
 protected:
-    StreamReader Stream() const { return StreamReader{Read(folder / "StonevaResult.msr")}; }
+    StreamReader Stream(const char* name = "Result/StonevaResult.msr") const {
+        return StreamReader{Read(folder / name)};
+    }
 };
 
 // Variable v, slot j of an element record.
@@ -207,7 +211,7 @@ TEST_F(ResultStream, ExtrudedMeshFileOfAPlanarModel) {
     mesh.Element(ElemType_Triangle, {2, 4, 3});
     mesh.Finish();
     WriteMsrMeshFile();
-    const auto lines = Lines(Read(folder / "StonevaMesh.dat"));
+    const auto lines = Lines(Read(folder / "Result" / "StonevaMesh.dat"));
     ASSERT_EQ(lines.size(), 1u + 8u + 2u);
     EXPECT_EQ(lines[0], "8\t2");
     // Layer thickness: the square root of the first element's area (4).
@@ -250,13 +254,127 @@ TEST_F(ResultStream, SolvesAppendOneFramePerOutputAndClearAllStartsAnew) {
         EXPECT_EQ(Read_Frame(r, h, 3).time, Time_Now);
     }
     // The 3-D mesh beside the stream: counts, eight node rows, the hexahedron's row.
-    const std::vector<std::string> mesh = Lines(Read(folder / "StonevaMesh.dat"));
+    const std::vector<std::string> mesh = Lines(Read(folder / "Result" / "StonevaMesh.dat"));
     ASSERT_EQ(mesh.size(), 10u);
     EXPECT_EQ(mesh[0], "8\t1");
     EXPECT_EQ(mesh[9].rfind("1\t1\t2\t3\t4\t5\t6\t7\t8\t", 0), 0u) << mesh[9];
     EXPECT_NE(Msr_Result_File.file, nullptr);
     kelmor::Kernel_Modules().RunClearAll();
     EXPECT_EQ(Msr_Result_File.file, nullptr);
+}
+
+TEST_F(ResultStream, AStreamSwitchedOnAfterTheFirstSolveStartsWithTheNextSolve) {
+    One_Hex();
+    Mechanic_Cal = 0;
+    Output_Interval = 10;
+    ASSERT_EQ(step(10), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Result" / "StonevaResult.msr"));
+    Msr_Out = 1;
+    ASSERT_EQ(step(20), 0);
+    ASSERT_EQ(step(10), 0);
+    {
+        const StreamReader r = Stream();
+        const Header h = Read_Header(r);
+        ASSERT_EQ(h.frames, 3);
+        EXPECT_EQ(static_cast<int64_t>(r.bytes.size()), 197 + 3 * h.frameSize);
+        std::vector<int64_t> steps;
+        for (int k = 0; k < 3; ++k) steps.push_back(Read_Frame(r, h, k).step);
+        EXPECT_EQ(steps, (std::vector<int64_t>{20, 30, 40}));
+        EXPECT_EQ(Lines(Read(folder / "Result" / "StonevaMesh.dat")).size(), 10u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "StonevaResult.msr"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "StonevaMesh.dat"));
+    // After the clear-all the next model's stream starts with its first solve that has it on.
+    kelmor::Kernel_Modules().RunClearAll();
+    testmesh::MeshBuilder next;  // the fixture's builder still lists the freed model
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (const auto& p : x) next.Node(p[0], p[1], p[2]);
+    next.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+    next.Finish();
+    Elastic_Material();
+    Mechanic_Cal = 0;
+    Output_Interval = 10;
+    Msr_Out = 0;
+    ASSERT_EQ(step(10), 0);
+    Msr_Out = 1;
+    ASSERT_EQ(step(10), 0);
+    EXPECT_EQ(Read_Header(Stream()).frames, 1);
+}
+
+// A run writing its stream and state dumps every 10 cycles: a tetrahedron and a hexahedron set
+// moving apart at node velocities that stretch them, so that strains and stresses grow; the
+// hexahedron with a reduced cohesion and a failure state.
+class RebuiltStream : public ResultStream {
+protected:
+    void Run(int32_t cycles) {
+        Tet_And_Hex();
+        elem_state_ = Elem_List.first->Next;
+        elem_state_->Cohesion = 0.25e6;
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            for (int i = 0; i < 3; ++i) n->Velocity[i] = 1e-2 * n->Coord[i] * (1 + i);
+        Msr_Out = 1;
+        SaveFile_Out = 1;
+        Output_Interval = 10;
+        Time_Step = 1e-5;
+        ASSERT_EQ(step(cycles), 0);
+        MsrFile_Close();
+    }
+    BlockElement* elem_state_ = nullptr;
+};
+
+TEST_F(RebuiltStream, FramesRebuiltFromTheSavedStatesEqualTheFramesOfTheRun) {
+    Run(30);
+    const StreamReader run = Stream();
+
+    // The model of the call is put back afterwards.
+    Node_List.first->Displace[0] = 42.0;
+    Iter_Now = 777;
+    EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), 0);
+    EXPECT_EQ(Node_List.first->Displace[0], 42.0);
+    EXPECT_EQ(Iter_Now, 777);
+    EXPECT_NE(Messages().find("ZoziToQarn.msr has been created"), std::string::npos) << Messages();
+    const StreamReader rebuilt = Stream("ZoziToQarn.msr");
+    const Header a = Read_Header(run), b = Read_Header(rebuilt);
+    ASSERT_EQ(a.frames, 3);
+    ASSERT_EQ(b.frames, 3);
+    ASSERT_EQ(run.bytes.size(), rebuilt.bytes.size());
+    EXPECT_EQ(run.bytes.substr(16, size_t(a.length) - 16), rebuilt.bytes.substr(16, size_t(b.length) - 16))
+        << "the header past the count";
+    for (int k = 0; k < 3; ++k) {
+        const size_t at = size_t(a.length + k * a.frameSize);
+        EXPECT_EQ(Read_Frame(run, a, k).stage, 0);
+        EXPECT_EQ(Read_Frame(rebuilt, b, k).stage, 1);
+        EXPECT_EQ(run.bytes.substr(at + 4, size_t(a.frameSize) - 4),
+                  rebuilt.bytes.substr(at + 4, size_t(a.frameSize) - 4))
+            << "frame " << k;
+    }
+    // The frames carry the motion: displacements and stresses that grow from frame to frame, and
+    // the damage 1 - c/c0 of the hexahedron.
+    const Frame first = Read_Frame(rebuilt, b, 0), last = Read_Frame(rebuilt, b, 2);
+    EXPECT_EQ(last.step, 30);
+    EXPECT_GT(std::abs(Slot(last, 1, 0, 6)), std::abs(Slot(first, 1, 0, 6)));
+    EXPECT_NE(Slot(last, 1, 3, 6), 0.0);
+    EXPECT_DOUBLE_EQ(Slot(last, 1, 15, 0), 0.75);
+}
+
+TEST_F(RebuiltStream, AMissingStateStopsTheRebuildAndKeepsTheFramesBeforeIt) {
+    Run(20);
+    EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), -1);
+    EXPECT_NE(Messages().find("Result/30.sav failed"), std::string::npos) << Messages();
+    EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();
+    const StreamReader rebuilt = Stream("ZoziToQarn.msr");
+    const Header h = Read_Header(rebuilt);
+    EXPECT_EQ(h.frames, 2);
+    EXPECT_EQ(static_cast<int64_t>(rebuilt.bytes.size()), 197 + 2 * h.frameSize);
+}
+
+TEST_F(RebuiltStream, NoFileNoFramesAndNoCompletionWhenTheStreamCannotBeCreated) {
+    Run(10);
+    std::filesystem::create_directory(folder / "ZoziToQarn.msr");  // a folder in the file's place
+    EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 1), -1);
+    EXPECT_NE(Messages().find("cannot be opened"), std::string::npos) << Messages();
+    EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();
 }
 
 }  // namespace

@@ -66,18 +66,17 @@ TEST(ParticleMonitorValues, RecentFailuresCountWithinTheMonitorIntervalAndDamage
     Kelmor_ResetToLoadState();
     One_Sphere();
     Ball& b = Balls[0];
-    // Failed at 91 (tension), 90 (shear), 95 (shear), a contact found during the run that failed
-    // at 99, and an intact bond; Monitor_Iter 10 at cycle 100 counts 91 and 95, not 90.
+    // Failed at 91 (tension), 90 (shear), 95 (shear), 100 (tension, in the cycle after the row),
+    // a contact found during the run that failed at 99, and an intact bond. The row at cycle 100
+    // follows the cycles 90 to 99 (a failure is stamped with the Iter_Now of its cycle, the row is
+    // read after Iter_Now has moved on): Monitor_Iter 10 there counts 90, 91 and 95, not 100.
     struct Record {
         uint8_t initial;
         int32_t type, iter;
         double damageT, damageS;
     };
-    const Record records[] = {{1, 1, 91, 1.0, 0.0},
-                              {1, 2, 90, 0.0, 1.0},
-                              {1, 2, 95, 0.5, 0.5},
-                              {0, 1, 99, 0.9, 0.9},
-                              {1, 0, -1, 0.2, 0.0}};
+    const Record records[] = {{1, 1, 91, 1.0, 0.0},  {1, 2, 90, 0.0, 1.0}, {1, 2, 95, 0.5, 0.5},
+                              {1, 1, 100, 0.0, 0.0}, {0, 1, 99, 0.9, 0.9}, {1, 0, -1, 0.2, 0.0}};
     for (const Record& r : records) {
         PPContact c;
         c.IfIniContact = r.initial;
@@ -89,16 +88,26 @@ TEST(ParticleMonitorValues, RecentFailuresCountWithinTheMonitorIntervalAndDamage
     }
     Monitor_Iter = 10;
     Iter_Now = 100;
-    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_failure_num"), 2.0);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_failure_num"), 3.0);
     EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_tensile_failure_num"), 1.0);
-    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_shear_failure_num"), 1.0);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_shear_failure_num"), 2.0);
     EXPECT_DOUBLE_EQ(Global_Get_Monitor_Value("gv_ball_tensile_damage"), 1.0 + 0.5 + 0.2);
     EXPECT_DOUBLE_EQ(Global_Get_Monitor_Value("gv_ball_shear_damage"), 1.0 + 0.5);
     // 1 - (1 - s)(1 - t): 1, 1, 0.75 and 0.2.
     EXPECT_DOUBLE_EQ(Global_Get_Monitor_Value("gv_ball_combined_damage"), 1.0 + 1.0 + 0.75 + 0.2);
-    Iter_Now = 101;  // 91 has left the window
-    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_tensile_failure_num"), 0.0);
+    // The next row, at 110, counts 100 alone: every failure in exactly one row of the two.
+    Iter_Now = 110;
     EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_failure_num"), 1.0);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_tensile_failure_num"), 1.0);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_shear_failure_num"), 0.0);
+    // At Monitor_Iter 1 the row at 92 counts the failure of cycle 91 only.
+    Monitor_Iter = 1;
+    Iter_Now = 92;
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_failure_num"), 1.0);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_tensile_failure_num"), 1.0);
+    Iter_Now = 91;
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_failure_num"), 1.0);
+    EXPECT_EQ(Global_Get_Monitor_Value("gv_ball_shear_failure_num"), 1.0);
 }
 
 TEST(ParticleMonitorValues, FractureFluidMassAndEffectiveRadius) {

@@ -92,16 +92,25 @@ TEST_F(PFContacts, RenewalKeepsHoldingRecordsAndRemovesTheOthers) {
     ASSERT_EQ(Records(a).size(), 1u);
     EXPECT_NE(Records(a)[0].NodeLocalID[0], k0);  // another fan triangle of the face
     EXPECT_TRUE(Records(b).empty());
-    // An initial contact that has not failed stays wherever its particle goes.
+    // A bonded initial contact that has not failed stays wherever its particle goes; one without
+    // a bond strength is renewed as an ordinary contact.
     Rigid_Face_Set.FirstPFSearchPending = 1;
-    Balls[static_cast<std::size_t>(b)].Centroid[2] = 0.1;
-    RigidFace_Find_PF_Contact(Rigid_Face_Set);
-    Balls[static_cast<std::size_t>(b)].Centroid[2] = 5.0;
-    RigidFace_Update_PF_Contact(Rigid_Face_Set);
-    EXPECT_EQ(Records(b).size(), 1u);
-    Balls[static_cast<std::size_t>(b)].PFContacts[0].InitialFailureType = 1;
-    RigidFace_Update_PF_Contact(Rigid_Face_Set);
-    EXPECT_TRUE(Records(b).empty());
+    Ball& bb = Balls[static_cast<std::size_t>(b)];
+    for (const double cohesion : {1e3, 0.0}) {
+        bb.Cohesion = cohesion;
+        bb.Tension = 0.0;
+        bb.Centroid[2] = 0.1;
+        RigidFace_Find_PF_Contact(Rigid_Face_Set);
+        ASSERT_EQ(Records(b).size(), 1u);
+        EXPECT_EQ(Records(b)[0].IfIniContact, 1);
+        bb.Centroid[2] = 5.0;
+        RigidFace_Update_PF_Contact(Rigid_Face_Set);
+        EXPECT_EQ(Records(b).size(), cohesion > 0.0 ? 1u : 0u) << cohesion;
+        if (Records(b).empty()) break;
+        bb.PFContacts[0].InitialFailureType = 1;
+        RigidFace_Update_PF_Contact(Rigid_Face_Set);
+        EXPECT_TRUE(Records(b).empty());
+    }
     // A face switched off loses its records.
     Rigid_Face_Set.Faces[0].Model = 0;
     RigidFace_Update_PF_Contact(Rigid_Face_Set);

@@ -94,7 +94,7 @@ TEST_F(RigidFaceConditions, SetUpRefusalsChangeNothing) {
     };
     const Case cases[] = {
         {"rotation id 0", [] { return RigidFaceApplyRotateCondition(0, O, Z, 1, 0, Still, 1, 1); },
-         "刚性面转动条件设置的序号应该大于1，请检查!"},
+         "刚性面转动条件设置的序号应该不小于1，现在为0，请检查!"},
         {"rotation id too high",
          [] { return RigidFaceApplyRotateCondition(100001, O, Z, 1, 0, Still, 1, 1); },
          "above the highest id 100000"},

@@ -118,11 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RigidFaces, ClearAllEmptiesTheSetAndNumbersFromOneAgain) {
     ASSERT_EQ(Create(2, Unit_Square()), 0);
     ASSERT_EQ(Create(2, Unit_Square()), 0);
-    const double v[3] = {1, 0, 0};
+    const double v[3] = {1, 0, 0}, o[3] = {0, 0, 0}, n[3] = {0, 0, 1};
     RigidFaceApplyVelocityByGroup(v, 1, 1);
+    ASSERT_EQ(RigidFaceApplyRadialVelocity(2, 2, o, n, 5.0, 1, 1), 0);
+    ASSERT_EQ(RigidFaceApplyRotateCondition(1, o, n, 1.0, 0.0, v, 1, 1), 0);
     delete_all_dynamic_memory();
     EXPECT_EQ(RigidFace_Record_Count(), 0u);
     EXPECT_TRUE(Rigid_Face_Set.SearchCells.empty());
+    EXPECT_TRUE(Rigid_Face_Set.RadialConditions.empty());  // they would drive the next model's faces
+    EXPECT_TRUE(Rigid_Face_Set.RotateConditions.empty());
     EXPECT_EQ(Rigid_Face_Set.HasMotion, 1);  // kept while the library is loaded
     host.ClearRecords();
     ASSERT_EQ(Create(2, Unit_Square()), 0);

@@ -119,10 +119,10 @@ TEST_F(PoreKernel, ModeThreePreCheckNamesANodeWithoutReferenceDensity) {
 TEST_F(PoreKernel, KeywordsOutsideTheirRangeAreRefusedAndKept) {
     EXPECT_EQ(SetGlobalValue("Seepage_Mode 5"), -1);
     EXPECT_EQ(Seepage_Mode, 1);
-    EXPECT_NE(
-        Messages().find("The \"Seepage_Mode\" should only be 1(transient compressible liquid), 2(transient "
-                        "compressible gas), 3(liquid steady flow)，4(slurry diffusion)."),
-        std::string::npos)
+    EXPECT_NE(Messages().find(
+                  "\"Seepage_"
+                  "Mode\"只能为1（瞬态可压缩液体）、2（瞬态可压缩气体）、3（液体稳态流）、4（浆液扩散）。"),
+              std::string::npos)
         << Messages();
     // The absorbance switch needs a positive capacity c1 and time constant c2.
     EXPECT_EQ(SetGlobalValue("If_Cal_AbsorbErosion 1 1 0 5 0.5 0.5 -1 1"), -1);
@@ -294,9 +294,11 @@ TEST_F(PoreKernel, NodeValuesCheckConfigurationNodeAndNameInThisOrder) {
     }
     ASSERT_EQ(SetPoreSeepageNodeValue(1, "IfFixPP", 0.5), 0);
     EXPECT_EQ(Get(1, "IfFixPP"), 1.0);
-    ASSERT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.5), 0);
-    EXPECT_EQ(Get(1, "Sat"), 1.5);
-    // The fluid mass uses the clamped saturation: n rho V s with V = 1/8 of one cube.
+    // A saturation outside 0..1 is refused and changes nothing.
+    ASSERT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.0), 0);
+    EXPECT_EQ(SetPoreSeepageNodeValue(1, "Sat", 1.5), -1);
+    EXPECT_EQ(Get(1, "Sat"), 1.0);
+    // The fluid mass: n rho V s with V = 1/8 of one cube.
     EXPECT_DOUBLE_EQ(Get(1, "Mass"), 0.5 * 1000.0 * 0.125 * 1.0);
     ASSERT_EQ(SetPoreSeepageNodeValue(1, "Porosity", 0.25), 0);
     EXPECT_EQ(Get(1, "Porosity0"), 0.25);

@@ -137,4 +137,38 @@ TEST_F(RandomMaterialTest, RefusedNamesAndImpossibleDistributionsStopTheCall) {
     EXPECT_EQ(elems[0]->Density, 2000.0);
 }
 
+// A draw outside the range of the material setters is drawn again: a Poisson's ratio from a range
+// that touches 0.5 never reaches it, an angle scaled past 90 degrees never stays there. A law that
+// cannot give a value in range is refused before any element changes.
+TEST_F(RandomMaterialTest, DrawsStayInsideTheRangesOfTheSetters) {
+    Make(400);
+    random_prop_super_1("poisson", "uniform", 0.45, 0.5, 1);
+    random_prop_super_1("poisson", "uniform", 0.499999, 0.7, 2);
+    for (const BlockElement* e : elems) {
+        EXPECT_GT(e->Poisson, 0.0);
+        EXPECT_LT(e->Poisson, 0.5);
+        EXPECT_TRUE(std::isfinite(e->Bulk) && e->Bulk > 0.0);
+    }
+    random_prop_1("friction", 0.5, 2.9, 1);  // 30 degrees times up to 2.9
+    for (const BlockElement* e : elems) {
+        EXPECT_GE(e->FrictionAngle, 0.0);
+        EXPECT_LT(e->FrictionAngle, 90.0);
+    }
+    const double before = elems[0]->Poisson;
+    Stop_Cal = 0;
+    host.ClearRecords();
+    random_prop_super_1("poisson", "uniform", 0.6, 0.8, 1);
+    EXPECT_EQ(Stop_Cal, 1);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].text.find("poisson"), std::string::npos);
+    EXPECT_EQ(elems[0]->Poisson, before);
+    Stop_Cal = 0;
+    host.ClearRecords();
+    for (BlockElement* e : elems) e->FrictionAngle = e->FrictionAngle0 = 89.9;
+    random_prop_1("friction", 4.0, 5.0, 1);  // the factors lie above 1: no angle stays below 90
+    EXPECT_EQ(elems[0]->FrictionAngle, 89.9);
+    EXPECT_EQ(Stop_Cal, 1);
+    EXPECT_EQ(host.Messages().size(), 1u);
+}
+
 }  // namespace

@@ -419,11 +419,15 @@ TEST_F(FosModel, BadArgumentsAreRefusedWithoutAReport) {
         EXPECT_EQ(Stop_Cal, 1);  // nothing changed
         EXPECT_FALSE(fs::exists(ReportPath(1)));
     }
-    // No result folder: the report cannot be created.
+    // A file where the result folder belongs: the report cannot be created.
     fs::remove_all(folder / "Result");
+    std::FILE* blocker = std::fopen((folder / "Result").c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
     host.ClearRecords();
     EXPECT_EQ(Solve_Fos_Dichotomy_By_KeyPoint_MagDisplacement(10, 1e-3, origin, dump.c_str()), -1.0);
     EXPECT_NE(Messages().find("无法创建"), std::string::npos);
+    fs::remove(folder / "Result");
     fs::create_directories(folder / "Result");
     // No node with an element: no key point.
     for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElems.clear();

@@ -205,6 +205,22 @@ TEST_F(GiDPost, SolvesAppendEighteenBlocksPerOutputStep) {
     }
 }
 
+TEST_F(GiDPost, SwitchedOnAfterAFirstSolveWritesTheMeshAndHeaderFirst) {
+    Hex_Wedge_Hex();
+    Mechanic_Cal = 0;
+    Output_Interval = 10;
+    ASSERT_EQ(step(10), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Result" / "Dyna_To_GiD.post.msh"));
+    GiD_Out = 1;
+    ASSERT_EQ(step(20), 0);
+    EXPECT_EQ(Mesh().size(), 3u);
+    EXPECT_EQ(Lines(Read(folder / "Result" / "Dyna_To_GiD.post.res")).at(0), "GiD Post Results File 1.0");
+    const auto blocks = Results();
+    ASSERT_EQ(blocks.size(), 2 * Result_Names.size());
+    EXPECT_EQ(blocks.front().step, 20);
+    EXPECT_EQ(blocks.back().step, 30);
+}
+
 TEST_F(GiDPost, NodeValuesAndClampedSaturation) {
     Hex_Wedge_Hex();
     Mark_Nodes();
@@ -233,14 +249,22 @@ TEST_F(GiDPost, NodeValuesAndClampedSaturation) {
     EXPECT_EQ(byName["FVel"].rows.size(), size_t(Total_Node_Num));
 }
 
-TEST_F(GiDPost, MissingResultFolderIsReportedNotFatal) {
+TEST_F(GiDPost, MissingResultFolderIsMadeAgainAndAnUnmakeableOneReported) {
     Hex_Wedge_Hex();
     std::filesystem::remove_all(folder / "Result");
+    EXPECT_EQ(ExportGiDPostMesh(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Result" / "Dyna_To_GiD.post.msh"));
+    // A file where the folder belongs: every writer reports, none is fatal.
+    std::filesystem::remove_all(folder / "Result");
+    std::FILE* blocker = std::fopen((folder / "Result").c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
     EXPECT_EQ(ExportGiDPostMesh(), -1);
     EXPECT_EQ(CreateGiDPostResultFile(), -1);
     AppendGiDPostResults();
     EXPECT_NE(Messages().find("Dyna_To_GiD.post.msh\" cannot be opened"), std::string::npos) << Messages();
-    EXPECT_FALSE(std::filesystem::exists(folder / "Result"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Result"));
+    std::filesystem::remove(folder / "Result");
 }
 
 }  // namespace

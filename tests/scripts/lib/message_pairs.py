@@ -6,6 +6,10 @@ string literal that holds Chinese text without an English literal next to it (th
 pair: Kernel_Tr("en", "zh"), bkit::Tr, DemV::Tr, a table row {"en", "zh"}, or a choice
 `chinese ? "zh" : "en"`); exits 1 when there is one. Text written into a file (an Out(...) call,
 or a statement after a "// file header" comment) is the file's own and is left as it is.
+
+In the files of PAIRED, whose refusals all have both texts, it also prints each English refusal
+(a literal that starts with "Error" or "Wrong", or says what a value should, must or could be)
+without a Chinese text beside it, so that a new refusal there cannot be English only.
 """
 import pathlib
 import re
@@ -13,6 +17,13 @@ import sys
 
 CJK = re.compile('[\u4e00-\u9fff]')
 FOLDERS = ['kernel', 'runtime', 'bindings', 'meshing', 'app', 'scripthost']
+REFUSAL = re.compile(r'^(\\[rn])*\s*(Error|Wrong)\b|\b(should|must|could) (only )?(be|not|hold)\b')
+PAIRED = {
+    'kernel/core/settings_table.cpp', 'kernel/core/value_ranges.cpp', 'kernel/solver/element_values.cpp',
+    'kernel/bars/bar_values.cpp', 'kernel/bars/links.cpp', 'kernel/particles/particle_creation.cpp',
+    'kernel/particles/contact_values.cpp', 'kernel/setup/random_materials.cpp',
+    'kernel/conditions/rotation_conditions.cpp', 'bindings/kit/physical_values.cpp',
+}
 
 
 def literals(s):
@@ -69,20 +80,24 @@ def file_text(s, start):
     return 'Out(' in stmt or any('// file header' in line for line in before[-4:])
 
 
-def unpaired(path):
+def unpaired(path, refusals=False):
+    """(line, text, what is missing) of each literal without its other text."""
     s = path.read_text(encoding='utf-8')
     seqs = sequences(s)
     found = []
     for k, (a, b, text) in enumerate(seqs):
-        if not CJK.search(text) or file_text(s, a):
+        chinese = CJK.search(text)
+        if file_text(s, a) or not (chinese or (refusals and REFUSAL.search(text))):
             continue
         near = []
         if k > 0 and joined(s[seqs[k - 1][1]:a]):
             near.append(seqs[k - 1][2])
         if k + 1 < len(seqs) and joined(s[b:seqs[k + 1][0]]):
             near.append(seqs[k + 1][2])
-        if not any(t and not CJK.search(t) for t in near):
-            found.append((s.count('\n', 0, a) + 1, text))
+        if chinese and not any(t and not CJK.search(t) for t in near):
+            found.append((s.count('\n', 0, a) + 1, text, 'English'))
+        elif not chinese and not any(CJK.search(t) for t in near):
+            found.append((s.count('\n', 0, a) + 1, text, 'Chinese'))
     return found
 
 
@@ -93,8 +108,9 @@ def main():
         for path in sorted((root / folder).rglob('*')):
             if path.suffix not in ('.cpp', '.h'):
                 continue
-            for line, text in unpaired(path):
-                print(f'{path.relative_to(root)}:{line}: no English text beside "{text}"')
+            name = path.relative_to(root).as_posix()
+            for line, text, missing in unpaired(path, name in PAIRED):
+                print(f'{name}:{line}: no {missing} text beside "{text}"')
                 bad += 1
     return 1 if bad else 0
 

@@ -2,6 +2,8 @@
 """Reads back the pictures that console_display.js writes and prints one line per finding.
 
 geometry A B      "B shows the geometry" when B has at least 100 blue line pixels more than A
+titles A B        "A B titles same" when the title strips of the two pictures match to within
+                  JPEG noise, else "A B titles differ"
 contours FILE     "FILE contours N bands, labels inside": the colours of the model (left of the
                   legend) matched against the legend's colour bar, counted in ten bands of it, and
                   the legend's labels found inside the picture (white text clear of its right edge)
@@ -71,10 +73,22 @@ def contours(path):
     return "%s contours %d bands, labels %s" % (path, bands, "inside" if inside else "clipped")
 
 
+def title_strip(path):
+    # The title line right of the logo, above the model.
+    image = Image.open(path).convert("L")
+    w = image.size[0]
+    return list(image.crop((140, 0, w // 2, 36)).getdata())
+
+
 def main(args):
     if args[0] == "geometry":
         more = blue_lines(args[2]) - blue_lines(args[1])
         print("%s %s" % (args[2], "shows the geometry" if more >= 100 else "adds %d line pixels" % more))
+    elif args[0] == "titles":
+        a, b = title_strip(args[1]), title_strip(args[2])
+        # A changed digit turns dozens of pixels from dark to white; JPEG noise moves none so far.
+        changed = sum(1 for x, y in zip(a, b) if abs(x - y) > 100)
+        print("%s %s titles %s" % (args[1], args[2], "same" if len(a) == len(b) and changed < 8 else "differ"))
     elif args[0] == "contours":
         print(contours(args[1]))
 

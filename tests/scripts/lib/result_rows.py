@@ -1,6 +1,7 @@
 """Reads result text files into a script the console runs: result_rows.py OUT.js KIND=PATH ...
 
-KIND is "monitor" (the last row of a monitor history: var monitorRow), "barinfo" (a bar
+KIND is "monitor" (the last row of a monitor history: var monitorRow), "monitorrows" (every value
+row of a monitor history, the header lines left out: var monitorRows), "barinfo" (a bar
 information file: var barInfo = {titles, headers, rows, ends}) or "patran" (a Patran nodal
 result file: var patran = {title, counts, subtitles, rows}, each row its number and values).
 """
@@ -12,6 +13,18 @@ def monitor_row(path):
     with open(path) as f:
         lines = [line for line in f.read().splitlines() if line.strip()]
     return [float(v) for v in lines[-1].split("\t") if v.strip()]
+
+
+def monitor_rows(path):
+    rows = []
+    with open(path) as f:
+        for line in f.read().splitlines():
+            fields = [v for v in line.split("\t") if v.strip()]
+            try:
+                rows.append([float(v) for v in fields])
+            except ValueError:
+                continue
+    return [r for r in rows if r]
 
 
 def bar_info(path):
@@ -49,7 +62,8 @@ def patran(path):
 
 
 def main():
-    names = {"monitor": ("monitorRow", monitor_row), "barinfo": ("barInfo", bar_info),
+    names = {"monitor": ("monitorRow", monitor_row), "monitorrows": ("monitorRows", monitor_rows),
+             "barinfo": ("barInfo", bar_info),
              "patran": ("patran", patran)}
     out = []
     for arg in sys.argv[2:]:

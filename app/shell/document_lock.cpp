@@ -1,0 +1,115 @@
+#include "app/shell/document_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tovrix/message_text.h"
+
+namespace {
+
+constexpr int kAttempts = 16;
+
+// The process number written in a held lock file, 0 when it cannot be read.
+long HolderOf(int fd) {
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    return std::strtol(text, nullptr, 10);
+}
+
+}  // namespace
+
+bool CDocumentLock::Take(const std::string& docPath, int language, std::string& why) {
+    Release();
+    const std::string path = LockPath(docPath);
+    char text[4096];
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        const int error = fd < 0 ? errno : 0;
+        // A folder that takes no new file (read-only, or missing): nothing can be saved there,
+        // the document stays unlocked.
+        if (fd < 0 &&
+            (error == EACCES || error == EROFS || error == EPERM || error == ENOENT || error == ENOTDIR))
+            return true;
+        struct stat own = {};
+        if (fd < 0 && error != ELOOP) {
+            std::snprintf(
+                text, sizeof text,
+                tovrix::Pick_Text(language,
+                                  "Error! The lock file %s of the model document cannot be used: %s. "
+                                  "The document is not opened.",
+                                  "错误！模型文档的锁文件%s无法使用：%s。文档未打开。"),
+                path.c_str(), std::strerror(error));
+            why = text;
+            return false;
+        }
+        // A link, a pipe or a folder under the name is never used.
+        if (fd < 0 || ::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode)) {
+            if (fd >= 0) ::close(fd);
+            std::snprintf(
+                text, sizeof text,
+                tovrix::Pick_Text(language,
+                                  "Error! The lock file %s of the model document is not a regular file. "
+                                  "The document is not opened.",
+                                  "错误！模型文档的锁文件%s不是普通文件。文档未打开。"),
+                path.c_str());
+            why = text;
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const long holder = HolderOf(fd);
+            ::close(fd);
+            std::snprintf(
+                text, sizeof text,
+                tovrix::Pick_Text(
+                    language,
+                    "Error! The model document %s is open in another run (process %ld), which holds "
+                    "its lock file %s. The document is not opened: close the other run first.",
+                    "错误！模型文档%s已被另一个运行（进程%ld）打开，"
+                    "其锁文件%s被占用。文档未打开：请先关闭另一个运行。"),
+                docPath.c_str(), holder, path.c_str());
+            why = text;
+            return false;
+        }
+        // The file locked must still be the one under the name: a run that released its lock
+        // removes the file, and the next run makes a new one.
+        struct stat named = {};
+        if (::stat(path.c_str(), &named) != 0 || named.st_ino != own.st_ino || named.st_dev != own.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        char pid[32];
+        const int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));
+        // The lock holds without the number too; a refused run then names process 0.
+        const bool written =
+            ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid, static_cast<std::size_t>(length), 0) == length;
+        (void)written;
+        m_iFd = fd;
+        m_strPath = path;
+        return true;
+    }
+    std::snprintf(
+        text, sizeof text,
+        tovrix::Pick_Text(language,
+                          "Error! The lock file %s of the model document keeps changing. The document "
+                          "is not opened.",
+                          "错误！模型文档的锁文件%s不断变化。文档未打开。"),
+        path.c_str());
+    why = text;
+    return false;
+}
+
+void CDocumentLock::Release() {
+    if (m_iFd < 0) return;
+    ::unlink(m_strPath.c_str());  // while still held: a run that opened it sees it gone
+    ::close(m_iFd);
+    m_iFd = -1;
+    m_strPath.clear();
+}

@@ -1,0 +1,317 @@
+// The program as a person drives it: keys, clicks, drags and the wheel sent by xdotool to the X
+// server the program draws on, so that they reach the window as a person's do (through the
+// window's focus and the widget under the pointer), never to an inner widget directly. What is
+// checked is what a person sees: the pane's text, the window's map state (xwininfo), pixels.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+
+#include "app/gui/disp_view.h"
+#include "app/gui/gui_strings.h"
+#include "app/gui/model_frame.h"
+#include "app/gui/model_view.h"
+#include "app/gui/selection_sheet.h"
+#include "tests/gui/gui_program.h"
+
+namespace {
+
+class PersonEvents : public GuiProgramCase {
+protected:
+    void TearDown() override {
+        // A poll that never met its window goes before the program does.
+        for (QTimer* poll : m_oPolls.findChildren<QTimer*>()) delete poll;
+        GuiProgramCase::TearDown();
+    }
+    QObject m_oPolls;
+    // Runs xdotool (or another X client) and keeps the program's events flowing meanwhile.
+    std::string X(const QString& program, const QStringList& args) {
+        QProcess process;
+        process.start(program, args);
+        EXPECT_TRUE(process.waitForStarted(5000)) << program.toStdString();
+        WaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000);
+        Settle();
+        return process.readAllStandardOutput().toStdString();
+    }
+    void Xdo(const QStringList& args) { X("xdotool", args); }
+    static QPoint Centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+    void MoveTo(QPoint p) { Xdo({"mousemove", QString::number(p.x()), QString::number(p.y())}); }
+    void ClickAt(QPoint p, int button = 1) {
+        MoveTo(p);
+        Xdo({"click", QString::number(button)});
+    }
+    void Drag(QPoint from, QPoint to, int button) {
+        MoveTo(from);
+        Xdo({"mousedown", QString::number(button)});
+        MoveTo((from + to) / 2);
+        MoveTo(to);
+        Xdo({"mouseup", QString::number(button)});
+    }
+    // Types a command into the command box as a person does and ends it with the key.
+    void TypeLine(const QString& text, const QString& key = "Return") {
+        ClickAt(Centre(Frame()->PaneView()->CommandBox()));
+        Xdo({"type", "--delay", "2", text});
+        Xdo({"key", key});
+    }
+    bool TypeAndWait(const QString& text, const std::string& marker) {
+        TypeLine(text);
+        return WaitFor([&] { return Shown().find(marker) != std::string::npos; }) &&
+               WaitFor([&] { return Frame()->Pane().IsRunEnabled(); });
+    }
+    bool Mapped() {
+        const std::string info = X("xwininfo", {"-id", QString::number(Frame()->winId())});
+        return info.find("Map State: IsViewable") != std::string::npos;
+    }
+    CModelView* View() { return Frame()->ModelFrame()->ModelView(); }
+    void BuildBlock(const QString& solve) {
+        ASSERT_TRUE(
+            TypeAndWait("kelmor.GenBrick3D(4, 2, 2, 8, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+                        "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixV(\"xyz\", 0, \"x\", -0.001, "
+                        "0.001); dyna.Set(\"Output_Interval 100\"); " +
+                            solve + " print(\"built\");",
+                        "built\r\n"));
+        Settle();
+    }
+    static QPushButton* ButtonOf(QWidget* parent, const QString& text) {
+        for (QPushButton* b : parent->findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisible()) return b;
+        return nullptr;
+    }
+    QToolButton* ToolButtonOf(int id) {
+        for (QToolBar* bar : Frame()->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(Frame()->Action(id)));
+                b && b->isVisible())
+                return b;
+        return nullptr;
+    }
+    // Once a visible top-level window answers the test, runs the action inside whatever event
+    // loop is running then (a sheet's or dialog's own), once.
+    void WhenShown(std::function<bool(QWidget*)> test, std::function<void(QWidget*)> action) {
+        auto* poll = new QTimer(&m_oPolls);
+        QObject::connect(poll, &QTimer::timeout, [poll, test, action] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && test(w)) {
+                    poll->stop();
+                    poll->deleteLater();
+                    action(w);
+                    return;
+                }
+        });
+        poll->start(100);
+    }
+    // Over the tree, clear of the model view: as a person drags the sheet aside.
+    void Aside(QWidget* sheet) {
+        const QWidget* tree = Frame()->ModelFrame()->Tree();
+        sheet->move(tree->mapToGlobal(QPoint(0, 0)));
+        Settle();
+    }
+    static bool SheetShown(QWidget* w) { return dynamic_cast<gui::CSelectionSheet*>(w) != nullptr; }
+    QImage ViewPixels() {
+        Settle();
+        return View()->grabFramebuffer();
+    }
+    bool NoDrawError() const { return Shown().find("Error occurred in OnDraw") == std::string::npos; }
+    std::size_t Count(const std::string& text) const {
+        const std::string shown = Shown();
+        std::size_t n = 0;
+        for (std::size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1)) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(PersonEvents, ReturnAndKeypadEnterRunTheLineAndClearTheBox) {
+    Start();
+    TypeLine("print(12345)");
+    EXPECT_TRUE(WaitFor([&] { return Shown().find("12345\r\n") != std::string::npos; }, 20000)) << Shown();
+    EXPECT_TRUE(Frame()->PaneView()->CommandBox()->currentText().isEmpty());
+    TypeLine("print(67890)", "KP_Enter");
+    EXPECT_TRUE(WaitFor([&] { return Shown().find("67890\r\n") != std::string::npos; }, 20000)) << Shown();
+    EXPECT_TRUE(Frame()->PaneView()->CommandBox()->currentText().isEmpty());
+    // Both lines are in the history.
+    EXPECT_GE(Frame()->PaneView()->CommandBox()->findText("print(12345)"), 0);
+    EXPECT_GE(Frame()->PaneView()->CommandBox()->findText("print(67890)"), 0);
+}
+
+TEST_F(PersonEvents, PickingKeepsTheMainWindowMappedAndTheViewPicks) {
+    Start();
+    BuildBlock("");
+    ASSERT_TRUE(Mapped());
+    std::size_t rounds = 0;
+    for (const char* end : {"Cancel", "OK"}) {
+        ++rounds;
+        const std::size_t picks = Count("nodes selected.");
+        bool acted = false;
+        // The sheet runs its own event loop: a person's actions come while it is open.
+        WhenShown(SheetShown, [&](QWidget* sheet) {
+            acted = true;
+            EXPECT_TRUE(Mapped()) << "while the sheet is open";
+            // The sheet stands aside, as a person drags it, and a box drawn in the view picks.
+            Aside(sheet);
+            Settle();
+            ClickAt(Centre(ButtonOf(sheet, "Box Pick")));
+            const QRect area = View()->rect();
+            // From the middle of the view (clear of the sheet) to its bottom right.
+            Drag(View()->mapToGlobal(area.center() - QPoint(area.width() / 8, area.height() / 3)),
+                 View()->mapToGlobal(area.bottomRight() - QPoint(5, 5)), 1);
+            EXPECT_TRUE(WaitFor([&] { return Count("nodes selected.") > picks; }, 10000));
+            EXPECT_EQ(Shown().find("\r\n0 nodes selected."), std::string::npos) << Shown();
+            EXPECT_TRUE(Mapped()) << "after the pick";
+            ClickAt(Centre(ButtonOf(sheet, end)));
+        });
+        TypeLine("sel.pick(\"node\"); print(\"pick over\");");
+        EXPECT_TRUE(WaitFor([&] { return Count("pick over\r\n") == rounds; }, 30000)) << end;
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(Mapped()) << "after " << end;
+    }
+    // Escape in a dialog of the sheet closes that dialog only.
+    WhenShown(SheetShown, [&](QWidget* sheet) {
+        Aside(sheet);
+        Settle();
+        WhenShown(
+            [sheet](QWidget* w) { return w != sheet && SheetShown(w) == false && qobject_cast<QDialog*>(w); },
+            [&](QWidget*) {
+                Xdo({"key", "Escape"});
+            });
+        ClickAt(Centre(ButtonOf(sheet, "Box Input")));
+        Settle();
+        EXPECT_TRUE(Mapped());
+        EXPECT_TRUE(Frame()->isVisible());
+        ClickAt(Centre(ButtonOf(sheet, "Cancel")));
+    });
+    TypeLine("sel.pick(\"node\"); print(\"pick over\");");
+    EXPECT_TRUE(WaitFor([&] { return Count("pick over\r\n") == rounds + 1; }, 30000));
+    EXPECT_TRUE(Mapped());
+    // The model is modified: closing asks.
+    const int asked = m_iSaveAsked;
+    Frame()->close();
+    EXPECT_EQ(m_iSaveAsked, asked + 1);
+}
+
+TEST_F(PersonEvents, SectionAndInformationKeepTheMainWindowMapped) {
+    Start();
+    BuildBlock("dyna.Solve(100);");
+    for (int id : {32785, 32783}) {
+        bool cancelled = false;
+        // The dialog or sheet that the command opened: cancelled by its button.
+        WhenShown(
+            [this](QWidget* w) { return w != Frame() && qobject_cast<QDialog*>(w) && ButtonOf(w, "Cancel"); },
+            [&](QWidget* w) {
+                EXPECT_TRUE(Mapped()) << "while the dialog is open";
+                ClickAt(Centre(ButtonOf(w, "Cancel")));
+                cancelled = true;
+            });
+        Frame()->Action(id)->trigger();
+        EXPECT_TRUE(WaitFor([&] { return cancelled; }, 20000)) << id;
+        Settle();
+        EXPECT_TRUE(Mapped()) << id;
+    }
+    EXPECT_TRUE(NoDrawError()) << Shown();
+}
+
+TEST_F(PersonEvents, StepBoxListsTheStoredStepsAndTheTreeKeepsItsOpenBranch) {
+    Start();
+    BuildBlock("dyna.Solve(300);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 3; }));
+    Frame()->UpdateCommandStates();
+    QComboBox* box = Frame()->StepBox();
+    ASSERT_EQ(box->count(), 5);
+    EXPECT_EQ(box->itemText(0), gui::Str(10001));
+    EXPECT_EQ(box->itemText(2), "1");
+    EXPECT_EQ(box->itemText(4), gui::Str(10002));
+    // Chosen from the list with the keyboard: Begin, 0, 1.
+    ClickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
+    Xdo({"key", "Home", "Down", "Down", "Return"});
+    EXPECT_TRUE(
+        WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.find("Step: 200,") != std::string::npos; }, 10000))
+        << Doc()->m_oDisplay.m_strTitle;
+
+    // A branch opened by a click on its arrow stays open over five step changes.
+    CDispView* tree = Frame()->ModelFrame()->Tree();
+    QTreeWidgetItem* displace = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "Displace") displace = *it;
+    ASSERT_NE(displace, nullptr);
+    const QRect row = tree->visualItemRect(displace);
+    ClickAt(tree->viewport()->mapToGlobal(QPoint(row.left() - tree->indentation() / 2, row.center().y())));
+    auto displaceOpen = [&] {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == "Displace") return (*it)->isExpanded();
+        return false;
+    };
+    ASSERT_TRUE(displaceOpen());
+    QToolButton* back = ToolButtonOf(32848);
+    QToolButton* next = ToolButtonOf(32850);
+    ASSERT_NE(back, nullptr);
+    for (int k = 0; k < 5; ++k) {
+        ClickAt(Centre(k % 2 == 0 && next ? static_cast<QWidget*>(next) : back));
+        EXPECT_TRUE(displaceOpen()) << "after step change " << k + 1;
+    }
+}
+
+TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors) {
+    Start();
+    BuildBlock("");
+    QImage before = ViewPixels();
+    ASSERT_FALSE(before.isNull());
+    const QRgb background = before.pixel(before.width() / 2, before.height() - 3);
+    // A point on the block a quarter down from its top, on a column right of the middle (clear
+    // of the logo, the title and the axes).
+    const int x = before.width() * 3 / 5;
+    auto run = [&](const QImage& image, int y) {
+        int up = y, down = y;
+        while (up > 0 && image.pixel(x, up - 1) != background) --up;
+        while (down < image.height() - 1 && image.pixel(x, down + 1) != background) ++down;
+        return std::pair<int, int>(y - up, down - y);
+    };
+    int first = 64;
+    while (first < before.height() && before.pixel(x, first) == background) ++first;
+    int last = before.height() - 1;
+    while (last > first && before.pixel(x, last) == background) --last;
+    ASSERT_GT(last - first, 40) << "the block spans the column";
+    const int y = first + (last - first) / 4;
+    const auto [left0, right0] = run(before, y);
+    const double ratio = View()->devicePixelRatioF();
+    MoveTo(View()->mapToGlobal(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio))));
+    Xdo({"click", "4"});  // wheel up, one notch
+    const QImage after = ViewPixels();
+    ASSERT_NE(after.pixel(x, y), background) << "the block stays under the cursor";
+    const auto [left1, right1] = run(after, y);
+    // One notch scales by 2^(1/3.6) = 1.212 about the cursor: above and below it alike.
+    EXPECT_NEAR(static_cast<double>(left1) / left0, 1.212, 0.06) << left0 << " -> " << left1;
+    EXPECT_NEAR(static_cast<double>(right1) / right0, 1.212, 0.06) << right0 << " -> " << right1;
+    // Wheel down undoes it.
+    Xdo({"click", "5"});
+    const auto [left2, right2] = run(ViewPixels(), y);
+    EXPECT_NEAR(left2, left0, 2);
+    EXPECT_NEAR(right2, right0, 2);
+
+    // Pan with the left button, rotate with the right one, a section: no drawing error.
+    const QPoint centre = View()->mapToGlobal(View()->rect().center());
+    Drag(centre, centre + QPoint(40, 25), 1);
+    Drag(centre, centre + QPoint(-30, 40), 3);
+    MoveTo(centre + QPoint(10, 10));
+    Xdo({"click", "4"});
+    bool sectioned = false;
+    WhenShown(
+        [this](QWidget* w) { return w != Frame() && qobject_cast<QDialog*>(w) && ButtonOf(w, "Cancel"); },
+        [&](QWidget* w) {
+            // A frame drawn with the section plane, then the page closed.
+            ViewPixels();
+            ClickAt(Centre(ButtonOf(w, "Cancel")));
+            sectioned = true;
+        });
+    Frame()->Action(32785)->trigger();
+    EXPECT_TRUE(WaitFor([&] { return sectioned; }, 20000));
+    ViewPixels();
+    EXPECT_TRUE(NoDrawError()) << Shown();
+    EXPECT_TRUE(Mapped());
+}
