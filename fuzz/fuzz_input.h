@@ -7,14 +7,34 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tovrix_fuzz {
 
-// A path under the temporary folder, distinct per process and name.
+// A private folder made with mkdtemp under the temporary folder, removed at exit.
+class InputFolder {
+public:
+    InputFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovrix-fuzz-XXXXXX";
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~InputFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A path of the process's own folder, distinct per name.
 inline std::string InputPath(const char* name) {
-    const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/tovrix-fuzz-" + std::to_string(getpid()) + "-" + name;
+    static const InputFolder folder;
+    return (folder.Path().empty() ? std::string(".") : folder.Path()) + "/" + name;
 }
 
 inline bool WriteInput(const std::string& path, const uint8_t* data, size_t size) {

@@ -1,11 +1,14 @@
 #include "platform/dynamic_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tovrix {
@@ -57,15 +60,50 @@ void* DynamicLibrary::Symbol(const char* name) const {
     return dlsym(m_pHandle, name);
 }
 
-bool LoadsInChildProcess(const std::string& path, unsigned timeoutSeconds) {
+namespace {
+
+struct CodeSearch {
+    const link_map* map;
+    uintptr_t address;
+    bool inside;
+};
+
+int Search_Object(dl_phdr_info* info, size_t, void* data) {
+    auto* search = static_cast<CodeSearch*>(data);
+    if (info->dlpi_addr != search->map->l_addr || !info->dlpi_name || !search->map->l_name ||
+        std::strcmp(info->dlpi_name, search->map->l_name) != 0)
+        return 0;
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+        const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (search->address >= start && search->address - start < segment.p_memsz) search->inside = true;
+    }
+    return 1;
+}
+
+}  // namespace
+
+bool IsInLibraryCode(void* handle, const void* address) {
+    link_map* map = nullptr;
+    if (!handle || !address || ::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return false;
+    CodeSearch search{map, reinterpret_cast<uintptr_t>(address), false};
+    ::dl_iterate_phdr(&Search_Object, &search);
+    return search.inside;
+}
+
+bool LoadsInChildProcess(const std::string& path, const std::vector<std::string>& symbols,
+                         unsigned timeoutSeconds) {
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
-        // Only async-signal-safe calls besides the load itself; no exit handlers, no flushing.
+        // Only async-signal-safe calls besides the loader's own; no exit handlers, no flushing.
         ::signal(SIGALRM, SIG_DFL);  // the time limit ends the child even where the parent ignores it
         ::alarm(timeoutSeconds);
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ::_exit(handle ? 0 : 1);
+        if (!handle) ::_exit(1);
+        for (const std::string& symbol : symbols) ::dlsym(handle, symbol.c_str());
+        ::_exit(::dlclose(handle) == 0 ? 0 : 1);
     }
     int status = 0;
     pid_t done;

@@ -1,6 +1,10 @@
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +15,89 @@
 #include "platform/output_file.h"
 
 namespace tovrix {
+namespace {
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& why) {
+std::string Folder_Of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Name_Of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The pid of a temporary name "<base>.tovrix-<pid>-XXXXXX", or 0 when name is none of base's.
+pid_t Temp_Pid(const std::string& name, const std::string& base) {
+    static const std::string mark = ".tovrix-";
+    if (name.size() < base.size() + mark.size() + 8 || name.compare(0, base.size(), base) != 0 ||
+        name.compare(base.size(), mark.size(), mark) != 0)
+        return 0;
+    const std::string rest = name.substr(base.size() + mark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || rest.size() - dash - 1 != 6) return 0;
+    long long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return 0;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
+}
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Creates "<target>.tovrix-<pid>-XXXXXX" exclusively with mode (less the umask); -1 with errno.
+int Create_Temp(const std::string& target, mode_t mode, std::string& temp) {
+    const std::string stem = target + ".tovrix-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+            for (unsigned char& r : random) r = static_cast<unsigned char>(std::rand());
+        }
+        temp = stem;
+        for (unsigned char r : random) temp += kLetters[r % (sizeof kLetters - 1)];
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    temp.clear();
+    return -1;
+}
+
+}  // namespace
+
+void RemoveStaleReplaceTemps(const std::string& target) {
+    const std::string folder = Folder_Of(target), base = Name_Of(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t pid = Temp_Pid(entry->d_name, base);
+        if (pid == 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its writer may still run
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A writer holds its temporary file locked, whatever pid namespace it runs in.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat now {};
+            if (::fstatat(dirFd, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == st.st_ino &&
+                now.st_dev == st.st_dev)
+                ::unlinkat(dirFd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+ReplacingFile::~ReplacingFile() {
+    Discard();
+}
+
+bool ReplacingFile::Open(const std::string& path, std::string& why) {
+    Discard();
     if (path.empty()) {
         why = "no file name";
         return false;
@@ -21,20 +106,72 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         why = FileErrorText(errno);
         return false;
     }
-    const std::string target = ReplaceTargetPath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
+    target_ = ReplaceTargetPath(path);
+    RemoveStaleReplaceTemps(target_);
+    struct stat old {};
+    const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A new file takes 0666 less the umask from open(2); a replaced one is private until it
+    // has the old file's owner, group and mode.
+    fd_ = Create_Temp(target_, replacing ? 0600 : 0666, temp_);
+    if (fd_ < 0) {
+        why = FileErrorText(errno);
         return false;
     }
-    // The permissions a new file would get, not mkstemp's private ones.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (replacing) {
+        struct stat mine {};
+        ::fstat(fd_, &mine);
+        mode_t mode = old.st_mode & 07777;
+        if (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) {
+            // The owner changes only for root; a group of the user's may be kept otherwise.
+            if (::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+                ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0)
+                mode &= ~mode_t(S_ISUID | S_ISGID);
+            else if (::fstat(fd_, &mine) == 0 && mine.st_uid != old.st_uid)
+                mode &= ~mode_t(S_ISUID);
+        }
+        ::fchmod(fd_, mode);
+    }
+    return true;
+}
+
+int ReplacingFile::Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool ReplacingFile::Commit(std::string& why) {
+    int error = 0;
+    if (fd_ >= 0) {
+        if (::fsync(fd_) != 0) error = errno;
+        if (::close(fd_) != 0 && !error) error = errno;
+        fd_ = -1;
+    }
+    if (temp_.empty() && !error) error = ENOENT;
+    if (!error && std::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error) {
+        Discard();
+        why = FileErrorText(error);
+        return false;
+    }
+    temp_.clear();
+    return true;
+}
+
+void ReplacingFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& why) {
+    ReplacingFile file;
+    if (!file.Open(path, why)) return false;
     int error = 0;
     for (std::size_t done = 0; done < bytes.size() && !error;) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(file.Fd(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno != EINTR)
             error = errno;
         else if (n == 0)
@@ -42,15 +179,11 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         else if (n > 0)
             done += static_cast<std::size_t>(n);
     }
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (!error && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
-        std::remove(temp.c_str());
         why = FileErrorText(error);
         return false;
     }
-    return true;
+    return file.Commit(why);
 }
 
 }  // namespace tovrix

@@ -4,7 +4,9 @@
 
 namespace tovrix {
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+namespace {
+
+std::u16string Decode(std::string_view text, bool keepBytes) {
     std::u16string out;
     out.reserve(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -35,6 +37,11 @@ std::u16string Utf8ToUtf16(std::string_view text) {
                 len = need;
             }
         }
+        if (keepBytes && cp == 0xFFFD && len == 1 && c >= 0x80) {
+            out.push_back(static_cast<char16_t>(0xDC00 + c));
+            ++i;
+            continue;
+        }
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -47,7 +54,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Encode(std::u16string_view text, bool keepBytes) {
     std::string out;
     out.reserve(text.size());
     const std::size_t n = text.size();
@@ -56,6 +63,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
+        } else if (keepBytes && cp >= 0xDC80 && cp <= 0xDCFF) {
+            out.push_back(static_cast<char>(cp - 0xDC00));
+            continue;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
@@ -76,6 +86,21 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    return Decode(text, false);
+}
+std::string Utf16ToUtf8(std::u16string_view text) {
+    return Encode(text, false);
+}
+std::u16string BytesToUtf16(std::string_view bytes) {
+    return Decode(bytes, true);
+}
+std::string Utf16ToBytes(std::u16string_view text) {
+    return Encode(text, true);
 }
 
 }  // namespace tovrix

@@ -55,7 +55,7 @@ JsValueRef HostGetSrcDir(JsValueRef, bool, JsValueRef*, unsigned short argumentC
         ThrowException(u"Usage: GetSrcDir();");
         return nullptr;
     }
-    const std::u16string dir = tovrix::Utf8ToUtf16(engine.m_strScriptDir);
+    const std::u16string dir = tovrix::BytesToUtf16(engine.m_strScriptDir);
     JsValueRef value = nullptr;
     if (JsPointerToString(dir.data(), dir.size(), &value) != JsNoError) {
         ThrowException(u"Invalid return value.");

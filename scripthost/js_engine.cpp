@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string_view>
 
 #include "platform/input_file.h"
@@ -44,6 +45,16 @@ void CJsEngine::Print(const std::u16string& text) {
 
 void CJsEngine::PrintA(const std::string& utf8Text) {
     if (m_pOutputWnd) m_pOutputWnd->AppendTextA(utf8Text.c_str());
+}
+
+void CJsEngine::PrintFatalNoAlloc(const char16_t* text) {
+    // Memory may have run out: the text goes to the pane as it is, and a pane that cannot take
+    // it loses it rather than the engine thread.
+    try {
+        m_pOutputWnd->SetLastCommandResult(JsErrorFatal);
+        m_pOutputWnd->AppendTextW(text);
+    } catch (...) {
+    }
 }
 
 void CJsEngine::PrintFatal(const char* what) {
@@ -149,10 +160,12 @@ JsErrorCode CJsEngine::CreateContext() {
         {u"print", HostPrint}, {u"run", HostRun}, {u"debug", HostDebug}, {u"GetSrcDir", HostGetSrcDir}};
     for (const auto& [name, fn] : kHostFunctions)
         if ((code = DefineHostCallback(m_hGlobalObject, name, fn, nullptr)) != JsNoError) return finish(code);
-    for (const CFuncInfo& func : m_arrFuncs)
+    for (const CFuncInfo& func : m_arrFuncs) {
+        JsSetNativeName(func.m_pfnCallback, func.m_strName);
         if ((code = DefineHostCallback(m_hGlobalObject, func.m_strName.c_str(), func.m_pfnCallback,
                                        nullptr)) != JsNoError)
             return finish(code);
+    }
     for (CObjInfo& object : m_arrObjects)
         if ((code = RegisterScriptObject(m_hGlobalObject, object)) != JsNoError) return finish(code);
     for (std::size_t i = 0; i < m_arrPostFuncs.size(); ++i) m_arrPostFuncs[i]();
@@ -163,7 +176,7 @@ void CJsEngine::RunOneCommand() {
     CJsOutputWnd* pane = m_pOutputWnd;
     pane->SetRunEnabled(false);
     bool quiet = false;
-    m_strCommand = Utf8ToUtf16(pane->TakeCommandText(quiet));
+    m_strCommand = tovrix::BytesToUtf16(pane->TakeCommandText(quiet));
     if (!quiet) Print(u"> " + m_strCommand + u"\n");
     pane->SetLastCommandResult(0);
     if (!m_strCommand.empty()) RunCommand();
@@ -208,9 +221,10 @@ void CJsEngine::RunCommand() {
             }
             ReportScriptException();
         }
+    } catch (const std::bad_alloc&) {
+        PrintFatalNoAlloc(u"Velmar: fatal error: out of memory.\r\n");
     } catch (...) {
-        m_pOutputWnd->SetLastCommandResult(JsErrorFatal);
-        Print(u"Velmar: fatal error: internal error.\r\n");
+        PrintFatalNoAlloc(u"Velmar: fatal error: internal error.\r\n");
     }
     m_bCommandRunning = false;
 }
@@ -341,7 +355,7 @@ int CJsEngine::ReadScriptFile(const std::string& name, std::u16string& text, std
     if (error) full = name;
     folder = full.parent_path().string();
     if (folder.empty() || folder.back() != '/') folder += '/';
-    text += Utf8ToUtf16(bytes);
+    text += tovrix::BytesToUtf16(bytes);
     return 0;
 }
 
@@ -357,13 +371,13 @@ JsValueRef CJsEngine::RunFile(JsValueRef* arguments, unsigned short argumentCoun
         }
         name.assign(chars, length);
     }
-    std::string path = Utf16ToUtf8(name);
+    std::string path = tovrix::Utf16ToBytes(name);
     if (path.empty()) {
         std::optional<std::string> chosen;
         if (m_pOutputWnd && m_pOutputWnd->m_fnOpenScriptDialog) chosen = m_pOutputWnd->m_fnOpenScriptDialog();
         if (!chosen || chosen->empty()) return nullptr;  // cancelled
         path = *chosen;
-        name = Utf8ToUtf16(path);
+        name = tovrix::BytesToUtf16(path);
     }
     // A relative name resolves against the calling script's folder; the process's current
     // folder is never changed.

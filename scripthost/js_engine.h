@@ -74,6 +74,8 @@ private:
     void ReportScriptException();
     void PrintLastLocation();
     void PrintFatal(const char* what);
+    // Reports a failure of the command in a fixed text, making no allocation of its own.
+    void PrintFatalNoAlloc(const char16_t* text);
 
     // Break requests for scripts that call no host function: a watcher asks the runtime for an
     // interrupt while a command runs and the run-control word holds a break or pause.

@@ -16,11 +16,13 @@ JsErrorCode RegisterScriptObject(JsValueRef parent, CObjInfo& record) {
     if (JsErrorCode c = JsGetPropertyIdFromName(record.m_strName.c_str(), &id); c != JsNoError) return c;
     if (JsErrorCode c = JsCreateObject(&record.m_hObject); c != JsNoError) return c;
     if (JsErrorCode c = JsSetProperty(parent, id, record.m_hObject, true); c != JsNoError) return c;
-    for (const CFuncInfo& method : record.m_arrMethods)
+    for (const CFuncInfo& method : record.m_arrMethods) {
+        JsSetNativeName(method.m_pfnCallback, record.m_strName + u"." + method.m_strName);
         if (JsErrorCode c =
                 DefineHostCallback(record.m_hObject, method.m_strName.c_str(), method.m_pfnCallback, nullptr);
             c != JsNoError)
             return c;
+    }
     for (CVarInfo& prop : record.m_arrProps) {
         JsPropertyIdRef propId = nullptr;
         if (JsErrorCode c = JsGetPropertyIdFromName(prop.m_strName.c_str(), &propId); c != JsNoError)

@@ -37,6 +37,13 @@ StepFn KernelStep() {
     return fn;
 }
 
+// Raises the kernel's text of a failed save or restore, headed by the command.
+JsValueRef Fail_State_File(const char* command) {
+    std::string text = std::string(command) + ": " + State_File_Error();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return Fail(text);
+}
+
 }  // namespace
 
 BKIT_HANDLER(Set) {
@@ -202,7 +209,7 @@ BKIT_HANDLER(Save) {
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.Save(filename);\n")) return nullptr;
     std::string file;
     if (!call.Read(Str(0, "Invalid strModelName argument.\r\n", file))) return nullptr;
-    save(file.c_str());
+    if (save(file.c_str()) != 0) return Fail_State_File("dyna.Save");
     return nullptr;
 }
 
@@ -211,7 +218,7 @@ BKIT_HANDLER(Restore) {
     if (!call.Enter() || !call.Count({1}, "Usage: dyna.Restore(filename);\n")) return nullptr;
     std::string file;
     if (!call.Read(Str(0, "Invalid filename argument.\r\n", file))) return nullptr;
-    restore(file.c_str());  // a refusal is the kernel's message box only
+    if (restore(file.c_str()) != 0) return Fail_State_File("dyna.Restore");
     return nullptr;
 }
 

@@ -311,6 +311,7 @@ std::vector<double> ReadOpenList(std::string_view text) {
 }
 
 bool Call::Enter() const {
+    Start_Parallel_Team();
     Kernel_Forget_Shown_Messages();
     tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;
     if (!host) return !JsRunControlEntryTest();
@@ -383,7 +384,7 @@ std::string NarrowText(const char16_t* chars, std::size_t length) {
     std::u16string_view view(chars, length);
     const std::size_t nul = view.find(u'\0');
     if (nul != std::u16string_view::npos) view = view.substr(0, nul);
-    return tovrix::Utf16ToUtf8(view);
+    return tovrix::Utf16ToBytes(view);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

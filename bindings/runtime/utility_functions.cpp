@@ -62,7 +62,7 @@ CSelections* ReferencedChannel(const std::u16string& text) {
 }
 
 JsValueRef Text(const std::string& utf8) {
-    const std::u16string wide = tovrix::Utf8ToUtf16(utf8);
+    const std::u16string wide = tovrix::BytesToUtf16(utf8);
     JsValueRef result = nullptr;
     if (JsPointerToString(wide.data(), wide.size(), &result) != JsNoError)
         return bkit::Fail("Invalid return value.");

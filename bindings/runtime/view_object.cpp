@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bindings/runtime/vistal.h"
+#include "platform/numbers.h"
 #include "platform/output_file.h"
 #include "runtime/display/avi_recorder.h"
 #include "runtime/display/model_renderer.h"
@@ -271,12 +272,17 @@ bool EndsWithNoCase(const std::string& path, const char* ending) {
     return path.size() > n && bkit::EqualsNoCase(std::string_view(path).substr(path.size() - n), ending);
 }
 
+// Raises that path cannot be written, with the reason of errnum; false.
+bool Refuse_Path(const std::string& path, int errnum) {
+    bkit::Fail(
+        tovrix::FormatC(bkit::Tr("Can not open file %s for writing: %s.", "无法打开文件%s进行写入：%s。"),
+                        path.c_str(), tovrix::FileErrorText(errnum)));
+    return false;
+}
+
 // Whether the file can be written; an existing file keeps its contents and a new one is removed.
 bool ProbeWritable(const std::string& path) {
-    if (!tovrix::IsOutputPathUsable(path)) {
-        bkit::Fail("Can not open file for writing. Error code: " + std::to_string(errno));
-        return false;
-    }
+    if (!tovrix::IsOutputPathUsable(path)) return Refuse_Path(path, errno);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         ::close(fd);
@@ -290,8 +296,7 @@ bool ProbeWritable(const std::string& path) {
             return true;
         }
     }
-    bkit::Fail("Can not open file for writing. Error code: " + std::to_string(errno));
-    return false;
+    return Refuse_Path(path, errno);
 }
 
 JsValueRef SaveImage(JsValueRef* argv, unsigned short argc, bool jpeg) {

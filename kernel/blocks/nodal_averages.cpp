@@ -418,12 +418,16 @@ NodeAverages& nodal_averages_detail::Grow_For(uint32_t slot) {
 
 uint32_t Node_Average_Slot_Take() {
     SlotTable& t = Slots();
-    ++t.live;
     if (!t.free.empty()) {
+        ++t.live;
         const uint32_t slot = t.free.back();
         t.free.pop_back();
         return slot;
     }
+    // Room for every slot on the free list, so that giving one back never allocates.
+    const std::size_t slots = static_cast<std::size_t>(t.next) + 1;
+    if (t.free.capacity() < slots) t.free.reserve(std::max(slots, 2 * t.free.capacity()));
+    ++t.live;
     return t.next++;
 }
 

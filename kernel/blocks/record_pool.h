@@ -18,7 +18,8 @@ public:
     RecordPool& operator=(const RecordPool&) = delete;
     ~RecordPool() { DestroyAll(); }
 
-    // A default-constructed record.
+    // A default-constructed record. The free list always has room for every slot, so that
+    // Destroy never allocates: memory running out shows here, never while records are freed.
     T* Create() {
         Slot* slot;
         if (!free_.empty()) {
@@ -26,21 +27,30 @@ public:
             free_.pop_back();
         } else {
             if (chunks_.empty() || used_ == ChunkSize) {
+                const std::size_t slots = (chunks_.size() + 1) * ChunkSize;
+                if (free_.capacity() < slots) free_.reserve(std::max(slots, 2 * free_.capacity()));
+                chunks_.reserve(chunks_.size() + 1);
                 chunks_.emplace_back(static_cast<Slot*>(
                     ::operator new (sizeof(Slot) * ChunkSize, std::align_val_t{alignof(Slot)})));
                 used_ = 0;
             }
             slot = &chunks_.back()[used_++];
         }
-        ++live_;
-        return ::new (slot->bytes) T();
+        try {
+            T* record = ::new (slot->bytes) T();
+            ++live_;
+            return record;
+        } catch (...) {
+            free_.push_back(slot);  // within the capacity kept
+            throw;
+        }
     }
 
     // Destroys a record made by this pool; its slot is reused by a later Create.
     void Destroy(T* record) {
         if (!record) return;
         record->~T();
-        free_.push_back(reinterpret_cast<Slot*>(record));
+        free_.push_back(reinterpret_cast<Slot*>(record));  // within the capacity kept
         --live_;
     }
 

@@ -12,6 +12,7 @@
 #include "kernel/contacts/contact_spring.h"
 #include "kernel/contacts/interface_models.h"
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/parallel_failure.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/team_size.h"
@@ -128,13 +129,21 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
 
 void Search_All(bool afterCutting) {
     const long count = static_cast<long>(Spring_Vector.size());
+    kelmor::ParallelFailure failure;
 #pragma omp parallel num_threads(kelmor::Team_Size(count, kelmor::Team_Heavy_Items))
     {
         std::vector<Listed> listed;
 #pragma omp for schedule(static)
-        for (long i = 0; i < count; ++i)
-            Search_One(Spring_Vector[static_cast<std::size_t>(i)], afterCutting, listed);
+        for (long i = 0; i < count; ++i) {
+            if (failure.Failed()) continue;
+            try {
+                Search_One(Spring_Vector[static_cast<std::size_t>(i)], afterCutting, listed);
+            } catch (...) {
+                failure.Capture();
+            }
+        }
     }
+    failure.Rethrow();
 }
 
 }  // namespace

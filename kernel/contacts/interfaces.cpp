@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -344,8 +345,33 @@ void Restore_Node_Shares_From_Elements() {
 
 }  // namespace
 
+namespace {
+
+void Rebuild_Interfaces();
+
+}  // namespace
+
 extern "C" void Update_Mesh_After_Joint_Cutting() {
     if (JointFacesMarked != 1) return;
+    try {
+        Rebuild_Interfaces();
+    } catch (const std::bad_alloc&) {
+        // The faces stay cut and no spring of a half-made set is kept: the model is as after the
+        // cut, and the rebuild can be run again. The springs of an earlier rebuild were freed.
+        Message_Buffer.clear();
+        Free_Spring_Records();
+        JointMeshUpdated = 0;
+        try {
+            RenewElemNodeSpringVectors();
+        } catch (const std::bad_alloc&) {
+        }
+        throw;
+    }
+}
+
+namespace {
+
+void Rebuild_Interfaces() {
     Message_Entry(Msg_Interface_Init_Start);
     RemergeFaceNeighbourNodes();
     Renumber_All_Nodes();
@@ -389,3 +415,5 @@ extern "C" void Update_Mesh_After_Joint_Cutting() {
     Message_Entry(Msg_Interface_Init_Done);
     JointMeshUpdated = 1;
 }
+
+}  // namespace

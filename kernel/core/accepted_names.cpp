@@ -18,6 +18,10 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The letters of a given name that the nearest-name search compares: a name longer than any
+// accepted one by far is far from all of them, and its tail changes no ranking that matters.
+constexpr std::size_t Compared_Length = 256;
+
 // Edit distance, letters compared without case.
 std::size_t Distance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -53,7 +57,8 @@ std::string Accepted_Names(const std::vector<std::string_view>& names, std::stri
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::vector<std::size_t> distance(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) distance[i] = Distance(given, names[i]);
+    const std::string_view compared = given.substr(0, Compared_Length);
+    for (std::size_t i = 0; i < names.size(); ++i) distance[i] = Distance(compared, names[i]);
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
     std::vector<std::string_view> nearest;

@@ -65,6 +65,15 @@ UdfDoubleList User_Value_List() {
     return {User_Values.data(), static_cast<int32_t>(User_Values.size())};
 }
 
+// The seven entry points of a user-law library.
+const std::vector<std::string>& Entry_Names() {
+    static const std::vector<std::string> names = {
+        "UserDefFunction_Execute",     "UserDefAdvFunction_Execute",       "UserDefKernalFunction",
+        "UserDef_ElemConstitutiveLaw", "UserDef_InterfaceConstitutiveLaw", "UserDef_ParticleConstitutiveLaw",
+        "UserDef_MPMConstitutiveLaw"};
+    return names;
+}
+
 bool User_Kernel_Enabled() {
     return If_Allow_UDF_Kernel == 1;
 }
@@ -92,8 +101,10 @@ int UserDefFunctionLoad(const char* pathText) {
         const bool loadable = tovrix::IsLoadableSharedObject(fd, size);
         close(fd);
         // A library that passes the check may still crash the loader (a damaged version
-        // section): it is loaded once in a child process first, and refused when that dies.
-        if (loadable && tovrix::LoadsInChildProcess(file))
+        // section), a lookup (a damaged symbol or hash table) or its close (damaged finalisers):
+        // it is loaded, looked up and closed once in a child process first, and refused when
+        // that dies.
+        if (loadable && tovrix::LoadsInChildProcess(file, Entry_Names()))
             handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     if (!handle) {
@@ -131,6 +142,30 @@ int UserDefFunctionLoad(const char* pathText) {
                                       "the library is not loaded",
                                       "动态链接库中%s的参数与核心模块中的参数不匹配，动态链接库加载失败"),
                             check.shownName));
+        Release_Library(nullptr);
+        return -1;
+    }
+    // An entry point whose symbol was damaged points outside the library's code.
+    const struct {
+        const void* address;
+        const char* name;
+    } entries[] = {
+        {reinterpret_cast<const void*>(Library.execute), "UserDefFunction_Execute"},
+        {reinterpret_cast<const void*>(Library.advExecute), "UserDefAdvFunction_Execute"},
+        {reinterpret_cast<const void*>(Library.kernel), "UserDefKernalFunction"},
+        {reinterpret_cast<const void*>(Library.elemLaw), "UserDef_ElemConstitutiveLaw"},
+        {reinterpret_cast<const void*>(Library.interfaceLaw), "UserDef_InterfaceConstitutiveLaw"},
+        {reinterpret_cast<const void*>(Library.particleLaw), "UserDef_ParticleConstitutiveLaw"},
+        {reinterpret_cast<const void*>(Library.mpmLaw), "UserDef_MPMConstitutiveLaw"},
+    };
+    for (const auto& entry : entries) {
+        if (tovrix::IsInLibraryCode(handle, entry.address)) continue;
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr(
+                "The entry point %s of the library   %s   lies outside its code; the library is damaged "
+                "and not loaded",
+                "入口%s（动态链接库   %s   ）不在其代码中；动态链接库已损坏，未加载"),
+            entry.name, path.c_str()));
         Release_Library(nullptr);
         return -1;
     }

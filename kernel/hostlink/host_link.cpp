@@ -3,6 +3,7 @@
 #include <omp.h>
 #include <sys/sysinfo.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,18 @@ void ResetHostLinkToLoad() {
 KELMOR_MODULE(hostlink) {
     modules.AddLoadReset("hostlink", &ResetHostLinkToLoad);
     modules.SetClearStep(kelmor::ClearSlot::HostLink, &Reset_Host_Link_State);
+}
+
+void Start_Parallel_Team() {
+    // The OpenMP runtime keeps a team per starting thread and ends the process when it cannot
+    // start one of its threads, as when a command has just run out of memory: the team of the
+    // calling thread starts at its first command, while memory is still there.
+    static thread_local bool started = false;
+    if (started) return;
+    started = true;
+    std::atomic<int> members{0};  // a region with no effect would be left out by the compiler
+#pragma omp parallel
+    members.fetch_add(1, std::memory_order_relaxed);
 }
 
 int Initial_Info_At_Beginning() {

@@ -1,5 +1,7 @@
 #include "kernel/output/saved_states.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,15 +25,23 @@ std::string State_Path(int32_t step) {
 KeptModel::KeptModel() {
     std::error_code error;
     const fs::path folder = fs::temp_directory_path(error);
-    path_ = ((error ? fs::path(".") : folder) / ("tovrix-replay-" + std::to_string(::getpid()) + ".sav"))
-                .string();
-    kept_ = kelmor::Call_Hook<kelmor::Hook::Output_Save>(path_.c_str()) == 0;
+    // A new name of our own, made exclusively: a link planted in a shared folder is never followed.
+    std::string pattern = ((error ? fs::path(".") : folder) / "tovrix-replay-XXXXXX").string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    ::close(fd);
+    path_ = pattern;
+    try {
+        kept_ = kelmor::Call_Hook<kelmor::Hook::Output_Save>(path_.c_str()) == 0;
+    } catch (...) {
+        ::unlink(path_.c_str());
+        throw;
+    }
 }
 
 KeptModel::~KeptModel() {
     if (kept_) kelmor::Call_Hook<kelmor::Hook::Output_Restore>(path_.c_str());
-    std::error_code error;
-    fs::remove(path_, error);
+    if (!path_.empty()) ::unlink(path_.c_str());
 }
 
 bool Load_State(int32_t initial, int32_t interval, int32_t k) {

@@ -55,7 +55,8 @@ void Add_Element(StagedMesh& m, int32_t type, int32_t group, std::initializer_li
     m.Elements.push_back(e);
 }
 
-// Builds the staged mesh, then commits it and pushes it to the host; -1 when memory runs out.
+// Builds the staged mesh, then commits it and pushes it to the host; std::bad_alloc, with
+// nothing made, when memory runs out.
 template <class Build>
 int Generate(Build build, const std::vector<int>& reportEntries) {
     StagedMesh mesh;
@@ -63,10 +64,10 @@ int Generate(Build build, const std::vector<int>& reportEntries) {
         build(mesh);
     } catch (const std::bad_alloc&) {
         Kernel_MessageBox("Error! There is not enough memory for the block mesh, please check.");
-        return -1;
+        throw;  // raised as the command's "out of memory"; nothing was made
     }
     Commit_Staged_Mesh(mesh, reportEntries);
-    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    Publish_Committed_Mesh();
     return 0;
 }
 

@@ -139,7 +139,7 @@ int import_grid(int32_t fileType, const char* path) {
         return -1;
     }
     if (!Import_Mesh_File(fileType, path)) return -1;
-    if (!ResultsPublished) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    if (!ResultsPublished) Publish_Committed_Mesh();
     return 0;
 }
 

@@ -71,7 +71,8 @@ bool Import_Mesh_File(int32_t fileType, const char* path) {
     try {
         parsed = Parse_Mesh_Text(fileType, text, mesh, reason);
     } catch (const std::bad_alloc&) {
-        reason = "there is not enough memory for its records";
+        Refuse_File(name, "there is not enough memory for its records");
+        throw;  // raised as the command's "out of memory"; nothing was made
     }
     if (!mesh.Notice.empty()) Kernel_MessageBox(mesh.Notice);
     if (!parsed) {

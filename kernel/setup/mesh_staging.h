@@ -20,8 +20,14 @@ bool Validate_Staged_Mesh(const StagedMesh& mesh, std::string& reason);
 // Creates the records in staged order (nodes with OrigCoord = Coord, elements live with model
 // 1), sets the counts, appends the report (MessageTable entry 9, then one line per entry of
 // typeLines with the number of elements of that type), flushes it and runs
-// InitElementInformation. The kernel must hold no elements.
+// InitElementInformation. The kernel must hold no elements. All or nothing: when memory runs
+// out, the block model is put back as it was and std::bad_alloc goes on to the caller.
 void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEntries);
+
+// Sends the mesh just committed to the host (hook Set_Mesh_To_Host). When memory runs out, the
+// commit is undone (the kernel and the host's copy hold no mesh, as before it) and std::bad_alloc
+// goes on to the caller.
+void Publish_Committed_Mesh();
 
 // The report entries per element type: 12 triangle, 13 quadrilateral, 14 tetrahedron,
 // 15 wedge, 16 pyramid, 17 hexahedron.

@@ -19,6 +19,7 @@
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
+#include "platform/replace_file.h"
 #include "runtime/document/output_loss.h"
 
 namespace kelmor {
@@ -244,36 +245,44 @@ std::string Misfit_Text(const std::string& path, const std::string& reason, uint
         static_cast<unsigned long long>(fracture));
 }
 
+std::string& Last_Error() {
+    static std::string text;
+    return text;
+}
+
+// Shows text in a message box and keeps it as the last failure; -1.
+int Fail_With(const std::string& text) {
+    Last_Error() = text;
+    Kernel_MessageBox(text);
+    return -1;
+}
+
 int Save_Failed(const std::string& path, const std::string& reason) {
     tovrix::NoteLostOutput(path);
-    Kernel_MessageBox(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
-                                      reason.c_str()));
-    return -1;
+    return Fail_With(tovrix::FormatC("Error! The state file %s could not be written: %s.\n", path.c_str(),
+                                     reason.c_str()));
 }
 
 }  // namespace
 }  // namespace kelmor
 
+const char* State_File_Error() {
+    return kelmor::Last_Error().c_str();
+}
+
 int save(const char* pathText) {
+    kelmor::Last_Error().clear();
     const std::string path = pathText ? pathText : "";
     if (path.empty()) return kelmor::Save_Failed(path, "no file name");
     // A pipe, a device or a folder at the path is never renamed over.
     if (!tovrix::IsOutputPathUsable(path)) return kelmor::Save_Failed(path, tovrix::FileErrorText(errno));
     // Written beside the target (a link's own target) and renamed over it when complete.
-    const std::string target = tovrix::ReplaceTargetPath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return kelmor::Save_Failed(path, tovrix::FileErrorText(errno));
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        std::remove(temp.c_str());
-        return kelmor::Save_Failed(path, "the file cannot be opened");
-    }
+    tovrix::ReplacingFile replacing;
     std::string reason;
+    if (!replacing.Open(path, reason)) return kelmor::Save_Failed(path, reason);
+    std::FILE* file = fdopen(replacing.Fd(), "wb");
+    if (!file) return kelmor::Save_Failed(path, "the file cannot be opened");
+    replacing.Release();
     {
         kelmor::StateWriter out(file);
         kelmor::Save_Blocks(out);
@@ -281,20 +290,28 @@ int save(const char* pathText) {
         if (out.Failed()) reason = out.Reason();
     }
     if (std::fclose(file) != 0 && reason.empty()) reason = tovrix::FileErrorText(errno);
-    if (reason.empty() && std::rename(temp.c_str(), target.c_str()) != 0)
-        reason = tovrix::FileErrorText(errno);
+    if (reason.empty()) replacing.Commit(reason);
     if (!reason.empty()) {
-        std::remove(temp.c_str());
+        replacing.Discard();
         return kelmor::Save_Failed(path, reason);
     }
     return 0;
 }
 
 int restore(const char* pathText) {
+    kelmor::Last_Error().clear();
     const std::string path = pathText ? pathText : "";
     uint64_t size = 0;
-    std::FILE* file = tovrix::OpenInputStream(path, tovrix::kBinaryFileBound, &size);
+    tovrix::InputFileStatus status = tovrix::InputFileStatus::Ok;
+    std::FILE* file = tovrix::OpenInputStream(path, tovrix::kBinaryFileBound, &size, &status);
     if (!file) {
+        const int error = path.empty()                                    ? ENOENT
+                          : status == tovrix::InputFileStatus::NotRegular ? tovrix::kNotRegularFile
+                          : status == tovrix::InputFileStatus::TooLarge   ? EFBIG
+                                                                          : errno;
+        kelmor::Last_Error() =
+            tovrix::FormatC(Kernel_Tr("The state file %s cannot be opened: %s.", "状态文件%s无法打开：%s。"),
+                            path.c_str(), tovrix::FileErrorText(error));
         Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error!!!!!  The file %s does not exist, please check!\n",
                                                     "错误!!!!!  %s文件不存在，请检查！\n"),
                                           path.c_str()));
@@ -311,14 +328,14 @@ int restore(const char* pathText) {
     kelmor::Read_File(in, size, trailer);
     if (in.Failed()) {
         std::fclose(file);
-        Kernel_MessageBox(kelmor::Misfit_Text(path, in.Reason(), size));
+        kelmor::Fail_With(kelmor::Misfit_Text(path, in.Reason(), size));
         return -1;
     }
     in.Begin(true);
     kelmor::Read_File(in, size, trailer);
     std::fclose(file);
     if (in.Failed()) {
-        Kernel_MessageBox(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",
+        kelmor::Fail_With(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",
                                           path.c_str(), in.Reason().c_str()));
         return -1;
     }

@@ -13,4 +13,7 @@ int save(const char* path);
 // fit the current model (message box; the model is left as it was).
 int restore(const char* path);
 
+// The text of the last failure of save or restore on this thread's kernel ("" after a success).
+const char* State_File_Error();
+
 }  // extern "C"

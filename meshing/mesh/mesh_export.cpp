@@ -90,6 +90,14 @@ tovrix::ListShape ShapeOf(int type) {
     }
 }
 
+// False after the open-failure message when file is a path no file can be written at (a pipe, a
+// device, a folder), checked even when there is nothing to write.
+bool UsableTarget(const char* file) {
+    if (tovrix::IsOutputPathUsable(file ? file : "")) return true;
+    ShowErrorMessage(FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""));
+    return false;
+}
+
 }  // namespace
 
 int CMeshing::ExportGrid(int type, const char* file) {
@@ -105,6 +113,7 @@ int CMeshing::ExportGrid(int type, const char* file) {
 }
 
 int CMeshing::ExportGridToAnsysKelmor(const char* file) {
+    if (!UsableTarget(file)) return -1;
     if (m_vNodes.empty() || m_vElems.empty()) return 0;
     std::vector<const MeshElem*> elems;
     for (const MeshElem& e : m_vElems)
@@ -132,6 +141,7 @@ int CMeshing::ExportGridToAnsysKelmor(const char* file) {
 }
 
 int CMeshing::ExportGridToSabulo(const char* file) {
+    if (!UsableTarget(file)) return -1;
     if (m_vElems.empty()) return 0;
     std::vector<const MeshElem*> elems;
     for (const MeshElem& e : m_vElems)

@@ -17,7 +17,7 @@ std::string Narrow(const char16_t* chars, std::size_t length) {
     std::u16string_view view(chars, length);
     const std::size_t nul = view.find(u'\0');
     if (nul != std::u16string_view::npos) view = view.substr(0, nul);
-    return tovrix::Utf16ToUtf8(view);
+    return tovrix::Utf16ToBytes(view);
 }
 
 // The script text of any value (arrays joined by commas, nested ones flattened).

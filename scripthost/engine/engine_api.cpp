@@ -392,6 +392,19 @@ void RaiseNativeFailure(Runtime* rt, const std::u16string& text) {
     }
 }
 
+// The out-of-memory texts of the named natives.
+std::unordered_map<JsNativeFunction, std::u16string>& OutOfMemoryTexts() {
+    static std::unordered_map<JsNativeFunction, std::u16string> texts;
+    return texts;
+}
+
+void RaiseOutOfMemory(Runtime* rt, JsNativeFunction function) {
+    static const std::u16string plain = u"out of memory";
+    const auto& texts = OutOfMemoryTexts();
+    const auto it = texts.find(function);
+    RaiseNativeFailure(rt, it == texts.end() ? plain : it->second);
+}
+
 // The handle of `this` in a construct call, where the engine passes none.
 const JS::Value kUndefined = JS::UndefinedValue();
 
@@ -406,7 +419,7 @@ const JS::Value kUndefined = JS::UndefinedValue();
         for (unsigned i = 0; i < argc; ++i) argv[i + 1] = ArgumentRef(vp + 2 + i);
         return function(ArgumentRef(vp), constructing, argv, static_cast<unsigned short>(argc + 1), state);
     } catch (const std::bad_alloc&) {
-        RaiseNativeFailure(rt, u"out of memory");
+        RaiseOutOfMemory(rt, function);
     } catch (const std::exception& e) {
         RaiseNativeFailure(rt, Utf8ToUtf16(e.what()));
     } catch (...) {
@@ -422,7 +435,7 @@ const JS::Value kUndefined = JS::UndefinedValue();
     try {
         argv.resize(argc + 1);
     } catch (const std::bad_alloc&) {
-        RaiseNativeFailure(rt, u"out of memory");
+        RaiseOutOfMemory(rt, function);
         return nullptr;
     }
     return CallNative(rt, argc, vp, constructing, function, state, argv.data());
@@ -868,6 +881,10 @@ JsErrorCode JsCreateArray(unsigned int length, JsValueRef* result) {
         return JsErrorOutOfMemory;
     }
     return PushResult(rt, JS::ObjectValue(*obj), result);
+}
+
+void JsSetNativeName(JsNativeFunction nativeFunction, const std::u16string& name) {
+    if (nativeFunction && !name.empty()) OutOfMemoryTexts()[nativeFunction] = name + u": out of memory";
 }
 
 JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackState, JsValueRef* function) {

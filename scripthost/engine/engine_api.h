@@ -123,6 +123,10 @@ JsErrorCode JsGetGlobalObject(JsValueRef* globalObject);
 JsErrorCode JsCreateObject(JsValueRef* object);
 JsErrorCode JsCreateArray(unsigned int length, JsValueRef* result);
 JsErrorCode JsCreateFunction(JsNativeFunction nativeFunction, void* callbackState, JsValueRef* function);
+// Names the script command of a native (as "kelmor.GenBrick3D"): memory running out in it is
+// raised as "<name>: out of memory" (unnamed: "out of memory"). The text is made here, so that
+// raising it makes no C++ allocation.
+void JsSetNativeName(JsNativeFunction nativeFunction, const std::u16string& name);
 JsErrorCode JsCreateExternalObject(void* data, JsFinalizeCallback finalizeCallback, JsValueRef* object);
 JsErrorCode JsGetExternalData(JsValueRef object, void** externalData);
 JsErrorCode JsGetPropertyIdFromName(const char16_t* name, JsPropertyIdRef* propertyId);

@@ -148,8 +148,10 @@ TEST_F(KernelEffects, SaveAndRestoreGoBackToTheSavedState) {
     ASSERT_TRUE(engine.Run("dyna.Restore('" + file + "');"));
     EXPECT_EQ(Value("kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 4), 'Displace', 3)"), saved);
     EXPECT_EQ(Value("dyna.GetValue('Iter_Now')"), "20");
-    // A missing file is the kernel's message box only.
-    EXPECT_EQ(engine.ErrorOf("dyna.Restore('" + file + ".missing')"), "<none>");
+    // A missing file raises its reason beside the kernel's message box.
+    EXPECT_EQ(
+        engine.ErrorOf("dyna.Restore('" + file + ".missing')"),
+        "dyna.Restore: The state file " + file + ".missing cannot be opened: No such file or directory.");
     fs::remove(file);
 }
 

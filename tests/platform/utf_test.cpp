@@ -23,3 +23,15 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
 }
 
 }  // namespace
+
+TEST(Utf, BytesOfMalformedInputTravelAndComeBackAsThey) {
+    for (const std::string bytes : {std::string("f\xE9/s\xFF.js"), std::string("a\xC3"),
+                                    std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+                                    std::string("\xF0\x9F\x98\x80\x80"), std::string("\xEF\xBF\xBD plain")}) {
+        EXPECT_EQ(tovrix::Utf16ToBytes(tovrix::BytesToUtf16(bytes)), bytes);
+    }
+    EXPECT_EQ(tovrix::BytesToUtf16("\xE9"), u"\xDCE9");
+    EXPECT_EQ(tovrix::BytesToUtf16("\xC3\xA9"), u"\u00E9");      // well formed: as Utf8ToUtf16
+    EXPECT_EQ(tovrix::Utf16ToBytes(u"\xDC41"), "\xEF\xBF\xBD");  // no byte's escape
+    EXPECT_EQ(tovrix::Utf16ToUtf8(tovrix::BytesToUtf16("\xE9")), "\xEF\xBF\xBD");  // shown as U+FFFD
+}

@@ -188,7 +188,14 @@ check(fos > 0, "a factor of safety: " + fos);
 var dump = work + "refusals_state.sav";
 dyna.Save(dump);
 dyna.Clear();
-dyna.Restore(dump);
+var refused = "";
+try {
+    dyna.Restore(dump);
+} catch (e) {
+    refused = e.message;
+}
+check(refused.indexOf("dyna.Restore: Error! The state file " + dump + " does not fit the current model: the model is empty") === 0,
+      "the refused restore raises its reason: " + refused);
 check(dyna.GetValue("Total_Node_Num") === 0 && dyna.GetValue("Total_Block_Num") === 0 &&
       dyna.GetValue("Iter_Now") === 0, "the empty model stays empty");
 print("restore refused");

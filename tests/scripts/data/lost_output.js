@@ -10,6 +10,13 @@ dyna.Set("Output_Interval 10");
 dyna.Set("Msr_Out 1");
 dyna.Solve(50);
 dyna.OutputMonitorData();
-dyna.Save("lost_output.sav");
+// A save that cannot be written raises, and says why.
+try {
+    dyna.Save("lost_output.sav");
+} catch (e) {
+    if (!(e instanceof Error) || e.message.indexOf("dyna.Save: Error! The state file lost_output.sav could not be written: ") !== 0)
+        throw e;
+    print("save raised");
+}
 if (dyna.GetValue("Iter_Now") !== 50) throw new Error("50 cycles expected");
 print("lost output run done");
