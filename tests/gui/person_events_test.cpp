@@ -3,9 +3,11 @@
 // window's focus and the widget under the pointer), never to an inner widget directly. What is
 // checked is what a person sees: the pane's text, the window's map state (xwininfo), pixels.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolBar>
@@ -78,6 +80,24 @@ protected:
                             solve + " print(\"built\");",
                         "built\r\n"));
         Settle();
+    }
+    // Clicks a button of a window as a person does, once the window is on the screen; a button
+    // that closes its window is clicked again while the window stays (a busy host may drop the
+    // first click before the window has taken its place).
+    void ClickButton(QWidget* widget, const QString& text, bool closes) {
+        // The window may be deleted once closed.
+        QPointer<QWidget> window(widget);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget, 10000)) << text.toStdString();
+        for (int attempt = 0; attempt < 5 && window; ++attempt) {
+            Settle();
+            if (!window) return;
+            QPushButton* button = ButtonOf(window, text);
+            ASSERT_NE(button, nullptr) << text.toStdString();
+            ClickAt(Centre(button));
+            if (!closes || WaitFor([&] { return !window || !window->isVisible(); }, 2000)) return;
+        }
+        if (!window) return;
+        ADD_FAILURE() << text.toStdString() << " did not close its window";
     }
     static QPushButton* ButtonOf(QWidget* parent, const QString& text) {
         for (QPushButton* b : parent->findChildren<QPushButton*>())
@@ -157,7 +177,7 @@ TEST_F(PersonEvents, PickingKeepsTheMainWindowMappedAndTheViewPicks) {
             // The sheet stands aside, as a person drags it, and a box drawn in the view picks.
             Aside(sheet);
             Settle();
-            ClickAt(Centre(ButtonOf(sheet, "Box Pick")));
+            ClickButton(sheet, "Box Pick", false);
             const QRect area = View()->rect();
             // From the middle of the view (clear of the sheet) to its bottom right.
             Drag(View()->mapToGlobal(area.center() - QPoint(area.width() / 8, area.height() / 3)),
@@ -165,7 +185,7 @@ TEST_F(PersonEvents, PickingKeepsTheMainWindowMappedAndTheViewPicks) {
             EXPECT_TRUE(WaitFor([&] { return Count("nodes selected.") > picks; }, 10000));
             EXPECT_EQ(Shown().find("\r\n0 nodes selected."), std::string::npos) << Shown();
             EXPECT_TRUE(Mapped()) << "after the pick";
-            ClickAt(Centre(ButtonOf(sheet, end)));
+            ClickButton(sheet, end, true);
         });
         TypeLine("sel.pick(\"node\"); print(\"pick over\");");
         EXPECT_TRUE(WaitFor([&] { return Count("pick over\r\n") == rounds; }, 30000)) << end;
@@ -178,14 +198,19 @@ TEST_F(PersonEvents, PickingKeepsTheMainWindowMappedAndTheViewPicks) {
         Settle();
         WhenShown(
             [sheet](QWidget* w) { return w != sheet && SheetShown(w) == false && qobject_cast<QDialog*>(w); },
-            [&](QWidget*) {
-                Xdo({"key", "Escape"});
+            [&](QWidget* shown) {
+                QPointer<QWidget> dialog(shown);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(shown, 10000));
+                for (int attempt = 0; attempt < 5 && dialog && dialog->isVisible(); ++attempt) {
+                    Xdo({"key", "Escape"});
+                    WaitFor([&] { return !dialog || !dialog->isVisible(); }, 2000);
+                }
             });
-        ClickAt(Centre(ButtonOf(sheet, "Box Input")));
+        ClickButton(sheet, "Box Input", false);
         Settle();
         EXPECT_TRUE(Mapped());
         EXPECT_TRUE(Frame()->isVisible());
-        ClickAt(Centre(ButtonOf(sheet, "Cancel")));
+        ClickButton(sheet, "Cancel", true);
     });
     TypeLine("sel.pick(\"node\"); print(\"pick over\");");
     EXPECT_TRUE(WaitFor([&] { return Count("pick over\r\n") == rounds + 1; }, 30000));
@@ -206,9 +231,11 @@ TEST_F(PersonEvents, SectionAndInformationKeepTheMainWindowMapped) {
             [this](QWidget* w) { return w != Frame() && qobject_cast<QDialog*>(w) && ButtonOf(w, "Cancel"); },
             [&](QWidget* w) {
                 EXPECT_TRUE(Mapped()) << "while the dialog is open";
-                ClickAt(Centre(ButtonOf(w, "Cancel")));
+                ClickButton(w, "Cancel", true);
                 cancelled = true;
             });
+        // The commands are enabled by the frame's state timer once the model has elements.
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Action(id)->isEnabled(); }, 20000)) << id;
         Frame()->Action(id)->trigger();
         EXPECT_TRUE(WaitFor([&] { return cancelled; }, 20000)) << id;
         Settle();
@@ -229,6 +256,8 @@ TEST_F(PersonEvents, StepBoxListsTheStoredStepsAndTheTreeKeepsItsOpenBranch) {
     EXPECT_EQ(box->itemText(4), gui::Str(10002));
     // Chosen from the list with the keyboard: Begin, 0, 1.
     ClickAt(box->mapToGlobal(QPoint(box->width() - 8, box->height() / 2)));
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }, 10000)) << "the list opens";
+    Settle();
     Xdo({"key", "Home", "Down", "Down", "Return"});
     EXPECT_TRUE(
         WaitFor([&] { return Doc()->m_oDisplay.m_strTitle.find("Step: 200,") != std::string::npos; }, 10000))
@@ -306,9 +335,10 @@ TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors
         [&](QWidget* w) {
             // A frame drawn with the section plane, then the page closed.
             ViewPixels();
-            ClickAt(Centre(ButtonOf(w, "Cancel")));
+            ClickButton(w, "Cancel", true);
             sectioned = true;
         });
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32785)->isEnabled(); }, 20000));
     Frame()->Action(32785)->trigger();
     EXPECT_TRUE(WaitFor([&] { return sectioned; }, 20000));
     ViewPixels();
