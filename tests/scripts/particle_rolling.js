@@ -3,7 +3,8 @@
 //  - launched sliding at v0 = 0.1 m/s without spin, floor friction (30 degrees) brings it to
 //    rolling at 5 v0 / 7 with omega = v / R (I = 2 m R^2 / 5); from then on it never rolls faster
 //    than 5 v0 / 7 plus the swing mu g / w of the undamped shear spring, w^2 = 3.5 Kt / m;
-//  - the same bits on 1 and 4 threads.
+//  - the same bits on 1 and 4 threads;
+//  - with rolling friction (a length c), the shear moment is reduced by c times the normal force.
 run("lib/assert.js");
 
 var R = 0.005, rho = 2500, E = 1e7, nu = 0.25, g = 9.81, mu = Math.tan(Math.PI / 6), v0 = 0.1;
@@ -52,4 +53,29 @@ function slide(threads) {
 }
 var one = slide(1), four = slide(4);
 for (var i = 0; i < 3; ++i) check(one[i] === four[i], "1 and 4 threads: the same bits");
+
+// Rolling friction, a length c: the floor's shear moment R |Fs| = R mu m g is reduced by c m g.
+//  - c above R mu: no moment, so the sphere slides without spin until friction stops it
+//    (at v0 / (mu g) = 17.7 ms);
+//  - c = R mu / 2: half the moment, spin-up 5 mu g / (4 R), so slip ends at v = 5 v0 / 9.
+function slideWithRollingFriction(c) {
+    var m = start(2);
+    var kt = Math.PI * R * E / (2 * (1 + nu));
+    var swing = mu * g / Math.sqrt(3.5 * kt / m);
+    dyna.Set("If_Particle_Consider_Rolling_Friction 1 " + c);
+    sabulo.InitCondByGroup("velocity", [v0, 0, 0], 1, 1);
+    return swing;
+}
+var swing = slideWithRollingFriction(2 * R * mu);
+var spin = 0;
+for (var k = 0; k < 25; ++k) {
+    dyna.Solve(1000);
+    spin = Math.max(spin, Math.abs(value("RotaVel", 2)));
+}
+check(spin === 0, "no moment while R |Fs| stays below c Fn, spin " + spin);
+near(value("Velocity", 1), 0, 1.1 * swing, "friction stops the sphere without rolling");
+swing = slideWithRollingFriction(R * mu / 2);
+dyna.Solve(20000);  // slip ends after 4 v0 / (9 mu g) = 7.9 ms
+near(value("Velocity", 1), 5 * v0 / 9, 1.1 * swing + 0.01 * v0, "half the moment: slip ends at 5 v0 / 9");
+dyna.Set("If_Particle_Consider_Rolling_Friction 0 0");
 print("particle rolling ok");
