@@ -34,16 +34,16 @@ private:
     std::string m_strError;
 };
 
+// True when address lies in an executable loaded segment of the library of handle (dlopen's):
+// a symbol whose value was damaged points elsewhere.
+bool IsInLibraryCode(void* handle, const void* address);
+
 // Loads the library at path once in a short-lived child process (fork, then dlopen with
 // RTLD_NOW, a lookup of each of symbols, dlclose, then exit), so that a damaged library that
 // crashes the loader, its constructors, a symbol lookup or its finalisers takes down only the
 // child. True when the child loaded and closed it and exited normally within timeoutSeconds; a
 // child that dies, fails to load or close it or runs out of time gives false. A symbol that is
 // missing is no failure here: the caller looks the symbols up again and reports it.
-// True when address lies in an executable loaded segment of the library of handle (dlopen's):
-// a symbol whose value was damaged points elsewhere.
-bool IsInLibraryCode(void* handle, const void* address);
-
 bool LoadsInChildProcess(const std::string& path, const std::vector<std::string>& symbols = {},
                          unsigned timeoutSeconds = 20);
 

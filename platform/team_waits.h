@@ -14,8 +14,8 @@ inline constexpr const char* Team_Spin_Count = "30000";
 
 // GOMP_SPINCOUNT set to Team_Spin_Count unless the user has set it or OMP_WAIT_POLICY.
 inline void Set_Team_Waits() {
-    if (!std::getenv("OMP_WAIT_POLICY") && !std::getenv("GOMP_SPINCOUNT"))
-        setenv("GOMP_SPINCOUNT", Team_Spin_Count, 0);
+    // A set GOMP_SPINCOUNT stays: setenv does not overwrite it.
+    if (!std::getenv("OMP_WAIT_POLICY")) setenv("GOMP_SPINCOUNT", Team_Spin_Count, 0);
 }
 
 }  // namespace tovrix

@@ -105,16 +105,16 @@ void CDispView::Refresh() {
     const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
     clear();
     AddChildren(nullptr, m_oCtrl.GetRoot());
+    QTreeWidgetItem* current = selected ? WidgetItem(selected) : nullptr;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
-        auto found = expanded.find(ItemPath(*it));
+        // A path ends with its line break, so it never matches an empty selectedPath.
+        const QString path = ItemPath(*it);
+        if (!current && path == selectedPath) current = *it;
+        auto found = expanded.find(path);
         if (found == expanded.end()) continue;
         (*it)->setExpanded(found->second);
         if (HTREEITEM h = DataItem(*it)) h->m_bExpanded = found->second;
     }
-    QTreeWidgetItem* current = selected ? WidgetItem(selected) : nullptr;
-    if (!selectedPath.isEmpty())
-        for (QTreeWidgetItemIterator it(this); *it && !current; ++it)
-            if (ItemPath(*it) == selectedPath) current = *it;
     if (current) setCurrentItem(current);
     verticalScrollBar()->setValue(scroll);
     m_bRefreshing = false;

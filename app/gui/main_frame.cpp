@@ -571,7 +571,6 @@ void CMainFrame::ListSteps(std::int64_t count) {
     for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
     m_pStepBox->addItem(Str(10002));
     m_pStepBox->setEditText(text);
-    m_nListedSteps = count;
 }
 
 void CMainFrame::EnableControls(int enable) {
@@ -585,7 +584,8 @@ void CMainFrame::UpdateCommandStates() {
     const bool running = !m_wndOutput.IsRunEnabled();
     const std::int64_t stepCount = m_pDoc ? m_pDoc->StepCount() : 0;
     const bool haveSteps = stepCount > 0;
-    if (stepCount != m_nListedSteps) ListSteps(stepCount);
+    // The box holds "Begin", the listed steps, "End".
+    if (stepCount != m_pStepBox->count() - 2) ListSteps(stepCount);
     if (QAction* a = Action(32849)) a->setEnabled(haveSteps);
     m_pStepBox->setEnabled(haveSteps);
     Action(32850)->setEnabled(haveSteps);

@@ -52,7 +52,6 @@ public:
     void ListSteps(std::int64_t count);
     // Enables or greys the window's close command.
     void EnableControls(int enable);
-    bool CloseEnabled() const { return m_bCloseEnabled; }
     // Called once the window has accepted its close (the program ends there, never because its
     // last other window closed).
     std::function<void()> m_fnClosed;
@@ -115,5 +114,4 @@ private:
     std::map<QString, QToolBar*> m_mapToolbars;
     std::vector<gui::ToolbarLayout> m_aToolbarLayouts, m_aToolbarDefaults;
     bool m_bCloseEnabled = true;
-    std::int64_t m_nListedSteps = 0;  // stored steps the step box lists between Begin and End
 };

@@ -10,22 +10,7 @@
 namespace bkit {
 
 std::string PhysicalText(const PhysicalValue& v) {
-    ValueRange range = ValueRange::Positive;
-    switch (v.kind) {
-        case Physical::Positive:
-            range = ValueRange::Positive;
-            break;
-        case Physical::Poisson:
-            range = ValueRange::Poisson;
-            break;
-        case Physical::Angle:
-            range = ValueRange::Angle;
-            break;
-        case Physical::NonNegative:
-            range = ValueRange::NonNegative;
-            break;
-    }
-    return Value_Range_Refusal(range, std::string(v.name).c_str(), v.value);
+    return Value_Range_Refusal(v.kind, std::string(v.name).c_str(), v.value);
 }
 
 bool CheckPhysical(std::initializer_list<PhysicalValue> values) {

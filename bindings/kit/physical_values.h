@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/core/value_ranges.h"
+
 namespace bkit {
 
-enum class Physical { Positive, Poisson, Angle, NonNegative };
+// The kinds of the kernel's value ranges (Positive, Poisson, Angle, NonNegative, ...).
+using Physical = ValueRange;
 
 struct PhysicalValue {
     Physical kind;

@@ -343,10 +343,6 @@ void Restore_Node_Shares_From_Elements() {
     }
 }
 
-}  // namespace
-
-namespace {
-
 void Rebuild_Interfaces();
 
 }  // namespace

@@ -60,9 +60,9 @@ std::string Result_Dir() {
     return found != Folders.end() ? work + found->second.path : work + "/Result";
 }
 
-void Make_Result_Dir() {
+std::string Make_Result_Dir() {
     const std::string work = Work_Folder();
-    std::string note;
+    std::string note, dir;
     {
         std::lock_guard lock(Folders_Mutex);
         const std::string key = Folder_Key(work);
@@ -70,7 +70,7 @@ void Make_Result_Dir() {
         if (found != Folders.end()) {
             std::error_code ec;
             std::filesystem::create_directory(key + found->second.path, ec);  // removed since: made again
-            return;
+            return work + found->second.path;
         }
         // The folder is kept relative to the work folder ("/Result", "/Result-2").
         TakenFolder taken;
@@ -81,13 +81,14 @@ void Make_Result_Dir() {
             note = "The Result files in " + work +
                    "/Result are being written by another run; this run writes them in " + work + taken.path +
                    ".";
+        dir = work + taken.path;
         Folders.emplace(key, std::move(taken));
     }
     // Told in the output, not in a box: a run in a busy folder goes on as it was started.
     if (!note.empty()) Set_String_To_Host(note);
+    return dir;
 }
 
 std::string Result_Dir_For_Writing() {
-    Make_Result_Dir();
-    return Result_Dir();
+    return Make_Result_Dir();
 }

@@ -10,8 +10,9 @@
 // nothing.
 std::string Result_Dir();
 
-// Makes this run's Result folder under Work_Path (choosing and locking it the first time).
-void Make_Result_Dir();
+// Makes this run's Result folder under Work_Path (choosing and locking it the first time) and
+// returns it, as Result_Dir() then does.
+std::string Make_Result_Dir();
 
-// The folder for a writer: made first when missing (Make_Result_Dir), then Result_Dir().
+// The folder for a writer: made first when missing (Make_Result_Dir).
 std::string Result_Dir_For_Writing();

@@ -987,8 +987,9 @@ int SetGlobalValue(std::string text) {
             if (reading) {
                 store[i] = true;
                 // Text after the last value (a word, a value too many) refuses the whole text.
-                const size_t rest = values.find_first_not_of(" \t\n\v\f\r", pos);
-                if (i + 1 == n && rest != std::string_view::npos) {
+                const size_t rest =
+                    i + 1 == n ? values.find_first_not_of(" \t\n\v\f\r", pos) : std::string_view::npos;
+                if (rest != std::string_view::npos) {
                     std::string surplus(values.substr(rest));
                     while (!surplus.empty() && IsBlank(surplus.back())) surplus.pop_back();
                     Kernel_MessageBox(tovrix::FormatC(

@@ -186,15 +186,16 @@ void PrintSolveProgress() {
 
 int Dyna_OutputMonitorData() {
     int result = 0;
-    History_Files_Anew_If_Empty(Result_File_Path("MonitorInfo.dat"),
-                                Result_File_Path("MonitorRegionInfo.dat"));
+    const std::string monitor = Result_File_Path("MonitorInfo.dat");
+    const std::string region = Result_File_Path("MonitorRegionInfo.dat");
+    History_Files_Anew_If_Empty(monitor, region);
     {
-        OutputFile out(Result_File_Path("MonitorInfo.dat"), "a");
+        OutputFile out(monitor, "a");
         if (out) WriteMonitorRecords(out.get());
         if (!out || out.Close() != 0) result = -1;
     }
     {
-        OutputFile out(Result_File_Path("MonitorRegionInfo.dat"), "a");
+        OutputFile out(region, "a");
         if (out) PrintHistReginInfo(out.get());
         if (!out || out.Close() != 0) result = -1;
     }

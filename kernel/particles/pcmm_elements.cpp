@@ -516,7 +516,7 @@ void Grow_Store() {
 }  // namespace
 
 void Ball_PCMM_Build() {
-    if (Built_Epoch == Particle_Store_Epoch && Built_Count == Balls.size()) return;
+    if (Ball_PCMM_Built()) return;
     // New particles that came with contacts of their own were linked by another search: those
     // lists are not in angular order, so the store is built afresh.
     bool plain = false;

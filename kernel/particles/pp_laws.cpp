@@ -327,6 +327,11 @@ void DEM_PP_Law_Damage(Ball* balls, int32_t i, int32_t k, const double dU[3], co
                        double F[3]) {
     Ball& bi = balls[i];
     PPContact& c = bi.PPContacts[k];
+    // Only a bonded initial contact is damaged; every other one follows BrittleMC.
+    if (c.IfIniContact != 1) {
+        DEM_PP_Law_BrittleMC(balls, i, k, dU, dV, F);
+        return;
+    }
     const Ball& bj = balls[c.NeighbourID];
     const LawParams p = Params(bi, bj, c);
     if (!p.Bonded) {
@@ -372,7 +377,7 @@ void DEM_PP_Law_Hertz(Ball* balls, int32_t i, int32_t k, const double dU[3], con
     PPContact& c = bi.PPContacts[k];
     const Ball& bj = balls[c.NeighbourID];
     // A bonded contact takes its creation distance as the touch; any other one the radius sum.
-    const bool bonded = Params(bi, bj, c).Bonded;
+    const bool bonded = c.IfIniContact == 1 && Params(bi, bj, c).Bonded;
     const double delta =
         (bi.Rad + bj.Rad + (bonded ? c.IniOverlap : 0.0)) - Distance3(bi.Centroid, bj.Centroid);
     if (!(delta > 0.0)) {

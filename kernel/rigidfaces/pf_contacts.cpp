@@ -177,7 +177,7 @@ bool Renew_Record(const RigidFaceSet& set, const Ball& b, PFContact& rec) {
     const std::size_t f = static_cast<std::size_t>(rec.NeighbourID);
     const RigidFace& face = set.Faces[f];
     if (face.Model == 0) return false;
-    if (rec.InitialFailureType <= 0 && Bonded(rec, Material(b, face))) return true;
+    if (rec.InitialFailureType <= 0 && rec.IfIniContact == 1 && Bonded(rec, Material(b, face))) return true;
     const double* c = b.Centroid;
     const double reach = Contact_Detect_Tol + b.Rad;
     const std::size_t m = face.Vertices.size();

@@ -9,12 +9,12 @@
 
 #include "kernel/blocks/block_node.h"
 
-// One pore-seepage step by Seepage_Mode (the solve drivers call it while Config_PoreSeepage is
-// on and block elements exist).
 // True when a pore value of that name can be used by the calculation; else shows the refusal
 // (the ranges of the pore properties) and returns false.
 bool Pore_Value_Usable(const char* name, double value);
 
+// One pore-seepage step by Seepage_Mode (the solve drivers call it while Config_PoreSeepage is
+// on and block elements exist).
 void PoreSeepage_Cal_Step();
 
 // The passes of the step.

@@ -166,11 +166,8 @@ void Set_Single_Prop(const char* name, double value, const PropRegion& r) {
             name ? name : ""));
         return;
     }
-    if (!Pore_Value_Usable(name, value)) {
-        for (int i = 0; i < 3; ++i) e->KCoeff[i] = kSaved[i];
-        return;
-    }
     for (int i = 0; i < 3; ++i) e->KCoeff[i] = kSaved[i];
+    if (!Pore_Value_Usable(name, value)) return;
     for (const Target& t : targets) Set_Single(name, value, t.elem, *t.node->PoreData);
 }
 

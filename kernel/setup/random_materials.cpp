@@ -125,37 +125,6 @@ double Uniform_Factor(double low, double up) {
     return p >= u1 ? low + u2 * (1.0 - low) : up + u2 * (1.0 - up);
 }
 
-ValueRange Range_Of(Property p);
-constexpr int Range_Redraw_Limit = 1000;
-
-template <class Select>
-void Randomize_By_Factor(const char* name, double low, double up, Select sel) {
-    Kernel_Srand_From_Clock();
-    const Property p = Property_Named(name, true);
-    // Every factor is drawn before one is stored, and redrawn while the strength it gives lies
-    // outside the range of the setters (an angle of 90 degrees or more): a refusal changes nothing.
-    std::vector<std::pair<BlockElement*, double>> draws;
-    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
-        if (e->IfUsed != 1 || !sel(e)) continue;
-        if (p == Property::Unknown) return Refuse_Property(name, true);
-        double v = Uniform_Factor(low, up) * Strength(e, p);
-        for (int k = 1; !In_Value_Range(Range_Of(p), v); ++k) {
-            if (k == Range_Redraw_Limit) {
-                Stop_Cal = 1;
-                Kernel_MessageBox(tovrix::FormatC(
-                    Kernel_Tr("Error! The %s scaled by a factor from %g to %g fell outside its range (%s) %d "
-                              "times in a row. Nothing was changed.\n",
-                              "错误! %s乘以%g至%g之间的系数后应%s，却连续%d次超出此范围。未做任何修改。\n"),
-                    name, low, up, Value_Range_Words(Range_Of(p)), Range_Redraw_Limit));
-                return;
-            }
-            v = Uniform_Factor(low, up) * Strength(e, p);
-        }
-        draws.emplace_back(e, v);
-    }
-    for (const auto& [e, v] : draws) Set_Strength(e, p, v);
-}
-
 // The range of a property as the material setters have it.
 ValueRange Range_Of(Property p) {
     switch (p) {
@@ -172,14 +141,46 @@ ValueRange Range_Of(Property p) {
     }
 }
 
+constexpr int Range_Redraw_Limit = 1000;
+
+template <class Select>
+void Randomize_By_Factor(const char* name, double low, double up, Select sel) {
+    Kernel_Srand_From_Clock();
+    const Property p = Property_Named(name, true);
+    // Every factor is drawn before one is stored, and redrawn while the strength it gives lies
+    // outside the range of the setters (an angle of 90 degrees or more): a refusal changes nothing.
+    std::vector<std::pair<BlockElement*, double>> draws;
+    const ValueRange range = Range_Of(p);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (e->IfUsed != 1 || !sel(e)) continue;
+        if (p == Property::Unknown) return Refuse_Property(name, true);
+        double v = Uniform_Factor(low, up) * Strength(e, p);
+        for (int k = 1; !In_Value_Range(range, v); ++k) {
+            if (k == Range_Redraw_Limit) {
+                Stop_Cal = 1;
+                Kernel_MessageBox(tovrix::FormatC(
+                    Kernel_Tr("Error! The %s scaled by a factor from %g to %g fell outside its range (%s) %d "
+                              "times in a row. Nothing was changed.\n",
+                              "错误! %s乘以%g至%g之间的系数后应%s，却连续%d次超出此范围。未做任何修改。\n"),
+                    name, low, up, Value_Range_Words(range), Range_Redraw_Limit));
+                return;
+            }
+            v = Uniform_Factor(low, up) * Strength(e, p);
+        }
+        draws.emplace_back(e, v);
+    }
+    for (const auto& [e, v] : draws) Set_Strength(e, p, v);
+}
+
 // Draws go on until one lies in the property's range (a Poisson's ratio below 0.5, an angle below
 // 90 degrees); a draw in range is taken as it comes, so a law that stays in range gives the
 // draws of before.
 
 bool Draw_In_Range(Property p, const char* name, const char* law, double p1, double p2, double* v) {
+    const ValueRange range = Range_Of(p);
     for (int k = 0; k < Range_Redraw_Limit; ++k) {
         if (Random_Positive_Value(law, p1, p2, v) != 0) return false;
-        if (In_Value_Range(Range_Of(p), *v)) return true;
+        if (In_Value_Range(range, *v)) return true;
     }
     Stop_Cal = 1;
     Kernel_MessageBox(tovrix::FormatC(
@@ -187,7 +188,7 @@ bool Draw_In_Range(Property p, const char* name, const char* law, double p1, dou
             "Error! The %s drawn from %s (%g, %g) fell outside its range (%s) %d times in a row. Nothing "
             "was changed.\n",
             "错误! %s（由%s (%g, %g)抽取）应%s，却连续%d次超出此范围。未做任何修改。\n"),
-        name, law, p1, p2, Value_Range_Words(Range_Of(p)), Range_Redraw_Limit));
+        name, law, p1, p2, Value_Range_Words(range), Range_Redraw_Limit));
     return false;
 }
 
@@ -209,8 +210,6 @@ void Randomize_By_Distribution(const char* name, const char* law, double p1, dou
     }
     for (const auto& [e, v] : draws) {
         switch (p) {
-            case Property::Unknown:
-                return;
             case Property::Density:
                 Set_Density(e, v);
                 break;

@@ -23,10 +23,6 @@ ZOzi::~ZOzi() {
     ReleaseElements();
     ReleaseContacts();
     m_pAux.reset();
-    if (m_pMsrFile) {
-        std::fclose(m_pMsrFile);
-        m_pMsrFile = nullptr;
-    }
     if (ModelHost().m_pModel == this) ModelHost().m_pModel = nullptr;
 }
 

@@ -154,7 +154,7 @@ public:
     double m_dKeptValue = 0;
 
     // Dynamic-result stream state, filled and read by the model document.
-    std::FILE* m_pMsrFile = nullptr;  // closed with the elements (ReleaseElements) and by the destructor
+    std::FILE* m_pMsrFile = nullptr;  // closed with the elements (ReleaseElements)
     std::string m_strMsrPath;
     char m_szMsrVersion[8] = {};
     std::uint64_t m_nMsrHeaderLen = 0;
