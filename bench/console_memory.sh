@@ -2,7 +2,7 @@
 # Peak resident set of the console against that of the kernel alone, for the same box of
 # hexahedra:
 #
-#   sh bench/console_memory.sh COUNT [BUILD]
+#   sh bench/console_memory.sh COUNT [BUILD [CONSOLE]]
 #
 # builds the box of about COUNT hexahedra that bench_block_memory builds (n x n x nz unit cells,
 # n the rounded cube root), elastic, in sub-cell mode with small displacements, and solves 10
@@ -10,12 +10,16 @@
 # the result step is published and written to the result pair); then runs
 # `bench_block_memory hex COUNT elastic small` (the kernel alone, one cycle). Both run under
 # /usr/bin/time -v in a private temporary folder, one after the other; the script prints both
-# peaks and their ratio (console / kernel). The machine needs room for both peaks one at a time.
+# peaks and their ratio (console / kernel). BUILD defaults to build; CONSOLE (default
+# BUILD/bin/tovrix-console) lets another console, say one built before a change, run against the
+# same kernel figure. The machine needs room for each peak, one at a time, and the work folder
+# (under TMPDIR) for the result pair: one step of about 2.3 KB per hexahedron.
 set -eu
-count=${1:?usage: sh bench/console_memory.sh COUNT [BUILD]}
+count=${1:?usage: sh bench/console_memory.sh COUNT [BUILD [CONSOLE]]}
 build=${2:-build}
 build=$(cd "$build" && pwd)
-console=$build/bin/tovrix-console
+console=${3:-$build/bin/tovrix-console}
+console=$(cd "$(dirname "$console")" && pwd)/$(basename "$console")
 kernel=$build/bench/bench_block_memory
 for program in "$console" "$kernel" /usr/bin/time; do
     [ -x "$program" ] || { echo "console_memory: $program is missing" >&2; exit 1; }
