@@ -735,6 +735,7 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if (!(mechanics || pore || heat || fracture || bars || particles || gas)) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
 
+    set->BeginUpdate();
     if (mechanics) Fill_Block_Results();
     if (pore) Fill_PoreSeepage_Results();
     if (heat) Fill_Heat_Results();
@@ -768,9 +769,14 @@ UnivPropVar* Host_UnivProp_Buffer() {
     return b.UnivProp;
 }
 
+void Begin_Host_Result_Update() {
+    if (UniRst::CVarSet* set = HostSet()) set->BeginUpdate();
+}
+
 void Commit_Plot_Step(const char* label) {
     UniRst::CVarSet* set = HostSet();
     if (!set) return;
+    set->BeginUpdate();
     Fill_Availability_Results();
     Fill_RDispShow_Results();
     Set_UnivProp_Label(label);
