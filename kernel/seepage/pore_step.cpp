@@ -25,10 +25,6 @@
 #include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
 
-// The AVX2 build of the sub-cell lanes keeps every product and sum apart, as the baseline build
-// does: no fused multiply-adds, so both give the bits of the scalar operations.
-#pragma GCC optimize("fp-contract=off")
-
 namespace {
 
 // Set when the library loads, cleared by the first Biot pass.
@@ -109,6 +105,11 @@ inline void Face_Vertices(const ElemSubCell& cell, int f, uint8_t out[Dim]) {
     for (int v = 0; v <= Dim; ++v)
         if (v != opposite) out[k++] = cell.Nodes[v];
 }
+
+// The AVX2 build of the sub-cell passes keeps every product and sum apart, as the baseline build
+// does: no fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
 
 // The node values of one element for the Darcy pass, read once per element; the sub-cells take
 // them by local index. The piezometric term's FDensity g_i x_i is the leading product of the
@@ -316,6 +317,8 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
         for (int32_t s = 0; s < e->TotalSubCell; ++s) Darcy_Cell<2>(e->SubCells[s], nd, t, share, meanVel);
     }
 }
+
+#pragma GCC pop_options
 
 bool Takes_Part(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
