@@ -432,8 +432,10 @@ void Face_Work(ShockWaveSolver& s) {
     Fluxes(s);
 }
 
-// The residuals of the cells of row (j, k), component q, from the face fluxes into r.
-void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t k, int q, double* r) {
+// The residuals of the cells of row (j, k), component q, from the face fluxes into r; the
+// divisions four cells at a time in the AVX2 build (each rounds as the scalar one does).
+KELMOR_AVX2_CLONES void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t k, int q,
+                                     double* r) {
     const int32_t nx = s.DivNo[0];
     for (int32_t i = 0; i < nx; ++i) r[i] = 0.0;
     for (int d = 0; d < Directions(s); ++d) {
@@ -441,6 +443,7 @@ void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t
         const double* flux = s.Faces[d].Flux[q].data() + a.Face(0, j, k);
         const int64_t step = Face_Step(a);
         const double h = s.DeltL[d];
+#pragma omp simd
         for (int32_t i = 0; i < nx; ++i) r[i] -= (flux[i + step] - flux[i]) / h;
     }
 }
