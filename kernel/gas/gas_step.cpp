@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "kernel/core/lanes.h"
 #include "kernel/core/module_settings.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/team_size.h"
 #include "kernel/gas/shock_wave_solver.h"
 
@@ -274,20 +277,141 @@ void Inflows(ShockWaveSolver& s) {
     }
 }
 
+// The AVX2 build of the face lanes keeps every product and sum apart, as the baseline build
+// does: no fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
+
+// Euler_Flux on four face-frame states, one per lane: the same operations lane by lane, and
+// nothing (zeros) in a lane without density.
+[[gnu::always_inline]] inline void Euler_Flux_Lanes(const Lanes4 st[5], const Lanes4& gama, Lanes4 flux[5],
+                                                    Lanes4& slow, Lanes4& fast) {
+    const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
+    const Lanes4 rho = st[0];
+    const auto has = (rho > 0.0) | (rho < 0.0);  // std::fabs(rho) > 0.0
+    const Lanes4 un = st[1] / rho, ut1 = st[2] / rho, ut2 = st[3] / rho;
+    const Lanes4 p = (gama - 1.0) * (st[4] - 0.5 * rho * (un * un + ut1 * ut1 + ut2 * ut2));
+    const Lanes4 f[5] = {st[1], st[1] * un + p, st[2] * un, st[3] * un, (st[4] + p) * un};
+#pragma GCC unroll 5
+    for (int q = 0; q < 5; ++q) flux[q] = has ? f[q] : zero;
+    const Lanes4 c2 = gama * p / rho;
+    Lanes4 c;
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) c[j] = std::sqrt(c2[j]);
+    slow = has ? un - c : zero;
+    fast = has ? un + c : zero;
+}
+
+// HLL on four face-frame state pairs, one per lane.
+[[gnu::always_inline]] inline void HLL_Lanes(const Lanes4 left[5], const Lanes4 right[5], const Lanes4& gama,
+                                             Lanes4 flux[5]) {
+    const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
+    Lanes4 fl[5], fr[5], lSlow, lFast, rSlow, rFast;
+    Euler_Flux_Lanes(left, gama, fl, lSlow, lFast);
+    Euler_Flux_Lanes(right, gama, fr, rSlow, rFast);
+    Lanes4 sr = lFast < rFast ? rFast : lFast;  // std::max
+    sr = sr > 0.0 ? sr : zero;
+    Lanes4 sl = rSlow < lSlow ? rSlow : lSlow;  // std::min
+    sl = sl < 0.0 ? sl : zero;
+    const Lanes4 neg = -sl, reach = sr < neg ? neg : sr, width = sr - sl;
+    const auto flows = (reach > 0.0) & ((width > 0.0) | (width < 0.0));
+#pragma GCC unroll 5
+    for (int q = 0; q < 5; ++q) {
+        const Lanes4 value = (sr * fl[q] - sl * fr[q] + sl * sr * (right[q] - left[q])) / (sr - sl);
+        flux[q] = flows ? value : zero;
+    }
+}
+
+// The values at four faces, one per lane.
+[[gnu::always_inline]] inline void Gather_Lanes(const double* v, const int64_t face[4], Lanes4& out) {
+    const double t[4] = {v[face[0]], v[face[1]], v[face[2]], v[face[3]]};
+    std::memcpy(&out, t, sizeof out);
+}
+
+// The faces of one row along direction d of a flux pass.
+struct FluxRow {
+    const double* left[5];  // face-frame components
+    const double* right[5];
+    double* flux[Gas_Components];
+    int comp[5];
+    int64_t step, stride;
+    int32_t count;  // cells along the row
+    bool planar, oneGama;
+    double gama0;
+    const int8_t* solid;
+    const GasCell* cells;
+};
+
+// The row's faces four at a time; a short last batch repeats its last face in the spare lanes,
+// which store nothing.
+KELMOR_AVX2_CLONES void Flux_Row(const FluxRow& w, int64_t face0, int64_t cell0) {
+    const int32_t n = w.count;
+    for (int32_t m = 0; m <= n; m += 4) {
+        const int lanes = std::min<int32_t>(4, n + 1 - m);
+        int64_t face[4];
+        bool skip[4];
+        Lanes4 gama = {w.gama0, w.gama0, w.gama0, w.gama0};
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            const int32_t mj = m + std::min(j, lanes - 1);
+            face[j] = face0 + mj * w.step;
+            const int64_t hiCell = cell0 + mj * w.stride, loCell = hiCell - w.stride;
+            const bool lo = mj > 0, hi = mj < n;
+            skip[j] = lo && hi && w.solid[loCell] == 1 && w.solid[hiCell] == 1;
+            if (!w.oneGama && !skip[j]) {
+                const double pressure = lo && hi
+                                            ? std::max(w.cells[loCell].Pressure, w.cells[hiCell].Pressure)
+                                            : w.cells[lo ? loCell : hiCell].Pressure;
+                gama[j] = ShockWave_Get_Gama(pressure);
+            }
+        }
+        Lanes4 left[5], right[5], flux[5];
+#pragma GCC unroll 5
+        for (int q = 0; q < 5; ++q) {
+            Gather_Lanes(w.left[q], face, left[q]);
+            Gather_Lanes(w.right[q], face, right[q]);
+        }
+        // A planar state has no momentum across the plane.
+        if (w.planar) left[3] = right[3] = Lanes4{0.0, 0.0, 0.0, 0.0};
+        HLL_Lanes(left, right, gama, flux);
+        for (int j = 0; j < lanes; ++j) {
+            if (skip[j]) {
+                for (int q = 0; q < Gas_Components; ++q) w.flux[q][face[j]] = 0.0;
+                continue;
+            }
+            for (int q = 0; q < 5; ++q) w.flux[w.comp[q]][face[j]] = flux[q][j];
+            if (w.planar) w.flux[3][face[j]] = 0.0;
+            w.flux[5][face[j]] = 0.0;  // the gas type stays with its cell
+        }
+    }
+}
+
+#pragma GCC pop_options
+
 void Fluxes(ShockWaveSolver& s) {
-    const bool planar = s.Dim != 3;
     // With one gamma for every pressure the pressures need not be read.
     const int32_t mode = s.Settings.SK_GamaMode;
-    const bool oneGama = mode != 2 && mode != 3;
-    const double gama0 = s.Settings.SK_Gama;
-    const int8_t* solid = s.SolidMark.data();
     for (int d = 0; d < Directions(s); ++d) {
         const Axis a = Axis_Of(s, d);
         GasFaces& f = s.Faces[d];
+        FluxRow w;
         const int comp[5] = {0, Normal_Of[d], Tan1_Of[d], Tan2_Of[d], 4};
+        for (int q = 0; q < 5; ++q) {
+            w.comp[q] = comp[q];
+            w.left[q] = f.Left[comp[q]].data();
+            w.right[q] = f.Right[comp[q]].data();
+        }
+        for (int q = 0; q < Gas_Components; ++q) w.flux[q] = f.Flux[q].data();
+        w.step = Face_Step(a);
+        w.stride = a.stride;
+        w.count = a.n[d];
+        w.planar = s.Dim != 3;
+        w.oneGama = mode != 2 && mode != 3;
+        w.gama0 = s.Settings.SK_Gama;
+        w.solid = s.SolidMark.data();
+        w.cells = s.Cells.data();
         const int u = d == 0 ? 1 : 0, v = d == 2 ? 1 : 2;
         const int64_t rows = int64_t(a.n[u]) * a.n[v];
-        const int64_t step = Face_Step(a);
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(rows * (a.n[d] + 1)), kelmor::Team_Light_Items))
         for (int64_t r = 0; r < rows; ++r) {
@@ -295,35 +419,7 @@ void Fluxes(ShockWaveSolver& s) {
             idx[u] = static_cast<int32_t>(r % a.n[u]);
             idx[v] = static_cast<int32_t>(r / a.n[u]);
             idx[d] = 0;
-            const int64_t face0 = a.Face(idx[0], idx[1], idx[2]), cell0 = s.Index(idx[0], idx[1], idx[2]);
-            for (int32_t m = 0; m <= a.n[d]; ++m) {
-                const int64_t face = face0 + m * step, hiCell = cell0 + m * a.stride,
-                              loCell = hiCell - a.stride;
-                const bool lo = m > 0, hi = m < a.n[d];
-                if (lo && hi && solid[loCell] == 1 && solid[hiCell] == 1) {
-                    for (int q = 0; q < Gas_Components; ++q) f.Flux[q][face] = 0.0;
-                    continue;
-                }
-                double gama = gama0;
-                if (!oneGama) {
-                    const double pressure =
-                        lo && hi ? std::max(s.Cells[static_cast<std::size_t>(loCell)].Pressure,
-                                            s.Cells[static_cast<std::size_t>(hiCell)].Pressure)
-                                 : s.Cells[static_cast<std::size_t>(lo ? loCell : hiCell)].Pressure;
-                    gama = ShockWave_Get_Gama(pressure);
-                }
-                double left[5], right[5], flux[5];
-                for (int q = 0; q < 5; ++q) {
-                    left[q] = f.Left[comp[q]][face];
-                    right[q] = f.Right[comp[q]][face];
-                }
-                // A planar state has no momentum across the plane.
-                if (planar) left[3] = right[3] = 0.0;
-                HLL(left, right, gama, flux);
-                for (int q = 0; q < 5; ++q) f.Flux[comp[q]][face] = flux[q];
-                if (planar) f.Flux[3][face] = 0.0;
-                f.Flux[5][face] = 0.0;  // the gas type stays with its cell
-            }
+            Flux_Row(w, a.Face(idx[0], idx[1], idx[2]), s.Index(idx[0], idx[1], idx[2]));
         }
     }
 }
@@ -336,8 +432,10 @@ void Face_Work(ShockWaveSolver& s) {
     Fluxes(s);
 }
 
-// The residuals of the cells of row (j, k), component q, from the face fluxes into r.
-void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t k, int q, double* r) {
+// The residuals of the cells of row (j, k), component q, from the face fluxes into r; the
+// divisions four cells at a time in the AVX2 build (each rounds as the scalar one does).
+KELMOR_AVX2_CLONES void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t k, int q,
+                                     double* r) {
     const int32_t nx = s.DivNo[0];
     for (int32_t i = 0; i < nx; ++i) r[i] = 0.0;
     for (int d = 0; d < Directions(s); ++d) {
@@ -345,6 +443,7 @@ void Row_Residual(const ShockWaveSolver& s, const Axes& axes, int32_t j, int32_t
         const double* flux = s.Faces[d].Flux[q].data() + a.Face(0, j, k);
         const int64_t step = Face_Step(a);
         const double h = s.DeltL[d];
+#pragma omp simd
         for (int32_t i = 0; i < nx; ++i) r[i] -= (flux[i + step] - flux[i]) / h;
     }
 }

@@ -9,6 +9,7 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/user_law.h"
 #include "kernel/mpm/mpm_laws.h"
@@ -149,14 +150,25 @@ bool Stress_Mode1(const MPMSolver& s, std::size_t a, double force[24]) {
     return true;
 }
 
-// Mode 2: a gradient per particle from the shape-function derivatives at its position.
-bool Stress_Mode2(const MPMSolver& s, std::size_t a, double force[24]) {
+// The AVX2 build of mode 2 keeps every product and sum apart, as the baseline build does: no
+// fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
+
+// Mode 2: a gradient per particle from the shape-function derivatives at its position. The
+// cell's corner increments are read once for all its particles.
+template <bool Hex>
+[[gnu::always_inline]] inline bool Stress_Mode2_Of(const MPMSolver& s, std::size_t a, double force[24]) {
+    constexpr int corners = Hex ? 8 : 4, dims = Hex ? 3 : 2;
     const MPMGridCell& c = s.Cells[static_cast<std::size_t>(s.ActiveCells[a])];
-    const double h = s.CellLength;
-    const bool hex = s.GridType == 3;
-    const int corners = s.Corners();
-    const double volume = hex ? h * h * h : h * h;
+    const double h = s.CellLength, half = h / 2.0;
+    const double volume = Hex ? h * h * h : h * h;
     const double* c0 = s.Nodes[static_cast<std::size_t>(c.Nodes[0])].Coord;
+    double du[corners][3];
+#pragma GCC unroll 8
+    for (int k = 0; k < corners; ++k)
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) du[k][i] = s.Nodes[static_cast<std::size_t>(c.Nodes[k])].DeltDisp[i];
     const CellRange r = Particles_Of(s, a);
     double total = 0.0;
     for (const int32_t* p = r.begin; p != r.end; ++p) total += Balls[static_cast<std::size_t>(*p)].Mass;
@@ -165,17 +177,19 @@ bool Stress_Mode2(const MPMSolver& s, std::size_t a, double force[24]) {
         double xi[3];
         for (int k = 0; k < 3; ++k) xi[k] = 2.0 * (b.Centroid[k] - c0[k]) / h - 1.0;
         double dN[24] = {};  // by x, then y, then z, each over the corners
-        if (hex)
+        if constexpr (Hex)
             MPM_Shape_Hex8_Deriv(xi, dN);
         else
             MPM_Shape_Quad4_Deriv(xi, dN);
-        for (double& v : dN) v /= h / 2.0;
+#pragma GCC unroll 24
+        for (int k = 0; k < dims * corners; ++k) dN[k] /= half;
         double L[9] = {}, de[6];
-        for (int k = 0; k < corners; ++k) {
-            const double* du = s.Nodes[static_cast<std::size_t>(c.Nodes[k])].DeltDisp;
+#pragma GCC unroll 8
+        for (int k = 0; k < corners; ++k)
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < (hex ? 3 : 2); ++j) L[3 * i + j] += dN[j * corners + k] * du[i];
-        }
+#pragma GCC unroll 3
+                for (int j = 0; j < dims; ++j) L[3 * i + j] += dN[j * corners + k] * du[k][i];
         Strain_Increment(L, de);
         double viscous[6];
         if (!MPM_Update_Particle_Material(s, L, de, *p, viscous)) return false;
@@ -183,14 +197,31 @@ bool Stress_Mode2(const MPMSolver& s, std::size_t a, double force[24]) {
         double S[6];
         for (int i = 0; i < 6; ++i) S[i] = b.Stress[i] + viscous[i];
         const double T[3][3] = {{S[0], S[3], S[5]}, {S[3], S[1], S[4]}, {S[5], S[4], S[2]}};
+#pragma GCC unroll 8
         for (int k = 0; k < corners; ++k)
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i) {
                 double sum = 0.0;
-                for (int j = 0; j < (hex ? 3 : 2); ++j) sum += T[i][j] * dN[j * corners + k];
+#pragma GCC unroll 3
+                for (int j = 0; j < dims; ++j) sum += T[i][j] * dN[j * corners + k];
                 force[3 * k + i] += w * sum;
             }
     }
     return true;
+}
+
+KELMOR_AVX2_CLONES bool Stress_Mode2_Hex(const MPMSolver& s, std::size_t a, double force[24]) {
+    return Stress_Mode2_Of<true>(s, a, force);
+}
+
+KELMOR_AVX2_CLONES bool Stress_Mode2_Quad(const MPMSolver& s, std::size_t a, double force[24]) {
+    return Stress_Mode2_Of<false>(s, a, force);
+}
+
+#pragma GCC pop_options
+
+bool Stress_Mode2(const MPMSolver& s, std::size_t a, double force[24]) {
+    return s.GridType == 3 ? Stress_Mode2_Hex(s, a, force) : Stress_Mode2_Quad(s, a, force);
 }
 
 // Mode 3: the cell as one constant-stress element with the averaged particle state.

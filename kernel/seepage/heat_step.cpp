@@ -3,6 +3,7 @@
 // shares reach the nodes through a NodeGather, so the sums do not depend on the thread count.
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/team_size.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pass_export.h"
+#include "kernel/seepage/subcell_lanes.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -35,49 +38,133 @@ bool Takes_Part(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;
 }
 
+// The AVX2 build of the sub-cell passes keeps every product and sum apart, as the baseline build
+// does: no fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
+
+// The node values of one element for the heat pass, read once per element; the sub-cells take
+// them by local index.
+struct HeatNodes {
+    alignas(32) double v[Max_Elem_Vertex][4];  // HeatTransC, Temp
+};
+
+// The element's terms of every sub-cell.
+struct HeatTerms {
+    double cells;   // TotalSubCell
+    double scaleQ;  // 1 / (Dim SubCellSets)
+};
+
+// One sub-cell of the heat pass: its vertex shares into slots, its part of the mean flux.
+template <int Dim>
+[[gnu::always_inline]] inline void Heat_Cell(const ElemSubCell& cell, const HeatNodes& nd, const HeatTerms& t,
+                                             double* share, double* meanFlux) {
+    constexpr int Vertices = Dim + 1;
+    double k = 0.0, T[Vertices];
+    for (int v = 0; v < Vertices; ++v) {
+        k += nd.v[cell.Nodes[v]][0];
+        T[v] = nd.v[cell.Nodes[v]][1];
+    }
+    k /= Vertices;
+    // Gradient and face flows as in the Darcy pass: the face vectors of a closed cell sum to
+    // zero, so a face mean is minus its opposite vertex over Dim, and a vertex takes minus
+    // the flow of the face opposite it, face (v + 1) % (Dim + 1).
+    double grad[3] = {0.0, 0.0, 0.0}, faceVec[Vertices][3];
+    for (int f = 0; f < Vertices; ++f) {
+        Face_Vector(cell, Dim, f, faceVec[f]);
+        const double temp = T[(f + Dim) % (Dim + 1)];
+        for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * temp;
+    }
+    double q[3];
+    for (int i = 0; i < 3; ++i) {
+        q[i] = -k * grad[i] / (Dim * cell.Volume);
+        meanFlux[i] += q[i] / t.cells;
+    }
+    for (int v = 0; v < Vertices; ++v) {
+        const double* fv = faceVec[(v + 1) % (Dim + 1)];
+        share[cell.Nodes[v]] -= t.scaleQ * (q[0] * fv[0] + q[1] * fv[1] + q[2] * fv[2]);
+    }
+}
+
+// Heat_Cell<3> on the sub-cells of a batch, one per lane; the shares added in sub-cell order.
+[[gnu::always_inline]] inline void Heat_Batch(const subcell_lanes::Batch& b, const HeatNodes& nd,
+                                              const HeatTerms& t, double* share, double* meanFlux) {
+    using subcell_lanes::Node_Of;
+    const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
+    Lanes4 k = zero, T[4];
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+        const double* p[4] = {nd.v[Node_Of(b, 0, v)], nd.v[Node_Of(b, 1, v)], nd.v[Node_Of(b, 2, v)],
+                              nd.v[Node_Of(b, 3, v)]};
+        Lanes4 c[4];
+        subcell_lanes::Columns(p, c);
+        k += c[0];
+        T[v] = c[1];
+    }
+    k = k / 4.0;
+    Lanes4 F[4][3], volume;
+    subcell_lanes::Face_Vectors(b, F, volume);
+    Lanes4 grad[3] = {zero, zero, zero};
+#pragma GCC unroll 4
+    for (int f = 0; f < 4; ++f)
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) grad[i] -= F[f][i] * T[(f + 3) % 4];
+    Lanes4 q[3], mean[3];
+    const Lanes4 denominator = 3.0 * volume;
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+        q[i] = -k * grad[i] / denominator;
+        mean[i] = q[i] / t.cells;
+    }
+    Lanes4 flow[4];
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+        const Lanes4* fv = F[(v + 1) % 4];
+        flow[v] = t.scaleQ * (q[0] * fv[0] + q[1] * fv[1] + q[2] * fv[2]);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        if (j >= b.lanes) break;
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) meanFlux[i] += mean[i][j];
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) share[Node_Of(b, j, v)] -= flow[v][j];
+    }
+}
+
+// The tetrahedral sub-cells of an element, four at a time while two or more are left.
+KELMOR_AVX2_CLONES void Heat_Tets(const BlockElement* e, const HeatNodes& nd, const HeatTerms& t,
+                                  double* share, double* meanFlux) {
+    const int32_t cells = e->TotalSubCell;
+    int32_t s = 0;
+    while (cells - s >= 2) {
+        const int lanes = std::min<int32_t>(4, cells - s);
+        Heat_Batch(subcell_lanes::Batch_At(e, s, lanes), nd, t, share, meanFlux);
+        s += lanes;
+    }
+    for (; s < cells; ++s) Heat_Cell<3>(e->SubCells[s], nd, t, share, meanFlux);
+}
+
 template <int Dim>
 void Heat_Element(const BlockElement* e, double* share, double* meanFlux) {
-    constexpr int Vertices = Dim + 1;
-    const int32_t cells = e->TotalSubCell;
-    const double cover = e->SubCellSets;
-    // The node values once per element; the sub-cells take them by local index.
     // An element with a node without heat data takes no part (the node pass skips that node).
-    double nodeK[Max_Elem_Vertex], nodeT[Max_Elem_Vertex];
+    HeatNodes nd;
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         const NodeHeatData* h = e->Nodes[a]->HeatData;
         if (!h) return;
-        nodeK[a] = h->HeatTransC;
-        nodeT[a] = h->Temp;
+        nd.v[a][0] = h->HeatTransC;
+        nd.v[a][1] = h->Temp;
+        nd.v[a][2] = nd.v[a][3] = 0.0;
     }
-    for (int32_t s = 0; s < cells; ++s) {
-        const ElemSubCell& cell = e->SubCells[s];
-        double k = 0.0, T[Vertices];
-        for (int v = 0; v < Vertices; ++v) {
-            k += nodeK[cell.Nodes[v]];
-            T[v] = nodeT[cell.Nodes[v]];
-        }
-        k /= Vertices;
-        // Gradient and face flows as in the Darcy pass: the face vectors of a closed cell sum to
-        // zero, so a face mean is minus its opposite vertex over Dim, and a vertex takes minus
-        // the flow of the face opposite it, face (v + 1) % (Dim + 1).
-        double grad[3] = {0.0, 0.0, 0.0}, faceVec[Vertices][3];
-        for (int f = 0; f < Vertices; ++f) {
-            Face_Vector(cell, Dim, f, faceVec[f]);
-            const double t = T[(f + Dim) % (Dim + 1)];
-            for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * t;
-        }
-        double q[3];
-        for (int i = 0; i < 3; ++i) {
-            q[i] = -k * grad[i] / (Dim * cell.Volume);
-            meanFlux[i] += q[i] / cells;
-        }
-        const double scaleQ = 1.0 / (Dim * cover);
-        for (int v = 0; v < Vertices; ++v) {
-            const double* fv = faceVec[(v + 1) % (Dim + 1)];
-            share[cell.Nodes[v]] -= scaleQ * (q[0] * fv[0] + q[1] * fv[1] + q[2] * fv[2]);
-        }
+    const HeatTerms t = {static_cast<double>(e->TotalSubCell), 1.0 / (Dim * e->SubCellSets)};
+    if constexpr (Dim == 3) {
+        Heat_Tets(e, nd, t, share, meanFlux);
+    } else {
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) Heat_Cell<2>(e->SubCells[s], nd, t, share, meanFlux);
     }
 }
+
+#pragma GCC pop_options
 
 double Characteristic_Length(const BlockElement* e) {
     return e->ElemType <= 4 ? std::sqrt(e->Volume) : std::cbrt(e->Volume);

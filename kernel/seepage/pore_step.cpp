@@ -3,6 +3,7 @@
 // module's registration.
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "kernel/core/ordered_sums.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/target_clones.h"
 #include "kernel/core/team_size.h"
 #include "kernel/seepage/fluid_dyna_bound.h"
 #include "kernel/seepage/node_gather.h"
 #include "kernel/seepage/pass_export.h"
 #include "kernel/seepage/pore_seepage.h"
+#include "kernel/seepage/subcell_lanes.h"
 #include "kernel/setup/block_materials.h"
 #include "platform/numbers.h"
 
@@ -103,85 +106,219 @@ inline void Face_Vertices(const ElemSubCell& cell, int f, uint8_t out[Dim]) {
         if (v != opposite) out[k++] = cell.Nodes[v];
 }
 
-// One element of the Darcy pass: its vertex shares into slots, its mean velocity. The node
-// values are read once per element; the sub-cells take them by local index.
+// The AVX2 build of the sub-cell passes keeps every product and sum apart, as the baseline build
+// does: no fused multiply-adds, so both give the bits of the scalar operations.
+#pragma GCC push_options
+#pragma GCC optimize("fp-contract=off")
+
+// The node values of one element for the Darcy pass, read once per element; the sub-cells take
+// them by local index. The piezometric term's FDensity g_i x_i is the leading product of the
+// sub-cell's FDensity g_i x_i sat, so it is formed once per node.
+struct DarcyNodes {
+    alignas(32) double a[Max_Elem_Vertex][4];  // Sat, FDensity, Porosity, Porosity0
+    alignas(32) double b[Max_Elem_Vertex][4];  // FDensity g_i x_i (i = 0, 1, 2), PoreP
+    double klin[Max_Elem_Vertex];              // LGKlinFactor
+};
+
+// The element's terms of every sub-cell.
+struct DarcyTerms {
+    double negK[3];    // -KCoeff
+    double cells;      // TotalSubCell
+    double faceScale;  // Dim SubCellSets
+    bool renew, gas;
+};
+
 template <int Dim>
-void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
-    constexpr int Vertices = Dim + 1;
+void Gather_Darcy(const BlockElement* e, DarcyNodes& nd, DarcyTerms& t) {
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
-    const int32_t cells = e->TotalSubCell;
-    const double cover = e->SubCellSets;
-    const bool renew = If_Renew_Porosity == 1, gas = Seepage_Mode == 2;
-    double nodeSat[Max_Elem_Vertex], nodeRho[Max_Elem_Vertex], nodeP[Max_Elem_Vertex],
-        nodeX[Max_Elem_Vertex][3];
-    double nodeN[Max_Elem_Vertex], nodeN0[Max_Elem_Vertex], nodeKlin[Max_Elem_Vertex];
     for (int32_t a = 0; a < e->TotalVertex; ++a) {
         const BlockNode* node = e->Nodes[a];
         const NodePoreData& d = *node->PoreData;
-        nodeSat[a] = d.Sat;
-        nodeRho[a] = d.FDensity;
-        nodeP[a] = node->PoreP;
-        nodeN[a] = d.Porosity;
-        nodeN0[a] = d.Porosity0;
-        nodeKlin[a] = d.LGKlinFactor;
-        for (int i = 0; i < 3; ++i) nodeX[a][i] = node->Coord[i];
+        nd.a[a][0] = d.Sat;
+        nd.a[a][1] = d.FDensity;
+        nd.a[a][2] = d.Porosity;
+        nd.a[a][3] = d.Porosity0;
+        for (int i = 0; i < 3; ++i) nd.b[a][i] = d.FDensity * g[i] * node->Coord[i];
+        nd.b[a][3] = node->PoreP;
+        nd.klin[a] = d.LGKlinFactor;
     }
-    for (int32_t s = 0; s < cells; ++s) {
-        const ElemSubCell& cell = e->SubCells[s];
-        double sat = 0.0, rho = 0.0, n = 0.0, n0 = 0.0, p = 0.0, klin = 0.0;
-        for (int v = 0; v < Vertices; ++v) {
-            const int a = cell.Nodes[v];
-            sat += nodeSat[a];
-            rho += nodeRho[a];
-            n += nodeN[a];
-            n0 += nodeN0[a];
-            p += nodeP[a];
-            klin += nodeKlin[a];
+    for (int i = 0; i < 3; ++i) t.negK[i] = -e->KCoeff[i];
+    t.cells = e->TotalSubCell;
+    t.faceScale = Dim * e->SubCellSets;
+    t.renew = If_Renew_Porosity == 1;
+    t.gas = Seepage_Mode == 2;
+}
+
+// One sub-cell of the Darcy pass: its vertex shares into slots, its part of the mean velocity.
+template <int Dim>
+[[gnu::always_inline]] inline void Darcy_Cell(const ElemSubCell& cell, const DarcyNodes& nd,
+                                              const DarcyTerms& t, double* share, double* meanVel) {
+    constexpr int Vertices = Dim + 1;
+    double sat = 0.0, rho = 0.0, n = 0.0, n0 = 0.0, p = 0.0, klin = 0.0;
+    for (int v = 0; v < Vertices; ++v) {
+        const int a = cell.Nodes[v];
+        sat += nd.a[a][0];
+        rho += nd.a[a][1];
+        n += nd.a[a][2];
+        n0 += nd.a[a][3];
+        p += nd.b[a][3];
+        klin += nd.klin[a];
+    }
+    sat = Clamp01(sat / Vertices);
+    rho /= Vertices;
+    const double kr = sat * sat * (3.0 - 2.0 * sat);
+    // Piezometric values per vertex and axis.
+    double phi[Vertices][3];
+    for (int v = 0; v < Vertices; ++v) {
+        const int a = cell.Nodes[v];
+        for (int i = 0; i < 3; ++i) phi[v][i] = nd.b[a][3] - nd.b[a][i] * sat;
+    }
+    // Gradient by the divergence theorem. The face vectors of a closed cell sum to zero, so
+    // the mean over face f of its vertices is, in the sum, minus the opposite vertex over Dim.
+    double grad[3] = {0.0, 0.0, 0.0};
+    double faceVec[Vertices][3];
+    for (int f = 0; f < Vertices; ++f) {
+        Face_Vector(cell, Dim, f, faceVec[f]);
+        const int opposite = (f + Dim) % (Dim + 1);
+        for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * phi[opposite][i];
+    }
+    for (double& c : grad) c /= Dim;
+    const double volume = cell.Volume;
+    double scale = kr;
+    if (t.renew) {
+        const double ratio = n / n0;
+        scale *= ratio * ratio * ratio;
+    }
+    double vel[3];
+    for (int i = 0; i < 3; ++i) vel[i] = t.negK[i] * scale * grad[i] / volume;
+    if (t.gas) {
+        const double pm = p / Vertices;
+        if (pm > 0.0) {
+            const double factor = 1.0 + std::fmin(klin / Vertices / pm, 2.0);
+            for (double& c : vel) c *= factor;
         }
-        sat = Clamp01(sat / Vertices);
-        rho /= Vertices;
-        const double kr = sat * sat * (3.0 - 2.0 * sat);
-        // Piezometric values per vertex and axis.
-        double phi[Vertices][3];
-        for (int v = 0; v < Vertices; ++v) {
-            const int a = cell.Nodes[v];
-            for (int i = 0; i < 3; ++i) phi[v][i] = nodeP[a] - nodeRho[a] * g[i] * nodeX[a][i] * sat;
-        }
-        // Gradient by the divergence theorem. The face vectors of a closed cell sum to zero, so
-        // the mean over face f of its vertices is, in the sum, minus the opposite vertex over Dim.
-        double grad[3] = {0.0, 0.0, 0.0};
-        double faceVec[Vertices][3];
-        for (int f = 0; f < Vertices; ++f) {
-            Face_Vector(cell, Dim, f, faceVec[f]);
-            const int opposite = (f + Dim) % (Dim + 1);
-            for (int i = 0; i < 3; ++i) grad[i] -= faceVec[f][i] * phi[opposite][i];
-        }
-        for (double& c : grad) c /= Dim;
-        const double volume = cell.Volume;
-        double scale = kr;
-        if (renew) {
-            const double ratio = n / n0;
-            scale *= ratio * ratio * ratio;
-        }
-        double vel[3];
-        for (int i = 0; i < 3; ++i) vel[i] = -e->KCoeff[i] * scale * grad[i] / volume;
-        if (gas) {
-            const double pm = p / Vertices;
-            if (pm > 0.0) {
-                const double factor = 1.0 + std::fmin(klin / Vertices / pm, 2.0);
-                for (double& c : vel) c *= factor;
-            }
-        }
-        for (int i = 0; i < 3; ++i) meanVel[i] += vel[i] / cells;
-        // Each vertex of face f takes -q_f; the q_f of a closed cell sum to zero, so vertex v
-        // takes the q of the face opposite it, face (v + 1) % (Dim + 1).
-        const double scaleQ = rho / (Dim * cover);
-        for (int v = 0; v < Vertices; ++v) {
-            const double* fv = faceVec[(v + 1) % (Dim + 1)];
-            share[cell.Nodes[v]] += scaleQ * (vel[0] * fv[0] + vel[1] * fv[1] + vel[2] * fv[2]);
-        }
+    }
+    for (int i = 0; i < 3; ++i) meanVel[i] += vel[i] / t.cells;
+    // Each vertex of face f takes -q_f; the q_f of a closed cell sum to zero, so vertex v
+    // takes the q of the face opposite it, face (v + 1) % (Dim + 1).
+    const double scaleQ = rho / t.faceScale;
+    for (int v = 0; v < Vertices; ++v) {
+        const double* fv = faceVec[(v + 1) % (Dim + 1)];
+        share[cell.Nodes[v]] += scaleQ * (vel[0] * fv[0] + vel[1] * fv[1] + vel[2] * fv[2]);
     }
 }
+
+// Darcy_Cell<3> on the sub-cells of a batch, one per lane; the shares added in sub-cell order.
+[[gnu::always_inline]] inline void Darcy_Batch(const subcell_lanes::Batch& b, const DarcyNodes& nd,
+                                               const DarcyTerms& t, double* share, double* meanVel) {
+    using subcell_lanes::Node_Of;
+    const Lanes4 zero = {0.0, 0.0, 0.0, 0.0}, one = {1.0, 1.0, 1.0, 1.0};
+    Lanes4 A[4][4], B[4][4];
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+        const double* pa[4] = {nd.a[Node_Of(b, 0, v)], nd.a[Node_Of(b, 1, v)], nd.a[Node_Of(b, 2, v)],
+                               nd.a[Node_Of(b, 3, v)]};
+        const double* pb[4] = {nd.b[Node_Of(b, 0, v)], nd.b[Node_Of(b, 1, v)], nd.b[Node_Of(b, 2, v)],
+                               nd.b[Node_Of(b, 3, v)]};
+        subcell_lanes::Columns(pa, A[v]);
+        subcell_lanes::Columns(pb, B[v]);
+    }
+    Lanes4 sat = zero, rho = zero, n = zero, n0 = zero;
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+        sat += A[v][0];
+        rho += A[v][1];
+        n += A[v][2];
+        n0 += A[v][3];
+    }
+    sat = sat / 4.0;
+    sat = sat < 0.0 ? zero : (sat > 1.0 ? one : sat);
+    rho = rho / 4.0;
+    const Lanes4 kr = sat * sat * (3.0 - 2.0 * sat);
+    Lanes4 phi[4][3];
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v)
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) phi[v][i] = B[v][3] - B[v][i] * sat;
+    Lanes4 F[4][3], volume;
+    subcell_lanes::Face_Vectors(b, F, volume);
+    Lanes4 grad[3] = {zero, zero, zero};
+#pragma GCC unroll 4
+    for (int f = 0; f < 4; ++f)
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) grad[i] -= F[f][i] * phi[(f + 3) % 4][i];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) grad[i] = grad[i] / 3.0;
+    Lanes4 scale = kr;
+    if (t.renew) {
+        const Lanes4 ratio = n / n0;
+        scale *= ratio * ratio * ratio;
+    }
+    Lanes4 vel[3];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) vel[i] = t.negK[i] * scale * grad[i] / volume;
+    if (t.gas) {
+        Lanes4 p = zero, klin = zero;
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) {
+            p += B[v][3];
+            klin += Lanes4{nd.klin[Node_Of(b, 0, v)], nd.klin[Node_Of(b, 1, v)], nd.klin[Node_Of(b, 2, v)],
+                           nd.klin[Node_Of(b, 3, v)]};
+        }
+        const Lanes4 pm = p / 4.0;
+        const Lanes4 two = {2.0, 2.0, 2.0, 2.0}, q = klin / 4.0 / pm;
+        // std::fmin(q, 2.0): 2 for a NaN q.
+        const Lanes4 factor = 1.0 + (q < 2.0 ? q : two);
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) vel[i] = pm > 0.0 ? vel[i] * factor : vel[i];
+    }
+    Lanes4 mean[3];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) mean[i] = vel[i] / t.cells;
+    const Lanes4 scaleQ = rho / t.faceScale;
+    Lanes4 q[4];
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+        const Lanes4* fv = F[(v + 1) % 4];
+        q[v] = scaleQ * (vel[0] * fv[0] + vel[1] * fv[1] + vel[2] * fv[2]);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        if (j >= b.lanes) break;
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) meanVel[i] += mean[i][j];
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) share[Node_Of(b, j, v)] += q[v][j];
+    }
+}
+
+// The tetrahedral sub-cells of an element, four at a time while two or more are left.
+KELMOR_AVX2_CLONES void Darcy_Tets(const BlockElement* e, const DarcyNodes& nd, const DarcyTerms& t,
+                                   double* share, double* meanVel) {
+    const int32_t cells = e->TotalSubCell;
+    int32_t s = 0;
+    while (cells - s >= 2) {
+        const int lanes = std::min<int32_t>(4, cells - s);
+        Darcy_Batch(subcell_lanes::Batch_At(e, s, lanes), nd, t, share, meanVel);
+        s += lanes;
+    }
+    for (; s < cells; ++s) Darcy_Cell<3>(e->SubCells[s], nd, t, share, meanVel);
+}
+
+// One element of the Darcy pass: its vertex shares into slots, its mean velocity.
+template <int Dim>
+void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
+    DarcyNodes nd;
+    DarcyTerms t;
+    Gather_Darcy<Dim>(e, nd, t);
+    if constexpr (Dim == 3) {
+        Darcy_Tets(e, nd, t, share, meanVel);
+    } else {
+        for (int32_t s = 0; s < e->TotalSubCell; ++s) Darcy_Cell<2>(e->SubCells[s], nd, t, share, meanVel);
+    }
+}
+
+#pragma GCC pop_options
 
 bool Takes_Part(const BlockElement* e) {
     return e->IfUsed == 1 && e->Model != 0 && e->TotalSubCell > 0;

@@ -1,0 +1,73 @@
+// Four tetrahedral sub-cells of one element in the lanes of a register, for the element passes
+// of seepage and heat. Every lane runs the scalar pass's operations in the scalar pass's order,
+// so a lane gives the bits of the scalar sub-cell; the passes add the lanes' shares in sub-cell
+// order afterwards.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "kernel/blocks/block_element.h"
+#include "kernel/core/lanes.h"
+
+namespace subcell_lanes {
+
+[[gnu::always_inline]] inline void Transpose(Lanes4& a, Lanes4& b, Lanes4& c, Lanes4& d) {
+    const Lanes4 t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    const Lanes4 t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    const Lanes4 t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
+    const Lanes4 t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// Four doubles at p[j] of each record j, as columns: out[i] holds double i of each.
+[[gnu::always_inline]] inline void Columns(const double* const p[4], Lanes4 out[4]) {
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) std::memcpy(&out[j], p[j], sizeof out[j]);
+    Transpose(out[0], out[1], out[2], out[3]);
+}
+
+// Sub-cells first .. first + lanes - 1 of e (lanes 1 to 4; a missing lane repeats the last).
+struct Batch {
+    const ElemSubCell* cell[4];
+    int lanes;
+};
+
+[[gnu::always_inline]] inline Batch Batch_At(const BlockElement* e, int32_t first, int lanes) {
+    Batch b;
+    b.lanes = lanes;
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) b.cell[j] = &e->SubCells[first + std::min(j, lanes - 1)];
+    return b;
+}
+
+// The four face vectors of every lane by component, F[f][i] (Face_Vector), and the volumes.
+[[gnu::always_inline]] inline void Face_Vectors(const Batch& b, Lanes4 F[4][3], Lanes4& volume) {
+    static_assert(offsetof(ElemSubCell, Volume) == offsetof(ElemSubCell, FaceVector) + 9 * sizeof(double));
+    Lanes4 c[3][4];
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f) {
+        const double* p[4] = {b.cell[0]->FaceVector[f], b.cell[1]->FaceVector[f], b.cell[2]->FaceVector[f],
+                              b.cell[3]->FaceVector[f]};
+        Columns(p, c[f]);
+    }
+#pragma GCC unroll 3
+    for (int f = 0; f < 3; ++f)
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) F[f][i] = c[f][i];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) F[3][i] = -(c[0][i] + c[1][i] + c[2][i]);
+    volume = c[2][3];
+}
+
+// Vertex v's local node index in every lane.
+[[gnu::always_inline]] inline int Node_Of(const Batch& b, int j, int v) {
+    return b.cell[j]->Nodes[v];
+}
+
+}  // namespace subcell_lanes
