@@ -781,10 +781,15 @@ int Set_ResultData_To_Host() {
 
 void Defer_Result_Step_To_Host() {
     Pending_Step = PendingStep{};
+    // The model's first step is published at once: the host shows the model's results from then
+    // on, and the steps of the pair begin where they always began.
+    if (!ResultsPublished) {
+        Set_ResultData_To_Host();
+        return;
+    }
     if (HostOutputMode != 1 || !Host_Individual || !Host_Individual->m_pVarSet || !Parts_To_Publish().Any())
         return;
     Pending_Step = {true, static_cast<uint64_t>(static_cast<int64_t>(Iter_Now)), Time_Now};
-    ResultsPublished = true;
 }
 
 void Drop_Pending_Result_Step() {

@@ -15,10 +15,11 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time);
 // The same with stage 0, the current cycle Iter_Now (widened with its sign) and Time_Now.
 extern "C" int Set_ResultData_To_Host();
 
-// The step at the end of a solve: stage 0, Iter_Now and Time_Now are noted and ResultsPublished
-// is set when the short form would publish, and the step is formed and committed only when
-// Publish_Pending_Result_Step runs (before a command reads or changes the model, at the end of
-// a script command). The next solve replaces a step that nobody read (Drop_Pending_Result_Step).
+// The step at the end of a solve. The model's first step is published at once (the short form);
+// after it, stage 0, Iter_Now and Time_Now are noted when the short form would publish, and the
+// step is formed and committed only when Publish_Pending_Result_Step runs (before a command
+// reads or changes the model, at the end of a script command). The next solve replaces a step
+// that nobody read (Drop_Pending_Result_Step).
 void Defer_Result_Step_To_Host();
 void Drop_Pending_Result_Step();
 bool Result_Step_Pending();
