@@ -13,6 +13,12 @@
 # Valgrind runs at counts up to BLOCK_LAYOUT_VALGRIND_MAX (default 100000; the main-memory bytes
 # mean something only once the model outgrows the last-level cache). BLOCK_LAYOUT_TYPES, _MODELS
 # and _MODES narrow the cases (defaults "hex tet", "elastic mc", "small large").
+#
+# The peer, LULESH 2.0 (an explicit Lagrangian hexahedral hydro code), is built in the temporary
+# folder from a clone (LULESH_SRC, a local clone, or a shallow clone of LULESH_GIT, default its
+# public repository; BLOCK_LAYOUT_PEER=0 skips it) and measured the same way at the cube nearest
+# each count: resident bytes per element, ns per element-cycle from its grind time on one and
+# eight threads, and instructions per element-cycle.
 set -eu
 build=${1:-build}
 counts=${2:-"10000 100000 1000000"}
@@ -82,4 +88,49 @@ for count in $counts; do
             done
         done
     done
+done
+
+[ "${BLOCK_LAYOUT_PEER:-1}" = 0 ] && exit 0
+peer="$tmp/lulesh"
+if [ -n "${LULESH_SRC:-}" ]; then
+    cp -r "$LULESH_SRC" "$peer"
+else
+    git clone -q --depth 1 "${LULESH_GIT:-https://github.com/LLNL/LULESH.git}" "$peer" 2>/dev/null || {
+        echo "peer: LULESH could not be cloned (no network?); set LULESH_SRC to a local clone"
+        exit 0
+    }
+fi
+(cd "$peer" && ${CXX:-g++} -O3 -fopenmp -DUSE_MPI=0 -I. lulesh.cc lulesh-comm.cc lulesh-viz.cc lulesh-util.cc \
+    lulesh-init.cc -o lulesh2.0 -lm) >"$tmp/peer.log" 2>&1 || {
+    echo "peer: LULESH did not build:"
+    tail -n 5 "$tmp/peer.log"
+    exit 0
+}
+lulesh="$peer/lulesh2.0"
+grind_ns() {  # threads side iterations: ns per element-cycle (its grind time is us per zone-cycle)
+    OMP_NUM_THREADS=$1 OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive} "$lulesh" -s "$2" -i "$3" |
+        sed -n 's/.*Grind time (us\/z\/c) *= *\([0-9.e+-]*\).*/\1/p' | awk '{ printf "%.1f", $1 * 1000 }'
+}
+printf '\n%-5s %-8s %-6s %8s %8s %8s %8s %8s\n' peer side - elements B/elem ns/1thr ns/8thr instr
+for count in $counts; do
+    side=$(awk -v n="$count" 'BEGIN { printf "%d", n ^ (1 / 3) + 0.5 }')
+    n=$((side * side * side))
+    cyc=$(cycles_for "$n")
+    # Resident bytes per element: the peak of a run of one cycle less that of the smallest cube.
+    base=$( (OMP_NUM_THREADS=1 /usr/bin/time -f '%M' "$lulesh" -s 1 -i 1 >/dev/null) 2>&1 | tail -n 1)
+    peak=$( (OMP_NUM_THREADS=1 /usr/bin/time -f '%M' "$lulesh" -s "$side" -i 1 >/dev/null) 2>&1 | tail -n 1)
+    b=$(awk -v p="$peak" -v q="$base" -v n="$n" 'BEGIN { printf "%.0f", (p - q) * 1024 / n }')
+    one=$(grind_ns 1 "$side" "$cyc")
+    eight=$(grind_ns 8 "$side" "$cyc")
+    ins="-"
+    if [ "$n" -le "$vgmax" ]; then
+        for c in 2 6; do
+            OMP_NUM_THREADS=1 valgrind --tool=callgrind --callgrind-out-file="$tmp/pg.$c" "$lulesh" -s "$side" -i "$c" \
+                >/dev/null 2>"$tmp/pg.log.$c"
+        done
+        ins=$(awk -v a="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/pg.log.2")" \
+            -v b="$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$tmp/pg.log.6")" -v n="$n" \
+            'BEGIN { printf "%.0f", (b - a) / (4 * n) }')
+    fi
+    printf '%-5s %-8s %-6s %8s %8s %8s %8s %8s\n' lulesh "$side" - "$n" "$b" "$one" "$eight" "$ins"
 done

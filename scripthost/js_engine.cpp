@@ -64,7 +64,21 @@ void CJsEngine::PrintFatal(const char* what) {
 void CJsEngine::ThreadMain(CJsOutputWnd* pane) {
     tovrix::Event* events[2] = {m_hStopEvent.get(), m_hCmdEvent.get()};
     m_pOutputWnd = pane;
-    Startup();
+    if (pane->m_pRegisteredEvent) {
+        // The runtime starts while the shell loads the plug-ins; a stop before they are in ends
+        // the thread without a context.
+        const bool made = StartRuntime();
+        tovrix::Event* gate[2] = {m_hStopEvent.get(), pane->m_pRegisteredEvent};
+        if (tovrix::Event::WaitAny(gate, 2, -1) == 0) {
+            // The stop's break was meant for a running script: none ran.
+            if (pane->m_piRunFlags) pane->m_piRunFlags->fetch_and(~kBreakBits);
+            Shutdown();
+            return;
+        }
+        if (made) StartContext();
+    } else {
+        Startup();
+    }
     StartWatcher();
     pane->SetRunEnabled(true);
     m_bRunning = 1;
@@ -85,15 +99,28 @@ void CJsEngine::ThreadMain(CJsOutputWnd* pane) {
 }
 
 void CJsEngine::Startup() {
+    if (StartRuntime()) StartContext();
+}
+
+bool CJsEngine::StartRuntime() {
     try {
         m_strSyntaxError = SyntaxErrorPrefix(m_pOutputWnd ? m_pOutputWnd->m_iLanguage : 0);
         m_nSourceContext = 0;
         if (JsCreateRuntime(JsRuntimeAttributeNone, JsRuntimeVersion11, nullptr, &m_hRuntime) != JsNoError) {
             m_hRuntime = nullptr;
             PrintFatal("failed to create runtime.");
-            return;
+            return false;
         }
         JsSetInterruptCallback(m_hRuntime, &CJsEngine::OnInterrupt, this);
+        return true;
+    } catch (...) {
+        Print(u"Velmar: fatal error: internal error.\r\n");
+        return false;
+    }
+}
+
+void CJsEngine::StartContext() {
+    try {
         if (CreateContext() != JsNoError) {
             PrintFatal("failed to create execution context.");
             // A definition that failed on a pending exception would block every later command.

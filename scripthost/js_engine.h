@@ -64,6 +64,8 @@ public:
 
 private:
     void Startup();
+    bool StartRuntime();
+    void StartContext();
     void Shutdown();
     // "EnableDebug": attaches a script debugger, or prints that none could attach.
     void AttachScriptDebugger();

@@ -72,6 +72,10 @@ public:
     // The document's run-control word and resume event; set by the shell before OnRun.
     std::atomic<int>* m_piRunFlags = nullptr;
     tovrix::Event* m_pResumeEvent = nullptr;
+    // Set before OnRun: the engine thread makes its runtime at once and binds the registered
+    // objects only once this event is set, so that the plug-ins load while the runtime starts.
+    // Unset: the registrations are complete when OnRun is called.
+    tovrix::Event* m_pRegisteredEvent = nullptr;
     int m_iLanguage = 0;  // 0 English, 1 Chinese: texts of the host's own resources
 
     // The registration arrays of the plug-in contract.

@@ -15,6 +15,7 @@
 #include "app/console/console_document.h"
 #include "app/shell/document_lock.h"
 #include "app/shell/document_session.h"
+#include "platform/event.h"
 #include "platform/program_path.h"
 #include "platform/team_waits.h"
 #include "runtime/display/offscreen_script_view.h"
@@ -136,9 +137,14 @@ int main(int argc, char** argv) {
     }
 
     CDocumentSession session;
+    // The engine makes its runtime while the plug-ins load and register their objects.
+    tovrix::Event registered(tovrix::Event::ResetMode::Manual, false);
+    pane.m_pRegisteredEvent = &registered;
+    if (!session.StartEngine(document, pane)) return 1;
     session.LoadPlugins(document, tovrix::ProgramFolder(), [&](const std::string& text) {
         document.ShowMessage(text, "tovrix-console", tovrix::MB_OK);
     });
+    registered.Set();
 
     gRunFlags = &document.m_iRunFlags;
     struct sigaction action = {};
@@ -148,7 +154,6 @@ int main(int argc, char** argv) {
     // A file-size limit makes the write fail (EFBIG) and is reported as lost output.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    if (!session.StartEngine(document, pane)) return 1;
     pane.WaitIdle(-1);
     if (docExists) ImportResultPairBeside(document, docPath);
 

@@ -54,6 +54,7 @@ JsValueRef PutStep(JsValueRef* argv, unsigned short argc, bool three) {
     const bool fits = set && (three ? Fits(*set, 0, 3) && Fits(*set, 1, 6) && Fits(*set, 2, 6)
                                     : Fits(*set, 0, 6) && Fits(*set, 1, 6));
     if (!fits) return bkit::Fail("The result set does not hold the variables of the test step.");
+    set->BeginUpdate();
     if (three) {
         const double w = (v * 2) * 1e9;
         Ramp(*set, 0, v, 2 * v);

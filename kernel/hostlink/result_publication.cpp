@@ -760,6 +760,7 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if (!parts.Any()) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
 
+    set->BeginUpdate();
     if (mechanics) Fill_Block_Results();
     if (pore) Fill_PoreSeepage_Results();
     if (heat) Fill_Heat_Results();
@@ -821,9 +822,14 @@ UnivPropVar* Host_UnivProp_Buffer() {
     return b.UnivProp;
 }
 
+void Begin_Host_Result_Update() {
+    if (UniRst::CVarSet* set = HostSet()) set->BeginUpdate();
+}
+
 void Commit_Plot_Step(const char* label) {
     UniRst::CVarSet* set = HostSet();
     if (!set) return;
+    set->BeginUpdate();
     Fill_Availability_Results();
     Fill_RDispShow_Results();
     Set_UnivProp_Label(label);

@@ -43,6 +43,9 @@ namespace kelmor {
 // The universal plot variable of the host set, allocated at its first use after a reset while
 // the kernel is bound; null otherwise. Host_Result_Buffers.UnivPropRows holds its record count.
 UnivPropVar* Host_UnivProp_Buffer();
+// To be called before the kernel writes into the host set's buffers: the host's snapshot of the
+// last step shows them, and is dropped until the next commit (the step stays in the file pair).
+void Begin_Host_Result_Update();
 // Commits a plot step named label: the used flags and display displacements are filled, then
 // stage 0, Iter_Now and Time_Now; sets ResultsPublished.
 void Commit_Plot_Step(const char* label);

@@ -55,7 +55,8 @@ void Add_Element(StagedMesh& m, int32_t type, int32_t group, std::initializer_li
     m.Elements.push_back(e);
 }
 
-// Builds the staged mesh, then commits it and pushes it to the host; std::bad_alloc, with
+// Builds the staged mesh, then commits it and pushes it to the host (the staged records freed
+// first, so that the kernel's and the host's copies are the only ones); std::bad_alloc, with
 // nothing made, when memory runs out.
 template <class Build>
 int Generate(Build build, const std::vector<int>& reportEntries) {
@@ -67,6 +68,7 @@ int Generate(Build build, const std::vector<int>& reportEntries) {
         throw;  // raised as the command's "out of memory"; nothing was made
     }
     Commit_Staged_Mesh(mesh, reportEntries);
+    mesh = StagedMesh();
     Publish_Committed_Mesh();
     return 0;
 }

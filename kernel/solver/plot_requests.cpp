@@ -365,6 +365,7 @@ int Plot_Info_To_Host(std::string type, std::string name, int component) {
         return -1;
     }
     SolidSlots slots{buffer, buffer ? Host_Result_Buffers.UnivPropRows : 0};
+    if (buffer) Begin_Host_Result_Update();
     int result = 0;
     if (!buffer) {
         result = 0;  // not bound: nothing to fill

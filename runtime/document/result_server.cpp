@@ -127,7 +127,6 @@ void CUniResultSvr::Reset() {
     ClearSnapshots();
     m_sUsedVar = -1;
     m_sDispVar = -1;
-    m_nSnapshotLimit = 1;
     m_nNewestStep = 0;
     m_nStepCount = 0;
     m_vColumnVar.clear();

@@ -1,6 +1,7 @@
 // The result server: one per model document, created and deleted by the document. It holds the
-// working set that producers fill, the snapshot of the newest committed step, the colour-range
-// tables and the result file pair ".uvr"/".uvi" (result_files.cpp).
+// working set that producers fill, the snapshot of the newest committed step (a view of the
+// working set's buffers), the colour-range tables and the result file pair ".uvr"/".uvi"
+// (result_files.cpp).
 //
 // Locks: m_csResult (snapshots, column tables, colour ranges) before m_csFile (the file pair),
 // and both before the model's sections. Nobody waits for the GUI while holding one.
@@ -179,7 +180,6 @@ private:
     std::uint32_t m_nStage = 0;
     std::uint64_t m_nStep = 0;
     double m_dTime = 0.0;
-    std::uint64_t m_nSnapshotLimit = 1;
     std::string m_sFileError;
 };
 

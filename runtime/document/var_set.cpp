@@ -39,10 +39,24 @@ CVarSet::~CVarSet() {
 }
 
 void CVarSet::ReleaseBuffers() {
-    for (CBaseVar* v : m_vVars) FreeBuffer(v);
+    if (m_bOwnsBuffers) {
+        // No snapshot may go on showing buffers that are freed.
+        DropSnapshots();
+        for (CBaseVar* v : m_vVars) FreeBuffer(v);
+    }
     m_vVars.clear();
     m_vRecords.clear();
     ++m_nGeneration;
+}
+
+void CVarSet::DropSnapshots() {
+    if (!m_pServer || m_pServer->m_pWorkSet != this) return;
+    std::lock_guard lock(m_pServer->m_csResult);
+    m_pServer->ClearSnapshots();
+}
+
+void CVarSet::BeginUpdate() {
+    DropSnapshots();
 }
 
 std::uint64_t CVarSet::GetRecordCount(std::uint64_t index) const {
@@ -132,6 +146,7 @@ std::uint32_t CVarSet::DeleteVar(std::uint32_t index) {
     } else if (i < m_nDispVar) {
         --m_nDispVar;
     }
+    DropSnapshots();
     FreeBuffer(m_vVars[index]);
     m_vVars.erase(m_vVars.begin() + index);
     m_vRecords.erase(m_vRecords.begin() + index);
@@ -171,18 +186,12 @@ CVarSet* CVarSet::CommitBuffer(std::uint32_t stage, std::uint64_t step, double t
                 s->m_vColumnComp.push_back(static_cast<std::int16_t>(c));
             }
         }
-        while (!s->m_qSnapshots.empty() && s->m_qSnapshots.size() >= s->m_nSnapshotLimit) {
-            delete s->m_qSnapshots.back();
-            s->m_qSnapshots.pop_back();
-        }
+        s->ClearSnapshots();
+        // The snapshot shows the working buffers: producers drop it before they write again.
         auto* snap = new CVarSet(s);
-        for (std::size_t i = 0; i < m_vVars.size(); ++i) {
-            std::size_t bytes = static_cast<std::size_t>(m_vVars[i]->GetRecordSize()) * (elems ? elems : 1);
-            auto* copy = static_cast<unsigned char*>(::operator new(bytes, kBufferAlign));
-            std::memcpy(copy, m_vVars[i], bytes);
-            snap->m_vVars.push_back(reinterpret_cast<CBaseVar*>(copy));
-            snap->m_vRecords.push_back(elems);
-        }
+        snap->m_bOwnsBuffers = false;
+        snap->m_vVars = m_vVars;
+        snap->m_vRecords = m_vRecords;
         snap->m_nElemCount = elems;
         snap->m_nStage = m_nStage;
         snap->m_nStep = m_nStep;

@@ -1,5 +1,7 @@
 // A set of result variables of one step. The result server owns one working set, which producers
-// fill on the engine thread, and its step snapshots; a set owns its buffers and is never copied.
+// fill on the engine thread, and its step snapshots. The working set owns its buffers; a snapshot
+// shows the working set's buffers as they stood at its commit, with the step's figures, and owns
+// none, so that a published step is held once. A set is never copied.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,10 @@ public:
 
     CBaseVar* AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind,
                            std::uint32_t position = 0xFFFFFFFFu);
+    // Called by a producer before it writes into the working buffers: the snapshot showing them
+    // is dropped (the step stays in the file pair, where a view reads it back) until the next
+    // commit makes a new one.
+    void BeginUpdate();
     std::uint32_t DeleteVar(std::uint32_t index);
     CVarSet* CommitBuffer(std::uint32_t stage, std::uint64_t step, double time, bool flag = false);
     void Reset();
@@ -59,6 +65,8 @@ public:
 private:
     friend class CUniResultSvr;
     void ReleaseBuffers();
+    // The working set drops the server's snapshots, which show its buffers.
+    void DropSnapshots();
 
     std::vector<CBaseVar*> m_vVars;
     std::vector<std::int16_t> m_vColumnVar;
@@ -74,6 +82,7 @@ private:
     std::vector<std::uint64_t> m_vRecords;  // records per buffer, parallel to m_vVars
     std::uint64_t m_nElemCount = 0;         // element count of a snapshot
     std::uint64_t m_nGeneration = 0;
+    bool m_bOwnsBuffers = true;  // false in a snapshot: its buffers are the working set's
 };
 
 // History variables: records of one shape per element, kept in memory per committed step.

@@ -96,6 +96,31 @@ TEST_F(EngineThreadTest, ContextHoldsOnlyTheHostGlobalsWithoutPlugins) {
               "> print(Object.keys(this).join())\r\nhost,print,run,debug,GetSrcDir\r\n");
 }
 
+// The shell loads the plug-ins while the engine makes its runtime: what they register before the
+// registration event is bound, and a stop before the event ends the thread.
+TEST_F(EngineThreadTest, RegistrationsMadeWhileTheRuntimeStartsAreBound) {
+    tovrix::Event registered(tovrix::Event::ResetMode::Manual, false);
+    m_pane.m_pRegisteredEvent = &registered;
+    ASSERT_TRUE(m_pane.OnRun());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(m_pane.IsRunEnabled());
+    AddFunction(u"nextContext", NextContext);
+    registered.Set();
+    ASSERT_TRUE(m_pane.WaitIdle(10000));
+    EXPECT_NE(Command("print(typeof nextContext);").find("function"), std::string::npos);
+}
+
+TEST_F(EngineThreadTest, AStopBeforeTheRegistrationEventEndsTheEngine) {
+    tovrix::Event registered(tovrix::Event::ResetMode::Manual, false);
+    m_pane.m_pRegisteredEvent = &registered;
+    ASSERT_TRUE(m_pane.OnRun());
+    m_pane.OnStop();  // returns: the engine does not wait for registrations that never come
+    EXPECT_FALSE(m_pane.IsRunEnabled());
+    m_pane.m_pRegisteredEvent = nullptr;
+    Start();
+    EXPECT_NE(Command("print(1 + 1);").find("\r\n2\r\n"), std::string::npos);
+}
+
 TEST_F(EngineThreadTest, CommandsEchoEnterTheHistoryAndPrintTheirErrors) {
     Start();
     const struct {

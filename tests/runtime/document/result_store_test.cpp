@@ -98,9 +98,9 @@ TEST_F(ResultStore, CommitBuildsColumnsAndKeepsOnlyNewestSnapshot) {
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->GetStep(), 102u);
     EXPECT_EQ(newest->GetRecord(1, 0)->GetDouble(0, 0), 20.0);
-    // The snapshot is a copy: refilling the working set leaves it alone.
-    scalar->Value(0, 0) = -1.0;
-    EXPECT_EQ(newest->GetRecord(1, 0)->GetDouble(0, 0), 20.0);
+    // The step is held once: the snapshot shows the working buffers.
+    EXPECT_EQ(newest->GetVar(0), Work().GetVar(0));
+    EXPECT_EQ(newest->GetVar(1), Work().GetVar(1));
     std::vector<std::int16_t> vars{0, 0, 0, 1}, comps{0, 1, 2, 0};
     EXPECT_EQ(server->GetColumnVars(), vars);
     EXPECT_EQ(server->GetColumnComps(), comps);
@@ -147,6 +147,48 @@ TEST_F(ResultStore, ShowingStepsFromMemoryAndFromFile) {
     EXPECT_EQ(server->SetCurDrawingStep(-4), 0);
     EXPECT_EQ(doc.state.m_nShownStep, 0);
     EXPECT_EQ(server->GetReadStep(), 0u);
+}
+
+// A producer about to write drops the snapshot, and so does every release of a working buffer;
+// the step left memory but not the file pair, from which showing it reads it back.
+TEST_F(ResultStore, SnapshotGoesBeforeItsBuffersChangeAndTheStepReadsBack) {
+    struct Case {
+        const char* what;
+        void (*change)(UniRst::CUniResultSvr&);
+        bool readBack;  // the committed step is still shown, from the pair
+    };
+    const Case cases[] = {
+        {"update", [](UniRst::CUniResultSvr& s) { s.GetWorkSet()->BeginUpdate(); }, true},
+        {"delete", [](UniRst::CUniResultSvr& s) { s.GetWorkSet()->DeleteVar(1); }, true},
+        {"reset of the set", [](UniRst::CUniResultSvr& s) { s.GetWorkSet()->Reset(); }, true},
+        {"reset of the store", [](UniRst::CUniResultSvr& s) { s.Reset(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->Reset();
+        Scalar s;
+        Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+        Work().AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+        for (std::uint64_t e = 0; e < 4; ++e)
+            static_cast<Scalar*>(Work().GetRecord(0, e))->Value(0, 0) = 7.0 + e;
+        Work().CommitBuffer(0, 5, 1.5);
+        ASSERT_EQ(server->GetSnapshotCount(), 1u);
+        c.change(*server);
+        EXPECT_EQ(server->GetSnapshotCount(), 0u);
+        EXPECT_EQ(server->GetNewestSnapshot(), nullptr);
+        if (!c.readBack) {
+            EXPECT_EQ(server->GetStepCount(), 0);
+            continue;
+        }
+        doc.state.m_nShownStep = -1;
+        const int fromFile = doc.primsFromFile;
+        EXPECT_EQ(server->SetCurDrawingStep(0), 0);
+        EXPECT_EQ(doc.primsFromFile, fromFile + 1);
+        EXPECT_EQ(server->GetReadStep(), 5u);
+        double values[4];
+        ASSERT_TRUE(server->ReadStepValues(0, 0, 4, values));
+        for (int e = 0; e < 4; ++e) EXPECT_EQ(values[e], 7.0 + e);
+    }
 }
 
 TEST_F(ResultStore, ShowingWithNothingStoredChangesNothing) {

@@ -1,0 +1,59 @@
+// A result step published to the host is held once: publishing the first step of a block model
+// raises the console's peak resident set by about one step (the bytes the step adds to the
+// result pair, plus the records' heads and the nodal averages the fill settles), not two.
+// Further steps reuse the same buffers. One pass on one thread, then one on two threads with a
+// model large enough that its set-up alone passes the first pass's peak.
+run("lib/assert.js");
+
+var folder = GetCurDir() + "/published_step_memory";
+sys("rm -rf '" + folder + "' && mkdir -p '" + folder + "'");
+cd(folder);
+
+// Runs a shell line that prints a number and returns it.
+function shellNumber(line) {
+    var file = folder + "/number.js";
+    sys("echo \"var shellValue = $(" + line + ");\" > '" + file + "'");
+    shellValue = undefined;
+    run(file);
+    check(typeof shellValue === "number" && isFinite(shellValue), "no number from: " + line);
+    return shellValue;
+}
+function peakBytes() {
+    return 1024 * shellNumber("awk '/^VmHWM/ {print $2}' /proc/$PPID/status");
+}
+function pairBytes() {
+    return shellNumber("stat -c %s temprslt.uvr 2>/dev/null || echo 0");
+}
+
+var passes = [{threads: 1, cells: 24}, {threads: 2, cells: 34}];
+for (var t = 0; t < passes.length; ++t) {
+    var n = passes[t].cells;
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + passes[t].threads);
+    kelmor.GenBrick3D(n, n, n, n, n, n, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2500, 1e10, 0.25, 0, 0, 0, 0);
+    dyna.Set("Time_Step 1e-5");
+    // The kernel's own set-up first, with nothing published.
+    dyna.Set("Auto_Put_Data_To_Host 0");
+    dyna.Solve(2);
+    check(result.GetStepNum() === 0, "no step published yet, got " + result.GetStepNum());
+    var before = peakBytes();
+    dyna.Set("Auto_Put_Data_To_Host 1");
+    dyna.Solve(1);
+    check(result.GetStepNum() === 1, "one step published, got " + result.GetStepNum());
+    var first = peakBytes();
+    var pairFirst = pairBytes();
+    dyna.Solve(1);
+    check(result.GetStepNum() === 2, "two steps published, got " + result.GetStepNum());
+    var second = peakBytes();
+    var step = pairBytes() - pairFirst;  // one step of the pair
+    check(step > n * n * n * 2000, "the step's size in the pair: " + step + " bytes");
+    var growth = (first - before) / step;
+    print("threads " + passes[t].threads + ", " + n * n * n + " hexahedra: a step of " + step +
+          " bytes, the first raised the peak by " + growth.toFixed(2) + " steps, the second by " +
+          ((second - first) / step).toFixed(2));
+    check(growth < 1.5, "the first published step raised the peak by " + growth.toFixed(2) + " steps");
+    check(second - first < 0.1 * step, "the second step raised the peak by " + (second - first) + " bytes");
+}
+print("published step memory ok");
