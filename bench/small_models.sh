@@ -6,7 +6,8 @@
 # (bench/small_models/) run alternately on one thread and on every core, three times each, the
 # shorter time kept: once on the machine as it is, once while a busy loop of this script's own
 # runs on every core. Each model's ratio (all cores / one thread) is printed with the load.
-# Then the slope stepped 1,000 times by dyna.Solve(1) against one dyna.Solve(1000).
+# Then the slope stepped 1,000 times by dyna.Solve(1) against one dyna.Solve(1000)
+# (bench/solve_calls.sh).
 #
 # With a second build directory (a build of the code before a change), the result files of each
 # model on one thread and on all cores are compared with those of that build, byte for byte.
@@ -93,15 +94,5 @@ for p in $loaders; do kill "$p" 2>/dev/null || true; done
 loaders=""
 echo "busy loops stopped"
 
-# Stepping by dyna.Solve(1) against one call, on all cores.
-echo "var slopeCycles = 1000, slopeCall = 1; run(\"$here/small_models/slope.js\");" >"$work/step1.js"
-echo "var slopeCycles = 1000; run(\"$here/small_models/slope.js\");" >"$work/step1000.js"
-: >"$work/s1" && : >"$work/s1000"
-for rep in 1 2 3; do
-    run "$build/bin/tovrix-console" "$work/step1.js" "$all" "$work/step1" >>"$work/s1"
-    run "$build/bin/tovrix-console" "$work/step1000.js" "$all" "$work/step1000" >>"$work/s1000"
-done
-s1=$(least <"$work/s1")
-s1000=$(least <"$work/s1000")
-echo "slope, 1,000 cycles on $all threads (load: $(cut -d' ' -f1-3 /proc/loadavg)): 1,000 x dyna.Solve(1) ${s1}s," \
-    "dyna.Solve(1000) ${s1000}s, ratio $(echo "$s1 $s1000" | awk '{ printf "%.2f", $1 / $2 }')"
+# Stepping by dyna.Solve(1) against one call, on one thread and on all cores.
+sh "$here/solve_calls.sh" "$build"

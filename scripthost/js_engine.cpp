@@ -164,6 +164,7 @@ void CJsEngine::Shutdown() {
     m_arrFuncs.clear();
     m_arrPostFuncs.clear();
     m_arrPreFuncs.clear();
+    m_arrCommandEndFuncs.clear();
 }
 
 JsErrorCode CJsEngine::CreateContext() {
@@ -207,9 +208,20 @@ void CJsEngine::RunOneCommand() {
     if (!quiet) Print(u"> " + m_strCommand + u"\n");
     pane->SetLastCommandResult(0);
     if (!m_strCommand.empty()) RunCommand();
+    RunCommandEndFuncs();
     // Reset before enabling, so that a command queued right after the enable is not lost.
     m_hCmdEvent->Reset();
     pane->SetRunEnabled(true);
+}
+
+void CJsEngine::RunCommandEndFuncs() {
+    try {
+        for (std::size_t i = 0; i < m_arrCommandEndFuncs.size(); ++i) m_arrCommandEndFuncs[i]();
+    } catch (const std::bad_alloc&) {
+        PrintFatalNoAlloc(u"Velmar: fatal error: out of memory.\r\n");
+    } catch (...) {
+        PrintFatalNoAlloc(u"Velmar: fatal error: internal error.\r\n");
+    }
 }
 
 void CJsEngine::RunCommand() {

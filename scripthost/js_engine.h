@@ -60,6 +60,7 @@ public:
     std::vector<CFuncInfo> m_arrFuncs;
     std::vector<JsHostCallback> m_arrPreFuncs;
     std::vector<JsHostCallback> m_arrPostFuncs;
+    std::vector<JsHostCallback> m_arrCommandEndFuncs;
 
 private:
     void Startup();
@@ -71,6 +72,7 @@ private:
     JsErrorCode CreateContext();
     void RunOneCommand();
     void RunCommand();
+    void RunCommandEndFuncs();
     int PrintScriptException();
     // Prints the pending exception, or says that it could not.
     void ReportScriptException();

@@ -83,6 +83,8 @@ public:
     static std::vector<CObjInfo>& GetMemberFuncsRef();
     static std::vector<JsHostCallback>& GetPreFuncsRef();
     static std::vector<JsHostCallback>& GetPostFuncsRef();
+    // Run on the engine thread after every command, whether it ended normally or not.
+    static std::vector<JsHostCallback>& GetCommandEndFuncsRef();
     static std::uint32_t GetCurrentSourceContext();
 
     // Engine side.

@@ -57,7 +57,8 @@ BKIT_HANDLER(Set) {
 
 BKIT_HANDLER(GetValue) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({1, 2}, "Usage: dyna.GetValue(string[,iflag]);\r\n")) return nullptr;
+    if (!call.EnterKeepingStep() || !call.Count({1, 2}, "Usage: dyna.GetValue(string[,iflag]);\r\n"))
+        return nullptr;
     std::string name;
     int32_t component = 1;
     if (!call.Read(Str(0, "Invalid cmd argument\r\n", name))) return nullptr;
@@ -69,7 +70,7 @@ BKIT_HANDLER(GetValue) {
 
 BKIT_HANDLER(Solve) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({0, 1}, "Usage: dyna.Solve();\nUsage: dyna.Solve(nSteps);\n"))
+    if (!call.EnterKeepingStep() || !call.Count({0, 1}, "Usage: dyna.Solve();\nUsage: dyna.Solve(nSteps);\n"))
         return nullptr;
     if (call.Size() == 0) {
         if (solve() == -1) return FailWithReason("Failed to run dyna.Solve();\n");
@@ -88,7 +89,7 @@ BKIT_HANDLER(Solve) {
 
 BKIT_HANDLER(DynaCycle) {
     Call call(argv, argc);
-    if (!call.Enter() || !call.Count({1}, "Usage: dyna.DynaCycle(fTime);\n")) return nullptr;
+    if (!call.EnterKeepingStep() || !call.Count({1}, "Usage: dyna.DynaCycle(fTime);\n")) return nullptr;
     double endTime = 0.0;
     if (!call.Read(Num(0, "fTime", endTime))) return nullptr;
     if (dyna_cycle(endTime) == -1) return FailWithReason("Failed to run dyna.DynaCycle(fTime);\n");
@@ -97,7 +98,7 @@ BKIT_HANDLER(DynaCycle) {
 
 BKIT_HANDLER(SuperCal) {
     Call call(argv, argc);
-    if (!call.Enter() ||
+    if (!call.EnterKeepingStep() ||
         !call.Count(
             {6},
             "Usage: dyna.SuperCal(MinIter,MaxIter,  UnBalRatio, HistNo, IfLargerThan, SettedKeyValue);\n"))

@@ -1,6 +1,7 @@
 // The odrel plug-in: registers the `dyna` object, binds the kernel and prints the banner.
 #include "bindings/control/dyna_methods.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/result_publication.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
 
@@ -53,6 +54,13 @@ const CFuncInfo kMethods[] = {
     {u"ScaleTimeStep", dyna::ScaleTimeStep},
 };
 
+// The result step noted at the end of the command's last solve is formed when the command ends,
+// so that the host shows it and the result pair holds it.
+void* PublishStepAtCommandEnd() {
+    Publish_Pending_Result_Step();
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCommon* common,
@@ -62,6 +70,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
     for (const CFuncInfo& method : kMethods) object.m_arrMethods.push_back(method);
     bkit::SetCommon(common);
     bkit::BindKernel(common, individual);
+    CJsOutputWnd::GetCommandEndFuncsRef().push_back(&PublishStepAtCommandEnd);
     bkit::OutputText(bkit::Language() == tovrix::LANG_CHINESE
                          ? "********  公用库加载成功  ********\r\n"
                          : "********  Common lib loaded successfully.  ********\r\n");

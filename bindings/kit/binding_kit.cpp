@@ -6,6 +6,7 @@
 
 #include "kernel/core/host_output.h"
 #include "kernel/hostlink/host_link.h"
+#include "kernel/hostlink/result_publication.h"
 #include "platform/utf.h"
 #include "runtime/document/korvan_doc.h"
 #include "scripthost/run_control.h"
@@ -311,6 +312,11 @@ std::vector<double> ReadOpenList(std::string_view text) {
 }
 
 bool Call::Enter() const {
+    Publish_Pending_Result_Step();
+    return EnterKeepingStep();
+}
+
+bool Call::EnterKeepingStep() const {
     Start_Parallel_Team();
     Kernel_Forget_Shown_Messages();
     tovrix::IHostServices* host = gCommon ? gCommon->m_pHost : nullptr;

@@ -240,6 +240,7 @@ enum class TimeStepSlot : int {
     X(Output_Save, int, (const char* path))                                                                 \
     X(Output_Restore, int, (const char* path))                                                              \
     X(Output_Publish, int, ())                                                                              \
+    X(Output_Defer_Publish, void, ())                                                                       \
     X(Publish_Result_Step, int, (uint32_t stage, uint64_t step, double time))                               \
     X(ShockWave_Write_Tecplot, void, (const char* path))                                                    \
     X(Grid_To_AnsysZOZI, int, (const char* path))                                                           \

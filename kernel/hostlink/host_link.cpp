@@ -15,6 +15,7 @@
 #include "kernel/core/state.h"
 #include "kernel/hostlink/kernel_results.h"
 #include "kernel/hostlink/mesh_download.h"
+#include "kernel/hostlink/result_publication.h"
 #include "platform/numbers.h"
 
 uint64_t HostRunCount[Host_Run_Kinds] = {};
@@ -122,6 +123,7 @@ int Initial_Info_At_Beginning() {
 }
 
 void Reset_Host_Link_State() {
+    Drop_Pending_Result_Step();
     ResultsPublished = false;
     for (uint64_t& count : HostRunCount) count = 0;
     ParticlesPerHostElement = 8;

@@ -29,6 +29,7 @@ using namespace kelmor;
 
 KELMOR_MODULE(result_publication) {
     modules.SetHook<kelmor::Hook::Output_Publish>(static_cast<int (*)()>(&Set_ResultData_To_Host));
+    modules.SetHook<kelmor::Hook::Output_Defer_Publish>(&Defer_Result_Step_To_Host);
     modules.SetHook<kelmor::Hook::Set_ResultData_To_Host>([] { Set_ResultData_To_Host(); });
     modules.SetHook<kelmor::Hook::Publish_Result_Step>(
         static_cast<int (*)(uint32_t, uint64_t, double)>(&Set_ResultData_To_Host));
@@ -719,20 +720,44 @@ int Fill_RDispShow_Results() {
     return 0;
 }
 
+namespace {
+
+// What a step publishes, from the switches and the record counts.
+struct PublishedParts {
+    bool mechanics, pore, heat, fracture, bars, particles, gas;
+    bool Any() const { return mechanics || pore || heat || fracture || bars || particles || gas; }
+};
+
+PublishedParts Parts_To_Publish() {
+    const bool blocks = !Elem_Vector.empty();
+    return {(Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks,
+            Config_PoreSeepage == 1 && blocks,
+            Config_Heat == 1 && blocks,
+            Frac_Model().Config_FracSeepage == 1 && !Frac_Model().Elems.empty(),
+            !BarList.empty(),
+            !Balls.empty(),
+            HostRunCount[RunShockWave] > 0};
+}
+
+// The step noted by Defer_Result_Step_To_Host.
+struct PendingStep {
+    bool noted = false;
+    uint64_t step = 0;
+    double time = 0.0;
+};
+PendingStep Pending_Step;
+
+}  // namespace
+
 int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if (HostOutputMode != 1) return 0;
     UniRst::CVarSet* set = HostSet();
     if (!set) return 0;
     Name_Kernel_Result_Vars();
-    const bool blocks = !Elem_Vector.empty();
-    const bool mechanics = (Mechanic_Cal == 1 || If_Cal_FEM_DEM_Evolvement == 1) && blocks;
-    const bool pore = Config_PoreSeepage == 1 && blocks;
-    const bool heat = Config_Heat == 1 && blocks;
-    const bool fracture = Frac_Model().Config_FracSeepage == 1 && !Frac_Model().Elems.empty();
-    const bool bars = !BarList.empty();
-    const bool particles = !Balls.empty();
-    const bool gas = HostRunCount[RunShockWave] > 0;
-    if (!(mechanics || pore || heat || fracture || bars || particles || gas)) return 0;
+    const PublishedParts parts = Parts_To_Publish();
+    const bool mechanics = parts.mechanics, pore = parts.pore, heat = parts.heat, fracture = parts.fracture,
+               bars = parts.bars, particles = parts.particles, gas = parts.gas;
+    if (!parts.Any()) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
 
     set->BeginUpdate();
@@ -753,6 +778,34 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
 
 int Set_ResultData_To_Host() {
     return Set_ResultData_To_Host(0u, static_cast<uint64_t>(static_cast<int64_t>(Iter_Now)), Time_Now);
+}
+
+void Defer_Result_Step_To_Host() {
+    Pending_Step = PendingStep{};
+    // The model's first step is published at once: the host shows the model's results from then
+    // on, and the steps of the pair begin where they always began.
+    if (!ResultsPublished) {
+        Set_ResultData_To_Host();
+        return;
+    }
+    if (HostOutputMode != 1 || !Host_Individual || !Host_Individual->m_pVarSet || !Parts_To_Publish().Any())
+        return;
+    Pending_Step = {true, static_cast<uint64_t>(static_cast<int64_t>(Iter_Now)), Time_Now};
+}
+
+void Drop_Pending_Result_Step() {
+    Pending_Step = PendingStep{};
+}
+
+bool Result_Step_Pending() {
+    return Pending_Step.noted;
+}
+
+int Publish_Pending_Result_Step() {
+    if (!Pending_Step.noted) return 0;
+    const PendingStep noted = Pending_Step;
+    Pending_Step = PendingStep{};
+    return Set_ResultData_To_Host(0u, noted.step, noted.time);
 }
 
 namespace kelmor {

@@ -15,6 +15,19 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time);
 // The same with stage 0, the current cycle Iter_Now (widened with its sign) and Time_Now.
 extern "C" int Set_ResultData_To_Host();
 
+// The step at the end of a solve. The model's first step is published at once (the short form);
+// after it, stage 0, Iter_Now and Time_Now are noted when the short form would publish, and the
+// step is formed and committed only when Publish_Pending_Result_Step runs (before a command
+// reads or changes the model, at the end of a script command). The next solve replaces a step
+// that nobody read (Drop_Pending_Result_Step).
+void Defer_Result_Step_To_Host();
+void Drop_Pending_Result_Step();
+bool Result_Step_Pending();
+extern "C" {
+// Forms and commits the noted step, if any, from the records as they are. 0.
+int Publish_Pending_Result_Step();
+}
+
 // Fillers; each allocates its variables at its first call after a reset. 0.
 int Fill_Block_Results();
 int Fill_PoreSeepage_Results();

@@ -56,6 +56,8 @@ void Result_Files() {
 
 }  // namespace
 
+bool Output_After_Solve = false;
+
 KELMOR_MODULE(periodic_output) {
     modules.SetHook<kelmor::Hook::OutputResultAtInterval>(&OutputResultAtInterval);
 }
@@ -75,7 +77,11 @@ extern "C" {
 void OutputResultAtInterval() {
     if (Cal_Converge_State == -1) return;
     Result_Files();
-    if (Auto_Put_Data_To_Host) kelmor::Call_Hook<kelmor::Hook::Output_Publish>();
+    if (!Auto_Put_Data_To_Host) return;
+    if (Output_After_Solve)
+        kelmor::Call_Hook<kelmor::Hook::Output_Defer_Publish>();
+    else
+        kelmor::Call_Hook<kelmor::Hook::Output_Publish>();
 }
 
 int Dyna_OutputModelResult() {

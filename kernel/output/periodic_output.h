@@ -10,8 +10,13 @@
 #include <vector>
 
 // Hooks of other modules that the output step calls: the state dump writer (Output_Save), the
-// publication of the step to the host (Output_Publish) and the gas grid's Tecplot writer
-// (ShockWave_Write_Tecplot). While empty the step skips them.
+// publication of the step to the host (Output_Publish, or Output_Defer_Publish for the output
+// after a solve's loop) and the gas grid's Tecplot writer (ShockWave_Write_Tecplot). While empty
+// the step skips them.
+
+// Set by a solve driver around its output after the loop: the step is noted for the host and
+// formed when read (Output_Defer_Publish) rather than at once.
+extern bool Output_After_Solve;
 
 extern "C" {
 

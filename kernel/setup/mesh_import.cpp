@@ -291,3 +291,20 @@ int Build_Node_Neighbour_Table() {
 }
 
 }  // extern "C"
+
+namespace {
+
+template <class T>
+bool VectorHoldsList(const std::vector<T*>& vector, T* first) {
+    std::size_t i = 0;
+    for (T* item = first; item; item = item->Next, ++i)
+        if (i == vector.size() || vector[i] != item) return false;
+    return i == vector.size();
+}
+
+}  // namespace
+
+bool Elem_Node_Spring_Vectors_Current() {
+    return VectorHoldsList(Elem_Vector, Elem_List.first) && VectorHoldsList(Node_Vector, Node_List.first) &&
+           VectorHoldsList(Spring_Vector, Spring_List.first);
+}

@@ -120,6 +120,10 @@ int Build_Node_Neighbour_Table();
 
 }  // extern "C"
 
+// The three vectors hold the element, node and spring lists as they are, in list order: a
+// renewal would change nothing.
+bool Elem_Node_Spring_Vectors_Current();
+
 // Gives back the storage of FaceTable.
 void Release_Face_Table();
 

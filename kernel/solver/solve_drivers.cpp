@@ -1,5 +1,7 @@
 #include "kernel/solver/solve_drivers.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -23,8 +25,10 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/hostlink/result_publication.h"
 #include "kernel/output/history_files.h"
 #include "kernel/output/output_files.h"
+#include "kernel/output/periodic_output.h"
 #include "kernel/output/result_stream.h"
 #include "kernel/setup/mesh_import.h"
 #include "kernel/solver/gid_post.h"
@@ -48,20 +52,73 @@ const char* const Asterisks47 = "***********************************************
 // Paths of the three run files, formed by every preparation.
 std::string UnbalRatio_Path, MonitorInfo_Path, MonitorRegionInfo_Path;
 
+// A run file: the kernel's handle, set while a solve uses the file, and the same file held
+// between solves, flushed, so that the next solve appends to it without opening it again.
+struct RunFile {
+    explicit RunFile(std::FILE*& handle) : open(handle) {}
+    std::FILE*& open;
+    std::FILE* held = nullptr;
+    std::string path;  // where the open or held file was opened
+};
+RunFile Unbal_Run_File{UnbalRatio_File};
+RunFile Monitor_Run_File{MonitorInfo_File};
+RunFile Region_Run_File{MonitorRegionInfo_File};
+
 // Closes a run file; a write that failed on it is reported (Close_Output_File).
-void CloseRunFile(std::FILE*& file, const std::string& path) {
-    Close_Output_File(file, path);
-    file = nullptr;
+void CloseRunFile(RunFile& f) {
+    for (std::FILE** file : {&f.open, &f.held}) {
+        Close_Output_File(*file, f.path);
+        *file = nullptr;
+    }
 }
 
-// Opens a run file; a file still open from an earlier preparation is closed first. A file that
-// cannot be opened is reported and stays null, and the run goes on without it.
-void OpenRunFile(std::FILE*& file, const std::string& path, const char* mode) {
-    CloseRunFile(file, path);
-    file = tovrix::OpenOutputStream(path, mode);
-    if (!file)
+// Opens a run file; a file still open or held from an earlier preparation is closed first. A
+// file that cannot be opened is reported and stays null, and the run goes on without it.
+void OpenRunFile(RunFile& f, const std::string& path, const char* mode) {
+    CloseRunFile(f);
+    f.path = path;
+    f.open = tovrix::OpenOutputStream(path, mode);
+    if (!f.open)
         Report_Lost_Output(path, "Error! The run file \"%s\" cannot be opened: %s",
                            Open_Failure_Reason(path, errno));
+}
+
+// The file at path is still the one held open: not removed or replaced since.
+bool SameFile(std::FILE* file, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(fileno(file), &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_nlink > 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Opens a run file for appending: the file held since the last solve (or left open by a
+// preparation alone) is used again when it is still the file at path, from its end.
+void AppendRunFile(RunFile& f, const std::string& path) {
+    std::FILE* file = f.open ? f.open : f.held;
+    if (file && f.path == path && SameFile(file, path) && std::fseek(file, 0, SEEK_END) == 0) {
+        f.open = file;
+        f.held = nullptr;
+        return;
+    }
+    OpenRunFile(f, path, "a");
+}
+
+// The end of a solve's use of a run file: its records are flushed and the file is held for the
+// next solve; a write that failed on it is reported and the file closed.
+void ReleaseRunFile(RunFile& f) {
+    if (!f.open) return;
+    if (std::fflush(f.open) != 0 || std::ferror(f.open)) {
+        CloseRunFile(f);
+        return;
+    }
+    f.held = f.open;
+    f.open = nullptr;
+}
+
+// A file held while its switch is off is closed.
+void CloseHeldRunFile(RunFile& f) {
+    Close_Output_File(f.held, f.path);
+    f.held = nullptr;
 }
 
 void WriteStageHeader(std::FILE* file, bool separator) {
@@ -106,12 +163,12 @@ int FirstRunPreparation() {
         kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
     }
     if (UnBalRFile_Out) {
-        OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "w");
+        OpenRunFile(Unbal_Run_File, UnbalRatio_Path, "w");
         WriteStageHeader(UnbalRatio_File, false);
     }
     if (HistFile_Out) {
-        OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "w");
-        OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "w");
+        OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "w");
+        OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "w");
         History_Files_Opened_Anew();
     }
     if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
@@ -155,13 +212,18 @@ void LaterRunPreparation() {
         kelmor::Call_Hook<kelmor::Hook::MsrFile_Open>();
     }
     if (UnBalRFile_Out) {
-        OpenRunFile(UnbalRatio_File, UnbalRatio_Path, "a");
+        AppendRunFile(Unbal_Run_File, UnbalRatio_Path);
         WriteStageHeader(UnbalRatio_File, true);
+    } else {
+        CloseHeldRunFile(Unbal_Run_File);
     }
     if (HistFile_Out) {
         History_Files_Anew_If_Empty(MonitorInfo_Path, MonitorRegionInfo_Path);
-        OpenRunFile(MonitorInfo_File, MonitorInfo_Path, "a");
-        OpenRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path, "a");
+        AppendRunFile(Monitor_Run_File, MonitorInfo_Path);
+        AppendRunFile(Region_Run_File, MonitorRegionInfo_Path);
+    } else {
+        CloseHeldRunFile(Monitor_Run_File);
+        CloseHeldRunFile(Region_Run_File);
     }
 }
 
@@ -221,6 +283,7 @@ SolveClock::time_point Prologue(const std::string& startLine) {
     Message_Buffer += Asterisks47;
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
+    Drop_Pending_Result_Step();  // this solve's results replace the step of the last one
     return SolveClock::now();
 }
 
@@ -237,11 +300,15 @@ int Epilogue(SolveClock::time_point start, const RatioTarget& goal = {}) {
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), elapsed);
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
-    if (!IsMultiple(Iter_Now, Output_Interval)) PeriodicOutput();
-    if (UnBalRFile_Out) CloseRunFile(UnbalRatio_File, UnbalRatio_Path);
+    if (!IsMultiple(Iter_Now, Output_Interval)) {
+        Output_After_Solve = true;
+        PeriodicOutput();
+        Output_After_Solve = false;
+    }
+    if (UnBalRFile_Out) ReleaseRunFile(Unbal_Run_File);
     if (HistFile_Out) {
-        CloseRunFile(MonitorInfo_File, MonitorInfo_Path);
-        CloseRunFile(MonitorRegionInfo_File, MonitorRegionInfo_Path);
+        ReleaseRunFile(Monitor_Run_File);
+        ReleaseRunFile(Region_Run_File);
     }
     // Last, after what the periodic output prints: a ratio-driven solve that stopped short of
     // its target says so.
@@ -264,6 +331,10 @@ void ResetDriverStateToLoad() {
     UnbalRatio_Path.clear();
     MonitorInfo_Path.clear();
     MonitorRegionInfo_Path.clear();
+    for (RunFile* f : {&Unbal_Run_File, &Monitor_Run_File, &Region_Run_File}) {
+        if (f->held) std::fclose(f->held);
+        f->held = nullptr;
+    }
 }
 
 }  // namespace
@@ -296,14 +367,15 @@ int Dyna_BeforeCal_Kernel() {
         Result_Dir_Created = 1;
     }
     if (If_ContTol_Auto_C) Limit_Contact_Tol_By_Spring_Gap();
-    RenewElemNodeSpringVectors();
+    if (!Elem_Node_Spring_Vectors_Current()) RenewElemNodeSpringVectors();
     if (Auto_Cal_TimeStep) Cal_TimeStep(TimeStep_AutoCorrectRatio);
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 1;
-    UnbalRatio_Path = Result_Dir() + "/UnbalRatio.dat";
-    MonitorInfo_Path = Result_Dir() + "/MonitorInfo.dat";
-    MonitorRegionInfo_Path = Result_Dir() + "/MonitorRegionInfo.dat";
+    const std::string dir = Result_Dir();
+    UnbalRatio_Path = dir + "/UnbalRatio.dat";
+    MonitorInfo_Path = dir + "/MonitorInfo.dat";
+    MonitorRegionInfo_Path = dir + "/MonitorRegionInfo.dat";
     if (Check_Model_Parameters_Before_Cal() == -1) return -1;
     if (If_First_Cal) {
         if (FirstRunPreparation() != 0) return -1;

@@ -130,3 +130,24 @@ TEST_F(ResultStepShown, AnItemPickedAtStepZeroShowsStepZero) {
     const std::vector<float> moved(faces.m_pVertices, faces.m_pVertices + 3 * faces.m_nVertCount);
     EXPECT_NE(moved, flat);
 }
+
+// A command that steps by dyna.Solve(1) shows its last cycle when it ends, and so does the next.
+TEST_F(ResultStepShown, TheLastStepOfACommandSteppingByOneCycleIsShownWhenItEnds) {
+    Start();
+    ASSERT_TRUE(
+        RunAndWait("kelmor.GenBrick3D(4, 4, 4, 4, 4, 4, 1); kelmor.SetModel(\"linear\"); "
+                   "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); kelmor.FixVAuto(); "
+                   "dyna.Set(\"Gravity 0 0 -9.81\"); kelmor.ApplyGravity(); "
+                   "for (var i = 0; i < 5; ++i) dyna.Solve(1); print(\"stepped\");",
+                   "stepped\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 2 && Doc()->DispState().m_nShownStep == 1; }))
+        << Doc()->StepCount();  // cycles 1 and 5
+    Settle();
+    EXPECT_NE(Now().title.find("Step: 5"), std::string::npos) << Now().title;
+    ASSERT_TRUE(RunAndWait("dyna.Solve(2); dyna.Solve(1); print(\"again\");", "again\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 3 && Doc()->DispState().m_nShownStep == 2; }))
+        << Doc()->StepCount();
+    Settle();
+    EXPECT_NE(Now().title.find("Step: 8"), std::string::npos) << Now().title;
+    Screenshot("result_step_after_calls_of_one_cycle");
+}

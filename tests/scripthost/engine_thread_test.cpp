@@ -155,6 +155,33 @@ TEST_F(EngineThreadTest, LastCommandResultTellsAnUncaughtError) {
     EXPECT_EQ(m_pane.LastCommandResult(), static_cast<unsigned>(JsErrorScriptCompile));
 }
 
+// The shells see a command done only after its end functions ran, whatever ended it.
+TEST_F(EngineThreadTest, CommandEndFunctionsRunAfterEveryCommandBeforeTheNextIsTaken) {
+    static std::atomic<int> ends{0};
+    static std::atomic<int> endsWhileDisabled{0};
+    static CJsOutputWnd* pane = nullptr;
+    ends = 0;
+    endsWhileDisabled = 0;
+    pane = &m_pane;
+    CJsOutputWnd::GetCommandEndFuncsRef().push_back([]() -> void* {
+        ++ends;
+        if (!pane->IsRunEnabled()) ++endsWhileDisabled;
+        return nullptr;
+    });
+    Start();
+    const char* commands[] = {"var a = 1;", "throw new Error('x');", "var = ;",
+                              "Promise.reject(new Error('y'));"};
+    int n = 0;
+    for (const char* c : commands) {
+        SCOPED_TRACE(c);
+        Command(c);
+        EXPECT_EQ(ends.load(), ++n);
+    }
+    EXPECT_EQ(endsWhileDisabled.load(), n);
+    m_pane.OnStop();
+    EXPECT_TRUE(CJsOutputWnd::GetCommandEndFuncsRef().empty());
+}
+
 TEST_F(EngineThreadTest, AScriptHoldsMoreSmallObjectsThanTheEnginesDefaultHeap) {
     Start();
     const char* command =

@@ -212,6 +212,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"Output_Save", "state_files"},
         {"Output_Restore", "state_files"},
         {"Output_Publish", "result_publication"},
+        {"Output_Defer_Publish", "result_publication"},
         {"Publish_Result_Step", "result_publication"},
         {"Grid_To_AnsysZOZI", "ansys_list_mesh"},
         {"Gas_Cell_Count", "gas"},

@@ -9,6 +9,7 @@
 
 #include "kernel/core/modules.h"
 #include "kernel/hostlink/document_fixture.h"
+#include "kernel/hostlink/host_link.h"
 #include "kernel/hostlink/mesh_upload.h"
 #include "kernel/hostlink/result_publication.h"
 #include "runtime/model/elements.h"
@@ -105,6 +106,45 @@ TEST_F(DocumentRun, EveryPublishedStepReadsBackFromTheResultFilesBesideTheDocume
     double uy = 0.0;
     std::memcpy(&uy, published.back().values[0].data() + 8 * sizeof(double), sizeof(double));
     EXPECT_LT(uy, 0.0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The first step of a model is published at the end of its solve; after it the end of a solve
+// notes its step, the next solve replaces a noted step that nobody formed, and the step is
+// formed under the noted cycle and time when asked. A step at an output interval is published
+// at once.
+TEST_F(DocumentRun, ASolveEndStepIsFormedWhenAskedAndReplacedUnreadByTheNextSolve) {
+    Hexes(3, 2);
+    for (BlockNode* n : Node_Vector) n->Velocity[1] = -1.0;
+    If_Virtural_Mass = 0;
+    ASSERT_EQ(Set_Mesh_To_Host(), 0);
+    const UniRst::CUniResultSvr& server = *doc->m_pResultSvr;
+    Output_Interval = 100;
+
+    ASSERT_EQ(step(3), 0);
+    EXPECT_EQ(server.GetStepCount(), 1);
+    EXPECT_FALSE(Result_Step_Pending());
+    ASSERT_EQ(step(2), 0);
+    ASSERT_EQ(step(2), 0);
+    EXPECT_EQ(server.GetStepCount(), 1);
+    EXPECT_TRUE(Result_Step_Pending());
+    const double time = Time_Now;
+
+    EXPECT_EQ(Publish_Pending_Result_Step(), 0);
+    EXPECT_EQ(server.GetStepCount(), 2);
+    EXPECT_EQ(WorkSet()->GetStep(), 7u);
+    EXPECT_EQ(WorkSet()->GetTime(), time);
+    EXPECT_EQ(Publish_Pending_Result_Step(), 0);
+    EXPECT_EQ(server.GetStepCount(), 2);
+
+    ASSERT_EQ(step(93), 0);  // ends on the interval
+    EXPECT_EQ(server.GetStepCount(), 3);
+    EXPECT_FALSE(Result_Step_Pending());
+
+    ASSERT_EQ(step(1), 0);
+    EXPECT_TRUE(Result_Step_Pending());
+    Reset_Host_Link_State();  // clear-all forgets it with the results
+    EXPECT_FALSE(Result_Step_Pending());
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

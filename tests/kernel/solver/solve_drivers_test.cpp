@@ -16,6 +16,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/setup/mesh_import.h"
 
 namespace fs = std::filesystem;
 
@@ -336,6 +337,49 @@ TEST_F(Drivers, APreparationCalledAloneLeavesTheFilesOpenAndTheNextReopensThem) 
     EXPECT_EQ(step(1), 0);
     EXPECT_EQ(UnbalRatio_File, nullptr);
     EXPECT_EQ(ReadFile(folder / "Result" / "UnbalRatio.dat"), Header + "\n\n" + Header);
+}
+
+// Between solves a run file stays open; the next solve appends at the end of the file at the
+// path, whatever wrote there meanwhile, and a file removed, moved or switched off is left alone.
+TEST_F(Drivers, RunFilesKeptBetweenSolvesAppendWhereTheFileAtThePathEnds) {
+    OneElementWithoutMechanics(1.0);
+    const fs::path file = folder / "Result" / "UnbalRatio.dat";
+    const std::string again = "\n\n" + Header;
+    EXPECT_EQ(step(1), 0);
+    std::ofstream(file, std::ios::app) << "another writer\n";
+    EXPECT_EQ(step(1), 0);
+    EXPECT_EQ(ReadFile(file), Header + "another writer\n" + again);
+
+    fs::rename(file, folder / "moved.dat");
+    EXPECT_EQ(step(1), 0);
+    EXPECT_EQ(ReadFile(folder / "moved.dat"), Header + "another writer\n" + again);
+    EXPECT_EQ(ReadFile(file), again);
+
+    fs::remove(file);
+    EXPECT_EQ(step(1), 0);
+    EXPECT_EQ(ReadFile(file), again);
+
+    UnBalRFile_Out = 0;
+    EXPECT_EQ(step(1), 0);
+    EXPECT_EQ(ReadFile(file), again);
+    UnBalRFile_Out = 1;
+    EXPECT_EQ(step(1), 0);
+    EXPECT_EQ(ReadFile(file), again + again);
+    EXPECT_EQ(UnbalRatio_File, nullptr);
+}
+
+TEST_F(Drivers, TheVectorsAreRenewedWhenTheyNoLongerHoldTheLists) {
+    OneElementWithoutMechanics(1.0);
+    EXPECT_EQ(step(1), 0);
+    EXPECT_TRUE(Elem_Node_Spring_Vectors_Current());
+    std::swap(Node_Vector[0], Node_Vector[1]);
+    EXPECT_FALSE(Elem_Node_Spring_Vectors_Current());
+    EXPECT_EQ(step(1), 0);
+    EXPECT_TRUE(Elem_Node_Spring_Vectors_Current());
+    Node_Vector.pop_back();
+    EXPECT_FALSE(Elem_Node_Spring_Vectors_Current());
+    EXPECT_EQ(step(1), 0);
+    EXPECT_EQ(Node_Vector.size(), 3u);
 }
 
 TEST_F(Drivers, InterfacesWithoutTheMeshUpdateRefuseTheRun) {
