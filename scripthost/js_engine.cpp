@@ -137,6 +137,7 @@ void CJsEngine::Shutdown() {
     m_arrFuncs.clear();
     m_arrPostFuncs.clear();
     m_arrPreFuncs.clear();
+    m_arrCommandEndFuncs.clear();
 }
 
 JsErrorCode CJsEngine::CreateContext() {
@@ -226,6 +227,7 @@ void CJsEngine::RunCommand() {
     } catch (...) {
         PrintFatalNoAlloc(u"Velmar: fatal error: internal error.\r\n");
     }
+    for (const JsHostCallback fn : m_arrCommandEndFuncs) fn();
     m_bCommandRunning = false;
 }
 

@@ -60,6 +60,7 @@ public:
     std::vector<CFuncInfo> m_arrFuncs;
     std::vector<JsHostCallback> m_arrPreFuncs;
     std::vector<JsHostCallback> m_arrPostFuncs;
+    std::vector<JsHostCallback> m_arrCommandEndFuncs;  // run after each command, in order
 
 private:
     void Startup();

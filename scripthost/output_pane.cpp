@@ -245,6 +245,9 @@ std::vector<JsHostCallback>& CJsOutputWnd::GetPreFuncsRef() {
 std::vector<JsHostCallback>& CJsOutputWnd::GetPostFuncsRef() {
     return CJsEngine::Instance().m_arrPostFuncs;
 }
+std::vector<JsHostCallback>& CJsOutputWnd::GetCommandEndFuncsRef() {
+    return CJsEngine::Instance().m_arrCommandEndFuncs;
+}
 std::uint32_t CJsOutputWnd::GetCurrentSourceContext() {
     return CJsEngine::Instance().NextSourceContext();
 }

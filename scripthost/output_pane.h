@@ -79,6 +79,7 @@ public:
     static std::vector<CObjInfo>& GetMemberFuncsRef();
     static std::vector<JsHostCallback>& GetPreFuncsRef();
     static std::vector<JsHostCallback>& GetPostFuncsRef();
+    static std::vector<JsHostCallback>& GetCommandEndFuncsRef();  // run after each command
     static std::uint32_t GetCurrentSourceContext();
 
     // Engine side.

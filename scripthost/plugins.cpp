@@ -38,6 +38,7 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
     auto& objects = CJsOutputWnd::GetMemberFuncsRef();
     auto& pre = CJsOutputWnd::GetPreFuncsRef();
     auto& post = CJsOutputWnd::GetPostFuncsRef();
+    auto& ends = CJsOutputWnd::GetCommandEndFuncsRef();
     int loaded = 0;
     for (const std::string& path : paths) {
         auto plugin = std::make_unique<Plugin>();
@@ -54,7 +55,7 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
         }
         // Records of a refused plug-in would point into an unloaded library: drop them.
         const std::size_t nFuncs = funcs.size(), nObjects = objects.size(), nPre = pre.size(),
-                          nPost = post.size();
+                          nPost = post.size(), nEnds = ends.size();
         int result = 0;
         try {
             result = init(common, &plugin->m_individual);
@@ -70,6 +71,7 @@ int CPluginSet::LoadFolder(const std::string& folder, IKernelCommon* common,
             objects.resize(std::min(objects.size(), nObjects));
             pre.resize(std::min(pre.size(), nPre));
             post.resize(std::min(post.size(), nPost));
+            ends.resize(std::min(ends.size(), nEnds));
             continue;  // the library is unloaded with `plugin`
         }
         m_plugins.push_back(std::move(plugin));

@@ -1,0 +1,83 @@
+#!/bin/sh
+# Bolt set-up against the bar count, in a fixed host.
+#
+# A host of 20 x 20 x 20 hexahedra (1 m each) takes 10^2, 10^3 and 10^4 bolts of 10 segments
+# (10^3, 10^4 and 10^5 segments), made by bar.CreateByCoord one after another, embedded
+# (Bar_Couple_Type 1). Each count runs in a console of its own beside the host alone (no bolts);
+# the time per segment is the difference of the two wall times over the segments, the shorter of
+# three alternating runs, so that it holds everything the bolts cost: the creation commands, the
+# host search, the host model and its view. With valgrind, the two smaller counts also give the
+# instructions per segment (callgrind, the same difference). The load is printed with each line.
+#
+#   sh bench/bolt_setup.sh [build directory, default build] [repeats, default 3]
+set -eu
+build=$(cd "${1:-build}" && pwd)
+repeats=${2:-3}
+console=$build/bin/tovrix-console
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+# script <bolts> <file>: the host, then the bolts on a square pattern across it, each from x = 0.5
+# to x = 5.5 (nodes every 0.5 m: every other one on a face shared by two hexahedra).
+script() {
+    cat >"$2" <<EOF
+dyna.Clear();
+kelmor.GenBrick3D(20, 20, 20, 20, 20, 20, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2500, 3e10, 0.25, 0, 0, 30, 0);
+dyna.Set("Bar_Couple_Type 1");
+var bolts = $1, side = Math.max(1, Math.ceil(Math.sqrt(bolts))), step = 19.0 / side;
+for (var b = 0; b < bolts; ++b) {
+    var y = 0.5 + step * (b % side) + 0.013, z = 0.5 + step * Math.floor(b / side) + 0.017;
+    bar.CreateByCoord("blot", [0.5, y, z], [5.5, y, z], 10);
+}
+print("bolts made: " + bolts);
+EOF
+}
+
+# Seconds of one run of a script.
+run() {
+    start=$(date +%s%N)
+    (cd "$work" && OMP_NUM_THREADS=1 "$console" "$1" >"$work/out.txt" 2>&1)
+    end=$(date +%s%N)
+    grep -q "bolts made" "$work/out.txt" || { echo "run of $1 failed:"; cat "$work/out.txt"; exit 1; }
+    echo "$start $end" | awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }'
+}
+
+least() { awk 'NR == 1 || $1 < m { m = $1 } END { print m }'; }
+
+# Instructions of one run under callgrind.
+instructions() {
+    (cd "$work" && OMP_NUM_THREADS=1 valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \
+        "$console" "$1" >/dev/null 2>&1)
+    awk '/^summary:/ { print $2 }' "$work/cg.out"
+}
+
+script 0 "$work/host.js"
+echo "bolt set-up: 20^3 hexahedra, bolts of 10 segments, 1 thread ($console)"
+printf '  %9s %12s %14s %16s   %s\n' segments "host alone" "host + bolts" "per segment" load
+for bolts in 100 1000 10000; do
+    script "$bolts" "$work/bolts.js"
+    : >"$work/host.t"
+    : >"$work/bolts.t"
+    i=0
+    while [ "$i" -lt "$repeats" ]; do
+        run "$work/host.js" >>"$work/host.t"
+        run "$work/bolts.js" >>"$work/bolts.t"
+        i=$((i + 1))
+    done
+    host=$(least <"$work/host.t")
+    with=$(least <"$work/bolts.t")
+    segments=$((bolts * 10))
+    per=$(echo "$host $with $segments" | awk '{ printf "%.1f us", ($2 - $1) / $3 * 1e6 }')
+    printf '  %9d %11.3fs %13.3fs %16s   %s\n' "$segments" "$host" "$with" "$per" "$(cut -d' ' -f1-3 /proc/loadavg)"
+done
+if command -v valgrind >/dev/null 2>&1; then
+    base=$(instructions "$work/host.js")
+    for bolts in 100 1000; do
+        script "$bolts" "$work/bolts.js"
+        total=$(instructions "$work/bolts.js")
+        echo "$base $total $bolts" |
+            awk '{ printf "  %9d segments: %.0f instructions per segment (callgrind)\n", $3 * 10, ($2 - $1) / ($3 * 10) }'
+    done
+fi
