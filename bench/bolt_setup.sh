@@ -3,11 +3,13 @@
 #
 # A host of 20 x 20 x 20 hexahedra (1 m each) takes 10^2, 10^3 and 10^4 bolts of 10 segments
 # (10^3, 10^4 and 10^5 segments), made by bar.CreateByCoord one after another, embedded
-# (Bar_Couple_Type 1). Each count runs in a console of its own beside the host alone (no bolts);
-# the time per segment is the difference of the two wall times over the segments, the shorter of
-# three alternating runs, so that it holds everything the bolts cost: the creation commands, the
-# host search, the host model and its view. With valgrind, the two smaller counts also give the
-# instructions per segment (callgrind, the same difference). The load is printed with each line.
+# (Bar_Couple_Type 1). Each count runs in a console of its own, alternately with the host alone
+# and the host with one bolt, the shorter of three runs kept. "all" is the time over the host
+# alone per segment: everything the bolts cost, with the one rebuild of the model view at the
+# end of the command that made them (a cost of the host's size, paid once). "each" is the time
+# over the host with one bolt per further segment: what one more segment costs. With valgrind,
+# the two smaller counts also give both in instructions (callgrind). The load is printed with
+# each line.
 #
 #   sh bench/bolt_setup.sh [build directory, default build] [repeats, default 3]
 set -eu
@@ -54,30 +56,38 @@ instructions() {
 }
 
 script 0 "$work/host.js"
+script 1 "$work/one.js"
 echo "bolt set-up: 20^3 hexahedra, bolts of 10 segments, 1 thread ($console)"
-printf '  %9s %12s %14s %16s   %s\n' segments "host alone" "host + bolts" "per segment" load
+printf '  %9s %10s %10s %12s %14s %14s   %s\n' segments host "one bolt" "all bolts" "all/segment" "each/segment" load
 for bolts in 100 1000 10000; do
     script "$bolts" "$work/bolts.js"
     : >"$work/host.t"
+    : >"$work/one.t"
     : >"$work/bolts.t"
     i=0
     while [ "$i" -lt "$repeats" ]; do
         run "$work/host.js" >>"$work/host.t"
+        run "$work/one.js" >>"$work/one.t"
         run "$work/bolts.js" >>"$work/bolts.t"
         i=$((i + 1))
     done
     host=$(least <"$work/host.t")
+    one=$(least <"$work/one.t")
     with=$(least <"$work/bolts.t")
     segments=$((bolts * 10))
-    per=$(echo "$host $with $segments" | awk '{ printf "%.1f us", ($2 - $1) / $3 * 1e6 }')
-    printf '  %9d %11.3fs %13.3fs %16s   %s\n' "$segments" "$host" "$with" "$per" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    all=$(echo "$host $with $segments" | awk '{ printf "%.1f us", ($2 - $1) / $3 * 1e6 }')
+    each=$(echo "$one $with $segments" | awk '{ printf "%.1f us", ($2 - $1) / ($3 - 10) * 1e6 }')
+    printf '  %9d %9.3fs %9.3fs %11.3fs %14s %14s   %s\n' "$segments" "$host" "$one" "$with" "$all" "$each" \
+        "$(cut -d' ' -f1-3 /proc/loadavg)"
 done
 if command -v valgrind >/dev/null 2>&1; then
     base=$(instructions "$work/host.js")
+    single=$(instructions "$work/one.js")
     for bolts in 100 1000; do
         script "$bolts" "$work/bolts.js"
         total=$(instructions "$work/bolts.js")
-        echo "$base $total $bolts" |
-            awk '{ printf "  %9d segments: %.0f instructions per segment (callgrind)\n", $3 * 10, ($2 - $1) / ($3 * 10) }'
+        echo "$base $single $total $bolts" | awk '{ s = $4 * 10
+            printf "  %9d segments: %.0f instructions per segment all, %.0f each (callgrind)\n", s, ($3 - $1) / s,
+                   ($3 - $2) / (s - 10) }'
     done
 fi

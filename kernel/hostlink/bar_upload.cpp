@@ -45,23 +45,27 @@ int Host_Group_Position(const DemV::ZOzi& model, int32_t group) {
 
 // True when the host model holds the runs a whole upload would give it, less the bar segments
 // and nodes beyond the uploaded ones, and nothing follows the bar run: every run after it is
-// empty and stays so, the bar run is not new, no results were published since.
+// empty and stays so; no cycle ran and no results were published since the host was current,
+// and the bars it holds have not changed.
 bool Appendable(const DemV::ZOzi& model, uint64_t barNodes, uint64_t barSegments) {
     using namespace kelmor;
-    if (!g_uploaded || Bar_Host_Changed || Iter_Now != g_uploadIter || !(Time_Now == g_uploadTime))
-        return false;
-    if (ResultsPublished || HostRunCount[RunBarSegment] == 0) return false;
+    const bool noCycles = (g_uploaded && Iter_Now == g_uploadIter && Time_Now == g_uploadTime) ||
+                          (Iter_Now == 0 && Time_Now == 0.0);
+    const uint64_t first = Bar_Node_First();
+    const bool noBarsYet = HostRunCount[RunBarSegment] == 0 && model.m_aNodes.size() == first;
+    if (!noCycles || ResultsPublished || (Bar_Host_Changed && !noBarsYet)) return false;
     for (int run : {static_cast<int>(RunLink), static_cast<int>(RunFractureFlag),
                     static_cast<int>(RunParticle), static_cast<int>(RunShockWave)})
         if (HostRunCount[run] != 0) return false;
     if (Call_Hook<Hook::Link_Record_Count>() != 0 || Particle_Record_Count() != 0 ||
         Gas_Host_Elements() != 0 || Fracture_Flags_On())
         return false;
+    uint64_t rigidRows = 0;
+    for (const RigidFace& f : Rigid_Face_Set.Faces) rigidRows += Rigid_Face_Host_Rows(f);
     if (HostRunCount[RunSolid] != Solid_Run_Count() ||
-        HostRunCount[RunFracSeepage] != Frac_Model().Elems.size())
+        HostRunCount[RunFracSeepage] != Frac_Model().Elems.size() || HostRunCount[RunRigidFace] != rigidRows)
         return false;
     if (model.m_aElems.size() != Host_Run_Total() || HostRunCount[RunBarSegment] > barSegments) return false;
-    const uint64_t first = Bar_Node_First();
     return model.m_aNodes.size() >= first && model.m_aNodes.size() - first <= barNodes;
 }
 
@@ -120,6 +124,10 @@ int Append_Bars_To_Host() {
                 model.ReleaseContacts();
                 model.NoteElementsChanged();
                 appended = true;
+                g_uploaded = true;
+                g_uploadIter = Iter_Now;
+                g_uploadTime = Time_Now;
+                Bar_Host_Changed = false;
             }
         }
     }

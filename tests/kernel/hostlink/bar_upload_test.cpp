@@ -39,18 +39,19 @@ int Bolt(double y, int segments) {
     return AnchorCreatByTwoCoords("blot", a, b, segments);
 }
 
-// Bars made one after another: the host model holds what one whole upload gives, and only the
-// first bar rebuilt it (the solid elements stay the same records).
+// Bars made one after another: the host model holds what one whole upload gives, and none of
+// them rebuilt it (the solid elements stay the same records).
 TEST_F(BarUpload, AppendedBarsMatchTheWholeUpload) {
     Hexes(2, 2);
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) e->Group = 1;  // the bars' group
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
-    ASSERT_EQ(Bolt(0.5, 3), 0);
     DemV::ZOzi& m = doc->m_dem;
     // A mark on a solid element that only a whole upload would overwrite.
     auto* firstSolid = dynamic_cast<DemV::CElem*>(m.m_aElems[0]);
     ASSERT_NE(firstSolid, nullptr);
     firstSolid->m_iGroup = 77;
     const std::uint64_t generation = m.m_uMeshGeneration;
+    ASSERT_EQ(Bolt(0.5, 3), 0);
     ASSERT_EQ(Bolt(1.0, 1), 0);
     ASSERT_EQ(Bolt(1.5, 4), 0);
     ASSERT_EQ(m.m_aElems[0], firstSolid);
