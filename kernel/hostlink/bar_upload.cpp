@@ -144,6 +144,17 @@ int Append_Bars_To_Host() {
     return 0;
 }
 
+namespace {
+
+void Forget_Upload() {
+    g_uploaded = false;
+    g_uploadIter = 0;
+    g_uploadTime = 0.0;
+}
+
+}  // namespace
+
 KELMOR_MODULE(bar_upload) {
+    modules.AddLoadReset("bar_upload", &Forget_Upload);
     modules.SetHook<kelmor::Hook::Append_Bars_To_Host>(&Append_Bars_To_Host);
 }
