@@ -155,6 +155,10 @@ bool Host_Segment(uint64_t seg, uint64_t nodes[2], uint8_t* live, int32_t* group
 
 }  // namespace
 
+uint64_t Bar_Segment_Total() {
+    return Index().FirstSegment.back();
+}
+
 void Bar_Forget_Node_Index() {
     Index_Storage().Stale = true;
 }

@@ -110,4 +110,6 @@ void Bar_Clear_Vector();
 extern bool Bar_Host_Changed;
 // The bar list was emptied: the numbering of nodes and segments over all bars is built anew.
 void Bar_Forget_Node_Index();
+// The segments of the live bars, from that numbering.
+uint64_t Bar_Segment_Total();
 void Bar_Reset_To_Load();
