@@ -94,6 +94,12 @@ void* AfterObjectsDefined() {
     return nullptr;
 }
 
+// A model view whose rebuild waits for the end of the command is rebuilt now.
+void* AfterCommand() {
+    if (gTree) gTree->NotifyExtCall(NotifyCommandEnd, 0);
+    return nullptr;
+}
+
 // Display work of the codes without a tree (the console): done at once where a view exists.
 void RunWithoutTree(unsigned code, long long param) {
     if (!gDoc || !gView) return;
@@ -224,6 +230,7 @@ extern "C" __attribute__((visibility("default"))) int InitJsInterface(IKernelCom
     bkit::SetCommon(common);
 
     CJsOutputWnd::GetPostFuncsRef().push_back(AfterObjectsDefined);
+    CJsOutputWnd::GetCommandEndFuncsRef().push_back(AfterCommand);
     std::vector<CFuncInfo>& globals = CJsOutputWnd::GetGlobalFuncsRef();
     for (const CFuncInfo& f : std::initializer_list<CFuncInfo>{
              {u"DelVar", DelVar},

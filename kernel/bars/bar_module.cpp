@@ -29,10 +29,9 @@ uint64_t Record_Count() {
     return BarList.size();
 }
 
+// A bar's TotalSeg is the length of its segment list, made with it.
 int Grid_Count() {
-    int segments = 0;
-    for (int32_t b = 0; b < Live_Bars(); ++b) segments += BarList[static_cast<std::size_t>(b)].TotalSeg;
-    return segments;
+    return static_cast<int>(Bar_Segment_Total());
 }
 
 void Extend_Box(double lower[3], double upper[3]) {

@@ -1,7 +1,9 @@
 // Bar monitors: the "a_" keys of one bar node (all nodes of all bars numbered in bar order) and
 // the length-weighted values of the bar history regions.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kernel/bars/bars.h"
 #include "kernel/core/modules.h"
@@ -15,24 +17,48 @@ int32_t Live_Bars() {
     return BarCount < static_cast<int32_t>(BarList.size()) ? BarCount : static_cast<int32_t>(BarList.size());
 }
 
+// The first node and the first segment number of each live bar in the numbering over all bars,
+// and the totals at the end. A bar keeps its node and segment counts once made: bars appended
+// since are added to the index; fewer bars, or a cleared list, build it anew.
+struct BarIndex {
+    std::vector<uint64_t> FirstNode{0};
+    std::vector<uint64_t> FirstSegment{0};
+    bool Stale = false;
+};
+
+BarIndex& Index_Storage() {
+    static BarIndex index;
+    return index;
+}
+
+const BarIndex& Index() {
+    BarIndex& index = Index_Storage();
+    const std::size_t bars = static_cast<std::size_t>(std::max(Live_Bars(), 0));
+    if (index.Stale || bars + 1 < index.FirstNode.size()) index = BarIndex{};
+    for (std::size_t b = index.FirstNode.size() - 1; b < bars; ++b) {
+        index.FirstNode.push_back(index.FirstNode.back() + BarList[b].Nodes.size());
+        index.FirstSegment.push_back(index.FirstSegment.back() + BarList[b].Segments.size());
+    }
+    return index;
+}
+
+// The bar holding entry k of a running total (first of each bar, total last); false beyond it.
+bool Holder(const std::vector<uint64_t>& first, uint64_t k, int32_t& bar) {
+    if (k >= first.back()) return false;
+    bar = static_cast<int32_t>(std::upper_bound(first.begin() + 1, first.end(), k) - (first.begin() + 1));
+    return true;
+}
+
 // The bar and node position of a node number; false beyond the nodes.
 bool Locate(uint64_t index, int32_t& bar, int32_t& node) {
-    for (int32_t b = 0; b < Live_Bars(); ++b) {
-        const uint64_t n = BarList[static_cast<std::size_t>(b)].Nodes.size();
-        if (index < n) {
-            bar = b;
-            node = static_cast<int32_t>(index);
-            return true;
-        }
-        index -= n;
-    }
-    return false;
+    const BarIndex& i = Index();
+    if (!Holder(i.FirstNode, index, bar)) return false;
+    node = static_cast<int32_t>(index - i.FirstNode[static_cast<std::size_t>(bar)]);
+    return true;
 }
 
 uint64_t Node_Count() {
-    uint64_t n = 0;
-    for (int32_t b = 0; b < Live_Bars(); ++b) n += BarList[static_cast<std::size_t>(b)].Nodes.size();
-    return n;
+    return Index().FirstNode.back();
 }
 
 bool Node_Coord(uint64_t index, double c[3]) {
@@ -115,24 +141,27 @@ double Region_Value(const HistRegion& r) {
 // Segment number seg over all bars in bar order: its two nodes in the bar-node numbering, live
 // while its bar has a model, and its bar's group.
 bool Host_Segment(uint64_t seg, uint64_t nodes[2], uint8_t* live, int32_t* group) {
-    uint64_t first = 0;
-    for (int32_t b = 0; b < Live_Bars(); ++b) {
-        const BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        const uint64_t n = bar.Segments.size();
-        if (seg < n) {
-            nodes[0] = first + seg;
-            nodes[1] = first + seg + 1;
-            *live = bar.Model != 0 ? 1 : 0;
-            *group = bar.Group;
-            return true;
-        }
-        seg -= n;
-        first += bar.Nodes.size();
-    }
-    return false;
+    const BarIndex& i = Index();
+    int32_t b = 0;
+    if (!Holder(i.FirstSegment, seg, b)) return false;
+    const BarElement& bar = BarList[static_cast<std::size_t>(b)];
+    const uint64_t k = seg - i.FirstSegment[static_cast<std::size_t>(b)];
+    nodes[0] = i.FirstNode[static_cast<std::size_t>(b)] + k;
+    nodes[1] = nodes[0] + 1;
+    *live = bar.Model != 0 ? 1 : 0;
+    *group = bar.Group;
+    return true;
 }
 
 }  // namespace
+
+uint64_t Bar_Segment_Total() {
+    return Index().FirstSegment.back();
+}
+
+void Bar_Forget_Node_Index() {
+    Index_Storage().Stale = true;
+}
 
 KELMOR_MODULE(bar_monitors) {
     modules.SetHook<kelmor::Hook::Bar_Host_Segment>(&Host_Segment);

@@ -112,6 +112,7 @@ void Add_Node_Shares(BarNode& node, double m, double v) {
 }
 
 int Set_Model(const char* word, bool byGroup, int32_t lo, int32_t hi) {
+    Bar_Host_Changed = true;
     const int32_t code = Bar_Model_Code(word);
     if (code < 0) {
         Kernel_MessageBox(tovrix::FormatC(

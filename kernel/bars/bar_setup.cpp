@@ -22,6 +22,7 @@
 std::vector<BarElement> BarList;
 int32_t BarCount = 0;
 int32_t BarCountBefore = 0;
+bool Bar_Host_Changed = true;
 
 namespace {
 
@@ -62,7 +63,7 @@ int Create_Bar(int32_t type, const double first[3], const double last[3], int32_
     BarCountBefore = BarCount;
     BarCount = i + 1;
     Bar_Setup_After_Create(i);
-    kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
+    kelmor::Call_Hook<kelmor::Hook::Append_Bars_To_Host>();
     return 0;
 }
 
@@ -250,6 +251,8 @@ int Bar_Connect_Shared_Nodes(const std::vector<std::vector<int32_t>>& bars,
 void Bar_Clear_Vector() {
     BarList.clear();
     BarList.shrink_to_fit();
+    Bar_Forget_Node_Index();
+    Bar_Host_Changed = true;
     Bar_CellGrid_Clear();
     Link_Clear();
 }

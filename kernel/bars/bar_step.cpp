@@ -441,6 +441,7 @@ void Bar_Move_Nodes() {
 
 void Bar_Cal_Step() {
     if (If_Cal_Bar != 1 || BarList.empty()) return;
+    Bar_Host_Changed = true;
     if (Large_Displace == 1) {
         Bar_Update_Segment_Frames();
         if (Bar_Couple_Type == 1 && (Renew_Interval == 0 || Iter_Now % Renew_Interval == 0)) {

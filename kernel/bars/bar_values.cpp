@@ -298,6 +298,7 @@ extern "C" int GetBarValue(int32_t bar, const char* name, int32_t comp, double* 
 }
 
 extern "C" int SetBarValue(int32_t bar, const char* name, int32_t, double value) {
+    Bar_Host_Changed = true;
     BarElement* b = Find_Bar(bar);
     if (!b) return -1;
     if (!values::Sets(kBarValues, name)) {
@@ -373,6 +374,7 @@ extern "C" int GetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_
 }
 
 extern "C" int SetBarSegValue(int32_t bar, int32_t seg, const char* name, int32_t comp, double value) {
+    Bar_Host_Changed = true;
     if (Set_Part(kSegmentIndex, Find_Bar_Segment(bar, seg), name, comp, value,
                  Kernel_Tr("There is no bar segment value named %s to set! Please check!",
                            "不包含%s这样的杆件单元信息供设置!请检查!"),
@@ -389,6 +391,7 @@ extern "C" int GetBarNodalValue(int32_t bar, int32_t node, const char* name, int
 }
 
 extern "C" int SetBarNodalValue(int32_t bar, int32_t node, const char* name, int32_t comp, double value) {
+    Bar_Host_Changed = true;
     return Set_Part(kNodeIndex, Find_Bar_Node(bar, node), name, comp, value,
                     Kernel_Tr("There is no bar node value named %s to set! Please check!",
                               "不包含%s这样的杆件节点信息供设置!请检查!"),

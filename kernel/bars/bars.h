@@ -105,4 +105,11 @@ double Bar_Node_Bond_Length(const BarElement& bar, int32_t k);
 
 // Clear-all step and reset to load values.
 void Bar_Clear_Vector();
+// Set when bar nodes may have moved or bar models changed (a bar step, a model or value set,
+// the list emptied): the host's bar run is then built whole at the next upload, not appended to.
+extern bool Bar_Host_Changed;
+// The bar list was emptied: the numbering of nodes and segments over all bars is built anew.
+void Bar_Forget_Node_Index();
+// The segments of the live bars, from that numbering.
+uint64_t Bar_Segment_Total();
 void Bar_Reset_To_Load();

@@ -223,6 +223,7 @@ enum class TimeStepSlot : int {
     X(Interface_Rebuild_Rigid_Faces, void, ())                                                              \
     X(Set_Group_To_Host, int, ())                                                                           \
     X(Set_Mesh_To_Host, int, ())                                                                            \
+    X(Append_Bars_To_Host, int, ())                                                                         \
     X(Copy_Host_Selection, bool, (SelectionCopy & out)) /* false: no current set */                         \
     X(Fos_Reduce_Spring_Strengths, void, (double factor))                                                   \
     X(Spring_Global_Value, double, (const std::string& keyword))                                            \

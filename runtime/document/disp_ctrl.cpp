@@ -303,12 +303,20 @@ void CDispCtrl::HandleNotify(std::uint64_t code, std::int64_t param) {
 void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
     IDispDocument* doc = m_pDoc;
     if (!doc) {
+        m_bModelChangeWaiting = false;
         if (code == NotifyRunClosure) delete reinterpret_cast<NotifyClosure*>(param);
         return;
     }
+    // Every other code sees the model view of the changes before it.
+    if (code == NotifyModelChangedLater) {
+        m_bModelChangeWaiting = true;
+        return;
+    }
+    if (code != NotifyModelChanged) FlushModelChange();
     CDispDocState& s = doc->DispState();
     switch (code) {
         case NotifyModelChanged:
+            m_bModelChangeWaiting = false;
             doc->OnModelChanged();
             break;
         case NotifyResultStep: {
@@ -370,4 +378,10 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
         default:
             break;
     }
+}
+
+void CDispCtrl::FlushModelChange() {
+    if (!m_bModelChangeWaiting) return;
+    m_bModelChangeWaiting = false;
+    if (m_pDoc) m_pDoc->OnModelChanged();
 }

@@ -94,6 +94,8 @@ public:
 
 protected:
     void OnNotifyExtCall(std::uint64_t code, std::int64_t param);
+    // Rebuilds the model view of a NotifyModelChangedLater still waiting.
+    void FlushModelChange();
     void NewResultRoot();
     void SetDisplaceMark(IDispDocument* doc);
     std::string Text(int stringId) const;
@@ -118,4 +120,5 @@ protected:
     std::recursive_mutex m_csNotify;
     IDispDocument* m_pDoc = nullptr;
     CNotifyChannel* m_pChannel = nullptr;
+    bool m_bModelChangeWaiting = false;  // a NotifyModelChangedLater not yet rebuilt
 };

@@ -24,6 +24,11 @@ enum ExtCallCode : std::uint64_t {
     NotifyPick = 10,
     NotifyFitView = 11,
     NotifyDrawingsFit = 12,
+    // The model changed, its view is rebuilt later: before the next other code, or at
+    // NotifyCommandEnd. Many changes in one command rebuild the view once.
+    NotifyModelChangedLater = 13,
+    // A script command ended: a model change still waiting rebuilds the view now.
+    NotifyCommandEnd = 14,
 };
 inline constexpr std::uint64_t NotifyWaitFlag = 0x8000;
 

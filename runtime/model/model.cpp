@@ -29,6 +29,10 @@ ZOzi::~ZOzi() {
 void ZOzi::ReleaseElements() {
     for (CVirtualElem* elem : m_aElems) delete elem;
     m_aElems.Clear();
+    NoteElementsChanged();
+}
+
+void ZOzi::NoteElementsChanged() {
     m_uMeshGeneration = NextMeshGeneration();
     // A result stream holds the frames of the elements it was imported for: it ends with them.
     if (m_pMsrFile) {

@@ -347,6 +347,9 @@ public:
 
     // Deletes every element (contact) object and empties the array.
     void ReleaseElements();
+    // The elements were changed in place (appended): a new mesh generation, the result stream
+    // closed, as after ReleaseElements.
+    void NoteElementsChanged();
     void ReleaseContacts();
     // ReleaseContacts, and the node groups and spring-force groups (which name elements) emptied,
     // the clone group count back to 0.

@@ -168,6 +168,26 @@ TEST_F(GuiProgram, ClosingDuringAPrintingSolveReturnsWithinFiveSeconds) {
     }
 }
 
+// Bolts made one after another by a script: once the command ends, the model view draws every
+// bar segment and the tree lists the bar tag beside the solid one.
+TEST_F(GuiProgram, BoltsMadeByAScriptAreDrawnAndListedOnceItEnds) {
+    Start();
+    Type(
+        "kelmor.GenBrick3D(2, 2, 2, 2, 2, 2, 1); kelmor.SetModel(\"linear\"); "
+        "kelmor.SetMat(2500, 3e10, 0.25, 0, 0, 30, 0); "
+        "for (var b = 0; b < 6; ++b) bar.CreateByCoord(\"blot\", [0.1, 0.3 + 0.25 * b, 1.1], "
+        "[1.9, 0.3 + 0.25 * b, 1.1], 4); print(\"bolts made\");");
+    ASSERT_TRUE(WaitFor([&] { return Shown().find("bolts made\r\n") != std::string::npos; })) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    EXPECT_EQ(Doc()->GetModelElemCount(), 8u + 6u * 4u);
+    EXPECT_EQ(Doc()->m_oDisplay.m_oBarPrims.m_nPrimCount, 6 * 4);
+    CDispCtrl& ctrl = Doc()->ModelFrame()->Tree()->GetDispCtrl();
+    ASSERT_EQ(ctrl.GetTagRoot()->m_vChildren.size(), 2u);
+    EXPECT_EQ(ctrl.GetTagRoot()->m_vChildren[0]->m_sText, "SolidElem");
+    EXPECT_EQ(ctrl.GetTagRoot()->m_vChildren[1]->m_sText, "Bar");
+}
+
 TEST_F(GuiProgram, AGmshModelSolvedListsItsGroupsTypesAndResultSteps) {
     // Two boxes, two physical volumes, meshed by the gmsh program.
     const fs::path geo = m_config / "two.geo", msh = m_config / "two.msh";

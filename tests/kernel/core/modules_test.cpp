@@ -200,6 +200,7 @@ TEST(KernelModules, EveryHookHasItsOwnerOrStaysEmpty) {
         {"RigidFace_Stick_Fragment", "fragment_sticking"},
         {"Set_Group_To_Host", "mesh_upload"},
         {"Set_Mesh_To_Host", "mesh_upload"},
+        {"Append_Bars_To_Host", "bar_upload"},
         {"Copy_Host_Selection", "host_selection"},
         {"Fos_Reduce_Spring_Strengths", "fos_springs"},
         {"Spring_Global_Value", "spring_global_values"},

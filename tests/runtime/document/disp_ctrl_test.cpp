@@ -158,11 +158,36 @@ TEST_F(Tree, ResultItemsStopAtTheTable) {
 TEST_F(Tree, CalcDoneAndUnknownCodes) {
     tree.NotifyExtCall(NotifyCalcDone, 0);
     EXPECT_EQ(doc.calcDone, 1);
-    tree.NotifyExtCall(13, 0);
+    tree.NotifyExtCall(99, 0);
     tree.NotifyExtCall(0, 0);
     EXPECT_EQ(doc.state.m_iShowMode, 0);
     CDispCtrl orphan;  // no document: a closure record is still freed
     orphan.NotifyExtCall(NotifyRunClosure, reinterpret_cast<std::int64_t>(new NotifyClosure{}));
+}
+
+// Model changes posted for later rebuild the view once, at the command's end or before the next
+// other code, in the order of the codes; a change at once drops the waiting one.
+TEST_F(Tree, ModelChangesForLaterRebuildOnceBeforeTheNextCode) {
+    struct Case {
+        std::vector<std::uint64_t> codes;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{NotifyModelChangedLater, NotifyModelChangedLater, NotifyModelChangedLater}, ""},
+        {{NotifyModelChangedLater, NotifyModelChangedLater, NotifyCommandEnd}, "M"},
+        {{NotifyModelChangedLater, NotifyCalcDone, NotifyCommandEnd}, "MC"},
+        {{NotifyModelChangedLater, NotifyModelChanged, NotifyCommandEnd}, "M"},
+        {{NotifyCommandEnd, NotifyCalcDone, NotifyCommandEnd}, "C"},
+        {{NotifyModelChangedLater, NotifyCommandEnd, NotifyModelChangedLater, NotifyCommandEnd}, "MM"},
+    };
+    for (const Case& c : cases) {
+        CDispCtrl ctrl;
+        FakeDocument d(3);
+        ctrl.SetDocument(&d);
+        ctrl.FillWnd();
+        for (std::uint64_t code : c.codes) ctrl.NotifyExtCall(code, 0);
+        EXPECT_EQ(d.log, c.log) << "codes " << c.codes.size() << " ending " << c.codes.back();
+    }
 }
 
 }  // namespace

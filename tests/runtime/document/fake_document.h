@@ -42,7 +42,11 @@ public:
         ++resets;
         if (server) server->Reset();
     }
-    void OnCalcDone() override { ++calcDone; }
+    void OnCalcDone() override {
+        ++calcDone;
+        log += 'C';
+    }
+    void OnModelChanged() override { log += 'M'; }
     void UpdateStepCombo(std::int64_t step) override { comboStep = step; }
 
     std::uint64_t elemCount;
@@ -53,6 +57,7 @@ public:
     int primsFromMemory = 0;
     int resets = 0;
     int calcDone = 0;
+    std::string log;  // M a model change, C a calculation done, in the order handled
     std::int64_t comboStep = -2;
 };
 
