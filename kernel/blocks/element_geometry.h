@@ -45,6 +45,14 @@ struct ElemCoords {
     alignas(32) double x[Max_Elem_Vertex][4];  // local node i's Coord in x[i][0..2], x[i][3] = 0
 };
 void Elem_Gather_Coords(const BlockElement* elem, ElemCoords& coords);
+// What the renewal of a three-dimensional element keeps: its coordinates, from which the faces
+// that carry no spring or quiet boundary get their frame, node area shares and area when first
+// read or written (Face_Renew_Pending); those faces' centroids and turning, and the element's
+// centroid, volume and node shares, are renewed at once. Busy guards the faces' renewal.
+struct ElemRenewal {
+    ElemCoords X;
+    int32_t Busy = 0;
+};
 void Elem_Renew_Geometry_From(BlockElement* elem, const ElemCoords& coords);
 // The same from the element's nodes (the gather and the renewal).
 void Elem_Renew_Geometry(BlockElement* elem);
