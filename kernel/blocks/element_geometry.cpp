@@ -367,6 +367,7 @@ template <int N>
 [[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(const ElemFace& face, FaceCold& g,
                                                        const double (*x)[4]) {
     Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 4
     for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
     const Lanes4 fc = s / Splat(N);
     for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
@@ -411,11 +412,17 @@ template <int N>
 
 template <int N>
 [[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], const double* fc) {
+    // The node rows transposed into one lane per node.
+    const Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
+    const Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N == 4 ? 3 : 0]]) : r0;
+    const Lanes4 xz01 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6),
+                 xz23 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const Lanes4 y01 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7),
+                 y23 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
     FaceFan f;
-    for (int k = 0; k < 4; ++k) {
-        const double* p = x[face.Nodes[k < N ? k : 0]];
-        f.ux[k] = p[0], f.uy[k] = p[1], f.uz[k] = p[2];
-    }
+    f.ux = __builtin_shufflevector(xz01, xz23, 0, 1, 4, 5);
+    f.uy = __builtin_shufflevector(y01, y23, 0, 1, 4, 5);
+    f.uz = __builtin_shufflevector(xz01, xz23, 2, 3, 6, 7);
     f.ux -= Splat(fc[0]), f.uy -= Splat(fc[1]), f.uz -= Splat(fc[2]);
     f.vx = Fan_Next<N>(f.ux), f.vy = Fan_Next<N>(f.uy), f.vz = Fan_Next<N>(f.uz);
     return f;
