@@ -19,8 +19,7 @@ constexpr std::size_t Align_Up(std::size_t n, std::size_t a) {
 void Free_Arrays(BlockElement* elem) {
     Clear_SubCell_States(elem);
     Clear_SubCell_Stiff_Matrices(elem);
-    delete elem->Renewal;
-    elem->Renewal = nullptr;
+    Free_Elem_Renewal(elem);
     if (!elem->SubCells) return;  // the array block starts with the sub-cells
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
     if (elem->TotalFace > 0 && (elem->Faces[0].RefGeom & Face_Cold_Shared)) delete[] elem->Faces[0].ColdRec;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "kernel/blocks/block_element.h"
@@ -572,6 +573,21 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
         Build_Face_Frame(e, const_cast<ElemFace&>(face), out, Coords::Reference, false);
 }
 
+ElemRenewal& Elem_Renewal(BlockElement* e) {
+    if (!e->Renewal) {
+        const std::size_t size =
+            sizeof(ElemRenewal) + sizeof(double[4]) * static_cast<std::size_t>(e->TotalVertex);
+        e->Renewal = ::new (::operator new (size, std::align_val_t{alignof(ElemRenewal)})) ElemRenewal();
+    }
+    return *e->Renewal;
+}
+
+void Free_Elem_Renewal(BlockElement* e) {
+    if (!e->Renewal) return;
+    ::operator delete (static_cast<void*>(e->Renewal), std::align_val_t{alignof(ElemRenewal)});
+    e->Renewal = nullptr;
+}
+
 KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
     ElemFace& face = const_cast<ElemFace&>(waiting);
     ElemRenewal& r = *face.Owner()->Renewal;
@@ -582,9 +598,9 @@ KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
     if (bits & Face_Renew_Waits) {
         const bool turned = bits & Face_Renew_Turned;
         if (face.NodeCount == 4)
-            Renew_Waiting_Face_3D<4>(face, face.Record(), r.X.x, turned);
+            Renew_Waiting_Face_3D<4>(face, face.Record(), r.Rows(), turned);
         else
-            Renew_Waiting_Face_3D<3>(face, face.Record(), r.X.x, turned);
+            Renew_Waiting_Face_3D<3>(face, face.Record(), r.Rows(), turned);
         __atomic_fetch_and(&face.RefGeom, static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned)),
                            __ATOMIC_RELEASE);
     }
@@ -625,8 +641,7 @@ KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoor
         for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
     } else {
         // The coordinates that the waiting faces renew from.
-        if (!e->Renewal) e->Renewal = new ElemRenewal();
-        std::memcpy(e->Renewal->X.x, x, sizeof(x[0]) * static_cast<std::size_t>(nv));
+        std::memcpy(Elem_Renewal(e).Rows(), x, sizeof(x[0]) * static_cast<std::size_t>(nv));
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             ElemFace& face = e->Faces[f];
             if (face.NodeCount == 4)
