@@ -415,7 +415,7 @@ template <int N>
 [[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], const double* fc) {
     // The node rows transposed into one lane per node.
     const Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
-    const Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N == 4 ? 3 : 0]]) : r0;
+    const Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
     const Lanes4 xz01 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6),
                  xz23 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
     const Lanes4 y01 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7),
