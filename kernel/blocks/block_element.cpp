@@ -4,6 +4,7 @@
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/block_pools.h"
+#include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/record_links.h"
 #include "kernel/core/modules.h"
@@ -18,6 +19,7 @@ constexpr std::size_t Align_Up(std::size_t n, std::size_t a) {
 void Free_Arrays(BlockElement* elem) {
     Clear_SubCell_States(elem);
     Clear_SubCell_Stiff_Matrices(elem);
+    Free_Elem_Renewal(elem);
     if (!elem->SubCells) return;  // the array block starts with the sub-cells
     for (int32_t i = 0; i < elem->TotalSubCell; ++i) elem->SubCells[i].~ElemSubCell();
     if (elem->TotalFace > 0 && (elem->Faces[0].RefGeom & Face_Cold_Shared)) delete[] elem->Faces[0].ColdRec;

@@ -18,6 +18,7 @@
 struct BlockElement;
 struct BlockNode;
 struct ContactSpring;
+struct ElemRenewal;
 
 // The face fields that the cycle does not read: geometry, springs and the fracture-seepage link.
 // A face has one only after a writer gave it a value or a read formed it (ElemFace::Cold).
@@ -39,6 +40,12 @@ inline constexpr uint8_t Face_Ref_Frame = 2;  // frame, not reversed
 // The record lies in one array with those of the element's other faces, owned by face 0's
 // pointer (Elem_Form_Face_Records); kept while ColdRec is set.
 inline constexpr uint8_t Face_Cold_Shared = 0x80;
+// Large displacement: the record's frame, node area shares and area wait for the renewal from
+// the coordinates that the element's last renewal kept (BlockElement::Renewal), which the first
+// read or write makes (Face_Renew_Pending). Turned: that renewal reversed the face, so the frame
+// is the one of the order before, negated. Set only while ColdRec is set.
+inline constexpr uint8_t Face_Renew_Waits = 0x40;
+inline constexpr uint8_t Face_Renew_Turned = 0x20;
 
 // One face of an element: an edge (2 nodes) for planar types, a triangle or quadrilateral
 // otherwise. Node lists are local indices into the element's node arrays. The faces of an
@@ -50,7 +57,7 @@ struct ElemFace {
     uint8_t IfBroken = 0;
     uint8_t IfQuietBound[3] = {};
     uint8_t Index = 0;    // position in the element's face array
-    uint8_t RefGeom = 0;  // Face_Ref_ bits, read only while ColdRec is null; Face_Cold_Shared
+    uint8_t RefGeom = 0;  // Face_Ref_ bits, read only while ColdRec is null; Face_Cold_Shared, Face_Renew_
     int8_t NeighborFace = -1;
     BlockElement* NeighborElem = nullptr;
     FaceCold* ColdRec = nullptr;  // owned; see Cold and Mut
@@ -72,6 +79,9 @@ struct ElemFace {
     // The record, made (at the values Cold reads) when absent; for writers.
     FaceCold& Mut();
     bool Has_Cold() const { return Cold_Ptr() != nullptr; }
+    // The record as it stands, without the waiting renewal: for the renewal's own writes. The
+    // record must exist.
+    FaceCold& Record() { return *Cold_Ptr(); }
 
     const double* Centroid() const { return Cold().Centroid; }
     const double* NodeArea() const { return Cold().NodeArea; }
@@ -102,16 +112,28 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out);
 void Elem_Form_Face_Records(BlockElement* elem);
 // The centroid that Cold reads, without making a record.
 void Face_Centroid_Peek(const ElemFace& face, double out[3]);
+// Renews the waiting geometry of the face (Face_Renew_Waits) from its element's kept coordinates;
+// once, when threads read the face together.
+void Face_Renew_Pending(const ElemFace& face);
+inline bool Face_Renewal_Waits(const ElemFace& face) {
+    return __atomic_load_n(&face.RefGeom, __ATOMIC_ACQUIRE) & Face_Renew_Waits;
+}
 // The values that Cold reads, without making a record (for readers that look once): the record,
 // or scratch filled with them.
 const FaceCold& Face_Cold_Values(const ElemFace& face, FaceCold& scratch);
 
 inline const FaceCold& ElemFace::Cold() const {
-    if (const FaceCold* c = Cold_Ptr()) return *c;
+    if (const FaceCold* c = Cold_Ptr()) {
+        if (Face_Renewal_Waits(*this)) Face_Renew_Pending(*this);
+        return *c;
+    }
     return RefGeom ? Face_Form_Cold(*this) : Face_Cold_Defaults;
 }
 inline FaceCold& ElemFace::Mut() {
-    if (FaceCold* c = Cold_Ptr()) return *c;
+    if (FaceCold* c = Cold_Ptr()) {
+        if (Face_Renewal_Waits(*this)) Face_Renew_Pending(*this);
+        return *c;
+    }
     return const_cast<FaceCold&>(Face_Form_Cold(*this));
 }
 
@@ -250,6 +272,9 @@ struct alignas(64) BlockElement {
     // Stiffness-matrix mode only: TotalSubCell matrices (null where none), each made with
     // new double[]; see the accessors below.
     double** StiffMatrices = nullptr;
+    // Large displacement, three-dimensional types: the coordinates of the last renewal, for the
+    // faces whose geometry waits (Face_Renew_Waits); owned, made by the first renewal.
+    ElemRenewal* Renewal = nullptr;
 
     BlockElement() = default;
     BlockElement(const BlockElement&) = delete;

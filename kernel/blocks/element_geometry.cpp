@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "kernel/blocks/block_element.h"
@@ -367,6 +368,7 @@ template <int N>
 [[gnu::always_inline]] inline Lanes4 Set_Face_Centroid(const ElemFace& face, FaceCold& g,
                                                        const double (*x)[4]) {
     Lanes4 s = {0.0, 0.0, 0.0, 0.0};
+#pragma GCC unroll 4
     for (int k = 0; k < N; ++k) s += Row(x[face.Nodes[k]]);
     const Lanes4 fc = s / Splat(N);
     for (int j = 0; j < 3; ++j) g.Centroid[j] = fc[j];
@@ -387,64 +389,155 @@ template <int N>
     return inward;
 }
 
+// A face's fan in lanes: lane k holds node k less the face centroid (u) and the next node's (v);
+// a triangle's fourth lane repeats its first node and is never read.
+struct FaceFan {
+    Lanes4 ux, uy, uz, vx, vy, vz;
+};
+
 template <int N>
-[[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
-                                                 double& volume) {
-    FaceCold& g = face.Mut();
-    const Lanes4 fc = Set_Face_Centroid<N>(face, g, x);
+[[gnu::always_inline]] inline Lanes4 Fan_Next(Lanes4 v) {
+    if constexpr (N == 4)
+        return __builtin_shufflevector(v, v, 1, 2, 3, 0);
+    else
+        return __builtin_shufflevector(v, v, 1, 2, 0, 3);
+}
+// The face node before each lane's (lane 3 of a triangle keeps its own).
+template <int N>
+[[gnu::always_inline]] inline Lanes4 Fan_Prev(Lanes4 v) {
+    if constexpr (N == 4)
+        return __builtin_shufflevector(v, v, 3, 0, 1, 2);
+    else
+        return __builtin_shufflevector(v, v, 2, 0, 1, 3);
+}
 
-    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
-    const Lanes4 t1 = Normalized(xb - xa);
-    const Lanes4 n = Normalized(Cross3_Lanes(t1, Normalized(xc - xb)));
-    const Lanes4 t2 = Normalized(Cross3_Lanes(n, t1));
-    const bool inward = Set_Face_Frame(g, centroid, xb, t1, t2, n);
-    if (inward)
-        for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
+template <int N>
+[[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], const double* fc) {
+    // The node rows transposed into one lane per node.
+    const Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
+    const Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
+    const Lanes4 xz01 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6),
+                 xz23 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+    const Lanes4 y01 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7),
+                 y23 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    FaceFan f;
+    f.ux = __builtin_shufflevector(xz01, xz23, 0, 1, 4, 5);
+    f.uy = __builtin_shufflevector(y01, y23, 0, 1, 4, 5);
+    f.uz = __builtin_shufflevector(xz01, xz23, 2, 3, 6, 7);
+    f.ux -= Splat(fc[0]), f.uy -= Splat(fc[1]), f.uz -= Splat(fc[2]);
+    f.vx = Fan_Next<N>(f.ux), f.vy = Fan_Next<N>(f.uy), f.vz = Fan_Next<N>(f.uz);
+    return f;
+}
 
-    // Lane k: node k less the face centroid (u), the next node's (v); a triangle's fourth lane
-    // repeats its first node and is never read.
-    Lanes4 ux, uy, uz;
-    for (int k = 0; k < 4; ++k) {
-        const double* p = x[face.Nodes[k < N ? k : 0]];
-        ux[k] = p[0], uy[k] = p[1], uz[k] = p[2];
-    }
-    ux -= Splat(fc[0]), uy -= Splat(fc[1]), uz -= Splat(fc[2]);
-    // The next face node of each lane, and the one before it (lane 3 of a triangle keeps its own).
-    const auto next = [](Lanes4 v) {
-        if constexpr (N == 4)
-            return __builtin_shufflevector(v, v, 1, 2, 3, 0);
-        else
-            return __builtin_shufflevector(v, v, 1, 2, 0, 3);
-    };
-    const auto prev = [](Lanes4 v) {
-        if constexpr (N == 4)
-            return __builtin_shufflevector(v, v, 3, 0, 1, 2);
-        else
-            return __builtin_shufflevector(v, v, 2, 0, 1, 3);
-    };
-    const Lanes4 vx = next(ux), vy = next(uy), vz = next(uz);
-    // Node shares: a_k = |u x v| / 2.
-    const Lanes4 wx = uy * vz - uz * vy, wy = uz * vx - ux * vz, wz = ux * vy - uy * vx;
+// Node shares a_k = |u x v| / 2 spread as in Face_Node_Areas_3D, and the area.
+template <int N>
+[[gnu::always_inline]] inline void Set_Fan_Areas(const FaceFan& f, FaceCold& g) {
+    const Lanes4 wx = f.uy * f.vz - f.uz * f.vy, wy = f.uz * f.vx - f.ux * f.vz,
+                 wz = f.ux * f.vy - f.uy * f.vx;
     Lanes4 a = wx * wx + wy * wy + wz * wz;
     for (int k = 0; k < N; ++k) a[k] = std::sqrt(a[k]);
     a = a / Splat(2.0);
-    // Volume: |u . (v x c)| / 6 for c the element centroid less the face centroid.
-    const Lanes4 c = centroid - fc;
-    const Lanes4 cx = Splat(c[0]), cy = Splat(c[1]), cz = Splat(c[2]);
-    const Lanes4 qx = vy * cz - vz * cy, qy = vz * cx - vx * cz, qz = vx * cy - vy * cx;
-    const Lanes4 tet = Abs(ux * qx + uy * qy + uz * qz) / Splat(6.0);
     double sum = 0.0;
-    for (int k = 0; k < N; ++k) {
-        sum += a[k];
-        volume += tet[k];
-    }
-    const Lanes4 share = (prev(a) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
+    for (int k = 0; k < N; ++k) sum += a[k];
+    const Lanes4 share = (Fan_Prev<N>(a) + a) / Splat(3.0) + Splat(sum / (3.0 * N));
     double area = 0.0;
     for (int k = 0; k < N; ++k) {
         g.NodeArea[k] = share[k];
         area += share[k];
     }
     g.Area = area;
+}
+
+// Adds the fan's tetrahedra |u . (v x c)| / 6 to volume in node order, c the element centroid
+// less the face centroid.
+template <int N>
+[[gnu::always_inline]] inline void Add_Fan_Volume(const FaceFan& f, Lanes4 c, double& volume) {
+    const Lanes4 cx = Splat(c[0]), cy = Splat(c[1]), cz = Splat(c[2]);
+    const Lanes4 qx = f.vy * cz - f.vz * cy, qy = f.vz * cx - f.vx * cz, qz = f.vx * cy - f.vy * cx;
+    const Lanes4 tet = Abs(f.ux * qx + f.uy * qy + f.uz * qz) / Splat(6.0);
+    for (int k = 0; k < N; ++k) volume += tet[k];
+}
+
+// The frame rows of a 3-D face from its first nodes a, b, c.
+struct FaceFrameRows {
+    Lanes4 t1, t2, n;
+};
+[[gnu::always_inline]] inline FaceFrameRows Face_Frame_Rows(Lanes4 xa, Lanes4 xb, Lanes4 xc) {
+    FaceFrameRows r;
+    r.t1 = Normalized(xb - xa);
+    r.n = Normalized(Cross3_Lanes(r.t1, Normalized(xc - xb)));
+    r.t2 = Normalized(Cross3_Lanes(r.n, r.t1));
+    return r;
+}
+
+// Whether the normal of the face with first nodes a, b, c points towards the element centroid:
+// the sign of unit(xb - centroid) . n for the n of Face_Frame_Rows. Unnormalised, the sign is the
+// same wherever the cosine of the angle times the sine of the angle at b exceeds 1e-6, far above
+// the rounding of either form; nearer the plane, at extreme scales or with non-finite values
+// the normalised test itself decides.
+[[gnu::always_inline]] inline bool Face_Points_Inward(Lanes4 centroid, Lanes4 xa, Lanes4 xb, Lanes4 xc) {
+    const Lanes4 t = xb - xa, v = xc - xb, d = xb - centroid;
+    const double s = Dot3_Lanes(d, Cross3_Lanes(t, v));
+    const double bound = 1e-12 * (Dot3_Lanes(d, d) * Dot3_Lanes(t, t) * Dot3_Lanes(v, v));
+    if (bound > 1e-290 && s * s > bound) return s < 0.0;
+    return Dot3_Lanes(Normalized(d), Face_Frame_Rows(xa, xb, xc).n) < 0.0;
+}
+
+// The face's frame, node area shares and area: for one whose geometry waits, from the
+// coordinates of the renewal that left it waiting.
+template <int N>
+[[gnu::always_inline]] inline void Renew_Waiting_Face_3D(const ElemFace& face, FaceCold& g,
+                                                         const double (*x)[4], bool turned) {
+    // The frame of the order before the turn, negated.
+    const int a = turned ? N - 1 : 0, b = turned ? N - 2 : 1, c = turned ? N - 3 : 2;
+    const FaceFrameRows r =
+        Face_Frame_Rows(Row(x[face.Nodes[a]]), Row(x[face.Nodes[b]]), Row(x[face.Nodes[c]]));
+    const Lanes4 r0 = turned ? -r.t1 : r.t1, r1 = turned ? -r.t2 : r.t2, r2 = turned ? -r.n : r.n;
+    for (int j = 0; j < 3; ++j) {
+        g.Frame[0][j] = r0[j];
+        g.Frame[1][j] = r1[j];
+        g.Frame[2][j] = r2[j];
+    }
+    Set_Fan_Areas<N>(Face_Fan<N>(face, x, g.Centroid), g);
+}
+
+inline void Set_Renew_Bits(ElemFace& face, uint8_t bits) {
+    const uint8_t kept = face.RefGeom & static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned));
+    __atomic_store_n(&face.RefGeom, static_cast<uint8_t>(kept | bits), __ATOMIC_RELAXED);
+}
+
+// A face that springs or a quiet boundary read every cycle is renewed whole at once.
+inline bool Face_Renewed_At_Once(const ElemFace& face) {
+    return face.IfFree || face.IfQuietBound[0] || face.IfQuietBound[1] || face.IfQuietBound[2];
+}
+
+template <int N>
+[[gnu::always_inline]] inline void Renew_Face_3D(Lanes4 centroid, ElemFace& face, const double (*x)[4],
+                                                 double& volume) {
+    // The record as it stands: its waiting geometry is renewed here or left waiting again.
+    FaceCold& g = face.Has_Cold() ? face.Record() : face.Mut();
+    const Lanes4 fc = Set_Face_Centroid<N>(face, g, x);
+
+    const Lanes4 xa = Row(x[face.Nodes[0]]), xb = Row(x[face.Nodes[1]]), xc = Row(x[face.Nodes[2]]);
+    const bool whole = Face_Renewed_At_Once(face);
+    bool inward;
+    if (whole) {
+        const FaceFrameRows r = Face_Frame_Rows(xa, xb, xc);
+        inward = Set_Face_Frame(g, centroid, xb, r.t1, r.t2, r.n);
+    } else {
+        inward = Face_Points_Inward(centroid, xa, xb, xc);
+    }
+    if (inward)
+        for (int i = 0, j = N - 1; i < j; ++i, --j) std::swap(face.Nodes[i], face.Nodes[j]);
+
+    const FaceFan fan = Face_Fan<N>(face, x, g.Centroid);
+    if (whole) {
+        Set_Fan_Areas<N>(fan, g);
+        Set_Renew_Bits(face, 0);
+    } else {
+        Set_Renew_Bits(face, static_cast<uint8_t>(Face_Renew_Waits | (inward ? Face_Renew_Turned : 0)));
+    }
+    Add_Fan_Volume<N>(fan, centroid - fc, volume);
 }
 
 // A 2-D face (an edge), in the element's plane of unit normal p.
@@ -480,6 +573,40 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
         Build_Face_Frame(e, const_cast<ElemFace&>(face), out, Coords::Reference, false);
 }
 
+ElemRenewal& Elem_Renewal(BlockElement* e) {
+    if (!e->Renewal) {
+        const std::size_t size =
+            sizeof(ElemRenewal) + sizeof(double[4]) * static_cast<std::size_t>(e->TotalVertex);
+        e->Renewal = ::new (::operator new (size, std::align_val_t{alignof(ElemRenewal)})) ElemRenewal();
+    }
+    return *e->Renewal;
+}
+
+void Free_Elem_Renewal(BlockElement* e) {
+    if (!e->Renewal) return;
+    ::operator delete (static_cast<void*>(e->Renewal), std::align_val_t{alignof(ElemRenewal)});
+    e->Renewal = nullptr;
+}
+
+KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
+    ElemFace& face = const_cast<ElemFace&>(waiting);
+    ElemRenewal& r = *face.Owner()->Renewal;
+    while (__atomic_exchange_n(&r.Busy, 1, __ATOMIC_ACQUIRE))
+        while (__atomic_load_n(&r.Busy, __ATOMIC_RELAXED)) __builtin_ia32_pause();
+    // Another thread may have renewed it meanwhile.
+    const uint8_t bits = __atomic_load_n(&face.RefGeom, __ATOMIC_RELAXED);
+    if (bits & Face_Renew_Waits) {
+        const bool turned = bits & Face_Renew_Turned;
+        if (face.NodeCount == 4)
+            Renew_Waiting_Face_3D<4>(face, face.Record(), r.Rows(), turned);
+        else
+            Renew_Waiting_Face_3D<3>(face, face.Record(), r.Rows(), turned);
+        __atomic_fetch_and(&face.RefGeom, static_cast<uint8_t>(~(Face_Renew_Waits | Face_Renew_Turned)),
+                           __ATOMIC_RELEASE);
+    }
+    __atomic_store_n(&r.Busy, 0, __ATOMIC_RELEASE);
+}
+
 void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
     BlockNode* const* nodes = e->Nodes;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
@@ -513,6 +640,8 @@ KELMOR_AVX2_CLONES void Elem_Renew_Geometry_From(BlockElement* e, const ElemCoor
             Normalized(Cross3_Lanes(Normalized(Row(x[0]) - Row(x[1])), Normalized(Row(x[1]) - Row(x[2]))));
         for (int32_t f = 0; f < e->TotalFace; ++f) Renew_Face_2D(centroid, p, e->Faces[f], x, volume);
     } else {
+        // The coordinates that the waiting faces renew from.
+        std::memcpy(Elem_Renewal(e).Rows(), x, sizeof(x[0]) * static_cast<std::size_t>(nv));
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             ElemFace& face = e->Faces[f];
             if (face.NodeCount == 4)

@@ -45,6 +45,22 @@ struct ElemCoords {
     alignas(32) double x[Max_Elem_Vertex][4];  // local node i's Coord in x[i][0..2], x[i][3] = 0
 };
 void Elem_Gather_Coords(const BlockElement* elem, ElemCoords& coords);
+// What the renewal of a three-dimensional element keeps: its coordinates, from which the faces
+// that carry no spring or quiet boundary get their frame, node area shares and area when first
+// read or written (Face_Renew_Pending); those faces' centroids and turning, and the element's
+// centroid, volume and node shares, are renewed at once. Busy guards the faces' renewal. One
+// block: this header, then the element's TotalVertex rows as in ElemCoords.
+struct alignas(32) ElemRenewal {
+    int32_t Busy = 0;
+
+    double (*Rows())[4] {
+        return reinterpret_cast<double(*)[4]>(reinterpret_cast<unsigned char*>(this) + 32);
+    }
+};
+static_assert(sizeof(ElemRenewal) == 32);
+// The element's block, made for its vertex count when absent; and its release.
+ElemRenewal& Elem_Renewal(BlockElement* elem);
+void Free_Elem_Renewal(BlockElement* elem);
 void Elem_Renew_Geometry_From(BlockElement* elem, const ElemCoords& coords);
 // The same from the element's nodes (the gather and the renewal).
 void Elem_Renew_Geometry(BlockElement* elem);

@@ -67,25 +67,18 @@ typedef long long Lanes4Index __attribute__((vector_size(32)));
 // Triangle: edge f's vector is its length times the in-plane unit normal, outward; the area is
 // half the length of (A - B) x (B - O) on edge 0 and its opposite vertex O.
 [[gnu::always_inline]] inline void Renew_SubCell_Tri_From(ElemSubCell& cell, const double (*x)[4]) {
+    using namespace geometry_lanes;
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f) {
         const bool flip = (cell.FaceFlips >> f) & 1;
-        const double* first = x[cell.Nodes[f]];
-        const double* second = x[cell.Nodes[(f + 1) % 3]];
-        const double* A = flip ? second : first;
-        const double* B = flip ? first : second;
-        const double* O = x[cell.Nodes[(f + 2) % 3]];
-        double ab[3], bo[3], n[3];
-        for (int i = 0; i < 3; ++i) ab[i] = A[i] - B[i], bo[i] = B[i] - O[i];
-        Cross3(ab, bo, n);
-        const double nLen = std::sqrt(Dot3(n, n));
-        const double abLen = std::sqrt(Dot3(ab, ab));
+        const Lanes4 first = Row(x[cell.Nodes[f]]), second = Row(x[cell.Nodes[(f + 1) % 3]]);
+        const Lanes4 A = flip ? second : first, B = flip ? first : second;
+        const Lanes4 ab = A - B;
+        const Lanes4 n = Cross3_Lanes(ab, B - Row(x[cell.Nodes[(f + 2) % 3]]));
+        const double nLen = std::sqrt(Dot3_Lanes(n, n));
+        const double abLen = std::sqrt(Dot3_Lanes(ab, ab));
         if (f == 0) cell.Volume = nLen / 2.0;
-        double un[3] = {n[0] / nLen, n[1] / nLen, n[2] / nLen};
-        double uab[3] = {ab[0] / abLen, ab[1] / abLen, ab[2] / abLen};
-        double e[3];
-        Cross3(un, uab, e);
-        Normalize3(e);
+        const Lanes4 e = Normalized(Cross3_Lanes(n / Splat(nLen), ab / Splat(abLen)));
         for (int i = 0; i < 3; ++i) cell.FaceVector[f][i] = abLen * e[i];
     }
 }

@@ -1,7 +1,10 @@
 // The large-displacement geometry renewal from gathered coordinates gives, bit for bit, what the
 // renewal through the node pointers and the sub-cells' stored face tables gave (kept below as
-// the reference), on randomly deformed elements of every type, mirrored ones included.
+// the reference), on randomly deformed elements of every type, mirrored ones included, and
+// flattened ones; the faces whose geometry waits give it when read after the nodes moved on,
+// written, or read by many threads at once.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +18,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/constitutive_models.h"
+#include "kernel/blocks/contact_spring.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/subcell_geometry.h"
 #include "kernel/core/settings.h"
@@ -377,20 +381,34 @@ TEST_F(LargeDisplaceGeometry, RenewalFromGatheredCoordinatesEqualsThePointerRene
                     reversedFaces += !std::equal(e->Faces[f].Nodes, e->Faces[f].Nodes + Max_Face_Node,
                                                  order.begin() + f * Max_Face_Node);
 
-                // Back to the face order before the renewal, then the renewal of the pass.
+                // Back to the face order before the renewal, then the renewal of the pass. In odd
+                // rounds a renewal on other coordinates comes first, and nobody reads its faces;
+                // in some samples a face carries a spring and is renewed whole.
+                if (sample % 3 == 2) e->Faces[1].IfFree = 1;
+                ElemCoords x;
+                if (round % 2 == 1) {
+                    Elem_Gather_Coords(e, x);
+                    for (int32_t i = 0; i < e->TotalVertex; ++i) x.x[i][1] += 0.5 * (i + 1);
+                    Elem_Renew_Geometry_From(e, x);
+                }
                 for (int32_t f = 0; f < e->TotalFace; ++f)
                     std::copy_n(order.begin() + f * Max_Face_Node, Max_Face_Node, e->Faces[f].Nodes);
-                ElemCoords x;
                 Elem_Gather_Coords(e, x);
                 Elem_Renew_Geometry_From(e, x);
                 Renew_SubCells_From(e, x);
-                EXPECT_EQ(Geometry_Bits(e), expected) << "round " << round;
                 EXPECT_EQ(SubCell_Bits(e), expectedCells) << "round " << round;
 
                 // The one-sub-cell renewal through the node pointers agrees too.
                 for (int32_t s = 0; s < e->TotalSubCell; ++s)
                     (planar ? Renew_SubCell_Geometry_Tri : Renew_SubCell_Geometry_Tet)(e, s);
                 EXPECT_EQ(SubCell_Bits(e), expectedCells) << "round " << round;
+
+                // The nodes move on before the faces are read: what they read is still the
+                // geometry of the renewal.
+                for (int32_t i = 0; i < e->TotalVertex; ++i)
+                    for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord[a] += 0.25 * (a + 1);
+                EXPECT_EQ(Geometry_Bits(e), expected) << "round " << round;
+                e->Faces[1].IfFree = 0;
             }
         }
     }
@@ -402,6 +420,97 @@ TEST_F(LargeDisplaceGeometry, RenewalFromGatheredCoordinatesEqualsThePointerRene
     EXPECT_GT(flipped[1], 0);
     EXPECT_EQ(kept[1], 0);
     EXPECT_GT(reversedFaces, 0);
+}
+
+// The renewal with the reference's face order and values, read after the nodes moved on by shift.
+std::vector<uint64_t> Renew_As_Reference(BlockElement* e, double shift) {
+    std::vector<int32_t> order;
+    for (int32_t f = 0; f < e->TotalFace; ++f)
+        order.insert(order.end(), e->Faces[f].Nodes, e->Faces[f].Nodes + Max_Face_Node);
+    ref::Renew_Element(e);
+    const std::vector<uint64_t> expected = Geometry_Bits(e);
+    for (int32_t f = 0; f < e->TotalFace; ++f)
+        std::copy_n(order.begin() + f * Max_Face_Node, Max_Face_Node, e->Faces[f].Nodes);
+    Elem_Renew_Geometry(e);
+    for (int32_t i = 0; i < e->TotalVertex; ++i)
+        for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord[a] += shift;
+    return expected;
+}
+
+// Flattened to a thickness t, or turned inside out (t < 0), the top and bottom faces come so
+// near the centroid's plane that the normalised test decides their turning; the renewal still
+// gives the reference's bits, and renewals on the way back turn the faces again.
+TEST_F(LargeDisplaceGeometry, FlattenedElementsTurnTheirFacesAsTheReferenceDoes) {
+    for (const int32_t type : {ElemType_Hex, ElemType_Wedge}) {
+        for (const double t : {1e-9, -1e-9, 1e-7, -1e-7, 1e-5, -0.5, 1.0}) {
+            SCOPED_TRACE("type " + std::to_string(type) + " thickness " + std::to_string(t));
+            testmesh::MeshBuilder m;
+            const Shape shape = Shapes()[type == ElemType_Hex ? 0 : 2];
+            for (const auto& p : shape.nodes) m.Node(p[0], p[1], p[2]);
+            std::vector<int32_t> ids;
+            for (std::size_t i = 0; i < shape.nodes.size(); ++i) ids.push_back(static_cast<int32_t>(i + 1));
+            BlockElement* e = m.Element(type, ids);
+            m.Finish();
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                BlockNode* n = e->Nodes[i];
+                n->Coord[2] = n->Coord0[2] * t + 1e-3 * n->Coord0[0];
+            }
+            for (const double shift : {0.0, 3.0, -3.0}) {
+                const std::vector<uint64_t> expected = Renew_As_Reference(e, shift);
+                EXPECT_EQ(Geometry_Bits(e), expected) << "shift " << shift;
+            }
+            for (int32_t i = 0; i < e->TotalVertex; ++i) {
+                BlockNode* n = e->Nodes[i];
+                for (int a = 0; a < 3; ++a) n->Coord[a] = n->Coord0[a];
+            }
+            const std::vector<uint64_t> expected = Renew_As_Reference(e, -1.0);
+            EXPECT_EQ(Geometry_Bits(e), expected);
+        }
+    }
+}
+
+// A waiting face renews once, whichever of many threads reads it first, and writers (a spring
+// set on the face, the whole-model renewal) start from the renewed geometry.
+TEST_F(LargeDisplaceGeometry, WaitingFacesRenewOnceForThreadsAndBeforeWriters) {
+    testmesh::MeshBuilder m;
+    const Shape shape = Shapes()[0];
+    for (const auto& p : shape.nodes) m.Node(p[0], p[1], p[2]);
+    BlockElement* e = m.Element(ElemType_Hex, {1, 2, 3, 4, 5, 6, 7, 8});
+    m.Finish();
+    std::mt19937_64 rng(72);
+    for (int round = 0; round < 8; ++round) {
+        Deform(e, rng, false, round % 2 == 1);
+        const std::vector<uint64_t> expected = Renew_As_Reference(e, 0.5);
+        for (int32_t f = 0; f < e->TotalFace; ++f) EXPECT_TRUE(Face_Renewal_Waits(e->Faces[f]));
+        std::vector<std::vector<uint64_t>> seen(64);
+#pragma omp parallel for num_threads(8) schedule(static, 1)
+        for (int k = 0; k < 64; ++k) seen[static_cast<std::size_t>(k)] = Geometry_Bits(e);
+        for (const auto& bits : seen) EXPECT_EQ(bits, expected) << "round " << round;
+        for (int32_t f = 0; f < e->TotalFace; ++f) EXPECT_FALSE(Face_Renewal_Waits(e->Faces[f]));
+    }
+
+    ContactSpring spring;
+    Deform(e, rng, false, false);
+    const std::vector<uint64_t> expected = Renew_As_Reference(e, 0.5);
+    e->Faces[2].Set_Spring(0, &spring);
+    EXPECT_EQ(e->Faces[2].Springs()[0], &spring);
+    EXPECT_EQ(Geometry_Bits(e), expected);
+    e->Faces[2].Set_Spring(0, nullptr);
+
+    // The whole-model renewal on the current coordinates replaces the waiting values.
+    Deform(e, rng, false, false);
+    Elem_Renew_Geometry(e);
+    std::vector<double> frames;
+    Renew_All_Element_Centroid_And_Faces();
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        EXPECT_FALSE(Face_Renewal_Waits(e->Faces[f]));
+        frames.insert(frames.end(), &e->Faces[f].Frame()[0][0], &e->Faces[f].Frame()[0][0] + 9);
+    }
+    std::vector<double> again;
+    Renew_All_Element_Centroid_And_Faces();
+    for (int32_t f = 0; f < e->TotalFace; ++f)
+        again.insert(again.end(), &e->Faces[f].Frame()[0][0], &e->Faces[f].Frame()[0][0] + 9);
+    EXPECT_EQ(frames, again);
 }
 
 }  // namespace
