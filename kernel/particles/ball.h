@@ -49,8 +49,9 @@ struct PPContactRare {
     double UserState[6] = {0, 0, 0, 0, 0, 0};  // a user law's own state
 };
 
-// A particle-particle contact, owned by the list of the particle it acts on. The fields of the
-// force passes come first.
+// A particle-particle contact, owned by the list of the particle it acts on. The fields every
+// contact's force pass reads come first (three cache lines), then the own parameters of an
+// initial contact, the rotation spring and the rare values.
 struct PPContact {
     int32_t NeighbourID = 0;         // the other particle's position from 0
     int32_t Mirror = -1;             // last known position of the pair's record in the neighbour's list
@@ -63,14 +64,14 @@ struct PPContact {
     double GlobalDisp[3] = {0, 0, 0};   // accumulated relative displacement, global axes
     double LocalCoordSystem[9] = {};    // rows t1, t2, n; n from the neighbour to the owner
     double IniOverlap = 0.0;            // initial: centre distance minus radius sum at creation
-    double Kn = -1.0;                   // own parameters of an initial contact; -1: not given
+    double DamageT = 0.0;
+    double DamageS = 0.0;
+    double Kn = -1.0;  // own parameters of an initial contact; -1: not given
     double Kt = -1.0;
     double Cohesion = -1.0;
     double Tension = -1.0;
     double FrictionAngle = -1.0;  // tangent
     double EvolveFactor = 0.0;
-    double DamageT = 0.0;
-    double DamageS = 0.0;
     double RotaSpringMoment[3] = {0, 0, 0};
     Made_On_Use<PPContactRare> Rare;   // made at the first write
     std::vector<int32_t> ElemIndices;  // Elem_Vector positions of the elements it was made from

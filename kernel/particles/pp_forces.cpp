@@ -43,9 +43,10 @@ PPContact* Mirror_Of(Ball* balls, int32_t i, PPContact& c) {
 // the neighbours' list heads (and their hot fields), a few particles later the records themselves.
 constexpr int32_t Head_Distance = 8;
 constexpr int32_t Record_Distance = 4;
-// The part of a contact record the pass reads (all but the rare values and the element list).
-constexpr std::size_t Hot_Contact_Bytes =
-    sizeof(PPContact) - sizeof(Made_On_Use<PPContactRare>) - sizeof(std::vector<int32_t>);
+// The part of a contact record the pass reads: up to the damage values for every contact, up to
+// the own parameters for an initial one.
+constexpr std::size_t Hot_Contact_Bytes = offsetof(PPContact, Kn);
+constexpr std::size_t Initial_Contact_Bytes = offsetof(PPContact, RotaSpringMoment);
 
 void Prefetch_Heads(const Ball* balls, int32_t end, int32_t p) {
     if (p >= end) return;
@@ -63,7 +64,8 @@ void Prefetch_Records(const Ball* balls, int32_t end, int32_t p) {
         const std::vector<PPContact>& list = balls[c.NeighbourID].PPContacts;
         if (static_cast<std::size_t>(c.Mirror) >= list.size()) continue;
         const char* at = reinterpret_cast<const char*>(list.data() + c.Mirror);
-        for (std::size_t line = 0; line < Hot_Contact_Bytes; line += 64) __builtin_prefetch(at + line, 1);
+        const std::size_t bytes = c.IfIniContact == 1 ? Initial_Contact_Bytes : Hot_Contact_Bytes;
+        for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(at + line, 1);
     }
 }
 
@@ -78,13 +80,19 @@ bool Mirror_Frame(const double* a, const double* b) {
 
 // The two records of a pair hold the same law inputs and state, mirrored, and the law treats both
 // particles alike, so that the lead's result stands for both (a user law is always run per side).
+// The own parameters (Kn ... EvolveFactor) enter the laws of initial contacts only, and the mirrored
+// write leaves them alone, so they are compared for initial contacts only.
 bool Mirrored(const Ball& bi, const Ball& bj, const PPContact& a, const PPContact& b) {
-    return bi.Type == bj.Type && a.IfIniContact == b.IfIniContact && a.IniOverlap == b.IniOverlap &&
-           a.Kn == b.Kn && a.Kt == b.Kt && a.Cohesion == b.Cohesion && a.Tension == b.Tension &&
-           a.FrictionAngle == b.FrictionAngle && a.EvolveFactor == b.EvolveFactor &&
-           a.FailType == b.FailType && a.InitialFailureType == b.InitialFailureType &&
-           a.DamageT == b.DamageT && a.DamageS == b.DamageS && Negated(a.GlobalForce, b.GlobalForce) &&
-           Negated(a.GlobalDisp, b.GlobalDisp) && Mirror_Frame(a.LocalCoordSystem, b.LocalCoordSystem);
+    if (!(bi.Type == bj.Type && a.IfIniContact == b.IfIniContact && a.IniOverlap == b.IniOverlap &&
+          a.FailType == b.FailType && a.InitialFailureType == b.InitialFailureType &&
+          a.DamageT == b.DamageT && a.DamageS == b.DamageS))
+        return false;
+    if (a.IfIniContact == 1 &&
+        !(a.Kn == b.Kn && a.Kt == b.Kt && a.Cohesion == b.Cohesion && a.Tension == b.Tension &&
+          a.FrictionAngle == b.FrictionAngle && a.EvolveFactor == b.EvolveFactor))
+        return false;
+    return Negated(a.GlobalForce, b.GlobalForce) && Negated(a.GlobalDisp, b.GlobalDisp) &&
+           Mirror_Frame(a.LocalCoordSystem, b.LocalCoordSystem);
 }
 
 // Contact k of particle i by its law: the force F on i (damping included) and, with rolling, the
@@ -115,17 +123,22 @@ PPLawFn Law_Of(const Ball& bi, const Ball& bj) {
     return Pair_Law(std::min(bi.Model, bj.Model));
 }
 
-// A record's share of a force pass: the force and moment to take from its particle, given this
-// pass when Stamp is the pass's, with Failed when the pair failed. The shares lie in contact order
-// (particle by particle, each list in order): Share_Begin[i] is particle i's first.
+// A record's share of a force pass: the force to take from its particle, given this pass when
+// Stamp is the pass's, with Failed when the pair failed; with rolling the moment to take in
+// Share_Moments at the same position. The shares lie in contact order (particle by particle, each
+// list in order): Share_Begin[i] is particle i's first.
 struct Share {
     double Force[3];
-    double Moment[3];
     uint32_t Stamp;
     uint8_t Failed;
 };
 
+struct Share_Moment {
+    double Moment[3];
+};
+
 std::vector<Share> Shares;
+std::vector<Share_Moment> Share_Moments;
 std::vector<int64_t> Share_Begin;
 uint32_t Pass_Stamp = 0;
 
@@ -135,6 +148,7 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
     Share* own = Shares.data() + Share_Begin[i];
+    Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
     for (int32_t k = 0; k < count; ++k) {
         PPContact& c = bi.PPContacts[k];
         const int32_t j = c.NeighbourID;
@@ -148,14 +162,15 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
         const int32_t failBefore = bi.FailType;
         bi.FailType = 0;
         Share& si = own[k];
-        Contact_Force(balls, i, k, law, rolling, t, si.Force, si.Moment);
+        Contact_Force(balls, i, k, law, rolling, t, si.Force, rolling ? ownM[k].Moment : nullptr);
         const bool failed = bi.FailType != 0;
         bi.FailType = failed ? 1 : failBefore;
         si.Failed = failed ? 1 : 0;
         si.Stamp = Pass_Stamp;
         if (!mirror) continue;
         PPContact& d = *mirror;
-        Share& sj = Shares[static_cast<std::size_t>(Share_Begin[j] + c.Mirror)];
+        const std::size_t at = static_cast<std::size_t>(Share_Begin[j] + c.Mirror);
+        Share& sj = Shares[at];
         for (int a = 0; a < 3; ++a) {
             d.GlobalForce[a] = -c.GlobalForce[a];
             d.GlobalDisp[a] = -c.GlobalDisp[a];
@@ -166,7 +181,9 @@ void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
         d.InitialFailureIter = c.InitialFailureIter;
         d.DamageT = c.DamageT;
         d.DamageS = c.DamageS;
-        if (rolling) Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, d.GlobalForce, bj.Rad, sj.Moment);
+        if (rolling)
+            Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, d.GlobalForce, bj.Rad,
+                                   Share_Moments[at].Moment);
         sj.Failed = failed ? 1 : 0;
         sj.Stamp = Pass_Stamp;
     }
@@ -177,6 +194,7 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
     Share* own = Shares.data() + Share_Begin[i];
+    Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
     for (int32_t k = 0; k < count; ++k) {
         Share& s = own[k];
         if (s.Stamp != Pass_Stamp) {
@@ -184,19 +202,19 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
             if (c.NeighbourID >= i) continue;
             const PPLawFn law = Law_Of(bi, balls[c.NeighbourID]);
             if (!law) continue;
-            Contact_Force(balls, i, k, law, rolling, t, s.Force, s.Moment);
+            Contact_Force(balls, i, k, law, rolling, t, s.Force, rolling ? ownM[k].Moment : nullptr);
         } else if (s.Failed) {
             bi.FailType = 1;
         }
         for (int a = 0; a < 3; ++a) bi.InternalForce[a] -= s.Force[a];
         if (rolling)
-            for (int a = 0; a < 3; ++a) bi.Moment[a] -= s.Moment[a];
+            for (int a = 0; a < 3; ++a) bi.Moment[a] -= ownM[k].Moment[a];
     }
 }
 
 // Share_Begin for the current lists, room for every share and a new stamp (never 0, which the
 // new shares hold).
-void Begin_Shares(const Ball* balls, int32_t count) {
+void Begin_Shares(const Ball* balls, int32_t count, bool rolling) {
     Share_Begin.resize(static_cast<std::size_t>(count) + 1);
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -207,6 +225,8 @@ void Begin_Shares(const Ball* balls, int32_t count) {
     Share_Begin[static_cast<std::size_t>(count)] = total;
     if (Shares.size() < static_cast<std::size_t>(total))
         Shares.resize(static_cast<std::size_t>(total), Share{});
+    if (rolling && Share_Moments.size() < static_cast<std::size_t>(total))
+        Share_Moments.resize(static_cast<std::size_t>(total), Share_Moment{});
     if (++Pass_Stamp == 0) {
         for (Share& s : Shares) s.Stamp = 0;
         Pass_Stamp = 1;
@@ -219,7 +239,7 @@ void Force_Pass(bool rolling) {
     Settle_Particle_Stress();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-    Begin_Shares(balls, count);
+    Begin_Shares(balls, count, rolling);
 #pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     {
         // Each thread's static part; the prefetches stay inside it, since they read the cached

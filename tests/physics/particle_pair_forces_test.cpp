@@ -1,6 +1,7 @@
 // Particle pairs computed once for both particles: two pressed spheres feel equal and opposite
 // forces of the bond spring; a pair whose records differ (own stiffness on one side) or a record
-// without its neighbour's keeps its own law per side; a bonded lattice with rolling and rotation
+// without its neighbour's keeps its own law per side; an ordinary contact ignores own bond values
+// on one side; a bonded lattice with rolling and rotation
 // springs gives the same bits on 1 and 8 threads. The particle stress and strain of a step are
 // formed when first read, with the values of the end of the step.
 #include <gtest/gtest.h>
@@ -82,6 +83,67 @@ TEST(ParticlePairForces, RecordsThatDifferKeepTheirOwnLaw) {
         EXPECT_NEAR(Balls[0].InternalForceShow[0], c.expect0 * k * delta, 1e-9 * k * delta) << c.name;
         EXPECT_NEAR(-Balls[1].InternalForceShow[0], c.expect1 * k * delta, 1e-9 * k * delta) << c.name;
     }
+}
+
+// An ordinary (not initial) contact ignores a record's own bond values: with own values on one
+// side only, both particles still feel the spring of the particles' values in series, equal and
+// opposite, and every cycle gives the same bits as the pair without own values.
+TEST(ParticlePairForces, OwnValuesOfAnOrdinaryContactLeaveItsForcesAlone) {
+    const double r = 0.01, delta = 1e-5;
+    struct Run {
+        double force[2][3];
+        double stored[3];
+        double centre[3];
+    };
+    auto run = [&](bool own, bool rolling) {
+        partfix::Reset();
+        partfix::Add(2, r, 0, 0, 0);
+        partfix::Add(2, r, 2 * r - delta, 0, 0);
+        partfix::Material(2500.0, 1e8, 0.25, 1e6, 1e6, 30.0, 0.0, 0.05);
+        Ball_Set_Model(PModel_BrittleMC, 1, 1);
+        If_Particle_NForce_Incremental = 0;
+        If_Particle_Cal_Rolling = rolling ? 1 : 0;
+        Time_Step = 1e-7;
+        Balls[0].Velocity[1] = 1e-3;
+        Balls[1].RotaVel[2] = 1.0;
+        // The creators' initial contacts replaced by an ordinary one.
+        for (Ball& b : Balls) b.PPContacts.clear();
+        DEM_Add_New_PP_Contact();
+        EXPECT_EQ(Balls[0].PPContacts.size(), 1u);
+        EXPECT_EQ(Balls[0].PPContacts[0].IfIniContact, 0);
+        if (own) {
+            PPContact& c = Balls[0].PPContacts[0];
+            c.Kn = 7e6;
+            c.Kt = 5e6;
+            c.Cohesion = 1e9;
+            c.Tension = 1e9;
+            c.FrictionAngle = 2.0;
+            c.EvolveFactor = 0.5;
+        }
+        partfix::Cycle(5);
+        Run out{};
+        for (int a = 0; a < 3; ++a) {
+            out.force[0][a] = Balls[0].InternalForceShow[a];
+            out.force[1][a] = Balls[1].InternalForceShow[a];
+            out.stored[a] = Balls[1].PPContacts[0].GlobalForce[a];
+            out.centre[a] = Balls[1].Centroid[a];
+        }
+        return out;
+    };
+    for (const bool rolling : {false, true}) {
+        const Run plain = run(false, rolling), own = run(true, rolling);
+        const double k = 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn);
+        // k delta, less the dashpot and the separation of five cycles (under 1 %).
+        EXPECT_NEAR(own.force[1][0], -k * delta, 1e-2 * k * delta) << rolling;
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(own.force[0][a], -own.force[1][a]) << rolling << a;
+            EXPECT_EQ(own.force[0][a], plain.force[0][a]) << rolling << a;
+            EXPECT_EQ(own.force[1][a], plain.force[1][a]) << rolling << a;
+            EXPECT_EQ(own.stored[a], plain.stored[a]) << rolling << a;
+            EXPECT_EQ(own.centre[a], plain.centre[a]) << rolling << a;
+        }
+    }
+    If_Particle_Cal_Rolling = 0;
 }
 
 // A bonded cubic lattice of spheres with rolling and rotation springs, moving apart and together.
