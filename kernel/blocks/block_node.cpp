@@ -12,8 +12,8 @@
 #include "kernel/core/state.h"
 
 // The first line holds what the element and contact passes read and add to; whole lines.
-static_assert(offsetof(BlockNode, Id) == 64 && sizeof(BlockNode) % 64 == 0);
-static_assert(sizeof(BlockNode) == 448);
+static_assert(offsetof(NodeMotion, IfApplyForce) == 64 && sizeof(NodeMotion) == 320);
+static_assert(sizeof(BlockNode) == 136);
 
 RecordPool<BlockElement, 512>& Element_Pool() {
     static RecordPool<BlockElement, 512> pool;
@@ -23,6 +23,31 @@ RecordPool<BlockElement, 512>& Element_Pool() {
 RecordPool<BlockNode, 1024>& Node_Pool() {
     static RecordPool<BlockNode, 1024> pool;
     return pool;
+}
+
+namespace {
+
+// Motion records sit in creation order, as the node records do; the store outlives every node
+// (its chunks go when the last record is given back).
+RecordPool<NodeMotion, 1024>& Motion_Pool() {
+    static RecordPool<NodeMotion, 1024>* pool = new RecordPool<NodeMotion, 1024>();
+    return *pool;
+}
+
+}  // namespace
+
+NodeMotion* Node_Motion_Take() {
+    return Motion_Pool().Create();
+}
+
+void Node_Motion_Give(NodeMotion* motion) {
+    RecordPool<NodeMotion, 1024>& pool = Motion_Pool();
+    pool.Destroy(motion);
+    if (pool.LiveCount() == 0) pool.DestroyAll();
+}
+
+std::size_t Node_Motion_Records_Live() {
+    return Motion_Pool().LiveCount();
 }
 
 BlockNode* BlockNode_New() {
@@ -37,7 +62,7 @@ BlockNode* BlockNode_Construct(BlockNode* node) {
     node->NeighborElems.clear();
     std::fill_n(node->NodeVec5, 3, 0.0);
     Node_Average_Slot_Clear_Fresh(node->AverageSlot);
-    node->IfRigid = 0;
+    node->IfRigid() = 0;
     node->PoreData = nullptr;
     node->HeatData = nullptr;
     node->Prev = nullptr;
@@ -47,28 +72,28 @@ BlockNode* BlockNode_Construct(BlockNode* node) {
 
 void BlockNode_Copy_State(const BlockNode* s, BlockNode* t) {
     t->Id = s->Id;
-    t->Mass = s->Mass;
-    t->VMass = s->VMass;
-    t->LocalDamp = s->LocalDamp;
-    t->PoreP = s->PoreP;
+    t->Mass() = s->Mass();
+    t->VMass() = s->VMass();
+    t->LocalDamp() = s->LocalDamp();
+    t->PoreP() = s->PoreP();
     t->NodeVolume = s->NodeVolume;
     t->Temp0 = s->Temp0;
-    t->NeighborElemCount = s->NeighborElemCount;
+    t->NeighborElemCount() = s->NeighborElemCount();
     for (int j = 0; j < 3; ++j) {
         t->Coord0[j] = s->Coord0[j];
-        t->Coord[j] = s->Coord[j];
-        t->Displace[j] = s->Displace[j];
-        t->DeltDisp[j] = s->DeltDisp[j];
-        t->Velocity[j] = s->Velocity[j];
-        t->Acceleration[j] = s->Acceleration[j];
-        t->InternalForce[j] = s->InternalForce[j];
-        t->InternalForceShow[j] = s->InternalForceShow[j];
-        t->UnbalancedForce[j] = s->UnbalancedForce[j];
-        t->IfApplyForce[j] = s->IfApplyForce[j];
-        t->AppliedForce[j] = s->AppliedForce[j];
-        t->GravityForce[j] = s->GravityForce[j];
-        t->IfFixVel[j] = s->IfFixVel[j];
-        t->FixedVel[j] = s->FixedVel[j];
+        t->Coord()[j] = s->Coord()[j];
+        t->Displace()[j] = s->Displace()[j];
+        t->DeltDisp()[j] = s->DeltDisp()[j];
+        t->Velocity()[j] = s->Velocity()[j];
+        t->Acceleration()[j] = s->Acceleration()[j];
+        t->InternalForce()[j] = s->InternalForce()[j];
+        t->InternalForceShow()[j] = s->InternalForceShow()[j];
+        t->UnbalancedForce()[j] = s->UnbalancedForce()[j];
+        t->IfApplyForce()[j] = s->IfApplyForce()[j];
+        t->AppliedForce()[j] = s->AppliedForce()[j];
+        t->GravityForce()[j] = s->GravityForce()[j];
+        t->IfFixVel()[j] = s->IfFixVel()[j];
+        t->FixedVel()[j] = s->FixedVel()[j];
     }
     Settle_Nodal_Averages();
     const bool held = s->AverageSlot < nodal_averages_detail::Store_Size ||
@@ -95,14 +120,15 @@ void Init_All_Node_State() {
     Settle_Nodal_Averages();
     const bool averagesHeld = nodal_averages_detail::Store_Size > 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        n->Mass = n->VMass = n->PoreP = n->Temp0 = 0.0;
-        n->LocalDamp = 0.8;
+        n->Mass() = n->VMass() = n->PoreP() = n->Temp0 = 0.0;
+        n->LocalDamp() = 0.8;
         for (int j = 0; j < 3; ++j) {
-            n->Coord[j] = n->Coord0[j];
-            n->Displace[j] = n->DeltDisp[j] = n->Velocity[j] = n->Acceleration[j] = 0.0;
-            n->InternalForce[j] = n->InternalForceShow[j] = n->UnbalancedForce[j] = n->NodeVec5[j] = 0.0;
-            n->AppliedForce[j] = n->GravityForce[j] = n->FixedVel[j] = 0.0;
-            n->IfApplyForce[j] = n->IfFixVel[j] = 0;
+            n->Coord()[j] = n->Coord0[j];
+            n->Displace()[j] = n->DeltDisp()[j] = n->Velocity()[j] = n->Acceleration()[j] = 0.0;
+            n->InternalForce()[j] = n->InternalForceShow()[j] = n->UnbalancedForce()[j] = n->NodeVec5[j] =
+                0.0;
+            n->AppliedForce()[j] = n->GravityForce()[j] = n->FixedVel()[j] = 0.0;
+            n->IfApplyForce()[j] = n->IfFixVel()[j] = 0;
         }
         if (averagesHeld && n->AverageSlot < nodal_averages_detail::Store_Size) {
             NodeAverages& a = Node_Averages_For_Store(n);

@@ -76,17 +76,18 @@ struct NodeElemRef {
     int32_t LocalIndex = 0;
 };
 
-struct alignas(64) BlockNode {
-    // Node motion: one sweep over these fields per cycle. The first cache line holds what the
-    // element and contact force passes read and add to, and the pore pressure that the element
-    // pass reads with the displacement increment.
+// The fields of a node that the cycle reads and writes (node motion, element and contact force
+// passes): one record per node in a dense store of chunks that never move, reached from the node
+// record through its accessors. The first cache line holds what the element and contact force
+// passes read and add to, and the pore pressure that the element pass reads with the
+// displacement increment.
+struct alignas(64) NodeMotion {
     int32_t NeighborElemCount = 0;  // elements with a model that use the node
     uint8_t IfRigid = 0;            // node of a rigid element: node motion leaves it
     uint8_t IfFixVel[3] = {};
     double InternalForce[3] = {};  // elements and contacts add; node motion clears
     double DeltDisp[3] = {};       // velocity times time step of the last motion step
     double PoreP = 0.0;
-    int32_t Id = 0;
     uint8_t IfApplyForce[3] = {};
     double Mass = 0.0;
     double VMass = 0.0;  // stiffness sum, the mass under virtual mass
@@ -100,19 +101,67 @@ struct alignas(64) BlockNode {
     double AppliedForce[3] = {};
     double GravityForce[3] = {};
     double FixedVel[3] = {};
+};
 
+// A node's motion record from its store, zeroed; and back to the store.
+NodeMotion* Node_Motion_Take();
+void Node_Motion_Give(NodeMotion* motion);
+
+struct BlockNode {
+    NodeMotion* const Motion = Node_Motion_Take();  // owned
+    int32_t Id = 0;
+    // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
+    const uint32_t AverageSlot = Node_Average_Slot_Take();
     double Coord0[3] = {};  // reference coordinates
     double NodeVec5[3] = {};
     double NodeVolume = 0.0;  // sum of the elements' node shares
     double Temp0 = 0.0;
-    // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
-    const uint32_t AverageSlot = Node_Average_Slot_Take();
     std::vector<NodeElemRef> NeighborElems;
     NodePoreData* PoreData = nullptr;  // owned
     NodeHeatData* HeatData = nullptr;  // owned
 
     BlockNode* Prev = nullptr;
     BlockNode* Next = nullptr;
+
+    // The motion fields, in the node's NodeMotion record.
+    int32_t& NeighborElemCount() { return Motion->NeighborElemCount; }
+    const int32_t& NeighborElemCount() const { return Motion->NeighborElemCount; }
+    uint8_t& IfRigid() { return Motion->IfRigid; }
+    const uint8_t& IfRigid() const { return Motion->IfRigid; }
+    uint8_t (&IfFixVel())[3] { return Motion->IfFixVel; }
+    const uint8_t (&IfFixVel() const)[3] { return Motion->IfFixVel; }
+    double (&InternalForce())[3] { return Motion->InternalForce; }
+    const double (&InternalForce() const)[3] { return Motion->InternalForce; }
+    double (&DeltDisp())[3] { return Motion->DeltDisp; }
+    const double (&DeltDisp() const)[3] { return Motion->DeltDisp; }
+    double& PoreP() { return Motion->PoreP; }
+    const double& PoreP() const { return Motion->PoreP; }
+    uint8_t (&IfApplyForce())[3] { return Motion->IfApplyForce; }
+    const uint8_t (&IfApplyForce() const)[3] { return Motion->IfApplyForce; }
+    double& Mass() { return Motion->Mass; }
+    const double& Mass() const { return Motion->Mass; }
+    double& VMass() { return Motion->VMass; }
+    const double& VMass() const { return Motion->VMass; }
+    double& LocalDamp() { return Motion->LocalDamp; }
+    const double& LocalDamp() const { return Motion->LocalDamp; }
+    double (&Velocity())[3] { return Motion->Velocity; }
+    const double (&Velocity() const)[3] { return Motion->Velocity; }
+    double (&Acceleration())[3] { return Motion->Acceleration; }
+    const double (&Acceleration() const)[3] { return Motion->Acceleration; }
+    double (&Displace())[3] { return Motion->Displace; }
+    const double (&Displace() const)[3] { return Motion->Displace; }
+    double (&Coord())[3] { return Motion->Coord; }
+    const double (&Coord() const)[3] { return Motion->Coord; }
+    double (&InternalForceShow())[3] { return Motion->InternalForceShow; }
+    const double (&InternalForceShow() const)[3] { return Motion->InternalForceShow; }
+    double (&UnbalancedForce())[3] { return Motion->UnbalancedForce; }
+    const double (&UnbalancedForce() const)[3] { return Motion->UnbalancedForce; }
+    double (&AppliedForce())[3] { return Motion->AppliedForce; }
+    const double (&AppliedForce() const)[3] { return Motion->AppliedForce; }
+    double (&GravityForce())[3] { return Motion->GravityForce; }
+    const double (&GravityForce() const)[3] { return Motion->GravityForce; }
+    double (&FixedVel())[3] { return Motion->FixedVel; }
+    const double (&FixedVel() const)[3] { return Motion->FixedVel; }
 
     BlockNode() = default;
     BlockNode(const BlockNode&) = delete;
@@ -121,6 +170,7 @@ struct alignas(64) BlockNode {
         delete PoreData;
         delete HeatData;
         Node_Average_Slot_Give(AverageSlot);
+        Node_Motion_Give(Motion);
     }
 };
 

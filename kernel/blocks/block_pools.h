@@ -7,3 +7,5 @@
 
 RecordPool<BlockElement, 512>& Element_Pool();
 RecordPool<BlockNode, 1024>& Node_Pool();
+// Motion records held by live node records (for tests).
+std::size_t Node_Motion_Records_Live();

@@ -29,7 +29,7 @@ namespace {
 namespace ref {
 
 const double* X(const BlockElement* e, int32_t local) {
-    return e->Nodes[local]->Coord;
+    return e->Nodes[local]->Coord();
 }
 void Sub3(const double* a, const double* b, double* out) {
     out[0] = a[0] - b[0];
@@ -318,7 +318,7 @@ void Deform(BlockElement* e, std::mt19937_64& rng, bool planar, bool mirror) {
             p[a] = F[a][0] * n->Coord0[0] + F[a][1] * n->Coord0[1] + F[a][2] * n->Coord0[2] + 0.3 * u(rng);
         if (planar) p[2] = n->Coord0[2];
         if (mirror) p[0] = -p[0];
-        for (int a = 0; a < 3; ++a) n->Coord[a] = p[a];
+        for (int a = 0; a < 3; ++a) n->Coord()[a] = p[a];
     }
 }
 

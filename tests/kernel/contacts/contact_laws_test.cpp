@@ -336,7 +336,7 @@ TEST_F(ContactLaws, ConfinementScalesSsdmStrainLimitsOfChosenSprings) {
     pressed.Group = pulled.Group = same.Group = 1;
     other.Group = 2;
     BlockNode node;
-    node.Coord[0] = node.Coord[1] = node.Coord[2] = 0.5;
+    node.Coord()[0] = node.Coord()[1] = node.Coord()[2] = 0.5;
     auto make = [&](BlockElement* elem, BlockElement* target) {
         ContactSpring* p = ContactSpring_New();
         p->Active = 1;
