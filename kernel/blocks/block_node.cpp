@@ -1,7 +1,12 @@
 #include "kernel/blocks/block_node.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <new>
 
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -13,41 +18,80 @@
 
 // The first line holds what the element and contact passes read and add to; whole lines.
 static_assert(offsetof(NodeMotion, IfApplyForce) == 64 && sizeof(NodeMotion) == 320);
-static_assert(sizeof(BlockNode) == 136);
+static_assert(Node_Chunk_Records_Offset % 64 == 0);
 
 RecordPool<BlockElement, 512>& Element_Pool() {
     static RecordPool<BlockElement, 512> pool;
     return pool;
 }
 
-RecordPool<BlockNode, 1024>& Node_Pool() {
-    static RecordPool<BlockNode, 1024> pool;
+BlockNode* NodePool::Create() {
+    BlockNode* slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        if (chunks_.empty() || used_ == Node_Chunk_Records) {
+            const std::size_t slots = (chunks_.size() + 1) * Node_Chunk_Records;
+            if (free_.capacity() < slots) free_.reserve(std::max(slots, 2 * free_.capacity()));
+            chunks_.reserve(chunks_.size() + 1);
+            // Twice the size mapped, then cut to the aligned chunk: nothing beyond it stays held.
+            void* p = mmap(nullptr, 2 * Node_Chunk_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                           -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+            const std::uintptr_t chunk =
+                (at + Node_Chunk_Bytes - 1) & ~(std::uintptr_t{Node_Chunk_Bytes} - 1);
+            if (chunk > at) munmap(p, chunk - at);
+            if (at + 2 * Node_Chunk_Bytes > chunk + Node_Chunk_Bytes)
+                munmap(reinterpret_cast<void*>(chunk + Node_Chunk_Bytes),
+                       at + 2 * Node_Chunk_Bytes - chunk - Node_Chunk_Bytes);
+            chunks_.push_back(reinterpret_cast<char*>(chunk));
+            used_ = 0;
+        }
+        slot = reinterpret_cast<BlockNode*>(chunks_.back() + Node_Chunk_Records_Offset +
+                                            used_ * sizeof(BlockNode));
+        ++used_;
+    }
+    try {
+        BlockNode* node = ::new (static_cast<void*>(slot)) BlockNode();
+        ::new (static_cast<void*>(&node->Motion())) NodeMotion();
+        ++live_;
+        return node;
+    } catch (...) {
+        free_.push_back(slot);  // within the capacity kept
+        throw;
+    }
+}
+
+void NodePool::Destroy(BlockNode* node) {
+    if (!node) return;
+    node->~BlockNode();
+    free_.push_back(node);  // within the capacity kept
+    --live_;
+}
+
+void NodePool::DestroyAll() {
+    std::sort(free_.begin(), free_.end(), std::less<BlockNode*>());
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        const std::size_t used = c + 1 == chunks_.size() ? used_ : Node_Chunk_Records;
+        for (std::size_t i = 0; i < used; ++i) {
+            BlockNode* slot =
+                reinterpret_cast<BlockNode*>(chunks_[c] + Node_Chunk_Records_Offset + i * sizeof(BlockNode));
+            if (!std::binary_search(free_.begin(), free_.end(), slot, std::less<BlockNode*>()))
+                slot->~BlockNode();
+        }
+        munmap(chunks_[c], Node_Chunk_Bytes);
+    }
+    chunks_.clear();
+    free_.clear();
+    used_ = Node_Chunk_Records;
+    live_ = 0;
+}
+
+NodePool& Node_Pool() {
+    static NodePool pool;
     return pool;
-}
-
-namespace {
-
-// Motion records sit in creation order, as the node records do; the store outlives every node
-// (its chunks go when the last record is given back).
-RecordPool<NodeMotion, 1024>& Motion_Pool() {
-    static RecordPool<NodeMotion, 1024>* pool = new RecordPool<NodeMotion, 1024>();
-    return *pool;
-}
-
-}  // namespace
-
-NodeMotion* Node_Motion_Take() {
-    return Motion_Pool().Create();
-}
-
-void Node_Motion_Give(NodeMotion* motion) {
-    RecordPool<NodeMotion, 1024>& pool = Motion_Pool();
-    pool.Destroy(motion);
-    if (pool.LiveCount() == 0) pool.DestroyAll();
-}
-
-std::size_t Node_Motion_Records_Live() {
-    return Motion_Pool().LiveCount();
 }
 
 BlockNode* BlockNode_New() {

@@ -2,9 +2,11 @@
 //
 // Ownership: nodes are taken from a stable pool (BlockNode_New) and owned by Node_List; they
 // never move, so elements, springs and bars may point at them. A node owns its PoreData and
-// HeatData. Fields are grouped so that node motion reads and writes the first cache lines only.
+// HeatData. The fields that the cycle reads are in the node's motion record (NodeMotion), which
+// the pool keeps in a dense array beside the node records; the node record keeps the rest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -103,12 +105,16 @@ struct alignas(64) NodeMotion {
     double FixedVel[3] = {};
 };
 
-// A node's motion record from its store, zeroed; and back to the store.
-NodeMotion* Node_Motion_Take();
-void Node_Motion_Give(NodeMotion* motion);
+class NodePool;
+
+// Node records live in the node pool's chunks (block_pools.h): a chunk of Node_Chunk_Bytes,
+// aligned to its size, holds Node_Chunk_Records motion records, then as many node records in the
+// same order, so that a node's motion record is found from the node record's address.
+inline constexpr std::size_t Node_Chunk_Bytes = std::size_t{1} << 19;
+inline constexpr std::size_t Node_Chunk_Records = 1170;
+inline constexpr std::size_t Node_Chunk_Records_Offset = Node_Chunk_Records * sizeof(NodeMotion);
 
 struct BlockNode {
-    NodeMotion* const Motion = Node_Motion_Take();  // owned
     int32_t Id = 0;
     // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
     const uint32_t AverageSlot = Node_Average_Slot_Take();
@@ -123,56 +129,69 @@ struct BlockNode {
     BlockNode* Prev = nullptr;
     BlockNode* Next = nullptr;
 
-    // The motion fields, in the node's NodeMotion record.
-    int32_t& NeighborElemCount() { return Motion->NeighborElemCount; }
-    const int32_t& NeighborElemCount() const { return Motion->NeighborElemCount; }
-    uint8_t& IfRigid() { return Motion->IfRigid; }
-    const uint8_t& IfRigid() const { return Motion->IfRigid; }
-    uint8_t (&IfFixVel())[3] { return Motion->IfFixVel; }
-    const uint8_t (&IfFixVel() const)[3] { return Motion->IfFixVel; }
-    double (&InternalForce())[3] { return Motion->InternalForce; }
-    const double (&InternalForce() const)[3] { return Motion->InternalForce; }
-    double (&DeltDisp())[3] { return Motion->DeltDisp; }
-    const double (&DeltDisp() const)[3] { return Motion->DeltDisp; }
-    double& PoreP() { return Motion->PoreP; }
-    const double& PoreP() const { return Motion->PoreP; }
-    uint8_t (&IfApplyForce())[3] { return Motion->IfApplyForce; }
-    const uint8_t (&IfApplyForce() const)[3] { return Motion->IfApplyForce; }
-    double& Mass() { return Motion->Mass; }
-    const double& Mass() const { return Motion->Mass; }
-    double& VMass() { return Motion->VMass; }
-    const double& VMass() const { return Motion->VMass; }
-    double& LocalDamp() { return Motion->LocalDamp; }
-    const double& LocalDamp() const { return Motion->LocalDamp; }
-    double (&Velocity())[3] { return Motion->Velocity; }
-    const double (&Velocity() const)[3] { return Motion->Velocity; }
-    double (&Acceleration())[3] { return Motion->Acceleration; }
-    const double (&Acceleration() const)[3] { return Motion->Acceleration; }
-    double (&Displace())[3] { return Motion->Displace; }
-    const double (&Displace() const)[3] { return Motion->Displace; }
-    double (&Coord())[3] { return Motion->Coord; }
-    const double (&Coord() const)[3] { return Motion->Coord; }
-    double (&InternalForceShow())[3] { return Motion->InternalForceShow; }
-    const double (&InternalForceShow() const)[3] { return Motion->InternalForceShow; }
-    double (&UnbalancedForce())[3] { return Motion->UnbalancedForce; }
-    const double (&UnbalancedForce() const)[3] { return Motion->UnbalancedForce; }
-    double (&AppliedForce())[3] { return Motion->AppliedForce; }
-    const double (&AppliedForce() const)[3] { return Motion->AppliedForce; }
-    double (&GravityForce())[3] { return Motion->GravityForce; }
-    const double (&GravityForce() const)[3] { return Motion->GravityForce; }
-    double (&FixedVel())[3] { return Motion->FixedVel; }
-    const double (&FixedVel() const)[3] { return Motion->FixedVel; }
+    // The node's motion record and its fields.
+    NodeMotion& Motion() { return *Motion_Of(this); }
+    const NodeMotion& Motion() const { return *Motion_Of(this); }
+    int32_t& NeighborElemCount() { return Motion().NeighborElemCount; }
+    const int32_t& NeighborElemCount() const { return Motion().NeighborElemCount; }
+    uint8_t& IfRigid() { return Motion().IfRigid; }
+    const uint8_t& IfRigid() const { return Motion().IfRigid; }
+    uint8_t (&IfFixVel())[3] { return Motion().IfFixVel; }
+    const uint8_t (&IfFixVel() const)[3] { return Motion().IfFixVel; }
+    double (&InternalForce())[3] { return Motion().InternalForce; }
+    const double (&InternalForce() const)[3] { return Motion().InternalForce; }
+    double (&DeltDisp())[3] { return Motion().DeltDisp; }
+    const double (&DeltDisp() const)[3] { return Motion().DeltDisp; }
+    double& PoreP() { return Motion().PoreP; }
+    const double& PoreP() const { return Motion().PoreP; }
+    uint8_t (&IfApplyForce())[3] { return Motion().IfApplyForce; }
+    const uint8_t (&IfApplyForce() const)[3] { return Motion().IfApplyForce; }
+    double& Mass() { return Motion().Mass; }
+    const double& Mass() const { return Motion().Mass; }
+    double& VMass() { return Motion().VMass; }
+    const double& VMass() const { return Motion().VMass; }
+    double& LocalDamp() { return Motion().LocalDamp; }
+    const double& LocalDamp() const { return Motion().LocalDamp; }
+    double (&Velocity())[3] { return Motion().Velocity; }
+    const double (&Velocity() const)[3] { return Motion().Velocity; }
+    double (&Acceleration())[3] { return Motion().Acceleration; }
+    const double (&Acceleration() const)[3] { return Motion().Acceleration; }
+    double (&Displace())[3] { return Motion().Displace; }
+    const double (&Displace() const)[3] { return Motion().Displace; }
+    double (&Coord())[3] { return Motion().Coord; }
+    const double (&Coord() const)[3] { return Motion().Coord; }
+    double (&InternalForceShow())[3] { return Motion().InternalForceShow; }
+    const double (&InternalForceShow() const)[3] { return Motion().InternalForceShow; }
+    double (&UnbalancedForce())[3] { return Motion().UnbalancedForce; }
+    const double (&UnbalancedForce() const)[3] { return Motion().UnbalancedForce; }
+    double (&AppliedForce())[3] { return Motion().AppliedForce; }
+    const double (&AppliedForce() const)[3] { return Motion().AppliedForce; }
+    double (&GravityForce())[3] { return Motion().GravityForce; }
+    const double (&GravityForce() const)[3] { return Motion().GravityForce; }
+    double (&FixedVel())[3] { return Motion().FixedVel; }
+    const double (&FixedVel() const)[3] { return Motion().FixedVel; }
 
-    BlockNode() = default;
     BlockNode(const BlockNode&) = delete;
     BlockNode& operator=(const BlockNode&) = delete;
     ~BlockNode() {
         delete PoreData;
         delete HeatData;
         Node_Average_Slot_Give(AverageSlot);
-        Node_Motion_Give(Motion);
+    }
+
+private:
+    friend class NodePool;
+    BlockNode() = default;  // in the node pool only (BlockNode_New)
+
+    static NodeMotion* Motion_Of(const BlockNode* n) {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(n);
+        const std::uintptr_t chunk = at & ~(std::uintptr_t{Node_Chunk_Bytes} - 1);
+        const std::uintptr_t index = (at - chunk - Node_Chunk_Records_Offset) / sizeof(BlockNode);
+        return reinterpret_cast<NodeMotion*>(chunk + index * sizeof(NodeMotion));
     }
 };
+static_assert(sizeof(BlockNode) == 128 &&
+              Node_Chunk_Records_Offset + Node_Chunk_Records * sizeof(BlockNode) <= Node_Chunk_Bytes);
 
 // Node `number` (from 1) when it exists and carries the record `member`; nullptr after the node
 // range text otherwise.

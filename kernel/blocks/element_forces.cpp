@@ -848,7 +848,7 @@ inline void Prefetch_Element_Nodes(const BlockElement* e) {
     if (!nodes) return;
     for (int32_t a = 0; a < e->TotalVertex; ++a)
         if (const BlockNode* n = nodes[a])
-            Prefetch(n);  // the increment and pore pressure share the first line
+            Prefetch(&n->Motion());  // the increment and pore pressure share the first line
 }
 
 }  // namespace

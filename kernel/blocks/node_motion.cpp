@@ -48,7 +48,7 @@ double Node_Stiffness_From_Elements(const BlockNode* n) {
 constexpr std::ptrdiff_t Ahead_Motion = 12;
 
 inline void Prefetch_Motion_Fields(const BlockNode* n) {
-    const char* p = reinterpret_cast<const char*>(n->Motion);
+    const char* p = reinterpret_cast<const char*>(&n->Motion());
     for (int l = 0; l < 5; ++l) Prefetch(p + 64 * l);
 }
 

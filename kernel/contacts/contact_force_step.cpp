@@ -268,7 +268,7 @@ inline void Prefetch_Target(const ContactSpring* s) {
         Prefetch(&t->Model);
         Prefetch(&t->Faces);
     }
-    if (const BlockNode* n = s->Node) Prefetch(n);  // sums and increment share the first line
+    if (const BlockNode* n = s->Node) Prefetch(&n->Motion());  // sums and increment share the first line
 }
 
 inline const ElemFace* Target_Face_Or_Null(const ContactSpring* s) {
@@ -295,7 +295,7 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
         if (s->Weights[j] == 0.0) continue;
         const BlockNode* n = nodes[f->Nodes[j]];
         if (!n) continue;
-        Prefetch(n);  // sums and increment share the first line
+        Prefetch(&n->Motion());  // sums and increment share the first line
     }
 }
 

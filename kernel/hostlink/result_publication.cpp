@@ -310,7 +310,7 @@ int Fill_Block_Results() {
         for (int s = 0; s < nodes; ++s) {
             const BlockNode* n = e->Nodes[s];
             const NodeAverages& averages = Node_Averages(n);
-            WriteNodeLike(b, static_cast<uint64_t>(r), s, *n->Motion, averages.Stress, averages.Strain);
+            WriteNodeLike(b, static_cast<uint64_t>(r), s, n->Motion(), averages.Stress, averages.Strain);
             const double* p = averages.PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;

@@ -112,16 +112,33 @@ TEST_F(BlockRecordsTest, RecordsKeepTheirAddressesWhileTheModelGrows) {
     MeshBuilder m;
     BlockNode* firstNode = m.Node(0, 0, 0);
     const double x0 = firstNode->Coord0[0];
-    const NodeMotion* firstMotion = firstNode->Motion;
+    const NodeMotion* firstMotion = &firstNode->Motion();
     for (int i = 1; i < 5000; ++i) m.Node(i, 0, 0);
     EXPECT_EQ(Node_List.first, firstNode);
     EXPECT_EQ(firstNode->Coord0[0], x0);
-    EXPECT_EQ(firstNode->Motion, firstMotion);
+    EXPECT_EQ(&firstNode->Motion(), firstMotion);
     EXPECT_EQ(firstNode->Coord()[0], x0);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(firstMotion) % 64, 0u);
+    // Over several chunks: every motion record on its own lines, apart from the node records.
+    std::set<std::uintptr_t> lines;
     int count = 0;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) ++count;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        ++count;
+        const auto motion = reinterpret_cast<std::uintptr_t>(&n->Motion());
+        EXPECT_EQ(motion % 64, 0u);
+        for (std::uintptr_t l = 0; l < sizeof(NodeMotion); l += 64) lines.insert(motion + l);
+        lines.insert(reinterpret_cast<std::uintptr_t>(n) & ~std::uintptr_t{63});
+        lines.insert((reinterpret_cast<std::uintptr_t>(n) + sizeof(BlockNode) - 1) & ~std::uintptr_t{63});
+        n->Velocity()[2] = n->FixedVel()[0] = n->Coord0[0];
+        n->NeighborElemCount() = n->Id;
+    }
     EXPECT_EQ(count, 5000);
+    EXPECT_EQ(lines.size(), 5000u * (sizeof(NodeMotion) / 64 + 2));
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        EXPECT_EQ(n->Coord()[0], n->Coord0[0]);
+        EXPECT_EQ(n->Velocity()[2], n->Coord0[0]);
+        EXPECT_EQ(n->FixedVel()[0], n->Coord0[0]);
+        EXPECT_EQ(n->NeighborElemCount(), n->Id);
+    }
 }
 
 TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
@@ -238,36 +255,36 @@ TEST_F(BlockRecordsTest, NodeConstructAndStateResetTouchOnlyTheirFields) {
     BlockNode_Delete(fresh);
 }
 
-// Each node record holds its own motion record, made zeroed with it and given back with it;
-// records made one after another sit next to each other, and a clear gives every record back.
+// Each node record has its own motion record, made zeroed with it and freed with it; records
+// made one after another sit next to each other, and a clear frees every record.
 TEST_F(BlockRecordsTest, MotionRecordsComeAndGoWithTheirNodes) {
-    const std::size_t elsewhere = Node_Motion_Records_Live();  // records no list holds
+    const std::size_t elsewhere = Node_Pool().LiveCount();  // records no list holds
     MeshBuilder m;
     for (int i = 0; i < 8; ++i) m.Node(i & 1, (i >> 1) & 1, i >> 2);
     m.Element(ElemType_Hex, {1, 2, 4, 3, 5, 6, 8, 7});
     m.Finish();
     ASSERT_EQ(Node_Vector.size(), 8u);
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere + 8);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 8);
     std::set<const NodeMotion*> records;
     for (const BlockNode* n : Node_Vector) {
-        records.insert(n->Motion);
-        EXPECT_EQ(n->Coord(), n->Motion->Coord);
+        records.insert(&n->Motion());
+        EXPECT_EQ(n->Coord(), n->Motion().Coord);
         EXPECT_EQ(n->Coord()[0], n->Coord0[0]);
         if (elsewhere == 0) {
-            EXPECT_EQ(n->Motion - Node_Vector[0]->Motion, n->Id - 1);  // dense in creation order
+            EXPECT_EQ(&n->Motion() - &Node_Vector[0]->Motion(), n->Id - 1);  // dense in creation order
         }
     }
     EXPECT_EQ(records.size(), 8u);
 
     BlockNode* a = BlockNode_New();
     BlockNode* b = BlockNode_New();
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere + 10);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 10);
     a->Velocity()[1] = a->Mass() = a->InternalForce()[2] = 5.0;
     a->NeighborElemCount() = 3;
     a->IfFixVel()[0] = a->IfRigid() = 1;
-    EXPECT_EQ(a->Motion->Velocity[1], 5.0);
+    EXPECT_EQ(a->Motion().Velocity[1], 5.0);
     BlockNode_Delete(a);
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere + 9);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 9);
     BlockNode* again = BlockNode_New();  // the record taken again reads zero
     const NodeMotion fresh;
     EXPECT_EQ(again->Velocity()[1], fresh.Velocity[1]);
@@ -279,19 +296,14 @@ TEST_F(BlockRecordsTest, MotionRecordsComeAndGoWithTheirNodes) {
     BlockNode_Delete(again);
     BlockNode_Delete(b);
 
-    {
-        BlockNode held;  // a record outside the pool holds one too
-        EXPECT_EQ(Node_Motion_Records_Live(), elsewhere + 9);
-        held.Coord()[2] = 1.0;
-    }
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere + 8);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 8);
     Free_All_Elements_And_Nodes();
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere);
     Node_List_Append(BlockNode_New());  // a reset frees linked records too
     BlockNode_New();                    // and records no list holds
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere + 2);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 2);
     Blocks_Reset_To_Load();
-    EXPECT_EQ(Node_Motion_Records_Live(), elsewhere);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere);
 }
 
 TEST_F(BlockRecordsTest, CopyStateCopiesMotionButNotAdjacencyOrData) {

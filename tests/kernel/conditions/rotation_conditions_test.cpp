@@ -235,13 +235,14 @@ TEST_F(RotationConditions, NodalAxisFollowsTheAxisNodesUnlessTheyAreOne) {
 TEST_F(RotationConditions, NodalAxisFallsBackToTheStoredAxisOnceAnAxisNodeLeftTheModel) {
     If_Rota_Use_Nodal_Coord = 1;
     Spin_About_Centre();
-    BlockNode gone;  // stands for a node freed by a later mesh import
+    BlockNode& gone = *BlockNode_New();  // stands for a node freed by a later mesh import
     gone.Coord0[0] = 50.0;
     Block_Rotate_Conditions[0].Node2 = &gone;
     CalRotateCondition();
     double chord[2];
     Chord(1.0, 0.0, 0.01, chord);
     Expect_Velocity(Node_At(2, 1, 0)->FixedVel(), chord[0], chord[1], 0.0, 1e-9);
+    BlockNode_Delete(&gone);
 }
 
 TEST_F(RotationConditions, ZeroNormalTurnsNothingAndKeepsNumbersFinite) {

@@ -19,7 +19,7 @@ namespace {
 constexpr double Big = 1e16;
 
 TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
-    BlockNode a, b, quiet;
+    BlockNode &a = *BlockNode_New(), &b = *BlockNode_New(), &quiet = *BlockNode_New();
     a.InternalForce()[0] = 0.5;
     quiet.InternalForce()[1] = -0.0;
     // One double per slot in axis 0; slot 3 is not given this pass.
@@ -50,10 +50,11 @@ TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
         EXPECT_EQ(b.InternalForce()[0], Big + 2.0) << parallel;
         EXPECT_TRUE(std::signbit(quiet.InternalForce()[1])) << "a node with nothing given is not written";
     }
+    for (BlockNode* n : {&a, &b, &quiet}) BlockNode_Delete(n);
 }
 
 TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
-    BlockNode n;
+    BlockNode& n = *BlockNode_New();
     kelmor::Ordered_Node_Adds adds;
     adds.Begin(2);
     const double big[3] = {Big, 0.0, 0.0}, minusBig[3] = {-Big, 0.0, 0.0}, one[3] = {1.0, 0.0, 0.0};
@@ -66,6 +67,7 @@ TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
     adds.Add(0, &n, -2.0, one);
     adds.Apply();
     EXPECT_EQ(n.InternalForce()[0], -2.0);
+    BlockNode_Delete(&n);
 }
 
 TEST(OrderedSums, StaticSumsAddEachThreadsPartialInThreadOrder) {

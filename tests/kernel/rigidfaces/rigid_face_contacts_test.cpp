@@ -261,6 +261,7 @@ protected:
         face_.Vertices.assign(4, Vec3{0, 0, 0});
         face_.Extent = 2.0;  // strength area of a vertex 0.5
     }
+    ~RigidContactLaws() override { BlockNode_Delete(&node_); }
     void TearDown() override {
         If_Contact_Use_FaceMat = saved_[0];
         If_Contact_Use_GlobMat = saved_[1];
@@ -272,7 +273,7 @@ protected:
     std::array<uint8_t, 5> saved_{};
     double savedStep_ = 0.0;
     double area_ = 1.0;
-    BlockNode node_;
+    BlockNode& node_ = *BlockNode_New();
     ContactSpring s_;
     RigidFace face_;
     const double R_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
