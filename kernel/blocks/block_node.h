@@ -183,11 +183,14 @@ private:
     friend class NodePool;
     BlockNode() = default;  // in the node pool only (BlockNode_New)
 
+    // Record i of a chunk is at chunk + offset + 128 i, its motion record at chunk + 320 i: with
+    // the node's place in its chunk rel = offset + 128 i, chunk + 2.5 (rel - offset) is
+    // node + 1.5 rel - 2.5 offset (rel is even), in four instructions.
     static NodeMotion* Motion_Of(const BlockNode* n) {
+        static_assert(sizeof(NodeMotion) * 2 == sizeof(BlockNode) * 5);
         const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(n);
-        const std::uintptr_t chunk = at & ~(std::uintptr_t{Node_Chunk_Bytes} - 1);
-        const std::uintptr_t index = (at - chunk - Node_Chunk_Records_Offset) / sizeof(BlockNode);
-        return reinterpret_cast<NodeMotion*>(chunk + index * sizeof(NodeMotion));
+        const std::uintptr_t rel = at & (std::uintptr_t{Node_Chunk_Bytes} - 1);
+        return reinterpret_cast<NodeMotion*>(at + rel + (rel >> 1) - Node_Chunk_Records_Offset * 5 / 2);
     }
 };
 static_assert(sizeof(BlockNode) == 128 &&
