@@ -39,10 +39,10 @@ inline void Build_Box(int type, int nx, int ny, int nz, int model) {
     }
     // A small smooth displacement-increment field, so every element strains differently.
     for (BlockNode* n : Node_Vector) {
-        const double* x = n->Coord;
-        n->DeltDisp[0] = 1e-9 * std::sin(0.3 * x[1] + 0.1 * x[2]);
-        n->DeltDisp[1] = -1e-9 * std::cos(0.2 * x[0]);
-        n->DeltDisp[2] = 1e-9 * std::sin(0.1 * x[0] + 0.2 * x[1]);
+        const double* x = n->Coord();
+        n->DeltDisp()[0] = 1e-9 * std::sin(0.3 * x[1] + 0.1 * x[2]);
+        n->DeltDisp()[1] = -1e-9 * std::cos(0.2 * x[0]);
+        n->DeltDisp()[2] = 1e-9 * std::sin(0.1 * x[0] + 0.2 * x[1]);
     }
     Total_Block_Num = static_cast<int32_t>(Elem_Vector.size());
 }

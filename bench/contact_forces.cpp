@@ -59,9 +59,9 @@ void Ensure_Model(long springs) {
     jprop(JointMaterial{1e11, 1e11, 30.0, 1e6, 5e5});
     for (BlockNode* n : Node_Vector) {
         const double* x = n->Coord0;
-        n->DeltDisp[0] = 1e-9 * std::sin(0.3 * x[1] + 0.1 * x[2]);
-        n->DeltDisp[1] = -1e-9 * std::cos(0.2 * x[0]);
-        n->DeltDisp[2] = 1e-9 * std::sin(0.1 * x[0] + 0.2 * x[1]);
+        n->DeltDisp()[0] = 1e-9 * std::sin(0.3 * x[1] + 0.1 * x[2]);
+        n->DeltDisp()[1] = -1e-9 * std::cos(0.2 * x[0]);
+        n->DeltDisp()[2] = 1e-9 * std::sin(0.1 * x[0] + 0.2 * x[1]);
     }
     g_springs = springs;
 }
@@ -79,7 +79,7 @@ void Clear_Node_Sums() {
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
-        n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+        n->InternalForce()[0] = n->InternalForce()[1] = n->InternalForce()[2] = 0.0;
     }
 }
 

@@ -27,8 +27,8 @@ void Prepare(long elements, int threads) {
     PoreSeepage_Fit_Node_Records();
     for (BlockNode* n : Node_Vector) {
         if (!n->HeatData) n->HeatData = new NodeHeatData();
-        const double* x = n->Coord;
-        n->PoreP = 1e5 + 1e3 * std::sin(0.3 * x[0] + 0.2 * x[1] + 0.1 * x[2]);
+        const double* x = n->Coord();
+        n->PoreP() = 1e5 + 1e3 * std::sin(0.3 * x[0] + 0.2 * x[1] + 0.1 * x[2]);
         n->PoreData->Sat = 1.0;
         NodeHeatData& h = *n->HeatData;
         h.Temp = 20.0 + std::cos(0.2 * x[0] + 0.1 * x[2]);

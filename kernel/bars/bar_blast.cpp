@@ -115,7 +115,7 @@ void Bar_BlastHole_Coupling(BarElement& bar) {
                 const double share = face.Area() / face.NodeCount * P;
                 for (int32_t v = 0; v < face.NodeCount; ++v)
                     for (int j = 0; j < 3; ++j)
-                        e->Nodes[face.Nodes[v]]->InternalForce[j] += share * face.Normal()[j];
+                        e->Nodes[face.Nodes[v]]->InternalForce()[j] += share * face.Normal()[j];
             }
         }
         return;
@@ -145,9 +145,9 @@ void Bar_BlastHole_Coupling(BarElement& bar) {
                 BlockNode* nb = e->Nodes[h.B];
                 double mean[3];
                 for (int j = 0; j < 3; ++j) {
-                    na->InternalForce[j] += P / 2 * rho[j];
-                    nb->InternalForce[j] += P / 2 * rho[j];
-                    mean[j] = (na->Displace[j] + nb->Displace[j]) / 2;
+                    na->InternalForce()[j] += P / 2 * rho[j];
+                    nb->InternalForce()[j] += P / 2 * rho[j];
+                    mean[j] = (na->Displace()[j] + nb->Displace()[j]) / 2;
                 }
                 sum += Dot3(mean, rho);
             }

@@ -272,8 +272,8 @@ void Bar_Block_Node_Contact() {
     // every thread count.
     for (std::size_t j = 0; j < Node_Vector.size() && j < ContactNodeFlag.size(); ++j) {
         BlockNode* node = Node_Vector[j];
-        if (node->NeighborElemCount <= 0 || !ContactNodeFlag[j]) continue;
-        const double* p = node->Coord;
+        if (node->NeighborElemCount() <= 0 || !ContactNodeFlag[j]) continue;
+        const double* p = node->Coord();
         const double h = ContactNodeLength[j], k = ContactNodeStiffness[j];
         int32_t lo[3], hi[3];
         bool skip = false;
@@ -305,7 +305,7 @@ void Bar_Block_Node_Contact() {
                     return;
                 met.push_back(entry);
             }
-            for (int c = 0; c < 3; ++c) node->InternalForce[c] -= F[c];
+            for (int c = 0; c < 3; ++c) node->InternalForce()[c] -= F[c];
             Bar_Node_Add_Force(nA, shareA, F);
             Bar_Node_Add_Force(nB, 1.0 - shareA, F);
         });

@@ -63,8 +63,8 @@ void Bar_Host_Weights(BarNode& node, bool clearBeyond) {
         const double wf = w[f] / sum;
         double fw[4] = {};
         if (face.NodeCount == 3)
-            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
-                                 e->Nodes[face.Nodes[2]]->Coord, node.Coord, fw);
+            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord(), e->Nodes[face.Nodes[1]]->Coord(),
+                                 e->Nodes[face.Nodes[2]]->Coord(), node.Coord, fw);
         else if (face.NodeCount == 4)
             Elem_QuadFace_Weights(e, f, node.Coord, fw);
         else if (face.NodeCount == 2)

@@ -38,7 +38,7 @@ void Penalty_Force(const BlockElement* e, const ElemFace& face, double delta, do
 
 void Push_Face_Nodes(BlockElement* e, const ElemFace& face, const double w[4], const double F[3]) {
     for (int32_t v = 0; v < face.NodeCount && v < 4; ++v)
-        for (int j = 0; j < 3; ++j) e->Nodes[face.Nodes[v]]->InternalForce[j] += w[v] * F[j];
+        for (int j = 0; j < 3; ++j) e->Nodes[face.Nodes[v]]->InternalForce()[j] += w[v] * F[j];
 }
 
 // Face weights of the projection of p onto the face plane.
@@ -46,15 +46,15 @@ void Face_Weights(const BlockElement* e, const ElemFace& face, const double p[3]
     w[0] = w[1] = w[2] = w[3] = 0.0;
     double x[3];
     Project_Point_To_Plane(p, face.Centroid(), &face.Frame()[0][0], x);
-    const double* a = e->Nodes[face.Nodes[0]]->Coord;
-    const double* b = e->Nodes[face.Nodes[1]]->Coord;
+    const double* a = e->Nodes[face.Nodes[0]]->Coord();
+    const double* b = e->Nodes[face.Nodes[1]]->Coord();
     if (face.NodeCount == 4) {
         double corners[12];
         for (int v = 0; v < 4; ++v)
-            for (int j = 0; j < 3; ++j) corners[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord[j];
+            for (int j = 0; j < 3; ++j) corners[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord()[j];
         Quad_Inverse_Bilinear(corners, &face.Frame()[0][0], x, w);
     } else if (face.NodeCount == 3) {
-        Triangle_Area_Coords_ByArea(a, b, e->Nodes[face.Nodes[2]]->Coord, x, w);
+        Triangle_Area_Coords_ByArea(a, b, e->Nodes[face.Nodes[2]]->Coord(), x, w);
     } else if (face.NodeCount == 2) {
         const double da = Distance3(x, a), db = Distance3(x, b);
         if (da + db > 0.0) {
@@ -112,8 +112,8 @@ void Block_Bar_Segment_Penalty() {
             double low = e->Centroid[a], high = e->Centroid[a];
             if (Contact_Search_Method != 1) {
                 for (int32_t i = 0; i < e->TotalVertex; ++i) {
-                    low = std::min(low, e->Nodes[i]->Coord[a]);
-                    high = std::max(high, e->Nodes[i]->Coord[a]);
+                    low = std::min(low, e->Nodes[i]->Coord()[a]);
+                    high = std::max(high, e->Nodes[i]->Coord()[a]);
                 }
                 low -= 2 * Contact_Detect_Tol;
                 high += 2 * Contact_Detect_Tol;
@@ -141,7 +141,7 @@ void Block_Bar_Segment_Penalty() {
             if (face.NodeCount < 3 || face.NodeCount > 4) return;
             double vertices[12], frame[9], ends[2], w[4], depth = 0.0;
             for (int32_t v = 0; v < face.NodeCount; ++v)
-                for (int j = 0; j < 3; ++j) vertices[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord[j];
+                for (int j = 0; j < 3; ++j) vertices[3 * v + j] = e->Nodes[face.Nodes[v]]->Coord()[j];
             int kind = 0;
             Segment_Face_Intersect(n1.Coord, n2.Coord, face.NodeCount, vertices, e->Centroid,
                                    Contact_Detect_Tol, frame, ends, w, &depth, &kind);

@@ -217,8 +217,8 @@ void Bar_Find_Hole_Elements(int32_t i) {
                 const ElemFace& face = e->Faces[f];
                 for (int32_t v = 0; v < face.NodeCount; ++v) {
                     const int32_t a = face.Nodes[v], b = face.Nodes[(v + 1) % face.NodeCount];
-                    const double* pa = e->Nodes[a]->Coord;
-                    const double* pb = e->Nodes[b]->Coord;
+                    const double* pa = e->Nodes[a]->Coord();
+                    const double* pb = e->Nodes[b]->Coord();
                     if (std::fabs(s - Distance3(pa, pb)) < 1e-4 && near(pa) && near(pb)) {
                         seg.HoleElems.push_back({e->Id - 1, a, b});
                         return false;

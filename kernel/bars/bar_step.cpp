@@ -130,12 +130,13 @@ void Pile_Forces(BarElement& bar) {
 // Host increment at a node: the weighted displacement increments of its host's nodes.
 void Host_Increment(const BarNode& n, const BlockElement* e, double u[3]) {
     u[0] = u[1] = u[2] = 0.0;
-    for (int32_t i = 0; i < e->TotalVertex && i < 8; ++i) Add3(u, e->Nodes[i]->DeltDisp, n.ElemRatio[i]);
+    for (int32_t i = 0; i < e->TotalVertex && i < 8; ++i) Add3(u, e->Nodes[i]->DeltDisp(), n.ElemRatio[i]);
 }
 
 // Adds f to a host's nodes by the node's weights.
 void Scatter_To_Host(const BarNode& n, BlockElement* e, const double f[3]) {
-    for (int32_t i = 0; i < e->TotalVertex && i < 8; ++i) Add3(e->Nodes[i]->InternalForce, f, n.ElemRatio[i]);
+    for (int32_t i = 0; i < e->TotalVertex && i < 8; ++i)
+        Add3(e->Nodes[i]->InternalForce(), f, n.ElemRatio[i]);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ BlockNode* Node_At(uint64_t index) {
 }
 
 bool Node_Live(const BlockNode* n) {
-    return n && n->NeighborElemCount > 0;
+    return n && n->NeighborElemCount() > 0;
 }
 
 bool Element_Live(const BlockElement* e) {
@@ -73,7 +73,7 @@ uint64_t Index_Of(const BlockNode* n) {
 
 void Set_Frame(LinkElement& link, const BlockNode* a, const BlockNode* b) {
     double n[3];
-    for (int j = 0; j < 3; ++j) n[j] = (a->Coord[j] - b->Coord[j]) / link.Length;
+    for (int j = 0; j < 3; ++j) n[j] = (a->Coord()[j] - b->Coord()[j]) / link.Length;
     Make_Local_Frame(n, link.LocalDir);
 }
 
@@ -88,7 +88,7 @@ void Add_Link(const BlockNode* a, const BlockNode* b, int32_t group,
     link.Node1 = ia;
     link.Node2 = ib;
     link.Group = group;
-    link.Length = Distance3(a->Coord, b->Coord);
+    link.Length = Distance3(a->Coord(), b->Coord());
     if (!(link.Length > 0.0)) return;
     Set_Frame(link, a, b);
     Link_Model.Links.push_back(link);
@@ -346,7 +346,7 @@ void LinkModel::UpdateGeometry() {
         const BlockNode* a = Node_At(l.Node1);
         const BlockNode* b = Node_At(l.Node2);
         if (!a || !b) continue;
-        const double length = Distance3(a->Coord, b->Coord);
+        const double length = Distance3(a->Coord(), b->Coord());
         if (!(length > 0.0)) continue;
         l.Length = length;
         Set_Frame(l, a, b);
@@ -362,7 +362,7 @@ inline bool Link_Force(LinkElement& l, const BlockNode* a, const BlockNode* b) {
     const double kn = l.SectionArea * l.Young / l.Length, ks = l.SectionArea * l.Shear / l.Length;
     double d[3], dl[3], f[3];
     for (int j = 0; j < 3; ++j) {
-        d[j] = a->DeltDisp[j] - b->DeltDisp[j];
+        d[j] = a->DeltDisp()[j] - b->DeltDisp()[j];
         l.LinkDisp[j] += d[j];
     }
     Mat3_Mul_Vec(l.LocalDir, d, dl);
@@ -393,8 +393,8 @@ void LinkModel::UpdateForce() {
             BlockNode* b = Node_At(l.Node2);
             if (!Link_Force(l, a, b)) continue;
             for (int j = 0; j < 3; ++j) {
-                a->InternalForce[j] -= l.LinkForce[j];
-                b->InternalForce[j] += l.LinkForce[j];
+                a->InternalForce()[j] -= l.LinkForce[j];
+                b->InternalForce()[j] += l.LinkForce[j];
             }
         }
         return;
@@ -433,7 +433,7 @@ void LinkModel::UpdateForce() {
 #pragma omp for schedule(dynamic, 512) nowait
         for (long k = 0; k < nodes; ++k) {
             BlockNode* n = Node_Vector[static_cast<std::size_t>(sums.Nodes[static_cast<std::size_t>(k)])];
-            double sum[3] = {n->InternalForce[0], n->InternalForce[1], n->InternalForce[2]};
+            double sum[3] = {n->InternalForce()[0], n->InternalForce()[1], n->InternalForce()[2]};
             bool any = false;
             for (int64_t e = start[k]; e < start[k + 1]; ++e) {
                 const int64_t i = entry[e] >> 1;
@@ -446,7 +446,7 @@ void LinkModel::UpdateForce() {
                 any = true;
             }
             if (!any) continue;  // the node's line stays clean
-            for (int j = 0; j < 3; ++j) n->InternalForce[j] = sum[j];
+            for (int j = 0; j < 3; ++j) n->InternalForce()[j] = sum[j];
         }
     }
     sums.Key = Map_Key(key, count);
@@ -465,7 +465,7 @@ extern "C" int CreatOneLink(const double* p1, const double* p2, int group) {
         if (!Node_Live(n)) continue;
         const double* p[2] = {p1, p2};
         for (int k = 0; k < 2; ++k) {
-            const double d = Distance3(n->Coord, p[k]);
+            const double d = Distance3(n->Coord(), p[k]);
             if (d < least[k]) {
                 least[k] = d;
                 best[k] = n;
@@ -473,7 +473,7 @@ extern "C" int CreatOneLink(const double* p1, const double* p2, int group) {
         }
     }
     if (best[0] && best[1]) {
-        if (!(Distance3(best[0]->Coord, best[1]->Coord) > 0.0))
+        if (!(Distance3(best[0]->Coord(), best[1]->Coord()) > 0.0))
             Set_String_To_Host("Zero element length, failed to create link element.");
         else
             Add_Link(best[0], best[1], group);
@@ -501,7 +501,7 @@ extern "C" int CreatLinkFromBlockBoundaryByCoord(const double* x, const double* 
 extern "C" int CreatLinkFromBlockBoundaryByLine(const double* p1, const double* p2, double tol) {
     const double L = Distance3(p1, p2);
     auto on = [&](const BlockNode* n) {
-        return L > 0.0 && std::fabs(Distance3(n->Coord, p1) + Distance3(n->Coord, p2) - L) / L <= tol;
+        return L > 0.0 && std::fabs(Distance3(n->Coord(), p1) + Distance3(n->Coord(), p2) - L) / L <= tol;
     };
     for (BlockElement* e : Elem_Vector) {
         if (!Element_Live(e)) continue;

@@ -84,14 +84,14 @@ void Heat_Fields(IO& io, Heat& h) {
 template <class IO, class Node>
 void Node_Fields(IO& io, Node& n) {
     io.Vec3(n.Coord0);
-    io.Vec3(n.Coord);
-    io.Vec3(n.Displace);
-    io.Vec3(n.Velocity);
-    io.Vec3(n.InternalForceShow);
-    io.Vec3(n.UnbalancedForce);
-    io.F64(n.PoreP);
+    io.Vec3(n.Coord());
+    io.Vec3(n.Displace());
+    io.Vec3(n.Velocity());
+    io.Vec3(n.InternalForceShow());
+    io.Vec3(n.UnbalancedForce());
+    io.F64(n.PoreP());
     io.F64(n.Temp0);
-    io.Vec3(n.DeltDisp);
+    io.Vec3(n.DeltDisp());
     io.Vec3(n.NodeVec5);
 }
 

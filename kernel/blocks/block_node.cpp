@@ -1,7 +1,12 @@
 #include "kernel/blocks/block_node.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <new>
 
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -12,16 +17,80 @@
 #include "kernel/core/state.h"
 
 // The first line holds what the element and contact passes read and add to; whole lines.
-static_assert(offsetof(BlockNode, Id) == 64 && sizeof(BlockNode) % 64 == 0);
-static_assert(sizeof(BlockNode) == 448);
+static_assert(offsetof(NodeMotion, IfApplyForce) == 64 && sizeof(NodeMotion) == 320);
+static_assert(Node_Chunk_Records_Offset % 64 == 0);
 
 RecordPool<BlockElement, 512>& Element_Pool() {
     static RecordPool<BlockElement, 512> pool;
     return pool;
 }
 
-RecordPool<BlockNode, 1024>& Node_Pool() {
-    static RecordPool<BlockNode, 1024> pool;
+BlockNode* NodePool::Create() {
+    BlockNode* slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        if (chunks_.empty() || used_ == Node_Chunk_Records) {
+            const std::size_t slots = (chunks_.size() + 1) * Node_Chunk_Records;
+            if (free_.capacity() < slots) free_.reserve(std::max(slots, 2 * free_.capacity()));
+            chunks_.reserve(chunks_.size() + 1);
+            // Twice the size mapped, then cut to the aligned chunk: nothing beyond it stays held.
+            void* p = mmap(nullptr, 2 * Node_Chunk_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                           -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+            const std::uintptr_t chunk =
+                (at + Node_Chunk_Bytes - 1) & ~(std::uintptr_t{Node_Chunk_Bytes} - 1);
+            if (chunk > at) munmap(p, chunk - at);
+            if (at + 2 * Node_Chunk_Bytes > chunk + Node_Chunk_Bytes)
+                munmap(reinterpret_cast<void*>(chunk + Node_Chunk_Bytes),
+                       at + 2 * Node_Chunk_Bytes - chunk - Node_Chunk_Bytes);
+            chunks_.push_back(reinterpret_cast<char*>(chunk));
+            used_ = 0;
+        }
+        slot = reinterpret_cast<BlockNode*>(chunks_.back() + Node_Chunk_Records_Offset +
+                                            used_ * sizeof(BlockNode));
+        ++used_;
+    }
+    try {
+        BlockNode* node = ::new (static_cast<void*>(slot)) BlockNode();
+        ::new (static_cast<void*>(&node->Motion())) NodeMotion();
+        ++live_;
+        return node;
+    } catch (...) {
+        free_.push_back(slot);  // within the capacity kept
+        throw;
+    }
+}
+
+void NodePool::Destroy(BlockNode* node) {
+    if (!node) return;
+    node->~BlockNode();
+    free_.push_back(node);  // within the capacity kept
+    --live_;
+}
+
+void NodePool::DestroyAll() {
+    std::sort(free_.begin(), free_.end(), std::less<BlockNode*>());
+    for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        const std::size_t used = c + 1 == chunks_.size() ? used_ : Node_Chunk_Records;
+        for (std::size_t i = 0; i < used; ++i) {
+            BlockNode* slot =
+                reinterpret_cast<BlockNode*>(chunks_[c] + Node_Chunk_Records_Offset + i * sizeof(BlockNode));
+            if (!std::binary_search(free_.begin(), free_.end(), slot, std::less<BlockNode*>()))
+                slot->~BlockNode();
+        }
+        munmap(chunks_[c], Node_Chunk_Bytes);
+    }
+    chunks_.clear();
+    free_.clear();
+    used_ = Node_Chunk_Records;
+    live_ = 0;
+}
+
+NodePool& Node_Pool() {
+    static NodePool pool;
     return pool;
 }
 
@@ -37,7 +106,7 @@ BlockNode* BlockNode_Construct(BlockNode* node) {
     node->NeighborElems.clear();
     std::fill_n(node->NodeVec5, 3, 0.0);
     Node_Average_Slot_Clear_Fresh(node->AverageSlot);
-    node->IfRigid = 0;
+    node->IfRigid() = 0;
     node->PoreData = nullptr;
     node->HeatData = nullptr;
     node->Prev = nullptr;
@@ -47,28 +116,28 @@ BlockNode* BlockNode_Construct(BlockNode* node) {
 
 void BlockNode_Copy_State(const BlockNode* s, BlockNode* t) {
     t->Id = s->Id;
-    t->Mass = s->Mass;
-    t->VMass = s->VMass;
-    t->LocalDamp = s->LocalDamp;
-    t->PoreP = s->PoreP;
+    t->Mass() = s->Mass();
+    t->VMass() = s->VMass();
+    t->LocalDamp() = s->LocalDamp();
+    t->PoreP() = s->PoreP();
     t->NodeVolume = s->NodeVolume;
     t->Temp0 = s->Temp0;
-    t->NeighborElemCount = s->NeighborElemCount;
+    t->NeighborElemCount() = s->NeighborElemCount();
     for (int j = 0; j < 3; ++j) {
         t->Coord0[j] = s->Coord0[j];
-        t->Coord[j] = s->Coord[j];
-        t->Displace[j] = s->Displace[j];
-        t->DeltDisp[j] = s->DeltDisp[j];
-        t->Velocity[j] = s->Velocity[j];
-        t->Acceleration[j] = s->Acceleration[j];
-        t->InternalForce[j] = s->InternalForce[j];
-        t->InternalForceShow[j] = s->InternalForceShow[j];
-        t->UnbalancedForce[j] = s->UnbalancedForce[j];
-        t->IfApplyForce[j] = s->IfApplyForce[j];
-        t->AppliedForce[j] = s->AppliedForce[j];
-        t->GravityForce[j] = s->GravityForce[j];
-        t->IfFixVel[j] = s->IfFixVel[j];
-        t->FixedVel[j] = s->FixedVel[j];
+        t->Coord()[j] = s->Coord()[j];
+        t->Displace()[j] = s->Displace()[j];
+        t->DeltDisp()[j] = s->DeltDisp()[j];
+        t->Velocity()[j] = s->Velocity()[j];
+        t->Acceleration()[j] = s->Acceleration()[j];
+        t->InternalForce()[j] = s->InternalForce()[j];
+        t->InternalForceShow()[j] = s->InternalForceShow()[j];
+        t->UnbalancedForce()[j] = s->UnbalancedForce()[j];
+        t->IfApplyForce()[j] = s->IfApplyForce()[j];
+        t->AppliedForce()[j] = s->AppliedForce()[j];
+        t->GravityForce()[j] = s->GravityForce()[j];
+        t->IfFixVel()[j] = s->IfFixVel()[j];
+        t->FixedVel()[j] = s->FixedVel()[j];
     }
     Settle_Nodal_Averages();
     const bool held = s->AverageSlot < nodal_averages_detail::Store_Size ||
@@ -95,14 +164,15 @@ void Init_All_Node_State() {
     Settle_Nodal_Averages();
     const bool averagesHeld = nodal_averages_detail::Store_Size > 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        n->Mass = n->VMass = n->PoreP = n->Temp0 = 0.0;
-        n->LocalDamp = 0.8;
+        n->Mass() = n->VMass() = n->PoreP() = n->Temp0 = 0.0;
+        n->LocalDamp() = 0.8;
         for (int j = 0; j < 3; ++j) {
-            n->Coord[j] = n->Coord0[j];
-            n->Displace[j] = n->DeltDisp[j] = n->Velocity[j] = n->Acceleration[j] = 0.0;
-            n->InternalForce[j] = n->InternalForceShow[j] = n->UnbalancedForce[j] = n->NodeVec5[j] = 0.0;
-            n->AppliedForce[j] = n->GravityForce[j] = n->FixedVel[j] = 0.0;
-            n->IfApplyForce[j] = n->IfFixVel[j] = 0;
+            n->Coord()[j] = n->Coord0[j];
+            n->Displace()[j] = n->DeltDisp()[j] = n->Velocity()[j] = n->Acceleration()[j] = 0.0;
+            n->InternalForce()[j] = n->InternalForceShow()[j] = n->UnbalancedForce()[j] = n->NodeVec5[j] =
+                0.0;
+            n->AppliedForce()[j] = n->GravityForce()[j] = n->FixedVel()[j] = 0.0;
+            n->IfApplyForce()[j] = n->IfFixVel()[j] = 0;
         }
         if (averagesHeld && n->AverageSlot < nodal_averages_detail::Store_Size) {
             NodeAverages& a = Node_Averages_For_Store(n);

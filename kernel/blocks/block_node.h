@@ -2,9 +2,11 @@
 //
 // Ownership: nodes are taken from a stable pool (BlockNode_New) and owned by Node_List; they
 // never move, so elements, springs and bars may point at them. A node owns its PoreData and
-// HeatData. Fields are grouped so that node motion reads and writes the first cache lines only.
+// HeatData. The fields that the cycle reads are in the node's motion record (NodeMotion), which
+// the pool keeps in a dense array beside the node records; the node record keeps the rest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -76,17 +78,18 @@ struct NodeElemRef {
     int32_t LocalIndex = 0;
 };
 
-struct alignas(64) BlockNode {
-    // Node motion: one sweep over these fields per cycle. The first cache line holds what the
-    // element and contact force passes read and add to, and the pore pressure that the element
-    // pass reads with the displacement increment.
+// The fields of a node that the cycle reads and writes (node motion, element and contact force
+// passes): one record per node in a dense store of chunks that never move, reached from the node
+// record through its accessors. The first cache line holds what the element and contact force
+// passes read and add to, and the pore pressure that the element pass reads with the
+// displacement increment.
+struct alignas(64) NodeMotion {
     int32_t NeighborElemCount = 0;  // elements with a model that use the node
     uint8_t IfRigid = 0;            // node of a rigid element: node motion leaves it
     uint8_t IfFixVel[3] = {};
     double InternalForce[3] = {};  // elements and contacts add; node motion clears
     double DeltDisp[3] = {};       // velocity times time step of the last motion step
     double PoreP = 0.0;
-    int32_t Id = 0;
     uint8_t IfApplyForce[3] = {};
     double Mass = 0.0;
     double VMass = 0.0;  // stiffness sum, the mass under virtual mass
@@ -100,13 +103,25 @@ struct alignas(64) BlockNode {
     double AppliedForce[3] = {};
     double GravityForce[3] = {};
     double FixedVel[3] = {};
+};
 
+class NodePool;
+
+// Node records live in the node pool's chunks (block_pools.h): a chunk of Node_Chunk_Bytes,
+// aligned to its size, holds Node_Chunk_Records motion records, then as many node records in the
+// same order, so that a node's motion record is found from the node record's address.
+inline constexpr std::size_t Node_Chunk_Bytes = std::size_t{1} << 19;
+inline constexpr std::size_t Node_Chunk_Records = 1170;
+inline constexpr std::size_t Node_Chunk_Records_Offset = Node_Chunk_Records * sizeof(NodeMotion);
+
+struct BlockNode {
+    int32_t Id = 0;
+    // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
+    const uint32_t AverageSlot = Node_Average_Slot_Take();
     double Coord0[3] = {};  // reference coordinates
     double NodeVec5[3] = {};
     double NodeVolume = 0.0;  // sum of the elements' node shares
     double Temp0 = 0.0;
-    // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
-    const uint32_t AverageSlot = Node_Average_Slot_Take();
     std::vector<NodeElemRef> NeighborElems;
     NodePoreData* PoreData = nullptr;  // owned
     NodeHeatData* HeatData = nullptr;  // owned
@@ -114,7 +129,48 @@ struct alignas(64) BlockNode {
     BlockNode* Prev = nullptr;
     BlockNode* Next = nullptr;
 
-    BlockNode() = default;
+    // The node's motion record and its fields.
+    NodeMotion& Motion() { return *Motion_Of(this); }
+    const NodeMotion& Motion() const { return *Motion_Of(this); }
+    int32_t& NeighborElemCount() { return Motion().NeighborElemCount; }
+    const int32_t& NeighborElemCount() const { return Motion().NeighborElemCount; }
+    uint8_t& IfRigid() { return Motion().IfRigid; }
+    const uint8_t& IfRigid() const { return Motion().IfRigid; }
+    uint8_t (&IfFixVel())[3] { return Motion().IfFixVel; }
+    const uint8_t (&IfFixVel() const)[3] { return Motion().IfFixVel; }
+    double (&InternalForce())[3] { return Motion().InternalForce; }
+    const double (&InternalForce() const)[3] { return Motion().InternalForce; }
+    double (&DeltDisp())[3] { return Motion().DeltDisp; }
+    const double (&DeltDisp() const)[3] { return Motion().DeltDisp; }
+    double& PoreP() { return Motion().PoreP; }
+    const double& PoreP() const { return Motion().PoreP; }
+    uint8_t (&IfApplyForce())[3] { return Motion().IfApplyForce; }
+    const uint8_t (&IfApplyForce() const)[3] { return Motion().IfApplyForce; }
+    double& Mass() { return Motion().Mass; }
+    const double& Mass() const { return Motion().Mass; }
+    double& VMass() { return Motion().VMass; }
+    const double& VMass() const { return Motion().VMass; }
+    double& LocalDamp() { return Motion().LocalDamp; }
+    const double& LocalDamp() const { return Motion().LocalDamp; }
+    double (&Velocity())[3] { return Motion().Velocity; }
+    const double (&Velocity() const)[3] { return Motion().Velocity; }
+    double (&Acceleration())[3] { return Motion().Acceleration; }
+    const double (&Acceleration() const)[3] { return Motion().Acceleration; }
+    double (&Displace())[3] { return Motion().Displace; }
+    const double (&Displace() const)[3] { return Motion().Displace; }
+    double (&Coord())[3] { return Motion().Coord; }
+    const double (&Coord() const)[3] { return Motion().Coord; }
+    double (&InternalForceShow())[3] { return Motion().InternalForceShow; }
+    const double (&InternalForceShow() const)[3] { return Motion().InternalForceShow; }
+    double (&UnbalancedForce())[3] { return Motion().UnbalancedForce; }
+    const double (&UnbalancedForce() const)[3] { return Motion().UnbalancedForce; }
+    double (&AppliedForce())[3] { return Motion().AppliedForce; }
+    const double (&AppliedForce() const)[3] { return Motion().AppliedForce; }
+    double (&GravityForce())[3] { return Motion().GravityForce; }
+    const double (&GravityForce() const)[3] { return Motion().GravityForce; }
+    double (&FixedVel())[3] { return Motion().FixedVel; }
+    const double (&FixedVel() const)[3] { return Motion().FixedVel; }
+
     BlockNode(const BlockNode&) = delete;
     BlockNode& operator=(const BlockNode&) = delete;
     ~BlockNode() {
@@ -122,7 +178,23 @@ struct alignas(64) BlockNode {
         delete HeatData;
         Node_Average_Slot_Give(AverageSlot);
     }
+
+private:
+    friend class NodePool;
+    BlockNode() = default;  // in the node pool only (BlockNode_New)
+
+    // Record i of a chunk is at chunk + offset + 128 i, its motion record at chunk + 320 i: with
+    // the node's place in its chunk rel = offset + 128 i, chunk + 2.5 (rel - offset) is
+    // node + 1.5 rel - 2.5 offset (rel is even), in four instructions.
+    static NodeMotion* Motion_Of(const BlockNode* n) {
+        static_assert(sizeof(NodeMotion) * 2 == sizeof(BlockNode) * 5);
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(n);
+        const std::uintptr_t rel = at & (std::uintptr_t{Node_Chunk_Bytes} - 1);
+        return reinterpret_cast<NodeMotion*>(at + rel + (rel >> 1) - Node_Chunk_Records_Offset * 5 / 2);
+    }
 };
+static_assert(sizeof(BlockNode) == 128 &&
+              Node_Chunk_Records_Offset + Node_Chunk_Records * sizeof(BlockNode) <= Node_Chunk_Bytes);
 
 // Node `number` (from 1) when it exists and carries the record `member`; nullptr after the node
 // range text otherwise.

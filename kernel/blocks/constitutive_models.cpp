@@ -170,7 +170,7 @@ void HourGlass_Damp_Force(const BlockElement* elem, double (*force)[3]) {
     if (elem->ElemType != ElemType_Quad && elem->ElemType != ElemType_Hex) return;
     double vel[Max_Elem_Vertex][3];
     for (int32_t a = 0; a < elem->TotalVertex; ++a)
-        for (int i = 0; i < 3; ++i) vel[a][i] = elem->Nodes[a]->Velocity[i];
+        for (int i = 0; i < 3; ++i) vel[a][i] = elem->Nodes[a]->Velocity()[i];
     const double c =
         Hourglass_Coefficient(elem->Young, elem->Poisson, elem->Density, elem->Volume, HourGlass_Damp_Factor);
     Hourglass_Force_Law(elem->ElemType, vel, c, force);

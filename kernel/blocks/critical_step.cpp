@@ -30,7 +30,7 @@ double Elem_Critical_Height(const BlockElement* e) {
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             const BlockNode* node = e->Nodes[i];
             if (!node || FaceHasNode(face, i)) continue;
-            const double d = Point_Plane_Distance(node->Coord, geometry.Centroid, geometry.Normal());
+            const double d = Point_Plane_Distance(node->Coord(), geometry.Centroid, geometry.Normal());
             if (d < h) h = d;  // a distance that is not a number never lowers it
         }
     }

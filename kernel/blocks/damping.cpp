@@ -54,7 +54,7 @@ void Damp_By_SubCells(const BlockElement* e, const DampMaterial& mat, double for
         for (int f = 0; f <= c; ++f) {
             const double* n = faceVectors[f];
             for (int q = 0; q < c; ++q) {
-                const double* v = e->Nodes[faceNodes[f][q]]->Velocity;
+                const double* v = e->Nodes[faceNodes[f][q]]->Velocity();
                 for (int i = 0; i < 3; ++i)
                     for (int k = 0; k < 3; ++k) L[i][k] += scale * n[k] * v[i];
             }
@@ -74,7 +74,7 @@ void Damp_Whole_Element(const BlockElement* e, const DampMaterial& mat, double f
         const double scale = face.Area() / face.NodeCount / e->Volume;
         const double* n = face.Frame()[2];
         for (int32_t q = 0; q < face.NodeCount; ++q) {
-            const double* v = e->Nodes[face.Nodes[q]]->Velocity;
+            const double* v = e->Nodes[face.Nodes[q]]->Velocity();
             for (int i = 0; i < 3; ++i)
                 for (int k = 0; k < 3; ++k) L[i][k] += scale * n[k] * v[i];
         }
@@ -124,11 +124,11 @@ void Cal_Rayleigh_Damp() {
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
             for (int j = 0; j < 3; ++j) {
-                const double f = force[i][j] + massPart * n->Velocity[j];
+                const double f = force[i][j] + massPart * n->Velocity()[j];
                 if (slot)
                     slot[3 * i + j] = f;
                 else
-                    n->InternalForce[j] += f;
+                    n->InternalForce()[j] += f;
             }
         }
         if (team) slots.Given[idx] = Slot_Given;

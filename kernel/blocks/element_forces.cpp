@@ -81,7 +81,7 @@ inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) 
     }
     // Components 0-1 in two lanes, each rounding as its scalar sum would.
     for (int32_t a = 0; a < nv; ++a) {
-        double* target = e->Nodes[a]->InternalForce;
+        double* target = e->Nodes[a]->InternalForce();
         Lanes2 t, f;
         std::memcpy(&t, target, sizeof t);
         std::memcpy(&f, force[a], sizeof f);
@@ -109,7 +109,7 @@ void Gather_Seepage_Terms(const BlockElement* e, NodePoreTerms& t) {
         t.biot[a] = d ? d->BiotC : 1.0;
         t.langmuir[a] = withLangmuir && d ? d->LGaa * 2.0 * e->Density * Adsorption_Gas_Constant *
                                                 Adsorption_Reference_Temperature * (1.0 - 2.0 * e->Poisson) *
-                                                std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
+                                                std::log(1.0 + d->LGbb * node->PoreP()) / 0.07335384615384616
                                           : 0.0;
     }
 }
@@ -540,7 +540,7 @@ template <int Dim, bool Elastic>
 
     const int32_t nv = e->TotalVertex;
     // Each node's increment with its pore pressure as the fourth lane (never read as an increment).
-    static_assert(offsetof(BlockNode, PoreP) == offsetof(BlockNode, DeltDisp) + 3 * sizeof(double));
+    static_assert(offsetof(NodeMotion, PoreP) == offsetof(NodeMotion, DeltDisp) + 3 * sizeof(double));
     alignas(32) double du[Max_Elem_Vertex][4];
     alignas(32) double force[Max_Elem_Vertex][4];
     NodePoreTerms poreTerms;
@@ -548,7 +548,7 @@ template <int Dim, bool Elastic>
     for (int32_t a = 0; a < nv; ++a) {
         const BlockNode* node = e->Nodes[a];
         Lanes4 d;
-        std::memcpy(&d, node->DeltDisp, sizeof d);
+        std::memcpy(&d, node->DeltDisp(), sizeof d);
         std::memcpy(du[a], &d, sizeof d);
         const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
         std::memcpy(force[a], &zero, sizeof zero);
@@ -695,7 +695,7 @@ void Elem_Force_Whole(BlockElement* e) {
     double du[Max_Elem_Vertex][3];
     double force[Max_Elem_Vertex][3] = {};
     for (int32_t a = 0; a < nv; ++a)
-        for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp[i];
+        for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp()[i];
     FailCounters counters;
 
     double L[9] = {};
@@ -848,7 +848,7 @@ inline void Prefetch_Element_Nodes(const BlockElement* e) {
     if (!nodes) return;
     for (int32_t a = 0; a < e->TotalVertex; ++a)
         if (const BlockNode* n = nodes[a])
-            Prefetch(n);  // the increment and pore pressure share the first line
+            Prefetch(&n->Motion());  // the increment and pore pressure share the first line
 }
 
 }  // namespace
@@ -953,10 +953,10 @@ void PoreSeepage_Init_Biot_Coupling() {
             for (int32_t a = 0; a < nv; ++a) {
                 const uint8_t* begin = face.Nodes;
                 if (std::find(begin, begin + face.NodeCount, a) != begin + face.NodeCount) continue;
-                h = std::min(h, Point_Plane_Distance(e->Nodes[a]->Coord, face.Centroid(), face.Frame()[2]));
+                h = std::min(h, Point_Plane_Distance(e->Nodes[a]->Coord(), face.Centroid(), face.Frame()[2]));
             }
         }
-        for (int32_t a = 0; a < nv; ++a) e->Nodes[a]->VMass += (mb - m) / (h * h) * e->NodeWeight[a];
+        for (int32_t a = 0; a < nv; ++a) e->Nodes[a]->VMass() += (mb - m) / (h * h) * e->NodeWeight[a];
     }
     Biot_Coupling_Done = true;
 }

@@ -27,7 +27,7 @@ enum class Coords { Reference, Current };
 
 inline const double* X(const BlockElement* e, int32_t local, Coords c) {
     const BlockNode* n = e->Nodes[local];
-    return c == Coords::Reference ? n->Coord0 : n->Coord;
+    return c == Coords::Reference ? n->Coord0 : n->Coord();
 }
 
 inline void Sub3(const double* a, const double* b, double* out) {
@@ -235,7 +235,7 @@ void For_Model_Element_Node_Pairs(Fn&& fn) {
         if (e->IfUsed != 1 || e->Model == 0) continue;
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             for (int32_t j = i + 1; j < e->TotalVertex; ++j)
-                fn(Distance3(e->Nodes[i]->Coord, e->Nodes[j]->Coord));
+                fn(Distance3(e->Nodes[i]->Coord(), e->Nodes[j]->Coord()));
     }
 }
 
@@ -334,7 +334,7 @@ void Renew_All_Element_Centroid_And_Faces() {
 
 void Cal_All_Element_Volume_And_NodeWeight() {
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount != 0) n->NodeVolume = 0.0;
+        if (n->NeighborElemCount() != 0) n->NodeVolume = 0.0;
     For_Live_Elements([](BlockElement* e) {
         for (int32_t i = 0; i < e->TotalVertex; ++i) e->NodeWeight[i] = 0.0;
         const double v = Element_Volume(e, Coords::Reference, e->NodeWeight);
@@ -610,7 +610,7 @@ KELMOR_AVX2_CLONES void Face_Renew_Pending(const ElemFace& waiting) {
 void Elem_Gather_Coords(const BlockElement* e, ElemCoords& coords) {
     BlockNode* const* nodes = e->Nodes;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        const double* c = nodes[i]->Coord;
+        const double* c = nodes[i]->Coord();
         double* row = coords.x[i];
         row[0] = c[0];
         row[1] = c[1];
@@ -775,7 +775,7 @@ void Opti_Cell_Length_From_Elements() {
 void Limit_Contact_Tol_By_Spring_Gap() {
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || !s->Node || !s->Elem) continue;
-        const double gap = Shrunken_Ratio * Distance3(s->Node->Coord, s->Elem->Faces[s->Face].Centroid());
+        const double gap = Shrunken_Ratio * Distance3(s->Node->Coord(), s->Elem->Faces[s->Face].Centroid());
         if (Contact_Detect_Tol > 0.9 * gap) Contact_Detect_Tol = 0.9 * gap;
     }
 }

@@ -41,7 +41,7 @@ void Traction_Of(const double s[6], const double n[3], double t[3]) {
 
 void Add_Node_Forces(BlockElement* e, const double (*force)[3], double factor) {
     for (int32_t a = 0; a < e->TotalVertex; ++a)
-        for (int i = 0; i < 3; ++i) e->Nodes[a]->InternalForce[i] += force[a][i] * factor;
+        for (int i = 0; i < 3; ++i) e->Nodes[a]->InternalForce()[i] += force[a][i] * factor;
 }
 
 template <int Dim>
@@ -114,7 +114,7 @@ void Elem_Force_StiffMatrix(BlockElement* e, const double* disp) {
         for (int w = 0; w < kVertices; ++w)
             for (int a = 0; a < Dim; ++a) u[Dim * w + a] = disp[3 * vertex[w] + a];
         for (int v = 0; v < kVertices; ++v) {
-            double* target = e->Nodes[vertex[v]]->InternalForce;
+            double* target = e->Nodes[vertex[v]]->InternalForce();
             for (int a = 0; a < Dim; ++a) {
                 double f = 0.0;
                 for (int j = 0; j < kDof; ++j) f += K[(Dim * v + a) * kDof + j] * u[j];

@@ -208,13 +208,13 @@ extern "C" void Cal_Element_StiffnessMatrix() {
             const SubCellFaceNodes fn = SubCell_Face_Nodes(e->SubCells[s], planar ? 2 : 3, 0);
             double* k = new double[planar ? 36 : 144];
             if (planar) {
-                Tri3_Stiffness_Matrix(k, e->Nodes[fn[0]]->Coord, e->Nodes[fn[1]]->Coord,
-                                      e->Nodes[fn[2]]->Coord, nu / (1.0 - nu), E / (1.0 - nu * nu));
+                Tri3_Stiffness_Matrix(k, e->Nodes[fn[0]]->Coord(), e->Nodes[fn[1]]->Coord(),
+                                      e->Nodes[fn[2]]->Coord(), nu / (1.0 - nu), E / (1.0 - nu * nu));
             } else {
-                const double* a = e->Nodes[fn[2]]->Coord;
-                const double* b = e->Nodes[fn[1]]->Coord;
-                const double* c = e->Nodes[fn[0]]->Coord;
-                const double* d = e->Nodes[fn[3]]->Coord;
+                const double* a = e->Nodes[fn[2]]->Coord();
+                const double* b = e->Nodes[fn[1]]->Coord();
+                const double* c = e->Nodes[fn[0]]->Coord();
+                const double* d = e->Nodes[fn[3]]->Coord();
                 Tet4_Stiffness_Matrix(k, a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], d[0], d[1],
                                       d[2], nu, E);
             }

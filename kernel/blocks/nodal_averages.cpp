@@ -85,9 +85,9 @@ inline uint8_t Element_Share(const BlockElement* e) {
 void Add_Element_To_Nodes(const BlockElement* e, uint8_t what) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         const BlockNode* n = e->Nodes[i];
-        if (n->NeighborElemCount <= 0) continue;
+        if (n->NeighborElemCount() <= 0) continue;
         NodeAverages& a = Store[n->AverageSlot];
-        const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
+        const double share = 1.0 / static_cast<double>(n->NeighborElemCount());
         Add6(a.Strain, e->Strain, share);
         Add6(a.Stress, e->Stress, share);
         Add6(a.DeltStrain, e->DeltStrain, share);
@@ -201,8 +201,8 @@ inline void Store_If_Changed(double* target, const double* values, int count) {
 KELMOR_AVX2_CLONES void Gather_Node(const BlockNode* n, NodeAverages& out, const BlockElement* const* elems,
                                     const uint8_t* shares, const int64_t* first, const int64_t* last) {
     Sum6 strain, stress, delt, plastic, user, modelState;
-    if (n->NeighborElemCount > 0) {
-        const double share = 1.0 / static_cast<double>(n->NeighborElemCount);
+    if (n->NeighborElemCount() > 0) {
+        const double share = 1.0 / static_cast<double>(n->NeighborElemCount());
         uint8_t given = 0;
         for (const int64_t* k = first; k != last; ++k) {
             const uint8_t what = shares[*k];

@@ -25,9 +25,9 @@ void Mean_Of_Forces(BlockElement* e, std::initializer_list<int> locals) {
     double mean[3] = {0.0, 0.0, 0.0};
     const double w = 1.0 / static_cast<double>(locals.size());
     for (int i : locals)
-        for (int j = 0; j < 3; ++j) mean[j] += e->Nodes[i]->InternalForce[j] * w;
+        for (int j = 0; j < 3; ++j) mean[j] += e->Nodes[i]->InternalForce()[j] * w;
     for (int i : locals)
-        for (int j = 0; j < 3; ++j) e->Nodes[i]->InternalForce[j] = mean[j];
+        for (int j = 0; j < 3; ++j) e->Nodes[i]->InternalForce()[j] = mean[j];
 }
 
 // The stiffness sum of a node whose sum was never built (elements given moduli directly):
@@ -43,12 +43,12 @@ double Node_Stiffness_From_Elements(const BlockNode* n) {
 }
 
 // The records come from other cores' caches after the force passes, which the hardware does not
-// fetch ahead through the pointer vector: the motion fields (NeighborElemCount to FixedVel, the
-// record's first five lines) are loaded this many nodes ahead.
+// fetch ahead through the pointer vector: the motion record (NeighborElemCount to FixedVel, five
+// lines) is loaded this many nodes ahead.
 constexpr std::ptrdiff_t Ahead_Motion = 12;
 
 inline void Prefetch_Motion_Fields(const BlockNode* n) {
-    const char* p = reinterpret_cast<const char*>(n);
+    const char* p = reinterpret_cast<const char*>(&n->Motion());
     for (int l = 0; l < 5; ++l) Prefetch(p + 64 * l);
 }
 
@@ -97,23 +97,23 @@ void Cal_Node_Movement() {
         double& denominator = partial[1];
         if (i + Ahead_Motion < count) Prefetch_Motion_Fields(nodes[i + Ahead_Motion]);
         BlockNode* n = nodes[i];
-        if (n->NeighborElemCount == 0 || n->IfRigid) return;
-        double m = virtualMass ? n->VMass : n->Mass;
+        if (n->NeighborElemCount() == 0 || n->IfRigid()) return;
+        double m = virtualMass ? n->VMass() : n->Mass();
         if (virtualMass && !(m > 0.0)) m = Node_Stiffness_From_Elements(n);
-        const double alpha = n->LocalDamp;
+        const double alpha = n->LocalDamp();
         for (int j = 0; j < 3; ++j) {
             double v;
-            if (n->IfFixVel[j] == 1) {
-                v = n->FixedVel[j];
-                denominator += std::fabs(n->InternalForce[j]);
+            if (n->IfFixVel()[j] == 1) {
+                v = n->FixedVel()[j];
+                denominator += std::fabs(n->InternalForce()[j]);
             } else {
-                const double applied = n->AppliedForce[j] + n->GravityForce[j];
-                const double unbalanced = applied - n->InternalForce[j];
-                n->UnbalancedForce[j] = unbalanced;
+                const double applied = n->AppliedForce()[j] + n->GravityForce()[j];
+                const double unbalanced = applied - n->InternalForce()[j];
+                n->UnbalancedForce()[j] = unbalanced;
                 denominator += std::fabs(applied);
                 numerator += std::fabs(unbalanced);
                 // Local damping opposes the current motion; a node at rest is not damped.
-                const double v0 = n->Velocity[j];
+                const double v0 = n->Velocity()[j];
                 double damping = 0.0;
                 if (v0 > 0.0)
                     damping = -alpha * std::fabs(unbalanced);
@@ -121,15 +121,15 @@ void Cal_Node_Movement() {
                     damping = alpha * std::fabs(unbalanced);
                 // A node without mass is not accelerated (no division by zero).
                 const double a = m > 0.0 ? (unbalanced + damping) / m : 0.0;
-                n->Acceleration[j] = a;
+                n->Acceleration()[j] = a;
                 v = v0 + a * dt;
             }
-            n->Velocity[j] = v;
-            n->DeltDisp[j] = v * dt;
-            n->Displace[j] += v * dt;
-            if (largeDisplace) n->Coord[j] += v * dt;
-            n->InternalForceShow[j] = n->InternalForce[j];
-            n->InternalForce[j] = 0.0;
+            n->Velocity()[j] = v;
+            n->DeltDisp()[j] = v * dt;
+            n->Displace()[j] += v * dt;
+            if (largeDisplace) n->Coord()[j] += v * dt;
+            n->InternalForceShow()[j] = n->InternalForce()[j];
+            n->InternalForce()[j] = 0.0;
         }
     });
     const double numerator = sums[0];
@@ -178,9 +178,9 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
     if (modelCode != 0 && e->Model == 0) {
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            n->NeighborElemCount += 1;
+            n->NeighborElemCount() += 1;
             n->NodeVolume += e->NodeWeight[i];
-            for (int j = 0; j < 3; ++j) n->GravityForce[j] += Gravity[j] * e->Density * e->NodeWeight[i];
+            for (int j = 0; j < 3; ++j) n->GravityForce()[j] += Gravity[j] * e->Density * e->NodeWeight[i];
             if (pore && n->PoreData) n->PoreData->IfFixPP = 0;
         }
         if (const auto setUsed =
@@ -204,20 +204,20 @@ void Elem_Add_Mass_And_Gravity_To_Nodes(int32_t modelCode, BlockElement* e) {
             }
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            n->NeighborElemCount -= 1;
+            n->NeighborElemCount() -= 1;
             for (int j = 0; j < 3; ++j) {
-                n->Velocity[j] = 0.0;
-                n->GravityForce[j] -= Gravity[j] * e->Density * e->NodeWeight[i];
+                n->Velocity()[j] = 0.0;
+                n->GravityForce()[j] -= Gravity[j] * e->Density * e->NodeWeight[i];
             }
             n->NodeVolume -= e->NodeWeight[i];
-            if (n->NeighborElemCount == 0)
-                for (double& f : n->AppliedForce) f = 0.0;
+            if (n->NeighborElemCount() == 0)
+                for (double& f : n->AppliedForce()) f = 0.0;
             if (pore) {
                 if (n->PoreData) {
                     n->PoreData->IfFixPP = 1;
                     n->PoreData->FixedPP = 0.0;
                 }
-                n->PoreP = 0.0;
+                n->PoreP() = 0.0;
             }
         }
         if (const auto setUsed =

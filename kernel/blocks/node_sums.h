@@ -37,7 +37,7 @@ public:
     // After the region: the logs into the nodes, thread 0 first.
     void Apply() {
         logs_.For_Each([](const Item& item) {
-            for (int c = 0; c < 3; ++c) item.Node->InternalForce[c] += item.Force[c];
+            for (int c = 0; c < 3; ++c) item.Node->InternalForce()[c] += item.Force[c];
         });
     }
 
@@ -95,7 +95,7 @@ void Node_Gather::Gather(bool parallel, Given&& given, Value&& value) const {
 #pragma omp parallel for schedule(static) num_threads(parallel ? Team_Size(count, Team_Light_Items) : 1)
     for (long j = 0; j < count; ++j) {
         BlockNode* n = nodes[j];
-        double sum[3] = {n->InternalForce[0], n->InternalForce[1], n->InternalForce[2]};
+        double sum[3] = {n->InternalForce()[0], n->InternalForce()[1], n->InternalForce()[2]};
         bool any = false;
         for (int64_t k = start[j]; k < start[j + 1]; ++k) {
             const Entry& e = entries[k];
@@ -104,9 +104,9 @@ void Node_Gather::Gather(bool parallel, Given&& given, Value&& value) const {
             any = true;
         }
         if (!any) continue;  // the node's line stays clean
-        n->InternalForce[0] = sum[0];
-        n->InternalForce[1] = sum[1];
-        n->InternalForce[2] = sum[2];
+        n->InternalForce()[0] = sum[0];
+        n->InternalForce()[1] = sum[1];
+        n->InternalForce()[2] = sum[2];
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 // The current coordinates of a sub-cell's vertices, in their rows of the element's coordinates.
 void Gather_SubCell_Coords(const BlockElement* e, const ElemSubCell& cell, int vertices, ElemCoords& coords) {
     for (int v = 0; v < vertices; ++v) {
-        const double* c = e->Nodes[cell.Nodes[v]]->Coord;
+        const double* c = e->Nodes[cell.Nodes[v]]->Coord();
         double* row = coords.x[cell.Nodes[v]];
         row[0] = c[0], row[1] = c[1], row[2] = c[2], row[3] = 0.0;
     }

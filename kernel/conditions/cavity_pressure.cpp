@@ -19,7 +19,7 @@ constexpr double Explosion_Pressure = 1e10;
 
 // Where the node is now: Coord follows the displacements only under Large_Displace.
 inline void Current_Position(const BlockNode* n, double* p) {
-    for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord[j] : n->Coord0[j] + n->Displace[j];
+    for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord()[j] : n->Coord0[j] + n->Displace()[j];
 }
 
 std::size_t Face_Entries(const BlastHoleCavity& c) {
@@ -109,7 +109,7 @@ extern "C" void CalBlastHoleCavityPressure() {
             const double* normal = face.Normal();
             for (int32_t m = 0; m < face.NodeCount; ++m) {
                 BlockNode* node = c.Elems[k]->Nodes[face.Nodes[m]];
-                for (int j = 0; j < 3; ++j) node->InternalForce[j] += normal[j] * p * face.NodeArea()[m];
+                for (int j = 0; j < 3; ++j) node->InternalForce()[j] += normal[j] * p * face.NodeArea()[m];
             }
         }
         c.Pressure = p;

@@ -35,19 +35,20 @@ void Set_Rayleigh(BlockElement* e, double k, double m) {
 
 void Local_Damp(double value) {
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount >= 1) n->LocalDamp = value;
+        if (n->NeighborElemCount() >= 1) n->LocalDamp() = value;
 }
 
 void Local_Damp(double value, double x0, double x1, double y0, double y1, double z0, double z1) {
     const double lo[3] = {x0, y0, z0}, up[3] = {x1, y1, z1};
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount >= 1 && conditions::In_Box_Half_Open(n->Coord, lo, up)) n->LocalDamp = value;
+        if (n->NeighborElemCount() >= 1 && conditions::In_Box_Half_Open(n->Coord(), lo, up))
+            n->LocalDamp() = value;
 }
 
 void Local_Damp(double value, int groupLow, int groupUp) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
         if (e->IfUsed == 1 && e->Group >= groupLow && e->Group <= groupUp)
-            for (int32_t k = 0; k < e->TotalVertex; ++k) e->Nodes[k]->LocalDamp = value;
+            for (int32_t k = 0; k < e->TotalVertex; ++k) e->Nodes[k]->LocalDamp() = value;
 }
 
 void Rayleigh_Damp(double dampK, double dampM) {

@@ -129,7 +129,7 @@ bool Grid_Level(const SurfaceGrid& g, double xmin, double ymin, double x, double
 }
 
 void Set_Below_Level(BlockNode* n, double level, double height, double fDensity, double fGravity) {
-    n->PoreP = (level - height) * fDensity * fGravity;
+    n->PoreP() = (level - height) * fDensity * fGravity;
     if (Config_PoreSeepage == 1 && n->PoreData) n->PoreData->Sat = 1.01;
 }
 
@@ -161,7 +161,7 @@ extern "C" int SetFluidLevel(const char* strFileName, double fDensity, double fG
         if (e->IfUsed != 1 || e->Model == 0 || e->Group < GrpLow || e->Group > GrpUp) continue;
         for (int32_t k = 0; k < e->TotalVertex; ++k) {
             BlockNode* n = e->Nodes[k];
-            const double* X = n->Coord;
+            const double* X = n->Coord();
             double level;
             if (planar) {
                 if (Polyline_Level_Above(polyline, X[0], X[1], level))

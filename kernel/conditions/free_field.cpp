@@ -96,9 +96,9 @@ void FreeFieldGrid_Average_AppliedForce() {
         for (const std::vector<int32_t>& group : FreeField_Node_Groups(e->ElemType, r.Column == 1)) {
             double mean[3] = {0.0, 0.0, 0.0};
             for (int32_t i : group)
-                for (int c = 0; c < 3; ++c) mean[c] += e->Nodes[i]->AppliedForce[c];
+                for (int c = 0; c < 3; ++c) mean[c] += e->Nodes[i]->AppliedForce()[c];
             for (double& m : mean) m /= static_cast<double>(group.size());
-            for (int32_t i : group) std::copy_n(mean, 3, e->Nodes[i]->AppliedForce);
+            for (int32_t i : group) std::copy_n(mean, 3, e->Nodes[i]->AppliedForce());
         }
     }
 }
@@ -117,13 +117,13 @@ void Elem_Cal_StiffnessMatrix(BlockElement* e) {
         double* matrix = new double[size];
         Set_SubCell_Stiff_Matrix(e, s, matrix);
         if (planar) {
-            Tri3_Stiffness_Matrix(matrix, e->Nodes[v[0]]->Coord, e->Nodes[v[1]]->Coord, e->Nodes[v[2]]->Coord,
-                                  nu / (1.0 - nu), E / (1.0 - nu * nu));
+            Tri3_Stiffness_Matrix(matrix, e->Nodes[v[0]]->Coord(), e->Nodes[v[1]]->Coord(),
+                                  e->Nodes[v[2]]->Coord(), nu / (1.0 - nu), E / (1.0 - nu * nu));
         } else {
-            const double* p3 = e->Nodes[v[2]]->Coord;
-            const double* p2 = e->Nodes[v[1]]->Coord;
-            const double* p1 = e->Nodes[v[0]]->Coord;
-            const double* p4 = e->Nodes[v[3]]->Coord;
+            const double* p3 = e->Nodes[v[2]]->Coord();
+            const double* p2 = e->Nodes[v[1]]->Coord();
+            const double* p1 = e->Nodes[v[0]]->Coord();
+            const double* p4 = e->Nodes[v[3]]->Coord();
             Tet4_Stiffness_Matrix(matrix, p3[0], p3[1], p3[2], p2[0], p2[1], p2[2], p1[0], p1[1], p1[2],
                                   p4[0], p4[1], p4[2], nu, E);
         }
@@ -145,14 +145,14 @@ BlockNode* New_Node_From(const BlockNode* face, int axis, double offset) {
     BlockNode* n = BlockNode_New();
     BlockNode_Copy_State(face, n);
     n->Coord0[axis] += offset;
-    n->Coord[axis] += offset;
-    n->NeighborElemCount = 1;
-    n->Mass = n->VMass = n->NodeVolume = 0.0;
+    n->Coord()[axis] += offset;
+    n->NeighborElemCount() = 1;
+    n->Mass() = n->VMass() = n->NodeVolume = 0.0;
     for (int c = 0; c < 3; ++c) {
-        n->IfFixVel[c] = 0;
-        n->GravityForce[c] = 0.0;
-        n->InternalForce[c] = 0.0;
-        n->InternalForceShow[c] = 0.0;
+        n->IfFixVel()[c] = 0;
+        n->GravityForce()[c] = 0.0;
+        n->InternalForce()[c] = 0.0;
+        n->InternalForceShow()[c] = 0.0;
     }
     if (Config_PoreSeepage == 1 && face->PoreData) n->PoreData = new NodePoreData(*face->PoreData);
     if (face->HeatData) n->HeatData = new NodeHeatData(*face->HeatData);
@@ -198,7 +198,7 @@ void Merge_Coincident_Nodes(const std::vector<BlockElement*>& elems, std::vector
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* q = e->Nodes[i];
             CellKey key;
-            if (!Cell_Of(q->Coord, key)) continue;
+            if (!Cell_Of(q->Coord(), key)) continue;
             BlockNode* best = nullptr;
             std::size_t bestRank = 0;
             for (int64_t di = -1; di <= 1; ++di)
@@ -208,7 +208,7 @@ void Merge_Coincident_Nodes(const std::vector<BlockElement*>& elems, std::vector
                         if (it == cells.end()) continue;
                         for (const auto& [r, p] : it->second) {
                             if (best && r >= bestRank) continue;
-                            if (!(Distance3(p->Coord, q->Coord) < Merge_Tolerance)) continue;
+                            if (!(Distance3(p->Coord(), q->Coord()) < Merge_Tolerance)) continue;
                             if (std::find(e->Nodes, e->Nodes + e->TotalVertex, p) !=
                                 e->Nodes + e->TotalVertex)
                                 continue;  // never two corners of one element
@@ -219,8 +219,8 @@ void Merge_Coincident_Nodes(const std::vector<BlockElement*>& elems, std::vector
             if (best) {
                 e->Nodes[i] = best;
                 e->NodeIds[i] = best->Id;
-                best->NeighborElemCount += 1;
-                if (--q->NeighborElemCount == 0) freed.push_back(q);
+                best->NeighborElemCount() += 1;
+                if (--q->NeighborElemCount() == 0) freed.push_back(q);
             } else {
                 cells[key].push_back({rank++, q});
             }
@@ -256,8 +256,8 @@ void Setup_Element(BlockElement* e) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         BlockNode* n = e->Nodes[i];
         const double w = e->NodeWeight[i];
-        n->Mass += w * e->Density;
-        n->VMass += w * stiffness;
+        n->Mass() += w * e->Density;
+        n->VMass() += w * stiffness;
         n->NodeVolume += w;
         n->NeighborElems.push_back({e, i});
     }
@@ -289,9 +289,9 @@ void Initial_Forces(BlockElement* e, const double strain[6], const double stress
 void Balance_New_Nodes(const std::vector<BlockNode*>& newNodes) {
     for (BlockNode* n : newNodes)
         for (int c = 0; c < 3; ++c) {
-            n->GravityForce[c] = n->Mass * Gravity[c];
-            n->AppliedForce[c] = n->InternalForce[c] - n->GravityForce[c];
-            n->InternalForce[c] = 0.0;
+            n->GravityForce()[c] = n->Mass() * Gravity[c];
+            n->AppliedForce()[c] = n->InternalForce()[c] - n->GravityForce()[c];
+            n->InternalForce()[c] = 0.0;
         }
 }
 
@@ -371,10 +371,10 @@ int FreeFieldGrid_Generate_Elements(int axis, double low, double up) {
         if (e->IfUsed != 1 || e->IfQuietBound == 1 || e->Model == 0) continue;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            if (!inBand(n->Coord[axis])) continue;
+            if (!inBand(n->Coord()[axis])) continue;
             for (int c = 0; c < 3; ++c) {
-                n->IfApplyForce[c] = 1;
-                n->AppliedForce[c] = n->InternalForceShow[c] - n->GravityForce[c];
+                n->IfApplyForce()[c] = 1;
+                n->AppliedForce()[c] = n->InternalForceShow()[c] - n->GravityForce()[c];
             }
         }
     }
@@ -450,7 +450,7 @@ void CalFreeFieldBoundKernel() {
             double nearest = 0.0;
             for (int32_t m = 0; m < driven.NodeCount; ++m) {
                 BlockNode* candidate = de->Nodes[driven.Nodes[m]];
-                const double dist = Distance3(candidate->Coord, p->Coord);
+                const double dist = Distance3(candidate->Coord(), p->Coord());
                 if (!h || dist < nearest) {
                     h = candidate;
                     nearest = dist;
@@ -459,8 +459,8 @@ void CalFreeFieldBoundKernel() {
             if (!h) continue;
             for (int i = 0; i < 3; ++i) {
                 const double impedance = i == c ? normalImpedance : shearImpedance;
-                h->InternalForce[i] +=
-                    impedance * (h->Velocity[i] - p->Velocity[i]) * area - traction[i] * area;
+                h->InternalForce()[i] +=
+                    impedance * (h->Velocity()[i] - p->Velocity()[i]) * area - traction[i] * area;
             }
         }
     }

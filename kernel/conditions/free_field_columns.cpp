@@ -125,7 +125,7 @@ extern "C" void FreeFieldGrid_3D_ColumnGenerate() {
         BlockNode* face[4];
         for (int k = 0; k < 4; ++k) face[k] = p.a->Nodes[fa.Nodes[k]];
         double edge[3];
-        for (int c = 0; c < 3; ++c) edge[c] = face[1]->Coord[c] - face[0]->Coord[c];
+        for (int c = 0; c < 3; ++c) edge[c] = face[1]->Coord()[c] - face[0]->Coord()[c];
         Normalize3(edge);
         // The first two nodes span the edge parallel to B's side-face normal.
         if (std::fabs(Dot3(edge, nb)) < 0.001) std::rotate(face, face + 1, face + 4);

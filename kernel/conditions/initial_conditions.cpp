@@ -70,18 +70,18 @@ void Init_Node(const Initial& init, BlockNode* n, const double* X) {
     Value_With_Gradient(init.V, init.G, at, v);
     switch (init.type) {
         case InitType::Velocity:
-            for (int c = 0; c < 3; ++c) n->Velocity[c] = v[c];
+            for (int c = 0; c < 3; ++c) n->Velocity()[c] = v[c];
             break;
         case InitType::PorePressure:
-            n->PoreP = v[0];
+            n->PoreP() = v[0];
             break;
         case InitType::Displace:
             if (Large_Displace == 1)
                 for (int c = 0; c < 3; ++c) {
-                    n->NodeVec5[c] += n->Displace[c];  // the accumulated displacement of rebases
-                    n->Coord0[c] = n->Coord[c];
+                    n->NodeVec5[c] += n->Displace()[c];  // the accumulated displacement of rebases
+                    n->Coord0[c] = n->Coord()[c];
                 }
-            for (int c = 0; c < 3; ++c) n->Displace[c] = v[c];
+            for (int c = 0; c < 3; ++c) n->Displace()[c] = v[c];
             break;
         default:
             break;
@@ -101,7 +101,7 @@ void Init_Element_Stress(const Initial& init, BlockElement* e) {
         ElemSubCell& cell = e->SubCells[s];
         double centre[3] = {0.0, 0.0, 0.0};
         for (int k = 0; k < vertices; ++k)
-            for (int c = 0; c < 3; ++c) centre[c] += e->Nodes[cell.Nodes[k]]->Coord[c];
+            for (int c = 0; c < 3; ++c) centre[c] += e->Nodes[cell.Nodes[k]]->Coord()[c];
         for (double& x : centre) x /= vertices;
         Value_With_Gradient(init.V, init.G, centre, v);
         for (int c = 0; c < 3; ++c) cell.Stress[first + c] = v[c];
@@ -180,7 +180,7 @@ void initial(const char* type, double Vx, double Vy, double Vz, const char* /*gr
         if (lo[k] > up[k]) std::swap(lo[k], up[k]);
     if (Is_Node_Type(init.type)) {
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            if (n->NeighborElemCount >= 1 && conditions::In_Box_Inclusive(n->Coord0, lo, up)) {
+            if (n->NeighborElemCount() >= 1 && conditions::In_Box_Inclusive(n->Coord0, lo, up)) {
                 const double X[3] = {n->Coord0[0], n->Coord0[1], n->Coord0[2]};
                 Init_Node(init, n, X);
             }
@@ -261,7 +261,7 @@ int initial_by_sel(const char* type, double Vx, double Vy, double Vz, const doub
     std::unordered_set<const BlockNode*> done;
     auto node = [&](BlockNode* n) {
         if (!done.insert(n).second) return;
-        const double* at = atInitial ? n->Coord0 : n->Coord;
+        const double* at = atInitial ? n->Coord0 : n->Coord();
         const double X[3] = {at[0], at[1], at[2]};
         Init_Node(init, n, X);
     };

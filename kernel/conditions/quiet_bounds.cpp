@@ -36,9 +36,9 @@ inline void Set_Face_Flags(ElemFace& face, const QuietFlags& flags) {
 // equilibrium once its fixity goes; the nodes of free-field elements (the element's own
 // IfQuietBound) keep their loads.
 inline void Transfer_Reaction(const BlockElement* e, BlockNode* n) {
-    for (int c = 0; c < 3; ++c) n->IfApplyForce[c] = 1;
+    for (int c = 0; c < 3; ++c) n->IfApplyForce()[c] = 1;
     if (e->IfQuietBound == 1) return;
-    for (int c = 0; c < 3; ++c) n->AppliedForce[c] = n->InternalForceShow[c] - n->GravityForce[c];
+    for (int c = 0; c < 3; ++c) n->AppliedForce()[c] = n->InternalForceShow()[c] - n->GravityForce()[c];
 }
 
 // The region setters: faces whose centroid is inside take the flags, nodes inside get the
@@ -50,7 +50,7 @@ void Set_Region(const QuietFlags& flags, Inside inside) {
         for (int32_t f = 0; f < e->TotalFace; ++f)
             if (inside(e->Faces[f].Centroid())) Set_Face_Flags(e->Faces[f], flags);
         for (int32_t i = 0; i < e->TotalVertex; ++i)
-            if (inside(e->Nodes[i]->Coord)) Transfer_Reaction(e, e->Nodes[i]);
+            if (inside(e->Nodes[i]->Coord())) Transfer_Reaction(e, e->Nodes[i]);
     }
 }
 
@@ -66,10 +66,10 @@ void Add_Face_Dashpots(const BlockElement* e, const ElemFace& face, double shear
         BlockNode* n = e->Nodes[face.Nodes[k]];
         const double area = face.NodeArea()[k];
         double local[3], force[3];
-        Mat3_Mul_Vec(R, n->Velocity, local);
+        Mat3_Mul_Vec(R, n->Velocity(), local);
         for (int a = 0; a < 3; ++a) local[a] *= Z[a] * area;
         Mat3T_Mul_Vec(R, local, force);
-        for (int c = 0; c < 3; ++c) n->InternalForce[c] += force[c];
+        for (int c = 0; c < 3; ++c) n->InternalForce()[c] += force[c];
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // Where the node is now: Coord follows the displacements only under Large_Displace.
 inline void Current_Position(const BlockNode* n, double* p) {
-    for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord[j] : n->Coord0[j] + n->Displace[j];
+    for (int j = 0; j < 3; ++j) p[j] = Large_Displace == 1 ? n->Coord()[j] : n->Coord0[j] + n->Displace()[j];
 }
 
 // The first node of the list nearest to p among the nodes in use; a distance below 1e-12 ends
@@ -27,7 +27,7 @@ BlockNode* Nearest_Node(const double* p) {
     BlockNode* best = nullptr;
     double bestDistance = 0.0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (n->NeighborElemCount == 0) continue;
+        if (n->NeighborElemCount() == 0) continue;
         double q[3];
         Current_Position(n, q);
         const double d = Distance3(p, q);
@@ -89,10 +89,10 @@ void Apply_Record(RotateCondition& r, double dt) {
             for (int j = 0; j < 3; ++j) {
                 const double v = (turned[j] - arm[j]) / dt + r.GlobVel[j];
                 if (fix) {
-                    n->IfFixVel[j] = 1;
-                    n->FixedVel[j] = v;
+                    n->IfFixVel()[j] = 1;
+                    n->FixedVel()[j] = v;
                 } else {
-                    n->Velocity[j] = v;
+                    n->Velocity()[j] = v;
                 }
             }
         }

@@ -46,7 +46,7 @@ void Pressure_Loading(const SimpleHydrFrac& c) {
         if (!Is_Hydro_Frac_Crack(s)) continue;
         s->Cohesion = 0.0;
         s->Tension = 0.0;
-        const double d = Distance3(s->Node->Coord, centre);
+        const double d = Distance3(s->Node->Coord(), centre);
         const double p = c.fBoundV1 - std::max(d - c.HoleRadius, 0.0) * c.fBoundV2;
         Press_Spring_Face(s, std::max(p, 0.0) * *s->NodeArea);
     }
@@ -140,7 +140,7 @@ bool Is_Hydro_Frac_Crack(const ContactSpring* s) {
     if (!s || s->Active != 1 || !s->Node || !s->Elem || !s->NodeArea) return false;
     const double lo[3] = {XYZ_Range[0], XYZ_Range[2], XYZ_Range[4]};
     const double up[3] = {XYZ_Range[1], XYZ_Range[3], XYZ_Range[5]};
-    if (!conditions::In_Box_Inclusive(s->Node->Coord, lo, up)) return false;
+    if (!conditions::In_Box_Inclusive(s->Node->Coord(), lo, up)) return false;
     return s->CrackIter >= 1 || s->RealJointFlag == 1;
 }
 

@@ -78,7 +78,7 @@ void Apply_Record(const SpringBound& r) {
         for (int32_t n = 0; n < face->NodeCount; ++n) {
             BlockNode* node = e->Nodes[face->Nodes[n]];
             const double A = face->NodeArea()[n];
-            const double* u = node->Displace;
+            const double* u = node->Displace();
             double Q[3];
             if (global) {
                 for (int c = 0; c < 3; ++c) Q[c] = k[c] * A * u[c];

@@ -42,31 +42,31 @@ struct Condition {
 
 void Fix_Node_Velocity(BlockNode* n, const double v[3]) {
     for (int c = 0; c < 3; ++c) {
-        n->IfFixVel[c] = 1;
-        n->FixedVel[c] = v[c];
+        n->IfFixVel()[c] = 1;
+        n->FixedVel()[c] = v[c];
     }
 }
 
 void Add_Node_Force(BlockNode* n, const double v[3]) {
     for (int c = 0; c < 3; ++c) {
-        n->IfApplyForce[c] = 1;
-        n->AppliedForce[c] += v[c];
+        n->IfApplyForce()[c] = 1;
+        n->AppliedForce()[c] += v[c];
     }
 }
 
 // The traction v on one face node of area share a.
 void Add_Face_Node_Traction(BlockNode* n, const double v[3], double a, const double normal[3],
                             bool ifNormal) {
-    for (int c = 0; c < 3; ++c) n->IfApplyForce[c] = 1;
+    for (int c = 0; c < 3; ++c) n->IfApplyForce()[c] = 1;
     if (!ifNormal) {
-        for (int c = 0; c < 3; ++c) n->AppliedForce[c] += v[c] * a;
+        for (int c = 0; c < 3; ++c) n->AppliedForce()[c] += v[c] * a;
         return;
     }
-    for (int c = 0; c < 3; ++c) n->AppliedForce[c] += v[2] * a * normal[c];
+    for (int c = 0; c < 3; ++c) n->AppliedForce()[c] += v[2] * a * normal[c];
     if (If_Local_Apply == 1) {
         double t2[3];
         Cross3(normal, Local_Apply_Dir, t2);
-        for (int c = 0; c < 3; ++c) n->AppliedForce[c] += v[0] * a * Local_Apply_Dir[c] + v[1] * a * t2[c];
+        for (int c = 0; c < 3; ++c) n->AppliedForce()[c] += v[0] * a * Local_Apply_Dir[c] + v[1] * a * t2[c];
     }
 }
 
@@ -87,8 +87,8 @@ void Apply_In_Region(const Condition& cond, const std::function<bool(const doubl
         return;
     }
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (n->NeighborElemCount < 1 || !inRegion(n->Coord)) continue;
-        Value_With_Gradient(cond.V, cond.G, n->Coord, v);
+        if (n->NeighborElemCount() < 1 || !inRegion(n->Coord())) continue;
+        Value_With_Gradient(cond.V, cond.G, n->Coord(), v);
         if (cond.type == ConditionType::Velocity)
             Fix_Node_Velocity(n, v);
         else
@@ -177,7 +177,7 @@ int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double g
             const ElemFace& face = e->Faces[entry.Local];
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 BlockNode* n = e->Nodes[face.Nodes[k]];
-                Value_With_Gradient(cond.V, cond.G, n->Coord, v);
+                Value_With_Gradient(cond.V, cond.G, n->Coord(), v);
                 Add_Face_Node_Traction(n, v, face.NodeArea()[k], face.Normal(), cond.ifNormal);
             }
         }
@@ -188,7 +188,7 @@ int ApplyBySel(const char* type, double Vx, double Vy, double Vz, const double g
         return -1;
     }
     auto act = [&](BlockNode* n) {
-        Value_With_Gradient(cond.V, cond.G, n->Coord, v);
+        Value_With_Gradient(cond.V, cond.G, n->Coord(), v);
         if (cond.type == ConditionType::Velocity)
             Fix_Node_Velocity(n, v);
         else
@@ -219,11 +219,11 @@ void ApplyReactForceByCoordKernel(const char* direction, double x0, double x1, d
     }
     const double lo[3] = {x0, y0, z0}, up[3] = {x1, y1, z1};
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (!conditions::In_Box_Inclusive(n->Coord, lo, up)) continue;
+        if (!conditions::In_Box_Inclusive(n->Coord(), lo, up)) continue;
         for (int c = 0; c < 3; ++c)
             if (comp[c]) {
-                n->IfApplyForce[c] = 1;
-                n->AppliedForce[c] = n->InternalForceShow[c] - n->GravityForce[c];
+                n->IfApplyForce()[c] = 1;
+                n->AppliedForce()[c] = n->InternalForceShow()[c] - n->GravityForce()[c];
             }
     }
 }

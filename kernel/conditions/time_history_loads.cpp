@@ -71,14 +71,14 @@ void Apply_Face_Record(const DynaFaceBound& r, double t) {
             } else {
                 for (int c = 0; c < 3; ++c) F[c] = q * r.coeff[c];
             }
-            for (int c = 0; c < 3; ++c) node->InternalForce[c] -= F[c];
+            for (int c = 0; c < 3; ++c) node->InternalForce()[c] -= F[c];
         }
     }
 }
 
 void Add_Node_Force(const DynaBound& r, double value) {
     for (BlockNode* node : r.Nodes)
-        for (int c = 0; c < 3; ++c) node->InternalForce[c] -= value * r.coeff[c];
+        for (int c = 0; c < 3; ++c) node->InternalForce()[c] -= value * r.coeff[c];
 }
 
 // Force: every bracketing pair of a file adds its value.
@@ -97,16 +97,16 @@ void Apply_Force_Record(const DynaBound& r, double t) {
 void Set_Node_Velocity(const DynaBound& r, double value) {
     for (BlockNode* node : r.Nodes) {
         for (int c = 0; c < 3; ++c)
-            if (r.coeff[c] != 0.0 || std::isnan(r.coeff[c])) node->FixedVel[c] = value * r.coeff[c];
+            if (r.coeff[c] != 0.0 || std::isnan(r.coeff[c])) node->FixedVel()[c] = value * r.coeff[c];
         for (int c = 0; c < 3; ++c)
-            if (r.if_set == 1 || std::fabs(r.coeff[c]) > Coeff_Zero) node->IfFixVel[c] = 1;
+            if (r.if_set == 1 || std::fabs(r.coeff[c]) > Coeff_Zero) node->IfFixVel()[c] = 1;
     }
 }
 
 void Release_Node_Velocity(const DynaBound& r) {
     for (BlockNode* node : r.Nodes)
         for (int c = 0; c < 3; ++c)
-            if (r.if_set == 1 || std::fabs(r.coeff[c]) > Coeff_Zero) node->IfFixVel[c] = 0;
+            if (r.if_set == 1 || std::fabs(r.coeff[c]) > Coeff_Zero) node->IfFixVel()[c] = 0;
 }
 
 void Apply_Velocity_Record(const DynaBound& r, double t) {

@@ -62,7 +62,7 @@ std::vector<BlockNode*> Group_Face_Nodes(const GroupFaces& g) {
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 const BlockNode* n = e->Nodes[face.Nodes[k]];
                 const std::size_t slot = static_cast<std::size_t>(n->Id) - 1;
-                if (n->Id >= 1 && slot < marked.size() && In_Group_Box(g, n->Coord)) marked[slot] = 1;
+                if (n->Id >= 1 && slot < marked.size() && In_Group_Box(g, n->Coord())) marked[slot] = 1;
             }
         }
     std::vector<BlockNode*> nodes;
@@ -125,10 +125,10 @@ std::vector<BlockNode*> Node_Targets(const RegionArgs& region, const SelectionCo
     if (region.test) {
         std::size_t count = 0;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            if (region.test(n->Coord)) ++count;
+            if (region.test(n->Coord())) ++count;
         nodes.reserve(count);
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            if (region.test(n->Coord)) nodes.push_back(n);
+            if (region.test(n->Coord())) nodes.push_back(n);
         return nodes;
     }
     std::unordered_set<const BlockNode*> taken;

@@ -20,14 +20,14 @@ namespace {
 inline void Fix_Node(BlockNode* n, const bool comp[3], double value) {
     for (int c = 0; c < 3; ++c)
         if (comp[c]) {
-            n->IfFixVel[c] = 1;
-            n->FixedVel[c] = value;
+            n->IfFixVel()[c] = 1;
+            n->FixedVel()[c] = value;
         }
 }
 
 inline void Free_Node(BlockNode* n, const bool comp[3]) {
     for (int c = 0; c < 3; ++c)
-        if (comp[c]) n->IfFixVel[c] = 0;
+        if (comp[c]) n->IfFixVel()[c] = 0;
 }
 
 // The direction letters, or false after the refusal message.
@@ -130,7 +130,7 @@ void fix(const char* direction, double value, double x1, double y1, double z1, d
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const double p1[3] = {x1, y1, z1}, p2[3] = {x2, y2, z2};
-    For_Each_Node([&](const BlockNode* n) { return conditions::In_Cylinder(p1, p2, r1, r2, n->Coord); },
+    For_Each_Node([&](const BlockNode* n) { return conditions::In_Cylinder(p1, p2, r1, r2, n->Coord()); },
                   [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
 
@@ -140,7 +140,7 @@ void fix(const char* direction, double value, const double normal[3], const doub
     if (!Take_Direction(direction, comp)) return;
     For_Each_Node(
         [&](const BlockNode* n) {
-            return conditions::Near_Plane_Strict(n->Coord, normal, origin, tolerance);
+            return conditions::Near_Plane_Strict(n->Coord(), normal, origin, tolerance);
         },
         [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
@@ -149,7 +149,7 @@ void fix(const char* direction, double value, const char* regionAxis, double low
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const int axis = Region_Axis(regionAxis, Kernel_Tr(Fix_Axis_Refusal));
-    For_Each_Node([&](const BlockNode* n) { return low <= n->Coord[axis] && n->Coord[axis] <= up; },
+    For_Each_Node([&](const BlockNode* n) { return low <= n->Coord()[axis] && n->Coord()[axis] <= up; },
                   [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
 
@@ -167,7 +167,7 @@ void free(const char* direction, double x1, double y1, double z1, double x2, dou
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const double p1[3] = {x1, y1, z1}, p2[3] = {x2, y2, z2};
-    For_Each_Node([&](const BlockNode* n) { return conditions::In_Cylinder(p1, p2, r1, r2, n->Coord); },
+    For_Each_Node([&](const BlockNode* n) { return conditions::In_Cylinder(p1, p2, r1, r2, n->Coord()); },
                   [&](BlockNode* n) { Free_Node(n, comp); });
 }
 
@@ -176,7 +176,7 @@ void free(const char* direction, const double normal[3], const double origin[3],
     if (!Take_Direction(direction, comp)) return;
     For_Each_Node(
         [&](const BlockNode* n) {
-            return conditions::Near_Plane_Strict(n->Coord, normal, origin, tolerance);
+            return conditions::Near_Plane_Strict(n->Coord(), normal, origin, tolerance);
         },
         [&](BlockNode* n) { Free_Node(n, comp); });
 }
@@ -185,7 +185,7 @@ void free(const char* direction, const char* regionAxis, double low, double up) 
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const int axis = Region_Axis(regionAxis, Kernel_Tr(Free_Axis_Refusal));
-    For_Each_Node([&](const BlockNode* n) { return low <= n->Coord[axis] && n->Coord[axis] <= up; },
+    For_Each_Node([&](const BlockNode* n) { return low <= n->Coord()[axis] && n->Coord()[axis] <= up; },
                   [&](BlockNode* n) { Free_Node(n, comp); });
 }
 
@@ -243,12 +243,12 @@ int FixBySel(int xFlag, int yFlag, int zFlag, double xValue, double yValue, doub
     For_Each_Selected_Node(sel, [&](BlockNode* n) {
         for (int c = 0; c < 3; ++c) {
             if (flag[c] == 1) {
-                n->FixedVel[c] = v[c];
-                n->IfFixVel[c] = 1;
+                n->FixedVel()[c] = v[c];
+                n->IfFixVel()[c] = 1;
             } else if (flag[c] == -1) {
-                n->Velocity[c] = v[c];
-                n->IfFixVel[c] = 0;
-                n->FixedVel[c] = 0.0;
+                n->Velocity()[c] = v[c];
+                n->IfFixVel()[c] = 0;
+                n->FixedVel()[c] = 0.0;
             }
         }
     });

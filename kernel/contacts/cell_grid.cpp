@@ -176,7 +176,7 @@ void Register_Elements(int method) {
         double lower[3] = {1e20, 1e20, 1e20};
         double upper[3] = {-1e20, -1e20, -1e20};
         for (int32_t n = 0; n < e->TotalVertex; ++n) {
-            const double* c = e->Nodes[n]->Coord;
+            const double* c = e->Nodes[n]->Coord();
             for (int a = 0; a < 3; ++a) {
                 if (c[a] < lower[a]) lower[a] = c[a];
                 if (c[a] > upper[a]) upper[a] = c[a];
@@ -308,7 +308,7 @@ void CellGrid_SetRangeByElements() {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Is_Model_Element(e)) continue;
         for (int32_t n = 0; n < e->TotalVertex; ++n) {
-            const double* c = e->Nodes[n]->Coord;
+            const double* c = e->Nodes[n]->Coord();
             for (int a = 0; a < 3; ++a) {
                 if (c[a] > g.MaxCoord[a]) g.MaxCoord[a] = c[a];
                 if (c[a] < g.MinCoord[a]) g.MinCoord[a] = c[a];
@@ -332,8 +332,8 @@ int SetCellGridRangeAndSize() {
     double upper[3] = {-1e50, -1e50, -1e50};
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         for (int a = 0; a < 3; ++a) {
-            if (n->Coord[a] < lower[a]) lower[a] = n->Coord[a];
-            if (n->Coord[a] > upper[a]) upper[a] = n->Coord[a];
+            if (n->Coord()[a] < lower[a]) lower[a] = n->Coord()[a];
+            if (n->Coord()[a] > upper[a]) upper[a] = n->Coord()[a];
         }
     }
     for (const ObjectKind& k : Object_Kinds())

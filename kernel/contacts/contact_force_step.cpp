@@ -111,7 +111,7 @@ inline int32_t Target_Shares(const ContactSpring* s, BlockNode** nodes, double* 
         nodes[count] = n;
         shares[count++] = w;
         if (targetInc)
-            for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp[k];
+            for (int k = 0; k < 3; ++k) targetInc[k] += w * n->DeltDisp()[k];
     }
     return count;
 }
@@ -135,7 +135,7 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
     const int32_t count = Target_Shares(s, shareNodes, shares, targetInc);
     BlockNode* own = s->Node;
     double duGlobal[3], du[3], F[3];
-    for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp[k] - targetInc[k];
+    for (int k = 0; k < 3; ++k) duGlobal[k] = own->DeltDisp()[k] - targetInc[k];
     Mat3_Mul_Vec(R, duGlobal, du);
     Spring_Force_Law(s, s->Model, R, du, F);
     sink.Own(own, F);
@@ -146,11 +146,11 @@ inline void Spring_Force(ContactSpring* s, Sink& sink) {
 struct Direct_Sums {
     void At(long) {}
     void Own(BlockNode* n, const double F[3]) {
-        for (int k = 0; k < 3; ++k) n->InternalForce[k] += -F[k];
+        for (int k = 0; k < 3; ++k) n->InternalForce()[k] += -F[k];
     }
     void Target(BlockNode* const* nodes, const double* shares, int32_t count, const double F[3]) {
         for (int32_t j = 0; j < count; ++j)
-            for (int k = 0; k < 3; ++k) nodes[j]->InternalForce[k] += shares[j] * F[k];
+            for (int k = 0; k < 3; ++k) nodes[j]->InternalForce()[k] += shares[j] * F[k];
     }
 };
 
@@ -219,7 +219,7 @@ struct Slot_Sums {
             direct = Table.Direct[i];
         uint8_t given = 0;
         if (direct & 1) {
-            for (int k = 0; k < 3; ++k) OwnNode->InternalForce[k] += -F[k];
+            for (int k = 0; k < 3; ++k) OwnNode->InternalForce()[k] += -F[k];
         } else {
             slot.Weight[0] = -1.0;
             given = 1;
@@ -227,7 +227,7 @@ struct Slot_Sums {
         for (int32_t j = 0; j < count; ++j) {
             const uint8_t bit = static_cast<uint8_t>(2u << j);
             if (direct & bit) {
-                for (int k = 0; k < 3; ++k) nodes[j]->InternalForce[k] += shares[j] * F[k];
+                for (int k = 0; k < 3; ++k) nodes[j]->InternalForce()[k] += shares[j] * F[k];
             } else {
                 slot.Weight[1 + j] = shares[j];
                 given |= bit;
@@ -268,7 +268,7 @@ inline void Prefetch_Target(const ContactSpring* s) {
         Prefetch(&t->Model);
         Prefetch(&t->Faces);
     }
-    if (const BlockNode* n = s->Node) Prefetch(n);  // sums and increment share the first line
+    if (const BlockNode* n = s->Node) Prefetch(&n->Motion());  // sums and increment share the first line
 }
 
 inline const ElemFace* Target_Face_Or_Null(const ContactSpring* s) {
@@ -295,7 +295,7 @@ inline void Prefetch_Nodes(const ContactSpring* s) {
         if (s->Weights[j] == 0.0) continue;
         const BlockNode* n = nodes[f->Nodes[j]];
         if (!n) continue;
-        Prefetch(n);  // sums and increment share the first line
+        Prefetch(&n->Motion());  // sums and increment share the first line
     }
 }
 
@@ -649,7 +649,7 @@ void CalJointWaterPressure() {
             if (s->Active != 1 || !(s->CrackIter >= 0 || s->InContact == 0)) continue;
             if (s->Elem->Model == Model_None) continue;
             s->Cohesion = s->Tension = 0.0;
-            const double* c = s->Node->Coord;
+            const double* c = s->Node->Coord();
             double u1[3], u2[3];
             for (int k = 0; k < 3; ++k) {
                 u1[k] = c[k] - P1[k];

@@ -21,7 +21,7 @@
 namespace {
 
 const double* Node_Coord(const BlockElement* e, int32_t local) {
-    return e->Nodes[local]->Coord;
+    return e->Nodes[local]->Coord();
 }
 
 void Unit_From_To(const double* from, const double* to, double* out) {
@@ -84,7 +84,7 @@ void Search_One(ContactSpring* s, bool afterCutting, std::vector<Listed>& listed
     const BlockElement* own = s->Elem;
     if (!own || own->Model == Model_None || own->IfRigid != 0) return;
     int32_t lo[3], hi[3];
-    if (!BlockCellGrid_Search_Range(s->Node->Coord, lo, hi)) return;
+    if (!BlockCellGrid_Search_Range(s->Node->Coord(), lo, hi)) return;
     const CellGrid& g = BlockCellGrid;
     double P[3];
     Spring_Point(s, P);
@@ -151,7 +151,7 @@ void Search_All(bool afterCutting) {
 void Spring_Point(const ContactSpring* s, double out[3]) {
     const double* c = s->Elem->Faces[s->Face].Centroid();
     const double r = Shrunken_Ratio;
-    for (int j = 0; j < 3; ++j) out[j] = (1.0 - r) * s->Node->Coord[j] + r * c[j];
+    for (int j = 0; j < 3; ++j) out[j] = (1.0 - r) * s->Node->Coord()[j] + r * c[j];
 }
 
 bool TryBindSpring(ContactSpring* s, BlockElement* c) {
@@ -163,7 +163,7 @@ bool TryBindSpring(ContactSpring* s, BlockElement* c) {
     // A face with a node count other than 2, 3 or 4 binds nothing; the scan goes on.
     auto bindTo = [&](int32_t face) {
         const ElemFace& tf = c->Faces[face];
-        const double* p = s->Node->Coord;
+        const double* p = s->Node->Coord();
         for (double& w : s->Weights) w = 0.0;
         if (tf.NodeCount == 3) {
             Triangle_Area_Coords(Node_Coord(c, tf.Nodes[0]), Node_Coord(c, tf.Nodes[1]),
@@ -278,9 +278,9 @@ void ReleaseSeparatedSpringContacts() {
         const BlockElement* t = s->TargetElem;
         const ElemFace& tf = t->Faces[s->TargetFace];
         double d[3];
-        for (int j = 0; j < 3; ++j) d[j] = s->Node->Displace[j];
+        for (int j = 0; j < 3; ++j) d[j] = s->Node->Displace()[j];
         for (int32_t k = 0; k < tf.NodeCount; ++k)
-            for (int j = 0; j < 3; ++j) d[j] -= s->Weights[k] * t->Nodes[tf.Nodes[k]]->Displace[j];
+            for (int j = 0; j < 3; ++j) d[j] -= s->Weights[k] * t->Nodes[tf.Nodes[k]]->Displace()[j];
         double moved[3] = {d[0] - s->RefRelDisp[0], d[1] - s->RefRelDisp[1], d[2] - s->RefRelDisp[2]};
         if (std::sqrt(Dot3(moved, moved)) < 0.5 * Contact_Detect_Tol) continue;
         s->InContact = 0;
@@ -304,10 +304,10 @@ void TransferSplitFaceSprings(BlockElement* E, BlockElement* N, int32_t k) {
                     if (!s) continue;
                     s->Elem = N;
                     s->Face = g;
-                    const double* x = E->Nodes[face.Nodes[i]]->Coord;
+                    const double* x = E->Nodes[face.Nodes[i]]->Coord();
                     for (int32_t m = 0; m < ng.NodeCount; ++m) {
                         BlockNode* node = N->Nodes[ng.Nodes[m]];
-                        if (Distance3(node->Coord, x) > tol) continue;
+                        if (Distance3(node->Coord(), x) > tol) continue;
                         ng.Set_Spring(m, s);
                         s->Node = node;
                         s->BrokenIter = Iter_Now;
@@ -357,8 +357,8 @@ void RenewEdgeSpringContacts() {
             double PA[3], PB[3];
             const double* c = E->Faces[A->Face].Centroid();
             for (int j = 0; j < 3; ++j) {
-                PA[j] = (1.0 - Shrunken_Ratio) * A->Node->Coord[j] + Shrunken_Ratio * c[j];
-                PB[j] = (1.0 - Shrunken_Ratio) * B->Node->Coord[j] + Shrunken_Ratio * c[j];
+                PA[j] = (1.0 - Shrunken_Ratio) * A->Node->Coord()[j] + Shrunken_Ratio * c[j];
+                PB[j] = (1.0 - Shrunken_Ratio) * B->Node->Coord()[j] + Shrunken_Ratio * c[j];
             }
             cands.clear();
             if (!renewal) {
@@ -393,8 +393,8 @@ void RenewEdgeSpringContacts() {
                 int added = 0;
                 for (int32_t j = 0; j < tf.NodeCount && added < 2; ++j) {
                     const int32_t la = tf.Nodes[j], lb = tf.Nodes[(j + 1) % tf.NodeCount];
-                    const double* T1 = G->Nodes[la]->Coord;
-                    const double* T2 = G->Nodes[lb]->Coord;
+                    const double* T1 = G->Nodes[la]->Coord();
+                    const double* T2 = G->Nodes[lb]->Coord();
                     double u[3], v[3];
                     for (int q = 0; q < 3; ++q) {
                         u[q] = PA[q] - PB[q];

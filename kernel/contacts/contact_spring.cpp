@@ -196,13 +196,13 @@ void BreakElementFace(BlockElement* e, int32_t f) {
     for (int32_t i = 0; i < face.NodeCount; ++i) {
         ContactSpring* s = New_Face_Spring(e, f, i, 2);
         double d[3];
-        for (int j = 0; j < 3; ++j) d[j] = s->Node->Coord[j] - e->Centroid[j];
+        for (int j = 0; j < 3; ++j) d[j] = s->Node->Coord()[j] - e->Centroid[j];
         const double h = std::fabs(d[0] * n[0] + d[1] * n[1] + d[2] * n[2]);
         const double area = *s->NodeArea;
         s->Kn = e->Bulk * 10.0 * area / h * 0.5;
         s->Ks = e->Shear * 10.0 * area / h * 0.5;
         s->Friction = s->Cohesion = s->Tension = 0.0;
-        s->Node->VMass += s->Kn;
+        s->Node->VMass() += s->Kn;
     }
     if (If_Cal_EE_Contact == 1 && face.NodeCount > 0) Append_Edge_Springs(face);
     Link_Element_Siblings(e);

@@ -112,11 +112,11 @@ bool UpdateEdgeContact(EdgeSpring& e, std::size_t j) {
     const double* g = f.Centroid();
     double Pa[3], Pb[3];
     for (int k = 0; k < 3; ++k) {
-        Pa[k] = g[k] + (1.0 - Shrunken_Ratio) * (A->Node->Coord[k] - g[k]);
-        Pb[k] = g[k] + (1.0 - Shrunken_Ratio) * (B->Node->Coord[k] - g[k]);
+        Pa[k] = g[k] + (1.0 - Shrunken_Ratio) * (A->Node->Coord()[k] - g[k]);
+        Pb[k] = g[k] + (1.0 - Shrunken_Ratio) * (B->Node->Coord()[k] - g[k]);
     }
-    const double* Ta = c.TargetElem->Nodes[c.TargetNodeA]->Coord;
-    const double* Tb = c.TargetElem->Nodes[c.TargetNodeB]->Coord;
+    const double* Ta = c.TargetElem->Nodes[c.TargetNodeA]->Coord();
+    const double* Tb = c.TargetElem->Nodes[c.TargetNodeB]->Coord();
     double e1[3] = {Pa[0] - Pb[0], Pa[1] - Pb[1], Pa[2] - Pb[2]};
     double e2[3] = {Ta[0] - Tb[0], Ta[1] - Tb[1], Ta[2] - Tb[2]};
     Normalize3(e1);
@@ -167,8 +167,8 @@ void CalEdgeSpringForce() {
             BlockNode* tb = c.TargetElem->Nodes[c.TargetNodeB];
             double duGlobal[3], du[3];
             for (int k = 0; k < 3; ++k) {
-                duGlobal[k] = c.WeightA * a->DeltDisp[k] + c.WeightB * b->DeltDisp[k] -
-                              (c.TargetWeightA * ta->DeltDisp[k] + c.TargetWeightB * tb->DeltDisp[k]);
+                duGlobal[k] = c.WeightA * a->DeltDisp()[k] + c.WeightB * b->DeltDisp()[k] -
+                              (c.TargetWeightA * ta->DeltDisp()[k] + c.TargetWeightB * tb->DeltDisp()[k]);
                 c.RelDisp[k] += duGlobal[k];
             }
             Mat3_Mul_Vec(c.Frame, duGlobal, du);

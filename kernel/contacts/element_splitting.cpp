@@ -54,10 +54,10 @@ void Add_Triangle_Shares(BlockElement* e, double stiffPerVolume, const double gr
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         BlockNode* n = e->Nodes[i];
         const double w = e->NodeWeight[i];
-        n->Mass += sign * w * e->Density;
+        n->Mass() += sign * w * e->Density;
         n->NodeVolume += sign * w;
-        n->VMass += sign * w * stiffPerVolume;
-        for (int a = 0; a < 3; ++a) n->GravityForce[a] += sign * w * e->Density * gravityPerMass[a];
+        n->VMass() += sign * w * stiffPerVolume;
+        for (int a = 0; a < 3; ++a) n->GravityForce()[a] += sign * w * e->Density * gravityPerMass[a];
     }
 }
 
@@ -65,9 +65,9 @@ BlockNode* New_Node_From(const BlockNode* source) {
     BlockNode* n = BlockNode_New();
     BlockNode_Copy_State(source, n);
     n->Id = ++Total_Node_Num;
-    n->Mass = n->VMass = n->NodeVolume = 0.0;
-    for (int a = 0; a < 3; ++a) n->GravityForce[a] = n->InternalForce[a] = 0.0;
-    n->NeighborElemCount = 1;
+    n->Mass() = n->VMass() = n->NodeVolume = 0.0;
+    for (int a = 0; a < 3; ++a) n->GravityForce()[a] = n->InternalForce()[a] = 0.0;
+    n->NeighborElemCount() = 1;
     Node_List_Append(n);
     Node_Vector.push_back(n);
     return n;
@@ -79,21 +79,21 @@ BlockNode* New_Mid_Node(const BlockNode* A, const BlockNode* B, const double M[3
     auto mean = [](double a, double b) { return 0.5 * (a + b); };
     for (int a = 0; a < 3; ++a) {
         P->Coord0[a] = mean(A->Coord0[a], B->Coord0[a]);
-        P->Coord[a] = M[a];
-        P->Displace[a] = mean(A->Displace[a], B->Displace[a]);
-        P->DeltDisp[a] = mean(A->DeltDisp[a], B->DeltDisp[a]);
-        P->Velocity[a] = mean(A->Velocity[a], B->Velocity[a]);
-        P->Acceleration[a] = mean(A->Acceleration[a], B->Acceleration[a]);
-        P->InternalForceShow[a] = mean(A->InternalForceShow[a], B->InternalForceShow[a]);
-        P->UnbalancedForce[a] = mean(A->UnbalancedForce[a], B->UnbalancedForce[a]);
-        P->AppliedForce[a] = 0.0;
-        P->IfApplyForce[a] = 1;
-        const bool fixed = A->IfFixVel[a] == 1 && B->IfFixVel[a] == 1;
-        P->IfFixVel[a] = fixed ? 1 : 0;
-        P->FixedVel[a] = fixed ? mean(A->FixedVel[a], B->FixedVel[a]) : 0.0;
+        P->Coord()[a] = M[a];
+        P->Displace()[a] = mean(A->Displace()[a], B->Displace()[a]);
+        P->DeltDisp()[a] = mean(A->DeltDisp()[a], B->DeltDisp()[a]);
+        P->Velocity()[a] = mean(A->Velocity()[a], B->Velocity()[a]);
+        P->Acceleration()[a] = mean(A->Acceleration()[a], B->Acceleration()[a]);
+        P->InternalForceShow()[a] = mean(A->InternalForceShow()[a], B->InternalForceShow()[a]);
+        P->UnbalancedForce()[a] = mean(A->UnbalancedForce()[a], B->UnbalancedForce()[a]);
+        P->AppliedForce()[a] = 0.0;
+        P->IfApplyForce()[a] = 1;
+        const bool fixed = A->IfFixVel()[a] == 1 && B->IfFixVel()[a] == 1;
+        P->IfFixVel()[a] = fixed ? 1 : 0;
+        P->FixedVel()[a] = fixed ? mean(A->FixedVel()[a], B->FixedVel()[a]) : 0.0;
     }
-    P->LocalDamp = mean(A->LocalDamp, B->LocalDamp);
-    P->PoreP = mean(A->PoreP, B->PoreP);
+    P->LocalDamp() = mean(A->LocalDamp(), B->LocalDamp());
+    P->PoreP() = mean(A->PoreP(), B->PoreP());
     NodeAverages& p = Node_Averages_For_Store(P);
     const NodeAverages& a = Node_Averages(A);
     const NodeAverages& b = Node_Averages(B);
@@ -179,10 +179,10 @@ double CrackOpeningMeasure(const BlockElement* e, double n[3]) {
     int np = 0, nm = 0;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         const BlockNode* node = e->Nodes[i];
-        const double rel[3] = {node->Coord[0] - e->Centroid[0], node->Coord[1] - e->Centroid[1],
-                               node->Coord[2] - e->Centroid[2]};
+        const double rel[3] = {node->Coord()[0] - e->Centroid[0], node->Coord()[1] - e->Centroid[1],
+                               node->Coord()[2] - e->Centroid[2]};
         double* sum = Dot3(rel, n) >= 0.0 ? (++np, plus) : (++nm, minus);
-        for (int a = 0; a < 3; ++a) sum[a] += node->Displace[a];
+        for (int a = 0; a < 3; ++a) sum[a] += node->Displace()[a];
     }
     double r[3];
     for (int a = 0; a < 3; ++a) r[a] = plus[a] / np - minus[a] / nm;
@@ -202,9 +202,9 @@ void CrackElementOrSplit(BlockElement* e, const double p[3]) {
     if (SplitLimit > 1 && Elem_Cold(e).SplitCount < SplitLimit - 1 && e->TotalVertex == 3) {
         for (int k = 0; k < 3; ++k) {
             const int j = (k + 1) % 3, l = (k + 2) % 3;
-            const double* xk = e->Nodes[k]->Coord;
-            const double* xj = e->Nodes[j]->Coord;
-            const double* xl = e->Nodes[l]->Coord;
+            const double* xk = e->Nodes[k]->Coord();
+            const double* xj = e->Nodes[j]->Coord();
+            const double* xl = e->Nodes[l]->Coord();
             double M[3], u[3], edge[3], w[3], q[3];
             for (int a = 0; a < 3; ++a) {
                 M[a] = 0.5 * (xj[a] + xl[a]);
@@ -240,13 +240,13 @@ BlockElement* SplitElementAlongMedian(BlockElement* T, int k, int j, int l, cons
     // The whole triangle's shares leave its nodes; the halves bring theirs back.
     const double stiffPerVolume = Elem_Stiffness_Per_Volume(T, Elem_Critical_Height(T));
     double gravityPerMass[3] = {};
-    if (T->Model != Model_None && N->Mass > 0.0)
-        for (int a = 0; a < 3; ++a) gravityPerMass[a] = N->GravityForce[a] / N->Mass;
+    if (T->Model != Model_None && N->Mass() > 0.0)
+        for (int a = 0; a < 3; ++a) gravityPerMass[a] = N->GravityForce()[a] / N->Mass();
     Add_Triangle_Shares(T, stiffPerVolume, gravityPerMass, -1.0);
 
     // Corner copy: the applied load of the corner is halved between the two.
     BlockNode* V = New_Node_From(N);
-    for (int a = 0; a < 3; ++a) V->AppliedForce[a] = N->AppliedForce[a] = 0.5 * N->AppliedForce[a];
+    for (int a = 0; a < 3; ++a) V->AppliedForce()[a] = N->AppliedForce()[a] = 0.5 * N->AppliedForce()[a];
     BlockNode* P = New_Mid_Node(A, B, M);
 
     BlockElement* S = BlockElement_Construct(BlockElement_New());
@@ -332,13 +332,13 @@ void CreateSplitSpring(ContactSpring* s, BlockElement* E, int32_t f, int32_t n) 
     s->Friction = std::tan(E->FrictionAngle * Pi / 180.0);
     s->Cohesion = s->Tension = s->CohesionInit = s->TensionInit = 0.0;
     const double* normal = face.Normal();
-    const double rel[3] = {s->Node->Coord[0] - E->Centroid[0], s->Node->Coord[1] - E->Centroid[1],
-                           s->Node->Coord[2] - E->Centroid[2]};
+    const double rel[3] = {s->Node->Coord()[0] - E->Centroid[0], s->Node->Coord()[1] - E->Centroid[1],
+                           s->Node->Coord()[2] - E->Centroid[2]};
     const double d = std::fabs(Dot3(rel, normal));
     const double area = face.NodeArea()[n];
     s->Kn = E->Bulk * 10.0 * area / d * 0.5;
     s->Ks = E->Shear * 10.0 * area / d * 0.5;
-    s->Node->VMass += s->Kn;
+    s->Node->VMass() += s->Kn;
     // The whole traction of the element's stress on the face, shear included.
     const double* st = E->Stress;
     const double traction[3] = {st[0] * normal[0] + st[3] * normal[1] + st[5] * normal[2],

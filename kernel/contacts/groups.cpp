@@ -56,7 +56,7 @@ void Rigid_Where(uint8_t flag, Select select) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || !select(e)) continue;
         e->IfRigid = flag;
-        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->IfRigid = flag;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->IfRigid() = flag;
     }
     if (ResultsPublished) return;
     if ((JointFacesMarked == 0 || JointMeshUpdated == 1)) kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
@@ -67,7 +67,7 @@ void Rigid_Where(uint8_t flag, Select select) {
 double Elem_Characteristic_Length(const BlockElement* e) {
     double len = 1e20;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        const double* x = e->Nodes[i]->Coord;
+        const double* x = e->Nodes[i]->Coord();
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             bool contains = false;
@@ -76,7 +76,7 @@ double Elem_Characteristic_Length(const BlockElement* e) {
             if (!contains) len = std::min(len, Point_Plane_Distance(x, face.Centroid(), face.Frame()[2]));
         }
         for (int32_t j = i + 1; j < e->TotalVertex; ++j)
-            len = std::min(len, Distance3(x, e->Nodes[j]->Coord));
+            len = std::min(len, Distance3(x, e->Nodes[j]->Coord()));
     }
     return len;
 }
@@ -148,7 +148,7 @@ int Group_7(int32_t group, const double normal[3], const double origin[3], int32
         if (e->Group < lo || e->Group > up) return false;
         bool above = false, below = false;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            const double s = Side(normal, origin, e->Nodes[i]->Coord);
+            const double s = Side(normal, origin, e->Nodes[i]->Coord());
             if (std::isnan(s)) continue;  // a node at the origin has no side
             if (s >= 0.0) above = true;
             if (s <= 0.0) below = true;
@@ -195,8 +195,8 @@ int Group_By_Line(int32_t group, const double p0[3], const double p1[3], double 
             for (int32_t f = 0; f < e->TotalFace && !met; ++f) {
                 const ElemFace& face = e->Faces[f];
                 if (face.NodeCount < 2) continue;
-                const double* A = e->Nodes[face.Nodes[0]]->Coord;
-                const double* B = e->Nodes[face.Nodes[1]]->Coord;
+                const double* A = e->Nodes[face.Nodes[0]]->Coord();
+                const double* B = e->Nodes[face.Nodes[1]]->Coord();
                 double ab[3] = {A[0] - B[0], A[1] - B[1], A[2] - B[2]};
                 Unit3(ab);
                 if (std::fabs(Dot3(ab, sd)) >= 0.999) continue;
@@ -238,7 +238,7 @@ int Group_By_Circle(int32_t group, double radius, const double centre[3], double
         if (std::sqrt(Dot3(inPlane, inPlane)) > radius) continue;
         bool pos = false, neg = false;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
-            const double s = Side(normal, centre, e->Nodes[i]->Coord);
+            const double s = Side(normal, centre, e->Nodes[i]->Coord());
             if (s >= 0.0)
                 pos = true;
             else

@@ -78,9 +78,9 @@ bool Strict_Or_Own(const ContactSpring* s, int32_t g1, int32_t g2) {
 }
 
 void Set_Kn_With_Sum(ContactSpring* s, double kn) {
-    if (s->Kn > -1.0) s->Node->VMass -= s->Kn;
+    if (s->Kn > -1.0) s->Node->VMass() -= s->Kn;
     s->Kn = kn;
-    s->Node->VMass += kn;
+    s->Node->VMass() += kn;
 }
 
 double Share(const ContactSpring* s) {
@@ -93,7 +93,7 @@ void Set_Strength(ContactSpring* s, double c, double t) {
 }
 
 void Write_Material(ContactSpring* s, const JointMaterial& m) {
-    if (s->Kn > -1.0) s->Node->VMass -= s->Kn;
+    if (s->Kn > -1.0) s->Node->VMass() -= s->Kn;
     s->Kn = m.Kn * Share(s);
     s->Ks = m.Ks * Share(s);
     s->Friction = std::tan(Pi * m.FrictionAngle / 180.0);
@@ -101,7 +101,7 @@ void Write_Material(ContactSpring* s, const JointMaterial& m) {
         Set_Strength(s, m.Cohesion, m.Tension);
     else
         Set_Strength(s, 0.0, 0.0);
-    s->Node->VMass += s->Kn;
+    s->Node->VMass() += s->Kn;
 }
 
 template <class Select>
@@ -283,7 +283,7 @@ void JStiff_Where(double k, Select select) {
                 for (int32_t j = 0; j < face.NodeCount; ++j)
                     if (face.Nodes[j] == i) contains = true;
                 if (contains) continue;
-                h = std::min(h, Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid(), face.Frame()[2]));
+                h = std::min(h, Point_Plane_Distance(e->Nodes[i]->Coord(), face.Centroid(), face.Frame()[2]));
             }
     }
     For_Active([&](ContactSpring* s) {
@@ -413,14 +413,14 @@ void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const
            double direction[3]) {
     Unit3(direction);
     Jprop_Where(m, [&](const ContactSpring* s) {
-        return std::fabs(Dot3(Own_Normal(s), direction)) > 0.999 && In_Box(s->Node->Coord, xr, yr, zr);
+        return std::fabs(Dot3(Own_Normal(s), direction)) > 0.999 && In_Box(s->Node->Coord(), xr, yr, zr);
     });
 }
 void jprop(const JointMaterial& m, const double xr[2], const double yr[2], const double zr[2],
            double normal[3], const double point[3], double t) {
     Unit3(normal);
     Jprop_Where(m, [&](const ContactSpring* s) {
-        return Near_Plane(Face_Centroid(s), point, normal, t) && In_Box(s->Node->Coord, xr, yr, zr);
+        return Near_Plane(Face_Centroid(s), point, normal, t) && In_Box(s->Node->Coord(), xr, yr, zr);
     });
 }
 void jprop(const JointMaterial& m, double normal[3], const double point[3], int32_t side,
@@ -470,7 +470,7 @@ void jprop_2CoordDistFit(const JointMaterial& m, const double S[3], const double
         if (kept.Elem) {
             chosenBefore = kept.Elem;
             if (!Write_Face_And_Opposite(kept.Elem, kept.Face, m) && i > 2) i = 20000;
-            for (int j = 0; j < 3; ++j) X[j] = kept.Far->Coord[j];
+            for (int j = 0; j < 3; ++j) X[j] = kept.Far->Coord()[j];
             g = Distance3(S, X);
             r += 1;
         } else {
@@ -491,8 +491,8 @@ void jprop_2CoordDistFit2(const JointMaterial& m, const double S[3], const doubl
         for (int32_t f = 0; f < e->TotalFace; ++f) {
             const ElemFace& face = e->Faces[f];
             if (face.IfFree != 1 || face.NodeCount < 2) continue;
-            const double* a = e->Nodes[face.Nodes[0]]->Coord;
-            const double* b = e->Nodes[face.Nodes[1]]->Coord;
+            const double* a = e->Nodes[face.Nodes[0]]->Coord();
+            const double* b = e->Nodes[face.Nodes[1]]->Coord();
             double x[3], wp[2], wq[2];
             if (Segment_Intersect_2D(S, E, a, b, x, wp, wq)) crossed = true;
             double v[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -524,12 +524,12 @@ int32_t jprop_bysel(const JointMaterial& m, double gt, double gs) {
 void SetBoundJointProp(double kn, double ks, double angle, int32_t lo, int32_t up) {
     For_Active([&](ContactSpring* s) {
         if (s->InContact != 0 || s->Elem->Group < lo || s->Elem->Group > up) return;
-        if (s->Kn > -1.0) s->Node->VMass -= s->Kn;
+        if (s->Kn > -1.0) s->Node->VMass() -= s->Kn;
         s->Kn = kn * Share(s);
         s->Ks = ks * Share(s);
         s->Friction = std::tan(Pi * angle / 180.0);
         Set_Strength(s, 0.0, 0.0);
-        s->Node->VMass += s->Kn;
+        s->Node->VMass() += s->Kn;
     });
 }
 
@@ -555,7 +555,7 @@ void jprop_FractureEnergy(double gt, double gs, const double p1[3], const double
 // ---- reductions and random values ----
 void Jprop_Reduction(const char* name, double factor, const double xr[2], const double yr[2],
                      const double zr[2]) {
-    Reduce_Where(name, factor, [&](const ContactSpring* s) { return In_Box(s->Node->Coord, xr, yr, zr); });
+    Reduce_Where(name, factor, [&](const ContactSpring* s) { return In_Box(s->Node->Coord(), xr, yr, zr); });
 }
 void Jprop_ReductionByGroupInterface(const char* name, double factor, int32_t g1, int32_t g2) {
     Reduce_Where(name, factor, [&](const ContactSpring* s) { return Full_Pair(s, g1, g2); });
@@ -629,7 +629,7 @@ void JointStrainDistributionParameter(const JssdmParameters& p, int32_t g1, int3
 }
 void JointStrainDistributionParameter(const JssdmParameters& p, const double xr[2], const double yr[2],
                                       const double zr[2]) {
-    Jssdm_Where(p, [&](const ContactSpring* s) { return In_Box(s->Node->Coord, xr, yr, zr); });
+    Jssdm_Where(p, [&](const ContactSpring* s) { return In_Box(s->Node->Coord(), xr, yr, zr); });
 }
 
 void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g2) {
@@ -637,7 +637,7 @@ void Scale_Ssdm_Strains_By_Confinement(double a, double n, int32_t g1, int32_t g
 }
 void Scale_Ssdm_Strains_By_Confinement(double a, double n, const double xr[2], const double yr[2],
                                        const double zr[2]) {
-    Scale_Ssdm_Where(a, n, [&](const ContactSpring* s) { return In_Box(s->Node->Coord, xr, yr, zr); });
+    Scale_Ssdm_Where(a, n, [&](const ContactSpring* s) { return In_Box(s->Node->Coord(), xr, yr, zr); });
 }
 
 // ---- pre-existing joints ----

@@ -72,17 +72,17 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
     for (int32_t i = 0; i < face.NodeCount; ++i) {
         const int32_t local = face.Nodes[i];
         BlockNode* n = e->Nodes[local];
-        if (n->NeighborElemCount <= 1) continue;
-        n->NeighborElemCount -= 1;
+        if (n->NeighborElemCount() <= 1) continue;
+        n->NeighborElemCount() -= 1;
         BlockNode* c = BlockNode_New();
         for (int j = 0; j < 3; ++j) {
             c->Coord0[j] = n->Coord0[j];
-            c->Coord[j] = n->Coord[j];  // the walk of the line fit reads current coordinates
+            c->Coord()[j] = n->Coord()[j];  // the walk of the line fit reads current coordinates
         }
-        c->NeighborElemCount = 1;
+        c->NeighborElemCount() = 1;
         // The copy carries the set-up of the node it splits from.
         c->Temp0 = n->Temp0;
-        c->PoreP = n->PoreP;
+        c->PoreP() = n->PoreP();
         if (n->PoreData) c->PoreData = new NodePoreData(*n->PoreData);
         if (n->HeatData) c->HeatData = new NodeHeatData(*n->HeatData);
         ++Total_Node_Num;
@@ -266,7 +266,7 @@ double joint_face_line_fit(double p[3], double q[3]) {
         } else {
             if (kept.Elem->Faces[kept.Face].IfFree == 0) Mark_Face(kept.Elem, kept.Face, true);
             // The kept node may have been replaced by a copy with the same coordinates.
-            for (int j = 0; j < 3; ++j) r[j] = kept.Far->Coord[j];
+            for (int j = 0; j < 3; ++j) r[j] = kept.Far->Coord()[j];
             w = Distance3(r, p);
             previous = kept.Elem;
             start = false;
@@ -303,16 +303,16 @@ void RemergeFaceNeighbourNodes() {
                             else if (!aCopy)
                                 aSurvives = true;
                             else
-                                aSurvives = !(b->NeighborElemCount > a->NeighborElemCount);
+                                aSurvives = !(b->NeighborElemCount() > a->NeighborElemCount());
                             BlockNode* survivor = aSurvives ? a : b;
                             BlockNode* loser = aSurvives ? b : a;
                             if (aSurvives)
                                 N->Nodes[g.Nodes[j]] = a;
                             else
                                 E->Nodes[f.Nodes[i]] = b;
-                            survivor->NeighborElemCount += 1;
-                            loser->NeighborElemCount -= 1;
-                            if (loser->NeighborElemCount == 0) {
+                            survivor->NeighborElemCount() += 1;
+                            loser->NeighborElemCount() -= 1;
+                            if (loser->NeighborElemCount() == 0) {
                                 Node_List_Unlink(loser);
                                 BlockNode_Delete(loser);
                                 ++freed;
@@ -337,8 +337,8 @@ void Restore_Node_Shares_From_Elements() {
         const double stiffness = Elem_Stiffness_Per_Volume(e, Elem_Critical_Height(e));
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            n->Mass += e->Density * e->NodeWeight[i];
-            if (e->Bulk > 0.0 && e->Shear > 0.0) n->VMass += stiffness * e->NodeWeight[i];
+            n->Mass() += e->Density * e->NodeWeight[i];
+            if (e->Bulk > 0.0 && e->Shear > 0.0) n->VMass() += stiffness * e->NodeWeight[i];
         }
     }
 }
@@ -387,12 +387,12 @@ void Rebuild_Interfaces() {
     {
         // The node reset keeps the reference temperatures and pore pressures already set.
         std::vector<std::pair<double, double>> kept;
-        for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.emplace_back(n->Temp0, n->PoreP);
+        for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.emplace_back(n->Temp0, n->PoreP());
         Init_All_Node_State();
         std::size_t k = 0;
         for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) {
             n->Temp0 = kept[k].first;
-            n->PoreP = kept[k].second;
+            n->PoreP() = kept[k].second;
         }
     }
     Restore_Node_Shares_From_Elements();

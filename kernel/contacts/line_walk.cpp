@@ -23,7 +23,8 @@ void LineWalk_Start(BlockElement* e, const double d[3], bool freeOnly, LineWalkE
         if (!Walkable(face, freeOnly)) continue;
         const BlockNode* a = e->Nodes[face.Nodes[0]];
         const BlockNode* b = e->Nodes[face.Nodes[1]];
-        double v[3] = {b->Coord[0] - a->Coord[0], b->Coord[1] - a->Coord[1], b->Coord[2] - a->Coord[2]};
+        double v[3] = {b->Coord()[0] - a->Coord()[0], b->Coord()[1] - a->Coord()[1],
+                       b->Coord()[2] - a->Coord()[2]};
         Unit3(v);
         const double dot = Dot3(v, d);
         if (std::fabs(dot) > bestHere) {
@@ -43,17 +44,17 @@ void LineWalk_Continue(BlockElement* e, const double x[3], const double d[3], bo
         const BlockNode* a = e->Nodes[face.Nodes[0]];
         const BlockNode* b = e->Nodes[face.Nodes[1]];
         const BlockNode *from, *to;
-        if (Distance3(a->Coord, x) < 1e-6) {
+        if (Distance3(a->Coord(), x) < 1e-6) {
             from = a;
             to = b;
-        } else if (Distance3(b->Coord, x) < 1e-6) {
+        } else if (Distance3(b->Coord(), x) < 1e-6) {
             from = b;
             to = a;
         } else {
             continue;
         }
-        double v[3] = {to->Coord[0] - from->Coord[0], to->Coord[1] - from->Coord[1],
-                       to->Coord[2] - from->Coord[2]};
+        double v[3] = {to->Coord()[0] - from->Coord()[0], to->Coord()[1] - from->Coord()[1],
+                       to->Coord()[2] - from->Coord()[2]};
         Unit3(v);
         const double dot = Dot3(v, d);
         if (dot > kept.Best) {

@@ -171,9 +171,9 @@ double Spring_Region_Value(const HistRegion& r) {
     kelmor::Ordered_Static_Sums(count, true, sums, [&](long i, double* partial) {
         const ContactSpring* s = springs[size_t(i)];
         if (s->Active != 1 || !s->Elem || s->Elem->Model == 0 || !s->Node) return;
-        const bool inside = r.RegionType == 3
-                                ? In_Group_Pair(s, g1, g2)
-                                : HistRegion_Contains(r, r.CoordType == 1 ? s->Node->Coord0 : s->Node->Coord);
+        const bool inside =
+            r.RegionType == 3 ? In_Group_Pair(s, g1, g2)
+                              : HistRegion_Contains(r, r.CoordType == 1 ? s->Node->Coord0 : s->Node->Coord());
         if (!inside) return;
         const double v = Spring_Monitor_Value(s, r.Quantity);
         const double w = s->NodeArea ? *s->NodeArea : 0.0;

@@ -17,7 +17,7 @@ double Spring_Term(double step) {
         if (s->TargetElem->Model == 0 || s->TargetElem->IfRigid) continue;
         const double k = s->Kn;
         if (!(k > 0.0)) continue;
-        const double t = std::sqrt(s->Node->Mass / k);
+        const double t = std::sqrt(s->Node->Mass() / k);
         if (t < step) step = t;  // not a number never lowers it
     }
     return step;
@@ -30,10 +30,10 @@ void Scale_Springs(double target, int type) {
         if (!s || !s->Node) continue;
         const double k = s->Kn;
         if (!(k > 0.0)) continue;
-        const double m = s->Node->Mass;
+        const double m = s->Node->Mass();
         if (!(target > std::sqrt(m / k))) continue;
         if (type == 1) {
-            s->Node->Mass = target * target * k;
+            s->Node->Mass() = target * target * k;
         } else if (type == 2) {
             const double kn = m / (target * target);
             s->Ks *= kn / k;

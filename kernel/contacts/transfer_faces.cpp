@@ -89,8 +89,8 @@ void Target_Weights(const BlockElement* B, const double X[3], double weights[8])
         const ElemFace& face = B->Faces[f];
         double s[4] = {};
         if (face.NodeCount == 3) {
-            Triangle_Area_Coords(B->Nodes[face.Nodes[0]]->Coord, B->Nodes[face.Nodes[1]]->Coord,
-                                 B->Nodes[face.Nodes[2]]->Coord, X, s);
+            Triangle_Area_Coords(B->Nodes[face.Nodes[0]]->Coord(), B->Nodes[face.Nodes[1]]->Coord(),
+                                 B->Nodes[face.Nodes[2]]->Coord(), X, s);
         } else if (face.NodeCount == 4) {
             Elem_QuadFace_Weights(B, f, X, s);
         } else if (face.NodeCount == 2) {
@@ -109,7 +109,7 @@ void Search_Target(TransFace& t) {
         Lose_Bond(t);
         return;
     }
-    const double* X = node->Coord;
+    const double* X = node->Coord();
     int32_t lo[3], hi[3];
     const BlockElement* target = nullptr;
     if (BlockCellGrid_Search_Range(X, lo, hi))
@@ -150,9 +150,9 @@ void Compute(TransFace& t) {
         for (int c = 0; c < 3; ++c) M[3 * r + c] = -face.Frame()[r][c];
     double du[3], dl[3], F[3];
     for (int a = 0; a < 3; ++a) {
-        du[a] = N->DeltDisp[a];
+        du[a] = N->DeltDisp()[a];
         for (int32_t k = 0; k < B->TotalVertex && k < 8; ++k)
-            du[a] -= t.Weights[k] * B->Nodes[k]->DeltDisp[a];
+            du[a] -= t.Weights[k] * B->Nodes[k]->DeltDisp()[a];
     }
     Mat3_Mul_Vec(M, du, dl);
     Mat3_Mul_Vec(M, t.Force, F);

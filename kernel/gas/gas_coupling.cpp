@@ -102,7 +102,7 @@ void Block_Links_Of(const ShockWaveSolver& s, int32_t index, std::vector<BlockGa
             if (joined) continue;
         }
         for (int32_t v = 0; v < f.NodeCount; ++v) {
-            const double* q = e->Nodes[f.Nodes[v]]->Coord;
+            const double* q = e->Nodes[f.Nodes[v]]->Coord();
             int32_t lo[3], hi[3];
             Cell_Box(s, q, reach, lo, hi);
             double best = 1e20;

@@ -311,7 +311,7 @@ int Fill_Block_Results() {
         for (int s = 0; s < nodes; ++s) {
             const BlockNode* n = e->Nodes[s];
             const NodeAverages& averages = Node_Averages(n);
-            WriteNodeLike(b, static_cast<uint64_t>(r), s, *n, averages.Stress, averages.Strain);
+            WriteNodeLike(b, static_cast<uint64_t>(r), s, n->Motion(), averages.Stress, averages.Strain);
             const double* p = averages.PlasticStrain;
             const double v = p[0] + p[1] + p[2];
             pls->Value(0, s) = v;
@@ -368,7 +368,7 @@ int Fill_PoreSeepage_Results() {
         for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
             const BlockNode* n = e->Nodes[s];
             const NodePoreData* p = n->PoreData;
-            rec->Value(0, s) = n->PoreP;
+            rec->Value(0, s) = n->PoreP();
             rec->Value(1, s) = Get_Node_Result_Value("satruation", n);
             rec->Value(2, s) = p ? p->FXVel : 0.0;
             rec->Value(3, s) = p ? p->FYVel : 0.0;
@@ -644,7 +644,7 @@ int Fill_Availability_Results() {
 namespace {
 
 double Node_Display_Shift(const BlockNode* n, int c) {
-    return n->NodeVec5[c] + n->Displace[c];
+    return n->NodeVec5[c] + n->Displace()[c];
 }
 
 }  // namespace
@@ -702,7 +702,7 @@ int Fill_RDispShow_Results() {
         for (int s = 0; s < 2; ++s)
             if (nodes[s] < Node_Vector.size())
                 for (int c = 0; c < 3; ++c)
-                    rec->Value(c, s) = Node_Vector[static_cast<std::size_t>(nodes[s])]->Displace[c];
+                    rec->Value(c, s) = Node_Vector[static_cast<std::size_t>(nodes[s])]->Displace()[c];
     });
     const int64_t particleRows = ParticleRows(b.RDispShowRows);
     const uint64_t particleFirst = Host_Run_First(RunParticle);

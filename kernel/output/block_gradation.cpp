@@ -36,9 +36,9 @@ BlockMeasure Measure(const Block& block) {
         for (int32_t k = 0; k < e->TotalVertex; ++k) {
             const BlockNode* n = e->Nodes[k];
             for (int j = 0; j < 3; ++j) {
-                lo[j] = std::min(lo[j], n->Coord[j]);
-                hi[j] = std::max(hi[j], n->Coord[j]);
-                mean[j] += n->Velocity[j];
+                lo[j] = std::min(lo[j], n->Coord()[j]);
+                hi[j] = std::max(hi[j], n->Coord()[j]);
+                mean[j] += n->Velocity()[j];
             }
         }
         if (e->TotalVertex > 0)
@@ -76,7 +76,7 @@ void Export_Distribution_Block_Mesh(const std::vector<Block>& blocks) {
     for (const Block& b : blocks) elements += b.size();
     Out(f, "%d\t%d\n", Total_Node_Num, static_cast<int>(elements));
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", n->Id, n->Coord()[0], n->Coord()[1], n->Coord()[2]);
     int running = 0;
     for (std::size_t b = 0; b < blocks.size(); ++b)
         for (const BlockElement* e : blocks[b]) {

@@ -85,9 +85,19 @@ void Write_Spring_Row(std::FILE* f, const ContactSpring* s) {
     Spring_Damage_Factors(s, tensionDamage, shearDamage);
     Out(f, "%d\t%d\t%d\t%d\t%d\t", s->Id, s->Elem ? s->Elem->Group : -1,
         s->TargetElem ? s->TargetElem->Group : -1, s->BrokenTypeInit, s->BrokenTypeNow);
-    const double values[13] = {
-        s->Node->Coord[0], s->Node->Coord[1], s->Node->Coord[2], s->Cohesion, s->Tension, s->Friction, area,
-        s->ShearDisp1,     s->ShearDisp2,     s->NormalDisp,     stress[0],   stress[1],  stress[2]};
+    const double values[13] = {s->Node->Coord()[0],
+                               s->Node->Coord()[1],
+                               s->Node->Coord()[2],
+                               s->Cohesion,
+                               s->Tension,
+                               s->Friction,
+                               area,
+                               s->ShearDisp1,
+                               s->ShearDisp2,
+                               s->NormalDisp,
+                               stress[0],
+                               stress[1],
+                               stress[2]};
     for (double v : values) Out(f, "%15.6e\t", v);
     Out(f, "%d\t", s->BrokenIter);
     Out(f, "%15.6e\t%15.6e\n", tensionDamage, shearDamage);
@@ -105,7 +115,7 @@ void Export_Springs(const char* path, Select select) {
 
 const double* Node_Coord_Of(const BlockElement* e, int32_t local) {
     static const double zero[3] = {0.0, 0.0, 0.0};
-    return e && local >= 0 && local < e->TotalVertex && e->Nodes[local] ? e->Nodes[local]->Coord : zero;
+    return e && local >= 0 && local < e->TotalVertex && e->Nodes[local] ? e->Nodes[local]->Coord() : zero;
 }
 
 // ---- Line data ----
@@ -154,8 +164,8 @@ void Node_Weights_At(const BlockElement* e, const double p[3], double* weights) 
         double inFace[4] = {};
         switch (face.NodeCount) {
             case 3:
-                Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
-                                     e->Nodes[face.Nodes[2]]->Coord, q, inFace);
+                Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord(), e->Nodes[face.Nodes[1]]->Coord(),
+                                     e->Nodes[face.Nodes[2]]->Coord(), q, inFace);
                 break;
             case 4:
                 Elem_QuadFace_Weights(e, k, q, inFace);
@@ -333,7 +343,7 @@ void print_spring_information(const char* path) {
         Out(f, "\n弹簧序号:  %d   弹簧所在块体编号:  %d  弹簧所在面号: %d\n", s->Id,
             s->Elem ? s->Elem->Id : 0, s->Face);
         Out(f, "弹簧对应节点序号: %d\t 弹簧对应节点的坐标为: %15.6e\t%15.6e\t%15.6e\n", s->Node->Id,
-            s->Node->Coord[0], s->Node->Coord[1], s->Node->Coord[2]);
+            s->Node->Coord()[0], s->Node->Coord()[1], s->Node->Coord()[2]);
         Out(f, "弹簧潜在接触块体编号:  ");
         for (const BlockElement* c : s->Candidates) Out(f, " %d\t ", c ? c->Id : 0);
         Out(f, "\n");
@@ -355,8 +365,8 @@ void print_spring_information(const char* path) {
             const ContactSpring* a = edge.SpringA;
             const ContactSpring* b = edge.SpringB;
             static const double zero[3] = {0.0, 0.0, 0.0};
-            const double* pa = a && a->Node ? a->Node->Coord : zero;
-            const double* pb = b && b->Node ? b->Node->Coord : zero;
+            const double* pa = a && a->Node ? a->Node->Coord() : zero;
+            const double* pb = b && b->Node ? b->Node->Coord() : zero;
             Out(f, "棱弹簧序号%d\n", k);
             Out(f, "棱弹簧母块体序号%d\n", a && a->Elem ? a->Elem->Id : 0);
             Out(f, "棱弹簧母节点1坐标:%15.6e\t%15.6e\t%15.6e\n", pa[0], pa[1], pa[2]);
@@ -548,7 +558,7 @@ void print_spring_data_group(const char* tableName, const char* path) {
         }
     }
     Export_Springs(path, [&](const ContactSpring* s) {
-        const double x = s->Node->Coord[0], y = s->Node->Coord[1];
+        const double x = s->Node->Coord()[0], y = s->Node->Coord()[1];
         if (x < lo[0] || x > hi[0] || y < lo[1] || y > hi[1]) return false;
         return Point_In_Polygon_2D(xs.data(), ys.data(), xs.size(), x, y);
     });

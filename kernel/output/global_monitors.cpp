@@ -106,13 +106,13 @@ double Node_Term(const std::string& k) {
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         if (n->NeighborElems.empty()) continue;
         if (k == "gv_block_kinetic_energy") {
-            const double m = If_Virtural_Mass ? n->VMass : n->Mass;
-            const double* v = n->Velocity;
+            const double m = If_Virtural_Mass ? n->VMass() : n->Mass();
+            const double* v = n->Velocity();
             sum += 0.5 * m * (v[1] * v[1] + v[0] * v[0] + v[2] * v[2]);
         } else if (k == "gv_block_gravity_energy") {
             double dot = 0.0;
-            for (int i = 0; i < 3; ++i) dot += Gravity[i] * (n->Coord0[i] - n->Coord[i]);
-            sum += n->Mass * dot;
+            for (int i = 0; i < 3; ++i) dot += Gravity[i] * (n->Coord0[i] - n->Coord()[i]);
+            sum += n->Mass() * dot;
         } else if (k == "gv_fluid_total_mass") {
             const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
             sum += p.FDensity * std::clamp(p.Sat, 0.0, 1.0) * n->NodeVolume * p.Porosity;

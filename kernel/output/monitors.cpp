@@ -116,19 +116,20 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
     static const char* const axes[3] = {"x", "y", "z"};
     for (int i = 0; i < 3; ++i) {
         const std::string a = axes[i];
-        if (k == a + "acc") return v = n->Acceleration[i], true;
-        if (k == a + "vel") return v = n->Velocity[i], true;
-        if (k == a + "dis") return v = n->Displace[i], true;
-        if (k == a + "force") return v = n->InternalForceShow[i], true;
-        if (k == "ext_" + a + "force") return v = n->GravityForce[i] + n->AppliedForce[i], true;
+        if (k == a + "acc") return v = n->Acceleration()[i], true;
+        if (k == a + "vel") return v = n->Velocity()[i], true;
+        if (k == a + "dis") return v = n->Displace()[i], true;
+        if (k == a + "force") return v = n->InternalForceShow()[i], true;
+        if (k == "ext_" + a + "force") return v = n->GravityForce()[i] + n->AppliedForce()[i], true;
     }
-    if (k == "magacc") return v = Mag(n->Acceleration), true;
-    if (k == "magvel") return v = Mag(n->Velocity), true;
-    if (k == "magdis") return v = Mag(n->Displace), true;
-    if (k == "magforce") return v = Mag(n->InternalForceShow), true;
+    if (k == "magacc") return v = Mag(n->Acceleration()), true;
+    if (k == "magvel") return v = Mag(n->Velocity()), true;
+    if (k == "magdis") return v = Mag(n->Displace()), true;
+    if (k == "magforce") return v = Mag(n->InternalForceShow()), true;
     if (k == "ext_magforce") {
-        const double e[3] = {n->GravityForce[0] + n->AppliedForce[0], n->GravityForce[1] + n->AppliedForce[1],
-                             n->GravityForce[2] + n->AppliedForce[2]};
+        const double e[3] = {n->GravityForce()[0] + n->AppliedForce()[0],
+                             n->GravityForce()[1] + n->AppliedForce()[1],
+                             n->GravityForce()[2] + n->AppliedForce()[2]};
         return v = Mag(e), true;
     }
     static const char* const comps[6] = {"xx", "yy", "zz", "xy", "yz", "zx"};
@@ -174,7 +175,7 @@ bool Node_Value(const std::string& k, const BlockNode* n, double& v) {
                       2 * ps[5] * ps[5]);
         return true;
     }
-    if (k == "fpp") return v = n->PoreP, true;
+    if (k == "fpp") return v = n->PoreP(), true;
     if (Config_PoreSeepage && Is_Pore_Monitor_Keyword(k)) {
         const NodePoreData p = n->PoreData ? *n->PoreData : NodePoreData{};
         if (k == "satruation")
@@ -226,7 +227,7 @@ bool Has_Live_Element(const BlockNode* n) {
 
 void Spring_Point(const ContactSpring* s, double p[3]) {
     const double r = Shrunken_Ratio;
-    const double* c = s->Node->Coord;
+    const double* c = s->Node->Coord();
     const double* f = s->Elem->Faces[s->Face].Centroid();
     for (int i = 0; i < 3; ++i) p[i] = (1.0 - r) * c[i] + r * f[i];
 }
@@ -571,7 +572,7 @@ int monitor(const char* typeText, const char* quantityText, double x, double y, 
         if (type == "block") {
             Nearest near;
             for (BlockNode* n = Node_List.first; n && !near.done; n = n->Next)
-                if (Has_Live_Element(n) && near.Offer(point, n->Coord)) m.Node = n;
+                if (Has_Live_Element(n) && near.Offer(point, n->Coord())) m.Node = n;
             if (!near.found) return Refuse_Far("block node", x, y, z);
         } else {
             BlockElement* e = Live_Element_With_Id(values::Trunc_Int32(x));

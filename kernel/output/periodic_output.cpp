@@ -112,7 +112,7 @@ void WriteNodeResultTables(const char* displacementPath, const char* stressPath)
     for (const BlockNode* n = Node_List.first; n && k < rows; n = n->Next, ++k) {
         double* d = &disp[size_t(k) * 3];
         if (Mechanic_Cal) {
-            for (int i = 0; i < 3; ++i) d[i] = n->Displace[i];
+            for (int i = 0; i < 3; ++i) d[i] = n->Displace()[i];
         } else if (Config_PoreSeepage && n->PoreData) {
             d[0] = n->PoreData->FXVel;
             d[1] = n->PoreData->FYVel;
@@ -167,9 +167,9 @@ int WriteCFFile(const char* path) {
     if (!out) return -1;
     std::FILE* f = out.get();
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Coord[0], n->Coord[1], n->Coord[2]);
-        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Velocity[0], n->Velocity[1], n->Velocity[2]);
-        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Displace[0], n->Displace[1], n->Displace[2]);
+        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Coord()[0], n->Coord()[1], n->Coord()[2]);
+        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Velocity()[0], n->Velocity()[1], n->Velocity()[2]);
+        Out(f, "%15.6e\t%15.6e\t%15.6e\n", n->Displace()[0], n->Displace()[1], n->Displace()[2]);
     }
     static const char* const Model_Words[] = {"null", "elastic", "drucker", "mohr"};
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
@@ -218,15 +218,15 @@ int WriteTecplotMeshFile(const char* path) {
         for (const BlockNode* n = Node_List.first; n; n = n->Next) {
             double pr[3];
             Principal_Values(Node_Averages(n).Stress, pr);
-            double v[20] = {n->Coord[0],
-                            n->Coord[1],
-                            n->Coord[2],
-                            n->Velocity[0],
-                            n->Velocity[1],
-                            n->Velocity[2],
-                            n->Displace[0],
-                            n->Displace[1],
-                            n->Displace[2],
+            double v[20] = {n->Coord()[0],
+                            n->Coord()[1],
+                            n->Coord()[2],
+                            n->Velocity()[0],
+                            n->Velocity()[1],
+                            n->Velocity()[2],
+                            n->Displace()[0],
+                            n->Displace()[1],
+                            n->Displace()[2],
                             Node_Averages(n).Stress[0],
                             Node_Averages(n).Stress[1],
                             Node_Averages(n).Stress[2],
@@ -251,8 +251,8 @@ int WriteTecplotMeshFile(const char* path) {
             double sat = std::fmin(std::fmax(p.Sat, 0.0), 1.0);
             if (p.KCoeff1 == 0.0 && p.KCoeff2 == 0.0 && p.KCoeff3 == 0.0) sat = 0.0;
             const double mag = std::sqrt(p.FYVel * p.FYVel + p.FXVel * p.FXVel + p.FZVel * p.FZVel);
-            for (double v : {n->Coord[0], n->Coord[1], n->Coord[2], p.FXVel, p.FYVel, p.FZVel, mag, n->PoreP,
-                             p.Discharge, sat})
+            for (double v : {n->Coord()[0], n->Coord()[1], n->Coord()[2], p.FXVel, p.FYVel, p.FZVel, mag,
+                             n->PoreP(), p.Discharge, sat})
                 Out(f, "%15.6e\t", v);
             Out(f, "\n");
         }

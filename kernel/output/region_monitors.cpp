@@ -36,7 +36,7 @@ bool Has_Items() {
 }
 
 bool Inside(const HistRegion& r, const BlockNode* n) {
-    if (r.RegionType != 3) return HistRegion_Contains(r, r.CoordType == 1 ? n->Coord0 : n->Coord);
+    if (r.RegionType != 3) return HistRegion_Contains(r, r.CoordType == 1 ? n->Coord0 : n->Coord());
     const double* v = r.Values;
     const int32_t low = values::Trunc_Int32(v[0]), high = values::Trunc_Int32(v[1]);
     for (const NodeElemRef& ref : n->NeighborElems)

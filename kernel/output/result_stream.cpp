@@ -72,7 +72,7 @@ void Element_Record(Bytes& b, const BlockElement* e) {
             if (j < slots) {
                 const BlockNode* node = e->Nodes[j % n];
                 if (v < 3)
-                    value = node->Displace[v];
+                    value = node->Displace()[v];
                 else if (v < 9)
                     value = Node_Averages(node).Stress[v - 3];
                 else if (v < 15)
@@ -255,8 +255,8 @@ int WriteExtrudedMeshFile(const char* path, double h, int32_t layers) {
     Out(f, "%d\t%d\n", (layers + 1) * N, layers * Total_Block_Num);
     for (int32_t i = 0; i <= layers; ++i)
         for (const BlockNode* n = Node_List.first; n; n = n->Next)
-            Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", i * N + n->Id, n->Coord[0], n->Coord[1],
-                n->Coord[2] + i * h);
+            Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", i * N + n->Id, n->Coord()[0], n->Coord()[1],
+                n->Coord()[2] + i * h);
     for (int32_t i = 0; i < layers; ++i) {
         const int32_t a = i * N, b = (i + 1) * N;
         for (const BlockElement* e = Elem_List.first; e; e = e->Next) {

@@ -55,7 +55,7 @@ void Take_Material(Ball& b, const BlockElement* e, double r) {
     b.Model = PModel_IdealMC;
     b.Group = e->Group;
     b.ViscDamp = 0.0;
-    b.LocalDamp = e->TotalVertex > 0 ? e->Nodes[0]->LocalDamp : 0.0;
+    b.LocalDamp = e->TotalVertex > 0 ? e->Nodes[0]->LocalDamp() : 0.0;
     b.Young = e->Young;
     b.Poisson = e->Poisson;
     b.Density = e->Density;
@@ -91,10 +91,10 @@ void Convert_Element(const BlockElement* e) {
         bool fixed = n > 0;
         for (int32_t k = 0; k < n; ++k) {
             const BlockNode* node = e->Nodes[k];
-            v += node->Velocity[a] / n;
-            d += node->DeltDisp[a] / n;
-            fv += node->FixedVel[a] / n;
-            fixed = fixed && node->IfFixVel[a];
+            v += node->Velocity()[a] / n;
+            d += node->DeltDisp()[a] / n;
+            fv += node->FixedVel()[a] / n;
+            fixed = fixed && node->IfFixVel()[a];
         }
         b.Velocity[a] = v;
         b.DeltDisp[a] = d;
@@ -116,8 +116,8 @@ void Convert_Element(const BlockElement* e) {
         c.NeighbourID = n->Id;
         c.NeighbourFaceID = nf;
         if (face.NodeCount == 3)
-            Triangle_Area_Coords(n->Nodes[face.Nodes[0]]->Coord, n->Nodes[face.Nodes[1]]->Coord,
-                                 n->Nodes[face.Nodes[2]]->Coord, q, c.WeightValue);
+            Triangle_Area_Coords(n->Nodes[face.Nodes[0]]->Coord(), n->Nodes[face.Nodes[1]]->Coord(),
+                                 n->Nodes[face.Nodes[2]]->Coord(), q, c.WeightValue);
         else if (face.NodeCount == 4)
             Elem_QuadFace_Weights(n, nf, q, c.WeightValue);
         else if (face.NodeCount == 2)
@@ -156,12 +156,12 @@ void Node_Weights(const BlockElement* e, const double p[3], double N[Max_Elem_Ve
         const ElemFace& face = e->Faces[f];
         double share[4] = {0, 0, 0, 0};
         if (face.NodeCount == 3) {
-            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
-                                 e->Nodes[face.Nodes[2]]->Coord, p, share);
+            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord(), e->Nodes[face.Nodes[1]]->Coord(),
+                                 e->Nodes[face.Nodes[2]]->Coord(), p, share);
         } else if (face.NodeCount == 4) {
             Elem_QuadFace_Weights(e, f, p, share);
         } else if (face.NodeCount == 2) {
-            const double* a = e->Nodes[face.Nodes[0]]->Coord;
+            const double* a = e->Nodes[face.Nodes[0]]->Coord();
             const double q[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
             const double t = face.Area() > 0.0 ? std::fabs(Dot3(face.Frame()[0], q)) / face.Area() : 0.0;
             share[0] = 1.0 - t;
@@ -181,8 +181,8 @@ void Inherit_Motion(std::size_t first, std::size_t count, const BlockElement* e)
         Node_Weights(e, b.Centroid, N);
         for (int32_t k = 0; k < e->TotalVertex; ++k)
             for (int a = 0; a < 3; ++a) {
-                b.Velocity[a] += N[k] * e->Nodes[k]->Velocity[a];
-                b.Displace[a] += N[k] * e->Nodes[k]->Displace[a];
+                b.Velocity[a] += N[k] * e->Nodes[k]->Velocity()[a];
+                b.Displace[a] += N[k] * e->Nodes[k]->Displace()[a];
             }
     }
 #pragma omp parallel for schedule(static) \
@@ -201,8 +201,8 @@ void Pack_Element(const BlockElement* e, int32_t n) {
     double lo[3] = {1e10, 1e10, 1e10}, hi[3] = {-1e10, -1e10, -1e10};
     for (int32_t k = 0; k < e->TotalVertex; ++k)
         for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], e->Nodes[k]->Coord[a]);
-            hi[a] = std::max(hi[a], e->Nodes[k]->Coord[a]);
+            lo[a] = std::min(lo[a], e->Nodes[k]->Coord()[a]);
+            hi[a] = std::max(hi[a], e->Nodes[k]->Coord()[a]);
         }
     const double x[2] = {lo[0], hi[0]}, y[2] = {lo[1], hi[1]}, z[2] = {lo[2], hi[2]};
     if (!DEM_Build_Generation_Grid(x, y, z, 1.3 * b)) return;
@@ -276,7 +276,7 @@ void Measures(const BlockElement* e, int32_t mode, double* A, double* B) {
 void Remove_Element(BlockElement* e) {
     double kept[Max_Elem_Vertex][3];
     for (int32_t k = 0; k < e->TotalVertex && k < Max_Elem_Vertex; ++k)
-        for (int a = 0; a < 3; ++a) kept[k][a] = e->Nodes[k]->Velocity[a];
+        for (int a = 0; a < 3; ++a) kept[k][a] = e->Nodes[k]->Velocity()[a];
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         ElemFace& face = e->Faces[f];
         if (face.IfFree != 1) continue;
@@ -287,8 +287,8 @@ void Remove_Element(BlockElement* e) {
     Elem_Add_Mass_And_Gravity_To_Nodes(0, e);
     for (int32_t k = 0; k < e->TotalVertex && k < Max_Elem_Vertex; ++k) {
         BlockNode* node = e->Nodes[k];
-        if (node->NeighborElemCount > 0)
-            for (int a = 0; a < 3; ++a) node->Velocity[a] = kept[k][a];
+        if (node->NeighborElemCount() > 0)
+            for (int a = 0; a < 3; ++a) node->Velocity()[a] = kept[k][a];
     }
 }
 

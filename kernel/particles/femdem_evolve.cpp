@@ -42,19 +42,19 @@ bool Face_Has(const BlockElement* e, const ElemFace& f, int32_t a, int32_t b) {
 // Cross-section of a tetrahedron's edge a b: the two triangles (face centroid, element centroid,
 // edge midpoint) of the faces that hold the edge.
 double Tet_Edge_Area(const BlockElement* e, int32_t a, int32_t b) {
-    const double* A = e->Nodes[a]->Coord;
-    const double* B = e->Nodes[b]->Coord;
+    const double* A = e->Nodes[a]->Coord();
+    const double* B = e->Nodes[b]->Coord();
     const double M[3] = {0.5 * (A[0] + B[0]), 0.5 * (A[1] + B[1]), 0.5 * (A[2] + B[2])};
     double G[3] = {0, 0, 0};
     for (int32_t k = 0; k < 4; ++k)
-        for (int c = 0; c < 3; ++c) G[c] += 0.25 * e->Nodes[k]->Coord[c];
+        for (int c = 0; c < 3; ++c) G[c] += 0.25 * e->Nodes[k]->Coord()[c];
     double w = 0.0;
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
         if (!Face_Has(e, face, a, b)) continue;
         double C[3] = {0, 0, 0};
         for (int32_t k = 0; k < face.NodeCount; ++k)
-            for (int c = 0; c < 3; ++c) C[c] += e->Nodes[face.Nodes[k]]->Coord[c] / face.NodeCount;
+            for (int c = 0; c < 3; ++c) C[c] += e->Nodes[face.Nodes[k]]->Coord()[c] / face.NodeCount;
         double area = 0.0;
         Triangle_Area(C, G, M, &area);
         w += area;
@@ -117,13 +117,13 @@ int Ball_Cal_PP_Stiff_From_Elem() {
     for (long i = 0; i < count; ++i) {
         const BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         Ball& b = Balls[static_cast<std::size_t>(i)];
-        b.Mass = n->Mass;
-        b.VMass = n->VMass;
+        b.Mass = n->Mass();
+        b.VMass = n->VMass();
         for (int c = 0; c < 3; ++c) {
-            b.AppliedForce[c] = n->AppliedForce[c];
-            b.Gravity[c] = n->GravityForce[c];
-            b.FixedVel[c] = n->FixedVel[c];
-            b.IfFixVel[c] = n->IfFixVel[c];
+            b.AppliedForce[c] = n->AppliedForce()[c];
+            b.Gravity[c] = n->GravityForce()[c];
+            b.FixedVel[c] = n->FixedVel()[c];
+            b.IfFixVel[c] = n->IfFixVel()[c];
         }
         std::vector<PPContact>().swap(b.PPContacts);
     }
@@ -146,7 +146,7 @@ int Ball_Cal_PP_Stiff_From_Elem() {
             const BlockNode* A = e->Nodes[a];
             const BlockNode* B = e->Nodes[bb];
             const int32_t i = A->Id - 1, j = B->Id - 1;
-            const double L = Distance3(A->Coord, B->Coord);
+            const double L = Distance3(A->Coord(), B->Coord());
             if (!(L > 0.0)) continue;
             const double S = Balls[static_cast<std::size_t>(i)].Rad + Balls[static_cast<std::size_t>(j)].Rad;
             const double lim = 10.0 * Contact_Detect_Tol + S;
@@ -160,7 +160,7 @@ int Ball_Cal_PP_Stiff_From_Elem() {
             if (tri) {
                 const double h = 2.0 * e->Volume / L;
                 const BlockNode* C = e->Nodes[3 - a - bb];
-                const double dAC = Distance3(A->Coord, C->Coord), dBC = Distance3(B->Coord, C->Coord);
+                const double dAC = Distance3(A->Coord(), C->Coord()), dBC = Distance3(B->Coord(), C->Coord());
                 const double P = dAC + L + dBC;
                 const double f = (3.0 * dAC * dBC / P) / L / 3.0 + 1.0 / 3.0;
                 kn = E / (1.0 - nu * nu) * h / L * 0.5 * f;
@@ -220,7 +220,7 @@ int DEM_Cal_PB_Contact_Evolve() {
             e->ForceFactor = 1.0 - D;
             if (std::fabs(D - 1.0) < 1e-12) {
                 e->Model = 0;
-                for (int32_t k = 0; k < e->TotalVertex; ++k) e->Nodes[k]->NeighborElemCount -= 1;
+                for (int32_t k = 0; k < e->TotalVertex; ++k) e->Nodes[k]->NeighborElemCount() -= 1;
                 ++removed;
             }
         }
@@ -237,15 +237,15 @@ int DEM_Cal_PB_Contact_Evolve() {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         const Ball& b = Balls[static_cast<std::size_t>(i)];
         for (int c = 0; c < 3; ++c) {
-            if (n->NeighborElemCount < 1) {
-                n->Velocity[c] = n->DeltDisp[c] = n->Acceleration[c] = 0.0;
+            if (n->NeighborElemCount() < 1) {
+                n->Velocity()[c] = n->DeltDisp()[c] = n->Acceleration()[c] = 0.0;
                 continue;
             }
-            n->Coord[c] = b.Centroid[c];
-            n->Displace[c] = b.Displace[c];
-            n->DeltDisp[c] = b.DeltDisp[c];
-            n->Velocity[c] = b.Velocity[c];
-            n->Acceleration[c] = b.Acceleration[c];
+            n->Coord()[c] = b.Centroid[c];
+            n->Displace()[c] = b.Displace[c];
+            n->DeltDisp()[c] = b.DeltDisp[c];
+            n->Velocity()[c] = b.Velocity[c];
+            n->Acceleration()[c] = b.Acceleration[c];
         }
     }
     // 3. Element forces, scaled by their remaining strength.
@@ -278,8 +278,8 @@ int DEM_Cal_PB_Contact_Evolve() {
         BlockNode* n = Node_Vector[static_cast<std::size_t>(i)];
         Ball& b = Balls[static_cast<std::size_t>(i)];
         for (int c = 0; c < 3; ++c) {
-            if (n->NeighborElemCount > 0) b.InternalForce[c] += n->InternalForce[c];
-            n->InternalForce[c] = 0.0;
+            if (n->NeighborElemCount() > 0) b.InternalForce[c] += n->InternalForce()[c];
+            n->InternalForce()[c] = 0.0;
         }
         if (b.PPContacts.empty()) continue;
         double e = 0.0;

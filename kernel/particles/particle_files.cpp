@@ -174,7 +174,7 @@ Ball From_Element(const BlockElement* e, const double centre[3], double r) {
     b.Cohesion = e->Cohesion;
     b.Tension = e->Tension;
     b.FrictionAngle = std::tan(e->FrictionAngle * Pi / 180.0);
-    b.LocalDamp = e->TotalVertex > 0 && e->Nodes[0] ? e->Nodes[0]->LocalDamp : 0.0;
+    b.LocalDamp = e->TotalVertex > 0 && e->Nodes[0] ? e->Nodes[0]->LocalDamp() : 0.0;
     b.ViscDamp = 0.0;
     b.Mass = b.Type == 1 ? Pi * r * r * b.Density : 4.0 / 3.0 * Pi * r * r * r * b.Density;
     b.Kn = 4.0 / 3.0 * std::sqrt(r) * b.Young;
@@ -202,8 +202,8 @@ void From_Centroids(const std::vector<BlockElement*>& elements) {
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             if (const BlockNode* n = e->Nodes[i])
                 for (int a = 0; a < 3; ++a) {
-                    b.IfFixVel[a] = n->IfFixVel[a];
-                    b.FixedVel[a] = n->FixedVel[a];
+                    b.IfFixVel[a] = n->IfFixVel()[a];
+                    b.FixedVel[a] = n->FixedVel()[a];
                 }
         Balls.push_back(std::move(b));
         e->Model = 0;
@@ -224,7 +224,7 @@ void From_Nodes(const std::vector<BlockElement*>& elements) {
                 const BlockNode* a = e->Nodes[face.Nodes[k]];
                 const BlockNode* b = e->Nodes[face.Nodes[(k + 1) % face.NodeCount]];
                 if (!a || !b) continue;
-                const double half = 0.5 * Distance3(a->Coord, b->Coord);
+                const double half = 0.5 * Distance3(a->Coord(), b->Coord());
                 for (const BlockNode* n : {a, b}) {
                     Share& s = shares[n];
                     s.sum += half;
@@ -238,10 +238,10 @@ void From_Nodes(const std::vector<BlockElement*>& elements) {
     for (const BlockNode* n : Node_Vector) {
         const auto it = shares.find(n);
         if (it == shares.end() || !(it->second.sum > 0.0)) continue;
-        Ball b = From_Element(it->second.element, n->Coord, it->second.sum / it->second.count);
+        Ball b = From_Element(it->second.element, n->Coord(), it->second.sum / it->second.count);
         for (int a = 0; a < 3; ++a) {
-            b.IfFixVel[a] = n->IfFixVel[a];
-            b.FixedVel[a] = n->FixedVel[a];
+            b.IfFixVel[a] = n->IfFixVel()[a];
+            b.FixedVel[a] = n->FixedVel()[a];
         }
         Balls.push_back(std::move(b));
     }
@@ -363,7 +363,7 @@ int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, co
     Out(f, "%d\t%d\n", static_cast<int>(Total_Node_Num + nodes.size()),
         static_cast<int>(blocks.size() + triangles));
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+        Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", n->Id, n->Coord()[0], n->Coord()[1], n->Coord()[2]);
     for (std::size_t k = 0; k < nodes.size(); ++k)
         Out(f, "%d\t%15.10e\t%15.10e\t%15.10e\n", static_cast<int>(Total_Node_Num + k + 1), nodes[k][0],
             nodes[k][1], nodes[k][2]);

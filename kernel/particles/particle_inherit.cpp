@@ -91,7 +91,7 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Live(e)) continue;
         for (int32_t k = 0; k < e->TotalVertex; ++k)
-            for (int a = 0; a < 3; ++a) e->Nodes[k]->Coord[a] = e->Nodes[k]->Coord0[a];
+            for (int a = 0; a < 3; ++a) e->Nodes[k]->Coord()[a] = e->Nodes[k]->Coord0[a];
     }
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Live(e)) continue;
@@ -111,8 +111,8 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
         double v[3] = {0, 0, 0}, d[3] = {0, 0, 0};
         for (int32_t k = 0; k < e->TotalVertex; ++k)
             for (int a = 0; a < 3; ++a) {
-                v[a] += N[k] * e->Nodes[k]->Velocity[a];
-                d[a] += N[k] * e->Nodes[k]->Displace[a];
+                v[a] += N[k] * e->Nodes[k]->Velocity()[a];
+                d[a] += N[k] * e->Nodes[k]->Displace()[a];
             }
         for (int a = 0; a < 3; ++a) {
             b.Velocity[a] = v[a];

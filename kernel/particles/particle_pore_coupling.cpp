@@ -92,8 +92,8 @@ void Node_Weights(const BlockElement* e, const double c[3], double out[Max_Elem_
         const ElemFace& face = e->Faces[f];
         double fw[4] = {0, 0, 0, 0};
         if (face.NodeCount == 3)
-            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
-                                 e->Nodes[face.Nodes[2]]->Coord, c, fw);
+            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord(), e->Nodes[face.Nodes[1]]->Coord(),
+                                 e->Nodes[face.Nodes[2]]->Coord(), c, fw);
         else if (face.NodeCount == 4)
             Elem_QuadFace_Weights(e, f, c, fw);
         else if (face.NodeCount == 2)
@@ -227,10 +227,10 @@ bool Corner_Share(const BlockElement* e, int32_t L, double g[3], double* share) 
         default:
             return false;
     }
-    const double* x = e->Nodes[L]->Coord;
+    const double* x = e->Nodes[L]->Coord();
     double t[3][3], mean[3] = {0, 0, 0};
     for (int32_t k = 0; k < count; ++k) {
-        const double* y = e->Nodes[nb[k]]->Coord;
+        const double* y = e->Nodes[nb[k]]->Coord();
         Unit_From(x, y, t[k]);
         for (int a = 0; a < 3; ++a) mean[a] += y[a] / count;
     }
@@ -296,7 +296,7 @@ int Mode_Two() {
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (long i = 0; i < n; ++i)
         for (int a = 0; a < 3; ++a)
-            Node_Vector[static_cast<std::size_t>(i)]->Coord[a] =
+            Node_Vector[static_cast<std::size_t>(i)]->Coord()[a] =
                 Balls[static_cast<std::size_t>(i)].Centroid[a];
     if (Large_Displace == 1) Renew_Geometry();
     const bool first = If_First_Cal == 1;
@@ -322,7 +322,7 @@ int Mode_Two() {
             const BlockElement* e = r.Elem;
             if (!e || e->TotalVertex <= 0) continue;
             double pressure = 0.0;
-            for (int32_t k = 0; k < e->TotalVertex; ++k) pressure += e->Nodes[k]->PoreP;
+            for (int32_t k = 0; k < e->TotalVertex; ++k) pressure += e->Nodes[k]->PoreP();
             pressure /= e->TotalVertex;
             double g[3], share;
             if (!Corner_Share(e, r.LocalIndex, g, &share)) continue;

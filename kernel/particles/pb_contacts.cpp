@@ -42,7 +42,7 @@ const double* Face_Frame(const ElemFace& f) {
 }
 
 const double* Face_Node_Coord(const BlockElement* e, const ElemFace& f, int32_t k) {
-    return e->Nodes[f.Nodes[k]]->Coord;
+    return e->Nodes[f.Nodes[k]]->Coord();
 }
 
 // Block cells around particle b (Algorithms of the cell range); false when it is skipped.
@@ -144,7 +144,8 @@ void Search_Faces(Ball& b, bool bonded) {
 }
 
 void Node_Frame(const Ball& b, const BlockNode* n, double L[9]) {
-    double d[3] = {b.Centroid[0] - n->Coord[0], b.Centroid[1] - n->Coord[1], b.Centroid[2] - n->Coord[2]};
+    double d[3] = {b.Centroid[0] - n->Coord()[0], b.Centroid[1] - n->Coord()[1],
+                   b.Centroid[2] - n->Coord()[2]};
     if (!(Dot3(d, d) > 0.0)) d[2] = 1.0;  // a node at the centre: any frame will do
     Make_Local_Frame(d, L);
 }
@@ -161,7 +162,7 @@ void Search_Nodes(Ball& b) {
                 found = true;
                 continue;
             }
-            if (found || Distance3(b.Centroid, n->Coord) > reach) continue;
+            if (found || Distance3(b.Centroid, n->Coord()) > reach) continue;
             PBNContact c;
             c.Node = n->Id;
             Node_Frame(b, n, c.LocalCoordSystem);
@@ -219,7 +220,7 @@ void Search_Edges(Ball& b) {
             for (int32_t k = 0; k < face.NodeCount; ++k) {
                 const BlockNode* A = e->Nodes[face.Nodes[k]];
                 const BlockNode* B = e->Nodes[face.Nodes[(k + 1) % face.NodeCount]];
-                const EdgeFoot ef = Edge_Foot(A->Coord, B->Coord, b.Centroid);
+                const EdgeFoot ef = Edge_Foot(A->Coord(), B->Coord(), b.Centroid);
                 if (!ef.Ok || ef.Dist > reach || std::fabs(ef.dA + ef.dB - ef.L) / ef.L > 0.001) continue;
                 PBEContact c;
                 c.NodeA = A->Id;
@@ -248,8 +249,8 @@ bool Renew_Face(const Ball& b, PBContact& c) {
 
 bool Renew_Node(const Ball& b, PBNContact& c) {
     const BlockNode* n = PB_Node(c.Node);
-    if (!Ball_Is_Live(b) || !n || n->NeighborElemCount == 0) return false;
-    if (Contact_Detect_Tol + b.Rad < Distance3(b.Centroid, n->Coord)) return false;
+    if (!Ball_Is_Live(b) || !n || n->NeighborElemCount() == 0) return false;
+    if (Contact_Detect_Tol + b.Rad < Distance3(b.Centroid, n->Coord())) return false;
     Node_Frame(b, n, c.LocalCoordSystem);
     return true;
 }
@@ -259,12 +260,13 @@ bool Renew_Edge(const Ball& b, PBEContact& c) {
     const BlockNode* B = PB_Node(c.NodeB);
     if (!Ball_Is_Live(b) || !A || !B) return false;
     const double* n = c.LocalCoordSystem + 6;
-    const double d = Point_Plane_Distance(b.Centroid, A->Coord, n);
+    const double d = Point_Plane_Distance(b.Centroid, A->Coord(), n);
     double q[3];
-    Project_Point_To_Plane(b.Centroid, A->Coord, c.LocalCoordSystem, q);
-    const double dA = Distance3(q, A->Coord), dB = Distance3(q, B->Coord), L = Distance3(A->Coord, B->Coord);
+    Project_Point_To_Plane(b.Centroid, A->Coord(), c.LocalCoordSystem, q);
+    const double dA = Distance3(q, A->Coord()), dB = Distance3(q, B->Coord()),
+                 L = Distance3(A->Coord(), B->Coord());
     if (!(d <= 2.0 * Contact_Detect_Tol + b.Rad) || !(std::fabs(dA + dB - L) / L <= 0.002)) return false;
-    const EdgeFoot ef = Edge_Foot(A->Coord, B->Coord, b.Centroid);
+    const EdgeFoot ef = Edge_Foot(A->Coord(), B->Coord(), b.Centroid);
     if (!ef.Ok) return false;
     for (int j = 0; j < 9; ++j) c.LocalCoordSystem[j] = ef.Frame[j];
     c.WeightValue[0] = ef.dB / (ef.dA + ef.dB);
@@ -390,8 +392,8 @@ void Face_Pass(bool rolling) {
         for (int32_t l = 0; l < face.NodeCount; ++l) {
             const BlockNode* n = e->Nodes[face.Nodes[l]];
             for (int a = 0; a < 3; ++a) {
-                bu[a] += c.WeightValue[l] * n->DeltDisp[a];
-                bv[a] += c.WeightValue[l] * n->Velocity[a];
+                bu[a] += c.WeightValue[l] * n->DeltDisp()[a];
+                bv[a] += c.WeightValue[l] * n->Velocity()[a];
             }
         }
         double dU[3], dV[3];
@@ -423,14 +425,14 @@ void Node_Pass() {
     Contact_Pass(&Ball::PBNContacts, [](Ball* balls, int32_t i, PBNContact& c, int t) {
         Ball& b = balls[i];
         BlockNode* n = PB_Node(c.Node);
-        if (!n || n->NeighborElemCount == 0) return;
+        if (!n || n->NeighborElemCount() == 0) return;
         double dU[3], dV[3], F[3];
         for (int a = 0; a < 3; ++a) {
-            dU[a] = b.DeltDisp[a] - n->DeltDisp[a];
-            dV[a] = b.Velocity[a] - n->Velocity[a];
+            dU[a] = b.DeltDisp[a] - n->DeltDisp()[a];
+            dV[a] = b.Velocity[a] - n->Velocity()[a];
         }
-        Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, true, Distance3(b.Centroid, n->Coord), dU, dV,
-                  F);
+        Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, true, Distance3(b.Centroid, n->Coord()), dU,
+                  dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         PB_Adds.Add(t, n, F);
     });
@@ -451,15 +453,15 @@ void Edge_Pass() {
         Ball& b = balls[i];
         BlockNode* A = PB_Node(c.NodeA);
         BlockNode* B = PB_Node(c.NodeB);
-        if (!A || !B || A->NeighborElemCount == 0 || B->NeighborElemCount == 0) return;
+        if (!A || !B || A->NeighborElemCount() == 0 || B->NeighborElemCount() == 0) return;
         const double wa = c.WeightValue[0], wb = c.WeightValue[1];
         double dU[3], dV[3], F[3];
         for (int a = 0; a < 3; ++a) {
-            dU[a] = b.DeltDisp[a] - (wa * A->DeltDisp[a] + wb * B->DeltDisp[a]);
-            dV[a] = b.Velocity[a] - (wa * A->Velocity[a] + wb * B->Velocity[a]);
+            dU[a] = b.DeltDisp[a] - (wa * A->DeltDisp()[a] + wb * B->DeltDisp()[a]);
+            dV[a] = b.Velocity[a] - (wa * A->Velocity()[a] + wb * B->Velocity()[a]);
         }
         Point_Law(balls, i, c.LocalCoordSystem, c.GlobalForce, false,
-                  Segment_Distance(A->Coord, B->Coord, b.Centroid), dU, dV, F);
+                  Segment_Distance(A->Coord(), B->Coord(), b.Centroid), dU, dV, F);
         for (int a = 0; a < 3; ++a) b.InternalForce[a] -= F[a];
         PB_Adds.Add(t, A, wa, F);
         PB_Adds.Add(t, B, wb, F);

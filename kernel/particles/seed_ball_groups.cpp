@@ -30,8 +30,8 @@ void random_block_group_2(double radMin, double radMax, double embed, int32_t co
         any = true;
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], e->Nodes[i]->Coord[a]);
-                hi[a] = std::max(hi[a], e->Nodes[i]->Coord[a]);
+                lo[a] = std::min(lo[a], e->Nodes[i]->Coord()[a]);
+                hi[a] = std::max(hi[a], e->Nodes[i]->Coord()[a]);
             }
     }
     if (!any) return;
@@ -60,7 +60,7 @@ void random_block_group_2(double radMin, double radMax, double embed, int32_t co
             int32_t from[3], to[3];
             bool outside = false;
             for (int a = 0; a < 3; ++a) {
-                const int32_t c = Particle_Cell_Index(g, a, n->Coord[a]);
+                const int32_t c = Particle_Cell_Index(g, a, n->Coord()[a]);
                 from[a] = std::max(c - 1, 0);
                 to[a] = std::min(c + 1, g.CellNum[a] - 1);
                 outside = outside || from[a] > to[a];
@@ -71,8 +71,8 @@ void random_block_group_2(double radMin, double radMax, double embed, int32_t co
                     for (int32_t k = from[2]; k <= to[2]; ++k)
                         for (int32_t p : g.Cells[i][j][k].ParticleIds) {
                             const Ball& b = Balls[static_cast<std::size_t>(p)];
-                            const double d[3] = {n->Coord[0] - b.Centroid[0], n->Coord[1] - b.Centroid[1],
-                                                 n->Coord[2] - b.Centroid[2]};
+                            const double d[3] = {n->Coord()[0] - b.Centroid[0], n->Coord()[1] - b.Centroid[1],
+                                                 n->Coord()[2] - b.Centroid[2]};
                             if (b.Rad * b.Rad >= Dot3(d, d))
                                 for (BlockElement* e : list) e->Group = B + p;
                         }

@@ -21,7 +21,7 @@ namespace {
 
 // The contact point of a spring: its node pulled toward its face centroid by Shrunken_Ratio.
 void Spring_Point(const ContactSpring* s, double P[3]) {
-    const double* X = s->Node->Coord;
+    const double* X = s->Node->Coord();
     const double* F = s->Elem->Faces[s->Face].Centroid();
     for (int k = 0; k < 3; ++k) P[k] = (1.0 - Shrunken_Ratio) * X[k] + Shrunken_Ratio * F[k];
 }
@@ -159,7 +159,7 @@ void RigidFace_Find_Spring_Contacts(RigidFaceSet& set) {
         int32_t lo[3], hi[3];
         bool inside = true;
         for (int a = 0; a < 3 && inside; ++a) {
-            const int32_t c = RigidFace_Cell_Coord(set, a, s->Node->Coord[a]);
+            const int32_t c = RigidFace_Cell_Coord(set, a, s->Node->Coord()[a]);
             inside = Cell_Range(c - widen, c + widen, set.CellCount[a], &lo[a], &hi[a]);
         }
         if (!inside) continue;
@@ -309,8 +309,8 @@ void RigidFace_Vertex_Contact_Weights(RigidFaceSet& set) {
         const ElemFace& face = e->Faces[c.ElementFaceIndex];
         const double* p = f.Vertices[v].data();
         if (face.NodeCount == 3)
-            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord, e->Nodes[face.Nodes[1]]->Coord,
-                                 e->Nodes[face.Nodes[2]]->Coord, p, c.Weights);
+            Triangle_Area_Coords(e->Nodes[face.Nodes[0]]->Coord(), e->Nodes[face.Nodes[1]]->Coord(),
+                                 e->Nodes[face.Nodes[2]]->Coord(), p, c.Weights);
         else if (face.NodeCount == 4)
             Elem_QuadFace_Weights(e, c.ElementFaceIndex, p, c.Weights);
         else if (face.NodeCount == 2)
@@ -368,8 +368,8 @@ namespace {
 void Edge_Points(const EdgeSpring& e, double A[3], double B[3]) {
     const double* F = e.SpringA->Elem->Faces[e.SpringA->Face].Centroid();
     for (int k = 0; k < 3; ++k) {
-        A[k] = (1.0 - Shrunken_Ratio) * e.SpringA->Node->Coord[k] + Shrunken_Ratio * F[k];
-        B[k] = (1.0 - Shrunken_Ratio) * e.SpringB->Node->Coord[k] + Shrunken_Ratio * F[k];
+        A[k] = (1.0 - Shrunken_Ratio) * e.SpringA->Node->Coord()[k] + Shrunken_Ratio * F[k];
+        B[k] = (1.0 - Shrunken_Ratio) * e.SpringB->Node->Coord()[k] + Shrunken_Ratio * F[k];
     }
 }
 
@@ -425,8 +425,8 @@ void RigidFace_Find_Edge_Contact(RigidFaceSet& set) {
         }
         double A[3], B[3], boxLo[3], boxHi[3];
         Edge_Points(e, A, B);
-        const double* X1 = e.SpringA->Node->Coord;
-        const double* X2 = e.SpringB->Node->Coord;
+        const double* X1 = e.SpringA->Node->Coord();
+        const double* X2 = e.SpringB->Node->Coord();
         int32_t lo[3], hi[3];
         bool inside = true;
         for (int a = 0; a < 3 && inside; ++a) {

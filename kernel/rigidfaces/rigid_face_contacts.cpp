@@ -171,7 +171,7 @@ void Rigid_Contact_Normal_Damping(const double R[9], const double du[3], double 
     out[0] = out[1] = out[2] = 0.0;
     const double dt = Step_Length();
     if (!(dt > 0.0) || !s || !s->Node) return;
-    const double m = If_Virtural_Mass == 1 ? s->Node->VMass : s->Node->Mass;
+    const double m = If_Virtural_Mass == 1 ? s->Node->VMass() : s->Node->Mass();
     const double mk = m * kn;
     if (!(mk > 0.0)) return;
     const double local[3] = {0.0, 0.0, -2.0 * ContRiF_ViscDamp_Coeff * std::sqrt(mk) * du[2] / dt};
@@ -270,7 +270,7 @@ void CalRigidSpringContactForce() {
         }
         double rigid[3], duGlobal[3], du[3], F[3];
         Rigid_Point_Increment(set, *f, s->RdWeights, s->RdFacet, s->RdFacetNext, dt, rigid);
-        for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp[k] - rigid[k];
+        for (int k = 0; k < 3; ++k) duGlobal[k] = s->Node->DeltDisp()[k] - rigid[k];
         Mat3_Mul_Vec(s->RdFrame, duGlobal, du);
         Spring_Law(s, s->RdFrame, du, *f, F);
         Rigid_Adds.Add(omp_get_thread_num(), s->Node, -1.0, F);
@@ -310,7 +310,7 @@ void CalRigidNodeContactForce() {
             for (int k = 0; k < 3; ++k) {
                 double block = 0.0;
                 for (int32_t l = 0; l < face.NodeCount; ++l)
-                    block += c.Weights[l] * e->Nodes[face.Nodes[l]]->DeltDisp[k];
+                    block += c.Weights[l] * e->Nodes[face.Nodes[l]]->DeltDisp()[k];
                 rel[k] = rigid[k] - block;
                 c.RelDisp[k] += rel[k];
             }
@@ -358,7 +358,7 @@ void CalRdEdgeContactForce() {
             const Vec3& vb = f.VertexVelocity[static_cast<std::size_t>(c.RdNodeB)];
             double duGlobal[3], du[3];
             for (int k = 0; k < 3; ++k) {
-                duGlobal[k] = c.WeightA * a->DeltDisp[k] + c.WeightB * b->DeltDisp[k] -
+                duGlobal[k] = c.WeightA * a->DeltDisp()[k] + c.WeightB * b->DeltDisp()[k] -
                               dt * (c.RdWeightA * va[k] + c.RdWeightB * vb[k]);
                 c.RelDisp[k] += duGlobal[k];
             }

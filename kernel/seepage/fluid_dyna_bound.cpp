@@ -107,7 +107,7 @@ void Select_Targets(FluidDynaBound& b, FaceTest faceTaken, PointTest nodeInside)
                 const BlockNode* n = e->Nodes[local];
                 const std::size_t id = static_cast<std::size_t>(n->Id);
                 if (id < seen.size() && seen[id]) continue;
-                if (!nodeInside(face, n->Coord)) continue;
+                if (!nodeInside(face, n->Coord())) continue;
                 b.ElemList.push_back(static_cast<int32_t>(k));
                 b.NodeList.push_back(local);
                 if (id < seen.size()) seen[id] = 1;
@@ -191,12 +191,12 @@ void PoreSP_Dyna_Bound_Pass() {
                 if (b.NodeList[i] < 0 || b.NodeList[i] >= e->TotalVertex) continue;
                 BlockNode* n = e->Nodes[b.NodeList[i]];
                 if (!n->PoreData) continue;
-                const double* x = n->Coord;
+                const double* x = n->Coord();
                 const double p =
                     std::fmax(base + b.Grad[0] * x[0] + b.Grad[1] * x[1] + b.Grad[2] * x[2], 0.0);
                 n->PoreData->IfFixPP = 1;
                 n->PoreData->FixedPP = p;
-                n->PoreP = p;
+                n->PoreP() = p;
             }
             continue;
         }
@@ -208,7 +208,7 @@ void PoreSP_Dyna_Bound_Pass() {
                 if (local < 0 || local >= e->TotalVertex) continue;
                 BlockNode* n = e->Nodes[local];
                 if (!n->PoreData) continue;
-                const double* x = n->Coord;
+                const double* x = n->Coord();
                 const double v = base + b.Grad[0] * x[0] + b.Grad[1] * x[1] + b.Grad[2] * x[2];
                 n->PoreData->Discharge -= v * n->PoreData->FDensity;
                 continue;
@@ -218,7 +218,7 @@ void PoreSP_Dyna_Bound_Pass() {
             for (int32_t j = 0; j < face.NodeCount; ++j) {
                 BlockNode* n = e->Nodes[face.Nodes[j]];
                 if (!n->PoreData) continue;
-                const double* x = n->Coord;
+                const double* x = n->Coord();
                 const double v = base + b.Grad[0] * x[0] + b.Grad[1] * x[1] + b.Grad[2] * x[2];
                 n->PoreData->Discharge -= v * face.NodeArea()[j] * n->PoreData->FDensity;
             }

@@ -337,7 +337,7 @@ int FracSeepageMeshGenFromBlock(int type) {
         }
         // Node order of the first owner's face.
         for (int32_t j = 0; j < face1.NodeCount && ok; ++j) {
-            const double* p = o1->Nodes[face1.Nodes[j]]->Coord;
+            const double* p = o1->Nodes[face1.Nodes[j]]->Coord();
             int32_t found = -1;
             for (int32_t id : f.NodeIds)
                 if (id >= 1 && id <= maxId &&
@@ -353,7 +353,7 @@ int FracSeepageMeshGenFromBlock(int type) {
             for (int32_t id : e.NodeID) {
                 int32_t found = -1;
                 for (int32_t k = 0; k < face2.NodeCount; ++k)
-                    if (Distance3(o2->Nodes[face2.Nodes[k]]->Coord,
+                    if (Distance3(o2->Nodes[face2.Nodes[k]]->Coord(),
                                   nodes[static_cast<std::size_t>(id)].Coord) <= 1e-10) {
                         found = k;
                         break;

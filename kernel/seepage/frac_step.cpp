@@ -572,7 +572,7 @@ int FracSeepageModel::CalMechanicalInteraction() {
                 BlockNode* b = S->Nodes[F.Nodes[slot]];
                 const double* normal = F.Normal();
                 for (int i = 0; i < 3; ++i)
-                    Shared_Add(b->InternalForce[i], F.NodeArea()[slot] * n.FracP * normal[i]);
+                    Shared_Add(b->InternalForce()[i], F.NodeArea()[slot] * n.FracP * normal[i]);
             }
         };
         const ElemFace* F1 = S1 && el.RelaElemFaceID1 >= 0 && el.RelaElemFaceID1 < S1->TotalFace
@@ -592,12 +592,12 @@ int FracSeepageModel::CalMechanicalInteraction() {
         for (int32_t k = 0; k < F1->NodeCount; ++k) {
             const ContactSpring* s = F1->Springs()[k];
             if (s && s->BrokenIter >= 0)
-                for (int i = 0; i < 3; ++i) d1[i] += S1->Nodes[F1->Nodes[k]]->DeltDisp[i] / F1->NodeCount;
+                for (int i = 0; i < 3; ++i) d1[i] += S1->Nodes[F1->Nodes[k]]->DeltDisp()[i] / F1->NodeCount;
         }
         for (int32_t k = 0; k < F2.NodeCount; ++k) {
             const ContactSpring* s = F2.Springs()[k];
             if (s && s->BrokenIter >= 0)
-                for (int i = 0; i < 3; ++i) d2[i] += S2->Nodes[F2.Nodes[k]]->DeltDisp[i] / F2.NodeCount;
+                for (int i = 0; i < 3; ++i) d2[i] += S2->Nodes[F2.Nodes[k]]->DeltDisp()[i] / F2.NodeCount;
         }
         const double diff[3] = {d1[0] - d2[0], d1[1] - d2[1], d1[2] - d2[2]};
         el.CWidthLast = el.CWidth;
@@ -637,7 +637,7 @@ int FracSeepageModel::CalPoreSeepageInteraction() {
             for (int32_t v = 0; v < S->TotalVertex; ++v) {
                 const BlockNode* b = S->Nodes[v];
                 if (!b->PoreData) return;
-                ps += b->PoreP, ks += b->PoreData->KCoeff1, rs += b->PoreData->FDensity,
+                ps += b->PoreP(), ks += b->PoreData->KCoeff1, rs += b->PoreData->FDensity,
                     ss += b->PoreData->Sat;
             }
             const double nv = static_cast<double>(S->TotalVertex);

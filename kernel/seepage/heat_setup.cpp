@@ -52,7 +52,7 @@ std::vector<HeatTarget> Targets(const PoreRegion& r, bool boundary) {
             if (boundary && (!Surface_Face(face) || !r.Inside(face.Centroid()))) continue;
             for (int32_t j = 0; j < face.NodeCount; ++j) {
                 BlockNode* n = e->Nodes[face.Nodes[j]];
-                if (!n->HeatData || (!boundary && !r.Inside(n->Coord))) continue;
+                if (!n->HeatData || (!boundary && !r.Inside(n->Coord()))) continue;
                 out.push_back({n, face.NodeArea()[j]});
             }
         }
@@ -77,7 +77,7 @@ void Apply(const char* type, double v, const PoreRegion& r, const double* grad, 
     }
     for (const HeatTarget& x : targets) {
         NodeHeatData& h = *x.node->HeatData;
-        const double value = With_Gradient(v, grad, x.node->Coord);
+        const double value = With_Gradient(v, grad, x.node->Coord());
         if (t == "temp") {
             h.IfFixTemp = 1;
             h.Temp = value;
@@ -100,7 +100,7 @@ void Initial(const char* type, double v, const PoreRegion& r, const double* grad
         Kernel_MessageBox(tovrix::FormatC(refusal, type ? type : ""));
         return;
     }
-    for (const HeatTarget& x : targets) x.node->HeatData->Temp = With_Gradient(v, grad, x.node->Coord);
+    for (const HeatTarget& x : targets) x.node->HeatData->Temp = With_Gradient(v, grad, x.node->Coord());
 }
 
 constexpr const char* Initial_Text = "Only \"temp\" could be initialized. Now the type is\"%s\"\n";
@@ -151,7 +151,7 @@ void Temperature_prop(double density, double temp, double heatTransC, double spe
         if (!Live(e)) continue;
         for (int32_t v = 0; v < e->TotalVertex; ++v) {
             BlockNode* n = e->Nodes[v];
-            if (n->HeatData && conditions::In_Box_Inclusive(n->Coord, lo, up))
+            if (n->HeatData && conditions::In_Box_Inclusive(n->Coord(), lo, up))
                 Set_Props(*n->HeatData, n, density, temp, heatTransC, speciHeat, bulkExpC);
         }
     }

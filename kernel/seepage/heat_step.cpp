@@ -196,7 +196,7 @@ void Cal_Node_Temperature() {
     kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
         const int64_t i = static_cast<int64_t>(each);
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0 || !n->HeatData) return;
+        if (n->NeighborElemCount() == 0 || !n->HeatData) return;
         NodeHeatData& h = *n->HeatData;
         h.ThermVolStrainPrev = h.ThermVolStrain;
         const double V = n->NodeVolume;
@@ -237,7 +237,7 @@ void Elem_Heat_Transfer() {
     num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0 || !n->HeatData) continue;
+        if (n->NeighborElemCount() == 0 || !n->HeatData) continue;
         double heat = 0.0, q[3] = {0.0, 0.0, 0.0};
         for (std::size_t k = Heat_Gather.First(i); k < Heat_Gather.First(i + 1); ++k) {
             heat += Heat_Share[Heat_Gather.SlotOf(k)];
@@ -247,7 +247,7 @@ void Elem_Heat_Transfer() {
             q[2] += f[2];
         }
         NodeHeatData& h = *n->HeatData;
-        const double ne = n->NeighborElemCount;
+        const double ne = n->NeighborElemCount();
         h.Discharge += heat;
         h.HXVel += q[0] / ne;
         h.HYVel += q[1] / ne;

@@ -45,18 +45,18 @@ Pressure_Outlook Outlook(const BlockNode* n, double dt) {
     const NodePoreData& d = *n->PoreData;
     const double V = n->NodeVolume;
     if (d.IfFixPP) return {d.FixedPP, 0.0};
-    if (!(V > 0.0) || !(d.FDensity > 0.0) || !(d.Porosity > 0.0)) return {n->PoreP, 0.0};
+    if (!(V > 0.0) || !(d.FDensity > 0.0) || !(d.Porosity > 0.0)) return {n->PoreP(), 0.0};
     if (Seepage_Mode == 2) {
         const double w = (d.Discharge - d.FDensity * (d.FluxBound + d.SourceBound)) * dt / (d.Porosity * V);
-        return {std::fmax(n->PoreP * (1.0 - w / d.FDensity), 0.0),
-                n->PoreP * dt / (d.FDensity * d.Porosity * V)};
+        return {std::fmax(n->PoreP() * (1.0 - w / d.FDensity), 0.0),
+                n->PoreP() * dt / (d.FDensity * d.Porosity * V)};
     }
     const double q = (d.Discharge / d.FDensity - d.FluxBound - d.SourceBound) * dt;
     const double sat =
-        (If_Biot_Cal ? d.Sat : Pressurised_Sat(d, n->PoreP)) + 0.5 * (d.DeltaSat - q / (d.Porosity * V));
+        (If_Biot_Cal ? d.Sat : Pressurised_Sat(d, n->PoreP())) + 0.5 * (d.DeltaSat - q / (d.Porosity * V));
     if (!(sat >= 1.0)) return {0.0, 0.0};
     const double stiffness = If_Biot_Cal ? d.BiotM / V : d.FBulk / (d.Porosity * V);
-    const double p = std::fmax(n->PoreP + 0.5 * (d.DeltaPoreP - stiffness * q), 0.0);
+    const double p = std::fmax(n->PoreP() + 0.5 * (d.DeltaPoreP - stiffness * q), 0.0);
     return {p, 0.5 * stiffness * dt / d.FDensity};
 }
 
@@ -131,13 +131,13 @@ void PoreSP_Contact_Transfer() {
         if (!mechanic) continue;
         double pt = 0.0;
         for (int32_t j = 0; j < face.NodeCount; ++j)
-            pt += s->Weights[j] * target->Nodes[face.Nodes[j]]->PoreP;
-        const double F = (pt + own->PoreP) * 0.5 * *s->NodeArea * 0.5;
+            pt += s->Weights[j] * target->Nodes[face.Nodes[j]]->PoreP();
+        const double F = (pt + own->PoreP()) * 0.5 * *s->NodeArea * 0.5;
         const double* n = face.Normal();
         for (int c = 0; c < 3; ++c) {
-            own->InternalForce[c] -= F * n[c];
+            own->InternalForce()[c] -= F * n[c];
             for (int32_t j = 0; j < face.NodeCount; ++j)
-                target->Nodes[face.Nodes[j]]->InternalForce[c] += s->Weights[j] * F * n[c];
+                target->Nodes[face.Nodes[j]]->InternalForce()[c] += s->Weights[j] * F * n[c];
         }
     }
 }
@@ -161,7 +161,8 @@ void PoreSP_Bound_Pres_To_Solid() {
                 BlockNode* node = e->Nodes[face.Nodes[j]];
                 const NodePoreData* d = node->PoreData;
                 if (!d || !(d->IfFixPP || d->FluxBound != 0.0 || d->SourceBound != 0.0)) continue;
-                for (int c = 0; c < 3; ++c) node->InternalForce[c] += node->PoreP * face.NodeArea()[j] * n[c];
+                for (int c = 0; c < 3; ++c)
+                    node->InternalForce()[c] += node->PoreP() * face.NodeArea()[j] * n[c];
             }
         }
     }
@@ -180,7 +181,7 @@ void PoreSP_Absorb_Erosion() {
     num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount <= 0 || !n->PoreData) continue;
+        if (n->NeighborElemCount() <= 0 || !n->PoreData) continue;
         bool inGroups = false;
         for (const NodeElemRef& r : n->NeighborElems)
             if (r.Elem && In_Absorb_Groups(r.Elem)) {
@@ -197,11 +198,11 @@ void PoreSP_Absorb_Erosion() {
             const double held = V * d.Sat * d.Porosity;
             if (absorbed >= held) {
                 d.Sat = 0.0;
-                n->PoreP = 0.0;
+                n->PoreP() = 0.0;
                 d.SatDurTime += held;
             } else {
                 d.Sat = (held - absorbed) / (V * d.Porosity);
-                if (d.Sat < 1.0) n->PoreP = 0.0;
+                if (d.Sat < 1.0) n->PoreP() = 0.0;
                 d.SatDurTime += absorbed;
             }
         } else if (option == 2 && d.Sat >= 1.0) {

@@ -92,7 +92,7 @@ std::vector<Target> Property_Targets(const PropRegion& r) {
         for (int32_t v = 0; v < e->TotalVertex; ++v) {
             BlockNode* n = e->Nodes[v];
             if (!n->PoreData) continue;
-            if (r.kind == PropRegion::Box && !conditions::In_Box_Inclusive(n->Coord, r.lo, r.up)) continue;
+            if (r.kind == PropRegion::Box && !conditions::In_Box_Inclusive(n->Coord(), r.lo, r.up)) continue;
             out.push_back({e, n, 0.0});
         }
     }
@@ -194,7 +194,7 @@ std::vector<Target> Condition_Targets(const PoreRegion& r, bool boundaryOnly) {
                 BlockNode* n = e->Nodes[face.Nodes[j]];
                 if (!n->PoreData) continue;
                 const bool inside =
-                    boundaryOnly && r.kind != PoreRegion::Sphere ? faceInside : r.Inside(n->Coord);
+                    boundaryOnly && r.kind != PoreRegion::Sphere ? faceInside : r.Inside(n->Coord());
                 if (inside) out.push_back({e, n, face.NodeArea()[j]});
             }
         }
@@ -222,7 +222,7 @@ bool Apply_To(const std::vector<Target>& targets, const char* type, double value
     }
     for (const Target& t : targets) {
         NodePoreData& d = *t.node->PoreData;
-        const double v = With_Gradient(value, grad, t.node->Coord);
+        const double v = With_Gradient(value, grad, t.node->Coord());
         if (kind == Apply_PP) {
             d.IfFixPP = 1;
             d.FixedPP = std::fmax(v, 0.0);
@@ -247,9 +247,9 @@ void Initial_To(const std::vector<Target>& targets, const char* type, double val
         return;
     }
     for (const Target& t : targets) {
-        const double v = With_Gradient(value, grad, t.node->Coord);
+        const double v = With_Gradient(value, grad, t.node->Coord());
         if (pp)
-            t.node->PoreP = clampPressure ? std::fmax(v, 0.0) : v;
+            t.node->PoreP() = clampPressure ? std::fmax(v, 0.0) : v;
         else
             t.node->PoreData->Sat = v;
     }
@@ -397,7 +397,7 @@ void Fluid_GasLangmuirPraApply(double a, double b, double solidDens, double klin
     if (!Configured()) return;
     const double lo[3] = {x[0], y[0], z[0]}, up[3] = {x[1], y[1], z[1]};
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->PoreData && n->NeighborElemCount > 0 && conditions::In_Box_Inclusive(n->Coord, lo, up))
+        if (n->PoreData && n->NeighborElemCount() > 0 && conditions::In_Box_Inclusive(n->Coord(), lo, up))
             Set_Langmuir(a, b, solidDens, klinFactor, *n->PoreData);
 }
 
@@ -485,7 +485,7 @@ int Fluid_Apply_By_Selection(const char* type, double value, const double grad[3
     if (!Selection_Targets(targets, kind)) return -1;
     for (const Target& t : targets) {
         NodePoreData& d = *t.node->PoreData;
-        const double v = With_Gradient(value, grad, t.node->Coord);
+        const double v = With_Gradient(value, grad, t.node->Coord());
         if (pp) {
             d.IfFixPP = 1;
             d.FixedPP = v;

@@ -82,7 +82,7 @@ void Pore_Node_Pass(Body&& body) {
     kelmor::Ordered_Static_Sums(static_cast<long>(nodes), true, sums, [&](long each, double* part) {
         const int64_t i = static_cast<int64_t>(each);
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) return;
+        if (n->NeighborElemCount() == 0) return;
         body(n, *n->PoreData, part);
     });
     Set_Ratio_Of(sums);
@@ -90,7 +90,7 @@ void Pore_Node_Pass(Body&& body) {
 
 // The end of a liquid node pass at one node: its new pressure into the sums, the flow cleared.
 inline void Close_Liquid_Node(BlockNode& n, NodePoreData& d, double p, double* part) {
-    n.PoreP = p;
+    n.PoreP() = p;
     part[0] += std::fabs(p);
     part[1] += std::fabs(d.DeltaPoreP);
     d.Discharge = 0.0;
@@ -138,8 +138,8 @@ void Gather_Darcy(const BlockElement* e, DarcyNodes& nd, DarcyTerms& t) {
         nd.a[a][1] = d.FDensity;
         nd.a[a][2] = d.Porosity;
         nd.a[a][3] = d.Porosity0;
-        for (int i = 0; i < 3; ++i) nd.b[a][i] = d.FDensity * g[i] * node->Coord[i];
-        nd.b[a][3] = node->PoreP;
+        for (int i = 0; i < 3; ++i) nd.b[a][i] = d.FDensity * g[i] * node->Coord()[i];
+        nd.b[a][3] = node->PoreP();
         nd.klin[a] = d.LGKlinFactor;
     }
     for (int i = 0; i < 3; ++i) t.negK[i] = -e->KCoeff[i];
@@ -341,7 +341,7 @@ double Pending_VolStrain(const BlockElement* e) {
         for (int f = 0; f <= dim; ++f) {
             double fv[3];
             Face_Vector(cell, dim, f, fv);
-            const double* du = e->Nodes[cell.Nodes[(f + dim) % (dim + 1)]]->DeltDisp;
+            const double* du = e->Nodes[cell.Nodes[(f + dim) % (dim + 1)]]->DeltDisp();
             div += du[0] * fv[0] + du[1] * fv[1] + du[2] * fv[2];
         }
         sum -= div / (dim * cell.Volume);
@@ -362,7 +362,7 @@ void Renew_Fluid_Virtual_Mass() {
     if (!wanted && !Fluid_VMass_Added) return;
     for (BlockNode* n : Node_Vector)
         if (n->PoreData) {
-            n->VMass -= n->PoreData->FluidVMass;
+            n->VMass() -= n->PoreData->FluidVMass;
             n->PoreData->FluidVMass = 0.0;
         }
     Fluid_VMass_Added = wanted;
@@ -392,12 +392,12 @@ void Renew_Fluid_Virtual_Mass() {
         // with the fluid's share it takes the skeleton's too.
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            const double own = n->VMass > 0.0 ? 0.0 : skeleton / (h * h);
+            const double own = n->VMass() > 0.0 ? 0.0 : skeleton / (h * h);
             n->PoreData->FluidVMass += (extra + own) * e->NodeWeight[i];
         }
     }
     for (BlockNode* n : Node_Vector)
-        if (n->PoreData) n->VMass += n->PoreData->FluidVMass;
+        if (n->PoreData) n->VMass() += n->PoreData->FluidVMass;
 }
 
 // The Biot pass's strain gathering: VolStrain is the mean volumetric strain of the node's
@@ -424,11 +424,11 @@ void Gather_VolStrain() {
     num_threads(kelmor::Team_Size(static_cast <long>(nodes), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < nodes; ++i) {
         BlockNode* n = Node_Vector[i];
-        if (n->NeighborElemCount == 0) continue;
+        if (n->NeighborElemCount() == 0) continue;
         double sum = 0.0;
         for (std::size_t k = Darcy_Gather.First(i); k < Darcy_Gather.First(i + 1); ++k)
             sum += Elem_VolStrain[Darcy_Gather.ElemOf(k)];
-        n->PoreData->VolStrain += sum / n->NeighborElemCount;
+        n->PoreData->VolStrain += sum / n->NeighborElemCount();
     }
     if (First_Gather) {
         for (BlockNode* n : Node_Vector) n->PoreData->VolStrainLast = n->PoreData->VolStrain;
@@ -474,11 +474,11 @@ void PoreSP_Node_Liquid() {
     const double dt = Time_Step;
     Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double q = d.Discharge / d.FDensity - d.FluxBound - d.SourceBound;
-        d.Sat = Pressurised_Sat(d, n->PoreP);
+        d.Sat = Pressurised_Sat(d, n->PoreP());
         d.DeltaSat = 0.5 * (d.DeltaSat - q * dt / (d.Porosity * n->NodeVolume));
         d.Sat += d.DeltaSat;
         Flow_Bound_Sat(d);
-        double p = n->PoreP;
+        double p = n->PoreP();
         if (d.IfFixPP) {
             p = d.FixedPP;
             if (d.FixedPP > 0.0) d.Sat = 1.0;
@@ -510,7 +510,7 @@ void PoreSP_Node_Liquid_Biot() {
             d.Sat += d.DeltaSat - dVp / (d.Porosity * V);
             Flow_Bound_Sat(d);
         }
-        double p = n->PoreP;
+        double p = n->PoreP();
         if (d.IfFixPP) {
             p = d.FixedPP;
             d.DeltaPoreP = 0.0;
@@ -524,8 +524,8 @@ void PoreSP_Node_Liquid_Biot() {
             d.DeltaPoreP = 0.0;
         }
         Close_Liquid_Node(*n, d, p, part);
-        const double weight = n->Mass + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
-        for (int k = 0; k < 3; ++k) n->GravityForce[k] = weight * g[k];
+        const double weight = n->Mass() + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
+        for (int k = 0; k < 3; ++k) n->GravityForce()[k] = weight * g[k];
         if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
     });
 }
@@ -536,7 +536,7 @@ void PoreSP_Node_Gas() {
     const int32_t iter = Iter_Now;
     Pore_Node_Pass([&](BlockNode* n, NodePoreData& d, double* part) {
         const double V = n->NodeVolume, rho = d.FDensity, por = d.Porosity;
-        double p = n->PoreP;
+        double p = n->PoreP();
         double w = (d.Discharge - rho * d.FluxBound - rho * d.SourceBound) * dt / (por * V);
         if (biot) {
             if (d.VolStrainLast == 0.0 && iter > 1) d.VolStrainLast = d.VolStrain;
@@ -570,7 +570,7 @@ void PoreSP_Node_Gas() {
             part[1] += std::fabs(w);
             part[0] += std::fabs(d.FDensity);
         }
-        n->PoreP = std::fmax(p, 0.0);
+        n->PoreP() = std::fmax(p, 0.0);
         d.FDensity = std::fmax(d.FDensity, 0.0);
         d.Discharge = 0.0;
         d.FXVel = d.FYVel = d.FZVel = 0.0;
@@ -607,10 +607,10 @@ void PoreSP_Elem_Darcy() {
             v[1] += ev[1];
             v[2] += ev[2];
         }
-        if (n->NeighborElemCount == 0) continue;
+        if (n->NeighborElemCount() == 0) continue;
         NodePoreData& d = *n->PoreData;
         d.Discharge += discharge;
-        const double ne = n->NeighborElemCount;
+        const double ne = n->NeighborElemCount();
         d.FXVel += v[0] / ne;
         d.FYVel += v[1] / ne;
         d.FZVel += v[2] / ne;

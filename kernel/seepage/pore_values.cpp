@@ -35,7 +35,7 @@ double Corrected_K(const BlockNode* n, double k) {
         const double r = d.Porosity / d.Porosity0;
         k *= r * r * r;
     }
-    if (n->PoreP > 0.0 && d.LGKlinFactor > 0.0) k *= 1.0 + d.LGKlinFactor / n->PoreP;
+    if (n->PoreP() > 0.0 && d.LGKlinFactor > 0.0) k *= 1.0 + d.LGKlinFactor / n->PoreP();
     return k;
 }
 
@@ -52,7 +52,7 @@ const values::Listed kPoreValues[] = {
 
 bool Read(const BlockNode* n, const std::string& name, double& v) {
     const NodePoreData& d = *n->PoreData;
-    const double p = n->PoreP;
+    const double p = n->PoreP();
     const double adsorb = d.LGbb * d.LGaa * p / (p * d.LGbb + 1.0) * d.LGSolidDens * d.FDensity;
     if (name == "FDensity")
         v = d.FDensity;
@@ -140,7 +140,7 @@ bool Write(BlockNode* n, const std::string& name, double v) {
     else if (name == "FixedPP")
         d.FixedPP = v;
     else if (name == "PoreP")
-        n->PoreP = v;
+        n->PoreP() = v;
     else if (name == "LGaa")
         d.LGaa = v;
     else if (name == "LGbb")

@@ -89,7 +89,8 @@ void Viscous_Stress(const BlockElement* e, const ElemSubCell& cell, const double
 void PoreSP_Visc_Momentum() {
     const double dt = Time_Step;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount != 0 && n->PoreData) n->Velocity[0] = n->Velocity[1] = n->Velocity[2] = 0.0;
+        if (n->NeighborElemCount() != 0 && n->PoreData)
+            n->Velocity()[0] = n->Velocity()[1] = n->Velocity()[2] = 0.0;
     // (1) Each node's increment: the sub-cells' body accelerations (gravity, pressure gradient,
     // advection) shared by volume weight as the node's mean, and the viscous force of the
     // sub-cells' own stresses on their vertices over the node's lumped fluid mass.
@@ -109,7 +110,7 @@ void PoreSP_Visc_Momentum() {
                 vbar[0] += d.FXVel;
                 vbar[1] += d.FYVel;
                 vbar[2] += d.FZVel;
-                p[v] = n->PoreP;
+                p[v] = n->PoreP();
             }
             sat = Clamp01(sat / 3.0);
             rho /= 3.0;
@@ -145,16 +146,16 @@ void PoreSP_Visc_Momentum() {
             const double share = e->NodeWeight[i] / n->NodeVolume;
             const double mass = n->PoreData->FDensity * n->NodeVolume;
             for (int a = 0; a < 3; ++a)
-                n->Velocity[a] += dt * (share * meanAccel[a] + (mass > 0.0 ? force[i][a] / mass : 0.0));
+                n->Velocity()[a] += dt * (share * meanAccel[a] + (mass > 0.0 ? force[i][a] / mass : 0.0));
         }
     }
     // (2) The new node velocities, fixed components held.
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (n->NeighborElemCount == 0 || !n->PoreData) continue;
+        if (n->NeighborElemCount() == 0 || !n->PoreData) continue;
         const NodePoreData& d = *n->PoreData;
         const double old[3] = {d.FXVel, d.FYVel, d.FZVel};
         for (int a = 0; a < 3; ++a)
-            n->Velocity[a] = n->IfFixVel[a] ? n->FixedVel[a] : old[a] + n->Velocity[a];
+            n->Velocity()[a] = n->IfFixVel()[a] ? n->FixedVel()[a] : old[a] + n->Velocity()[a];
     }
     // (3) The mass each sub-cell's new mean velocity carries through its edges.
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
@@ -166,7 +167,7 @@ void PoreSP_Visc_Momentum() {
             for (int k = 0; k < 3; ++k) {
                 const BlockNode* n = e->Nodes[cell.Nodes[k]];
                 rho += n->PoreData->FDensity / 3.0;
-                for (int a = 0; a < 3; ++a) v[a] += n->Velocity[a] / 3.0;
+                for (int a = 0; a < 3; ++a) v[a] += n->Velocity()[a] / 3.0;
             }
             for (int edge = 0; edge < 3; ++edge) {
                 const double* fv = cell.FaceVector[edge];
@@ -210,14 +211,14 @@ void PoreSP_Visc_Node_Update() {
     const double dt = Time_Step;
     double pressureSum = 0.0, changeSum = 0.0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (n->NeighborElemCount == 0 || !n->PoreData) continue;
+        if (n->NeighborElemCount() == 0 || !n->PoreData) continue;
         NodePoreData& d = *n->PoreData;
         const double V = n->NodeVolume;
         const double flow = d.Discharge - d.FluxBound - d.SourceBound;
         d.FDensity -= flow * dt / V;
         d.DeltaSat = 0.5 * (d.DeltaSat - flow * dt / (d.FDensity0 * V));
         d.Sat += d.DeltaSat;
-        double p = n->PoreP;
+        double p = n->PoreP();
         if (d.IfFixPP) {
             p = d.FixedPP;
             if (d.FixedPP > 0.0) d.Sat = 1.0;
@@ -228,18 +229,18 @@ void PoreSP_Visc_Node_Update() {
         } else {
             p = 0.0;
         }
-        n->PoreP = std::fmax(p, 0.0);
+        n->PoreP() = std::fmax(p, 0.0);
         d.Discharge = 0.0;
         double* stress = Node_Averages_For_Store(n).Stress;
         for (int k = 0; k < 6; ++k) {
             d.FStress[k] = stress[k];
             stress[k] = 0.0;
         }
-        d.FXVel = n->IfFixVel[0] ? n->FixedVel[0] : n->Velocity[0];
-        d.FYVel = n->IfFixVel[1] ? n->FixedVel[1] : n->Velocity[1];
-        d.FZVel = n->IfFixVel[2] ? n->FixedVel[2] : n->Velocity[2];
-        n->Velocity[0] = n->Velocity[1] = n->Velocity[2] = 0.0;
-        pressureSum += std::fabs(n->PoreP);
+        d.FXVel = n->IfFixVel()[0] ? n->FixedVel()[0] : n->Velocity()[0];
+        d.FYVel = n->IfFixVel()[1] ? n->FixedVel()[1] : n->Velocity()[1];
+        d.FZVel = n->IfFixVel()[2] ? n->FixedVel()[2] : n->Velocity()[2];
+        n->Velocity()[0] = n->Velocity()[1] = n->Velocity()[2] = 0.0;
+        pressureSum += std::fabs(n->PoreP());
     }
     Pore_Unbal_Ratio = Node_List.first ? changeSum / std::fmax(pressureSum, 1e-6) : 0.0;
     PoreSP_Check_Divergence();

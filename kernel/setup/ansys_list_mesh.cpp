@@ -32,12 +32,13 @@ extern "C" int Grid_To_AnsysZOZI(const char* path) {
     std::FILE* f = out.get();
     int32_t nodes = 0, elements = 0;
     int64_t slots[8];
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) nodes += n->NeighborElemCount != 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) nodes += n->NeighborElemCount() != 0;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) elements += Exported(e) && Slots(e, slots);
     std::fputs(tovrix::ElementListHeader(nodes, elements).c_str(), f);
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount != 0)
-            std::fputs(tovrix::ElementListNode(n->Id, n->Coord[0], n->Coord[1], n->Coord[2]).c_str(), f);
+        if (n->NeighborElemCount() != 0)
+            std::fputs(tovrix::ElementListNode(n->Id, n->Coord()[0], n->Coord()[1], n->Coord()[2]).c_str(),
+                       f);
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         if (Exported(e) && Slots(e, slots))
             std::fputs(tovrix::ElementListRow(e->Id, slots, e->Group).c_str(), f);

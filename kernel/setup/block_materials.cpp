@@ -18,13 +18,14 @@ namespace {
 void Add_Node_Shares(BlockElement* e, double density, double stiffness, double sign) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         BlockNode* n = e->Nodes[i];
-        n->Mass += sign * (e->NodeWeight[i] * density);
-        n->VMass += sign * (stiffness * e->NodeWeight[i]);
+        n->Mass() += sign * (e->NodeWeight[i] * density);
+        n->VMass() += sign * (stiffness * e->NodeWeight[i]);
     }
 }
 
 void Add_Node_Stiffness(BlockElement* e, double stiffness, double sign) {
-    for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->VMass += sign * (stiffness * e->NodeWeight[i]);
+    for (int32_t i = 0; i < e->TotalVertex; ++i)
+        e->Nodes[i]->VMass() += sign * (stiffness * e->NodeWeight[i]);
 }
 
 // Visits the live elements with a model in list order and writes mat where sel accepts.
@@ -36,7 +37,7 @@ void Write_Selected(const BlockMaterial& mat, Select sel) {
 
 double Mean_Pore_Pressure(const BlockElement* e) {
     double mean = 0.0;
-    for (int32_t i = 0; i < e->TotalVertex; ++i) mean += e->Nodes[i]->PoreP / e->TotalVertex;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) mean += e->Nodes[i]->PoreP() / e->TotalVertex;
     return mean;
 }
 
@@ -55,13 +56,13 @@ bool Elem_Saturated(const BlockElement* e) {
 }  // namespace
 
 void Node_Renew_Gravity_Force(BlockNode* n) {
-    double mass = n->Mass;
+    double mass = n->Mass();
     for (const NodeElemRef& ref : n->NeighborElems) {
         const BlockElement* e = ref.Elem;
         if (e && e->IfUsed == 1 && e->Model == 0 && e->Density > 0.0)
             mass -= e->NodeWeight[ref.LocalIndex] * e->Density;
     }
-    for (int j = 0; j < 3; ++j) n->GravityForce[j] = Gravity[j] * mass;
+    for (int j = 0; j < 3; ++j) n->GravityForce()[j] = Gravity[j] * mass;
 }
 
 void Elem_Write_Material(BlockElement* e, const BlockMaterial& m) {

@@ -100,8 +100,8 @@ void Transform_Range(int32_t groupLow, int32_t groupUp, Place place, Carry carry
                 for (int i = 0; i < 3; ++i) n->NodeVec5[i] += c[i];
             }
             for (int i = 0; i < 3; ++i) {
-                n->Coord[i] = n->Coord0[i] = next[i];
-                n->Displace[i] = n->DeltDisp[i] = n->Velocity[i] = 0.0;
+                n->Coord()[i] = n->Coord0[i] = next[i];
+                n->Displace()[i] = n->DeltDisp()[i] = n->Velocity()[i] = 0.0;
             }
             visited[static_cast<std::size_t>(n->Id)] = 1;
         }
@@ -113,7 +113,7 @@ void Transform_Range(int32_t groupLow, int32_t groupUp, Place place, Carry carry
 
 // New Coord + Displace - Coord0, per axis.
 void Carry_Total(const BlockNode* n, const double next[3], double out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = next[i] + n->Displace[i] - n->Coord0[i];
+    for (int i = 0; i < 3; ++i) out[i] = next[i] + n->Displace()[i] - n->Coord0[i];
 }
 
 // The letters of a direction name as axes; false (message shown) for a letter other than x, y
@@ -143,7 +143,7 @@ double Draw_Offset(double amplitude) {
 
 void Perturb(BlockNode* n, int axis, double t) {
     n->Coord0[axis] += t;
-    n->Coord[axis] += t;
+    n->Coord()[axis] += t;
 }
 
 // The two-letter mode on one element: 2-D elements move each node (accepted by inside) along
@@ -207,7 +207,7 @@ void Blcok_Rotate_Modify_Coord(double angle, const double origin[3], const doubl
     Transform_Range(
         groupLow, groupUp,
         [&](const double*, const BlockNode* n, double out[3]) {
-            double p[3] = {n->Coord[0] - origin[0], n->Coord[1] - origin[1], n->Coord[2] - origin[2]};
+            double p[3] = {n->Coord()[0] - origin[0], n->Coord()[1] - origin[1], n->Coord()[2] - origin[2]};
             double r[3] = {p[0], p[1], p[2]};
             if (turns) Rotate_Point_About_Axis(theta, axis[0], axis[1], axis[2], p, r);
             for (int i = 0; i < 3; ++i) out[i] = r[i] + origin[i];
@@ -220,10 +220,10 @@ void Blcok_Move_Modify_Coord(const double offset[3], int32_t groupLow, int32_t g
     Transform_Range(
         groupLow, groupUp,
         [&](const double*, const BlockNode* n, double out[3]) {
-            for (int i = 0; i < 3; ++i) out[i] = n->Coord[i] + offset[i];
+            for (int i = 0; i < 3; ++i) out[i] = n->Coord()[i] + offset[i];
         },
         [&](const BlockNode* n, const double*, double out[3]) {
-            for (int i = 0; i < 3; ++i) out[i] = n->Displace[i] + offset[i];
+            for (int i = 0; i < 3; ++i) out[i] = n->Displace()[i] + offset[i];
         });
 }
 
@@ -232,7 +232,7 @@ void Blcok_Zoom_Modify_Coord(const double centre[3], double factor, int32_t grou
     Transform_Range(
         groupLow, groupUp,
         [&](const double*, const BlockNode* n, double out[3]) {
-            for (int i = 0; i < 3; ++i) out[i] = centre[i] + factor * (n->Coord[i] - centre[i]);
+            for (int i = 0; i < 3; ++i) out[i] = centre[i] + factor * (n->Coord()[i] - centre[i]);
         },
         &Carry_Total);
 }
@@ -242,7 +242,7 @@ void Blcok_Shrunken_Modify_Coord(double coefficient, int32_t groupLow, int32_t g
     Transform_Range(
         groupLow, groupUp,
         [&](const double* c, const BlockNode* n, double out[3]) {
-            for (int i = 0; i < 3; ++i) out[i] = c[i] + (1.0 - coefficient) * (n->Coord[i] - c[i]);
+            for (int i = 0; i < 3; ++i) out[i] = c[i] + (1.0 - coefficient) * (n->Coord()[i] - c[i]);
         },
         &Carry_Total);
 }

@@ -73,7 +73,7 @@ int Grid_To_Patran(const char* path) {
     Out(f, "%-12s%8s%12s\n", "14--04", "14:28:51", "3.0");
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Patran_Header(f, 1, static_cast<int>(i + 1), 0, 2);
-        Out(f, "%16.8E%16.8E%16.8E\n", nodes[i]->Coord[0], nodes[i]->Coord[1], nodes[i]->Coord[2]);
+        Out(f, "%16.8E%16.8E%16.8E\n", nodes[i]->Coord()[0], nodes[i]->Coord()[1], nodes[i]->Coord()[2]);
         Out(f, "%d%c%8d%8d%8d  %d%d%d%d%d%d\n", 1, 'G', 6, 0, 0, 0, 0, 0, 0, 0, 0);
     }
     for (std::size_t j = 0; j < elems.size(); ++j) {
@@ -87,23 +87,23 @@ int Grid_To_Patran(const char* path) {
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const BlockNode* n = nodes[i];
-        const uint8_t* a = n->IfApplyForce;
+        const uint8_t* a = n->IfApplyForce();
         if (!(a[0] || a[1] || a[2])) continue;
         Patran_Header(f, 7, static_cast<int>(i + 1), 1, 2);
         Out(f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, a[0] ? 1 : 0, a[1] ? 1 : 0, a[2] ? 1 : 0, 0, 0, 0);
         for (int k = 0; k < 3; ++k)
-            if (a[k]) Out(f, "%16.8E", n->AppliedForce[k] + n->GravityForce[k]);
+            if (a[k]) Out(f, "%16.8E", n->AppliedForce()[k] + n->GravityForce()[k]);
         Out(f, "\n");
     }
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const BlockNode* n = nodes[i];
-        const uint8_t* x = n->IfFixVel;
+        const uint8_t* x = n->IfFixVel();
         if (!(x[0] || x[1] || x[2])) continue;
         Patran_Header(f, 8, static_cast<int>(i + 1), 1, 3);
         Out(f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, x[0] ? 1 : 0, x[1] ? 1 : 0, x[2] ? 1 : 0, 1, 1, 1);
         std::vector<double> values;
         for (int k = 0; k < 3; ++k)
-            if (x[k]) values.push_back(n->FixedVel[k]);
+            if (x[k]) values.push_back(n->FixedVel()[k]);
         values.insert(values.end(), 3, 0.0);
         for (std::size_t v = 0; v < values.size(); ++v) {
             if (v == 5) Out(f, "\n");
@@ -122,8 +122,8 @@ int Grid_To_Flac3D(const char* path) {
     Out(f, "* FLAC3D grid produced by FLAC3D\n");
     Out(f, "* GRIDPOINTS\n");
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount != 0)
-            Out(f, "G %d %15.6e %15.6e %15.6e\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+        if (n->NeighborElemCount() != 0)
+            Out(f, "G %d %15.6e %15.6e %15.6e\n", n->Id, n->Coord()[0], n->Coord()[1], n->Coord()[2]);
     Out(f, "* ZONES\n");
     std::vector<const BlockElement*> zones;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
@@ -168,8 +168,8 @@ int Grid_To_Ansys(const char* path) {
     Out(f, "et,2,solid92\n");
     Out(f, "et,3,plane42\n");
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->NeighborElemCount != 0)
-            Out(f, "N,%d,%15.6e,%15.6e,%15.6e\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+        if (n->NeighborElemCount() != 0)
+            Out(f, "N,%d,%15.6e,%15.6e,%15.6e\n", n->Id, n->Coord()[0], n->Coord()[1], n->Coord()[2]);
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Exported(e)) continue;
         const int g = e->Group;
@@ -261,7 +261,8 @@ int print_block_grid_by_group(std::vector<int32_t> groups) {
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (e->IfUsed != 1 || std::find(groups.begin(), groups.end(), e->Group) == groups.end()) continue;
         bool inTable = true;
-        for (int32_t k = 0; k < e->TotalVertex; ++k) inTable = inTable && e->Nodes[k]->NeighborElemCount != 0;
+        for (int32_t k = 0; k < e->TotalVertex; ++k)
+            inTable = inTable && e->Nodes[k]->NeighborElemCount() != 0;
         if (inTable) selected.push_back(e);
     }
     std::vector<const BlockNode*> used;
@@ -281,7 +282,8 @@ int print_block_grid_by_group(std::vector<int32_t> groups) {
             .c_str(),
         f);
     for (const BlockNode* n : used)
-        std::fputs(tovrix::ElementListNode(number[n], n->Coord[0], n->Coord[1], n->Coord[2]).c_str(), f);
+        std::fputs(tovrix::ElementListNode(number[n], n->Coord()[0], n->Coord()[1], n->Coord()[2]).c_str(),
+                   f);
     int32_t running = 0;
     for (const BlockElement* e : selected) {
         int64_t slots[8] = {};

@@ -216,7 +216,7 @@ void Build_Face_Table() {
     FaceTable_Node_Coords.assign(static_cast<std::size_t>(maxId), {0.0, 0.0, 0.0});
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
         if (n->Id >= 1)
-            std::copy_n(n->Coord, 3, FaceTable_Node_Coords[static_cast<std::size_t>(n->Id - 1)].data());
+            std::copy_n(n->Coord(), 3, FaceTable_Node_Coords[static_cast<std::size_t>(n->Id - 1)].data());
 }
 
 void Link_All_Element_Nodes() {
@@ -225,7 +225,7 @@ void Link_All_Element_Nodes() {
     int64_t maxId = 0;
     int64_t count = 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        n->NeighborElemCount = 0;
+        n->NeighborElemCount() = 0;
         maxId = std::max<int64_t>(maxId, n->Id);
         ++count;
     }
@@ -254,7 +254,7 @@ void Link_All_Element_Nodes() {
             BlockNode* n = find(e->NodeIds[i]);
             e->Nodes[i] = n;
             if (!n) continue;
-            n->NeighborElemCount += 1;
+            n->NeighborElemCount() += 1;
             for (int a = 0; a < 3; ++a) c[a] += n->Coord0[a] / e->TotalVertex;
         }
         for (int a = 0; a < 3; ++a) e->Centroid[a] = c[a];
@@ -280,7 +280,7 @@ int Build_Node_Neighbour_Table() {
             if (e->Nodes[i]) e->Nodes[i]->NeighborElems.push_back({e, i});
     }
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (static_cast<std::size_t>(n->NeighborElemCount) != n->NeighborElems.size()) {
+        if (static_cast<std::size_t>(n->NeighborElemCount()) != n->NeighborElems.size()) {
             Kernel_MessageBox(tovrix::FormatC(
                 "Error. The neighbour block number of node %d dismatches with the neighbour table size!",
                 n->Id));

@@ -138,7 +138,7 @@ void Commit_Staged_Mesh(const StagedMesh& mesh, const std::vector<int>& reportEn
             BlockNode* n = BlockNode_New();
             nodes.push_back(n);
             n->Id = s.Id;
-            for (int a = 0; a < 3; ++a) n->Coord0[a] = n->Coord[a] = s.Coord[a];
+            for (int a = 0; a < 3; ++a) n->Coord0[a] = n->Coord()[a] = s.Coord[a];
         }
         for (const StagedElement& s : mesh.Elements) {
             BlockElement* e = BlockElement_New();

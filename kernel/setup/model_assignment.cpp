@@ -39,7 +39,7 @@ struct ExcavationRecord {
 std::unordered_map<const BlockElement*, ExcavationRecord> Excavations;
 
 NodeSums Sums_Of(const BlockNode* n) {
-    return {{n->GravityForce[0], n->GravityForce[1], n->GravityForce[2]}, n->NodeVolume};
+    return {{n->GravityForce()[0], n->GravityForce()[1], n->GravityForce()[2]}, n->NodeVolume};
 }
 
 bool Same_Sums(const NodeSums& a, const NodeSums& b) {
@@ -81,7 +81,7 @@ void Reactivate(BlockElement* e, int32_t code) {
         if (!restore[i]) continue;
         BlockNode* n = e->Nodes[i];
         const NodeSums& s = found->second.before[i];
-        for (int j = 0; j < 3; ++j) n->GravityForce[j] = s.gravity[j];
+        for (int j = 0; j < 3; ++j) n->GravityForce()[j] = s.gravity[j];
         n->NodeVolume = s.volume;
     }
     Excavations.erase(found);
@@ -100,7 +100,7 @@ void Assign_Model(int32_t code, Select sel) {
 bool Plane_Cuts_Element(const BlockElement* e, const double* normal, const double* origin) {
     int above = 0, below = 0;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        const double* p = e->Nodes[i]->Coord;
+        const double* p = e->Nodes[i]->Coord();
         double u[3] = {p[0] - origin[0], p[1] - origin[1], p[2] - origin[2]};
         const double len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
         if (!(len > 0.0)) continue;

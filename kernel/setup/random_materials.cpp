@@ -92,9 +92,9 @@ double Strength(const BlockElement* e, Property p) {
 
 void Set_Density(BlockElement* e, double density) {
     if (e->Density > 0.0 && e->TotalVertex > 0)
-        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass -= e->NodeWeight[i] * e->Density;
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass() -= e->NodeWeight[i] * e->Density;
     e->Density = density;
-    for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass += e->NodeWeight[i] * density;
+    for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass() += e->NodeWeight[i] * density;
     for (int32_t i = 0; i < e->TotalVertex; ++i) Node_Renew_Gravity_Force(e->Nodes[i]);
 }
 
@@ -105,7 +105,7 @@ void Set_Elastic(BlockElement* e, Property p, double value) {
     auto addStiffness = [&](double sign) {
         if (!(e->Bulk > 0.0 && e->Shear > 0.0)) return;
         const double s = Elem_Stiffness_Per_Volume(e, h);
-        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->VMass += sign * (s * e->NodeWeight[i]);
+        for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->VMass() += sign * (s * e->NodeWeight[i]);
     };
     addStiffness(-1.0);
     if (p == Property::Young)

@@ -188,8 +188,8 @@ void Sample_Element(const BlockElement* e, const std::vector<StratumLayer>& laye
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
         for (int32_t i = 0; i < e->TotalVertex; ++i)
             for (int a = 0; a < 3; ++a) {
-                lo[a] = std::fmin(lo[a], e->Nodes[i]->Coord[a]);
-                hi[a] = std::fmax(hi[a], e->Nodes[i]->Coord[a]);
+                lo[a] = std::fmin(lo[a], e->Nodes[i]->Coord()[a]);
+                hi[a] = std::fmax(hi[a], e->Nodes[i]->Coord()[a]);
             }
         int64_t c[3];
         for (int a = 0; a < 3; ++a) {

@@ -272,7 +272,7 @@ double Min_Node_Face_Distance(const BlockElement* e) {
             bool holds = false;
             for (int32_t k = 0; k < face.NodeCount; ++k) holds = holds || face.Nodes[k] == i;
             if (holds) continue;
-            const double d = Point_Plane_Distance(e->Nodes[i]->Coord, face.Centroid(), face.Frame()[2]);
+            const double d = Point_Plane_Distance(e->Nodes[i]->Coord(), face.Centroid(), face.Frame()[2]);
             if (d < L) L = d;
         }
     }
@@ -287,8 +287,8 @@ void Elem_Update_Node_Mass_Stiffness(BlockElement* e, double oldDensity, double 
         const double stiffness = (oldBulk + 4.0 * oldShear / 3.0) / (L * L);
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            n->Mass -= oldDensity * e->NodeWeight[i];
-            n->VMass -= stiffness * e->NodeWeight[i];
+            n->Mass() -= oldDensity * e->NodeWeight[i];
+            n->VMass() -= stiffness * e->NodeWeight[i];
         }
     }
     if (e->Density > 0.0 && e->Bulk > 0.0 && e->Shear > 0.0) {
@@ -296,9 +296,9 @@ void Elem_Update_Node_Mass_Stiffness(BlockElement* e, double oldDensity, double 
         const double stiffness = (e->Bulk + 4.0 * e->Shear / 3.0) / (L * L);
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
-            n->Mass += e->Density * e->NodeWeight[i];
-            n->VMass += stiffness * e->NodeWeight[i];
-            for (int j = 0; j < 3; ++j) n->GravityForce[j] = Gravity[j] * n->Mass;
+            n->Mass() += e->Density * e->NodeWeight[i];
+            n->VMass() += stiffness * e->NodeWeight[i];
+            for (int j = 0; j < 3; ++j) n->GravityForce()[j] = Gravity[j] * n->Mass();
         }
     }
 }

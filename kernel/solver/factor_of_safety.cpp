@@ -142,8 +142,8 @@ BlockNode* KeyNode(const double coord[3]) {
 }
 
 double DisplaceMagnitude(const BlockNode* n) {
-    return std::sqrt(n->Displace[0] * n->Displace[0] + n->Displace[1] * n->Displace[1] +
-                     n->Displace[2] * n->Displace[2]);
+    return std::sqrt(n->Displace()[0] * n->Displace()[0] + n->Displace()[1] * n->Displace()[1] +
+                     n->Displace()[2] * n->Displace()[2]);
 }
 
 // One cycle of a trial: no user kernel, quiet or free-field boundaries, no clock advance and

@@ -63,7 +63,7 @@ void Block_Mesh(std::FILE* f) {
     Out(f, "Coordinates\n");
     Out(f, "# node number coordinate_x coordinate_y coordinate_z\n");
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        Out(f, "%d %.14g %.14g %.14g\n", n->Id, n->Coord[0], n->Coord[1], n->Coord[2]);
+        Out(f, "%d %.14g %.14g %.14g\n", n->Id, n->Coord()[0], n->Coord()[1], n->Coord()[2]);
     Out(f, "end coordinates\n");
     Out(f, "Elements\n");
     int32_t previous = first->ElemType;
@@ -414,19 +414,19 @@ void AppendGiDPostResults() {
     };
     const bool pore = Config_PoreSeepage == 1;
     Sources s;
-    s.block = [&](const BlockNode& n) { vec(n.Id, n.Displace); };
+    s.block = [&](const BlockNode& n) { vec(n.Id, n.Displace()); };
     s.particle = [&](const Ball& p, int32_t id) { vec(id, p.Displace); };
     s.vertex = [&](const Vec3& d, const Vec3&, int32_t id) { vec(id, d.data()); };
     s.barNode = [&](const BarElement& b, int32_t j, int32_t id) { vec(id, b.Nodes[j].Displace); };
     Result_Block(f, "Disp", "Vector", s);
     s = {};
-    s.block = [&](const BlockNode& n) { vec(n.Id, n.Velocity); };
+    s.block = [&](const BlockNode& n) { vec(n.Id, n.Velocity()); };
     s.particle = [&](const Ball& p, int32_t id) { vec(id, p.Velocity); };
     s.vertex = [&](const Vec3&, const Vec3& v, int32_t id) { vec(id, v.data()); };
     s.barNode = [&](const BarElement& b, int32_t j, int32_t id) { vec(id, b.Nodes[j].Velocity); };
     Result_Block(f, "Vel", "Vector", s);
     s = {};
-    s.block = [&](const BlockNode& n) { vec(n.Id, n.Acceleration); };
+    s.block = [&](const BlockNode& n) { vec(n.Id, n.Acceleration()); };
     s.particle = [&](const Ball& p, int32_t id) { vec(id, p.Acceleration); };
     s.barNode = [&](const BarElement& b, int32_t j, int32_t id) { vec(id, b.Nodes[j].Acceleration); };
     Result_Block(f, "Acc", "Vector", s);
@@ -465,7 +465,7 @@ void AppendGiDPostResults() {
         s.block = [&](const BlockNode& n) { scalar(n.Id, n.HeatData ? n.HeatData->Temp : 0.0); };
     Result_Block(f, "Temperature", "Scalar", s);
     s = {};
-    s.block = [&](const BlockNode& n) { scalar(n.Id, n.PoreP); };
+    s.block = [&](const BlockNode& n) { scalar(n.Id, n.PoreP()); };
     s.fracNode = [&](const FracSeepageNode& n, std::size_t, int32_t id) { scalar(id, n.FracP); };
     Result_Block(f, "FPressure", "Scalar", s);
     s = {};

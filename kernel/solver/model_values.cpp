@@ -93,29 +93,29 @@ double* Average_Field(BlockNode* n, bool store, std::size_t offset) {
 FastField Fast_Field(BlockNode* n, uint32_t index, bool store) {
     switch (index) {
         case 1:
-            return {n->Displace, nullptr, nullptr, 3};
+            return {n->Displace(), nullptr, nullptr, 3};
         case 2:
-            return {n->DeltDisp, nullptr, nullptr, 3};
+            return {n->DeltDisp(), nullptr, nullptr, 3};
         case 3:
-            return {n->Velocity, nullptr, nullptr, 3};
+            return {n->Velocity(), nullptr, nullptr, 3};
         case 4:
-            return {n->Acceleration, nullptr, nullptr, 3};
+            return {n->Acceleration(), nullptr, nullptr, 3};
         case 5:
-            return {n->InternalForce, nullptr, nullptr, 3};
+            return {n->InternalForce(), nullptr, nullptr, 3};
         case 6:
-            return {n->GravityForce, nullptr, nullptr, 3};
+            return {n->GravityForce(), nullptr, nullptr, 3};
         case 7:
-            return {n->InternalForceShow, nullptr, nullptr, 3};
+            return {n->InternalForceShow(), nullptr, nullptr, 3};
         case 8:
-            return {n->UnbalancedForce, nullptr, nullptr, 3};
+            return {n->UnbalancedForce(), nullptr, nullptr, 3};
         case 9:
-            return {nullptr, n->IfFixVel, nullptr, 3};
+            return {nullptr, n->IfFixVel(), nullptr, 3};
         case 10:
-            return {n->FixedVel, nullptr, nullptr, 3};
+            return {n->FixedVel(), nullptr, nullptr, 3};
         case 11:
-            return {nullptr, n->IfApplyForce, nullptr, 3};
+            return {nullptr, n->IfApplyForce(), nullptr, 3};
         case 12:
-            return {n->AppliedForce, nullptr, nullptr, 3};
+            return {n->AppliedForce(), nullptr, nullptr, 3};
         case 13:
             return {Average_Field(n, store, offsetof(NodeAverages, Stress) / sizeof(double)), nullptr,
                     nullptr, 6};
@@ -131,19 +131,19 @@ FastField Fast_Field(BlockNode* n, uint32_t index, bool store) {
         case 17:
             return {n->Coord0, nullptr, nullptr, 3};
         case 18:
-            return {n->Coord, nullptr, nullptr, 3};
+            return {n->Coord(), nullptr, nullptr, 3};
         case 19:
-            return {nullptr, nullptr, &n->NeighborElemCount, 1};
+            return {nullptr, nullptr, &n->NeighborElemCount(), 1};
         case 20:
-            return {&n->Mass, nullptr, nullptr, 1};
+            return {&n->Mass(), nullptr, nullptr, 1};
         case 21:
-            return {&n->VMass, nullptr, nullptr, 1};
+            return {&n->VMass(), nullptr, nullptr, 1};
         case 22:
-            return {&n->PoreP, nullptr, nullptr, 1};
+            return {&n->PoreP(), nullptr, nullptr, 1};
         case 23:
             return {&n->Temp0, nullptr, nullptr, 1};
         case 24:
-            return {&n->LocalDamp, nullptr, nullptr, 1};
+            return {&n->LocalDamp(), nullptr, nullptr, 1};
         case 25:
             return {Average_Field(n, store, offsetof(NodeAverages, DeltStrain) / sizeof(double)), nullptr,
                     nullptr, 6};

@@ -82,8 +82,8 @@ int GetNodeIDNearCoord(double x, double y, double z, int32_t* id) {
     return Nearest(
         Node_Vector, x, y, z, id,
         [](const BlockNode* n, double* p) {
-            if (!n || n->NeighborElemCount <= 0) return false;
-            Copy3(n->Coord, p);
+            if (!n || n->NeighborElemCount() <= 0) return false;
+            Copy3(n->Coord(), p);
             return true;
         },
         [](const BlockNode* n, std::size_t) { return n->Id; });
@@ -97,7 +97,7 @@ int GetSpringIDNearCoord(double x, double y, double z, int32_t* id) {
             if (s->Face < 0 || s->Face >= s->Elem->TotalFace) return false;
             const double r = Shrunken_Ratio;
             const double* c = s->Elem->Faces[s->Face].Centroid();
-            for (int a = 0; a < 3; ++a) p[a] = (1.0 - r) * s->Node->Coord[a] + r * c[a];
+            for (int a = 0; a < 3; ++a) p[a] = (1.0 - r) * s->Node->Coord()[a] + r * c[a];
             return true;
         },
         [](const ContactSpring* s, std::size_t) { return s->Id; });

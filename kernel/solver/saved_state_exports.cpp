@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 double Displacement_Length(const BlockNode* n) {
-    return std::sqrt(Dot3(n->Displace, n->Displace));
+    return std::sqrt(Dot3(n->Displace(), n->Displace()));
 }
 
 // The spring force in its target face's frame (shear 1, shear 2, normal).
@@ -77,9 +77,9 @@ struct Averages {
 std::vector<double> Node_Row(const BlockNode* n) {
     std::vector<double> row;
     row.reserve(35);
-    for (double v : n->Coord) row.push_back(v);
-    for (double v : n->Velocity) row.push_back(v);
-    for (double v : n->Displace) row.push_back(v);
+    for (double v : n->Coord()) row.push_back(v);
+    for (double v : n->Velocity()) row.push_back(v);
+    for (double v : n->Displace()) row.push_back(v);
     for (double v : Node_Averages(n).Stress) row.push_back(v);
     for (double v : Node_Averages(n).Strain) row.push_back(v);
     row.push_back(Plastic_Bulk_Measure(Node_Averages(n).PlasticStrain));
@@ -95,7 +95,7 @@ std::vector<double> Node_Row(const BlockNode* n) {
 std::vector<double> Spring_Row(const ContactSpring* s) {
     std::vector<double> row;
     row.reserve(19);
-    for (double v : s->Node->Coord) row.push_back(v);
+    for (double v : s->Node->Coord()) row.push_back(v);
     double f[3] = {0.0, 0.0, 0.0};
     Spring_Local_Stresses(s, f);
     for (double v : f) row.push_back(v);
@@ -136,7 +136,7 @@ void Visit_Sorted_Rows(SortType type, const SortSelection& sel, Visit visit) {
         case SortType::Element:
             if (sel.byBox) {
                 for (const BlockNode* n = Node_List.first; n; n = n->Next)
-                    if (n->NeighborElemCount > 0 && sel.InBox(n->Coord0)) visit(Node_Row(n));
+                    if (n->NeighborElemCount() > 0 && sel.InBox(n->Coord0)) visit(Node_Row(n));
             } else {
                 for (const BlockElement* e = Elem_List.first; e; e = e->Next) {
                     if (e->IfUsed != 1 || e->Model == 0 || e->Group < sel.groupLow || e->Group > sel.groupUp)
@@ -247,12 +247,12 @@ std::array<double, 7> System_Energy_Sums() {
         e[0] += 0.5 * el->Volume * w;
     }
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
-        if (n->NeighborElemCount < 1) continue;
+        if (n->NeighborElemCount() < 1) continue;
         // The displacement, not Coord0 - Coord, which stays 0 without large displacements.
-        e[1] += n->Mass *
-                -(n->Displace[0] * Gravity[0] + n->Displace[1] * Gravity[1] + n->Displace[2] * Gravity[2]);
-        const double m = If_Virtural_Mass ? n->VMass : n->Mass;
-        e[2] += 0.5 * Dot3(n->Velocity, n->Velocity) * m;
+        e[1] += n->Mass() * -(n->Displace()[0] * Gravity[0] + n->Displace()[1] * Gravity[1] +
+                              n->Displace()[2] * Gravity[2]);
+        const double m = If_Virtural_Mass ? n->VMass() : n->Mass();
+        e[2] += 0.5 * Dot3(n->Velocity(), n->Velocity()) * m;
     }
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next) {
         if (s->Active != 1 || !Has_Target_Face(s) || !s->Elem || s->Elem->Model <= 0 ||

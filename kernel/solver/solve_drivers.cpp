@@ -146,7 +146,7 @@ bool ParticlesOnNodes() {
     for (uint64_t i = 0; i < count; ++i) {
         double centre[3];
         if (!kelmor::Call_Hook<kelmor::Hook::Particle_Centre>(i, centre)) return false;
-        const double* node = Node_Vector[i]->Coord;
+        const double* node = Node_Vector[i]->Coord();
         if (!(Distance3(centre, node) <= 2e-6)) {
             Set_String_To_Host(tovrix::FormatC("coord1 %f %f %f coord2 %f %f %f", centre[0], centre[1],
                                                centre[2], node[0], node[1], node[2]));

@@ -102,9 +102,9 @@ int Joint_Damage_Value(const Sp& s, int32_t c, double* out) {
 // The normal stiffness lives in the own node's stiffness sum: the old one leaves, the new one enters.
 void Set_Kn(Sp& s, double v) {
     const double stiffness = v * Half_Area(s);
-    if (s.Node && s.Kn > -1.0) s.Node->VMass -= s.Kn;
+    if (s.Node && s.Kn > -1.0) s.Node->VMass() -= s.Kn;
     s.Kn = stiffness;
-    if (s.Node) s.Node->VMass += stiffness;
+    if (s.Node) s.Node->VMass() += stiffness;
 }
 
 const SpringEntry Spring_Table[] = {

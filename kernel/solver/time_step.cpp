@@ -136,7 +136,7 @@ void ScaleElement(BlockElement* e, double target, int type) {
     if (type == 1) {
         const double scaled = modulus * target * target / (h * h);
         for (int32_t i = 0; i < e->TotalVertex; ++i)
-            if (e->Nodes[i]) e->Nodes[i]->Mass += (scaled - rho) * e->NodeWeight[i];
+            if (e->Nodes[i]) e->Nodes[i]->Mass() += (scaled - rho) * e->NodeWeight[i];
         e->Density = scaled;
     } else {
         const double f = h * h * rho / (modulus * target * target);

@@ -121,7 +121,7 @@ protected:
     static std::vector<BlockNode*> KernelNodes(const Where& where) {
         std::vector<BlockNode*> out;
         for (BlockNode* n : Node_Vector)
-            if (where({n->Coord[0], n->Coord[1], n->Coord[2]})) out.push_back(n);
+            if (where({n->Coord()[0], n->Coord()[1], n->Coord()[2]})) out.push_back(n);
         return out;
     }
     static std::vector<const ElemFace*> KernelFaces(const Where& where) {
@@ -181,9 +181,9 @@ TEST_F(DocumentLink, EverySelectionMethodActsOnTheDocumentsCurrentSelection) {
         {"kelmor.FixVBySel(1, 0, 0, 0.5, 0, 0)", CSelections::SEL_NODES, origin,
          [&] {
              int fixed = 0;
-             for (BlockNode* n : Node_Vector) fixed += n->IfFixVel[0];
+             for (BlockNode* n : Node_Vector) fixed += n->IfFixVel()[0];
              const BlockNode* n = nodes(origin).at(0);
-             return fixed == 1 && n->IfFixVel[0] == 1 && n->FixedVel[0] == 0.5 ? "" : "fixity";
+             return fixed == 1 && n->IfFixVel()[0] == 1 && n->FixedVel()[0] == 0.5 ? "" : "fixity";
          }},
         {"kelmor.SetGroupBySel(7)", CSelections::SEL_ELEMS, right,
          [&] {
@@ -194,15 +194,15 @@ TEST_F(DocumentLink, EverySelectionMethodActsOnTheDocumentsCurrentSelection) {
          CSelections::SEL_NODES, farCorner,
          [&] {
              int loaded = 0;
-             for (BlockNode* n : Node_Vector) loaded += n->IfApplyForce[0];
+             for (BlockNode* n : Node_Vector) loaded += n->IfApplyForce()[0];
              const BlockNode* n = nodes(farCorner).at(0);
-             return loaded == 1 && n->AppliedForce[1] == 2.0 && n->AppliedForce[2] == 3.0 ? "" : "force";
+             return loaded == 1 && n->AppliedForce()[1] == 2.0 && n->AppliedForce()[2] == 3.0 ? "" : "force";
          }},
         {"kelmor.InitConditionBySel('velocity', [0, 0, -1], [0, 0, 0, 0, 0, 0, 0, 0, 0])",
          CSelections::SEL_ELEMS, right,
          [&] {
              for (BlockNode* n : Node_Vector)
-                 if (n->Velocity[2] != (n->Coord[0] > 0.5 ? -1.0 : 0.0)) return "velocity";
+                 if (n->Velocity()[2] != (n->Coord()[0] > 0.5 ? -1.0 : 0.0)) return "velocity";
              return "";
          }},
         {"kelmor.CrtIFaceBySel()", CSelections::SEL_FACES, middle,
@@ -234,7 +234,7 @@ TEST_F(DocumentLink, EverySelectionMethodActsOnTheDocumentsCurrentSelection) {
          [&] {
              if (MonitorTable.size() != 4) return "monitors";
              for (const MonitorPoint& m : MonitorTable)
-                 if (!m.Node || m.Node->Coord[0] != 0.0 || m.TypeName != "spring") return "monitor node";
+                 if (!m.Node || m.Node->Coord()[0] != 0.0 || m.TypeName != "spring") return "monitor node";
              return "";
          }},
         {"kelmor.ApplyDynaSinVarBySel('velocity', false, [0, 0, 1], 0, 1, 1, 0, 0, 1)",

@@ -28,15 +28,15 @@ TEST_F(PayloadNaN, NodeValuesReadAsNaN) {
         "[1, 2, 3].map(function (c) { var v = kelmor.GetNodeValue(2, 'Velocity', c);"
         " return typeof v + ' ' + isNaN(v) + ' ' + (v !== v); }).join('|')";
     const std::string expected = "number true true|number true true|number true true";
-    for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity[c] = std::bit_cast<double>(kPayloads[c]);
+    for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity()[c] = std::bit_cast<double>(kPayloads[c]);
     EXPECT_EQ(engine.ValueOf(check), expected);
 
     ASSERT_TRUE(engine.Run("dyna.Save('" + sav + "');"));
-    for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity[c] = 0.0;
+    for (int c = 0; c < 3; ++c) Node_Vector[1]->Velocity()[c] = 0.0;
     ASSERT_TRUE(engine.Run("dyna.Restore('" + sav + "');"));
     ASSERT_GE(Node_Vector.size(), 2u);
     // The file kept the bits.
-    ASSERT_EQ(std::bit_cast<std::uint64_t>(Node_Vector[1]->Velocity[2]), kPayloads[2]);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(Node_Vector[1]->Velocity()[2]), kPayloads[2]);
     EXPECT_EQ(engine.ValueOf(check), expected);
     EXPECT_TRUE(engine.m_host.messages.empty());
     std::filesystem::remove(sav);

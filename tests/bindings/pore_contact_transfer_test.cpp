@@ -17,7 +17,7 @@ namespace {
 double Fluid_Content() {
     double sum = 0.0;
     for (const BlockNode* n : Node_Vector)
-        if (n->PoreData && n->NeighborElemCount > 0)
+        if (n->PoreData && n->NeighborElemCount() > 0)
             sum += n->PoreData->Sat * n->PoreData->Porosity * n->NodeVolume;
     return sum;
 }
@@ -49,7 +49,7 @@ TEST_F(PoreContactTransfer, PressuresEvenOutAndTheFluidContentStays) {
     const double after = Fluid_Content();
     EXPECT_NEAR(after, before, 1e-9 * before);
     // The mean of the two blocks' pressures, 5e4 Pa, everywhere within 1 %.
-    for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->PoreP, 5e4, 500.0) << n->Coord[2];
+    for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->PoreP(), 5e4, 500.0) << n->Coord()[2];
 }
 
 // A column of ten elements (h = 0.1, height H = 1, section A = 0.01 m^2, or 0.1 m wide in the
@@ -91,20 +91,20 @@ TEST_F(PoreContactTransfer, CutColumnCarriesTheFlowOfItsJoint) {
         const int vertical = k.threeD ? 2 : 1;
         double out = 0.0;
         for (const BlockNode* n : Node_Vector)
-            if (n->PoreData && n->Coord[vertical] < 1e-9) out -= n->PoreData->Discharge / 1000.0;
+            if (n->PoreData && n->Coord()[vertical] < 1e-9) out -= n->PoreData->Discharge / 1000.0;
         const double A = k.threeD ? 0.01 : 0.1, h = 0.1;
         const double expected = 1e-8 * 1e5 * A / (1.0 + (k.cut ? h / k.C : 0.0));
         EXPECT_NEAR(out, expected, 0.01 * expected)
             << (k.threeD ? "3-D" : "2-D") << (k.cut ? " cut, C = " : " uncut") << (k.cut ? k.C : 0.0);
         for (const BlockNode* n : Node_Vector)
-            EXPECT_TRUE(n->PoreP >= -1e-9 && n->PoreP <= 1e5 * (1 + 1e-9)) << n->PoreP;
+            EXPECT_TRUE(n->PoreP() >= -1e-9 && n->PoreP() <= 1e5 * (1 + 1e-9)) << n->PoreP();
     }
 }
 
 double Heat_Content() {
     double sum = 0.0;
     for (const BlockNode* n : Node_Vector)
-        if (n->HeatData && n->NeighborElemCount > 0)
+        if (n->HeatData && n->NeighborElemCount() > 0)
             sum += n->HeatData->Density * n->HeatData->SpeciHeat * n->NodeVolume * n->HeatData->Temp;
     return sum;
 }
@@ -125,7 +125,7 @@ TEST_F(PoreContactTransfer, TemperaturesEvenOutAcrossTheJointAndTheHeatStays) {
     ASSERT_GT(before, 0.0);
     ASSERT_TRUE(engine.Run("for (var k = 0; k < 1000; ++k) heatcd.Solver();"));
     EXPECT_NEAR(Heat_Content(), before, 1e-9 * before);
-    for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->HeatData->Temp, 50.0, 0.5) << n->Coord[2];
+    for (const BlockNode* n : Node_Vector) EXPECT_NEAR(n->HeatData->Temp, 50.0, 0.5) << n->Coord()[2];
     ASSERT_TRUE(engine.Run("dyna.Set('Config_Heat 0'); dyna.Set('Heat_Cal 0');"));
 }
 

@@ -52,7 +52,7 @@ protected:
         EXPECT_EQ(engine.ValueOf("dyna.GetValue('Para_Threads_Num')"), std::to_string(threads));
         r.cycles = static_cast<long>(Iter_Now);
         for (const BlockNode* n : Node_Vector)
-            r.displace.insert(r.displace.end(), n->Displace, n->Displace + 3);
+            r.displace.insert(r.displace.end(), n->Displace(), n->Displace() + 3);
         for (const BlockElement* e : Elem_Vector) r.plastic += e->State != 0 || e->FailIter >= 0;
         for (const ContactSpring* s : Spring_Vector) r.pressed += s->InContact == 1 && s->Force[2] != 0.0;
         return r;

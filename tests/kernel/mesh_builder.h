@@ -31,9 +31,9 @@ public:
     BlockNode* Node(double x, double y, double z = 0.0) {
         BlockNode* n = BlockNode_New();
         n->Id = ++Total_Node_Num;
-        n->Coord0[0] = n->Coord[0] = x;
-        n->Coord0[1] = n->Coord[1] = y;
-        n->Coord0[2] = n->Coord[2] = z;
+        n->Coord0[0] = n->Coord()[0] = x;
+        n->Coord0[1] = n->Coord()[1] = y;
+        n->Coord0[2] = n->Coord()[2] = z;
         Node_List_Append(n);
         nodes_.push_back(n);
         return n;
@@ -79,12 +79,12 @@ public:
 
     // The element set-up of a newly read mesh (the contact grid and face neighbours excepted).
     void Finish() {
-        for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElemCount = 0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElemCount() = 0;
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {
             if (e->IfUsed != 1) continue;
             double c[3] = {0.0, 0.0, 0.0};
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
-                e->Nodes[i]->NeighborElemCount += 1;
+                e->Nodes[i]->NeighborElemCount() += 1;
                 for (int j = 0; j < 3; ++j) c[j] += e->Nodes[i]->Coord0[j];
             }
             for (int j = 0; j < 3; ++j) e->Centroid[j] = c[j] / e->TotalVertex;
@@ -124,7 +124,7 @@ public:
             e->Bulk = e->Bulk0 = young / (3.0 * (1.0 - 2.0 * poisson));
             e->Shear = e->Shear0 = young / (2.0 * (1.0 + poisson));
             e->Model = model;
-            for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass += density * e->NodeWeight[i];
+            for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass() += density * e->NodeWeight[i];
         }
     }
 

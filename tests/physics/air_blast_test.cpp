@@ -26,7 +26,7 @@ TEST(AirBlastImpulse, FreeCubeGainsTheImpulseOfThePulse) {
     const double rho = 2000.0;
     auto mesh = physmesh::Box(1, 1, 1, 1.0);
     testmesh::MeshBuilder::Elastic(1e9, 0.25, rho);
-    for (BlockNode* n : Node_Vector) n->LocalDamp = 0.0;
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
 
     // 2 kg at R = 1.5 m from the top centroid, 0.9 m off its normal: cos theta = 0.8.
     const double W = 2.0, c = 340.0, alpha = 1.3, t0 = 2e-4;
@@ -55,9 +55,9 @@ TEST(AirBlastImpulse, FreeCubeGainsTheImpulseOfThePulse) {
         Time_Now = i * Time_Step;
         Cal_Block_Force();
         double before = 0.0, after = 0.0;
-        for (BlockNode* n : Node_Vector) before += n->InternalForce[2];
+        for (BlockNode* n : Node_Vector) before += n->InternalForce()[2];
         CalShockWaveBoundKernel();
-        for (BlockNode* n : Node_Vector) after += n->InternalForce[2];
+        for (BlockNode* n : Node_Vector) after += n->InternalForce()[2];
         const double blast = after - before;
         const double t = Time_Now - t0;
         const bool window = ta < t && t < ta + tr + T;
@@ -73,7 +73,7 @@ TEST(AirBlastImpulse, FreeCubeGainsTheImpulseOfThePulse) {
 
     double momentum[3] = {0.0, 0.0, 0.0};
     for (BlockNode* n : Node_Vector)
-        for (int j = 0; j < 3; ++j) momentum[j] += n->Mass * n->Velocity[j];
+        for (int j = 0; j < 3; ++j) momentum[j] += n->Mass() * n->Velocity()[j];
     // Pushed into the body, against the top's outward normal; only along it.
     EXPECT_NEAR(-momentum[2], impulse, 0.01 * impulse);
     EXPECT_NEAR(momentum[0], 0.0, 1e-9 * impulse);

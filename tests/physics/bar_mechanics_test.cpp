@@ -227,9 +227,9 @@ TEST_F(BarMechanics, BlockRestsOnTwoPilesWithItsWeight) {
     testmesh::MeshBuilder::Elastic(1e8, 0.25, 2000.0);
     Total_Block_Num = static_cast<int32_t>(Elem_Vector.size());
     for (BlockNode* n : Node_Vector) {
-        n->Coord[2] += 0.52;
-        n->LocalDamp = 0.8;
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;  // a vertical drop: the contact has no friction
+        n->Coord()[2] += 0.52;
+        n->LocalDamp() = 0.8;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;  // a vertical drop: the contact has no friction
     }
     Large_Displace = 1;
     Bar_Couple_Type = 2;
@@ -262,7 +262,7 @@ TEST_F(BarMechanics, BlockRestsOnTwoPilesWithItsWeight) {
     const double weight = 2000.0 * 1.0 * 9.8;
     EXPECT_NEAR(reaction, weight, 0.01 * weight);
     // It rests on the piles, its bottom a contact radius (0.5) above their axes.
-    EXPECT_NEAR(Node_Vector[0]->Coord[2], 0.5 + Contact_Detect_Tol, 0.01);
+    EXPECT_NEAR(Node_Vector[0]->Coord()[2], 0.5 + Contact_Detect_Tol, 0.01);
 }
 
 // A pre-tensioned bolt in a block loads the host nodes with shares that sum to the pre-tension.
@@ -270,11 +270,12 @@ TEST_F(GroutedBolt, PreTensionSharesSumToTheForce) {
     Make_Bolt(2.0, 4, 1e9, 0.0);
     const int32_t ids[2] = {1, 1}, head[2] = {1, 1};
     ASSERT_EQ(Anchor_pre_tension(5e4, ids, head), 0);
-    for (BlockNode* n : Node_Vector) n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+    for (BlockNode* n : Node_Vector)
+        n->InternalForce()[0] = n->InternalForce()[1] = n->InternalForce()[2] = 0.0;
     Bar_Apply_PreTension();
     double sum[3] = {0, 0, 0};
     for (BlockNode* n : Node_Vector)
-        for (int j = 0; j < 3; ++j) sum[j] += n->InternalForce[j];
+        for (int j = 0; j < 3; ++j) sum[j] += n->InternalForce()[j];
     // Along the bar axis (from the last node towards the first: -x).
     EXPECT_NEAR(sum[0], -5e4, 1e-9 * 5e4);
     EXPECT_NEAR(sum[1], 0.0, 1e-9 * 5e4);

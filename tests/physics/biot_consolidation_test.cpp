@@ -51,9 +51,9 @@ TEST(BiotConsolidation, LayerFollowsTerzaghi) {
     const double all[2] = {-1, 2}, top[2] = {H - 1e-6, H + 1e-6}, grad[3] = {0, 0, 0};
     Fluid_Apply("pp", 0.0, all, all, top, grad, false);
     for (BlockNode* n : Node_Vector) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
-        if (n->Coord0[2] > H - 1e-9) n->AppliedForce[2] = -p0 * h * h / 4.0;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
+        if (n->Coord0[2] > H - 1e-9) n->AppliedForce()[2] = -p0 * h * h / 4.0;
     }
     Time_Step = 0.25 * h * h / (2.0 * K * M);
     auto cycle = [] {
@@ -64,7 +64,7 @@ TEST(BiotConsolidation, LayerFollowsTerzaghi) {
         double p = 0.0;
         int count = 0;
         for (const BlockNode* n : Node_Vector)
-            if (n->Coord0[2] < 1e-9) p += n->PoreP, ++count;
+            if (n->Coord0[2] < 1e-9) p += n->PoreP(), ++count;
         return p / count;
     };
     // Excess pressure over the layer by the trapezoid rule on the nodes of one vertical line.
@@ -73,7 +73,7 @@ TEST(BiotConsolidation, LayerFollowsTerzaghi) {
         for (const BlockNode* n : Node_Vector)
             if (n->Coord0[0] == 0.0 && n->Coord0[1] == 0.0) {
                 const bool end = n->Coord0[2] < 1e-9 || n->Coord0[2] > H - 1e-9;
-                sum += (end ? 0.5 : 1.0) * n->PoreP * h / H;
+                sum += (end ? 0.5 : 1.0) * n->PoreP() * h / H;
             }
         return sum;
     };
@@ -162,9 +162,9 @@ protected:
         const double all[2] = {-1, 2}, top[2] = {H - 1e-6, H + 1e-6}, grad[3] = {0, 0, 0};
         Fluid_Apply("pp", 0.0, all, all, top, grad, false);
         for (BlockNode* n : Node_Vector) {
-            n->IfFixVel[0] = n->IfFixVel[1] = 1;
-            if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
-            n->LocalDamp = 0.8;
+            n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+            if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
+            n->LocalDamp() = 0.8;
         }
         EXPECT_EQ(Cal_TimeStep(1.0), 0);
         // The fluid's stiffness, not the skeleton's, sets the step (below the drained one).
@@ -175,13 +175,13 @@ protected:
     static void Cycle(double t) {
         const double load = -p0 * h * h / 4.0 * std::min(t / Ramp, 1.0);
         for (BlockNode* n : Node_Vector)
-            if (n->Coord0[2] > H - 1e-9) n->AppliedForce[2] = load;
+            if (n->Coord0[2] > H - 1e-9) n->AppliedForce()[2] = load;
         physmesh::Cycle();
         PoreSeepage_Cal_Step();
     }
     static double Highest() {
         double p = 0.0;
-        for (const BlockNode* n : Node_Vector) p = std::max(p, n->PoreP);
+        for (const BlockNode* n : Node_Vector) p = std::max(p, n->PoreP());
         return p;
     }
     // The pressures of one vertical line of nodes, base first.
@@ -189,7 +189,7 @@ protected:
         std::vector<double> p(11, 0.0);
         for (const BlockNode* n : Node_Vector)
             if (n->Coord0[0] == 0.0 && n->Coord0[1] == 0.0)
-                p[static_cast<std::size_t>(std::lround(n->Coord0[2] / h))] = n->PoreP;
+                p[static_cast<std::size_t>(std::lround(n->Coord0[2] / h))] = n->PoreP();
         return p;
     }
     std::unique_ptr<testmesh::MeshBuilder> mesh;
@@ -282,17 +282,17 @@ TEST_F(RealWaterLayer, UndrainedCubeGivesSkemptonsB) {
         // an edge, a quarter at a corner.
         std::vector<std::pair<double*, double>> loads;
         for (BlockNode* n : Node_Vector) {
-            n->LocalDamp = 0.8;
+            n->LocalDamp() = 0.8;
             for (int a = 0; a < 3; ++a) {
-                if (n->Coord0[a] < 1e-9) n->IfFixVel[a] = 1;
+                if (n->Coord0[a] < 1e-9) n->IfFixVel()[a] = 1;
                 if (n->Coord0[a] < 1.0 - 1e-9) continue;
                 int inner = 0;
                 for (int b = 0; b < 3; ++b)
                     if (b != a && n->Coord0[b] > 1e-9 && n->Coord0[b] < 1.0 - 1e-9) ++inner;
-                loads.push_back({&n->AppliedForce[a], -s * cell * cell *
-                                                          (inner == 2   ? 1.0
-                                                           : inner == 1 ? 0.5
-                                                                        : 0.25)});
+                loads.push_back({&n->AppliedForce()[a], -s * cell * cell *
+                                                            (inner == 2   ? 1.0
+                                                             : inner == 1 ? 0.5
+                                                                          : 0.25)});
             }
         }
         ASSERT_EQ(Cal_TimeStep(1.0), 0);
@@ -303,7 +303,7 @@ TEST_F(RealWaterLayer, UndrainedCubeGivesSkemptonsB) {
             PoreSeepage_Cal_Step();
         }
         for (const BlockNode* n : Node_Vector)
-            EXPECT_NEAR(n->PoreP, B * s, 0.01 * B * s)
+            EXPECT_NEAR(n->PoreP(), B * s, 0.01 * B * s)
                 << "alpha " << alpha << (c.virtualMass ? ", virtual mass" : "");
         mesh.reset();
         Kelmor_ResetToLoadState();

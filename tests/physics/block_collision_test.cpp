@@ -13,16 +13,16 @@ using BlockCollision = JointModel;
 
 double Momentum_Z() {
     double p = 0.0;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) p += n->Mass * n->Velocity[2];
+    for (BlockNode* n = Node_List.first; n; n = n->Next) p += n->Mass() * n->Velocity()[2];
     return p;
 }
 
 TEST_F(BlockCollision, MomentumIsConserved) {
     Stacked_Pair(2, JointMaterial{1e10, 1e10, 30.0, 0.0, 0.0});
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->LocalDamp = 0.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->LocalDamp() = 0.0;
     const std::vector<BlockNode*> lower = Group_Nodes(1), upper = Group_Nodes(2);
-    for (BlockNode* n : lower) n->Velocity[2] = 1.0;
-    for (BlockNode* n : upper) n->Velocity[2] = -0.5;
+    for (BlockNode* n : lower) n->Velocity()[2] = 1.0;
+    for (BlockNode* n : upper) n->Velocity()[2] = -0.5;
     const double p0 = Momentum_Z();
     ASSERT_GT(std::fabs(p0), 0.0);
     for (int i = 0; i < 3000; ++i) Cycle();

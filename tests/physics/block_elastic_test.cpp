@@ -49,11 +49,11 @@ TEST_F(BlockElastic, ImposedUniformStrainGivesHookeStress) {
                 // du = eps x (symmetric gradient, no spin), imposed in 4 equal steps.
                 const int steps = 4;
                 for (BlockNode* n : Node_Vector) {
-                    const double* x = n->Coord;
+                    const double* x = n->Coord();
                     const double* e = s.eps;
-                    n->DeltDisp[0] = (e[0] * x[0] + e[3] * x[1] + e[5] * x[2]) / steps;
-                    n->DeltDisp[1] = (e[3] * x[0] + e[1] * x[1] + e[4] * x[2]) / steps;
-                    n->DeltDisp[2] = (e[5] * x[0] + e[4] * x[1] + e[2] * x[2]) / steps;
+                    n->DeltDisp()[0] = (e[0] * x[0] + e[3] * x[1] + e[5] * x[2]) / steps;
+                    n->DeltDisp()[1] = (e[3] * x[0] + e[1] * x[1] + e[4] * x[2]) / steps;
+                    n->DeltDisp()[2] = (e[5] * x[0] + e[4] * x[1] + e[2] * x[2]) / steps;
                 }
                 for (int k = 0; k < steps; ++k) Cal_Block_Force();
                 double expected[6];
@@ -92,18 +92,18 @@ TEST_F(BlockElastic, RigidRotationCarriesTheStress) {
             // Increment about the cube centre. The pass sees the mid-step coordinates, on which
             // the gradient of a rigid rotation increment is exactly skew (no strain).
             for (BlockNode* n : Node_Vector) {
-                const double x = n->Coord[0] - 0.5, y = n->Coord[1] - 0.5;
+                const double x = n->Coord()[0] - 0.5, y = n->Coord()[1] - 0.5;
                 const double nx = std::cos(dTheta) * x - std::sin(dTheta) * y;
                 const double ny = std::sin(dTheta) * x + std::cos(dTheta) * y;
-                n->DeltDisp[0] = nx - x;
-                n->DeltDisp[1] = ny - y;
-                n->DeltDisp[2] = 0.0;
+                n->DeltDisp()[0] = nx - x;
+                n->DeltDisp()[1] = ny - y;
+                n->DeltDisp()[2] = 0.0;
             }
             for (BlockNode* n : Node_Vector)
-                for (int i = 0; i < 3; ++i) n->Coord[i] += 0.5 * n->DeltDisp[i];
+                for (int i = 0; i < 3; ++i) n->Coord()[i] += 0.5 * n->DeltDisp()[i];
             Cal_Block_Force();
             for (BlockNode* n : Node_Vector)
-                for (int i = 0; i < 3; ++i) n->Coord[i] += 0.5 * n->DeltDisp[i];
+                for (int i = 0; i < 3; ++i) n->Coord()[i] += 0.5 * n->DeltDisp()[i];
         }
         // The tolerance covers the first-order spin update over the steps.
         EXPECT_NEAR(e->Stress[1], s0, 0.01 * std::fabs(s0));

@@ -30,13 +30,13 @@ TEST_P(BlockOnIncline, StaysBelowFrictionAngleSlidesAbove) {
     Gravity[1] = 0.0;
     Gravity[2] = -g * std::cos(th);
     Apply_Gravity();
-    for (BlockNode* n : top) n->LocalDamp = 0.8;
+    for (BlockNode* n : top) n->LocalDamp() = 0.8;
     for (int i = 0; i < 3000; ++i) Cycle();
     for (BlockNode* n : top) {
-        n->LocalDamp = 0.0;
-        for (double& v : n->Velocity) v = 0.0;
+        n->LocalDamp() = 0.0;
+        for (double& v : n->Velocity()) v = 0.0;
     }
-    const double x0 = top[0]->Displace[0];
+    const double x0 = top[0]->Displace()[0];
     Gravity[0] = g * std::sin(th);
     Apply_Gravity();
 
@@ -45,7 +45,7 @@ TEST_P(BlockOnIncline, StaysBelowFrictionAngleSlidesAbove) {
     auto run = [&](int cycles) {
         for (int i = 0; i < cycles; ++i) {
             Cycle();
-            drift = std::max(drift, std::fabs(top[0]->Displace[0] - x0));
+            drift = std::max(drift, std::fabs(top[0]->Displace()[0] - x0));
         }
     };
     run(500);

@@ -35,7 +35,7 @@ protected:
             ++Iter_Now;
         }
         double sum = 0.0;
-        for (const BlockNode* n : upper) sum += n->Displace[2];
+        for (const BlockNode* n : upper) sum += n->Displace()[2];
         return sum / static_cast<double>(upper.size());
     }
 };

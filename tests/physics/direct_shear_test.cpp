@@ -19,12 +19,12 @@ TEST_F(DirectShear, PeakAndResidualOfBrittleJoint) {
     Fix(Group_Nodes(1));
     const std::vector<BlockNode*> top = Group_Nodes(2);
     for (BlockNode* n : top) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;  // sheared by prescribed velocity, free normal to the joint
-        n->FixedVel[0] = n->FixedVel[1] = 0.0;
-        n->LocalDamp = 0.8;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;  // sheared by prescribed velocity, free normal to the joint
+        n->FixedVel()[0] = n->FixedVel()[1] = 0.0;
+        n->LocalDamp() = 0.8;
         if (n->Coord0[2] > 1.5) {
-            n->IfApplyForce[2] = 1;
-            n->AppliedForce[2] = -sigma * A / 4.0;
+            n->IfApplyForce()[2] = 1;
+            n->AppliedForce()[2] = -sigma * A / 4.0;
         }
     }
     for (int i = 0; i < 3000; ++i) Cycle();
@@ -32,7 +32,7 @@ TEST_F(DirectShear, PeakAndResidualOfBrittleJoint) {
     Interface_Force_On(2, f);
     ASSERT_NEAR(f[2], sigma * A, 0.01 * sigma * A);  // normal load carried by the joint
 
-    for (BlockNode* n : top) n->FixedVel[0] = 1e-3;
+    for (BlockNode* n : top) n->FixedVel()[0] = 1e-3;
     double peak = 0.0;
     for (int i = 0; i < 3000; ++i) {
         Cycle();

@@ -58,8 +58,8 @@ protected:
             e->DilationAngle = 0.0;
         }
         for (BlockNode* n : Node_Vector) {
-            if (n->Coord0[2] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
-            n->GravityForce[2] = -9.81 * n->Mass;
+            if (n->Coord0[2] < 1e-9) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 1;
+            n->GravityForce()[2] = -9.81 * n->Mass();
         }
     }
 

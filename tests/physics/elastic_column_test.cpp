@@ -23,9 +23,9 @@ TEST(ElasticColumn, GravityStressIsTheOverburden) {
     auto mesh = physmesh::Box(1, 1, 10, 1.0);
     testmesh::MeshBuilder::Elastic(1e8, nu, rho);
     for (BlockNode* n : Node_Vector) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
-        n->GravityForce[2] = -n->Mass * g;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
+        n->GravityForce()[2] = -n->Mass() * g;
     }
     int k = 0;
     do {
@@ -68,10 +68,10 @@ TEST_P(ElasticColumnOfType, StressesAndTopSettlementMatchTheConstrainedColumn) {
     // stable step below the undamped one: half the critical step.
     ASSERT_EQ(Cal_TimeStep(0.5), 0);
     for (BlockNode* n : Node_Vector) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
-        n->GravityForce[2] = -n->Mass * g;
-        n->LocalDamp = 0.8;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
+        n->GravityForce()[2] = -n->Mass() * g;
+        n->LocalDamp() = 0.8;
     }
     int k = 0;
     do {
@@ -99,9 +99,9 @@ TEST_P(ElasticColumnOfType, StressesAndTopSettlementMatchTheConstrainedColumn) {
         const double z = n->Coord0[2];
         // w(z) = rho g z (2 H - z) / (2 M), downwards
         const double w = rho * g * z * (2 * height - z) / (2 * constrained);
-        EXPECT_NEAR(n->Displace[2], -w, 0.01 * settlement) << "z = " << z;
+        EXPECT_NEAR(n->Displace()[2], -w, 0.01 * settlement) << "z = " << z;
         if (z > height - 1e-9) {
-            EXPECT_NEAR(n->Displace[2], -settlement, 0.01 * settlement);
+            EXPECT_NEAR(n->Displace()[2], -settlement, 0.01 * settlement);
         }
     }
     mesh.reset();

@@ -42,7 +42,7 @@ protected:
         Elem_Kill_Option = 2;
         Elem_Kill_Limit1 = 0.03;
         Elem_Kill_Limit2 = 0.01;
-        for (BlockNode* n : Node_Vector) n->Velocity[0] = 1.5, n->Velocity[2] = -0.5;
+        for (BlockNode* n : Node_Vector) n->Velocity()[0] = 1.5, n->Velocity()[2] = -0.5;
     }
     void TearDown() override {
         mesh_.reset();
@@ -50,7 +50,7 @@ protected:
     }
     static double Gravity_Sum() {
         double s = 0.0;
-        for (const BlockNode* n : Node_Vector) s += n->GravityForce[2];
+        for (const BlockNode* n : Node_Vector) s += n->GravityForce()[2];
         return s;
     }
     static BlockElement* First() { return Elem_Vector[0]; }
@@ -73,9 +73,9 @@ TEST_F(ElementKill, FailedElementLeavesItsWeightOnce) {
     kelmor::Call_Hook<kelmor::Hook::KillFailedElements>();
     EXPECT_NEAR(Gravity_Sum() - before, 2500.0 * 9.8 * 1.0, 1e-9 * 2500.0 * 9.8);
     for (const BlockNode* n : Node_Vector) {
-        const bool alone = n->Coord[0] < 0.5;
-        EXPECT_EQ(n->NeighborElemCount, alone ? 0 : 1);
-        EXPECT_EQ(n->Velocity[0], alone ? 0.0 : 1.5);
+        const bool alone = n->Coord()[0] < 0.5;
+        EXPECT_EQ(n->NeighborElemCount(), alone ? 0 : 1);
+        EXPECT_EQ(n->Velocity()[0], alone ? 0.0 : 1.5);
         EXPECT_NEAR(n->NodeVolume, alone ? 0.0 : 0.125, 1e-12);
     }
     EXPECT_TRUE(Balls.empty());
@@ -111,7 +111,7 @@ TEST_F(ElementKill, ConversionPutsOneSphereOfTheVolumeInItsPlace) {
     const ElemFace& face = n->Faces[c.NeighbourFaceID];
     double foot[3] = {0, 0, 0};
     for (int k = 0; k < face.NodeCount; ++k)
-        for (int a = 0; a < 3; ++a) foot[a] += c.WeightValue[k] * n->Nodes[face.Nodes[k]]->Coord[a];
+        for (int a = 0; a < 3; ++a) foot[a] += c.WeightValue[k] * n->Nodes[face.Nodes[k]]->Coord()[a];
     EXPECT_NEAR(foot[0], 1.0, 1e-12);
     EXPECT_NEAR(foot[1], 0.5, 1e-12);
     EXPECT_NEAR(foot[2], 0.5, 1e-12);

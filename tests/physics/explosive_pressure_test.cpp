@@ -50,7 +50,7 @@ protected:
     // Every node moved by the same factor towards the origin: relative volume scale^3.
     void Scale_Nodes(double scale) {
         for (BlockNode* n : Node_Vector)
-            for (int i = 0; i < 3; ++i) n->DeltDisp[i] = (scale - 1.0) * n->Coord0[i];
+            for (int i = 0; i < 3; ++i) n->DeltDisp()[i] = (scale - 1.0) * n->Coord0[i];
     }
     std::unique_ptr<testmesh::MeshBuilder> mesh;
     BlockElement* e = nullptr;
@@ -84,7 +84,7 @@ TEST_F(ExplosivePressure, JWLOfTNTAtRelativeVolumesOneAndTwo) {
     Scale_Nodes(std::cbrt(2.0));
     Large_Displace = 1;
     for (BlockNode* n : Node_Vector)
-        for (int i = 0; i < 3; ++i) n->Coord[i] = n->Coord0[i] + n->DeltDisp[i];
+        for (int i = 0; i < 3; ++i) n->Coord()[i] = n->Coord0[i] + n->DeltDisp()[i];
     EXPECT_NEAR(e->Volume0, 1.0, 1e-12);
     EXPECT_NEAR(-Mean_Stress_At(0.01), 1.55e9, 1.55e9 * 0.005);
     EXPECT_NEAR(e->Volume, 2.0, 1e-9);
@@ -97,7 +97,7 @@ TEST_F(ExplosivePressure, AirCompressedTenPercent) {
     Solid_Cal_Mode = 2;
     EXPECT_NEAR(-Mean_Stress_At(0.0), 1e5, 1e-6);
     Large_Displace = 1;
-    for (BlockNode* n : Node_Vector) n->Coord[2] = 0.9 * n->Coord0[2];
+    for (BlockNode* n : Node_Vector) n->Coord()[2] = 0.9 * n->Coord0[2];
     EXPECT_NEAR(-Mean_Stress_At(0.0), 1.1589 * 1e5, 1e5 * 1e-4);
 }
 
@@ -137,8 +137,8 @@ TEST_F(ExplosivePressure, GasPressuresFollowTheCurrentVolumeInBothDisplacementMo
                 Set_Elem_Cold(e, &ElemCold::AirMatNo, 1);
                 for (BlockNode* n : Node_Vector)
                     for (int i = 0; i < 3; ++i) {
-                        n->DeltDisp[i] = i == c.axis ? (c.v - 1.0) * n->Coord0[i] : 0.0;
-                        n->Coord[i] = n->Coord0[i] + (large ? n->DeltDisp[i] : 0.0);
+                        n->DeltDisp()[i] = i == c.axis ? (c.v - 1.0) * n->Coord0[i] : 0.0;
+                        n->Coord()[i] = n->Coord0[i] + (large ? n->DeltDisp()[i] : 0.0);
                     }
                 EXPECT_NEAR(-Mean_Stress_At(0.01, true), c.pressure, c.pressure * 1e-9);
                 if (large) EXPECT_NEAR(e->Volume, c.v, 1e-9);
@@ -178,7 +178,7 @@ TEST_F(ExplosivePressure, BurntOutChargeIsSwitchedOff) {
                          1e-3);
     e->Model = Model_JWL;
     Set_Elem_Cold(e, &ElemCold::JWLMatNo, 1);
-    for (BlockNode* n : Node_Vector) n->Velocity[0] = 1.0;
+    for (BlockNode* n : Node_Vector) n->Velocity()[0] = 1.0;
     EXPECT_LT(Mean_Stress_At(0.5e-3), 0.0);
     EXPECT_EQ(e->Model, Model_JWL);
     Mean_Stress_At(1.5e-3);
@@ -187,8 +187,8 @@ TEST_F(ExplosivePressure, BurntOutChargeIsSwitchedOff) {
     EXPECT_EQ(e->FailIter, -1);
     for (double s : e->Stress) EXPECT_EQ(s, 0.0);
     for (BlockNode* n : Node_Vector) {
-        EXPECT_EQ(n->Velocity[0], 0.0);
-        EXPECT_EQ(n->NeighborElemCount, 0);
+        EXPECT_EQ(n->Velocity()[0], 0.0);
+        EXPECT_EQ(n->NeighborElemCount(), 0);
         EXPECT_NEAR(n->NodeVolume, 0.0, 1e-12);
     }
 }

@@ -43,10 +43,10 @@ std::unique_ptr<testmesh::MeshBuilder> Beam() {
         e->FrictionAngle = e->FrictionAngle0 = 30;
     }
     for (BlockNode* n : Node_Vector) {
-        n->LocalDamp = 0.8;
-        if (n->Coord[0] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        if (n->Coord[0] > Length - 1e-9) n->AppliedForce[1] = -P / (NY + 1);
-        n->IfFixVel[2] = 1;
+        n->LocalDamp() = 0.8;
+        if (n->Coord()[0] < 1e-9) n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        if (n->Coord()[0] > Length - 1e-9) n->AppliedForce()[1] = -P / (NY + 1);
+        n->IfFixVel()[2] = 1;
     }
     return mesh;
 }
@@ -56,7 +56,7 @@ double Tip(bool particles) {
     int count = 0;
     for (std::size_t i = 0; i < Node_Vector.size(); ++i) {
         if (Node_Vector[i]->Coord0[0] < Length - 1e-9) continue;
-        sum += particles ? Balls[i].Displace[1] : Node_Vector[i]->Displace[1];
+        sum += particles ? Balls[i].Displace[1] : Node_Vector[i]->Displace()[1];
         ++count;
     }
     return sum / count;
@@ -83,13 +83,13 @@ TEST(FemDemEvolve, IntactBeamDeflectsAsTheBlocks) {
     Time_Step = 2e-6;
     auto mesh = Beam();
     // Radii that bond every edge, the diagonals too (0.354 <= 2 x 0.18 + 10 x tol).
-    for (BlockNode* n : Node_Vector) partfix::Add(1, 0.18, n->Coord[0], n->Coord[1], 0);
+    for (BlockNode* n : Node_Vector) partfix::Add(1, 0.18, n->Coord()[0], n->Coord()[1], 0);
     partfix::Material(100.0, 1e10, 0.25, 1e6, 1e6, 30, 0.8, 0.0);
     Particle_Renew_Interval = 0;
     If_Cal_FEM_DEM_Evolvement = 1;
     Mechanic_Cal = 0;
     ASSERT_EQ(Ball_Cal_PP_Stiff_From_Elem(), 0);
-    EXPECT_EQ(Balls[0].Mass, Node_Vector[0]->Mass);
+    EXPECT_EQ(Balls[0].Mass, Node_Vector[0]->Mass());
     EXPECT_EQ(Balls.back().AppliedForce[1], -P / (NY + 1));
     ASSERT_FALSE(Balls[0].PPContacts.empty());
     for (const PPContact& c : Balls[0].PPContacts) EXPECT_FALSE(c.ElemIndices.empty());
@@ -109,7 +109,7 @@ TEST(FemDemEvolve, IntactBeamDeflectsAsTheBlocks) {
 TEST(FemDemEvolve, ElementWithoutStrengthIsRemoved) {
     partfix::Reset();
     auto mesh = Beam();
-    for (BlockNode* n : Node_Vector) partfix::Add(1, 0.5 * H, n->Coord[0], n->Coord[1], 0);
+    for (BlockNode* n : Node_Vector) partfix::Add(1, 0.5 * H, n->Coord()[0], n->Coord()[1], 0);
     partfix::Material(100.0, 1e10, 0.25, 1e6, 1e6, 30, 0.8, 0.0);
     ASSERT_EQ(Ball_Cal_PP_Stiff_From_Elem(), 0);
     ASSERT_EQ(Node_Vector[9]->Id, 10);
@@ -118,12 +118,12 @@ TEST(FemDemEvolve, ElementWithoutStrengthIsRemoved) {
     BlockElement* e = Elem_Vector[16];
     e->Cohesion = 0.5e6;  // half its cohesion: damage 1/2
     Elem_Vector[1]->Tension = 0.0;
-    const int32_t before = Node_Vector[9]->NeighborElemCount;
+    const int32_t before = Node_Vector[9]->NeighborElemCount();
     DEM_Cal_PB_Contact_Evolve();
     EXPECT_NEAR(e->ForceFactor, 0.5, 1e-12);
     EXPECT_EQ(Elem_Vector[1]->Model, 0);
     EXPECT_EQ(Elem_Vector[1]->ForceFactor, 0.0);
-    EXPECT_EQ(Node_Vector[9]->NeighborElemCount, before - 1);
+    EXPECT_EQ(Node_Vector[9]->NeighborElemCount(), before - 1);
     EXPECT_EQ(Elem_Vector[0]->ForceFactor, 1.0);
     // The contact on the shared edge takes the mean damage (1 + 1/2) / 2.
     bool found = false;
@@ -141,7 +141,7 @@ double Modulus_Sum(double h) {
     partfix::Reset();
     auto mesh = physmesh::Box(4, 1, 1, h, true);
     testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
-    for (BlockNode* n : Node_Vector) partfix::Add(2, 0.5 * h, n->Coord[0], n->Coord[1], n->Coord[2]);
+    for (BlockNode* n : Node_Vector) partfix::Add(2, 0.5 * h, n->Coord()[0], n->Coord()[1], n->Coord()[2]);
     partfix::Material(2500.0, 1e9, 0.25, 0, 0, 30, 0.8, 0.0);
     If_PPContact_Stiff_From_Elem = 1;
     EXPECT_EQ(Ball_Cal_PP_Stiff_From_Elem(), 0);
@@ -172,7 +172,7 @@ TEST(FemDemEvolve, QuadrilateralsAreRefused) {
     mesh->Element(ElemType_Quad, {1, 2, 3, 4});
     mesh->Finish();
     testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
-    for (BlockNode* n : Node_Vector) partfix::Add(1, 0.5, n->Coord[0], n->Coord[1], 0);
+    for (BlockNode* n : Node_Vector) partfix::Add(1, 0.5, n->Coord()[0], n->Coord()[1], 0);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Ball_Cal_PP_Stiff_From_Elem(), -1);
     EXPECT_NE(

@@ -50,12 +50,12 @@ TEST_F(HydrostaticLevel, SlopedPolylineOverAPlaneColumn) {
     testmesh::Finish_Elastic(mesh);
     for (BlockElement* e : Elem_Vector) e->Group = 1;
     const double before = 123.0;
-    for (BlockNode* n : Node_Vector) n->PoreP = before;
+    for (BlockNode* n : Node_Vector) n->PoreP() = before;
     Write("2\n0 3\n2 4\n");
     ASSERT_EQ(SetFluidLevel(file.string().c_str(), Rho, G, 1, 1), 0);
     int below = 0;
     for (const BlockNode* n : Node_Vector) {
-        const double x = n->Coord[0], y = n->Coord[1];
+        const double x = n->Coord()[0], y = n->Coord()[1];
         const double level = 3.0 + 0.5 * x;
         const double depth = level - y;
         if (depth > 1e-9) {
@@ -71,7 +71,8 @@ TEST_F(HydrostaticLevel, SlopedPolylineOverAPlaneColumn) {
     // The gradient: one cell down adds rho g h.
     for (const BlockNode* n : Node_Vector)
         for (const BlockNode* m : Node_Vector)
-            if (m->Coord[0] == n->Coord[0] && m->Coord[1] == n->Coord[1] - 0.5 && n->Coord[1] < 3.0) {
+            if (m->Coord()[0] == n->Coord()[0] && m->Coord()[1] == n->Coord()[1] - 0.5 &&
+                n->Coord()[1] < 3.0) {
                 EXPECT_NEAR(Pore_Pressure(m) - Pore_Pressure(n), Rho * G * 0.5, 1e-9 * Rho * G);
             }
 }
@@ -84,7 +85,7 @@ TEST_F(HydrostaticLevel, FlatSurfaceGridOverASolidColumn) {
     Write("QarnGrid\n2\t2\t1.0\t1.0\n0 0 2.2\n1 0 2.2\n0 1 2.2\n1 1 2.2\n");
     ASSERT_EQ(SetFluidLevel(file.string().c_str(), Rho, G, 1, 1), 0);
     for (const BlockNode* n : Node_Vector) {
-        const double z = n->Coord[2];
+        const double z = n->Coord()[2];
         EXPECT_NEAR(Pore_Pressure(n), z < 2.2 ? Rho * G * (2.2 - z) : 0.0, 1e-9 * Rho * G) << z;
     }
 }

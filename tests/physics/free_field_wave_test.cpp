@@ -58,7 +58,7 @@ TEST(FreeFieldWave, SurfaceDoublesTheInputAndTheStripFollowsTheLayer) {
     ASSERT_EQ(SetDynamicSinValue("face_force", 0, coeff, 0.0, 2.0 * rho * cs * v0, 2.0 * Td, 0.0, 0.0, Td, xr,
                                  yr, zr),
               0);
-    for (BlockNode* n : Node_Vector) n->LocalDamp = 0.0;
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
     // Half the critical step: the base dashpots on the lumped base masses need the margin.
     ASSERT_EQ(Cal_TimeStep(1.0), 0);
     Time_Step *= 0.5;
@@ -77,14 +77,14 @@ TEST(FreeFieldWave, SurfaceDoublesTheInputAndTheStripFollowsTheLayer) {
         Cal_Node_Movement();
         ++Iter_Now;
         Time_Now += dt;
-        const double v = centre->Velocity[0];
+        const double v = centre->Velocity()[0];
         if (v > peak) {
             peak = v;
             tAtPeak = Time_Now;
         }
-        worstGap = std::max(worstGap, std::fabs(strip->Velocity[0] - v));
-        edgeGap = std::max(edgeGap, std::fabs(edge->Velocity[0] - v));
-        if (Time_Now > tGone) residual = std::max({residual, std::fabs(v), std::fabs(strip->Velocity[0])});
+        worstGap = std::max(worstGap, std::fabs(strip->Velocity()[0] - v));
+        edgeGap = std::max(edgeGap, std::fabs(edge->Velocity()[0] - v));
+        if (Time_Now > tGone) residual = std::max({residual, std::fabs(v), std::fabs(strip->Velocity()[0])});
     }
 
     // Doubling within 5 %, at the arrival time within a tenth of the pulse.

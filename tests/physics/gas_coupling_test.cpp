@@ -67,7 +67,7 @@ protected:
     }
     static void Clear_Node_Forces() {
         for (BlockNode* n : Node_Vector)
-            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+            n->InternalForce()[0] = n->InternalForce()[1] = n->InternalForce()[2] = 0.0;
     }
 };
 
@@ -102,8 +102,8 @@ TEST_F(GasCoupling, UniformGasLoadsAClosedBlockWithAClosedSetOfForces) {
     double sum[3] = {0, 0, 0}, virial = 0.0;
     for (const BlockNode* n : Node_Vector)
         for (int a = 0; a < 3; ++a) {
-            sum[a] += n->InternalForce[a];
-            virial += n->InternalForce[a] * n->Coord[a];
+            sum[a] += n->InternalForce()[a];
+            virial += n->InternalForce()[a] * n->Coord()[a];
         }
     const double area = 1.0, volume = 1.0;
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(sum[a], 0.0, 1e-9 * p * area) << "axis " << a;
@@ -152,8 +152,8 @@ TEST_F(GasCoupling, UniformGasLoadsAClosedPlanarBlockWithAClosedSetOfForces) {
     double sum[3] = {0, 0, 0}, virial = 0.0;
     for (const BlockNode* n : Node_Vector)
         for (int a = 0; a < 3; ++a) {
-            sum[a] += n->InternalForce[a];
-            virial += n->InternalForce[a] * n->Coord[a];
+            sum[a] += n->InternalForce()[a];
+            virial += n->InternalForce()[a] * n->Coord()[a];
         }
     for (int a = 0; a < 3; ++a) EXPECT_NEAR(sum[a], 0.0, 1e-9 * p) << "axis " << a;
     EXPECT_NEAR(virial, 2.0 * p, 1e-6 * 2.0 * p);
@@ -167,7 +167,7 @@ TEST_F(GasCoupling, ChamberPressurePushesABlockPiston) {
     auto mesh = physmesh::Box(1, 1, 1, 0.5);
     const double blockDensity = 2000.0, A = 0.25;
     testmesh::MeshBuilder::Elastic(1e9, 0.25, blockDensity);
-    for (BlockNode* n : Node_Vector) n->LocalDamp = 0.0;
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
     ResetElemCellKernel();
     // Chamber x in [-1, 0], block x in [0, 0.5]; the grid spans both, walls on every edge.
     const double lengths[3] = {1.5, 0.5, 0.5}, origin[3] = {-0.95, 0.05, 0.05};
@@ -192,7 +192,7 @@ TEST_F(GasCoupling, ChamberPressurePushesABlockPiston) {
         ShockWave_Solver(ShockWave);
         ++Iter_Now;
         double force = 0.0;
-        for (const BlockNode* n : Node_Vector) force += n->InternalForce[0];
+        for (const BlockNode* n : Node_Vector) force += n->InternalForce()[0];
         // Mean pressure of the gas cells in front of the piston.
         double front = 0.0;
         int count = 0;
@@ -209,7 +209,7 @@ TEST_F(GasCoupling, ChamberPressurePushesABlockPiston) {
     EXPECT_NEAR(impulse, p0 * A * (cycles - 1) * Time_Step, 0.01 * impulse);
     double momentum[3] = {0, 0, 0};
     for (const BlockNode* n : Node_Vector)
-        for (int a = 0; a < 3; ++a) momentum[a] += n->Mass * n->Velocity[a];
+        for (int a = 0; a < 3; ++a) momentum[a] += n->Mass() * n->Velocity()[a];
     EXPECT_NEAR(momentum[0], impulse, 0.01 * impulse);
     EXPECT_NEAR(momentum[1], 0.0, 1e-9 * impulse);
     EXPECT_NEAR(momentum[2], 0.0, 1e-9 * impulse);
@@ -233,7 +233,7 @@ TEST_F(GasCoupling, ShockReflectsFromABlockFace) {
     const double h = 1.0 / n;
     auto mesh = physmesh::Box(1, 1, 1, blockCells * h);
     testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
-    for (BlockNode* node : Node_Vector) node->Coord[0] = node->Coord0[0] += 1.0;
+    for (BlockNode* node : Node_Vector) node->Coord()[0] = node->Coord0[0] += 1.0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) Elem_Renew_Centroid_And_Faces(e);
     ResetElemCellKernel();
     const double lengths[3] = {(n + blockCells) * h, blockCells * h, blockCells * h};
@@ -273,7 +273,7 @@ TEST_F(GasCoupling, ShockReflectsFromABlockFace) {
     Clear_Node_Forces();
     ShockWave_Couple_Solids(ShockWave);
     double force = 0.0;
-    for (const BlockNode* node : Node_Vector) force += node->InternalForce[0];
+    for (const BlockNode* node : Node_Vector) force += node->InternalForce()[0];
     const double area = blockCells * h * blockCells * h;
     // Along the face's outward normal (-x) in the internal force sum: a push along +x.
     EXPECT_NEAR(-force, wallPressure * area, 0.01 * wallPressure * area);
@@ -370,7 +370,7 @@ TEST_F(GasCoupling, CoupledRunPushesTheBlockAwayFromTheBlast) {
     ASSERT_FALSE(ShockWave.BlockLinks.empty()) << "the run preparation links the block";
     double momentum[3] = {0, 0, 0};
     for (const BlockNode* n : Node_Vector)
-        for (int a = 0; a < 3; ++a) momentum[a] += n->Mass * n->Velocity[a];
+        for (int a = 0; a < 3; ++a) momentum[a] += n->Mass() * n->Velocity()[a];
     EXPECT_GT(momentum[0], 0.0);
     EXPECT_LT(std::fabs(momentum[1]), 0.1 * momentum[0]);
     EXPECT_LT(std::fabs(momentum[2]), 0.1 * momentum[0]);

@@ -22,7 +22,7 @@ protected:
     static void Sum_Gravity(double sum[3]) {
         sum[0] = sum[1] = sum[2] = 0.0;
         for (BlockNode* n : Node_Vector)
-            for (int j = 0; j < 3; ++j) sum[j] += n->GravityForce[j];
+            for (int j = 0; j < 3; ++j) sum[j] += n->GravityForce()[j];
     }
     MeshBuilder mesh;
 };
@@ -35,11 +35,11 @@ TEST_F(GravityWeight, HexahedraOfTwoDensitiesWeighTheirMass) {
     for (BlockElement* e : Elem_Vector) volume += e->Volume0;
     ASSERT_NEAR(volume, 18.0, 1e-12);
     // Half the cells get another density, with the node masses lumped again.
-    for (BlockNode* n : Node_Vector) n->Mass = 0.0;
+    for (BlockNode* n : Node_Vector) n->Mass() = 0.0;
     int index = 0;
     for (BlockElement* e : Elem_Vector) {
         e->Density = (index++ % 2 == 0) ? 2500.0 : 1800.0;
-        for (int i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass += e->Density * e->NodeWeight[i];
+        for (int i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass() += e->Density * e->NodeWeight[i];
         mass += e->Density * e->Volume0;
     }
     const double g[3] = {0.3, -9.81, 1.2};
@@ -88,10 +88,10 @@ TEST_F(GravityWeight, NodeWithoutElementGetsNone) {
     testmesh::Hex_Grid(mesh, 1, 1, 1);
     BlockNode* loose = mesh.Node(5, 5, 5);
     testmesh::Finish_Elastic(mesh);
-    loose->Mass = 10.0;
+    loose->Mass() = 10.0;
     Apply_Gravity();
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(loose->GravityForce[j], 0.0);
-    EXPECT_EQ(loose->IfApplyForce[1], 1);
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(loose->GravityForce()[j], 0.0);
+    EXPECT_EQ(loose->IfApplyForce()[1], 1);
 }
 
 }  // namespace

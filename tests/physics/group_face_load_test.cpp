@@ -34,8 +34,8 @@ TEST(GroupFaceLoad, RampPressureOnTheTopGivesTheMomentumOfItsImpulse) {
         If_Virtural_Mass = 0;
         double mass = 0.0;
         for (BlockNode* n : Node_Vector) {
-            n->LocalDamp = 0.0;
-            mass += n->Mass;
+            n->LocalDamp() = 0.0;
+            mass += n->Mass();
         }
         ASSERT_NEAR(mass, density * 1.0, 1e-9);
 
@@ -59,7 +59,7 @@ TEST(GroupFaceLoad, RampPressureOnTheTopGivesTheMomentumOfItsImpulse) {
         }
         double momentum[3] = {0, 0, 0};
         for (BlockNode* n : Node_Vector)
-            for (int c = 0; c < 3; ++c) momentum[c] += n->Mass * n->Velocity[c];
+            for (int c = 0; c < 3; ++c) momentum[c] += n->Mass() * n->Velocity()[c];
         // Impulse over the 1 m2 top; the cycles take a left sum of the linear ramp, off by at
         // most |P1 - P0| dt / 2 plus one step's value at each end.
         const double area = 1.0, impulse = 0.5 * (P0 + P1) * (T1 - T0) * area;

@@ -64,7 +64,7 @@ TEST_F(HeatBar, SurfaceHeldAtAHundredSpreadsAsTheErrorFunction) {
         ASSERT_NEAR(Time_Now, t, 1e-6);
         EXPECT_NEAR(100.0 * std::erfc(0.01 / (2.0 * std::sqrt(kappa * t))), expected[stage], 0.01);
         for (const BlockNode* n : Node_Vector) {
-            if (std::fabs(n->Coord[0] - 0.01) < 1e-9) {
+            if (std::fabs(n->Coord()[0] - 0.01) < 1e-9) {
                 EXPECT_NEAR(Value(n, "Temp"), expected[stage], 0.02 * expected[stage]) << t;
             }
         }
@@ -80,8 +80,8 @@ TEST_F(HeatBar, SteadyConductionCarriesTheFourierFlux) {
     Time_Step = 0.1 * h * h / kappa;
     Run(6000);  // 3 s, six times L^2 / kappa
     for (const BlockNode* n : Node_Vector) {
-        EXPECT_NEAR(Value(n, "Temp"), 100.0 * (1.0 - n->Coord[0]), 0.5) << n->Coord[0];
-        EXPECT_NEAR(Value(n, "HXVel"), 200.0, 1.0) << n->Coord[0];
+        EXPECT_NEAR(Value(n, "Temp"), 100.0 * (1.0 - n->Coord()[0]), 0.5) << n->Coord()[0];
+        EXPECT_NEAR(Value(n, "HXVel"), 200.0, 1.0) << n->Coord()[0];
         EXPECT_NEAR(Value(n, "HMagVel"), 200.0, 1.0);
     }
 }
@@ -97,7 +97,7 @@ protected:
         Temperature_prop(2500.0, 0.0, 1.0, 1000.0, 3e-5, all, all, all);
         for (BlockNode* n : Node_Vector) {
             ASSERT_EQ(SetThermalNodeValue(n->Id, "Temp", 10.0), 0);
-            if (fixed) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
+            if (fixed) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 1;
         }
         If_Virtural_Mass = 0;
         Time_Step = 1e-5;
@@ -128,7 +128,8 @@ TEST_F(ThermalStrain, FreeBlockExpandsByBetaDeltaTOverThree) {
         if (n->Coord0[0] + n->Coord0[1] + n->Coord0[2] > 3.0 - 1e-9) far = n;
     }
     ASSERT_TRUE(origin && far);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(far->Displace[i] - origin->Displace[i], 1e-4, 0.01 * 1e-4) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(far->Displace()[i] - origin->Displace()[i], 1e-4, 0.01 * 1e-4) << i;
     const BlockElement* e = Elem_Vector.at(0);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(e->Stress[i], 0.0, 0.01 * 3e6) << i;
 }

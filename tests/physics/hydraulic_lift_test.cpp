@@ -35,18 +35,18 @@ TEST_P(HydraulicLift, LiftsAboveTheWeightAndRestsBelow) {
     Fix(Group_Nodes(1));
     const std::vector<BlockNode*> top = Group_Nodes(2);
     double mass = 0.0;
-    for (const BlockNode* n : top) mass += n->Mass;
+    for (const BlockNode* n : top) mass += n->Mass();
 
     Gravity[0] = Gravity[1] = 0.0;
     Gravity[2] = -g;
     Apply_Gravity();
-    for (BlockNode* n : top) n->LocalDamp = 0.8;
+    for (BlockNode* n : top) n->LocalDamp() = 0.8;
     for (int i = 0; i < 3000; ++i) Cycle();
     for (BlockNode* n : top) {
-        n->LocalDamp = 0.0;
-        for (double& v : n->Velocity) v = 0.0;
+        n->LocalDamp() = 0.0;
+        for (double& v : n->Velocity()) v = 0.0;
     }
-    const double z0 = top[0]->Displace[2];
+    const double z0 = top[0]->Displace()[2];
 
     const double p = GetParam().pressureOverWeight * mass * g / area;
     const double injection[3] = {0.5, 0.5, 1.0};
@@ -56,7 +56,7 @@ TEST_P(HydraulicLift, LiftsAboveTheWeightAndRestsBelow) {
     auto run = [&](int cycles) {
         for (int i = 0; i < cycles; ++i) {
             Hydro_Cycle();
-            drift = std::max(drift, std::fabs(top[0]->Displace[2] - z0));
+            drift = std::max(drift, std::fabs(top[0]->Displace()[2] - z0));
         }
     };
     run(500);

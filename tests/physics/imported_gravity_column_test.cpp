@@ -138,7 +138,7 @@ TEST_P(ImportedGravityColumn, ReachesTheOverburdenStressAndSettlement) {
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
         if (n->Coord0[2] > H - tol) {
             ++top;
-            EXPECT_NEAR(-n->Displace[2], settlement, 0.01 * settlement) << "node " << n->Id;
+            EXPECT_NEAR(-n->Displace()[2], settlement, 0.01 * settlement) << "node " << n->Id;
         }
     EXPECT_EQ(top, 4);
 }

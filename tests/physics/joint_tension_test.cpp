@@ -20,7 +20,7 @@ TEST_F(JointTension, SeparatesWhenThePullExceedsStrengthTimesArea) {
     for (BlockNode* n : top)
         if (n->Coord0[2] > 1.5) pulled.push_back(n);
     ASSERT_EQ(pulled.size(), 4u);
-    for (BlockNode* n : top) n->LocalDamp = 0.8;  // quasi-static loading
+    for (BlockNode* n : top) n->LocalDamp() = 0.8;  // quasi-static loading
 
     const int steps = 12000;
     const double maxPull = 1.2 * T * A;
@@ -28,8 +28,8 @@ TEST_F(JointTension, SeparatesWhenThePullExceedsStrengthTimesArea) {
     for (int i = 0; i < steps && failedAt < 0.0; ++i) {
         const double pull = maxPull * (i + 1) / steps;
         for (BlockNode* n : pulled) {
-            n->IfApplyForce[2] = 1;
-            n->AppliedForce[2] = pull / 4.0;
+            n->IfApplyForce()[2] = 1;
+            n->AppliedForce()[2] = pull / 4.0;
         }
         Cycle();
         for (ContactSpring* s = Spring_List.first; s; s = s->Next)

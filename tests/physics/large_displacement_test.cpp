@@ -29,8 +29,8 @@ void Move_Nodes(Place&& place) {
         double p[3];
         place(n->Coord0, p);
         for (int a = 0; a < 3; ++a) {
-            n->DeltDisp[a] = p[a] - n->Coord[a];
-            n->Coord[a] = p[a];
+            n->DeltDisp()[a] = p[a] - n->Coord()[a];
+            n->Coord()[a] = p[a];
         }
     }
 }
@@ -107,13 +107,13 @@ TEST_F(LargeDisplacement, StretchedBarCarriesItsStressOverTheCurrentSection) {
                 });
                 if (k == steps) {
                     for (BlockNode* n : Node_Vector)
-                        for (double& f : n->InternalForce) f = 0.0;
+                        for (double& f : n->InternalForce()) f = 0.0;
                 }
                 Cal_Block_Force();
             }
             double endForce = 0.0;
             for (BlockNode* n : Node_Vector) {
-                if (n->Coord0[0] == length) endForce += n->InternalForce[0];
+                if (n->Coord0[0] == length) endForce += n->InternalForce()[0];
             }
             const double expected = kE * std::log(stretch), area = lateral * lateral;
             for (BlockElement* e : Elem_Vector) {

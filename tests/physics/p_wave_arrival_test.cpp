@@ -31,18 +31,18 @@ TEST(PWaveArrival, StepVelocityReachesTheStationAtLOverC) {
 
     std::vector<BlockNode*> stationNodes;
     for (BlockNode* n : Node_Vector) {
-        n->IfFixVel[1] = n->IfFixVel[2] = 1;  // rolled laterally: uniaxial strain
-        n->LocalDamp = 0.0;
+        n->IfFixVel()[1] = n->IfFixVel()[2] = 1;  // rolled laterally: uniaxial strain
+        n->LocalDamp() = 0.0;
         if (n->Coord0[0] < 1e-9) {
-            n->IfFixVel[0] = 1;
-            n->FixedVel[0] = v0;
+            n->IfFixVel()[0] = 1;
+            n->FixedVel()[0] = v0;
         }
         if (std::fabs(n->Coord0[0] - length) < 1e-9) stationNodes.push_back(n);
     }
     ASSERT_EQ(stationNodes.size(), 4u);
     auto stationVelocity = [&] {
         double v = 0.0;
-        for (BlockNode* n : stationNodes) v += n->Velocity[0] / 4.0;
+        for (BlockNode* n : stationNodes) v += n->Velocity()[0] / 4.0;
         return v;
     };
 

@@ -51,7 +51,7 @@ protected:
         FindFaceNeighbours();
         MapElemToCellByCentroid();
         for (BlockNode* n : Node_Vector)
-            for (int a = 0; a < 3; ++a) n->IfFixVel[a] = 1;
+            for (int a = 0; a < 3; ++a) n->IfFixVel()[a] = 1;
     }
     void TearDown() override {
         mesh_.reset();
@@ -70,7 +70,7 @@ protected:
 
     static double Node_Force_Sum(int axis) {
         double s = 0.0;
-        for (const BlockNode* n : Node_Vector) s += n->InternalForce[axis];
+        for (const BlockNode* n : Node_Vector) s += n->InternalForce()[axis];
         return s;
     }
 
@@ -282,14 +282,14 @@ TEST_F(ParticleOnBlock, SphereOverACornerRestsOnTheCornerNode) {
     EXPECT_TRUE(Balls[i].PBEContacts.empty());  // the element already gave a node contact
     BlockNode* corner = PB_Node(Balls[i].PBNContacts[0].Node);
     ASSERT_NE(corner, nullptr);
-    EXPECT_EQ(corner->Coord[0], 1.0);
-    EXPECT_EQ(corner->Coord[1], 1.0);
-    EXPECT_EQ(corner->Coord[2], 1.0);
+    EXPECT_EQ(corner->Coord()[0], 1.0);
+    EXPECT_EQ(corner->Coord()[1], 1.0);
+    EXPECT_EQ(corner->Coord()[2], 1.0);
     // The particle is held by the node alone: fixed in x and y so that it does not roll off.
     Balls[i].IfFixVel[0] = Balls[i].IfFixVel[1] = 1;
     Cycle(4000);
     const double W = Mass(0.05) * 9.81;
-    EXPECT_NEAR(corner->InternalForce[2], W, 0.005 * W);
+    EXPECT_NEAR(corner->InternalForce()[2], W, 0.005 * W);
     EXPECT_NEAR(Node_Force_Sum(2), W, 0.005 * W);
 }
 
@@ -326,7 +326,7 @@ TEST_F(ParticleOnBlock, RestoreThenCyclesEqualsCyclesStraightOn) {
     Cycle(200);
     const std::vector<Ball> straight = Balls;
     std::vector<double> nodeForces;
-    for (const BlockNode* n : Node_Vector) nodeForces.push_back(n->InternalForce[2]);
+    for (const BlockNode* n : Node_Vector) nodeForces.push_back(n->InternalForce()[2]);
     Balls.clear();
     ASSERT_EQ(restore(path.c_str()), 0);
     ASSERT_EQ(Balls.size(), 2u);
@@ -347,7 +347,7 @@ TEST_F(ParticleOnBlock, RestoreThenCyclesEqualsCyclesStraightOn) {
                 EXPECT_EQ(Balls[k].PBEContacts[c].GlobalForce[a], straight[k].PBEContacts[c].GlobalForce[a]);
     }
     for (std::size_t j = 0; j < Node_Vector.size(); ++j)
-        EXPECT_EQ(Node_Vector[j]->InternalForce[2], nodeForces[j]);
+        EXPECT_EQ(Node_Vector[j]->InternalForce()[2], nodeForces[j]);
     std::filesystem::remove(path);
     omp_set_num_threads(2);
 }

@@ -28,9 +28,9 @@ void Deformed_Cube(double cohesion) {
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
         const double v[3] = {1, -2, 3}, d[3] = {0.01, 0.02, -0.005};
         for (int a = 0; a < 3; ++a) {
-            n->Velocity[a] = v[a];
-            n->Displace[a] = d[a];
-            n->Coord[a] = n->Coord0[a] + d[a];
+            n->Velocity()[a] = v[a];
+            n->Displace()[a] = d[a];
+            n->Coord()[a] = n->Coord0[a] + d[a];
         }
     }
     partfix::Add(2, 0.1, 0.23, 0.31, 0.27);
@@ -55,7 +55,7 @@ TEST(ParticleInheritance, UniformBlockMotionPassesExactlyToTheParticles) {
     EXPECT_EQ(Balls[2].Centroid[0], 5.0);
     EXPECT_EQ(Balls[0].PPContacts[0].IfIniContact, 1);  // the elements had cohesion
     for (const BlockNode* n = Node_List.first; n; n = n->Next)
-        for (int a = 0; a < 3; ++a) ASSERT_EQ(n->Coord[a], n->Coord0[a]);
+        for (int a = 0; a < 3; ++a) ASSERT_EQ(n->Coord()[a], n->Coord0[a]);
     for (const BlockElement* e = Elem_List.first; e; e = e->Next) ASSERT_EQ(e->Model, 0);
 }
 

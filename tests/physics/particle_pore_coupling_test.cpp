@@ -79,8 +79,8 @@ protected:
         for (BlockElement* e : Elem_Vector) e->Group = 1;
         for (BlockNode* n : Node_Vector) {
             n->PoreData = new NodePoreData();
-            n->PoreP = P;
-            Balls.push_back(Ball_Make(n->Coord, R, 2, 1));
+            n->PoreP() = P;
+            Balls.push_back(Ball_Make(n->Coord(), R, 2, 1));
         }
         Config_PoreSeepage = 1;
         Par_PoreSp_Couple_Option = 2;
@@ -111,7 +111,7 @@ TEST_F(PoreByNode, UniformPressureBalancesInsideAndPushesOutAtTheSurface) {
     const double A = Pi * R * R, corner = P * A / 8.0;  // (pi / 2) / (4 pi) of p A per cube corner
     int interior = 0;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
-        const double* x = Node_Vector[i]->Coord;
+        const double* x = Node_Vector[i]->Coord();
         double expected[3];
         int inside = 0;
         for (int a = 0; a < 3; ++a) {
@@ -134,7 +134,7 @@ TEST_F(PoreByNode, UniformPressureBalancesInsideAndPushesOutAtTheSurface) {
     // The nodes follow their particles.
     Balls[5].Centroid[0] += 0.01;
     ASSERT_EQ(PoreCouple_By_Node(), 0);
-    EXPECT_EQ(Node_Vector[5]->Coord[0], Balls[5].Centroid[0]);
+    EXPECT_EQ(Node_Vector[5]->Coord()[0], Balls[5].Centroid[0]);
 }
 
 // The planar rule: 2 x 2 unit squares with a disc on each node; a corner of a square holds a
@@ -154,8 +154,8 @@ TEST_F(PoreByNode, SquareCornersPushByTheirAngle) {
     testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
     for (BlockNode* n : Node_Vector) {
         n->PoreData = new NodePoreData();
-        n->PoreP = P;
-        Balls.push_back(Ball_Make(n->Coord, R, 1, 1));
+        n->PoreP() = P;
+        Balls.push_back(Ball_Make(n->Coord(), R, 1, 1));
     }
     Config_PoreSeepage = 1;
     Par_PoreSp_Couple_Option = 2;

@@ -67,8 +67,8 @@ TEST_F(PoreColumn, SteadyDarcyFlowIsLinearWithTheDarcyVelocity) {
     Time_Step = 1e-3;  // the critical step is h^2 n / (2 K FBulk) = 0.0125 s
     Run(4000);
     for (const BlockNode* n : Node_Vector) {
-        EXPECT_NEAR(n->PoreP, 1e5 * (1.0 - n->Coord[0] / 10.0), 5e-3 * 1e5) << n->Coord[0];
-        EXPECT_NEAR(Value(n, "FXVel"), 1e-4, 5e-3 * 1e-4) << n->Coord[0];
+        EXPECT_NEAR(n->PoreP(), 1e5 * (1.0 - n->Coord()[0] / 10.0), 5e-3 * 1e5) << n->Coord()[0];
+        EXPECT_NEAR(Value(n, "FXVel"), 1e-4, 5e-3 * 1e-4) << n->Coord()[0];
         EXPECT_NEAR(Value(n, "FYVel"), 0.0, 1e-9);
     }
 }
@@ -82,8 +82,8 @@ TEST_F(PoreColumn, DrainedColumnUnderGravityComesToHydrostaticRest) {
     Time_Step = 1e-3;
     Run(10000);
     for (const BlockNode* n : Node_Vector) {
-        EXPECT_NEAR(n->PoreP, 1000.0 * 9.8 * (10.0 - n->Coord[1]), 5e-3 * 98000.0) << n->Coord[1];
-        EXPECT_NEAR(Value(n, "FYVel"), 0.0, 5e-3 * 1e-8 * 9800.0) << n->Coord[1];
+        EXPECT_NEAR(n->PoreP(), 1000.0 * 9.8 * (10.0 - n->Coord()[1]), 5e-3 * 98000.0) << n->Coord()[1];
+        EXPECT_NEAR(Value(n, "FYVel"), 0.0, 5e-3 * 1e-8 * 9800.0) << n->Coord()[1];
     }
 }
 
@@ -98,11 +98,11 @@ TEST_F(PoreColumn, PressureStepDiffusesAsTheErrorFunction) {
     Run(steps);
     ASSERT_NEAR(Time_Now, 1.0, 1e-9);
     for (const BlockNode* n : Node_Vector) {
-        const double x = n->Coord[0];
+        const double x = n->Coord()[0];
         if (std::fabs(x - 0.5) > 1e-9 && std::fabs(x - 1.0) > 1e-9) continue;
         const double expected = std::erfc(x / (2.0 * std::sqrt(c * Time_Now)));
         EXPECT_NEAR(expected, x < 0.75 ? 0.5762 : 0.2636, 1e-4);
-        EXPECT_NEAR(n->PoreP / 1e5, expected, 0.02 * expected) << x;
+        EXPECT_NEAR(n->PoreP() / 1e5, expected, 0.02 * expected) << x;
     }
 }
 
@@ -122,14 +122,14 @@ TEST_F(PoreColumn, PressurisedColumnDrainsAsTheDiffusionSeries) {
     for (double T : {0.05, 0.2, 0.5}) {
         while (c * Time_Now / (L * L) < T) Run(1);
         for (const BlockNode* n : Node_Vector) {
-            const double x = n->Coord[0];
+            const double x = n->Coord()[0];
             double exact = 0.0;
             for (int m = 0; m < 200; ++m) {
                 const double M = (2 * m + 1) * M_PI / 2;
                 exact += 4.0 / M_PI / (2 * m + 1) * std::sin(M * x / L) *
                          std::exp(-M * M * c * Time_Now / (L * L));
             }
-            EXPECT_NEAR(n->PoreP / p0, exact, 0.02) << "x = " << x << ", T = " << T;
+            EXPECT_NEAR(n->PoreP() / p0, exact, 0.02) << "x = " << x << ", T = " << T;
             if (x > 0.01) EXPECT_GE(Value(n, "Sat"), 1.0) << "x = " << x << ", T = " << T;
         }
     }
@@ -149,8 +149,8 @@ TEST_F(PoreColumn, SourceTableRaisesTheClosedBlockPressure) {
     Run(20000);  // evening out
     double lo = 1e300, hi = 0.0;
     for (const BlockNode* n : Node_Vector) {
-        lo = std::fmin(lo, n->PoreP);
-        hi = std::fmax(hi, n->PoreP);
+        lo = std::fmin(lo, n->PoreP());
+        hi = std::fmax(hi, n->PoreP());
     }
     EXPECT_NEAR(lo, 1.6e6, 0.01 * 1.6e6);
     EXPECT_NEAR(hi, 1.6e6, 0.01 * 1.6e6);

@@ -133,7 +133,7 @@ TEST_F(PressurisedCrack, OpensAsTheEllipseOfTheElasticPlane) {
             if (lower == upper || std::fabs(lower->Coord0[1]) > tol ||
                 std::fabs(lower->Coord0[0] - upper->Coord0[0]) > tol)
                 continue;
-            const double opening = std::fabs(upper->Displace[1] - lower->Displace[1]);
+            const double opening = std::fabs(upper->Displace()[1] - lower->Displace()[1]);
             largest = std::fmax(largest, opening);
             if (std::fabs(upper->Coord0[0] - 0.5 * a) < tol) atHalf = opening;
         }

@@ -64,15 +64,15 @@ Record Run_Column(Base base) {
     const double top = Cells * H, station = Station * H;
     std::vector<BlockNode*> topNodes, stationNodes;
     for (BlockNode* n : Node_Vector) {
-        n->LocalDamp = 0.0;
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;  // rollers: uniaxial strain
+        n->LocalDamp() = 0.0;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;  // rollers: uniaxial strain
         const double z = n->Coord0[2];
         if (std::fabs(z - top) < 1e-9) {
-            n->IfFixVel[2] = 1;
+            n->IfFixVel()[2] = 1;
             topNodes.push_back(n);
         }
         if (std::fabs(z - station) < 1e-9) stationNodes.push_back(n);
-        if (z < 1e-9 && base == Base::Fixed) n->IfFixVel[2] = 1;
+        if (z < 1e-9 && base == Base::Fixed) n->IfFixVel()[2] = 1;
     }
     EXPECT_EQ(topNodes.size(), 4u);
     EXPECT_EQ(stationNodes.size(), 4u);
@@ -91,10 +91,10 @@ Record Run_Column(Base base) {
     while (Time_Now < end) {
         const double t = Time_Now + 0.5 * r.dt;  // the pulse over this cycle's step
         const double s = t < r.pulse ? std::sin(Pi * t / r.pulse) : 0.0;
-        for (BlockNode* n : topNodes) n->FixedVel[2] = -V0 * s * s;  // downward, compressive
+        for (BlockNode* n : topNodes) n->FixedVel()[2] = -V0 * s * s;  // downward, compressive
         Dyna_Solver();
         double v = 0.0;
-        for (const BlockNode* n : stationNodes) v += n->Velocity[2] / 4.0;
+        for (const BlockNode* n : stationNodes) v += n->Velocity()[2] / 4.0;
         r.time.push_back(Time_Now);
         r.velocity.push_back(v);
         r.stress.push_back(below->Stress[2]);

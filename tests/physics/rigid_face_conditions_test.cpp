@@ -108,7 +108,7 @@ protected:
         jprop(JointMaterial{1e10, 1e10, 0.0, 0.0, 0.0});
         Dynamic(1e-4);
         nodes = Group_Nodes(1);
-        for (BlockNode* n : nodes) n->LocalDamp = 0.8;
+        for (BlockNode* n : nodes) n->LocalDamp() = 0.8;
     }
     void Step() {
         Cycle();
@@ -121,7 +121,7 @@ protected:
         int n = 0;
         for (const BlockNode* p : nodes)
             if (std::fabs(p->Coord0[2] - z) < 1e-9) {
-                sum += p->Displace[2];
+                sum += p->Displace()[2];
                 ++n;
             }
         return sum / n;

@@ -81,13 +81,13 @@ TEST_P(RestingBlock, ContactNormalForcesCarryTheWeight) {
     Gravity[0] = Gravity[1] = 0.0;
     Gravity[2] = -G;
     Apply_Gravity();
-    for (BlockNode* n : nodes) n->LocalDamp = 0.8;
+    for (BlockNode* n : nodes) n->LocalDamp() = 0.8;
     for (int i = 0; i < 4000; ++i) Step();
     const double weight = Density * 1.0 * G;
     EXPECT_NEAR(Contact_Force_On_Block(2), weight, 0.01 * weight);
     EXPECT_LT(std::fabs(Mean_Velocity(nodes, 2)), 1e-4);
     // Resting, not sinking: the elastic contact closure only (about 1e-5 m).
-    for (const BlockNode* n : nodes) EXPECT_GT(n->Displace[2], -1e-4);
+    for (const BlockNode* n : nodes) EXPECT_GT(n->Displace()[2], -1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RestingBlock, ::testing::Values(1, 2));
@@ -110,17 +110,17 @@ TEST_P(RestingPlaneBlock, ContactNormalForcesCarryTheWeight) {
     Dynamic(1e-4);
     nodes = Group_Nodes(1);
     double mass = 0.0;
-    for (const BlockNode* n : nodes) mass += n->Mass;
+    for (const BlockNode* n : nodes) mass += n->Mass();
     ASSERT_NEAR(mass, Density * 1.0, 1e-9 * Density);  // unit area, unit thickness
     Gravity[0] = Gravity[2] = 0.0;
     Gravity[1] = -G;
     Apply_Gravity();
-    for (BlockNode* n : nodes) n->LocalDamp = 0.8;
+    for (BlockNode* n : nodes) n->LocalDamp() = 0.8;
     for (int i = 0; i < 4000; ++i) Step();
     const double weight = mass * G;
     EXPECT_NEAR(Contact_Force_On_Block(1), weight, 0.01 * weight);
     EXPECT_LT(std::fabs(Mean_Velocity(nodes, 1)), 1e-4);
-    for (const BlockNode* n : nodes) EXPECT_GT(n->Displace[1], -1e-4);
+    for (const BlockNode* n : nodes) EXPECT_GT(n->Displace()[1], -1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RestingPlaneBlock, ::testing::Values(1, 2));
@@ -142,13 +142,13 @@ TEST_P(BlockOnRigidIncline, StaysBelowFrictionAngleSlidesAbove) {
     Gravity[0] = Gravity[1] = 0.0;
     Gravity[2] = -G * std::cos(th);
     Apply_Gravity();
-    for (BlockNode* n : nodes) n->LocalDamp = 0.8;
+    for (BlockNode* n : nodes) n->LocalDamp() = 0.8;
     for (int i = 0; i < 3000; ++i) Step();
     for (BlockNode* n : nodes) {
-        n->LocalDamp = 0.0;
-        for (double& v : n->Velocity) v = 0.0;
+        n->LocalDamp() = 0.0;
+        for (double& v : n->Velocity()) v = 0.0;
     }
-    const double x0 = nodes[0]->Displace[0];
+    const double x0 = nodes[0]->Displace()[0];
     Gravity[0] = G * std::sin(th);
     Apply_Gravity();
 
@@ -156,7 +156,7 @@ TEST_P(BlockOnRigidIncline, StaysBelowFrictionAngleSlidesAbove) {
     auto run = [&](int cycles) {
         for (int i = 0; i < cycles; ++i) {
             Step();
-            drift = std::max(drift, std::fabs(nodes[0]->Displace[0] - x0));
+            drift = std::max(drift, std::fabs(nodes[0]->Displace()[0] - x0));
         }
     };
     run(500);
@@ -200,7 +200,7 @@ TEST_P(PushedBlock, MovesWithTheWallOnceInSteadyContact) {
     ASSERT_EQ(RigidFaceApplyVelocityByGroup(velocity, 1, 1), 0);
 
     for (int i = 0; i < 3000; ++i) Step();
-    const double blockX0 = nodes[0]->Displace[0];
+    const double blockX0 = nodes[0]->Displace()[0];
     const double wallX0 = Rigid_Face_Set.Faces[0].Vertices[0][0];
     double vmin = 1e9, vmax = -1e9;
     for (int i = 0; i < 2000; ++i) {
@@ -213,7 +213,7 @@ TEST_P(PushedBlock, MovesWithTheWallOnceInSteadyContact) {
     // its mean velocity stays within 2 % of v.
     const double wallMove = Rigid_Face_Set.Faces[0].Vertices[0][0] - wallX0;
     EXPECT_NEAR(wallMove, v * 2000 * Time_Step, 1e-12);
-    EXPECT_NEAR(nodes[0]->Displace[0] - blockX0, wallMove, 0.01 * wallMove);
+    EXPECT_NEAR(nodes[0]->Displace()[0] - blockX0, wallMove, 0.01 * wallMove);
     EXPECT_NEAR(vmin, v, 0.02 * v);
     EXPECT_NEAR(vmax, v, 0.02 * v);
 }

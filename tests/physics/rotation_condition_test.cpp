@@ -35,19 +35,19 @@ TEST_P(RotatedBlock, QuarterTurnCarriesEveryNodeAlongItsCircle) {
     }
     BlockNode* tracked = nullptr;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        const double x = n->Coord0[0] + n->Displace[0], y = n->Coord0[1] + n->Displace[1];
+        const double x = n->Coord0[0] + n->Displace()[0], y = n->Coord0[1] + n->Displace()[1];
         EXPECT_NEAR(x, -n->Coord0[1], 1e-6);
         EXPECT_NEAR(y, n->Coord0[0], 1e-6);
-        EXPECT_NEAR(n->Displace[2], 0.0, 1e-12);
+        EXPECT_NEAR(n->Displace()[2], 0.0, 1e-12);
         if (Large_Displace == 1) {
-            EXPECT_NEAR(n->Coord[0], x, 1e-12);
-            EXPECT_NEAR(n->Coord[1], y, 1e-12);
+            EXPECT_NEAR(n->Coord()[0], x, 1e-12);
+            EXPECT_NEAR(n->Coord()[1], y, 1e-12);
         }
         if (n->Coord0[0] == 1.0 && n->Coord0[1] == 0.0 && n->Coord0[2] == 0.0) tracked = n;
     }
     ASSERT_NE(tracked, nullptr);
-    EXPECT_NEAR(tracked->Coord0[0] + tracked->Displace[0], 0.0, 1e-6);
-    EXPECT_NEAR(tracked->Coord0[1] + tracked->Displace[1], 1.0, 1e-6);
+    EXPECT_NEAR(tracked->Coord0[0] + tracked->Displace()[0], 0.0, 1e-6);
+    EXPECT_NEAR(tracked->Coord0[1] + tracked->Displace()[1], 1.0, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplacementModes, RotatedBlock, ::testing::Values(0, 1));

@@ -29,10 +29,10 @@ std::vector<NodeState> Nodes() {
     for (const BlockNode* n : Node_Vector) {
         NodeState s{};
         for (int c = 0; c < 3; ++c) {
-            s.values[c] = n->Displace[c];
-            s.values[3 + c] = n->Velocity[c];
+            s.values[c] = n->Displace()[c];
+            s.values[3 + c] = n->Velocity()[c];
         }
-        s.values[6] = n->PoreP;
+        s.values[6] = n->PoreP();
         s.values[7] = n->PoreData ? n->PoreData->Sat : -1.0;
         s.values[8] = n->PoreData ? n->PoreData->FZVel : -1.0;
         s.values[9] = n->HeatData ? n->HeatData->Temp : -1.0;
@@ -86,9 +86,9 @@ TEST_P(SeepageHeatStateDump, RestoreThenCyclesEqualsCyclesStraightOn) {
         Temperature_Apply("temp", 50.0, all, all, base, grad, false);
     }
     for (BlockNode* n : Node_Vector) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
-        if (n->Coord0[2] > 1.0 - 1e-9) n->AppliedForce[2] = -1e5 * h * h / 4.0;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
+        if (n->Coord0[2] > 1.0 - 1e-9) n->AppliedForce()[2] = -1e5 * h * h / 4.0;
     }
     Time_Step = 0.25 * h * h / (2.0 * K * 4e9);
 

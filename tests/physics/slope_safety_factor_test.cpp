@@ -75,18 +75,19 @@ TEST_F(SlopeSafetyFactor, CohesionlessInfiniteSlopeSlidesAtTanPhiOverTanBeta) {
     Apply_Gravity();
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
         const double x = n->Coord0[0], z = n->Coord0[2], r = std::hypot(x, z);
-        n->IfFixVel[1] = 1;
-        if (r < rIn + 1e-6) n->IfFixVel[0] = n->IfFixVel[2] = 1;
+        n->IfFixVel()[1] = 1;
+        if (r < rIn + 1e-6) n->IfFixVel()[0] = n->IfFixVel()[2] = 1;
         const double er[3] = {x / r, 0.0, z / r}, et[3] = {-z / r, 0.0, x / r};
         for (int j = 0; j < 3; ++j)
-            n->AppliedForce[j] = n->Mass * g * (std::sin(beta * deg) * et[j] - std::cos(beta * deg) * er[j]);
+            n->AppliedForce()[j] =
+                n->Mass() * g * (std::sin(beta * deg) * et[j] - std::cos(beta * deg) * er[j]);
     }
     // Initial equilibrium with the full strengths, then the reference state with no displacement.
     UnBalance_Ratio = 1e-6;
     ASSERT_EQ(solve(), 0);
     ASSERT_LT(Solid_Unbal_Ratio, 1e-6);
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (double& d : n->Displace) d = 0.0;
+        for (double& d : n->Displace()) d = 0.0;
     const std::string reference = (folder / "reference.sav").string();
     ASSERT_EQ(save(reference.c_str()), 0);
 
@@ -104,7 +105,7 @@ TEST_F(SlopeSafetyFactor, RayleighDampingWithoutCoefficientsStopsTheSearch) {
     model_1(Model_MC);
     prop_1(2000.0, 1e8, 0.25, 0.0, 1e5, 30.0, 0.0, 1);
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->Coord0[2] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
+        if (n->Coord0[2] < 1e-9) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 1;
     Gravity[2] = -9.8;
     Apply_Gravity();
     const std::string reference = (folder / "reference.sav").string();
@@ -117,7 +118,7 @@ TEST_F(SlopeSafetyFactor, RayleighDampingWithoutCoefficientsStopsTheSearch) {
     Loud();
     EXPECT_EQ(f, -1.0);
     EXPECT_EQ(Stop_Cal, 1);
-    for (BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_EQ(n->Displace[2], 0.0);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_EQ(n->Displace()[2], 0.0);
     EXPECT_LE(Iter_Now, cycles + 1);  // the search's own count only
     bool named = false;
     for (const auto& m : host.Messages())

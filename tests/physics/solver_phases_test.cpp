@@ -28,7 +28,7 @@ protected:
         for (int i = 0; i < cycles; ++i) advance();
         std::vector<double> disp;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            disp.insert(disp.end(), n->Displace, n->Displace + 3);
+            disp.insert(disp.end(), n->Displace(), n->Displace() + 3);
         return disp;
     }
 };

@@ -53,7 +53,7 @@ protected:
 TEST_F(SpringBoundary, CubeSettlesByPressureOverStiffness) {
     // Half the critical step: local damping and the base springs both stiffen the nodes.
     ASSERT_EQ(Cal_TimeStep(0.5), 0);
-    for (BlockNode* n : Node_Vector) n->LocalDamp = 0.8;
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.8;
     int k = 0;
     do {
         Cycle();
@@ -62,13 +62,13 @@ TEST_F(SpringBoundary, CubeSettlesByPressureOverStiffness) {
     const double base = kP / kK, top = base + kP / kE;
     for (BlockNode* n : Node_Vector) {
         const double expected = n->Coord0[2] < 0.5 ? base : top;
-        EXPECT_NEAR(-n->Displace[2], expected, 0.005 * expected) << "z = " << n->Coord0[2];
+        EXPECT_NEAR(-n->Displace()[2], expected, 0.005 * expected) << "z = " << n->Coord0[2];
     }
 }
 
 TEST_F(SpringBoundary, SwitchedOffTheCubeAcceleratesFreely) {
     ASSERT_EQ(SetSpringBoundStateKernel(0, 1, 1), 0);
-    for (BlockNode* n : Node_Vector) n->LocalDamp = 0.0;
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
     Time_Step = 1e-5;
     const double a = kP * 1.0 / (kRho * 1.0);  // p A / m = 50 m/s^2
     const int cycles = 2000;
@@ -77,15 +77,15 @@ TEST_F(SpringBoundary, SwitchedOffTheCubeAcceleratesFreely) {
     // round-off. The base moves with it too, far beyond the settlement p / k = 1 mm.
     double momentum = 0.0, mass = 0.0;
     for (BlockNode* n : Node_Vector) {
-        momentum += n->Mass * n->Velocity[2];
-        mass += n->Mass;
+        momentum += n->Mass() * n->Velocity()[2];
+        mass += n->Mass();
     }
     ASSERT_NEAR(mass, kRho, 1e-9);
     const double t = cycles * Time_Step;
     EXPECT_NEAR(momentum / mass, -a * t, 1e-9 * a * t);
     for (BlockNode* n : Node_Vector) {
         if (n->Coord0[2] < 0.5) {
-            EXPECT_LT(n->Displace[2], -0.5 * a * t * t * 0.9);
+            EXPECT_LT(n->Displace()[2], -0.5 * a * t * t * 0.9);
         }
     }
 }

@@ -31,8 +31,8 @@ protected:
         If_Virtural_Mass = 0;
         Time_Step = dt;
         for (BlockNode* n : Node_Vector) {
-            n->Mass = mass;
-            n->LocalDamp = 0.0;
+            n->Mass() = mass;
+            n->LocalDamp() = 0.0;
         }
         testing::internal::CaptureStdout();
     }
@@ -71,11 +71,11 @@ TEST_F(TimeHistoryResponse, DampedSineForceMatchesItsFunctionAtEveryCycle) {
         if (t >= begin && t < finish)
             expected = amp * std::exp(-kesai * omega * (t - begin)) * std::sin(omega * (t - begin) + phase);
         // The load enters the node's resultant through InternalForce, with the opposite sign.
-        EXPECT_NEAR(-n->InternalForce[1], 2.0 * expected, 1e-12) << "t = " << t;
-        EXPECT_NEAR(-n->InternalForce[2], -expected, 1e-12) << "t = " << t;
-        EXPECT_EQ(n->InternalForce[0], 0.0);
+        EXPECT_NEAR(-n->InternalForce()[1], 2.0 * expected, 1e-12) << "t = " << t;
+        EXPECT_NEAR(-n->InternalForce()[2], -expected, 1e-12) << "t = " << t;
+        EXPECT_EQ(n->InternalForce()[0], 0.0);
         Cal_Node_Movement();  // consumes the force: nothing accumulates across cycles
-        EXPECT_EQ(n->InternalForce[1], 0.0);
+        EXPECT_EQ(n->InternalForce()[1], 0.0);
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(TimeHistoryResponse, LineForceRampGivesTheVelocityOfItsImpulse) {
         Time_Now = t;
         CalDynaBoundKernel();
         const double expected = (t >= T0 && t < T1) ? F0 + (F1 - F0) * (t - T0) / (T1 - T0) : 0.0;
-        EXPECT_NEAR(-probe->InternalForce[0], expected, 1e-12) << "t = " << t;
+        EXPECT_NEAR(-probe->InternalForce()[0], expected, 1e-12) << "t = " << t;
         Cal_Node_Movement();
     }
     // Impulse of the ramp / m; the explicit sum of F(t_i) dt differs by at most
@@ -99,8 +99,8 @@ TEST_F(TimeHistoryResponse, LineForceRampGivesTheVelocityOfItsImpulse) {
     const double impulse = 0.5 * (F0 + F1) * (T1 - T0);
     const double tolerance = (std::fabs(F1 - F0) / 2 + std::max(F0, F1)) * dt / mass;
     for (BlockNode* n : Node_Vector) {
-        EXPECT_NEAR(n->Velocity[0], impulse / mass, tolerance);
-        EXPECT_EQ(n->Velocity[1], 0.0);
+        EXPECT_NEAR(n->Velocity()[0], impulse / mass, tolerance);
+        EXPECT_EQ(n->Velocity()[1], 0.0);
     }
 }
 
@@ -115,13 +115,13 @@ TEST_F(TimeHistoryResponse, SineVelocityMovesTheNodeByItsIntegral) {
     const double t = 60 * dt;
     // Each cycle moves the node by v(t_i) dt: a left sum of a smooth function, error below
     // max|v'| t dt / 2.
-    EXPECT_NEAR(n->Displace[2], amp / omega * (1 - std::cos(omega * t)), amp * omega * t * dt / 2);
-    EXPECT_EQ(n->IfFixVel[2], 1);
-    EXPECT_EQ(n->IfFixVel[0], 0);  // if_set 0: only the driven component is fixed
+    EXPECT_NEAR(n->Displace()[2], amp / omega * (1 - std::cos(omega * t)), amp * omega * t * dt / 2);
+    EXPECT_EQ(n->IfFixVel()[2], 1);
+    EXPECT_EQ(n->IfFixVel()[0], 0);  // if_set 0: only the driven component is fixed
     for (int i = 60; i < 100; ++i) Cycle(i);
-    EXPECT_EQ(n->IfFixVel[2], 0) << "released from the finish time on";
+    EXPECT_EQ(n->IfFixVel()[2], 0) << "released from the finish time on";
     // Released at t = 0.0075 with the velocity of the last driven cycle, sin(3 pi - omega dt).
-    EXPECT_NEAR(n->Velocity[2], amp * std::sin(omega * (finish - dt)), 1e-9);
+    EXPECT_NEAR(n->Velocity()[2], amp * std::sin(omega * (finish - dt)), 1e-9);
 }
 
 }  // namespace

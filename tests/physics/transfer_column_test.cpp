@@ -81,9 +81,9 @@ TEST_F(TransferColumn, CoarseOnFineSettlesAsTheContinuum) {
     Time_Step = 1e-4;
     BlockNode* top = nullptr;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
-        n->LocalDamp = 0.8;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
+        n->LocalDamp() = 0.8;
         if (n->Coord0[2] > H - 1e-9) top = n;
     }
     ASSERT_NE(top, nullptr);
@@ -96,7 +96,7 @@ TEST_F(TransferColumn, CoarseOnFineSettlesAsTheContinuum) {
     } while (++k < 100 || (Solid_Unbal_Ratio > 1e-8 && k < 200000));
     ASSERT_LT(Solid_Unbal_Ratio, 1e-6) << "cycles " << k;
     const double expected = rho * g * H * H / (2.0 * young);
-    EXPECT_NEAR(-top->Displace[2], expected, 0.03 * expected) << "cycles " << k;
+    EXPECT_NEAR(-top->Displace()[2], expected, 0.03 * expected) << "cycles " << k;
 }
 
 }  // namespace

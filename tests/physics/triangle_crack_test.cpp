@@ -50,9 +50,9 @@ protected:
     static Sums Node_Sums() {
         Sums s;
         for (BlockNode* n = Node_List.first; n; n = n->Next) {
-            s.mass += n->Mass;
-            s.weight += n->GravityForce[1];
-            s.stiffness += n->VMass;
+            s.mass += n->Mass();
+            s.weight += n->GravityForce()[1];
+            s.stiffness += n->VMass();
         }
         for (ContactSpring* sp = Spring_List.first; sp; sp = sp->Next) s.stiffness -= sp->Kn;
         return s;
@@ -82,7 +82,7 @@ TEST_F(TriangleCrack, TensionAboveStrengthCutsAlongTheMedianAcrossSigmaOne) {
     EXPECT_NEAR(T->Volume + S->Volume, 2.0, 1e-12);
     int onCut = 0;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (std::fabs(n->Coord[0] - 1.0) < 1e-12) ++onCut;
+        if (std::fabs(n->Coord()[0] - 1.0) < 1e-12) ++onCut;
     EXPECT_EQ(onCut, 4);
     for (int i = 0; i < 3; ++i)
         for (int m = 0; m < 3; ++m) EXPECT_NE(T->Nodes[i], S->Nodes[m]);

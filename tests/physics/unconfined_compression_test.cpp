@@ -35,12 +35,12 @@ TEST(UnconfinedCompression, MohrCoulombPeakIsTheCompressiveStrength) {
         const double v = 2e-3;
         std::vector<BlockNode*> top;
         for (BlockNode* n : Node_Vector) {
-            if (n->Coord0[0] < 1e-9) n->IfFixVel[0] = 1;
-            if (n->Coord0[1] < 1e-9) n->IfFixVel[1] = 1;
-            if (n->Coord0[2] < 1e-9) n->IfFixVel[2] = 1;
+            if (n->Coord0[0] < 1e-9) n->IfFixVel()[0] = 1;
+            if (n->Coord0[1] < 1e-9) n->IfFixVel()[1] = 1;
+            if (n->Coord0[2] < 1e-9) n->IfFixVel()[2] = 1;
             if (n->Coord0[2] > height - 1e-9) {
-                n->IfFixVel[2] = 1;
-                n->FixedVel[2] = -v;
+                n->IfFixVel()[2] = 1;
+                n->FixedVel()[2] = -v;
                 top.push_back(n);
             }
         }
@@ -50,7 +50,7 @@ TEST(UnconfinedCompression, MohrCoulombPeakIsTheCompressiveStrength) {
         for (int k = 0; k < cycles; ++k) {
             physmesh::Cycle();
             double force = 0.0;
-            for (BlockNode* n : top) force += n->InternalForceShow[2];
+            for (BlockNode* n : top) force += n->InternalForceShow()[2];
             last = -force / (width * width);
             peak = std::max(peak, last);
         }

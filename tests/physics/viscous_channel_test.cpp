@@ -43,10 +43,10 @@ protected:
         const double all[2] = {-1e9, 1e9}, grad[3] = {-G, 0.0, 0.0};
         Fluid_Apply("pp", G * length, all, all, all, grad, false);
         for (BlockNode* n : Node_Vector)
-            if (n->Coord[1] < 1e-9 * gap || n->Coord[1] > (1.0 - 1e-9) * gap)
+            if (n->Coord()[1] < 1e-9 * gap || n->Coord()[1] > (1.0 - 1e-9) * gap)
                 for (int a = 0; a < 3; ++a) {
-                    n->IfFixVel[a] = 1;
-                    n->FixedVel[a] = 0.0;
+                    n->IfFixVel()[a] = 1;
+                    n->FixedVel()[a] = 0.0;
                 }
     }
     static void Run(int steps) {
@@ -59,10 +59,10 @@ protected:
     // Nodes of the column nearest x, by height.
     static std::vector<const BlockNode*> Column(double x) {
         double best = 1e300;
-        for (const BlockNode* n : Node_Vector) best = std::fmin(best, std::fabs(n->Coord[0] - x));
+        for (const BlockNode* n : Node_Vector) best = std::fmin(best, std::fabs(n->Coord()[0] - x));
         std::vector<const BlockNode*> column;
         for (const BlockNode* n : Node_Vector)
-            if (std::fabs(std::fabs(n->Coord[0] - x) - best) < 1e-12) column.push_back(n);
+            if (std::fabs(std::fabs(n->Coord()[0] - x) - best) < 1e-12) column.push_back(n);
         return column;
     }
     std::unique_ptr<testmesh::MeshBuilder> mesh;
@@ -89,7 +89,7 @@ TEST_F(ViscousChannel, PressureGradientDrivesPlanePoiseuilleFlow) {
     double peak = 0.0;
     for (std::size_t k = 0; k < column.size(); ++k) {
         const BlockNode* n = column[k];
-        const double y = n->Coord[1], u = n->PoreData->FXVel;
+        const double y = n->Coord()[1], u = n->PoreData->FXVel;
         const double expected = G * y * (gap - y) / (2.0 * mu);
         EXPECT_NEAR(u, expected, 0.05 * uMax) << y;
         EXPECT_NEAR(u, before[k], 1e-3 * uMax) << "still changing at " << y;

@@ -430,14 +430,14 @@ TEST_F(BarKernel, PenaltyPassesPushOutThroughTheNearestExposedFace) {
     EXPECT_EQ(BarList[0].Nodes[1].InternalForce[2], 0.0);
     EXPECT_EQ(BarList[1].Nodes[0].InternalForce[2], 0.0);
     double block = 0.0;
-    for (BlockNode* n : Node_Vector) block += n->InternalForce[2];
+    for (BlockNode* n : Node_Vector) block += n->InternalForce()[2];
     EXPECT_NEAR(block, 1e8, 1e-3);
     // The segment pass: whatever it pushes, bar and block forces cancel.
     Bar_Couple_Type = 2;
     Bar_CellMapping();
     Block_Bar_Segment_Penalty();
     double sum = 0.0;
-    for (BlockNode* n : Node_Vector) sum += n->InternalForce[2];
+    for (BlockNode* n : Node_Vector) sum += n->InternalForce()[2];
     for (BarElement& bar : BarList)
         for (BarNode& n : bar.Nodes) sum += n.InternalForce[2];
     EXPECT_NEAR(sum, 0.0, 1e-6);
@@ -464,11 +464,11 @@ TEST_F(BarKernel, NodeContactMeetsEachSegmentOncePerCycle) {
     for (int method : {1, 2}) {
         Contact_Search_Method = method;
         for (BlockNode* n : Node_Vector)
-            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+            n->InternalForce()[0] = n->InternalForce()[1] = n->InternalForce()[2] = 0.0;
         Bar_CellMapping();
         Bar_Block_Contact_Prepare();
-        force[method - 1] = Node_Vector[0]->InternalForce[2];  // the node at the origin
-        EXPECT_EQ(Node_Vector[1]->InternalForce[2], 0.0) << "node at x = 1, beyond the segment's end";
+        force[method - 1] = Node_Vector[0]->InternalForce()[2];  // the node at the origin
+        EXPECT_EQ(Node_Vector[1]->InternalForce()[2], 0.0) << "node at x = 1, beyond the segment's end";
     }
     // The push: (t + h - delta) k with h = sqrt(0.25), k = 0.25 E / h, delta = 0.4.
     const double expected = -(0.001 + 0.5 - 0.4) * 0.25 * 1e9 / 0.5;

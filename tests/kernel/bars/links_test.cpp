@@ -57,16 +57,16 @@ TEST_F(Links, ForceFollowsTheRelativeDisplacementAndBreaksInTension) {
     ASSERT_EQ(SetModelForLink(1, 1, 1), 0);
     BlockNode* n1 = Node_Vector[L(0).Node1];
     BlockNode* n2 = Node_Vector[L(0).Node2];
-    for (BlockNode* n : Node_Vector) n->DeltDisp[0] = n->DeltDisp[1] = n->DeltDisp[2] = 0.0;
-    n1->DeltDisp[0] = -1e-4;  // stretched by 1e-4
+    for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = n->DeltDisp()[1] = n->DeltDisp()[2] = 0.0;
+    n1->DeltDisp()[0] = -1e-4;  // stretched by 1e-4
     Link_Model.CalStep();
     EXPECT_NEAR(L(0).LinkForce[0], 1e3, 1e-3 * 1e3);  // pulls node 1 towards node 2
-    EXPECT_NEAR(n1->InternalForce[0], -1e3, 1);
-    EXPECT_NEAR(n2->InternalForce[0], 1e3, 1);
+    EXPECT_NEAR(n1->InternalForce()[0], -1e3, 1);
+    EXPECT_NEAR(n2->InternalForce()[0], 1e3, 1);
     // Model 2: breaks once the tension passes T A = 1e3, not at it.
     L(0).LinkForce[0] = 0;
     SetModelForLink(2, 1, 1);
-    n1->DeltDisp[0] = -0.5e-4;
+    n1->DeltDisp()[0] = -0.5e-4;
     Link_Model.CalStep();
     Link_Model.CalStep();
     EXPECT_EQ(L(0).FailType, 0);
@@ -78,8 +78,8 @@ TEST_F(Links, ForceFollowsTheRelativeDisplacementAndBreaksInTension) {
     // Shear modulus 0: axial force only.
     SetPropForLink(0.01, 1e9, 0.0, 1e5, 1, 1);
     SetModelForLink(1, 1, 1);
-    n1->DeltDisp[0] = 0;
-    n1->DeltDisp[1] = 1e-3;
+    n1->DeltDisp()[0] = 0;
+    n1->DeltDisp()[1] = 1e-3;
     Link_Model.CalStep();
     EXPECT_EQ(L(0).LinkForce[1], 0.0);
     // The zero-length text when both points find one node.
@@ -100,8 +100,8 @@ TEST_F(Links, TeamStepGivesTheBitsOfTheOrderedLoop) {
     for (std::size_t k = 0; k < nodes; ++k) {
         BlockNode* n = Node_Vector[k];
         for (int j = 0; j < 3; ++j) {
-            n->DeltDisp[j] = 1e-5 * std::sin(0.7 * static_cast<double>(k) + j);
-            n->InternalForce[j] = 10.0 * std::cos(0.3 * static_cast<double>(k) - j);
+            n->DeltDisp()[j] = 1e-5 * std::sin(0.7 * static_cast<double>(k) + j);
+            n->InternalForce()[j] = 10.0 * std::cos(0.3 * static_cast<double>(k) - j);
         }
     }
     constexpr long kLinks = 40000;
@@ -125,19 +125,20 @@ TEST_F(Links, TeamStepGivesTheBitsOfTheOrderedLoop) {
 
     std::vector<double> force0;
     for (const BlockNode* n : Node_Vector)
-        force0.insert(force0.end(), n->InternalForce, n->InternalForce + 3);
+        force0.insert(force0.end(), n->InternalForce(), n->InternalForce() + 3);
     // Two steps from the same start on a number of threads: the node forces, then each link's
     // force, displacement, length and break.
     auto run = [&](int threads) {
         Link_Model.Links = links;
         for (std::size_t k = 0; k < nodes; ++k)
             for (int j = 0; j < 3; ++j)
-                Node_Vector[k]->InternalForce[j] = force0[3 * k + static_cast<std::size_t>(j)];
+                Node_Vector[k]->InternalForce()[j] = force0[3 * k + static_cast<std::size_t>(j)];
         omp_set_num_threads(threads);
         Link_Model.CalStep();
         Link_Model.CalStep();
         std::vector<double> out;
-        for (const BlockNode* n : Node_Vector) out.insert(out.end(), n->InternalForce, n->InternalForce + 3);
+        for (const BlockNode* n : Node_Vector)
+            out.insert(out.end(), n->InternalForce(), n->InternalForce() + 3);
         for (const LinkElement& l : Link_Model.Links) {
             out.insert(out.end(), l.LinkForce, l.LinkForce + 3);
             out.insert(out.end(), l.LinkDisp, l.LinkDisp + 3);
@@ -263,7 +264,7 @@ TEST_F(Links, RecordsKeepTheirOffsetsThroughTheStateDump) {
     ASSERT_EQ(CreatOneLink(a, b, 1), 0);
     SetPropForLink(0.01, 1e9, 4e8, 1e20, 1, 1);
     SetModelForLink(1, 1, 1);
-    Node_Vector[0]->DeltDisp[0] = -1e-5;
+    Node_Vector[0]->DeltDisp()[0] = -1e-5;
     Link_Model.CalStep();
     const std::string path =
         (std::filesystem::path(::testing::TempDir()) / ("links_state_" + std::to_string(::getpid()) + ".sav"))

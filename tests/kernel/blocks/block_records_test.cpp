@@ -5,6 +5,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/element_types.h"
 #include "kernel/blocks/nodal_averages.h"
@@ -111,13 +112,33 @@ TEST_F(BlockRecordsTest, RecordsKeepTheirAddressesWhileTheModelGrows) {
     MeshBuilder m;
     BlockNode* firstNode = m.Node(0, 0, 0);
     const double x0 = firstNode->Coord0[0];
+    const NodeMotion* firstMotion = &firstNode->Motion();
     for (int i = 1; i < 5000; ++i) m.Node(i, 0, 0);
     EXPECT_EQ(Node_List.first, firstNode);
     EXPECT_EQ(firstNode->Coord0[0], x0);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(firstNode) % 64, 0u);
+    EXPECT_EQ(&firstNode->Motion(), firstMotion);
+    EXPECT_EQ(firstNode->Coord()[0], x0);
+    // Over several chunks: every motion record on its own lines, apart from the node records.
+    std::set<std::uintptr_t> lines;
     int count = 0;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) ++count;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        ++count;
+        const auto motion = reinterpret_cast<std::uintptr_t>(&n->Motion());
+        EXPECT_EQ(motion % 64, 0u);
+        for (std::uintptr_t l = 0; l < sizeof(NodeMotion); l += 64) lines.insert(motion + l);
+        lines.insert(reinterpret_cast<std::uintptr_t>(n) & ~std::uintptr_t{63});
+        lines.insert((reinterpret_cast<std::uintptr_t>(n) + sizeof(BlockNode) - 1) & ~std::uintptr_t{63});
+        n->Velocity()[2] = n->FixedVel()[0] = n->Coord0[0];
+        n->NeighborElemCount() = n->Id;
+    }
     EXPECT_EQ(count, 5000);
+    EXPECT_EQ(lines.size(), 5000u * (sizeof(NodeMotion) / 64 + 2));
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) {
+        EXPECT_EQ(n->Coord()[0], n->Coord0[0]);
+        EXPECT_EQ(n->Velocity()[2], n->Coord0[0]);
+        EXPECT_EQ(n->FixedVel()[0], n->Coord0[0]);
+        EXPECT_EQ(n->NeighborElemCount(), n->Id);
+    }
 }
 
 TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
@@ -159,16 +180,16 @@ TEST_F(BlockRecordsTest, NodeStateResetKeepsOrDropsSeepageAndHeatData) {
     EXPECT_EQ(n->PoreData->BiotM, 2e9);
     ASSERT_NE(n->HeatData, nullptr);
     EXPECT_EQ(n->HeatData->Density, -1.0);
-    EXPECT_EQ(n->LocalDamp, 0.8);
+    EXPECT_EQ(n->LocalDamp(), 0.8);
 
     n->PoreData->Sat = 0.7;
-    n->Velocity[1] = 3.0;
-    n->Coord[0] = 42.0;
+    n->Velocity()[1] = 3.0;
+    n->Coord()[0] = 42.0;
     Node_Averages_For_Store(n).DeltStrain[2] = 1.5;
     Init_All_Node_State();
     EXPECT_EQ(n->PoreData->Sat, 0.7);
-    EXPECT_EQ(n->Velocity[1], 0.0);
-    EXPECT_EQ(n->Coord[0], n->Coord0[0]);
+    EXPECT_EQ(n->Velocity()[1], 0.0);
+    EXPECT_EQ(n->Coord()[0], n->Coord0[0]);
     EXPECT_EQ(Node_Averages(n).DeltStrain[2], 1.5);
 
     Config_PoreSeepage = 0;
@@ -184,75 +205,128 @@ TEST_F(BlockRecordsTest, NodeConstructAndStateResetTouchOnlyTheirFields) {
     m.Element(ElemType_Tet, {1, 2, 3, 4});
     m.Finish();
     BlockNode* n = Node_List.first;
-    n->Mass = n->VMass = n->PoreP = n->Temp0 = 2.0;
-    n->LocalDamp = 0.1;
+    n->Mass() = n->VMass() = n->PoreP() = n->Temp0 = 2.0;
+    n->LocalDamp() = 0.1;
     n->NodeVolume = 3.0;
     Node_Averages_For_Store(n).UserDefNodeValue[5] = 4.0;
-    n->IfRigid = 1;
-    const int32_t count = n->NeighborElemCount;
-    for (double* v : {n->Displace, n->DeltDisp, n->Acceleration, n->InternalForce, n->InternalForceShow,
-                      n->UnbalancedForce, n->NodeVec5, n->AppliedForce, n->GravityForce, n->FixedVel})
+    n->IfRigid() = 1;
+    const int32_t count = n->NeighborElemCount();
+    for (double* v :
+         {n->Displace(), n->DeltDisp(), n->Acceleration(), n->InternalForce(), n->InternalForceShow(),
+          n->UnbalancedForce(), n->NodeVec5, n->AppliedForce(), n->GravityForce(), n->FixedVel()})
         v[2] = 1.0;
-    n->IfApplyForce[1] = n->IfFixVel[1] = 1;
+    n->IfApplyForce()[1] = n->IfFixVel()[1] = 1;
     Node_Averages_For_Store(n).Strain[4] = Node_Averages_For_Store(n).Stress[4] =
         Node_Averages_For_Store(n).PlasticStrain[4] = 1.0;
     Init_All_Node_State();
-    EXPECT_EQ(n->Mass, 0.0);
-    EXPECT_EQ(n->VMass, 0.0);
-    EXPECT_EQ(n->PoreP, 0.0);
+    EXPECT_EQ(n->Mass(), 0.0);
+    EXPECT_EQ(n->VMass(), 0.0);
+    EXPECT_EQ(n->PoreP(), 0.0);
     EXPECT_EQ(n->Temp0, 0.0);
-    EXPECT_EQ(n->LocalDamp, 0.8);
-    for (const double* v : {n->Displace, n->DeltDisp, n->Acceleration, n->InternalForce, n->InternalForceShow,
-                            n->UnbalancedForce, n->NodeVec5, n->AppliedForce, n->GravityForce, n->FixedVel})
+    EXPECT_EQ(n->LocalDamp(), 0.8);
+    for (const double* v :
+         {n->Displace(), n->DeltDisp(), n->Acceleration(), n->InternalForce(), n->InternalForceShow(),
+          n->UnbalancedForce(), n->NodeVec5, n->AppliedForce(), n->GravityForce(), n->FixedVel()})
         EXPECT_EQ(v[2], 0.0);
-    EXPECT_EQ(n->IfApplyForce[1], 0);
-    EXPECT_EQ(n->IfFixVel[1], 0);
+    EXPECT_EQ(n->IfApplyForce()[1], 0);
+    EXPECT_EQ(n->IfFixVel()[1], 0);
     EXPECT_EQ(Node_Averages(n).Strain[4] + Node_Averages(n).Stress[4] + Node_Averages(n).PlasticStrain[4],
               0.0);
     EXPECT_EQ(n->NodeVolume, 3.0);
     EXPECT_EQ(Node_Averages(n).UserDefNodeValue[5], 4.0);
-    EXPECT_EQ(n->NeighborElemCount, count);
-    EXPECT_EQ(n->IfRigid, 1);
+    EXPECT_EQ(n->NeighborElemCount(), count);
+    EXPECT_EQ(n->IfRigid(), 1);
 
     BlockNode* fresh = BlockNode_New();
     fresh->NeighborElems.push_back({nullptr, 1});
     fresh->NodeVec5[1] = Node_Averages_For_Store(fresh).UserDefNodeValue[11] =
         Node_Averages_For_Store(fresh).DeltStrain[5] = 1.0;
-    fresh->IfRigid = 1;
+    fresh->IfRigid() = 1;
     fresh->Id = 9;
     BlockNode_Construct(fresh);
     EXPECT_TRUE(fresh->NeighborElems.empty());
     EXPECT_EQ(fresh->NodeVec5[1], 0.0);
     EXPECT_EQ(Node_Averages(fresh).UserDefNodeValue[11], 0.0);
     EXPECT_EQ(Node_Averages(fresh).DeltStrain[5], 0.0);
-    EXPECT_EQ(fresh->IfRigid, 0);
+    EXPECT_EQ(fresh->IfRigid(), 0);
     EXPECT_EQ(fresh->PoreData, nullptr);
     EXPECT_EQ(fresh->Next, nullptr);
     EXPECT_EQ(fresh->Id, 9);  // the creator's
     BlockNode_Delete(fresh);
 }
 
+// Each node record has its own motion record, made zeroed with it and freed with it; records
+// made one after another sit next to each other, and a clear frees every record.
+TEST_F(BlockRecordsTest, MotionRecordsComeAndGoWithTheirNodes) {
+    const std::size_t elsewhere = Node_Pool().LiveCount();  // records no list holds
+    MeshBuilder m;
+    for (int i = 0; i < 8; ++i) m.Node(i & 1, (i >> 1) & 1, i >> 2);
+    m.Element(ElemType_Hex, {1, 2, 4, 3, 5, 6, 8, 7});
+    m.Finish();
+    ASSERT_EQ(Node_Vector.size(), 8u);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 8);
+    std::set<const NodeMotion*> records;
+    for (const BlockNode* n : Node_Vector) {
+        records.insert(&n->Motion());
+        EXPECT_EQ(n->Coord(), n->Motion().Coord);
+        EXPECT_EQ(n->Coord()[0], n->Coord0[0]);
+        if (elsewhere == 0) {
+            EXPECT_EQ(&n->Motion() - &Node_Vector[0]->Motion(), n->Id - 1);  // dense in creation order
+        }
+    }
+    EXPECT_EQ(records.size(), 8u);
+
+    BlockNode* a = BlockNode_New();
+    BlockNode* b = BlockNode_New();
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 10);
+    a->Velocity()[1] = a->Mass() = a->InternalForce()[2] = 5.0;
+    a->NeighborElemCount() = 3;
+    a->IfFixVel()[0] = a->IfRigid() = 1;
+    EXPECT_EQ(a->Motion().Velocity[1], 5.0);
+    BlockNode_Delete(a);
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 9);
+    BlockNode* again = BlockNode_New();  // the record taken again reads zero
+    const NodeMotion fresh;
+    EXPECT_EQ(again->Velocity()[1], fresh.Velocity[1]);
+    EXPECT_EQ(again->Mass(), 0.0);
+    EXPECT_EQ(again->InternalForce()[2], 0.0);
+    EXPECT_EQ(again->NeighborElemCount(), 0);
+    EXPECT_EQ(again->IfFixVel()[0], 0);
+    EXPECT_EQ(again->IfRigid(), 0);
+    BlockNode_Delete(again);
+    BlockNode_Delete(b);
+
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 8);
+    Free_All_Elements_And_Nodes();
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere);
+    Node_List_Append(BlockNode_New());  // a reset frees linked records too
+    BlockNode_New();                    // and records no list holds
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere + 2);
+    Blocks_Reset_To_Load();
+    EXPECT_EQ(Node_Pool().LiveCount(), elsewhere);
+}
+
 TEST_F(BlockRecordsTest, CopyStateCopiesMotionButNotAdjacencyOrData) {
     BlockNode* a = BlockNode_New();
     BlockNode* b = BlockNode_New();
     a->Id = 7;
-    a->Mass = 2.0;
-    a->Velocity[2] = 1.5;
-    a->IfFixVel[0] = 1;
+    a->Mass() = 2.0;
+    a->Velocity()[2] = 1.5;
+    a->IfFixVel()[0] = 1;
     Node_Averages_For_Store(a).UserDefNodeValue[11] = 4.0;
     a->NodeVec5[0] = 9.0;
     Node_Averages_For_Store(a).DeltStrain[0] = 3.0;
-    a->IfRigid = 1;
+    a->IfRigid() = 1;
     a->NeighborElems.push_back({nullptr, 2});
     BlockNode_Copy_State(a, b);
     EXPECT_EQ(b->Id, 7);
-    EXPECT_EQ(b->Mass, 2.0);
-    EXPECT_EQ(b->Velocity[2], 1.5);
-    EXPECT_EQ(b->IfFixVel[0], 1);
+    EXPECT_EQ(b->Mass(), 2.0);
+    EXPECT_EQ(b->Velocity()[2], 1.5);
+    EXPECT_EQ(b->IfFixVel()[0], 1);
     EXPECT_EQ(Node_Averages(b).UserDefNodeValue[11], 4.0);
     EXPECT_EQ(b->NodeVec5[0], 0.0);
     EXPECT_EQ(Node_Averages(b).DeltStrain[0], 0.0);
-    EXPECT_EQ(b->IfRigid, 0);
+    EXPECT_EQ(b->IfRigid(), 0);
     EXPECT_TRUE(b->NeighborElems.empty());
     BlockNode_Delete(a);
     BlockNode_Delete(b);

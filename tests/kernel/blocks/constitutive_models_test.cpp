@@ -145,7 +145,7 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
         mesh->Finish();
         double before[Max_Elem_SubCell];
         for (int s = 0; s < el->TotalSubCell; ++s) before[s] = el->SubCells[s].Volume;
-        for (BlockNode* n : Node_Vector) n->Coord[0] *= 3.0;
+        for (BlockNode* n : Node_Vector) n->Coord()[0] *= 3.0;
         const int dim = type == ElemType_Hex ? 3 : 2;
         for (int s = 0; s < el->TotalSubCell; ++s) {
             if (type == ElemType_Hex)
@@ -162,13 +162,13 @@ TEST(SubCellGeometry, RenewalFollowsTheCurrentCoordinates) {
                 double nf[3];
                 Face_Vector(c, dim, f, nf);
                 const SubCellFaceNodes faceNodes = SubCell_Face_Nodes(c, dim, f);
-                const double* opp = el->Nodes[faceNodes[dim]]->Coord;
-                const double* on = el->Nodes[faceNodes[0]]->Coord;
-                const double* on1 = el->Nodes[faceNodes[1]]->Coord;
+                const double* opp = el->Nodes[faceNodes[dim]]->Coord();
+                const double* on = el->Nodes[faceNodes[0]]->Coord();
+                const double* on1 = el->Nodes[faceNodes[1]]->Coord();
                 double a[3], area;
                 for (int i = 0; i < 3; ++i) a[i] = on1[i] - on[i];
                 if (dim == 3) {
-                    const double* on2 = el->Nodes[faceNodes[2]]->Coord;
+                    const double* on2 = el->Nodes[faceNodes[2]]->Coord();
                     double b[3], n[3];
                     for (int i = 0; i < 3; ++i) b[i] = on2[i] - on[i];
                     n[0] = a[1] * b[2] - a[2] * b[1], n[1] = a[2] * b[0] - a[0] * b[2],

@@ -81,16 +81,16 @@ TEST_P(RayleighDampTest, UniformStretchingGivesTheViscousStressOnTheFaces) {
     const double beta = 1e-3, rate = 0.2;
     elem->RayleighDampK = beta;
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
-        elem->Nodes[i]->Velocity[0] = rate * elem->Nodes[i]->Coord[0];
+        elem->Nodes[i]->Velocity()[0] = rate * elem->Nodes[i]->Coord()[0];
     Cal_Rayleigh_Damp();
     const double sxx = (K + 4.0 * G / 3.0) * beta * rate;
     const double syy = (K - 2.0 * G / 3.0) * beta * rate;
     for (int32_t i = 0; i < elem->TotalVertex; ++i) {
         const BlockNode* n = elem->Nodes[i];
-        const double sx = n->Coord[0] > 0.5 ? 1.0 : -1.0;
-        const double sy = n->Coord[1] > 0.5 ? 1.0 : -1.0;
-        EXPECT_NEAR(n->InternalForce[0], sx * sxx * Share(), 1e-9 * sxx) << "node " << n->Id;
-        EXPECT_NEAR(n->InternalForce[1], sy * syy * Share(), 1e-9 * sxx) << "node " << n->Id;
+        const double sx = n->Coord()[0] > 0.5 ? 1.0 : -1.0;
+        const double sy = n->Coord()[1] > 0.5 ? 1.0 : -1.0;
+        EXPECT_NEAR(n->InternalForce()[0], sx * sxx * Share(), 1e-9 * sxx) << "node " << n->Id;
+        EXPECT_NEAR(n->InternalForce()[1], sy * syy * Share(), 1e-9 * sxx) << "node " << n->Id;
     }
 }
 
@@ -98,16 +98,16 @@ TEST_P(RayleighDampTest, SimpleShearGivesShearTraction) {
     const double beta = 2e-3, g = 0.1;
     elem->RayleighDampK = beta;
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
-        elem->Nodes[i]->Velocity[0] = g * elem->Nodes[i]->Coord[1];
+        elem->Nodes[i]->Velocity()[0] = g * elem->Nodes[i]->Coord()[1];
     Cal_Rayleigh_Damp();
     const double sxy = G * beta * g;
     for (int32_t i = 0; i < elem->TotalVertex; ++i) {
         const BlockNode* n = elem->Nodes[i];
-        const double sy = n->Coord[1] > 0.5 ? 1.0 : -1.0;
-        const double sx = n->Coord[0] > 0.5 ? 1.0 : -1.0;
-        EXPECT_NEAR(n->InternalForce[0], sy * sxy * Share(), 1e-9 * sxy);
-        EXPECT_NEAR(n->InternalForce[1], sx * sxy * Share(), 1e-9 * sxy);
-        EXPECT_NEAR(n->InternalForce[2], 0.0, 1e-9 * sxy);
+        const double sy = n->Coord()[1] > 0.5 ? 1.0 : -1.0;
+        const double sx = n->Coord()[0] > 0.5 ? 1.0 : -1.0;
+        EXPECT_NEAR(n->InternalForce()[0], sy * sxy * Share(), 1e-9 * sxy);
+        EXPECT_NEAR(n->InternalForce()[1], sx * sxy * Share(), 1e-9 * sxy);
+        EXPECT_NEAR(n->InternalForce()[2], 0.0, 1e-9 * sxy);
     }
 }
 
@@ -117,11 +117,12 @@ TEST_P(RayleighDampTest, RigidTranslationFeelsOnlyTheMassPart) {
     elem->RayleighDampM = alpha;
     const double v[3] = {0.5, -0.25, 0.125};
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
-        for (int j = 0; j < 3; ++j) elem->Nodes[i]->Velocity[j] = v[j];
+        for (int j = 0; j < 3; ++j) elem->Nodes[i]->Velocity()[j] = v[j];
     Cal_Rayleigh_Damp();
     const double share = alpha * elem->Density * elem->Volume / elem->TotalVertex;
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(elem->Nodes[i]->InternalForce[j], share * v[j], 1e-9 * share);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(elem->Nodes[i]->InternalForce()[j], share * v[j], 1e-9 * share);
 }
 
 // Coefficients left at the reset's mark are no coefficients: a rigid translation of such an
@@ -131,19 +132,20 @@ TEST_P(RayleighDampTest, CoefficientsNotSetAddNothing) {
     ASSERT_EQ(elem->RayleighDampM, Rayleigh_Not_Set);
     MeshBuilder::Elastic(1e9, 0.25, 2500.0);
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
-        elem->Nodes[i]->Velocity[0] = 1.0 + elem->Nodes[i]->Coord[0];
+        elem->Nodes[i]->Velocity()[0] = 1.0 + elem->Nodes[i]->Coord()[0];
     for (auto [k, m] : {std::pair{Rayleigh_Not_Set, Rayleigh_Not_Set}, std::pair{1e-2, Rayleigh_Not_Set},
                         std::pair{Rayleigh_Not_Set, 0.3}}) {
         elem->RayleighDampK = k;
         elem->RayleighDampM = m;
         Cal_Rayleigh_Damp();
         for (BlockNode* n : Node_Vector)
-            for (double f : n->InternalForce) EXPECT_EQ(f, 0.0) << "K " << k << ", M " << m;
+            for (double f : n->InternalForce()) EXPECT_EQ(f, 0.0) << "K " << k << ", M " << m;
     }
 }
 
 TEST_P(RayleighDampTest, SwitchedOffOrZeroCoefficientsOrNoModelAddNothing) {
-    for (int32_t i = 0; i < elem->TotalVertex; ++i) elem->Nodes[i]->Velocity[0] = elem->Nodes[i]->Coord[0];
+    for (int32_t i = 0; i < elem->TotalVertex; ++i)
+        elem->Nodes[i]->Velocity()[0] = elem->Nodes[i]->Coord()[0];
     Cal_Rayleigh_Damp();  // both coefficients 0
     If_Cal_Rayleigh = 0;
     elem->RayleighDampK = elem->RayleighDampM = 1.0;
@@ -155,7 +157,7 @@ TEST_P(RayleighDampTest, SwitchedOffOrZeroCoefficientsOrNoModelAddNothing) {
     elem->IfRigid = 1;
     Cal_Rayleigh_Damp();
     for (BlockNode* n : Node_Vector)
-        for (double f : n->InternalForce) EXPECT_EQ(f, 0.0);
+        for (double f : n->InternalForce()) EXPECT_EQ(f, 0.0);
 }
 
 TEST_P(RayleighDampTest, NonlinearBulkStiffensUnderFastCompression) {
@@ -164,12 +166,12 @@ TEST_P(RayleighDampTest, NonlinearBulkStiffensUnderFastCompression) {
     elem->RayleighDampK = beta;
     for (int32_t i = 0; i < elem->TotalVertex; ++i)
         for (int j = 0; j < (GetParam().planar ? 2 : 3); ++j)
-            elem->Nodes[i]->Velocity[j] = rate * elem->Nodes[i]->Coord[j];
+            elem->Nodes[i]->Velocity()[j] = rate * elem->Nodes[i]->Coord()[j];
     Cal_Rayleigh_Damp();
     const double r = -0.5;
     const double sxx = 2.0 * G * beta * rate + (K / 0.5 - 2.0 * G / 3.0) * r;
     const BlockNode* far = elem->Nodes[2];  // (1, 1, 0)
-    EXPECT_NEAR(far->InternalForce[0], sxx * Share(), 1e-9 * std::fabs(sxx));
+    EXPECT_NEAR(far->InternalForce()[0], sxx * Share(), 1e-9 * std::fabs(sxx));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, RayleighDampTest,

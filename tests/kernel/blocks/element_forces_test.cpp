@@ -79,17 +79,17 @@ protected:
             for (int i = 0; i < 6; ++i) elem->SubCells[c].Stress[i] = s[i];
     }
     void Set_DeltDisp(double ux, double uy, double uz) {
-        for (BlockNode* n : Node_Vector) n->DeltDisp[0] = ux, n->DeltDisp[1] = uy, n->DeltDisp[2] = uz;
+        for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = ux, n->DeltDisp()[1] = uy, n->DeltDisp()[2] = uz;
     }
     double Max_Node_Force() const {
         double m = 0.0;
         for (BlockNode* n : Node_Vector)
-            for (double f : n->InternalForce) m = std::max(m, std::fabs(f));
+            for (double f : n->InternalForce()) m = std::max(m, std::fabs(f));
         return m;
     }
     void Clear_Node_Forces() {
         for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce) f = 0.0;
+            for (double& f : n->InternalForce()) f = 0.0;
     }
 
     std::unique_ptr<testmesh::MeshBuilder> mesh;
@@ -119,15 +119,15 @@ Box_Pass Box_Pass_On(int threads) {
         e->Tension = 2e4;
     }
     for (BlockNode* n : Node_Vector) {
-        const double* x = n->Coord;
-        n->DeltDisp[0] = 2e-4 * std::sin(0.7 * x[1] + 0.3 * x[2]);
-        n->DeltDisp[1] = 1e-4 * std::cos(0.5 * x[0]);
-        n->DeltDisp[2] = -1.5e-4 * std::sin(0.4 * x[0] + 0.6 * x[1]);
+        const double* x = n->Coord();
+        n->DeltDisp()[0] = 2e-4 * std::sin(0.7 * x[1] + 0.3 * x[2]);
+        n->DeltDisp()[1] = 1e-4 * std::cos(0.5 * x[0]);
+        n->DeltDisp()[2] = -1.5e-4 * std::sin(0.4 * x[0] + 0.6 * x[1]);
     }
     omp_set_num_threads(threads);
     for (int cycle = 0; cycle < 2; ++cycle) {
         for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce) f = 0.0;
+            for (double& f : n->InternalForce()) f = 0.0;
         Cal_Block_Force();
     }
     Box_Pass out;
@@ -145,7 +145,7 @@ Box_Pass Box_Pass_On(int threads) {
     for (const BlockNode* n : Node_Vector) {
         out.Exact.insert(out.Exact.end(), Node_Averages(n).Stress, Node_Averages(n).Stress + 6);
         out.Exact.insert(out.Exact.end(), Node_Averages(n).PlasticStrain, Node_Averages(n).PlasticStrain + 6);
-        out.Forces.insert(out.Forces.end(), n->InternalForce, n->InternalForce + 3);
+        out.Forces.insert(out.Forces.end(), n->InternalForce(), n->InternalForce() + 3);
     }
     return out;
 }
@@ -202,12 +202,12 @@ TEST_F(ElementForces, UniformStressGivesTheForcesOfOneIntegration) {
         const bool planar = c.type == ElemType_Quad;
         const double share = planar ? 0.5 : 0.25;
         for (BlockNode* n : Node_Vector) {
-            const double sx = n->Coord[0] > 0.5 ? 1 : -1, sy = n->Coord[1] > 0.5 ? 1 : -1;
-            const double sz = planar ? 0.0 : (n->Coord[2] > 0.5 ? 1 : -1);
+            const double sx = n->Coord()[0] > 0.5 ? 1 : -1, sy = n->Coord()[1] > 0.5 ? 1 : -1;
+            const double sz = planar ? 0.0 : (n->Coord()[2] > 0.5 ? 1 : -1);
             const double expected[3] = {share * (sx * s[0] + sy * s[3] + sz * s[5]),
                                         share * (sx * s[3] + sy * s[1] + sz * s[4]),
                                         share * (sx * s[5] + sy * s[4] + sz * s[2])};
-            for (int i = 0; i < 3; ++i) EXPECT_NEAR(n->InternalForce[i], expected[i], 1e-6 * 3e6);
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(n->InternalForce()[i], expected[i], 1e-6 * 3e6);
         }
         for (int i = 0; i < 6; ++i) EXPECT_NEAR(elem->Stress[i], s[i], 1e-9 * 3e6);
     }
@@ -225,13 +225,13 @@ TEST_F(ElementForces, PorePressureActsAsAnIsotropicTension) {
         Config_PoreSeepage = c.seepage;
         Make(ElemType_Hex);
         for (BlockNode* n : Node_Vector) {
-            n->PoreP = 2e5;
+            n->PoreP() = 2e5;
             if (n->PoreData) n->PoreData->BiotC = c.biot;
         }
         Cal_Block_Force();
         for (BlockNode* n : Node_Vector) {
-            const double sx = n->Coord[0] > 0.5 ? 1 : -1;
-            EXPECT_NEAR(n->InternalForce[0], -0.25 * sx * 2e5 * c.effective, 1e-6);
+            const double sx = n->Coord()[0] > 0.5 ? 1 : -1;
+            EXPECT_NEAR(n->InternalForce()[0], -0.25 * sx * 2e5 * c.effective, 1e-6);
         }
     }
 }
@@ -252,7 +252,7 @@ TEST_F(ElementForces, SkippedElementsAddNothing) {
         Set_Stress(s);
         elem->Strain[0] = 1e-3;
         Set_DeltDisp(0, 0, 0);
-        Node_Vector[6]->DeltDisp[0] = 1e-3;
+        Node_Vector[6]->DeltDisp()[0] = 1e-3;
         Cal_Block_Force();
         EXPECT_EQ(Max_Node_Force(), 0.0);
         if (c.model == Model_None) {
@@ -373,7 +373,7 @@ TEST_F(ElementForces, CreepModelWithoutCreepStops) {
     Make(ElemType_Hex, Model_Burger);
     const double s[6] = {1e6, 0, 0, 0, 0, 0};
     Set_Stress(s);
-    Node_Vector[6]->DeltDisp[0] = 1e-3;
+    Node_Vector[6]->DeltDisp()[0] = 1e-3;
     Cal_Block_Force();
     EXPECT_EQ(Stop_Cal, 1);
     EXPECT_NEAR(elem->Stress[0], 1e6, 1e-6);
@@ -390,7 +390,7 @@ TEST_F(ElementForces, MohrCoulombFailureStateCycles) {
         elem->DilationAngle = 0;
         elem->Tension = 1e5;
         // Simple shear of 1e-3 (tensor 5e-4): 2 G 5e-4 = 4e5 far above c.
-        for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-3 * n->Coord[2];
+        for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = 1e-3 * n->Coord()[2];
         Cal_Block_Force();
         EXPECT_EQ(elem->State, 2);
         EXPECT_EQ(elem->FailIter, 5);
@@ -422,7 +422,7 @@ TEST_F(ElementForces, JointSetFailsBeforeTheRock) {
     Ensure_Elem_Cold(elem).UbiJointMatNos = {1};
     Ensure_Elem_Cold(elem).JointSetStates = {0};
     UbJoint_Mode_Option = kUbJointIdeal;
-    for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-4 * n->Coord[2];  // shear on the joint plane
+    for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = 1e-4 * n->Coord()[2];  // shear on the joint plane
     Cal_Block_Force();
     EXPECT_EQ(Elem_Cold(elem).JointSetStates[0], 2);
     EXPECT_EQ(elem->State, 2);
@@ -451,7 +451,7 @@ TEST_F(ElementForces, BrittleJointLosesCohesionAfterFirstFailure) {
     Ensure_Elem_Cold(elem).UbiJointMatNos = {0};
     Ensure_Elem_Cold(elem).JointSetStates = {0};
     UbJoint_Mode_Option = kUbJointBrittle;
-    for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-4 * n->Coord[2];
+    for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = 1e-4 * n->Coord()[2];
     Cal_Block_Force();
     EXPECT_EQ(Elem_Cold(elem).JointSetStates[0], 2);
     Cal_Block_Force();
@@ -489,7 +489,7 @@ TEST_F(ElementForces, DispatchByModelCode) {
         elem->Tension = elem->Tension0 = 1e5;
         const double s[6] = {-1e5, -1e5, -1e5, 0, 0, 0};
         Set_Stress(s);
-        for (BlockNode* n : Node_Vector) n->DeltDisp[0] = 1e-3 * n->Coord[2];  // 2 G 5e-4 = 4e5 shear
+        for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = 1e-3 * n->Coord()[2];  // 2 G 5e-4 = 4e5 shear
         Cal_Block_Force();
         const std::string b = c.behaviour;
         if (b == "unchanged") {

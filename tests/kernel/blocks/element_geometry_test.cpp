@@ -260,7 +260,7 @@ TEST_F(ElementGeometryTest, InwardFacesAreReversedWithTheirSharesAndRenewalKeeps
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(e->Faces[f].NodeArea()[k], shareOfNode[f][e->Faces[f].Nodes[k]], Tol);
 
-    for (BlockNode* n : Node_Vector) n->Coord[2] *= 1.01;
+    for (BlockNode* n : Node_Vector) n->Coord()[2] *= 1.01;
     Renew_All_Element_Centroid_And_Faces();
     for (int32_t f = 0; f < 6; ++f)
         for (int k = 0; k < 4; ++k) EXPECT_EQ(e->Faces[f].Nodes[k], info->FaceNodes[f][3 - k]);
@@ -354,7 +354,7 @@ TEST_F(ElementGeometryTest, PointAndProjectionQueries) {
     // Weights on a four-node face: 1 at a node, bilinear-like in between.
     const ElemFace& top = hex->Faces[1];
     double w[4];
-    const double* corner = hex->Nodes[top.Nodes[2]]->Coord;
+    const double* corner = hex->Nodes[top.Nodes[2]]->Coord();
     Elem_QuadFace_Weights(hex, 1, corner, w);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(w[k], k == 2 ? 1.0 : 0.0, Tol);
     const double point[3] = {0.25, 0.2, 1.0};
@@ -362,7 +362,7 @@ TEST_F(ElementGeometryTest, PointAndProjectionQueries) {
     double sum = 0.0, rebuilt[3] = {0, 0, 0};
     for (int k = 0; k < 4; ++k) {
         sum += w[k];
-        for (int j = 0; j < 3; ++j) rebuilt[j] += w[k] * hex->Nodes[top.Nodes[k]]->Coord[j];
+        for (int j = 0; j < 3; ++j) rebuilt[j] += w[k] * hex->Nodes[top.Nodes[k]]->Coord()[j];
     }
     EXPECT_NEAR(sum, 1.0, Tol);
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(rebuilt[j], point[j], Tol);
@@ -382,7 +382,7 @@ TEST_F(ElementGeometryTest, EdgeFaceProjectionAndWeights) {
     EXPECT_FALSE(Elem_Face_Contains_Projection(q, 0, past));
 
     const int32_t first = q->Faces[0].Nodes[0];
-    const double* x0 = q->Nodes[first]->Coord;
+    const double* x0 = q->Nodes[first]->Coord();
     const double p[3] = {x0[0] == 0.0 ? 0.25 : 0.75, -0.2, 0.0};
     double w[2];
     Elem_EdgeFace_Weights(q, 0, p, w);
@@ -473,7 +473,7 @@ TEST_F(ElementGeometryTest, OneElementRenewalReorientsFacesAndLeavesModelSums) {
     const double nodeVolume = e->Nodes[0]->NodeVolume;
 
     // Mirrored in x on the current coordinates, every face of the set-up order now points inward.
-    for (BlockNode* n : Node_Vector) n->Coord[0] = -2.0 * n->Coord[0];
+    for (BlockNode* n : Node_Vector) n->Coord()[0] = -2.0 * n->Coord()[0];
     Renew_All_Element_Centroid_And_Faces();
     for (int32_t f = 0; f < 6; ++f) {
         double out[3];

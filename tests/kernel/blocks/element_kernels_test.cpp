@@ -17,12 +17,12 @@ protected:
     void TearDown() override { ResetSettingsToLoad(); }
     static void Clear_Forces() {
         for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce) f = 0.0;
+            for (double& f : n->InternalForce()) f = 0.0;
     }
     static std::vector<double> Forces() {
         std::vector<double> out;
         for (BlockNode* n : Node_Vector)
-            for (double f : n->InternalForce) out.push_back(f);
+            for (double f : n->InternalForce()) out.push_back(f);
         return out;
     }
 };

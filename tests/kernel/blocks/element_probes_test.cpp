@@ -30,11 +30,11 @@ protected:
         for (int k = 0; k < 24; ++k) block[k] = 0.0;
         for (int32_t a = 0; a < elem_->TotalVertex; ++a)
             for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) block[3 * a + i] += strain[i][j] * elem_->Nodes[a]->Coord[j];
+                for (int j = 0; j < 3; ++j) block[3 * a + i] += strain[i][j] * elem_->Nodes[a]->Coord()[j];
     }
     static double Node_Force_Sum(int axis) {
         double sum = 0.0;
-        for (BlockNode* n = Node_List.first; n; n = n->Next) sum += n->InternalForce[axis];
+        for (BlockNode* n = Node_List.first; n; n = n->Next) sum += n->InternalForce()[axis];
         return sum;
     }
     testmesh::MeshBuilder mesh_;
@@ -67,7 +67,7 @@ TEST_F(ElementProbes, StiffnessMatrixGivesNoForceForARigidTranslation) {
     for (int32_t a = 0; a < elem_->TotalVertex; ++a) block[3 * a] = 0.01;
     ASSERT_EQ(Stoneva_CalEachElemForceByStiffMatrix(1, block), 0);
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(n->InternalForce[a], 0.0, 1e-3);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(n->InternalForce()[a], 0.0, 1e-3);
     // A stretch along x pushes the nodes of each end apart, in balance.
     const double stretch[3][3] = {{1e-4, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     Block_Of(stretch, block);
@@ -75,7 +75,7 @@ TEST_F(ElementProbes, StiffnessMatrixGivesNoForceForARigidTranslation) {
     EXPECT_NEAR(Node_Force_Sum(0), 0.0, 1e-3);
     double far = 0.0;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (n->Coord[0] > 0.5) far += n->InternalForce[0];
+        if (n->Coord()[0] > 0.5) far += n->InternalForce()[0];
     EXPECT_GT(std::fabs(far), 1e3);
     EXPECT_EQ(Stoneva_CalEachElemForceByStiffMatrix(0, block), -1);
 }

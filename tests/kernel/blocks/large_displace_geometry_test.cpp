@@ -33,7 +33,7 @@ namespace {
 namespace ref {
 
 const double* X(const BlockElement* e, int32_t local) {
-    return e->Nodes[local]->Coord;
+    return e->Nodes[local]->Coord();
 }
 void Sub3(const double* a, const double* b, double* out) {
     out[0] = a[0] - b[0];
@@ -322,7 +322,7 @@ void Deform(BlockElement* e, std::mt19937_64& rng, bool planar, bool mirror) {
             p[a] = F[a][0] * n->Coord0[0] + F[a][1] * n->Coord0[1] + F[a][2] * n->Coord0[2] + 0.3 * u(rng);
         if (planar) p[2] = n->Coord0[2];
         if (mirror) p[0] = -p[0];
-        for (int a = 0; a < 3; ++a) n->Coord[a] = p[a];
+        for (int a = 0; a < 3; ++a) n->Coord()[a] = p[a];
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(LargeDisplaceGeometry, RenewalFromGatheredCoordinatesEqualsThePointerRene
                 // The nodes move on before the faces are read: what they read is still the
                 // geometry of the renewal.
                 for (int32_t i = 0; i < e->TotalVertex; ++i)
-                    for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord[a] += 0.25 * (a + 1);
+                    for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord()[a] += 0.25 * (a + 1);
                 EXPECT_EQ(Geometry_Bits(e), expected) << "round " << round;
                 e->Faces[1].IfFree = 0;
             }
@@ -433,7 +433,7 @@ std::vector<uint64_t> Renew_As_Reference(BlockElement* e, double shift) {
         std::copy_n(order.begin() + f * Max_Face_Node, Max_Face_Node, e->Faces[f].Nodes);
     Elem_Renew_Geometry(e);
     for (int32_t i = 0; i < e->TotalVertex; ++i)
-        for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord[a] += shift;
+        for (int a = 0; a < 3; ++a) e->Nodes[i]->Coord()[a] += shift;
     return expected;
 }
 
@@ -453,7 +453,7 @@ TEST_F(LargeDisplaceGeometry, FlattenedElementsTurnTheirFacesAsTheReferenceDoes)
             m.Finish();
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 BlockNode* n = e->Nodes[i];
-                n->Coord[2] = n->Coord0[2] * t + 1e-3 * n->Coord0[0];
+                n->Coord()[2] = n->Coord0[2] * t + 1e-3 * n->Coord0[0];
             }
             for (const double shift : {0.0, 3.0, -3.0}) {
                 const std::vector<uint64_t> expected = Renew_As_Reference(e, shift);
@@ -461,7 +461,7 @@ TEST_F(LargeDisplaceGeometry, FlattenedElementsTurnTheirFacesAsTheReferenceDoes)
             }
             for (int32_t i = 0; i < e->TotalVertex; ++i) {
                 BlockNode* n = e->Nodes[i];
-                for (int a = 0; a < 3; ++a) n->Coord[a] = n->Coord0[a];
+                for (int a = 0; a < 3; ++a) n->Coord()[a] = n->Coord0[a];
             }
             const std::vector<uint64_t> expected = Renew_As_Reference(e, -1.0);
             EXPECT_EQ(Geometry_Bits(e), expected);

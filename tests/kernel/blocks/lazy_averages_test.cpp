@@ -53,10 +53,10 @@ protected:
             e->Tension = e->Tension0 = 2e4;
         }
         for (BlockNode* n : Node_Vector) {
-            const double* x = n->Coord;
-            n->DeltDisp[0] = 2e-4 * std::sin(0.7 * x[1] + 0.3 * x[2]);
-            n->DeltDisp[1] = 1e-4 * std::cos(0.5 * x[0]);
-            n->DeltDisp[2] = -1.5e-4 * std::sin(0.4 * x[0] + 0.6 * x[1]);
+            const double* x = n->Coord();
+            n->DeltDisp()[0] = 2e-4 * std::sin(0.7 * x[1] + 0.3 * x[2]);
+            n->DeltDisp()[1] = 1e-4 * std::cos(0.5 * x[0]);
+            n->DeltDisp()[2] = -1.5e-4 * std::sin(0.4 * x[0] + 0.6 * x[1]);
         }
         Total_Block_Num = static_cast<int32_t>(Elem_Vector.size());
     }
@@ -203,7 +203,7 @@ TEST_F(LazyAverages, ANodeOutsideTheNodeVectorDoesNotAddUpFormingByForming) {
     Build(3, 3, 3);
     Dyna_Solver();
     BlockNode* outside = Node_Vector[21];
-    ASSERT_GT(outside->NeighborElemCount, 1);
+    ASSERT_GT(outside->NeighborElemCount(), 1);
     Renew_Nodal_Strain_Stress();
     const NodeAverages once = Node_Averages(outside);
     ASSERT_NE(once.Stress[0], 0.0);

@@ -87,10 +87,10 @@ TEST_F(NodalAverages, AveragesAreSharesOfTheAttachedElementCount) {
             if (e->IfUsed != 1 || e->Model == 0) continue;
             if (std::find(e->Nodes, e->Nodes + e->TotalVertex, n) == e->Nodes + e->TotalVertex) continue;
             for (int k = 0; k < 6; ++k) {
-                stress[k] += e->Stress[k] / n->NeighborElemCount;
-                if (e->Model > 1) plastic[k] += e->PlasticStrain[k] / n->NeighborElemCount;
-                user[k] += e->UserDefElemValue[k] / n->NeighborElemCount;
-                user[6 + k] += e->ModelStateMean[k] / n->NeighborElemCount;
+                stress[k] += e->Stress[k] / n->NeighborElemCount();
+                if (e->Model > 1) plastic[k] += e->PlasticStrain[k] / n->NeighborElemCount();
+                user[k] += e->UserDefElemValue[k] / n->NeighborElemCount();
+                user[6 + k] += e->ModelStateMean[k] / n->NeighborElemCount();
             }
         }
         for (int k = 0; k < 6; ++k) {
@@ -112,8 +112,8 @@ TEST_F(NodalAverages, TeamFollowsAReorderedOrChangedMesh) {
     BlockNode* lost = moved->Nodes[0];
     BlockNode* gained = Elem_Vector[300]->Nodes[6];
     moved->Nodes[0] = gained;
-    lost->NeighborElemCount -= 1;
-    gained->NeighborElemCount += 1;
+    lost->NeighborElemCount() -= 1;
+    gained->NeighborElemCount() += 1;
     EXPECT_TRUE(Same_Bits(Averages_On(4), Averages_On(1)));
 
     // Elements leaving the vector.
@@ -141,8 +141,8 @@ TEST_F(NodalAverages, LoopInputsGiveTheSameValuesAndFollowAChangedMesh) {
     BlockNode* lost = moved->Nodes[2];
     BlockNode* gained = Elem_Vector[400]->Nodes[5];
     moved->Nodes[2] = gained;
-    lost->NeighborElemCount -= 1;
-    gained->NeighborElemCount += 1;
+    lost->NeighborElemCount() -= 1;
+    gained->NeighborElemCount() += 1;
     const std::vector<double> fromLoop = Averages_From_Loop_Inputs();
     EXPECT_TRUE(Same_Bits(fromLoop, Averages_On(2)));
 

@@ -48,10 +48,10 @@ protected:
         elem = mesh.Element(ElemType_Tet, {1, 2, 3, 4});
         mesh.Finish();
         for (int id = 1; id <= 3; ++id)
-            for (int j = 0; j < 3; ++j) mesh.node(id)->IfFixVel[j] = 1;
+            for (int j = 0; j < 3; ++j) mesh.node(id)->IfFixVel()[j] = 1;
         for (BlockNode* n : Node_Vector) {
-            n->Mass = 2.0;
-            n->LocalDamp = 0.0;
+            n->Mass() = 2.0;
+            n->LocalDamp() = 0.0;
         }
         freeNode = mesh.node(4);
     }
@@ -63,44 +63,44 @@ protected:
 
 TEST_F(NodeMotionTest, FreeNodeUnderConstantForceAcceleratesAsFOverM) {
     const double F[3] = {3.0, -1.0, 0.5};
-    const double m = freeNode->Mass;
+    const double m = freeNode->Mass();
     const double dt = Time_Step;
-    for (int j = 0; j < 3; ++j) freeNode->AppliedForce[j] = F[j];
+    for (int j = 0; j < 3; ++j) freeNode->AppliedForce()[j] = F[j];
     const int steps = 50;
     for (int s = 1; s <= steps; ++s) {
         Cal_Node_Movement();
         for (int j = 0; j < 3; ++j) {
-            EXPECT_NEAR(freeNode->Acceleration[j], F[j] / m, 1e-12);
-            EXPECT_NEAR(freeNode->Velocity[j], F[j] / m * s * dt, 1e-12);
+            EXPECT_NEAR(freeNode->Acceleration()[j], F[j] / m, 1e-12);
+            EXPECT_NEAR(freeNode->Velocity()[j], F[j] / m * s * dt, 1e-12);
         }
     }
     // Velocity first, then position: x_n = a dt^2 n (n + 1) / 2, which tends to a t^2 / 2.
     const double t = steps * dt;
     for (int j = 0; j < 3; ++j) {
         const double a = F[j] / m;
-        EXPECT_NEAR(freeNode->Displace[j], a * dt * dt * steps * (steps + 1) / 2.0, 1e-12);
-        EXPECT_NEAR(freeNode->Displace[j], a * t * t / 2.0, std::fabs(a) * t * dt);
-        EXPECT_NEAR(freeNode->DeltDisp[j], freeNode->Velocity[j] * dt, 1e-15);
-        EXPECT_EQ(freeNode->Coord[j], freeNode->Coord0[j]);  // small-displacement mode keeps Coord
-        EXPECT_EQ(freeNode->UnbalancedForce[j], F[j]);
+        EXPECT_NEAR(freeNode->Displace()[j], a * dt * dt * steps * (steps + 1) / 2.0, 1e-12);
+        EXPECT_NEAR(freeNode->Displace()[j], a * t * t / 2.0, std::fabs(a) * t * dt);
+        EXPECT_NEAR(freeNode->DeltDisp()[j], freeNode->Velocity()[j] * dt, 1e-15);
+        EXPECT_EQ(freeNode->Coord()[j], freeNode->Coord0[j]);  // small-displacement mode keeps Coord
+        EXPECT_EQ(freeNode->UnbalancedForce()[j], F[j]);
     }
 }
 
 TEST_F(NodeMotionTest, LargeDisplacementMovesCoordinatesAndForcesAreConsumed) {
     Large_Displace = 1;
-    freeNode->AppliedForce[0] = 1.0;
-    freeNode->InternalForce[0] = 0.25;
+    freeNode->AppliedForce()[0] = 1.0;
+    freeNode->InternalForce()[0] = 0.25;
     Cal_Node_Movement();
-    EXPECT_EQ(freeNode->InternalForce[0], 0.0);
-    EXPECT_EQ(freeNode->InternalForceShow[0], 0.25);
-    EXPECT_NEAR(freeNode->UnbalancedForce[0], 0.75, 1e-15);
-    EXPECT_NEAR(freeNode->Coord[0], freeNode->Coord0[0] + freeNode->Displace[0], 1e-15);
-    EXPECT_GT(freeNode->Displace[0], 0.0);
+    EXPECT_EQ(freeNode->InternalForce()[0], 0.0);
+    EXPECT_EQ(freeNode->InternalForceShow()[0], 0.25);
+    EXPECT_NEAR(freeNode->UnbalancedForce()[0], 0.75, 1e-15);
+    EXPECT_NEAR(freeNode->Coord()[0], freeNode->Coord0[0] + freeNode->Displace()[0], 1e-15);
+    EXPECT_GT(freeNode->Displace()[0], 0.0);
 }
 
 TEST_F(NodeMotionTest, LocalDampingOpposesTheCurrentMotion) {
-    const double alpha = 0.8, U = 4.0, m = freeNode->Mass, dt = Time_Step;
-    freeNode->LocalDamp = alpha;
+    const double alpha = 0.8, U = 4.0, m = freeNode->Mass(), dt = Time_Step;
+    freeNode->LocalDamp() = alpha;
     struct Case {
         double v0, force, accel;
     };
@@ -113,35 +113,35 @@ TEST_F(NodeMotionTest, LocalDampingOpposesTheCurrentMotion) {
         {-1.0, -U, -(1.0 - alpha) * U / m},
     };
     for (const Case& c : cases) {
-        freeNode->Velocity[0] = c.v0;
-        freeNode->AppliedForce[0] = c.force;
+        freeNode->Velocity()[0] = c.v0;
+        freeNode->AppliedForce()[0] = c.force;
         Cal_Node_Movement();
-        EXPECT_NEAR(freeNode->Acceleration[0], c.accel, 1e-12) << "v0 " << c.v0 << " F " << c.force;
-        EXPECT_NEAR(freeNode->Velocity[0], c.v0 + c.accel * dt, 1e-12);
+        EXPECT_NEAR(freeNode->Acceleration()[0], c.accel, 1e-12) << "v0 " << c.v0 << " F " << c.force;
+        EXPECT_NEAR(freeNode->Velocity()[0], c.v0 + c.accel * dt, 1e-12);
     }
 }
 
 TEST_F(NodeMotionTest, FixedAxisMovesAtItsVelocityWhateverTheForce) {
-    freeNode->IfFixVel[1] = 1;
-    freeNode->FixedVel[1] = -0.5;
-    freeNode->AppliedForce[1] = 1e6;
-    freeNode->InternalForce[1] = 7.0;
+    freeNode->IfFixVel()[1] = 1;
+    freeNode->FixedVel()[1] = -0.5;
+    freeNode->AppliedForce()[1] = 1e6;
+    freeNode->InternalForce()[1] = 7.0;
     Cal_Node_Movement();
-    EXPECT_EQ(freeNode->Velocity[1], -0.5);
-    EXPECT_EQ(freeNode->DeltDisp[1], -0.5 * Time_Step);
-    EXPECT_EQ(freeNode->Displace[1], -0.5 * Time_Step);
-    EXPECT_EQ(freeNode->InternalForce[1], 0.0);
+    EXPECT_EQ(freeNode->Velocity()[1], -0.5);
+    EXPECT_EQ(freeNode->DeltDisp()[1], -0.5 * Time_Step);
+    EXPECT_EQ(freeNode->Displace()[1], -0.5 * Time_Step);
+    EXPECT_EQ(freeNode->InternalForce()[1], 0.0);
     // Only the reaction enters the ratio: no free axis is loaded, so N = 0.
     EXPECT_EQ(Solid_Unbal_Ratio, 0.0);
 }
 
 TEST_F(NodeMotionTest, UnbalanceRatioIsSumOfUnbalancedOverSumOfLoads) {
     // Free node: F = (3, 0, 0), internal (1, 2, 0): |U| sum = 2 + 2, |F| sum = 3.
-    freeNode->AppliedForce[0] = 3.0;
-    freeNode->InternalForce[0] = 1.0;
-    freeNode->InternalForce[1] = 2.0;
+    freeNode->AppliedForce()[0] = 3.0;
+    freeNode->InternalForce()[0] = 1.0;
+    freeNode->InternalForce()[1] = 2.0;
     // Held node: its reaction 5 joins the loads.
-    mesh.node(2)->InternalForce[2] = -5.0;
+    mesh.node(2)->InternalForce()[2] = -5.0;
     Cal_Node_Movement();
     EXPECT_NEAR(Solid_Unbal_Ratio, (2.0 + 2.0) / (3.0 + 5.0), 1e-15);
     EXPECT_EQ(Stop_Cal, 0);
@@ -153,13 +153,13 @@ TEST_F(NodeMotionTest, UnloadedModelAtRestHasRatioZeroAndTinyLoadsUseTheNodeCoun
     EXPECT_EQ(Solid_Unbal_Ratio, 0.0);
     EXPECT_EQ(Stop_Cal, 0);
     // Loads below 1e-6 in sum: the denominator becomes the node count.
-    freeNode->InternalForce[0] = 2.0;
+    freeNode->InternalForce()[0] = 2.0;
     Cal_Node_Movement();
     EXPECT_NEAR(Solid_Unbal_Ratio, 2.0 / Total_Node_Num, 1e-15);
 }
 
 TEST_F(NodeMotionTest, DivergenceStopsTheRun) {
-    freeNode->AppliedForce[0] = std::numeric_limits<double>::quiet_NaN();
+    freeNode->AppliedForce()[0] = std::numeric_limits<double>::quiet_NaN();
     Cal_Node_Movement();
     EXPECT_TRUE(std::isnan(Solid_Unbal_Ratio));
     EXPECT_EQ(Stop_Cal, 1);
@@ -167,8 +167,8 @@ TEST_F(NodeMotionTest, DivergenceStopsTheRun) {
 
     Stop_Cal = 0;
     Cal_Converge_State = 1;
-    freeNode->AppliedForce[0] = 1.0;
-    freeNode->InternalForce[0] = 1e31 + 1.0;
+    freeNode->AppliedForce()[0] = 1.0;
+    freeNode->InternalForce()[0] = 1e31 + 1.0;
     Cal_Node_Movement();
     EXPECT_GT(Solid_Unbal_Ratio, 1e30);
     EXPECT_EQ(Stop_Cal, 1);
@@ -189,9 +189,9 @@ TEST(NodeMotionDivergence, MessageIsShownOnceInTheHostLanguage) {
         for (int i = 0; i < 4; ++i) mesh.Node(i == 1, i == 2, i == 3);
         mesh.Element(ElemType_Tet, {1, 2, 3, 4});
         mesh.Finish();
-        for (BlockNode* n : Node_Vector) n->Mass = 1.0;
+        for (BlockNode* n : Node_Vector) n->Mass() = 1.0;
         Cal_Converge_State = 1;
-        for (BlockNode* n : Node_Vector) n->AppliedForce[0] = std::numeric_limits<double>::infinity();
+        for (BlockNode* n : Node_Vector) n->AppliedForce()[0] = std::numeric_limits<double>::infinity();
         Cal_Node_Movement();
         EXPECT_EQ(Stop_Cal, 1);
         EXPECT_EQ(Cal_Converge_State, -1);
@@ -202,37 +202,37 @@ TEST(NodeMotionDivergence, MessageIsShownOnceInTheHostLanguage) {
 }
 
 TEST_F(NodeMotionTest, RigidAndOrphanNodesAreLeftAlone) {
-    freeNode->IfRigid = 1;
-    freeNode->AppliedForce[0] = 1.0;
-    freeNode->InternalForce[0] = 0.5;
+    freeNode->IfRigid() = 1;
+    freeNode->AppliedForce()[0] = 1.0;
+    freeNode->InternalForce()[0] = 0.5;
     Cal_Node_Movement();
-    EXPECT_EQ(freeNode->Velocity[0], 0.0);
-    EXPECT_EQ(freeNode->InternalForce[0], 0.5);
-    freeNode->IfRigid = 0;
-    freeNode->NeighborElemCount = 0;
+    EXPECT_EQ(freeNode->Velocity()[0], 0.0);
+    EXPECT_EQ(freeNode->InternalForce()[0], 0.5);
+    freeNode->IfRigid() = 0;
+    freeNode->NeighborElemCount() = 0;
     Cal_Node_Movement();
-    EXPECT_EQ(freeNode->Velocity[0], 0.0);
-    EXPECT_EQ(freeNode->InternalForce[0], 0.5);
+    EXPECT_EQ(freeNode->Velocity()[0], 0.0);
+    EXPECT_EQ(freeNode->InternalForce()[0], 0.5);
 }
 
 TEST_F(NodeMotionTest, VirtualMassUsesStiffnessSumAndVirtualStep) {
     If_Virtural_Mass = 1;
     Virtural_Step = 0.5;
-    freeNode->VMass = 10.0;
-    freeNode->AppliedForce[2] = 4.0;
+    freeNode->VMass() = 10.0;
+    freeNode->AppliedForce()[2] = 4.0;
     Cal_Node_Movement();
-    EXPECT_NEAR(freeNode->Acceleration[2], 0.4, 1e-15);
-    EXPECT_NEAR(freeNode->Velocity[2], 0.2, 1e-15);
-    EXPECT_NEAR(freeNode->DeltDisp[2], 0.1, 1e-15);
+    EXPECT_NEAR(freeNode->Acceleration()[2], 0.4, 1e-15);
+    EXPECT_NEAR(freeNode->Velocity()[2], 0.2, 1e-15);
+    EXPECT_NEAR(freeNode->DeltDisp()[2], 0.1, 1e-15);
 }
 
 TEST_F(NodeMotionTest, AutomaticCreepStepHalvesOrDoubles) {
     Auto_Creep_Time = 1;
-    freeNode->AppliedForce[0] = 1.0;  // first cycle: ratio 1
+    freeNode->AppliedForce()[0] = 1.0;  // first cycle: ratio 1
     Cal_Node_Movement();
     EXPECT_DOUBLE_EQ(Time_Step, 0.5e-3);
-    freeNode->AppliedForce[0] = 0.0;  // at rest afterwards only if nothing is loaded
-    freeNode->Velocity[0] = 0.0;
+    freeNode->AppliedForce()[0] = 0.0;  // at rest afterwards only if nothing is loaded
+    freeNode->Velocity()[0] = 0.0;
     Cal_Node_Movement();
     EXPECT_DOUBLE_EQ(Time_Step, 1e-3);
 }
@@ -241,7 +241,7 @@ TEST_F(NodeMotionTest, AutomaticCreepStepHalvesOrDoubles) {
 // doubling never to infinity.
 TEST_F(NodeMotionTest, AutomaticCreepStepStaysPositiveAndFinite) {
     Auto_Creep_Time = 1;
-    freeNode->AppliedForce[0] = 1.0;  // ratio 1 in every cycle
+    freeNode->AppliedForce()[0] = 1.0;  // ratio 1 in every cycle
     for (int i = 0; i < 1200; ++i) Cal_Node_Movement();
     EXPECT_GT(Time_Step, 0.0);
     EXPECT_TRUE(std::isnormal(Time_Step));
@@ -249,10 +249,10 @@ TEST_F(NodeMotionTest, AutomaticCreepStepStaysPositiveAndFinite) {
     Cal_Node_Movement();
     EXPECT_EQ(Time_Step, least);
 
-    freeNode->AppliedForce[0] = 0.0;
+    freeNode->AppliedForce()[0] = 0.0;
     for (int i = 0; i < 3000; ++i) {
-        freeNode->Velocity[0] = 0.0;
-        freeNode->Displace[0] = 0.0;
+        freeNode->Velocity()[0] = 0.0;
+        freeNode->Displace()[0] = 0.0;
         Cal_Node_Movement();
     }
     EXPECT_TRUE(std::isfinite(Time_Step));
@@ -270,19 +270,19 @@ TEST(FreeFieldColumn, TiedNodesReceiveTheMeanForce) {
     mesh.Finish();
     auto setForces = [&] {
         for (int i = 0; i < 8; ++i)
-            for (int j = 0; j < 3; ++j) hex->Nodes[i]->InternalForce[j] = i + 10.0 * j;
+            for (int j = 0; j < 3; ++j) hex->Nodes[i]->InternalForce()[j] = i + 10.0 * j;
     };
     setForces();
     FreeField_Column_Equalize_Forces(hex, false);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j) {
-            EXPECT_DOUBLE_EQ(hex->Nodes[i]->InternalForce[j], (i + (i + 4)) / 2.0 + 10.0 * j);
-            EXPECT_DOUBLE_EQ(hex->Nodes[i + 4]->InternalForce[j], hex->Nodes[i]->InternalForce[j]);
+            EXPECT_DOUBLE_EQ(hex->Nodes[i]->InternalForce()[j], (i + (i + 4)) / 2.0 + 10.0 * j);
+            EXPECT_DOUBLE_EQ(hex->Nodes[i + 4]->InternalForce()[j], hex->Nodes[i]->InternalForce()[j]);
         }
     setForces();
     FreeField_Column_Equalize_Forces(hex, true);
-    for (int i : {0, 1, 4, 5}) EXPECT_DOUBLE_EQ(hex->Nodes[i]->InternalForce[0], 2.5);
-    for (int i : {2, 3, 6, 7}) EXPECT_DOUBLE_EQ(hex->Nodes[i]->InternalForce[2], 4.5 + 20.0);
+    for (int i : {0, 1, 4, 5}) EXPECT_DOUBLE_EQ(hex->Nodes[i]->InternalForce()[0], 2.5);
+    for (int i : {2, 3, 6, 7}) EXPECT_DOUBLE_EQ(hex->Nodes[i]->InternalForce()[2], 4.5 + 20.0);
 }
 
 TEST(ElementModelSwitch, ActivationAndDeactivationMoveSharesAndGravity) {
@@ -296,7 +296,7 @@ TEST(ElementModelSwitch, ActivationAndDeactivationMoveSharesAndGravity) {
     hex->Density = 2000.0;
     hex->Model = 0;
     for (BlockNode* n : Node_Vector) {
-        n->NeighborElemCount = 0;
+        n->NeighborElemCount() = 0;
         n->NodeVolume = 0.0;
     }
     Gravity[0] = 0.0;
@@ -306,20 +306,20 @@ TEST(ElementModelSwitch, ActivationAndDeactivationMoveSharesAndGravity) {
     Elem_Add_Mass_And_Gravity_To_Nodes(1, hex);
     EXPECT_EQ(hex->Model, 1);
     for (BlockNode* n : Node_Vector) {
-        EXPECT_EQ(n->NeighborElemCount, 1);
+        EXPECT_EQ(n->NeighborElemCount(), 1);
         EXPECT_NEAR(n->NodeVolume, 0.125, 1e-12);
-        EXPECT_NEAR(n->GravityForce[2], -10.0 * 2000.0 * 0.125, 1e-9);
+        EXPECT_NEAR(n->GravityForce()[2], -10.0 * 2000.0 * 0.125, 1e-9);
     }
     Elem_Add_Mass_And_Gravity_To_Nodes(3, hex);  // model to model: only the code
     EXPECT_EQ(hex->Model, 3);
-    EXPECT_EQ(Node_Vector[0]->NeighborElemCount, 1);
+    EXPECT_EQ(Node_Vector[0]->NeighborElemCount(), 1);
 
     hex->Stress[0] = 5.0;
     hex->SubCells[3].Stress[1] = 2.0;
     hex->FailIter = 7;
     for (BlockNode* n : Node_Vector) {
-        n->Velocity[0] = 1.0;
-        n->AppliedForce[1] = 3.0;
+        n->Velocity()[0] = 1.0;
+        n->AppliedForce()[1] = 3.0;
     }
     Elem_Add_Mass_And_Gravity_To_Nodes(0, hex);
     EXPECT_EQ(hex->Model, 0);
@@ -327,11 +327,11 @@ TEST(ElementModelSwitch, ActivationAndDeactivationMoveSharesAndGravity) {
     EXPECT_EQ(hex->SubCells[3].Stress[1], 0.0);
     EXPECT_EQ(hex->FailIter, -1);
     for (BlockNode* n : Node_Vector) {
-        EXPECT_EQ(n->NeighborElemCount, 0);
+        EXPECT_EQ(n->NeighborElemCount(), 0);
         EXPECT_NEAR(n->NodeVolume, 0.0, 1e-15);
-        EXPECT_NEAR(n->GravityForce[2], 0.0, 1e-9);
-        EXPECT_EQ(n->Velocity[0], 0.0);
-        EXPECT_EQ(n->AppliedForce[1], 0.0);
+        EXPECT_NEAR(n->GravityForce()[2], 0.0, 1e-9);
+        EXPECT_EQ(n->Velocity()[0], 0.0);
+        EXPECT_EQ(n->AppliedForce()[1], 0.0);
     }
     hex->IfUsed = 0;
     Elem_Add_Mass_And_Gravity_To_Nodes(1, hex);
@@ -419,13 +419,13 @@ protected:
             EXPECT_NE(Cal_Converge_State, -1);
             EXPECT_EQ(Stop_Cal, 0);
             for (BlockNode* n : Node_Vector)
-                for (int j = 0; j < 3; ++j) EXPECT_TRUE(std::isfinite(n->Velocity[j])) << "node " << n->Id;
+                for (int j = 0; j < 3; ++j) EXPECT_TRUE(std::isfinite(n->Velocity()[j])) << "node " << n->Id;
         }
         EXPECT_TRUE(host.Messages().empty());
         std::vector<double> dz;
         for (BlockNode* n : Node_Vector) {
-            EXPECT_LT(n->Displace[2], 0.0) << "node " << n->Id;
-            dz.push_back(n->Displace[2]);
+            EXPECT_LT(n->Displace()[2], 0.0) << "node " << n->Id;
+            dz.push_back(n->Displace()[2]);
         }
         return dz;
     }
@@ -437,7 +437,7 @@ protected:
 TEST_F(VirtualMassRun, FreeBlocksFallAlikeWithBuiltOrUnbuiltStiffnessSums) {
     ASSERT_EQ(If_Virtural_Mass, 1);
     TwoBlocksUnderGravity(true);
-    for (BlockNode* n : Node_Vector) EXPECT_GT(n->VMass, 0.0) << "node " << n->Id;
+    for (BlockNode* n : Node_Vector) EXPECT_GT(n->VMass(), 0.0) << "node " << n->Id;
     const std::vector<double> built = FallThreeCycles();
     mesh.reset();
     ResetSettingsToLoad();
@@ -447,7 +447,7 @@ TEST_F(VirtualMassRun, FreeBlocksFallAlikeWithBuiltOrUnbuiltStiffnessSums) {
     // Moduli written straight into the elements leave every stiffness sum at 0; the node
     // update takes the elements' shares instead of dividing by it.
     TwoBlocksUnderGravity(false);
-    for (BlockNode* n : Node_Vector) ASSERT_EQ(n->VMass, 0.0);
+    for (BlockNode* n : Node_Vector) ASSERT_EQ(n->VMass(), 0.0);
     const std::vector<double> unbuilt = FallThreeCycles();
     ASSERT_EQ(unbuilt.size(), built.size());
     for (std::size_t i = 0; i < built.size(); ++i)
@@ -459,12 +459,12 @@ TEST_F(NodeMotionTest, NodeWithoutMassIsNotAccelerated) {
     for (const uint8_t virtualMass : {uint8_t(1), uint8_t(0)}) {
         SCOPED_TRACE(int(virtualMass));
         If_Virtural_Mass = virtualMass;
-        freeNode->VMass = freeNode->Mass = 0.0;
-        freeNode->Velocity[2] = 0.0;
-        freeNode->AppliedForce[2] = 4.0;
+        freeNode->VMass() = freeNode->Mass() = 0.0;
+        freeNode->Velocity()[2] = 0.0;
+        freeNode->AppliedForce()[2] = 4.0;
         Cal_Node_Movement();
-        EXPECT_EQ(freeNode->Acceleration[2], 0.0);
-        EXPECT_EQ(freeNode->Velocity[2], 0.0);
+        EXPECT_EQ(freeNode->Acceleration()[2], 0.0);
+        EXPECT_EQ(freeNode->Velocity()[2], 0.0);
         EXPECT_DOUBLE_EQ(Solid_Unbal_Ratio, 1.0);  // its force stays unbalanced
         EXPECT_EQ(Stop_Cal, 0);
     }

@@ -81,7 +81,7 @@ void Gather_Seepage_Terms(const BlockElement* e, NodePoreTerms& t) {
         t.biot[a] = d ? d->BiotC : 1.0;
         t.langmuir[a] = withLangmuir && d ? d->LGaa * 2.0 * e->Density * Adsorption_Gas_Constant *
                                                 Adsorption_Reference_Temperature * (1.0 - 2.0 * e->Poisson) *
-                                                std::log(1.0 + d->LGbb * node->PoreP) / 0.07335384615384616
+                                                std::log(1.0 + d->LGbb * node->PoreP()) / 0.07335384615384616
                                           : 0.0;
     }
 }
@@ -185,11 +185,11 @@ template <bool Elastic>
     bool anyPore = false;
     for (int32_t a = 0; a < nv; ++a) {
         const BlockNode* node = e->Nodes[a];
-        du[a][0] = node->DeltDisp[0];
-        du[a][1] = node->DeltDisp[1];
-        du[a][2] = node->DeltDisp[2];
-        poreTerms.pore[a] = node->PoreP;
-        anyPore = anyPore || node->PoreP != 0.0;
+        du[a][0] = node->DeltDisp()[0];
+        du[a][1] = node->DeltDisp()[1];
+        du[a][2] = node->DeltDisp()[2];
+        poreTerms.pore[a] = node->PoreP();
+        anyPore = anyPore || node->PoreP() != 0.0;
     }
     const bool withPore = Config_PoreSeepage || anyPore;
     if (Config_PoreSeepage) Gather_Seepage_Terms(e, poreTerms);
@@ -258,7 +258,7 @@ template <bool Elastic>
     Block_Soften_Strength(e);
     const double factor = e->ForceFactor;
     for (int32_t a = 0; a < nv; ++a) {
-        double* target = e->Nodes[a]->InternalForce;
+        double* target = e->Nodes[a]->InternalForce();
         target[0] += force[a][0] * factor;
         target[1] += force[a][1] * factor;
         target[2] += force[a][2] * factor;
@@ -346,7 +346,7 @@ std::vector<double> Outputs(std::size_t from, std::size_t count) {
         out.push_back(e->FailIter);
         out.push_back(Has_SubCell_States(e));
         for (double v : {e->Cohesion, e->Tension, e->Bulk, e->Shear, e->Young, e->Poisson}) out.push_back(v);
-        for (int32_t a = 0; a < e->TotalVertex; ++a) add(e->Nodes[a]->InternalForce, 3);
+        for (int32_t a = 0; a < e->TotalVertex; ++a) add(e->Nodes[a]->InternalForce(), 3);
     }
     return out;
 }
@@ -418,10 +418,10 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
                 for (int32_t a = 0; a < e->TotalVertex; ++a) {
                     BlockNode* n = e->Nodes[a];
                     for (int k = 0; k < 3; ++k) {
-                        n->DeltDisp[k] = 1e-3 * v(r);
-                        n->Coord[k] += c.large ? 0.02 * v(r) : 0.0;
+                        n->DeltDisp()[k] = 1e-3 * v(r);
+                        n->Coord()[k] += c.large ? 0.02 * v(r) : 0.0;
                     }
-                    n->PoreP = c.pore ? 2e5 * (1.0 + v(r)) : 0.0;
+                    n->PoreP() = c.pore ? 2e5 * (1.0 + v(r)) : 0.0;
                     if (c.seepage) {
                         n->PoreData = new NodePoreData;
                         n->PoreData->BiotC = 0.8 + 0.2 * v(r);
@@ -437,7 +437,7 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
         for (int cycle = 0; cycle < 3; ++cycle) {
             SCOPED_TRACE(cycle);
             for (BlockNode* n : Node_Vector)
-                for (double& f : n->InternalForce) f = 0.0;
+                for (double& f : n->InternalForce()) f = 0.0;
             for (std::size_t i = 0; i < half; ++i) {
                 // The element pass renews the sub-cells before the kernel; the reference in its loop.
                 if (c.large)
@@ -487,11 +487,11 @@ std::vector<double> Box_Outputs(int threads) {
             for (double& x : e->SubCells[s].Stress) x = 1e6 * v(r);
     }
     for (BlockNode* n : Node_Vector)
-        for (double& d : n->DeltDisp) d = 1e-3 * v(r);
+        for (double& d : n->DeltDisp()) d = 1e-3 * v(r);
     omp_set_num_threads(threads);
     for (int cycle = 0; cycle < 2; ++cycle) {
         for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce) f = 0.0;
+            for (double& f : n->InternalForce()) f = 0.0;
         Cal_Block_Force();
     }
     omp_set_num_threads(1);

@@ -51,10 +51,10 @@ protected:
     // The blast force on node 5 (0, 0, 1) at time t, as the node receives it (minus InternalForce).
     static double Push_Z(double t) {
         for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce) f = 0.0;
+            for (double& f : n->InternalForce()) f = 0.0;
         Time_Now = t;
         EXPECT_EQ(CalShockWaveBoundKernel(), 0);
-        return -Node_Vector[4]->InternalForce[2];
+        return -Node_Vector[4]->InternalForce()[2];
     }
 
     MeshBuilder mesh;
@@ -152,12 +152,12 @@ TEST_F(AirBlast, PressureRisesAndDecaysInsideTheArrivalWindowOnly) {
         // Downwards, into the body.
         EXPECT_NEAR(Push_Z(t0 + c.t), -scale * c.pressure, 1e-6 * Pm);
     }
-    EXPECT_EQ(Node_Vector[4]->InternalForce[0], 0.0);
+    EXPECT_EQ(Node_Vector[4]->InternalForce()[0], 0.0);
     // The single phase of the solver runs the same step from its cycle slot.
-    for (double& f : Node_Vector[4]->InternalForce) f = 0.0;
+    for (double& f : Node_Vector[4]->InternalForce()) f = 0.0;
     Time_Now = t0 + ta + tr;
     EXPECT_EQ(Stoneva_CalShockWaveBound(), 0);
-    EXPECT_NEAR(Node_Vector[4]->InternalForce[2], scale * Pm, 1e-6 * Pm);
+    EXPECT_NEAR(Node_Vector[4]->InternalForce()[2], scale * Pm, 1e-6 * Pm);
 }
 
 TEST_F(AirBlast, ObliqueIncidenceAndFacesTurnedAway) {

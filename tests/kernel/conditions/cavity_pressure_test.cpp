@@ -73,7 +73,7 @@ TEST_F(Cavity, VolumeIsTheEnclosedVolumeAtThePresentPositions) {
     // Grown by 10 % on every axis through displacements alone (Coord stays at the reference).
     ASSERT_EQ(Large_Displace, 0);
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (int j = 0; j < 3; ++j) n->Displace[j] = 0.1 * n->Coord0[j];
+        for (int j = 0; j < 3; ++j) n->Displace()[j] = 0.1 * n->Coord0[j];
     EXPECT_NEAR(BlastHoleCavity_Current_Volume(c), 1.331, 1e-12);
 }
 
@@ -109,29 +109,29 @@ TEST_F(Cavity, StepPushesTheFacesAgainstTheirNormalsUntilAmbientPressure) {
     EXPECT_NEAR(BlastHoleCavities[0].Pressure, 2e9, 1e-12 * 2e9);
     EXPECT_NEAR(BlastHoleCavities[0].Volume, 1.0, 1e-12);
     const BlockNode* corner = Node_At(0, 0, 0);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(corner->InternalForce[j], -0.25 * 2e9, 1.0);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(corner->InternalForce()[j], -0.25 * 2e9, 1.0);
     const BlockNode* opposite = Node_At(1, 1, 1);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(opposite->InternalForce[j], 0.25 * 2e9, 1.0);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(opposite->InternalForce()[j], 0.25 * 2e9, 1.0);
 
     for (BlockNode* n = Node_List.first; n; n = n->Next)
         for (int j = 0; j < 3; ++j) {
-            n->InternalForce[j] = 0.0;
-            n->Displace[j] = 0.5 * n->Coord0[j];
+            n->InternalForce()[j] = 0.0;
+            n->Displace()[j] = 0.5 * n->Coord0[j];
         }
     CalBlastHoleCavityPressure();
     const double p = Expected_Pressure(1000.0, 4000.0, 4e6, 1.0, 3.375);
     EXPECT_NEAR(BlastHoleCavities[0].Pressure, p, 1e-9 * p);
     EXPECT_NEAR(BlastHoleCavities[0].Volume, 3.375, 1e-12);
-    EXPECT_NEAR(corner->InternalForce[0], -0.25 * p, 1e-9 * p);
+    EXPECT_NEAR(corner->InternalForce()[0], -0.25 * p, 1e-9 * p);
 
     // Once down to ambient pressure the cavity is left alone.
     BlastHoleCavities[0].Pressure = Cavity_Ambient_Pressure;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (int j = 0; j < 3; ++j) n->InternalForce[j] = 0.0;
+        for (int j = 0; j < 3; ++j) n->InternalForce()[j] = 0.0;
     CalBlastHoleCavityPressure();
     EXPECT_EQ(BlastHoleCavities[0].Pressure, Cavity_Ambient_Pressure);
     EXPECT_NEAR(BlastHoleCavities[0].Volume, 3.375, 1e-12);
-    EXPECT_EQ(corner->InternalForce[0], 0.0);
+    EXPECT_EQ(corner->InternalForce()[0], 0.0);
 }
 
 }  // namespace

@@ -308,9 +308,9 @@ protected:
 TEST_P(RegionTable, ChoosesExactlyTheExpectedItems) {
     const RegionCase& c = GetParam();
     for (BlockNode* n : Node_Vector)
-        for (int j = 0; j < 3; ++j) n->Coord[j] = n->Coord0[j] + c.shift[j];
+        for (int j = 0; j < 3; ++j) n->Coord()[j] = n->Coord0[j] + c.shift[j];
     if (c.read == Read::FreedX)
-        for (BlockNode* n : Node_Vector) n->IfFixVel[0] = 1;
+        for (BlockNode* n : Node_Vector) n->IfFixVel()[0] = 1;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     c.run();
@@ -342,19 +342,19 @@ TEST_P(RegionTable, ChoosesExactlyTheExpectedItems) {
         bool chosen = false;
         switch (c.read) {
             case Read::FixedX:
-                chosen = n->IfFixVel[0] == 1 && n->FixedVel[0] == 1.0;
+                chosen = n->IfFixVel()[0] == 1 && n->FixedVel()[0] == 1.0;
                 break;
             case Read::FreedX:
-                chosen = n->IfFixVel[0] == 0;
+                chosen = n->IfFixVel()[0] == 0;
                 break;
             case Read::Applied:
-                chosen = n->IfApplyForce[0] == 1 && n->AppliedForce[0] == 1.0;
+                chosen = n->IfApplyForce()[0] == 1 && n->AppliedForce()[0] == 1.0;
                 break;
             case Read::Damp:
-                chosen = n->LocalDamp == 0.3;
+                chosen = n->LocalDamp() == 0.3;
                 break;
             case Read::VelocityX:
-                chosen = n->Velocity[0] == 7.0;
+                chosen = n->Velocity()[0] == 7.0;
                 break;
             default:
                 chosen = listed.count(n) == 1;

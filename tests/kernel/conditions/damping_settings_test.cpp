@@ -29,13 +29,13 @@ protected:
 
 TEST_F(DampingSettings, LocalDampOnNodesWithElementsAndByGroup) {
     Local_Damp(0.0);
-    EXPECT_EQ(mesh.node(1)->LocalDamp, 0.0);
-    EXPECT_EQ(loose->LocalDamp, 0.8) << "a node without elements keeps its value";
+    EXPECT_EQ(mesh.node(1)->LocalDamp(), 0.0);
+    EXPECT_EQ(loose->LocalDamp(), 0.8) << "a node without elements keeps its value";
     Elem_Vector[1]->Group = 4;
     Local_Damp(0.5, 3, 5);
-    EXPECT_EQ(mesh.node(1)->LocalDamp, 0.0);
-    EXPECT_EQ(mesh.node(2)->LocalDamp, 0.5);  // shared with the group-4 element
-    EXPECT_EQ(mesh.node(3)->LocalDamp, 0.5);
+    EXPECT_EQ(mesh.node(1)->LocalDamp(), 0.0);
+    EXPECT_EQ(mesh.node(2)->LocalDamp(), 0.5);  // shared with the group-4 element
+    EXPECT_EQ(mesh.node(3)->LocalDamp(), 0.5);
 }
 
 TEST_F(DampingSettings, RayleighCoefficientsFromRatioAndFrequency) {

@@ -50,7 +50,7 @@ protected:
     void Finish(MeshBuilder& m) {
         testmesh::Finish_Elastic(m);
         for (BlockElement* e : Elem_Vector) e->Group = e->Centroid[0] < 60.0 ? 1 : 2;
-        for (BlockNode* n : Node_Vector) n->PoreP = Untouched;
+        for (BlockNode* n : Node_Vector) n->PoreP() = Untouched;
         host.ClearRecords();
     }
     std::string Write(const std::string& name, const std::string& content) {
@@ -60,7 +60,7 @@ protected:
     }
     std::vector<double> Pressures() const {
         std::vector<double> p;
-        for (BlockNode* n : Node_Vector) p.push_back(n->PoreP);
+        for (BlockNode* n : Node_Vector) p.push_back(n->PoreP());
         return p;
     }
     std::string Messages() const {
@@ -70,7 +70,7 @@ protected:
     }
     BlockNode* At(double x, double y, double z = 0.0) const {
         for (BlockNode* n : Node_Vector)
-            if (n->Coord[0] == x && n->Coord[1] == y && n->Coord[2] == z) return n;
+            if (n->Coord()[0] == x && n->Coord()[1] == y && n->Coord()[2] == z) return n;
         ADD_FAILURE() << "no node at " << x << ", " << y << ", " << z;
         return Node_Vector[0];
     }
@@ -83,15 +83,15 @@ TEST_F(FluidLevel, PolylineGivesTheHydrostaticPressureBelowTheLevelOnly) {
     Planar();
     ASSERT_EQ(SetFluidLevel(Write("level.txt", "2\n0 10\n100 20\n").c_str(), Rho, G, 1, 2), 0);
     for (BlockNode* n : Node_Vector) {
-        const double x = n->Coord[0], y = n->Coord[1];
+        const double x = n->Coord()[0], y = n->Coord()[1];
         const double level = 10.0 + 0.1 * x;
         const bool below = x <= 100.0 && level > y;
-        EXPECT_DOUBLE_EQ(n->PoreP, below ? (level - y) * Rho * G : Untouched) << x << ", " << y;
+        EXPECT_DOUBLE_EQ(n->PoreP(), below ? (level - y) * Rho * G : Untouched) << x << ", " << y;
     }
-    EXPECT_DOUBLE_EQ(At(50, 0)->PoreP, 15 * Rho * G);
-    EXPECT_EQ(At(50, 20)->PoreP, Untouched);
-    EXPECT_EQ(At(0, 10)->PoreP, Untouched) << "a node exactly at the level";
-    EXPECT_EQ(At(120, 0)->PoreP, Untouched) << "right of every segment";
+    EXPECT_DOUBLE_EQ(At(50, 0)->PoreP(), 15 * Rho * G);
+    EXPECT_EQ(At(50, 20)->PoreP(), Untouched);
+    EXPECT_EQ(At(0, 10)->PoreP(), Untouched) << "a node exactly at the level";
+    EXPECT_EQ(At(120, 0)->PoreP(), Untouched) << "right of every segment";
     EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -110,9 +110,9 @@ TEST_F(FluidLevel, PolylineSegmentRules) {
     };
     Planar();
     for (const Case& c : cases) {
-        for (BlockNode* n : Node_Vector) n->PoreP = Untouched;
+        for (BlockNode* n : Node_Vector) n->PoreP() = Untouched;
         ASSERT_EQ(SetFluidLevel(Write("p.txt", c.file).c_str(), Rho, G, 1, 2), 0) << c.what;
-        EXPECT_NEAR(At(c.x, c.y)->PoreP, c.pressure, 1e-9) << c.what;
+        EXPECT_NEAR(At(c.x, c.y)->PoreP(), c.pressure, 1e-9) << c.what;
     }
 }
 
@@ -122,9 +122,9 @@ TEST_F(FluidLevel, OnlyLiveModelledElementsOfTheGroupRangeSetTheirNodes) {
         if (e->Centroid[0] < 10.0) e->Model = 0;  // the first column has no model
     ASSERT_EQ(SetFluidLevel(Write("flat.txt", "2 -1 100 200 100").c_str(), Rho, G, 1, 1), 0);
     for (BlockNode* n : Node_Vector) {
-        const double x = n->Coord[0];
+        const double x = n->Coord()[0];
         const bool set = x >= 10.0 && x <= 60.0;  // x 60 is shared with group 2, x 10 with the model-0 column
-        EXPECT_EQ(n->PoreP, set ? (100.0 - n->Coord[1]) * Rho * G : Untouched) << x;
+        EXPECT_EQ(n->PoreP(), set ? (100.0 - n->Coord()[1]) * Rho * G : Untouched) << x;
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(FluidLevel, SaturationIsWrittenOnlyUnderPoreSeepage) {
     delete At(50, 10)->PoreData;
     At(50, 10)->PoreData = nullptr;
     ASSERT_EQ(SetFluidLevel(file.c_str(), Rho, 2 * G, 1, 2), 0);
-    EXPECT_DOUBLE_EQ(At(50, 10)->PoreP, 5 * Rho * 2 * G);
+    EXPECT_DOUBLE_EQ(At(50, 10)->PoreP(), 5 * Rho * 2 * G);
 }
 
 TEST_F(FluidLevel, SurfaceGridLevelByInverseDistanceWithinItsReach) {
@@ -154,15 +154,15 @@ TEST_F(FluidLevel, SurfaceGridLevelByInverseDistanceWithinItsReach) {
     // Corners (3, 0) 2, (4, 0) 4, (3, 1) 6, (4, 1) 8; the rest of the first line is passed over.
     const std::string grid = Write("g.grd", "QarnGrid 9 9 9\n2 2\n1 1\n3 0 2\n4 0 4\n3 1 6\n4 1 8\n");
     ASSERT_EQ(SetFluidLevel(grid.c_str(), Rho, G, 1, 2), 0) << Messages();
-    EXPECT_NEAR(At(3, 0)->PoreP, 2 * Rho * G, 1e-6);  // on a grid point: that point's height
-    EXPECT_NEAR(At(4, 1, 1)->PoreP, 7 * Rho * G, 1e-6);
+    EXPECT_NEAR(At(3, 0)->PoreP(), 2 * Rho * G, 1e-6);  // on a grid point: that point's height
+    EXPECT_NEAR(At(4, 1, 1)->PoreP(), 7 * Rho * G, 1e-6);
     const double a = 1 / 0.5, b = 1 / std::sqrt(1.25);
     const double mid = (2 * a + 4 * a + 6 * b + 8 * b) / (2 * a + 2 * b);
-    EXPECT_NEAR(At(3.5, 0)->PoreP, mid * Rho * G, 1e-9);
+    EXPECT_NEAR(At(3.5, 0)->PoreP(), mid * Rho * G, 1e-9);
     // 2.5 spacings before the first column: the edge cell; 3 spacings: not set.
-    EXPECT_GT(At(0.5, 0)->PoreP, 0.0);
-    EXPECT_EQ(At(0, 0)->PoreP, Untouched);
-    EXPECT_EQ(At(0, 1, 1)->PoreP, Untouched);
+    EXPECT_GT(At(0.5, 0)->PoreP(), 0.0);
+    EXPECT_EQ(At(0, 0)->PoreP(), Untouched);
+    EXPECT_EQ(At(0, 1, 1)->PoreP(), Untouched);
 }
 
 TEST_F(FluidLevel, NoElementsIsDoneWithoutOpeningTheFile) {

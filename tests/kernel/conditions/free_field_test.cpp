@@ -105,8 +105,8 @@ TEST_F(FreeField, QuadrilateralStripHasTwoSharedNodeLayersOutside) {
         EXPECT_TRUE(std::fabs(n->Coord0[0] + 1.0) < 1e-12 || std::fabs(n->Coord0[0] + 2.0) < 1e-12)
             << n->Coord0[0];
         const bool end = n->Coord0[1] < 1e-12 || n->Coord0[1] > m - 1e-12;
-        EXPECT_EQ(n->NeighborElemCount, end ? 1 : 2);
-        EXPECT_EQ(n->NeighborElems.size(), static_cast<std::size_t>(n->NeighborElemCount));
+        EXPECT_EQ(n->NeighborElemCount(), end ? 1 : 2);
+        EXPECT_EQ(n->NeighborElems.size(), static_cast<std::size_t>(n->NeighborElemCount()));
     }
     ASSERT_EQ(FreeFieldColumns.size(), static_cast<std::size_t>(m));
     for (std::size_t i = 0; i < strip.size(); ++i) {
@@ -132,7 +132,7 @@ TEST_F(FreeField, QuadrilateralStripHasTwoSharedNodeLayersOutside) {
     }
     // The mass of each strip element sits at its nodes.
     double mass = 0.0;
-    for (BlockNode* n : nodes) mass += n->Mass;
+    for (BlockNode* n : nodes) mass += n->Mass();
     EXPECT_NEAR(mass, 2000.0 * m, 1e-9);
     // A second call uses the main-grid faces again: a second strip beside the first.
     ASSERT_EQ(FreeFieldGridGenerate("x", -0.01, 0.01), 0);
@@ -188,20 +188,20 @@ TEST_F(FreeField, StripStartsInEquilibriumWithEqualGroupForces) {
         for (int32_t c = 0; c < e->TotalSubCell; ++c) EXPECT_EQ(e->SubCells[c].Stress[3], 2e4);
         for (const auto& group : FreeField_Node_Groups(e->ElemType, false))
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(e->Nodes[group[0]]->AppliedForce[c], e->Nodes[group[1]]->AppliedForce[c]);
+                EXPECT_EQ(e->Nodes[group[0]]->AppliedForce()[c], e->Nodes[group[1]]->AppliedForce()[c]);
     }
     for (BlockNode* n : Strip_Nodes()) {
-        EXPECT_GT(n->Mass, 0.0);
-        EXPECT_DOUBLE_EQ(n->GravityForce[1], n->Mass * -9.81);
-        EXPECT_EQ(n->InternalForce[0], 0.0);
-        EXPECT_EQ(n->IfFixVel[0] + n->IfFixVel[1], 0);
+        EXPECT_GT(n->Mass(), 0.0);
+        EXPECT_DOUBLE_EQ(n->GravityForce()[1], n->Mass() * -9.81);
+        EXPECT_EQ(n->InternalForce()[0], 0.0);
+        EXPECT_EQ(n->IfFixVel()[0] + n->IfFixVel()[1], 0);
     }
     // One cycle from rest: the stressed, weighted strip does not move.
-    for (BlockNode* n : Node_Vector) n->LocalDamp = 0.0;
+    for (BlockNode* n : Node_Vector) n->LocalDamp() = 0.0;
     Cal_Block_Force();
     Cal_Node_Movement();
     for (BlockNode* n : Strip_Nodes())
-        for (int c = 0; c < 2; ++c) EXPECT_NEAR(n->Acceleration[c], 0.0, 1e-6) << n->Coord0[0] << " " << c;
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(n->Acceleration()[c], 0.0, 1e-6) << n->Coord0[0] << " " << c;
 }
 
 TEST_F(FreeField, NewNodesCarryTheirOwnCopyOfThePoreData) {
@@ -222,22 +222,22 @@ TEST_F(FreeField, MainGridNodesInTheBandKeepFixityAndCarryTheirReaction) {
     testmesh::Quad_Grid(mesh, 2, 2);
     testmesh::Finish_Elastic(mesh);
     BlockNode* fixed = mesh.node(1);  // (0, 0)
-    fixed->IfFixVel[0] = fixed->IfFixVel[1] = 1;
-    fixed->InternalForceShow[0] = 7.0;
-    fixed->InternalForceShow[1] = 5.0;
-    fixed->GravityForce[1] = -2.0;
+    fixed->IfFixVel()[0] = fixed->IfFixVel()[1] = 1;
+    fixed->InternalForceShow()[0] = 7.0;
+    fixed->InternalForceShow()[1] = 5.0;
+    fixed->GravityForce()[1] = -2.0;
     BlockNode* inside = mesh.node(2);  // (1, 0), outside the band
-    inside->InternalForceShow[0] = 3.0;
+    inside->InternalForceShow()[0] = 3.0;
     ASSERT_EQ(FreeFieldGridGenerate("x", -0.01, 0.01), 0);
-    EXPECT_EQ(fixed->IfFixVel[0], 1);
-    EXPECT_EQ(fixed->IfFixVel[1], 1);
-    EXPECT_EQ(fixed->IfApplyForce[0], 1);
-    EXPECT_EQ(fixed->AppliedForce[0], 7.0);
-    EXPECT_EQ(fixed->AppliedForce[1], 7.0);
-    EXPECT_EQ(inside->IfApplyForce[0], 0);
-    EXPECT_EQ(inside->AppliedForce[0], 0.0);
+    EXPECT_EQ(fixed->IfFixVel()[0], 1);
+    EXPECT_EQ(fixed->IfFixVel()[1], 1);
+    EXPECT_EQ(fixed->IfApplyForce()[0], 1);
+    EXPECT_EQ(fixed->AppliedForce()[0], 7.0);
+    EXPECT_EQ(fixed->AppliedForce()[1], 7.0);
+    EXPECT_EQ(inside->IfApplyForce()[0], 0);
+    EXPECT_EQ(inside->AppliedForce()[0], 0.0);
     // The strip's copies are free.
-    for (BlockNode* n : Strip_Nodes()) EXPECT_EQ(n->IfFixVel[0] + n->IfFixVel[1] + n->IfFixVel[2], 0);
+    for (BlockNode* n : Strip_Nodes()) EXPECT_EQ(n->IfFixVel()[0] + n->IfFixVel()[1] + n->IfFixVel()[2], 0);
 }
 
 TEST_F(FreeField, EmptyBandStillTransfersTheReactions) {
@@ -247,14 +247,14 @@ TEST_F(FreeField, EmptyBandStillTransfersTheReactions) {
     mesh.Node(0, 2);
     mesh.Element(ElemType_Triangle, {1, 2, 3});
     testmesh::Finish_Elastic(mesh);
-    mesh.node(2)->InternalForceShow[1] = 4.0;
-    mesh.node(2)->GravityForce[1] = -1.0;
+    mesh.node(2)->InternalForceShow()[1] = 4.0;
+    mesh.node(2)->GravityForce()[1] = -1.0;
     ASSERT_EQ(FreeFieldGridGenerate("x", 1.9, 2.1), 0);
     EXPECT_EQ(Total_Block_Num, 1);
     EXPECT_TRUE(FreeFieldColumns.empty());
-    EXPECT_EQ(mesh.node(2)->IfApplyForce[1], 1);
-    EXPECT_EQ(mesh.node(2)->AppliedForce[1], 5.0);
-    EXPECT_EQ(mesh.node(1)->IfApplyForce[1], 0);
+    EXPECT_EQ(mesh.node(2)->IfApplyForce()[1], 1);
+    EXPECT_EQ(mesh.node(2)->AppliedForce()[1], 5.0);
+    EXPECT_EQ(mesh.node(1)->IfApplyForce()[1], 0);
     EXPECT_NE(host.Output().find("applied successfully"), std::string::npos);
 }
 
@@ -277,7 +277,7 @@ TEST_F(FreeField, AnyFaceNotAlongTheAxisRefusesTheWholeCall) {
     EXPECT_EQ(Total_Node_Num, 6);
     EXPECT_EQ(List_Node_Count(), 6);
     EXPECT_TRUE(FreeFieldColumns.empty());
-    EXPECT_EQ(mesh.node(1)->IfApplyForce[0], 0) << "no reaction transfer after a refusal";
+    EXPECT_EQ(mesh.node(1)->IfApplyForce()[0], 0) << "no reaction transfer after a refusal";
     EXPECT_EQ(host.Output().find("applied successfully"), std::string::npos);
 }
 
@@ -307,33 +307,33 @@ protected:
         ASSERT_EQ(FreeFieldColumns.size(), 1u);
         record = &FreeFieldColumns[0];
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            for (int c = 0; c < 3; ++c) n->InternalForce[c] = 0.0;
+            for (int c = 0; c < 3; ++c) n->InternalForce()[c] = 0.0;
     }
     BlockNode* Main(double y) const { return y < 0.5 ? mesh.node(1) : mesh.node(3); }
     BlockNode* Strip_Node(double x, double y) const {
         for (BlockNode* n : Strip_Nodes())
-            if (std::fabs(n->Coord[0] - x) < 1e-9 && std::fabs(n->Coord[1] - y) < 1e-9) return n;
+            if (std::fabs(n->Coord()[0] - x) < 1e-9 && std::fabs(n->Coord()[1] - y) < 1e-9) return n;
         return nullptr;
     }
     FreeFieldColumn* record = nullptr;
 };
 
 TEST_F(FreeFieldStep, ZeroRelativeVelocityAndUnchangedStressAddNothing) {
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Velocity[1] = 0.3;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Velocity()[1] = 0.3;
     CalFreeFieldBoundKernel();
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(n->InternalForce[c], 0.0);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(n->InternalForce()[c], 0.0);
 }
 
 TEST_F(FreeFieldStep, DashpotActsOnTheNearestMainNodeOnly) {
-    Strip_Node(-1.0, 0.0)->Velocity[0] = 0.01;
-    Strip_Node(-1.0, 0.0)->Velocity[1] = 0.02;
+    Strip_Node(-1.0, 0.0)->Velocity()[0] = 0.01;
+    Strip_Node(-1.0, 0.0)->Velocity()[1] = 0.02;
     CalFreeFieldBoundKernel();
     const double rho = 2000.0, cN = std::sqrt(1e9 / rho), cS = std::sqrt(4e8 / rho), A = 0.5;
-    EXPECT_NEAR(Main(0)->InternalForce[0], -rho * cN * 0.01 * A, 1e-9);
-    EXPECT_NEAR(Main(0)->InternalForce[1], -rho * cS * 0.02 * A, 1e-9);
-    EXPECT_EQ(Main(1)->InternalForce[0], 0.0);
-    EXPECT_EQ(Strip_Node(-1.0, 0.0)->InternalForce[0], 0.0) << "the strip gets no reaction";
+    EXPECT_NEAR(Main(0)->InternalForce()[0], -rho * cN * 0.01 * A, 1e-9);
+    EXPECT_NEAR(Main(0)->InternalForce()[1], -rho * cS * 0.02 * A, 1e-9);
+    EXPECT_EQ(Main(1)->InternalForce()[0], 0.0);
+    EXPECT_EQ(Strip_Node(-1.0, 0.0)->InternalForce()[0], 0.0) << "the strip gets no reaction";
 }
 
 TEST_F(FreeFieldStep, StressChangeIsTheTractionOnTheDrivenFace) {
@@ -343,19 +343,19 @@ TEST_F(FreeFieldStep, StressChangeIsTheTractionOnTheDrivenFace) {
     // The node update subtracts InternalForce: each main node is pushed by (sigma - sigma0) n A,
     // n = -x the driven face's outward normal.
     for (double y : {0.0, 1.0}) {
-        EXPECT_NEAR(-Main(y)->InternalForce[0], 1e5 * 0.5, 1e-9);
-        EXPECT_NEAR(-Main(y)->InternalForce[1], -2e4 * 0.5, 1e-9);
+        EXPECT_NEAR(-Main(y)->InternalForce()[0], 1e5 * 0.5, 1e-9);
+        EXPECT_NEAR(-Main(y)->InternalForce()[1], -2e4 * 0.5, 1e-9);
     }
 }
 
 TEST_F(FreeFieldStep, FaceNormalAwayFromTheAxisGivesOnlyTheDashpot) {
     record->Direction = 1;  // the coupled face's normal (x) is not within 0.9 of y
     record->FreeElem->Stress[1] -= 1e5;
-    Strip_Node(-1.0, 0.0)->Velocity[1] = 0.02;
+    Strip_Node(-1.0, 0.0)->Velocity()[1] = 0.02;
     CalFreeFieldBoundKernel();
     const double rho = 2000.0, cN = std::sqrt(1e9 / rho);
-    EXPECT_NEAR(Main(0)->InternalForce[1], -rho * cN * 0.02 * 0.5, 1e-9);
-    EXPECT_EQ(Main(1)->InternalForce[1], 0.0);
+    EXPECT_NEAR(Main(0)->InternalForce()[1], -rho * cN * 0.02 * 0.5, 1e-9);
+    EXPECT_EQ(Main(1)->InternalForce()[1], 0.0);
 }
 
 // Corner columns of a box with strips on its x-min and y-min planes.
@@ -409,7 +409,7 @@ TEST_F(FreeFieldCorner, StackedColumnsShareLevelsBeyondBothStrips) {
             for (int32_t i : level) {
                 EXPECT_EQ(col->Nodes[i]->Coord0[2], col->Nodes[level[0]]->Coord0[2]);
                 for (int c = 0; c < 3; ++c)
-                    EXPECT_EQ(col->Nodes[i]->AppliedForce[c], col->Nodes[level[0]]->AppliedForce[c]);
+                    EXPECT_EQ(col->Nodes[i]->AppliedForce()[c], col->Nodes[level[0]]->AppliedForce()[c]);
             }
     }
     // Each column drives the side faces of both strip elements of its corner.

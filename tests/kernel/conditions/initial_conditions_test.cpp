@@ -78,7 +78,7 @@ TEST_F(InitialConditions, GeostaticStressAtEverySubCellCentroid) {
         for (int c = 0; c < e->TotalSubCell; ++c) {
             const ElemSubCell& cell = e->SubCells[c];
             double z = 0;
-            for (int k = 0; k < 4; ++k) z += e->Nodes[cell.Nodes[k]]->Coord[2] / 4;
+            for (int k = 0; k < 4; ++k) z += e->Nodes[cell.Nodes[k]]->Coord()[2] / 4;
             EXPECT_NEAR(cell.Stress[2], chosen ? gamma * z : 0.0, 1e-9);
             EXPECT_NEAR(cell.Stress[0], chosen ? k0 * gamma * z : 0.0, 1e-9);
             EXPECT_EQ(cell.Stress[3], 7.0);
@@ -117,23 +117,23 @@ TEST_F(InitialConditions, ShearStressAndPorePressureWriteOnlyTheirComponents) {
         EXPECT_DOUBLE_EQ(e->Stress[4], 2.0 + 5 * (e->Centroid[0] + e->Centroid[1] + e->Centroid[2]));
     }
     initial("fpp", 10, 99, 99, "grad", G, "range", 'x', -1, 3, 'y', -1, 2, 'z', -1, 3);
-    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->PoreP, 10 + n->Coord0[0]);
+    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->PoreP(), 10 + n->Coord0[0]);
 }
 
 TEST_F(InitialConditions, DisplaceRebasesUnderLargeDisplacements) {
     BlockNode* n = mesh.node(2);
-    n->Displace[0] = 0.5;
-    n->Coord[0] = n->Coord0[0] + 0.5;
+    n->Displace()[0] = 0.5;
+    n->Coord()[0] = n->Coord0[0] + 0.5;
     const double G[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     initial("displace", 0, 0, 0, "grad", G, "range", 'x', -1, 3, 'y', -1, 2, 'z', -1, 3);
-    EXPECT_EQ(n->Displace[0], 1.0) << "without Large_Displace only Displace, at Coord0";
+    EXPECT_EQ(n->Displace()[0], 1.0) << "without Large_Displace only Displace, at Coord0";
     EXPECT_EQ(n->Coord0[0], 1.0);
 
     Large_Displace = 1;
     initial("displace", 0, 0, 0, "grad", G, "range", 'x', -1, 3, 'y', -1, 2, 'z', -1, 3);
-    EXPECT_EQ(n->Coord0[0], 1.5);    // rebased on Coord
-    EXPECT_EQ(n->NodeVec5[0], 1.0);  // the displacement removed
-    EXPECT_EQ(n->Displace[0], 1.0);  // evaluated at the Coord0 before the rebase
+    EXPECT_EQ(n->Coord0[0], 1.5);      // rebased on Coord
+    EXPECT_EQ(n->NodeVec5[0], 1.0);    // the displacement removed
+    EXPECT_EQ(n->Displace()[0], 1.0);  // evaluated at the Coord0 before the rebase
     initial("displace", 0, 0, 0, "grad", G, "range", 'x', -1, 3, 'y', -1, 2, 'z', -1, 3);
     EXPECT_EQ(n->NodeVec5[0], 2.0);
 }
@@ -156,13 +156,13 @@ TEST_F(InitialConditions, WrongTypeRefusedExceptInAnEmptyGroupRange) {
 TEST_F(InitialConditions, BySelectionUsesCurrentCoordsExceptDisplaceOnElements) {
     const double G[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     BlockNode* n = mesh.node(2);
-    n->Coord[0] = 1.25;
+    n->Coord()[0] = 1.25;
     TestSelection::Set(Selection_Nodes, {{0, 1}, {1, 0}});
     EXPECT_EQ(initial_by_sel("velocity", 0, 0, 0, G), 0);
-    EXPECT_EQ(n->Velocity[0], 1.25);
+    EXPECT_EQ(n->Velocity()[0], 1.25);
     TestSelection::Set(Selection_Elements, {{0, 0}});
     EXPECT_EQ(initial_by_sel("displace", 0, 0, 0, G), 0);
-    EXPECT_EQ(n->Displace[0], 1.0);
+    EXPECT_EQ(n->Displace()[0], 1.0);
     EXPECT_EQ(initial_by_sel("stress", 4, 4, 4, Zero9), 0);
     EXPECT_EQ(Elem_Vector[0]->Stress[1], 4.0);
     EXPECT_EQ(Elem_Vector[1]->Stress[1], 0.0);

@@ -53,7 +53,7 @@ protected:
     static int Loaded_Nodes() {
         int count = 0;
         for (const BlockNode* n : Node_Vector)
-            if (n->IfApplyForce[0] && n->IfApplyForce[1] && n->IfApplyForce[2]) ++count;
+            if (n->IfApplyForce()[0] && n->IfApplyForce()[1] && n->IfApplyForce()[2]) ++count;
         return count;
     }
     std::string Last_Message() const {
@@ -131,9 +131,9 @@ TEST_F(QuietBounds, ZeroFlagsStillTransferTheReactionsButNotOnFreeFieldNodes) {
     freeField->IfQuietBound = 1;  // the free-field flag of an element
     for (BlockNode* n : Node_Vector)
         for (int c = 0; c < 3; ++c) {
-            n->InternalForceShow[c] = 10.0 * (c + 1) + n->Id;
-            n->GravityForce[c] = -2.0 * (c + 1);
-            n->AppliedForce[c] = 7.0;
+            n->InternalForceShow()[c] = 10.0 * (c + 1) + n->Id;
+            n->GravityForce()[c] = -2.0 * (c + 1);
+            n->AppliedForce()[c] = 7.0;
         }
     // x in (0.5, 3): the nodes at x = 1 (shared) and x = 2 (free-field element only).
     no_reflection(false, false, false, 0.5, 3, -1, 2, -1, 2);
@@ -141,17 +141,17 @@ TEST_F(QuietBounds, ZeroFlagsStillTransferTheReactionsButNotOnFreeFieldNodes) {
     EXPECT_EQ(Flagged_Faces(), 0);
     for (const BlockNode* n : Node_Vector) {
         SCOPED_TRACE("node " + std::to_string(n->Id));
-        const double x = n->Coord[0];
+        const double x = n->Coord()[0];
         for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(n->IfApplyForce[c], x > 0.5 ? 1 : 0);
+            EXPECT_EQ(n->IfApplyForce()[c], x > 0.5 ? 1 : 0);
             // The shared nodes take the transfer from the first cube; the others keep 7.
-            const double expected = x == 1.0 ? n->InternalForceShow[c] - n->GravityForce[c] : 7.0;
-            EXPECT_EQ(n->AppliedForce[c], expected);
+            const double expected = x == 1.0 ? n->InternalForceShow()[c] - n->GravityForce()[c] : 7.0;
+            EXPECT_EQ(n->AppliedForce()[c], expected);
         }
         // The node's out-of-balance force against the last internal force is now zero.
         if (x == 1.0) {
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(n->AppliedForce[c] + n->GravityForce[c] - n->InternalForceShow[c], 0.0);
+                EXPECT_EQ(n->AppliedForce()[c] + n->GravityForce()[c] - n->InternalForceShow()[c], 0.0);
         }
     }
     // The free-field element's faces in the box are flagged like any other.
@@ -192,7 +192,7 @@ TEST_F(QuietBounds, SelectionTakesOnlyFaceSetsAndOnlyTheFaceNodes) {
         for (int32_t k = 0; k < face.NodeCount; ++k) faceNodes.insert(e->Nodes[face.Nodes[k]]);
     }
     for (const BlockNode* n : Node_Vector)
-        EXPECT_EQ(n->IfApplyForce[0], faceNodes.count(n) ? 1 : 0) << "node " << n->Id;
+        EXPECT_EQ(n->IfApplyForce()[0], faceNodes.count(n) ? 1 : 0) << "node " << n->Id;
     EXPECT_EQ(host.Messages().size(), 3u);
 }
 
@@ -223,10 +223,10 @@ protected:
     }
     void Set_Velocities() {
         for (BlockNode* n : Node_Vector) {
-            n->Velocity[0] = 0.3 + 0.01 * n->Id;
-            n->Velocity[1] = -0.2;
-            n->Velocity[2] = 0.1 * n->Id;
-            for (double& f : n->InternalForce) f = 0.0;
+            n->Velocity()[0] = 0.3 + 0.01 * n->Id;
+            n->Velocity()[1] = -0.2;
+            n->Velocity()[2] = 0.1 * n->Id;
+            for (double& f : n->InternalForce()) f = 0.0;
         }
     }
 };
@@ -253,19 +253,20 @@ TEST_F(QuietStep, EachFlaggedAxisCarriesItsOwnImpedance) {
             onFace.insert(n);
             const double A = face.NodeArea()[k];
             EXPECT_NEAR(A, 0.25, 1e-12);
-            const double expected[3] = {c.t1 ? rho * Cs(e) * Dot(face.Frame()[0], n->Velocity) * A : 0.0,
-                                        c.t2 ? rho * Cs(e) * Dot(face.Frame()[1], n->Velocity) * A : 0.0,
-                                        c.normal ? rho * Cp(e) * Dot(face.Frame()[2], n->Velocity) * A : 0.0};
+            const double expected[3] = {
+                c.t1 ? rho * Cs(e) * Dot(face.Frame()[0], n->Velocity()) * A : 0.0,
+                c.t2 ? rho * Cs(e) * Dot(face.Frame()[1], n->Velocity()) * A : 0.0,
+                c.normal ? rho * Cp(e) * Dot(face.Frame()[2], n->Velocity()) * A : 0.0};
             for (int a = 0; a < 3; ++a) {
                 const double tol = 1e-12 * rho * Cp(e);
-                EXPECT_NEAR(Dot(face.Frame()[a], n->InternalForce), expected[a], tol) << "axis " << a;
+                EXPECT_NEAR(Dot(face.Frame()[a], n->InternalForce()), expected[a], tol) << "axis " << a;
             }
             // Against the velocity: the force removed from the node does negative work.
-            EXPECT_GE(Dot(n->InternalForce, n->Velocity), 0.0);
+            EXPECT_GE(Dot(n->InternalForce(), n->Velocity()), 0.0);
         }
         for (const BlockNode* n : Node_Vector) {
             if (onFace.count(n)) continue;
-            for (int j = 0; j < 3; ++j) EXPECT_EQ(n->InternalForce[j], 0.0) << "node " << n->Id;
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(n->InternalForce()[j], 0.0) << "node " << n->Id;
         }
     }
 }
@@ -279,17 +280,17 @@ TEST_F(QuietStep, SharedFaceNodesSumEveryFaceWithItsElementsMaterial) {
     no_reflection(false, false, true, px, o, 0.1);  // both faces at x = 1
     EXPECT_EQ(Flagged_Faces(), 2);
     for (BlockNode* n : Node_Vector) {
-        n->Velocity[0] = 0.2;
-        n->Velocity[1] = n->Velocity[2] = 0.05;
+        n->Velocity()[0] = 0.2;
+        n->Velocity()[1] = n->Velocity()[2] = 0.05;
     }
     CalQuietBoundKernel();
     const double zp = rho * Cp(Elem_Vector[0]) + 500.0 * Cp(second);
     for (const BlockNode* n : Node_Vector) {
         SCOPED_TRACE("node " + std::to_string(n->Id));
-        const bool shared = n->Coord[0] == 1.0;
-        EXPECT_NEAR(n->InternalForce[0], shared ? zp * 0.2 * 0.25 : 0.0, 1e-9 * zp);
-        EXPECT_NEAR(n->InternalForce[1], 0.0, 1e-9 * zp);
-        EXPECT_NEAR(n->InternalForce[2], 0.0, 1e-9 * zp);
+        const bool shared = n->Coord()[0] == 1.0;
+        EXPECT_NEAR(n->InternalForce()[0], shared ? zp * 0.2 * 0.25 : 0.0, 1e-9 * zp);
+        EXPECT_NEAR(n->InternalForce()[1], 0.0, 1e-9 * zp);
+        EXPECT_NEAR(n->InternalForce()[2], 0.0, 1e-9 * zp);
     }
 }
 
@@ -301,13 +302,13 @@ TEST_F(QuietStep, SwitchOffOrDeadElementsGiveNoForce) {
     CalQuietBoundKernel();
     Stoneva_CalQuietBound();
     for (const BlockNode* n : Node_Vector)
-        for (double f : n->InternalForce) EXPECT_EQ(f, 0.0);
+        for (double f : n->InternalForce()) EXPECT_EQ(f, 0.0);
 
     If_Quiet_Bound = 1;
     for (BlockElement* e : Elem_Vector) e->IfUsed = 0;
     CalQuietBoundKernel();
     for (const BlockNode* n : Node_Vector)
-        for (double f : n->InternalForce) EXPECT_EQ(f, 0.0);
+        for (double f : n->InternalForce()) EXPECT_EQ(f, 0.0);
 
     // A massless element gets no dashpot rather than a non-number.
     for (BlockElement* e : Elem_Vector) {
@@ -316,7 +317,7 @@ TEST_F(QuietStep, SwitchOffOrDeadElementsGiveNoForce) {
     }
     CalQuietBoundKernel();
     for (const BlockNode* n : Node_Vector)
-        for (double f : n->InternalForce) EXPECT_EQ(f, 0.0);
+        for (double f : n->InternalForce()) EXPECT_EQ(f, 0.0);
 }
 
 }  // namespace

@@ -137,25 +137,25 @@ TEST_F(RotationConditions, NodesGetTheChordOfTheirCircleAndTheAxisOnlyTheGlobalV
     double chord[2];
     BlockNode* corner = Node_At(2, 2, 1);
     Chord(1.0, 1.0, 0.01, chord);
-    EXPECT_EQ(corner->IfFixVel[0] + corner->IfFixVel[1] + corner->IfFixVel[2], 3);
-    Expect_Velocity(corner->FixedVel, chord[0], chord[1], 0.25, 1e-9);
+    EXPECT_EQ(corner->IfFixVel()[0] + corner->IfFixVel()[1] + corner->IfFixVel()[2], 3);
+    Expect_Velocity(corner->FixedVel(), chord[0], chord[1], 0.25, 1e-9);
     // One step carries the node through 2 pi dt = 0.0628318... rad on its circle.
     const double moved[2] = {1.0 + chord[0] * 0.01, 1.0 + chord[1] * 0.01};
     EXPECT_NEAR(std::atan2(moved[1], moved[0]) - Pi / 4, 2 * Pi * 0.01, 1e-12);
     EXPECT_NEAR(std::hypot(moved[0], moved[1]), std::sqrt(2.0), 1e-12);
-    Expect_Velocity(Node_At(1, 1, 0)->FixedVel, 0.0, 0.0, 0.25);
+    Expect_Velocity(Node_At(1, 1, 0)->FixedVel(), 0.0, 0.0, 0.25);
 }
 
 TEST_F(RotationConditions, ChordStartsFromThePresentPositionWithoutLargeDisplacement) {
     ASSERT_EQ(Large_Displace, 0);
     Spin_About_Centre();
     BlockNode* n = Node_At(2, 1, 0);
-    n->Displace[0] = -1.0;  // now at (1, 2, 0): arm (0, 1)
-    n->Displace[1] = 1.0;
+    n->Displace()[0] = -1.0;  // now at (1, 2, 0): arm (0, 1)
+    n->Displace()[1] = 1.0;
     CalRotateCondition();
     double chord[2];
     Chord(0.0, 1.0, 0.01, chord);
-    Expect_Velocity(n->FixedVel, chord[0], chord[1], 0.0, 1e-9);
+    Expect_Velocity(n->FixedVel(), chord[0], chord[1], 0.0, 1e-9);
 }
 
 TEST_F(RotationConditions, SettingsChooseVelocityOrFixityAndTheTimeIncrement) {
@@ -165,15 +165,15 @@ TEST_F(RotationConditions, SettingsChooseVelocityOrFixityAndTheTimeIncrement) {
     BlockNode* n = Node_At(2, 1, 0);
     double chord[2];
     Chord(1.0, 0.0, 0.01, chord);
-    EXPECT_EQ(n->IfFixVel[0] + n->IfFixVel[1] + n->IfFixVel[2], 0);
-    Expect_Velocity(n->Velocity, chord[0], chord[1], 0.0, 1e-9);
+    EXPECT_EQ(n->IfFixVel()[0] + n->IfFixVel()[1] + n->IfFixVel()[2], 0);
+    Expect_Velocity(n->Velocity(), chord[0], chord[1], 0.0, 1e-9);
 
     If_Rota_Fix_Vel = 1;
     If_Virtural_Mass = 1;
     Virtural_Step = 0.05;
     CalRotateCondition();
     Chord(1.0, 0.0, 0.05, chord);
-    Expect_Velocity(n->FixedVel, chord[0], chord[1], 0.0, 1e-9);
+    Expect_Velocity(n->FixedVel(), chord[0], chord[1], 0.0, 1e-9);
 }
 
 TEST_F(RotationConditions, OriginTravelsWithAxialAndGlobalVelocityEvenWhenNothingTurns) {
@@ -182,14 +182,14 @@ TEST_F(RotationConditions, OriginTravelsWithAxialAndGlobalVelocityEvenWhenNothin
     for (int i = 0; i < 4; ++i) CalRotateCondition();
     Expect_Velocity(Block_Rotate_Conditions[0].Origin, 1.0 + 4 * 0.01, 1.0, 4 * 3.0 * 0.01);
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        EXPECT_EQ(n->IfFixVel[0] + n->IfFixVel[1] + n->IfFixVel[2], 0);
+        EXPECT_EQ(n->IfFixVel()[0] + n->IfFixVel()[1] + n->IfFixVel()[2], 0);
 
     // RotaVel 0 with no global velocity holds the chosen nodes at rest.
     ASSERT_EQ(ApplyRotateCondition(2, origin, AxisZ, 0.0, 0.0, Zero, 1, 1), 0);
     CalRotateCondition();
     BlockNode* n = Node_At(2, 2, 1);
-    EXPECT_EQ(n->IfFixVel[2], 1);
-    Expect_Velocity(n->FixedVel, 0.0, 0.0, 0.0);
+    EXPECT_EQ(n->IfFixVel()[2], 1);
+    Expect_Velocity(n->FixedVel(), 0.0, 0.0, 0.0);
 }
 
 TEST_F(RotationConditions, OnlyLiveModelledElementsOfTheGroupRangeTurn) {
@@ -206,9 +206,9 @@ TEST_F(RotationConditions, OnlyLiveModelledElementsOfTheGroupRangeTurn) {
     }
     Spin_About_Centre();
     CalRotateCondition();
-    EXPECT_EQ(far->IfFixVel[0], 0);
-    EXPECT_EQ(near->IfFixVel[0], 0);
-    EXPECT_EQ(Node_At(2, 0, 1)->IfFixVel[0], 1);
+    EXPECT_EQ(far->IfFixVel()[0], 0);
+    EXPECT_EQ(near->IfFixVel()[0], 0);
+    EXPECT_EQ(Node_At(2, 0, 1)->IfFixVel()[0], 1);
 }
 
 TEST_F(RotationConditions, NodalAxisFollowsTheAxisNodesUnlessTheyAreOne) {
@@ -216,32 +216,33 @@ TEST_F(RotationConditions, NodalAxisFollowsTheAxisNodesUnlessTheyAreOne) {
     Spin_About_Centre();
     BlockNode* n = Node_At(2, 1, 0);
     // Both axis nodes shifted by +1 in x: the axis passes through (2, 1), where n now stands.
-    Node_At(1, 1, 0)->Displace[0] = 1.0;
-    Node_At(1, 1, 1)->Displace[0] = 1.0;
+    Node_At(1, 1, 0)->Displace()[0] = 1.0;
+    Node_At(1, 1, 1)->Displace()[0] = 1.0;
     CalRotateCondition();
-    Expect_Velocity(n->FixedVel, 0.0, 0.0, 0.0, 1e-9);
+    Expect_Velocity(n->FixedVel(), 0.0, 0.0, 0.0, 1e-9);
 
     // A normal so short that both axis nodes are one node: the stored axis and origin.
-    Node_At(1, 1, 0)->Displace[0] = Node_At(1, 1, 1)->Displace[0] = 0.0;
+    Node_At(1, 1, 0)->Displace()[0] = Node_At(1, 1, 1)->Displace()[0] = 0.0;
     const double origin[3] = {1.0, 1.0, 0.0}, tiny[3] = {0.0, 0.0, 0.1};
     ASSERT_EQ(ApplyRotateCondition(1, origin, tiny, 1.0, 0.0, Zero, 1, 1), 0);
     ASSERT_EQ(Block_Rotate_Conditions[0].Node1, Block_Rotate_Conditions[0].Node2);
     CalRotateCondition();
     double chord[2];
     Chord(1.0, 0.0, 0.01, chord);
-    Expect_Velocity(n->FixedVel, chord[0], chord[1], 0.0, 1e-9);
+    Expect_Velocity(n->FixedVel(), chord[0], chord[1], 0.0, 1e-9);
 }
 
 TEST_F(RotationConditions, NodalAxisFallsBackToTheStoredAxisOnceAnAxisNodeLeftTheModel) {
     If_Rota_Use_Nodal_Coord = 1;
     Spin_About_Centre();
-    BlockNode gone;  // stands for a node freed by a later mesh import
+    BlockNode& gone = *BlockNode_New();  // stands for a node freed by a later mesh import
     gone.Coord0[0] = 50.0;
     Block_Rotate_Conditions[0].Node2 = &gone;
     CalRotateCondition();
     double chord[2];
     Chord(1.0, 0.0, 0.01, chord);
-    Expect_Velocity(Node_At(2, 1, 0)->FixedVel, chord[0], chord[1], 0.0, 1e-9);
+    Expect_Velocity(Node_At(2, 1, 0)->FixedVel(), chord[0], chord[1], 0.0, 1e-9);
+    BlockNode_Delete(&gone);
 }
 
 TEST_F(RotationConditions, ZeroNormalTurnsNothingAndKeepsNumbersFinite) {
@@ -249,7 +250,7 @@ TEST_F(RotationConditions, ZeroNormalTurnsNothingAndKeepsNumbersFinite) {
     ASSERT_EQ(ApplyRotateCondition(1, Zero, Zero, 1.0, 5.0, vg, 1, 1), 0);
     CalRotateCondition();
     Expect_Velocity(Block_Rotate_Conditions[0].Origin, 0.0, 0.02, 0.0);
-    Expect_Velocity(Node_At(2, 2, 1)->FixedVel, 0.0, 2.0, 0.0);
+    Expect_Velocity(Node_At(2, 2, 1)->FixedVel(), 0.0, 2.0, 0.0);
 }
 
 TEST_F(RotationConditions, SettingsResetAndClearAllEmptyTheTable) {

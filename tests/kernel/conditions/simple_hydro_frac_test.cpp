@@ -39,12 +39,13 @@ protected:
     // The force that the step put on the spring's node, which carries only this spring.
     static void Expect_Face_Force(const ContactSpring* s, double force) {
         const double* n = s->Elem->Faces[s->Face].Normal();
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(s->Node->InternalForce[j], force * n[j], 1e-9 * (1 + force));
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(s->Node->InternalForce()[j], force * n[j], 1e-9 * (1 + force));
     }
     static double Node_Force_Sum() {
         double sum = 0.0;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            for (double f : n->InternalForce) sum += std::fabs(f);
+            for (double f : n->InternalForce()) sum += std::fabs(f);
         return sum;
     }
 
@@ -142,7 +143,7 @@ TEST_F(HydroFrac, PressureFallsOffBeyondTheHoleAndEveryCrackLosesItsStrength) {
     CalSimpleHydrFracBound();
     int full = 0, none = 0;
     for (const ContactSpring* s : springs) {
-        const double d = Distance3(s->Node->Coord, injection);
+        const double d = Distance3(s->Node->Coord(), injection);
         const double p = std::max(p0 - std::max(d - radius, 0.0) * decay, 0.0);
         full += p == p0;
         none += p == 0.0;
@@ -160,7 +161,7 @@ TEST_F(HydroFrac, SpringsOutsideTheRangeBoxAreLeftAlone) {
     ASSERT_EQ(SetSimpleHydrFracPram(1, 1000.0, Origin, 10.0, 1.0, 1), 0);
     CalSimpleHydrFracBound();
     for (const ContactSpring* s : springs) {
-        const bool inside = s->Node->Coord[0] <= 0.5;
+        const bool inside = s->Node->Coord()[0] <= 0.5;
         Expect_Face_Force(s, inside ? 1000.0 * *s->NodeArea : 0.0);
         EXPECT_EQ(s->Cohesion == 0.0, inside);
     }
@@ -181,7 +182,7 @@ TEST_F(HydroFrac, FlowLoadingPressesWithTheUnfilledShareOfTheInjectedVolume) {
     // Cracks that hold more than was injected take no pressure.
     for (ContactSpring* s : springs) s->NormalDisp = 0.01;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (double& f : n->InternalForce) f = 0.0;
+        for (double& f : n->InternalForce()) f = 0.0;
     CalSimpleHydrFracBound();
     EXPECT_DOUBLE_EQ(SimpleHydrFrac_List[0].InjectedVolume, 2 * injected);
     EXPECT_EQ(Node_Force_Sum(), 0.0);
@@ -191,7 +192,7 @@ TEST_F(HydroFrac, FlowLoadsOnlyFacesWhoseSpringsAreAllCracksButCountsEveryCrack)
     Mark_Joints();
     // The upper block's face lifted out of the box: its springs neither count nor load it.
     for (ContactSpring* s : springs)
-        if (s->Elem->Group == 2) s->Node->Coord[2] = 1.001;
+        if (s->Elem->Group == 2) s->Node->Coord()[2] = 1.001;
     XYZ_Range[5] = 1.0005;
     const double rate = 1.0, scale = 1e5;
     ASSERT_EQ(SetSimpleHydrFracPramSuper(1, 2, rate, scale, Origin, 1), 0);
@@ -204,10 +205,10 @@ TEST_F(HydroFrac, FlowLoadsOnlyFacesWhoseSpringsAreAllCracksButCountsEveryCrack)
 
     // One spring of the lower face outside too: that face is no longer loaded.
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        for (double& f : n->InternalForce) f = 0.0;
+        for (double& f : n->InternalForce()) f = 0.0;
     for (ContactSpring* s : springs)
         if (s->Elem->Group == 1) {
-            s->Node->Coord[2] = 1.001;
+            s->Node->Coord()[2] = 1.001;
             break;
         }
     CalSimpleHydrFracBound();

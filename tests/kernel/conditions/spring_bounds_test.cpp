@@ -65,7 +65,7 @@ protected:
     static void Empty_Table() { SpringBoundTable.clear(); }
     static void Zero_Forces() {
         for (BlockNode* n : Node_Vector)
-            for (double& f : n->InternalForce) f = 0.0;
+            for (double& f : n->InternalForce()) f = 0.0;
     }
 
     MeshBuilder mesh;
@@ -213,31 +213,31 @@ TEST_F(SpringBounds, GlobalModeRestoresEachAxisByItsStiffnessAndAreaShare) {
     BlockNode* middle = mesh.node(2);  // (1, 0, 0): on both bottom faces
     BlockNode* top = mesh.node(7);     // (0, 0, 1): on no bottom face
     for (BlockNode* n : {corner, middle, top}) {
-        n->Displace[0] = 0.3;
-        n->Displace[2] = -0.01;
+        n->Displace()[0] = 0.3;
+        n->Displace()[2] = -0.01;
     }
     Zero_Forces();
     EXPECT_EQ(CalSpringBoundKernel(), 0);
     // Node motion subtracts InternalForce: -2.5e5 here is an upward push of 2.5e5.
-    EXPECT_NEAR(corner->InternalForce[2], -2.5e5, 1e-6);
-    EXPECT_NEAR(middle->InternalForce[2], -5e5, 1e-6) << "the shares of both faces add";
-    EXPECT_EQ(corner->InternalForce[0], 0.0) << "zero stiffness along x";
-    EXPECT_EQ(top->InternalForce[2], 0.0);
-    EXPECT_EQ(mesh.node(3)->InternalForce[2], 0.0) << "no displacement, no force";
+    EXPECT_NEAR(corner->InternalForce()[2], -2.5e5, 1e-6);
+    EXPECT_NEAR(middle->InternalForce()[2], -5e5, 1e-6) << "the shares of both faces add";
+    EXPECT_EQ(corner->InternalForce()[0], 0.0) << "zero stiffness along x";
+    EXPECT_EQ(top->InternalForce()[2], 0.0);
+    EXPECT_EQ(mesh.node(3)->InternalForce()[2], 0.0) << "no displacement, no force";
 
     // A second record on the same faces adds its force; a switched-off one adds nothing.
     ASSERT_EQ(ApplySpringBoundByCoord(1, k, x, y, z), 2);
     Zero_Forces();
     CalSpringBoundKernel();
-    EXPECT_NEAR(corner->InternalForce[2], -5e5, 1e-6);
+    EXPECT_NEAR(corner->InternalForce()[2], -5e5, 1e-6);
     SetSpringBoundStateKernel(0, 1, 1);
     Zero_Forces();
     CalSpringBoundKernel();
-    EXPECT_NEAR(corner->InternalForce[2], -2.5e5, 1e-6);
+    EXPECT_NEAR(corner->InternalForce()[2], -2.5e5, 1e-6);
     // The single phase of the solver runs the same step from its cycle slot.
     Zero_Forces();
     EXPECT_EQ(Stoneva_CalSpringBound(), 0);
-    EXPECT_NEAR(corner->InternalForce[2], -2.5e5, 1e-6);
+    EXPECT_NEAR(corner->InternalForce()[2], -2.5e5, 1e-6);
 }
 
 TEST_F(SpringBounds, LocalModeSeparatesNormalAndTangentialStiffness) {
@@ -247,9 +247,9 @@ TEST_F(SpringBounds, LocalModeSeparatesNormalAndTangentialStiffness) {
     const double kn = 4e8, kt = 1e8, share = 0.25;
     const double normalOnly[3] = {0, 0, kn}, tangentOnly[3] = {kt, kt, 0}, same[3] = {kt, kt, kt};
     BlockNode* n = mesh.node(1);
-    n->Displace[0] = 0.01;
-    n->Displace[1] = 0.02;
-    n->Displace[2] = -0.03;
+    n->Displace()[0] = 0.01;
+    n->Displace()[1] = 0.02;
+    n->Displace()[2] = -0.03;
     struct Case {
         const char* name;
         int type;
@@ -276,7 +276,7 @@ TEST_F(SpringBounds, LocalModeSeparatesNormalAndTangentialStiffness) {
         Zero_Forces();
         CalSpringBoundKernel();
         for (int j = 0; j < 3; ++j)
-            EXPECT_NEAR(n->InternalForce[j], c.expected[j], 1e-3) << "component " << j;
+            EXPECT_NEAR(n->InternalForce()[j], c.expected[j], 1e-3) << "component " << j;
     }
 }
 
@@ -289,11 +289,11 @@ TEST_F(SpringBounds, StaleFacesAreSkippedAndClearAllEmptiesBothBoundaryTables) {
     // A record whose element has left the element vector is passed over, not followed.
     BlockElement* right = Elem_Vector[1];
     Elem_Vector.pop_back();
-    for (BlockNode* nd : Node_Vector) nd->Displace[2] = -0.01;
+    for (BlockNode* nd : Node_Vector) nd->Displace()[2] = -0.01;
     Zero_Forces();
     EXPECT_EQ(CalSpringBoundKernel(), 0);
-    EXPECT_NEAR(mesh.node(1)->InternalForce[2], -2.5e5, 1e-6);
-    EXPECT_NEAR(mesh.node(2)->InternalForce[2], -2.5e5, 1e-6) << "only the left face acts";
+    EXPECT_NEAR(mesh.node(1)->InternalForce()[2], -2.5e5, 1e-6);
+    EXPECT_NEAR(mesh.node(2)->InternalForce()[2], -2.5e5, 1e-6) << "only the left face acts";
     Elem_Vector.push_back(right);
 
     delete_all_dynamic_memory();

@@ -95,7 +95,7 @@ TEST_F(GroupLoads, NodesOfChosenFacesStandOnceInNodeVectorOrder) {
     const DynaBound& top = Nodes("velocity", 1, 2, AllBox, up);
     ASSERT_EQ(top.NodeCount, 6);  // the 3 x 2 nodes of the top, shared corners once
     for (int k = 0; k < top.NodeCount; ++k) {
-        EXPECT_DOUBLE_EQ(top.Nodes[k]->Coord[2], 2.0);
+        EXPECT_DOUBLE_EQ(top.Nodes[k]->Coord()[2], 2.0);
         if (k > 0) {
             EXPECT_LT(top.Nodes[k - 1]->Id, top.Nodes[k]->Id);
         }
@@ -115,7 +115,8 @@ TEST_F(GroupLoads, ARecordActsLikeEveryOtherForceRecord) {
     ASSERT_EQ(SetDynamicLineValueByGroupCoordDirection("force", 0, CoeffZ, 0, 2, 1, 4, grp, AllBox, up), 0);
     Time_Now = 0.5;  // value 3
     CalDynaBoundKernel();
-    for (BlockNode* n : Node_Vector) EXPECT_DOUBLE_EQ(-n->InternalForce[2], n->Coord[2] == 2.0 ? 3.0 : 0.0);
+    for (BlockNode* n : Node_Vector)
+        EXPECT_DOUBLE_EQ(-n->InternalForce()[2], n->Coord()[2] == 2.0 ? 3.0 : 0.0);
     EXPECT_NE(host.Output().find("开始线段型动态边界条件的设置!\r\n完成本次动态边界条件的设置!\r\n"),
               std::string::npos);
 }

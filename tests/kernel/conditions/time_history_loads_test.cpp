@@ -120,9 +120,9 @@ TEST_F(TimeHistory, FileRecordInterpolatesBetweenSamplesAndStopsAtTheLast) {
     } at[] = {{-0.5, 0}, {0.5, 5}, {1.0, 10}, {1.5, 20}, {2.9, 30}, {3.0, 0}, {4.0, 0}};
     for (const auto& a : at) {
         Time_Now = a.t;
-        n->InternalForce[0] = 0.0;
+        n->InternalForce()[0] = 0.0;
         CalDynaBoundKernel();
-        EXPECT_DOUBLE_EQ(-n->InternalForce[0], a.force) << "t = " << a.t;
+        EXPECT_DOUBLE_EQ(-n->InternalForce()[0], a.force) << "t = " << a.t;
     }
     EXPECT_NE(host.Output().find("完成本次动态边界条件的设置!\r\n"), std::string::npos);
 }
@@ -132,7 +132,7 @@ TEST_F(TimeHistory, FileWithOneSampleNeverActs) {
     ASSERT_EQ(SetDynamicFileValue("force", 0, CoeffX, path.c_str(), Box, Box, Box), 0);
     Time_Now = 0.0;
     CalDynaBoundKernel();
-    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->InternalForce[0], 0.0);
+    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->InternalForce()[0], 0.0);
 }
 
 TEST_F(TimeHistory, UnknownQuantityNameIsRefusedAndAppendsNothing) {
@@ -153,14 +153,14 @@ TEST_F(TimeHistory, EmptyBoxStillAppendsANumberedRecord) {
 
 TEST_F(TimeHistory, VelocityDrivesOnlyItsComponentsUnlessAllAreSet) {
     BlockNode* n = Node_Vector[0];
-    n->FixedVel[1] = 0.25;  // left by an earlier fix
+    n->FixedVel()[1] = 0.25;  // left by an earlier fix
     ASSERT_EQ(SetDynamicLineValue("velocity", 0, CoeffX, 0, 2, 1, 2, Box, Box, Box), 0);
     Time_Now = 0.5;
     CalDynaBoundKernel();
-    EXPECT_EQ(n->IfFixVel[0], 1);
-    EXPECT_EQ(n->IfFixVel[1], 0);
-    EXPECT_EQ(n->IfFixVel[2], 0);
-    EXPECT_DOUBLE_EQ(n->FixedVel[0], 2.0);
+    EXPECT_EQ(n->IfFixVel()[0], 1);
+    EXPECT_EQ(n->IfFixVel()[1], 0);
+    EXPECT_EQ(n->IfFixVel()[2], 0);
+    EXPECT_DOUBLE_EQ(n->FixedVel()[0], 2.0);
 
     delete_all_dynamic_memory();
     EXPECT_EQ(Record_Count(), 0);
@@ -169,16 +169,16 @@ TEST_F(TimeHistory, VelocityDrivesOnlyItsComponentsUnlessAllAreSet) {
 
 TEST_F(TimeHistory, VelocityWithIfSetFixesAllAndKeepsStoredValues) {
     BlockNode* n = Node_Vector[0];
-    n->FixedVel[1] = 0.25;
+    n->FixedVel()[1] = 0.25;
     ASSERT_EQ(SetDynamicLineValue("velocity", 1, CoeffX, 0, 2, 1, 2, Box, Box, Box), 0);
     Time_Now = 0.5;
     CalDynaBoundKernel();
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(n->IfFixVel[c], 1);
-    EXPECT_DOUBLE_EQ(n->FixedVel[0], 2.0);
-    EXPECT_DOUBLE_EQ(n->FixedVel[1], 0.25);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(n->IfFixVel()[c], 1);
+    EXPECT_DOUBLE_EQ(n->FixedVel()[0], 2.0);
+    EXPECT_DOUBLE_EQ(n->FixedVel()[1], 0.25);
     Time_Now = 1.0;  // the line's end: released, all three
     CalDynaBoundKernel();
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(n->IfFixVel[c], 0);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(n->IfFixVel()[c], 0);
 }
 
 TEST_F(TimeHistory, LaterActiveRecordWinsOverAnEndedOne) {
@@ -188,10 +188,10 @@ TEST_F(TimeHistory, LaterActiveRecordWinsOverAnEndedOne) {
     BlockNode* n = Node_Vector[0];
     Time_Now = 0.5;
     CalDynaBoundKernel();
-    EXPECT_DOUBLE_EQ(n->FixedVel[0], 3.0);  // the later record wins
-    Time_Now = 1.5;                         // the first has ended and releases, then the second fixes again
+    EXPECT_DOUBLE_EQ(n->FixedVel()[0], 3.0);  // the later record wins
+    Time_Now = 1.5;                           // the first has ended and releases, then the second fixes again
     CalDynaBoundKernel();
-    EXPECT_EQ(n->IfFixVel[0], 1);
+    EXPECT_EQ(n->IfFixVel()[0], 1);
 }
 
 TEST_F(TimeHistory, EndedLaterRecordFreesWhatFixAndAnEarlierRecordFixed) {
@@ -201,11 +201,11 @@ TEST_F(TimeHistory, EndedLaterRecordFreesWhatFixAndAnEarlierRecordFixed) {
     BlockNode* n = Node_Vector[0];
     Time_Now = 1.5;
     CalDynaBoundKernel();
-    EXPECT_EQ(n->IfFixVel[0], 0);
+    EXPECT_EQ(n->IfFixVel()[0], 0);
     Time_Now = 5.0;
-    n->IfFixVel[0] = 1;
+    n->IfFixVel()[0] = 1;
     CalDynaBoundKernel();
-    EXPECT_EQ(n->IfFixVel[0], 0) << "the release repeats in every later cycle";
+    EXPECT_EQ(n->IfFixVel()[0], 0) << "the release repeats in every later cycle";
 }
 
 TEST_F(TimeHistory, NormalFaceTractionOnTheBoundaryFollowsEachFaceNormal) {
@@ -217,15 +217,15 @@ TEST_F(TimeHistory, NormalFaceTractionOnTheBoundaryFollowsEachFaceNormal) {
     CalDynaBoundKernel();
     double sum[3] = {0, 0, 0};
     for (BlockNode* n : Node_Vector)
-        for (int c = 0; c < 3; ++c) sum[c] -= n->InternalForce[c];
+        for (int c = 0; c < 3; ++c) sum[c] -= n->InternalForce()[c];
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c], 0.0, 1e-12);  // a closed surface
     // Corner (0,0,0): three faces of area share 1/4, normals -x, -y, -z: force 6/4 inwards.
     BlockNode* corner = mesh.node(1);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(-corner->InternalForce[c], 1.5, 1e-12);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(-corner->InternalForce()[c], 1.5, 1e-12);
     // Middle node (1,0,0): two y faces and two z faces share it; x faces do not.
     BlockNode* middle = mesh.node(2);
-    EXPECT_NEAR(-middle->InternalForce[0], 0.0, 1e-12);
-    EXPECT_NEAR(-middle->InternalForce[1], 3.0, 1e-12);
+    EXPECT_NEAR(-middle->InternalForce()[0], 0.0, 1e-12);
+    EXPECT_NEAR(-middle->InternalForce()[1], 3.0, 1e-12);
 }
 
 TEST_F(TimeHistory, LocalDirectionsAddInPlaneTractions) {
@@ -240,8 +240,8 @@ TEST_F(TimeHistory, LocalDirectionsAddInPlaneTractions) {
     CalDynaBoundKernel();
     // Top corner (0,0,1): one face, share 1/4, traction 4 along d = x.
     BlockNode* n = mesh.node(7);
-    EXPECT_NEAR(-n->InternalForce[0], 1.0, 1e-12);
-    EXPECT_NEAR(-n->InternalForce[2], 0.0, 1e-12);
+    EXPECT_NEAR(-n->InternalForce()[0], 1.0, 1e-12);
+    EXPECT_NEAR(-n->InternalForce()[2], 0.0, 1e-12);
 }
 
 TEST_F(TimeHistory, NodeSelectionTakesEachNodeOnceAndFaceSelectionKeepsRepeats) {
@@ -286,11 +286,11 @@ TEST_F(TimeHistory, SineEdgesOfItsWindow) {
     BlockNode* n = Node_Vector[0];
     Time_Now = 1.0;  // begin: amp x sin(phase) = amp
     CalDynaBoundKernel();
-    EXPECT_DOUBLE_EQ(-n->InternalForce[0], 2.0);
-    n->InternalForce[0] = 0.0;
+    EXPECT_DOUBLE_EQ(-n->InternalForce()[0], 2.0);
+    n->InternalForce()[0] = 0.0;
     Time_Now = 2.0;  // finish: already inactive
     CalDynaBoundKernel();
-    EXPECT_EQ(n->InternalForce[0], 0.0);
+    EXPECT_EQ(n->InternalForce()[0], 0.0);
 }
 
 }  // namespace

@@ -37,17 +37,17 @@ TEST_F(Fixity, LaterCallsOverwriteComponentWiseAndFreeKeepsTheValue) {
     fix("x", 0.5, "x", -1, 2);
     fix("xy", 0.0, "x", -1, 2);
     BlockNode* n = Node_Vector[0];
-    EXPECT_EQ(n->IfFixVel[0], 1);
-    EXPECT_EQ(n->FixedVel[0], 0.0);
-    EXPECT_EQ(n->IfFixVel[1], 1);
-    EXPECT_EQ(n->IfFixVel[2], 0);
+    EXPECT_EQ(n->IfFixVel()[0], 1);
+    EXPECT_EQ(n->FixedVel()[0], 0.0);
+    EXPECT_EQ(n->IfFixVel()[1], 1);
+    EXPECT_EQ(n->IfFixVel()[2], 0);
     fix("zz", 0.7, "x", -1, 2);  // a repeated letter acts once
     free("y", "x", -1, 2);
-    EXPECT_EQ(n->IfFixVel[0], 1);
-    EXPECT_EQ(n->IfFixVel[1], 0);
+    EXPECT_EQ(n->IfFixVel()[0], 1);
+    EXPECT_EQ(n->IfFixVel()[1], 0);
     free("z", "x", -1, 2);
-    EXPECT_EQ(n->IfFixVel[2], 0);
-    EXPECT_EQ(n->FixedVel[2], 0.7) << "free leaves the fixed value";
+    EXPECT_EQ(n->IfFixVel()[2], 0);
+    EXPECT_EQ(n->FixedVel()[2], 0.7) << "free leaves the fixed value";
 }
 
 TEST_F(Fixity, WrongDirectionLetterChangesNothing) {
@@ -57,7 +57,7 @@ TEST_F(Fixity, WrongDirectionLetterChangesNothing) {
     EXPECT_EQ(Last_Message(), "Only \"x\", \"y\", \"z\" or their combination is allowed.");
     fix("X", 1.0, 0, 0, 0, 1, 0, 0, 0, 5);
     for (BlockNode* n : Node_Vector)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(n->IfFixVel[c], 0);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(n->IfFixVel()[c], 0);
     EXPECT_EQ(host.Messages().size(), 2u);
 }
 
@@ -80,11 +80,11 @@ TEST_F(Fixity, GroupInterfaceFreeFacesAndOwnGroup) {
     auto fixedX = [](double x) {
         int count = 0;
         for (BlockNode* n : Node_Vector)
-            if (n->Coord0[0] == x && n->IfFixVel[0] == 1) ++count;
+            if (n->Coord0[0] == x && n->IfFixVel()[0] == 1) ++count;
         return count;
     };
     auto reset = [] {
-        for (BlockNode* n : Node_Vector) n->IfFixVel[0] = 0;
+        for (BlockNode* n : Node_Vector) n->IfFixVel()[0] = 0;
     };
     fix_by_group("x", 0.0, 1, 2);  // the face between groups 1 and 2
     EXPECT_EQ(fixedX(1), 4);
@@ -108,30 +108,30 @@ TEST_F(Fixity, BySelectionPerAxisFlags) {
     testmesh::Hex_Grid(mesh, 2, 1, 1);
     testmesh::Finish_Elastic(mesh);
     for (BlockNode* n : Node_Vector) {
-        n->IfFixVel[0] = n->IfFixVel[1] = 1;
-        n->FixedVel[0] = 9.0;
+        n->IfFixVel()[0] = n->IfFixVel()[1] = 1;
+        n->FixedVel()[0] = 9.0;
     }
     TestSelection::Set(Selection_Nodes, {{0, 0}, {0, 0}, {99, 0}, {0, 8}});
     EXPECT_EQ(FixBySel(-1, 0, 1, 2.0, 5.0, 3.0), 0);
     BlockNode* n = mesh.node(1);
-    EXPECT_EQ(n->IfFixVel[0], 0);
-    EXPECT_EQ(n->FixedVel[0], 0.0);
-    EXPECT_EQ(n->Velocity[0], 2.0);
-    EXPECT_EQ(n->IfFixVel[1], 1);  // flag 0: unchanged
-    EXPECT_EQ(n->IfFixVel[2], 1);
-    EXPECT_EQ(n->FixedVel[2], 3.0);
-    EXPECT_EQ(mesh.node(2)->IfFixVel[2], 0);
+    EXPECT_EQ(n->IfFixVel()[0], 0);
+    EXPECT_EQ(n->FixedVel()[0], 0.0);
+    EXPECT_EQ(n->Velocity()[0], 2.0);
+    EXPECT_EQ(n->IfFixVel()[1], 1);  // flag 0: unchanged
+    EXPECT_EQ(n->IfFixVel()[2], 1);
+    EXPECT_EQ(n->FixedVel()[2], 3.0);
+    EXPECT_EQ(mesh.node(2)->IfFixVel()[2], 0);
 
     TestSelection::Set(Selection_Elements, {{1, 0}});
     EXPECT_EQ(FixBySel(0, 0, 1, 0, 0, 4.0), 0);
     int fixed = 0;
-    for (BlockNode* m : Node_Vector) fixed += m->FixedVel[2] == 4.0;
+    for (BlockNode* m : Node_Vector) fixed += m->FixedVel()[2] == 4.0;
     EXPECT_EQ(fixed, 8);
 
     TestSelection::Set(Selection_Faces, {{0, 0}});
     EXPECT_EQ(FixBySel(0, 0, 1, 0, 0, 6.0), 0);
     fixed = 0;
-    for (BlockNode* m : Node_Vector) fixed += m->FixedVel[2] == 6.0;
+    for (BlockNode* m : Node_Vector) fixed += m->FixedVel()[2] == 6.0;
     EXPECT_EQ(fixed, 4);
 
     TestSelection::Set(3, {{0, 0}});
@@ -154,9 +154,9 @@ TEST_F(Fixity, AutoFixesBottomAndSidesOfABox) {
         const double x = n->Coord0[0], y = n->Coord0[1], z = n->Coord0[2];
         const bool side = x == 0 || x == 2 || y == 0 || y == 2;
         const bool bottom = z == 0;
-        EXPECT_EQ(n->IfFixVel[0], side ? 1 : 0) << x << " " << y << " " << z;
-        EXPECT_EQ(n->IfFixVel[1], side ? 1 : 0) << x << " " << y << " " << z;
-        EXPECT_EQ(n->IfFixVel[2], bottom ? 1 : 0) << x << " " << y << " " << z;
+        EXPECT_EQ(n->IfFixVel()[0], side ? 1 : 0) << x << " " << y << " " << z;
+        EXPECT_EQ(n->IfFixVel()[1], side ? 1 : 0) << x << " " << y << " " << z;
+        EXPECT_EQ(n->IfFixVel()[2], bottom ? 1 : 0) << x << " " << y << " " << z;
     }
 }
 
@@ -215,16 +215,16 @@ TEST_F(Fixity, AutoCarriesMarksAcrossLinkedSpringsAndRefusesMismatchedIds) {
         const bool onLeft = n->Coord0[0] < 2;
         const bool reached = !onLeft || n->Coord0[0] == 1;  // right's nodes, left's joined face
         const bool bottom = reached && n->Coord0[2] == 0;
-        EXPECT_EQ(n->IfFixVel[0], reached ? 1 : 0) << "node " << n->Id;
-        EXPECT_EQ(n->IfFixVel[1], reached ? 1 : 0) << "node " << n->Id;
-        EXPECT_EQ(n->IfFixVel[2], bottom ? 1 : 0) << "node " << n->Id;
+        EXPECT_EQ(n->IfFixVel()[0], reached ? 1 : 0) << "node " << n->Id;
+        EXPECT_EQ(n->IfFixVel()[1], reached ? 1 : 0) << "node " << n->Id;
+        EXPECT_EQ(n->IfFixVel()[2], bottom ? 1 : 0) << "node " << n->Id;
     }
     // A target-face node with a number outside the node count stops before any fixity.
-    for (BlockNode* n : Node_Vector) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 0;
+    for (BlockNode* n : Node_Vector) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 0;
     left->Nodes[target.Nodes[0]]->Id = 99;
     EXPECT_EQ(FixAuto(0.001), -1);
     EXPECT_EQ(Last_Message(), "Node number mismatch 4.");
-    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->IfFixVel[0] + n->IfFixVel[1] + n->IfFixVel[2], 0);
+    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->IfFixVel()[0] + n->IfFixVel()[1] + n->IfFixVel()[2], 0);
     // A bottom-face node of the right cube.
     left->Nodes[target.Nodes[0]]->Id = 1;
     mesh.node(9)->Id = 0;
@@ -241,9 +241,9 @@ TEST_F(Fixity, AutoOnAPlaneModelFixesTheWholeOutline) {
     testing::internal::GetCapturedStdout();
     for (BlockNode* n : Node_Vector) {
         const bool outline = n->Coord0[0] != 1 || n->Coord0[1] != 1;
-        EXPECT_EQ(n->IfFixVel[0], outline ? 1 : 0);
-        EXPECT_EQ(n->IfFixVel[1], outline ? 1 : 0);
-        EXPECT_EQ(n->IfFixVel[2], 0);
+        EXPECT_EQ(n->IfFixVel()[0], outline ? 1 : 0);
+        EXPECT_EQ(n->IfFixVel()[1], outline ? 1 : 0);
+        EXPECT_EQ(n->IfFixVel()[2], 0);
     }
 }
 

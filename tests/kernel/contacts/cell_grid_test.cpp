@@ -104,8 +104,8 @@ TEST_F(CellGridTest, BoxMappingAndQueries) {
         for (int a = 0; a < 3; ++a) {
             double lo = 1e20, hi = -1e20;
             for (int n = 0; n < e->TotalVertex; ++n) {
-                lo = std::min(lo, e->Nodes[n]->Coord[a]);
-                hi = std::max(hi, e->Nodes[n]->Coord[a]);
+                lo = std::min(lo, e->Nodes[n]->Coord()[a]);
+                hi = std::max(hi, e->Nodes[n]->Coord()[a]);
             }
             const int i0 = std::max(0, CellGrid_Index(BlockCellGrid, a, lo) - 1);
             const int i1 = std::min(4, CellGrid_Index(BlockCellGrid, a, hi) + 1);
@@ -146,7 +146,7 @@ TEST_F(CellGridTest, RefillKeepsTheOldBox) {
     const double max0 = BlockCellGrid.MaxCoord[0];
     const int n0 = BlockCellGrid.CellNum[0];
     If_Renew_Bound_Box = 0;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Coord[0] += 100.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Coord()[0] += 100.0;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) e->Centroid[0] += 100.0;
     ResetElemCellKernel();
     EXPECT_EQ(BlockCellGrid.MaxCoord[0], max0);

@@ -33,12 +33,12 @@ protected:
 
 // Equal and opposite: the own node takes -F, the target nodes +w F.
 TEST_F(ForceStep, SpringForcesActOnBothSidesAndSumToZero) {
-    for (BlockNode* n : Group_Nodes(2)) n->DeltDisp[2] = -1e-6;  // closing
+    for (BlockNode* n : Group_Nodes(2)) n->DeltDisp()[2] = -1e-6;  // closing
     CalContactForceKernel();
     double total[3] = {0, 0, 0}, upperZ = 0.0;
     for (BlockNode* n : Node_Vector)
-        for (int k = 0; k < 3; ++k) total[k] += n->InternalForce[k];
-    for (BlockNode* n : Group_Nodes(2)) upperZ -= n->InternalForce[2];  // -ForceSum is the applied force
+        for (int k = 0; k < 3; ++k) total[k] += n->InternalForce()[k];
+    for (BlockNode* n : Group_Nodes(2)) upperZ -= n->InternalForce()[2];  // -ForceSum is the applied force
     for (double t : total) EXPECT_NEAR(t, 0.0, 1e-6);
     // 8 springs of 1e10 x 0.25 x 0.5 each, closed by 1e-6: the upper block is pushed up.
     EXPECT_NEAR(upperZ, 8 * 1.25e9 * 1e-6, 1e-3);
@@ -53,7 +53,7 @@ TEST_F(ForceStep, AnElementThatDropsOutClearsItsSprings) {
         if (s->Elem == upper) own.push_back(s);
     ASSERT_EQ(own.size(), 4u);
     const auto load = [&] {
-        for (BlockNode* n : Group_Nodes(2)) n->DeltDisp[2] = -1e-6;  // closing
+        for (BlockNode* n : Group_Nodes(2)) n->DeltDisp()[2] = -1e-6;  // closing
         CalContactForceKernel();
         for (ContactSpring* s : own) {
             ASSERT_EQ(s->InContact, 1);
@@ -132,15 +132,15 @@ TEST_F(ForceStep, IntactSpringIsNeverReleasedFailedOneIsAfterHalfTolerance) {
     for (ContactSpring* c : Spring_Vector)
         if (c->Elem == upper) s = c;
     ASSERT_NE(s, nullptr);
-    s->Node->Displace[0] = 1.0;  // slid far
+    s->Node->Displace()[0] = 1.0;  // slid far
     ReleaseSeparatedSpringContacts();
     EXPECT_EQ(s->InContact, 1);
     s->BrokenTypeNow = 2;
     s->Cohesion = 0.0;
-    s->Node->Displace[0] = 0.4 * Contact_Detect_Tol;
+    s->Node->Displace()[0] = 0.4 * Contact_Detect_Tol;
     ReleaseSeparatedSpringContacts();
     EXPECT_EQ(s->InContact, 1);
-    s->Node->Displace[0] = 0.6 * Contact_Detect_Tol;
+    s->Node->Displace()[0] = 0.6 * Contact_Detect_Tol;
     ReleaseSeparatedSpringContacts();
     EXPECT_DOUBLE_EQ(s->RefRelDisp[0], 0.6 * Contact_Detect_Tol);
     EXPECT_EQ(s->InContact, 1);  // rebound at once to its previous target, which still faces it
@@ -163,9 +163,9 @@ TEST_F(ForceStep, WaterPressurePushesOpenJointNodesIntoTheirElements) {
     // the face's nodes (area shares sum to the unit face area).
     double up = 0.0, down = 0.0;
     for (BlockNode* n : Group_Nodes(2))
-        if (n->Coord0[2] < 1.5) up += n->InternalForce[2];
+        if (n->Coord0[2] < 1.5) up += n->InternalForce()[2];
     for (BlockNode* n : Group_Nodes(1))
-        if (n->Coord0[2] > 0.5) down += n->InternalForce[2];
+        if (n->Coord0[2] > 0.5) down += n->InternalForce()[2];
     EXPECT_NEAR(up, -9800.0 * 2.0 * 1.0, 1e-6);  // own normal of the upper block's face is -z
     EXPECT_NEAR(down, 9800.0 * 2.0 * 1.0, 1e-6);
 }
@@ -201,7 +201,7 @@ protected:
         Iter_Now = 7;
         // Each node of a joint moves on its own, so the joints open, close and slide.
         for (BlockNode* n : Node_Vector)
-            for (int k = 0; k < 3; ++k) n->DeltDisp[k] = 2e-6 * std::sin(0.37 * n->Id + 1.1 * k);
+            for (int k = 0; k < 3; ++k) n->DeltDisp()[k] = 2e-6 * std::sin(0.37 * n->Id + 1.1 * k);
         for (std::size_t i = 0; i < Spring_Vector.size(); i += 7) {
             Spring_Vector[i]->InContact = 0;
             Spring_Vector[i]->ShearDisp1 = Spring_Vector[i]->NormalDisp = 1e-3;
@@ -256,12 +256,13 @@ protected:
             for (int j = 0; j < 4; ++j) s->Weights[j] = v.Weights[j];
         }
         for (BlockNode* n : Node_Vector)
-            n->InternalForce[0] = n->InternalForce[1] = n->InternalForce[2] = 0.0;
+            n->InternalForce()[0] = n->InternalForce()[1] = n->InternalForce()[2] = 0.0;
     }
 
     static std::vector<double> Node_Forces() {
         std::vector<double> out;
-        for (const BlockNode* n : Node_Vector) out.insert(out.end(), n->InternalForce, n->InternalForce + 3);
+        for (const BlockNode* n : Node_Vector)
+            out.insert(out.end(), n->InternalForce(), n->InternalForce() + 3);
         return out;
     }
 

@@ -335,8 +335,8 @@ TEST_F(ContactLaws, ConfinementScalesSsdmStrainLimitsOfChosenSprings) {
     pressed.Bulk = pulled.Bulk = 1e9;
     pressed.Group = pulled.Group = same.Group = 1;
     other.Group = 2;
-    BlockNode node;
-    node.Coord[0] = node.Coord[1] = node.Coord[2] = 0.5;
+    BlockNode& node = *BlockNode_New();
+    node.Coord()[0] = node.Coord()[1] = node.Coord()[2] = 0.5;
     auto make = [&](BlockElement* elem, BlockElement* target) {
         ContactSpring* p = ContactSpring_New();
         p->Active = 1;
@@ -379,6 +379,7 @@ TEST_F(ContactLaws, ConfinementScalesSsdmStrainLimitsOfChosenSprings) {
     EXPECT_NEAR(onsetScale(tense), 1.0 - 2.0 * 3e-3, 1e-12);
     Scale_Ssdm_Strains_By_Confinement(1e3, 1.0, in, in, in);  // a factor below 0 is refused
     EXPECT_NEAR(onsetScale(tense), 1.0 - 2.0 * 3e-3, 1e-12);
+    BlockNode_Delete(&node);
 }
 
 }  // namespace

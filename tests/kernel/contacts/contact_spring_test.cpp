@@ -90,14 +90,14 @@ TEST_F(Springs, IneligibleElementsGetNoSprings) {
 TEST_F(Springs, BrokenFaceStiffnessFromModuli) {
     const int f = Face_Toward(e1, 1.0);
     BlockNode* n = e1->Nodes[e1->Faces[f].Nodes[0]];
-    const double before = n->VMass;
+    const double before = n->VMass();
     BreakElementFace(e1, f);
     ASSERT_EQ(Total_Spring_Num, 4);
     ContactSpring* s = e1->Faces[f].Springs()[0];
     const double h = 0.5, A = e1->Faces[f].NodeArea()[0];
     EXPECT_NEAR(s->Kn, 5.0 * e1->Bulk * A / h, 1e-6 * s->Kn);
     EXPECT_NEAR(s->Ks, 5.0 * e1->Shear * A / h, 1e-6 * s->Ks);
-    EXPECT_NEAR(n->VMass - before, s->Kn, 1e-9 * s->Kn);
+    EXPECT_NEAR(n->VMass() - before, s->Kn, 1e-9 * s->Kn);
     EXPECT_EQ(s->Model, 2);
     EXPECT_EQ(s->Cohesion, 0.0);
     EXPECT_EQ(e1->Faces[f].IfBroken, 1);

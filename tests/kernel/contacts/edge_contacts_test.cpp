@@ -40,13 +40,13 @@ protected:
 TEST_F(EdgeContacts, NothingWithoutEdgeSprings) {
     Edge_Spring_Vector.clear();
     CalEdgeSpringForce();
-    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->InternalForce[2], 0.0);
+    for (BlockNode* n : Node_Vector) EXPECT_EQ(n->InternalForce()[2], 0.0);
 }
 
 TEST_F(EdgeContacts, BrittleTensionBreaksBothEndSprings) {
     Add_Contact(0, 1);
-    edge->SpringB->BrokenTypeNow = 2;                          // already failed in shear: keeps its state
-    for (BlockNode* n : Group_Nodes(1)) n->DeltDisp[2] = 1.0;  // pulled apart (local n = +z here)
+    edge->SpringB->BrokenTypeNow = 2;                            // already failed in shear: keeps its state
+    for (BlockNode* n : Group_Nodes(1)) n->DeltDisp()[2] = 1.0;  // pulled apart (local n = +z here)
     CalEdgeSpringForce();
     EXPECT_EQ(edge->SpringA->Tension, 0.0);
     EXPECT_EQ(edge->SpringB->Cohesion, 0.0);

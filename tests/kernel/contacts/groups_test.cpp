@@ -45,7 +45,7 @@ TEST_F(Groups, PlaneCutCountsANodeAtTheOriginOnNeitherSide) {
     BlockElement* e = Elem_List.first;
     bool cornerAtOrigin = false;
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
-        const double* x = e->Nodes[i]->Coord;
+        const double* x = e->Nodes[i]->Coord();
         cornerAtOrigin = cornerAtOrigin || (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0);
     }
     ASSERT_TRUE(cornerAtOrigin);
@@ -113,10 +113,10 @@ TEST_F(Groups, RigidSettersMarkElementsAndNodes) {
     BlockElement* e = Elem_List.first;
     EXPECT_EQ(e->IfRigid, 1);
     EXPECT_EQ(e->Next->IfRigid, 0);
-    for (int32_t i = 0; i < e->TotalVertex; ++i) EXPECT_EQ(e->Nodes[i]->IfRigid, 1);
+    for (int32_t i = 0; i < e->TotalVertex; ++i) EXPECT_EQ(e->Nodes[i]->IfRigid(), 1);
     UnStiff_Wall_1(1);
     EXPECT_EQ(e->IfRigid, 0);
-    EXPECT_EQ(e->Nodes[0]->IfRigid, 0);
+    EXPECT_EQ(e->Nodes[0]->IfRigid(), 0);
 }
 
 TEST_F(Groups, SelectionOfUnknownKindIsRefused) {

@@ -33,13 +33,13 @@ TEST_F(InterfaceModels, StiffnessSumReplacesTheOldShare) {
     ContactSpring* s = Bound();
     ASSERT_NE(s, nullptr);
     const double share = *s->NodeArea;  // 0.25 on a unit face
-    const double before = s->Node->VMass;
+    const double before = s->Node->VMass();
     jprop(JointMaterial{1e9, 5e8, 30.0, 1e6, 5e5});
     EXPECT_DOUBLE_EQ(s->Kn, 1e9 * share * 0.5);
-    const double once = s->Node->VMass - before;
+    const double once = s->Node->VMass() - before;
     jprop(JointMaterial{2e9, 5e8, 30.0, 1e6, 5e5});
     EXPECT_DOUBLE_EQ(s->Kn, 2e9 * share * 0.5);
-    EXPECT_NEAR(s->Node->VMass - before, 2.0 * once, 1e-6 * once);
+    EXPECT_NEAR(s->Node->VMass() - before, 2.0 * once, 1e-6 * once);
 }
 
 TEST_F(InterfaceModels, StrengthOnlyOnBoundSprings) {

@@ -121,7 +121,7 @@ TEST_F(Interfaces, SplitNodesCarryTheDataOfTheirNode) {
         n->HeatData->SpeciHeat = 800 + k;
         n->HeatData->Temp = 20 + k;
         n->Temp0 = 10 + k;
-        n->PoreP = 1e3 * k;
+        n->PoreP() = 1e3 * k;
     }
     joint_face_3(1, 2);
     Update_Mesh_After_Joint_Cutting();
@@ -136,7 +136,7 @@ TEST_F(Interfaces, SplitNodesCarryTheDataOfTheirNode) {
         EXPECT_EQ(n->HeatData->SpeciHeat, 800 + k) << n->Id;
         EXPECT_EQ(n->HeatData->Temp, 20 + k) << n->Id;
         EXPECT_EQ(n->Temp0, 10 + k) << n->Id;
-        EXPECT_EQ(n->PoreP, 1e3 * k) << n->Id;
+        EXPECT_EQ(n->PoreP(), 1e3 * k) << n->Id;
     }
     // Switched off, the records go.
     ASSERT_EQ(SetGlobalValue("Config_Heat 0"), 0);
@@ -254,14 +254,14 @@ TEST_F(Interfaces, RebuildKeepsTheMassOfMaterialsSetBefore) {
     ASSERT_EQ(Total_Node_Num, 36);
     double mass = 0.0;
     for (BlockNode* n = Node_List.first; n; n = n->Next) {
-        EXPECT_GT(n->Mass, 0.0);
-        EXPECT_GT(n->VMass, 0.0);
-        mass += n->Mass;
+        EXPECT_GT(n->Mass(), 0.0);
+        EXPECT_GT(n->VMass(), 0.0);
+        mass += n->Mass();
     }
     EXPECT_NEAR(mass, 2500.0 * 8.0, 1e-9 * 2500.0 * 8.0);  // 2 x 2 x 2 m of density 2500
     // Writing the same material again changes nothing.
     prop_1(2500.0, 1e9, 0.25, 0, 0, 0, 0, 1);
     double again = 0.0;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) again += n->Mass;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) again += n->Mass();
     EXPECT_NEAR(again, mass, 1e-9 * mass);
 }

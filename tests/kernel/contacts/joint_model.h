@@ -51,7 +51,7 @@ protected:
     // Elastic blocks (model 1) with lumped masses; called after the interface rebuild, which
     // resets the node state.
     static void Elastic_Blocks(double young, double poisson, double density) {
-        for (BlockNode* n = Node_List.first; n; n = n->Next) n->Mass = 0.0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next) n->Mass() = 0.0;
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {
             if (e->IfUsed != 1) continue;
             e->Young = young;
@@ -62,9 +62,9 @@ protected:
             e->Cohesion = e->Tension = 1e20;
             e->FrictionAngle = 45.0;
             e->Model = 1;
-            for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass += density * e->NodeWeight[i];
+            for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass() += density * e->NodeWeight[i];
         }
-        for (BlockNode* n = Node_List.first; n; n = n->Next) n->LocalDamp = 0.0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next) n->LocalDamp() = 0.0;
     }
 
     // Real dynamics: true masses, no damping, fixed time step.
@@ -97,8 +97,8 @@ protected:
     static void Fix(const std::vector<BlockNode*>& nodes) {
         for (BlockNode* n : nodes)
             for (int j = 0; j < 3; ++j) {
-                n->IfFixVel[j] = 1;
-                n->FixedVel[j] = 0.0;
+                n->IfFixVel()[j] = 1;
+                n->FixedVel()[j] = 0.0;
             }
     }
 
@@ -106,8 +106,8 @@ protected:
     static double Mean_Velocity(const std::vector<BlockNode*>& nodes, int axis) {
         double mv = 0.0, m = 0.0;
         for (const BlockNode* n : nodes) {
-            mv += n->Mass * n->Velocity[axis];
-            m += n->Mass;
+            mv += n->Mass() * n->Velocity()[axis];
+            m += n->Mass();
         }
         return mv / m;
     }

@@ -88,13 +88,13 @@ TEST_F(TransferFaces, BrittleBondFailsForGoodInTensionAndNoCompressionCapWhenLef
     API_TRFF_SetTransModel(2, 2, 2);
     API_TRFF_SetTransMat(1e10, 1e10, 30, 1e5, 1e5, 0, 2, 2);
     // Pressed together: the compression is not cut (strength 0 sets no cap).
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->DeltDisp[2] = n->Id > 8 ? -1e-6 : 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->DeltDisp()[2] = n->Id > 8 ? -1e-6 : 0;
     API_TRFF_CalculateAll();
     for (const TransFace* t : Bottom()) EXPECT_NE(t->BrokenType, 4);
     // Pulled apart beyond the tension: force 0 and strengths 0, also in later steps.
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->DeltDisp[2] = n->Id > 8 ? 1e-3 : 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->DeltDisp()[2] = n->Id > 8 ? 1e-3 : 0;
     API_TRFF_CalculateAll();
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->DeltDisp[2] = 0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->DeltDisp()[2] = 0;
     API_TRFF_CalculateAll();
     for (const TransFace* t : Bottom()) {
         EXPECT_EQ(t->Tension, 0.0);

@@ -19,9 +19,9 @@ namespace {
 constexpr double Big = 1e16;
 
 TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
-    BlockNode a, b, quiet;
-    a.InternalForce[0] = 0.5;
-    quiet.InternalForce[1] = -0.0;
+    BlockNode &a = *BlockNode_New(), &b = *BlockNode_New(), &quiet = *BlockNode_New();
+    a.InternalForce()[0] = 0.5;
+    quiet.InternalForce()[1] = -0.0;
     // One double per slot in axis 0; slot 3 is not given this pass.
     const std::vector<double> values = {Big, -Big, 1.0, 1e300, 2.0};
     const std::vector<bool> given = {true, true, true, false, true};
@@ -38,22 +38,23 @@ TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
     ASSERT_TRUE(gather.Built(7));
     EXPECT_FALSE(gather.Built(8));
     for (bool parallel : {false, true}) {
-        a.InternalForce[0] = 0.5;
-        b.InternalForce[0] = 0.0;
+        a.InternalForce()[0] = 0.5;
+        b.InternalForce()[0] = 0.0;
         gather.Gather(
             parallel,
             [&](const kelmor::Node_Gather::Entry& e) { return given[static_cast<std::size_t>(e.Slot)]; },
             [&](const kelmor::Node_Gather::Entry& e, double sum[3]) {
                 sum[0] += values[static_cast<std::size_t>(e.Slot)];
             });
-        EXPECT_EQ(a.InternalForce[0], ((0.5 + Big) - Big) + 1.0) << parallel;  // 1, not 1.5
-        EXPECT_EQ(b.InternalForce[0], Big + 2.0) << parallel;
-        EXPECT_TRUE(std::signbit(quiet.InternalForce[1])) << "a node with nothing given is not written";
+        EXPECT_EQ(a.InternalForce()[0], ((0.5 + Big) - Big) + 1.0) << parallel;  // 1, not 1.5
+        EXPECT_EQ(b.InternalForce()[0], Big + 2.0) << parallel;
+        EXPECT_TRUE(std::signbit(quiet.InternalForce()[1])) << "a node with nothing given is not written";
     }
+    for (BlockNode* n : {&a, &b, &quiet}) BlockNode_Delete(n);
 }
 
 TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
-    BlockNode n;
+    BlockNode& n = *BlockNode_New();
     kelmor::Ordered_Node_Adds adds;
     adds.Begin(2);
     const double big[3] = {Big, 0.0, 0.0}, minusBig[3] = {-Big, 0.0, 0.0}, one[3] = {1.0, 0.0, 0.0};
@@ -61,11 +62,12 @@ TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
     adds.Add(1, &n, minusBig);
     adds.Add(0, &n, 1.0, one);
     adds.Apply();
-    EXPECT_EQ(n.InternalForce[0], 0.0);  // 1 first, lost to 1e16; in arrival order it would be 1
-    adds.Begin(2);                       // the logs start empty again
+    EXPECT_EQ(n.InternalForce()[0], 0.0);  // 1 first, lost to 1e16; in arrival order it would be 1
+    adds.Begin(2);                         // the logs start empty again
     adds.Add(0, &n, -2.0, one);
     adds.Apply();
-    EXPECT_EQ(n.InternalForce[0], -2.0);
+    EXPECT_EQ(n.InternalForce()[0], -2.0);
+    BlockNode_Delete(&n);
 }
 
 TEST(OrderedSums, StaticSumsAddEachThreadsPartialInThreadOrder) {

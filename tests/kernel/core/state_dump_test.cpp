@@ -72,9 +72,9 @@ protected:
         mesh = physmesh::Box(nx, ny, nz, 1.0);
         testmesh::MeshBuilder::Elastic(1e8, 0.25, 2000.0);
         for (BlockNode* n : Node_Vector) {
-            if (n->Coord0[2] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
-            n->GravityForce[2] = -9.81 * n->Mass;
-            n->LocalDamp = 0.8;
+            if (n->Coord0[2] < 1e-9) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 1;
+            n->GravityForce()[2] = -9.81 * n->Mass();
+            n->LocalDamp() = 0.8;
         }
     }
 
@@ -89,10 +89,10 @@ protected:
         Iter_Now = static_cast<int32_t>(seed) + 7;
         Time_Now = next();
         for (BlockNode* n = Node_List.first; n; n = n->Next) {
-            for (double* p : {n->Coord0, n->Coord, n->Displace, n->Velocity, n->InternalForceShow,
-                              n->UnbalancedForce, n->DeltDisp, n->NodeVec5})
+            for (double* p : {n->Coord0, n->Coord(), n->Displace(), n->Velocity(), n->InternalForceShow(),
+                              n->UnbalancedForce(), n->DeltDisp(), n->NodeVec5})
                 fill(p, 3);
-            n->PoreP = next();
+            n->PoreP() = next();
             n->Temp0 = next();
             if (n->PoreData) {
                 NodePoreData& p = *n->PoreData;
@@ -237,13 +237,13 @@ TEST_F(StateDump, MaterialIsKeptUnlessReplacementIsOn) {
     e->Stress[0] = 0;
     Cycles(5);
     Dump();
-    const double savedVelocity = Node_List.last->Velocity[2];
+    const double savedVelocity = Node_List.last->Velocity()[2];
     e->Cohesion = 2e6;
     Cycles(5);
     If_Rep_Mat_When_Rest = 0;
     ASSERT_EQ(Restore(dir / "now.sav"), 0);
     EXPECT_EQ(e->Cohesion, 2e6);
-    EXPECT_EQ(Node_List.last->Velocity[2], savedVelocity);
+    EXPECT_EQ(Node_List.last->Velocity()[2], savedVelocity);
     If_Rep_Mat_When_Rest = 1;
     ASSERT_EQ(Restore(dir / "now.sav"), 0);
     EXPECT_EQ(e->Cohesion, 1e6);
@@ -279,16 +279,16 @@ TEST_F(StateDump, CyclesAfterRestoreRepeatTheCyclesAfterSave) {
         const Bytes straight = Dump("straight.sav");
         std::vector<double> straightAccel;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            straightAccel.insert(straightAccel.end(), n->Acceleration, n->Acceleration + 3);
+            straightAccel.insert(straightAccel.end(), n->Acceleration(), n->Acceleration() + 3);
         ASSERT_EQ(Restore(dir / "at40.sav"), 0);
         EXPECT_EQ(Iter_Now, 40);
         Cycles(60);
         EXPECT_TRUE(Dump("again.sav") == straight) << "large displacement " << int(large);
         std::vector<double> accel;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            accel.insert(accel.end(), n->Acceleration, n->Acceleration + 3);
+            accel.insert(accel.end(), n->Acceleration(), n->Acceleration() + 3);
         EXPECT_EQ(accel, straightAccel);
-        EXPECT_GT(std::fabs(Node_List.last->Displace[2]), 0.0);
+        EXPECT_GT(std::fabs(Node_List.last->Displace()[2]), 0.0);
     }
     omp_set_num_threads(threads);
 }

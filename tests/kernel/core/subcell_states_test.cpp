@@ -82,9 +82,9 @@ protected:
             e->FrictionAngle = e->FrictionAngle0 = 30.0;
         }
         for (BlockNode* n : Node_Vector) {
-            if (n->Coord0[2] < 1e-9) n->IfFixVel[0] = n->IfFixVel[1] = n->IfFixVel[2] = 1;
-            n->GravityForce[2] = -9.81 * n->Mass;
-            n->LocalDamp = 0.8;
+            if (n->Coord0[2] < 1e-9) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 1;
+            n->GravityForce()[2] = -9.81 * n->Mass();
+            n->LocalDamp() = 0.8;
         }
         Iter_Now = 0;
         Time_Now = 0;
@@ -178,7 +178,7 @@ TEST_F(SubCellStates, RestoredStatesContinueAsTheUnsavedRun) {
         const std::vector<char> straight = Dump("straight.sav");
         std::vector<double> accel;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            accel.insert(accel.end(), n->Acceleration, n->Acceleration + 3);
+            accel.insert(accel.end(), n->Acceleration(), n->Acceleration() + 3);
 
         if (fresh) {
             Make_Box(Model_Custom);
@@ -190,7 +190,7 @@ TEST_F(SubCellStates, RestoredStatesContinueAsTheUnsavedRun) {
         EXPECT_TRUE(Dump("again.sav") == straight);
         std::vector<double> again;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            again.insert(again.end(), n->Acceleration, n->Acceleration + 3);
+            again.insert(again.end(), n->Acceleration(), n->Acceleration() + 3);
         EXPECT_EQ(again, accel);
     }
 }

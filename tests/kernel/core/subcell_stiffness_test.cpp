@@ -24,9 +24,9 @@ protected:
     // opposite vertex.
     static std::vector<const double*> Vertices(const BlockElement* e, int32_t s) {
         const SubCellFaceNodes fn = SubCell_Face_Nodes(e->SubCells[s], e->Is2D() ? 2 : 3, 0);
-        if (e->Is2D()) return {e->Nodes[fn[0]]->Coord, e->Nodes[fn[1]]->Coord, e->Nodes[fn[2]]->Coord};
-        return {e->Nodes[fn[2]]->Coord, e->Nodes[fn[1]]->Coord, e->Nodes[fn[0]]->Coord,
-                e->Nodes[fn[3]]->Coord};
+        if (e->Is2D()) return {e->Nodes[fn[0]]->Coord(), e->Nodes[fn[1]]->Coord(), e->Nodes[fn[2]]->Coord()};
+        return {e->Nodes[fn[2]]->Coord(), e->Nodes[fn[1]]->Coord(), e->Nodes[fn[0]]->Coord(),
+                e->Nodes[fn[3]]->Coord()};
     }
     // u^T K u for nodal displacements u = eps X + t (c components per vertex).
     static double Energy(const double* k, const std::vector<const double*>& x, int c, const double eps[3][3],

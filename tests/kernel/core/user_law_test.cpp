@@ -195,11 +195,11 @@ TEST_F(UserLaw, ModelCustomInTheElementForcePassMatchesTheElasticModel) {
         auto mesh = physmesh::Box(2, 1, 1, 1.0);
         testmesh::MeshBuilder::Elastic(young, poisson, 1000.0, run == 0 ? Model_Linear : Model_Custom);
         for (BlockNode* n : Node_Vector)
-            for (int i = 0; i < 3; ++i) n->DeltDisp[i] = eps[i] * n->Coord0[i];
+            for (int i = 0; i < 3; ++i) n->DeltDisp()[i] = eps[i] * n->Coord0[i];
         Cal_Block_Force();
         for (BlockElement* e : Elem_Vector) stress[run].insert(stress[run].end(), e->Stress, e->Stress + 6);
         for (BlockNode* n : Node_Vector)
-            forces[run].insert(forces[run].end(), n->InternalForce, n->InternalForce + 3);
+            forces[run].insert(forces[run].end(), n->InternalForce(), n->InternalForce() + 3);
     }
     Replace_Constitutive_Law_Slot_For_Test(Model_Custom, nullptr);
     EXPECT_EQ(Stop_Cal, 0);

@@ -58,7 +58,7 @@ protected:
     // A 3 x 2 block model moving down at 1 m/s, uploaded to the document.
     void MovingBlocks() {
         Hexes(3, 2);
-        for (BlockNode* n : Node_Vector) n->Velocity[1] = -1.0;
+        for (BlockNode* n : Node_Vector) n->Velocity()[1] = -1.0;
         If_Virtural_Mass = 0;  // real masses and time step
         ASSERT_EQ(Set_Mesh_To_Host(), 0);
         kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::OutputResultAtInterval>(&PublishAndRecord);
@@ -115,7 +115,7 @@ TEST_F(DocumentRun, EveryPublishedStepReadsBackFromTheResultFilesBesideTheDocume
 // at once.
 TEST_F(DocumentRun, ASolveEndStepIsFormedWhenAskedAndReplacedUnreadByTheNextSolve) {
     Hexes(3, 2);
-    for (BlockNode* n : Node_Vector) n->Velocity[1] = -1.0;
+    for (BlockNode* n : Node_Vector) n->Velocity()[1] = -1.0;
     If_Virtural_Mass = 0;
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
     const UniRst::CUniResultSvr& server = *doc->m_pResultSvr;

@@ -20,7 +20,7 @@ using MeshUpload = BoundDocument;
 
 TEST_F(MeshUpload, BlockNodesElementsAndSortedGroupsReachTheModel) {
     Quads(4, 1, {5, 2, 5, 9});
-    Node_Vector[5]->Coord[0] = 42.0;  // moved node: the upload takes the reference coordinates
+    Node_Vector[5]->Coord()[0] = 42.0;  // moved node: the upload takes the reference coordinates
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
 
     DemV::ZOzi& m = doc->m_dem;

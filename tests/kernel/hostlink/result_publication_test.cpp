@@ -92,8 +92,8 @@ TEST_F(Publication, NodeAndElementValuesReachTheirRowsAndSlots) {
     BlockElement* e = Elem_Vector[1];
     BlockNode* n = e->Nodes[2];
     Node_Averages_For_Store(n).Stress[3] = tau;  // pure shear xy
-    n->Displace[0] = 3.0;
-    n->Displace[1] = 4.0;
+    n->Displace()[0] = 3.0;
+    n->Displace()[1] = 4.0;
     Node_Averages_For_Store(n).PlasticStrain[0] = Node_Averages_For_Store(n).PlasticStrain[1] =
         Node_Averages_For_Store(n).PlasticStrain[2] = 0.01;  // volumetric only
     e->Tension0 = 0.0;                                       // no initial tension: fully damaged in tension
@@ -167,7 +167,7 @@ TEST_F(Publication, AfterClearAllALargerModelIsPublishedOverFreshVariables) {
     Quads(4, 2);
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
     ASSERT_EQ(doc->m_dem.m_aElems.size(), 8u);
-    for (BlockNode* n : Node_Vector) n->Displace[0] = 1.0 + n->Id;
+    for (BlockNode* n : Node_Vector) n->Displace()[0] = 1.0 + n->Id;
     Set_ResultData_To_Host(0, 2, 0.0);
 
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 2);
@@ -274,7 +274,7 @@ TEST_F(Publication, BarSegmentAndLinkRowsCarryTheirValues) {
     BarList[0].Nodes[2].GroutFailType = 1;
     BarList[0].Nodes[2].Displace[1] = 0.25;
     Link_Model.Links[0].Model = 0;
-    Node_Vector[Link_Model.Links[0].Node2]->Displace[0] = 0.5;
+    Node_Vector[Link_Model.Links[0].Node2]->Displace()[0] = 0.5;
     Set_ResultData_To_Host(0, 1, 0.0);
     UniRst::CVarSet* snap = Newest();
     ASSERT_NE(snap, nullptr);

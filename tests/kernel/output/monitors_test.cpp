@@ -105,9 +105,9 @@ TEST_F(Monitors, NodeValues) {
     EXPECT_DOUBLE_EQ(Block_Get_Monitor_Value("principal_stress_max", n), 0.0);
     Node_Averages_For_Store(n).Stress[1] = Node_Averages_For_Store(n).Stress[2] = sigma;  // hydrostatic
     EXPECT_NEAR(Block_Get_Monitor_Value("average_shear_stress", n), 0.0, 1e-9);
-    n->GravityForce[0] = -12.5;
+    n->GravityForce()[0] = -12.5;
     EXPECT_EQ(Block_Get_Monitor_Value("ext_xforce", n), -12.5);
-    n->Velocity[0] = 3, n->Velocity[1] = 4;
+    n->Velocity()[0] = 3, n->Velocity()[1] = 4;
     EXPECT_EQ(Block_Get_Monitor_Value("magvel", n), 5.0);
     Config_PoreSeepage = 1;
     n->PoreData = new NodePoreData;
@@ -140,10 +140,10 @@ TEST_F(Monitors, GlobalValues) {
     Solid_Unbal_Ratio = 0.125;
     EXPECT_EQ(Global_Get_Monitor_Value("gv_solid_unbal"), 0.125);
     If_Virtural_Mass = 0;  // real masses
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Velocity[1] = 2.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Velocity()[1] = 2.0;
     double mass = 0.0;
     for (BlockNode* n = Node_List.first; n; n = n->Next)
-        if (!n->NeighborElems.empty()) mass += n->Mass;
+        if (!n->NeighborElems.empty()) mass += n->Mass();
     EXPECT_NEAR(Global_Get_Monitor_Value("gv_block_kinetic_energy"), 0.5 * mass * 4.0, 1e-9 * mass);
 }
 
@@ -194,7 +194,7 @@ TEST_F(Monitors, SelectionMonitorsTakeDistinctNodesUpToTwenty) {
 
 TEST_F(Monitors, RegionValues) {
     Hex_Row(2);
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Displace[0] = n->Coord0[0];
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Displace()[0] = n->Coord0[0];
     const double box[6] = {1, 0, -1, 2, -1, 2};  // x from 1 down to 0: stored ascending, faces inside
     ASSERT_EQ(SetHistReginInfo("block", "xdis", 1, 2, 1, box), 0);
     EXPECT_EQ(HistRegionTable[0].Values[0], 0.0);
@@ -281,7 +281,7 @@ TEST_F(SpringMonitors, NearestSpringPointAndLocalSpringNumbers) {
     const ContactSpring& second = springs[1];
     double p[3];
     for (int i = 0; i < 3; ++i)
-        p[i] = (1 - Shrunken_Ratio) * second.Node->Coord[i] +
+        p[i] = (1 - Shrunken_Ratio) * second.Node->Coord()[i] +
                Shrunken_Ratio * second.Elem->Faces[face].Centroid()[i];
     ASSERT_EQ(monitor("spring", "sp_ndis", p[0], p[1], p[2]), 0);
     EXPECT_EQ(MonitorTable.back().Target, 2);

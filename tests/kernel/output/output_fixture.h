@@ -94,7 +94,7 @@ protected:
     static void Mark_Nodes() {
         for (BlockNode* n = Node_List.first; n; n = n->Next)
             for (int i = 0; i < 6; ++i) {
-                if (i < 3) n->Displace[i] = n->Id + 0.1 * i;
+                if (i < 3) n->Displace()[i] = n->Id + 0.1 * i;
                 Node_Averages_For_Store(n).Stress[i] = -1000.0 * n->Id - i;
                 Node_Averages_For_Store(n).Strain[i] = 1e-4 * n->Id + 1e-6 * i;
             }

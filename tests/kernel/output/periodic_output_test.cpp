@@ -42,7 +42,7 @@ TEST_F(PeriodicOutput, PatranNodalResultLayout) {
     Tet_And_Hex();
     Mark_Nodes();
     mesh.Node(9, 9, 9);  // a node of no element (node 13)
-    mesh.node(13)->Displace[0] = 0.5;
+    mesh.node(13)->Displace()[0] = 0.5;
     Node_Averages_For_Store(mesh.node(13)).Stress[0] = 7.0;
     Patran_Out = 1;
     Iter_Now = 3;

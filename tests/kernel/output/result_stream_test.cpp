@@ -146,7 +146,7 @@ TEST_F(ResultStream, HeaderAndFramesHaveTheStoredLayout) {
                     continue;
                 }
                 const BlockNode* n = elem->Nodes[j];
-                for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(f, e, i, j), n->Displace[i]);
+                for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(f, e, i, j), n->Displace()[i]);
                 for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 3 + i, j), Node_Averages(n).Stress[i]);
                 for (int i = 0; i < 6; ++i) EXPECT_EQ(Slot(f, e, 9 + i, j), Node_Averages(n).Strain[i]);
                 EXPECT_EQ(Slot(f, e, 15, j), 0.0);
@@ -312,7 +312,7 @@ protected:
         elem_state_ = Elem_List.first->Next;
         elem_state_->Cohesion = 0.25e6;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            for (int i = 0; i < 3; ++i) n->Velocity[i] = 1e-2 * n->Coord[i] * (1 + i);
+            for (int i = 0; i < 3; ++i) n->Velocity()[i] = 1e-2 * n->Coord()[i] * (1 + i);
         Msr_Out = 1;
         SaveFile_Out = 1;
         Output_Interval = 10;
@@ -328,10 +328,10 @@ TEST_F(RebuiltStream, FramesRebuiltFromTheSavedStatesEqualTheFramesOfTheRun) {
     const StreamReader run = Stream();
 
     // The model of the call is put back afterwards.
-    Node_List.first->Displace[0] = 42.0;
+    Node_List.first->Displace()[0] = 42.0;
     Iter_Now = 777;
     EXPECT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), 0);
-    EXPECT_EQ(Node_List.first->Displace[0], 42.0);
+    EXPECT_EQ(Node_List.first->Displace()[0], 42.0);
     EXPECT_EQ(Iter_Now, 777);
     EXPECT_NE(Messages().find("ZoziToQarn.msr has been created"), std::string::npos) << Messages();
     const StreamReader rebuilt = Stream("ZoziToQarn.msr");

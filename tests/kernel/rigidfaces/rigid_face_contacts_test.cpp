@@ -76,7 +76,7 @@ TEST_F(CubeOnRigidFace, SchemeTwoGivesTheVerticesContactsWithTheBottomFace) {
         double x[3] = {0, 0, 0}, sum = 0.0;
         for (int32_t l = 0; l < face.NodeCount; ++l) {
             sum += c.Weights[l];
-            for (int k = 0; k < 3; ++k) x[k] += c.Weights[l] * e->Nodes[face.Nodes[l]]->Coord[k];
+            for (int k = 0; k < 3; ++k) x[k] += c.Weights[l] * e->Nodes[face.Nodes[l]]->Coord()[k];
         }
         EXPECT_NEAR(sum, 1.0, 1e-12);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(x[k], f.Vertices[v][k], 1e-12);
@@ -213,8 +213,8 @@ TEST_F(CubeOnRigidFace, EdgeContactForcePushesTheBlockEdgeOffTheFaceEdge) {
     ASSERT_NE(edge, nullptr);
     for (BlockNode* n : Group_Nodes(1))
         for (int k = 0; k < 3; ++k) {
-            n->InternalForce[k] = 0.0;
-            n->DeltDisp[k] = k == 2 ? -1e-6 : 0.0;  // the block moves down onto the face edge
+            n->InternalForce()[k] = 0.0;
+            n->DeltDisp()[k] = k == 2 ? -1e-6 : 0.0;  // the block moves down onto the face edge
         }
     CalEdgeSpringForce();
     const RdEdgeContact& c = edge->RdEdgeContacts.at(0);
@@ -223,8 +223,8 @@ TEST_F(CubeOnRigidFace, EdgeContactForcePushesTheBlockEdgeOffTheFaceEdge) {
     EXPECT_NEAR(c.Force[0], 0.0, 1e-9 * expected);
     EXPECT_NEAR(c.RelDisp[2], -1e-6, 1e-15);
     // Applied force = -InternalForce: the two edge nodes are pushed up by their shares.
-    EXPECT_NEAR(-edge->SpringA->Node->InternalForce[2], c.WeightA * expected, 1e-9 * expected);
-    EXPECT_NEAR(-edge->SpringB->Node->InternalForce[2], c.WeightB * expected, 1e-9 * expected);
+    EXPECT_NEAR(-edge->SpringA->Node->InternalForce()[2], c.WeightA * expected, 1e-9 * expected);
+    EXPECT_NEAR(-edge->SpringB->Node->InternalForce()[2], c.WeightB * expected, 1e-9 * expected);
 }
 
 TEST_F(CubeOnRigidFace, ParallelEdgesNeverMakeAnEdgeContact) {
@@ -261,6 +261,7 @@ protected:
         face_.Vertices.assign(4, Vec3{0, 0, 0});
         face_.Extent = 2.0;  // strength area of a vertex 0.5
     }
+    ~RigidContactLaws() override { BlockNode_Delete(&node_); }
     void TearDown() override {
         If_Contact_Use_FaceMat = saved_[0];
         If_Contact_Use_GlobMat = saved_[1];
@@ -272,7 +273,7 @@ protected:
     std::array<uint8_t, 5> saved_{};
     double savedStep_ = 0.0;
     double area_ = 1.0;
-    BlockNode node_;
+    BlockNode& node_ = *BlockNode_New();
     ContactSpring s_;
     RigidFace face_;
     const double R_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -343,7 +344,7 @@ TEST_F(RigidContactLaws, ViscousNormalDamping) {
     If_ContRiF_Cal_ViscDamp = 1;
     const double saved = ContRiF_ViscDamp_Coeff;
     ContRiF_ViscDamp_Coeff = 0.5;
-    node_.Mass = 2.0;
+    node_.Mass() = 2.0;
     double d[3];
     const double du[3] = {1.0, 0.0, 0.1};
     Rigid_Contact_Normal_Damping(R_, du, 8.0, &s_, d);  // -2 x 0.5 x sqrt(16) x 0.1 / 0.01

@@ -450,7 +450,7 @@ TEST_F(FracKernel, PoreExchangeMovesTheSameFluidOutOfOneSideAndIntoTheOther) {
     ASSERT_EQ(FracSeepageInitalConditionByGroup("sat", 1, g, 1, 1), 0);
     for (FracSeepageNode& n : m.Nodes) n.FracP = 2e5 + 1e4 * n.Coord[0];
     for (BlockNode* n : Node_Vector) {
-        n->PoreP = 5e4 * n->Coord[1];
+        n->PoreP() = 5e4 * n->Coord()[1];
         n->PoreData->Discharge = 0.0;
     }
     for (FracSeepageNode& n : m.Nodes) n.Discharge = 0.0;

@@ -243,9 +243,9 @@ TEST_F(PoreKernel, ConditionsByRegionAndOnFacesByDirection) {
     // Initial pressure with a gradient, clamped at 0.
     const double grad[3] = {-10.0, 0.0, 0.0};
     Fluid_Initial("pp", 15.0, kAll, kAll, kAll, grad, false);
-    EXPECT_EQ(Node_Vector[0]->PoreP, 15.0);
-    EXPECT_EQ(Node_Vector[1]->PoreP, 5.0);
-    EXPECT_EQ(Node_Vector[2]->PoreP, 0.0);
+    EXPECT_EQ(Node_Vector[0]->PoreP(), 15.0);
+    EXPECT_EQ(Node_Vector[1]->PoreP(), 5.0);
+    EXPECT_EQ(Node_Vector[2]->PoreP(), 0.0);
     // Faces by direction: a zero direction is refused; (0, 0, 2) with tol 0.99 takes the top.
     double zero[3] = {0.0, 0.0, 0.0};
     host.ClearRecords();
@@ -255,7 +255,7 @@ TEST_F(PoreKernel, ConditionsByRegionAndOnFacesByDirection) {
     EXPECT_EQ(Fluid_Bound_Apply("source", 3.0, kNoGrad, up, 0.99), 0);
     EXPECT_EQ(up[2], 2.0);  // the caller's direction stays as it was
     for (const BlockNode* n : Node_Vector)
-        EXPECT_EQ(Get(n->Id, "SourceBound"), n->Coord[2] == 1.0 ? 3.0 : 0.0);
+        EXPECT_EQ(Get(n->Id, "SourceBound"), n->Coord()[2] == 1.0 ? 3.0 : 0.0);
 }
 
 TEST_F(PoreKernel, NodeValuesCheckConfigurationNodeAndNameInThisOrder) {
@@ -324,21 +324,21 @@ TEST_F(PoreKernel, LiquidNodePassRules) {
     fixedP->PoreData->IfFixPP = 1;
     fixedP->PoreData->FixedPP = 10.0;
     dry->PoreData->Sat = 0.3;
-    dry->PoreP = 50.0;
+    dry->PoreP() = 50.0;
     double ratio = -1.0;
     ASSERT_EQ(API_PoreSeepageCalNodeSatAndPresLiquid(&ratio), 0);
     EXPECT_EQ(fixed0->PoreData->Sat, 0.3);
-    EXPECT_EQ(fixed0->PoreP, 0.0);
+    EXPECT_EQ(fixed0->PoreP(), 0.0);
     EXPECT_EQ(fixedP->PoreData->Sat, 1.0);
-    EXPECT_EQ(fixedP->PoreP, 10.0);
-    EXPECT_EQ(dry->PoreP, 0.0);  // unsaturated and free: no pressure
-    EXPECT_EQ(ratio, 0.0);       // no pressure change over a pressure sum of 10
+    EXPECT_EQ(fixedP->PoreP(), 10.0);
+    EXPECT_EQ(dry->PoreP(), 0.0);  // unsaturated and free: no pressure
+    EXPECT_EQ(ratio, 0.0);         // no pressure change over a pressure sum of 10
     // The height cap holds a node with a source below h |g| rho.
     ASSERT_EQ(SetGlobalValue("Flow_Bound_Height_Limit 2"), 0);
     BlockNode* fed = Node_Vector[3];
     fed->PoreData->SourceBound = 1.0;
     for (int k = 0; k < 20; ++k) PoreSP_Node_Liquid();
-    EXPECT_NEAR(fed->PoreP, 2.0 * 9.8 * 1000.0, 1e-6);
+    EXPECT_NEAR(fed->PoreP(), 2.0 * 9.8 * 1000.0, 1e-6);
     EXPECT_EQ(SetGlobalValue("Flow_Bound_Height_Limit -1"), 0);
 }
 
@@ -349,7 +349,7 @@ TEST_F(PoreKernel, GasPassKeepsAZeroPressureAtZero) {
     Node_Vector[0]->PoreData->Discharge = -5.0;  // gas flows in
     double ratio = -1.0;
     ASSERT_EQ(API_PoreSeepageCalNodePressGas(&ratio), 0);
-    EXPECT_EQ(Node_Vector[0]->PoreP, 0.0);
+    EXPECT_EQ(Node_Vector[0]->PoreP(), 0.0);
     EXPECT_GT(Node_Vector[0]->PoreData->FDensity, 1000.0);
     EXPECT_EQ(Node_Vector[0]->PoreData->Discharge, 0.0);
     ASSERT_EQ(SetGlobalValue("Seepage_Mode 1"), 0);
@@ -401,7 +401,7 @@ TEST_F(PoreKernel, TimeTableCreatorsRefuseAndSelectTheirTargets) {
     Time_Now = 1.0;
     ASSERT_EQ(API_PoreSeepageCalDynaBound(), 0);
     for (const BlockNode* n : Node_Vector) {
-        EXPECT_EQ(n->PoreP, n->Coord[2] == 0.0 ? 9800.0 : 0.0);
+        EXPECT_EQ(n->PoreP(), n->Coord()[2] == 0.0 ? 9800.0 : 0.0);
         EXPECT_EQ(n->PoreData->IfFixPP, 1);
     }
     // Clear-all empties them with the model they name.
@@ -416,8 +416,8 @@ TEST_F(PoreKernel, DarcyAndHeatSumsDoNotDependOnTheThreadCount) {
     const double all[2] = {-1e9, 1e9};
     Temperature_prop(2000.0, 0.0, 2.0, 1000.0, 0.0, all, all, all);
     for (BlockNode* n : Node_Vector) {
-        n->PoreP = 1e4 * std::sin(1.0 + n->Coord[0] * 3.1 + n->Coord[1] * 0.7 + n->Coord[2] * 1.3);
-        n->HeatData->Temp = std::cos(n->Coord[0] * 2.3 + n->Coord[2]);
+        n->PoreP() = 1e4 * std::sin(1.0 + n->Coord()[0] * 3.1 + n->Coord()[1] * 0.7 + n->Coord()[2] * 1.3);
+        n->HeatData->Temp = std::cos(n->Coord()[0] * 2.3 + n->Coord()[2]);
     }
     std::vector<double> sums[2];
     const int saved = omp_get_max_threads();
@@ -465,7 +465,7 @@ TEST_F(PoreKernel, ASavedStateComesBackExactly) {
     auto state = [] {
         std::vector<double> s;
         for (const BlockNode* n : Node_Vector) {
-            s.push_back(n->PoreP);
+            s.push_back(n->PoreP());
             s.push_back(n->PoreData->Sat);
             s.push_back(n->PoreData->FXVel);
             s.push_back(n->HeatData->Temp);
@@ -503,12 +503,12 @@ TEST_F(PoreKernel, ADumpOfOtherSwitchesIsRefused) {
     ASSERT_EQ(save(path.c_str()), 0);
     for (const char* off : {"Config_Heat 0", "Config_PoreSeepage 0"}) {
         ASSERT_EQ(SetGlobalValue(off), 0);
-        for (BlockNode* n : Node_Vector) n->Coord[0] += 0.5;
+        for (BlockNode* n : Node_Vector) n->Coord()[0] += 0.5;
         host.ClearRecords();
         EXPECT_EQ(restore(path.c_str()), -1) << off;
         EXPECT_NE(Messages().find("does not fit the current model"), std::string::npos) << Messages();
-        for (const BlockNode* n : Node_Vector) EXPECT_EQ(n->Coord[0], n->Coord0[0] + 0.5) << off;
-        for (BlockNode* n : Node_Vector) n->Coord[0] -= 0.5;
+        for (const BlockNode* n : Node_Vector) EXPECT_EQ(n->Coord()[0], n->Coord0[0] + 0.5) << off;
+        for (BlockNode* n : Node_Vector) n->Coord()[0] -= 0.5;
     }
     std::filesystem::remove(path);
 }

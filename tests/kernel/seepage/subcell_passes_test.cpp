@@ -92,9 +92,9 @@ protected:
     // Values of every kind at every node, saturations below 0, between 0 and 1 and above 1.
     static void Vary_Node_Values() {
         for (BlockNode* n : Node_Vector) {
-            const double x = n->Coord[0], y = n->Coord[1], z = n->Coord[2], k = n->Id;
+            const double x = n->Coord()[0], y = n->Coord()[1], z = n->Coord()[2], k = n->Id;
             NodePoreData& d = *n->PoreData;
-            n->PoreP = 1e5 + 3e4 * std::sin(1.0 + 2.1 * x + 0.7 * y + 1.3 * z);
+            n->PoreP() = 1e5 + 3e4 * std::sin(1.0 + 2.1 * x + 0.7 * y + 1.3 * z);
             d.Sat = 0.55 + 0.6 * std::sin(0.9 * k);
             d.FDensity = 1000.0 + 40.0 * std::cos(1.3 * k);
             d.Porosity = 0.3 + 0.05 * std::sin(2.2 * k);
@@ -150,7 +150,7 @@ ElemFlow Darcy_Of(const BlockElement* e) {
             rho += d.FDensity;
             n += d.Porosity;
             n0 += d.Porosity0;
-            p += node->PoreP;
+            p += node->PoreP();
             klin += d.LGKlinFactor;
         }
         sat /= vertices;
@@ -161,7 +161,7 @@ ElemFlow Darcy_Of(const BlockElement* e) {
         for (int v = 0; v < vertices; ++v) {
             const BlockNode* node = e->Nodes[cell.Nodes[v]];
             for (int i = 0; i < 3; ++i)
-                phi[v][i] = node->PoreP - node->PoreData->FDensity * Gravity[i] * node->Coord[i] * sat;
+                phi[v][i] = node->PoreP() - node->PoreData->FDensity * Gravity[i] * node->Coord()[i] * sat;
         }
         double grad[3] = {0.0, 0.0, 0.0}, fv[4][3];
         for (int f = 0; f < vertices; ++f) {
@@ -236,7 +236,7 @@ std::vector<double> Node_Sums(ElemFlow (*of)(const BlockElement*)) {
                     sum += flows[k].share[static_cast<std::size_t>(a)];
                     for (int i = 0; i < 3; ++i) v[i] += flows[k].mean[i];
                 }
-        const double ne = n->NeighborElemCount;
+        const double ne = n->NeighborElemCount();
         out.insert(out.end(), {0.0 + sum, 0.0 + v[0] / ne, 0.0 + v[1] / ne, 0.0 + v[2] / ne});
     }
     return out;
@@ -279,10 +279,10 @@ TEST_F(SubCellPasses, LinearFieldsGiveDarcysLawWithGravityAndFouriersLaw) {
     Gravity[1] = -2.5;
     Gravity[2] = -9.8;
     for (BlockNode* n : Node_Vector) {
-        n->PoreP = 2e5 + a[0] * n->Coord[0] + a[1] * n->Coord[1] + a[2] * n->Coord[2];
+        n->PoreP() = 2e5 + a[0] * n->Coord()[0] + a[1] * n->Coord()[1] + a[2] * n->Coord()[2];
         n->PoreData->Sat = 1.0;
         n->PoreData->FDensity = rho;
-        n->HeatData->Temp = 10.0 + b[0] * n->Coord[0] + b[1] * n->Coord[1] + b[2] * n->Coord[2];
+        n->HeatData->Temp = 10.0 + b[0] * n->Coord()[0] + b[1] * n->Coord()[1] + b[2] * n->Coord()[2];
     }
     const double K[3] = {1e-9, 2e-9, 3e-9}, k = 2.0;
     for (int threads : {1, 3}) {
@@ -313,8 +313,8 @@ TEST_F(SubCellPasses, LinearFieldsGiveDarcysLawWithGravityAndFouriersLaw) {
     }
     // Hydrostatic pressure gives no flow.
     for (BlockNode* n : Node_Vector)
-        n->PoreP =
-            2e5 + rho * (Gravity[0] * n->Coord[0] + Gravity[1] * n->Coord[1] + Gravity[2] * n->Coord[2]);
+        n->PoreP() =
+            2e5 + rho * (Gravity[0] * n->Coord()[0] + Gravity[1] * n->Coord()[1] + Gravity[2] * n->Coord()[2]);
     Clear_Node_Sums();
     PoreSP_Elem_Darcy();
     for (const BlockNode* n : Node_Vector) {

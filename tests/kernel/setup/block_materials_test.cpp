@@ -89,28 +89,28 @@ TEST_F(BlockMaterialTest, WriteStoresTheBlockAndLumpsMassStiffnessAndWeight) {
     const double stiffness = 12e9 * 4.0 / 3.0 + 20e9;
     const BlockNode* end = mesh->node(1);
     const BlockNode* shared = mesh->node(5);
-    EXPECT_NEAR(end->Mass, 2500.0 / 8.0, 1e-9);
-    EXPECT_NEAR(shared->Mass, 2500.0 / 4.0, 1e-9);
-    EXPECT_NEAR(end->VMass, stiffness / 8.0, 1e-3);
-    EXPECT_NEAR(shared->VMass, stiffness / 4.0, 1e-3);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(shared->GravityForce[j], Gravity[j] * 2500.0 / 4.0, 1e-9);
+    EXPECT_NEAR(end->Mass(), 2500.0 / 8.0, 1e-9);
+    EXPECT_NEAR(shared->Mass(), 2500.0 / 4.0, 1e-9);
+    EXPECT_NEAR(end->VMass(), stiffness / 8.0, 1e-3);
+    EXPECT_NEAR(shared->VMass(), stiffness / 4.0, 1e-3);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(shared->GravityForce()[j], Gravity[j] * 2500.0 / 4.0, 1e-9);
 }
 
 TEST_F(BlockMaterialTest, AssigningTwiceOrReplacingLeavesTheSumsOfOneAssignment) {
     prop_2(2500.0, 30e9, 0.25, 1e6, 2e5, 35.0, 5.0, 1, 4);
     std::vector<double> mass, stiff, weight;
     for (BlockNode* n : Node_Vector) {
-        mass.push_back(n->Mass);
-        stiff.push_back(n->VMass);
-        weight.push_back(n->GravityForce[1]);
+        mass.push_back(n->Mass());
+        stiff.push_back(n->VMass());
+        weight.push_back(n->GravityForce()[1]);
     }
     prop_2(2500.0, 30e9, 0.25, 1e6, 2e5, 35.0, 5.0, 1, 4);
     prop_1(1800.0, 5e9, 0.3, 0, 0, 20, 0, 2);  // replaced and put back
     prop_1(2500.0, 30e9, 0.25, 1e6, 2e5, 35.0, 5.0, 2);
     for (size_t k = 0; k < Node_Vector.size(); ++k) {
-        EXPECT_NEAR(Node_Vector[k]->Mass, mass[k], 1e-9 * mass[k]);
-        EXPECT_NEAR(Node_Vector[k]->VMass, stiff[k], 1e-9 * stiff[k]);
-        EXPECT_NEAR(Node_Vector[k]->GravityForce[1], weight[k], 1e-9 * std::fabs(weight[k]));
+        EXPECT_NEAR(Node_Vector[k]->Mass(), mass[k], 1e-9 * mass[k]);
+        EXPECT_NEAR(Node_Vector[k]->VMass(), stiff[k], 1e-9 * stiff[k]);
+        EXPECT_NEAR(Node_Vector[k]->GravityForce()[1], weight[k], 1e-9 * std::fabs(weight[k]));
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(BlockMaterialTest, EachSetterSelectsItsModelledElements) {
 
 TEST_F(BlockMaterialTest, PorePressureMeanSelects) {
     // Cube 4 (nodes 13..20) at 2e3 on every node, the rest 0.
-    for (int id = 13; id <= 20; ++id) mesh->node(id)->PoreP = 2e3;
+    for (int id = 13; id <= 20; ++id) mesh->node(id)->PoreP() = 2e3;
     const double range[2] = {1.5e3, 2.5e3};
     EXPECT_EQ(prop_6(1234.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4, range), 0);
     EXPECT_EQ(With_Density(1234.0), (std::set<int>{3}));
@@ -164,33 +164,33 @@ TEST_F(BlockMaterialTest, PorePressureMeanSelects) {
 TEST_F(BlockMaterialTest, NullElementsAreSkipped) {
     prop_2(2000.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4);
     elems[1]->Model = 0;
-    const double mass = mesh->node(9)->Mass;  // x = 2, cubes 2 and 3
+    const double mass = mesh->node(9)->Mass();  // x = 2, cubes 2 and 3
     prop_2(2100.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4);
     prop_1(2100.0, 1e9, 0.2, 0, 0, 30, 0, 2);
     prop_3(2100.0, 1e9, 0.2, 0, 0, 30, 0, 0, 4, 0, 1, 0, 1);
     Prop_K_G(1e9, 1e9, 2);
     EXPECT_EQ(elems[1]->Density, 2000.0);
     EXPECT_NE(elems[1]->Bulk, 1e9);
-    EXPECT_NEAR(mesh->node(9)->Mass, mass + 100.0 / 8.0, 1e-9);
+    EXPECT_NEAR(mesh->node(9)->Mass(), mass + 100.0 / 8.0, 1e-9);
 }
 
 TEST_F(BlockMaterialTest, ExcavatedWeightStaysOffNodesWhenANeighbourIsReassigned) {
     prop_2(2000.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4);
     model_3(2, 0);
-    const double weight = mesh->node(9)->GravityForce[1];  // shared by cubes 2 (excavated) and 3
+    const double weight = mesh->node(9)->GravityForce()[1];  // shared by cubes 2 (excavated) and 3
     EXPECT_NEAR(weight, Gravity[1] * 2000.0 / 8.0, 1e-9);
     prop_1(2000.0, 1e9, 0.2, 0, 0, 30, 0, 3);
-    EXPECT_NEAR(mesh->node(9)->GravityForce[1], weight, 1e-9);
+    EXPECT_NEAR(mesh->node(9)->GravityForce()[1], weight, 1e-9);
     model_3(2, 1);
-    EXPECT_NEAR(mesh->node(9)->GravityForce[1], Gravity[1] * 2000.0 / 4.0, 1e-9);
+    EXPECT_NEAR(mesh->node(9)->GravityForce()[1], Gravity[1] * 2000.0 / 4.0, 1e-9);
 }
 
 TEST_F(BlockMaterialTest, FirstWriteAfterImportRemovesNothing) {
     // The mesh set-up left the block at -1.0: a negative density contributes nothing to remove.
     ASSERT_EQ(elems[0]->Density, -1.0);
     prop_1(2000.0, 1e9, 0.2, 0, 0, 30, 0, 1);
-    EXPECT_NEAR(mesh->node(1)->Mass, 2000.0 / 8.0, 1e-9);
-    EXPECT_GT(mesh->node(1)->VMass, 0.0);
+    EXPECT_NEAR(mesh->node(1)->Mass(), 2000.0 / 8.0, 1e-9);
+    EXPECT_GT(mesh->node(1)->VMass(), 0.0);
 }
 
 TEST_F(BlockMaterialTest, SaturationNeedsPoreSeepage) {
@@ -207,7 +207,7 @@ TEST_F(BlockMaterialTest, SaturationSelectsFullySaturatedElements) {
     Config_PoreSeepage = 1;
     for (BlockNode* n : Node_Vector) {
         n->PoreData = new NodePoreData();
-        n->PoreData->Sat = n->Coord[0] <= 2.0 ? 1.5 : 0.999;  // clamped to 1 on the first two cubes
+        n->PoreData->Sat = n->Coord()[0] <= 2.0 ? 1.5 : 0.999;  // clamped to 1 on the first two cubes
     }
     EXPECT_EQ(prop_bySat(2200.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4), 0);
     EXPECT_EQ(With_Density(2200.0), (std::set<int>{0, 1}));
@@ -215,7 +215,7 @@ TEST_F(BlockMaterialTest, SaturationSelectsFullySaturatedElements) {
 
 TEST_F(BlockMaterialTest, BulkAndShearSetTheElasticPairAndStiffnessOnly) {
     prop_2(2000.0, 1e9, 0.2, 0, 0, 30, 0, 1, 4);
-    const double mass = mesh->node(1)->Mass, weight = mesh->node(1)->GravityForce[1];
+    const double mass = mesh->node(1)->Mass(), weight = mesh->node(1)->GravityForce()[1];
     Prop_K_G(5e9, 3e9, 1);
     const BlockElement* e = elems[0];
     EXPECT_EQ(e->Bulk, 5e9);
@@ -224,9 +224,9 @@ TEST_F(BlockMaterialTest, BulkAndShearSetTheElasticPairAndStiffnessOnly) {
     EXPECT_EQ(e->Shear0, 3e9);
     EXPECT_NEAR(e->Young, 9.0 * 5e9 * 3e9 / (3.0 * 5e9 + 3e9), 1e-3);
     EXPECT_NEAR(e->Poisson, (3.0 * 5e9 - 2.0 * 3e9) / (2.0 * (3.0 * 5e9 + 3e9)), 1e-15);
-    EXPECT_NEAR(mesh->node(1)->VMass, (3e9 * 4.0 / 3.0 + 5e9) / 8.0, 1e-3);
-    EXPECT_EQ(mesh->node(1)->Mass, mass);
-    EXPECT_EQ(mesh->node(1)->GravityForce[1], weight);
+    EXPECT_NEAR(mesh->node(1)->VMass(), (3e9 * 4.0 / 3.0 + 5e9) / 8.0, 1e-3);
+    EXPECT_EQ(mesh->node(1)->Mass(), mass);
+    EXPECT_EQ(mesh->node(1)->GravityForce()[1], weight);
 
     Prop_K_G(-1.0, 3e9, 2);
     EXPECT_EQ(elems[1]->Young, 1e9);

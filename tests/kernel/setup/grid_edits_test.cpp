@@ -20,15 +20,15 @@ class GridEdits : public JointModel {
 protected:
     static BlockNode* Node_At(double x, double y, double z) {
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            if (std::fabs(n->Coord[0] - x) < 1e-9 && std::fabs(n->Coord[1] - y) < 1e-9 &&
-                std::fabs(n->Coord[2] - z) < 1e-9)
+            if (std::fabs(n->Coord()[0] - x) < 1e-9 && std::fabs(n->Coord()[1] - y) < 1e-9 &&
+                std::fabs(n->Coord()[2] - z) < 1e-9)
                 return n;
         return nullptr;
     }
     static std::vector<std::array<double, 3>> Coords() {
         std::vector<std::array<double, 3>> out;
         for (BlockNode* n = Node_List.first; n; n = n->Next)
-            out.push_back({n->Coord[0], n->Coord[1], n->Coord[2]});
+            out.push_back({n->Coord()[0], n->Coord()[1], n->Coord()[2]});
         return out;
     }
 };
@@ -45,10 +45,10 @@ TEST_F(GridEdits, UnitSquareTurnedAQuarterAboutZMapsXOntoY) {
     ASSERT_NE(n, nullptr);
     const double origin[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
     Blcok_Rotate_Modify_Coord(90.0, origin, axis, 1, 1);
-    EXPECT_NEAR(n->Coord[0], 0.0, 1e-12);
-    EXPECT_NEAR(n->Coord[1], 1.0, 1e-12);
-    EXPECT_NEAR(n->Coord[2], 0.0, 1e-12);
-    EXPECT_EQ(n->Coord0[1], n->Coord[1]);
+    EXPECT_NEAR(n->Coord()[0], 0.0, 1e-12);
+    EXPECT_NEAR(n->Coord()[1], 1.0, 1e-12);
+    EXPECT_NEAR(n->Coord()[2], 0.0, 1e-12);
+    EXPECT_EQ(n->Coord0[1], n->Coord()[1]);
     // The centroid follows the nodes.
     EXPECT_NEAR(Elem_List.first->Centroid[0], -0.5, 1e-12);
     EXPECT_NEAR(Elem_List.first->Centroid[1], 0.5, 1e-12);
@@ -57,12 +57,12 @@ TEST_F(GridEdits, UnitSquareTurnedAQuarterAboutZMapsXOntoY) {
 TEST_F(GridEdits, ZeroAngleOrAxisLeavesPositionsButRestartsKinematics) {
     ASSERT_EQ(GenBrick2DKernel(1, 1, 1, 1, 1), 0);
     BlockNode* n = Node_At(1, 1, 0);
-    n->Velocity[0] = n->Displace[0] = 0.5;
+    n->Velocity()[0] = n->Displace()[0] = 0.5;
     const double origin[3] = {0, 0, 0}, noAxis[3] = {0, 0, 0};
     Blcok_Rotate_Modify_Coord(30.0, origin, noAxis, 1, 1);
-    EXPECT_EQ(n->Coord[0], 1.0);
-    EXPECT_EQ(n->Velocity[0], 0.0);
-    EXPECT_EQ(n->Displace[0], 0.0);
+    EXPECT_EQ(n->Coord()[0], 1.0);
+    EXPECT_EQ(n->Velocity()[0], 0.0);
+    EXPECT_EQ(n->Displace()[0], 0.0);
 }
 
 TEST_F(GridEdits, MovingARangeCarriesTheSharedNodesAndDeformsTheNeighbour) {
@@ -72,15 +72,15 @@ TEST_F(GridEdits, MovingARangeCarriesTheSharedNodesAndDeformsTheNeighbour) {
     BlockNode* far = Node_At(2, 0, 0);
     const double offset[3] = {1, 0, 0};
     Blcok_Move_Modify_Coord(offset, 1, 1);
-    EXPECT_EQ(shared->Coord[0], 2.0);
-    EXPECT_EQ(far->Coord[0], 2.0);  // the other group's own node stays: its element is flattened
+    EXPECT_EQ(shared->Coord()[0], 2.0);
+    EXPECT_EQ(far->Coord()[0], 2.0);  // the other group's own node stays: its element is flattened
     EXPECT_NEAR(Elem_List.first->Next->Volume, 0.0, 1e-12);
 }
 
 TEST_F(GridEdits, AfterPublicationTheDisplacementIsCarriedAndNoMeshIsPushed) {
     ASSERT_EQ(GenBrick2DKernel(1, 1, 1, 1, 1), 0);
     BlockNode* n = Node_At(1, 0, 0);
-    n->Displace[0] = 0.1;
+    n->Displace()[0] = 0.1;
     ResultsPublished = true;
     mesh_pushes = 0;
     auto& modules = kelmor::Kernel_Modules();
@@ -93,8 +93,8 @@ TEST_F(GridEdits, AfterPublicationTheDisplacementIsCarriedAndNoMeshIsPushed) {
     modules.ReplaceHookForTest<kelmor::Hook::Set_Mesh_To_Host>(saved);
     EXPECT_EQ(mesh_pushes, 1);  // only the edit before any publication pushed
     EXPECT_NEAR(n->NodeVec5[0], 1.1, 1e-15);
-    EXPECT_EQ(n->Displace[0], 0.0);
-    EXPECT_EQ(n->Coord[0], 4.0);  // moved to 2, then scaled about the origin by 2
+    EXPECT_EQ(n->Displace()[0], 0.0);
+    EXPECT_EQ(n->Coord()[0], 4.0);  // moved to 2, then scaled about the origin by 2
 }
 
 TEST_F(GridEdits, SpringsOnAndOntoMovedBlocksLoseContactButHydraulicSupportsKeepIt) {
@@ -163,25 +163,26 @@ TEST_F(GridEdits, RandomBoxMovesEachAxisWithinTheAmplitude) {
             moved = moved || after[i][k] != before[i][k];
         }
     EXPECT_TRUE(moved);
-    for (BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_EQ(n->Coord0[0], n->Coord[0]);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_EQ(n->Coord0[0], n->Coord()[0]);
 }
 
 TEST_F(GridEdits, RandomGroupInTheXYPlaneKeepsColumnsAlongZStraight) {
     Brick(2, 2, 1, 2, 2, 1);
     std::vector<double> z;
-    for (BlockNode* n = Node_List.first; n; n = n->Next) z.push_back(n->Coord[2]);
+    for (BlockNode* n = Node_List.first; n; n = n->Next) z.push_back(n->Coord()[2]);
     random_grid_2("xy", 0.05, 1);
     std::size_t i = 0;
-    for (BlockNode* n = Node_List.first; n; n = n->Next, ++i) EXPECT_EQ(n->Coord[2], z[i]);
+    for (BlockNode* n = Node_List.first; n; n = n->Next, ++i) EXPECT_EQ(n->Coord()[2], z[i]);
     // Every element's vertical edges stay parallel to z: the top node above each bottom node.
     for (BlockElement* e = Elem_List.first; e; e = e->Next)
         for (int32_t a = 0; a < e->TotalVertex; ++a) {
             const BlockNode* b = e->Nodes[a];
-            if (b->Coord[2] != 0.0) continue;
+            if (b->Coord()[2] != 0.0) continue;
             int above = 0;
             for (int32_t c = 0; c < e->TotalVertex; ++c) {
                 const BlockNode* t = e->Nodes[c];
-                if (t->Coord[2] == 1.0 && t->Coord[0] == b->Coord[0] && t->Coord[1] == b->Coord[1]) ++above;
+                if (t->Coord()[2] == 1.0 && t->Coord()[0] == b->Coord()[0] && t->Coord()[1] == b->Coord()[1])
+                    ++above;
             }
             EXPECT_EQ(above, 1) << "element " << e->Id << " node " << a;
         }

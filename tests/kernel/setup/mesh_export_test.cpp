@@ -77,9 +77,9 @@ protected:
                     bool found = false;
                     for (int32_t m = 0; m < s.NodeCount && !found; ++m) {
                         const double* c = coordOf(s.NodeIds[m]);
-                        found = c && std::fabs(c[0] - e->Nodes[k]->Coord[0]) <= tol &&
-                                std::fabs(c[1] - e->Nodes[k]->Coord[1]) <= tol &&
-                                std::fabs(c[2] - e->Nodes[k]->Coord[2]) <= tol;
+                        found = c && std::fabs(c[0] - e->Nodes[k]->Coord()[0]) <= tol &&
+                                std::fabs(c[1] - e->Nodes[k]->Coord()[1]) <= tol &&
+                                std::fabs(c[2] - e->Nodes[k]->Coord()[2]) <= tol;
                     }
                     all = found;
                 }
@@ -131,7 +131,7 @@ TEST_F(MeshExport, CommandFileWritesPlasticMaterialLinesOnlyForNonElasticModels)
 TEST_F(MeshExport, NullModelElementsAndTheirOwnNodesAreLeftOut) {
     BlockElement* tet = Elem_List.first->Next->Next;
     tet->Model = 0;
-    for (int32_t k = 0; k < tet->TotalVertex; ++k) tet->Nodes[k]->NeighborElemCount = 0;
+    for (int32_t k = 0; k < tet->TotalVertex; ++k) tet->Nodes[k]->NeighborElemCount() = 0;
     export_grid1(4, "list.dat");
     const std::string text = Read("list.dat");
     EXPECT_EQ(text.rfind("15\t3\n", 0), 0u);
@@ -142,9 +142,9 @@ TEST_F(MeshExport, NullModelElementsAndTheirOwnNodesAreLeftOut) {
 
 TEST_F(MeshExport, PatranFixityCardsCarryTheFlagsAndValues) {
     BlockNode* n = Node_List.first;
-    n->IfFixVel[0] = n->IfFixVel[2] = 1;
-    n->FixedVel[0] = 0.5;
-    n->FixedVel[2] = -0.25;
+    n->IfFixVel()[0] = n->IfFixVel()[2] = 1;
+    n->FixedVel()[0] = 0.5;
+    n->FixedVel()[2] = -0.25;
     export_grid1(1, "patran.out");
     const std::string text = Read("patran.out");
     EXPECT_NE(text.find("\n 8       1       1       3       0       0       0       0       0\n"

@@ -76,7 +76,7 @@ TEST_P(GeneratorTotals, CountsAndVolumes) {
     EXPECT_EQ(first, c.firstTypeCount);
     EXPECT_NE(host.Output().find(c.report), std::string::npos) << host.Output();
     // Every node is used: no stray node from the numbering.
-    for (const BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_GT(n->NeighborElemCount, 0) << n->Id;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) EXPECT_GT(n->NeighborElemCount(), 0) << n->Id;
 }
 
 INSTANTIATE_TEST_SUITE_P(

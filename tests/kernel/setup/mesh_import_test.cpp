@@ -110,7 +110,7 @@ TEST_F(MeshImport, InitialisationNumbersLinksAndReports) {
     // Node 2 and 5 are shared.
     for (const BlockNode* n = Node_List.first; n; n = n->Next) {
         const int uses = (n->Id == 2 || n->Id == 5) ? 2 : 1;
-        EXPECT_EQ(n->NeighborElemCount, uses) << n->Id;
+        EXPECT_EQ(n->NeighborElemCount(), uses) << n->Id;
         EXPECT_EQ(n->NeighborElems.size(), static_cast<std::size_t>(uses));
     }
 }

@@ -123,9 +123,9 @@ protected:
     std::vector<Sums> Node_Sums() const {
         std::vector<Sums> s;
         for (BlockNode* n : Node_Vector)
-            s.push_back({{n->GravityForce[0], n->GravityForce[1], n->GravityForce[2]},
+            s.push_back({{n->GravityForce()[0], n->GravityForce()[1], n->GravityForce()[2]},
                          n->NodeVolume,
-                         n->NeighborElemCount});
+                         n->NeighborElemCount()});
         return s;
     }
     static void Expect_Bitwise_Equal(const std::vector<Sums>& a, const std::vector<Sums>& b,
@@ -148,16 +148,17 @@ TEST_F(ExcavationTest, ExcavationWithdrawsTheElementShareFromItsNodes) {
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         const BlockNode* n = e->Nodes[i];
         const size_t k = static_cast<size_t>(n->Id - 1);
-        EXPECT_EQ(n->NeighborElemCount, before[k].count - 1);
+        EXPECT_EQ(n->NeighborElemCount(), before[k].count - 1);
         EXPECT_NEAR(n->NodeVolume, before[k].volume - e->NodeWeight[i], 1e-12);
         for (int j = 0; j < 3; ++j)
-            EXPECT_NEAR(n->GravityForce[j], before[k].gravity[j] - Gravity[j] * e->Density * e->NodeWeight[i],
+            EXPECT_NEAR(n->GravityForce()[j],
+                        before[k].gravity[j] - Gravity[j] * e->Density * e->NodeWeight[i],
                         1e-9 * std::fabs(before[k].gravity[1]));
     }
     // The first cube's own nodes are untouched.
     for (int id : {1, 2, 3, 4}) {
         const BlockNode* n = mesh->node(id);
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(n->GravityForce[j], before[id - 1].gravity[j]);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(n->GravityForce()[j], before[id - 1].gravity[j]);
     }
 }
 
@@ -218,8 +219,8 @@ TEST_F(ExcavationTest, ExcavationClearsHistoryAndVelocitiesAndLoadsOfFreedNodes)
     BlockNode* shared = mesh->node(5);  // x = 1.1: on cubes 1 and 2
     BlockNode* own = mesh->node(1);     // x = 0: cube 1 only
     for (BlockNode* n : {shared, own}) {
-        n->Velocity[0] = 1.0;
-        n->AppliedForce[1] = -100.0;
+        n->Velocity()[0] = 1.0;
+        n->AppliedForce()[1] = -100.0;
     }
     model_3(1, 0);
     EXPECT_EQ(first->State, 0);
@@ -228,33 +229,33 @@ TEST_F(ExcavationTest, ExcavationClearsHistoryAndVelocitiesAndLoadsOfFreedNodes)
     EXPECT_EQ(first->Strain[2], 0.0);
     EXPECT_EQ(first->PlasticStrain[3], 0.0);
     EXPECT_EQ(first->SubCells[0].Stress[0], 0.0);
-    EXPECT_EQ(shared->Velocity[0], 0.0);
-    EXPECT_EQ(own->Velocity[0], 0.0);
-    EXPECT_EQ(shared->AppliedForce[1], -100.0);
-    EXPECT_EQ(own->AppliedForce[1], 0.0);
+    EXPECT_EQ(shared->Velocity()[0], 0.0);
+    EXPECT_EQ(own->Velocity()[0], 0.0);
+    EXPECT_EQ(shared->AppliedForce()[1], -100.0);
+    EXPECT_EQ(own->AppliedForce()[1], 0.0);
     EXPECT_EQ(second->Stress[1], -3.0);  // the neighbour keeps its own
     model_3(2, 0);
-    EXPECT_EQ(shared->AppliedForce[1], 0.0);
+    EXPECT_EQ(shared->AppliedForce()[1], 0.0);
 }
 
 TEST_F(ExcavationTest, WithPoreSeepageAnExcavatedElementDrainsItsNodes) {
     Config_PoreSeepage = 1;
     for (BlockNode* n : Node_Vector) {
         n->PoreData = new NodePoreData();
-        n->PoreP = 5e4;
+        n->PoreP() = 5e4;
     }
     BlockElement* e = elems[0];
     model_3(1, 0);
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         EXPECT_EQ(e->Nodes[i]->PoreData->IfFixPP, 1);
         EXPECT_EQ(e->Nodes[i]->PoreData->FixedPP, 0.0);
-        EXPECT_EQ(e->Nodes[i]->PoreP, 0.0);
+        EXPECT_EQ(e->Nodes[i]->PoreP(), 0.0);
     }
-    EXPECT_EQ(mesh->node(16)->PoreP, 5e4);  // far end of the row
+    EXPECT_EQ(mesh->node(16)->PoreP(), 5e4);  // far end of the row
     model_3(1, 1);
     for (int32_t i = 0; i < e->TotalVertex; ++i) {
         EXPECT_EQ(e->Nodes[i]->PoreData->IfFixPP, 0);
-        EXPECT_EQ(e->Nodes[i]->PoreP, 0.0);  // released, not restored
+        EXPECT_EQ(e->Nodes[i]->PoreP(), 0.0);  // released, not restored
     }
 }
 
@@ -262,13 +263,13 @@ TEST_F(ExcavationTest, ReactivationAfterADensityChangeAddsTheNewWeight) {
     BlockElement* e = elems[2];
     model_3(3, 0);
     e->Density = 1000.0;
-    const double before = mesh->node(16)->GravityForce[1];  // node (3.9, 1, 1) of cube 3 only
+    const double before = mesh->node(16)->GravityForce()[1];  // node (3.9, 1, 1) of cube 3 only
     model_3(3, 1);
     int32_t local = -1;
     for (int32_t i = 0; i < e->TotalVertex; ++i)
         if (e->Nodes[i] == mesh->node(16)) local = i;
     ASSERT_GE(local, 0);
-    EXPECT_NEAR(mesh->node(16)->GravityForce[1], before + Gravity[1] * 1000.0 * e->NodeWeight[local], 1e-9);
+    EXPECT_NEAR(mesh->node(16)->GravityForce()[1], before + Gravity[1] * 1000.0 * e->NodeWeight[local], 1e-9);
 }
 
 }  // namespace

@@ -95,22 +95,23 @@ TEST_F(RandomMaterialTest, UnknownStrengthIsRefusedBeforeAnyChange) {
 TEST_F(RandomMaterialTest, DrawnValuesAreSetAndMoveTheirOwnNodeSums) {
     Make(2);
     BlockNode* n = mesh->node(1);  // first cube only
-    const double mass = n->Mass, stiffness = n->VMass;
+    const double mass = n->Mass(), stiffness = n->VMass();
     elems[0]->Model = 0;  // the randomisers write null elements too
     random_prop_super_1("density", "uniform", 2600.0, 2600.0, 1);
     EXPECT_EQ(elems[0]->Density, 2600.0);
-    EXPECT_NEAR(n->Mass, mass + 600.0 / 8.0, 1e-9);
-    EXPECT_EQ(n->VMass, stiffness);
+    EXPECT_NEAR(n->Mass(), mass + 600.0 / 8.0, 1e-9);
+    EXPECT_EQ(n->VMass(), stiffness);
 
     elems[0]->Model = 1;
-    const double massNow = n->Mass;
+    const double massNow = n->Mass();
     const double x[2] = {0, 1}, y[2] = {0, 1}, z[2] = {0, 1};
     random_prop_super_2("young", "uniform", 4e9, 4e9, x, y, z);
     EXPECT_EQ(elems[0]->Young, 4e9);
     EXPECT_NEAR(elems[0]->Bulk, Bulk_From_Young(4e9, 0.25), 1e-3);
     EXPECT_NEAR(elems[0]->Shear0, Shear_From_Young(4e9, 0.25), 1e-3);
-    EXPECT_NEAR(n->VMass, (Shear_From_Young(4e9, 0.25) * 4.0 / 3.0 + Bulk_From_Young(4e9, 0.25)) / 8.0, 1e-3);
-    EXPECT_EQ(n->Mass, massNow);
+    EXPECT_NEAR(n->VMass(), (Shear_From_Young(4e9, 0.25) * 4.0 / 3.0 + Bulk_From_Young(4e9, 0.25)) / 8.0,
+                1e-3);
+    EXPECT_EQ(n->Mass(), massNow);
 
     random_prop_super_1("cohesion", "normal", 3e5, 0.0, 1);
     EXPECT_EQ(elems[0]->Cohesion, 3e5);

@@ -62,8 +62,8 @@ protected:
             s.young.push_back(e->Young);
         }
         for (BlockNode* n : Node_Vector) {
-            s.mass.push_back(n->Mass);
-            s.stiffness.push_back(n->VMass);
+            s.mass.push_back(n->Mass());
+            s.stiffness.push_back(n->VMass());
         }
         return s;
     }
@@ -96,8 +96,8 @@ TEST_F(StratumTest, StraddlingElementsTakeTheMeansOverTheirSamplePoints) {
         EXPECT_NEAR(e->Shear, Shear_From_Young(5e9, 0.2), 1e-3);
     }
     // The first material's share left the nodes: a shared node holds two quarter-cubes of 2000.
-    EXPECT_NEAR(mesh->node(5)->Mass, 2000.0 / 4.0, 1e-9);
-    EXPECT_NEAR(mesh->node(1)->Mass, 2000.0 / 8.0, 1e-9);
+    EXPECT_NEAR(mesh->node(5)->Mass(), 2000.0 / 4.0, 1e-9);
+    EXPECT_NEAR(mesh->node(1)->Mass(), 2000.0 / 8.0, 1e-9);
 }
 
 TEST_F(StratumTest, LayersAreTakenFromTheTopDown) {

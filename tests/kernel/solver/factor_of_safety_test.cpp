@@ -320,7 +320,7 @@ TEST_F(FosModel, StopRequestDuringATrialIsReportedAsInterrupted) {
 }
 
 TEST_F(FosModel, KeyNodeDisplacementFailsEveryTrial) {
-    Node_List.first->Displace[0] = 0.01;  // the key node at the origin, saved displaced
+    Node_List.first->Displace()[0] = 0.01;  // the key node at the origin, saved displaced
     ASSERT_EQ(save(dump.c_str()), 0);
     progressCalls = 0;
     kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::PrintSolveProgress>([] { ++progressCalls; });
@@ -332,7 +332,7 @@ TEST_F(FosModel, KeyNodeDisplacementFailsEveryTrial) {
 }
 
 TEST_F(FosModel, TrialsDivideTheStartingStrengthsWhenTheRestoreKeepsMaterials) {
-    Node_List.first->Displace[0] = 0.01;  // every trial fails: factors 1, 1/1.5, 1/2.25, ...
+    Node_List.first->Displace()[0] = 0.01;  // every trial fails: factors 1, 1/1.5, 1/2.25, ...
     ASSERT_EQ(save(dump.c_str()), 0);
     for (uint8_t keep : {0, 1}) {
         SCOPED_TRACE(int(keep));

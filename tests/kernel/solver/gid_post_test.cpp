@@ -175,9 +175,9 @@ TEST_F(GiDPost, EachRunOfOneElementTypeIsAMeshBlock) {
     }
     for (const auto& c : blocks[0].coords) {
         const BlockNode* n = Node_Vector.at(size_t(c[0]) - 1);
-        EXPECT_EQ(c[1], n->Coord[0]);
-        EXPECT_EQ(c[2], n->Coord[1]);
-        EXPECT_EQ(c[3], n->Coord[2]);
+        EXPECT_EQ(c[1], n->Coord()[0]);
+        EXPECT_EQ(c[2], n->Coord()[1]);
+        EXPECT_EQ(c[3], n->Coord()[2]);
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(GiDPost, NodeValuesAndClampedSaturation) {
     }
     for (const auto& row : byName["Disp"].rows) {
         const BlockNode* n = Node_Vector.at(size_t(row[0]) - 1);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(row[size_t(i) + 1], n->Displace[i], 1e-12);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(row[size_t(i) + 1], n->Displace()[i], 1e-12);
     }
     EXPECT_EQ(byName["FVel"].rows.size(), size_t(Total_Node_Num));
 }

@@ -83,28 +83,29 @@ using TextList = std::vector<std::string>;
 
 TEST_F(ModelValues, EveryNodeNameReadsItsField) {
     BlockNode& n = *Node_Vector[1];
-    n.Mass = 1.5, n.VMass = 2.5, n.LocalDamp = 0.8, n.PoreP = 7.0, n.NodeVolume = 0.125, n.Temp0 = 20.0;
+    n.Mass() = 1.5, n.VMass() = 2.5, n.LocalDamp() = 0.8, n.PoreP() = 7.0, n.NodeVolume = 0.125,
+    n.Temp0 = 20.0;
     const double c0[3] = {1, 0, 0};
     for (int k = 0; k < 3; ++k) {
         n.Coord0[k] = c0[k];
-        n.Coord[k] = 10 + k;
-        n.DeltDisp[k] = 30 + k;
-        n.InternalForceShow[k] = 60 + k;
-        n.GravityForce[k] = 80 + k;
-        n.AppliedForce[k] = 90 + k;
-        n.FixedVel[k] = 100 + k;
+        n.Coord()[k] = 10 + k;
+        n.DeltDisp()[k] = 30 + k;
+        n.InternalForceShow()[k] = 60 + k;
+        n.GravityForce()[k] = 80 + k;
+        n.AppliedForce()[k] = 90 + k;
+        n.FixedVel()[k] = 100 + k;
     }
     const double disp[3] = {3, 4, 0}, vel[3] = {0, 6, 8}, acc[3] = {2, 3, 6}, force[3] = {1, 2, 2},
                  unbal[3] = {0, 0, -2}, show[3] = {60, 61, 62};
     for (int k = 0; k < 3; ++k) {
-        n.Displace[k] = disp[k];
-        n.Velocity[k] = vel[k];
-        n.Acceleration[k] = acc[k];
-        n.InternalForce[k] = force[k];
-        n.UnbalancedForce[k] = unbal[k];
+        n.Displace()[k] = disp[k];
+        n.Velocity()[k] = vel[k];
+        n.Acceleration()[k] = acc[k];
+        n.InternalForce()[k] = force[k];
+        n.UnbalancedForce()[k] = unbal[k];
     }
-    n.IfApplyForce[1] = 1;
-    n.IfFixVel[2] = 1;
+    n.IfApplyForce()[1] = 1;
+    n.IfFixVel()[2] = 1;
     const double stress[6] = {3, 1, 2, 0, 0, 0}, strain[6] = {0, 0, 5, 0, 0, 0},
                  plastic[6] = {1, 2, 3, 0.5, 0, 0};
     for (int k = 0; k < 6; ++k) {
@@ -338,7 +339,7 @@ TEST_F(ModelValues, FaceNamesOfAUnitCubeFace) {
             EXPECT_EQ(global, n->Id);
             EXPECT_EQ(spring, -1.0);  // not a free face
             double offset = 0.0;
-            for (int k = 0; k < 3; ++k) offset += frame[6 + k] * (n->Coord[k] - c[k]);
+            for (int k = 0; k < 3; ++k) offset += frame[6 + k] * (n->Coord()[k] - c[k]);
             EXPECT_NEAR(offset, 0.0, 1e-12);
         }
         double flag = -1, neighbor = 0, quiet = -1;
@@ -534,7 +535,7 @@ TEST_F(ModelValues, ComponentRangesAreCheckedPerName) {
     host.ClearRecords();
     for (int32_t comp : {-5, 0, 1, 99}) {
         ASSERT_EQ(GetNodeValue(1, "Mass", comp, &v), 0);
-        EXPECT_EQ(v, Node_Vector[0]->Mass);
+        EXPECT_EQ(v, Node_Vector[0]->Mass());
     }
     EXPECT_TRUE(host.Messages().empty());
 }
@@ -655,14 +656,14 @@ TEST_F(ModelValues, SetThenGetForEverySettableName) {
 
 TEST_F(ModelValues, ReadOnlyNamesAreRefusedBySetters) {
     AddSpring();
-    const double mass = Node_Vector[0]->Mass;
+    const double mass = Node_Vector[0]->Mass();
     EXPECT_EQ(SetNodeValue(1, "MagDis", 1, 1.0), -1);
     EXPECT_EQ(SetNodeValue(1, "NeiElemSum", 1, 4.0), -1);
     EXPECT_EQ(SetElementValue(1, "Centroid", 1, 4.0), -1);
     EXPECT_EQ(SetElementValue(1, "Tension0", 1, 4.0), -1);
     EXPECT_EQ(SetSpringValue(1, "SpringArea", 1, 4.0), -1);
     EXPECT_EQ(SetSpringValue(1, "Damage", 1, 4.0), -1);
-    EXPECT_EQ(Node_Vector[0]->Mass, mass);
+    EXPECT_EQ(Node_Vector[0]->Mass(), mass);
     EXPECT_EQ(elem->Centroid[0], 0.5);
     EXPECT_EQ(
         Shown(),
@@ -675,11 +676,11 @@ TEST_F(ModelValues, ReadOnlyNamesAreRefusedBySetters) {
 TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {
     ContactSpring& s = *AddSpring();
     ASSERT_EQ(SetNodeValue(1, "IfFixVel", 2, 0.5), 0);
-    EXPECT_EQ(Node_Vector[0]->IfFixVel[1], 1);
+    EXPECT_EQ(Node_Vector[0]->IfFixVel()[1], 1);
     ASSERT_EQ(SetNodeValue(1, "IfApplyForce", 1, std::nan("")), 0);
-    EXPECT_EQ(Node_Vector[0]->IfApplyForce[0], 1);
+    EXPECT_EQ(Node_Vector[0]->IfApplyForce()[0], 1);
     ASSERT_EQ(SetNodeValue(1, "IfApplyForce", 1, 0.0), 0);
-    EXPECT_EQ(Node_Vector[0]->IfApplyForce[0], 0);
+    EXPECT_EQ(Node_Vector[0]->IfApplyForce()[0], 0);
     ASSERT_EQ(SetSpringValue(1, "IfUsed", 1, 0.5), 0);
     EXPECT_EQ(s.Active, 0);
     ASSERT_EQ(SetSpringValue(1, "IfUsed", 1, -1.7), 0);
@@ -700,7 +701,7 @@ TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {
 TEST_F(ModelValues, ElasticModuliRenewBulkShearAndNodeStiffness) {
     const double K1 = elem->Bulk, G1 = elem->Shear;
     std::vector<double> mass, vmass;
-    for (BlockNode* n : Node_Vector) mass.push_back(n->Mass), vmass.push_back(n->VMass);
+    for (BlockNode* n : Node_Vector) mass.push_back(n->Mass()), vmass.push_back(n->VMass());
     ASSERT_EQ(SetElementValue(1, "Young", 1, 3e9), 0);
     const double K2 = 3e9 / (3.0 * (1.0 - 0.5)), G2 = 3e9 / 2.5;
     EXPECT_NEAR(elem->Bulk, K2, 1e-3);
@@ -712,32 +713,33 @@ TEST_F(ModelValues, ElasticModuliRenewBulkShearAndNodeStiffness) {
         const BlockNode* n = elem->Nodes[i];
         const std::size_t k = static_cast<std::size_t>(n->Id - 1);
         weights += elem->NodeWeight[i];
-        EXPECT_NEAR(n->Mass, mass[k], 1e-9);
-        EXPECT_NEAR(n->VMass - vmass[k], ((K2 + 4 * G2 / 3) - (K1 + 4 * G1 / 3)) * elem->NodeWeight[i], 1e-3);
-        for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(n->GravityForce[a], Gravity[a] * n->Mass);
+        EXPECT_NEAR(n->Mass(), mass[k], 1e-9);
+        EXPECT_NEAR(n->VMass() - vmass[k], ((K2 + 4 * G2 / 3) - (K1 + 4 * G1 / 3)) * elem->NodeWeight[i],
+                    1e-3);
+        for (int a = 0; a < 3; ++a) EXPECT_DOUBLE_EQ(n->GravityForce()[a], Gravity[a] * n->Mass());
     }
     EXPECT_NEAR(weights, 1.0, 1e-12);
 }
 
 TEST_F(ModelValues, DensityChangeMovesNodeMassAndGravity) {
     std::vector<double> mass;
-    for (BlockNode* n : Node_Vector) mass.push_back(n->Mass);
+    for (BlockNode* n : Node_Vector) mass.push_back(n->Mass());
     ASSERT_EQ(SetElementValue(1, "Density", 1, 3000.0), 0);
     for (int32_t i = 0; i < elem->TotalVertex; ++i) {
         const BlockNode* n = elem->Nodes[i];
-        EXPECT_NEAR(n->Mass, mass[n->Id - 1] + 1000.0 * elem->NodeWeight[i], 1e-9);
-        EXPECT_DOUBLE_EQ(n->GravityForce[1], Gravity[1] * n->Mass);
+        EXPECT_NEAR(n->Mass(), mass[n->Id - 1] + 1000.0 * elem->NodeWeight[i], 1e-9);
+        EXPECT_DOUBLE_EQ(n->GravityForce()[1], Gravity[1] * n->Mass());
     }
 }
 
 TEST_F(ModelValues, UnsetDensityLeavesNodeMassesAlone) {
     elem->Density = -1.0;
     std::vector<double> mass, vmass;
-    for (BlockNode* n : Node_Vector) mass.push_back(n->Mass), vmass.push_back(n->VMass);
+    for (BlockNode* n : Node_Vector) mass.push_back(n->Mass()), vmass.push_back(n->VMass());
     ASSERT_EQ(SetElementValue(1, "Young", 1, 4e9), 0);
     for (std::size_t k = 0; k < Node_Vector.size(); ++k) {
-        EXPECT_EQ(Node_Vector[k]->Mass, mass[k]);
-        EXPECT_EQ(Node_Vector[k]->VMass, vmass[k]);
+        EXPECT_EQ(Node_Vector[k]->Mass(), mass[k]);
+        EXPECT_EQ(Node_Vector[k]->VMass(), vmass[k]);
     }
 }
 
@@ -786,18 +788,18 @@ TEST_F(ModelValues, PermeabilityReachesTheNodesUnderPoreSeepage) {
 
 TEST_F(ModelValues, ModelSetterExcavatesAndRestoresTheElement) {
     std::vector<double> gravity;
-    for (BlockNode* n : Node_Vector) gravity.push_back(n->GravityForce[1]);
+    for (BlockNode* n : Node_Vector) gravity.push_back(n->GravityForce()[1]);
     ASSERT_EQ(SetElementValue(1, "Model", 1, 0.0), 0);
     EXPECT_EQ(elem->Model, 0);
     for (BlockNode* n : Node_Vector) {
-        EXPECT_EQ(n->NeighborElemCount, 0);
+        EXPECT_EQ(n->NeighborElemCount(), 0);
         EXPECT_NEAR(n->NodeVolume, 0.0, 1e-12);
     }
     ASSERT_EQ(SetElementValue(1, "Model", 1, 3.7), 0);
     EXPECT_EQ(elem->Model, 3);
     for (std::size_t k = 0; k < Node_Vector.size(); ++k) {
-        EXPECT_EQ(Node_Vector[k]->NeighborElemCount, 1);
-        EXPECT_EQ(Node_Vector[k]->GravityForce[1], gravity[k]);
+        EXPECT_EQ(Node_Vector[k]->NeighborElemCount(), 1);
+        EXPECT_EQ(Node_Vector[k]->GravityForce()[1], gravity[k]);
     }
 }
 
@@ -805,39 +807,39 @@ TEST_F(ModelValues, SpringNormalStiffnessMovesTheNodeStiffness) {
     ContactSpring& s = *AddSpring();
     const double half = 0.5 * *s.NodeArea;
     s.Kn = -1.0;
-    const double vmass = s.Node->VMass;
+    const double vmass = s.Node->VMass();
     ASSERT_EQ(SetSpringValue(1, "Kn", 1, 1e9), 0);  // unset before: nothing leaves
     EXPECT_DOUBLE_EQ(s.Kn, 1e9 * half);
-    EXPECT_DOUBLE_EQ(s.Node->VMass, vmass + 1e9 * half);
+    EXPECT_DOUBLE_EQ(s.Node->VMass(), vmass + 1e9 * half);
     ASSERT_EQ(SetSpringValue(1, "Kn", 1, 3e9), 0);
-    EXPECT_NEAR(s.Node->VMass, vmass + 3e9 * half, 1e-3);
-    const double withKn = s.Node->VMass;
+    EXPECT_NEAR(s.Node->VMass(), vmass + 3e9 * half, 1e-3);
+    const double withKn = s.Node->VMass();
     ASSERT_EQ(SetSpringValue(1, "Kt", 1, 2e9), 0);
     EXPECT_DOUBLE_EQ(s.Ks, 2e9 * half);
-    EXPECT_EQ(s.Node->VMass, withKn);
+    EXPECT_EQ(s.Node->VMass(), withKn);
 }
 
 TEST_F(ModelValues, FastNodeInterface) {
     BlockNode& n = *Node_Vector[1];
-    for (int k = 0; k < 3; ++k) n.Displace[k] = k + 1;
+    for (int k = 0; k < 3; ++k) n.Displace()[k] = k + 1;
     std::vector<double> out;
     ASSERT_EQ(Stoneva_GetNodeValueFast(2, 1, out), 0);
     EXPECT_EQ(out, (std::vector<double>{1, 2, 3}));
     // Wrong sizes change nothing.
     EXPECT_EQ(Stoneva_SetNodeValueFast(2, 1, {9, 9}), 0);
     EXPECT_EQ(Stoneva_SetNodeValueFast(2, 1, {9, 9, 9, 9}), 0);
-    EXPECT_EQ(n.Displace[0], 1);
+    EXPECT_EQ(n.Displace()[0], 1);
     ASSERT_EQ(Stoneva_SetNodeValueFast(2, 13, {1, 2, 3, 4, 5, 6}), 0);
     EXPECT_EQ(Node_Averages(&n).Stress[5], 6);
     ASSERT_EQ(Stoneva_SetNodeValueFast(2, 9, {0.5, 0.0, std::nan("")}), 0);
-    EXPECT_EQ(n.IfFixVel[0], 1);
-    EXPECT_EQ(n.IfFixVel[1], 0);
-    EXPECT_EQ(n.IfFixVel[2], 1);
+    EXPECT_EQ(n.IfFixVel()[0], 1);
+    EXPECT_EQ(n.IfFixVel()[1], 0);
+    EXPECT_EQ(n.IfFixVel()[2], 1);
     ASSERT_EQ(Stoneva_GetNodeValueFast(2, 9, out), 0);
     EXPECT_EQ(out, (std::vector<double>{1, 0, 1}));
     ASSERT_EQ(Stoneva_GetNodeValueFast(2, 19, out), 0);
     EXPECT_EQ(out, std::vector<double>{1});
-    n.Mass = 4.25;
+    n.Mass() = 4.25;
     ASSERT_EQ(Stoneva_GetNodeValueFast(2, 20, out), 0);
     EXPECT_EQ(out, std::vector<double>{4.25});
     ASSERT_EQ(Stoneva_SetNodeValueFast(2, 25, {1, 2, 3, 4, 5, 6}), 0);

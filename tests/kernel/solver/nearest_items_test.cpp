@@ -145,7 +145,7 @@ TEST_F(NearestItems, NodesUsedByNoElementAreNeverReturned) {
     ASSERT_EQ(GetNodeIDNearCoord(2.2, 1.1, 1.3, &id), 0);
     EXPECT_EQ(id, 11);  // (2, 1, 1)
     // Measured at the current coordinates.
-    mesh->node(11)->Coord[0] = 7.0;
+    mesh->node(11)->Coord()[0] = 7.0;
     ASSERT_EQ(GetNodeIDNearCoord(7.1, 1, 1, &id), 0);
     EXPECT_EQ(id, 11);
 }
@@ -153,13 +153,13 @@ TEST_F(NearestItems, NodesUsedByNoElementAreNeverReturned) {
 TEST_F(NearestItems, ANodeWithin1e12EndsTheSearch) {
     // A later node with elements sits exactly on the query point, node 6 (1, 1, 0) 0.9e-12 from it.
     BlockNode* twin = mesh->Node(1, 1, 0.9e-12);
-    twin->NeighborElemCount = 1;
+    twin->NeighborElemCount() = 1;
     MeshBuilder::Rebuild_Vectors();
     int32_t id = -5;
     ASSERT_EQ(GetNodeIDNearCoord(1, 1, 0.9e-12, &id), 0);
     EXPECT_EQ(id, 6);
     // Farther than 1e-12 the walk goes on and the exact node wins.
-    twin->Coord[2] = 1e-9;
+    twin->Coord()[2] = 1e-9;
     ASSERT_EQ(GetNodeIDNearCoord(1, 1, 1e-9, &id), 0);
     EXPECT_EQ(id, twin->Id);
 }
@@ -170,12 +170,12 @@ TEST_F(NearestItems, SpringsMeasureFromTheShrunkenPoint) {
     ContactSpring* s2 = AddSpring(e2, 0, 0, 20);
     Shrunken_Ratio = 0.0;
     int32_t id = -5;
-    ASSERT_EQ(GetSpringIDNearCoord(s2->Node->Coord[0], s2->Node->Coord[1], s2->Node->Coord[2], &id), 0);
+    ASSERT_EQ(GetSpringIDNearCoord(s2->Node->Coord()[0], s2->Node->Coord()[1], s2->Node->Coord()[2], &id), 0);
     EXPECT_EQ(id, s2->Node == s1->Node ? 10 : 20);
     // Halfway from the own node to the own face's centroid.
     Shrunken_Ratio = 0.5;
     const double* c = e2->Faces[0].Centroid();
-    const double* n = s2->Node->Coord;
+    const double* n = s2->Node->Coord();
     ASSERT_EQ(GetSpringIDNearCoord(0.5 * (n[0] + c[0]), 0.5 * (n[1] + c[1]), 0.5 * (n[2] + c[2]), &id), 0);
     EXPECT_EQ(id, 20);
     // Inactive springs and springs without a model are skipped.

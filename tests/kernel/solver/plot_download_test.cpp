@@ -56,7 +56,7 @@ TEST_F(PlotAndDownload, ElementAndNodeValuesFillTheirSlots) {
     ASSERT_EQ(Plot_Info_To_Host("Node", "Coord", 1), 0);
     EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 2);
     const BlockElement* second = Elem_Vector[1];
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(Slot(1, s), second->Nodes[s]->Coord[0]);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(Slot(1, s), second->Nodes[s]->Coord()[0]);
     EXPECT_STREQ(kelmor::UnivProp_Label(), "Coord");
     EXPECT_TRUE(boxes.empty());
 }

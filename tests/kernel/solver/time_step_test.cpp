@@ -180,7 +180,7 @@ TEST_F(TimeStep, RefusesACoefficientOrStepNotAboveZero) {
         EXPECT_EQ(Time_Step, 1e-4);
     }
     // A flat element (all nodes in one plane) has height 0.
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Coord[2] = 0.0;
+    for (BlockNode* n = Node_List.first; n; n = n->Next) n->Coord()[2] = 0.0;
     Renew_All_Element_Centroid_And_Faces();
     host.ClearRecords();
     EXPECT_EQ(Cal_TimeStep(1.0), -1);
@@ -228,12 +228,12 @@ TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
     EXPECT_EQ(e->Density, 2500.0);
 
     double massBefore = 0.0;
-    for (BlockNode* n : Node_Vector) massBefore += n->Mass;
+    for (BlockNode* n : Node_Vector) massBefore += n->Mass();
     const double target = 2.0 * own;
     EXPECT_EQ(ScaleTimeStepForSpecialElem(target / 1.5, 1.0, 1), 0);
     EXPECT_NEAR(Elem_Critical_Step(e), target, 1e-12 * target);
     double massAfter = 0.0;
-    for (BlockNode* n : Node_Vector) massAfter += n->Mass;
+    for (BlockNode* n : Node_Vector) massAfter += n->Mass();
     EXPECT_NEAR(massAfter - massBefore, (e->Density - 2500.0) * 1.0, 1e-9 * massAfter);  // unit volume
     EXPECT_NEAR(e->Density, 4.0 * 2500.0, 1e-9);
 
@@ -252,7 +252,7 @@ TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
 
 TEST_F(TimeStep, SpringTermOverActiveSpringsAgainstLiveDeformableTargets) {
     BlockElement* e = Cube();
-    const double m = e->Nodes[0]->Mass;
+    const double m = e->Nodes[0]->Mass();
     ASSERT_GT(m, 0.0);
     const double k = 1e14;  // sqrt(m / k) lies far below the element term
     ContactSpring* s = Spring(e, k, 0.5 * k);
@@ -299,26 +299,26 @@ TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
 TEST_F(TimeStep, ScalingRaisesTheNodeMassOrLowersTheStiffnessOfTooStiffSprings) {
     BlockElement* e = Cube();
     BlockNode* node = e->Nodes[0];
-    const double m = node->Mass, k = 1e14;
+    const double m = node->Mass(), k = 1e14;
     ContactSpring* s = Spring(e, k, 0.5 * k);
     const double own = std::sqrt(m / k);
 
     // A wanted step whose 1.5-fold does not pass the spring's own step leaves it.
     EXPECT_EQ(ScaleTimeStepForSpecialElem(own / 1.5, 1.0, 1), 0);
-    EXPECT_EQ(node->Mass, m);
+    EXPECT_EQ(node->Mass(), m);
     EXPECT_EQ(s->Kn, k);
 
     const double target = 4.0 * own;  // T = 1.5 x dt x safety factor
     EXPECT_EQ(ScaleTimeStepForSpecialElem(target / 3.0, 2.0, 2), 0);
     EXPECT_NEAR(s->Kn, m / (target * target), 1e-12 * s->Kn);
     EXPECT_NEAR(s->Ks / s->Kn, 0.5, 1e-12);
-    EXPECT_EQ(node->Mass, m);
-    EXPECT_NEAR(std::sqrt(node->Mass / s->Kn), target, 1e-12 * target);
+    EXPECT_EQ(node->Mass(), m);
+    EXPECT_NEAR(std::sqrt(node->Mass() / s->Kn), target, 1e-12 * target);
 
     s->Kn = k;
     s->Ks = 0.5 * k;
     EXPECT_EQ(ScaleTimeStepForSpecialElem(target / 1.5, 1.0, 1), 0);
-    EXPECT_NEAR(node->Mass, target * target * k, 1e-12 * node->Mass);
+    EXPECT_NEAR(node->Mass(), target * target * k, 1e-12 * node->Mass());
     EXPECT_EQ(s->Kn, k);
     EXPECT_EQ(s->Ks, 0.5 * k);
 }
