@@ -5,6 +5,7 @@
 // HeatData. Fields are grouped so that node motion reads and writes the first cache lines only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,53 @@ struct NodeElemRef {
     int32_t LocalIndex = 0;
 };
 
+// The elements that use a node, in the order given: one array of 8-byte entries (the element's
+// address with the local index in its low bits, free as element records are 64-byte aligned),
+// sized exactly when reserved first (Build_Node_Neighbour_Table reserves each node's count).
+class NodeElemList {
+public:
+    static constexpr uintptr_t Index_Mask = 63;
+
+    class Iterator {
+    public:
+        explicit Iterator(const uintptr_t* p) : p_(p) {}
+        NodeElemRef operator*() const { return Decode(*p_); }
+        Iterator& operator++() {
+            ++p_;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return p_ != o.p_; }
+        bool operator==(const Iterator& o) const { return p_ == o.p_; }
+
+    private:
+        const uintptr_t* p_;
+    };
+
+    NodeElemList() = default;
+    NodeElemList(const NodeElemList&) = delete;
+    NodeElemList& operator=(const NodeElemList&) = delete;
+    ~NodeElemList() { delete[] data_; }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    NodeElemRef operator[](std::size_t k) const { return Decode(data_[k]); }
+    Iterator begin() const { return Iterator(data_); }
+    Iterator end() const { return Iterator(data_ + size_); }
+    // Entries are kept; room stays for reuse.
+    void clear() { size_ = 0; }
+    // Room for n entries in all (exactly n when it grows).
+    void reserve(std::size_t n);
+    void push_back(const NodeElemRef& r);
+
+private:
+    static NodeElemRef Decode(uintptr_t v) {
+        return {reinterpret_cast<BlockElement*>(v & ~Index_Mask), static_cast<int32_t>(v & Index_Mask)};
+    }
+    uintptr_t* data_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
 struct alignas(64) BlockNode {
     // Node motion: one sweep over these fields per cycle. The first cache line holds what the
     // element and contact force passes read and add to, and the pore pressure that the element
@@ -107,7 +155,7 @@ struct alignas(64) BlockNode {
     double Temp0 = 0.0;
     // Slot of the node's strain and stress averages (Node_Averages in nodal_averages.h).
     const uint32_t AverageSlot = Node_Average_Slot_Take();
-    std::vector<NodeElemRef> NeighborElems;
+    NodeElemList NeighborElems;
     NodePoreData* PoreData = nullptr;  // owned
     NodeHeatData* HeatData = nullptr;  // owned
 

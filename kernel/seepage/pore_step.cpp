@@ -164,7 +164,7 @@ void Darcy_Element(const BlockElement* e, double* share, double* meanVel) {
             scale *= ratio * ratio * ratio;
         }
         double vel[3];
-        for (int i = 0; i < 3; ++i) vel[i] = -e->KCoeff[i] * scale * grad[i] / volume;
+        for (int i = 0; i < 3; ++i) vel[i] = -e->MatCold().KCoeff[i] * scale * grad[i] / volume;
         if (gas) {
             const double pm = p / Vertices;
             if (pm > 0.0) {
