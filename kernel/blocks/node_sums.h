@@ -55,10 +55,12 @@ private:
 // its key changed; entries of a node keep that order, so each node's sum has a fixed order.
 class Node_Gather {
 public:
+    // One word: slots below 2^56, parts below 64.
     struct Entry {
-        int64_t Slot;
-        int32_t Part;
+        int64_t Slot : 57;
+        int64_t Part : 7;
     };
+    static_assert(sizeof(Entry) == 8);
 
     bool Built(uint64_t key) const { return built_ && key_ == key; }
     // Rebuilding: Begin_Build, Add for every entry in slot order, End_Build with the key.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "kernel/blocks/block_node.h"
@@ -50,6 +51,27 @@ TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
         EXPECT_EQ(b.InternalForce[0], Big + 2.0) << parallel;
         EXPECT_TRUE(std::signbit(quiet.InternalForce[1])) << "a node with nothing given is not written";
     }
+}
+
+// An entry is one word: it still hands the reader slots far past any model and every part below 64.
+TEST(OrderedSums, GatherEntriesKeepLargeSlotsAndParts) {
+    BlockNode a;
+    const int64_t far = (int64_t{1} << 55) + 3;
+    kelmor::Node_Gather gather;
+    gather.Begin_Build();
+    gather.Add(&a, far, 63);
+    gather.Add(&a, 0, 0);
+    gather.Add(&a, 7, 5);
+    gather.End_Build(1);
+    std::vector<std::pair<int64_t, int32_t>> seen;
+    gather.Gather(
+        false, [](const kelmor::Node_Gather::Entry&) { return true; },
+        [&](const kelmor::Node_Gather::Entry& e, double sum[3]) {
+            seen.emplace_back(e.Slot, static_cast<int32_t>(e.Part));
+            sum[0] += 1.0;
+        });
+    EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int32_t>>{{far, 63}, {0, 0}, {7, 5}}));
+    EXPECT_EQ(a.InternalForce[0], 3.0);
 }
 
 TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {
