@@ -53,13 +53,13 @@ TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
     }
 }
 
-// An entry is one word: it still hands the reader slots far past any model and every part below 64.
+// An entry is one word: it still hands the reader slots far past any model and every part below 128.
 TEST(OrderedSums, GatherEntriesKeepLargeSlotsAndParts) {
     BlockNode a;
     const int64_t far = (int64_t{1} << 55) + 3;
     kelmor::Node_Gather gather;
     gather.Begin_Build();
-    gather.Add(&a, far, 63);
+    gather.Add(&a, far, 127);
     gather.Add(&a, 0, 0);
     gather.Add(&a, 7, 5);
     gather.End_Build(1);
@@ -70,7 +70,7 @@ TEST(OrderedSums, GatherEntriesKeepLargeSlotsAndParts) {
             seen.emplace_back(e.Slot, static_cast<int32_t>(e.Part));
             sum[0] += 1.0;
         });
-    EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int32_t>>{{far, 63}, {0, 0}, {7, 5}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int32_t>>{{far, 127}, {0, 0}, {7, 5}}));
     EXPECT_EQ(a.InternalForce[0], 3.0);
 }
 
