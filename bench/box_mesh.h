@@ -32,10 +32,10 @@ inline void Build_Box(int type, int nx, int ny, int nz, int model) {
     mesh = physmesh::Box(nx, ny, nz, 1.0, type != ElemType_Hex);
     testmesh::MeshBuilder::Elastic(1e10, 0.25, 2500, model);
     for (BlockElement* e : Elem_Vector) {
-        e->Cohesion = e->Cohesion0 = 1e7;
-        e->FrictionAngle = e->FrictionAngle0 = 35;
-        e->DilationAngle = e->DilationAngle0 = 5;
-        e->Tension = e->Tension0 = 1e6;
+        e->Cohesion = e->MatCold().Cohesion0 = 1e7;
+        e->FrictionAngle = e->MatCold().FrictionAngle0 = 35;
+        e->DilationAngle = e->MatCold().DilationAngle0 = 5;
+        e->Tension = e->MatCold().Tension0 = 1e6;
     }
     // A small smooth displacement-increment field, so every element strains differently.
     for (BlockNode* n : Node_Vector) {

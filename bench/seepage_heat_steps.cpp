@@ -36,7 +36,8 @@ void Prepare(long elements, int threads) {
         h.SpeciHeat = 1000.0;
         h.Density = 2500.0;
     }
-    for (BlockElement* e : Elem_Vector) e->KCoeff[0] = e->KCoeff[1] = e->KCoeff[2] = 1e-10;
+    for (BlockElement* e : Elem_Vector)
+        e->MatCold().KCoeff[0] = e->MatCold().KCoeff[1] = e->MatCold().KCoeff[2] = 1e-10;
     Time_Step = 1e-6;
     omp_set_num_threads(threads);
 }

@@ -39,20 +39,22 @@ bool Is_Element_Model_Code(int32_t code) {
 }
 
 void Get_Material(const BlockElement* e, double m[Material_Count]) {
-    const double values[Material_Count] = {
-        e->Young,         e->Poisson,        e->Density,        e->Cohesion,  e->FrictionAngle,
-        e->DilationAngle, e->Tension,        e->Bulk,           e->Shear,     e->Tension0,
-        e->Cohesion0,     e->FrictionAngle0, e->DilationAngle0, e->Bulk0,     e->Shear0,
-        e->RayleighDampK, e->RayleighDampM,  e->KCoeff[0],      e->KCoeff[1], e->KCoeff[2]};
+    const ElemMaterialCold& c = e->MatCold();
+    const double values[Material_Count] = {e->Young,         e->Poisson,       e->Density,  e->Cohesion,
+                                           e->FrictionAngle, e->DilationAngle, e->Tension,  e->Bulk,
+                                           e->Shear,         c.Tension0,       c.Cohesion0, c.FrictionAngle0,
+                                           c.DilationAngle0, c.Bulk0,          c.Shear0,    e->RayleighDampK,
+                                           e->RayleighDampM, c.KCoeff[0],      c.KCoeff[1], c.KCoeff[2]};
     for (int i = 0; i < Material_Count; ++i) m[i] = values[i];
 }
 
 void Set_Material(BlockElement* e, const double m[Material_Count]) {
-    double* fields[Material_Count] = {
-        &e->Young,         &e->Poisson,        &e->Density,        &e->Cohesion,  &e->FrictionAngle,
-        &e->DilationAngle, &e->Tension,        &e->Bulk,           &e->Shear,     &e->Tension0,
-        &e->Cohesion0,     &e->FrictionAngle0, &e->DilationAngle0, &e->Bulk0,     &e->Shear0,
-        &e->RayleighDampK, &e->RayleighDampM,  &e->KCoeff[0],      &e->KCoeff[1], &e->KCoeff[2]};
+    ElemMaterialCold& c = e->MatCold();
+    double* fields[Material_Count] = {&e->Young,         &e->Poisson,       &e->Density,  &e->Cohesion,
+                                      &e->FrictionAngle, &e->DilationAngle, &e->Tension,  &e->Bulk,
+                                      &e->Shear,         &c.Tension0,       &c.Cohesion0, &c.FrictionAngle0,
+                                      &c.DilationAngle0, &c.Bulk0,          &c.Shear0,    &e->RayleighDampK,
+                                      &e->RayleighDampM, &c.KCoeff[0],      &c.KCoeff[1], &c.KCoeff[2]};
     for (int i = 0; i < Material_Count; ++i) *fields[i] = m[i];
 }
 

@@ -1,10 +1,14 @@
 #include "kernel/blocks/block_element.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/block_pools.h"
 #include "kernel/blocks/element_geometry.h"
+#include "kernel/blocks/element_node_sums.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/blocks/record_links.h"
 #include "kernel/core/modules.h"
@@ -32,7 +36,63 @@ void Free_Arrays(BlockElement* elem) {
     elem->NodeIds = nullptr;
 }
 
+// The cold material store. Made on first use and never freed, so that records destroyed at exit
+// (their pools are static) still find it.
+struct MaterialStore {
+    std::vector<std::unique_ptr<ElemMaterialCold[]>> chunks;
+    std::vector<ElemMaterialCold*> table;  // chunks[c].get()
+    std::vector<uint32_t> free;
+    uint32_t next = 0;
+    std::size_t live = 0;
+};
+MaterialStore& Material_Store() {
+    static MaterialStore* store = new MaterialStore();
+    return *store;
+}
+
 }  // namespace
+
+ElemMaterialCold* const* elem_material_detail::Chunks = nullptr;
+
+uint32_t Elem_Material_Slot_Take() {
+    using namespace elem_material_detail;
+    MaterialStore& t = Material_Store();
+    uint32_t slot;
+    if (!t.free.empty()) {
+        slot = t.free.back();
+        t.free.pop_back();
+    } else {
+        if ((t.next >> Chunk_Bits) == t.chunks.size()) {
+            // Room for every slot on the free list, so that giving one back never allocates.
+            const std::size_t slots = (t.chunks.size() + 1) << Chunk_Bits;
+            if (t.free.capacity() < slots) t.free.reserve(std::max(slots, 2 * t.free.capacity()));
+            t.table.reserve(t.chunks.size() + 1);
+            t.chunks.push_back(std::make_unique<ElemMaterialCold[]>(std::size_t{1} << Chunk_Bits));
+            t.table.push_back(t.chunks.back().get());
+            Chunks = t.table.data();
+        }
+        slot = t.next++;
+    }
+    ++t.live;
+    Elem_Material_Cold(slot) = ElemMaterialCold{};
+    return slot;
+}
+
+void Elem_Material_Slot_Give(uint32_t slot) {
+    MaterialStore& t = Material_Store();
+    if (--t.live == 0) {
+        // No element is left: the store starts afresh, and the force slots forget the types.
+        t = MaterialStore{};
+        Forget_Element_Vertex_Counts();
+        elem_material_detail::Chunks = nullptr;
+        return;
+    }
+    t.free.push_back(slot);  // within the capacity kept
+}
+
+std::size_t Elem_Material_Slots_Live() {
+    return Material_Store().live;
+}
 
 const double SubCell_Zero_States[SubCell_State_Doubles] = {};
 const ElemCold Elem_Cold_Defaults{};
@@ -115,6 +175,7 @@ void Clear_SubCell_Stiff_Matrices(BlockElement* elem) {
 BlockElement::~BlockElement() {
     Free_Arrays(this);
     Clear_Elem_Cold(this);
+    Elem_Material_Slot_Give(MatSlot);
 }
 
 BlockElement* BlockElement_New() {
@@ -136,9 +197,8 @@ BlockElement* BlockElement_Construct(BlockElement* elem) {
     }
     elem->Young = elem->Poisson = elem->Density = elem->Cohesion = 0.0;
     elem->FrictionAngle = elem->DilationAngle = elem->Tension = elem->Bulk = elem->Shear = 0.0;
-    elem->Tension0 = elem->Cohesion0 = elem->FrictionAngle0 = elem->DilationAngle0 = 0.0;
-    elem->Bulk0 = elem->Shear0 = elem->RayleighDampK = elem->RayleighDampM = 0.0;
-    elem->KCoeff[0] = elem->KCoeff[1] = elem->KCoeff[2] = 0.0;
+    elem->MatCold() = ElemMaterialCold{};
+    elem->RayleighDampK = elem->RayleighDampM = 0.0;
     elem->ForceFactor = 1.0;
     for (int k = 0; k < 6; ++k) {
         elem->UserDefElemValue[k] = 0.0;
@@ -159,6 +219,7 @@ bool BlockElement_Set_Type_Counts(BlockElement* elem, int32_t typeCode) {
     elem->TotalFace = info->TotalFace;
     elem->TotalSubCell = info->TotalSubCell;
     elem->SubCellSets = info->SubCellSets;
+    Note_Element_Vertex_Count(info->TotalVertex);
 
     // One block, at SubCells: sub-cells, node pointers, the owner, faces, node weights, node ids.
     // The node pointers start a cache line (the force pass prefetches them as one line).
@@ -212,9 +273,9 @@ void Reset_All_Element_Material() {
         if (e->IfUsed != 1) continue;
         e->Young = e->Poisson = e->Density = e->Cohesion = -1.0;
         e->FrictionAngle = e->DilationAngle = e->Tension = e->Bulk = e->Shear = -1.0;
-        e->Tension0 = e->Cohesion0 = e->Bulk0 = e->Shear0 = -1.0;
+        e->MatCold().Tension0 = e->MatCold().Cohesion0 = e->MatCold().Bulk0 = e->MatCold().Shear0 = -1.0;
         e->RayleighDampK = e->RayleighDampM = Rayleigh_Not_Set;
-        e->KCoeff[0] = e->KCoeff[1] = e->KCoeff[2] = 0.0;
+        e->MatCold().KCoeff[0] = e->MatCold().KCoeff[1] = e->MatCold().KCoeff[2] = 0.0;
         Set_Elem_Cold(e, &ElemCold::CreepMatNo, -1);
         Set_Elem_Cold(e, &ElemCold::TransIsoMatNo, -1);
         e->State = 0;

@@ -5,8 +5,9 @@
 // contiguous block that holds its SubCells, a pointer back to it, Faces, NodeWeight, Nodes and
 // NodeIds arrays (allocated by BlockElement_Set_Type_Counts), and, made only when needed, its
 // sub-cell states (SubCellStates), stiffness matrices (StiffMatrices), cold fields (Cold) and its
-// faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them and the record. Nodes
-// are pointed at, never owned.
+// faces' cold records (ElemFace::ColdRec); BlockElement_Delete frees them and the record. Its
+// cold material entry (MatSlot) is taken with the record and given back with it. Nodes are
+// pointed at, never owned.
 #pragma once
 
 #include <cstddef>
@@ -206,6 +207,37 @@ struct ElemCold {
     int32_t SplitCount = 0;
 };
 
+// The material fields that the cycle of an elastic or Mohr-Coulomb element never reads: the
+// strengths and moduli that softening, damage and strength reduction start from, and the
+// permeabilities. Every element has one, in a store apart from the element records, so that the
+// record the force pass reads stays small (BlockElement::MatCold).
+struct ElemMaterialCold {
+    double Tension0 = 0.0;
+    double Cohesion0 = 0.0;
+    double FrictionAngle0 = 0.0;
+    double DilationAngle0 = 0.0;
+    double Bulk0 = 0.0;
+    double Shear0 = 0.0;
+    double KCoeff[3] = {};
+};
+
+// The store: entries in chunks that never move, so a reference to an entry stays valid while
+// elements are made. Taken and given back on the engine thread (as the element pool is); an
+// entry taken is at the defaults.
+uint32_t Elem_Material_Slot_Take();
+void Elem_Material_Slot_Give(uint32_t slot);
+// Entries in use (for tests and benchmarks).
+std::size_t Elem_Material_Slots_Live();
+namespace elem_material_detail {
+inline constexpr uint32_t Chunk_Bits = 12;
+inline constexpr uint32_t Chunk_Mask = (1u << Chunk_Bits) - 1;
+extern ElemMaterialCold* const* Chunks;
+}  // namespace elem_material_detail
+inline ElemMaterialCold& Elem_Material_Cold(uint32_t slot) {
+    using namespace elem_material_detail;
+    return Chunks[slot >> Chunk_Bits][slot & Chunk_Mask];
+}
+
 // The fields that the element force pass and the nodal averages read every cycle come first
 // (identity and counts, the array pointers, the tensors, the state means, the force factor and
 // the material block); the set-up's, the other modules' and the list fields follow.
@@ -237,7 +269,8 @@ struct alignas(64) BlockElement {
     // UserState is zero (as the sub-cell set-up leaves them); see the accessors below.
     double* SubCellStates = nullptr;
 
-    // Material block: twenty doubles from Young to KCoeff.
+    // Material block: Young to Shear, then the Rayleigh coefficients; the rest of the material
+    // is in the cold part (MatCold).
     double Young = 0.0;
     double Poisson = 0.0;
     double Density = 0.0;
@@ -247,15 +280,8 @@ struct alignas(64) BlockElement {
     double Tension = 0.0;
     double Bulk = 0.0;
     double Shear = 0.0;
-    double Tension0 = 0.0;
-    double Cohesion0 = 0.0;
-    double FrictionAngle0 = 0.0;
-    double DilationAngle0 = 0.0;
-    double Bulk0 = 0.0;
-    double Shear0 = 0.0;
     double RayleighDampK = 0.0;  // stiffness-proportional (beta)
     double RayleighDampM = 0.0;  // mass-proportional (alpha)
-    double KCoeff[3] = {};
 
     ElemFace* Faces = nullptr;     // TotalFace entries
     int32_t* NodeIds = nullptr;    // TotalVertex entries
@@ -275,6 +301,8 @@ struct alignas(64) BlockElement {
     // Large displacement, three-dimensional types: the coordinates of the last renewal, for the
     // faces whose geometry waits (Face_Renew_Waits); owned, made by the first renewal.
     ElemRenewal* Renewal = nullptr;
+    // The element's entry in the cold material store, held from construction to destruction.
+    const uint32_t MatSlot = Elem_Material_Slot_Take();
 
     BlockElement() = default;
     BlockElement(const BlockElement&) = delete;
@@ -282,8 +310,10 @@ struct alignas(64) BlockElement {
     ~BlockElement();
 
     bool Is2D() const { return Elem_Type_Is_2D(ElemType); }
+    ElemMaterialCold& MatCold() { return Elem_Material_Cold(MatSlot); }
+    const ElemMaterialCold& MatCold() const { return Elem_Material_Cold(MatSlot); }
 };
-static_assert(sizeof(BlockElement) == 640);
+static_assert(sizeof(BlockElement) == 576);
 
 // A fresh element record from the element pool, in its constructed state.
 BlockElement* BlockElement_New();

@@ -19,6 +19,22 @@
 // The first line holds what the element and contact passes read and add to; whole lines.
 static_assert(offsetof(NodeMotion, IfApplyForce) == 64 && sizeof(NodeMotion) == 320);
 static_assert(Node_Chunk_Records_Offset % 64 == 0);
+static_assert(alignof(BlockElement) > NodeElemList::Index_Mask &&
+              Max_Elem_Vertex <= NodeElemList::Index_Mask + 1);
+
+void NodeElemList::reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    auto* grown = new uintptr_t[n];
+    std::copy_n(data_, size_, grown);
+    delete[] data_;
+    data_ = grown;
+    capacity_ = static_cast<uint32_t>(n);
+}
+
+void NodeElemList::push_back(const NodeElemRef& r) {
+    if (size_ == capacity_) reserve(std::max<std::size_t>(4, 2 * static_cast<std::size_t>(size_)));
+    data_[size_++] = reinterpret_cast<uintptr_t>(r.Elem) | static_cast<uintptr_t>(r.LocalIndex);
+}
 
 RecordPool<BlockElement, 512>& Element_Pool() {
     static RecordPool<BlockElement, 512> pool;

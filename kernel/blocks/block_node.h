@@ -78,6 +78,53 @@ struct NodeElemRef {
     int32_t LocalIndex = 0;
 };
 
+// The elements that use a node, in the order given: one array of 8-byte entries (the element's
+// address with the local index in its low bits, free as element records are 64-byte aligned),
+// sized exactly when reserved first (Build_Node_Neighbour_Table reserves each node's count).
+class NodeElemList {
+public:
+    static constexpr uintptr_t Index_Mask = 63;
+
+    class Iterator {
+    public:
+        explicit Iterator(const uintptr_t* p) : p_(p) {}
+        NodeElemRef operator*() const { return Decode(*p_); }
+        Iterator& operator++() {
+            ++p_;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return p_ != o.p_; }
+        bool operator==(const Iterator& o) const { return p_ == o.p_; }
+
+    private:
+        const uintptr_t* p_;
+    };
+
+    NodeElemList() = default;
+    NodeElemList(const NodeElemList&) = delete;
+    NodeElemList& operator=(const NodeElemList&) = delete;
+    ~NodeElemList() { delete[] data_; }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    NodeElemRef operator[](std::size_t k) const { return Decode(data_[k]); }
+    Iterator begin() const { return Iterator(data_); }
+    Iterator end() const { return Iterator(data_ + size_); }
+    // Entries are kept; room stays for reuse.
+    void clear() { size_ = 0; }
+    // Room for n entries in all (exactly n when it grows).
+    void reserve(std::size_t n);
+    void push_back(const NodeElemRef& r);
+
+private:
+    static NodeElemRef Decode(uintptr_t v) {
+        return {reinterpret_cast<BlockElement*>(v & ~Index_Mask), static_cast<int32_t>(v & Index_Mask)};
+    }
+    uintptr_t* data_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
 // The fields of a node that the cycle reads and writes (node motion, element and contact force
 // passes): one record per node in a dense store of chunks that never move, reached from the node
 // record through its accessors. The first cache line holds what the element and contact force
@@ -122,12 +169,15 @@ struct BlockNode {
     double NodeVec5[3] = {};
     double NodeVolume = 0.0;  // sum of the elements' node shares
     double Temp0 = 0.0;
-    std::vector<NodeElemRef> NeighborElems;
+    NodeElemList NeighborElems;
     NodePoreData* PoreData = nullptr;  // owned
     NodeHeatData* HeatData = nullptr;  // owned
 
     BlockNode* Prev = nullptr;
     BlockNode* Next = nullptr;
+    // Motion_Of finds the motion record from the node's address by the ratio of the two record
+    // sizes (320 : 128): the record keeps its size.
+    uint64_t Spare_ = 0;
 
     // The node's motion record and its fields.
     NodeMotion& Motion() { return *Motion_Of(this); }

@@ -41,8 +41,16 @@ void Correct_MC(BlockElement* elem, const MohrCoulombParams& p, double stress[6]
 }
 
 StrengthSet Strength_Of(const BlockElement* e) {
-    return {e->Tension, e->Cohesion, e->Bulk,      e->Shear, e->Poisson,
-            e->Young,   e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0};
+    return {e->Tension,
+            e->Cohesion,
+            e->Bulk,
+            e->Shear,
+            e->Poisson,
+            e->Young,
+            e->MatCold().Tension0,
+            e->MatCold().Cohesion0,
+            e->MatCold().Bulk0,
+            e->MatCold().Shear0};
 }
 
 void Store_Strength(BlockElement* e, const StrengthSet& s) {

@@ -30,8 +30,8 @@ void Add_Plastic(const DamageContext& c, const double dep[6]) {
 void Secant_Damaged(const DamageContext& c, double D, const double strain[6], double stress[6]) {
     BlockElement* e = c.Elem;
     const double factor = std::max(1.0 - D, c.ResidualCoeff);
-    e->Shear = factor * e->Shear0;
-    e->Bulk = factor * e->Bulk0;
+    e->Shear = factor * e->MatCold().Shear0;
+    e->Bulk = factor * e->MatCold().Bulk0;
     const double G2 = 2.0 * e->Shear, lambda = e->Bulk - G2 / 3.0, ev = Trace(strain);
     for (int i = 0; i < 3; ++i) stress[i] = G2 * strain[i] + lambda * ev;
     for (int i = 3; i < 6; ++i) stress[i] = G2 * strain[i];
@@ -43,7 +43,8 @@ void Damaged_Elastic_Plastic(const DamageContext& c, double D, const double L[9]
                              double strain[6], double stress[6], FailCounters& counters) {
     const BlockElement* e = c.Elem;
     double dsig[6];
-    Hooke_Rotation_Step(L, de, dsig, strain, stress, e->Bulk0 - 2.0 * e->Shear0 / 3.0, 2.0 * e->Shear0);
+    Hooke_Rotation_Step(L, de, dsig, strain, stress, e->MatCold().Bulk0 - 2.0 * e->MatCold().Shear0 / 3.0,
+                        2.0 * e->MatCold().Shear0);
     const DruckerPragerFit fit =
         Drucker_Prager_Fit(c.DPOption, (1.0 - D) * e->Cohesion, e->FrictionAngle, e->DilationAngle);
     const double sm = Trace(stress) / 3.0;
@@ -55,13 +56,13 @@ void Damaged_Elastic_Plastic(const DamageContext& c, double D, const double L[9]
     ++counters.shear;
     double before[6];
     std::copy(stress, stress + 6, before);
-    const double lambda = f / (fit.qPhi * e->Bulk0 * fit.qPsi + e->Shear0);
-    const double smNew = sm - lambda * e->Bulk0 * fit.qPsi;
-    const double scale = tau > 0.0 ? (tau - lambda * e->Shear0) / tau : 0.0;
+    const double lambda = f / (fit.qPhi * e->MatCold().Bulk0 * fit.qPsi + e->MatCold().Shear0);
+    const double smNew = sm - lambda * e->MatCold().Bulk0 * fit.qPsi;
+    const double scale = tau > 0.0 ? (tau - lambda * e->MatCold().Shear0) / tau : 0.0;
     for (int i = 0; i < 3; ++i) stress[i] = smNew + scale * d[i];
     for (int i = 3; i < 6; ++i) stress[i] *= scale;
     double dep[6];
-    Plastic_Strain_From_Stress_Drop(before, stress, e->Young, e->Poisson, e->Shear0, dep);
+    Plastic_Strain_From_Stress_Drop(before, stress, e->Young, e->Poisson, e->MatCold().Shear0, dep);
     Add_Plastic(c, dep);
 }
 
@@ -110,7 +111,7 @@ void Young_Damage_Update(const DamageContext& c, double q1, double q2, const dou
     double sum = 0.0;
     for (double p : principal)
         if (p > 0.0) sum += std::log1p(p);
-    const double threshold = std::log1p(e->Tension0 / e->Young);
+    const double threshold = std::log1p(e->MatCold().Tension0 / e->Young);
     if (sum > threshold) {
         ++counters.tension;
         state[0] += std::pow(sum - threshold, q2) * q1 * c.TimeStep;

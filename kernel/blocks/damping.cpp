@@ -120,7 +120,7 @@ void Cal_Rayleigh_Damp() {
         else
             Damp_Whole_Element(e, mat, force);
         const double massPart = e->RayleighDampM * e->Density * e->Volume / e->TotalVertex;
-        double* slot = team ? slots.Forces + idx * Element_Slot_Doubles : nullptr;
+        double* slot = team ? slots.Forces + idx * slots.Stride : nullptr;
         for (int32_t i = 0; i < e->TotalVertex; ++i) {
             BlockNode* n = e->Nodes[i];
             for (int j = 0; j < 3; ++j) {

@@ -876,7 +876,7 @@ void Cal_Block_Force() {
             if (i + Ahead_Nodes < count) Prefetch_Element_Nodes(elems[i + Ahead_Nodes]);
             BlockElement* e = elems[i];
             if (team) {
-                Pass_Force_Slots = slots.Forces + i * Element_Slot_Doubles;
+                Pass_Force_Slots = slots.Forces + i * slots.Stride;
                 Pass_Force_Given = slots.Given + i;
                 *Pass_Force_Given = 0;
             }

@@ -1,5 +1,6 @@
 #include "kernel/blocks/element_node_sums.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace {
 std::vector<double> Slot_Forces;
 std::vector<uint8_t> Slot_Given_Flags;
 kelmor::Node_Gather Element_Gather;
+// The largest node count of an element made since no element record was left.
+std::atomic<int32_t> Slot_Vertex_Count{0};
 
 void Reset_Element_Node_Sums_To_Load() {
     Slot_Forces = std::vector<double>{};
@@ -25,13 +28,24 @@ void Reset_Element_Node_Sums_To_Load() {
 
 }  // namespace
 
+void Note_Element_Vertex_Count(int32_t vertices) {
+    int32_t seen = Slot_Vertex_Count.load(std::memory_order_relaxed);
+    while (seen < vertices &&
+           !Slot_Vertex_Count.compare_exchange_weak(seen, vertices, std::memory_order_relaxed)) {
+    }
+}
+
+void Forget_Element_Vertex_Counts() {
+    Slot_Vertex_Count.store(0, std::memory_order_relaxed);
+}
+
 ElementForceSlots Element_Force_Slots(long count) {
     const std::size_t n = static_cast<std::size_t>(count);
-    if (Slot_Given_Flags.size() < n) {
-        Slot_Forces.resize(n * static_cast<std::size_t>(Element_Slot_Doubles));
-        Slot_Given_Flags.resize(n);
-    }
-    return {Slot_Forces.data(), Slot_Given_Flags.data()};
+    const long stride = 3 * static_cast<long>(Slot_Vertex_Count.load(std::memory_order_relaxed));
+    const std::size_t doubles = n * static_cast<std::size_t>(stride);
+    if (Slot_Given_Flags.size() < n) Slot_Given_Flags.resize(n);
+    if (Slot_Forces.size() < doubles) Slot_Forces.resize(doubles);
+    return {Slot_Forces.data(), Slot_Given_Flags.data(), stride};
 }
 
 void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots& slots) {
@@ -43,20 +57,17 @@ void Gather_Element_Force_Slots(uint64_t elementKeySum, const ElementForceSlots&
         for (long i = 0; i < count; ++i) {
             const BlockElement* e = elems[i];
             if (e->IfUsed != 1) continue;
-            for (int32_t a = 0; a < e->TotalVertex; ++a)
-                Element_Gather.Add(e->Nodes[a], i * Max_Elem_Vertex + a, 0);
+            for (int32_t a = 0; a < e->TotalVertex; ++a) Element_Gather.Add(e->Nodes[a], i, a);
         }
         Element_Gather.End_Build(key);
     }
     const uint8_t* given = slots.Given;
     const double* forces = slots.Forces;
+    const long stride = slots.Stride;
     Element_Gather.Gather(
-        true,
-        [given](const kelmor::Node_Gather::Entry& e) {
-            return (given[e.Slot / Max_Elem_Vertex] & Slot_Given) != 0;
-        },
-        [forces](const kelmor::Node_Gather::Entry& e, double sum[3]) {
-            const double* f = forces + 3 * e.Slot;
+        true, [given](const kelmor::Node_Gather::Entry& e) { return (given[e.Slot] & Slot_Given) != 0; },
+        [forces, stride](const kelmor::Node_Gather::Entry& e, double sum[3]) {
+            const double* f = forces + stride * e.Slot + 3 * e.Part;
             sum[0] += f[0];
             sum[1] += f[1];
             sum[2] += f[2];

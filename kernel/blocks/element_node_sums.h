@@ -11,15 +11,22 @@
 
 #include "kernel/blocks/element_types.h"
 
-// Slots of element i of Elem_Vector: Forces + i * Element_Slot_Doubles, the force on its node
-// a at 3 * a; Given[i] has Slot_Given when the element wrote them this pass (and the element
-// pass's Slot_Out_Of_Range when the element was found out of range with its mass counted).
+// Slots of element i of Elem_Vector: Forces + i * Stride, the force on its node a at 3 * a;
+// Given[i] has Slot_Given when the element wrote them this pass (and the element pass's
+// Slot_Out_Of_Range when the element was found out of range with its mass counted). Stride is
+// 3 x the largest node count of the elements made since none was left (12 doubles for tetrahedra
+// only).
 struct ElementForceSlots {
     double* Forces = nullptr;
     uint8_t* Given = nullptr;
+    long Stride = 0;
 };
-inline constexpr long Element_Slot_Doubles = 3 * Max_Elem_Vertex;
 inline constexpr uint8_t Slot_Given = 1, Slot_Out_Of_Range = 2;
+
+// Notes that an element of `vertices` nodes was made (BlockElement_Set_Type_Counts); the slots
+// of later passes have room for it. Forgotten once no element record is left.
+void Note_Element_Vertex_Count(int32_t vertices);
+void Forget_Element_Vertex_Counts();
 
 // Room for `count` elements (allocated only when the model grows); Given is not cleared.
 ElementForceSlots Element_Force_Slots(long count);

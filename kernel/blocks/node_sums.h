@@ -55,15 +55,19 @@ private:
 // its key changed; entries of a node keep that order, so each node's sum has a fixed order.
 class Node_Gather {
 public:
+    // One word: parts below 128 in the low bits, slots below 2^56 above them.
     struct Entry {
-        int64_t Slot;
-        int32_t Part;
+        uint64_t Part : 7;
+        int64_t Slot : 57;
     };
+    static_assert(sizeof(Entry) == 8);
 
     bool Built(uint64_t key) const { return built_ && key_ == key; }
     // Rebuilding: Begin_Build, Add for every entry in slot order, End_Build with the key.
     void Begin_Build();
-    void Add(BlockNode* node, int64_t slot, int32_t part) { pending_.push_back({node, {slot, part}}); }
+    void Add(BlockNode* node, int64_t slot, int32_t part) {
+        pending_.push_back({node, {static_cast<uint64_t>(part), slot}});
+    }
     void End_Build(uint64_t key);
     void Clear() { *this = Node_Gather{}; }
 

@@ -374,14 +374,15 @@ extern "C" int SetStaRockJointProperty_Vey(const double* sets, int32_t count, in
         if (e->IfUsed != 1 || e->Group < groupLow || e->Group > groupUp) continue;
         StaRockJointMat& r = StaRockJointMat_Table[i];
         if (StaRock_Set_Joint_Sets(r, sets, count) != 0) return -1;
-        if (e->Bulk0 < 0.0 || e->Shear0 < 0.0 || e->Cohesion0 < 0.0 || e->FrictionAngle0 < 0.0 ||
-            e->Tension0 < 0.0) {
+        if (e->MatCold().Bulk0 < 0.0 || e->MatCold().Shear0 < 0.0 || e->MatCold().Cohesion0 < 0.0 ||
+            e->MatCold().FrictionAngle0 < 0.0 || e->MatCold().Tension0 < 0.0) {
             Kernel_MessageBox(
                 "Basic mechanical parameters of elements should be defined before setting jonit properties.");
             return -1;
         }
-        StaRock_Set_Rock_Param(r, e->Bulk0, e->Shear0, e->Cohesion0, e->FrictionAngle0, e->Tension0,
-                               e->DilationAngle0);
+        StaRock_Set_Rock_Param(r, e->MatCold().Bulk0, e->MatCold().Shear0, e->MatCold().Cohesion0,
+                               e->MatCold().FrictionAngle0, e->MatCold().Tension0,
+                               e->MatCold().DilationAngle0);
         StaRock_Derive_Constants(r);
     }
     return 0;

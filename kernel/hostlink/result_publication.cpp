@@ -321,12 +321,13 @@ int Fill_Block_Results() {
         }
         auto* fail = Record(b.Failure, r);
         fail->Value(0, 0) = e->State;
-        fail->Value(1, 0) = Damage(e->Tension, e->Tension0);
-        fail->Value(2, 0) = Damage(e->Cohesion, e->Cohesion0);
-        fail->Value(3, 0) =
-            (e->Tension0 > 0.0 && e->Cohesion0 > 0.0)
-                ? std::clamp(1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0), 0.0, 1.0)
-                : 1.0;
+        fail->Value(1, 0) = Damage(e->Tension, e->MatCold().Tension0);
+        fail->Value(2, 0) = Damage(e->Cohesion, e->MatCold().Cohesion0);
+        fail->Value(3, 0) = (e->MatCold().Tension0 > 0.0 && e->MatCold().Cohesion0 > 0.0)
+                                ? std::clamp(1.0 - (e->Cohesion / e->MatCold().Cohesion0) *
+                                                       (e->Tension / e->MatCold().Tension0),
+                                             0.0, 1.0)
+                                : 1.0;
         if (joints) {
             auto* jf = Record(b.JFailure, r);
             static constexpr int kCodes[6] = {6, 25, 26, 22, 23, 24};

@@ -44,7 +44,7 @@ void Write_Element_Row(std::FILE* f, const BlockElement* e) {
     int joint = 0;
     for (int32_t k = 0; k < e->TotalFace; ++k)
         if (e->Faces[k].IfFree) joint = 1;
-    const double c = e->Cohesion, c0 = e->Cohesion0, t = e->Tension, t0 = e->Tension0;
+    const double c = e->Cohesion, c0 = e->MatCold().Cohesion0, t = e->Tension, t0 = e->MatCold().Tension0;
     const double tensionDamage = t0 > 0.0 ? Clamp01(1.0 - t / t0) : 1.0;
     const double shearDamage = c0 > 0.0 ? Clamp01(1.0 - c / c0) : 1.0;
     const double combined = c0 > 0.0 && t0 > 0.0 ? Clamp01(1.0 - (c / c0) * (t / t0)) : 1.0;
@@ -248,11 +248,26 @@ bool In_Snapshot(const BlockElement* e) {
 
 // The element's material block in its field order, as pointers into the record.
 void Material_Fields(BlockElement* e, double* fields[Snapshot_Element_Values]) {
-    double* order[Snapshot_Element_Values] = {
-        &e->Young,         &e->Poisson,        &e->Density,        &e->Cohesion,  &e->FrictionAngle,
-        &e->DilationAngle, &e->Tension,        &e->Bulk,           &e->Shear,     &e->Tension0,
-        &e->Cohesion0,     &e->FrictionAngle0, &e->DilationAngle0, &e->Bulk0,     &e->Shear0,
-        &e->RayleighDampK, &e->RayleighDampM,  &e->KCoeff[0],      &e->KCoeff[1], &e->KCoeff[2]};
+    double* order[Snapshot_Element_Values] = {&e->Young,
+                                              &e->Poisson,
+                                              &e->Density,
+                                              &e->Cohesion,
+                                              &e->FrictionAngle,
+                                              &e->DilationAngle,
+                                              &e->Tension,
+                                              &e->Bulk,
+                                              &e->Shear,
+                                              &e->MatCold().Tension0,
+                                              &e->MatCold().Cohesion0,
+                                              &e->MatCold().FrictionAngle0,
+                                              &e->MatCold().DilationAngle0,
+                                              &e->MatCold().Bulk0,
+                                              &e->MatCold().Shear0,
+                                              &e->RayleighDampK,
+                                              &e->RayleighDampM,
+                                              &e->MatCold().KCoeff[0],
+                                              &e->MatCold().KCoeff[1],
+                                              &e->MatCold().KCoeff[2]};
     std::copy_n(order, Snapshot_Element_Values, fields);
 }
 

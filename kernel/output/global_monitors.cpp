@@ -53,8 +53,8 @@ double Ratio(double num, double den) {
 }
 
 double Element_Damage(const BlockElement* e) {
-    if (e->Cohesion0 > 0.0 && e->Tension0 > 0.0)
-        return 1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0);
+    if (e->MatCold().Cohesion0 > 0.0 && e->MatCold().Tension0 > 0.0)
+        return 1.0 - (e->Cohesion / e->MatCold().Cohesion0) * (e->Tension / e->MatCold().Tension0);
     return 1.0;
 }
 

@@ -114,11 +114,11 @@ KELMOR_MODULE(result_stream) {
 
 double Msr_Element_Damage(const BlockElement* e) {
     double d = 0.0;
-    if (e->Tension0 > 0.0 && e->Cohesion0 > 0.0) {
-        d = 1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0);
+    if (e->MatCold().Tension0 > 0.0 && e->MatCold().Cohesion0 > 0.0) {
+        d = 1.0 - (e->Cohesion / e->MatCold().Cohesion0) * (e->Tension / e->MatCold().Tension0);
         d = std::clamp(d, 0.0, 1.0);
     }
-    if ((e->Tension0 == 0.0 || e->Cohesion0 == 0.0) && e->State > 0) d = 1.0;
+    if ((e->MatCold().Tension0 == 0.0 || e->MatCold().Cohesion0 == 0.0) && e->State > 0) d = 1.0;
     return d;
 }
 

@@ -267,8 +267,8 @@ void Measures(const BlockElement* e, int32_t mode, double* A, double* B) {
         Principal_Values_Sorted(t, p);
         *B = p[0];
     } else if (mode == 3) {
-        *A = Loss(e->Cohesion, e->Cohesion0);
-        *B = Loss(e->Tension, e->Tension0);
+        *A = Loss(e->Cohesion, e->MatCold().Cohesion0);
+        *B = Loss(e->Tension, e->MatCold().Tension0);
     }
 }
 

@@ -215,8 +215,10 @@ int DEM_Cal_PB_Contact_Evolve() {
                 continue;
             }
             double D = 1.0;
-            if (e->Tension0 > 0.0 && e->Cohesion0 > 0.0)
-                D = std::clamp(1.0 - (e->Cohesion / e->Cohesion0) * (e->Tension / e->Tension0), 0.0, 1.0);
+            if (e->MatCold().Tension0 > 0.0 && e->MatCold().Cohesion0 > 0.0)
+                D = std::clamp(
+                    1.0 - (e->Cohesion / e->MatCold().Cohesion0) * (e->Tension / e->MatCold().Tension0), 0.0,
+                    1.0);
             e->ForceFactor = 1.0 - D;
             if (std::fabs(D - 1.0) < 1e-12) {
                 e->Model = 0;

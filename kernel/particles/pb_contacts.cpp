@@ -302,8 +302,8 @@ double Step_Length() {
 WallMaterial Face_Material(const Ball& b, const BlockElement* e) {
     WallMaterial m{b.Kn, b.Kt, b.Cohesion, b.Tension, b.FrictionAngle};
     if (If_Contact_Use_FaceMat == 1) {
-        m.Cohesion = e->Cohesion0;
-        m.Tension = e->Tension0;
+        m.Cohesion = e->MatCold().Cohesion0;
+        m.Tension = e->MatCold().Tension0;
         m.TanFriction = std::tan(e->FrictionAngle / 180.0 * Pi);
     }
     if (If_Contact_Use_GlobMat == 1)

@@ -230,22 +230,22 @@ void PoreSP_Absorb_Erosion() {
         if (option == 1) {
             const double D = 1.0 - std::fmax(1.0 - mean / c1, 1e-30);
             const double stiff = 1.0 - (1.0 - c3) * D, strength = 1.0 - (1.0 - c4) * D;
-            e->Bulk = e->Bulk0 * stiff;
-            e->Shear = e->Shear0 * stiff;
-            e->Cohesion = e->Cohesion0 * strength;
-            e->Tension = e->Tension0 * strength;
-            e->FrictionAngle = Degrade_Angle(e->FrictionAngle0, strength);
-            e->DilationAngle = Degrade_Angle(e->DilationAngle0, strength);
+            e->Bulk = e->MatCold().Bulk0 * stiff;
+            e->Shear = e->MatCold().Shear0 * stiff;
+            e->Cohesion = e->MatCold().Cohesion0 * strength;
+            e->Tension = e->MatCold().Tension0 * strength;
+            e->FrictionAngle = Degrade_Angle(e->MatCold().FrictionAngle0, strength);
+            e->DilationAngle = Degrade_Angle(e->MatCold().DilationAngle0, strength);
         } else if (option == 2) {
             const double D = c1 * (1.0 - std::exp(-mean / c2));
             const double d13 = std::cbrt(D), d23 = d13 * d13;
             const double E = (1.0 - d23) / ((1.0 - d13) * (1.0 - d23) + d13);
-            e->Bulk = E * e->Bulk0;
-            e->Shear = E * e->Shear0;
-            e->Cohesion = (1.0 - D) * e->Cohesion0;
-            e->Tension = (1.0 - D) * e->Tension0;
-            e->FrictionAngle = Degrade_Angle(e->FrictionAngle0, 1.0 - D);
-            e->DilationAngle = Degrade_Angle(e->DilationAngle0, 1.0 - D);
+            e->Bulk = E * e->MatCold().Bulk0;
+            e->Shear = E * e->MatCold().Shear0;
+            e->Cohesion = (1.0 - D) * e->MatCold().Cohesion0;
+            e->Tension = (1.0 - D) * e->MatCold().Tension0;
+            e->FrictionAngle = Degrade_Angle(e->MatCold().FrictionAngle0, 1.0 - D);
+            e->DilationAngle = Degrade_Angle(e->MatCold().DilationAngle0, 1.0 - D);
         }
     }
 }

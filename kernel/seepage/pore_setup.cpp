@@ -117,7 +117,7 @@ void Set_Props(double density, double bulk, double sat, double porosity, const d
         d.KCoeff3 = K[2];
         d.BiotC = biotC;
         d.BiotM = Biot_Modulus(bulk, biotC, porosity, t.elem->Bulk);
-        for (int i = 0; i < 3; ++i) t.elem->KCoeff[i] = K[i];
+        for (int i = 0; i < 3; ++i) t.elem->MatCold().KCoeff[i] = K[i];
     }
 }
 
@@ -134,7 +134,7 @@ bool Set_Single(const char* name, double value, BlockElement* e, NodePoreData& d
     } else if (Same(name, "KCoeff1") || Same(name, "KCoeff2") || Same(name, "KCoeff3")) {
         const int i = name[6] - '1';
         (i == 0 ? d.KCoeff1 : i == 1 ? d.KCoeff2 : d.KCoeff3) = value;
-        e->KCoeff[i] = value;
+        e->MatCold().KCoeff[i] = value;
     } else if (Same(name, "BiotCoeff")) {
         d.BiotC = value;
     } else if (Same(name, "LGaa")) {
@@ -158,7 +158,7 @@ void Set_Single_Prop(const char* name, double value, const PropRegion& r) {
     if (targets.empty()) return;
     NodePoreData probe;
     BlockElement* e = targets.front().elem;
-    double kSaved[3] = {e->KCoeff[0], e->KCoeff[1], e->KCoeff[2]};
+    double kSaved[3] = {e->MatCold().KCoeff[0], e->MatCold().KCoeff[1], e->MatCold().KCoeff[2]};
     if (!Set_Single(name, value, e, probe)) {
         Kernel_MessageBox(tovrix::FormatC(
             Kernel_Tr("Pore seepage properties set one by one: there is no material property %s!",
@@ -166,7 +166,7 @@ void Set_Single_Prop(const char* name, double value, const PropRegion& r) {
             name ? name : ""));
         return;
     }
-    for (int i = 0; i < 3; ++i) e->KCoeff[i] = kSaved[i];
+    for (int i = 0; i < 3; ++i) e->MatCold().KCoeff[i] = kSaved[i];
     if (!Pore_Value_Usable(name, value)) return;
     for (const Target& t : targets) Set_Single(name, value, t.elem, *t.node->PoreData);
 }

@@ -142,7 +142,7 @@ void Gather_Darcy(const BlockElement* e, DarcyNodes& nd, DarcyTerms& t) {
         nd.b[a][3] = node->PoreP();
         nd.klin[a] = d.LGKlinFactor;
     }
-    for (int i = 0; i < 3; ++i) t.negK[i] = -e->KCoeff[i];
+    for (int i = 0; i < 3; ++i) t.negK[i] = -e->MatCold().KCoeff[i];
     t.cells = e->TotalSubCell;
     t.faceScale = Dim * e->SubCellSets;
     t.renew = If_Renew_Porosity == 1;

@@ -71,12 +71,12 @@ void Elem_Write_Material(BlockElement* e, const BlockMaterial& m) {
     e->Density = m.density;
     e->Young = m.young;
     e->Poisson = m.poisson;
-    e->Cohesion = e->Cohesion0 = m.cohesion;
-    e->Tension = e->Tension0 = m.tension;
-    e->FrictionAngle = e->FrictionAngle0 = m.friction;
-    e->DilationAngle = e->DilationAngle0 = m.dilation;
-    e->Bulk = e->Bulk0 = Bulk_From_Young(m.young, m.poisson);
-    e->Shear = e->Shear0 = Shear_From_Young(m.young, m.poisson);
+    e->Cohesion = e->MatCold().Cohesion0 = m.cohesion;
+    e->Tension = e->MatCold().Tension0 = m.tension;
+    e->FrictionAngle = e->MatCold().FrictionAngle0 = m.friction;
+    e->DilationAngle = e->MatCold().DilationAngle0 = m.dilation;
+    e->Bulk = e->MatCold().Bulk0 = Bulk_From_Young(m.young, m.poisson);
+    e->Shear = e->MatCold().Shear0 = Shear_From_Young(m.young, m.poisson);
     Add_Node_Shares(e, e->Density, Elem_Stiffness_Per_Volume(e, h), 1.0);
     for (int32_t i = 0; i < e->TotalVertex; ++i) Node_Renew_Gravity_Force(e->Nodes[i]);
 }
@@ -153,8 +153,8 @@ void Prop_K_G(double bulk, double shear, int32_t group) {
         if (e->IfUsed != 1 || e->Model == 0 || e->Group != group) continue;
         const double h = Elem_Critical_Height(e);
         Add_Node_Stiffness(e, Elem_Stiffness_Per_Volume(e, h), -1.0);
-        e->Bulk = e->Bulk0 = bulk;
-        e->Shear = e->Shear0 = shear;
+        e->Bulk = e->MatCold().Bulk0 = bulk;
+        e->Shear = e->MatCold().Shear0 = shear;
         if (bulk > 0.0 && shear > 0.0) {
             e->Young = Young_From_Bulk_Shear(bulk, shear);
             e->Poisson = Poisson_From_Bulk_Shear(bulk, shear);

@@ -273,7 +273,10 @@ void Renew_Group_List() {
 }
 
 int Build_Node_Neighbour_Table() {
-    for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElems.clear();
+    for (BlockNode* n = Node_List.first; n; n = n->Next) {
+        n->NeighborElems.clear();
+        n->NeighborElems.reserve(static_cast<std::size_t>(std::max(n->NeighborElemCount(), 0)));
+    }
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!e->Nodes) continue;
         for (int32_t i = 0; i < e->TotalVertex; ++i)

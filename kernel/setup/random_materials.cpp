@@ -59,16 +59,16 @@ void Refuse_Property(const char* name, bool strengthsOnly) {
 void Set_Strength(BlockElement* e, Property p, double value) {
     switch (p) {
         case Property::Cohesion:
-            e->Cohesion = e->Cohesion0 = value;
+            e->Cohesion = e->MatCold().Cohesion0 = value;
             break;
         case Property::Tension:
-            e->Tension = e->Tension0 = value;
+            e->Tension = e->MatCold().Tension0 = value;
             break;
         case Property::Friction:
-            e->FrictionAngle = e->FrictionAngle0 = value;
+            e->FrictionAngle = e->MatCold().FrictionAngle0 = value;
             break;
         case Property::Dilation:
-            e->DilationAngle = e->DilationAngle0 = value;
+            e->DilationAngle = e->MatCold().DilationAngle0 = value;
             break;
         default:
             break;
@@ -112,8 +112,8 @@ void Set_Elastic(BlockElement* e, Property p, double value) {
         e->Young = value;
     else
         e->Poisson = value;
-    e->Shear = e->Shear0 = Shear_From_Young(e->Young, e->Poisson);
-    e->Bulk = e->Bulk0 = Bulk_From_Young(e->Young, e->Poisson);
+    e->Shear = e->MatCold().Shear0 = Shear_From_Young(e->Young, e->Poisson);
+    e->Bulk = e->MatCold().Bulk0 = Bulk_From_Young(e->Young, e->Poisson);
     addStiffness(1.0);
 }
 

@@ -104,7 +104,7 @@ void Set_Stress(BlockElement& e, int32_t c, double v) {
 }
 
 void Set_KCoeff(BlockElement& e, int32_t c, double v) {
-    e.KCoeff[c - 1] = v;
+    e.MatCold().KCoeff[c - 1] = v;
     if (Config_PoreSeepage != 1) return;
     for (int32_t i = 0; i < e.TotalVertex; ++i) {
         NodePoreData* p = e.Nodes[i] ? e.Nodes[i]->PoreData : nullptr;
@@ -150,27 +150,29 @@ const ElemEntry Elem_Table[] = {
     {"Density", S, 0, nullptr, VALUE(e.Density),
      SETTER(const double old = e.Density; e.Density = v;
             Elem_Update_Node_Mass_Stiffness(&e, old, e.Bulk, e.Shear))},
-    {"Tension", S, 0, nullptr, VALUE(e.Tension), SETTER(e.Tension = e.Tension0 = v)},
-    {"Cohesion", S, 0, nullptr, VALUE(e.Cohesion), SETTER(e.Cohesion = e.Cohesion0 = v)},
-    {"FrictionAngle", S, 0, nullptr, VALUE(e.FrictionAngle), SETTER(e.FrictionAngle = e.FrictionAngle0 = v)},
-    {"DilationAngle", S, 0, nullptr, VALUE(e.DilationAngle), SETTER(e.DilationAngle = e.DilationAngle0 = v)},
+    {"Tension", S, 0, nullptr, VALUE(e.Tension), SETTER(e.Tension = e.MatCold().Tension0 = v)},
+    {"Cohesion", S, 0, nullptr, VALUE(e.Cohesion), SETTER(e.Cohesion = e.MatCold().Cohesion0 = v)},
+    {"FrictionAngle", S, 0, nullptr, VALUE(e.FrictionAngle),
+     SETTER(e.FrictionAngle = e.MatCold().FrictionAngle0 = v)},
+    {"DilationAngle", S, 0, nullptr, VALUE(e.DilationAngle),
+     SETTER(e.DilationAngle = e.MatCold().DilationAngle0 = v)},
     {"Bulk", S, 0, nullptr, VALUE(e.Bulk),
-     SETTER(const double old = e.Bulk; e.Bulk = e.Bulk0 = v;
+     SETTER(const double old = e.Bulk; e.Bulk = e.MatCold().Bulk0 = v;
             Elem_Update_Node_Mass_Stiffness(&e, e.Density, old, e.Shear))},
     {"Shear", S, 0, nullptr, VALUE(e.Shear),
-     SETTER(const double old = e.Shear; e.Shear = e.Shear0 = v;
+     SETTER(const double old = e.Shear; e.Shear = e.MatCold().Shear0 = v;
             Elem_Update_Node_Mass_Stiffness(&e, e.Density, e.Bulk, old))},
-    {"Tension0", S, 0, nullptr, VALUE(e.Tension0), nullptr},
-    {"Cohesion0", S, 0, nullptr, VALUE(e.Cohesion0), nullptr},
-    {"FrictionAngle0", S, 0, nullptr, VALUE(e.FrictionAngle0), nullptr},
-    {"DilationAngle0", S, 0, nullptr, VALUE(e.DilationAngle0), nullptr},
-    {"Bulk0", S, 0, nullptr, VALUE(e.Bulk0), nullptr},
-    {"Shear0", S, 0, nullptr, VALUE(e.Shear0), nullptr},
+    {"Tension0", S, 0, nullptr, VALUE(e.MatCold().Tension0), nullptr},
+    {"Cohesion0", S, 0, nullptr, VALUE(e.MatCold().Cohesion0), nullptr},
+    {"FrictionAngle0", S, 0, nullptr, VALUE(e.MatCold().FrictionAngle0), nullptr},
+    {"DilationAngle0", S, 0, nullptr, VALUE(e.MatCold().DilationAngle0), nullptr},
+    {"Bulk0", S, 0, nullptr, VALUE(e.MatCold().Bulk0), nullptr},
+    {"Shear0", S, 0, nullptr, VALUE(e.MatCold().Shear0), nullptr},
     {"RayleighDampK", S, 0, nullptr, VALUE(e.RayleighDampK), STORE(e.RayleighDampK)},
     {"RayleighDampM", S, 0, nullptr, VALUE(e.RayleighDampM), STORE(e.RayleighDampM)},
-    {"KCoeff", F, 3, nullptr, VALUE(e.KCoeff[c - 1]), SETTER(Set_KCoeff(e, c, v))},
-    {"Damage", F, 3, nullptr, VALUE(Strength_Damage(e.Tension, e.Tension0, e.Cohesion, e.Cohesion0, c)),
-     nullptr},
+    {"KCoeff", F, 3, nullptr, VALUE(e.MatCold().KCoeff[c - 1]), SETTER(Set_KCoeff(e, c, v))},
+    {"Damage", F, 3, nullptr,
+     VALUE(Strength_Damage(e.Tension, e.MatCold().Tension0, e.Cohesion, e.MatCold().Cohesion0, c)), nullptr},
     {"CreepMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).CreepMatNo), STORE_COLD_INT(CreepMatNo)},
     {"JWLMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).JWLMatNo), STORE_COLD_INT(JWLMatNo)},
     {"LandauMatNo", S, 0, nullptr, VALUE(Elem_Cold(&e).LandauMatNo), STORE_COLD_INT(LandauMatNo)},

@@ -94,10 +94,10 @@ void Fos_Reduce_Strengths(double factor) {
         e->Tension /= factor;
         e->FrictionAngle = ReducedAngle(e->FrictionAngle, factor);
         e->DilationAngle = ReducedAngle(e->DilationAngle, factor);
-        e->Cohesion0 = e->Cohesion;
-        e->Tension0 = e->Tension;
-        e->FrictionAngle0 = e->FrictionAngle;
-        e->DilationAngle0 = e->DilationAngle;
+        e->MatCold().Cohesion0 = e->Cohesion;
+        e->MatCold().Tension0 = e->Tension;
+        e->MatCold().FrictionAngle0 = e->FrictionAngle;
+        e->MatCold().DilationAngle0 = e->DilationAngle;
     }
     kelmor::Call_Hook<kelmor::Hook::Fos_Reduce_Spring_Strengths>(factor);
     for (UbiJointMat& m : UbiJointMat_Table) {

@@ -142,9 +142,9 @@ void ScaleElement(BlockElement* e, double target, int type) {
         const double f = h * h * rho / (modulus * target * target);
         e->Bulk *= f;
         e->Shear *= f;
-        e->Bulk0 *= f;
+        e->MatCold().Bulk0 *= f;
         e->Young *= f;
-        e->Shear0 *= f;
+        e->MatCold().Shear0 *= f;
     }
 }
 

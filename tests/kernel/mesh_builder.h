@@ -77,6 +77,27 @@ public:
                                            id(i, j + 1, k + 1)});
     }
 
+    // An nx x ny x nz box of unit cubes from the origin, each cut into six tetrahedra around its
+    // diagonal from the lowest corner (neighbouring cubes share their face diagonals), nodes x
+    // fastest (not finished).
+    void Tet_Box(int nx, int ny, int nz) {
+        const int32_t first = static_cast<int32_t>(nodes_.size()) + 1;
+        auto id = [&](int i, int j, int k) { return first + i + (nx + 1) * (j + (ny + 1) * k); };
+        for (int k = 0; k <= nz; ++k)
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i) Node(i, j, k);
+        constexpr int axes[6][3] = {{1, 2, 4}, {1, 4, 2}, {2, 1, 4}, {2, 4, 1}, {4, 1, 2}, {4, 2, 1}};
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i) {
+                    auto corner = [&](int b) {
+                        return id(i + (b & 1), j + ((b >> 1) & 1), k + ((b >> 2) & 1));
+                    };
+                    for (const auto& a : axes)
+                        Element(ElemType_Tet, {corner(0), corner(a[0]), corner(a[0] | a[1]), corner(7)});
+                }
+    }
+
     // The element set-up of a newly read mesh (the contact grid and face neighbours excepted).
     void Finish() {
         for (BlockNode* n = Node_List.first; n; n = n->Next) n->NeighborElemCount() = 0;
@@ -121,8 +142,8 @@ public:
             e->Young = young;
             e->Poisson = poisson;
             e->Density = density;
-            e->Bulk = e->Bulk0 = young / (3.0 * (1.0 - 2.0 * poisson));
-            e->Shear = e->Shear0 = young / (2.0 * (1.0 + poisson));
+            e->Bulk = e->MatCold().Bulk0 = young / (3.0 * (1.0 - 2.0 * poisson));
+            e->Shear = e->MatCold().Shear0 = young / (2.0 * (1.0 + poisson));
             e->Model = model;
             for (int32_t i = 0; i < e->TotalVertex; ++i) e->Nodes[i]->Mass() += density * e->NodeWeight[i];
         }

@@ -140,10 +140,10 @@ TEST_F(ElementKill, PackingFillsTheElementWithItsMotion) {
 TEST_F(ElementKill, DamageModeAndTheElementsThatStay) {
     Elem_Kill_Option = 3;
     Elem_Kill_Limit1 = Elem_Kill_Limit2 = 1.0;
-    First()->Cohesion0 = First()->Tension0 = 0.0;  // no intact strengths: both measures 1
-    Elem_Vector[1]->Cohesion0 = 1e6;
+    First()->MatCold().Cohesion0 = First()->MatCold().Tension0 = 0.0;  // no intact strengths: both measures 1
+    Elem_Vector[1]->MatCold().Cohesion0 = 1e6;
     Elem_Vector[1]->Cohesion = 2e5;  // loss 0.8
-    Elem_Vector[1]->Tension0 = 1e6;
+    Elem_Vector[1]->MatCold().Tension0 = 1e6;
     Elem_Vector[1]->Tension = 1e6;
     KillFailedElements();
     EXPECT_EQ(First()->Model, 0);

@@ -29,9 +29,9 @@ protected:
         mesh = physmesh::Box(1, 1, 1, 1.0);
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 1000, Model_MC);
         e = Elem_Vector.at(0);
-        e->Cohesion = e->Cohesion0 = 1e6;
-        e->FrictionAngle = e->FrictionAngle0 = 30;
-        e->Tension = e->Tension0 = 1e6;
+        e->Cohesion = e->MatCold().Cohesion0 = 1e6;
+        e->FrictionAngle = e->MatCold().FrictionAngle0 = 30;
+        e->Tension = e->MatCold().Tension0 = 1e6;
     }
     void TearDown() override {
         mesh.reset();

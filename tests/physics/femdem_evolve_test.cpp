@@ -38,9 +38,9 @@ std::unique_ptr<testmesh::MeshBuilder> Beam() {
     mesh->Finish();
     testmesh::MeshBuilder::Elastic(1e10, 0.25, 100.0);
     for (BlockElement* e : Elem_Vector) {
-        e->Tension = e->Tension0 = 1e6;
-        e->Cohesion = e->Cohesion0 = 1e6;
-        e->FrictionAngle = e->FrictionAngle0 = 30;
+        e->Tension = e->MatCold().Tension0 = 1e6;
+        e->Cohesion = e->MatCold().Cohesion0 = 1e6;
+        e->FrictionAngle = e->MatCold().FrictionAngle0 = 30;
     }
     for (BlockNode* n : Node_Vector) {
         n->LocalDamp() = 0.8;

@@ -26,10 +26,10 @@ TEST(UnconfinedCompression, MohrCoulombPeakIsTheCompressiveStrength) {
         auto mesh = physmesh::Box(1, 1, 2, 1.0);
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000, Model_MC);
         for (BlockElement* e : Elem_Vector) {
-            e->Cohesion = e->Cohesion0 = c;
-            e->FrictionAngle = e->FrictionAngle0 = phi;
-            e->DilationAngle = e->DilationAngle0 = 0.0;
-            e->Tension = e->Tension0 = 1e6;
+            e->Cohesion = e->MatCold().Cohesion0 = c;
+            e->FrictionAngle = e->MatCold().FrictionAngle0 = phi;
+            e->DilationAngle = e->MatCold().DilationAngle0 = 0.0;
+            e->Tension = e->MatCold().Tension0 = 1e6;
         }
         // Rollers on x = 0, y = 0 and the base; the top platen moves down.
         const double v = 2e-3;

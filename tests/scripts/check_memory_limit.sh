@@ -51,7 +51,7 @@ for level in "1 150" "4 450" "2 750"; do
     run_case generate $1 $2
     run_case import $1 $2
 done
-for level in "1 700" "4 1100" "2 1500"; do
+for level in "1 700" "4 1100" "2 1300"; do
     set -- $level
     run_case interface $1 $2
 done

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -64,7 +65,7 @@ TEST_F(BlockRecordsTest, ConstructedElementDefaults) {
     BlockElement_Construct(e);
     EXPECT_EQ(e->Young, 0.0);
     EXPECT_EQ(e->RayleighDampM, 0.0);
-    EXPECT_EQ(e->KCoeff[2], 0.0);
+    EXPECT_EQ(e->MatCold().KCoeff[2], 0.0);
     for (int32_t no :
          {Elem_Cold(e).JWLMatNo, Elem_Cold(e).LandauMatNo, Elem_Cold(e).AirMatNo, Elem_Cold(e).JCMatNo,
           Elem_Cold(e).MGMatNo, Elem_Cold(e).JH2MatNo, Elem_Cold(e).TCKUSMatNo, Elem_Cold(e).HJCMatNo,
@@ -73,6 +74,72 @@ TEST_F(BlockRecordsTest, ConstructedElementDefaults) {
     EXPECT_EQ(e->ForceFactor, 1.0);
     EXPECT_TRUE(Elem_Cold(e).UbiJointMatNos.empty());
     BlockElement_Delete(e);
+}
+
+// The cold material part lives apart from the record: an entry keeps its values while many
+// more elements are made (its store grows by chunks that never move), a reused entry starts at
+// the defaults, and the store is empty once the last element is gone.
+TEST_F(BlockRecordsTest, ColdMaterialEntriesStayPutAndStartAtTheDefaults) {
+    const std::size_t before = Elem_Material_Slots_Live();
+    BlockElement* first = BlockElement_New();
+    ElemMaterialCold& kept = first->MatCold();
+    kept.Cohesion0 = 2e6;
+    kept.KCoeff[1] = 3e-9;
+    std::vector<BlockElement*> more;
+    for (int i = 0; i < 10000; ++i) {
+        more.push_back(BlockElement_New());
+        more.back()->MatCold().Shear0 = i;
+    }
+    EXPECT_EQ(&first->MatCold(), &kept);
+    EXPECT_EQ(kept.Cohesion0, 2e6);
+    EXPECT_EQ(kept.KCoeff[1], 3e-9);
+    EXPECT_EQ(more[9999]->MatCold().Shear0, 9999.0);
+    EXPECT_EQ(Elem_Material_Slots_Live(), before + 10001);
+    std::set<uint32_t> slots;
+    for (const BlockElement* e : more) slots.insert(e->MatSlot);
+    EXPECT_EQ(slots.size(), more.size());
+    EXPECT_EQ(slots.count(first->MatSlot), 0u);
+
+    BlockElement_Delete(more[5]);
+    more[5] = BlockElement_New();
+    EXPECT_EQ(more[5]->MatCold().Shear0, 0.0);
+    first->MatCold().Tension0 = 1.0;
+    BlockElement_Construct(first);
+    EXPECT_EQ(first->MatCold().Tension0, 0.0);
+    EXPECT_EQ(first->MatCold().Cohesion0, 0.0);
+    EXPECT_EQ(first->MatCold().KCoeff[1], 0.0);
+    for (BlockElement* e : more) BlockElement_Delete(e);
+    BlockElement_Delete(first);
+    EXPECT_EQ(Elem_Material_Slots_Live(), before);
+}
+
+// A node's element list keeps each element with its local index, in the order given, for every
+// local index an element type has; clearing keeps the room.
+TEST_F(BlockRecordsTest, NodeElementListKeepsElementsAndLocalIndices) {
+    MeshBuilder m;
+    for (int i = 0; i < 8; ++i) m.Node(i & 1, (i >> 1) & 1, i >> 2);
+    std::vector<BlockElement*> elems;
+    for (int i = 0; i < 3; ++i) elems.push_back(m.Element(ElemType_Hex, {1, 2, 4, 3, 5, 6, 8, 7}, false));
+    NodeElemList list;
+    EXPECT_TRUE(list.empty());
+    for (int32_t a = 0; a < Max_Elem_Vertex; ++a) list.push_back({elems[a % 3], a});
+    list.push_back({nullptr, 2});
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(Max_Elem_Vertex) + 1);
+    int32_t a = 0;
+    for (const NodeElemRef& r : list) {
+        if (a < Max_Elem_Vertex) {
+            EXPECT_EQ(r.Elem, elems[a % 3]);
+            EXPECT_EQ(r.LocalIndex, a);
+        }
+        ++a;
+    }
+    EXPECT_EQ(list[static_cast<std::size_t>(Max_Elem_Vertex)].Elem, nullptr);
+    EXPECT_EQ(list[static_cast<std::size_t>(Max_Elem_Vertex)].LocalIndex, 2);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    list.push_back({elems[1], 7});
+    EXPECT_EQ(list[0].Elem, elems[1]);
+    EXPECT_EQ(list[0].LocalIndex, 7);
 }
 
 TEST_F(BlockRecordsTest, InitTypeAddsTheElementToTheModel) {
@@ -145,20 +212,20 @@ TEST_F(BlockRecordsTest, MaterialResetMarksUnsetButKeepsInitialAngles) {
     MeshBuilder m;
     for (int i = 0; i < 4; ++i) m.Node(i == 1, i == 2, i == 3);
     BlockElement* e = m.Element(ElemType_Tet, {1, 2, 3, 4});
-    e->FrictionAngle0 = 30.0;
-    e->DilationAngle0 = 5.0;
+    e->MatCold().FrictionAngle0 = 30.0;
+    e->MatCold().DilationAngle0 = 5.0;
     Set_Elem_Cold(e, &ElemCold::JH2MatNo, 2);
     Set_Elem_Cold(e, &ElemCold::CreepMatNo, 4);
     e->Stress[3] = 9.0;
     e->IfRigid = 1;
     Reset_All_Element_Material();
     for (double v : {e->Young, e->Poisson, e->Density, e->Cohesion, e->FrictionAngle, e->DilationAngle,
-                     e->Tension, e->Bulk, e->Shear, e->Tension0, e->Cohesion0, e->Bulk0, e->Shear0,
-                     e->RayleighDampK, e->RayleighDampM})
+                     e->Tension, e->Bulk, e->Shear, e->MatCold().Tension0, e->MatCold().Cohesion0,
+                     e->MatCold().Bulk0, e->MatCold().Shear0, e->RayleighDampK, e->RayleighDampM})
         EXPECT_EQ(v, -1.0);
-    EXPECT_EQ(e->KCoeff[0], 0.0);
-    EXPECT_EQ(e->FrictionAngle0, 30.0);
-    EXPECT_EQ(e->DilationAngle0, 5.0);
+    EXPECT_EQ(e->MatCold().KCoeff[0], 0.0);
+    EXPECT_EQ(e->MatCold().FrictionAngle0, 30.0);
+    EXPECT_EQ(e->MatCold().DilationAngle0, 5.0);
     EXPECT_EQ(Elem_Cold(e).JH2MatNo, 2);
     EXPECT_EQ(Elem_Cold(e).CreepMatNo, -1);
     EXPECT_EQ(e->FailIter, -1);

@@ -21,12 +21,12 @@ protected:
         e.TotalSubCell = 10;
         e.Young = 1e10;
         e.Poisson = 0.25;
-        e.Bulk = e.Bulk0 = e.Young / (3 * (1 - 2 * e.Poisson));
-        e.Shear = e.Shear0 = e.Young / (2 * (1 + e.Poisson));
-        e.Cohesion = e.Cohesion0 = 1e6;
+        e.Bulk = e.MatCold().Bulk0 = e.Young / (3 * (1 - 2 * e.Poisson));
+        e.Shear = e.MatCold().Shear0 = e.Young / (2 * (1 + e.Poisson));
+        e.Cohesion = e.MatCold().Cohesion0 = 1e6;
         e.FrictionAngle = 30;
         e.DilationAngle = 0;
-        e.Tension = e.Tension0 = 5e5;
+        e.Tension = e.MatCold().Tension0 = 5e5;
     }
     void TearDown() override { ResetSettingsToLoad(); }
     BlockElement e;
@@ -85,10 +85,10 @@ TEST_F(ConstitutiveModels, DegradationOnlyInsideTheGroupRange) {
     e.Strain[0] = e.Strain[1] = e.Strain[2] = 0.01 / 3;  // end of the volumetric window
     e.Group = 1;
     Degrade_K_G_With_Strain(&e);
-    EXPECT_DOUBLE_EQ(e.Bulk, e.Bulk0);
+    EXPECT_DOUBLE_EQ(e.Bulk, e.MatCold().Bulk0);
     e.Group = 3;
     Degrade_K_G_With_Strain(&e);
-    EXPECT_NEAR(e.Bulk, 0.2 * e.Bulk0, 1e-3 * e.Bulk0);
+    EXPECT_NEAR(e.Bulk, 0.2 * e.MatCold().Bulk0, 1e-3 * e.MatCold().Bulk0);
     EXPECT_NEAR(e.Young, 2 * e.Shear * (1 + e.Poisson), 1.0);
 }
 

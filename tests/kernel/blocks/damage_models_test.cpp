@@ -16,11 +16,11 @@ protected:
         e.Young = 1e10;
         e.Poisson = 0.25;
         e.Density = 2500;
-        e.Bulk = e.Bulk0 = e.Young / (3 * (1 - 2 * e.Poisson));
-        e.Shear = e.Shear0 = e.Young / (2 * (1 + e.Poisson));
+        e.Bulk = e.MatCold().Bulk0 = e.Young / (3 * (1 - 2 * e.Poisson));
+        e.Shear = e.MatCold().Shear0 = e.Young / (2 * (1 + e.Poisson));
         e.Cohesion = 1e6;
         e.FrictionAngle = 30;
-        e.Tension0 = 1e6;
+        e.MatCold().Tension0 = 1e6;
     }
     DamageContext Context() { return {&e, 1e-3, 0.01, 1, 1.0}; }
     BlockElement e;
@@ -38,8 +38,8 @@ TEST_F(DamageModels, TCKDoesNotDamageInCompression) {
     EXPECT_EQ(state[0], 0.0);
     EXPECT_EQ(state[1], 0.2);
     EXPECT_EQ(n.tension, 0);
-    EXPECT_NEAR(stress[0], 3 * e.Bulk0 * -1e-5, 1e-3);
-    EXPECT_EQ(e.Bulk, e.Bulk0);
+    EXPECT_NEAR(stress[0], 3 * e.MatCold().Bulk0 * -1e-5, 1e-3);
+    EXPECT_EQ(e.Bulk, e.MatCold().Bulk0);
 }
 
 // Extension grows the crack density; the secant branch degrades K and G, never below the
@@ -53,8 +53,8 @@ TEST_F(DamageModels, CrackDensityDegradesTheModuliToTheResidualShare) {
     EXPECT_EQ(n.tension, 1);
     EXPECT_GT(state[0], 0.0);
     EXPECT_EQ(state[1], 1.0);  // clamped
-    EXPECT_DOUBLE_EQ(e.Bulk, 0.01 * e.Bulk0);
-    EXPECT_DOUBLE_EQ(e.Shear, 0.01 * e.Shear0);
+    EXPECT_DOUBLE_EQ(e.Bulk, 0.01 * e.MatCold().Bulk0);
+    EXPECT_DOUBLE_EQ(e.Shear, 0.01 * e.MatCold().Shear0);
     EXPECT_NEAR(stress[0], 3 * e.Bulk * 1e-3, 1e-6);
     double s2[6] = {}, st2[6] = {0, 1.0, 0, 0, 0, 0}, strain2[6] = {};
     FailCounters n2;
@@ -71,7 +71,7 @@ TEST_F(DamageModels, YoungDamageAboveItsStrainThreshold) {
     const double small[6] = {5e-5, 0, 0, 0, 0, 0};  // ln(1.00005) < ln(1.0001)
     Young_Damage_Update(Context(), 2.0, 1.0, L, small, strain, stress, state, n);
     EXPECT_EQ(state[0], 0.0);
-    EXPECT_NEAR(stress[0], (e.Bulk0 + 4 * e.Shear0 / 3) * 5e-5, 1e-3);
+    EXPECT_NEAR(stress[0], (e.MatCold().Bulk0 + 4 * e.MatCold().Shear0 / 3) * 5e-5, 1e-3);
     const double big[6] = {1e-3, 0, 0, 0, 0, 0};
     Young_Damage_Update(Context(), 2.0, 1.0, L, big, strain, stress, state, n);
     const double excess = std::log1p(1.05e-3) - std::log1p(1e-4);

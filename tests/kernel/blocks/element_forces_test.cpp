@@ -11,6 +11,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_node_sums.h"
 #include "kernel/blocks/law_table.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/settings.h"
@@ -103,11 +104,15 @@ struct Box_Pass {
     std::vector<double> Exact;   // element tensors, states and sub-cell stresses; nodal averages
     std::vector<double> Forces;  // node forces
     int Failed = 0, Elements = 0;
+    long Slot_Stride = 0;  // doubles per element in a team's force slots
 };
 
-Box_Pass Box_Pass_On(int threads) {
+enum class Box_Cells { Hexahedra, Tetrahedra, Both };
+
+Box_Pass Box_Pass_On(int threads, Box_Cells cells = Box_Cells::Hexahedra) {
     testmesh::MeshBuilder box;
-    box.Hex_Box(8, 6, 6);
+    if (cells != Box_Cells::Tetrahedra) box.Hex_Box(8, 6, 6);
+    if (cells != Box_Cells::Hexahedra) box.Tet_Box(6, 4, 4);
     box.Finish();
     testmesh::MeshBuilder::Elastic(kE, kNu, kRho, Model_Linear);
     EXPECT_GT(static_cast<long>(Elem_Vector.size()), Elem_Force_Parallel_Min);
@@ -131,6 +136,7 @@ Box_Pass Box_Pass_On(int threads) {
         Cal_Block_Force();
     }
     Box_Pass out;
+    out.Slot_Stride = Element_Force_Slots(static_cast<long>(Elem_Vector.size())).Stride;
     for (const BlockElement* e : Elem_Vector) {
         out.Exact.insert(out.Exact.end(), e->Stress, e->Stress + 6);
         out.Exact.insert(out.Exact.end(), e->Strain, e->Strain + 6);
@@ -168,6 +174,31 @@ TEST_F(ElementForces, TeamsGiveTheOneThreadPass) {
         ASSERT_EQ(team.Forces.size(), one.Forces.size());
         for (std::size_t i = 0; i < one.Forces.size(); ++i)
             EXPECT_NEAR(team.Forces[i], one.Forces[i], 1e-12 * largest);
+    }
+}
+
+// A team's force slots take three doubles per node of the largest element type in the model;
+// the node sums from them are the one-thread pass's, bit for bit, for tetrahedra alone and for
+// tetrahedra beside hexahedra.
+TEST_F(ElementForces, TeamSlotsAreSizedByTheElementTypes) {
+    const struct {
+        Box_Cells Cells;
+        long Stride;
+    } cases[] = {{Box_Cells::Tetrahedra, 12}, {Box_Cells::Both, 24}, {Box_Cells::Hexahedra, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stride);
+        const Box_Pass one = Box_Pass_On(1, c.Cells);
+        ASSERT_GT(one.Failed, 0);
+        for (int threads : {2, 5}) {
+            SCOPED_TRACE(threads);
+            const Box_Pass team = Box_Pass_On(threads, c.Cells);
+            EXPECT_EQ(team.Slot_Stride, c.Stride);
+            ASSERT_EQ(team.Exact.size(), one.Exact.size());
+            EXPECT_EQ(std::memcmp(team.Exact.data(), one.Exact.data(), one.Exact.size() * sizeof(double)), 0);
+            ASSERT_EQ(team.Forces.size(), one.Forces.size());
+            EXPECT_EQ(std::memcmp(team.Forces.data(), one.Forces.data(), one.Forces.size() * sizeof(double)),
+                      0);
+        }
     }
 }
 
@@ -483,10 +514,10 @@ TEST_F(ElementForces, DispatchByModelCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         Make(ElemType_Hex, c.model);
-        elem->Cohesion = elem->Cohesion0 = 1e5;
+        elem->Cohesion = elem->MatCold().Cohesion0 = 1e5;
         elem->FrictionAngle = 30;
         elem->DilationAngle = 0;
-        elem->Tension = elem->Tension0 = 1e5;
+        elem->Tension = elem->MatCold().Tension0 = 1e5;
         const double s[6] = {-1e5, -1e5, -1e5, 0, 0, 0};
         Set_Stress(s);
         for (BlockNode* n : Node_Vector) n->DeltDisp()[0] = 1e-3 * n->Coord()[2];  // 2 G 5e-4 = 4e5 shear

@@ -48,9 +48,9 @@ protected:
         for (std::size_t i = 0; i < Elem_Vector.size(); i += 3) {
             BlockElement* e = Elem_Vector[i];
             e->Model = Model_MC;
-            e->Cohesion = e->Cohesion0 = 3e4;
-            e->FrictionAngle = e->FrictionAngle0 = 30;
-            e->Tension = e->Tension0 = 2e4;
+            e->Cohesion = e->MatCold().Cohesion0 = 3e4;
+            e->FrictionAngle = e->MatCold().FrictionAngle0 = 30;
+            e->Tension = e->MatCold().Tension0 = 2e4;
         }
         for (BlockNode* n : Node_Vector) {
             const double* x = n->Coord();

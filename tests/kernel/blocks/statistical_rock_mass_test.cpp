@@ -136,7 +136,8 @@ TEST_F(StaRock, SetterFillsTheRecordsOfTheGroupRange) {
 
     testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000, Model_SJRock);
     for (BlockElement* e : Elem_Vector) {
-        e->Cohesion0 = 1e6, e->FrictionAngle0 = 30, e->Tension0 = 1e5, e->DilationAngle0 = 0;
+        e->MatCold().Cohesion0 = 1e6, e->MatCold().FrictionAngle0 = 30, e->MatCold().Tension0 = 1e5,
+        e->MatCold().DilationAngle0 = 0;
     }
     Elem_Vector[1]->Group = 2;
     EXPECT_EQ(SetStaRockJointProperty_Vey(set, 1, 2, 2), 0);

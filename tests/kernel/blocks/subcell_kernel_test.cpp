@@ -404,10 +404,10 @@ TEST_F(SubCellKernel, BatchesGiveTheOneSubCellKernelBitForBit) {
             std::uniform_real_distribution<double> v(-1.0, 1.0);
             for (std::size_t i = 0; i < half; ++i) {
                 BlockElement* e = Elem_Vector[set * half + i];
-                e->Cohesion = e->Cohesion0 = 6e5;
-                e->Tension = e->Tension0 = 2e5;
-                e->FrictionAngle = e->FrictionAngle0 = 32;
-                e->DilationAngle = e->DilationAngle0 = 6;
+                e->Cohesion = e->MatCold().Cohesion0 = 6e5;
+                e->Tension = e->MatCold().Tension0 = 2e5;
+                e->FrictionAngle = e->MatCold().FrictionAngle0 = 32;
+                e->DilationAngle = e->MatCold().DilationAngle0 = 6;
                 for (int32_t s = 0; s < e->TotalSubCell; ++s) {
                     // Some sub-cells far past the strength, the others well inside it.
                     const bool far = s % 3 == 0;

@@ -57,8 +57,8 @@ protected:
             e->Young = young;
             e->Poisson = poisson;
             e->Density = density;
-            e->Bulk = e->Bulk0 = young / (3.0 * (1.0 - 2.0 * poisson));
-            e->Shear = e->Shear0 = young / (2.0 * (1.0 + poisson));
+            e->Bulk = e->MatCold().Bulk0 = young / (3.0 * (1.0 - 2.0 * poisson));
+            e->Shear = e->MatCold().Shear0 = young / (2.0 * (1.0 + poisson));
             e->Cohesion = e->Tension = 1e20;
             e->FrictionAngle = 45.0;
             e->Model = 1;

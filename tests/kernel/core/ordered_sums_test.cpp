@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "kernel/blocks/block_node.h"
@@ -51,6 +52,28 @@ TEST(OrderedSums, NodeGatherAddsEachNodesGivenSlotsInSlotOrderFromItsValue) {
         EXPECT_TRUE(std::signbit(quiet.InternalForce()[1])) << "a node with nothing given is not written";
     }
     for (BlockNode* n : {&a, &b, &quiet}) BlockNode_Delete(n);
+}
+
+// An entry is one word: it still hands the reader slots far past any model and every part below 128.
+TEST(OrderedSums, GatherEntriesKeepLargeSlotsAndParts) {
+    BlockNode& a = *BlockNode_New();
+    const int64_t far = (int64_t{1} << 55) + 3;
+    kelmor::Node_Gather gather;
+    gather.Begin_Build();
+    gather.Add(&a, far, 127);
+    gather.Add(&a, 0, 0);
+    gather.Add(&a, 7, 5);
+    gather.End_Build(1);
+    std::vector<std::pair<int64_t, int32_t>> seen;
+    gather.Gather(
+        false, [](const kelmor::Node_Gather::Entry&) { return true; },
+        [&](const kelmor::Node_Gather::Entry& e, double sum[3]) {
+            seen.emplace_back(e.Slot, static_cast<int32_t>(e.Part));
+            sum[0] += 1.0;
+        });
+    EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int32_t>>{{far, 127}, {0, 0}, {7, 5}}));
+    EXPECT_EQ(a.InternalForce()[0], 3.0);
+    BlockNode_Delete(&a);
 }
 
 TEST(OrderedSums, NodeAddsApplyTheLogsInThreadOrderWhateverTheOrderTheyCameIn) {

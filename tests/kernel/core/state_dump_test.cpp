@@ -126,12 +126,27 @@ protected:
             fill(e->PlasticStrain, 6);
             e->State = static_cast<int32_t>(seed) % 9;
             e->FailIter = static_cast<int32_t>(seed) * 3;
-            for (double* f :
-                 {&e->Young,         &e->Poisson,        &e->Density,        &e->Cohesion,  &e->FrictionAngle,
-                  &e->DilationAngle, &e->Tension,        &e->Bulk,           &e->Shear,     &e->Tension0,
-                  &e->Cohesion0,     &e->FrictionAngle0, &e->DilationAngle0, &e->Bulk0,     &e->Shear0,
-                  &e->RayleighDampK, &e->RayleighDampM,  &e->KCoeff[0],      &e->KCoeff[1], &e->KCoeff[2],
-                  &e->ForceFactor})
+            for (double* f : {&e->Young,
+                              &e->Poisson,
+                              &e->Density,
+                              &e->Cohesion,
+                              &e->FrictionAngle,
+                              &e->DilationAngle,
+                              &e->Tension,
+                              &e->Bulk,
+                              &e->Shear,
+                              &e->MatCold().Tension0,
+                              &e->MatCold().Cohesion0,
+                              &e->MatCold().FrictionAngle0,
+                              &e->MatCold().DilationAngle0,
+                              &e->MatCold().Bulk0,
+                              &e->MatCold().Shear0,
+                              &e->RayleighDampK,
+                              &e->RayleighDampM,
+                              &e->MatCold().KCoeff[0],
+                              &e->MatCold().KCoeff[1],
+                              &e->MatCold().KCoeff[2],
+                              &e->ForceFactor})
                 *f = next();
             fill(e->Centroid, 3);
             for (int f = 0; f < e->TotalFace; ++f) fill(e->Faces[f].Mut().Centroid, 3);

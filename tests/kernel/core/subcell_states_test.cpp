@@ -77,9 +77,9 @@ protected:
         mesh = physmesh::Box(2, 2, 2, 1.0, tets);
         testmesh::MeshBuilder::Elastic(1e8, 0.25, 2000.0, model);
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {
-            e->Cohesion = e->Cohesion0 = 10.0;
-            e->Tension = e->Tension0 = 1.0;
-            e->FrictionAngle = e->FrictionAngle0 = 30.0;
+            e->Cohesion = e->MatCold().Cohesion0 = 10.0;
+            e->Tension = e->MatCold().Tension0 = 1.0;
+            e->FrictionAngle = e->MatCold().FrictionAngle0 = 30.0;
         }
         for (BlockNode* n : Node_Vector) {
             if (n->Coord0[2] < 1e-9) n->IfFixVel()[0] = n->IfFixVel()[1] = n->IfFixVel()[2] = 1;

@@ -96,8 +96,8 @@ TEST_F(Publication, NodeAndElementValuesReachTheirRowsAndSlots) {
     n->Displace()[1] = 4.0;
     Node_Averages_For_Store(n).PlasticStrain[0] = Node_Averages_For_Store(n).PlasticStrain[1] =
         Node_Averages_For_Store(n).PlasticStrain[2] = 0.01;  // volumetric only
-    e->Tension0 = 0.0;                                       // no initial tension: fully damaged in tension
-    e->Cohesion0 = 2.0;
+    e->MatCold().Tension0 = 0.0;                             // no initial tension: fully damaged in tension
+    e->MatCold().Cohesion0 = 2.0;
     e->Cohesion = 1.5;
     Elem_Vector[0]->Model = 0;  // removed
     Set_ResultData_To_Host(0, 1, 0.0);

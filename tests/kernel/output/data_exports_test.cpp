@@ -20,11 +20,26 @@ namespace fs = std::filesystem;
 std::vector<double> Material_Values() {
     std::vector<double> v;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
-        for (double x :
-             {e->Young,         e->Poisson,        e->Density,        e->Cohesion,  e->FrictionAngle,
-              e->DilationAngle, e->Tension,        e->Bulk,           e->Shear,     e->Tension0,
-              e->Cohesion0,     e->FrictionAngle0, e->DilationAngle0, e->Bulk0,     e->Shear0,
-              e->RayleighDampK, e->RayleighDampM,  e->KCoeff[0],      e->KCoeff[1], e->KCoeff[2]})
+        for (double x : {e->Young,
+                         e->Poisson,
+                         e->Density,
+                         e->Cohesion,
+                         e->FrictionAngle,
+                         e->DilationAngle,
+                         e->Tension,
+                         e->Bulk,
+                         e->Shear,
+                         e->MatCold().Tension0,
+                         e->MatCold().Cohesion0,
+                         e->MatCold().FrictionAngle0,
+                         e->MatCold().DilationAngle0,
+                         e->MatCold().Bulk0,
+                         e->MatCold().Shear0,
+                         e->RayleighDampK,
+                         e->RayleighDampM,
+                         e->MatCold().KCoeff[0],
+                         e->MatCold().KCoeff[1],
+                         e->MatCold().KCoeff[2]})
             v.push_back(x);
     for (const ContactSpring* s = Spring_List.first; s; s = s->Next)
         for (double x : {s->Kn, s->Ks, s->Friction, s->Cohesion, s->Tension}) v.push_back(x);
@@ -35,7 +50,7 @@ void Scramble(double by) {
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         e->Young += by;
         e->Cohesion += by;
-        e->KCoeff[2] += by;
+        e->MatCold().KCoeff[2] += by;
     }
     for (ContactSpring* s = Spring_List.first; s; s = s->Next) {
         s->Kn += by;
@@ -55,7 +70,7 @@ protected:
         joint_face_5(-1e100, 1e100, -1e100, 1e100, -1e100, 1e100);
         Update_Mesh_After_Joint_Cutting();
         int k = 0;
-        for (BlockElement* e = Elem_List.first; e; e = e->Next) e->KCoeff[1] = 0.1 * ++k;
+        for (BlockElement* e = Elem_List.first; e; e = e->Next) e->MatCold().KCoeff[1] = 0.1 * ++k;
         for (ContactSpring* s = Spring_List.first; s; s = s->Next) s->Kn = 1e9 + ++k;
         path = (folder / "snapshot.bin").string();
     }

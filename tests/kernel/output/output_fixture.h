@@ -85,7 +85,7 @@ protected:
     static void Elastic_Material() {
         testmesh::MeshBuilder::Elastic(1e9, 0.25, 2500.0);
         for (BlockElement* e = Elem_List.first; e; e = e->Next) {
-            e->Cohesion = e->Cohesion0 = e->Tension = e->Tension0 = 1e6;
+            e->Cohesion = e->MatCold().Cohesion0 = e->Tension = e->MatCold().Tension0 = 1e6;
             e->FrictionAngle = 30.0;
             e->DilationAngle = 0.0;
         }

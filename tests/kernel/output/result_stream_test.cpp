@@ -197,7 +197,8 @@ TEST_F(ResultStream, DamageFromCohesionAndTension) {
         {0, 1, 0, 2, 0, 1.0},    // nothing left
     };
     for (const Case& c : cases) {
-        e->Cohesion = c.c, e->Cohesion0 = c.c0, e->Tension = c.t, e->Tension0 = c.t0, e->State = c.state;
+        e->Cohesion = c.c, e->MatCold().Cohesion0 = c.c0, e->Tension = c.t, e->MatCold().Tension0 = c.t0,
+        e->State = c.state;
         EXPECT_DOUBLE_EQ(Msr_Element_Damage(e), c.damage) << c.c << " " << c.t0 << " " << c.state;
     }
 }

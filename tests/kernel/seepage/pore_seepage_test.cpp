@@ -169,7 +169,7 @@ TEST_F(PoreKernel, BiotCoefficientMustLieBetweenThreeNOverTwoPlusNAndOne) {
     Fluid_prop(1000.0, 2e9, 0.5, 0.5, K, 0.8, -1, 3, -1, 2, -1, 2);
     const double Ks = 1e9 / (3.0 * 0.5);
     EXPECT_DOUBLE_EQ(Get(1, "BiotM"), 2e9 / ((0.8 - 0.5) * 0.2 * 2e9 / Ks + 0.5));
-    EXPECT_EQ(Elem_Vector[0]->KCoeff[1], 2e-8);
+    EXPECT_EQ(Elem_Vector[0]->MatCold().KCoeff[1], 2e-8);
 }
 
 TEST_F(PoreKernel, SinglePropertiesByName) {
@@ -187,12 +187,12 @@ TEST_F(PoreKernel, SinglePropertiesByName) {
     EXPECT_DOUBLE_EQ(Get(1, "BiotM"), 1e9 / ((0.9 - 0.4) * 0.1 * 1e9 / Ks + 0.4));
     Fluid_prop_single("KCoeff3", 5e-9, -1, 3, -1, 2, -1, 2);
     EXPECT_EQ(Get(1, "KCoeff3"), 5e-9);
-    EXPECT_EQ(Elem_Vector[1]->KCoeff[2], 5e-9);
+    EXPECT_EQ(Elem_Vector[1]->MatCold().KCoeff[2], 5e-9);
     host.ClearRecords();
     Fluid_prop_single("Permeability", 1.0, -1, 3, -1, 2, -1, 2);
     EXPECT_EQ(Messages(), "渗流性质单独施加，没有Permeability这样的材料性质!|");
     EXPECT_EQ(Get(1, "FBulk"), 1e9);
-    EXPECT_EQ(Elem_Vector[0]->KCoeff[0], 1e-8);
+    EXPECT_EQ(Elem_Vector[0]->MatCold().KCoeff[0], 1e-8);
 }
 
 // By box and group range an element takes part when its centroid lies in the box and its group

@@ -175,7 +175,7 @@ ElemFlow Darcy_Of(const BlockElement* e) {
             scale *= ratio * ratio * ratio;
         }
         double vel[3];
-        for (int i = 0; i < 3; ++i) vel[i] = -e->KCoeff[i] * scale * grad[i] / cell.Volume;
+        for (int i = 0; i < 3; ++i) vel[i] = -e->MatCold().KCoeff[i] * scale * grad[i] / cell.Volume;
         if (gas && p / vertices > 0.0) {
             const double factor = 1.0 + std::fmin(klin / vertices / (p / vertices), 2.0);
             for (double& c : vel) c *= factor;
@@ -313,8 +313,8 @@ TEST_F(SubCellPasses, LinearFieldsGiveDarcysLawWithGravityAndFouriersLaw) {
     }
     // Hydrostatic pressure gives no flow.
     for (BlockNode* n : Node_Vector)
-        n->PoreP() =
-            2e5 + rho * (Gravity[0] * n->Coord()[0] + Gravity[1] * n->Coord()[1] + Gravity[2] * n->Coord()[2]);
+        n->PoreP() = 2e5 + rho * (Gravity[0] * n->Coord()[0] + Gravity[1] * n->Coord()[1] +
+                                  Gravity[2] * n->Coord()[2]);
     Clear_Node_Sums();
     PoreSP_Elem_Darcy();
     for (const BlockNode* n : Node_Vector) {

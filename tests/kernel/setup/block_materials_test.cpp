@@ -74,17 +74,17 @@ TEST_F(BlockMaterialTest, WriteStoresTheBlockAndLumpsMassStiffnessAndWeight) {
     EXPECT_EQ(e->Young, 30e9);
     EXPECT_EQ(e->Poisson, 0.25);
     EXPECT_EQ(e->Cohesion, 1e6);
-    EXPECT_EQ(e->Cohesion0, 1e6);
+    EXPECT_EQ(e->MatCold().Cohesion0, 1e6);
     EXPECT_EQ(e->Tension, 2e5);
-    EXPECT_EQ(e->Tension0, 2e5);
+    EXPECT_EQ(e->MatCold().Tension0, 2e5);
     EXPECT_EQ(e->FrictionAngle, 35.0);
-    EXPECT_EQ(e->FrictionAngle0, 35.0);
+    EXPECT_EQ(e->MatCold().FrictionAngle0, 35.0);
     EXPECT_EQ(e->DilationAngle, 5.0);
-    EXPECT_EQ(e->DilationAngle0, 5.0);
+    EXPECT_EQ(e->MatCold().DilationAngle0, 5.0);
     EXPECT_NEAR(e->Bulk, 20e9, 1e-3);
     EXPECT_NEAR(e->Shear, 12e9, 1e-3);
-    EXPECT_EQ(e->Bulk0, e->Bulk);
-    EXPECT_EQ(e->Shear0, e->Shear);
+    EXPECT_EQ(e->MatCold().Bulk0, e->Bulk);
+    EXPECT_EQ(e->MatCold().Shear0, e->Shear);
     // Unit cubes: share 1/8 per node, height 1; an end node has one cube, a shared node two.
     const double stiffness = 12e9 * 4.0 / 3.0 + 20e9;
     const BlockNode* end = mesh->node(1);
@@ -219,9 +219,9 @@ TEST_F(BlockMaterialTest, BulkAndShearSetTheElasticPairAndStiffnessOnly) {
     Prop_K_G(5e9, 3e9, 1);
     const BlockElement* e = elems[0];
     EXPECT_EQ(e->Bulk, 5e9);
-    EXPECT_EQ(e->Bulk0, 5e9);
+    EXPECT_EQ(e->MatCold().Bulk0, 5e9);
     EXPECT_EQ(e->Shear, 3e9);
-    EXPECT_EQ(e->Shear0, 3e9);
+    EXPECT_EQ(e->MatCold().Shear0, 3e9);
     EXPECT_NEAR(e->Young, 9.0 * 5e9 * 3e9 / (3.0 * 5e9 + 3e9), 1e-3);
     EXPECT_NEAR(e->Poisson, (3.0 * 5e9 - 2.0 * 3e9) / (2.0 * (3.0 * 5e9 + 3e9)), 1e-15);
     EXPECT_NEAR(mesh->node(1)->VMass(), (3e9 * 4.0 / 3.0 + 5e9) / 8.0, 1e-3);

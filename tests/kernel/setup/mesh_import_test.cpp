@@ -113,6 +113,18 @@ TEST_F(MeshImport, InitialisationNumbersLinksAndReports) {
         EXPECT_EQ(n->NeighborElemCount(), uses) << n->Id;
         EXPECT_EQ(n->NeighborElems.size(), static_cast<std::size_t>(uses));
     }
+    // Each node lists its elements in list order, with its place in each.
+    for (const BlockElement* e = Elem_List.first; e; e = e->Next)
+        for (int32_t i = 0; i < e->TotalVertex; ++i) {
+            int found = 0;
+            const BlockElement* before = nullptr;
+            for (const NodeElemRef& r : e->Nodes[i]->NeighborElems) {
+                if (r.Elem == e && r.LocalIndex == i) ++found;
+                if (r.Elem != e && found == 0) before = r.Elem;
+            }
+            EXPECT_EQ(found, 1);
+            if (before) EXPECT_EQ(before->Next, e);
+        }
 }
 
 TEST_F(MeshImport, FaceNeighboursAndFaceTable) {

@@ -47,7 +47,7 @@ TEST_F(RandomMaterialTest, FactorsLieInTheirRangesWithTheStatedOdds) {
         const double f = e->Cohesion / 1e5;
         EXPECT_GE(f, 0.5);
         EXPECT_LE(f, 4.0);
-        EXPECT_EQ(e->Cohesion0, e->Cohesion);
+        EXPECT_EQ(e->MatCold().Cohesion0, e->Cohesion);
         if (f < 1.0) ++below;
     }
     // P(f < 1) = 1 / (1 + 0.5 * 4) = 1/3; 200 draws give a standard deviation of 0.033.
@@ -56,7 +56,7 @@ TEST_F(RandomMaterialTest, FactorsLieInTheirRangesWithTheStatedOdds) {
 
 TEST_F(RandomMaterialTest, UnitRangeAndZeroValuesStay) {
     Make(4);
-    elems[0]->Tension = elems[0]->Tension0 = 0.0;
+    elems[0]->Tension = elems[0]->MatCold().Tension0 = 0.0;
     random_prop_1("tension", 1.0, 1.0, 1);
     random_prop_2("friction", 1.0, 1.0, 0, 10, 0, 1, 0, 1);
     EXPECT_EQ(elems[0]->Tension, 0.0);
@@ -108,14 +108,14 @@ TEST_F(RandomMaterialTest, DrawnValuesAreSetAndMoveTheirOwnNodeSums) {
     random_prop_super_2("young", "uniform", 4e9, 4e9, x, y, z);
     EXPECT_EQ(elems[0]->Young, 4e9);
     EXPECT_NEAR(elems[0]->Bulk, Bulk_From_Young(4e9, 0.25), 1e-3);
-    EXPECT_NEAR(elems[0]->Shear0, Shear_From_Young(4e9, 0.25), 1e-3);
+    EXPECT_NEAR(elems[0]->MatCold().Shear0, Shear_From_Young(4e9, 0.25), 1e-3);
     EXPECT_NEAR(n->VMass(), (Shear_From_Young(4e9, 0.25) * 4.0 / 3.0 + Bulk_From_Young(4e9, 0.25)) / 8.0,
                 1e-3);
     EXPECT_EQ(n->Mass(), massNow);
 
     random_prop_super_1("cohesion", "normal", 3e5, 0.0, 1);
     EXPECT_EQ(elems[0]->Cohesion, 3e5);
-    EXPECT_EQ(elems[0]->Cohesion0, 3e5);
+    EXPECT_EQ(elems[0]->MatCold().Cohesion0, 3e5);
     EXPECT_EQ(elems[1]->Cohesion, 1e5);
 }
 
@@ -165,7 +165,7 @@ TEST_F(RandomMaterialTest, DrawsStayInsideTheRangesOfTheSetters) {
     EXPECT_EQ(elems[0]->Poisson, before);
     Stop_Cal = 0;
     host.ClearRecords();
-    for (BlockElement* e : elems) e->FrictionAngle = e->FrictionAngle0 = 89.9;
+    for (BlockElement* e : elems) e->FrictionAngle = e->MatCold().FrictionAngle0 = 89.9;
     random_prop_1("friction", 4.0, 5.0, 1);  // the factors lie above 1: no angle stays below 90
     EXPECT_EQ(elems[0]->FrictionAngle, 89.9);
     EXPECT_EQ(Stop_Cal, 1);

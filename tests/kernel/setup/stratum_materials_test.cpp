@@ -89,9 +89,9 @@ TEST_F(StratumTest, StraddlingElementsTakeTheMeansOverTheirSamplePoints) {
         EXPECT_NEAR(e->Young, 9e9 / 3 + 3e9 * 2 / 3, 1e-3);
         EXPECT_NEAR(e->Poisson, 0.3 / 3 + 0.15 * 2 / 3, 1e-12);
         EXPECT_NEAR(e->Cohesion, 1e5, 1e-6);
-        EXPECT_NEAR(e->Tension0, 1e4, 1e-6);
+        EXPECT_NEAR(e->MatCold().Tension0, 1e4, 1e-6);
         EXPECT_NEAR(e->FrictionAngle, 20.0, 1e-12);
-        EXPECT_NEAR(e->DilationAngle0, 2.0, 1e-12);
+        EXPECT_NEAR(e->MatCold().DilationAngle0, 2.0, 1e-12);
         EXPECT_NEAR(e->Bulk, Bulk_From_Young(5e9, 0.2), 1e-3);
         EXPECT_NEAR(e->Shear, Shear_From_Young(5e9, 0.2), 1e-3);
     }

@@ -156,10 +156,10 @@ protected:
         mesh.Node(5, 5, 5);  // no element
         elem = mesh.Element(ElemType_Tet, {1, 2, 3, 4});
         mesh.Finish();
-        elem->Cohesion = elem->Cohesion0 = 2e5;
-        elem->Tension = elem->Tension0 = 1e5;
-        elem->FrictionAngle = elem->FrictionAngle0 = 30.0;
-        elem->DilationAngle = elem->DilationAngle0 = 10.0;
+        elem->Cohesion = elem->MatCold().Cohesion0 = 2e5;
+        elem->Tension = elem->MatCold().Tension0 = 1e5;
+        elem->FrictionAngle = elem->MatCold().FrictionAngle0 = 30.0;
+        elem->DilationAngle = elem->MatCold().DilationAngle0 = 10.0;
         Mechanic_Cal = 0;  // trials run empty cycles
         dump = (folder / "ref.sav").string();
         host.ClearRecords();
@@ -222,10 +222,10 @@ TEST_F(FosModel, ReductionDividesStrengthsOfLiveElementsAndJoints) {
     EXPECT_DOUBLE_EQ(elem->Tension, 5e4);
     EXPECT_NEAR(std::tan(elem->FrictionAngle * deg), std::tan(30 * deg) / 2, 1e-12);
     EXPECT_NEAR(std::tan(elem->DilationAngle * deg), std::tan(10 * deg) / 2, 1e-12);
-    EXPECT_EQ(elem->Cohesion0, elem->Cohesion);
-    EXPECT_EQ(elem->Tension0, elem->Tension);
-    EXPECT_EQ(elem->FrictionAngle0, elem->FrictionAngle);
-    EXPECT_EQ(elem->DilationAngle0, elem->DilationAngle);
+    EXPECT_EQ(elem->MatCold().Cohesion0, elem->Cohesion);
+    EXPECT_EQ(elem->MatCold().Tension0, elem->Tension);
+    EXPECT_EQ(elem->MatCold().FrictionAngle0, elem->FrictionAngle);
+    EXPECT_EQ(elem->MatCold().DilationAngle0, elem->DilationAngle);
     EXPECT_EQ(dead->Cohesion, 7.0);
     EXPECT_DOUBLE_EQ(UbiJointMat_Table[0].Cohesion, 1.5e4);
     EXPECT_DOUBLE_EQ(UbiJointMat_Table[0].Tension, 1e4);

@@ -202,10 +202,11 @@ TEST_F(ModelValues, EveryElementNameReadsItsField) {
     }
     e.Young = 2e9, e.Poisson = 0.3, e.Density = 2600, e.Cohesion = 1e6, e.FrictionAngle = 35,
     e.DilationAngle = 5;
-    e.Tension = 0.5e6, e.Bulk = 3e9, e.Shear = 1e9, e.Tension0 = 2e6, e.Cohesion0 = 4e6,
-    e.FrictionAngle0 = 36;
-    e.DilationAngle0 = 6, e.Bulk0 = 3.1e9, e.Shear0 = 1.1e9, e.RayleighDampK = 1e-4, e.RayleighDampM = 0.5;
-    e.KCoeff[0] = 1e-10, e.KCoeff[1] = 2e-10, e.KCoeff[2] = 3e-10;
+    e.Tension = 0.5e6, e.Bulk = 3e9, e.Shear = 1e9, e.MatCold().Tension0 = 2e6, e.MatCold().Cohesion0 = 4e6,
+    e.MatCold().FrictionAngle0 = 36;
+    e.MatCold().DilationAngle0 = 6, e.MatCold().Bulk0 = 3.1e9, e.MatCold().Shear0 = 1.1e9,
+    e.RayleighDampK = 1e-4, e.RayleighDampM = 0.5;
+    e.MatCold().KCoeff[0] = 1e-10, e.MatCold().KCoeff[1] = 2e-10, e.MatCold().KCoeff[2] = 3e-10;
     Set_Elem_Cold(&e, &ElemCold::CreepMatNo, 1), Set_Elem_Cold(&e, &ElemCold::JWLMatNo, 2),
         Set_Elem_Cold(&e, &ElemCold::LandauMatNo, 3), Set_Elem_Cold(&e, &ElemCold::JCMatNo, 4),
         Set_Elem_Cold(&e, &ElemCold::MGMatNo, 5), Set_Elem_Cold(&e, &ElemCold::JH2MatNo, 6);
@@ -293,7 +294,8 @@ TEST_F(ModelValues, EveryElementNameReadsItsField) {
 }
 
 TEST_F(ModelValues, ElementDamageWithUnsetInitialStrengthIsOne) {
-    elem->Tension0 = -1.0, elem->Tension = -1.0, elem->Cohesion0 = 2.0, elem->Cohesion = 1.0;
+    elem->MatCold().Tension0 = -1.0, elem->Tension = -1.0, elem->MatCold().Cohesion0 = 2.0,
+    elem->Cohesion = 1.0;
     double v = 0.0;
     ASSERT_EQ(GetElementValue(1, "Damage", 1, &v), 0);
     EXPECT_EQ(v, 1.0);
@@ -749,11 +751,11 @@ TEST_F(ModelValues, StrengthSettersAlsoSetInitialValues) {
     ASSERT_EQ(SetElementValue(1, "FrictionAngle", 1, 33.0), 0);
     ASSERT_EQ(SetElementValue(1, "DilationAngle", 1, 4.0), 0);
     ASSERT_EQ(SetElementValue(1, "Bulk", 1, 7e9), 0);
-    EXPECT_EQ(elem->Tension0, 1.5e6);
-    EXPECT_EQ(elem->Cohesion0, 2.5e6);
-    EXPECT_EQ(elem->FrictionAngle0, 33.0);
-    EXPECT_EQ(elem->DilationAngle0, 4.0);
-    EXPECT_EQ(elem->Bulk0, 7e9);
+    EXPECT_EQ(elem->MatCold().Tension0, 1.5e6);
+    EXPECT_EQ(elem->MatCold().Cohesion0, 2.5e6);
+    EXPECT_EQ(elem->MatCold().FrictionAngle0, 33.0);
+    EXPECT_EQ(elem->MatCold().DilationAngle0, 4.0);
+    EXPECT_EQ(elem->MatCold().Bulk0, 7e9);
     EXPECT_NE(elem->Density, 1.5e6);  // Density and Tension are different fields
     ContactSpring& s = *AddSpring();
     ASSERT_EQ(SetSpringValue(1, "Tension", 1, 9.0), 0);
@@ -779,7 +781,7 @@ TEST_F(ModelValues, PermeabilityReachesTheNodesUnderPoreSeepage) {
     Config_PoreSeepage = 1;
     ASSERT_EQ(SetElementValue(1, "KCoeff", 2, 6e-7), 0);
     Config_PoreSeepage = 0;
-    EXPECT_EQ(elem->KCoeff[1], 6e-7);
+    EXPECT_EQ(elem->MatCold().KCoeff[1], 6e-7);
     for (BlockNode* n : Node_Vector) {
         EXPECT_EQ(n->PoreData->KCoeff2, 6e-7);
         EXPECT_EQ(n->PoreData->KCoeff1, 1e-8);

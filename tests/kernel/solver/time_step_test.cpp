@@ -237,11 +237,11 @@ TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
     EXPECT_NEAR(massAfter - massBefore, (e->Density - 2500.0) * 1.0, 1e-9 * massAfter);  // unit volume
     EXPECT_NEAR(e->Density, 4.0 * 2500.0, 1e-9);
 
-    const double young = e->Young, bulk0 = e->Bulk0;
+    const double young = e->Young, bulk0 = e->MatCold().Bulk0;
     EXPECT_EQ(ScaleTimeStepForSpecialElem(target, 2.0 / 1.5, 2), 0);  // T = 4 x own step now
     EXPECT_NEAR(Elem_Critical_Step(e), 2.0 * target, 1e-12 * target);
     EXPECT_NEAR(e->Young / young, 0.25, 1e-12);
-    EXPECT_NEAR(e->Bulk0 / bulk0, 0.25, 1e-12);
+    EXPECT_NEAR(e->MatCold().Bulk0 / bulk0, 0.25, 1e-12);
     EXPECT_NEAR(e->Density, 4.0 * 2500.0, 1e-9);  // modulus scaling leaves the density
 
     const double density = e->Density, shear = e->Shear;
