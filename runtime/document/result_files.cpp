@@ -233,6 +233,88 @@ std::string LostWrite(const std::string& name, int errnum) {
            "\" could not be written completely: " + tovrix::FileErrorText(errnum ? errnum : EIO) + "\r\n";
 }
 
+// Rows of each variable written at a time.
+constexpr std::uint64_t kStepBlockRows = 4096;
+
+// Where a step record goes in the data file: its head, then each variable's values, element by
+// element. The sizes are known before any value is written, so every region is laid out first
+// and the values of a block of rows go straight to their place.
+struct StepLayout {
+    off_t start = 0;
+    std::vector<std::uint64_t> region;  // first value byte of each variable
+    std::vector<std::size_t> bytes;     // value bytes of one element of each variable
+    std::uint64_t end = 0;              // one past the record's last byte
+};
+
+// Writes the head and the variable descriptors of w's step at the end of the data file, its
+// length field 0 until CloseStepRecord.
+bool LayOutStep(std::FILE* uvr, const CVarSet& w, std::uint64_t elems, StepLayout& out) {
+    if (fseeko(uvr, 0, SEEK_END) != 0) return false;
+    out.start = ftello(uvr);
+    if (out.start < 0) return false;
+    bin::Writer head;
+    head.U64(0);
+    head.U32(w.GetStage());
+    head.U64(w.GetStep());
+    head.F64(w.GetTime());
+    head.U16(static_cast<std::uint16_t>(w.GetSize()));
+    head.U64(elems);
+    head.I16(static_cast<std::int16_t>(w.GetUsedVar()));
+    head.I16(static_cast<std::int16_t>(w.GetDispVar()));
+    head.Zeros(32);
+    std::uint64_t headBytes = kStepHeadSize;
+    for (std::uint64_t i = 0; i < w.GetSize(); ++i) {
+        const CBaseVar* v = w.GetVar(i);
+        std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
+        std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
+        std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
+        head.ShortText(v->GetName());
+        head.U64(elems * c * per * size);
+        head.U16(v->GetValueType());
+        head.U8(static_cast<std::uint8_t>(size));
+        head.U8(static_cast<std::uint8_t>(c));
+        head.U16(static_cast<std::uint16_t>(per));
+        headBytes += 1 + std::min<std::size_t>(v->GetName().size(), 255) + 8 + 2 + 1 + 1 + 2;
+        for (std::uint64_t k = 0; k < c; ++k) {
+            head.ShortText(v->GetCompName(static_cast<int>(k)));
+            headBytes += 1 + std::min<std::size_t>(v->GetCompName(static_cast<int>(k)).size(), 255);
+        }
+    }
+    std::uint64_t at = static_cast<std::uint64_t>(out.start) + headBytes;
+    out.region.clear();
+    out.bytes.clear();
+    for (std::uint64_t i = 0; i < w.GetSize(); ++i) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(w.GetVar(i)->GetRecordSize() - CBaseVar::kHeadSize);
+        out.region.push_back(at);
+        out.bytes.push_back(bytes);
+        at += elems * bytes;
+    }
+    out.end = at;
+    return head.Flush(uvr);
+}
+
+// Writes rows [first, first + rows) of every variable of w at their place in the step.
+bool WriteStepRows(std::FILE* uvr, const StepLayout& layout, const CVarSet& w, std::uint64_t first,
+                   std::uint64_t rows) {
+    for (std::uint64_t i = 0; i < w.GetSize(); ++i) {
+        const std::size_t bytes = layout.bytes[i];
+        if (fseeko(uvr, static_cast<off_t>(layout.region[i] + first * bytes), SEEK_SET) != 0) return false;
+        for (std::uint64_t e = first; e < first + rows; ++e)
+            if (std::fwrite(w.GetRecord(i, e)->GetData(), 1, bytes, uvr) != bytes) return false;
+    }
+    return true;
+}
+
+// The step's length field, once every value is in place; leaves the file at the record's end.
+bool CloseStepRecord(std::FILE* uvr, const StepLayout& layout) {
+    bin::Writer len;
+    len.U64(layout.end - static_cast<std::uint64_t>(layout.start));
+    bool ok = fseeko(uvr, layout.start, SEEK_SET) == 0 && len.Flush(uvr);
+    ok = fseeko(uvr, static_cast<off_t>(layout.end), SEEK_SET) == 0 && ok;
+    return std::fflush(uvr) == 0 && ok;
+}
+
 }  // namespace
 
 void CUniResultSvr::CloseFiles() {
@@ -323,55 +405,18 @@ void CUniResultSvr::WriteStep() {
         CVarSet* w = GetNewestSnapshot();
         if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return std::string();
         if (w->GetSize() > 0xFFFF) return std::string();
-        std::uint64_t elems = w->m_nElemCount;
-        if (fseeko(m_pUvrFile, 0, SEEK_END) != 0) return LostWrite(m_sUvrName, errno);
-        if (fseeko(m_pUviFile, 0, SEEK_END) != 0) return LostWrite(m_sUviName, errno);
-        off_t p = ftello(m_pUvrFile);
-        if (p < 0) return LostWrite(m_sUvrName, errno);
-
-        bin::Writer out;
-        out.U64(0);
-        out.U32(w->m_nStage);
-        out.U64(w->m_nStep);
-        out.F64(w->m_dTime);
-        out.U16(static_cast<std::uint16_t>(w->GetSize()));
-        out.U64(elems);
-        out.I16(static_cast<std::int16_t>(w->m_nUsedVar));
-        out.I16(static_cast<std::int16_t>(w->m_nDispVar));
-        out.Zeros(32);
-        for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
-            const CBaseVar* v = w->GetVar(i);
-            std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
-            std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
-            std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
-            out.ShortText(v->GetName());
-            out.U64(elems * c * per * size);
-            out.U16(v->GetValueType());
-            out.U8(static_cast<std::uint8_t>(size));
-            out.U8(static_cast<std::uint8_t>(c));
-            out.U16(static_cast<std::uint16_t>(per));
-            for (std::uint64_t k = 0; k < c; ++k) out.ShortText(v->GetCompName(static_cast<int>(k)));
-        }
-        bool ok = out.Flush(m_pUvrFile);
-        for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
-            const CBaseVar* v = w->GetVar(i);
-            std::size_t bytes = static_cast<std::size_t>(v->GetRecordSize() - CBaseVar::kHeadSize);
-            for (std::uint64_t e = 0; e < elems && ok; ++e)
-                ok = std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile) == bytes;
-        }
-        if (!ok) return LostWrite(m_sUvrName, errno);
-        off_t q = ftello(m_pUvrFile);
-        if (q < p) return LostWrite(m_sUvrName, errno);
-        bin::Writer len;
-        len.U64(static_cast<std::uint64_t>(q - p));
-        ok = fseeko(m_pUvrFile, p, SEEK_SET) == 0 && len.Flush(m_pUvrFile);
-        ok = fseeko(m_pUvrFile, q, SEEK_SET) == 0 && ok;
-        ok = std::fflush(m_pUvrFile) == 0 && ok;
+        const std::uint64_t elems = w->m_nElemCount;
+        StepLayout layout;
+        if (!LayOutStep(m_pUvrFile, *w, elems, layout)) return LostWrite(m_sUvrName, errno);
+        for (std::uint64_t first = 0; first < elems; first += kStepBlockRows)
+            if (!WriteStepRows(m_pUvrFile, layout, *w, first, std::min(kStepBlockRows, elems - first)))
+                return LostWrite(m_sUvrName, errno);
+        if (!CloseStepRecord(m_pUvrFile, layout)) return LostWrite(m_sUvrName, errno);
         // The index entry goes last, so an index never points at a step that was not written whole.
-        if (!ok) return LostWrite(m_sUvrName, errno);
         bin::Writer entry;
-        entry.U64(static_cast<std::uint64_t>(p));
-        if (!entry.Flush(m_pUviFile) || std::fflush(m_pUviFile) != 0) return LostWrite(m_sUviName, errno);
+        entry.U64(static_cast<std::uint64_t>(layout.start));
+        if (fseeko(m_pUviFile, 0, SEEK_END) != 0 || !entry.Flush(m_pUviFile) || std::fflush(m_pUviFile) != 0)
+            return LostWrite(m_sUviName, errno);
         return std::string();
     }();
     if (!lost.empty()) ShowMessage(lost, false);

@@ -191,6 +191,67 @@ TEST_F(ResultStore, SnapshotGoesBeforeItsBuffersChangeAndTheStepReadsBack) {
     }
 }
 
+// A step larger than one block of rows: every variable's values land at their place in the
+// record, and the next step follows the first whole.
+TEST(ResultPair, StepsOfManyRowBlocksReadBackWhole) {
+    const std::uint64_t elems = 2 * 4096 + 5;
+    TempDir dir;
+    FakeHost host;
+    IKernelCommon common;
+    common.m_pHost = &host;
+    FakeDocument doc(elems, dir.File("big.qvx"));
+    UniRst::CUniResultSvr server(&doc, &common);
+    doc.server = &server;
+    UniRst::CVarSet& work = *server.GetWorkSet();
+    Vec3 v;
+    Used u;
+    Scalar s;
+    work.AllocElemVar(v, UniRst::CVarSet::VarDisplacement);
+    work.AllocElemVar(u, UniRst::CVarSet::VarUsedFlag);
+    work.AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+    auto vecValue = [](int step, std::uint64_t e, int c, int k) {
+        return step * 1e6 + e + 0.125 * (8 * c + k);
+    };
+    for (int step = 0; step < 2; ++step) {
+        for (std::uint64_t e = 0; e < elems; ++e) {
+            auto* rec = static_cast<Vec3*>(work.GetRecord(0, e));
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 8; ++k) rec->Value(c, k) = vecValue(step, e, c, k);
+            static_cast<Used*>(work.GetRecord(1, e))->Value(0, 0) = static_cast<char>((e + step) % 3);
+            static_cast<Scalar*>(work.GetRecord(2, e))->Value(0, 0) = -(step + 0.5 * e);
+        }
+        work.CommitBuffer(0, 10 + step, 0.5 * step);
+    }
+    work.EndWriteFile();
+    // Header, then per step its head and three descriptors and the values.
+    const std::uint64_t values = elems * (24 * 8 + 1 + 8);
+    const std::uint64_t heads = 74 + (1 + 8 + 8 + 2 + 1 + 1 + 2 + 3 * 3) + (1 + 12 + 8 + 2 + 1 + 1 + 2 + 5) +
+                                (1 + 7 + 8 + 2 + 1 + 1 + 2 + 6);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("big.uvr")), 12 + 2 * (heads + values));
+    ASSERT_EQ(work.ImportUvrFile(dir.File("big.uvr")), 0);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        doc.state.m_nShownStep = -1;
+        ASSERT_EQ(server.SetCurDrawingStep(step), 0);
+        EXPECT_EQ(server.GetReadStep(), 10u + step);
+        EXPECT_EQ(server.GetReadDispVar(), 0);
+        EXPECT_EQ(server.GetReadUsedVar(), 1);
+        std::vector<double> vec(elems * 24), scalar(elems);
+        std::vector<char> used(elems);
+        ASSERT_TRUE(server.ReadStepValues(0, 0, elems, vec.data()));
+        ASSERT_TRUE(server.ReadStepValues(1, 0, elems, used.data()));
+        ASSERT_TRUE(server.ReadStepValues(2, 0, elems, scalar.data()));
+        std::uint64_t wrong = 0;
+        for (std::uint64_t e = 0; e < elems; ++e) {
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 8; ++k) wrong += vec[24 * e + 8 * c + k] != vecValue(step, e, c, k);
+            wrong += used[e] != static_cast<char>((e + step) % 3);
+            wrong += scalar[e] != -(step + 0.5 * e);
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 TEST_F(ResultStore, ShowingWithNothingStoredChangesNothing) {
     EXPECT_EQ(server->SetCurDrawingStep(0), 0);
     EXPECT_EQ(doc.state.m_nShownStep, -1);
