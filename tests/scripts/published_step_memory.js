@@ -1,8 +1,9 @@
-// A result step published to the host is held once: publishing the first step of a block model
-// raises the console's peak resident set by about one step (the bytes the step adds to the
-// result pair, plus the records' heads and the nodal averages the fill settles), not two.
-// Further steps reuse the same buffers. One pass on one thread, then one on two threads with a
-// model large enough that its set-up alone passes the first pass's peak.
+// A result step published to the host is never held whole: a step of a large block model goes
+// to the result pair in blocks of rows, so publishing the first step raises the console's peak
+// resident set by a fraction of a step (one block, the nodal averages the fill settles and the
+// values the display reads back), and further steps by little more than one block. One pass on
+// one thread, then one on two threads with a model large enough that its set-up alone passes
+// the first pass's peak.
 run("lib/assert.js");
 
 var folder = GetCurDir() + "/published_step_memory";
@@ -53,7 +54,7 @@ for (var t = 0; t < passes.length; ++t) {
     print("threads " + passes[t].threads + ", " + n * n * n + " hexahedra: a step of " + step +
           " bytes, the first raised the peak by " + growth.toFixed(2) + " steps, the second by " +
           ((second - first) / step).toFixed(2));
-    check(growth < 1.5, "the first published step raised the peak by " + growth.toFixed(2) + " steps");
-    check(second - first < 0.1 * step, "the second step raised the peak by " + (second - first) + " bytes");
+    check(growth < 0.75, "the first published step raised the peak by " + growth.toFixed(2) + " steps");
+    check(second - first < 0.15 * step, "the second step raised the peak by " + (second - first) + " bytes");
 }
 print("published step memory ok");

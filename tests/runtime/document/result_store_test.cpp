@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "fake_document.h"
 
 namespace {
@@ -16,6 +19,11 @@ struct Names {
     }
 };
 const Names kNames;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class ResultStore : public ::testing::Test {
 protected:
@@ -250,6 +258,108 @@ TEST(ResultPair, StepsOfManyRowBlocksReadBackWhole) {
         }
         EXPECT_EQ(wrong, 0u);
     }
+}
+
+// Steps published in blocks of rows and steps held in memory give the same pair, in any order:
+// a record a step does not write keeps its value of the step before (read back from the pair),
+// and a variable made since starts with its prototype.
+TEST(ResultPair, StepsPublishedInBlocksMatchStepsHeldInMemory) {
+    const std::uint64_t elems = 6000;  // the vector variable is large enough to be mapped
+    using Later = UniRst::TVar<1, 1, double, 24, 1>;
+    Later::SetNames("Later", {"L"});
+    struct Store {
+        TempDir dir;
+        FakeHost host;
+        IKernelCommon common;
+        FakeDocument doc;
+        std::unique_ptr<UniRst::CUniResultSvr> owner;
+        explicit Store(std::uint64_t n) : doc(n, dir.File("model.qvx")) {
+            common.m_pHost = &host;
+            owner = std::make_unique<UniRst::CUniResultSvr>(&doc, &common);
+            doc.server = owner.get();
+        }
+        UniRst::CUniResultSvr& Server() { return *owner; }
+        UniRst::CVarSet& Work() { return *owner->GetWorkSet(); }
+    };
+    // Step k writes its rows of each variable through the records the set holds.
+    auto write = [](UniRst::CVarSet& w, int k, std::uint64_t first, std::uint64_t rows) {
+        for (std::uint64_t e = first; e < first + rows; ++e) {
+            if (k != 2 && (k == 0 || e % 2 == 0)) {
+                auto* v = static_cast<Vec3*>(w.RecordInMemory(0, e));
+                for (int c = 0; c < 3; ++c)
+                    for (int q = 0; q < 8; ++q) v->Value(c, q) = 100.0 * k + e + 0.125 * q + c;
+            }
+            if (k != 2) static_cast<Scalar*>(w.RecordInMemory(1, e))->Value(0, 0) = -1.0 * k - e;
+            if (k == 2 && e % 3 == 0) static_cast<Later*>(w.RecordInMemory(3, e))->Value(0, 0) = 0.5 * e;
+        }
+    };
+    auto allocate = [](UniRst::CVarSet& w, int k) {
+        if (k == 0) {
+            Vec3 v;
+            Scalar s;
+            Used u;
+            u.Value(0, 0) = 1;
+            w.AllocElemVar(v, UniRst::CVarSet::VarDisplacement);
+            w.AllocElemVar(s, UniRst::CVarSet::VarOrdinary);
+            w.AllocElemVar(u, UniRst::CVarSet::VarUsedFlag);
+        } else if (k == 2) {
+            Later later;
+            later.Value(0, 0) = 9.0;
+            w.AllocElemVar(later, UniRst::CVarSet::VarOrdinary);
+        }
+    };
+    auto inMemory = [&](UniRst::CVarSet& w, int k) {
+        w.BeginUpdate();
+        allocate(w, k);
+        write(w, k, 0, elems);
+        w.CommitBuffer(0, k, 0.25 * k);
+    };
+    auto inBlocks = [&](UniRst::CVarSet& w, int k) {
+        allocate(w, k);
+        ASSERT_TRUE(w.BeginBlockedStep(0, k, 0.25 * k));
+        for (std::uint64_t first = 0; first < elems; first += 1700) {
+            const std::uint64_t rows = std::min<std::uint64_t>(1700, elems - first);
+            w.PrepareRows(first, rows);
+            write(w, k, first, rows);
+            w.WriteRows(first, rows);
+        }
+        w.EndBlockedStep();
+    };
+    Store held(elems);
+    for (int k = 0; k < 3; ++k) inMemory(held.Work(), k);
+    held.Work().EndWriteFile();
+    const std::string heldPair = ReadFile(held.dir.File("model.uvr")) + ReadFile(held.dir.File("model.uvi"));
+
+    const bool orders[][3] = {{true, true, true}, {true, false, true}, {false, true, false}};
+    for (const auto& blocked : orders) {
+        SCOPED_TRACE(std::string(blocked[0] ? "B" : "M") + (blocked[1] ? "B" : "M") +
+                     (blocked[2] ? "B" : "M"));
+        Store store(elems);
+        for (int k = 0; k < 3; ++k) {
+            if (blocked[k])
+                inBlocks(store.Work(), k);
+            else
+                inMemory(store.Work(), k);
+            EXPECT_EQ(store.Server().GetSnapshotCount(), blocked[k] ? 0u : 1u);
+            EXPECT_EQ(store.Server().GetStepCount(), k + 1);
+        }
+        // The records come back into memory with the newest step's values.
+        EXPECT_EQ(static_cast<Later*>(store.Work().GetRecord(3, 4))->Value(0, 0), 9.0);
+        EXPECT_EQ(static_cast<Later*>(store.Work().GetRecord(3, 3))->Value(0, 0), 1.5);
+        EXPECT_EQ(static_cast<Vec3*>(store.Work().GetRecord(0, 5999))->Value(2, 7), 5999 + 0.875 + 2);
+        EXPECT_EQ(static_cast<Vec3*>(store.Work().GetRecord(0, 5998))->Value(2, 7), 100 + 5998 + 0.875 + 2);
+        store.Work().EndWriteFile();
+        EXPECT_TRUE(ReadFile(store.dir.File("model.uvr")) + ReadFile(store.dir.File("model.uvi")) ==
+                    heldPair);
+        EXPECT_TRUE(store.host.boxes.empty());
+    }
+
+    // A producer's writes since the last commit keep the next step in memory; nothing changes.
+    Store store(elems);
+    inBlocks(store.Work(), 0);
+    store.Work().BeginUpdate();
+    EXPECT_FALSE(store.Work().BeginBlockedStep(0, 1, 0.0));
+    EXPECT_EQ(store.Server().GetStepCount(), 1);
 }
 
 TEST_F(ResultStore, ShowingWithNothingStoredChangesNothing) {
