@@ -164,7 +164,10 @@ void CVarSet::PrepareRows(std::uint64_t first, std::uint64_t rows) {
 }
 
 void CVarSet::WriteRows(std::uint64_t first, std::uint64_t rows) {
-    if (!m_bBlockLost) m_bBlockLost = !m_pServer->WriteBlockedRows(*this, first, rows);
+    if (!m_bBlockLost && !m_pServer->WriteBlockedRows(*this, first, rows)) {
+        m_bBlockLost = true;
+        m_nBlockLostAt = first;
+    }
     // Rows that did not reach the pair stay in memory.
     if (m_bBlockLost) return;
     for (std::size_t i = 0; i < m_vVars.size(); ++i)
@@ -189,13 +192,21 @@ void CVarSet::EndBlockedStep() {
         s->m_nNewestStep = s->m_nStepCount;
         ++s->m_nStepCount;
     }
-    // The step is in the pair; a block that could not be written kept the rows from it on in
-    // memory, and those before it are gone.
+    // The step is in the pair. Else the block that could not be written and those after it
+    // are still in memory, and the rows before it, which gave their pages back, take the
+    // prototype: the step's loss has been reported.
+    const std::uint64_t lostAt = m_bBlockLost ? m_nBlockLostAt : ~0ull;
     for (std::size_t i = 0; i < m_vVars.size(); ++i) {
         m_vStepIndex[i] = written ? static_cast<std::int32_t>(i) : -1;
-        if (m_vMapped[i] && written) m_vResident[i] = 0;
+        if (!m_vMapped[i]) continue;
+        if (written) {
+            m_vResident[i] = 0;
+        } else {
+            PrototypeRows(i, 0, std::min(lostAt, std::max<std::uint64_t>(m_vRecords[i], 1)));
+            m_vResident[i] = 1;
+        }
     }
-    s->NotifyTree(NotifyResultStep, 0);
+    if (written) s->NotifyTree(NotifyResultStep, 0);
 }
 
 std::uint64_t CVarSet::GetRecordCount(std::uint64_t index) const {

@@ -115,6 +115,7 @@ private:
     bool m_bWriting = false;  // a producer writes the buffers (BeginUpdate until the commit)
     bool m_bBlocked = false;  // between BeginBlockedStep and EndBlockedStep
     bool m_bBlockLost = false;
+    std::uint64_t m_nBlockLostAt = 0;  // first row of the block that could not be written
     std::uint64_t m_nBlockFirst = 0;
     std::uint64_t m_nBlockRows = 0;
     void ResidentVar(std::size_t index);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -360,6 +362,57 @@ TEST(ResultPair, StepsPublishedInBlocksMatchStepsHeldInMemory) {
     store.Work().BeginUpdate();
     EXPECT_FALSE(store.Work().BeginBlockedStep(0, 1, 0.0));
     EXPECT_EQ(store.Server().GetStepCount(), 1);
+}
+
+// A block that cannot be written (the file size limit here) is reported once; the rows from it
+// on keep the step's values in memory, those before it take the prototype, and no index entry
+// names the step.
+TEST(ResultPair, ABlockThatCannotBeWrittenKeepsTheRestOfTheStepInMemory) {
+    const std::uint64_t elems = 6000;
+    TempDir dir;
+    FakeHost host;
+    IKernelCommon common;
+    common.m_pHost = &host;
+    FakeDocument doc(elems, dir.File("model.qvx"));
+    UniRst::CUniResultSvr server(&doc, &common);
+    doc.server = &server;
+    UniRst::CVarSet& w = *server.GetWorkSet();
+    Vec3 proto;
+    proto.Value(0, 0) = -7.0;
+    w.AllocElemVar(proto, UniRst::CVarSet::VarOrdinary);
+    auto step = [&](int k) {
+        ASSERT_TRUE(w.BeginBlockedStep(0, k, 0.0));
+        for (std::uint64_t first = 0; first < elems; first += 2000) {
+            w.PrepareRows(first, 2000);
+            for (std::uint64_t e = first; e < first + 2000; ++e)
+                static_cast<Vec3*>(w.RecordInMemory(0, e))->Value(0, 0) = 10.0 * k + e;
+            w.WriteRows(first, 2000);
+        }
+        w.EndBlockedStep();
+    };
+    step(0);
+    const auto uvr = std::filesystem::file_size(dir.File("model.uvr"));
+    const auto uvi = std::filesystem::file_size(dir.File("model.uvi"));
+    // Room for the head and the first block of the next step only.
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(uvr + 1000 + 2000 * 192);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    step(1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(server.GetStepCount(), 2);
+    EXPECT_EQ(server.GetSnapshotCount(), 0u);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("model.uvi")), uvi);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_NE(host.boxes[0].find("could not be written completely"), std::string::npos) << host.boxes[0];
+    EXPECT_EQ(static_cast<Vec3*>(w.GetRecord(0, 0))->Value(0, 0), -7.0);
+    EXPECT_EQ(static_cast<Vec3*>(w.GetRecord(0, 1999))->Value(0, 0), -7.0);
+    EXPECT_EQ(static_cast<Vec3*>(w.GetRecord(0, 2000))->Value(0, 0), 2010.0);
+    EXPECT_EQ(static_cast<Vec3*>(w.GetRecord(0, 5999))->Value(0, 0), 6009.0);
+    EXPECT_EQ(w.GetRecord(0, 3000)->GetCompCount(), 3);
 }
 
 TEST_F(ResultStore, ShowingWithNothingStoredChangesNothing) {
