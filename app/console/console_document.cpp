@@ -11,6 +11,8 @@
 CConsoleDocument::CConsoleDocument() : m_oDisplayPart(*this) {
     // As a new document of the GUI shell: results are shown from the result store.
     m_oDisp.m_iResultSource = 1;
+    // Nothing is drawn until a picture is asked for: result primitives wait for its view.
+    m_oDisplayPart.SetDeferWithoutViews(true);
     SetDisplayPart(&m_oDisplayPart);
     m_oTree.SetLanguage(m_oCommon.m_iLanguage);
     m_oTree.FillWnd();

@@ -43,6 +43,33 @@ bool NothingAllocated();
 const UniRst::CVarSet* Buffer_Set = nullptr;
 uint64_t Buffer_Generation = 0;
 
+// The host rows the fillers write: all of them, or the block of a step published in blocks.
+uint64_t Rows_First = 0;
+uint64_t Rows_End = UINT64_MAX;
+// Rows of a block: about 9 MB of the variables of blocks and particles.
+constexpr uint64_t Published_Block_Rows = 4096;
+
+bool In_Rows(uint64_t row) {
+    return row >= Rows_First && row < Rows_End;
+}
+
+// The part [lo, hi) of items 0 .. count - 1 of a run starting at host row first that the rows hold.
+void Clip_To_Rows(uint64_t first, int64_t count, int64_t& lo, int64_t& hi) {
+    auto at = [&](uint64_t row) {
+        return row <= first
+                   ? int64_t{0}
+                   : static_cast<int64_t>(std::min<uint64_t>(row - first, std::max<int64_t>(count, 0)));
+    };
+    lo = at(Rows_First);
+    hi = Rows_End == UINT64_MAX ? std::max<int64_t>(count, 0) : at(Rows_End);
+}
+
+// The rows meet the run.
+bool Rows_Meet(int run) {
+    const uint64_t first = Host_Run_First(run);
+    return HostRunCount[run] > 0 && Rows_First < first + HostRunCount[run] && Rows_End > first;
+}
+
 // The host's current set. Buffers of an earlier set, or of this one before it released them
 // (the document's result reset, an import), are forgotten, never written.
 UniRst::CVarSet* HostSet() {
@@ -109,7 +136,7 @@ double Damage(double now, double initial) {
 // Walks the fracture-flag faces in upload order: fn(element, face, first host row of the face).
 template <class Fn>
 void ForEachFlagFace(Fn fn) {
-    if (!HostRunCount[RunFractureFlag]) return;
+    if (!Rows_Meet(RunFractureFlag)) return;
     uint64_t row = Host_Run_First(RunFractureFlag);
     const uint64_t solid = std::min<uint64_t>(HostRunCount[RunSolid], Elem_Vector.size());
     for (uint64_t r = 0; r < solid; ++r) {
@@ -127,7 +154,7 @@ void ForEachFlagFace(Fn fn) {
 // count); a fanned face has one row per triangle (vertex 0, vertex k + 1, vertex k + 2).
 template <class Fn>
 void ForEachRigidFaceRow(Fn fn) {
-    if (!HostRunCount[RunRigidFace]) return;
+    if (!Rows_Meet(RunRigidFace)) return;
     uint64_t row = Host_Run_First(RunRigidFace);
     for (const RigidFace& f : Rigid_Face_Set.Faces) {
         const uint64_t rows = Rigid_Face_Host_Rows(f);
@@ -148,7 +175,7 @@ void ForEachRigidFaceRow(Fn fn) {
 // Walks the bar segments in upload order: fn(bar, segment position, host row).
 template <class Fn>
 void ForEachBarSegment(Fn fn) {
-    if (!HostRunCount[RunBarSegment]) return;
+    if (!Rows_Meet(RunBarSegment)) return;
     uint64_t row = Host_Run_First(RunBarSegment);
     const uint64_t end = row + HostRunCount[RunBarSegment];
     const std::size_t bars =
@@ -212,7 +239,7 @@ void WriteNodeLike(HostResultBuffers& b, uint64_t row, int s, const Source& n, c
 // Walks the links in upload order: fn(link, host row).
 template <class Fn>
 void ForEachLink(Fn fn) {
-    if (!HostRunCount[RunLink]) return;
+    if (!Rows_Meet(RunLink)) return;
     const uint64_t first = Host_Run_First(RunLink);
     for (uint64_t i = 0; i < HostRunCount[RunLink] && i < Link_Model.Links.size(); ++i)
         fn(Link_Model.Links[static_cast<std::size_t>(i)], first + i);
@@ -302,9 +329,11 @@ int Fill_Block_Results() {
     const bool joints = Spring_List.first && b.JFailure;
 
     Settle_Nodal_Averages();  // read on the team below
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(0, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* pls = Record(b.PlasticStrain, r);
         const int nodes = std::min(e->TotalVertex, 8);
@@ -361,9 +390,11 @@ int Fill_PoreSeepage_Results() {
     }
     if (!b.PoreSeepage) return 0;
     const int64_t rows = SolidRows(b.Rows);
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(0, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.PoreSeepage, r);
         for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
@@ -391,9 +422,11 @@ int Fill_Heat_Results() {
     }
     if (!b.Heat) return 0;
     const int64_t rows = SolidRows(b.Rows);
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(0, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.Heat, r);
         for (int s = 0; s < std::min(e->TotalVertex, 8); ++s) {
@@ -419,7 +452,7 @@ int Fill_Bar_Results() {
     }
     if (!b.Bar) return 0;
     ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
-        if (row >= b.Rows) return;
+        if (row >= b.Rows || !In_Rows(row)) return;
         const BarSegment& seg = bar.Segments[static_cast<std::size_t>(k)];
         auto* rec = Record(b.Bar, row);
         for (int s = 0; s < 2; ++s) {
@@ -462,9 +495,11 @@ int Fill_FracSeepage_Results() {
     const uint64_t first = Host_Run_First(RunFracSeepage);
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
         {HostRunCount[RunFracSeepage], m.Elems.size(), b.Rows > first ? b.Rows - first : 0}));
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(first, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r) {
         const FracSeepageElem& e = m.Elems[static_cast<std::size_t>(r)];
         auto* rec = Record(b.FracSeepage, first + static_cast<uint64_t>(r));
         for (std::size_t s = 0; s < std::min<std::size_t>(e.NodeID.size(), 8); ++s) {
@@ -496,6 +531,9 @@ int Fill_Particle_Results() {
     const int64_t rows = ParticleRows(b.Rows);
     if (rows <= 0) return 0;
     const uint64_t first = Host_Run_First(RunParticle);
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(first, rows, lo, hi);
+    if (lo >= hi) return 0;
     // The plastic measures come from the monitor keys, read before the team: a key the
     // particle mode does not know must not raise its message from a worker.
     std::vector<double> plastic(2 * Balls.size());
@@ -504,8 +542,8 @@ int Fill_Particle_Results() {
         plastic[2 * i + 1] = Ball_Get_Monitor_Value("pa_shear_strain", static_cast<int32_t>(i));
     }
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t t = 0; t < rows; ++t) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t t = lo; t < hi; ++t) {
         const uint64_t row = first + static_cast<uint64_t>(t);
         auto* pls = Record(b.PlasticStrain, row);
         auto* info = Record(b.ParInfo, row);
@@ -541,9 +579,11 @@ int Fill_ShockWave_Results() {
     const int64_t rows = static_cast<int64_t>(std::min<uint64_t>(
         {HostRunCount[RunShockWave], Gas_Host_Elements(), b.Rows > first ? b.Rows - first : 0}));
     const std::vector<GasCell>& cells = ShockWave.Cells;
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(first, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r) {
         int64_t corners[8];
         const int n = Gas_Host_Corners(static_cast<uint64_t>(r), corners);
         auto* rec = Record(b.SkSave, first + static_cast<uint64_t>(r));
@@ -574,9 +614,11 @@ int Fill_Availability_Results() {
     }
     if (!b.Availability) return 0;
     const int64_t rows = SolidRows(b.AvailabilityRows);
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(0, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r)
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r)
         Record(b.Availability, r)->Value(0, 0) = Elem_Vector[static_cast<std::size_t>(r)]->Model != 0 ? 1 : 0;
 
     ForEachFlagFace([&](const BlockElement* e, int f, uint64_t row) {
@@ -594,20 +636,26 @@ int Fill_Availability_Results() {
             if (joints == face.NodeCount || cracked == face.NodeCount) value = static_cast<char>(Crack_Color);
         }
         for (int k = 0; k < Fracture_Flag_Edges(e, f); ++k)
-            if (row + k < b.AvailabilityRows) Record(b.Availability, row + k)->Value(0, 0) = value;
+            if (row + k < b.AvailabilityRows && In_Rows(row + k))
+                Record(b.Availability, row + k)->Value(0, 0) = value;
     });
     ForEachRigidFaceRow([&](const RigidFace& f, uint64_t row, const std::size_t*, std::size_t) {
-        if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = f.Model != 0 ? 1 : 0;
+        if (row < b.AvailabilityRows && In_Rows(row))
+            Record(b.Availability, row)->Value(0, 0) = f.Model != 0 ? 1 : 0;
     });
     ForEachBarSegment([&](const BarElement& bar, int32_t, uint64_t row) {
-        if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = bar.Model != 0 ? 1 : 0;
+        if (row < b.AvailabilityRows && In_Rows(row))
+            Record(b.Availability, row)->Value(0, 0) = bar.Model != 0 ? 1 : 0;
     });
     ForEachLink([&](const LinkElement& link, uint64_t row) {
-        if (row < b.AvailabilityRows) Record(b.Availability, row)->Value(0, 0) = link.Model != 0 ? 1 : 0;
+        if (row < b.AvailabilityRows && In_Rows(row))
+            Record(b.Availability, row)->Value(0, 0) = link.Model != 0 ? 1 : 0;
     });
 
     const int64_t particleRows = ParticleRows(b.AvailabilityRows);
-    if (particleRows > 0) {
+    int64_t particleLo = 0, particleHi = 0;
+    Clip_To_Rows(Host_Run_First(RunParticle), particleRows, particleLo, particleHi);
+    if (particleRows > 0 && particleLo < particleHi) {
         // FEM-DEM evolvement: particle k stands for block node k + 1 and shows once an element
         // at that node is removed. Per node id: 1 has an element, 2 has a removed one.
         const bool evolving = If_Cal_FEM_DEM_Evolvement == 1;
@@ -623,9 +671,10 @@ int Fill_Availability_Results() {
                 }
         }
         const uint64_t first = Host_Run_First(RunParticle);
+        const int64_t lo = particleLo, hi = particleHi;
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(particleRows), kelmor::Team_Medium_Items))
-        for (int64_t t = 0; t < particleRows; ++t) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+        for (int64_t t = lo; t < hi; ++t) {
             auto* rec = Record(b.Availability, first + static_cast<uint64_t>(t));
             const int count = ParticlesOfRow(t);
             for (int j = 0; j < count; ++j) {
@@ -662,9 +711,11 @@ int Fill_RDispShow_Results() {
     // A node is drawn at its stored coordinates shifted by its display offset (NodeVec5, the
     // moves made after publication and the displacements of rebases) plus its displacement.
     const int64_t rows = SolidRows(b.RDispShowRows);
+    int64_t lo = 0, hi = 0;
+    Clip_To_Rows(0, rows, lo, hi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(rows), kelmor::Team_Medium_Items))
-    for (int64_t r = 0; r < rows; ++r) {
+    num_threads(kelmor::Team_Size(static_cast <long>(hi - lo), kelmor::Team_Medium_Items))
+    for (int64_t r = lo; r < hi; ++r) {
         const BlockElement* e = Elem_Vector[static_cast<std::size_t>(r)];
         auto* rec = Record(b.RDispShow, r);
         for (int s = 0; s < std::min(e->TotalVertex, 8); ++s)
@@ -675,6 +726,7 @@ int Fill_RDispShow_Results() {
         const int edges = Fracture_Flag_Edges(e, f);
         for (int k = 0; k < edges; ++k) {
             if (row + k >= b.RDispShowRows) break;
+            if (!In_Rows(row + k)) continue;
             auto* rec = Record(b.RDispShow, row + k);
             const BlockNode* ends[2] = {e->Nodes[face.Nodes[k]],
                                         e->Nodes[face.Nodes[(k + 1) % face.NodeCount]]};
@@ -683,21 +735,21 @@ int Fill_RDispShow_Results() {
         }
     });
     ForEachRigidFaceRow([&](const RigidFace& f, uint64_t row, const std::size_t* corners, std::size_t count) {
-        if (row >= b.RDispShowRows) return;
+        if (row >= b.RDispShowRows || !In_Rows(row)) return;
         auto* rec = Record(b.RDispShow, row);
         for (std::size_t s = 0; s < count; ++s)
             for (int c = 0; c < 3; ++c)
                 rec->Value(c, static_cast<int>(s)) = f.VertexDisplacement[corners[s]][c];
     });
     ForEachBarSegment([&](const BarElement& bar, int32_t k, uint64_t row) {
-        if (row >= b.RDispShowRows) return;
+        if (row >= b.RDispShowRows || !In_Rows(row)) return;
         auto* rec = Record(b.RDispShow, row);
         for (int s = 0; s < 2; ++s)
             for (int c = 0; c < 3; ++c)
                 rec->Value(c, s) = bar.Nodes[static_cast<std::size_t>(k + s)].Displace[c];
     });
     ForEachLink([&](const LinkElement& link, uint64_t row) {
-        if (row >= b.RDispShowRows) return;
+        if (row >= b.RDispShowRows || !In_Rows(row)) return;
         auto* rec = Record(b.RDispShow, row);
         const uint64_t nodes[2] = {link.Node1, link.Node2};
         for (int s = 0; s < 2; ++s)
@@ -707,9 +759,11 @@ int Fill_RDispShow_Results() {
     });
     const int64_t particleRows = ParticleRows(b.RDispShowRows);
     const uint64_t particleFirst = Host_Run_First(RunParticle);
+    int64_t pLo = 0, pHi = 0;
+    Clip_To_Rows(particleFirst, particleRows, pLo, pHi);
 #pragma omp parallel for schedule(static) \
-    num_threads(kelmor::Team_Size(static_cast <long>(particleRows), kelmor::Team_Medium_Items))
-    for (int64_t t = 0; t < particleRows; ++t) {
+    num_threads(kelmor::Team_Size(static_cast <long>(pHi - pLo), kelmor::Team_Medium_Items))
+    for (int64_t t = pLo; t < pHi; ++t) {
         auto* rec = Record(b.RDispShow, particleFirst + static_cast<uint64_t>(t));
         const int count = ParticlesOfRow(t);
         for (int j = 0; j < count; ++j) {
@@ -761,17 +815,46 @@ int Set_ResultData_To_Host(uint32_t stage, uint64_t step, double time) {
     if (!parts.Any()) return 0;
     if (NothingAllocated()) DropStaleVariables(set);
 
-    set->BeginUpdate();
-    if (mechanics) Fill_Block_Results();
-    if (pore) Fill_PoreSeepage_Results();
-    if (heat) Fill_Heat_Results();
-    if (fracture) Fill_FracSeepage_Results();
-    if (bars) Fill_Bar_Results();
-    if (particles) Fill_Particle_Results();
-    if (gas) Fill_ShockWave_Results();
-    Fill_Availability_Results();
-    Fill_RDispShow_Results();
+    auto fill = [&] {
+        if (mechanics) Fill_Block_Results();
+        if (pore) Fill_PoreSeepage_Results();
+        if (heat) Fill_Heat_Results();
+        if (fracture) Fill_FracSeepage_Results();
+        if (bars) Fill_Bar_Results();
+        if (particles) Fill_Particle_Results();
+        if (gas) Fill_ShockWave_Results();
+        Fill_Availability_Results();
+        Fill_RDispShow_Results();
+    };
+    // The step goes to the result pair in blocks of rows, so that it is never held whole: the
+    // fillers first make their variables (no row), then fill and write one block at a time;
+    // the rows past the solid run, whose walks cross the whole model, make one last block.
+    Rows_First = Rows_End = 0;
+    fill();
+    Rows_First = 0;
+    Rows_End = UINT64_MAX;
+    if (set->BeginBlockedStep(stage, step, time)) {
+        const uint64_t total = set->GetElemCount();
+        const uint64_t solid = std::min<uint64_t>(HostRunCount[RunSolid], total);
+        for (uint64_t first = 0; first < total;) {
+            const uint64_t rows =
+                first < solid ? std::min(Published_Block_Rows, solid - first) : total - first;
+            set->PrepareRows(first, rows);
+            Rows_First = first;
+            Rows_End = first + rows;
+            fill();
+            set->WriteRows(first, rows);
+            first += rows;
+        }
+        Rows_First = 0;
+        Rows_End = UINT64_MAX;
+        set->EndBlockedStep();
+        ResultsPublished = true;
+        return 0;
+    }
 
+    set->BeginUpdate();
+    fill();
     set->CommitBuffer(stage, step, time, false);
     ResultsPublished = true;
     return 0;

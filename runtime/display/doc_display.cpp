@@ -177,7 +177,9 @@ CDocDisplay::~CDocDisplay() {
 }
 
 void CDocDisplay::AddView(IDisplayView* view) {
-    if (view && std::find(m_vViews.begin(), m_vViews.end(), view) == m_vViews.end()) m_vViews.push_back(view);
+    if (!view || std::find(m_vViews.begin(), m_vViews.end(), view) != m_vViews.end()) return;
+    if (m_iPendingResult >= 0) BuildResultPrims(m_iPendingResult == 1);
+    m_vViews.push_back(view);
 }
 
 void CDocDisplay::RemoveView(IDisplayView* view) {
@@ -228,6 +230,14 @@ void CDocDisplay::OnModelChanged() {
 }
 
 void CDocDisplay::GenResultPrims(bool fromFile) {
+    if (m_bDeferWithoutViews && m_vViews.empty()) {
+        m_iPendingResult = fromFile ? 1 : 0;
+        return;
+    }
+    BuildResultPrims(fromFile);
+}
+
+void CDocDisplay::BuildResultPrims(bool fromFile) {
     // A shown step that has left memory and was read back from the file pair is drawn from
     // there, whoever asks for the build (the first picture of a view, a model change).
     if (!fromFile)
@@ -383,6 +393,7 @@ void CDocDisplay::GenDynResultPrim(bool bRegen, bool bTakeRange) {
 }
 
 void CDocDisplay::BuildModel(bool bRegen, bool bTakeRange) {
+    m_iPendingResult = -1;  // the primitives a waiting result build would have made are replaced
     CDisplayRecords& d = m_doc.m_oDisplay;
     CDispDocState& state = m_doc.DispState();
     DemV::ZOzi& model = m_doc.m_dem;
@@ -479,6 +490,7 @@ int CDocDisplay::ScalePrims(double factor) {
 void CDocDisplay::BuildResult(const UniRst::CVarSet* set, const CStepValues* shown, const CStepValues* disp,
                               const CStepValues* used, int comp, std::int64_t step, double time,
                               bool bRegen) {
+    m_iPendingResult = -1;
     CDisplayRecords& d = m_doc.m_oDisplay;
     CDispDocState& state = m_doc.DispState();
     UniRst::CUniResultSvr* server = m_doc.m_pResultSvr;

@@ -78,6 +78,11 @@ public:
     // GenPrim; bTakeRange false keeps the variable's stored range. Redraws the views.
     void GenDynResultPrim(bool bRegen, bool bTakeRange);
 
+    // With defer set, result primitives asked for while no view is added wait for the first
+    // view (the console, which draws nothing until a picture is asked for); the last request
+    // is built just before that view is added.
+    void SetDeferWithoutViews(bool defer) { m_bDeferWithoutViews = defer; }
+
     CKorvanDoc& Doc() { return m_doc; }
     // Problems of the last build, counted ("GenPrim err #2100" and "#2123").
     int GetPolyErrors() const { return m_nPolyErrors; }
@@ -90,8 +95,11 @@ private:
                      const CStepValues* used, int comp, std::int64_t step, double time, bool bRegen);
     void ReportBuildErrors();
     void BuildModel(bool bRegen, bool bTakeRange);
+    void BuildResultPrims(bool fromFile);
 
     CKorvanDoc& m_doc;
+    bool m_bDeferWithoutViews = false;
+    int m_iPendingResult = -1;  // fromFile of the result build waiting for a view, -1 none
     std::vector<IDisplayView*> m_vViews;
     int m_nPolyErrors = 0;
     int m_nEdgeCutErrors = 0;

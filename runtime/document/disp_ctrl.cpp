@@ -322,9 +322,22 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
         case NotifyResultStep: {
             UniRst::CUniResultSvr* server = doc->ResultServer();
             if (!server) break;
-            std::lock_guard result(server->m_csResult);
+            std::unique_lock result(server->m_csResult);
             UniRst::CVarSet* newest = server->GetNewestSnapshot();
-            if (!newest) break;
+            if (!newest) {
+                // A step published in blocks has no snapshot: it is shown from the file pair.
+                if (server->GetStepCount() <= 0 || !server->IsFileOpen()) break;
+                const std::int64_t step = server->m_nNewestStep;
+                result.unlock();
+                s.m_iResultSource = 1;
+                s.m_iShowMode = 1;
+                s.m_nShownStep = -1;
+                if (server->SetCurDrawingStep(step) != 0) break;
+                m_iLastMode = 1;
+                m_iLastResult = s.m_iShownVar;
+                doc->UpdateStepCombo(s.m_nShownStep);
+                break;
+            }
             FillUniRst(newest, doc);
             s.m_iResultSource = 1;  // a committed step is shown from the store, also after a stream
             SetShowResult(doc, s.m_iShownVar);

@@ -233,9 +233,92 @@ std::string LostWrite(const std::string& name, int errnum) {
            "\" could not be written completely: " + tovrix::FileErrorText(errnum ? errnum : EIO) + "\r\n";
 }
 
+// Rows of each variable written at a time.
+constexpr std::uint64_t kStepBlockRows = 4096;
+
+// Writes the head and the variable descriptors of w's step at the end of the data file, its
+// length field 0 until CloseStepRecord.
+bool LayOutStep(std::FILE* uvr, const CVarSet& w, std::uint64_t elems, StepPlacement& out) {
+    if (fseeko(uvr, 0, SEEK_END) != 0) return false;
+    const off_t start = ftello(uvr);
+    if (start < 0) return false;
+    out.start = start;
+    bin::Writer head;
+    head.U64(0);
+    head.U32(w.GetStage());
+    head.U64(w.GetStep());
+    head.F64(w.GetTime());
+    head.U16(static_cast<std::uint16_t>(w.GetSize()));
+    head.U64(elems);
+    head.I16(static_cast<std::int16_t>(w.GetUsedVar()));
+    head.I16(static_cast<std::int16_t>(w.GetDispVar()));
+    head.Zeros(32);
+    std::uint64_t headBytes = kStepHeadSize;
+    for (std::uint64_t i = 0; i < w.GetSize(); ++i) {
+        const CBaseVar* v = w.GetVar(i);
+        std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
+        std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
+        std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
+        head.ShortText(v->GetName());
+        head.U64(elems * c * per * size);
+        head.U16(v->GetValueType());
+        head.U8(static_cast<std::uint8_t>(size));
+        head.U8(static_cast<std::uint8_t>(c));
+        head.U16(static_cast<std::uint16_t>(per));
+        headBytes += 1 + std::min<std::size_t>(v->GetName().size(), 255) + 8 + 2 + 1 + 1 + 2;
+        for (std::uint64_t k = 0; k < c; ++k) {
+            head.ShortText(v->GetCompName(static_cast<int>(k)));
+            headBytes += 1 + std::min<std::size_t>(v->GetCompName(static_cast<int>(k)).size(), 255);
+        }
+    }
+    std::uint64_t at = static_cast<std::uint64_t>(out.start) + headBytes;
+    out.region.clear();
+    out.bytes.clear();
+    for (std::uint64_t i = 0; i < w.GetSize(); ++i) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(w.GetVar(i)->GetRecordSize() - CBaseVar::kHeadSize);
+        out.region.push_back(at);
+        out.bytes.push_back(bytes);
+        at += elems * bytes;
+    }
+    out.end = at;
+    return head.Flush(uvr);
+}
+
+// Writes rows [first, first + rows) of every variable of w at their place in the step.
+bool WriteStepRows(std::FILE* uvr, const StepPlacement& layout, const CVarSet& w, std::uint64_t first,
+                   std::uint64_t rows) {
+    for (std::uint64_t i = 0; i < w.GetSize(); ++i) {
+        const std::size_t bytes = layout.bytes[i];
+        if (fseeko(uvr, static_cast<off_t>(layout.region[i] + first * bytes), SEEK_SET) != 0) return false;
+        for (std::uint64_t e = first; e < first + rows; ++e)
+            if (std::fwrite(w.RecordInMemory(i, e)->GetData(), 1, bytes, uvr) != bytes) return false;
+    }
+    return true;
+}
+
+// The step's length field, once every value is in place; leaves the file at the record's end.
+bool CloseStepRecord(std::FILE* uvr, const StepPlacement& layout) {
+    bin::Writer len;
+    len.U64(layout.end - static_cast<std::uint64_t>(layout.start));
+    bool ok = fseeko(uvr, static_cast<off_t>(layout.start), SEEK_SET) == 0 && len.Flush(uvr);
+    ok = fseeko(uvr, static_cast<off_t>(layout.end), SEEK_SET) == 0 && ok;
+    return std::fflush(uvr) == 0 && ok;
+}
+
+// The index entry goes last, so an index never points at a step that was not written whole.
+bool WriteIndexEntry(std::FILE* uvi, const StepPlacement& layout) {
+    bin::Writer entry;
+    entry.U64(static_cast<std::uint64_t>(layout.start));
+    return fseeko(uvi, 0, SEEK_END) == 0 && entry.Flush(uvi) && std::fflush(uvi) == 0;
+}
+
 }  // namespace
 
 void CUniResultSvr::CloseFiles() {
+    // Rows that went to the pair in blocks come back into memory before the pair goes.
+    if (m_bNewestWhole && m_pWorkSet) m_pWorkSet->EnsureResident();
+    m_bNewestWhole = false;
     if (m_pUvrFile) std::fclose(m_pUvrFile);
     if (m_pUviFile) std::fclose(m_pUviFile);
     m_pUvrFile = nullptr;
@@ -323,58 +406,83 @@ void CUniResultSvr::WriteStep() {
         CVarSet* w = GetNewestSnapshot();
         if (!w || !m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return std::string();
         if (w->GetSize() > 0xFFFF) return std::string();
-        std::uint64_t elems = w->m_nElemCount;
-        if (fseeko(m_pUvrFile, 0, SEEK_END) != 0) return LostWrite(m_sUvrName, errno);
-        if (fseeko(m_pUviFile, 0, SEEK_END) != 0) return LostWrite(m_sUviName, errno);
-        off_t p = ftello(m_pUvrFile);
-        if (p < 0) return LostWrite(m_sUvrName, errno);
-
-        bin::Writer out;
-        out.U64(0);
-        out.U32(w->m_nStage);
-        out.U64(w->m_nStep);
-        out.F64(w->m_dTime);
-        out.U16(static_cast<std::uint16_t>(w->GetSize()));
-        out.U64(elems);
-        out.I16(static_cast<std::int16_t>(w->m_nUsedVar));
-        out.I16(static_cast<std::int16_t>(w->m_nDispVar));
-        out.Zeros(32);
-        for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
-            const CBaseVar* v = w->GetVar(i);
-            std::uint64_t c = static_cast<std::uint64_t>(v->GetCompCount());
-            std::uint64_t per = static_cast<std::uint64_t>(v->GetPerElemCount());
-            std::uint64_t size = static_cast<std::uint64_t>(v->GetValueSize());
-            out.ShortText(v->GetName());
-            out.U64(elems * c * per * size);
-            out.U16(v->GetValueType());
-            out.U8(static_cast<std::uint8_t>(size));
-            out.U8(static_cast<std::uint8_t>(c));
-            out.U16(static_cast<std::uint16_t>(per));
-            for (std::uint64_t k = 0; k < c; ++k) out.ShortText(v->GetCompName(static_cast<int>(k)));
-        }
-        bool ok = out.Flush(m_pUvrFile);
-        for (std::uint64_t i = 0; i < w->GetSize(); ++i) {
-            const CBaseVar* v = w->GetVar(i);
-            std::size_t bytes = static_cast<std::size_t>(v->GetRecordSize() - CBaseVar::kHeadSize);
-            for (std::uint64_t e = 0; e < elems && ok; ++e)
-                ok = std::fwrite(w->GetRecord(i, e)->GetData(), 1, bytes, m_pUvrFile) == bytes;
-        }
-        if (!ok) return LostWrite(m_sUvrName, errno);
-        off_t q = ftello(m_pUvrFile);
-        if (q < p) return LostWrite(m_sUvrName, errno);
-        bin::Writer len;
-        len.U64(static_cast<std::uint64_t>(q - p));
-        ok = fseeko(m_pUvrFile, p, SEEK_SET) == 0 && len.Flush(m_pUvrFile);
-        ok = fseeko(m_pUvrFile, q, SEEK_SET) == 0 && ok;
-        ok = std::fflush(m_pUvrFile) == 0 && ok;
-        // The index entry goes last, so an index never points at a step that was not written whole.
-        if (!ok) return LostWrite(m_sUvrName, errno);
-        bin::Writer entry;
-        entry.U64(static_cast<std::uint64_t>(p));
-        if (!entry.Flush(m_pUviFile) || std::fflush(m_pUviFile) != 0) return LostWrite(m_sUviName, errno);
+        m_bNewestWhole = false;
+        const std::uint64_t elems = w->m_nElemCount;
+        StepPlacement layout;
+        if (!LayOutStep(m_pUvrFile, *w, elems, layout)) return LostWrite(m_sUvrName, errno);
+        for (std::uint64_t first = 0; first < elems; first += kStepBlockRows)
+            if (!WriteStepRows(m_pUvrFile, layout, *w, first, std::min(kStepBlockRows, elems - first)))
+                return LostWrite(m_sUvrName, errno);
+        if (!CloseStepRecord(m_pUvrFile, layout)) return LostWrite(m_sUvrName, errno);
+        if (!WriteIndexEntry(m_pUviFile, layout)) return LostWrite(m_sUviName, errno);
+        m_oNewest = std::move(layout);
+        m_bNewestWhole = true;
         return std::string();
     }();
     if (!lost.empty()) ShowMessage(lost, false);
+}
+
+bool CUniResultSvr::BeginBlockedWrite(const CVarSet& set, std::uint64_t elems) {
+    std::lock_guard file(m_csFile);
+    if (!m_pUvrFile || !m_pUviFile || m_bPairReadOnly) return false;
+    // The rows of the newest step are read back from the pair while the next is written.
+    bool needsNewest = false;
+    for (std::size_t i = 0; i < set.m_vVars.size(); ++i)
+        needsNewest = needsNewest || (set.m_vStepIndex[i] >= 0 && !set.m_vResident[i]);
+    if (needsNewest && !m_bNewestWhole) return false;
+    m_oBlocked = StepPlacement();
+    if (LayOutStep(m_pUvrFile, set, elems, m_oBlocked)) return true;
+    const std::string lost = LostWrite(m_sUvrName, errno);
+    if (!lost.empty()) ShowMessage(lost, false);
+    return false;
+}
+
+bool CUniResultSvr::WriteBlockedRows(const CVarSet& set, std::uint64_t first, std::uint64_t rows) {
+    std::string lost;
+    {
+        std::lock_guard file(m_csFile);
+        if (m_pUvrFile && WriteStepRows(m_pUvrFile, m_oBlocked, set, first, rows)) return true;
+        lost = LostWrite(m_sUvrName, errno);
+    }
+    if (!lost.empty()) ShowMessage(lost, false);
+    return false;
+}
+
+bool CUniResultSvr::EndBlockedWrite(const CVarSet& /*set*/, bool whole) {
+    std::string lost;
+    {
+        std::lock_guard file(m_csFile);
+        m_bNewestWhole = false;
+        if (!whole || !m_pUvrFile || !m_pUviFile) return false;
+        if (!CloseStepRecord(m_pUvrFile, m_oBlocked)) {
+            lost = LostWrite(m_sUvrName, errno);
+        } else if (!WriteIndexEntry(m_pUviFile, m_oBlocked)) {
+            lost = LostWrite(m_sUviName, errno);
+        } else {
+            m_oNewest = std::move(m_oBlocked);
+            m_bNewestWhole = true;
+            return true;
+        }
+    }
+    if (!lost.empty()) ShowMessage(lost, false);
+    return false;
+}
+
+bool CUniResultSvr::LoadNewestRows(std::int32_t var, std::uint64_t first, std::uint64_t rows,
+                                   unsigned char* records, std::size_t recordSize) {
+    std::lock_guard file(m_csFile);
+    if (!m_bNewestWhole || !m_pUvrFile || var < 0 || static_cast<std::size_t>(var) >= m_oNewest.region.size())
+        return false;
+    const std::size_t bytes = m_oNewest.bytes[static_cast<std::size_t>(var)];
+    if (bytes + CBaseVar::kHeadSize != recordSize) return false;
+    const off_t saved = ftello(m_pUvrFile);
+    bool ok = fseeko(m_pUvrFile,
+                     static_cast<off_t>(m_oNewest.region[static_cast<std::size_t>(var)] + first * bytes),
+                     SEEK_SET) == 0;
+    for (std::uint64_t e = first; e < first + rows && ok; ++e)
+        ok = std::fread(records + e * recordSize + CBaseVar::kHeadSize, 1, bytes, m_pUvrFile) == bytes;
+    fseeko(m_pUvrFile, saved, SEEK_SET);
+    return ok;
 }
 
 int CUniResultSvr::ReadStepInfo(std::int64_t step) {
@@ -485,8 +593,8 @@ int CUniResultSvr::ImportUvrFile(const std::string& name) {
         return refuse(kResultMismatchText, kResultMismatch);
     }
 
-    EndWriteFile();
     m_pWorkSet->Reset();
+    EndWriteFile();
     {
         std::lock_guard result(m_csResult);
         ClearSnapshots();

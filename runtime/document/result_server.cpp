@@ -12,6 +12,7 @@ CUniResultSvr::CUniResultSvr(IDispDocument* doc, IKernelCommon* common) : m_pDoc
 }
 
 CUniResultSvr::~CUniResultSvr() {
+    m_bNewestWhole = false;  // nothing is brought back into memory on the way out
     EndWriteFile();
     delete m_pWorkSet;
     ClearSnapshots();
@@ -118,9 +119,9 @@ void CUniResultSvr::EnsurePairOpen() {
 
 void CUniResultSvr::Reset() {
     std::lock_guard lock(m_csResult);
-    EndWriteFile();
     // The working set is emptied in place: every plug-in's record keeps pointing at it.
     m_pWorkSet->Reset();
+    EndWriteFile();
     m_pWorkSet->m_nStage = 0xFFFFFFFFu;
     m_pWorkSet->m_nStep = ~0ull;
     m_pWorkSet->m_dTime = -1.0;

@@ -63,6 +63,16 @@ struct StepVarDesc {
     std::vector<std::string> vCompNames;
 };
 
+// Where a step record goes in the data file: its head, then each variable's values, element by
+// element. The sizes are known before any value is written, so every region is laid out first
+// and the values of a block of rows go straight to their place.
+struct StepPlacement {
+    std::int64_t start = 0;
+    std::vector<std::uint64_t> region;  // first value byte of each variable
+    std::vector<std::size_t> bytes;     // value bytes of one element of each variable
+    std::uint64_t end = 0;              // one past the record's last byte
+};
+
 inline constexpr char kUvrHeader[] = "QarnUvr 1.00";
 inline constexpr std::size_t kUvrHeaderSize = 12;
 inline constexpr int kResultMismatch = 161;
@@ -139,6 +149,15 @@ public:
 protected:
     friend class CVarSet;
     void WriteStep();
+    // The blocked step of CVarSet: its head laid out, its rows, then its length and index entry.
+    bool BeginBlockedWrite(const CVarSet& set, std::uint64_t elems);
+    bool WriteBlockedRows(const CVarSet& set, std::uint64_t first, std::uint64_t rows);
+    bool EndBlockedWrite(const CVarSet& set, bool whole);
+    // Copies the values of rows [first, first + rows) of variable var of the newest step in the
+    // pair into records of recordSize bytes (values after the head); false when the newest step
+    // is not whole in the pair.
+    bool LoadNewestRows(std::int32_t var, std::uint64_t first, std::uint64_t rows, unsigned char* records,
+                        std::size_t recordSize);
     void WriteGraphStep();
     void BeginWriteFile(const char* name);
     void EndWriteFile();
@@ -181,6 +200,9 @@ private:
     std::uint64_t m_nStep = 0;
     double m_dTime = 0.0;
     std::string m_sFileError;
+    StepPlacement m_oNewest;  // the newest step of the pair, when m_bNewestWhole
+    bool m_bNewestWhole = false;
+    StepPlacement m_oBlocked;  // the step being written in blocks
 };
 
 }  // namespace UniRst

@@ -1,5 +1,9 @@
 #include "runtime/document/var_set.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -11,19 +15,49 @@ namespace UniRst {
 namespace {
 
 constexpr std::align_val_t kBufferAlign{16};
+// Buffers from this size are mapped, so that rows published in blocks can give their pages back.
+constexpr std::uint64_t kMappedBytes = 1u << 20;
 
 // A buffer of records, each a copy of the prototype. At least one record is made so that the
-// buffer answers the variable's operations even on a model without elements.
-CBaseVar* MakeBuffer(const CBaseVar& prototype, std::uint64_t records) {
+// buffer answers the variable's operations even on a model without elements. A large buffer is
+// mapped (mapped = its bytes); unless fill, only its first record is written then.
+CBaseVar* MakeBuffer(const CBaseVar& prototype, std::uint64_t records, bool fill, std::uint64_t& mapped) {
     std::size_t size = static_cast<std::size_t>(prototype.GetRecordSize());
     std::uint64_t made = records ? records : 1;
-    auto* bytes = static_cast<unsigned char*>(::operator new(made* size, kBufferAlign));
-    for (std::uint64_t e = 0; e < made; ++e) std::memcpy(bytes + e * size, &prototype, size);
+    unsigned char* bytes = nullptr;
+    mapped = 0;
+    if (made * size >= kMappedBytes) {
+        void* p = ::mmap(nullptr, made * size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        bytes = static_cast<unsigned char*>(p);
+        mapped = made * size;
+    } else {
+        bytes = static_cast<unsigned char*>(::operator new(made* size, kBufferAlign));
+        fill = true;
+    }
+    for (std::uint64_t e = 0; e < (fill ? made : 1); ++e) std::memcpy(bytes + e * size, &prototype, size);
     return reinterpret_cast<CBaseVar*>(bytes);
 }
 
-void FreeBuffer(CBaseVar* buffer) {
-    if (buffer) ::operator delete(reinterpret_cast<unsigned char*>(buffer), kBufferAlign);
+void FreeBuffer(CBaseVar* buffer, std::uint64_t mapped) {
+    if (!buffer) return;
+    if (mapped)
+        ::munmap(buffer, mapped);
+    else
+        ::operator delete(reinterpret_cast<unsigned char*>(buffer), kBufferAlign);
+}
+
+// Gives back the pages of a mapped buffer that lie wholly within rows [first, first + rows),
+// but never those of the first record, which names the variable.
+void ReleaseRows(CBaseVar* buffer, std::size_t size, std::uint64_t first, std::uint64_t rows) {
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(buffer);
+    std::uintptr_t lo = std::max<std::uintptr_t>(base + first * size, base + size);
+    std::uintptr_t hi = base + (first + rows) * size;
+    lo = (lo + page - 1) / page * page;
+    hi = hi / page * page;
+    if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
 }
 
 }  // namespace
@@ -42,10 +76,15 @@ void CVarSet::ReleaseBuffers() {
     if (m_bOwnsBuffers) {
         // No snapshot may go on showing buffers that are freed.
         DropSnapshots();
-        for (CBaseVar* v : m_vVars) FreeBuffer(v);
+        for (std::size_t i = 0; i < m_vVars.size(); ++i) FreeBuffer(m_vVars[i], m_vMapped[i]);
     }
     m_vVars.clear();
     m_vRecords.clear();
+    m_vPrototype.clear();
+    m_vMapped.clear();
+    m_vResident.clear();
+    m_vStepIndex.clear();
+    m_bWriting = false;
     ++m_nGeneration;
 }
 
@@ -57,6 +96,117 @@ void CVarSet::DropSnapshots() {
 
 void CVarSet::BeginUpdate() {
     DropSnapshots();
+    EnsureResident();
+    m_bWriting = true;
+}
+
+void CVarSet::PrototypeRows(std::size_t index, std::uint64_t first, std::uint64_t rows) {
+    const std::vector<unsigned char>& proto = m_vPrototype[index];
+    auto* bytes = reinterpret_cast<unsigned char*>(m_vVars[index]);
+    for (std::uint64_t e = first; e < first + rows; ++e)
+        std::memcpy(bytes + e * proto.size(), proto.data(), proto.size());
+}
+
+// Every record of a buffer whose rows went to the pair in blocks, back in memory.
+void CVarSet::ResidentVar(std::size_t index) {
+    if (m_vResident[index]) return;
+    const std::uint64_t records = std::max<std::uint64_t>(m_vRecords[index], 1);
+    PrototypeRows(index, 0, records);
+    const std::size_t size = m_vPrototype[index].size();
+    if (m_vStepIndex[index] >= 0 && m_pServer)
+        m_pServer->LoadNewestRows(m_vStepIndex[index], 0, m_vRecords[index],
+                                  reinterpret_cast<unsigned char*>(m_vVars[index]), size);
+    m_vResident[index] = 1;
+}
+
+void CVarSet::EnsureResident() {
+    if (!m_bOwnsBuffers) return;
+    for (std::size_t i = 0; i < m_vVars.size(); ++i) ResidentVar(i);
+}
+
+bool CVarSet::BeginBlockedStep(std::uint32_t stage, std::uint64_t step, double time) {
+    CUniResultSvr* s = m_pServer;
+    if (!s || s->m_pWorkSet != this || m_bWriting || m_bBlocked || m_vVars.empty() || m_vVars.size() > 0xFFFF)
+        return false;
+    const std::uint64_t elems = GetElemCount();
+    for (std::uint64_t records : m_vRecords)
+        if (records != elems) return false;
+    // A step of small buffers only is held in memory, as a snapshot.
+    if (std::none_of(m_vMapped.begin(), m_vMapped.end(), [](std::uint64_t bytes) { return bytes != 0; }))
+        return false;
+    {
+        std::lock_guard lock(s->m_csResult);
+        s->PrepareCommit();
+    }
+    s->EnsurePairOpen();
+    DropSnapshots();
+    m_nStage = stage;
+    m_nStep = step;
+    m_dTime = time;
+    if (!s->BeginBlockedWrite(*this, elems)) return false;
+    m_bBlocked = true;
+    m_bBlockLost = false;
+    m_nBlockFirst = m_nBlockRows = 0;
+    return true;
+}
+
+void CVarSet::PrepareRows(std::uint64_t first, std::uint64_t rows) {
+    m_nBlockFirst = first;
+    m_nBlockRows = rows;
+    for (std::size_t i = 0; i < m_vVars.size(); ++i) {
+        if (m_vResident[i] || first >= m_vRecords[i]) continue;
+        const std::uint64_t n = std::min(rows, m_vRecords[i] - first);
+        PrototypeRows(i, first, n);
+        if (m_vStepIndex[i] >= 0)
+            m_pServer->LoadNewestRows(m_vStepIndex[i], first, n, reinterpret_cast<unsigned char*>(m_vVars[i]),
+                                      m_vPrototype[i].size());
+    }
+}
+
+void CVarSet::WriteRows(std::uint64_t first, std::uint64_t rows) {
+    if (!m_bBlockLost && !m_pServer->WriteBlockedRows(*this, first, rows)) {
+        m_bBlockLost = true;
+        m_nBlockLostAt = first;
+    }
+    // Rows that did not reach the pair stay in memory.
+    if (m_bBlockLost) return;
+    for (std::size_t i = 0; i < m_vVars.size(); ++i)
+        if (m_vMapped[i]) ReleaseRows(m_vVars[i], m_vPrototype[i].size(), first, rows);
+}
+
+void CVarSet::EndBlockedStep() {
+    CUniResultSvr* s = m_pServer;
+    m_bBlocked = false;
+    m_nBlockFirst = m_nBlockRows = 0;
+    const bool written = s->EndBlockedWrite(*this, !m_bBlockLost);
+    {
+        std::lock_guard lock(s->m_csResult);
+        s->m_vColumnVar.clear();
+        s->m_vColumnComp.clear();
+        for (std::size_t i = 0; i < m_vVars.size(); ++i)
+            for (int c = 0; c < m_vVars[i]->GetCompCount(); ++c) {
+                s->m_vColumnVar.push_back(static_cast<std::int16_t>(i));
+                s->m_vColumnComp.push_back(static_cast<std::int16_t>(c));
+            }
+        s->ClearSnapshots();
+        s->m_nNewestStep = s->m_nStepCount;
+        ++s->m_nStepCount;
+    }
+    // The step is in the pair. Else the block that could not be written and those after it
+    // are still in memory, and the rows before it, which gave their pages back, take the
+    // prototype: the step's loss has been reported.
+    const std::uint64_t lostAt = m_bBlockLost ? m_nBlockLostAt : ~0ull;
+    for (std::size_t i = 0; i < m_vVars.size(); ++i) {
+        m_vStepIndex[i] = written ? static_cast<std::int32_t>(i) : -1;
+        if (!m_vMapped[i]) continue;
+        if (written) {
+            m_vResident[i] = 0;
+        } else {
+            PrototypeRows(i, 0, std::min(lostAt, std::max<std::uint64_t>(m_vRecords[i], 1)));
+            m_vResident[i] = 1;
+        }
+    }
+    if (written) s->NotifyTree(NotifyResultStep, 0);
 }
 
 std::uint64_t CVarSet::GetRecordCount(std::uint64_t index) const {
@@ -64,6 +214,12 @@ std::uint64_t CVarSet::GetRecordCount(std::uint64_t index) const {
 }
 
 CBaseVar* CVarSet::GetRecord(std::uint64_t index, std::uint64_t elem) const {
+    if (index < m_vResident.size() && !m_vResident[index] && !m_bBlocked)
+        const_cast<CVarSet*>(this)->ResidentVar(index);
+    return RecordInMemory(index, elem);
+}
+
+CBaseVar* CVarSet::RecordInMemory(std::uint64_t index, std::uint64_t elem) const {
     if (index >= m_vVars.size() || elem >= m_vRecords[index]) return nullptr;
     auto* bytes = reinterpret_cast<unsigned char*>(m_vVars[index]);
     return reinterpret_cast<CBaseVar*>(bytes +
@@ -72,7 +228,13 @@ CBaseVar* CVarSet::GetRecord(std::uint64_t index, std::uint64_t elem) const {
 
 CBaseVar* CVarSet::AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind, std::uint32_t position) {
     std::uint64_t elems = GetElemCount();
-    CBaseVar* buffer = MakeBuffer(prototype, elems);
+    std::uint64_t mapped = 0;
+    // Made while a producer writes, its records hold the prototype at once; otherwise a mapped
+    // buffer is written when its records are first needed.
+    CBaseVar* buffer = MakeBuffer(prototype, elems, m_bWriting, mapped);
+    const auto* protoBytes = reinterpret_cast<const unsigned char*>(&prototype);
+    std::vector<unsigned char> proto(protoBytes, protoBytes + prototype.GetRecordSize());
+    const std::uint8_t resident = !mapped || m_bWriting ? 1 : 0;
 
     auto check = [this, &prototype](ESpecialVarType k) {
         if (!m_pServer) return;
@@ -92,6 +254,10 @@ CBaseVar* CVarSet::AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind,
         index = position;
         m_vVars.insert(m_vVars.begin() + index, buffer);
         m_vRecords.insert(m_vRecords.begin() + index, elems);
+        m_vPrototype.insert(m_vPrototype.begin() + index, std::move(proto));
+        m_vMapped.insert(m_vMapped.begin() + index, mapped);
+        m_vResident.insert(m_vResident.begin() + index, resident);
+        m_vStepIndex.insert(m_vStepIndex.begin() + index, -1);
         if (kind == VarUsedFlag) {
             check(kind);
             m_nUsedVar = static_cast<std::int32_t>(index);
@@ -120,6 +286,16 @@ CBaseVar* CVarSet::AllocElemVar(const CBaseVar& prototype, ESpecialVarType kind,
         }
         m_vVars.push_back(buffer);
         m_vRecords.push_back(elems);
+        m_vPrototype.push_back(std::move(proto));
+        m_vMapped.push_back(mapped);
+        m_vResident.push_back(resident);
+        m_vStepIndex.push_back(-1);
+    }
+    // A variable made inside a blocked step starts with the prototype in the rows being filled.
+    if (m_bBlocked && !resident) {
+        const std::size_t at = index;
+        if (m_nBlockFirst < elems)
+            PrototypeRows(at, m_nBlockFirst, std::min(m_nBlockRows, elems - m_nBlockFirst));
     }
     if (m_pServer) {
         std::lock_guard lock(m_pServer->m_csResult);
@@ -147,9 +323,13 @@ std::uint32_t CVarSet::DeleteVar(std::uint32_t index) {
         --m_nDispVar;
     }
     DropSnapshots();
-    FreeBuffer(m_vVars[index]);
+    FreeBuffer(m_vVars[index], m_vMapped[index]);
     m_vVars.erase(m_vVars.begin() + index);
     m_vRecords.erase(m_vRecords.begin() + index);
+    m_vPrototype.erase(m_vPrototype.begin() + index);
+    m_vMapped.erase(m_vMapped.begin() + index);
+    m_vResident.erase(m_vResident.begin() + index);
+    m_vStepIndex.erase(m_vStepIndex.begin() + index);
     if (m_pServer) {
         std::lock_guard lock(m_pServer->m_csResult);
         m_pServer->EraseRangeEntry(index);
@@ -172,6 +352,7 @@ CVarSet* CVarSet::CommitBuffer(std::uint32_t stage, std::uint64_t step, double t
             return this;
         }
     }
+    EnsureResident();
     m_nStage = stage;
     m_nStep = step;
     m_dTime = time;
@@ -206,6 +387,8 @@ CVarSet* CVarSet::CommitBuffer(std::uint32_t stage, std::uint64_t step, double t
         s->m_nNewestStep = s->m_nStepCount;
         ++s->m_nStepCount;
     }
+    m_bWriting = false;
+    for (std::size_t i = 0; i < m_vVars.size(); ++i) m_vStepIndex[i] = static_cast<std::int32_t>(i);
     s->NotifyTree(NotifyResultStep, 0);
     s->EnsurePairOpen();
     s->WriteStep();
@@ -256,9 +439,9 @@ int CVarSet::ImportUvrFile(const std::string& name) {
 }
 
 CGraphSet::~CGraphSet() {
-    for (CBaseVar* v : m_vVars) FreeBuffer(v);
+    for (CBaseVar* v : m_vVars) ::operator delete(reinterpret_cast<unsigned char*>(v), kBufferAlign);
     for (auto& step : m_vSteps)
-        for (CBaseVar* v : step) FreeBuffer(v);
+        for (CBaseVar* v : step) ::operator delete(reinterpret_cast<unsigned char*>(v), kBufferAlign);
 }
 
 CBaseVar* CGraphSet::AllocVar(const CBaseVar& prototype) {
@@ -270,7 +453,11 @@ CBaseVar* CGraphSet::AllocVar(const CBaseVar& prototype) {
             return nullptr;
     }
     std::uint64_t elems = GetElemCount();
-    CBaseVar* buffer = MakeBuffer(prototype, elems);
+    std::size_t size = static_cast<std::size_t>(prototype.GetRecordSize());
+    std::uint64_t made = elems ? elems : 1;
+    auto* bytes = static_cast<unsigned char*>(::operator new(made* size, kBufferAlign));
+    for (std::uint64_t e = 0; e < made; ++e) std::memcpy(bytes + e * size, &prototype, size);
+    CBaseVar* buffer = reinterpret_cast<CBaseVar*>(bytes);
     m_vVars.push_back(buffer);
     m_vRecords.push_back(elems);
     return buffer;

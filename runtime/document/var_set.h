@@ -34,8 +34,11 @@ public:
     // Changes whenever the set releases its buffers (a reset, an import): a producer that kept
     // buffer pointers compares it with the number it saw when it allocated them.
     std::uint64_t GetGeneration() const { return m_nGeneration; }
-    // Record e of variable index, or null outside the buffer.
+    // Record e of variable index, or null outside the buffer; of the working set, every record is
+    // first brought back into memory.
     CBaseVar* GetRecord(std::uint64_t index, std::uint64_t elem) const;
+    // Record e as it stands in memory (the rows of a block being published).
+    CBaseVar* RecordInMemory(std::uint64_t index, std::uint64_t elem) const;
 
     std::uint32_t GetStage() const { return m_nStage; }
     std::uint64_t GetStep() const { return m_nStep; }
@@ -49,6 +52,24 @@ public:
     // is dropped (the step stays in the file pair, where a view reads it back) until the next
     // commit makes a new one.
     void BeginUpdate();
+    // A step published in blocks of rows, straight to the file pair, so that it is never held
+    // whole: with every variable allocated (no producer writing since the last commit),
+    //   if (BeginBlockedStep(stage, step, time))
+    //       for each block: PrepareRows(first, rows); fill rows [first, first + rows); WriteRows(first,
+    //       rows); EndBlockedStep();
+    // PrepareRows gives each record of the rows its value of the newest committed step (read back
+    // from the pair) or the prototype's; WriteRows puts them in the step and lets go of their
+    // memory. The newest step then has no snapshot: readers read it back from the pair. False from
+    // BeginBlockedStep (nothing changed) when the step is held in memory as before: no buffer
+    // large enough to be mapped, no writable pair, buffers that do not match the model, or a
+    // producer's writes since the last commit.
+    bool BeginBlockedStep(std::uint32_t stage, std::uint64_t step, double time);
+    void PrepareRows(std::uint64_t first, std::uint64_t rows);
+    void WriteRows(std::uint64_t first, std::uint64_t rows);
+    void EndBlockedStep();
+    // Brings every record back into memory with its value of the newest committed step (the
+    // prototype's for a variable made since); producers and readers of the records call it.
+    void EnsureResident();
     std::uint32_t DeleteVar(std::uint32_t index);
     CVarSet* CommitBuffer(std::uint32_t stage, std::uint64_t step, double time, bool flag = false);
     void Reset();
@@ -83,6 +104,22 @@ private:
     std::uint64_t m_nElemCount = 0;         // element count of a snapshot
     std::uint64_t m_nGeneration = 0;
     bool m_bOwnsBuffers = true;  // false in a snapshot: its buffers are the working set's
+    // Per buffer of the working set, parallel to m_vVars: the prototype record; the bytes of a
+    // mapped buffer (0 for a small one on the heap, always in memory); whether every record
+    // holds its value in memory; the variable's index in the newest step of the pair (-1 for
+    // one made since).
+    std::vector<std::vector<unsigned char>> m_vPrototype;
+    std::vector<std::uint64_t> m_vMapped;
+    std::vector<std::uint8_t> m_vResident;
+    std::vector<std::int32_t> m_vStepIndex;
+    bool m_bWriting = false;  // a producer writes the buffers (BeginUpdate until the commit)
+    bool m_bBlocked = false;  // between BeginBlockedStep and EndBlockedStep
+    bool m_bBlockLost = false;
+    std::uint64_t m_nBlockLostAt = 0;  // first row of the block that could not be written
+    std::uint64_t m_nBlockFirst = 0;
+    std::uint64_t m_nBlockRows = 0;
+    void ResidentVar(std::size_t index);
+    void PrototypeRows(std::size_t index, std::uint64_t first, std::uint64_t rows);
 };
 
 // History variables: records of one shape per element, kept in memory per committed step.

@@ -1,8 +1,11 @@
-// A result step published to the host is held once: publishing the first step of a block model
-// raises the console's peak resident set by about one step (the bytes the step adds to the
-// result pair, plus the records' heads and the nodal averages the fill settles), not two.
-// Further steps reuse the same buffers. One pass on one thread, then one on two threads with a
-// model large enough that its set-up alone passes the first pass's peak.
+// A result step published to the host is never held whole: a step of a large block model goes
+// to the result pair in blocks of rows, so publishing the first step raises the console's peak
+// resident set by a fraction of a step (one block, the nodal averages the fill settles and the
+// values the display reads back), and further steps by little more than one block. One pass on
+// one thread, then one on two threads with a model large enough that its set-up alone passes
+// the first pass's peak. The newest step, never held whole, is drawn from the pair with its
+// contours (lib/result_picture.py, its lines matched by the test case) and with its own title,
+// as when it is shown again.
 run("lib/assert.js");
 
 var folder = GetCurDir() + "/published_step_memory";
@@ -33,6 +36,8 @@ for (var t = 0; t < passes.length; ++t) {
     kelmor.GenBrick3D(n, n, n, n, n, n, 1);
     kelmor.SetModel("linear");
     kelmor.SetMat(2500, 1e10, 0.25, 0, 0, 0, 0);
+    dyna.Set("Gravity 0 0 -9.8");
+    kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
     dyna.Set("Time_Step 1e-5");
     // The kernel's own set-up first, with nothing published.
     dyna.Set("Auto_Put_Data_To_Host 0");
@@ -53,7 +58,17 @@ for (var t = 0; t < passes.length; ++t) {
     print("threads " + passes[t].threads + ", " + n * n * n + " hexahedra: a step of " + step +
           " bytes, the first raised the peak by " + growth.toFixed(2) + " steps, the second by " +
           ((second - first) / step).toFixed(2));
-    check(growth < 1.5, "the first published step raised the peak by " + growth.toFixed(2) + " steps");
-    check(second - first < 0.1 * step, "the second step raised the peak by " + (second - first) + " bytes");
+    check(growth < 0.75, "the first published step raised the peak by " + growth.toFixed(2) + " steps");
+    check(second - first < 0.15 * step, "the second step raised the peak by " + (second - first) + " bytes");
 }
+var picture = "/usr/bin/python3 " + GetSrcDir() + "lib/result_picture.py ";
+dyna.Solve(300);  // the wave from the fixed base shows in the contours
+view.SaveJpeg("newest.jpg");
+result.ShowStep(0);
+view.SaveJpeg("first.jpg");
+result.ShowStep(2);
+view.SaveJpeg("newest_again.jpg");
+sys(picture + "contours newest.jpg");
+sys(picture + "titles newest.jpg newest_again.jpg");
+sys(picture + "titles newest.jpg first.jpg");
 print("published step memory ok");
