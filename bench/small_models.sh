@@ -3,9 +3,9 @@
 #
 # The two-disc collision (examples/disc_collision.js), the two-block tension case, a column of
 # ten hexahedra with Biot coupling, a slope of 216 hexahedra and a column of 1,000 particles
-# (bench/small_models/) run alternately on one thread and on every core, three times each, the
-# shorter time kept: once on the machine as it is, once while a busy loop of this script's own
-# runs on every core. Each model's ratio (all cores / one thread) is printed with the load.
+# (bench/small_models/) run alternately on one thread and on every core, five times each
+# (SMALL_MODELS_REPEATS), the shortest time kept: once on the machine as it is, once while a busy
+# loop of this script's own runs on every core. Each model's ratio (all cores / one thread) is printed with the load.
 # Then the slope stepped 1,000 times by dyna.Solve(1) against one dyna.Solve(1000)
 # (bench/solve_calls.sh).
 #
@@ -60,7 +60,9 @@ measure() {
     printf '  %-18s %10s %10s %8s\n' model "1 thread" "$all threads" ratio
     echo "$models" | while IFS='=' read -r name script; do
         : >"$work/one" && : >"$work/many"
-        for rep in 1 2 3; do
+        rep=0
+        while [ "$rep" -lt "${SMALL_MODELS_REPEATS:-5}" ]; do
+            rep=$((rep + 1))
             run "$build/bin/tovrix-console" "$script" 1 "$work/$name-1" >>"$work/one"
             run "$build/bin/tovrix-console" "$script" "$all" "$work/$name-$all" >>"$work/many"
         done
