@@ -64,10 +64,10 @@ inline void Traction(const double s[6], const double n[3], double t[3]) {
     t[2] = s[5] * n[0] + s[4] * n[1] + s[2] * n[2];
 }
 
-// Adds the element's node forces into its nodes, or, in a team's pass, writes them into the
-// element's slots for the gather.
+// Adds the element's node forces into its nodes' motion records (kept from the gather), or, in a
+// team's pass, writes them into the element's slots for the gather.
 template <int Stride>
-inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) {
+inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride], NodeMotion* const* motion) {
     const double factor = e->ForceFactor;
     const int32_t nv = e->TotalVertex;
     if (double* slots = Pass_Force_Slots) {
@@ -81,7 +81,7 @@ inline void Add_Forces_To_Nodes(BlockElement* e, const double (*force)[Stride]) 
     }
     // Components 0-1 in two lanes, each rounding as its scalar sum would.
     for (int32_t a = 0; a < nv; ++a) {
-        double* target = e->Nodes[a]->InternalForce();
+        double* target = motion[a]->InternalForce;
         Lanes2 t, f;
         std::memcpy(&t, target, sizeof t);
         std::memcpy(&f, force[a], sizeof f);
@@ -297,25 +297,6 @@ template <int Vertices>
 // operations of the one-sub-cell code above in the same order and of the same shape, so that
 // each lane's results (and the compiler's fused multiply-adds) are those of the scalar code.
 // The rows of records and node increments become columns by 4 x 4 transposes.
-
-// Rows a, b, c, d become columns: a[i], b[i], c[i], d[i] is now the i-th argument.
-[[gnu::always_inline]] inline void Transpose4(Lanes4& a, Lanes4& b, Lanes4& c, Lanes4& d) {
-    const Lanes4 t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
-    const Lanes4 t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
-    const Lanes4 t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
-    const Lanes4 t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
-    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
-
-// Four doubles at p of each of the four records, as columns: out[i] holds double i of each.
-[[gnu::always_inline]] inline void Load_Columns(const double* const p[4], Lanes4 out[4]) {
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) std::memcpy(&out[j], p[j], sizeof out[j]);
-    Transpose4(out[0], out[1], out[2], out[3]);
-}
 
 // The element-wide terms of a tetrahedral pass.
 struct TetPassTerms {
@@ -543,12 +524,13 @@ template <int Dim, bool Elastic>
     static_assert(offsetof(NodeMotion, PoreP) == offsetof(NodeMotion, DeltDisp) + 3 * sizeof(double));
     alignas(32) double du[Max_Elem_Vertex][4];
     alignas(32) double force[Max_Elem_Vertex][4];
+    NodeMotion* motion[Max_Elem_Vertex];
     NodePoreTerms poreTerms;
     bool anyPore = false;
     for (int32_t a = 0; a < nv; ++a) {
-        const BlockNode* node = e->Nodes[a];
+        motion[a] = &e->Nodes[a]->Motion();
         Lanes4 d;
-        std::memcpy(&d, node->DeltDisp(), sizeof d);
+        std::memcpy(&d, motion[a]->DeltDisp, sizeof d);
         std::memcpy(du[a], &d, sizeof d);
         const Lanes4 zero = {0.0, 0.0, 0.0, 0.0};
         std::memcpy(force[a], &zero, sizeof zero);
@@ -653,7 +635,7 @@ template <int Dim, bool Elastic>
     Renew_Elem_State_From_Sums(e, counters, sums);
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
     Block_Soften_Strength(e);
-    Add_Forces_To_Nodes(e, force);
+    Add_Forces_To_Nodes(e, force, motion);
 }
 
 // The linear model's step is the incremental one unless moduli degradation is on and the
@@ -694,8 +676,11 @@ void Elem_Force_Whole(BlockElement* e) {
     const int32_t nv = e->TotalVertex;
     double du[Max_Elem_Vertex][3];
     double force[Max_Elem_Vertex][3] = {};
-    for (int32_t a = 0; a < nv; ++a)
-        for (int i = 0; i < 3; ++i) du[a][i] = e->Nodes[a]->DeltDisp()[i];
+    NodeMotion* motion[Max_Elem_Vertex];
+    for (int32_t a = 0; a < nv; ++a) {
+        motion[a] = &e->Nodes[a]->Motion();
+        for (int i = 0; i < 3; ++i) du[a][i] = motion[a]->DeltDisp[i];
+    }
     FailCounters counters;
 
     double L[9] = {};
@@ -733,7 +718,7 @@ void Elem_Force_Whole(BlockElement* e) {
     if (K_G_Degrad_With_Strain.On) Degrade_K_G_With_Strain(e);
     Block_Soften_Strength(e);
     HourGlass_Damp_Force(e, force);
-    Add_Forces_To_Nodes(e, force);
+    Add_Forces_To_Nodes(e, force, motion);
 }
 
 namespace {

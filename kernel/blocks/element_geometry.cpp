@@ -414,16 +414,13 @@ template <int N>
 template <int N>
 [[gnu::always_inline]] inline FaceFan Face_Fan(const ElemFace& face, const double (*x)[4], const double* fc) {
     // The node rows transposed into one lane per node.
-    const Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
-    const Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
-    const Lanes4 xz01 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6),
-                 xz23 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
-    const Lanes4 y01 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7),
-                 y23 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+    Lanes4 r0 = Row(x[face.Nodes[0]]), r1 = Row(x[face.Nodes[1]]), r2 = Row(x[face.Nodes[2]]);
+    Lanes4 r3 = N == 4 ? Row(x[face.Nodes[N - 1]]) : r0;
+    Transpose4(r0, r1, r2, r3);
     FaceFan f;
-    f.ux = __builtin_shufflevector(xz01, xz23, 0, 1, 4, 5);
-    f.uy = __builtin_shufflevector(y01, y23, 0, 1, 4, 5);
-    f.uz = __builtin_shufflevector(xz01, xz23, 2, 3, 6, 7);
+    f.ux = r0;
+    f.uy = r1;
+    f.uz = r2;
     f.ux -= Splat(fc[0]), f.uy -= Splat(fc[1]), f.uz -= Splat(fc[2]);
     f.vx = Fan_Next<N>(f.ux), f.vy = Fan_Next<N>(f.uy), f.vz = Fan_Next<N>(f.uz);
     return f;

@@ -97,7 +97,7 @@ template <int Dim>
         const double* p[4] = {nd.v[Node_Of(b, 0, v)], nd.v[Node_Of(b, 1, v)], nd.v[Node_Of(b, 2, v)],
                               nd.v[Node_Of(b, 3, v)]};
         Lanes4 c[4];
-        subcell_lanes::Columns(p, c);
+        Load_Columns(p, c);
         k += c[0];
         T[v] = c[1];
     }

@@ -220,8 +220,8 @@ template <int Dim>
                                nd.a[Node_Of(b, 3, v)]};
         const double* pb[4] = {nd.b[Node_Of(b, 0, v)], nd.b[Node_Of(b, 1, v)], nd.b[Node_Of(b, 2, v)],
                                nd.b[Node_Of(b, 3, v)]};
-        subcell_lanes::Columns(pa, A[v]);
-        subcell_lanes::Columns(pb, B[v]);
+        Load_Columns(pa, A[v]);
+        Load_Columns(pb, B[v]);
     }
     Lanes4 sat = zero, rho = zero, n = zero, n0 = zero;
 #pragma GCC unroll 4

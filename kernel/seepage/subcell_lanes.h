@@ -14,24 +14,6 @@
 
 namespace subcell_lanes {
 
-[[gnu::always_inline]] inline void Transpose(Lanes4& a, Lanes4& b, Lanes4& c, Lanes4& d) {
-    const Lanes4 t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
-    const Lanes4 t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
-    const Lanes4 t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
-    const Lanes4 t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
-    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-}
-
-// Four doubles at p[j] of each record j, as columns: out[i] holds double i of each.
-[[gnu::always_inline]] inline void Columns(const double* const p[4], Lanes4 out[4]) {
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) std::memcpy(&out[j], p[j], sizeof out[j]);
-    Transpose(out[0], out[1], out[2], out[3]);
-}
-
 // Sub-cells first .. first + lanes - 1 of e (lanes 1 to 4; a missing lane repeats the last).
 struct Batch {
     const ElemSubCell* cell[4];
@@ -54,7 +36,7 @@ struct Batch {
     for (int f = 0; f < 3; ++f) {
         const double* p[4] = {b.cell[0]->FaceVector[f], b.cell[1]->FaceVector[f], b.cell[2]->FaceVector[f],
                               b.cell[3]->FaceVector[f]};
-        Columns(p, c[f]);
+        Load_Columns(p, c[f]);
     }
 #pragma GCC unroll 3
     for (int f = 0; f < 3; ++f)
