@@ -3,7 +3,6 @@
 // waited for). An error found there travels back in the request's shared outcome and is raised
 // on the engine thread once the wait is over. Without a tree (the console) the closures run at
 // once on the engine thread against the offscreen view.
-#include <GL/gl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "platform/numbers.h"
 #include "platform/output_file.h"
 #include "runtime/display/avi_recorder.h"
+#include "runtime/display/gl_api.h"
 #include "runtime/display/model_renderer.h"
 #include "runtime/display/script_view.h"
 #include "runtime/document/korvan_doc.h"

@@ -1,8 +1,8 @@
 #include "runtime/display/ball_controller.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
+
+#include "runtime/display/gl_api.h"
 
 namespace {
 const d3math::vector3 kCameraAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

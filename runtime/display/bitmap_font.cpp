@@ -1,6 +1,6 @@
 #include "runtime/display/bitmap_font.h"
 
-#include <GL/gl.h>
+#include "runtime/display/gl_api.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include <GL/glew.h>
-// glew.h first.
+#include "runtime/display/gl_extensions.h"
+
 #include <cstdio>
 
-#include "runtime/display/gl_extensions.h"
+#include "runtime/display/gl_api.h"
+#include "runtime/display/graphics_libs.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ const char* const kSpriteFragment =
 }  // namespace
 
 bool LoadGlExtensions() {
+    if (!LoadGraphicsLibs(GraphicsLibs::Gl)) return false;
     glewExperimental = GL_TRUE;
     glewInit();
     return glCreateShader && glShaderSource && glCompileShader && glCreateProgram && glAttachShader &&

@@ -1,6 +1,5 @@
 // The draw routines of the primitive buffers (client-side arrays, compatibility context).
-#include <GL/gl.h>
-
+#include "runtime/display/gl_api.h"
 #include "runtime/document/display_records.h"
 
 namespace {

@@ -1,9 +1,7 @@
 #include "runtime/display/image_writers.h"
 
 #include <fcntl.h>
-#include <jpeglib.h>
 #include <setjmp.h>
-#include <tiffio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,8 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "runtime/display/graphics_libs.h"
+#include "runtime/display/image_api.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ bool WriteJpegFile(const std::string& path, const unsigned char* data, unsigned 
         SetError(error, "no image to write");
         return false;
     }
+    if (!LoadGraphicsLibs(GraphicsLibs::Jpeg, error)) return false;
     std::vector<unsigned char> grey;
     if (!bColor) {
         grey.resize(static_cast<std::size_t>(width) * height);
@@ -98,6 +99,7 @@ int WriteTiffFile(const char* path, const unsigned char* rgba, int width, int he
         SetError(error, "no image to write");
         return 0;
     }
+    if (!LoadGraphicsLibs(GraphicsLibs::Tiff, error)) return 0;
     // Library warnings and errors go to our caller, not to the terminal.
     TIFFSetErrorHandler(nullptr);
     TIFFSetWarningHandler(nullptr);

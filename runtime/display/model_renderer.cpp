@@ -1,14 +1,12 @@
 #include "runtime/display/model_renderer.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "runtime/display/bitmap_font.h"
 #include "runtime/display/colour_maps.h"
+#include "runtime/display/gl_api.h"
 #include "runtime/display/gl_extensions.h"
 #include "runtime/document/korvan_doc.h"
 #include "tovrix/kernel_common.h"

@@ -1,6 +1,6 @@
-#include <GL/glew.h>
-// glew.h first.
 #include "runtime/display/offscreen_script_view.h"
+
+#include "runtime/display/gl_api.h"
 #include "runtime/document/korvan_doc.h"
 
 bool COffscreenScriptView::Prepare(std::string* error) {

@@ -1,13 +1,11 @@
-#include <GL/glew.h>
-// glew.h first.
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "runtime/display/offscreen_view.h"
 
 #include <cstring>
 
+#include "runtime/display/gl_api.h"
 #include "runtime/display/gl_extensions.h"
+#include "runtime/display/graphics_libs.h"
 #include "runtime/display/image_writers.h"
-#include "runtime/display/offscreen_view.h"
 #include "runtime/display/result_video.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/document/result_server.h"
@@ -48,6 +46,8 @@ void COffscreenModelView::Release() {
 
 bool COffscreenModelView::Create(int width, int height) {
     if (m_pEgl) return Resize(width, height);
+    if (!LoadGraphicsLibs(GraphicsLibs::Egl, &m_strError) || !LoadGraphicsLibs(GraphicsLibs::Gl, &m_strError))
+        return false;
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     auto egl = std::make_unique<Egl>();
