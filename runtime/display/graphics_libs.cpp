@@ -26,12 +26,10 @@ namespace {
 std::mutex gLoadLock;
 bool gLoaded[4] = {};
 
-// One library opened for a load; closed again unless the load succeeds.
+// A library opened for a load. It stays open even when the load fails for want of a function:
+// the GL stack's libraries are not made to be unloaded, and an unused one changes nothing.
 struct OpenLibrary {
     void* handle = nullptr;
-    ~OpenLibrary() {
-        if (handle) dlclose(handle);
-    }
 };
 
 bool Refuse(std::string* error, const char* soname, const std::string& why) {
@@ -97,7 +95,6 @@ bool LoadGl(std::string* error) {
     if (!inGlew.ok) return false;
     korvan_graphics::gl = gl;
     korvan_graphics::glew = glew;
-    openGl.handle = glu.handle = glewLibrary.handle = nullptr;
     return true;
 }
 
@@ -111,7 +108,6 @@ bool LoadEgl(std::string* error) {
 #undef KORVAN_FIND
     if (!find.ok) return false;
     korvan_graphics::egl = egl;
-    library.handle = nullptr;
     return true;
 }
 
@@ -125,7 +121,6 @@ bool LoadJpeg(std::string* error) {
 #undef KORVAN_FIND
     if (!find.ok) return false;
     korvan_graphics::jpeg = jpeg;
-    library.handle = nullptr;
     return true;
 }
 
@@ -139,7 +134,6 @@ bool LoadTiff(std::string* error) {
 #undef KORVAN_FIND
     if (!find.ok) return false;
     korvan_graphics::tiff = tiff;
-    library.handle = nullptr;
     return true;
 }
 

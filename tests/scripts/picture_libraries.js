@@ -37,14 +37,16 @@ sys("mkdir -p other && cd other && echo 'var what = \"tiff-first\";' > what.js &
 sys("cmp -s first.jpg other/first.jpg && echo 'JPEG same in both orders' || echo 'JPEG differs'");
 sys("cmp -s then.tif other/then.tif && echo 'TIFF same in both orders' || echo 'TIFF differs'");
 
-// Each library in turn an empty file ahead on the library path of a console of its own.
-function missing(soname, what) {
-    sys("rm -rf m && mkdir -p m/lib && : > m/lib/" + soname + " && cd m && echo 'var what = \"" + what +
+// Each library in turn an empty file ahead on the library path of a console of its own, and
+// libjpeg once a library of its name without its functions (made by the C compiler).
+function missing(soname, what, make) {
+    sys("rm -rf m && mkdir -p m/lib && " + (make || ": > m/lib/" + soname) + " && cd m && echo 'var what = \"" + what +
         "\";' > what.js && LD_LIBRARY_PATH=$PWD/lib " + console + "what.js " + data + " > out.txt 2>&1; " +
         "echo \"missing " + what + " status $?\"; grep -E '^(refused|kept|absent|after)' out.txt");
 }
 missing("$TOVRIX_SONAME_JPEG", "jpeg");
 missing("$TOVRIX_SONAME_TIFF", "tiff");
 missing("$TOVRIX_SONAME_EGL", "view");
+missing("$TOVRIX_SONAME_JPEG", "jpeg", "printf '' | cc -shared -x c - -o m/lib/$TOVRIX_SONAME_JPEG -Wl,-soname,$TOVRIX_SONAME_JPEG");
 cd(start);
 print("picture libraries ok");
