@@ -106,7 +106,18 @@ bool CJsEngine::StartRuntime() {
     try {
         m_strSyntaxError = SyntaxErrorPrefix(m_pOutputWnd ? m_pOutputWnd->m_iLanguage : 0);
         m_nSourceContext = 0;
-        if (JsCreateRuntime(JsRuntimeAttributeNone, JsRuntimeVersion11, nullptr, &m_hRuntime) != JsNoError) {
+        // The shell's threads event is set however the runtime ends up (made, failed or thrown).
+        struct SetWhenDone {
+            tovrix::Event* event;
+            ~SetWhenDone() {
+                if (event) event->Set();
+            }
+        } threads{m_pOutputWnd ? m_pOutputWnd->m_pThreadsEvent : nullptr};
+        const auto started = [](void* event) { static_cast<tovrix::Event*>(event)->Set(); };
+        const JsErrorCode code =
+            JsCreateRuntimeWithThreadsHook(JsRuntimeAttributeNone, JsRuntimeVersion11,
+                                           threads.event ? +started : nullptr, threads.event, &m_hRuntime);
+        if (code != JsNoError) {
             m_hRuntime = nullptr;
             PrintFatal("failed to create runtime.");
             return false;

@@ -76,6 +76,10 @@ public:
     // objects only once this event is set, so that the plug-ins load while the runtime starts.
     // Unset: the registrations are complete when OnRun is called.
     tovrix::Event* m_pRegisteredEvent = nullptr;
+    // Set before OnRun (optional): the engine sets it once its runtime's helper threads run, or
+    // once the runtime failed; a shell that loads the plug-ins after it keeps their loads from
+    // holding up the start of those threads.
+    tovrix::Event* m_pThreadsEvent = nullptr;
     int m_iLanguage = 0;  // 0 English, 1 Chinese: texts of the host's own resources
 
     // The registration arrays of the plug-in contract.

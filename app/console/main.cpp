@@ -66,6 +66,9 @@ void WriteStdout(const std::string& text) {
     std::fflush(stdout);
 }
 
+// The longest the plug-ins wait for the engine's threads before they load anyway.
+constexpr int kEngineThreadsWaitMs = 10000;
+
 int Usage() {
     std::fprintf(stderr, "Usage: tovrix-console [--lang en|zh] [--doc MODEL.qvx] [FILE.js ...]\n");
     return 2;
@@ -137,10 +140,15 @@ int main(int argc, char** argv) {
     }
 
     CDocumentSession session;
-    // The engine makes its runtime while the plug-ins load and register their objects.
+    // The engine makes its runtime while the plug-ins load and register their objects. They load
+    // once the engine's helper threads run (a few milliseconds): each library load holds the
+    // loader's lock, which the start of every thread waits for.
     tovrix::Event registered(tovrix::Event::ResetMode::Manual, false);
+    tovrix::Event engineThreads(tovrix::Event::ResetMode::Manual, false);
     pane.m_pRegisteredEvent = &registered;
+    pane.m_pThreadsEvent = &engineThreads;
     if (!session.StartEngine(document, pane)) return 1;
+    engineThreads.Wait(kEngineThreadsWaitMs);
     session.LoadPlugins(document, tovrix::ProgramFolder(), [&](const std::string& text) {
         document.ShowMessage(text, "tovrix-console", tovrix::MB_OK);
     });

@@ -616,7 +616,14 @@ JsErrorCode ToObject(JsValueRef ref, JS::MutableHandleObject obj) {
 
 constexpr uint32_t kGcHeapMaxBytes = 0xffffffffu;
 
-JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRuntimeHandle* runtime) {
+JsErrorCode JsCreateRuntime(JsRuntimeAttributes attributes, JsRuntimeVersion version, void*,
+                            JsRuntimeHandle* runtime) {
+    return JsCreateRuntimeWithThreadsHook(attributes, version, nullptr, nullptr, runtime);
+}
+
+JsErrorCode JsCreateRuntimeWithThreadsHook(JsRuntimeAttributes, JsRuntimeVersion,
+                                           void (*threadsStarted)(void*), void* state,
+                                           JsRuntimeHandle* runtime) {
     API_NOT_NULL(runtime);
     *runtime = nullptr;
     std::call_once(gInitOnce, [] { gInitOk = JS_Init(); });
@@ -624,8 +631,10 @@ JsErrorCode JsCreateRuntime(JsRuntimeAttributes, JsRuntimeVersion, void*, JsRunt
     auto rt = std::make_unique<Runtime>();
     // The engine's default caps the garbage-collected heap at 32 MB, which a model script holding a
     // few hundred thousand small objects passes; only the machine's memory bounds it here.
+    // The engine's helper threads start with its first context.
     rt->cx = JS_NewContext(kGcHeapMaxBytes);
     if (!rt->cx) return JsErrorOutOfMemory;
+    if (threadsStarted) threadsStarted(state);
     JS_SetNativeStackQuota(rt->cx, StackQuota());
     rt->jobs = std::make_unique<PromiseJobQueue>(rt->cx);
     JS::SetJobQueue(rt->cx, rt->jobs.get());

@@ -83,6 +83,12 @@ typedef bool (*JsInterruptCallback)(void* callbackState);
 // Runtime and contexts.
 JsErrorCode JsCreateRuntime(JsRuntimeAttributes attributes, JsRuntimeVersion version, void* threadService,
                             JsRuntimeHandle* runtime);
+// JsCreateRuntime that calls threadsStarted(state) on this thread once the engine's helper threads
+// run, before it compiles its built-in code (the longer part). A thread that loads libraries
+// meanwhile may wait for it: a library load holds the loader's lock that every new thread needs.
+JsErrorCode JsCreateRuntimeWithThreadsHook(JsRuntimeAttributes attributes, JsRuntimeVersion version,
+                                           void (*threadsStarted)(void* state), void* state,
+                                           JsRuntimeHandle* runtime);
 JsErrorCode JsDisposeRuntime(JsRuntimeHandle runtime);
 JsErrorCode JsCreateContext(JsRuntimeHandle runtime, void* debugApplication, JsContextRef* newContext);
 JsErrorCode JsSetCurrentContext(JsContextRef context);

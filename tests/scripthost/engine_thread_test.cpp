@@ -110,6 +110,23 @@ TEST_F(EngineThreadTest, RegistrationsMadeWhileTheRuntimeStartsAreBound) {
     EXPECT_NE(Command("print(typeof nextContext);").find("function"), std::string::npos);
 }
 
+// The shell loads the plug-ins once the engine's helper threads run: the threads event comes
+// while the engine still waits for the registrations, which are then bound as before.
+TEST_F(EngineThreadTest, TheThreadsEventComesBeforeTheRegistrationsAreAwaited) {
+    tovrix::Event registered(tovrix::Event::ResetMode::Manual, false);
+    tovrix::Event threads(tovrix::Event::ResetMode::Manual, false);
+    m_pane.m_pRegisteredEvent = &registered;
+    m_pane.m_pThreadsEvent = &threads;
+    ASSERT_TRUE(m_pane.OnRun());
+    EXPECT_TRUE(threads.Wait(10000));
+    EXPECT_FALSE(m_pane.IsRunEnabled());
+    AddFunction(u"nextContext", NextContext);
+    registered.Set();
+    ASSERT_TRUE(m_pane.WaitIdle(10000));
+    EXPECT_NE(Command("print(typeof nextContext);").find("function"), std::string::npos);
+    m_pane.m_pThreadsEvent = nullptr;
+}
+
 TEST_F(EngineThreadTest, AStopBeforeTheRegistrationEventEndsTheEngine) {
     tovrix::Event registered(tovrix::Event::ResetMode::Manual, false);
     m_pane.m_pRegisteredEvent = &registered;
