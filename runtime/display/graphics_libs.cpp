@@ -26,12 +26,6 @@ namespace {
 std::mutex gLoadLock;
 bool gLoaded[4] = {};
 
-// A library opened for a load. It stays open even when the load fails for want of a function:
-// the GL stack's libraries are not made to be unloaded, and an unused one changes nothing.
-struct OpenLibrary {
-    void* handle = nullptr;
-};
-
 bool Refuse(std::string* error, const char* soname, const std::string& why) {
     if (error)
         *error =
@@ -42,9 +36,11 @@ bool Refuse(std::string* error, const char* soname, const std::string& why) {
     return false;
 }
 
-bool Open(OpenLibrary& library, const char* soname, std::string* error) {
-    library.handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (library.handle) return true;
+// A library stays open even when its load fails for want of a function: the GL stack's
+// libraries are not made to be unloaded, and an unused one changes nothing.
+bool Open(void*& handle, const char* soname, std::string* error) {
+    handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (handle) return true;
     const char* why = dlerror();
     return Refuse(error, soname, why ? why : "");
 }
@@ -69,24 +65,26 @@ struct Finder {
 };
 
 bool LoadGl(std::string* error) {
-    OpenLibrary openGl, glu, glewLibrary;
+    void* openGl = nullptr;
+    void* glu = nullptr;
+    void* glewLibrary = nullptr;
     if (!Open(openGl, KORVAN_SONAME_OPENGL, error) || !Open(glu, KORVAN_SONAME_GLU, error) ||
         !Open(glewLibrary, KORVAN_SONAME_GLEW, error))
         return false;
     korvan_graphics::GlFunctions gl;
     korvan_graphics::GlewEntries glew;
-    Finder inGl{openGl.handle, KORVAN_SONAME_OPENGL, error};
+    Finder inGl{openGl, KORVAN_SONAME_OPENGL, error};
 #define KORVAN_FIND(name) inGl(gl.name, #name);
     KORVAN_GL_FUNCTIONS(KORVAN_FIND)
 #undef KORVAN_FIND
     if (!inGl.ok) return false;
-    Finder inGlu{glu.handle, KORVAN_SONAME_GLU, error};
+    Finder inGlu{glu, KORVAN_SONAME_GLU, error};
 #define KORVAN_FIND(name) inGlu(gl.name, #name);
     KORVAN_GLU_FUNCTIONS(KORVAN_FIND)
 #undef KORVAN_FIND
     if (!inGlu.ok) return false;
     // GLEW's entry points are its variables: their addresses are kept, and glewInit fills them.
-    Finder inGlew{glewLibrary.handle, KORVAN_SONAME_GLEW, error};
+    Finder inGlew{glewLibrary, KORVAN_SONAME_GLEW, error};
 #define KORVAN_FIND(name) inGlew(glew.name, #name);
     KORVAN_FIND(glewInit)
     KORVAN_FIND(glewExperimental)
@@ -99,10 +97,10 @@ bool LoadGl(std::string* error) {
 }
 
 bool LoadEgl(std::string* error) {
-    OpenLibrary library;
+    void* library = nullptr;
     if (!Open(library, KORVAN_SONAME_EGL, error)) return false;
     korvan_graphics::EglFunctions egl;
-    Finder find{library.handle, KORVAN_SONAME_EGL, error};
+    Finder find{library, KORVAN_SONAME_EGL, error};
 #define KORVAN_FIND(name) find(egl.name, #name);
     KORVAN_EGL_FUNCTIONS(KORVAN_FIND)
 #undef KORVAN_FIND
@@ -112,10 +110,10 @@ bool LoadEgl(std::string* error) {
 }
 
 bool LoadJpeg(std::string* error) {
-    OpenLibrary library;
+    void* library = nullptr;
     if (!Open(library, KORVAN_SONAME_JPEG, error)) return false;
     korvan_graphics::JpegFunctions jpeg;
-    Finder find{library.handle, KORVAN_SONAME_JPEG, error};
+    Finder find{library, KORVAN_SONAME_JPEG, error};
 #define KORVAN_FIND(name) find(jpeg.name, #name);
     KORVAN_JPEG_FUNCTIONS(KORVAN_FIND)
 #undef KORVAN_FIND
@@ -125,10 +123,10 @@ bool LoadJpeg(std::string* error) {
 }
 
 bool LoadTiff(std::string* error) {
-    OpenLibrary library;
+    void* library = nullptr;
     if (!Open(library, KORVAN_SONAME_TIFF, error)) return false;
     korvan_graphics::TiffFunctions tiff;
-    Finder find{library.handle, KORVAN_SONAME_TIFF, error};
+    Finder find{library, KORVAN_SONAME_TIFF, error};
 #define KORVAN_FIND(name) find(tiff.name, #name);
     KORVAN_TIFF_FUNCTIONS(KORVAN_FIND)
 #undef KORVAN_FIND
