@@ -99,10 +99,11 @@ std::size_t Key_Hash(const BlockElement* e, std::size_t mask) {
     return static_cast<std::size_t>(x >> 29) & mask;
 }
 
-BarHostSearch Setup_Search;
+// Each thread's own, though set-ups run on the script thread.
+thread_local BarHostSearch Setup_Search;
+thread_local int Setup_Batches = 0;
 // Elements whose planes are kept at most (about 700 bytes each).
 constexpr std::size_t Kept_Elements = 1 << 16;
-int Setup_Batches = 0;
 
 }  // namespace
 
@@ -164,12 +165,12 @@ void BarHostSearch::Begin_Pass() {
 }
 
 const BarFacePlane* BarHostSearch::Planes(const BlockElement* e) {
-    if (entries_.size() >= Kept_Elements) Clear();
-    if (slots_.empty() || 2 * (entries_.size() + 1) > slots_.size()) {
+    if (count_ >= Kept_Elements) Clear();
+    if (slots_.empty() || 2 * (count_ + 1) > slots_.size()) {
         std::vector<int32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), -1);
         const std::size_t mask = slots.size() - 1;
-        for (std::size_t k = 0; k < entries_.size(); ++k) {
-            std::size_t h = Key_Hash(entries_[k].Elem, mask);
+        for (std::size_t k = 0; k < count_; ++k) {
+            std::size_t h = Key_Hash(At(k).Elem, mask);
             while (slots[h] >= 0) h = (h + 1) & mask;
             slots[h] = static_cast<int32_t>(k);
         }
@@ -178,7 +179,7 @@ const BarFacePlane* BarHostSearch::Planes(const BlockElement* e) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t h = Key_Hash(e, mask);
     for (; slots_[h] >= 0; h = (h + 1) & mask) {
-        Entry& entry = entries_[static_cast<std::size_t>(slots_[h])];
+        Entry& entry = At(static_cast<std::size_t>(slots_[h]));
         if (entry.Elem != e) continue;
         if (entry.Pass != pass_) {
             if (Same_Sources(entry, e))
@@ -188,10 +189,12 @@ const BarFacePlane* BarHostSearch::Planes(const BlockElement* e) {
         }
         return entry.Plane;
     }
-    slots_[h] = static_cast<int32_t>(entries_.size());
-    entries_.emplace_back();
-    Take(entries_.back(), e);
-    return entries_.back().Plane;
+    if (count_ == chunks_.size() * Chunk_Entries)
+        chunks_.push_back(std::unique_ptr<Entry[]>(new Entry[Chunk_Entries]));
+    slots_[h] = static_cast<int32_t>(count_);
+    Entry& entry = At(count_++);
+    Take(entry, e);
+    return entry.Plane;
 }
 
 int32_t BarHostSearch::Find_Host(const double p[3], double faceTol) {
@@ -227,7 +230,8 @@ void BarHostSearch::Host_Weights(BarNode& node) {
 
 void BarHostSearch::Clear() {
     std::vector<int32_t>().swap(slots_);
-    std::vector<Entry>().swap(entries_);
+    std::vector<std::unique_ptr<Entry[]>>().swap(chunks_);
+    count_ = 0;
 }
 
 BarHostSearch& Bar_Setup_Search() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kernel/bars/bar_records.h"
@@ -32,7 +33,7 @@ void Bar_Host_Weights(BarNode& node, bool clearBeyond = true);
 // its type and face tables, and whether a face had a record), looked at again on the element's
 // first visit in a later pass and taken anew when any of it differs or a face has a record. One
 // pass is one bar set-up, or the set-ups of one Bar_Setup_Batch, during which no block geometry
-// changes. The script thread's alone (Bar_Setup_Search).
+// changes. One per thread (Bar_Setup_Search).
 struct BarFacePlane {
     double Centroid[3];
     double Normal[3];
@@ -66,8 +67,13 @@ private:
     bool Same_Sources(const Entry& entry, const BlockElement* elem) const;
     void Take(Entry& entry, const BlockElement* elem);
 
-    std::vector<int32_t> slots_;  // open addressing into entries_ (-1 free), a power of two long
-    std::vector<Entry> entries_;
+    Entry& At(std::size_t k) { return chunks_[k / Chunk_Entries][k % Chunk_Entries]; }
+
+    // Entries in blocks that never move, each allocated apart from the small-object heap.
+    static constexpr std::size_t Chunk_Entries = 256;
+    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    std::size_t count_ = 0;
+    std::vector<int32_t> slots_;  // open addressing into the entries (-1 free), a power of two long
     uint32_t pass_ = 0;
 };
 
@@ -82,7 +88,7 @@ public:
     Bar_Setup_Batch(const Bar_Setup_Batch&) = delete;
     Bar_Setup_Batch& operator=(const Bar_Setup_Batch&) = delete;
 };
-// Gives the search's memory back (the bar list emptied).
+// Gives the memory of this thread's search back (the bar list emptied).
 void Bar_Forget_Host_Search();
 
 // A node whose stored host is stale (no live element under the id any more) loses it; the
