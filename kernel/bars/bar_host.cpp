@@ -18,30 +18,36 @@ BlockElement* Bar_Host_Element(int32_t id) {
     return e && e->IfUsed == 1 ? e : nullptr;
 }
 
+namespace {
+
+// Whether the live element with a model hosts p: inside every face, or within faceTol of a face
+// that holds p's projection; on the face records.
+bool Hosts_By_Records(const BlockElement* e, const double p[3], double faceTol) {
+    bool inside = true;
+    for (int32_t f = 0; f < e->TotalFace && inside; ++f) {
+        double v[3];
+        for (int j = 0; j < 3; ++j) v[j] = e->Faces[f].Centroid()[j] - p[j];
+        Normalize3(v);
+        inside = Dot3(v, e->Faces[f].Normal()) > 0.0;
+    }
+    if (inside) return true;
+    for (int32_t f = 0; f < e->TotalFace; ++f) {
+        const ElemFace& face = e->Faces[f];
+        if (Point_Plane_Distance(p, face.Centroid(), face.Normal()) <= faceTol &&
+            Elem_Face_Contains_Projection(e, f, p))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int32_t Bar_Find_Host_Element(const double p[3], double faceTol) {
     int32_t found = -1;
     Bar_For_Grid_Elements(p, [&](BlockElement* e) {
-        if (e->IfUsed != 1 || e->Model == 0) return false;
-        bool inside = true;
-        for (int32_t f = 0; f < e->TotalFace && inside; ++f) {
-            double v[3];
-            for (int j = 0; j < 3; ++j) v[j] = e->Faces[f].Centroid()[j] - p[j];
-            Normalize3(v);
-            inside = Dot3(v, e->Faces[f].Normal()) > 0.0;
-        }
-        if (inside) {
-            found = e->Id;
-            return true;
-        }
-        for (int32_t f = 0; f < e->TotalFace; ++f) {
-            const ElemFace& face = e->Faces[f];
-            if (Point_Plane_Distance(p, face.Centroid(), face.Normal()) <= faceTol &&
-                Elem_Face_Contains_Projection(e, f, p)) {
-                found = e->Id;
-                return true;
-            }
-        }
-        return false;
+        if (e->IfUsed != 1 || e->Model == 0 || !Hosts_By_Records(e, p, faceTol)) return false;
+        found = e->Id;
+        return true;
     });
     return found;
 }
@@ -165,6 +171,7 @@ void BarHostSearch::Begin_Pass() {
 }
 
 const BarFacePlane* BarHostSearch::Planes(const BlockElement* e) {
+    if (e->TotalFace > Max_Elem_Face || e->TotalVertex > Max_Elem_Vertex) return nullptr;
     if (count_ >= Kept_Elements) Clear();
     if (slots_.empty() || 2 * (count_ + 1) > slots_.size()) {
         std::vector<int32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), -1);
@@ -202,6 +209,11 @@ int32_t BarHostSearch::Find_Host(const double p[3], double faceTol) {
     Bar_For_Grid_Elements(p, [&](BlockElement* e) {
         if (e->IfUsed != 1 || e->Model == 0) return false;
         const BarFacePlane* planes = Planes(e);
+        if (!planes) {
+            if (!Hosts_By_Records(e, p, faceTol)) return false;
+            found = e->Id;
+            return true;
+        }
         bool inside = true;
         for (int32_t f = 0; f < e->TotalFace && inside; ++f) {
             double v[3];
@@ -225,7 +237,7 @@ int32_t BarHostSearch::Find_Host(const double p[3], double faceTol) {
 
 void BarHostSearch::Host_Weights(BarNode& node) {
     const BlockElement* e = Bar_Host_Element(node.RelaElem);
-    if (e) ::Host_Weights(node, true, Planes(e));
+    if (e) ::Host_Weights(node, true, Planes(e));  // on the records when the element has no planes
 }
 
 void BarHostSearch::Clear() {

@@ -44,7 +44,8 @@ class BarHostSearch {
 public:
     // Starts a pass.
     void Begin_Pass();
-    // The planes of the element's faces, TotalFace of them; valid until the next call.
+    // The planes of the element's faces, TotalFace of them, valid until the next call; null for an
+    // element beyond Max_Elem_Face faces or Max_Elem_Vertex nodes, searched on its records.
     const BarFacePlane* Planes(const BlockElement* elem);
     // The same search as Bar_Find_Host_Element, on the planes.
     int32_t Find_Host(const double p[3], double faceTol);
