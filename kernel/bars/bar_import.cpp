@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
@@ -239,7 +240,10 @@ int Commit(const StagedBars& staged, int32_t type) {
     BarCountBefore = BarCount;
     BarCount = static_cast<int32_t>(BarList.size());
     Bar_Connect_Shared_Nodes(bars, positions);
-    for (int32_t i = BarCountBefore; i < BarCount; ++i) Bar_Setup_After_Create(i);
+    {
+        const Bar_Setup_Batch batch;
+        for (int32_t i = BarCountBefore; i < BarCount; ++i) Bar_Setup_After_Create(i);
+    }
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Bars_Generated), static_cast<int>(staged.Elems.size()));
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();

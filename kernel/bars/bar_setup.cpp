@@ -183,6 +183,8 @@ void Bar_Setup_After_Create(int32_t i) {
                 seg.PlasticStrain[j] = 0.0;
     }
     if (Bar_Couple_Type == 1 && Total_Block_Num > 0) {
+        // One search for the hosts and their weights.
+        const Bar_Setup_Batch batch;
         Bar_Bind_Nodes_To_Elements(i);
         Bar_Node_Element_Weights(i);
         Bar_Find_Hole_Elements(i);
@@ -191,12 +193,14 @@ void Bar_Setup_After_Create(int32_t i) {
 }
 
 void Bar_Bind_Nodes_To_Elements(int32_t i) {
+    BarHostSearch& search = Bar_Setup_Search();
     for (BarNode& node : BarList[static_cast<std::size_t>(i)].Nodes)
-        if (node.PreTension == 0.0) node.RelaElem = Bar_Find_Host_Element(node.Coord, 1e-4);
+        if (node.PreTension == 0.0) node.RelaElem = search.Find_Host(node.Coord, 1e-4);
 }
 
 void Bar_Node_Element_Weights(int32_t i) {
-    for (BarNode& node : BarList[static_cast<std::size_t>(i)].Nodes) Bar_Host_Weights(node);
+    BarHostSearch& search = Bar_Setup_Search();
+    for (BarNode& node : BarList[static_cast<std::size_t>(i)].Nodes) search.Host_Weights(node);
 }
 
 void Bar_Find_Hole_Elements(int32_t i) {
@@ -252,6 +256,7 @@ void Bar_Clear_Vector() {
     BarList.clear();
     BarList.shrink_to_fit();
     Bar_Forget_Node_Index();
+    Bar_Forget_Host_Search();
     Bar_Host_Changed = true;
     Bar_CellGrid_Clear();
     Link_Clear();

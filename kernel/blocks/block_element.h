@@ -113,6 +113,8 @@ void Face_Formed_Values(const ElemFace& face, FaceCold& out);
 void Elem_Form_Face_Records(BlockElement* elem);
 // The centroid that Cold reads, without making a record.
 void Face_Centroid_Peek(const ElemFace& face, double out[3]);
+// The centroid and unit normal (third frame row) that Cold reads, without making a record.
+void Face_Plane_Peek(const ElemFace& face, double centroid[3], double normal[3]);
 // Renews the waiting geometry of the face (Face_Renew_Waits) from its element's kept coordinates;
 // once, when threads read the face together.
 void Face_Renew_Pending(const ElemFace& face);

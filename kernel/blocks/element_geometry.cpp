@@ -563,6 +563,29 @@ void Face_Centroid_Peek(const ElemFace& face, double out[3]) {
     Face_Centroid_Now(face.Owner(), face, out);
 }
 
+void Face_Plane_Peek(const ElemFace& face, double centroid[3], double normal[3]) {
+    if (face.Has_Cold() || !face.RefGeom) {
+        const FaceCold& g = face.Cold();
+        for (int j = 0; j < 3; ++j) {
+            centroid[j] = g.Centroid[j];
+            normal[j] = g.Frame[2][j];
+        }
+        return;
+    }
+    const BlockElement* e = face.Owner();
+    if (face.RefGeom & Face_Ref_Areas)
+        Face_Centroid_On(e, face, Coords::Reference, centroid);
+    else
+        centroid[0] = centroid[1] = centroid[2] = 0.0;
+    if (face.RefGeom & Face_Ref_Frame) {
+        FaceCold frame;
+        Build_Face_Frame(e, const_cast<ElemFace&>(face), frame, Coords::Reference, false);
+        for (int j = 0; j < 3; ++j) normal[j] = frame.Frame[2][j];
+    } else {
+        normal[0] = normal[1] = normal[2] = 0.0;
+    }
+}
+
 void Face_Formed_Values(const ElemFace& face, FaceCold& out) {
     const BlockElement* e = face.Owner();
     if (face.RefGeom & Face_Ref_Areas) Face_Areas_On(e, face, out, Coords::Reference);

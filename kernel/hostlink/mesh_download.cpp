@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/bars/bar_host.h"
 #include "kernel/bars/bars.h"
 #include "kernel/blocks/block_element.h"
 #include "kernel/contacts/cell_grid.h"
@@ -224,7 +225,10 @@ void DownloadBars(DemV::ZOzi& model, const std::vector<std::size_t>& elems) {
     BarCountBefore = BarCount;
     BarCount = static_cast<int32_t>(BarList.size());
     Bar_Connect_Shared_Nodes(bars, positions);
-    for (int32_t i = BarCountBefore; i < BarCount; ++i) Bar_Setup_After_Create(i);
+    {
+        const Bar_Setup_Batch batch;
+        for (int32_t i = BarCountBefore; i < BarCount; ++i) Bar_Setup_After_Create(i);
+    }
     Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Bars_Generated), made);
     Message_Buffer += "\r\n";
 }
