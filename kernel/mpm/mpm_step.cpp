@@ -194,8 +194,9 @@ template <bool Hex>
         double viscous[6];
         if (!MPM_Update_Particle_Material(s, L, de, *p, viscous)) return false;
         const double w = b.Mass / total * volume;
+        const double* stress = b.Cold().Stress;
         double S[6];
-        for (int i = 0; i < 6; ++i) S[i] = b.Cold().Stress[i] + viscous[i];
+        for (int i = 0; i < 6; ++i) S[i] = stress[i] + viscous[i];
         const double T[3][3] = {{S[0], S[3], S[5]}, {S[3], S[1], S[4]}, {S[5], S[4], S[2]}};
 #pragma GCC unroll 8
         for (int k = 0; k < corners; ++k)
@@ -528,8 +529,9 @@ int MPM_Update_Particles(MPMSolver& s) {
             }
             double N[8];
             Shape_At(s, c, b.Centroid, N);
-            const double ev = b.Cold().Strain[0] + b.Cold().Strain[1] + b.Cold().Strain[2];
-            b.Cold().Density = b.Mass / (std::max(1.0 + ev, 1e-6) * MPM_Initial_Volume(b));
+            BallCold& cold = b.Cold();
+            const double ev = cold.Strain[0] + cold.Strain[1] + cold.Strain[2];
+            cold.Density = b.Mass / (std::max(1.0 + ev, 1e-6) * MPM_Initial_Volume(b));
             for (int k = 0; k < 3; ++k) {
                 if (b.IfFixVel[k]) {
                     b.DeltDisp[k] = b.FixedVel[k] * dt;

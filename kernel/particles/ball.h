@@ -120,15 +120,21 @@ public:
     Owned_Part& operator=(Owned_Part&&) noexcept = default;
     ~Owned_Part() = default;
     const T& Get() const {
-        static const T defaults{};
-        return p_ ? *p_ : defaults;
+        if (p_) [[likely]]
+            return *p_;
+        return Defaults();
     }
     T& Get() {
-        if (!p_) p_ = std::make_unique<T>();
+        if (!p_) [[unlikely]]
+            p_ = std::make_unique<T>();
         return *p_;
     }
 
 private:
+    static const T& Defaults() {
+        static const T defaults{};
+        return defaults;
+    }
     std::unique_ptr<T> p_;
 };
 
@@ -170,7 +176,8 @@ struct BallCold {
 };
 
 // One particle: the fields the cycle's passes read and write, those a neighbour's contact pass
-// reads in the first four lines; the rest in its cold part (Cold()).
+// reads in the first four lines and those the motion of a free particle reads in the first nine;
+// the rest in its cold part (Cold()).
 struct Ball {
     // Kinematics and forces of the cycle.
     double Centroid[3] = {0, 0, 0};  // current centre
@@ -200,24 +207,25 @@ struct Ball {
     double Gravity[3] = {0, 0, 0};
     double AppliedForce[3] = {0, 0, 0};
     double AppliedMoment[3] = {0, 0, 0};
-    double FixedVel[3] = {0, 0, 0};
-    double FixedRotaVel[3] = {0, 0, 0};
     uint8_t IfFixVel[3] = {0, 0, 0};
     uint8_t IfFixRotaVel[3] = {0, 0, 0};
     uint8_t IfNoReflection = 0;
     uint8_t IfShow = 1;
     int32_t FailType = 0;
     int32_t Group = 1;
-    std::vector<PFContact> PFContacts;
-    std::vector<PBContact> PBContacts;    // block faces
-    std::vector<PBNContact> PBNContacts;  // block nodes
-    std::vector<PBEContact> PBEContacts;  // block edges
     // Written by the motion for output.
     double Acceleration[3] = {0, 0, 0};
     double Displace[3] = {0, 0, 0};
     double InternalForceShow[3] = {0, 0, 0};
     double MomentShow[3] = {0, 0, 0};
     double RotaDisp[3] = {0, 0, 0};
+    std::vector<PFContact> PFContacts;
+    // Read by the motion of a fixed particle and by the block contact passes only.
+    double FixedVel[3] = {0, 0, 0};
+    double FixedRotaVel[3] = {0, 0, 0};
+    std::vector<PBContact> PBContacts;    // block faces
+    std::vector<PBNContact> PBNContacts;  // block nodes
+    std::vector<PBEContact> PBEContacts;  // block edges
 
     BallCold& Cold() { return ColdPart.Get(); }
     const BallCold& Cold() const { return ColdPart.Get(); }

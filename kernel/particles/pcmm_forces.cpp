@@ -100,14 +100,15 @@ double Triangle_Area(const double* const P[3]) {
 
 void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
     Ball& a = Balls[static_cast<std::size_t>(i)];
-    const int32_t model = a.Cold().PcmmModel;
+    BallCold& ac = a.Cold();
+    const int32_t model = ac.PcmmModel;
     if (model == 7)
-        for (int k = 0; k < 5; ++k) a.Cold().ContHistory[k] = 0.0;
+        for (int k = 0; k < 5; ++k) ac.ContHistory[k] = 0.0;
     int shearFail = 0, tensionFail = 0;
     double meanStress[6] = {0, 0, 0, 0, 0, 0}, meanStrain[6] = {0, 0, 0, 0, 0, 0};
-    const int n = static_cast<int>(a.Cold().PCMMElements.size());
+    const int n = static_cast<int>(ac.PCMMElements.size());
     for (int t = 0; t < n; ++t) {
-        PCMMElement& e = a.Cold().PCMMElements[static_cast<std::size_t>(t)];
+        PCMMElement& e = ac.PCMMElements[static_cast<std::size_t>(t)];
         double* slot = slots + t * 9;
         for (int k = 0; k < 9; ++k) slot[k] = 0.0;
         const int32_t node[3] = {i, e.NeighbourID1, e.NeighbourID2};
@@ -176,7 +177,7 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
                 meanStress[k] -= p / n;
                 sNew[k] -= p;
             }
-            for (int k = 0; k < 5; ++k) a.Cold().ContHistory[k] += e.GVar[k] / n;
+            for (int k = 0; k < 5; ++k) ac.ContHistory[k] += e.GVar[k] / n;
         }
         if (Arti_Visc_Damp == 1) {
             double q = 0.0;
@@ -195,8 +196,8 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
         if (PcmmQuietEdgeOn == 1) PCMM_Cal_Quiet_Edge_Force(a, node, e, N, P, L, slot);
     }
     for (int k = 0; k < 6; ++k) {
-        a.Cold().Stress[k] = meanStress[k];
-        a.Cold().Strain[k] += meanStrain[k];
+        ac.Stress[k] = meanStress[k];
+        ac.Strain[k] += meanStrain[k];
     }
     a.FailType = (shearFail == 0 && tensionFail == 0) ? 0 : (shearFail < tensionFail ? 1 : 2);
 }
