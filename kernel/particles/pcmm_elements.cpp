@@ -349,9 +349,9 @@ void DEM_PCMM_Cal_Force() {
     for (int32_t j = 0; j < n; ++j) {
         Ball_PCMM_Cal_Element_Force(j, slots + Offsets[static_cast<std::size_t>(j)] * 9,
                                     SwitchOff[static_cast<std::size_t>(j)]);
-        Ball& b = Balls[static_cast<std::size_t>(j)];
-        if (b.Cold().PCMMElements.empty())
-            for (int k = 0; k < 6; ++k) b.Cold().Stress[k] = b.Cold().ContHistory[k] = 0.0;
+        BallCold& c = Balls[static_cast<std::size_t>(j)].Cold();
+        if (c.PCMMElements.empty())
+            for (int k = 0; k < 6; ++k) c.Stress[k] = c.ContHistory[k] = 0.0;
     }
     // Each node adds the slots that feed it in a fixed order: the same sums on any thread count.
 #pragma omp parallel for schedule(static) if (Parallel())

@@ -22,8 +22,8 @@ double Trace(const double* t) {
 }
 
 // Increments of the elastic update with bulk modulus K and the Jaumann term when asked.
-void Elastic_Increment(const Ball& a, double K, const PcmmModelCall& m, bool jaumann, double dS[6]) {
-    const double Gs = a.Cold().ShearModulus, lambda = K - 2.0 * Gs / 3.0, tr = Trace(m.dEps);
+void Elastic_Increment(const BallCold& a, double K, const PcmmModelCall& m, bool jaumann, double dS[6]) {
+    const double Gs = a.ShearModulus, lambda = K - 2.0 * Gs / 3.0, tr = Trace(m.dEps);
     for (int k = 0; k < 3; ++k) dS[k] = 2.0 * Gs * m.dEps[k] + lambda * tr;
     for (int k = 3; k < 6; ++k) dS[k] = 2.0 * Gs * m.dEps[k];
     if (!jaumann) return;
@@ -46,25 +46,25 @@ void Finish(const PcmmModelCall& m, const double dS[6]) {
     }
 }
 
-double Bulk(const Ball& a, const PcmmModelCall& m) {
+double Bulk(const BallCold& a, const PcmmModelCall& m) {
     const double tr = Trace(m.eOld);
-    if (If_Bulk_Nolinear == 1 && tr < 0.0) return a.Cold().BulkModulus / std::max(1.0 + tr, 0.001);
-    return a.Cold().BulkModulus;
+    if (If_Bulk_Nolinear == 1 && tr < 0.0) return a.BulkModulus / std::max(1.0 + tr, 0.001);
+    return a.BulkModulus;
 }
 
 void Elastic_Update(const PcmmModelCall& m) {
-    const Ball& a = P(m.a);
+    const BallCold& a = P(m.a).Cold();
     double dS[6];
     Elastic_Increment(a, Bulk(a, m), m, Large_Displace == 1, dS);
     Finish(m, dS);
 }
 
 void Visc_Elastic_Update(const PcmmModelCall& m) {
-    const Ball& a = P(m.a);
+    const BallCold& a = P(m.a).Cold();
     double dS[6];
     Elastic_Increment(a, Bulk(a, m), m, Large_Displace == 1, dS);
-    if (a.Cold().Viscosity >= 0.0) {
-        const double dm = Trace(m.dEps) / 3.0, dt = Time_Step, V = a.Cold().Viscosity;
+    if (a.Viscosity >= 0.0) {
+        const double dm = Trace(m.dEps) / 3.0, dt = Time_Step, V = a.Viscosity;
         double Sv[6];
         for (int k = 0; k < 3; ++k) Sv[k] = 2.0 * V * (m.dEps[k] - dm) / dt;
         for (int k = 3; k < 6; ++k) Sv[k] = 2.0 * V * m.dEps[k] / dt;
@@ -323,7 +323,7 @@ void Young_Update(const PcmmModelCall& m) {
         return;
     }
     double dS[6];
-    Elastic_Increment(a, K, m, true, dS);
+    Elastic_Increment(a.Cold(), K, m, true, dS);
     for (int k = 0; k < 6; ++k) m.sNew[k] = m.sOld[k] + dS[k];
     double qphi, kphi;
     PCMM_DP_Cone(std::atan(a.FrictionAngle), (1.0 - e.ViscStress[1]) * a.Cohesion, qphi, kphi);
