@@ -57,20 +57,21 @@ bool Has_Entries(const Ball& p, const char** table) {
 MPMMaterialBlock MPM_Particle_Block(const Ball& p) {
     MPMMaterialBlock m;
     double* s = m.Slot;
+    const BallCold& c = p.Cold();
     s[Mat_Young] = p.Young;
     s[Mat_Poisson] = p.Poisson;
     s[Mat_Cohesion] = p.Cohesion;
     s[Mat_Friction] = p.FrictionAngle;
     s[Mat_Tension] = p.Tension;
-    s[Mat_Bulk] = p.Cold().BulkModulus;
-    s[Mat_Shear] = p.Cold().ShearModulus;
+    s[Mat_Bulk] = c.BulkModulus;
+    s[Mat_Shear] = c.ShearModulus;
     s[Mat_TensionCopy] = p.Tension;
     s[Mat_CohesionCopy] = p.Cohesion;
-    s[Mat_BulkCopy] = p.Cold().BulkModulus;
-    s[Mat_ShearCopy] = p.Cold().ShearModulus;
+    s[Mat_BulkCopy] = c.BulkModulus;
+    s[Mat_ShearCopy] = c.ShearModulus;
     s[Mat_ViscDamp] = p.ViscDamp;
     s[Mat_LocalDamp] = p.LocalDamp;
-    s[Mat_Viscosity] = p.Cold().Viscosity;
+    s[Mat_Viscosity] = c.Viscosity;
     return m;
 }
 
@@ -91,37 +92,38 @@ int MPM_Failure_Test(const MPMSolver& s, const double strain[6], const double pl
 bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const double de[6], int32_t index,
                                   double viscous[6]) {
     Ball& p = Balls[static_cast<std::size_t>(index)];
+    BallCold& c = p.Cold();
     for (int i = 0; i < 6; ++i) viscous[i] = 0.0;
     const MPMMaterialBlock block = MPM_Particle_Block(p);
     const char* missing = nullptr;
     // A model without its table entry runs no law (the run pre-check refuses such particles).
-    switch (Has_Entries(p, &missing) ? p.Cold().PcmmModel : 0) {
+    switch (Has_Entries(p, &missing) ? c.PcmmModel : 0) {
         case MPM_Linear:
-            MPM_Law_Elastic(L, de, p.Cold().Strain, p.Cold().Stress, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
             break;
         case MPM_DP:
-            MPM_Law_Elastic(L, de, p.Cold().Strain, p.Cold().Stress, block);
-            MPM_Law_DP(p.Cold().Stress, p.Cold().ContState, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
+            MPM_Law_DP(c.Stress, c.ContState, block);
             break;
         case MPM_MC:
-            MPM_Law_Elastic(L, de, p.Cold().Strain, p.Cold().Stress, block);
-            MPM_Law_MC(p.Cold().Stress, p.Cold().ContState, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
+            MPM_Law_MC(c.Stress, c.ContState, block);
             break;
         case MPM_SoftenMC:
-            MPM_Law_Elastic(L, de, p.Cold().Strain, p.Cold().Stress, block);
-            MPM_Law_SoftenMC(p.Cold().Stress, p.Cold().ContState, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
+            MPM_Law_SoftenMC(c.Stress, c.ContState, block);
             break;
         case MPM_ViscMC:
-            MPM_Law_ElasticViscous(L, de, p.Cold().Strain, p.Cold().Stress, viscous, block);
-            MPM_Law_MC(p.Cold().Stress, p.Cold().ContState, block);
+            MPM_Law_ElasticViscous(L, de, c.Strain, c.Stress, viscous, block);
+            MPM_Law_MC(c.Stress, c.ContState, block);
             break;
         case MPM_Fluid: {
             MPMMaterialBlock fluid = block;
             fluid.Slot[Mat_Shear] = 0.0;
             fluid.Slot[Mat_ShearCopy] = 0.0;
-            MPM_Law_ElasticViscous(L, de, p.Cold().Strain, p.Cold().Stress, viscous, fluid);
-            if (p.Cold().Stress[0] + p.Cold().Stress[1] + p.Cold().Stress[2] > s.Settings.FluidTension)
-                for (int i = 0; i < 3; ++i) p.Cold().Stress[i] = s.Settings.FluidTension;
+            MPM_Law_ElasticViscous(L, de, c.Strain, c.Stress, viscous, fluid);
+            if (c.Stress[0] + c.Stress[1] + c.Stress[2] > s.Settings.FluidTension)
+                for (int i = 0; i < 3; ++i) c.Stress[i] = s.Settings.FluidTension;
             break;
         }
         case MPM_JC:
@@ -129,11 +131,10 @@ bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const d
             break;
         case MPM_JWL:
         case MPM_Landau: {
-            const bool jwl = p.Cold().PcmmModel == MPM_JWL;
-            const double begin =
-                jwl ? JWLSource_Table[static_cast<std::size_t>(p.Cold().JWLMatNo)].BeginTime
-                    : LandauSource_Table[static_cast<std::size_t>(p.Cold().LandauMatNo)].BeginTime;
-            if (MPM_Arrival_Time(p, p.Cold().PcmmModel) + begin < Time_Now) {
+            const bool jwl = c.PcmmModel == MPM_JWL;
+            const double begin = jwl ? JWLSource_Table[static_cast<std::size_t>(c.JWLMatNo)].BeginTime
+                                     : LandauSource_Table[static_cast<std::size_t>(c.LandauMatNo)].BeginTime;
+            if (MPM_Arrival_Time(p, c.PcmmModel) + begin < Time_Now) {
                 if (jwl)
                     MPM_Law_JWL(de, p);
                 else
@@ -163,16 +164,14 @@ bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const d
             double grad[9], inc[6];
             std::copy(L, L + 9, grad);
             std::copy(de, de + 6, inc);
-            UserLaw_MPM_Call(Step_Length(), ids, grad, inc, p.Cold().Strain, p.Cold().Stress,
-                             p.Cold().ContState, p.Cold().ContAux);
-            if (p.Cold().ContAux[0] >= 1.0 || p.Cold().ContAux[1] >= 1.0 || p.Cold().ContAux[2] >= 1.0)
-                Fail_Particle(p);
+            UserLaw_MPM_Call(Step_Length(), ids, grad, inc, c.Strain, c.Stress, c.ContState, c.ContAux);
+            if (c.ContAux[0] >= 1.0 || c.ContAux[1] >= 1.0 || c.ContAux[2] >= 1.0) Fail_Particle(p);
             break;
         }
         default:
             break;
     }
-    if (MPM_Failure_Test(s, p.Cold().Strain, p.Cold().ContState, p.Cold().Stress, p.Group) == 1) {
+    if (MPM_Failure_Test(s, c.Strain, c.ContState, c.Stress, p.Group) == 1) {
         Fail_Particle(p);
         p.Model = 0;
     }

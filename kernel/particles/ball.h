@@ -126,12 +126,13 @@ public:
     }
     T& Get() {
         if (!p_) [[unlikely]]
-            p_ = std::make_unique<T>();
+            Remake();
         return *p_;
     }
 
 private:
-    static const T& Defaults() {
+    [[gnu::noinline, gnu::cold]] void Remake() { p_ = std::make_unique<T>(); }
+    [[gnu::noinline, gnu::cold]] static const T& Defaults() {
         static const T defaults{};
         return defaults;
     }
