@@ -42,16 +42,16 @@ void Ensure_Patch(long side, long model) {
         for (long i = 0; i < side; ++i) {
             const double c[3] = {2 * r * (i + 0.5 * (j % 2)), 2 * r * j * std::sqrt(3.0) / 2.0, 0.0};
             Ball b = Ball_Make(c, r, 1, 1);
-            b.Density = 2500;
-            b.BulkModulus = 1e9;
-            b.ShearModulus = 6e8;
+            b.Cold().Density = 2500;
+            b.Cold().BulkModulus = 1e9;
+            b.Cold().ShearModulus = 6e8;
             b.Young = 1.44e9;
             b.Poisson = 0.2;
             b.Cohesion = 1e6;
             b.Tension = 1e5;
             b.FrictionAngle = 0.7;
             b.LocalDamp = 0.0;
-            b.PcmmModel = static_cast<int32_t>(model);
+            b.Cold().PcmmModel = static_cast<int32_t>(model);
             b.DeltDisp[0] = 1e-7 * c[1];
             Balls.push_back(b);
         }

@@ -41,12 +41,12 @@ void Ensure_Model(long cells, long empty) {
             for (int i = 0; i < 2 * n; ++i) {
                 const double c[3] = {(i + 0.5) * h / 2, (j + 0.5) * h / 2, (k + 0.5) * h / 2};
                 Ball b = Ball_Make(c, r, 2, 1);
-                b.Density = 2500;
+                b.Cold().Density = 2500;
                 b.Mass = b.VMass = 2500 * h * h * h / 8;
                 b.Young = 1e9;
                 b.Poisson = 0.25;
-                b.BulkModulus = 1e9 / 1.5;
-                b.ShearModulus = 4e8;
+                b.Cold().BulkModulus = 1e9 / 1.5;
+                b.Cold().ShearModulus = 4e8;
                 b.LocalDamp = 0.0;
                 b.Velocity[0] = 1e-3 * std::sin(0.7 * i + j);
                 b.Gravity[1] = -9.81 * b.Mass;

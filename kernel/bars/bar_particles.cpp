@@ -250,5 +250,5 @@ void Bar_Particle_PreTension(const BarNode& n, const double p[3]) {
 const double* Bar_Particle_Stress(const BarNode& n) {
     const Ball* b = Bound_Epoch == Particle_Store_Epoch ? Bound(n) : nullptr;
     if (b) Settle_Particle_Stress();
-    return b ? b->Stress : nullptr;
+    return b ? b->Cold().Stress : nullptr;
 }

@@ -154,9 +154,9 @@ void DownloadParticles(DemV::ZOzi& model, const std::vector<std::size_t>& elems)
         b.Rad = elem.GetRadius(0);
         b.Group = Host_Group_Number(elem.GetNodeGrpNo(0));
         const auto& p = model.m_aNodes[elem.GetNode()[0]];
-        b.Centroid0[0] = b.Centroid[0] = p.x;
-        b.Centroid0[1] = b.Centroid[1] = p.y;
-        b.Centroid0[2] = b.Centroid[2] = p.z;
+        b.Cold().Centroid0[0] = b.Centroid[0] = p.x;
+        b.Cold().Centroid0[1] = b.Centroid[1] = p.y;
+        b.Cold().Centroid0[2] = b.Centroid[2] = p.z;
         if (2.0 * b.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * b.Rad;
         size += b.Type == 1 ? Pi * b.Rad * b.Rad : 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad;
         smallest = std::min(smallest, b.Rad);

@@ -552,7 +552,7 @@ int Fill_Particle_Results() {
             const std::size_t i =
                 static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j);
             const Ball& p = Balls[i];
-            WriteNodeLike(b, row, j, p, p.Stress, p.Strain);
+            WriteNodeLike(b, row, j, p, p.Cold().Stress, p.Cold().Strain);
             pls->Value(0, j) = plastic[2 * i];
             pls->Value(1, j) = plastic[2 * i + 1];
             info->Value(0, j) = p.Rad;
@@ -769,7 +769,7 @@ int Fill_RDispShow_Results() {
         for (int j = 0; j < count; ++j) {
             const Ball& p =
                 Balls[static_cast<std::size_t>(t) * ParticlesPerHostElement + static_cast<std::size_t>(j)];
-            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.AccumDisp[c] + p.Displace[c];
+            for (int c = 0; c < 3; ++c) rec->Value(c, j) = p.Cold().AccumDisp[c] + p.Displace[c];
         }
     }
     return 0;

@@ -317,16 +317,16 @@ int MPM_Set_Background_Grid(int32_t type, double length, const double minCoord[3
 
 int MPM_Set_Model(int32_t model, int32_t groupLow, int32_t groupUp) {
     for (Ball& b : Balls)
-        if (b.Group >= groupLow && b.Group <= groupUp) b.PcmmModel = model;
+        if (b.Group >= groupLow && b.Group <= groupUp) b.Cold().PcmmModel = model;
     return 0;
 }
 
 int MPM_Set_KGV_Mat(double K, double G, double V, int32_t groupLow, int32_t groupUp) {
     for (Ball& b : Balls) {
         if (b.Group < groupLow || b.Group > groupUp) continue;
-        b.BulkModulus = K;
-        b.ShearModulus = G < 0.001 ? 0.001 : G;
-        b.Viscosity = V;
+        b.Cold().BulkModulus = K;
+        b.Cold().ShearModulus = G < 0.001 ? 0.001 : G;
+        b.Cold().Viscosity = V;
     }
     return 0;
 }

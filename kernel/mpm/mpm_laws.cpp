@@ -62,8 +62,8 @@ void Add_Strain(const double de[6], double strain[6]) {
 void Burn_Out(Ball& p, double beginTime, double lastTime) {
     if (Time_Now > beginTime + lastTime) {
         p.Model = 0;
-        std::fill(p.Stress, p.Stress + 6, 0.0);
-        std::fill(p.Strain, p.Strain + 6, 0.0);
+        std::fill(p.Cold().Stress, p.Cold().Stress + 6, 0.0);
+        std::fill(p.Cold().Strain, p.Cold().Strain + 6, 0.0);
     }
 }
 
@@ -81,29 +81,30 @@ double Programmed_Pressure(const Ball& p, const Source& src, double fullPressure
 // Secant stress of the damaged material from the total strain.
 void Secant_Damaged(const Ball& p, double D, double stress[6]) {
     const double f = std::max(1.0 - D, Residual_Coeff);
-    const double K = f * p.BulkModulus, G = f * p.ShearModulus;
-    const double theta = Trace(p.Strain);
-    for (int i = 0; i < 3; ++i) stress[i] = 2.0 * G * p.Strain[i] + (K - 2.0 * G / 3.0) * theta;
-    for (int i = 3; i < 6; ++i) stress[i] = 2.0 * G * p.Strain[i];
+    const double K = f * p.Cold().BulkModulus, G = f * p.Cold().ShearModulus;
+    const double theta = Trace(p.Cold().Strain);
+    for (int i = 0; i < 3; ++i) stress[i] = 2.0 * G * p.Cold().Strain[i] + (K - 2.0 * G / 3.0) * theta;
+    for (int i = 3; i < 6; ++i) stress[i] = 2.0 * G * p.Cold().Strain[i];
 }
 
 // Elastic increment on the current stress (strain already advanced), then the shear part of
 // the Drucker-Prager cone with the cohesion reduced by the damage.
 void Damaged_Elastic_Plastic(Ball& p, double D, const double L[9], const double de[6]) {
     double dsig[6], scratch[6] = {};
-    Hooke_Rotation_Step(L, de, dsig, scratch, p.Stress, p.BulkModulus - 2.0 * p.ShearModulus / 3.0,
-                        2.0 * p.ShearModulus);
+    Hooke_Rotation_Step(L, de, dsig, scratch, p.Cold().Stress,
+                        p.Cold().BulkModulus - 2.0 * p.Cold().ShearModulus / 3.0,
+                        2.0 * p.Cold().ShearModulus);
     const double frictionDeg = std::atan(p.FrictionAngle) * kRadToDeg;
     const DruckerPragerFit fit =
         Drucker_Prager_Fit(DP_Model_Option, (1.0 - D) * p.Cohesion, frictionDeg, frictionDeg);
-    double* s = p.Stress;
+    double* s = p.Cold().Stress;
     const double m = Trace(s) / 3.0;
     const double dxx = s[XX] - m, dyy = s[YY] - m, dzz = s[ZZ] - m;
     const double tau =
         std::sqrt(0.5 * (dxx * dxx + dyy * dyy + dzz * dzz) + s[XY] * s[XY] + s[YZ] * s[YZ] + s[XZ] * s[XZ]);
     const double f = fit.qPhi * m + tau - fit.kPhi;
     if (!(f >= 0.0)) return;
-    const double K = p.BulkModulus, G = p.ShearModulus;
+    const double K = p.Cold().BulkModulus, G = p.Cold().ShearModulus;
     const double l = f / (fit.qPhi * fit.qPhi * K + G);
     const double mNew = m - l * K * fit.qPhi;
     const double scale = tau > 0.0 ? (tau - l * G) / tau : 0.0;
@@ -117,7 +118,7 @@ void Damaged_Elastic_Plastic(Ball& p, double D, const double L[9], const double 
     s[XZ] *= scale;
     double dep[6];
     Plastic_Strain_From_Stress_Drop(before, s, p.Young, p.Poisson, G, dep);
-    for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
+    for (int i = 0; i < 6; ++i) p.Cold().ContState[i] += dep[i];
 }
 
 // A law with a damage history: update(volumes, counters, dep) moves the stress and gives the
@@ -128,7 +129,7 @@ void History_Law(Ball& p, Update&& update) {
     FailCounters counters;
     double dep[6] = {};
     update(v, counters, dep);
-    for (int i = 0; i < 6; ++i) p.ContState[i] += dep[i];
+    for (int i = 0; i < 6; ++i) p.Cold().ContState[i] += dep[i];
 }
 
 void Mark_Failed_Damage(Ball& p, double D) {
@@ -191,19 +192,19 @@ double MPM_Initial_Volume(const Ball& p) {
 }
 
 double MPM_Current_Volume(const Ball& p) {
-    return p.Mass / p.Density;
+    return p.Mass / p.Cold().Density;
 }
 
 double MPM_Arrival_Time(const Ball& p, int32_t model) {
     const std::vector<double>* fire = nullptr;
     double speed = 0.0;
     if (model == MPM_JWL) {
-        const JWLSource* s = Table_Entry(JWLSource_Table, p.JWLMatNo);
+        const JWLSource* s = Table_Entry(JWLSource_Table, p.Cold().JWLMatNo);
         if (!s) return 1e20;
         fire = &s->FirePos;
         speed = s->D;
     } else {
-        const LandauSource* s = Table_Entry(LandauSource_Table, p.LandauMatNo);
+        const LandauSource* s = Table_Entry(LandauSource_Table, p.Cold().LandauMatNo);
         if (!s) return 1e20;
         fire = &s->FirePos;
         speed = s->D;
@@ -213,69 +214,71 @@ double MPM_Arrival_Time(const Ball& p, int32_t model) {
 }
 
 void MPM_Law_JWL(const double de[6], Ball& p) {
-    const JWLSource& src = JWLSource_Table[static_cast<std::size_t>(p.JWLMatNo)];
+    const JWLSource& src = JWLSource_Table[static_cast<std::size_t>(p.Cold().JWLMatNo)];
     const double arrival = MPM_Arrival_Time(p, MPM_JWL);
     if (arrival + src.BeginTime < Time_Now) {
         const JWLConstants c{src.A, src.B, src.R1, src.R2, src.Omiga, src.E0};
         const double full = JWL_Eos_Pressure(c, MPM_Current_Volume(p) / MPM_Initial_Volume(p));
-        Pressure_Stress(Programmed_Pressure(p, src, full, arrival), p.Stress);
-        Add_Strain(de, p.Strain);
+        Pressure_Stress(Programmed_Pressure(p, src, full, arrival), p.Cold().Stress);
+        Add_Strain(de, p.Cold().Strain);
     }
     Burn_Out(p, src.BeginTime, src.LastTime);
 }
 
 void MPM_Law_Landau(const double de[6], Ball& p) {
-    const LandauSource& src = LandauSource_Table[static_cast<std::size_t>(p.LandauMatNo)];
+    const LandauSource& src = LandauSource_Table[static_cast<std::size_t>(p.Cold().LandauMatNo)];
     const double arrival = MPM_Arrival_Time(p, MPM_Landau);
     if (arrival + src.BeginTime < Time_Now) {
         const LandauConstants c{src.Density, src.D, src.Q, src.Gama1, src.Gama2};
         const double full = Landau_Eos_Pressure(c, MPM_Initial_Volume(p), MPM_Current_Volume(p));
-        Pressure_Stress(Programmed_Pressure(p, src, full, arrival), p.Stress);
-        Add_Strain(de, p.Strain);
+        Pressure_Stress(Programmed_Pressure(p, src, full, arrival), p.Cold().Stress);
+        Add_Strain(de, p.Cold().Strain);
     }
     Burn_Out(p, src.BeginTime, src.LastTime);
 }
 
 void MPM_Law_Air(const double de[6], Ball& p) {
-    const AirMat& air = AirMat_Table[static_cast<std::size_t>(p.AirMatNo)];
-    Pressure_Stress(Air_Pressure(air.P0, air.Gama, MPM_Initial_Volume(p), MPM_Current_Volume(p)), p.Stress);
-    Add_Strain(de, p.Strain);
+    const AirMat& air = AirMat_Table[static_cast<std::size_t>(p.Cold().AirMatNo)];
+    Pressure_Stress(Air_Pressure(air.P0, air.Gama, MPM_Initial_Volume(p), MPM_Current_Volume(p)),
+                    p.Cold().Stress);
+    Add_Strain(de, p.Cold().Strain);
 }
 
 void MPM_Law_JC(const double de[6], Ball& p) {
-    const JCMat& jc = JCMat_Table[static_cast<std::size_t>(p.JCMatNo)];
-    const MGMat& mg = MGMat_Table[static_cast<std::size_t>(p.MGMatNo)];
+    const JCMat& jc = JCMat_Table[static_cast<std::size_t>(p.Cold().JCMatNo)];
+    const MGMat& mg = MGMat_Table[static_cast<std::size_t>(p.Cold().MGMatNo)];
     History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
-        JC_MG_Stress_Update(de, p.Strain, p.Stress, p.ShearModulus, jc, mg, p.ContHistory, v, counters, dep);
+        JC_MG_Stress_Update(de, p.Cold().Strain, p.Cold().Stress, p.Cold().ShearModulus, jc, mg,
+                            p.Cold().ContHistory, v, counters, dep);
     });
 }
 
 void MPM_Law_JH2(const double de[6], Ball& p) {
-    const JH2Mat& m = JH2Mat_Table[static_cast<std::size_t>(p.JH2MatNo)];
+    const JH2Mat& m = JH2Mat_Table[static_cast<std::size_t>(p.Cold().JH2MatNo)];
     History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
-        JH2_Stress_Update(de, p.Strain, p.Stress, m, p.ContHistory, v, counters, dep);
+        JH2_Stress_Update(de, p.Cold().Strain, p.Cold().Stress, m, p.Cold().ContHistory, v, counters, dep);
     });
 }
 
 void MPM_Law_HJC(const double de[6], Ball& p) {
-    const HJCMat& m = HJCMat_Table[static_cast<std::size_t>(p.HJCMatNo)];
+    const HJCMat& m = HJCMat_Table[static_cast<std::size_t>(p.Cold().HJCMatNo)];
     History_Law(p, [&](const EosPoint& v, FailCounters& counters, double dep[6]) {
-        HJC_Stress_Update(de, p.Strain, p.Stress, m, p.ContHistory, v, counters, dep);
+        HJC_Stress_Update(de, p.Cold().Strain, p.Cold().Stress, m, p.Cold().ContHistory, v, counters, dep);
     });
 }
 
 void MPM_Law_TCK_KUS(const double L[9], const double de[6], Ball& p) {
-    const TCKUSMat& m = TCKUSMat_Table[static_cast<std::size_t>(p.TCKUSMatNo)];
-    Add_Strain(de, p.Strain);
-    const double theta = Trace(p.Strain);
-    double* state = p.ContHistory;
+    const TCKUSMat& m = TCKUSMat_Table[static_cast<std::size_t>(p.Cold().TCKUSMatNo)];
+    Add_Strain(de, p.Cold().Strain);
+    const double theta = Trace(p.Cold().Strain);
+    double* state = p.Cold().ContHistory;
     double cd = 0.0;
     if (theta > 0.0) {
-        const double nu = p.Poisson, E = p.Young, rho = p.Density;
+        const double nu = p.Poisson, E = p.Young, rho = p.Cold().Density;
         const double c = std::sqrt((1.0 - nu) * E / ((1.0 - 2.0 * nu) * (1.0 + nu)) / rho);
         const double a = m.KIC / (rho * c * m.LimStrRatio);
         cd = 2.5 * m.k * std::pow(theta, m.m) * a * a;
-        if (p.PcmmModel == MPM_KUS) cd *= 1.0 - state[1];
+        if (p.Cold().PcmmModel == MPM_KUS) cd *= 1.0 - state[1];
     }
     if (cd > state[0]) {
         state[0] = cd;
@@ -284,27 +287,27 @@ void MPM_Law_TCK_KUS(const double L[9], const double de[6], Ball& p) {
         const double D = std::clamp(16.0 / 9.0 * (1.0 - nuEff * nuEff) / (1.0 - 2.0 * nuEff) * cd, 0.0, 1.0);
         state[1] = D;
         Mark_Failed_Damage(p, D);
-        Secant_Damaged(p, D, p.Stress);
+        Secant_Damaged(p, D, p.Cold().Stress);
         return;
     }
     Damaged_Elastic_Plastic(p, state[1], L, de);
 }
 
 void MPM_Law_Young(const double L[9], const double de[6], Ball& p) {
-    Add_Strain(de, p.Strain);
+    Add_Strain(de, p.Cold().Strain);
     double e[3];
-    Cal_Principal_Values(p.Strain, e);
+    Cal_Principal_Values(p.Cold().Strain, e);
     double sum = 0.0;
     for (double ei : e)
         if (ei > 0.0) sum += std::log(1.0 + ei);
     const double threshold = std::log(1.0 + p.Tension / p.Young);
-    double* state = p.ContHistory;
+    double* state = p.Cold().ContHistory;
     if (sum - threshold > 0.0) {
         state[0] += Block_Soften_Value[0] * std::pow(sum - threshold, Block_Soften_Value[1]) * Time_Step;
         const double D = 1.0 - std::exp(-state[0] * state[0]);
         state[1] = D;
         Mark_Failed_Damage(p, D);
-        Secant_Damaged(p, D, p.Stress);
+        Secant_Damaged(p, D, p.Cold().Stress);
         return;
     }
     Damaged_Elastic_Plastic(p, state[1], L, de);

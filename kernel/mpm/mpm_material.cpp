@@ -29,24 +29,24 @@ void Fail_Particle(Ball& p) {
 // has no entry for the particle.
 bool Has_Entries(const Ball& p, const char** table) {
     auto in = [](std::size_t size, int32_t n) { return n >= 1 && static_cast<std::size_t>(n) < size; };
-    switch (p.PcmmModel) {
+    switch (p.Cold().PcmmModel) {
         case MPM_JC:
-            if (!in(JCMat_Table.size(), p.JCMatNo)) return *table = "Johnson-Cook", false;
-            if (!in(MGMat_Table.size(), p.MGMatNo)) return *table = "Mie-Grueneisen", false;
+            if (!in(JCMat_Table.size(), p.Cold().JCMatNo)) return *table = "Johnson-Cook", false;
+            if (!in(MGMat_Table.size(), p.Cold().MGMatNo)) return *table = "Mie-Grueneisen", false;
             return true;
         case MPM_JWL:
-            return in(JWLSource_Table.size(), p.JWLMatNo) || (*table = "JWL source", false);
+            return in(JWLSource_Table.size(), p.Cold().JWLMatNo) || (*table = "JWL source", false);
         case MPM_Air:
-            return in(AirMat_Table.size(), p.AirMatNo) || (*table = "air", false);
+            return in(AirMat_Table.size(), p.Cold().AirMatNo) || (*table = "air", false);
         case MPM_Landau:
-            return in(LandauSource_Table.size(), p.LandauMatNo) || (*table = "Landau source", false);
+            return in(LandauSource_Table.size(), p.Cold().LandauMatNo) || (*table = "Landau source", false);
         case MPM_HJC:
-            return in(HJCMat_Table.size(), p.HJCMatNo) || (*table = "HJC", false);
+            return in(HJCMat_Table.size(), p.Cold().HJCMatNo) || (*table = "HJC", false);
         case MPM_JH2:
-            return in(JH2Mat_Table.size(), p.JH2MatNo) || (*table = "JH2", false);
+            return in(JH2Mat_Table.size(), p.Cold().JH2MatNo) || (*table = "JH2", false);
         case MPM_TCK:
         case MPM_KUS:
-            return in(TCKUSMat_Table.size(), p.TCKUSMatNo) || (*table = "TCK-KUS", false);
+            return in(TCKUSMat_Table.size(), p.Cold().TCKUSMatNo) || (*table = "TCK-KUS", false);
         default:
             return true;
     }
@@ -57,20 +57,21 @@ bool Has_Entries(const Ball& p, const char** table) {
 MPMMaterialBlock MPM_Particle_Block(const Ball& p) {
     MPMMaterialBlock m;
     double* s = m.Slot;
+    const BallCold& c = p.Cold();
     s[Mat_Young] = p.Young;
     s[Mat_Poisson] = p.Poisson;
     s[Mat_Cohesion] = p.Cohesion;
     s[Mat_Friction] = p.FrictionAngle;
     s[Mat_Tension] = p.Tension;
-    s[Mat_Bulk] = p.BulkModulus;
-    s[Mat_Shear] = p.ShearModulus;
+    s[Mat_Bulk] = c.BulkModulus;
+    s[Mat_Shear] = c.ShearModulus;
     s[Mat_TensionCopy] = p.Tension;
     s[Mat_CohesionCopy] = p.Cohesion;
-    s[Mat_BulkCopy] = p.BulkModulus;
-    s[Mat_ShearCopy] = p.ShearModulus;
+    s[Mat_BulkCopy] = c.BulkModulus;
+    s[Mat_ShearCopy] = c.ShearModulus;
     s[Mat_ViscDamp] = p.ViscDamp;
     s[Mat_LocalDamp] = p.LocalDamp;
-    s[Mat_Viscosity] = p.Viscosity;
+    s[Mat_Viscosity] = c.Viscosity;
     return m;
 }
 
@@ -91,37 +92,38 @@ int MPM_Failure_Test(const MPMSolver& s, const double strain[6], const double pl
 bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const double de[6], int32_t index,
                                   double viscous[6]) {
     Ball& p = Balls[static_cast<std::size_t>(index)];
+    BallCold& c = p.Cold();
     for (int i = 0; i < 6; ++i) viscous[i] = 0.0;
     const MPMMaterialBlock block = MPM_Particle_Block(p);
     const char* missing = nullptr;
     // A model without its table entry runs no law (the run pre-check refuses such particles).
-    switch (Has_Entries(p, &missing) ? p.PcmmModel : 0) {
+    switch (Has_Entries(p, &missing) ? c.PcmmModel : 0) {
         case MPM_Linear:
-            MPM_Law_Elastic(L, de, p.Strain, p.Stress, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
             break;
         case MPM_DP:
-            MPM_Law_Elastic(L, de, p.Strain, p.Stress, block);
-            MPM_Law_DP(p.Stress, p.ContState, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
+            MPM_Law_DP(c.Stress, c.ContState, block);
             break;
         case MPM_MC:
-            MPM_Law_Elastic(L, de, p.Strain, p.Stress, block);
-            MPM_Law_MC(p.Stress, p.ContState, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
+            MPM_Law_MC(c.Stress, c.ContState, block);
             break;
         case MPM_SoftenMC:
-            MPM_Law_Elastic(L, de, p.Strain, p.Stress, block);
-            MPM_Law_SoftenMC(p.Stress, p.ContState, block);
+            MPM_Law_Elastic(L, de, c.Strain, c.Stress, block);
+            MPM_Law_SoftenMC(c.Stress, c.ContState, block);
             break;
         case MPM_ViscMC:
-            MPM_Law_ElasticViscous(L, de, p.Strain, p.Stress, viscous, block);
-            MPM_Law_MC(p.Stress, p.ContState, block);
+            MPM_Law_ElasticViscous(L, de, c.Strain, c.Stress, viscous, block);
+            MPM_Law_MC(c.Stress, c.ContState, block);
             break;
         case MPM_Fluid: {
             MPMMaterialBlock fluid = block;
             fluid.Slot[Mat_Shear] = 0.0;
             fluid.Slot[Mat_ShearCopy] = 0.0;
-            MPM_Law_ElasticViscous(L, de, p.Strain, p.Stress, viscous, fluid);
-            if (p.Stress[0] + p.Stress[1] + p.Stress[2] > s.Settings.FluidTension)
-                for (int i = 0; i < 3; ++i) p.Stress[i] = s.Settings.FluidTension;
+            MPM_Law_ElasticViscous(L, de, c.Strain, c.Stress, viscous, fluid);
+            if (c.Stress[0] + c.Stress[1] + c.Stress[2] > s.Settings.FluidTension)
+                for (int i = 0; i < 3; ++i) c.Stress[i] = s.Settings.FluidTension;
             break;
         }
         case MPM_JC:
@@ -129,10 +131,10 @@ bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const d
             break;
         case MPM_JWL:
         case MPM_Landau: {
-            const bool jwl = p.PcmmModel == MPM_JWL;
-            const double begin = jwl ? JWLSource_Table[static_cast<std::size_t>(p.JWLMatNo)].BeginTime
-                                     : LandauSource_Table[static_cast<std::size_t>(p.LandauMatNo)].BeginTime;
-            if (MPM_Arrival_Time(p, p.PcmmModel) + begin < Time_Now) {
+            const bool jwl = c.PcmmModel == MPM_JWL;
+            const double begin = jwl ? JWLSource_Table[static_cast<std::size_t>(c.JWLMatNo)].BeginTime
+                                     : LandauSource_Table[static_cast<std::size_t>(c.LandauMatNo)].BeginTime;
+            if (MPM_Arrival_Time(p, c.PcmmModel) + begin < Time_Now) {
                 if (jwl)
                     MPM_Law_JWL(de, p);
                 else
@@ -162,14 +164,14 @@ bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const d
             double grad[9], inc[6];
             std::copy(L, L + 9, grad);
             std::copy(de, de + 6, inc);
-            UserLaw_MPM_Call(Step_Length(), ids, grad, inc, p.Strain, p.Stress, p.ContState, p.ContAux);
-            if (p.ContAux[0] >= 1.0 || p.ContAux[1] >= 1.0 || p.ContAux[2] >= 1.0) Fail_Particle(p);
+            UserLaw_MPM_Call(Step_Length(), ids, grad, inc, c.Strain, c.Stress, c.ContState, c.ContAux);
+            if (c.ContAux[0] >= 1.0 || c.ContAux[1] >= 1.0 || c.ContAux[2] >= 1.0) Fail_Particle(p);
             break;
         }
         default:
             break;
     }
-    if (MPM_Failure_Test(s, p.Strain, p.ContState, p.Stress, p.Group) == 1) {
+    if (MPM_Failure_Test(s, c.Strain, c.ContState, c.Stress, p.Group) == 1) {
         Fail_Particle(p);
         p.Model = 0;
     }
@@ -184,7 +186,7 @@ int MPM_Pre_Check() {
         Kernel_MessageBox(tovrix::FormatC(
             "Error! The material points of group %d use MPM model %d, but no %s material has been bound to "
             "them; please bind one first.",
-            p.Group, p.PcmmModel, table));
+            p.Group, p.Cold().PcmmModel, table));
         return -1;
     }
     return 0;

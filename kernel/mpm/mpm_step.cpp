@@ -143,7 +143,7 @@ bool Stress_Mode1(const MPMSolver& s, std::size_t a, double force[24]) {
         if (!MPM_Update_Particle_Material(s, L, de, *p, viscous)) return false;
         const Ball& b = Balls[static_cast<std::size_t>(*p)];
         const double w = b.Mass / total;
-        for (int i = 0; i < 6; ++i) S[i] += w * (b.Stress[i] + viscous[i]);
+        for (int i = 0; i < 6; ++i) S[i] += w * (b.Cold().Stress[i] + viscous[i]);
     }
     Face_Forces(s, S, force);
     Hourglass(s, c, MPMMaterialBlock{}, force);
@@ -194,8 +194,9 @@ template <bool Hex>
         double viscous[6];
         if (!MPM_Update_Particle_Material(s, L, de, *p, viscous)) return false;
         const double w = b.Mass / total * volume;
+        const double* stress = b.Cold().Stress;
         double S[6];
-        for (int i = 0; i < 6; ++i) S[i] = b.Stress[i] + viscous[i];
+        for (int i = 0; i < 6; ++i) S[i] = stress[i] + viscous[i];
         const double T[3][3] = {{S[0], S[3], S[5]}, {S[3], S[1], S[4]}, {S[5], S[4], S[2]}};
 #pragma GCC unroll 8
         for (int k = 0; k < corners; ++k)
@@ -242,17 +243,17 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
         m[Mat_Tension] += b.Tension / n;
         m[Mat_ViscDamp] += b.ViscDamp / n;
         m[Mat_LocalDamp] += b.LocalDamp / n;
-        bulk += b.BulkModulus / n;
-        shear += b.ShearModulus / n;
-        visc += b.Viscosity / n;
+        bulk += b.Cold().BulkModulus / n;
+        shear += b.Cold().ShearModulus / n;
+        visc += b.Cold().Viscosity / n;
         for (int i = 0; i < 6; ++i) {
-            st.Strain[i] += b.Strain[i] / n;
-            st.Stress[i] += b.Stress[i] / n;
-            st.PlasticStrain[i] += b.ContState[i] / n;
+            st.Strain[i] += b.Cold().Strain[i] / n;
+            st.Stress[i] += b.Cold().Stress[i] / n;
+            st.PlasticStrain[i] += b.Cold().ContState[i] / n;
         }
-        for (int i = 0; i < 3; ++i) st.FailFlags[i] += b.ContAux[i] / n;
+        for (int i = 0; i < 3; ++i) st.FailFlags[i] += b.Cold().ContAux[i] / n;
     }
-    c.Model = Balls[static_cast<std::size_t>(*r.begin)].PcmmModel;
+    c.Model = Balls[static_cast<std::size_t>(*r.begin)].Cold().PcmmModel;
     const double E = m[Mat_Young], nu = m[Mat_Poisson];
     m[Mat_Bulk] = bulk >= 0.0 ? bulk : E / (3.0 * (1.0 - 2.0 * nu));
     m[Mat_Shear] = shear >= 0.0 ? shear : E / (2.0 * (1.0 + nu));
@@ -321,10 +322,10 @@ bool Stress_Mode3(MPMSolver& s, std::size_t a, double force[24]) {
     Hourglass(s, c, st.Material, force);
     for (const int32_t* p = r.begin; p != r.end; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(*p)];
-        std::copy(st.Strain, st.Strain + 6, b.Strain);
-        std::copy(st.Stress, st.Stress + 6, b.Stress);
-        std::copy(st.PlasticStrain, st.PlasticStrain + 6, b.ContState);
-        std::copy(st.FailFlags, st.FailFlags + 3, b.ContAux);
+        std::copy(st.Strain, st.Strain + 6, b.Cold().Strain);
+        std::copy(st.Stress, st.Stress + 6, b.Cold().Stress);
+        std::copy(st.PlasticStrain, st.PlasticStrain + 6, b.Cold().ContState);
+        std::copy(st.FailFlags, st.FailFlags + 3, b.Cold().ContAux);
     }
     return true;
 }
@@ -528,8 +529,9 @@ int MPM_Update_Particles(MPMSolver& s) {
             }
             double N[8];
             Shape_At(s, c, b.Centroid, N);
-            const double ev = b.Strain[0] + b.Strain[1] + b.Strain[2];
-            b.Density = b.Mass / (std::max(1.0 + ev, 1e-6) * MPM_Initial_Volume(b));
+            BallCold& cold = b.Cold();
+            const double ev = cold.Strain[0] + cold.Strain[1] + cold.Strain[2];
+            cold.Density = b.Mass / (std::max(1.0 + ev, 1e-6) * MPM_Initial_Volume(b));
             for (int k = 0; k < 3; ++k) {
                 if (b.IfFixVel[k]) {
                     b.DeltDisp[k] = b.FixedVel[k] * dt;

@@ -57,7 +57,7 @@ bool Centre(uint64_t index, double centre[3]) {
 bool Host_Record(uint64_t index, double centre[3], double* radius, int32_t* group) {
     if (index >= Balls.size()) return false;
     const Ball& b = Balls[index];
-    for (int a = 0; a < 3; ++a) centre[a] = b.Centroid0[a];
+    for (int a = 0; a < 3; ++a) centre[a] = b.Cold().Centroid0[a];
     *radius = b.Rad;
     *group = b.Group;
     return true;
@@ -90,7 +90,7 @@ void Scale_Time_Step(double target, int type) {
         if (type == 1) {
             b.Mass = target * target * kmax;
             const double r = b.Rad;
-            b.Density = b.Mass / (b.Type == 1 ? Pi * r * r : 4.0 / 3.0 * Pi * r * r * r);
+            b.Cold().Density = b.Mass / (b.Type == 1 ? Pi * r * r : 4.0 / 3.0 * Pi * r * r * r);
         } else if (type == 2) {
             const double f = m / (target * target * kmax);
             for (PPContact& c : b.PPContacts)
@@ -106,8 +106,8 @@ void Scale_Time_Step(double target, int type) {
 
 Ball Ball_Make(const double centre[3], double rad, int32_t type, int32_t group) {
     Ball b;
-    for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Centroid0[a] = centre[a];
-    if (type == 1) b.Centroid[2] = b.Centroid0[2] = 0.0;
+    for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Cold().Centroid0[a] = centre[a];
+    if (type == 1) b.Centroid[2] = b.Cold().Centroid0[2] = 0.0;
     b.Rad = rad;
     b.Type = type;
     b.Group = group;

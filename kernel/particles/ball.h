@@ -105,8 +105,80 @@ struct PCMMElement {
     uint8_t QuietEdge[3] = {0, 0, 0};           // edges (owner, N1), (N1, N2), (N2, owner)
 };
 
-// One particle. The fields the cycle touches come first, those a neighbour's contact pass reads
-// in the first four lines; the set-up and continuum values after.
+// An owned value that every holder has; a copy copies the value. A holder moved from is at the
+// defaults when next read.
+template <class T>
+class Owned_Part {
+public:
+    Owned_Part() : p_(std::make_unique<T>()) {}
+    Owned_Part(const Owned_Part& o) : p_(std::make_unique<T>(o.Get())) {}
+    Owned_Part(Owned_Part&&) noexcept = default;
+    Owned_Part& operator=(const Owned_Part& o) {
+        if (this != &o) p_ = std::make_unique<T>(o.Get());
+        return *this;
+    }
+    Owned_Part& operator=(Owned_Part&&) noexcept = default;
+    ~Owned_Part() = default;
+    const T& Get() const {
+        if (p_) [[likely]]
+            return *p_;
+        return Defaults();
+    }
+    T& Get() {
+        if (!p_) [[unlikely]]
+            Remake();
+        return *p_;
+    }
+
+private:
+    [[gnu::noinline, gnu::cold]] void Remake() { p_ = std::make_unique<T>(); }
+    [[gnu::noinline, gnu::cold]] static const T& Defaults() {
+        static const T defaults{};
+        return defaults;
+    }
+    std::unique_ptr<T> p_;
+};
+
+// The values of a particle that the plain cycle's passes (search, contact forces, motion) do
+// not read: the reference centre, the stress and strain formed when read, the fragment-flight
+// shape and the continuum modes. Held apart from the record (Ball::Cold) so that the record
+// the passes stride through stays small; it goes with its record through every copy, move,
+// insertion and removal.
+struct BallCold {
+    double Centroid0[3] = {0, 0, 0};  // reference centre
+    double AccumDisp[3] = {0, 0, 0};
+    double Density = -1.0;
+    double Stress[6] = {0, 0, 0, 0, 0, 0};
+    double Strain[6] = {0, 0, 0, 0, 0, 0};
+    uint8_t OutOfRangeCounted = 0;  // its mass is in the out-of-range sum
+    // Fragment flight.
+    int32_t ShapeType = -1;
+    double WindwardArea = 0.0;
+    double ShapeFactor = 1.0;
+    // Continuum modes (PCMM, material points).
+    double ContState[6] = {0, 0, 0, 0, 0, 0};
+    double ContAux[3] = {0, 0, 0};
+    double ContHistory[6] = {0, 0, 0, 0, 0, 0};
+    double BulkModulus = -1.0;
+    double ShearModulus = -1.0;
+    double Viscosity = -1.0;
+    int32_t PcmmModel = 1;
+    int32_t JCMatNo = -1;
+    int32_t MGMatNo = -1;
+    int32_t AirMatNo = -1;
+    int32_t JWLMatNo = -1;
+    int32_t LandauMatNo = -1;
+    int32_t JH2MatNo = -1;
+    int32_t TCKUSMatNo = -1;
+    int32_t HJCMatNo = -1;
+    // PCMM triangles owned by the particle; ContHistory shows their mean state values, ContState
+    // accumulates their plastic strain.
+    std::vector<PCMMElement> PCMMElements;
+};
+
+// One particle: the fields the cycle's passes read and write, those a neighbour's contact pass
+// reads in the first four lines and those the motion of a free particle reads in the first nine;
+// the rest in its cold part (Cold()).
 struct Ball {
     // Kinematics and forces of the cycle.
     double Centroid[3] = {0, 0, 0};  // current centre
@@ -136,53 +208,29 @@ struct Ball {
     double Gravity[3] = {0, 0, 0};
     double AppliedForce[3] = {0, 0, 0};
     double AppliedMoment[3] = {0, 0, 0};
-    double FixedVel[3] = {0, 0, 0};
-    double FixedRotaVel[3] = {0, 0, 0};
     uint8_t IfFixVel[3] = {0, 0, 0};
     uint8_t IfFixRotaVel[3] = {0, 0, 0};
     uint8_t IfNoReflection = 0;
     uint8_t IfShow = 1;
     int32_t FailType = 0;
     int32_t Group = 1;
-    std::vector<PFContact> PFContacts;
-    std::vector<PBContact> PBContacts;    // block faces
-    std::vector<PBNContact> PBNContacts;  // block nodes
-    std::vector<PBEContact> PBEContacts;  // block edges
-    // State kept for output and re-basing.
-    double Centroid0[3] = {0, 0, 0};  // reference centre
+    // Written by the motion for output.
     double Acceleration[3] = {0, 0, 0};
     double Displace[3] = {0, 0, 0};
-    double AccumDisp[3] = {0, 0, 0};
     double InternalForceShow[3] = {0, 0, 0};
     double MomentShow[3] = {0, 0, 0};
     double RotaDisp[3] = {0, 0, 0};
-    double Density = -1.0;
-    double Stress[6] = {0, 0, 0, 0, 0, 0};
-    double Strain[6] = {0, 0, 0, 0, 0, 0};
-    uint8_t OutOfRangeCounted = 0;  // its mass is in the out-of-range sum
-    // Fragment flight.
-    int32_t ShapeType = -1;
-    double WindwardArea = 0.0;
-    double ShapeFactor = 1.0;
-    // Continuum modes (PCMM, material points).
-    double ContState[6] = {0, 0, 0, 0, 0, 0};
-    double ContAux[3] = {0, 0, 0};
-    double ContHistory[6] = {0, 0, 0, 0, 0, 0};
-    double BulkModulus = -1.0;
-    double ShearModulus = -1.0;
-    double Viscosity = -1.0;
-    int32_t PcmmModel = 1;
-    int32_t JCMatNo = -1;
-    int32_t MGMatNo = -1;
-    int32_t AirMatNo = -1;
-    int32_t JWLMatNo = -1;
-    int32_t LandauMatNo = -1;
-    int32_t JH2MatNo = -1;
-    int32_t TCKUSMatNo = -1;
-    int32_t HJCMatNo = -1;
-    // PCMM triangles owned by the particle; ContHistory shows their mean state values, ContState
-    // accumulates their plastic strain.
-    std::vector<PCMMElement> PCMMElements;
+    std::vector<PFContact> PFContacts;
+    // Read by the motion of a fixed particle and by the block contact passes only.
+    double FixedVel[3] = {0, 0, 0};
+    double FixedRotaVel[3] = {0, 0, 0};
+    std::vector<PBContact> PBContacts;    // block faces
+    std::vector<PBNContact> PBNContacts;  // block nodes
+    std::vector<PBEContact> PBEContacts;  // block edges
+
+    BallCold& Cold() { return ColdPart.Get(); }
+    const BallCold& Cold() const { return ColdPart.Get(); }
+    Owned_Part<BallCold> ColdPart;  // reached through Cold()
 };
 
 extern std::vector<Ball> Balls;

@@ -58,7 +58,7 @@ void Take_Material(Ball& b, const BlockElement* e, double r) {
     b.LocalDamp = e->TotalVertex > 0 ? e->Nodes[0]->LocalDamp() : 0.0;
     b.Young = e->Young;
     b.Poisson = e->Poisson;
-    b.Density = e->Density;
+    b.Cold().Density = e->Density;
     b.Cohesion = 0.0;
     b.Tension = 0.0;
     b.FrictionAngle = std::tan(e->FrictionAngle * Pi / 180.0);
@@ -83,7 +83,7 @@ void Convert_Element(const BlockElement* e) {
     const bool sphere = e->ElemType >= ElemType_Tet;
     const double r = sphere ? std::cbrt(0.75 * e->Volume / Pi) : std::sqrt(e->Volume / Pi);
     Ball b = Ball_Make(e->Centroid, r, sphere ? 2 : 1, e->Group);
-    for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Centroid0[a] = e->Centroid[a];
+    for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Cold().Centroid0[a] = e->Centroid[a];
     Take_Material(b, e, r);
     const int32_t n = e->TotalVertex;
     for (int a = 0; a < 3; ++a) {
@@ -189,7 +189,7 @@ void Inherit_Motion(std::size_t first, std::size_t count, const BlockElement* e)
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (long i = 0; i < n; ++i) {
         Ball& b = Balls[first + static_cast<std::size_t>(i)];
-        for (int a = 0; a < 3; ++a) b.Centroid0[a] -= b.Displace[a];
+        for (int a = 0; a < 3; ++a) b.Cold().Centroid0[a] -= b.Displace[a];
     }
 }
 

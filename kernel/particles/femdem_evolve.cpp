@@ -287,7 +287,8 @@ int DEM_Cal_PB_Contact_Evolve() {
         double e = 0.0;
         for (const PPContact& c : b.PPContacts) e += c.EvolveFactor;
         e = std::clamp(e / static_cast<double>(b.PPContacts.size()), 0.0, 1.0);
-        for (int k = 0; k < 6; ++k) b.Stress[k] = (1.0 - e) * Node_Averages(n).Stress[k] + e * b.Stress[k];
+        for (int k = 0; k < 6; ++k)
+            b.Cold().Stress[k] = (1.0 - e) * Node_Averages(n).Stress[k] + e * b.Cold().Stress[k];
     }
     return 0;
 }

@@ -84,9 +84,9 @@ bool Flight_In_Target(const TargetCylinder& t, const double c[3]) {
 }
 
 double Flight_Drag_Area(const Ball& b) {
-    if (b.ShapeType == -1) return b.Type == 2 ? Pi * b.Rad * b.Rad : 2.0 * b.Rad;
-    if (b.ShapeType < 1) return 0.0;
-    return b.WindwardArea;
+    if (b.Cold().ShapeType == -1) return b.Type == 2 ? Pi * b.Rad * b.Rad : 2.0 * b.Rad;
+    if (b.Cold().ShapeType < 1) return 0.0;
+    return b.Cold().WindwardArea;
 }
 
 bool Flight_Between_Ends(const double c[3], const double e1[3], const double e2[3]) {
@@ -215,7 +215,7 @@ void Place_Fragments(const std::vector<BlockElement*>& chosen, double V,
             double c[3];
             for (int a = 0; a < 3; ++a) c[a] = Kernel_Rand_Unit() * 0.8 * s + (e->Centroid[a] - 0.4 * s);
             Ball b = Ball_Make(c, k.Rad, solid ? 2 : 1, e->Group);
-            for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Centroid0[a] = c[a];
+            for (int a = 0; a < 3; ++a) b.Centroid[a] = b.Cold().Centroid0[a] = c[a];
             b.Mass = k.Mass;
             Balls.push_back(std::move(b));
             if (2.0 * k.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * k.Rad;
@@ -325,10 +325,10 @@ int Ball_Set_ShapePara(int32_t iShape, double fEquiR, double fMass, double fEqui
     Settle_Particle_Stress();
     for (Ball& b : Balls) {
         if (b.Group < iGrpL || b.Group > iGrpU) continue;
-        b.ShapeType = iShape;
+        b.Cold().ShapeType = iShape;
         b.Rad = fEquiR;
         b.Mass = fMass;
-        b.WindwardArea = fEquiArea;
+        b.Cold().WindwardArea = fEquiArea;
         for (int a = 0; a < 3; ++a) b.Gravity[a] = Gravity[a] * fMass;
     }
     return 0;
@@ -336,11 +336,11 @@ int Ball_Set_ShapePara(int32_t iShape, double fEquiR, double fMass, double fEqui
 
 int Ball_Fragments_Shape_Correct(double L1, double L2, double L3, int32_t iShape) {
     for (Ball& b : Balls) {
-        b.ShapeType = iShape;
+        b.Cold().ShapeType = iShape;
         const double V = 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad;
         const double k = std::cbrt(V / (L1 * L2 * L3));
         const double a = k * L1, c2 = k * L2, c3 = k * L3;
-        b.WindwardArea = (2.0 * a * c2 + 2.0 * c2 * c3 + 2.0 * c3 * a) / 4.0;
+        b.Cold().WindwardArea = (2.0 * a * c2 + 2.0 * c2 * c3 + 2.0 * c3 * a) / 4.0;
     }
     return 0;
 }

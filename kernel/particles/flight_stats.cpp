@@ -122,7 +122,7 @@ int Ball_Export_PeneCircleTargetPlateInfo(double fFlyAngle, double fCriEnergy, d
     double far = 0.0, farVel = 0.0, farEnergy = 0.0;
     for (const Ball& b : Balls) {
         double d[3];
-        for (int a = 0; a < 3; ++a) d[a] = b.Centroid[a] - b.Centroid0[a];
+        for (int a = 0; a < 3; ++a) d[a] = b.Centroid[a] - b.Cold().Centroid0[a];
         const double dist = Speed(d);
         if (dist > far) {
             far = dist;
@@ -186,14 +186,14 @@ int Ball_FlyInfoExport(double fCriE, const double x[2], const double y[2], const
         double back[3], u0[3];
         for (int a = 0; a < 3; ++a) {
             back[a] = c[a] - tau * b.Velocity[a];
-            u0[a] = back[a] - b.Centroid0[a];
+            u0[a] = back[a] - b.Cold().Centroid0[a];
         }
         const double l0 = Speed(u0), lv = Speed(b.Velocity);
         double dot = 0.0;
         if (l0 > 0.0)
             for (int a = 0; a < 3; ++a) dot += u0[a] / l0 * b.Velocity[a] / lv;
-        const double xb = dot < 0.0 ? b.Centroid0[0] : back[0];
-        const double zb = dot < 0.0 ? b.Centroid0[2] : back[2];
+        const double xb = dot < 0.0 ? b.Cold().Centroid0[0] : back[0];
+        const double zb = dot < 0.0 ? b.Cold().Centroid0[2] : back[2];
         if (!(x[0] <= xb && xb <= x[1] && z[0] <= zb && zb <= z[1])) continue;
         const long K = 50 * (hx < 1e-6 ? 1 : static_cast<long>(std::trunc(std::fabs(c[0] - xb) / hx)) + 1);
         met.clear();

@@ -44,7 +44,7 @@ double Drag_Coefficient(const Ball& b, double s, double sums[4]) {
             cd = Fly_Drag_Para;
             break;
         case 2:
-            cd = Ball_Drag_Coeff_By_Mach(s / Fly_Drag_Para, b.ShapeType, status);
+            cd = Ball_Drag_Coeff_By_Mach(s / Fly_Drag_Para, b.Cold().ShapeType, status);
             break;
         case 3:
             cd = Ball_Drag_Coeff_By_Reynolds(Fly_Air_Density * s * 2.0 * b.Rad / Fly_Drag_Para, status);
@@ -92,7 +92,7 @@ void DEM_PFLY_Cal_Flight(int32_t i, double sums[4], Fragment_Sticker stick) {
     if (Fly_Ground_Height > b.Centroid[1]) {
         Stop(b);
         b.Centroid[1] = Fly_Ground_Height;
-        b.Displace[1] = b.Centroid[1] - b.Centroid0[1];
+        b.Displace[1] = b.Centroid[1] - b.Cold().Centroid0[1];
     }
     for (const GlueTargetPlate& g : GlueTargetPlates)
         if (Flight_In_Target(g, b.Centroid)) {
@@ -170,7 +170,7 @@ void DEM_PFLY_Record_Target_Hits() {
                 h.miID = static_cast<int32_t>(i);
                 h.miGroup = b.Group;
                 for (int a = 0; a < 3; ++a) {
-                    h.mfCoord0[a] = b.Centroid0[a];
+                    h.mfCoord0[a] = b.Cold().Centroid0[a];
                     h.mfCoordNew[a] = b.Centroid[a];
                 }
                 h.mfMagVel = std::sqrt(b.Velocity[0] * b.Velocity[0] + b.Velocity[1] * b.Velocity[1] +

@@ -142,13 +142,13 @@ void Block_Contact_Fields(IO& io, PBEContact& c) {
 // The fields of the dump order, then the set-up state that a restore must not lose.
 template <class IO>
 void Ball_Fields(IO& io, Ball& b) {
-    io.F64s(b.Centroid0, 3);
+    io.F64s(b.Cold().Centroid0, 3);
     io.F64s(b.Centroid, 3);
     io.F64(b.Rad);
     io.I32(b.Type);
     io.F64(b.Kn);
     io.F64(b.Kt);
-    io.F64(b.Density);
+    io.F64(b.Cold().Density);
     io.F64(b.Young);
     io.F64(b.Poisson);
     io.F64(b.Cohesion);
@@ -177,34 +177,34 @@ void Ball_Fields(IO& io, Ball& b) {
     io.F64(b.ViscDamp);
     io.I32(b.FailType);
     io.F64(b.SearchDisp);
-    io.F64s(b.Stress, 6);
-    io.F64s(b.Strain, 6);
-    io.U8(b.OutOfRangeCounted);
-    io.F64(b.BulkModulus);
-    io.F64(b.ShearModulus);
-    io.F64(b.Viscosity);
-    io.I32(b.PcmmModel);
-    io.F64s(b.ContState, 6);
-    io.I32(b.JCMatNo);
-    io.I32(b.MGMatNo);
-    io.I32(b.AirMatNo);
-    io.I32(b.JWLMatNo);
-    io.I32(b.LandauMatNo);
-    io.I32(b.JH2MatNo);
-    io.I32(b.TCKUSMatNo);
-    io.I32(b.HJCMatNo);
+    io.F64s(b.Cold().Stress, 6);
+    io.F64s(b.Cold().Strain, 6);
+    io.U8(b.Cold().OutOfRangeCounted);
+    io.F64(b.Cold().BulkModulus);
+    io.F64(b.Cold().ShearModulus);
+    io.F64(b.Cold().Viscosity);
+    io.I32(b.Cold().PcmmModel);
+    io.F64s(b.Cold().ContState, 6);
+    io.I32(b.Cold().JCMatNo);
+    io.I32(b.Cold().MGMatNo);
+    io.I32(b.Cold().AirMatNo);
+    io.I32(b.Cold().JWLMatNo);
+    io.I32(b.Cold().LandauMatNo);
+    io.I32(b.Cold().JH2MatNo);
+    io.I32(b.Cold().TCKUSMatNo);
+    io.I32(b.Cold().HJCMatNo);
     io.U8s(b.IfFixRotaVel, 3);
     io.F64s(b.FixedRotaVel, 3);
     io.F64s(b.AppliedMoment, 3);
     io.F64s(b.InternalForceShow, 3);
-    io.F64s(b.AccumDisp, 3);
+    io.F64s(b.Cold().AccumDisp, 3);
     io.U8(b.IfNoReflection);
     io.U8(b.IfShow);
-    io.I32(b.ShapeType);
-    io.F64(b.WindwardArea);
-    io.F64(b.ShapeFactor);
-    io.F64s(b.ContAux, 3);
-    io.F64s(b.ContHistory, 6);
+    io.I32(b.Cold().ShapeType);
+    io.F64(b.Cold().WindwardArea);
+    io.F64(b.Cold().ShapeFactor);
+    io.F64s(b.Cold().ContAux, 3);
+    io.F64s(b.Cold().ContHistory, 6);
 }
 
 // The bytes of one record in the file, counted from the same field order.
@@ -268,8 +268,8 @@ int Save_Particles(StateWriter& w) {
     for (Ball& b : Balls) {
         Ball_Fields(out, b);
         // PCMM elements; files written before they were kept hold 0 here.
-        w.I32(static_cast<int32_t>(b.PCMMElements.size()));
-        for (PCMMElement& e : b.PCMMElements) Block_Contact_Fields(out, e);
+        w.I32(static_cast<int32_t>(b.Cold().PCMMElements.size()));
+        for (PCMMElement& e : b.Cold().PCMMElements) Block_Contact_Fields(out, e);
         w.I32(static_cast<int32_t>(b.PPContacts.size()));
         for (PPContact& c : b.PPContacts) {
             Contact_Fields(out, c);
@@ -358,8 +358,8 @@ int Restore_Particles(StateReader& r) {
                 continue;
             }
             if (list == List_PCMM) {
-                b.PCMMElements.resize(static_cast<std::size_t>(m));
-                for (PCMMElement& e : b.PCMMElements) {
+                b.Cold().PCMMElements.resize(static_cast<std::size_t>(m));
+                for (PCMMElement& e : b.Cold().PCMMElements) {
                     Block_Contact_Fields(in, e);
                     for (const int32_t id : {e.NeighbourID1, e.NeighbourID2})
                         if (id < 0 || id >= n)
@@ -392,7 +392,7 @@ int Restore_Particles(StateReader& r) {
     }
     if (!r.Applying()) return 0;
     bool elements = false;
-    for (const Ball& b : store) elements = elements || !b.PCMMElements.empty();
+    for (const Ball& b : store) elements = elements || !b.Cold().PCMMElements.empty();
     Balls.swap(store);
     ++Particle_Store_Epoch;
     // Triangles from the file are the model's: no rebuild drops their state.

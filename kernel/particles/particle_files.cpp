@@ -121,7 +121,7 @@ void Replace_Store(const std::vector<tovrix::ParticleFileRecord>& records) {
     double smallest = INFINITY;
     for (const tovrix::ParticleFileRecord& r : records) {
         Ball b = Ball_Make(r.Centre, r.Rad, r.Type, r.Group);
-        b.Centroid[2] = b.Centroid0[2] = r.Centre[2];
+        b.Centroid[2] = b.Cold().Centroid0[2] = r.Centre[2];
         b.Model = r.Model;
         store.push_back(std::move(b));
         if (2.0 * r.Rad > Max_Particle_Diameter) Max_Particle_Diameter = 2.0 * r.Rad;
@@ -167,16 +167,16 @@ void Export(const char* path, Select select) {
 // The values a particle takes from its element.
 Ball From_Element(const BlockElement* e, const double centre[3], double r) {
     Ball b = Ball_Make(centre, r, e->Is2D() ? 1 : 2, e->Group);
-    b.Centroid[2] = b.Centroid0[2] = centre[2];
+    b.Centroid[2] = b.Cold().Centroid0[2] = centre[2];
     b.Young = e->Young;
     b.Poisson = e->Poisson;
-    b.Density = e->Density;
+    b.Cold().Density = e->Density;
     b.Cohesion = e->Cohesion;
     b.Tension = e->Tension;
     b.FrictionAngle = std::tan(e->FrictionAngle * Pi / 180.0);
     b.LocalDamp = e->TotalVertex > 0 && e->Nodes[0] ? e->Nodes[0]->LocalDamp() : 0.0;
     b.ViscDamp = 0.0;
-    b.Mass = b.Type == 1 ? Pi * r * r * b.Density : 4.0 / 3.0 * Pi * r * r * r * b.Density;
+    b.Mass = b.Type == 1 ? Pi * r * r * b.Cold().Density : 4.0 / 3.0 * Pi * r * r * r * b.Cold().Density;
     b.Kn = 4.0 / 3.0 * std::sqrt(r) * b.Young;
     b.Kt = b.Kn / (2.0 * (1.0 + b.Poisson));
     b.VMass = If_Particle_Cal_Rolling == 1 && 2.5 * b.Kt > b.Kn ? 2.5 * b.Kt : b.Kn;

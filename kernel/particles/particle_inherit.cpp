@@ -104,10 +104,10 @@ int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
-        const BlockElement* e = Locate(b.Centroid0, groupL, groupU);
+        const BlockElement* e = Locate(b.Cold().Centroid0, groupL, groupU);
         if (!e || e->TotalFace > Max_Faces) continue;
         double N[Max_Elem_Vertex];
-        Node_Weights(e, b.Centroid0, N);
+        Node_Weights(e, b.Cold().Centroid0, N);
         double v[3] = {0, 0, 0}, d[3] = {0, 0, 0};
         for (int32_t k = 0; k < e->TotalVertex; ++k)
             for (int a = 0; a < 3; ++a) {

@@ -73,26 +73,26 @@ double Ball_Get_Monitor_Value(const std::string& key, int32_t i) {
     static const char* const stress[6] = {"pa_sxx", "pa_syy", "pa_szz", "pa_sxy", "pa_syz", "pa_szx"};
     static const char* const strain[6] = {"pa_soxx", "pa_soyy", "pa_sozz", "pa_soxy", "pa_soyz", "pa_sozx"};
     for (int k = 0; k < 6; ++k) {
-        if (key == stress[k]) return b.Stress[k];
-        if (key == strain[k]) return b.Strain[k];
+        if (key == stress[k]) return b.Cold().Stress[k];
+        if (key == strain[k]) return b.Cold().Strain[k];
     }
     if (key == "pa_bulk_strain" || key == "pa_shear_strain") {
         const bool bulk = key == "pa_bulk_strain";
-        if (Particle_Cal_Type == 1) return b.Strain[bulk ? 0 : 1];
+        if (Particle_Cal_Type == 1) return b.Cold().Strain[bulk ? 0 : 1];
         if (Particle_Cal_Type != 2 && Particle_Cal_Type != 4) return 0.0;
         // The continuum modes: the particle's plastic strain, nothing under the linear law.
-        if (b.PcmmModel < 2) return 0.0;
-        return bulk ? Plastic_Bulk(b.ContState) : Plastic_Shear(b.ContState);
+        if (b.Cold().PcmmModel < 2) return 0.0;
+        return bulk ? Plastic_Bulk(b.Cold().ContState) : Plastic_Shear(b.Cold().ContState);
     }
     static const char* const gvar[6] = {"pa_gvar1", "pa_gvar2", "pa_gvar3",
                                         "pa_gvar4", "pa_gvar5", "pa_gvar6"};
     for (int k = 0; k < 6; ++k)
-        if (key == gvar[k]) return b.ContHistory[k];
+        if (key == gvar[k]) return b.Cold().ContHistory[k];
     // The three state values of the Johnson-Cook continuum law under their own names: pressure,
     // temperature rise and internal energy (the first three model state values).
-    if (key == "pa_pcmm_pressure") return b.ContHistory[0];
-    if (key == "pa_pcmm_temperature") return b.ContHistory[1];
-    if (key == "pa_pcmm_energy") return b.ContHistory[2];
+    if (key == "pa_pcmm_pressure") return b.Cold().ContHistory[0];
+    if (key == "pa_pcmm_temperature") return b.Cold().ContHistory[1];
+    if (key == "pa_pcmm_energy") return b.Cold().ContHistory[2];
     if (key == "pa_in_angle") {
         const double s = Length(b.Velocity);
         return s > 0.0 ? std::acos(std::fabs(b.Velocity[1] / s)) * 180.0 / Pi : 0.0;
@@ -112,7 +112,7 @@ double Ball_Get_Region_Hist_Value(const HistRegion& r) {
         if (r.RegionType == 3)
             inside = b.Group >= low && b.Group <= high;
         else if (r.RegionType == 1 || r.RegionType == 2)
-            inside = HistRegion_Contains(r, r.CoordType == 1 ? b.Centroid0 : b.Centroid);
+            inside = HistRegion_Contains(r, r.CoordType == 1 ? b.Cold().Centroid0 : b.Centroid);
         if (!inside) return;
         const double v = Ball_Get_Monitor_Value(r.Quantity, static_cast<int32_t>(i));
         const double w = b.Type == 1 ? Pi * b.Rad * b.Rad : 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad;
@@ -157,7 +157,7 @@ extern "C" {
 
 void Ball_Set_ShapeFactor_By_Group(double value, int32_t groupLow, int32_t groupHigh) {
     for (Ball& b : Balls)
-        if (b.Group >= groupLow && b.Group <= groupHigh) b.ShapeFactor = value;
+        if (b.Group >= groupLow && b.Group <= groupHigh) b.Cold().ShapeFactor = value;
 }
 
 void Ball_Set_Show_By_Value(uint8_t flag, const char* keyword, double low, double high, int32_t groupLow,

@@ -49,7 +49,7 @@ void Particle_Sorted_Values(const ParticleSortSelection& sel, std::vector<std::a
     Settle_Particle_Stress();
     for (const Ball& b : Balls) {
         if (b.Model == 0) continue;
-        const double* x = b.Centroid0;
+        const double* x = b.Cold().Centroid0;
         if (sel.byBox) {
             if (!(sel.box[0] <= x[0] && x[0] <= sel.box[1] && sel.box[2] <= x[1] && x[1] <= sel.box[3] &&
                   sel.box[4] <= x[2] && x[2] <= sel.box[5]))
@@ -62,11 +62,11 @@ void Particle_Sorted_Values(const ParticleSortSelection& sel, std::vector<std::a
         for (double v : b.Centroid) r[k++] = v;
         for (double v : b.Velocity) r[k++] = v;
         for (double v : b.Displace) r[k++] = v;
-        for (double v : b.Stress) r[k++] = v;
-        for (double v : b.Strain) r[k++] = v;
+        for (double v : b.Cold().Stress) r[k++] = v;
+        for (double v : b.Cold().Strain) r[k++] = v;
         // Plastic strain: the strain less the elastic strain of the stress.
         const double E = b.Young, nu = b.Poisson, G = E / (2.0 * (1.0 + nu));
-        const double* s = b.Stress;
+        const double* s = b.Cold().Stress;
         const double elastic[6] = {(s[0] - nu * (s[1] + s[2])) / E,
                                    (s[1] - nu * (s[0] + s[2])) / E,
                                    (s[2] - nu * (s[0] + s[1])) / E,
@@ -74,7 +74,7 @@ void Particle_Sorted_Values(const ParticleSortSelection& sel, std::vector<std::a
                                    s[4] / (2.0 * G),
                                    s[5] / (2.0 * G)};
         double p[6];
-        for (int i = 0; i < 6; ++i) p[i] = b.Strain[i] - elastic[i];
+        for (int i = 0; i < 6; ++i) p[i] = b.Cold().Strain[i] - elastic[i];
         r[k++] = Plastic_Bulk_Measure(p);
         r[k++] = Plastic_Shear_Measure(p);
         rows.push_back(r);

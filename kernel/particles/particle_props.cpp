@@ -32,7 +32,7 @@ void Bond_Values(const Ball& p, const Ball& q, PPContact& c) {
         const double E = 0.5 * (p.Young + q.Young);
         const double nu = 0.5 * (p.Poisson + q.Poisson);
         const double A = Area(p, q);
-        const double d = Distance3(p.Centroid0, q.Centroid0);
+        const double d = Distance3(p.Cold().Centroid0, q.Cold().Centroid0);
         c.Kn = E * A / d;
         c.Kt = E / (2.0 * (1.0 + nu)) * A / d;
     } else {
@@ -50,7 +50,7 @@ void Set_Material(Ball& b, double density, double young, double poisson, double 
     b.ViscDamp = viscDamp;
     b.Young = young;
     b.Poisson = poisson;
-    b.Density = density;
+    b.Cold().Density = density;
     b.Cohesion = cohesion;
     b.Tension = tension;
     b.FrictionAngle = std::tan(friction * Pi / 180.0);
@@ -150,7 +150,7 @@ struct Field {
 
 Field Ball_Field(Ball& b, const std::string& n) {
     if (n == "Stress" || n == "Strain") Settle_Particle_Stress();
-    if (n == "Centroid0") return {b.Centroid0, nullptr, nullptr, 3};
+    if (n == "Centroid0") return {b.Cold().Centroid0, nullptr, nullptr, 3};
     if (n == "Centroid") return {b.Centroid, nullptr, nullptr, 3};
     if (n == "Acceleration") return {b.Acceleration, nullptr, nullptr, 3};
     if (n == "Velocity") return {b.Velocity, nullptr, nullptr, 3};
@@ -164,8 +164,8 @@ Field Ball_Field(Ball& b, const std::string& n) {
     if (n == "FixedRotaVel") return {b.FixedRotaVel, nullptr, nullptr, 3};
     if (n == "AppliedMoment") return {b.AppliedMoment, nullptr, nullptr, 3};
     if (n == "InternalForce") return {b.InternalForce, nullptr, nullptr, 3};
-    if (n == "Stress") return {b.Stress, nullptr, nullptr, 6};
-    if (n == "Strain") return {b.Strain, nullptr, nullptr, 6};
+    if (n == "Stress") return {b.Cold().Stress, nullptr, nullptr, 6};
+    if (n == "Strain") return {b.Cold().Strain, nullptr, nullptr, 6};
     if (n == "InternalForceShow") return {b.InternalForceShow, nullptr, nullptr, 3};
     if (n == "MomentShow") return {b.MomentShow, nullptr, nullptr, 3};
     if (n == "Moment") return {b.Moment, nullptr, nullptr, 3};
@@ -179,9 +179,9 @@ Field Ball_Field(Ball& b, const std::string& n) {
     if (n == "In_I") return {&b.In_I, nullptr, nullptr, 1, false};
     if (n == "Model") return {nullptr, &b.Model};
     if (n == "Group") return {nullptr, &b.Group};
-    if (n == "ShapeType") return {nullptr, &b.ShapeType};
-    if (n == "ShapeFactor") return {&b.ShapeFactor};
-    if (n == "WindwardArea") return {&b.WindwardArea};
+    if (n == "ShapeType") return {nullptr, &b.Cold().ShapeType};
+    if (n == "ShapeFactor") return {&b.Cold().ShapeFactor};
+    if (n == "WindwardArea") return {&b.Cold().WindwardArea};
     return {};
 }
 
@@ -193,7 +193,7 @@ double* Material_Field(Ball& b, const std::string& n) {
     }
     if (n == "Kn") return &b.Kn;
     if (n == "Kt") return &b.Kt;
-    if (n == "Density") return &b.Density;
+    if (n == "Density") return &b.Cold().Density;
     if (n == "Young") return &b.Young;
     if (n == "Poisson") return &b.Poisson;
     if (n == "Cohesion") return &b.Cohesion;
@@ -305,7 +305,7 @@ int Write_Contact(Record* cp, const char* name, int32_t component, double value,
 
 void Ball_Derive(Ball& b, bool stiffness) {
     const double r = b.Rad;
-    b.Mass = b.Type == 1 ? Pi * r * r * b.Density : 4.0 / 3.0 * Pi * r * r * r * b.Density;
+    b.Mass = b.Type == 1 ? Pi * r * r * b.Cold().Density : 4.0 / 3.0 * Pi * r * r * r * b.Cold().Density;
     const double a = b.Type == 2 ? Pi * r * r : 2.0 * r;
     if (stiffness) {
         b.Kn = a * b.Young / r;
@@ -316,8 +316,8 @@ void Ball_Derive(Ball& b, bool stiffness) {
     b.In_I = Pi / 4.0 * r * r * r * r;
     b.InertiaFactor = b.Type == 1 ? 0.5 * r * r : 0.4 * r * r;
     if (Particle_Cal_Type >= 2) {
-        b.BulkModulus = b.Young / (3.0 * (1.0 - 2.0 * b.Poisson));
-        b.ShearModulus = b.Young / (2.0 * (1.0 + b.Poisson));
+        b.Cold().BulkModulus = b.Young / (3.0 * (1.0 - 2.0 * b.Poisson));
+        b.Cold().ShearModulus = b.Young / (2.0 * (1.0 + b.Poisson));
     }
     // Built PCMM triangles give the particle its mass again.
     if (Particle_Cal_Type == 2 && !Balls.empty() && &b >= Balls.data() && &b < Balls.data() + Balls.size() &&
@@ -470,9 +470,9 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
         if (!Ball_In_Group(b, groupL, groupU)) continue;
         for (int c = 0; c < 3; ++c) {
             if (w == "displace") {
-                b.AccumDisp[c] += b.Displace[c];
+                b.Cold().AccumDisp[c] += b.Displace[c];
                 b.Displace[c] = value[c];
-                if (Large_Displace == 1 && value[c] == 0.0) b.Centroid0[c] = b.Centroid[c];
+                if (Large_Displace == 1 && value[c] == 0.0) b.Cold().Centroid0[c] = b.Centroid[c];
             } else if (w == "velocity") {
                 b.Velocity[c] = value[c];
             } else if (w == "rotadisp") {

@@ -20,13 +20,13 @@ namespace {
 
 template <class T>
 int Attach(const std::vector<T>& table, int32_t number, int32_t groupL, int32_t groupU,
-           int32_t Ball::*field) {
+           int32_t BallCold::*field) {
     if (number < 1 || static_cast<std::size_t>(number) >= table.size()) {
         Kernel_MessageBox("Mat number should not less than 1 or larger than the maximal mat number");
         return -1;
     }
     for (Ball& b : Balls)
-        if (b.Group >= groupL && b.Group <= groupU) b.*field = number;
+        if (b.Group >= groupL && b.Group <= groupU) b.Cold().*field = number;
     return 0;
 }
 
@@ -64,7 +64,7 @@ int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, in
         const double v = values[k++];
         const double r = b.Rad;
         if (n == "density") {
-            b.Density = v;
+            b.Cold().Density = v;
             b.Mass = b.Type == 1 ? Pi * r * r * v : 4.0 / 3.0 * Pi * r * r * r * v;
             for (int c = 0; c < 3; ++c) b.Gravity[c] = Gravity[c] * b.Mass;
         } else if (n == "young") {
@@ -89,28 +89,28 @@ int Ball_Random_Prop(const char* name, const char* law, double p1, double p2, in
 }
 
 int Ball_JWL_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(JWLSource_Table, number, groupL, groupU, &Ball::JWLMatNo);
+    return Attach(JWLSource_Table, number, groupL, groupU, &BallCold::JWLMatNo);
 }
 int Ball_LangDao_Blast_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(LandauSource_Table, number, groupL, groupU, &Ball::LandauMatNo);
+    return Attach(LandauSource_Table, number, groupL, groupU, &BallCold::LandauMatNo);
 }
 int Ball_Johnson_Cook_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(JCMat_Table, number, groupL, groupU, &Ball::JCMatNo);
+    return Attach(JCMat_Table, number, groupL, groupU, &BallCold::JCMatNo);
 }
 int Ball_Mie_Grueisen_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(MGMat_Table, number, groupL, groupU, &Ball::MGMatNo);
+    return Attach(MGMat_Table, number, groupL, groupU, &BallCold::MGMatNo);
 }
 int Ball_JH2_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(JH2Mat_Table, number, groupL, groupU, &Ball::JH2MatNo);
+    return Attach(JH2Mat_Table, number, groupL, groupU, &BallCold::JH2MatNo);
 }
 int Ball_Air_State_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(AirMat_Table, number, groupL, groupU, &Ball::AirMatNo);
+    return Attach(AirMat_Table, number, groupL, groupU, &BallCold::AirMatNo);
 }
 int Ball_HJC_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(HJCMat_Table, number, groupL, groupU, &Ball::HJCMatNo);
+    return Attach(HJCMat_Table, number, groupL, groupU, &BallCold::HJCMatNo);
 }
 int Ball_TCK_KUS_Prop_Attach(int32_t number, int32_t groupL, int32_t groupU) {
-    return Attach(TCKUSMat_Table, number, groupL, groupU, &Ball::TCKUSMatNo);
+    return Attach(TCKUSMat_Table, number, groupL, groupU, &BallCold::TCKUSMatNo);
 }
 
 }  // extern "C"

@@ -83,18 +83,20 @@ void DEM_Check_Out_Of_Range() {
     Ball* balls = Balls.data();
     double added = 0.0;
     double sums[1] = {};
-    kelmor::Ordered_Static_Sums(
-        static_cast<long>(count), count > Particle_Parallel_Min, sums, [&](long each, double* part) {
-            const int32_t i = static_cast<int32_t>(each);
-            Ball& b = balls[i];
-            if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) return;
-            if (s.Kill == 1) b.Model = 0;
-            // A particle's mass enters the sum once, however many cycles it stays selected.
-            if (s.StopOn && b.Group >= s.StopGroupFrom && b.Group <= s.StopGroupTo && !b.OutOfRangeCounted) {
-                b.OutOfRangeCounted = 1;
-                part[0] += b.Mass;
-            }
-        });
+    kelmor::Ordered_Static_Sums(static_cast<long>(count), count > Particle_Parallel_Min, sums,
+                                [&](long each, double* part) {
+                                    const int32_t i = static_cast<int32_t>(each);
+                                    Ball& b = balls[i];
+                                    if (!Ball_Is_Live(b) || !Selected(s, b.Centroid)) return;
+                                    if (s.Kill == 1) b.Model = 0;
+                                    // A particle's mass enters the sum once, however many cycles it stays
+                                    // selected.
+                                    if (s.StopOn && b.Group >= s.StopGroupFrom && b.Group <= s.StopGroupTo &&
+                                        !b.Cold().OutOfRangeCounted) {
+                                        b.Cold().OutOfRangeCounted = 1;
+                                        part[0] += b.Mass;
+                                    }
+                                });
     added += sums[0];
     s.StopMass += added;
     if (added > 0.0 && s.StopMass > s.StopPar) s.StopRequest = 1;

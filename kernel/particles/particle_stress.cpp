@@ -71,7 +71,7 @@ void DEM_Cal_Particle_Stress() {
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
-        for (double& s : b.Stress) s = 0.0;
+        for (double& s : b.Cold().Stress) s = 0.0;
         const double V0 = Measure(b.Type, b.Rad);
         if (!(V0 > 0.0)) continue;
         // Love's sum with the branch vector R n (n towards the particle centre).
@@ -79,12 +79,12 @@ void DEM_Cal_Particle_Stress() {
             double M[3][3];
             for (int l = 0; l < 3; ++l)
                 for (int m = 0; m < 3; ++m) M[l][m] = -b.Rad * normal[l] * f[m] / V0;
-            b.Stress[0] += M[0][0];
-            b.Stress[1] += M[1][1];
-            b.Stress[2] += M[2][2];
-            b.Stress[3] += 0.5 * (M[0][1] + M[1][0]);
-            b.Stress[4] += 0.5 * (M[1][2] + M[2][1]);
-            b.Stress[5] += 0.5 * (M[0][2] + M[2][0]);
+            b.Cold().Stress[0] += M[0][0];
+            b.Cold().Stress[1] += M[1][1];
+            b.Cold().Stress[2] += M[2][2];
+            b.Cold().Stress[3] += 0.5 * (M[0][1] + M[1][0]);
+            b.Cold().Stress[4] += 0.5 * (M[1][2] + M[2][1]);
+            b.Cold().Stress[5] += 0.5 * (M[0][2] + M[2][0]);
         };
         for (const PPContact& c : b.PPContacts) add(c.LocalCoordSystem + 6, c.GlobalForce);
         for (const PFContact& c : b.PFContacts) add(c.LocalCoordSystem + 6, c.GlobalForce);
@@ -102,7 +102,7 @@ void DEM_Cal_Particle_Strain() {
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))
     for (int64_t i = 0; i < n; ++i) {
         Ball& b = Balls[i];
-        for (double& s : b.Strain) s = 0.0;
+        for (double& s : b.Cold().Strain) s = 0.0;
         const double V0 = Measure(b.Type, b.Rad);
         if (!(V0 > 0.0)) continue;
         double sn = 0.0, ss = 0.0;
@@ -134,8 +134,8 @@ void DEM_Cal_Particle_Strain() {
             return true;
         });
         if (b.PPContacts.empty() && b.PBContacts.empty() && b.PFContacts.empty()) continue;
-        b.Strain[0] = (Measure(b.Type, b.Rad + sn) - V0) / V0;
-        b.Strain[1] = ss / b.Rad;
+        b.Cold().Strain[0] = (Measure(b.Type, b.Rad + sn) - V0) / V0;
+        b.Cold().Strain[1] = ss / b.Rad;
     }
 }
 

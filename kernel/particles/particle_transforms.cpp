@@ -13,7 +13,7 @@
 namespace {
 
 bool In_Initial_Box(const Ball& b, const double x[2], const double y[2], const double z[2]) {
-    const double* c = b.Centroid0;
+    const double* c = b.Cold().Centroid0;
     return c[0] >= x[0] && c[0] <= x[1] && c[1] >= y[0] && c[1] <= y[1] && c[2] >= z[0] && c[2] <= z[1];
 }
 
@@ -33,12 +33,13 @@ void Rotate(double angle, const double origin[3], const double normal[3], Select
     for (Ball& b : Balls) {
         if (!select(b)) continue;
         double r[3], q[3];
-        for (int k = 0; k < 3; ++k) r[k] = q[k] = b.Centroid0[k] - origin[k];
+        for (int k = 0; k < 3; ++k) r[k] = q[k] = b.Cold().Centroid0[k] - origin[k];
         if (turn) Rotate_Point_About_Axis(a, normal[0], normal[1], normal[2], r, q);
         for (int k = 0; k < 3; ++k) b.Centroid[k] = origin[k] + q[k];
         if (ResultsPublished)
-            for (int k = 0; k < 3; ++k) b.AccumDisp[k] += b.Displace[k] + (b.Centroid[k] - b.Centroid0[k]);
-        for (int k = 0; k < 3; ++k) b.Centroid0[k] = b.Centroid[k];
+            for (int k = 0; k < 3; ++k)
+                b.Cold().AccumDisp[k] += b.Displace[k] + (b.Centroid[k] - b.Cold().Centroid0[k]);
+        for (int k = 0; k < 3; ++k) b.Cold().Centroid0[k] = b.Centroid[k];
         Zero_Motion(b);
     }
     Finish();
@@ -49,9 +50,9 @@ void Move(const double shift[3], Select select) {
     for (Ball& b : Balls) {
         if (!select(b)) continue;
         for (int k = 0; k < 3; ++k) {
-            b.Centroid0[k] += shift[k];
-            b.Centroid[k] = b.Centroid0[k];
-            if (ResultsPublished) b.AccumDisp[k] += b.Displace[k] + shift[k];
+            b.Cold().Centroid0[k] += shift[k];
+            b.Centroid[k] = b.Cold().Centroid0[k];
+            if (ResultsPublished) b.Cold().AccumDisp[k] += b.Displace[k] + shift[k];
         }
         Zero_Motion(b);
     }

@@ -201,7 +201,7 @@ void Search_Neighbours(const SearchGrid& g, int32_t i, bool initial, int32_t fir
 }
 
 bool Keeps_Elements(const Ball& b) {
-    return b.PcmmModel != 8 && b.PcmmModel != 9;
+    return b.Cold().PcmmModel != 8 && b.Cold().PcmmModel != 9;
 }
 
 bool Element_Valid(int32_t p, const PCMMElement& e) {
@@ -255,20 +255,20 @@ bool Parallel() {
 void Build_Feeds() {
     const std::size_t n = Balls.size();
     std::size_t total = 0;
-    for (const Ball& b : Balls) total += b.PCMMElements.size();
+    for (const Ball& b : Balls) total += b.Cold().PCMMElements.size();
     if (Feeds_Stamp == Topology_Stamp && Feeds_Count == n && Offsets.size() == n + 1 && Offsets[n] == total)
         return;
     Feeds_Stamp = Topology_Stamp;
     Feeds_Count = n;
     Offsets.assign(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) Offsets[i + 1] = Offsets[i] + Balls[i].PCMMElements.size();
+    for (std::size_t i = 0; i < n; ++i) Offsets[i + 1] = Offsets[i] + Balls[i].Cold().PCMMElements.size();
     Slots.assign(total * 9, 0.0);
     FeedStart.assign(n + 1, 0);
     auto vertices = [](std::size_t i, const PCMMElement& e, int32_t v[3]) {
         v[0] = static_cast<int32_t>(i), v[1] = e.NeighbourID1, v[2] = e.NeighbourID2;
     };
     for (std::size_t i = 0; i < n; ++i)
-        for (const PCMMElement& e : Balls[i].PCMMElements) {
+        for (const PCMMElement& e : Balls[i].Cold().PCMMElements) {
             int32_t v[3];
             vertices(i, e, v);
             for (int32_t node : v)
@@ -279,9 +279,9 @@ void Build_Feeds() {
     FeedSlots.resize(static_cast<std::size_t>(FeedStart[n]));
     std::vector<int32_t> fill(FeedStart.begin(), FeedStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = 0; k < Balls[i].PCMMElements.size(); ++k) {
+        for (std::size_t k = 0; k < Balls[i].Cold().PCMMElements.size(); ++k) {
             int32_t v[3];
-            vertices(i, Balls[i].PCMMElements[k], v);
+            vertices(i, Balls[i].Cold().PCMMElements[k], v);
             for (int vert = 0; vert < 3; ++vert)
                 if (v[vert] >= 0 && static_cast<std::size_t>(v[vert]) < n)
                     FeedSlots[static_cast<std::size_t>(fill[static_cast<std::size_t>(v[vert])]++)] =
@@ -310,7 +310,7 @@ void Ball_PCMM_Cal_Mass(int32_t i) {
     Ball& b = Balls[static_cast<std::size_t>(i)];
     const double mass0 = b.Mass, vmass0 = b.VMass;
     double mass = 0.0, vmass = 0.0;
-    for (const PCMMElement& e : b.PCMMElements) {
+    for (const PCMMElement& e : b.Cold().PCMMElements) {
         const double* p[3] = {b.Centroid, Balls[static_cast<std::size_t>(e.NeighbourID1)].Centroid,
                               Balls[static_cast<std::size_t>(e.NeighbourID2)].Centroid};
         const double A = Triangle_Area(p[0], p[1], p[2]);
@@ -319,9 +319,9 @@ void Ball_PCMM_Cal_Mass(int32_t i) {
             const double base = Dist(p[(k + 1) % 3], p[(k + 2) % 3]);
             h = std::min(h, base > 0.0 ? 2.0 * A / base : 0.0);
         }
-        mass += A * b.Density / 3.0;
+        mass += A * b.Cold().Density / 3.0;
         // A triangle of zero altitude gets no virtual-mass share.
-        if (h > 0.0) vmass += b.BulkModulus / (h * h) * A / 3.0;
+        if (h > 0.0) vmass += b.Cold().BulkModulus / (h * h) * A / 3.0;
     }
     if (mass < 1e-6) return;
     b.Mass = mass;
@@ -349,9 +349,9 @@ void DEM_PCMM_Cal_Force() {
     for (int32_t j = 0; j < n; ++j) {
         Ball_PCMM_Cal_Element_Force(j, slots + Offsets[static_cast<std::size_t>(j)] * 9,
                                     SwitchOff[static_cast<std::size_t>(j)]);
-        Ball& b = Balls[static_cast<std::size_t>(j)];
-        if (b.PCMMElements.empty())
-            for (int k = 0; k < 6; ++k) b.Stress[k] = b.ContHistory[k] = 0.0;
+        BallCold& c = Balls[static_cast<std::size_t>(j)].Cold();
+        if (c.PCMMElements.empty())
+            for (int k = 0; k < 6; ++k) c.Stress[k] = c.ContHistory[k] = 0.0;
     }
     // Each node adds the slots that feed it in a fixed order: the same sums on any thread count.
 #pragma omp parallel for schedule(static) if (Parallel())
@@ -413,7 +413,7 @@ void Ball_PCMM_Drop_Invalid_Elements() {
     for (int32_t p = 0; p < n; ++p) {
         Ball& b = Balls[static_cast<std::size_t>(p)];
         if (!Keeps_Elements(b)) continue;
-        std::vector<PCMMElement>& list = b.PCMMElements;
+        std::vector<PCMMElement>& list = b.Cold().PCMMElements;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [p](const PCMMElement& e) { return !Element_Valid(p, e); }),
                    list.end());
@@ -450,7 +450,7 @@ void Create_Elements_Of(int32_t p) {
             !(Dist(bN.Centroid, bM.Centroid) > least))
             continue;
         bool exists = false;
-        for (const PCMMElement& e : b.PCMMElements)
+        for (const PCMMElement& e : b.Cold().PCMMElements)
             exists |=
                 (e.NeighbourID1 == N && e.NeighbourID2 == M) || (e.NeighbourID1 == M && e.NeighbourID2 == N);
         if (exists) continue;
@@ -461,13 +461,13 @@ void Create_Elements_Of(int32_t p) {
         const Ball* const vertices[3] = {&b, &bN, &bM};
         for (const Ball* q : vertices)
             for (int k = 0; k < 6; ++k) {
-                e.GVar[k] += q->ContHistory[k] / 3.0;
-                e.Stress[k] += q->Stress[k] / 3.0;
+                e.GVar[k] += q->Cold().ContHistory[k] / 3.0;
+                e.Stress[k] += q->Cold().Stress[k] / 3.0;
             }
-        if (b.PcmmModel == 7)
+        if (b.Cold().PcmmModel == 7)
             for (const Ball* q : vertices)
-                for (int k = 0; k < 3; ++k) e.Stress[k] += q->ContHistory[0] / 3.0;
-        b.PCMMElements.push_back(e);
+                for (int k = 0; k < 3; ++k) e.Stress[k] += q->Cold().ContHistory[0] / 3.0;
+        b.Cold().PCMMElements.push_back(e);
     }
 }
 
@@ -494,7 +494,7 @@ void Grow_Store() {
     for (std::size_t p = 0; p < n; ++p) {
         Ball& b = Balls[p];
         if (!Keeps_Elements(b)) continue;
-        std::vector<PCMMElement>& list = b.PCMMElements;
+        std::vector<PCMMElement>& list = b.Cold().PCMMElements;
         const std::size_t size = list.size();
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const PCMMElement& e) {
@@ -528,7 +528,7 @@ void Ball_PCMM_Build() {
     // The neighbour lists of another calculation type are not in angular order: start afresh.
     for (Ball& b : Balls) {
         b.PPContacts.clear();
-        b.PCMMElements.clear();
+        b.Cold().PCMMElements.clear();
     }
     Ball_PCMM_Find_Initial_Contact();
     Ball_PCMM_Renew_Elements();
@@ -551,7 +551,7 @@ void Ball_PCMM_Adopt_Store() {
     Built_Epoch = Cycled_Epoch = Particle_Store_Epoch;
     Built_Count = Balls.size();
     for (const Ball& b : Balls)
-        for (const PCMMElement& e : b.PCMMElements)
+        for (const PCMMElement& e : b.Cold().PCMMElements)
             if (e.QuietEdge[0] || e.QuietEdge[1] || e.QuietEdge[2]) PcmmQuietEdgeOn = 1;
 }
 
@@ -560,18 +560,18 @@ int Pcmm_Pre_Check() {
         const Ball& b = Balls[i];
         if (b.Model == 0) continue;
         const char* text = nullptr;
-        if (b.PcmmModel == 7 &&
-            (!Table_Entry(JCMat_Table, b.JCMatNo) || !Table_Entry(MGMat_Table, b.MGMatNo)))
+        if (b.Cold().PcmmModel == 7 &&
+            (!Table_Entry(JCMat_Table, b.Cold().JCMatNo) || !Table_Entry(MGMat_Table, b.Cold().MGMatNo)))
             text = Kernel_Tr(
                 "error! Group %d, particle %d has the fluid elasto-plastic calculation on, but no fluid "
                 "elasto-plastic material is assigned! \n",
                 "error! %d 组 %d 号 颗粒开启了流体弹塑性计算，但流体弹塑性材料参数未关联! \n");
-        else if (b.PcmmModel == 8 && !Table_Entry(JWLSource_Table, b.JWLMatNo))
+        else if (b.Cold().PcmmModel == 8 && !Table_Entry(JWLSource_Table, b.Cold().JWLMatNo))
             text = Kernel_Tr(
                 "error! Group %d, particle %d has the JWL explosive model on, but no JWL material is "
                 "assigned! \n",
                 "error! %d 组 %d 号 颗粒开启了JWL爆源模型计算，但JWL材料参数未关联! \n");
-        else if (b.PcmmModel == 9 && !Table_Entry(AirMat_Table, b.AirMatNo))
+        else if (b.Cold().PcmmModel == 9 && !Table_Entry(AirMat_Table, b.Cold().AirMatNo))
             text = Kernel_Tr(
                 "error! Group %d, particle %d has the air model on, but no air material is assigned! \n",
                 "error! %d 组 %d 号 颗粒开启了空气模型计算，但空气材料参数未关联! \n");

@@ -58,7 +58,8 @@ void Triangle_Edge_Normals(const double* const P[3], const double L[3], double N
 void PCMM_Cal_Arti_Visc(const Ball& a, const PCMMElement& e, const double* dEps, double A, double& q) {
     const double r = (dEps[0] + dEps[1] + dEps[2]) / Time_Step;
     if (r >= 0.0) return;
-    const double L = std::sqrt(A), rho = a.Density * e.Area / A, c = std::sqrt(a.BulkModulus / a.Density);
+    const double L = std::sqrt(A), rho = a.Cold().Density * e.Area / A,
+                 c = std::sqrt(a.Cold().BulkModulus / a.Cold().Density);
     q = rho * (Arti_Visc_Damp_Par[0] * L * L * r * r - Arti_Visc_Damp_Par[1] * c * L * r);
 }
 
@@ -66,9 +67,9 @@ void PCMM_Cal_Arti_Visc(const Ball& a, const PCMMElement& e, const double* dEps,
 void PCMM_Cal_Quiet_Edge_Force(const Ball& a, const int32_t node[3], const PCMMElement& e,
                                const double N[3][3], const double* const P[3], const double L[3],
                                double* slot) {
-    const double rho = a.Density;
-    const double cp = std::sqrt((a.BulkModulus + 4.0 / 3.0 * a.ShearModulus) / rho);
-    const double cs = std::sqrt(a.ShearModulus / rho);
+    const double rho = a.Cold().Density;
+    const double cp = std::sqrt((a.Cold().BulkModulus + 4.0 / 3.0 * a.Cold().ShearModulus) / rho);
+    const double cs = std::sqrt(a.Cold().ShearModulus / rho);
     for (int k = 0; k < 3; ++k) {
         if (e.QuietEdge[k] != 1 || !(L[k] > 0.0)) continue;
         const int v0 = k, v1 = (k + 1) % 3;
@@ -99,14 +100,15 @@ double Triangle_Area(const double* const P[3]) {
 
 void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
     Ball& a = Balls[static_cast<std::size_t>(i)];
-    const int32_t model = a.PcmmModel;
+    BallCold& ac = a.Cold();
+    const int32_t model = ac.PcmmModel;
     if (model == 7)
-        for (int k = 0; k < 5; ++k) a.ContHistory[k] = 0.0;
+        for (int k = 0; k < 5; ++k) ac.ContHistory[k] = 0.0;
     int shearFail = 0, tensionFail = 0;
     double meanStress[6] = {0, 0, 0, 0, 0, 0}, meanStrain[6] = {0, 0, 0, 0, 0, 0};
-    const int n = static_cast<int>(a.PCMMElements.size());
+    const int n = static_cast<int>(ac.PCMMElements.size());
     for (int t = 0; t < n; ++t) {
-        PCMMElement& e = a.PCMMElements[static_cast<std::size_t>(t)];
+        PCMMElement& e = ac.PCMMElements[static_cast<std::size_t>(t)];
         double* slot = slots + t * 9;
         for (int k = 0; k < 9; ++k) slot[k] = 0.0;
         const int32_t node[3] = {i, e.NeighbourID1, e.NeighbourID2};
@@ -175,7 +177,7 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
                 meanStress[k] -= p / n;
                 sNew[k] -= p;
             }
-            for (int k = 0; k < 5; ++k) a.ContHistory[k] += e.GVar[k] / n;
+            for (int k = 0; k < 5; ++k) ac.ContHistory[k] += e.GVar[k] / n;
         }
         if (Arti_Visc_Damp == 1) {
             double q = 0.0;
@@ -194,8 +196,8 @@ void Ball_PCMM_Cal_Element_Force(int32_t i, double* slots, uint8_t& switchOff) {
         if (PcmmQuietEdgeOn == 1) PCMM_Cal_Quiet_Edge_Force(a, node, e, N, P, L, slot);
     }
     for (int k = 0; k < 6; ++k) {
-        a.Stress[k] = meanStress[k];
-        a.Strain[k] += meanStrain[k];
+        ac.Stress[k] = meanStress[k];
+        ac.Strain[k] += meanStrain[k];
     }
     a.FailType = (shearFail == 0 && tensionFail == 0) ? 0 : (shearFail < tensionFail ? 1 : 2);
 }

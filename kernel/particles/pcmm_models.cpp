@@ -22,7 +22,7 @@ double Trace(const double* t) {
 }
 
 // Increments of the elastic update with bulk modulus K and the Jaumann term when asked.
-void Elastic_Increment(const Ball& a, double K, const PcmmModelCall& m, bool jaumann, double dS[6]) {
+void Elastic_Increment(const BallCold& a, double K, const PcmmModelCall& m, bool jaumann, double dS[6]) {
     const double Gs = a.ShearModulus, lambda = K - 2.0 * Gs / 3.0, tr = Trace(m.dEps);
     for (int k = 0; k < 3; ++k) dS[k] = 2.0 * Gs * m.dEps[k] + lambda * tr;
     for (int k = 3; k < 6; ++k) dS[k] = 2.0 * Gs * m.dEps[k];
@@ -46,21 +46,21 @@ void Finish(const PcmmModelCall& m, const double dS[6]) {
     }
 }
 
-double Bulk(const Ball& a, const PcmmModelCall& m) {
+double Bulk(const BallCold& a, const PcmmModelCall& m) {
     const double tr = Trace(m.eOld);
     if (If_Bulk_Nolinear == 1 && tr < 0.0) return a.BulkModulus / std::max(1.0 + tr, 0.001);
     return a.BulkModulus;
 }
 
 void Elastic_Update(const PcmmModelCall& m) {
-    const Ball& a = P(m.a);
+    const BallCold& a = P(m.a).Cold();
     double dS[6];
     Elastic_Increment(a, Bulk(a, m), m, Large_Displace == 1, dS);
     Finish(m, dS);
 }
 
 void Visc_Elastic_Update(const PcmmModelCall& m) {
-    const Ball& a = P(m.a);
+    const BallCold& a = P(m.a).Cold();
     double dS[6];
     Elastic_Increment(a, Bulk(a, m), m, Large_Displace == 1, dS);
     if (a.Viscosity >= 0.0) {
@@ -86,7 +86,7 @@ void Strength(const PcmmModelCall& m, double& c, double& st, double& phi) {
 
 void Plastic_Strain(const PcmmModelCall& m, const double trial[6], const double corrected[6]) {
     Ball& a = P(m.a);
-    const double E = a.Young, nu = a.Poisson, Gs = a.ShearModulus;
+    const double E = a.Young, nu = a.Poisson, Gs = a.Cold().ShearModulus;
     double Ds[6];
     for (int k = 0; k < 6; ++k) Ds[k] = trial[k] - corrected[k];
     double dp[6];
@@ -94,7 +94,7 @@ void Plastic_Strain(const PcmmModelCall& m, const double trial[6], const double 
     dp[1] = (Ds[1] - nu * (Ds[0] + Ds[2])) / E;
     dp[2] = (Ds[2] - nu * (Ds[0] + Ds[1])) / E;
     for (int k = 3; k < 6; ++k) dp[k] = Ds[k] / (2.0 * Gs);
-    for (int k = 0; k < 6; ++k) a.ContState[k] += dp[k] / m.n;
+    for (int k = 0; k < 6; ++k) a.Cold().ContState[k] += dp[k] / m.n;
 }
 
 // Scales the deviator of T to tau' about the mean sm' (the DP return).
@@ -125,7 +125,7 @@ void DP_Correct(const PcmmModelCall& m, double* T) {
     const double h = tau - (kphi - qphi * st) - (std::sqrt(1.0 + qphi * qphi) - qphi) * (sm - st);
     if (h > 0.0) {
         ++*m.shearFail;
-        const double K = a.BulkModulus, Gs = a.ShearModulus;
+        const double K = a.Cold().BulkModulus, Gs = a.Cold().ShearModulus;
         const double L = fs / (qphi * qphi * K + Gs);
         DP_Return(T, sm, tau, sm - L * K * qphi, tau - L * Gs);
     } else {
@@ -148,7 +148,7 @@ void MC_Correct_With(const PcmmModelCall& m, double* T, double c, double st, dou
     if (fs >= 0.0 && ft <= 0.0) return;
     double trial[6];
     std::copy(T, T + 6, trial);
-    const double K = a.BulkModulus, Gs = a.ShearModulus;
+    const double K = a.Cold().BulkModulus, Gs = a.Cold().ShearModulus;
     const double a1 = K + 4.0 * Gs / 3.0, a2 = K - 2.0 * Gs / 3.0;
     const double h =
         (s3 - st) + (std::sqrt(1.0 + Nphi * Nphi) + Nphi) * (s1 - (Nphi * st - 2.0 * c * std::sqrt(Nphi)));
@@ -192,7 +192,7 @@ void SoftenMC_Correct(const PcmmModelCall& m, double* T) {
     double c, st, phi;
     Strength(m, c, st, phi);
     st = std::min(st, c / std::tan(phi));
-    const double E = a.Young, nu = a.Poisson, Gs = a.ShearModulus;
+    const double E = a.Young, nu = a.Poisson, Gs = a.Cold().ShearModulus;
     const double* s = m.sOld;
     const double* e = m.eOld;
     double ei[6];
@@ -213,9 +213,9 @@ void SoftenMC_Correct(const PcmmModelCall& m, double* T) {
 void JC_MG(const PcmmModelCall& m) {
     Ball& a = P(m.a);
     PCMMElement& e = *m.e;
-    const JCMat* J = Table_Entry(JCMat_Table, a.JCMatNo);
-    const MGMat* M = Table_Entry(MGMat_Table, a.MGMatNo);
-    const double Gs = a.ShearModulus, dm = Trace(m.dEps) / 3.0;
+    const JCMat* J = Table_Entry(JCMat_Table, a.Cold().JCMatNo);
+    const MGMat* M = Table_Entry(MGMat_Table, a.Cold().MGMatNo);
+    const double Gs = a.Cold().ShearModulus, dm = Trace(m.dEps) / 3.0;
     for (int k = 0; k < 3; ++k) m.sNew[k] = m.sOld[k] + 2.0 * Gs * (m.dEps[k] - dm);
     for (int k = 3; k < 6; ++k) m.sNew[k] = m.sOld[k] + 2.0 * Gs * m.dEps[k];
     for (int k = 0; k < 6; ++k) m.eNew[k] = m.eOld[k] + m.dEps[k];
@@ -243,7 +243,7 @@ void JC_MG(const PcmmModelCall& m) {
         e.GVar[3] += depsp;
         e.GVar[4] = depsp / Time_Step;
         ++*m.shearFail;
-        for (int k = 0; k < 6; ++k) a.ContState[k] += dp[k] / m.n;
+        for (int k = 0; k < 6; ++k) a.Cold().ContState[k] += dp[k] / m.n;
     } else {
         e.GVar[4] = 0.0;
         Y = q;
@@ -266,12 +266,12 @@ void JC_MG(const PcmmModelCall& m) {
 
 void JWL_Pressure(const PcmmModelCall& m) {
     Ball& a = P(m.a);
-    const JWLSource* S = Table_Entry(JWLSource_Table, a.JWLMatNo);
+    const JWLSource* S = Table_Entry(JWLSource_Table, a.Cold().JWLMatNo);
     if (!S) return;
     double dmin = 1e20;
     for (std::size_t k = 0; k + 2 < S->FirePos.size(); k += 3) {
-        const double d[3] = {S->FirePos[k] - a.Centroid0[0], S->FirePos[k + 1] - a.Centroid0[1],
-                             S->FirePos[k + 2] - a.Centroid0[2]};
+        const double d[3] = {S->FirePos[k] - a.Cold().Centroid0[0], S->FirePos[k + 1] - a.Cold().Centroid0[1],
+                             S->FirePos[k + 2] - a.Cold().Centroid0[2]};
         dmin = std::min(dmin, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
     }
     const double v = If_Use_Indi_Deto_Vel == 1 ? Indi_Deto_Vel : S->D;
@@ -292,7 +292,7 @@ void JWL_Pressure(const PcmmModelCall& m) {
 }
 
 void Air_Pressure(const PcmmModelCall& m) {
-    const AirMat* M = Table_Entry(AirMat_Table, P(m.a).AirMatNo);
+    const AirMat* M = Table_Entry(AirMat_Table, P(m.a).Cold().AirMatNo);
     if (!M) return;
     const double p = M->P0 * std::pow(m.e->Area / m.A, M->Gama);
     for (int k = 0; k < 3; ++k) m.sNew[k] = -p;
@@ -309,7 +309,7 @@ void Young_Update(const PcmmModelCall& m) {
     for (double x : ev)
         if (x > 0.0) ee += std::log(1.0 + x);
     const double et = std::log(1.0 + a.Tension / a.Young);
-    const double K = a.BulkModulus, Gs = a.ShearModulus;
+    const double K = a.Cold().BulkModulus, Gs = a.Cold().ShearModulus;
     if (ee > et) {
         const double H =
             e.ViscStress[0] + Block_Soften_Value[0] * std::pow(ee - et, Block_Soften_Value[1]) * Time_Step;
@@ -323,7 +323,7 @@ void Young_Update(const PcmmModelCall& m) {
         return;
     }
     double dS[6];
-    Elastic_Increment(a, K, m, true, dS);
+    Elastic_Increment(a.Cold(), K, m, true, dS);
     for (int k = 0; k < 6; ++k) m.sNew[k] = m.sOld[k] + dS[k];
     double qphi, kphi;
     PCMM_DP_Cone(std::atan(a.FrictionAngle), (1.0 - e.ViscStress[1]) * a.Cohesion, qphi, kphi);

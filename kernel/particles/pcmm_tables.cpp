@@ -58,7 +58,7 @@ void Export_Info(const std::function<bool(const Ball&)>& selected, const char* p
         text += FormatC("%15.6e\t", speed);
         for (double v : b.Displace) text += FormatC("%15.6e\t", v);
         text += FormatC("%15.6e\t", Length(b.Displace));
-        for (double v : b.Stress) text += FormatC("%15.6e\t", v);
+        for (double v : b.Cold().Stress) text += FormatC("%15.6e\t", v);
         // A particle at rest is given the angle 90 (no motion along y).
         const double angle = speed > 0.0 ? std::acos(std::fabs(b.Velocity[1] / speed)) * 180.0 / Pi : 90.0;
         text += FormatC("%15.6e\t%d\n", angle, static_cast<int>(b.PPContacts.size()));
@@ -95,7 +95,7 @@ void Ball_Export_PCMM_Mesh() {
     for (const Ball& b : Balls)
         if (b.Model != 0) {
             ++nodes;
-            elements += static_cast<int>(b.PCMMElements.size());
+            elements += static_cast<int>(b.Cold().PCMMElements.size());
         }
     std::string text = FormatC("%d\t%d\n", nodes, elements);
     for (std::size_t i = 0; i < Balls.size(); ++i) {
@@ -108,7 +108,7 @@ void Ball_Export_PCMM_Mesh() {
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& b = Balls[i];
         if (b.Model == 0) continue;
-        for (const PCMMElement& e : b.PCMMElements)
+        for (const PCMMElement& e : b.Cold().PCMMElements)
             text += FormatC("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", ++number, static_cast<int>(i + 1),
                             e.NeighbourID1 + 1, e.NeighbourID2 + 1, e.NeighbourID2 + 1, 0, 0, 0, 0, b.Group);
     }

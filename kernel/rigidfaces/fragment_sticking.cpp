@@ -60,7 +60,7 @@ bool DEM_PFLY_Stick_To_Rigid_Face(int32_t i) {
                     if (!RigidFace_Point_In_Face(set, static_cast<std::size_t>(f), p)) continue;
                     for (int a = 0; a < 3; ++a) {
                         b.Centroid[a] = p[a];
-                        b.Displace[a] = b.Centroid[a] - b.Centroid0[a];
+                        b.Displace[a] = b.Centroid[a] - b.Cold().Centroid0[a];
                     }
                     b.IfFixVel[0] = b.IfFixVel[1] = b.IfFixVel[2] = 1;  // stopped
                     return true;

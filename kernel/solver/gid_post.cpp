@@ -433,7 +433,7 @@ void AppendGiDPostResults() {
     s = {};
     s.block = [&](const BlockNode& n) { Matrix_Line(f, n.Id, Node_Averages(&n).Stress); };
     Settle_Particle_Stress();
-    s.particle = [&](const Ball& p, int32_t id) { Matrix_Line(f, id, p.Stress); };
+    s.particle = [&](const Ball& p, int32_t id) { Matrix_Line(f, id, p.Cold().Stress); };
     Result_Block(f, "Stress", "Matrix", s);
     s = {};
     s.block = [&](const BlockNode& n) { Matrix_Line(f, n.Id, Node_Averages(&n).Strain); };

@@ -56,10 +56,10 @@ TEST_F(MpmObjects, ModelsModuliAndFailureConditionReachTheKernel) {
                    "mpm.SetKGVByGroup(1e9, 0, 5, 1, 3);"
                    "mpm.SetFailCond('PlaStrain', [0.1, 0.2], 5, 2);"));
     ASSERT_EQ(Balls.size(), 2u);
-    EXPECT_EQ(Balls[0].PcmmModel, 1024);
-    EXPECT_EQ(Balls[1].PcmmModel, 3);
-    EXPECT_EQ(Balls[1].ShearModulus, 0.001);
-    EXPECT_EQ(Balls[1].Viscosity, 5.0);
+    EXPECT_EQ(Balls[0].Cold().PcmmModel, 1024);
+    EXPECT_EQ(Balls[1].Cold().PcmmModel, 3);
+    EXPECT_EQ(Balls[1].Cold().ShearModulus, 0.001);
+    EXPECT_EQ(Balls[1].Cold().Viscosity, 5.0);
     EXPECT_EQ(MPM.FailCondType, 1);
     EXPECT_EQ(MPM.FailGroupLow, 2);
     EXPECT_EQ(MPM.FailGroupUp, 5);
@@ -67,7 +67,7 @@ TEST_F(MpmObjects, ModelsModuliAndFailureConditionReachTheKernel) {
         "mpm.SetFailCond('TotStrain', [0.3, 0.4], 4); pcmm.SetModelByCoord('Young', 1, 2, 0, 1, -1, 1);"));
     EXPECT_EQ(MPM.FailGroupLow, 4);
     EXPECT_EQ(MPM.FailGroupUp, 4);
-    EXPECT_EQ(Balls[1].PcmmModel, 15);
+    EXPECT_EQ(Balls[1].Cold().PcmmModel, 15);
     EXPECT_EQ(
         engine.ErrorOf("mpm.SetFailCond('PlaStrain', 0.1)"),
         "Fail to run mpm.SetFailCond().\nError. Failure condition type and the number of failure parameters "

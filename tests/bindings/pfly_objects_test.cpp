@@ -29,11 +29,11 @@ TEST_F(PflyObjects, ArgumentsReachTheKernelOrdered) {
         engine.Run("sabulo.SingleCreate(3, 2, 0.1, 0, 1, 0); sabulo.SingleCreate(9, 2, 0.1, 1, 1, 0);"
                    "pfly.SetShapePara(2, 0.01, 0.001, 0.0003, 7, 3);"));
     ASSERT_EQ(Balls.size(), 2u);
-    EXPECT_EQ(Balls[0].ShapeType, 2);
-    EXPECT_EQ(Balls[0].WindwardArea, 0.0003);
-    EXPECT_EQ(Balls[1].ShapeType, -1);
+    EXPECT_EQ(Balls[0].Cold().ShapeType, 2);
+    EXPECT_EQ(Balls[0].Cold().WindwardArea, 0.0003);
+    EXPECT_EQ(Balls[1].Cold().ShapeType, -1);
     ASSERT_TRUE(engine.Run("pfly.FragShapeCorrect(1, 1, 1);"));
-    EXPECT_EQ(Balls[1].ShapeType, 4);
+    EXPECT_EQ(Balls[1].Cold().ShapeType, 4);
 
     ASSERT_TRUE(engine.Run("pfly.SetFlyPara(1.29, 0.25, 2, 340);"));
     EXPECT_EQ(Fly_Air_Density, 1.29);

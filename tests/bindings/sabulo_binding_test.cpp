@@ -59,13 +59,13 @@ TEST_F(Sabulo, ListsAndFormsReachTheKernel) {
     ASSERT_EQ(engine.m_document.m_dem.m_aElems.size(), 1u);
     EXPECT_NE(dynamic_cast<DemV::CElemPar8*>(engine.m_document.m_dem.m_aElems[0]), nullptr);
     // The y list [5] reads 5..0: no particle lies in it.
-    for (const Ball& b : Balls) EXPECT_EQ(b.Density, -1.0);
+    for (const Ball& b : Balls) EXPECT_EQ(b.Cold().Density, -1.0);
     ASSERT_TRUE(
         engine.Run("sabulo.SetMat(2000, 1e8, 0.25, 0, 0, 30, 0.7, 0, 3);"
                    "sabulo.SetMat('Kn', 5e7, 3, 3); sabulo.FixVByGroup('yz', 2, 4, 3);"
                    "sabulo.InitCondByGroup('velocity', '1, 2', 3, 3);"));
     for (const Ball& b : Balls) {
-        EXPECT_EQ(b.Density, 2000.0);
+        EXPECT_EQ(b.Cold().Density, 2000.0);
         EXPECT_EQ(b.Kn, 5e7);
         EXPECT_EQ(b.IfFixVel[0], 0);
         EXPECT_EQ(b.IfFixVel[1], 1);

@@ -166,14 +166,14 @@ TEST(FragmentFlight, ShapeCorrectionOfAUnitRatioGivesTheEqualVolumeCube) {
     EXPECT_NEAR(side, 1.611992, 1e-6);
     for (int k = 0; k < 2; ++k) {
         const double rad = Balls[k].Rad;
-        EXPECT_EQ(Balls[k].ShapeType, 4);
-        EXPECT_NEAR(Balls[k].WindwardArea / (rad * rad), 3.897777, 1e-6);
-        EXPECT_NEAR(Balls[k].WindwardArea, 1.5 * side * side * rad * rad, 1e-15);
+        EXPECT_EQ(Balls[k].Cold().ShapeType, 4);
+        EXPECT_NEAR(Balls[k].Cold().WindwardArea / (rad * rad), 3.897777, 1e-6);
+        EXPECT_NEAR(Balls[k].Cold().WindwardArea, 1.5 * side * side * rad * rad, 1e-15);
     }
     EXPECT_EQ(Balls[0].Mass, 3.0);
     // Only the proportions count: (2, 2, 2) gives the same area.
     Ball_Fragments_Shape_Correct(2.0, 2.0, 2.0, 2);
-    EXPECT_NEAR(Balls[0].WindwardArea / (r * r), 3.897777, 1e-6);
+    EXPECT_NEAR(Balls[0].Cold().WindwardArea / (r * r), 3.897777, 1e-6);
 }
 
 // A ring of n x 2 hexahedra about the y axis, radii R1 to R2, length L, group 1; a core of
@@ -313,7 +313,7 @@ TEST(FragmentFlight, NaturalFragmentationPlacesFragmentsInsideTheShell) {
         EXPECT_LT(rr, R2 + 0.01);
         EXPECT_GE(b.Centroid[1], -0.1 * L);
         EXPECT_LE(b.Centroid[1], 1.1 * L);
-        EXPECT_EQ(b.Centroid0[1], b.Centroid[1]);
+        EXPECT_EQ(b.Cold().Centroid0[1], b.Centroid[1]);
     }
     EXPECT_LE(placed, M);
     EXPECT_LE(static_cast<double>(Balls.size()), N0 * std::exp(-std::sqrt(m0 / mu)));

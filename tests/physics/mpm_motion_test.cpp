@@ -65,7 +65,7 @@ TEST_P(MPMMotion, FreeFallFollowsTheSemiImplicitUpdate) {
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         EXPECT_NEAR(Balls[i].Velocity[1], -0.981, 0.981 * 1e-9);
         EXPECT_NEAR(Balls[i].Centroid[1] - y0[i], -0.04909905, 0.04909905 * 1e-9);
-        EXPECT_NEAR(Balls[i].Stress[1], 0.0, 1e-6);
+        EXPECT_NEAR(Balls[i].Cold().Stress[1], 0.0, 1e-6);
     }
     EXPECT_EQ(Time_Now, 0.0);  // the export does not advance the clock
 }
@@ -110,7 +110,7 @@ TEST_P(MPMMotion, ColumnSettlesUnderItsOwnWeight) {
     for (const Ball& b : Balls) {
         if (b.Group != 1) continue;
         const double depth = H - (b.Centroid[1] - b.Displace[1]);
-        EXPECT_NEAR(b.Stress[1], -rho * g * depth, 0.02 * base) << "y " << b.Centroid[1];
+        EXPECT_NEAR(b.Cold().Stress[1], -rho * g * depth, 0.02 * base) << "y " << b.Centroid[1];
     }
     const double settlement = rho * g * H * H / (2 * E);
     for (const Ball& b : Balls) {
@@ -172,7 +172,8 @@ TEST(MPMBar, VibratesInItsFirstMode) {
         for (const Ball& b : Balls) {
             if (b.Group != 1) continue;
             const double area = Pi * b.Rad * b.Rad;
-            e += 0.5 * b.Mass * b.Velocity[1] * b.Velocity[1] + 0.5 * b.Stress[1] * b.Strain[1] * area;
+            e += 0.5 * b.Mass * b.Velocity[1] * b.Velocity[1] +
+                 0.5 * b.Cold().Stress[1] * b.Cold().Strain[1] * area;
         }
         return e;
     };
@@ -194,7 +195,7 @@ TEST(MPMBar, VibratesInItsFirstMode) {
     ASSERT_GE(crossings.size(), 9u);
     const double measured = 2.0 * (crossings[8] - crossings[0]) / 8.0;
     EXPECT_NEAR(measured, period, 0.01 * period);
-    const double amplitude = v0 / (2 * Pi / period) * std::sin(Pi * Balls[top].Centroid0[1] / (2 * L));
+    const double amplitude = v0 / (2 * Pi / period) * std::sin(Pi * Balls[top].Cold().Centroid0[1] / (2 * L));
     EXPECT_NEAR(peak, amplitude, 0.02 * amplitude);
     EXPECT_GT(energy(), 0.98 * e0);
 }

@@ -169,7 +169,7 @@ TEST_F(ParticleGroups, RotationAboutTheDiagonalPermutesTheAxes) {
     EXPECT_NEAR(Balls[0].Centroid[0], 0.0, 1e-12);
     EXPECT_NEAR(Balls[0].Centroid[1], 1.0, 1e-12);
     EXPECT_NEAR(Balls[0].Centroid[2], 0.0, 1e-12);
-    EXPECT_EQ(Balls[0].Centroid0[1], Balls[0].Centroid[1]);
+    EXPECT_EQ(Balls[0].Cold().Centroid0[1], Balls[0].Centroid[1]);
     EXPECT_EQ(Balls[1].Velocity[0], 0.0);
     Ball_Rotate_Modify_Coord(120.0, o, n, 1, 1);
     Ball_Rotate_Modify_Coord(120.0, o, n, 1, 1);
@@ -196,8 +196,8 @@ TEST_F(ParticleGroups, MovesAndZoomsSelectByTheInitialCentre) {
     Ball_Move_Modify_Coord(shift, 1, 1);
     EXPECT_EQ(Balls[0].Centroid[0], 1.0);  // the gathered displacement is dropped from the position
     EXPECT_EQ(Balls[0].Centroid[1], 3.0);
-    EXPECT_EQ(Balls[0].AccumDisp[0], 4.0);
-    EXPECT_EQ(Balls[0].AccumDisp[1], 2.0);
+    EXPECT_EQ(Balls[0].Cold().AccumDisp[0], 4.0);
+    EXPECT_EQ(Balls[0].Cold().AccumDisp[1], 2.0);
     EXPECT_EQ(Balls[0].Displace[0], 0.0);
     const double bx[2] = {0, 2}, by[2] = {2, 4};
     const double mass = Balls[0].Mass;

@@ -49,7 +49,7 @@ TEST(ParticleInheritance, UniformBlockMotionPassesExactlyToTheParticles) {
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(Balls[i].Velocity[a], v[a], 1e-12) << i;
             EXPECT_NEAR(Balls[i].Displace[a], d[a], 1e-12) << i;
-            EXPECT_NEAR(Balls[i].Centroid[a], Balls[i].Centroid0[a] + d[a], 1e-12) << i;
+            EXPECT_NEAR(Balls[i].Centroid[a], Balls[i].Cold().Centroid0[a] + d[a], 1e-12) << i;
         }
     EXPECT_EQ(Balls[2].Velocity[0], 7.0);  // outside every element
     EXPECT_EQ(Balls[2].Centroid[0], 5.0);

@@ -41,8 +41,8 @@ TEST(ParticleStress, OneContactAlongXGivesOnlyXX) {
     Balls[0].PPContacts[0].GlobalForce[0] = -3.0;
     DEM_Cal_Particle_Stress();
     const double V0 = 4.0 / 3.0 * Pi * 0.125;
-    EXPECT_NEAR(Balls[0].Stress[0], 0.5 * 3.0 / V0, 1e-12);
-    for (int k = 1; k < 6; ++k) EXPECT_EQ(Balls[0].Stress[k], 0.0);
+    EXPECT_NEAR(Balls[0].Cold().Stress[0], 0.5 * 3.0 / V0, 1e-12);
+    for (int k = 1; k < 6; ++k) EXPECT_EQ(Balls[0].Cold().Stress[k], 0.0);
 }
 
 TEST(ParticleStress, UniaxialTensorRotatesWithItsNormal) {
@@ -51,7 +51,7 @@ TEST(ParticleStress, UniaxialTensorRotatesWithItsNormal) {
         Pair_Of_Contacts(2, n, 2.0);
         DEM_Cal_Particle_Stress();
         const double V0 = 4.0 / 3.0 * Pi * 0.125, s = -2.0 * 0.5 * 2.0 / V0;  // compression negative
-        const double* S = Balls[0].Stress;
+        const double* S = Balls[0].Cold().Stress;
         EXPECT_NEAR(S[0], s * n[0] * n[0], 1e-12) << angle;
         EXPECT_NEAR(S[1], s * n[1] * n[1], 1e-12) << angle;
         EXPECT_NEAR(S[3], s * n[0] * n[1], 1e-12) << angle;
@@ -71,13 +71,13 @@ TEST(ParticleStrain, NormalAndShearContactDisplacements) {
     }
     DEM_Cal_Particle_Strain();
     const double R = 0.5;
-    EXPECT_NEAR(Balls[0].Strain[0], ((R - 0.01) * (R - 0.01) - R * R) / (R * R), 1e-12);
-    EXPECT_NEAR(Balls[0].Strain[1], 0.05 / R, 1e-12);
-    for (int k = 2; k < 6; ++k) EXPECT_EQ(Balls[0].Strain[k], 0.0);
+    EXPECT_NEAR(Balls[0].Cold().Strain[0], ((R - 0.01) * (R - 0.01) - R * R) / (R * R), 1e-12);
+    EXPECT_NEAR(Balls[0].Cold().Strain[1], 0.05 / R, 1e-12);
+    for (int k = 2; k < 6; ++k) EXPECT_EQ(Balls[0].Cold().Strain[k], 0.0);
     Balls[0].PPContacts.clear();
     DEM_Cal_Particle_Stress();
     DEM_Cal_Particle_Strain();
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(Balls[0].Stress[k] + Balls[0].Strain[k], 0.0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Balls[0].Cold().Stress[k] + Balls[0].Cold().Strain[k], 0.0);
 }
 
 // A disc under k equal compressive contacts F spaced evenly round it: the isotropic stress
@@ -98,9 +98,9 @@ TEST(ParticleStress, EvenlySpacedContactsGiveTheIsotropicStress) {
         }
         DEM_Cal_Particle_Stress();
         const double expected = -k * F / (2.0 * Pi * R);
-        EXPECT_NEAR(b.Stress[0], expected, 1e-12 * std::fabs(expected)) << k;
-        EXPECT_NEAR(b.Stress[1], expected, 1e-12 * std::fabs(expected)) << k;
-        EXPECT_NEAR(b.Stress[3], 0.0, 1e-12 * std::fabs(expected)) << k;
+        EXPECT_NEAR(b.Cold().Stress[0], expected, 1e-12 * std::fabs(expected)) << k;
+        EXPECT_NEAR(b.Cold().Stress[1], expected, 1e-12 * std::fabs(expected)) << k;
+        EXPECT_NEAR(b.Cold().Stress[3], 0.0, 1e-12 * std::fabs(expected)) << k;
     }
 }
 
@@ -116,10 +116,10 @@ TEST(ParticleStress, FaceContactsCount) {
     c.GlobalForce[2] = 3.0;
     DEM_Cal_Particle_Stress();
     const double V0 = 4.0 / 3.0 * Pi * 0.125;
-    EXPECT_NEAR(b.Stress[2], -0.5 * 3.0 / V0, 1e-12);
+    EXPECT_NEAR(b.Cold().Stress[2], -0.5 * 3.0 / V0, 1e-12);
     c.GlobalDisp[2] = -0.01;
     DEM_Cal_Particle_Strain();
-    EXPECT_NEAR(b.Strain[0], (std::pow(0.49, 3) - 0.125) / 0.125, 1e-12);
+    EXPECT_NEAR(b.Cold().Strain[0], (std::pow(0.49, 3) - 0.125) / 0.125, 1e-12);
 }
 
 }  // namespace

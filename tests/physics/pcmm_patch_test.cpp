@@ -42,11 +42,11 @@ std::vector<int> Hex_Patch(int rings, int32_t model = 1) {
             if (level > rings) continue;
             const double c[3] = {d * (i + 0.5 * j), d * j * std::sqrt(3.0) / 2.0, 0.0};
             Ball b = Ball_Make(c, R, 1, 1);
-            b.Density = Rho;
-            b.BulkModulus = K;
-            b.ShearModulus = G;
+            b.Cold().Density = Rho;
+            b.Cold().BulkModulus = K;
+            b.Cold().ShearModulus = G;
             b.Mass = b.VMass = 1.0;
-            b.PcmmModel = model;
+            b.Cold().PcmmModel = model;
             Balls.push_back(b);
             ring.push_back(level);
         }
@@ -61,10 +61,10 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
         if (ring[i] > 3) continue;
         const Ball& b = Balls[i];
         EXPECT_EQ(b.PPContacts.size(), 6u) << i;
-        EXPECT_EQ(b.PCMMElements.size(), 6u) << i;
+        EXPECT_EQ(b.Cold().PCMMElements.size(), 6u) << i;
         EXPECT_NEAR(b.Mass, 2.0 * std::sqrt(3.0) * R * R * Rho, 1e-12 * b.Mass) << i;
         EXPECT_NEAR(b.VMass, 2.0 * K / std::sqrt(3.0), 1e-6 * b.VMass) << i;
-        for (const PCMMElement& e : b.PCMMElements) EXPECT_NEAR(e.Area, std::sqrt(3.0) * R * R, 1e-15);
+        for (const PCMMElement& e : b.Cold().PCMMElements) EXPECT_NEAR(e.Area, std::sqrt(3.0) * R * R, 1e-15);
         // Neighbours in increasing angle of their normals.
         for (std::size_t k = 0; k + 1 < b.PPContacts.size(); ++k) {
             const double* n0 = b.PPContacts[k].LocalCoordSystem + 6;
@@ -80,7 +80,7 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
     std::size_t corner = 0;
     for (std::size_t i = 0; i < Balls.size(); ++i)
         if (Balls[i].PPContacts.size() == 3) corner = i;
-    EXPECT_EQ(Balls[corner].PCMMElements.size(), 2u);
+    EXPECT_EQ(Balls[corner].Cold().PCMMElements.size(), 2u);
 }
 
 // New moduli by group recompute the virtual mass K / h^2 of the triangles; the lumped mass stays.
@@ -95,7 +95,7 @@ TEST(PcmmPatch, NewModuliRecomputeTheVirtualMass) {
     // Under any other calculation type nothing changes.
     Particle_Cal_Type = 1;
     EXPECT_EQ(Ball_PSEM_Set_Prop(K, G, 0.0, 1, 1), 0);
-    EXPECT_NEAR(Balls[0].BulkModulus, 4 * K, 0);
+    EXPECT_NEAR(Balls[0].Cold().BulkModulus, 4 * K, 0);
 }
 
 TEST(PcmmPatch, UniformStrainGivesThePlaneStrainStressAndInteriorEquilibrium) {
@@ -112,7 +112,7 @@ TEST(PcmmPatch, UniformStrainGivesThePlaneStrainStressAndInteriorEquilibrium) {
     double boundary = 0.0, interior = 0.0;
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         const Ball& b = Balls[i];
-        for (const PCMMElement& e : b.PCMMElements) {
+        for (const PCMMElement& e : b.Cold().PCMMElements) {
             EXPECT_NEAR(e.Stress[0], sxx, 1e-9 * sxx);
             EXPECT_NEAR(e.Stress[1], syy, 1e-9 * sxx);
             EXPECT_NEAR(e.Stress[2], syy, 1e-9 * sxx);
@@ -126,7 +126,7 @@ TEST(PcmmPatch, UniformStrainGivesThePlaneStrainStressAndInteriorEquilibrium) {
     ASSERT_GT(boundary, 0.0);
     EXPECT_LT(interior, 1e-9 * boundary);
     // The stress of an interior particle is the mean of its triangles'.
-    EXPECT_NEAR(Balls[30].Stress[0], sxx, 1e-9 * sxx);
+    EXPECT_NEAR(Balls[30].Cold().Stress[0], sxx, 1e-9 * sxx);
 }
 
 TEST(PcmmPatch, AirTriangleCompressedToNinetyPercentFollowsTheAdiabat) {
@@ -139,28 +139,28 @@ TEST(PcmmPatch, AirTriangleCompressedToNinetyPercentFollowsTheAdiabat) {
     const double pts[3][3] = {{0, 0, 0}, {2 * R, 0, 0}, {R, std::sqrt(3.0) * R, 0}};
     for (const auto& p : pts) {
         Ball b = Ball_Make(p, R, 1, 1);
-        b.Density = 1.29;
-        b.BulkModulus = 1.4e5;
-        b.ShearModulus = 0.001;
-        b.AirMatNo = 1;
+        b.Cold().Density = 1.29;
+        b.Cold().BulkModulus = 1.4e5;
+        b.Cold().ShearModulus = 0.001;
+        b.Cold().AirMatNo = 1;
         Balls.push_back(b);
     }
     // Air and explosive particles keep the triangles formed before their model was set.
     Ball_PCMM_Build();
-    for (Ball& b : Balls) b.PcmmModel = 9;
-    ASSERT_EQ(Balls[0].PCMMElements.size(), 1u);
+    for (Ball& b : Balls) b.Cold().PcmmModel = 9;
+    ASSERT_EQ(Balls[0].Cold().PCMMElements.size(), 1u);
     const double s = std::sqrt(0.9);
     for (Ball& b : Balls)
         for (int k = 0; k < 2; ++k) b.Centroid[k] *= s;
     DEM_PCMM_Cal_Force();
     const double p = 1.0e5 * std::pow(1.0 / 0.9, 1.4);
     for (const Ball& b : Balls) {
-        ASSERT_EQ(b.PCMMElements.size(), 1u);
-        EXPECT_NEAR(b.PCMMElements[0].Stress[0], -p, 1e-6 * p);
-        EXPECT_NEAR(b.PCMMElements[0].Stress[1], -p, 1e-6 * p);
+        ASSERT_EQ(b.Cold().PCMMElements.size(), 1u);
+        EXPECT_NEAR(b.Cold().PCMMElements[0].Stress[0], -p, 1e-6 * p);
+        EXPECT_NEAR(b.Cold().PCMMElements[0].Stress[1], -p, 1e-6 * p);
     }
     // Without its table entry the run is refused.
-    Balls[1].AirMatNo = -1;
+    Balls[1].Cold().AirMatNo = -1;
     EXPECT_EQ(Pcmm_Pre_Check(), -1);
     AirMat_Table.clear();
 }
@@ -175,7 +175,7 @@ TEST(PcmmPatch, MeshFileOfThePatchImportsAsOneTrianglePerElement) {
     std::filesystem::create_directories(folder);
     Work_Path = folder.string();
     std::size_t elements = 0;
-    for (const Ball& b : Balls) elements += b.PCMMElements.size();
+    for (const Ball& b : Balls) elements += b.Cold().PCMMElements.size();
     ASSERT_GT(elements, 0u);
     Ball_Export_PCMM_Mesh();
     const std::string path = (folder / "PSEM_AnsysToZOZI.dat").string();
@@ -229,11 +229,11 @@ TEST(PcmmPatch, SquareLatticeAndSpheresFormNoTriangles) {
     const double s[3] = {1, 1, 1}, t[3] = {1 + 2 * R, 1, 1}, u[3] = {1, 1 + 2 * R, 1};
     for (const double* c : {s, t, u}) Balls.push_back(Ball_Make(c, R, 2, 1));
     Ball_PCMM_Build();
-    for (std::size_t i = 0; i < 9; ++i) EXPECT_TRUE(Balls[i].PCMMElements.empty()) << i;
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_TRUE(Balls[i].Cold().PCMMElements.empty()) << i;
     EXPECT_EQ(Balls[4].PPContacts.size(), 4u);
     // A sphere keeps only its first neighbour.
     EXPECT_EQ(Balls[9].PPContacts.size(), 1u);
-    EXPECT_TRUE(Balls[9].PCMMElements.empty());
+    EXPECT_TRUE(Balls[9].Cold().PCMMElements.empty());
 }
 
 TEST(PcmmPatch, JwlEndTakesEffectAfterThePassAndSkipsTheOwnersTriangles) {
@@ -241,8 +241,8 @@ TEST(PcmmPatch, JwlEndTakesEffectAfterThePassAndSkipsTheOwnersTriangles) {
     JWLSource_Table.resize(2);
     JWLSource_Table[1].D = 5000;
     JWLSource_Table[1].LastTime = -1.0;  // over from the start
-    Balls[0].PcmmModel = 8;
-    Balls[0].JWLMatNo = 1;
+    Balls[0].Cold().PcmmModel = 8;
+    Balls[0].Cold().JWLMatNo = 1;
     DEM_PCMM_Cal_Force();
     EXPECT_EQ(Balls[0].Model, 0);
     // The other particles ran their triangles with particle 0 still live in this pass.
@@ -254,13 +254,13 @@ TEST(PcmmPatch, LargeDisplacementRenewalDropsTrianglesOfAFailedStretchedParticle
     Hex_Patch(1);
     Large_Displace = 1;
     std::size_t before = 0;
-    for (const Ball& b : Balls) before += b.PCMMElements.size();
+    for (const Ball& b : Balls) before += b.Cold().PCMMElements.size();
     // The centre fails and its neighbour 1 moves away by more than the tolerance.
     Balls[3].FailType = 1;
     Max_Search_Disp = 0.1 * PCMM_Elem_Tol;  // at the threshold: no renewal
     DEM_PCMM_Cal_Force();
     std::size_t same = 0;
-    for (const Ball& b : Balls) same += b.PCMMElements.size();
+    for (const Ball& b : Balls) same += b.Cold().PCMMElements.size();
     EXPECT_EQ(same, before);
     std::size_t centre = 3;
     for (std::size_t i = 0; i < Balls.size(); ++i)
@@ -272,7 +272,7 @@ TEST(PcmmPatch, LargeDisplacementRenewalDropsTrianglesOfAFailedStretchedParticle
     DEM_PCMM_Cal_Force();
     EXPECT_EQ(Max_Search_Disp, 0.0);
     for (const PPContact& c : Balls[centre].PPContacts) EXPECT_NE(c.NeighbourID, away);
-    for (const PCMMElement& e : Balls[centre].PCMMElements) {
+    for (const PCMMElement& e : Balls[centre].Cold().PCMMElements) {
         EXPECT_NE(e.NeighbourID1, away);
         EXPECT_NE(e.NeighbourID2, away);
     }

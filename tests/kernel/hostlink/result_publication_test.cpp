@@ -353,7 +353,7 @@ protected:
             b.Velocity[0] = i;
             b.Velocity[1] = -i;
             b.Displace[1] = 0.001 * i;
-            b.Stress[3] = 100.0 * i;  // pure shear xy
+            b.Cold().Stress[3] = 100.0 * i;  // pure shear xy
             b.FailType = i % 3;
             Balls.push_back(b);
         }

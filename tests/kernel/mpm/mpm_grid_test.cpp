@@ -34,7 +34,7 @@ protected:
         Ball& b = Balls.back();
         b.Centroid[2] = z;
         b.Mass = b.VMass = 1.0;
-        b.Density = 1.0;
+        b.Cold().Density = 1.0;
         b.LocalDamp = 0.0;
         return b;
     }
@@ -149,14 +149,14 @@ TEST_F(MPMGrid, ModelModuliAndFailureExports) {
     Add(0, 0, 0, 1);
     Add(0, 0, 0, 3);
     MPM_Set_Model(3, 5, 2);  // empty range
-    EXPECT_EQ(Balls[0].PcmmModel, 1);
+    EXPECT_EQ(Balls[0].Cold().PcmmModel, 1);
     MPM_Set_Model(1024, 3, 3);
-    EXPECT_EQ(Balls[1].PcmmModel, 1024);
+    EXPECT_EQ(Balls[1].Cold().PcmmModel, 1024);
     MPM_Set_KGV_Mat(-5, 0, -2, 1, 1);
-    EXPECT_EQ(Balls[0].BulkModulus, -5);
-    EXPECT_EQ(Balls[0].ShearModulus, 0.001);
-    EXPECT_EQ(Balls[0].Viscosity, -2);
-    EXPECT_EQ(Balls[1].BulkModulus, -1.0);
+    EXPECT_EQ(Balls[0].Cold().BulkModulus, -5);
+    EXPECT_EQ(Balls[0].Cold().ShearModulus, 0.001);
+    EXPECT_EQ(Balls[0].Cold().Viscosity, -2);
+    EXPECT_EQ(Balls[1].Cold().BulkModulus, -1.0);
 
     EXPECT_EQ(MPM_Set_Failure_Condition(1, {0.1, 0.2}, 10, 5), 0);
     EXPECT_EQ(MPM.FailGroupLow, 10);
@@ -178,7 +178,7 @@ TEST_F(MPMGrid, PreCheckNamesTheGroupOfAnUnboundMaterialPoint) {
     Particle_Cal_Type = 4;
     Ball& b = Add(0.5, 0.5, 0, 7);
     b.Kn = b.Kt = 1.0;
-    b.PcmmModel = MPM_JWL;
+    b.Cold().PcmmModel = MPM_JWL;
     EXPECT_EQ(Particle_Pre_Check(), -1);
     ASSERT_FALSE(host.Messages().empty());
     EXPECT_NE(host.Messages().back().text.find("group 7"), std::string::npos);
@@ -187,7 +187,7 @@ TEST_F(MPMGrid, PreCheckNamesTheGroupOfAnUnboundMaterialPoint) {
     ASSERT_EQ(Ball_JWL_Blast_Prop_Attach(1, 7, 7), 0);
     EXPECT_EQ(Particle_Pre_Check(), 0);
     EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 7, 7), -1);  // no Landau source yet
-    EXPECT_EQ(Balls[0].LandauMatNo, -1);
+    EXPECT_EQ(Balls[0].Cold().LandauMatNo, -1);
 }
 
 TEST_F(MPMGrid, UnboundTableOrMissingUserLawDoNotRunTheLaw) {
@@ -196,19 +196,19 @@ TEST_F(MPMGrid, UnboundTableOrMissingUserLawDoNotRunTheLaw) {
     ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
     MPM.Settings.CalMode = 2;
     Ball& a = Add(1.5, 1.5, 0);
-    a.PcmmModel = MPM_JC;  // no Johnson-Cook entry: no law, no crash
+    a.Cold().PcmmModel = MPM_JC;  // no Johnson-Cook entry: no law, no crash
     a.Velocity[0] = 1.0;
     Ball& c = Add(2.5, 2.5, 0);
-    c.PcmmModel = MPM_Custom;
+    c.Cold().PcmmModel = MPM_Custom;
     Ball& e = Add(2.6, 2.6, 0);
-    e.PcmmModel = MPM_Custom;
+    e.Cold().PcmmModel = MPM_Custom;
     ASSERT_FALSE(UserLaw_Loaded());
     API_MPMSolver();
     EXPECT_EQ(Stop_Cal, 1);
     int shown = 0;
     for (const auto& t : host.Messages()) shown += t.text == Kernel_Tr(UserLaw_Not_Loaded_Text);
     EXPECT_EQ(shown, 1);  // once after the pass
-    for (double s : Balls[0].Stress) EXPECT_EQ(s, 0.0);
+    for (double s : Balls[0].Cold().Stress) EXPECT_EQ(s, 0.0);
 }
 
 TEST_F(MPMGrid, ModeThreeCellTakesTheFirstParticlesModelAndAveragedModuli) {
@@ -221,14 +221,14 @@ TEST_F(MPMGrid, ModeThreeCellTakesTheFirstParticlesModelAndAveragedModuli) {
         Ball& b = Add(1.25 + 0.5 * k, 1.5, 0);
         b.Young = 1e6;
         b.Poisson = 0.25;
-        b.PcmmModel = k == 0 ? MPM_Linear : MPM_MC;
+        b.Cold().PcmmModel = k == 0 ? MPM_Linear : MPM_MC;
         b.Velocity[0] = k == 0 ? -1.0 : 1.0;  // stretches the cell in x
     }
     API_MPMSolver();
     EXPECT_EQ(MPM.Cells[1 + 4 * 1].Model, MPM_Linear);
-    EXPECT_GT(Balls[0].Stress[0], 0.0);
-    EXPECT_EQ(Balls[0].Stress[0], Balls[1].Stress[0]);
-    EXPECT_EQ(Balls[0].Strain[0], Balls[1].Strain[0]);
+    EXPECT_GT(Balls[0].Cold().Stress[0], 0.0);
+    EXPECT_EQ(Balls[0].Cold().Stress[0], Balls[1].Cold().Stress[0]);
+    EXPECT_EQ(Balls[0].Cold().Strain[0], Balls[1].Cold().Strain[0]);
 }
 
 // A fixed component moves for the stress pass at the prescribed velocity of the particles that
@@ -303,34 +303,34 @@ TEST_F(MPMGrid, FluidCapAndSettingsRefusal) {
     Time_Step = 1e-3;
     Balls.reserve(Balls.size() + 2);  // the references below stay valid
     Ball& b = Add(1.5, 1.5, 0);
-    b.PcmmModel = MPM_Fluid;
-    b.BulkModulus = 1e6;
-    b.ShearModulus = 1e5;
-    b.Viscosity = 0;
+    b.Cold().PcmmModel = MPM_Fluid;
+    b.Cold().BulkModulus = 1e6;
+    b.Cold().ShearModulus = 1e5;
+    b.Cold().Viscosity = 0;
     Ball& c = Add(1.6, 1.5, 0);
     c = b;
     c.Centroid[0] = 1.6;
     b.Velocity[0] = -1.0;
     c.Velocity[0] = 1.0;
     API_MPMSolver();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Balls[0].Stress[i], 0.0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Balls[0].Cold().Stress[i], 0.0);
 }
 
 TEST_F(MPMGrid, PcmmSettersByGroupBoxAndCalculationType) {
     Add(0.5, 0.5, 0, 1);
     Add(5.0, 5.0, 0, 2);
     Ball_PSEM_Set_Model(3, 1, 1);
-    EXPECT_EQ(Balls[0].PcmmModel, 3);
-    EXPECT_EQ(Balls[1].PcmmModel, 1);
+    EXPECT_EQ(Balls[0].Cold().PcmmModel, 3);
+    EXPECT_EQ(Balls[1].Cold().PcmmModel, 1);
     const double x[2] = {4, 6}, y[2] = {4, 6}, z[2] = {-1, 1};
     Ball_PSEM_Set_Model(15, x, y, z);
-    EXPECT_EQ(Balls[1].PcmmModel, 15);
+    EXPECT_EQ(Balls[1].Cold().PcmmModel, 15);
     Particle_Cal_Type = 1;
     EXPECT_EQ(Ball_PSEM_Set_Prop(1e9, 0, 2, 1, 2), 0);
-    EXPECT_EQ(Balls[0].BulkModulus, -1.0);
+    EXPECT_EQ(Balls[0].Cold().BulkModulus, -1.0);
     Particle_Cal_Type = 2;
     EXPECT_EQ(Ball_PSEM_Set_Prop(1e9, 0, 2, 1, 2), 2);
-    EXPECT_EQ(Balls[0].ShearModulus, 0.001);
+    EXPECT_EQ(Balls[0].Cold().ShearModulus, 0.001);
     EXPECT_EQ(Ball_PSEM_Apply_No_Reflection(x, y, z), 0);
 }
 
@@ -352,11 +352,11 @@ std::vector<double> Run_Block(int threads) {
                 const double c[3] = {(i + 0.5) * h / 2, (j + 0.5) * h / 2, (k + 0.5) * h / 2};
                 Ball b = Ball_Make(c, 0.03, 2, 1);
                 b.Mass = b.VMass = 2.5;
-                b.Density = 2500;
+                b.Cold().Density = 2500;
                 b.Young = 1e8;
                 b.Poisson = 0.3;
-                b.BulkModulus = 1e8 / 1.2;
-                b.ShearModulus = 1e8 / 2.6;
+                b.Cold().BulkModulus = 1e8 / 1.2;
+                b.Cold().ShearModulus = 1e8 / 2.6;
                 b.LocalDamp = 0.2;
                 b.Velocity[0] = 0.1 * std::sin(0.3 * i + 0.7 * j + 1.1 * k);
                 b.Gravity[2] = -9.81 * b.Mass;
@@ -371,7 +371,7 @@ std::vector<double> Run_Block(int threads) {
         for (int s = 0; s < 20; ++s) API_MPMSolver();
     }
     for (const Ball& b : Balls)
-        for (int a = 0; a < 3; ++a) out.push_back(b.Centroid[a]), out.push_back(b.Stress[a]);
+        for (int a = 0; a < 3; ++a) out.push_back(b.Centroid[a]), out.push_back(b.Cold().Stress[a]);
     return out;
 }
 

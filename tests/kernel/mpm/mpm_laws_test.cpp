@@ -133,7 +133,7 @@ Ball Particle_At_Volume_Ratio(double ratio, double density = 1000.0) {
     b.Rad = 0.1;
     const double v0 = 4.0 / 3.0 * Pi * 0.001;
     b.Mass = density * v0;
-    b.Density = b.Mass / (ratio * v0);
+    b.Cold().Density = b.Mass / (ratio * v0);
     b.Model = 1;
     return b;
 }
@@ -144,26 +144,26 @@ TEST_F(MPMLaws, JWLPressureIsCappedAndWaitsForTheFront) {
     Balls.clear();
     Balls.push_back(Particle_At_Volume_Ratio(1.0));
     Ball& b = Balls[0];
-    b.JWLMatNo = 1;
+    b.Cold().JWLMatNo = 1;
     b.Centroid[0] = 6.93;  // arrival 1e-3
     const double de[6] = {};
     Time_Now = 0.5;  // long after the burn
     MPM_Law_JWL(de, b);
-    EXPECT_NEAR(-b.Stress[0], 8.383695e9, 8.383695e9 * 1e-6);
+    EXPECT_NEAR(-b.Cold().Stress[0], 8.383695e9, 8.383695e9 * 1e-6);
     Balls[0] = Particle_At_Volume_Ratio(0.5);
-    Balls[0].JWLMatNo = 1;
+    Balls[0].Cold().JWLMatNo = 1;
     MPM_Law_JWL(de, Balls[0]);
-    EXPECT_DOUBLE_EQ(-Balls[0].Stress[0], 21e9);
+    EXPECT_DOUBLE_EQ(-Balls[0].Cold().Stress[0], 21e9);
     // Before the arrival time d / D the gate keeps the stress.
     Balls[0] = Particle_At_Volume_Ratio(1.0);
-    Balls[0].JWLMatNo = 1;
+    Balls[0].Cold().JWLMatNo = 1;
     Balls[0].Centroid[0] = 6.93;
-    Balls[0].PcmmModel = MPM_JWL;
+    Balls[0].Cold().PcmmModel = MPM_JWL;
     Time_Now = 0.9e-3;
     MPMSolver s;
     double viscous[6];
     ASSERT_TRUE(MPM_Update_Particle_Material(s, std::vector<double>(9, 0.0).data(), de, 0, viscous));
-    EXPECT_EQ(Balls[0].Stress[0], 0.0);
+    EXPECT_EQ(Balls[0].Cold().Stress[0], 0.0);
     // After the source's duration the particle is switched off.
     Time_Now = 1.5;
     MPM_Law_JWL(de, Balls[0]);
@@ -180,14 +180,14 @@ TEST_F(MPMLaws, BurnFractionScalesWithTheParticleLength) {
         Balls.assign(1, Particle_At_Volume_Ratio(1.0));
         Ball& b = Balls[0];
         b.Type = type;
-        b.JWLMatNo = 1;
-        b.Density = b.Mass / MPM_Initial_Volume(b);
+        b.Cold().JWLMatNo = 1;
+        b.Cold().Density = b.Mass / MPM_Initial_Volume(b);
         const double v = MPM_Initial_Volume(b);
         const double length = type == 1 ? std::sqrt(v) : std::cbrt(v);
         Time_Now = 3 * length / (4 * D);
         const double de[6] = {};
         MPM_Law_JWL(de, b);
-        EXPECT_NEAR(-b.Stress[0], 0.5 * 8.383695e9, 8.383695e9 * 1e-6) << "type " << type;
+        EXPECT_NEAR(-b.Cold().Stress[0], 0.5 * 8.383695e9, 8.383695e9 * 1e-6) << "type " << type;
     }
     Balls.clear();
 }
@@ -200,10 +200,10 @@ TEST_F(MPMLaws, LandauCJPressureAndContinuityAtTheJunction) {
     Time_Now = 1.0;
     auto pressure = [&](double ratio) {
         Balls.assign(1, Particle_At_Volume_Ratio(ratio));
-        Balls[0].LandauMatNo = 1;
+        Balls[0].Cold().LandauMatNo = 1;
         const double de[6] = {};
         MPM_Law_Landau(de, Balls[0]);
-        return -Balls[0].Stress[0];
+        return -Balls[0].Cold().Stress[0];
     };
     EXPECT_NEAR(pressure(1.0), 2.0e9, 2.0e9 * 1e-6);
     const double pc = rho0 * D * D / (2 * (g1 + 1));
@@ -218,10 +218,10 @@ TEST_F(MPMLaws, LandauCJPressureAndContinuityAtTheJunction) {
 TEST_F(MPMLaws, AirFollowsTheAdiabat) {
     Set_Air_State_Prop(1, 1.225, 101325, 1.4);
     Balls.assign(1, Particle_At_Volume_Ratio(0.9));
-    Balls[0].AirMatNo = 1;
+    Balls[0].Cold().AirMatNo = 1;
     const double de[6] = {};
     MPM_Law_Air(de, Balls[0]);
-    EXPECT_NEAR(-Balls[0].Stress[0], 117429.47, 117429.47 * 1e-6);
+    EXPECT_NEAR(-Balls[0].Cold().Stress[0], 117429.47, 117429.47 * 1e-6);
     Balls.clear();
 }
 
@@ -232,20 +232,20 @@ TEST_F(MPMLaws, JohnsonCookWithMieGrueneisen) {
     // Pressure at mu = 0.05 with no deviator.
     Balls.assign(1, Particle_At_Volume_Ratio(1.0 / 1.05, 8930));
     Ball& b = Balls[0];
-    b.JCMatNo = b.MGMatNo = 1;
-    b.ShearModulus = 46e9;
+    b.Cold().JCMatNo = b.Cold().MGMatNo = 1;
+    b.Cold().ShearModulus = 46e9;
     const double zero[6] = {};
     MPM_Law_JC(zero, b);
-    EXPECT_NEAR(b.ContHistory[0], 7.275901e9, 7.275901e9 * 1e-6);
+    EXPECT_NEAR(b.Cold().ContHistory[0], 7.275901e9, 7.275901e9 * 1e-6);
     // A large trial deviator returns to the hardened strength A + B eps^n at eps = 0.1.
     Balls.assign(1, Particle_At_Volume_Ratio(1.0, 8930));
     Ball& c = Balls[0];
-    c.JCMatNo = c.MGMatNo = 1;
-    c.ShearModulus = 46e9;
-    c.ContHistory[3] = 0.1;
+    c.Cold().JCMatNo = c.Cold().MGMatNo = 1;
+    c.Cold().ShearModulus = 46e9;
+    c.Cold().ContHistory[3] = 0.1;
     const double de[6] = {0, 0, 0, 1e-2, 0, 0};
     MPM_Law_JC(de, c);
-    const double q = std::sqrt(1.5) * std::sqrt(2 * c.Stress[3] * c.Stress[3]);
+    const double q = std::sqrt(1.5) * std::sqrt(2 * c.Cold().Stress[3] * c.Cold().Stress[3]);
     EXPECT_NEAR(q, 2.330154e8, 2.330154e8 * 1e-6);
     Balls.clear();
 }
@@ -256,17 +256,17 @@ TEST_F(MPMLaws, TCKDamageStaysBoundedAndFails) {
     Ball& b = Balls[0];
     b.Young = 5e10;
     b.Poisson = 0.25;
-    b.BulkModulus = 5e10 / 1.5;
-    b.ShearModulus = 2e10;
-    b.TCKUSMatNo = 1;
-    b.PcmmModel = MPM_TCK;
+    b.Cold().BulkModulus = 5e10 / 1.5;
+    b.Cold().ShearModulus = 2e10;
+    b.Cold().TCKUSMatNo = 1;
+    b.Cold().PcmmModel = MPM_TCK;
     const double L[9] = {1e-4, 0, 0, 0, 0, 0, 0, 0, 0}, de[6] = {1e-4, 0, 0, 0, 0, 0};
     double last = 0.0;
     for (int k = 0; k < 200; ++k) {
         MPM_Law_TCK_KUS(L, de, b);
-        EXPECT_GE(b.ContHistory[1], last);
-        EXPECT_LE(b.ContHistory[1], 1.0);
-        last = b.ContHistory[1];
+        EXPECT_GE(b.Cold().ContHistory[1], last);
+        EXPECT_LE(b.Cold().ContHistory[1], 1.0);
+        last = b.Cold().ContHistory[1];
     }
     EXPECT_GT(last, 0.999);
     EXPECT_EQ(b.FailType, 1);
@@ -280,14 +280,14 @@ TEST_F(MPMLaws, HJCLargestCompressionNeverDecreases) {
     Time_Step = 1e-6;
     Balls.assign(1, Particle_At_Volume_Ratio(1.0, 2440));
     Ball& b = Balls[0];
-    b.HJCMatNo = 1;
+    b.Cold().HJCMatNo = 1;
     double largest = 0.0;
     for (int k = 0; k < 60; ++k) {
         const double e = k < 30 ? -2e-4 : 2e-4;  // load, then unload
         const double de[6] = {e, e, e, 0, 0, 0};
         MPM_Law_HJC(de, b);
-        EXPECT_GE(b.ContHistory[2], largest);
-        largest = b.ContHistory[2];
+        EXPECT_GE(b.Cold().ContHistory[2], largest);
+        largest = b.Cold().ContHistory[2];
     }
     EXPECT_GT(largest, 0.0);
     Balls.clear();

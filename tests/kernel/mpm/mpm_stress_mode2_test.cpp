@@ -45,11 +45,11 @@ protected:
                         Ball b = Ball_Make(c, 0.01, 2, 1);
                         b.Centroid[2] = c[2];
                         b.Mass = b.VMass = 1.0 + 0.3 * std::sin(k);
-                        b.Density = 2500;
+                        b.Cold().Density = 2500;
                         b.Young = 1e8;
                         b.Poisson = 0.25;
-                        b.BulkModulus = 1e8 / 1.5;
-                        b.ShearModulus = 4e7;
+                        b.Cold().BulkModulus = 1e8 / 1.5;
+                        b.Cold().ShearModulus = 4e7;
                         Balls.push_back(b);
                     }
         MPM.Settings.CalMode = 2;
@@ -95,9 +95,9 @@ TEST_P(MPMStressMode2, UniformGradientGivesItsStrainAndBalancedCornerForces) {
     const double K = 1e8 / 1.5, Gs = 4e7, lambda = K - 2.0 * Gs / 3.0, trace = eps[0] + eps[1] + eps[2];
     for (const Ball& b : Balls)
         for (int i = 0; i < 6; ++i) {
-            EXPECT_NEAR(b.Strain[i], eps[i], 1e-18) << "component " << i;
+            EXPECT_NEAR(b.Cold().Strain[i], eps[i], 1e-18) << "component " << i;
             const double stress = (i < 3 ? lambda * trace : 0.0) + 2.0 * Gs * eps[i];
-            EXPECT_NEAR(b.Stress[i], stress, 1e-9 * 2.0 * Gs * 2e-5) << "component " << i;
+            EXPECT_NEAR(b.Cold().Stress[i], stress, 1e-9 * 2.0 * Gs * 2e-5) << "component " << i;
         }
     // A cell's stresses are internal: its corner forces sum to zero.
     for (std::size_t a = 0; a < MPM.ActiveCells.size(); ++a) {
@@ -140,11 +140,11 @@ TEST_P(MPMStressMode2, StrainsAndCornerForcesAreThoseOfTheFormulasInCellOrder) {
             // From a zero strain the elastic law's strain is the increment itself.
             const double de[6] = {L[0], L[4], L[8], (L[1] + L[3]) / 2, (L[5] + L[7]) / 2, (L[2] + L[6]) / 2};
             for (int i = 0; i < 6; ++i)
-                EXPECT_TRUE(Same_Bits(b.Strain[i], de[i]))
+                EXPECT_TRUE(Same_Bits(b.Cold().Strain[i], de[i]))
                     << "particle " << MPM.CellParticles[static_cast<std::size_t>(p)] << " component " << i;
             const double w = b.Mass / total * volume;
             double S[6];
-            for (int i = 0; i < 6; ++i) S[i] = b.Stress[i] + 0.0;  // no viscous part
+            for (int i = 0; i < 6; ++i) S[i] = b.Cold().Stress[i] + 0.0;  // no viscous part
             const double T[3][3] = {{S[0], S[3], S[5]}, {S[3], S[1], S[4]}, {S[5], S[4], S[2]}};
             for (int k = 0; k < corners; ++k)
                 for (int i = 0; i < 3; ++i) {

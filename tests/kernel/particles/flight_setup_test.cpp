@@ -164,9 +164,9 @@ TEST_F(FlightSetup, ShapeParametersByGroupRange) {
     EXPECT_EQ(Ball_Set_ShapePara(2, 0.01, 0.001, 0.0003, 3, 7), 0);
     for (const Ball& b : Balls) {
         const bool in = b.Group >= 3 && b.Group <= 7;
-        EXPECT_EQ(b.ShapeType, in ? 2 : -1);
+        EXPECT_EQ(b.Cold().ShapeType, in ? 2 : -1);
         EXPECT_EQ(b.Rad, in ? 0.01 : 0.1);
-        EXPECT_EQ(b.WindwardArea, in ? 0.0003 : 0.0);
+        EXPECT_EQ(b.Cold().WindwardArea, in ? 0.0003 : 0.0);
         EXPECT_DOUBLE_EQ(b.Gravity[1], in ? -9.8 * 0.001 : 0.0);
         EXPECT_DOUBLE_EQ(Flight_Drag_Area(b), in ? 0.0003 : 3.141592653589793 * 0.01);
     }
@@ -215,7 +215,7 @@ TEST_F(FlightSetup, GroundGridAndRingFiles) {
     for (const auto& s : spots) {
         const double c[3] = {s[0], 0.5, s[1]};
         Ball b = Ball_Make(c, 0.01, 2, 1);
-        b.Centroid0[0] = 0, b.Centroid0[1] = 5, b.Centroid0[2] = 0;
+        b.Cold().Centroid0[0] = 0, b.Cold().Centroid0[1] = 5, b.Cold().Centroid0[2] = 0;
         b.Mass = 1.0;
         b.Velocity[0] = 10.0, b.Velocity[1] = -10.0;
         Balls.push_back(b);

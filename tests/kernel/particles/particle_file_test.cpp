@@ -78,7 +78,7 @@ TEST_F(ParticleFile, WrittenParticlesReadBackByAnIndependentReader) {
     EXPECT_EQ(Balls[0].Group, 7);
     EXPECT_EQ(Balls[1].Model, 0);
     EXPECT_NEAR(Balls[0].Centroid[2], 3e-3, 1e-9);
-    EXPECT_EQ(Balls[0].Centroid0[1], Balls[0].Centroid[1]);
+    EXPECT_EQ(Balls[0].Cold().Centroid0[1], Balls[0].Centroid[1]);
 }
 
 TEST_F(ParticleFile, RecordsSplitOverLinesAndCarriageReturnsRead) {

@@ -29,13 +29,13 @@ TEST(ParticleMonitorValues, ContinuumKeysReadTheStateValuesAndThePlasticMeasures
     Kelmor_ResetToLoadState();
     One_Sphere();
     Ball& b = Balls[0];
-    for (int k = 0; k < 6; ++k) b.ContHistory[k] = 10.0 + k;
+    for (int k = 0; k < 6; ++k) b.Cold().ContHistory[k] = 10.0 + k;
     // Plastic strain (0.003, -0.001, 0.001, 0.002, 0, -0.001): ev = 0.003, and with ev/3 = 0.001
     // es = sqrt(0.002^2 + 0.002^2 + 0 + 2 (0.002^2 + 0.001^2)) = sqrt(1.8e-5).
     const double p[6] = {0.003, -0.001, 0.001, 0.002, 0.0, -0.001};
-    for (int k = 0; k < 6; ++k) b.ContState[k] = p[k];
-    b.Strain[0] = 7.0;
-    b.Strain[1] = 8.0;
+    for (int k = 0; k < 6; ++k) b.Cold().ContState[k] = p[k];
+    b.Cold().Strain[0] = 7.0;
+    b.Cold().Strain[1] = 8.0;
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(Ball_Get_Monitor_Value("pa_gvar" + std::to_string(k + 1), 0), 10.0 + k) << k;
     EXPECT_EQ(Ball_Get_Monitor_Value("pa_pcmm_pressure", 0), 10.0);
@@ -54,7 +54,7 @@ TEST(ParticleMonitorValues, ContinuumKeysReadTheStateValuesAndThePlasticMeasures
     };
     for (const Case& c : cases) {
         Particle_Cal_Type = c.calType;
-        b.PcmmModel = c.law;
+        b.Cold().PcmmModel = c.law;
         EXPECT_NEAR(Ball_Get_Monitor_Value("pa_bulk_strain", 0), c.bulk, 1e-15) << c.calType << " " << c.law;
         EXPECT_NEAR(Ball_Get_Monitor_Value("pa_shear_strain", 0), c.shear, 1e-15)
             << c.calType << " " << c.law;
@@ -191,7 +191,7 @@ TEST_F(ParticleValueRefusals, ComponentsOutsideTheVectorAreRefusedAndChangeNothi
     EXPECT_EQ(Balls[0].IfFixVel[0], 0);
     // Accepted: the sixth stress, a scalar with any component.
     EXPECT_EQ(SetParticleValue(1, "Stress", 6, 5.0), 0);
-    EXPECT_EQ(Balls[0].Stress[5], 5.0);
+    EXPECT_EQ(Balls[0].Cold().Stress[5], 5.0);
     EXPECT_EQ(GetParticleValue(1, "Rad", 99, &v), 0);
     EXPECT_EQ(v, 0.1);
     testing::internal::GetCapturedStderr();
@@ -251,10 +251,10 @@ TEST_F(ParticleValueRefusals, ShapeFactorByGroupAndShowByKineticEnergy) {
         Balls.back().Velocity[1] = g - 1.0;
     }
     Ball_Set_ShapeFactor_By_Group(0.5, 2, 3);
-    EXPECT_EQ(Balls[0].ShapeFactor, 1.0);
-    EXPECT_EQ(Balls[1].ShapeFactor, 0.5);
-    EXPECT_EQ(Balls[2].ShapeFactor, 0.5);
-    EXPECT_EQ(Balls[3].ShapeFactor, 1.0);
+    EXPECT_EQ(Balls[0].Cold().ShapeFactor, 1.0);
+    EXPECT_EQ(Balls[1].Cold().ShapeFactor, 0.5);
+    EXPECT_EQ(Balls[2].Cold().ShapeFactor, 0.5);
+    EXPECT_EQ(Balls[3].Cold().ShapeFactor, 1.0);
     // Energies 1, 4 and 9 J: the range 3 .. 9 hides groups 3 and 4 but not group 2.
     Ball_Set_Show_By_Value(0, "kinetic_energy", 3.0, 9.0, 2, 4);
     EXPECT_EQ(Balls[1].IfShow, 1);

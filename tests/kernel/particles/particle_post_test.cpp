@@ -73,10 +73,10 @@ TEST_F(ParticlePost, SortedRowsByBoxAndGroupWithThePlasticStrain) {
     Ball b;
     b.Young = 1e9;
     b.Poisson = 0.25;
-    b.Stress[0] = -1e6;
-    b.Strain[0] = -2e-3;  // elastic strains -1e-3, 2.5e-4, 2.5e-4: plastic -1e-3, -2.5e-4, -2.5e-4
+    b.Cold().Stress[0] = -1e6;
+    b.Cold().Strain[0] = -2e-3;  // elastic strains -1e-3, 2.5e-4, 2.5e-4: plastic -1e-3, -2.5e-4, -2.5e-4
     b.Group = 3;
-    b.Centroid0[0] = 1.0;
+    b.Cold().Centroid0[0] = 1.0;
     Balls.push_back(b);
     ParticleSortSelection box;
     const double range[6] = {0.5, 1.5, -1, 1, -1, 1};

@@ -68,7 +68,7 @@ TEST(ParticleProps, MaterialDerivesMassStiffnessAndBonds) {
     // An unknown name changes nothing; over an empty range it is not looked at.
     EXPECT_EQ(Ball_Set_Single_Prop("density", 1.0, 3, 5), -1);
     EXPECT_EQ(Ball_Set_Single_Prop("density", 1.0, 8, 9), 0);
-    EXPECT_DOUBLE_EQ(Balls[0].Density, 2000);
+    EXPECT_DOUBLE_EQ(Balls[0].Cold().Density, 2000);
 }
 
 TEST(ParticleContactProps, GroupPairsAndTheContactArea) {
@@ -128,16 +128,16 @@ TEST(ParticleProps, RandomDrawsCheckTheirLawFirst) {
     Ball_Set_Prop(2000, 1e8, 0.25, 0, 0, 30, 0.7, 0.1, 3, 5);
     EXPECT_EQ(Ball_Random_Prop("density", "uniform", 1000, 3000, 3, 5), 0);
     for (const Ball& b : Balls) {
-        EXPECT_GE(b.Density, 1000);
-        EXPECT_LE(b.Density, 3000);
-        EXPECT_DOUBLE_EQ(b.Mass, 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad * b.Density);
+        EXPECT_GE(b.Cold().Density, 1000);
+        EXPECT_LE(b.Cold().Density, 3000);
+        EXPECT_DOUBLE_EQ(b.Mass, 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad * b.Cold().Density);
     }
-    const double density = Balls[0].Density;
+    const double density = Balls[0].Cold().Density;
     EXPECT_EQ(Ball_Random_Prop("Density", "uniform", 1, 2, 3, 5), -1);
     EXPECT_EQ(Ball_Random_Prop("density", "gauss", 1, 2, 3, 5), -1);
     // A law that never gives a positive value is refused after its bounded redraws.
     EXPECT_EQ(Ball_Random_Prop("density", "uniform", -2, -1, 3, 5), -1);
-    EXPECT_EQ(Balls[0].Density, density);
+    EXPECT_EQ(Balls[0].Cold().Density, density);
     Stop_Cal = 0;
 }
 
@@ -147,8 +147,8 @@ TEST(ParticleProps, BindersTestTheNumberAgainstTheirTable) {
     JCMat_Table.resize(3);
     EXPECT_EQ(Ball_Johnson_Cook_Prop_Attach(3, 3, 5), -1);
     EXPECT_EQ(Ball_Johnson_Cook_Prop_Attach(2, 5, 5), 0);
-    EXPECT_EQ(Balls[0].JCMatNo, -1);
-    EXPECT_EQ(Balls[1].JCMatNo, 2);
+    EXPECT_EQ(Balls[0].Cold().JCMatNo, -1);
+    EXPECT_EQ(Balls[1].Cold().JCMatNo, 2);
     EXPECT_EQ(Ball_HJC_Prop_Attach(0, 3, 5), -1);
 }
 
@@ -184,16 +184,16 @@ TEST(ParticleProps, ExplosiveSourcesBindToTheirOwnFields) {
     Set_JWL_Blast_Source(2, 1630, 7e9, 3.7e11, 3.2e9, 4.2, 0.95, 0.3, 2.1e10, 6930, fire, 1, 0, 1);
     ASSERT_EQ(JWLSource_Table.size(), 3u);
     EXPECT_EQ(Ball_JWL_Blast_Prop_Attach(3, 3, 5), -1);  // beyond the table: nothing changes
-    EXPECT_EQ(Balls[0].JWLMatNo, -1);
+    EXPECT_EQ(Balls[0].Cold().JWLMatNo, -1);
     EXPECT_EQ(Ball_JWL_Blast_Prop_Attach(2, 3, 3), 0);
-    EXPECT_EQ(Balls[0].JWLMatNo, 2);
-    EXPECT_EQ(Balls[1].JWLMatNo, -1);
-    EXPECT_EQ(Balls[0].LandauMatNo, -1);
+    EXPECT_EQ(Balls[0].Cold().JWLMatNo, 2);
+    EXPECT_EQ(Balls[1].Cold().JWLMatNo, -1);
+    EXPECT_EQ(Balls[0].Cold().LandauMatNo, -1);
     EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 3, 5), -1);
     Set_LangDao_Blast_Source(1, 1630, 6930, 4.2e6, 3.0, 1.3, 2.1e10, fire, 1, 0, 1);
     EXPECT_EQ(Ball_LangDao_Blast_Prop_Attach(1, 5, 5), 0);
-    EXPECT_EQ(Balls[1].LandauMatNo, 1);
-    EXPECT_EQ(Balls[1].JWLMatNo, -1);
+    EXPECT_EQ(Balls[1].Cold().LandauMatNo, 1);
+    EXPECT_EQ(Balls[1].Cold().JWLMatNo, -1);
 }
 
 // The particle and contact vocabularies of the script reference are the ones the values take; a

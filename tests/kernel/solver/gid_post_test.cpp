@@ -290,7 +290,7 @@ protected:
             Ball b = Ball_Make(c, 0.1 * (i + 1), 2, 4);
             b.Displace[2] = -0.01 * (i + 1);
             b.RotaVel[1] = 3.0 + i;
-            b.Stress[3] = 50.0 * (i + 1);
+            b.Cold().Stress[3] = 50.0 * (i + 1);
             b.FailType = i + 1;
             Balls.push_back(b);
         }
