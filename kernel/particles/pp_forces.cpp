@@ -290,11 +290,14 @@ void Begin_Shares(bool rolling) {
     }
 }
 
-// Every lag of the neighbours' records made up, on the caller's thread; Settling held.
+// Every lag of the neighbours' records made up; Settling held. Each neighbour's record has one
+// lead, so the particles split over the team like the pass.
 void Settle_Followers() {
     Ball* balls = Balls.data();
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (Share_Begin.size() != static_cast<std::size_t>(count) + 1) return;
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     for (int32_t i = 0; i < count; ++i) {
         std::vector<PPContact>& list = balls[i].PPContacts;
         const std::size_t at = static_cast<std::size_t>(i);
