@@ -321,9 +321,14 @@ void Force_Pass(bool rolling) {
     Ball* balls = Balls.data();
     const double t = Particle_Step();
     // The marks hold on the lists of the last pass; without them any lag is made up on that
-    // layout first.
-    const bool halves = Halves_Hold(count, Layout_Shares(balls, count));
-    if (!halves) Forget_PP_Pairs();
+    // layout first. Before the rotation springs, which read every record's elastic force, the
+    // pass writes both records of every pair.
+    const bool held = Halves_Hold(count, Layout_Shares(balls, count));
+    const bool halves = held && !(rolling && If_Particle_Cal_Torsion_Spring == 1);
+    if (!held)
+        Forget_PP_Pairs();
+    else if (!halves)
+        Settle_PP_Records();
     Begin_Shares(rolling);
 #pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     {

@@ -264,19 +264,20 @@ TEST(ParticlePairsHeldOnce, ForcesOppositeAndKDeltaAndTheNeighboursRecordMirrore
     If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
 }
 
-// A bonded lattice that is pulled apart (bonds fail, ordinary contacts are found at the renewals)
-// with one bond given its own stiffness on one side only and one particle's records dropped:
-// cycles that hold the mirrored pairs once give the same bits, particles and both records of every
-// pair, as cycles that check and write both records of every pair, on 1 and 8 threads.
+// A bonded lattice that is pulled apart (bonds fail) with a block of ordinary contacts, one bond
+// given its own stiffness on one side only and one particle's records dropped: cycles that hold
+// the mirrored pairs once give the same bits, particles and both records of every pair, as cycles
+// that check and write both records of every pair, on 1 and 8 threads; plain, rolling, and
+// rolling with the rotation springs.
 TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
-    auto run = [](bool rolling, bool every, int threads) {
+    auto run = [](bool rolling, bool springs, bool every, int threads) {
         partfix::Reset();
         const double r = 0.005, x[2] = {0, 2 * r * 7};
         Ball_RegularCreat(1, 2, r, x, x, x);
         partfix::Material(2500.0, 1e8, 0.25, 2e3, 2e3, 30.0, 0.1, 0.05);
         Ball_Set_Model(PModel_BrittleMC, 1, 1);
         If_Particle_Cal_Rolling = rolling ? 1 : 0;
-        If_Particle_Cal_Torsion_Spring = rolling ? 1 : 0;
+        If_Particle_Cal_Torsion_Spring = springs ? 1 : 0;
         Time_Step = 1e-6;
         for (std::size_t i = 0; i < Balls.size(); ++i)
             for (int c = 0; c < 3; ++c) {
@@ -305,8 +306,10 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
         omp_set_num_threads(2);
         return Balls;
     };
-    for (const bool rolling : {false, true}) {
-        const std::vector<Ball> both = run(rolling, true, 1);
+    const bool modes[3][2] = {{false, false}, {true, false}, {true, true}};  // rolling, springs
+    for (const auto& mode : modes) {
+        const bool rolling = mode[0], springs = mode[1];
+        const std::vector<Ball> both = run(rolling, springs, true, 1);
         int ordinary = 0, failed = 0;
         for (const Ball& b : both)
             for (const PPContact& c : b.PPContacts) {
@@ -316,12 +319,12 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
         EXPECT_GT(ordinary, 0) << rolling;
         EXPECT_GT(failed, 0) << rolling;
         for (const int threads : {1, 8}) {
-            const std::vector<Ball> once = run(rolling, false, threads);
+            const std::vector<Ball> once = run(rolling, springs, false, threads);
             ASSERT_EQ(once.size(), both.size());
             for (std::size_t i = 0; i < both.size(); ++i) {
                 for (int a = 0; a < 3; ++a) {
-                    ASSERT_EQ(once[i].Centroid[a], both[i].Centroid[a]) << rolling << threads << i;
-                    ASSERT_EQ(once[i].RotaVel[a], both[i].RotaVel[a]) << rolling << threads << i;
+                    ASSERT_EQ(once[i].Centroid[a], both[i].Centroid[a]) << rolling << springs << threads << i;
+                    ASSERT_EQ(once[i].RotaVel[a], both[i].RotaVel[a]) << rolling << springs << threads << i;
                     ASSERT_EQ(once[i].InternalForceShow[a], both[i].InternalForceShow[a]) << i;
                     ASSERT_EQ(once[i].MomentShow[a], both[i].MomentShow[a]) << i;
                 }
@@ -341,7 +344,7 @@ TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
             }
         }
         // The bond with its own stiffness on one side stays two records that do not mirror.
-        const std::vector<Ball> once = run(rolling, false, 2);
+        const std::vector<Ball> once = run(rolling, springs, false, 2);
         const PPContact& own = once[0].PPContacts[0];
         const PPContact* other = nullptr;
         for (const PPContact& c : once[own.NeighbourID].PPContacts)
