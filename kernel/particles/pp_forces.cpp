@@ -404,7 +404,6 @@ void DEM_Cal_PP_Contact_Rolling() {
 }
 
 void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dTheta[3], double M[3]) {
-    Settle_PP_Records();
     Ball& bi = balls[i];
     PPContact& c = bi.PPContacts[k];
     const Ball& bj = balls[c.NeighbourID];

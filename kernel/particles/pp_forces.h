@@ -35,6 +35,7 @@ void DEM_Cal_PP_Contact_Rolling();
 // Bending and twisting moments of the intact rotation springs of initial contacts.
 void DEM_Cal_Rotation_Spring();
 // One rotation spring: updates contact k of particle i by the relative rotation increment and
-// writes its moment into M (zero when it breaks).
+// writes its moment into M (zero when it breaks). Reads the record's elastic force: the caller
+// settles the records first (DEM_Cal_Rotation_Spring does).
 void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dTheta[3], double M[3]);
 }
