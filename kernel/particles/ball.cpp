@@ -8,6 +8,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_forces.h"
 
 std::vector<Ball> Balls;
 double Max_Particle_Diameter = 0.0;
@@ -74,6 +75,7 @@ void Extend_Box(double lower[3], double upper[3]) {
 // Scaling to a wanted step: the particles whose own step is too small get mass (type 1) or
 // their bonded contacts lose stiffness (type 2).
 void Scale_Time_Step(double target, int type) {
+    Forget_PP_Pairs();
     for (Ball& b : Balls) {
         double kmax = -1.0;
         for (const PPContact& c : b.PPContacts) {

@@ -9,8 +9,9 @@
 // Each particle owns its particle-particle contacts, PPContacts, in creation order; a touching
 // pair is held twice, once in each particle's list, each record with the normal from the
 // neighbour towards its owner. The force passes compute a pair once, from the record of its
-// lower-numbered particle (the lead), and write the mirrored result into the other record;
-// each particle then adds its records' shares in list order (pp_forces.h).
+// lower-numbered particle (the lead), and write the mirrored result into the other record, or
+// for a pair held once leave the other record's state to be formed when read; each particle
+// then adds its records' shares in list order (pp_forces.h).
 // Changed on the engine thread only; the cycle's parallel loops split the store by position.
 #pragma once
 

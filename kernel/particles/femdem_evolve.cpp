@@ -19,6 +19,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -99,6 +100,7 @@ void Hook_Stiff() {
 extern "C" {
 
 int Ball_Cal_PP_Stiff_From_Elem() {
+    Forget_PP_Pairs();
     // The pairing: as many particles as nodes, node i numbered i + 1.
     bool paired = Paired_Counts();
     for (std::size_t i = 0; paired && i < Node_Vector.size(); ++i)
@@ -182,6 +184,7 @@ int Ball_Cal_PP_Stiff_From_Elem() {
 }
 
 void DEM_Calibrate_Contact_Tol(double target) {
+    Forget_PP_Pairs();
     double mean = target;
     for (int k = 1; k <= 1000; ++k) {
         if (mean == 0.0) mean = 0.1;
@@ -204,6 +207,7 @@ void DEM_Calibrate_Contact_Tol(double target) {
 }
 
 int DEM_Cal_PB_Contact_Evolve() {
+    Forget_PP_Pairs();
     if (!Paired_Counts()) return 0;
     Settle_Nodal_Averages();  // elements are removed below
     // 1. Element damage and removal.

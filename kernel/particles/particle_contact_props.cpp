@@ -9,6 +9,7 @@
 #include "kernel/core/named_tables.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct Params {
 // Writes the parameters into every bonded contact whose pair passes the test.
 template <class Test>
 int Walk(const Params& v, Test test) {
+    Forget_PP_Pairs();
     for (Ball& p : Balls)
         for (PPContact& c : p.PPContacts) {
             if (c.IfIniContact != 1) continue;

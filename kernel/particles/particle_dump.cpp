@@ -16,6 +16,7 @@
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -263,6 +264,7 @@ uint64_t Ball_Bytes() {
 
 int Save_Particles(StateWriter& w) {
     Settle_Particle_Stress();
+    Settle_PP_Records();
     w.I32(static_cast<int32_t>(Balls.size()));
     Out out{w};
     for (Ball& b : Balls) {

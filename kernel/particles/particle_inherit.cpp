@@ -14,6 +14,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_forces.h"
 #include "kernel/setup/model_assignment.h"
 
 namespace {
@@ -88,6 +89,7 @@ void Node_Weights(const BlockElement* e, const double p[3], double* N) {
 extern "C" {
 
 int Ball_Inherit_Info_From_Block(int32_t groupL, int32_t groupU, int32_t delFlag) {
+    Forget_PP_Pairs();
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Live(e)) continue;
         for (int32_t k = 0; k < e->TotalVertex; ++k)

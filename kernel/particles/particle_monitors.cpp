@@ -13,6 +13,7 @@
 #include "kernel/output/region_monitors.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -124,6 +125,7 @@ double Ball_Get_Region_Hist_Value(const HistRegion& r) {
 }
 
 double Ball_Get_Global_Value(const std::string& key) {
+    Settle_PP_Records();
     // Failures of the bonded contacts within the last Monitor_Iter cycles, by kind; each pair
     // counts once in each of its two particles' lists. A failure is stamped with the Iter_Now of
     // its cycle, and a row is read after Iter_Now has moved on: the row at Iter_Now counts the

@@ -9,6 +9,7 @@
 #include "kernel/output/saved_states.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_forces.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ double Half_Over(double force, double stiffness) {
 // Elastic energy of the contacts (each pair appears in both particles' lists, hence the half),
 // gravity energy from the displacement, kinetic energy with the real or the virtual mass.
 void Particle_Energy_Sums(double sums[3]) {
+    Settle_PP_Records();
     sums[0] = sums[1] = sums[2] = 0.0;
     for (const Ball& b : Balls) {
         if (b.Model == 0) continue;

@@ -18,6 +18,7 @@
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pcmm_elements.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -326,12 +327,14 @@ void Ball_Derive(Ball& b, bool stiffness) {
 }
 
 void Ball_Refresh_Bonds() {
+    Forget_PP_Pairs();
     for (Ball& p : Balls)
         for (PPContact& c : p.PPContacts)
             if (c.IfIniContact == 1) Bond_Values(p, Balls[c.NeighbourID], c);
 }
 
 int Ball_Update_Derived_Prop(int32_t p, const char* name) {
+    Forget_PP_Pairs();
     const std::string n = name;
     Ball& b = Balls[p];
     Ball_Derive(b, n != "Kn" && n != "Kt");
@@ -383,11 +386,13 @@ void Ball_Set_Prop(double density, double young, double poisson, double tension,
 }
 
 void Ball_Set_Model(int32_t code, int32_t groupL, int32_t groupU) {
+    Forget_PP_Pairs();
     for (Ball& b : Balls)
         if (Ball_In_Group(b, groupL, groupU)) b.Model = code;
 }
 
 void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const double z[2]) {
+    Forget_PP_Pairs();
     for (Ball& b : Balls)
         if (Ball_In_Box(b, x, y, z)) b.Model = code;
 }
@@ -436,6 +441,7 @@ int32_t Ball_Model_Code(const char* name) {
 extern "C" {
 
 int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t groupU) {
+    Forget_PP_Pairs();
     const std::string n = name;
     static const char* const kNames[] = {"Density",  "Young",   "Poisson",       "Kn",        "Kt",
                                          "Cohesion", "Tension", "FrictionAngle", "LocalDamp", "ViscDamp"};
@@ -486,6 +492,7 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 }
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
+    Forget_PP_Pairs();
     for (Ball& b : Balls) {
         if (!Ball_In_Group(b, groupL, groupU)) continue;
         b.FailType = 0;
@@ -592,6 +599,7 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
 }
 
 int SetParticleValue(int32_t particle, const char* name, int32_t component, double value) {
+    Forget_PP_Pairs();
     if (!Particle_Number_In(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
@@ -638,6 +646,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
 }
 
 int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double* value) {
+    Settle_PP_Records();
     return Read_Contact(
         PP_Contact(particle, contact), name, component, value,
         [value](const PPContact& c, const std::string& n, int32_t component, const char* name) {
@@ -671,6 +680,7 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
 }
 
 int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
+    Forget_PP_Pairs();
     return Write_Contact(PP_Contact(particle, contact), name, component, value,
                          [value](PPContact& c, const std::string& n) {
                              if (n == "Kn")

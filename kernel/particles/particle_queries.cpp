@@ -8,6 +8,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
+#include "kernel/particles/pp_forces.h"
 
 extern "C" {
 
@@ -44,6 +45,7 @@ int API_GetPotentialParticle(const double lo[3], const double hi[3], std::vector
 }
 
 int GetStatisticStress(const double c[3], double R, double out[6]) {
+    Settle_PP_Records();
     if (Balls.empty()) return 0;
     for (int k = 0; k < 6; ++k) out[k] = 0.0;
     const double V = Balls[0].Type == 2 ? 4.0 / 3.0 * Pi * R * R * R : Pi * R * R;

@@ -11,6 +11,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pp_forces.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ uint64_t Particle_Stress_Formations() {
 extern "C" {
 
 void DEM_Cal_Particle_Stress() {
+    Settle_PP_Records();
     const int64_t n = static_cast<int64_t>(Balls.size());
     const bool withFaces = If_Cal_FEM_DEM_Evolvement == 0;
 #pragma omp parallel for schedule(static) \
@@ -97,6 +99,7 @@ void DEM_Cal_Particle_Stress() {
 }
 
 void DEM_Cal_Particle_Strain() {
+    Settle_PP_Records();
     const int64_t n = static_cast<int64_t>(Balls.size());
 #pragma omp parallel for schedule(static) \
     num_threads(kelmor::Team_Size(static_cast <long>(n), kelmor::Team_Medium_Items))

@@ -12,6 +12,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -109,6 +110,7 @@ void DEM_PP_Law_Frictional(int32_t p, int32_t k, const double du[3], const doubl
 }
 
 int DEM_Cal_PP_Contact_Frictional(int32_t p) {
+    Forget_PP_Pairs();
     Ball& b = Balls[p];
     const int32_t n = static_cast<int32_t>(b.PPContacts.size());
     for (int32_t k = 0; k < n; ++k)
@@ -117,6 +119,7 @@ int DEM_Cal_PP_Contact_Frictional(int32_t p) {
 }
 
 void DEM_Cal_PP_Contact_Frictional_One(int32_t p, int32_t k) {
+    Forget_PP_Pairs();
     const Ball& b = Balls[p];
     const Ball& q = Balls[b.PPContacts[k].NeighbourID];
     if (Distance3(b.Centroid, q.Centroid) - b.Rad - q.Rad < 0.0 && Ball_Is_Live(b) && Ball_Is_Live(q))

@@ -11,6 +11,7 @@
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
+#include "kernel/particles/pp_forces.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
 
@@ -294,6 +295,7 @@ void Build_Feeds() {
 extern "C" {
 
 void Ball_PCMM_Find_Initial_Contact() {
+    Forget_PP_Pairs();
     ++Topology_Stamp;
     if (Balls.empty()) return;
     const SearchGrid g = Build_Grid();
@@ -375,6 +377,7 @@ void DEM_PCMM_Cal_Force() {
 }  // extern "C"
 
 void Ball_PCMM_Remove_Separated_Contact() {
+    Forget_PP_Pairs();
     ++Topology_Stamp;
     const int32_t n = Count();
 #pragma omp parallel for schedule(static) if (Parallel())
@@ -398,6 +401,7 @@ void Ball_PCMM_Remove_Separated_Contact() {
 }
 
 void Ball_PCMM_Add_New_Contact() {
+    Forget_PP_Pairs();
     ++Topology_Stamp;
     if (Balls.empty()) return;
     const SearchGrid g = Build_Grid();
@@ -475,6 +479,7 @@ void Create_Elements_Of(int32_t p) {
 // only where a new particle takes part, so the triangles among the older particles keep their
 // state, and only the particles whose triangles changed get new masses.
 void Grow_Store() {
+    Forget_PP_Pairs();
     const std::size_t n = Balls.size();
     const int32_t first = static_cast<int32_t>(Built_Count);
     std::vector<std::vector<int32_t>> before(Built_Count);
@@ -516,6 +521,7 @@ void Grow_Store() {
 }  // namespace
 
 void Ball_PCMM_Build() {
+    Forget_PP_Pairs();
     if (Ball_PCMM_Built()) return;
     // New particles that came with contacts of their own were linked by another search: those
     // lists are not in angular order, so the store is built afresh.

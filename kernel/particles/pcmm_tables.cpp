@@ -12,6 +12,7 @@
 #include "kernel/core/vector_math.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
 
@@ -41,6 +42,7 @@ double Length(const double* v) {
 }
 
 void Export_Info(const std::function<bool(const Ball&)>& selected, const char* path) {
+    Settle_PP_Records();
     if (path == nullptr) return;
     Settle_Particle_Stress();
     // file header

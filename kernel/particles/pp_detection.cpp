@@ -15,6 +15,7 @@
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
+#include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -104,6 +105,7 @@ extern "C" {
 
 void DEM_Remove_Separated_PP_Contact() {
     Settle_Particle_Stress();
+    Forget_PP_Pairs();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) {
         Ball& bi = Balls[i];
         const Ball* balls = Balls.data();
@@ -127,11 +129,13 @@ void DEM_Remove_Separated_PP_Contact() {
 
 void DEM_Add_New_PP_Contact() {
     Settle_Particle_Stress();
+    Forget_PP_Pairs();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, false); });
 }
 
 void DEM_Find_Initial_PP_Contact() {
     Settle_Particle_Stress();
+    Forget_PP_Pairs();
     For_Sub_Ranges(static_cast<int32_t>(Balls.size()), [](int32_t i) { Add_Contacts_Of(i, true); });
 }
 

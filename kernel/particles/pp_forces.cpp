@@ -3,9 +3,11 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "kernel/core/host_output.h"
@@ -131,6 +133,7 @@ struct Share {
     double Force[3];
     uint32_t Stamp;
     uint8_t Failed;
+    uint8_t Half;  // on a lead record: the pair is held on this record alone (Halves_Kept)
 };
 
 struct Share_Moment {
@@ -140,50 +143,95 @@ struct Share_Moment {
 std::vector<Share> Shares;
 std::vector<Share_Moment> Share_Moments;
 std::vector<int64_t> Share_Begin;
+std::vector<int64_t> Next_Begin;
 uint32_t Pass_Stamp = 0;
 
+// The mirrored pairs held once: after a pass that checked every pair, the lead records marked Half
+// carry their pair alone until a change outside the passes, which forgets them (Forget_PP_Pairs).
+// The neighbours' records of those pairs lag behind while Followers_Lag is set and take the pair's
+// state when read (Settle_PP_Records). The marks hold for the store, particle count and contact
+// count they were made on.
+std::atomic<bool> Halves_Kept{false};
+uint64_t Halves_Epoch = 0;
+std::size_t Halves_Particles = 0;
+int64_t Halves_Contacts = 0;
+std::atomic<bool> Followers_Lag{false};
+std::mutex Settling;
+
+// same: the lists have the layout of the last pass.
+bool Halves_Hold(int32_t count, bool same) {
+    return same && Halves_Kept.load(std::memory_order_acquire) && Halves_Epoch == Particle_Store_Epoch &&
+           Halves_Particles == static_cast<std::size_t>(count) &&
+           Halves_Contacts == Share_Begin[static_cast<std::size_t>(count)];
+}
+
+// The neighbour's record d of the pair of lead record c takes the pair's state, as a mirrored
+// pass writes it.
+void Mirror_State(const PPContact& c, PPContact& d) {
+    for (int a = 0; a < 3; ++a) {
+        d.GlobalForce[a] = -c.GlobalForce[a];
+        d.GlobalDisp[a] = -c.GlobalDisp[a];
+    }
+    d.FailType = c.FailType;
+    d.InitialFailureType = c.InitialFailureType;
+    d.InitialFailureIter = c.InitialFailureIter;
+    d.DamageT = c.DamageT;
+    d.DamageS = c.DamageS;
+}
+
 // The lead records of particle i (neighbour numbered higher): each one's share; for a mirrored
-// pair the neighbour's record's share too, and its state mirrored.
-void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
+// pair the neighbour's record's share too, and its state mirrored (left to the reader for a pair
+// held once, when halves holds).
+void Lead_Forces_Of(Ball* balls, int32_t i, bool rolling, double t, bool halves) {
     Ball& bi = balls[i];
     const int32_t count = static_cast<int32_t>(bi.PPContacts.size());
     Share* own = Shares.data() + Share_Begin[i];
     Share_Moment* ownM = rolling ? Share_Moments.data() + Share_Begin[i] : nullptr;
     for (int32_t k = 0; k < count; ++k) {
         PPContact& c = bi.PPContacts[k];
+        Share& si = own[k];
+        if (!halves) si.Half = 0;
         const int32_t j = c.NeighbourID;
         if (j < i) continue;
         Ball& bj = balls[j];
         const PPLawFn law = Law_Of(bi, bj);
         if (!law) continue;
-        PPContact* mirror = law == &DEM_PP_Law_Custom ? nullptr : Mirror_Of(balls, i, c);
-        if (mirror && !Mirrored(bi, bj, c, *mirror)) mirror = nullptr;
+        const bool half = halves && si.Half;
+        PPContact* mirror = nullptr;
+        if (!half) {
+            mirror = law == &DEM_PP_Law_Custom ? nullptr : Mirror_Of(balls, i, c);
+            if (mirror && !Mirrored(bi, bj, c, *mirror)) mirror = nullptr;
+            si.Half = mirror ? 1 : 0;
+        }
         // A failure of the pair marks both particles: i here, j by its share.
         const int32_t failBefore = bi.FailType;
         bi.FailType = 0;
-        Share& si = own[k];
         Contact_Force(balls, i, k, law, rolling, t, si.Force, rolling ? ownM[k].Moment : nullptr);
         const bool failed = bi.FailType != 0;
         bi.FailType = failed ? 1 : failBefore;
         si.Failed = failed ? 1 : 0;
         si.Stamp = Pass_Stamp;
-        if (!mirror) continue;
-        PPContact& d = *mirror;
+        if (!half && !mirror) continue;
         const std::size_t at = static_cast<std::size_t>(Share_Begin[j] + c.Mirror);
         Share& sj = Shares[at];
-        for (int a = 0; a < 3; ++a) {
-            d.GlobalForce[a] = -c.GlobalForce[a];
-            d.GlobalDisp[a] = -c.GlobalDisp[a];
-            sj.Force[a] = -si.Force[a];
+        for (int a = 0; a < 3; ++a) sj.Force[a] = -si.Force[a];
+        if (half) {
+            if (rolling) {
+                // The neighbour's frame as it stands (its signs of zero included), the elastic
+                // force as the mirrored record would hold it.
+                const PPContact& d = bj.PPContacts[static_cast<std::size_t>(c.Mirror)];
+                double elastic[3];
+                for (int a = 0; a < 3; ++a) elastic[a] = -c.GlobalForce[a];
+                Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, elastic, bj.Rad,
+                                       Share_Moments[at].Moment);
+            }
+        } else {
+            PPContact& d = *mirror;
+            Mirror_State(c, d);
+            if (rolling)
+                Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, d.GlobalForce, bj.Rad,
+                                       Share_Moments[at].Moment);
         }
-        d.FailType = c.FailType;
-        d.InitialFailureType = c.InitialFailureType;
-        d.InitialFailureIter = c.InitialFailureIter;
-        d.DamageT = c.DamageT;
-        d.DamageS = c.DamageS;
-        if (rolling)
-            Contact_Rolling_Moment(d.LocalCoordSystem, sj.Force, d.GlobalForce, bj.Rad,
-                                   Share_Moments[at].Moment);
         sj.Failed = failed ? 1 : 0;
         sj.Stamp = Pass_Stamp;
     }
@@ -212,17 +260,26 @@ void Gather_Forces_Of(Ball* balls, int32_t i, bool rolling, double t) {
     }
 }
 
-// Share_Begin for the current lists, room for every share and a new stamp (never 0, which the
-// new shares hold).
-void Begin_Shares(const Ball* balls, int32_t count, bool rolling) {
-    Share_Begin.resize(static_cast<std::size_t>(count) + 1);
+// Next_Begin for the current lists; true when it equals Share_Begin (the last pass's layout).
+bool Layout_Shares(const Ball* balls, int32_t count) {
+    Next_Begin.resize(static_cast<std::size_t>(count) + 1);
+    bool same = Share_Begin.size() == Next_Begin.size();
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (i + Head_Distance < count) __builtin_prefetch(&balls[i + Head_Distance].PPContacts);
-        Share_Begin[static_cast<std::size_t>(i)] = total;
+        Next_Begin[static_cast<std::size_t>(i)] = total;
+        same = same && Share_Begin[static_cast<std::size_t>(i)] == total;
         total += static_cast<int64_t>(balls[i].PPContacts.size());
     }
-    Share_Begin[static_cast<std::size_t>(count)] = total;
+    Next_Begin[static_cast<std::size_t>(count)] = total;
+    return same && Share_Begin[static_cast<std::size_t>(count)] == total;
+}
+
+// Share_Begin of the current lists (Next_Begin), room for every share and a new stamp (never 0,
+// which the new shares hold).
+void Begin_Shares(bool rolling) {
+    Share_Begin.swap(Next_Begin);
+    const int64_t total = Share_Begin.back();
     if (Shares.size() < static_cast<std::size_t>(total))
         Shares.resize(static_cast<std::size_t>(total), Share{});
     if (rolling && Share_Moments.size() < static_cast<std::size_t>(total))
@@ -233,13 +290,46 @@ void Begin_Shares(const Ball* balls, int32_t count, bool rolling) {
     }
 }
 
+// Every lag of the neighbours' records made up; Settling held. Each neighbour's record has one
+// lead, so the particles split over the team like the pass.
+void Settle_Followers() {
+    Ball* balls = Balls.data();
+    const int32_t count = static_cast<int32_t>(Balls.size());
+    if (Share_Begin.size() != static_cast<std::size_t>(count) + 1) return;
+#pragma omp parallel for schedule(static) \
+    num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
+    for (int32_t i = 0; i < count; ++i) {
+        std::vector<PPContact>& list = balls[i].PPContacts;
+        const std::size_t at = static_cast<std::size_t>(i);
+        if (Share_Begin[at + 1] - Share_Begin[at] != static_cast<int64_t>(list.size())) continue;
+        const Share* own = Shares.data() + Share_Begin[at];
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const PPContact& c = list[k];
+            if (!own[k].Half || c.NeighbourID <= i || c.NeighbourID >= count || c.Mirror < 0) continue;
+            std::vector<PPContact>& other = balls[c.NeighbourID].PPContacts;
+            if (static_cast<std::size_t>(c.Mirror) >= other.size() || other[c.Mirror].NeighbourID != i)
+                continue;
+            Mirror_State(c, other[c.Mirror]);
+        }
+    }
+}
+
 void Force_Pass(bool rolling) {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
     Settle_Particle_Stress();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
-    Begin_Shares(balls, count, rolling);
+    // The marks hold on the lists of the last pass; without them any lag is made up on that
+    // layout first. Before the rotation springs, which read every record's elastic force, the
+    // pass writes both records of every pair.
+    const bool held = Halves_Hold(count, Layout_Shares(balls, count));
+    const bool halves = held && !(rolling && If_Particle_Cal_Torsion_Spring == 1);
+    if (!held)
+        Forget_PP_Pairs();
+    else if (!halves)
+        Settle_PP_Records();
+    Begin_Shares(rolling);
 #pragma omp parallel num_threads(kelmor::Team_Size(static_cast <long>(count), kelmor::Team_Medium_Items))
     {
         // Each thread's static part; the prefetches stay inside it, since they read the cached
@@ -249,12 +339,20 @@ void Force_Pass(bool rolling) {
         const int32_t last = static_cast<int32_t>(end);
         for (int32_t i = static_cast<int32_t>(begin); i < last; ++i) {
             Prefetch_Heads(balls, last, i + Head_Distance);
-            Prefetch_Records(balls, last, i + Record_Distance);
-            Lead_Forces_Of(balls, i, rolling, t);
+            if (!halves || rolling) Prefetch_Records(balls, last, i + Record_Distance);
+            Lead_Forces_Of(balls, i, rolling, t, halves);
         }
 #pragma omp barrier
 #pragma omp for schedule(static)
         for (int32_t i = 0; i < count; ++i) Gather_Forces_Of(balls, i, rolling, t);
+    }
+    if (halves) {
+        Followers_Lag.store(true, std::memory_order_release);
+    } else {
+        Halves_Kept.store(true, std::memory_order_release);
+        Halves_Epoch = Particle_Store_Epoch;
+        Halves_Particles = static_cast<std::size_t>(count);
+        Halves_Contacts = Share_Begin[static_cast<std::size_t>(count)];
     }
     Kernel_Flush_Queued_Messages();
 }
@@ -281,6 +379,19 @@ double Series(double a, double b) {
 }
 
 }  // namespace
+
+void Settle_PP_Records() {
+    if (!Followers_Lag.load(std::memory_order_acquire)) return;
+    const std::lock_guard<std::mutex> lock(Settling);
+    if (!Followers_Lag.load(std::memory_order_acquire)) return;
+    Settle_Followers();
+    Followers_Lag.store(false, std::memory_order_release);
+}
+
+void Forget_PP_Pairs() {
+    Settle_PP_Records();
+    Halves_Kept.store(false, std::memory_order_release);
+}
 
 extern "C" {
 
@@ -325,6 +436,7 @@ void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dThet
 void DEM_Cal_Rotation_Spring() {
     const int32_t count = static_cast<int32_t>(Balls.size());
     if (count == 0) return;
+    Settle_PP_Records();
     Ball* balls = Balls.data();
     const double t = Particle_Step();
 #pragma omp parallel for schedule(static) \

@@ -8,11 +8,24 @@
 // atomic update and do not depend on the thread count. The rotation springs: one static loop,
 // each particle's records on its own side (they read only their own record and the two
 // particles, which costs less than reaching the neighbour's record).
+//
+// A pair found mirrored by a pass that checked every pair is then held on its lead's record
+// alone: later passes neither check nor write the neighbour's record, which takes the pair's
+// state (elastic force, displacement, failure and damage values) when read. Code that reads those
+// values of a contact record calls Settle_PP_Records first; code that changes contact records or
+// lists, or what the check compares (particle types and models), calls Forget_PP_Pairs before
+// the change, so that the next pass checks every pair again.
 #pragma once
 
 #include <cstdint>
 
 struct Ball;
+
+// Every neighbour's record of a pair held once takes the pair's state. Any thread, also inside a
+// team (the first caller writes them, the others wait).
+void Settle_PP_Records();
+// Settle_PP_Records, and the next pass checks every pair again.
+void Forget_PP_Pairs();
 
 extern "C" {
 // Contact forces without rotation.
@@ -22,6 +35,7 @@ void DEM_Cal_PP_Contact_Rolling();
 // Bending and twisting moments of the intact rotation springs of initial contacts.
 void DEM_Cal_Rotation_Spring();
 // One rotation spring: updates contact k of particle i by the relative rotation increment and
-// writes its moment into M (zero when it breaks).
+// writes its moment into M (zero when it breaks). Reads the record's elastic force: the caller
+// settles the records first (DEM_Cal_Rotation_Spring does).
 void DEM_PP_Law_RotaSpring(Ball* balls, int32_t i, int32_t k, const double dTheta[3], double M[3]);
 }

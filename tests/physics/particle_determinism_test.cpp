@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/core/state_dump.h"
+#include "kernel/particles/pp_forces.h"
 #include "kernel/solver/state_files.h"
 #include "particle_fixture.h"
 
@@ -54,6 +55,7 @@ TEST(ParticleThreads, ContactListsAndMotionDoNotDependOnTheThreadCount) {
     ASSERT_GT(start.size(), 200u);
     omp_set_num_threads(1);
     partfix::Cycle(100);
+    Settle_PP_Records();
     const std::vector<Ball> one = Balls;
     // The renewal cycles found new contacts.
     int found = 0;
@@ -61,10 +63,12 @@ TEST(ParticleThreads, ContactListsAndMotionDoNotDependOnTheThreadCount) {
         for (const PPContact& c : b.PPContacts) found += c.IfIniContact == 0 ? 1 : 0;
     EXPECT_GT(found, 0);
     Balls = start;
+    ++Particle_Store_Epoch;  // a replaced store
     Iter_Now = 0;
     Max_Search_Disp = 0.0;
     omp_set_num_threads(8);
     partfix::Cycle(100);
+    Settle_PP_Records();
     Expect_Same(one, Balls);
     omp_set_num_threads(2);
 }
@@ -76,6 +80,7 @@ TEST(ParticleStateDump, RestoreThenCyclesEqualsCyclesStraightOn) {
     const std::string path = (std::filesystem::temp_directory_path() / "particle_dump_test.sav").string();
     ASSERT_EQ(save(path.c_str()), 0);
     partfix::Cycle(300);
+    Settle_PP_Records();
     const std::vector<Ball> straight = Balls;
     const int32_t iter = Iter_Now;
     Balls.clear();
@@ -83,6 +88,7 @@ TEST(ParticleStateDump, RestoreThenCyclesEqualsCyclesStraightOn) {
     EXPECT_EQ(Iter_Now, 205);
     partfix::Cycle(300);
     EXPECT_EQ(Iter_Now, iter);
+    Settle_PP_Records();
     Expect_Same(straight, Balls);
     // A cut copy is refused and leaves the store as it was.
     const auto size = std::filesystem::file_size(path);

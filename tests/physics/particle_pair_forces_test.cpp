@@ -2,8 +2,10 @@
 // forces of the bond spring; a pair whose records differ (own stiffness on one side) or a record
 // without its neighbour's keeps its own law per side; an ordinary contact ignores own bond values
 // on one side; a bonded lattice with rolling and rotation
-// springs gives the same bits on 1 and 8 threads. The particle stress and strain of a step are
-// formed when first read, with the values of the end of the step.
+// springs gives the same bits on 1 and 8 threads. A pair held once on its lead's record gives the
+// same bits as a pass that checks and writes both records of every pair, next to pairs that keep
+// their records per side. The particle stress and strain of a step are formed when first read,
+// with the values of the end of the step.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "kernel/particles/particle_monitors.h"
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pp_detection.h"
+#include "kernel/particles/pp_forces.h"
 #include "particle_fixture.h"
 
 namespace {
@@ -121,6 +124,7 @@ TEST(ParticlePairForces, OwnValuesOfAnOrdinaryContactLeaveItsForcesAlone) {
             c.EvolveFactor = 0.5;
         }
         partfix::Cycle(5);
+        Settle_PP_Records();
         Run out{};
         for (int a = 0; a < 3; ++a) {
             out.force[0][a] = Balls[0].InternalForceShow[a];
@@ -171,6 +175,7 @@ TEST(ParticlePairForces, RollingLatticeGivesTheSameBitsOnOneAndEightThreads) {
     partfix::Cycle(50);
     const std::vector<Ball> one = Balls;
     Balls = start;
+    ++Particle_Store_Epoch;  // a replaced store
     Iter_Now = 0;
     omp_set_num_threads(8);
     partfix::Cycle(50);
@@ -221,6 +226,135 @@ TEST(ParticleStressOnRead, FormedOnceWhenReadWithTheValuesOfTheStepsEnd) {
     EXPECT_NEAR(value, sxx(r), 1e-3 * std::fabs(sxx(r)));
     // Read by name or as a monitor, the same bits.
     EXPECT_EQ(Ball_Get_Monitor_Value("pa_sxx", 0), value);
+}
+
+// Two pressed spheres, bonded or in an ordinary contact, over cycles that hold the pair once: the
+// particles feel exactly opposite forces of k delta (k the bond's stiffness, for the ordinary
+// contact the particles' stiffnesses in series), and the second particle's record reads as the
+// mirror of the first's.
+TEST(ParticlePairsHeldOnce, ForcesOppositeAndKDeltaAndTheNeighboursRecordMirrored) {
+    const double r = 0.01, delta = 1e-5;
+    for (const bool bonded : {true, false})
+        for (const bool rolling : {false, true}) {
+            Pressed_Pair(r, delta, rolling);
+            if (!bonded) {
+                for (Ball& b : Balls) b.PPContacts.clear();
+                DEM_Add_New_PP_Contact();
+                ASSERT_EQ(Balls[1].PPContacts.size(), 1u);
+                ASSERT_EQ(Balls[1].PPContacts[0].IfIniContact, 0);
+            }
+            const double k = Bond_Kn();  // the series value for the ordinary contact
+            if (!bonded) EXPECT_EQ(k, 1.0 / (1.0 / Balls[0].Kn + 1.0 / Balls[1].Kn));
+            partfix::Cycle(6);
+            const double* f0 = Balls[0].InternalForceShow;
+            const double* f1 = Balls[1].InternalForceShow;
+            // Pushed apart from rest, the pair opens by about 5e-5 delta in the six steps.
+            EXPECT_NEAR(f1[0], -k * delta, 1e-4 * k * delta) << bonded << rolling;
+            for (int a = 0; a < 3; ++a) EXPECT_EQ(f0[a], -f1[a]) << bonded << rolling << a;
+            for (int a = 1; a <= 3; ++a) {
+                double lead = 0.0, other = 0.0, leadDisp = 0.0, otherDisp = 0.0;
+                ASSERT_EQ(GetPPContactValue(1, 1, "GlobalForce", a, &lead), 0);
+                ASSERT_EQ(GetPPContactValue(2, 1, "GlobalForce", a, &other), 0);
+                ASSERT_EQ(GetPPContactValue(1, 1, "GlobalDisp", a, &leadDisp), 0);
+                ASSERT_EQ(GetPPContactValue(2, 1, "GlobalDisp", a, &otherDisp), 0);
+                EXPECT_EQ(other, -lead) << bonded << rolling << a;
+                EXPECT_EQ(otherDisp, -leadDisp) << bonded << rolling << a;
+            }
+        }
+    If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
+}
+
+// A bonded lattice that is pulled apart (bonds fail) with a block of ordinary contacts, one bond
+// given its own stiffness on one side only and one particle's records dropped: cycles that hold
+// the mirrored pairs once give the same bits, particles and both records of every pair, as cycles
+// that check and write both records of every pair, on 1 and 8 threads; plain, rolling, and
+// rolling with the rotation springs.
+TEST(ParticlePairsHeldOnce, SameBitsAsBothRecordsNextToPairsKeptPerSide) {
+    auto run = [](bool rolling, bool springs, bool every, int threads) {
+        partfix::Reset();
+        const double r = 0.005, x[2] = {0, 2 * r * 7};
+        Ball_RegularCreat(1, 2, r, x, x, x);
+        partfix::Material(2500.0, 1e8, 0.25, 2e3, 2e3, 30.0, 0.1, 0.05);
+        Ball_Set_Model(PModel_BrittleMC, 1, 1);
+        If_Particle_Cal_Rolling = rolling ? 1 : 0;
+        If_Particle_Cal_Torsion_Spring = springs ? 1 : 0;
+        Time_Step = 1e-6;
+        for (std::size_t i = 0; i < Balls.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                Balls[i].Velocity[c] =
+                    0.2 * std::sin(0.7 * i + c) + 0.05 * (Balls[i].Centroid[c] - 0.035) / r;
+                Balls[i].RotaVel[c] = 5.0 * std::cos(1.3 * i + c);
+            }
+        // Particles 100 to 139 lose their bonds on both sides and touch their neighbours by
+        // ordinary contacts.
+        for (Ball& b : Balls)
+            std::erase_if(b.PPContacts, [&](const PPContact& c) {
+                const bool mine = &b >= &Balls[100] && &b < &Balls[140];
+                return mine || (c.NeighbourID >= 100 && c.NeighbourID < 140);
+            });
+        DEM_Add_New_PP_Contact();
+        // Pairs kept per side: own stiffness on one record of the first bond; particle 40's
+        // records dropped, so its neighbours' records are one-sided.
+        EXPECT_EQ(SetPPContactValue(1, 1, "Kn", 0, 3.0 * Balls[0].Kn), 0);
+        Balls[40].PPContacts.clear();
+        omp_set_num_threads(threads);
+        for (int n = 0; n < 35; ++n) {
+            if (every) Forget_PP_Pairs();
+            partfix::Cycle(1);
+        }
+        Settle_PP_Records();
+        omp_set_num_threads(2);
+        return Balls;
+    };
+    const bool modes[3][2] = {{false, false}, {true, false}, {true, true}};  // rolling, springs
+    for (const auto& mode : modes) {
+        const bool rolling = mode[0], springs = mode[1];
+        const std::vector<Ball> both = run(rolling, springs, true, 1);
+        int ordinary = 0, failed = 0;
+        for (const Ball& b : both)
+            for (const PPContact& c : b.PPContacts) {
+                ordinary += c.IfIniContact == 0 ? 1 : 0;
+                failed += c.IfIniContact == 1 && c.FailType != 0 ? 1 : 0;
+            }
+        EXPECT_GT(ordinary, 0) << rolling;
+        EXPECT_GT(failed, 0) << rolling;
+        for (const int threads : {1, 8}) {
+            const std::vector<Ball> once = run(rolling, springs, false, threads);
+            ASSERT_EQ(once.size(), both.size());
+            for (std::size_t i = 0; i < both.size(); ++i) {
+                for (int a = 0; a < 3; ++a) {
+                    ASSERT_EQ(once[i].Centroid[a], both[i].Centroid[a]) << rolling << springs << threads << i;
+                    ASSERT_EQ(once[i].RotaVel[a], both[i].RotaVel[a]) << rolling << springs << threads << i;
+                    ASSERT_EQ(once[i].InternalForceShow[a], both[i].InternalForceShow[a]) << i;
+                    ASSERT_EQ(once[i].MomentShow[a], both[i].MomentShow[a]) << i;
+                }
+                ASSERT_EQ(once[i].PPContacts.size(), both[i].PPContacts.size()) << i;
+                for (std::size_t k = 0; k < both[i].PPContacts.size(); ++k) {
+                    const PPContact& p = once[i].PPContacts[k];
+                    const PPContact& q = both[i].PPContacts[k];
+                    ASSERT_EQ(p.NeighbourID, q.NeighbourID);
+                    ASSERT_EQ(p.FailType, q.FailType) << i << " " << k;
+                    ASSERT_EQ(p.InitialFailureIter, q.InitialFailureIter) << i << " " << k;
+                    for (int a = 0; a < 3; ++a) {
+                        ASSERT_EQ(p.GlobalForce[a], q.GlobalForce[a]) << rolling << threads << i << " " << k;
+                        ASSERT_EQ(p.GlobalDisp[a], q.GlobalDisp[a]) << i << " " << k;
+                        ASSERT_EQ(p.RotaSpringMoment[a], q.RotaSpringMoment[a]) << i << " " << k;
+                    }
+                }
+            }
+        }
+        // The bond with its own stiffness on one side stays two records that do not mirror.
+        const std::vector<Ball> once = run(rolling, springs, false, 2);
+        const PPContact& own = once[0].PPContacts[0];
+        const PPContact* other = nullptr;
+        for (const PPContact& c : once[own.NeighbourID].PPContacts)
+            if (c.NeighbourID == 0) other = &c;
+        ASSERT_NE(other, nullptr);
+        bool mirrored = true;
+        for (int a = 0; a < 3; ++a) mirrored = mirrored && own.GlobalForce[a] == -other->GlobalForce[a];
+        EXPECT_FALSE(mirrored) << rolling;
+    }
+    If_Particle_Cal_Rolling = If_Particle_Cal_Torsion_Spring = 0;
 }
 
 }  // namespace

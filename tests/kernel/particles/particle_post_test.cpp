@@ -20,6 +20,7 @@ protected:
     }
     void TearDown() override {
         Balls = kept;
+        ++Particle_Store_Epoch;  // a replaced store
         for (int i = 0; i < 3; ++i) Gravity[i] = keptGravity[i];
         If_Virtural_Mass = keptVirtual;
     }
