@@ -39,9 +39,10 @@ namespace {
 
 bool NothingAllocated();
 
-// The set and generation the kernel's buffers were allocated in.
+// The set, generation and element count the kernel's buffers were allocated in.
 const UniRst::CVarSet* Buffer_Set = nullptr;
 uint64_t Buffer_Generation = 0;
+uint64_t Buffer_Elems = 0;
 
 // The host rows the fillers write: all of them, or the block of a step published in blocks.
 uint64_t Rows_First = 0;
@@ -70,11 +71,14 @@ bool Rows_Meet(int run) {
     return HostRunCount[run] > 0 && Rows_First < first + HostRunCount[run] && Rows_End > first;
 }
 
-// The host's current set. Buffers of an earlier set, or of this one before it released them
-// (the document's result reset, an import), are forgotten, never written.
+// The host's current set. Buffers of an earlier set, of this one before it released them (the
+// document's result reset, an import), or made for another element count (a mesh put to the host
+// again with more or fewer rows, as when particles are added) are forgotten, never written.
 UniRst::CVarSet* HostSet() {
     UniRst::CVarSet* set = Host_Individual ? Host_Individual->m_pVarSet : nullptr;
-    if (set && !NothingAllocated() && (set != Buffer_Set || set->GetGeneration() != Buffer_Generation))
+    if (set && !NothingAllocated() &&
+        (set != Buffer_Set || set->GetGeneration() != Buffer_Generation ||
+         set->GetElemCount() != Buffer_Elems))
         Reset_Host_Result_Buffers();
     return set;
 }
@@ -90,6 +94,7 @@ V* Alloc(UniRst::CVarSet* set, const V& prototype, UniRst::CVarSet::ESpecialVarT
     UniRst::CBaseVar* buffer = set->AllocElemVar(prototype, kind);
     Buffer_Set = set;
     Buffer_Generation = set->GetGeneration();
+    Buffer_Elems = set->GetElemCount();
     if (rows && buffer) {
         for (uint64_t i = set->GetSize(); i-- > 0;)
             if (set->GetVar(i) == buffer) {
