@@ -197,15 +197,18 @@ TEST_F(Publication, RowsPastABufferAreNeverWritten) {
     Quads(2, 1);
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
     Set_ResultData_To_Host(0, 1, 0.0);
-    // A mesh edit that ignores ResultsPublished grows the host model under the old buffers.
+    // A mesh edit that ignores ResultsPublished grows the host model under the old buffers (as
+    // particles added after a step do): they are forgotten, and the step goes to buffers of the
+    // new rows (sanitizer builds catch a write past the old ones).
     mesh.reset();
     Elem_Vector.clear();
     Node_Vector.clear();
     Quads(4, 2);
     ASSERT_EQ(Set_Mesh_To_Host(), 0);
-    Set_ResultData_To_Host(0, 2, 0.0);                // sanitizer builds catch a write past the buffers
-    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 1);  // the store refuses the mismatched step
-    EXPECT_FALSE(boxes.empty());
+    Set_ResultData_To_Host(0, 2, 0.0);
+    EXPECT_EQ(doc->m_pResultSvr->GetStepCount(), 2);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    for (std::uint64_t i = 0; i < WorkSet()->GetSize(); ++i) EXPECT_EQ(WorkSet()->GetRecordCount(i), 8u);
 }
 
 }  // namespace
