@@ -21,23 +21,31 @@ BlockElement* Bar_Host_Element(int32_t id) {
 namespace {
 
 // Whether the live element with a model hosts p: inside every face, or within faceTol of a face
-// that holds p's projection; on the face records.
-bool Hosts_By_Records(const BlockElement* e, const double p[3], double faceTol) {
+// that holds p's projection. centroid(f) and normal(f) give face f's plane, distance(f) p's
+// distance from it.
+template <class Centroid, class Normal, class Distance>
+bool Hosts(const BlockElement* e, const double p[3], double faceTol, Centroid centroid, Normal normal,
+           Distance distance) {
     bool inside = true;
     for (int32_t f = 0; f < e->TotalFace && inside; ++f) {
         double v[3];
-        for (int j = 0; j < 3; ++j) v[j] = e->Faces[f].Centroid()[j] - p[j];
+        const double* c = centroid(f);
+        for (int j = 0; j < 3; ++j) v[j] = c[j] - p[j];
         Normalize3(v);
-        inside = Dot3(v, e->Faces[f].Normal()) > 0.0;
+        inside = Dot3(v, normal(f)) > 0.0;
     }
     if (inside) return true;
-    for (int32_t f = 0; f < e->TotalFace; ++f) {
-        const ElemFace& face = e->Faces[f];
-        if (Point_Plane_Distance(p, face.Centroid(), face.Normal()) <= faceTol &&
-            Elem_Face_Contains_Projection(e, f, p))
-            return true;
-    }
+    for (int32_t f = 0; f < e->TotalFace; ++f)
+        if (distance(f) <= faceTol && Elem_Face_Contains_Projection(e, f, p)) return true;
     return false;
+}
+
+// Hosts on the face records.
+bool Hosts_By_Records(const BlockElement* e, const double p[3], double faceTol) {
+    return Hosts(
+        e, p, faceTol, [e](int32_t f) { return e->Faces[f].Centroid(); },
+        [e](int32_t f) { return e->Faces[f].Normal(); },
+        [e, p](int32_t f) { return Point_Plane_Distance(p, e->Faces[f].Centroid(), e->Faces[f].Normal()); });
 }
 
 }  // namespace
@@ -209,28 +217,13 @@ int32_t BarHostSearch::Find_Host(const double p[3], double faceTol) {
     Bar_For_Grid_Elements(p, [&](BlockElement* e) {
         if (e->IfUsed != 1 || e->Model == 0) return false;
         const BarFacePlane* planes = Planes(e);
-        if (!planes) {
-            if (!Hosts_By_Records(e, p, faceTol)) return false;
-            found = e->Id;
-            return true;
-        }
-        bool inside = true;
-        for (int32_t f = 0; f < e->TotalFace && inside; ++f) {
-            double v[3];
-            for (int j = 0; j < 3; ++j) v[j] = planes[f].Centroid[j] - p[j];
-            Normalize3(v);
-            inside = Dot3(v, planes[f].Normal) > 0.0;
-        }
-        if (inside) {
-            found = e->Id;
-            return true;
-        }
-        for (int32_t f = 0; f < e->TotalFace; ++f)
-            if (Plane_Distance(planes[f], p) <= faceTol && Elem_Face_Contains_Projection(e, f, p)) {
-                found = e->Id;
-                return true;
-            }
-        return false;
+        const bool hosts = planes ? Hosts(
+                                        e, p, faceTol, [planes](int32_t f) { return planes[f].Centroid; },
+                                        [planes](int32_t f) { return planes[f].Normal; },
+                                        [planes, p](int32_t f) { return Plane_Distance(planes[f], p); })
+                                  : Hosts_By_Records(e, p, faceTol);
+        if (hosts) found = e->Id;
+        return hosts;
     });
     return found;
 }

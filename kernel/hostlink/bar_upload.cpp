@@ -109,14 +109,7 @@ int Append_Bars_To_Host() {
                 }
                 model.SetDefaultTag(Kernel_Text(Msg_Tag_Bar));
                 for (uint64_t i = fromSegment; i < barSegments; ++i) {
-                    uint64_t n[2] = {0, 0};
-                    uint8_t live = 0;
-                    int32_t group = 0;
-                    record(i, n, &live, &group);
-                    auto* bar = new DemV::CElemBar2();
-                    bar->m_bLive = live;
-                    bar->GetNode(0) = static_cast<unsigned>(first + n[0]);
-                    bar->GetNode(1) = static_cast<unsigned>(first + n[1]);
+                    DemV::CElemBar2* bar = Host_Two_Node_Element(record, i, first);
                     bar->m_iGroup = groups[i - fromSegment];
                     model.m_aElems.push_back(bar);
                 }

@@ -186,6 +186,19 @@ int Gas_Host_Corners(uint64_t r, int64_t corners[8]) {
     return 4 * layers;
 }
 
+DemV::CElemBar2* Host_Two_Node_Element(bool (*record)(uint64_t, uint64_t*, uint8_t*, int32_t*), uint64_t i,
+                                       uint64_t offset) {
+    uint64_t n[2] = {0, 0};
+    uint8_t live = 0;
+    int32_t group = 0;
+    record(i, n, &live, &group);
+    auto* bar = new DemV::CElemBar2();
+    bar->m_bLive = live;
+    bar->GetNode(0) = static_cast<unsigned>(offset + n[0]);
+    bar->GetNode(1) = static_cast<unsigned>(offset + n[1]);
+    return bar;
+}
+
 }  // namespace kelmor
 
 using namespace kelmor;
@@ -371,17 +384,8 @@ int Set_Element_To_Host() {
             if (refusal || !HostRunCount[run] || !record) return;
             row = Host_Run_First(run);
             model.SetDefaultTag(Kernel_Text(kRunTagText[run]));
-            for (uint64_t i = 0; i < HostRunCount[run]; ++i) {
-                uint64_t n[2] = {0, 0};
-                uint8_t live = 0;
-                int32_t group = 0;
-                record(i, n, &live, &group);
-                auto* bar = new DemV::CElemBar2();
-                bar->m_bLive = live;
-                bar->GetNode(0) = static_cast<unsigned>(offset + n[0]);
-                bar->GetNode(1) = static_cast<unsigned>(offset + n[1]);
-                model.m_aElems[row++] = bar;
-            }
+            for (uint64_t i = 0; i < HostRunCount[run]; ++i)
+                model.m_aElems[row++] = Host_Two_Node_Element(record, i, offset);
         };
         const auto& hooks = kelmor::Kernel_Modules();
         twoNodeRun(RunBarSegment, hooks.GetHook<kelmor::Hook::Bar_Host_Segment>(), barNodeFirst);

@@ -9,6 +9,10 @@
 
 struct BlockElement;
 
+namespace DemV {
+class CElemBar2;
+}
+
 extern "C" {
 
 // The whole upload under the host model's three sections. 0 done or not bound, -1 refused.
@@ -64,5 +68,9 @@ uint64_t Gas_Host_Elements();
 // The gas cells at the corners of gas host element r, in the element's node order: (i, j),
 // (i+1, j), (i+1, j+1), (i, j+1) at level k, then at level k+1 in 3-D. Returns 4 or 8.
 int Gas_Host_Corners(uint64_t r, int64_t corners[8]);
+// The host element of two-node record i (a bar segment or a link) read through its record hook,
+// its nodes numbered from offset; the caller owns it.
+DemV::CElemBar2* Host_Two_Node_Element(bool (*record)(uint64_t, uint64_t*, uint8_t*, int32_t*), uint64_t i,
+                                       uint64_t offset);
 
 }  // namespace kelmor

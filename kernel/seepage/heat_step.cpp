@@ -135,14 +135,12 @@ template <int Dim>
 // The tetrahedral sub-cells of an element, four at a time while two or more are left.
 KELMOR_AVX2_CLONES void Heat_Tets(const BlockElement* e, const HeatNodes& nd, const HeatTerms& t,
                                   double* share, double* meanFlux) {
-    const int32_t cells = e->TotalSubCell;
-    int32_t s = 0;
-    while (cells - s >= 2) {
-        const int lanes = std::min<int32_t>(4, cells - s);
-        Heat_Batch(subcell_lanes::Batch_At(e, s, lanes), nd, t, share, meanFlux);
-        s += lanes;
-    }
-    for (; s < cells; ++s) Heat_Cell<3>(e->SubCells[s], nd, t, share, meanFlux);
+    subcell_lanes::For_Tet_Batches(
+        e,
+        [&](const subcell_lanes::Batch& b)
+            __attribute__((always_inline)) { Heat_Batch(b, nd, t, share, meanFlux); },
+        [&](const ElemSubCell& c)
+            __attribute__((always_inline)) { Heat_Cell<3>(c, nd, t, share, meanFlux); });
 }
 
 template <int Dim>

@@ -295,14 +295,12 @@ template <int Dim>
 // The tetrahedral sub-cells of an element, four at a time while two or more are left.
 KELMOR_AVX2_CLONES void Darcy_Tets(const BlockElement* e, const DarcyNodes& nd, const DarcyTerms& t,
                                    double* share, double* meanVel) {
-    const int32_t cells = e->TotalSubCell;
-    int32_t s = 0;
-    while (cells - s >= 2) {
-        const int lanes = std::min<int32_t>(4, cells - s);
-        Darcy_Batch(subcell_lanes::Batch_At(e, s, lanes), nd, t, share, meanVel);
-        s += lanes;
-    }
-    for (; s < cells; ++s) Darcy_Cell<3>(e->SubCells[s], nd, t, share, meanVel);
+    subcell_lanes::For_Tet_Batches(
+        e,
+        [&](const subcell_lanes::Batch& b)
+            __attribute__((always_inline)) { Darcy_Batch(b, nd, t, share, meanVel); },
+        [&](const ElemSubCell& c)
+            __attribute__((always_inline)) { Darcy_Cell<3>(c, nd, t, share, meanVel); });
 }
 
 // One element of the Darcy pass: its vertex shares into slots, its mean velocity.

@@ -28,6 +28,20 @@ struct Batch {
     return b;
 }
 
+// The tetrahedral sub-cells of e: batch(b) four at a time while two or more are left, cell(c)
+// for the last one alone.
+template <class BatchFn, class CellFn>
+[[gnu::always_inline]] inline void For_Tet_Batches(const BlockElement* e, BatchFn&& batch, CellFn&& cell) {
+    const int32_t cells = e->TotalSubCell;
+    int32_t s = 0;
+    while (cells - s >= 2) {
+        const int lanes = std::min<int32_t>(4, cells - s);
+        batch(Batch_At(e, s, lanes));
+        s += lanes;
+    }
+    for (; s < cells; ++s) cell(e->SubCells[s]);
+}
+
 // The four face vectors of every lane by component, F[f][i] (Face_Vector), and the volumes.
 [[gnu::always_inline]] inline void Face_Vectors(const Batch& b, Lanes4 F[4][3], Lanes4& volume) {
     static_assert(offsetof(ElemSubCell, Volume) == offsetof(ElemSubCell, FaceVector) + 9 * sizeof(double));
