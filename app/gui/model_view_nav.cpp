@@ -226,9 +226,7 @@ void CModelView::FinishSection(bool accepted) {
             aux.m_aSectionAngle[2] = page->m_dRoll;
             gui::SectionNormal(page->m_dYaw, page->m_dPitch, aux.m_vSectionNormal);
         }
-        const CDispDocState& state = doc.DispState();
-        doc.SetDynResultEx(static_cast<std::uint64_t>(state.m_nShownStep), state.m_iShownVar, false, true, 1,
-                           nullptr);
+        doc.RegenShownPrims();
         if (page->m_bAdjustView)
             m_oRenderer.Ball().SetRotation(d3math::unitquaternion(
                 d3math::quaternion(static_cast<float>(-m_qSection[0]), static_cast<float>(m_qSection[1]),

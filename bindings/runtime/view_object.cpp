@@ -179,12 +179,7 @@ void SectionStep(IScriptView& view, SectionRequest& s, std::string&) {
                 r.Ball().SetRotation(d3math::unitquaternion(std::acos(std::clamp(along, -1.0f, 1.0f)), axis));
         });
     }
-    const CDispDocState& state = doc->DispState();
-    if (state.m_bDynStreamOpen && state.m_nShownStep >= 0)
-        doc->SetDynResultEx(static_cast<std::uint64_t>(state.m_nShownStep), state.m_iShownVar, false, true, 1,
-                            nullptr);
-    else
-        doc->GenPrim(true);
+    doc->RegenShownPrims();
     view.RedrawNow();
 }
 

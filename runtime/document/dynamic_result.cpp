@@ -300,6 +300,19 @@ void CKorvanDoc::SetDynResult(std::uint64_t step, int column, bool hide, bool re
         m_pDisplayPart->GenResultPrims(true);
 }
 
+void CKorvanDoc::RegenShownPrims() {
+    if (m_oDisp.m_iShowMode != 0 && m_oDisp.m_iResultSource == 1 && m_pResultSvr &&
+        m_pResultSvr->GetStepCount() > 0) {
+        std::lock_guard lock(m_pResultSvr->m_csResult);
+        GenResultPrims(false);
+    } else if (m_oDisp.m_bDynStreamOpen && m_oDisp.m_nShownStep >= 0) {
+        SetDynResultEx(static_cast<std::uint64_t>(m_oDisp.m_nShownStep), m_oDisp.m_iShownVar, false, true, 1,
+                       nullptr);
+    } else {
+        GenPrim(true);
+    }
+}
+
 void CKorvanDoc::SetDynResultEx(std::uint64_t step, int column, bool stageFlag, bool regenerate, int,
                                 const std::vector<bool>* groupVisibility) {
     m_oDisp.m_nShownStep = static_cast<std::int64_t>(step);

@@ -106,6 +106,10 @@ public:
     // (source 1): the document's shown step, from the snapshot queue or the result file, under
     // the store's result lock; the model while the store holds no step.
     void SetDynResult(std::uint64_t step, int column, bool hide, bool regenerate, int stageFlag);
+    // Rebuilds what the views show after the way of drawing changed (a section, a cut): the shown
+    // step of the result store in contours while results are shown, else the model with the open
+    // stream's shown frame.
+    void RegenShownPrims();
     // Converts the result exchange text at textPath into a result stream at streamPath for this
     // model (result_exchange.cpp). 0 when every step was written, 402 otherwise.
     int Gre2Msr(const char* textPath, const char* streamPath);

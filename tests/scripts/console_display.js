@@ -66,5 +66,13 @@ result.ShowStep(1);
 view.SaveJpeg("step1_again.jpg");
 sys(py + "titles step1.jpg step1_again.jpg");
 sys(py + "titles step1.jpg step2.jpg");
+
+// A cut of the shown step keeps its contours: the bar cut across x at its middle, seen from the
+// side, shows the displacement of its remaining half.
+result.ShowStep(2);
+view.Rotate(-90, 1, 0, 0);
+view.Cut(2, 1, 1, 90, 0, 0);
+view.SaveJpeg("step2_cut.jpg");
+sys(py + "contours step2_cut.jpg");
 cd(start);
 print("console display ok");
