@@ -4,10 +4,11 @@
 # A host of 20 x 20 x 20 hexahedra (1 m each) takes 10^2, 10^3 and 10^4 bolts of 10 segments
 # (10^3, 10^4 and 10^5 segments), made by bar.CreateByCoord one after another, embedded
 # (Bar_Couple_Type 1). Each count runs in a console of its own, alternately with the host alone
-# and the host with one bolt; the shortest of three runs is kept (of 30 and 9 for the two smaller
+# and the host with one bolt; the shortest of three runs is kept (of 30 for the two smaller
 # counts, whose bolt work is a few milliseconds in runs of a few hundred). Per segment:
-#   all   the time over the host alone: everything the bolts cost, with the one rebuild of the
-#         model view at the end of the command that made them (a cost of the host's size);
+#   all   the time over the host alone: everything the bolts cost (the console rebuilds the
+#         model view of a command's changes when the next command starts or the document is
+#         saved, so none is rebuilt after this script's one command);
 #   each  the time over the host with one bolt, per further segment: what one more costs;
 #   loop  the script's own clock around its creation commands (no view rebuild in it), the
 #         steadiest figure on a busy machine.
@@ -69,7 +70,7 @@ printf '  %9s %10s %10s %12s %14s %14s %14s   %s\n' segments host "one bolt" "al
     "each/segment" "loop/segment" load
 for bolts in 100 1000 10000; do
     # The short runs are repeated more: the shortest of many is what the load leaves least.
-    case $bolts in 100) times=$((repeats * 10)) ;; 1000) times=$((repeats * 3)) ;; *) times=$repeats ;; esac
+    case $bolts in 100 | 1000) times=$((repeats * 10)) ;; *) times=$repeats ;; esac
     script "$bolts" "$work/bolts.js"
     : >"$work/host.t"
     : >"$work/one.t"

@@ -50,6 +50,9 @@ void AttachConsoleDocument(CConsoleDocument& document, CJsOutputWnd& pane) {
     pane.m_pResumeEvent = &document.m_hResumeEvent;
     // No channel: every code is handled on the sender's thread before NotifyExtCall returns.
     document.m_oCommon.m_pDispCtrl = &document.Tree();
+    // A model view still waiting at a command's end is rebuilt when the next command starts or
+    // the document is saved (SettleModelView), not after the last command, which nothing reads.
+    document.Tree().SetRebuildAtCommandEnd(false);
     document.MakeCurrent();
 }
 

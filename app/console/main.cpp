@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     auto runCommand = [&](const std::string& text, bool quiet) {
+        document.Tree().SettleModelView();  // what the last command changed, before this one reads it
         gIdle = false;
         if (quiet) {
             pane.SubmitQuietCommand(text);
@@ -198,7 +199,10 @@ int main(int argc, char** argv) {
     }
     gIdle = false;
     pane.OnStop();  // the engine stops before the document is saved
-    if (!docPath.empty()) SaveDocumentFile(document, docPath, docTail);
+    if (!docPath.empty()) {
+        document.Tree().SettleModelView();
+        SaveDocumentFile(document, docPath, docTail);
+    }
     docLock.Release();
     session.Close();
     document.m_oCommon.m_pScriptView = nullptr;

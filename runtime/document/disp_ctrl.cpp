@@ -312,6 +312,7 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
         m_bModelChangeWaiting = true;
         return;
     }
+    if (code == NotifyCommandEnd && !m_bRebuildAtCommandEnd) return;
     if (code != NotifyModelChanged) FlushModelChange();
     CDispDocState& s = doc->DispState();
     switch (code) {
@@ -391,6 +392,11 @@ void CDispCtrl::OnNotifyExtCall(std::uint64_t code, std::int64_t param) {
         default:
             break;
     }
+}
+
+void CDispCtrl::SettleModelView() {
+    std::lock_guard lock(m_csNotify);
+    FlushModelChange();
 }
 
 void CDispCtrl::FlushModelChange() {

@@ -65,6 +65,11 @@ public:
 
     void NotifyExtCall(std::uint64_t code, std::int64_t param);
     void HandleNotify(std::uint64_t code, std::int64_t param) override;
+    // Off: a model change still waiting at NotifyCommandEnd stays waiting until the next other
+    // code or SettleModelView (a headless host, where nothing may read the view again).
+    void SetRebuildAtCommandEnd(bool rebuild) { m_bRebuildAtCommandEnd = rebuild; }
+    // Rebuilds a waiting model change now, as the next code would.
+    void SettleModelView();
 
     void FillWnd();
     void CreateGrpTree(const std::vector<CTreeVisEntry>& groups, const std::vector<CTreeVisEntry>& tags);
@@ -121,4 +126,5 @@ protected:
     IDispDocument* m_pDoc = nullptr;
     CNotifyChannel* m_pChannel = nullptr;
     bool m_bModelChangeWaiting = false;  // a NotifyModelChangedLater not yet rebuilt
+    bool m_bRebuildAtCommandEnd = true;
 };

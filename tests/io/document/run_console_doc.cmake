@@ -3,7 +3,8 @@
 # 2. runs without scripts open and save it again: opening imports the result pair and shows its
 #    first step, so the first of them stores that step; after it the bytes stay the same;
 # 3. a save that fails (a file-size limit) is reported, ends with status 2 and keeps the file;
-# 4. a damaged document is refused with status 2 and left as it was.
+# 4. a damaged document is refused with status 2 and left as it was;
+# 5. a document saved after the command that made a bolt holds its model view.
 # -DCONSOLE= -DCHECKER= -DDATA= -DFOLDER=
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
@@ -61,4 +62,17 @@ if(NOT rc EQUAL 2 OR NOT out MATCHES "The file format is of a wrong version and 
 endif()
 if(NOT cut STREQUAL after)
   message(FATAL_ERROR "a refused document was overwritten")
+endif()
+
+# 5. A document saved right after the command that made a bolt holds the model view of the bolt,
+#    as one saved after a further command that changes nothing does.
+run_console(rc out ${CONSOLE} --doc bolted.qvx ${DATA}/bolts.js)
+run_console(rc2 out2 ${CONSOLE} --doc bolted_next.qvx ${DATA}/bolts.js ${DATA}/next.js)
+file(SHA256 ${FOLDER}/bolted.qvx last)
+file(SHA256 ${FOLDER}/bolted_next.qvx next)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "bolted")
+  message(FATAL_ERROR "the bolt run failed")
+endif()
+if(NOT last STREQUAL next)
+  message(FATAL_ERROR "a document saved after its last command lacks that command's model view")
 endif()

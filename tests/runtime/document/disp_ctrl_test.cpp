@@ -190,4 +190,35 @@ TEST_F(Tree, ModelChangesForLaterRebuildOnceBeforeTheNextCode) {
     }
 }
 
+// A headless host keeps a model change waiting past the command's end: the next other code or a
+// settle rebuilds it once, and a settle with nothing waiting does nothing.
+TEST_F(Tree, ModelChangesWaitPastTheCommandEndUntilSettled) {
+    constexpr std::uint64_t kSettle = ~std::uint64_t{0};
+    struct Case {
+        std::vector<std::uint64_t> codes;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{NotifyModelChangedLater, NotifyCommandEnd}, ""},
+        {{NotifyModelChangedLater, NotifyCommandEnd, kSettle, kSettle}, "M"},
+        {{NotifyModelChangedLater, NotifyCommandEnd, NotifyCalcDone, kSettle}, "MC"},
+        {{NotifyModelChangedLater, NotifyCommandEnd, NotifyModelChangedLater, NotifyCommandEnd, kSettle},
+         "M"},
+        {{kSettle, NotifyCommandEnd}, ""},
+    };
+    for (const Case& c : cases) {
+        CDispCtrl ctrl;
+        FakeDocument d(3);
+        ctrl.SetDocument(&d);
+        ctrl.FillWnd();
+        ctrl.SetRebuildAtCommandEnd(false);
+        for (std::uint64_t code : c.codes)
+            if (code == kSettle)
+                ctrl.SettleModelView();
+            else
+                ctrl.NotifyExtCall(code, 0);
+        EXPECT_EQ(d.log, c.log) << "codes " << c.codes.size();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,2 @@
+// A command that leaves the model as it is.
+print("next");
