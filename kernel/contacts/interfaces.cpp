@@ -72,7 +72,8 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
     for (int32_t i = 0; i < face.NodeCount; ++i) {
         const int32_t local = face.Nodes[i];
         BlockNode* n = e->Nodes[local];
-        if (n->NeighborElemCount() <= 1) continue;
+        const int32_t sharers = n->NeighborElemCount();
+        if (sharers <= 1) continue;
         n->NeighborElemCount() -= 1;
         BlockNode* c = BlockNode_New();
         for (int j = 0; j < 3; ++j) {
@@ -80,9 +81,23 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
             c->Coord()[j] = n->Coord()[j];  // the walk of the line fit reads current coordinates
         }
         c->NeighborElemCount() = 1;
-        // The copy carries the set-up of the node it splits from.
+        // The copy carries the set-up of the node it splits from: fixity, damping, the weight per
+        // mass (the mass is the source's until the rebuild shares it out) and its element's
+        // share of a point load.
         c->Temp0 = n->Temp0;
         c->PoreP() = n->PoreP();
+        c->Mass() = n->Mass();
+        c->LocalDamp() = n->LocalDamp();
+        c->IfRigid() = e->IfRigid;
+        for (int j = 0; j < 3; ++j) {
+            c->IfFixVel()[j] = n->IfFixVel()[j];
+            c->FixedVel()[j] = n->FixedVel()[j];
+            c->IfApplyForce()[j] = n->IfApplyForce()[j];
+            c->GravityForce()[j] = n->GravityForce()[j];
+            const double share = n->AppliedForce()[j] / sharers;
+            c->AppliedForce()[j] = share;
+            if (share != 0.0) n->AppliedForce()[j] -= share;
+        }
         if (n->PoreData) c->PoreData = new NodePoreData(*n->PoreData);
         if (n->HeatData) c->HeatData = new NodeHeatData(*n->HeatData);
         ++Total_Node_Num;
@@ -343,6 +358,41 @@ void Restore_Node_Shares_From_Elements() {
     }
 }
 
+// What a node was given before the rebuild resets it.
+struct Node_Setup {
+    double Temp0, PoreP, Mass, LocalDamp;
+    double FixedVel[3], AppliedForce[3], GravityForce[3];
+    uint8_t IfFixVel[3], IfApplyForce[3];
+};
+
+Node_Setup Node_Setup_Of(const BlockNode* n) {
+    Node_Setup s{n->Temp0, n->PoreP(), n->Mass(), n->LocalDamp(), {}, {}, {}, {}, {}};
+    for (int j = 0; j < 3; ++j) {
+        s.FixedVel[j] = n->FixedVel()[j];
+        s.AppliedForce[j] = n->AppliedForce()[j];
+        s.GravityForce[j] = n->GravityForce()[j];
+        s.IfFixVel[j] = n->IfFixVel()[j];
+        s.IfApplyForce[j] = n->IfApplyForce()[j];
+    }
+    return s;
+}
+
+// Puts the set-up back after the masses were shared out again.
+void Node_Setup_Put(const Node_Setup& s, BlockNode* n) {
+    n->Temp0 = s.Temp0;
+    n->PoreP() = s.PoreP;
+    n->LocalDamp() = s.LocalDamp;
+    const bool sameMass = n->Mass() == s.Mass;
+    for (int j = 0; j < 3; ++j) {
+        n->FixedVel()[j] = s.FixedVel[j];
+        n->AppliedForce()[j] = s.AppliedForce[j];
+        n->IfFixVel()[j] = s.IfFixVel[j];
+        n->IfApplyForce()[j] = s.IfApplyForce[j];
+        const bool shared = !sameMass && s.Mass > 0.0 && s.GravityForce[j] != 0.0;
+        n->GravityForce()[j] = shared ? s.GravityForce[j] / s.Mass * n->Mass() : s.GravityForce[j];
+    }
+}
+
 void Rebuild_Interfaces();
 
 }  // namespace
@@ -384,18 +434,16 @@ void Rebuild_Interfaces() {
         Flush_Message_To_Host();
     }
     Cal_All_Element_Volume_And_NodeWeight();
-    {
-        // The node reset keeps the reference temperatures and pore pressures already set.
-        std::vector<std::pair<double, double>> kept;
-        for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.emplace_back(n->Temp0, n->PoreP());
-        Init_All_Node_State();
-        std::size_t k = 0;
-        for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) {
-            n->Temp0 = kept[k].first;
-            n->PoreP() = kept[k].second;
-        }
-    }
+    // The node reset keeps the set-up already given: reference temperatures, pore pressures,
+    // fixities, damping and loads (a weight follows the node's new share of the mass).
+    std::vector<Node_Setup> kept;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.push_back(Node_Setup_Of(n));
+    Init_All_Node_State();
     Restore_Node_Shares_From_Elements();
+    {
+        std::size_t k = 0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) Node_Setup_Put(kept[k], n);
+    }
     if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
     RenewElemNodeSpringVectors();
     if (If_Find_Contact_OBT == 1)

@@ -1,0 +1,137 @@
+// Conditions given before an interface cut survive the rebuild of the mesh. Two unit cubes
+// stacked along z (group 2 above), joined by a stiff linear joint at z = 1, base fixed, sides on
+// rollers, under gravity g and a downward point load P on each of the four nodes of the joint
+// plane: given before the cut, the cut shares it out between the two halves of each node (4 P in
+// all); given after it, each of the eight nodes there takes P (8 P). At equilibrium the lower
+// element carries the weight above its centroid and the whole load: szz = -1.5 rho g - F (unit
+// area), the upper one szz = -0.5 rho g. Then a block on a joint
+// of friction phi under gravity tilted by theta slides with a = g (sin theta - cos theta tan phi)
+// whatever the order of cut, materials, fixity and gravity. Each on one thread and on three.
+run("lib/assert.js");
+
+var rho = 2000, g = 10, P = 1000;
+
+function stack() {
+    dyna.Clear();
+    kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
+    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
+}
+
+function cut() {
+    kelmor.CrtIFaceByGroup(1, 2);
+    kelmor.UpdateIFaceMesh();
+}
+
+// The column: steps in the given order; returns the two element stresses.
+function column(order, threads) {
+    stack();
+    dyna.Set("Para_Threads_Num " + threads);
+    var steps = {
+        cut: cut,
+        mat: function () {
+            kelmor.SetModel("linear");
+            kelmor.SetMat(rho, 1e8, 0.25, 0, 0, 0, 0);
+        },
+        imat: function () {
+            kelmor.SetIModel("linear");
+            kelmor.SetIMat(1e11, 1e11, 0, 0, 0);
+        },
+        fix: function () {
+            kelmor.FixV("z", 0, "z", -0.001, 0.001);
+            kelmor.FixV("xy", 0, "z", -0.001, 2.001);
+        },
+        damp: function () { kelmor.SetLocalDamp(0.7); },
+        grav: function () {
+            dyna.Set("Gravity 0 0 " + (-g));
+            kelmor.ApplyGravity();
+        },
+        load: function () {
+            kelmor.ApplyConditionByCoord("force", [0, 0, -P], [0, 0, 0, 0, 0, 0, 0, 0, 0], -1, 2, -1, 2, 0.999, 1.001,
+                                         false);
+        },
+    };
+    order.forEach(function (s) { steps[s](); });
+    dyna.Set("UnBalance_Ratio 1e-7");
+    dyna.Set("Exit_Iter 100000");
+    dyna.Solve();
+    var lower = kelmor.GetElemID(0.5, 0.5, 0.5), upper = kelmor.GetElemID(0.5, 0.5, 1.5);
+    for (var n = 1; n <= dyna.GetValue("Total_Node_Num"); ++n) {
+        if (kelmor.GetNodeValue(n, "Coord", 3) < 0.5) {
+            check(kelmor.GetNodeValue(n, "IfFixVel", 3) === 1, "base node " + n + " fixed in " + order);
+            check(kelmor.GetNodeValue(n, "LocalDamp") === 0.7, "base node " + n + " keeps its damping in " + order);
+        }
+    }
+    return [kelmor.GetElemValue(lower, "Stress", 3), kelmor.GetElemValue(upper, "Stress", 3)];
+}
+
+var orders = [
+    ["cut", "mat", "imat", "fix", "damp", "grav", "load"],
+    ["mat", "fix", "damp", "grav", "load", "cut", "imat"],
+    ["fix", "load", "damp", "cut", "mat", "imat", "grav"],
+    ["mat", "grav", "load", "fix", "damp", "cut", "imat"],
+];
+[1, 3].forEach(function (threads) {
+    orders.forEach(function (order) {
+        var r = column(order, threads);
+        var what = order.join(",") + " on " + threads + " threads";
+        var F = (order.indexOf("load") < order.indexOf("cut") ? 4 : 8) * P;
+        // Tolerance: the unbalance left at the ratio 1e-7, well under 1e-4 of the stresses.
+        near(r[0], -1.5 * rho * g - F, 1e-4 * rho * g, "lower szz, " + what);
+        near(r[1], -0.5 * rho * g, 1e-4 * rho * g, "upper szz, " + what);
+    });
+});
+
+// The sliding block: the same acceleration in every order.
+var dt = 1e-4, theta = 30 * Math.PI / 180, phi = 20 * Math.PI / 180;
+function slide(order, threads) {
+    stack();
+    dyna.Set("Para_Threads_Num " + threads);
+    var steps = {
+        cut: cut,
+        mat: function () {
+            kelmor.SetModel("linear");
+            kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 45, 0);
+        },
+        imat: function () {
+            kelmor.SetIModel("brittleMC");
+            kelmor.SetIMat(1e10, 1e10, 20, 0, 0);
+        },
+        fix: function () { kelmor.FixV("xyz", 0, "z", -0.001, 0.001); },
+        grav: function () {
+            dyna.Set("Gravity 0 0 -9.8");
+            kelmor.ApplyGravity();
+        },
+    };
+    order.forEach(function (s) { steps[s](); });
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step " + dt);
+    dyna.Solve(3000);
+    var elem = kelmor.GetElemID(0.5, 0.5, 1.5), top = [];
+    for (var k = 1; k <= 8; ++k) top.push(kelmor.GetElemValue(elem, "NodeID", k));
+    function meanVx() {
+        var s = 0;
+        top.forEach(function (n) { s += kelmor.GetNodeValue(n, "Velocity", 1); });
+        return s / top.length;
+    }
+    kelmor.SetLocalDampByGroup(0, 2, 2);
+    kelmor.InitConditionByGroup("velocity", [0, 0, 0], [0, 0, 0, 0, 0, 0, 0, 0, 0], 2, 2);
+    dyna.Set("Gravity " + 9.8 * Math.sin(theta) + " 0 " + (-9.8 * Math.cos(theta)));
+    kelmor.ApplyGravity();
+    dyna.Solve(500);
+    var v1 = meanVx();
+    dyna.Solve(1500);
+    return (meanVx() - v1) / (1500 * dt);
+}
+var expected = 9.8 * (Math.sin(theta) - Math.cos(theta) * Math.tan(phi));
+[1, 3].forEach(function (threads) {
+    var first = null;
+    [["cut", "mat", "imat", "fix", "grav"], ["mat", "fix", "grav", "cut", "imat"], ["fix", "cut", "grav", "mat", "imat"]]
+        .forEach(function (order) {
+            var a = slide(order, threads);
+            // Tolerance 3 %: the joint's elastic response rides on the rigid-block answer.
+            near(a, expected, 0.03 * expected, "sliding acceleration, " + order.join(",") + " on " + threads + " threads");
+            if (first === null) first = a;
+            check(a === first, "the same bits in every order: " + a + " " + first);
+        });
+});
+print("interface cut orders ok");
