@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/current_selection.h"
+#include "kernel/conditions/rotation_conditions.h"
+#include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
@@ -22,6 +26,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/output/monitors.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
@@ -65,6 +70,15 @@ bool Is_Boundary(const ElemFace& f) {
     return f.NeighborFace == -1 && f.NeighborElem == nullptr;
 }
 
+// A node copy made by a cut and the node it was split from, with their ids of the time: the
+// rebuild adds the copy to the velocity histories its source is driven by.
+struct Split_Copy {
+    BlockNode* Copy;
+    BlockNode* Source;
+    int32_t CopyId, SourceId;
+};
+std::vector<Split_Copy> Split_Copies;
+
 // Gives the element private copies of the face's shared nodes.
 void Split_Face_Nodes(BlockElement* e, int32_t f) {
     Settle_Nodal_Averages();  // node adjacency changes below
@@ -105,6 +119,7 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
         Node_List_Append(c);
         e->NodeIds[local] = c->Id;
         e->Nodes[local] = c;
+        Split_Copies.push_back({c, n, c->Id, n->Id});
     }
 }
 
@@ -172,6 +187,7 @@ void Message_Entry(int entry) {
 void Interfaces_Reset_To_Load() {
     JointFacesMarked = 0;
     JointMeshUpdated = 0;
+    std::vector<Split_Copy>().swap(Split_Copies);
 }
 
 void Contacts_Clear_All() {
@@ -292,8 +308,62 @@ double joint_face_line_fit(double p[3], double q[3]) {
 
 }  // extern "C"
 
+namespace {
+
+// The node that took the place of a node freed by the merge (followed through later merges).
+BlockNode* Merged_Into(const std::unordered_map<const BlockNode*, BlockNode*>& merged, BlockNode* n) {
+    for (auto it = merged.find(n); it != merged.end(); it = merged.find(n)) n = it->second;
+    return n;
+}
+
+// Monitors, time-history loads on nodes and rotation conditions set before the cut follow a
+// freed node to the node that replaced it (a load that holds both keeps the survivor once); a
+// velocity history also drives the copies split from its nodes.
+void Repoint_Merged_Nodes(const std::unordered_map<const BlockNode*, BlockNode*>& merged) {
+    std::vector<Split_Copy> made;
+    made.swap(Split_Copies);
+    if (merged.empty() && (made.empty() || DynaVelBounds.empty())) return;
+    std::unordered_set<const BlockNode*> live;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) live.insert(n);
+    // A record of nodes freed since (a new grid) names nothing.
+    auto known = [&](const BlockNode* n, int32_t id) {
+        return merged.count(n) > 0 || (live.count(n) > 0 && n->Id == id);
+    };
+    std::vector<std::pair<BlockNode*, BlockNode*>> copies;  // (copy, source) as they stand now
+    for (const Split_Copy& c : made) {
+        if (!known(c.Copy, c.CopyId) || !known(c.Source, c.SourceId)) continue;
+        BlockNode* copy = Merged_Into(merged, c.Copy);
+        BlockNode* source = Merged_Into(merged, c.Source);
+        if (copy != source && live.count(copy) && live.count(source)) copies.emplace_back(copy, source);
+    }
+    for (MonitorPoint& m : MonitorTable)
+        if (m.Node) m.Node = Merged_Into(merged, m.Node);
+    for (std::vector<DynaBound>* table : {&DynaVelBounds, &DynaForceBounds}) {
+        for (DynaBound& b : *table) {
+            std::unordered_set<const BlockNode*> seen;
+            std::vector<BlockNode*> nodes;
+            for (BlockNode* n : b.Nodes) {
+                BlockNode* m = Merged_Into(merged, n);
+                if (seen.insert(m).second) nodes.push_back(m);
+            }
+            if (table == &DynaVelBounds)
+                for (const auto& [copy, source] : copies)
+                    if (seen.count(source) && seen.insert(copy).second) nodes.push_back(copy);
+            b.Nodes = std::move(nodes);
+            b.NodeCount = static_cast<int32_t>(b.Nodes.size());
+        }
+    }
+    for (RotateCondition& r : Block_Rotate_Conditions) {
+        if (r.Node1) r.Node1 = Merged_Into(merged, r.Node1);
+        if (r.Node2) r.Node2 = Merged_Into(merged, r.Node2);
+    }
+}
+
+}  // namespace
+
 void RemergeFaceNeighbourNodes() {
-    Settle_Nodal_Averages();  // node adjacency changes below
+    Settle_Nodal_Averages();                                  // node adjacency changes below
+    std::unordered_map<const BlockNode*, BlockNode*> merged;  // freed node -> its survivor
     int32_t freed;
     do {
         freed = 0;
@@ -328,6 +398,7 @@ void RemergeFaceNeighbourNodes() {
                             survivor->NeighborElemCount() += 1;
                             loser->NeighborElemCount() -= 1;
                             if (loser->NeighborElemCount() == 0) {
+                                merged[loser] = survivor;
                                 Node_List_Unlink(loser);
                                 BlockNode_Delete(loser);
                                 ++freed;
@@ -339,6 +410,7 @@ void RemergeFaceNeighbourNodes() {
             }
         }
     } while (freed > 0);
+    Repoint_Merged_Nodes(merged);
 }
 
 namespace {

@@ -6,8 +6,24 @@
 // element carries the weight above its centroid and the whole load: szz = -1.5 rho g - F (unit
 // area), the upper one szz = -0.5 rho g. Then a block on a joint
 // of friction phi under gravity tilted by theta slides with a = g (sin theta - cos theta tan phi)
-// whatever the order of cut, materials, fixity and gravity. Each on one thread and on three.
+// whatever the order of cut, materials, fixity and gravity. A monitor set before the cut on a
+// node the cut merges away follows the node that replaced it, and a velocity history v = A
+// sin(2 pi t / T) given before a cut that splits base nodes drives the copies too. Each on one
+// thread and on three.
 run("lib/assert.js");
+
+var folder = "interface_cut_orders";
+sys("rm -rf " + folder + " && mkdir -p " + folder + "/Result");
+SetCurDir(folder);
+var here = GetCurDir();
+// The last row of the monitor file, after the cycle and the time (lib/result_rows.py).
+function monitorValues() {
+    sys("rm -f Result/MonitorInfo.dat");
+    dyna.OutputMonitorData();
+    sys("/usr/bin/python3 " + GetSrcDir() + "lib/result_rows.py " + here + "/rows.js monitor=Result/MonitorInfo.dat");
+    run(here + "/rows.js");
+    return monitorRow.slice(2);
+}
 
 var rho = 2000, g = 10, P = 1000;
 
@@ -133,5 +149,79 @@ var expected = 9.8 * (Math.sin(theta) - Math.cos(theta) * Math.tan(phi));
             if (first === null) first = a;
             check(a === first, "the same bits in every order: " + a + " " + first);
         });
+});
+
+// Monitors before and after the cut: four elements 2 x 1 x 2, the joint between the lower left
+// element and the rest, which frees the node at (1, 0, 1) into its copy.
+function monitored(first, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    kelmor.GenBrick3D(2, 1, 2, 2, 1, 2, 1);
+    kelmor.SetGroupByCoord(2, 1, 2, -1, 2, -1, 3);
+    kelmor.SetGroupByCoord(2, -1, 3, -1, 2, 1, 3);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(rho, 1e8, 0.25, 0, 0, 0, 0);
+    var points = [[1, 0, 1], [2, 1, 2], [0, 0, 1]];
+    function watch() { points.forEach(function (p) { dyna.Monitor("block", "zdis", p[0], p[1], p[2]); }); }
+    if (first) watch();
+    cut();
+    if (!first) watch();
+    kelmor.SetIModel("linear");
+    kelmor.SetIMat(1e10, 1e10, 0, 0, 0);
+    kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+    dyna.Set("Gravity 0 0 " + (-g));
+    kelmor.ApplyGravity();
+    dyna.Solve(200);
+    var values = monitorValues();
+    check(values.length === points.length, "one column a monitor");
+    points.forEach(function (p, i) {
+        // The nearest node or its twin across the stiff joint, which moves with it.
+        var node = kelmor.GetNodeID(p[0], p[1], p[2]), z = kelmor.GetNodeValue(node, "Displace", 3);
+        check(z < 0, "the node at " + p + " settles");
+        near(values[i], z, 1e-2 * Math.abs(z), "monitor " + (i + 1) + " set " + (first ? "before" : "after") + " the cut");
+    });
+}
+[1, 3].forEach(function (threads) {
+    monitored(true, threads);
+    monitored(false, threads);
+});
+
+// A velocity history on the base of two elements side by side, before or after the vertical
+// joint between them that splits the base nodes at x = 1.
+var A = 0.01, T = 0.1, vdt = 1e-4, cycles = 250;
+function driven(first, threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    kelmor.GenBrick3D(2, 1, 1, 2, 1, 1, 1);
+    kelmor.SetGroupByCoord(2, 1, 2, -1, 2, -1, 2);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(rho, 1e8, 0.25, 0, 0, 0, 0);
+    function drive() {
+        kelmor.ApplyDynaSinVarByCoord("velocity", true, [1, 0, 0], 0, A, T, 0, 0, 10, [-0.001, 2.001], [-0.001, 1.001],
+                                      [-0.001, 0.001]);
+    }
+    if (first) drive();
+    cut();
+    if (!first) drive();
+    kelmor.SetIModel("linear");
+    kelmor.SetIMat(1e10, 1e10, 0, 0, 0);
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step " + vdt);
+    kelmor.SetLocalDamp(0);
+    dyna.Solve(cycles);
+    var base = [];
+    for (var n = 1; n <= dyna.GetValue("Total_Node_Num"); ++n)
+        if (kelmor.GetNodeValue(n, "Coord0", 3) < 0.5) base.push(kelmor.GetNodeValue(n, "Velocity", 1));
+    check(base.length === 8, "eight base nodes after the cut: " + base.length);
+    return base;
+}
+[1, 3].forEach(function (threads) {
+    var before = driven(true, threads), after = driven(false, threads);
+    // The history is read at the clock of the cycle's start; tolerance: one step's change of it.
+    var v = A * Math.sin(2 * Math.PI * cycles * vdt / T);
+    before.forEach(function (x, i) {
+        near(x, v, A * 2 * Math.PI * vdt / T, "base node " + (i + 1) + " driven when the history came first");
+        check(x === after[i], "base node " + (i + 1) + " in both orders: " + x + " " + after[i]);
+    });
 });
 print("interface cut orders ok");
