@@ -42,6 +42,7 @@ var mistakes = [
     ["bad bar type", function () { return bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2); }, "-1"],
     ["bad block monitor quantity", function () { return dyna.Monitor("block", "xdiss", 0, 0, 0); }, "undefined"],
     ["bad global monitor quantity", function () { return dyna.Monitor("gvalue", "gv_solid_unbalance"); }, "undefined"],
+    ["unknown information to print", function () { return dyna.Print("Monitors"); }, "undefined"],
     ["unknown block law", function () { return kelmor.SetModel("Mohr"); }, "throws",
      /You can choose "none","linear","DP","MC",.*"Custom";\r\nNow it is "Mohr"\.\r\n$/],
     ["unknown interface law", function () { return kelmor.SetIModel("Mohr"); }, "throws",
