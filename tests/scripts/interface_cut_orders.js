@@ -224,4 +224,21 @@ function driven(first, threads) {
         check(x === after[i], "base node " + (i + 1) + " in both orders: " + x + " " + after[i]);
     });
 });
+// Interface laws and properties set before the cut reach no spring and say so (the case matches
+// the warning); the solve refuses the springs without properties, and setting them after the
+// cut, as the warning advises, gives a model that runs.
+stack();
+kelmor.SetModel("linear");
+kelmor.SetMat(rho, 1e8, 0.25, 0, 0, 0, 0);
+kelmor.SetIModel("linear");
+kelmor.SetIMat(1e10, 1e10, 0, 0, 0);
+print("before the cut");
+cut();
+expectThrows(function () { dyna.Solve(1); },
+             "Failed to run dyna.Solve(nSteps);\nerror!\n Spring 1 has a wrong material or no material properties assigned!\n");
+check(dyna.GetValue("Iter_Now") === 0, "no cycle with springs without properties");
+kelmor.SetIModel("linear");
+kelmor.SetIMat(1e10, 1e10, 0, 0, 0);
+dyna.Solve(1);
+check(dyna.GetValue("Iter_Now") === 1, "the cycle runs with the properties set after the cut");
 print("interface cut orders ok");
