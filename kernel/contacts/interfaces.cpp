@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -465,6 +466,60 @@ void Node_Setup_Put(const Node_Setup& s, BlockNode* n) {
     }
 }
 
+// The law and properties of the springs of an earlier rebuild, by their place (element, face,
+// face node): a later rebuild gives them back to the springs it makes at the same places.
+struct Spring_Setup {
+    BlockElement* Elem;
+    int32_t Face, Index;
+    int32_t Model, HydroSupport;
+    int8_t RealJointFlag;
+    double Kn, Ks, Friction, Cohesion, Tension, CohesionInit, TensionInit, FracEnergyI, FracEnergyII;
+    std::unique_ptr<JssdmState> Jssdm;
+};
+
+std::vector<Spring_Setup> Spring_Setups_Of_Faces() {
+    std::vector<Spring_Setup> kept;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!e->Faces) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            for (int32_t i = 0; i < face.NodeCount; ++i) {
+                ContactSpring* c = face.Springs()[i];
+                if (!c || c->Active != 1) continue;
+                kept.push_back({e, f, i, c->Model, c->HydroSupport, c->RealJointFlag, c->Kn, c->Ks,
+                                c->Friction, c->Cohesion, c->Tension, c->CohesionInit, c->TensionInit,
+                                c->FracEnergyI, c->FracEnergyII, std::move(c->Jssdm)});
+            }
+        }
+    }
+    return kept;
+}
+
+// A stiffness given (not the unset mark) counts in the node's virtual mass, as a material write.
+void Spring_Setups_Put(std::vector<Spring_Setup>& kept) {
+    for (Spring_Setup& k : kept) {
+        const ElemFace& face = k.Elem->Faces[k.Face];
+        if (face.IfFree != 1 || k.Index >= face.NodeCount) continue;
+        ContactSpring* c = face.Springs()[k.Index];
+        if (!c || c->Active != 1) continue;
+        if (c->Kn > -1.0) c->Node->VMass() -= c->Kn;
+        c->Model = k.Model;
+        c->HydroSupport = k.HydroSupport;
+        c->RealJointFlag = k.RealJointFlag;
+        c->Kn = k.Kn;
+        c->Ks = k.Ks;
+        c->Friction = k.Friction;
+        c->Cohesion = k.Cohesion;
+        c->Tension = k.Tension;
+        c->CohesionInit = k.CohesionInit;
+        c->TensionInit = k.TensionInit;
+        c->FracEnergyI = k.FracEnergyI;
+        c->FracEnergyII = k.FracEnergyII;
+        c->Jssdm = std::move(k.Jssdm);
+        if (c->Kn > -1.0) c->Node->VMass() += c->Kn;
+    }
+}
+
 void Rebuild_Interfaces();
 
 }  // namespace
@@ -494,8 +549,10 @@ void Rebuild_Interfaces() {
     RemergeFaceNeighbourNodes();
     Renumber_All_Nodes();
     // A repeated rebuild replaces the springs of the previous one instead of adding a second
-    // set beside them.
+    // set beside them; the springs at the same places keep their law and properties.
+    std::vector<Spring_Setup> springSetups;
     if (Spring_List.first || !Edge_Spring_Vector.empty()) {
+        springSetups = Spring_Setups_Of_Faces();
         Free_Spring_Records();
     }
     CreateSpringsOnFreeFaces();
@@ -523,6 +580,7 @@ void Rebuild_Interfaces() {
     else
         SearchSpringPotentialElemsAfterCutting();
     InitSpringContacts();
+    Spring_Setups_Put(springSetups);
     if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RenewEdgeSpringContacts();
     kelmor::Call_Hook<kelmor::Hook::Interface_Rebuild_Rigid_Faces>();
     FindFaceNeighbours();

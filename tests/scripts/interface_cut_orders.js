@@ -224,6 +224,51 @@ function driven(first, threads) {
         check(x === after[i], "base node " + (i + 1) + " in both orders: " + x + " " + after[i]);
     });
 });
+// A second cut rebuilds every spring: those of the first joint keep their law and properties.
+// Three cubes stacked (groups 1, 2, 3 from the base), joints cut one after the other, the
+// first one's properties set between the cuts; the column under gravity then carries
+// szz = -rho g d at each centroid, the joints having their properties.
+function springValues() {
+    var out = [];
+    for (var k = 1; k <= dyna.GetValue("Total_Spring_Num"); ++k)
+        out.push([kelmor.GetSpringValue(k, "IModel"), kelmor.GetSpringValue(k, "Kn"), kelmor.GetSpringValue(k, "Kt"),
+                  kelmor.GetSpringValue(k, "FrictionAngle"), kelmor.GetSpringValue(k, "Cohesion")].join(" "));
+    return out;
+}
+[1, 3].forEach(function (threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    kelmor.GenBrick3D(1, 1, 3, 1, 1, 3, 1);
+    kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 2);
+    kelmor.SetGroupByCoord(3, -1, 2, -1, 2, 2, 3);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(rho, 1e8, 0.25, 0, 0, 0, 0);
+    kelmor.CrtIFaceByGroup(1, 2);
+    kelmor.UpdateIFaceMesh();
+    kelmor.SetIModel("brittleMC");
+    kelmor.SetIMat(1e11, 5e10, 25, 1e5, 1e5);
+    var first = springValues();
+    check(first.length === 8, "eight springs on the first joint");
+    kelmor.CrtIFaceByGroup(2, 3);
+    kelmor.UpdateIFaceMesh();
+    var both = springValues();
+    check(both.length === 16, "sixteen springs on the two joints");
+    // Springs are made element by element, so the first joint's come first again.
+    for (var k = 0; k < first.length; ++k) check(both[k] === first[k], "spring " + (k + 1) + " keeps " + first[k] + ": " + both[k]);
+    kelmor.SetIModelByGroup("linear", 3, 3);
+    kelmor.SetIMatByGroupInterface(1e11, 1e11, 0, 0, 0, 2, 3);
+    kelmor.FixV("z", 0, "z", -0.001, 0.001);
+    kelmor.FixV("xy", 0, "z", -0.001, 3.001);
+    dyna.Set("Gravity 0 0 " + (-g));
+    kelmor.ApplyGravity();
+    dyna.Set("UnBalance_Ratio 1e-7");
+    dyna.Solve();
+    [0.5, 1.5, 2.5].forEach(function (z) {
+        near(kelmor.GetElemValue(kelmor.GetElemID(0.5, 0.5, z), "Stress", 3), -rho * g * (3 - z), 1e-4 * rho * g,
+             "szz at depth " + (3 - z) + " with two joints on " + threads + " threads");
+    });
+});
+
 // Interface laws and properties set before the cut reach no spring and say so (the case matches
 // the warning); the solve refuses the springs without properties, and setting them after the
 // cut, as the warning advises, gives a model that runs.
