@@ -2,6 +2,7 @@
 // given; group ranges are closed, in the order given.
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/damping_settings.h"
 
@@ -21,6 +22,11 @@ bool ReadBox(const Call& call, int first, double b[6]) {
                       Num(first + 3, "y1", b[3]), Num(first + 4, "z0", b[4]), Num(first + 5, "z1", b[5])});
 }
 
+// A local damping coefficient takes a share of the unbalanced force: 0 to 1.
+bool CheckLocalDamp(double value) {
+    return CheckPhysical({{Physical::Fraction, "value", value}});
+}
+
 // iGroupLow, iGroupUp from `first` on; one text for every refusal of each.
 bool ReadGroups(const Call& call, int first, int32_t& low, int32_t& up) {
     return call.Read({Int1(first, "iGroupLow", low), Int1(first + 1, "iGroupUp", up)});
@@ -32,7 +38,7 @@ BKIT_HANDLER(SetLocalDamp) {
     Call call(argv, argc);
     if (!call.Enter() || !call.Count({1}, "Usage: kelmor.SetLocalDamp(value);\r\n")) return nullptr;
     double value;
-    if (!call.Read(NumT(0, kLocalText, value))) return nullptr;
+    if (!call.Read(NumT(0, kLocalText, value)) || !CheckLocalDamp(value)) return nullptr;
     Local_Damp(value);
     return nullptr;
 }
@@ -43,7 +49,8 @@ BKIT_HANDLER(SetLocalDampByCoord) {
         !call.Count({7}, "Usage: kelmor.SetLocalDampByCoord(value, x0, x1, y0, y1, z0, z1);\r\n"))
         return nullptr;
     double value, b[6];
-    if (!call.Read(NumT(0, kLocalText, value)) || !ReadBox(call, 1, b)) return nullptr;
+    if (!call.Read(NumT(0, kLocalText, value)) || !ReadBox(call, 1, b) || !CheckLocalDamp(value))
+        return nullptr;
     Local_Damp(value, b[0], b[1], b[2], b[3], b[4], b[5]);
     return nullptr;
 }
@@ -55,7 +62,8 @@ BKIT_HANDLER(SetLocalDampByGroup) {
         return nullptr;
     double value;
     int32_t low, up;
-    if (!call.Read(NumT(0, kLocalText, value)) || !ReadGroups(call, 1, low, up)) return nullptr;
+    if (!call.Read(NumT(0, kLocalText, value)) || !ReadGroups(call, 1, low, up) || !CheckLocalDamp(value))
+        return nullptr;
     Local_Damp(value, low, up);
     return nullptr;
 }

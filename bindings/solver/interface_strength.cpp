@@ -3,6 +3,7 @@
 // distribution parameters and the hydraulic-support parameter sets with their binding.
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/contacts/hydro_support_table.h"
 #include "kernel/contacts/interface_models.h"
@@ -122,7 +123,8 @@ BKIT_HANDLER(SetIMatReductionByCoord) {
     std::string name;
     double factor, xr[2], yr[2], zr[2];
     if (!ReadProperty(call, name) || !CheckProperty(name) ||
-        !call.Read(NumT(1, "invalid fReduceValue  argument\r\n", factor)) || !ReadBox(call, 2, xr, yr, zr))
+        !call.Read(NumT(1, "invalid fReduceValue  argument\r\n", factor)) || !ReadBox(call, 2, xr, yr, zr) ||
+        !CheckPhysical({{Physical::NonNegative, "fReduceValue", factor}}))
         return nullptr;
     Jprop_Reduction(name.c_str(), factor, xr, yr, zr);
     return nullptr;
@@ -139,7 +141,8 @@ BKIT_HANDLER(SetIMatReductionByGroupInterface) {
     double factor;
     int32_t g1, g2;
     if (!ReadProperty(call, name) || !CheckProperty(name) ||
-        !call.Read(NumT(1, "invalid fReduceValue  argument\r\n", factor)) || !ReadGroupPair(call, 2, g1, g2))
+        !call.Read(NumT(1, "invalid fReduceValue  argument\r\n", factor)) ||
+        !ReadGroupPair(call, 2, g1, g2) || !CheckPhysical({{Physical::NonNegative, "fReduceValue", factor}}))
         return nullptr;
     Jprop_ReductionByGroupInterface(name.c_str(), factor, g1, g2);
     return nullptr;

@@ -37,13 +37,14 @@ bool Take_Direction(const char* direction, bool comp[3]) {
     return false;
 }
 
-// Axis index of a region axis text; another text shows the message and gives x.
+// Axis index of a region axis text; another text shows the message and gives -1 (nothing is
+// changed).
 int Region_Axis(const char* regionAxis, const char* refusal) {
     if (regionAxis && std::strcmp(regionAxis, "x") == 0) return 0;
     if (regionAxis && std::strcmp(regionAxis, "y") == 0) return 1;
     if (regionAxis && std::strcmp(regionAxis, "z") == 0) return 2;
     Kernel_MessageBox(refusal);
-    return 0;
+    return -1;
 }
 
 // A fixity or release whose region holds no node says so: nothing was changed.
@@ -149,6 +150,7 @@ void fix(const char* direction, double value, const char* regionAxis, double low
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const int axis = Region_Axis(regionAxis, Kernel_Tr(Fix_Axis_Refusal));
+    if (axis < 0) return;
     For_Each_Node([&](const BlockNode* n) { return low <= n->Coord()[axis] && n->Coord()[axis] <= up; },
                   [&](BlockNode* n) { Fix_Node(n, comp, value); });
 }
@@ -185,6 +187,7 @@ void free(const char* direction, const char* regionAxis, double low, double up) 
     bool comp[3];
     if (!Take_Direction(direction, comp)) return;
     const int axis = Region_Axis(regionAxis, Kernel_Tr(Free_Axis_Refusal));
+    if (axis < 0) return;
     For_Each_Node([&](const BlockNode* n) { return low <= n->Coord()[axis] && n->Coord()[axis] <= up; },
                   [&](BlockNode* n) { Free_Node(n, comp); });
 }

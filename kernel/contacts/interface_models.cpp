@@ -16,6 +16,7 @@
 #include "kernel/contacts/line_walk.h"
 #include "kernel/core/geometry_tests.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/random.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -104,18 +105,37 @@ void Write_Material(ContactSpring* s, const JointMaterial& m) {
     s->Node->VMass() += s->Kn;
 }
 
+// An interface law or property command that reaches no spring says so: nothing was changed.
+void Say_If_No_Spring(long count) {
+    if (count > 0) return;
+    Message_Buffer += Kernel_Tr(
+        "Warning! No interface spring lies where the interface law or properties are set: no spring was "
+        "changed. Springs are made on the faces of an interface cut by kelmor.UpdateIFaceMesh().\r\n",
+        "警告! 设置界面模型或参数的范围内没有界面弹簧：未修改任何弹簧。界面弹簧在切割界面后由"
+        "kelmor.UpdateIFaceMesh()生成。\r\n");
+    Flush_Message_To_Host();
+}
+
 template <class Select>
 void Jprop_Where(const JointMaterial& m, Select select) {
+    long count = 0;
     For_Active([&](ContactSpring* s) {
-        if (select(s)) Write_Material(s, m);
+        if (!select(s)) return;
+        Write_Material(s, m);
+        ++count;
     });
+    Say_If_No_Spring(count);
 }
 
 template <class Select>
 void Jmodel_Where(int32_t code, Select select) {
+    long count = 0;
     For_Active([&](ContactSpring* s) {
-        if (select(s)) s->Model = code;
+        if (!select(s)) return;
+        s->Model = code;
+        ++count;
     });
+    Say_If_No_Spring(count);
 }
 
 template <class Select>

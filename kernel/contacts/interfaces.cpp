@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "kernel/blocks/element_geometry.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/conditions/current_selection.h"
+#include "kernel/conditions/rotation_conditions.h"
+#include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/cell_grid.h"
 #include "kernel/contacts/contact_search.h"
 #include "kernel/contacts/contact_spring.h"
@@ -22,6 +27,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/output/monitors.h"
 #include "kernel/setup/block_materials.h"
 #include "kernel/setup/mesh_import.h"
 #include "platform/numbers.h"
@@ -65,6 +71,15 @@ bool Is_Boundary(const ElemFace& f) {
     return f.NeighborFace == -1 && f.NeighborElem == nullptr;
 }
 
+// A node copy made by a cut and the node it was split from, with their ids of the time: the
+// rebuild adds the copy to the velocity histories its source is driven by.
+struct Split_Copy {
+    BlockNode* Copy;
+    BlockNode* Source;
+    int32_t CopyId, SourceId;
+};
+std::vector<Split_Copy> Split_Copies;
+
 // Gives the element private copies of the face's shared nodes.
 void Split_Face_Nodes(BlockElement* e, int32_t f) {
     Settle_Nodal_Averages();  // node adjacency changes below
@@ -72,7 +87,8 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
     for (int32_t i = 0; i < face.NodeCount; ++i) {
         const int32_t local = face.Nodes[i];
         BlockNode* n = e->Nodes[local];
-        if (n->NeighborElemCount() <= 1) continue;
+        const int32_t sharers = n->NeighborElemCount();
+        if (sharers <= 1) continue;
         n->NeighborElemCount() -= 1;
         BlockNode* c = BlockNode_New();
         for (int j = 0; j < 3; ++j) {
@@ -80,9 +96,23 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
             c->Coord()[j] = n->Coord()[j];  // the walk of the line fit reads current coordinates
         }
         c->NeighborElemCount() = 1;
-        // The copy carries the set-up of the node it splits from.
+        // The copy carries the set-up of the node it splits from: fixity, damping, the weight per
+        // mass (the mass is the source's until the rebuild shares it out) and its element's
+        // share of a point load.
         c->Temp0 = n->Temp0;
         c->PoreP() = n->PoreP();
+        c->Mass() = n->Mass();
+        c->LocalDamp() = n->LocalDamp();
+        c->IfRigid() = e->IfRigid;
+        for (int j = 0; j < 3; ++j) {
+            c->IfFixVel()[j] = n->IfFixVel()[j];
+            c->FixedVel()[j] = n->FixedVel()[j];
+            c->IfApplyForce()[j] = n->IfApplyForce()[j];
+            c->GravityForce()[j] = n->GravityForce()[j];
+            const double share = n->AppliedForce()[j] / sharers;
+            c->AppliedForce()[j] = share;
+            if (share != 0.0) n->AppliedForce()[j] -= share;
+        }
         if (n->PoreData) c->PoreData = new NodePoreData(*n->PoreData);
         if (n->HeatData) c->HeatData = new NodeHeatData(*n->HeatData);
         ++Total_Node_Num;
@@ -90,6 +120,7 @@ void Split_Face_Nodes(BlockElement* e, int32_t f) {
         Node_List_Append(c);
         e->NodeIds[local] = c->Id;
         e->Nodes[local] = c;
+        Split_Copies.push_back({c, n, c->Id, n->Id});
     }
 }
 
@@ -157,6 +188,7 @@ void Message_Entry(int entry) {
 void Interfaces_Reset_To_Load() {
     JointFacesMarked = 0;
     JointMeshUpdated = 0;
+    std::vector<Split_Copy>().swap(Split_Copies);
 }
 
 void Contacts_Clear_All() {
@@ -277,8 +309,62 @@ double joint_face_line_fit(double p[3], double q[3]) {
 
 }  // extern "C"
 
+namespace {
+
+// The node that took the place of a node freed by the merge (followed through later merges).
+BlockNode* Merged_Into(const std::unordered_map<const BlockNode*, BlockNode*>& merged, BlockNode* n) {
+    for (auto it = merged.find(n); it != merged.end(); it = merged.find(n)) n = it->second;
+    return n;
+}
+
+// Monitors, time-history loads on nodes and rotation conditions set before the cut follow a
+// freed node to the node that replaced it (a load that holds both keeps the survivor once); a
+// velocity history also drives the copies split from its nodes.
+void Repoint_Merged_Nodes(const std::unordered_map<const BlockNode*, BlockNode*>& merged) {
+    std::vector<Split_Copy> made;
+    made.swap(Split_Copies);
+    if (merged.empty() && (made.empty() || DynaVelBounds.empty())) return;
+    std::unordered_set<const BlockNode*> live;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) live.insert(n);
+    // A record of nodes freed since (a new grid) names nothing.
+    auto known = [&](const BlockNode* n, int32_t id) {
+        return merged.count(n) > 0 || (live.count(n) > 0 && n->Id == id);
+    };
+    std::vector<std::pair<BlockNode*, BlockNode*>> copies;  // (copy, source) as they stand now
+    for (const Split_Copy& c : made) {
+        if (!known(c.Copy, c.CopyId) || !known(c.Source, c.SourceId)) continue;
+        BlockNode* copy = Merged_Into(merged, c.Copy);
+        BlockNode* source = Merged_Into(merged, c.Source);
+        if (copy != source && live.count(copy) && live.count(source)) copies.emplace_back(copy, source);
+    }
+    for (MonitorPoint& m : MonitorTable)
+        if (m.Node) m.Node = Merged_Into(merged, m.Node);
+    for (std::vector<DynaBound>* table : {&DynaVelBounds, &DynaForceBounds}) {
+        for (DynaBound& b : *table) {
+            std::unordered_set<const BlockNode*> seen;
+            std::vector<BlockNode*> nodes;
+            for (BlockNode* n : b.Nodes) {
+                BlockNode* m = Merged_Into(merged, n);
+                if (seen.insert(m).second) nodes.push_back(m);
+            }
+            if (table == &DynaVelBounds)
+                for (const auto& [copy, source] : copies)
+                    if (seen.count(source) && seen.insert(copy).second) nodes.push_back(copy);
+            b.Nodes = std::move(nodes);
+            b.NodeCount = static_cast<int32_t>(b.Nodes.size());
+        }
+    }
+    for (RotateCondition& r : Block_Rotate_Conditions) {
+        if (r.Node1) r.Node1 = Merged_Into(merged, r.Node1);
+        if (r.Node2) r.Node2 = Merged_Into(merged, r.Node2);
+    }
+}
+
+}  // namespace
+
 void RemergeFaceNeighbourNodes() {
-    Settle_Nodal_Averages();  // node adjacency changes below
+    Settle_Nodal_Averages();                                  // node adjacency changes below
+    std::unordered_map<const BlockNode*, BlockNode*> merged;  // freed node -> its survivor
     int32_t freed;
     do {
         freed = 0;
@@ -313,6 +399,7 @@ void RemergeFaceNeighbourNodes() {
                             survivor->NeighborElemCount() += 1;
                             loser->NeighborElemCount() -= 1;
                             if (loser->NeighborElemCount() == 0) {
+                                merged[loser] = survivor;
                                 Node_List_Unlink(loser);
                                 BlockNode_Delete(loser);
                                 ++freed;
@@ -324,6 +411,7 @@ void RemergeFaceNeighbourNodes() {
             }
         }
     } while (freed > 0);
+    Repoint_Merged_Nodes(merged);
 }
 
 namespace {
@@ -340,6 +428,95 @@ void Restore_Node_Shares_From_Elements() {
             n->Mass() += e->Density * e->NodeWeight[i];
             if (e->Bulk > 0.0 && e->Shear > 0.0) n->VMass() += stiffness * e->NodeWeight[i];
         }
+    }
+}
+
+// What a node was given before the rebuild resets it.
+struct Node_Setup {
+    double Temp0, PoreP, Mass, LocalDamp;
+    double FixedVel[3], AppliedForce[3], GravityForce[3];
+    uint8_t IfFixVel[3], IfApplyForce[3];
+};
+
+Node_Setup Node_Setup_Of(const BlockNode* n) {
+    Node_Setup s{n->Temp0, n->PoreP(), n->Mass(), n->LocalDamp(), {}, {}, {}, {}, {}};
+    for (int j = 0; j < 3; ++j) {
+        s.FixedVel[j] = n->FixedVel()[j];
+        s.AppliedForce[j] = n->AppliedForce()[j];
+        s.GravityForce[j] = n->GravityForce()[j];
+        s.IfFixVel[j] = n->IfFixVel()[j];
+        s.IfApplyForce[j] = n->IfApplyForce()[j];
+    }
+    return s;
+}
+
+// Puts the set-up back after the masses were shared out again.
+void Node_Setup_Put(const Node_Setup& s, BlockNode* n) {
+    n->Temp0 = s.Temp0;
+    n->PoreP() = s.PoreP;
+    n->LocalDamp() = s.LocalDamp;
+    const bool sameMass = n->Mass() == s.Mass;
+    for (int j = 0; j < 3; ++j) {
+        n->FixedVel()[j] = s.FixedVel[j];
+        n->AppliedForce()[j] = s.AppliedForce[j];
+        n->IfFixVel()[j] = s.IfFixVel[j];
+        n->IfApplyForce()[j] = s.IfApplyForce[j];
+        const bool shared = !sameMass && s.Mass > 0.0 && s.GravityForce[j] != 0.0;
+        n->GravityForce()[j] = shared ? s.GravityForce[j] / s.Mass * n->Mass() : s.GravityForce[j];
+    }
+}
+
+// The law and properties of the springs of an earlier rebuild, by their place (element, face,
+// face node): a later rebuild gives them back to the springs it makes at the same places.
+struct Spring_Setup {
+    BlockElement* Elem;
+    int32_t Face, Index;
+    int32_t Model, HydroSupport;
+    int8_t RealJointFlag;
+    double Kn, Ks, Friction, Cohesion, Tension, CohesionInit, TensionInit, FracEnergyI, FracEnergyII;
+    std::unique_ptr<JssdmState> Jssdm;
+};
+
+std::vector<Spring_Setup> Spring_Setups_Of_Faces() {
+    std::vector<Spring_Setup> kept;
+    for (BlockElement* e = Elem_List.first; e; e = e->Next) {
+        if (!e->Faces) continue;
+        for (int32_t f = 0; f < e->TotalFace; ++f) {
+            const ElemFace& face = e->Faces[f];
+            for (int32_t i = 0; i < face.NodeCount; ++i) {
+                ContactSpring* c = face.Springs()[i];
+                if (!c || c->Active != 1) continue;
+                kept.push_back({e, f, i, c->Model, c->HydroSupport, c->RealJointFlag, c->Kn, c->Ks,
+                                c->Friction, c->Cohesion, c->Tension, c->CohesionInit, c->TensionInit,
+                                c->FracEnergyI, c->FracEnergyII, std::move(c->Jssdm)});
+            }
+        }
+    }
+    return kept;
+}
+
+// A stiffness given (not the unset mark) counts in the node's virtual mass, as a material write.
+void Spring_Setups_Put(std::vector<Spring_Setup>& kept) {
+    for (Spring_Setup& k : kept) {
+        const ElemFace& face = k.Elem->Faces[k.Face];
+        if (face.IfFree != 1 || k.Index >= face.NodeCount) continue;
+        ContactSpring* c = face.Springs()[k.Index];
+        if (!c || c->Active != 1) continue;
+        if (c->Kn > -1.0) c->Node->VMass() -= c->Kn;
+        c->Model = k.Model;
+        c->HydroSupport = k.HydroSupport;
+        c->RealJointFlag = k.RealJointFlag;
+        c->Kn = k.Kn;
+        c->Ks = k.Ks;
+        c->Friction = k.Friction;
+        c->Cohesion = k.Cohesion;
+        c->Tension = k.Tension;
+        c->CohesionInit = k.CohesionInit;
+        c->TensionInit = k.TensionInit;
+        c->FracEnergyI = k.FracEnergyI;
+        c->FracEnergyII = k.FracEnergyII;
+        c->Jssdm = std::move(k.Jssdm);
+        if (c->Kn > -1.0) c->Node->VMass() += c->Kn;
     }
 }
 
@@ -372,8 +549,10 @@ void Rebuild_Interfaces() {
     RemergeFaceNeighbourNodes();
     Renumber_All_Nodes();
     // A repeated rebuild replaces the springs of the previous one instead of adding a second
-    // set beside them.
+    // set beside them; the springs at the same places keep their law and properties.
+    std::vector<Spring_Setup> springSetups;
     if (Spring_List.first || !Edge_Spring_Vector.empty()) {
+        springSetups = Spring_Setups_Of_Faces();
         Free_Spring_Records();
     }
     CreateSpringsOnFreeFaces();
@@ -384,18 +563,16 @@ void Rebuild_Interfaces() {
         Flush_Message_To_Host();
     }
     Cal_All_Element_Volume_And_NodeWeight();
-    {
-        // The node reset keeps the reference temperatures and pore pressures already set.
-        std::vector<std::pair<double, double>> kept;
-        for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.emplace_back(n->Temp0, n->PoreP());
-        Init_All_Node_State();
-        std::size_t k = 0;
-        for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) {
-            n->Temp0 = kept[k].first;
-            n->PoreP() = kept[k].second;
-        }
-    }
+    // The node reset keeps the set-up already given: reference temperatures, pore pressures,
+    // fixities, damping and loads (a weight follows the node's new share of the mass).
+    std::vector<Node_Setup> kept;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) kept.push_back(Node_Setup_Of(n));
+    Init_All_Node_State();
     Restore_Node_Shares_From_Elements();
+    {
+        std::size_t k = 0;
+        for (BlockNode* n = Node_List.first; n; n = n->Next, ++k) Node_Setup_Put(kept[k], n);
+    }
     if (If_ContTol_Auto_C == 1) Limit_Contact_Tol_By_Spring_Gap();
     RenewElemNodeSpringVectors();
     if (If_Find_Contact_OBT == 1)
@@ -403,6 +580,7 @@ void Rebuild_Interfaces() {
     else
         SearchSpringPotentialElemsAfterCutting();
     InitSpringContacts();
+    Spring_Setups_Put(springSetups);
     if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4) RenewEdgeSpringContacts();
     kelmor::Call_Hook<kelmor::Hook::Interface_Rebuild_Rigid_Faces>();
     FindFaceNeighbours();

@@ -14,6 +14,7 @@
 #include "kernel/conditions/spring_bounds.h"
 #include "kernel/conditions/time_history_loads.h"
 #include "kernel/contacts/contact_laws.h"
+#include "kernel/core/accepted_names.h"
 #include "kernel/core/named_tables.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
@@ -31,6 +32,15 @@
 namespace {
 
 using tovrix::FormatC;
+
+// The kinds of information dyna.Print shows, in the order it tests them.
+constexpr std::initializer_list<const char*> Print_Types = {
+    "JWLMat",           "LandauMat",     "JCMat",           "MGMat",           "UJMat",
+    "TransIsoMat",      "CreepMat",      "AirMat",          "HJCMat",          "JH2Mat",
+    "TCKUSMat",         "MRMat",         "SatRockMat",      "HydroSupportMat", "TableInfo",
+    "LocalSystemInfo",  "UDFValue",      "DynaVelBound",    "DynaForceBound",  "DynaFaceForceBound",
+    "SimpleHyFracPram", "ElemRotaInfo",  "RFaceRotaInfo",   "RFaceRadVelInfo", "MonitorInfo",
+    "BlkVol",           "FSJetPropInfo", "SpringBoundInfo", "ParVol"};
 
 // The buffer channel: written as formatted, at once.
 void Buffer(const std::string& text) {
@@ -369,7 +379,10 @@ int Print_Info_To_Host(std::string type, int low, int high) {
                 volume += b.Type == 2 ? 4.0 / 3.0 * Pi * b.Rad * b.Rad * b.Rad : Pi * b.Rad * b.Rad;
         Line(FormatC("The volume of the selected particles is %15.10e", volume));
     } else {
-        Kernel_MessageBox(FormatC("Error! \"%s\" is not valid to print!", type.c_str()));
+        Kernel_MessageBox(
+            FormatC(Kernel_Tr("Error! \"%s\" is not valid to print!", "错误! 没有可打印的信息\"%s\"!"),
+                    type.c_str()) +
+            Accepted_Names_Of(Print_Types, type));
         return -1;
     }
     return 0;

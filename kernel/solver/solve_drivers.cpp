@@ -273,6 +273,23 @@ bool Stopped() {
     return Stop_Cal || Out_Range_Stop;
 }
 
+// A model with nothing to calculate runs no cycle: the clock, the run files and the first-run
+// state stay as they are for the model built next. True after saying so.
+bool Nothing_To_Run(const std::string& startLine) {
+    if (!NothingToCalculate()) return false;
+    Message_Buffer += startLine;
+    Message_Buffer += "\r\n";
+    Message_Buffer += Asterisks47;
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+    Kernel_MessageBox(
+        Kernel_Tr("This solution is stopped due to no element!", "本次求解因模型中没有单元而停止!"));
+    Message_Buffer += tovrix::FormatC(Kernel_Text(Msg_Solution_Done), 0.0);
+    Message_Buffer += "\r\n";
+    Flush_Message_To_Host();
+    return true;
+}
+
 // Wall time of a solve, to the microsecond: a short solve reports its fraction of a second.
 using SolveClock = std::chrono::steady_clock;
 
@@ -392,9 +409,10 @@ int Dyna_BeforeCal() {
 }
 
 int solve() {
+    const std::string startLine = tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio);
+    if (Nothing_To_Run(startLine)) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
-    const SolveClock::time_point start =
-        Prologue(tovrix::FormatC("begin to solve, solve ratio is %10.6e", UnBalance_Ratio));
+    const SolveClock::time_point start = Prologue(startLine);
     double ratio = 0.0;
     do {
         OneCycle(false);
@@ -404,8 +422,10 @@ int solve() {
 }
 
 int step(int cycles) {
+    const std::string startLine = tovrix::FormatC("begin to step, total step is %d", cycles);
+    if (Nothing_To_Run(startLine)) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
-    const SolveClock::time_point start = Prologue(tovrix::FormatC("begin to step, total step is %d", cycles));
+    const SolveClock::time_point start = Prologue(startLine);
     const int64_t first = Iter_Now;
     double unused = 0.0;
     do {
@@ -416,6 +436,7 @@ int step(int cycles) {
 }
 
 int dyna_cycle(double endTime) {
+    if (Nothing_To_Run(tovrix::FormatC("begin dynamic calculation!! last_time is %10.6e", endTime))) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
     if (!(Time_Step > 0.0) && !(endTime < Time_Now)) {
         Kernel_MessageBox(
@@ -443,6 +464,7 @@ int SuperCal(int minCycles, int maxCycles, double ratioLimit, int monitor, uint8
             "SuperCal中的监测点序号小于1或大于最大监测点序号，请检查!"));
         return -1;
     }
+    if (Nothing_To_Run("Begin to SuperCal")) return 0;
     if (Dyna_BeforeCal_Kernel() == -1) return -1;
     const SolveClock::time_point start = Prologue("Begin to SuperCal");
     double ratio = 0.0;

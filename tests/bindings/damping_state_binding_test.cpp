@@ -292,14 +292,14 @@ TEST_F(DampingState, InterfaceRebuildWaitsForMarksThenRebuildsEachTime) {
     EXPECT_EQ(springs, 8) << "four face nodes on each side of the joint";
     EXPECT_EQ(Value("dyna.GetValue('Total_Node_Num')"), "16");
 
-    // The second call rebuilds again: the nodes are reset (local damping back to 0.8) and the
-    // springs replaced, not doubled.
+    // The second call rebuilds again: the springs are replaced, not doubled, and the nodes keep
+    // the damping given them.
     Run("kelmor.SetLocalDamp(0.1);");
     const std::string rebuilt = engine.Output();
     Run("kelmor.UpdateIFaceMesh();");
     EXPECT_EQ(Occurrences(engine.Output().substr(rebuilt.size()), initializing), 1);
     EXPECT_EQ(Spring_Count(), springs);
-    EXPECT_EQ(Value("kelmor.GetNodeValue(1, 'LocalDamp')"), "0.8");
+    EXPECT_EQ(Value("kelmor.GetNodeValue(1, 'LocalDamp')"), "0.1");
 }
 
 TEST_F(DampingState, InitialBlockStateClearsFailureRecordsAndKeepsStresses) {

@@ -116,6 +116,14 @@ expectThrows(function () { kelmor.ClearStressByCylinder([0, 0, 0], [0, 0, 1], "r
 expectThrows(function () { kelmor.UpdateIFaceMesh(0); }, "Usage: kelmor.UpdateIFaceMesh();\n");
 expectThrows(function () { kelmor.InitialBlockState(1); }, "Usage: kelmor.InitialBlockState();\n");
 expectThrows(function () { kelmor.CalElemStiffMatrix(1); }, "Usage: kelmor.CalElemStiffMatrix();\n");
+// A coefficient outside 0..1 (or no number) is refused by every form, naming the value.
+[-0.1, 1.5, NaN, Infinity].forEach(function (v) {
+    var text = "Error! value should be between 0 and 1; now it is " + (isNaN(v) ? "nan" : v === Infinity ? "inf" : v) +
+               ". Nothing was changed.\r\n";
+    expectThrows(function () { kelmor.SetLocalDamp(v); }, text);
+    expectThrows(function () { kelmor.SetLocalDampByCoord(v, -1, 2, -1, 2, -1, 2); }, text);
+    expectThrows(function () { kelmor.SetLocalDampByGroup(v, 0, 100); }, text);
+});
 check(kelmor.GetNodeValue(kelmor.GetNodeID(1, 1, 1), "LocalDamp") === 0.8, "refused calls change no damping");
 check(Math.abs(kelmor.GetElemValue(id, "Stress", 3) - szz) < 1e-3 * weight, "refused calls change no stress");
 print("damping and state ok");

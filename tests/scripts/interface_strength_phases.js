@@ -60,6 +60,15 @@ kelmor.SetIMatReductionByGroupInterface("kn", 0.5, 1, 2);
 near(kelmor.GetSpringValue(1, "Kn"), 0.5 * kn, 1e-6 * kn, "kn halved on the group pair");
 kelmor.SetIMatReductionByCoord("cohesion", 0.1, -1, 2, -1, 2, -1, 3);
 near(kelmor.GetSpringValue(1, "Cohesion"), 1e4, 1e-6, "cohesion reduced in the box");
+// A factor below 0 or no number is refused by both forms and changes nothing.
+[-0.5, NaN, Infinity].forEach(function (f) {
+    var text = "Error! fReduceValue should be at least 0; now it is " + (isNaN(f) ? "nan" : f === Infinity ? "inf" : f) +
+               ". Nothing was changed.\r\n";
+    expectThrows(function () { kelmor.SetIMatReductionByGroupInterface("friction", f, 1, 2); }, text);
+    expectThrows(function () { kelmor.SetIMatReductionByCoord("kn", f, -1, 2, -1, 2, -1, 3); }, text);
+});
+near(kelmor.GetSpringValue(1, "Kn"), 0.5 * kn, 1e-6 * kn, "kn as it was after the refusals");
+near(kelmor.GetSpringValue(1, "FrictionAngle"), 30, 1e-9, "friction as it was after the refusals");
 expectThrows(function () { kelmor.RandomizeIMat("KN", 0.5, 1.5); },
              "Invalid strProperty argument. choose \"kn\",\"kt\",\"friction\",\"cohesion\",\"tension\";\r\n");
 expectThrows(function () { kelmor.AdvRandomizeIMatByGroupInterface("bad", "uniform", "x", 1, 1, 2); },

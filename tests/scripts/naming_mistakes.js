@@ -42,6 +42,7 @@ var mistakes = [
     ["bad bar type", function () { return bar.CreateByCoord("Cable", [0, 0, 0], [0, 0, 1], 2); }, "-1"],
     ["bad block monitor quantity", function () { return dyna.Monitor("block", "xdiss", 0, 0, 0); }, "undefined"],
     ["bad global monitor quantity", function () { return dyna.Monitor("gvalue", "gv_solid_unbalance"); }, "undefined"],
+    ["unknown information to print", function () { return dyna.Print("Monitors"); }, "undefined"],
     ["unknown block law", function () { return kelmor.SetModel("Mohr"); }, "throws",
      /You can choose "none","linear","DP","MC",.*"Custom";\r\nNow it is "Mohr"\.\r\n$/],
     ["unknown interface law", function () { return kelmor.SetIModel("Mohr"); }, "throws",
@@ -55,6 +56,19 @@ for (var i = 0; i < mistakes.length; ++i) {
     check(got === m[2], m[0] + ": " + got + " instead of " + m[2]);
     check(state() === before, m[0] + " changed the model: " + state() + " instead of " + before);
 }
+// A fixity or release along an axis that is no axis is refused and fixes or frees no node.
+function fixities() {
+    var out = [];
+    for (var n = 1; n <= dyna.GetValue("Total_Node_Num"); ++n)
+        for (var c = 1; c <= 3; ++c) out.push(kelmor.GetNodeValue(n, "IfFixVel", c));
+    return out.join("");
+}
+kelmor.FixV("y", 0, "z", 0.4, 0.6);
+var fixed = fixities();
+kelmor.FixV("z", 0, "w", -0.1, 0.1);
+check(fixities() === fixed, "FixV along the axis w fixes nothing");
+kelmor.FreeV("y", "w", -0.1, 2);
+check(fixities() === fixed, "FreeV along the axis w frees nothing");
 // The refused monitors were not added: one monitor is listed.
 dyna.Print("MonitorInfo");
 print("naming mistakes ok");

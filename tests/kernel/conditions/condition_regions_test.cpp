@@ -85,7 +85,8 @@ std::vector<RegionCase> Region_Cases() {
          Read::FreedX,
          [] { free("x", "range", 'x', 1, 0, 'y', 0, 1, 'z', 0, 1); },
          None},
-        // coordinate range: Coord, inclusive, not sorted; another axis text scans along x.
+        // coordinate range: Coord, inclusive, not sorted; another axis text is refused and
+        // changes nothing.
         {"FixRangeInclusive",
          {0, 0, 0},
          Read::FixedX,
@@ -96,11 +97,8 @@ std::vector<RegionCase> Region_Cases() {
          Read::FixedX,
          [] { fix("x", 1.0, "x", 1, 2); },
          [](double x, double, double) { return x == 1; }},
-        {"FixRangeOtherAxisScansX",
-         {0, 0, 0},
-         Read::FixedX,
-         [] { fix("x", 1.0, "w", 2, 2); },
-         [](double x, double, double) { return x == 2; }},
+        {"FixRangeOtherAxisFixesNothing", {0, 0, 0}, Read::FixedX, [] { fix("x", 1.0, "w", 2, 2); }, None},
+        {"FreeRangeOtherAxisFreesNothing", {0, 0, 0}, Read::FreedX, [] { free("x", "w", 0, 2); }, None},
         {"FixRangeAlongZ",
          {0, 0, 0},
          Read::FixedX,

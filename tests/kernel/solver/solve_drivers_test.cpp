@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,14 +247,23 @@ TEST_F(Drivers, SuperCalRefusesAWrongMonitorNumberWithoutACycle) {
     }
 }
 
-TEST_F(Drivers, AModelWithoutItemsStopsAfterOneCycle) {
-    for (int run = 0; run < 2; ++run) {
+TEST_F(Drivers, AModelWithoutItemsRunsNoCycle) {
+    // Nothing of the empty model is left for the model built next: no cycle, no time, the first
+    // run still to come.
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Monitor_Count>([] { return 1; });
+    const std::function<int()> runs[] = {[] { return step(5); }, [] { return solve(); },
+                                         [] { return dyna_cycle(1.0); },
+                                         [] { return SuperCal(0, 10, 1e-5, 1, 1, 0.0); }};
+    for (std::size_t run = 0; run < std::size(runs); ++run) {
         SCOPED_TRACE(run);
         host.ClearRecords();
         const int32_t before = Iter_Now;
-        EXPECT_EQ(run == 0 ? step(5) : solve(), 0);
-        EXPECT_EQ(Iter_Now - before, 1);
-        EXPECT_EQ(Stop_Cal, 1);
+        const double time = Time_Now;
+        const uint8_t first = If_First_Cal;
+        EXPECT_EQ(runs[run](), 0);
+        EXPECT_EQ(Iter_Now, before);
+        EXPECT_EQ(Time_Now, time);
+        EXPECT_EQ(If_First_Cal, first);
         EXPECT_EQ(Messages(), "This solution is stopped due to no element!|");
         EXPECT_NE(host.Output().find("Solution done, time cost "), std::string::npos);
     }
