@@ -135,7 +135,9 @@ void COutputPaneView::Drain() {
 }
 
 void COutputPaneView::RunCommand(const QString& text) {
-    if (!m_rPane.IsRunEnabled()) return;
+    // A command signalled but not yet taken by the engine counts as running: its text must not
+    // be replaced before the engine has read it.
+    if (!m_rPane.WaitIdle(0)) return;
     const std::string command = text.toStdString();
     if (m_pCommand->findText(text) < 0 && !text.isEmpty()) m_pCommand->insertItem(0, text);
     m_rPane.SetCommandText(command);

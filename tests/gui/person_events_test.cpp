@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QProcess>
@@ -344,4 +345,63 @@ TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors
     ViewPixels();
     EXPECT_TRUE(NoDrawError()) << Shown();
     EXPECT_TRUE(Mapped());
+}
+
+TEST_F(PersonEvents, ASecondEnterBeforeTheEngineTakesTheCommandLosesNothing) {
+    Start();
+    // Return pressed twice at once (a bounce, an impatient hand): the second press comes before
+    // the engine has read the first command, and with an empty box.
+    for (int k = 1; k <= 8; ++k) {
+        const std::string marker = "line " + std::to_string(k) + " ran\r\n";
+        ClickAt(Centre(Frame()->PaneView()->CommandBox()));
+        Xdo({"type", "--delay", "2", QString("print(\"line %1 ran\")").arg(k)});
+        Xdo({"key", "--delay", "0", "Return", "Return"});
+        EXPECT_TRUE(WaitFor([&] { return Count(marker) == 1; }, 20000)) << k << "\n" << Shown();
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+    }
+    // A command typed while one is queued stays in the box and runs with the next Enter.
+    Frame()->PaneView()->RunCommand("print(\"first of two\")");
+    Frame()->PaneView()->RunCommand("print(\"second of two\")");
+    EXPECT_TRUE(WaitFor([&] { return Count("first of two\r\n") == 1; }, 20000)) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    EXPECT_EQ(Count("second of two\r\n"), 0u) << Shown();
+}
+
+TEST_F(PersonEvents, ANewDocumentOrClearedResultsShowNoOldStepOrCoordinates) {
+    Start();
+    BuildBlock("dyna.Solve(300);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 3; }));
+    Frame()->UpdateCommandStates();
+    QComboBox* box = Frame()->StepBox();
+    EXPECT_EQ(box->currentText().toStdString(), "2");
+    // The cursor over the block shows where it points.
+    const auto* coords = Frame()->findChild<QLabel*>("CoordPane");
+    ASSERT_NE(coords, nullptr);
+    MoveTo(View()->mapToGlobal(View()->rect().center()));
+    MoveTo(View()->mapToGlobal(View()->rect().center() + QPoint(3, 3)));
+    EXPECT_TRUE(WaitFor([&] { return coords->text().startsWith("X:"); }, 10000))
+        << coords->text().toStdString();
+
+    ASSERT_TRUE(TypeAndWait("result.clear(); print(\"cleared\");", "cleared\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 0; }));
+    Frame()->UpdateCommandStates();
+    EXPECT_EQ(box->currentText().toStdString(), "") << "no step after the results are cleared";
+
+    ASSERT_TRUE(TypeAndWait("dyna.Solve(200); print(\"again\");", "again\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() > 0; }));
+    Frame()->UpdateCommandStates();
+    ASSERT_FALSE(box->currentText().isEmpty());
+    // File > New from the toolbar: an empty model, no step and no coordinates of the old view.
+    QToolButton* fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    Frame()->UpdateCommandStates();
+    EXPECT_EQ(Doc()->StepCount(), 0);
+    EXPECT_EQ(box->currentText().toStdString(), "");
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(coords->text().toStdString(), gui::Str(109).toStdString());
 }
