@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QProcess>
@@ -22,6 +24,8 @@
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/selection_sheet.h"
+#include "kernel/core/state.h"
+#include "runtime/document/result_server.h"
 #include "tests/gui/gui_program.h"
 
 namespace {
@@ -404,4 +408,82 @@ TEST_F(PersonEvents, ANewDocumentOrClearedResultsShowNoOldStepOrCoordinates) {
     EXPECT_EQ(box->currentText().toStdString(), "");
     EXPECT_FALSE(box->isEnabled());
     EXPECT_EQ(coords->text().toStdString(), gui::Str(109).toStdString());
+}
+
+TEST_F(PersonEvents, TheLegendRangeDialogOfARunningSolveLetsTheSolveGoOn) {
+    Start();
+    BuildBlock("dyna.Solve(200);");
+    TypeLine("dyna.Solve(100000000);");
+    ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled() && Iter_Now > 1000; }));
+    // The Displace branch opened by its arrow, then a double click on its first component.
+    CDispView* tree = Frame()->ModelFrame()->Tree();
+    auto find = [&](const QString& text) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == text) return *it;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return find("Displace") != nullptr; }));
+    QRect row = tree->visualItemRect(find("Displace"));
+    ClickAt(tree->viewport()->mapToGlobal(QPoint(row.left() - tree->indentation() / 2, row.center().y())));
+    ASSERT_TRUE(WaitFor([&] { return find("Ux") != nullptr && find("Displace")->isExpanded(); }, 10000));
+    bool shown = false, wentOn = false;
+    WhenShown([](QWidget* w) { return w->windowTitle() == "Color Bar Setting"; },
+              [&](QWidget* dialog) {
+                  shown = true;
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                  // While the dialog is open the solve goes on and commits its steps.
+                  const std::int32_t held = Iter_Now;
+                  const std::int64_t steps = Doc()->StepCount();
+                  wentOn = WaitFor([&] { return Iter_Now > held + 2000 && Doc()->StepCount() > steps + 2; },
+                                   30000);
+                  QPointer<QWidget> open(dialog);
+                  for (int attempt = 0; attempt < 5 && open && open->isVisible(); ++attempt) {
+                      Xdo({"key", "Escape"});
+                      WaitFor([&] { return !open || !open->isVisible(); }, 2000);
+                  }
+              });
+    row = tree->visualItemRect(find("Ux"));
+    MoveTo(tree->viewport()->mapToGlobal(QPoint(row.left() + 30, row.center().y())));
+    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_TRUE(WaitFor([&] { return shown; }, 20000));
+    EXPECT_TRUE(wentOn) << "the solve stood still at cycle " << Iter_Now;
+    Frame()->Action(32792)->trigger();  // Cancel Task
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+
+    // Typed, locked and confirmed with Enter, the range becomes the legend's.
+    bool typed = false;
+    WhenShown([](QWidget* w) { return w->windowTitle() == "Color Bar Setting"; },
+              [&](QWidget* dialog) {
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                  auto* low = dialog->findChild<QLineEdit*>("1004");
+                  auto* high = dialog->findChild<QLineEdit*>("1005");
+                  ASSERT_TRUE(low && high);
+                  for (auto [edit, text] : {std::pair{low, "-0.25"}, std::pair{high, "0.5"}}) {
+                      ClickAt(Centre(edit));
+                      Xdo({"key", "ctrl+a"});
+                      Xdo({"type", "--", text});
+                  }
+                  auto* lock = dialog->findChild<QCheckBox*>("1008");
+                  ASSERT_NE(lock, nullptr);
+                  ClickAt(Centre(lock));
+                  EXPECT_TRUE(lock->isChecked());
+                  ClickAt(Centre(high));
+                  QPointer<QWidget> open(dialog);
+                  Xdo({"key", "Return"});
+                  typed = WaitFor([&] { return !open || !open->isVisible(); }, 5000);
+              });
+    ASSERT_TRUE(WaitFor([&] { return find("Ux") != nullptr; }, 10000));
+    row = tree->visualItemRect(find("Ux"));
+    MoveTo(tree->viewport()->mapToGlobal(QPoint(row.left() + 30, row.center().y())));
+    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(WaitFor([&] { return typed; }, 20000));
+    UniRst::CUniResultSvr* server = Doc()->m_pResultSvr;
+    std::lock_guard lock(server->m_csResult);
+    ASSERT_FALSE(server->m_vRangeMin.empty());
+    EXPECT_EQ(server->m_vRangeMin[0][0], -0.25);
+    EXPECT_EQ(server->m_vRangeMax[0][0], 0.5);
+    EXPECT_EQ(server->m_vRangeUser[0][0], 1);
+    EXPECT_EQ(server->m_vRangeLock[0][0], 1);
+    EXPECT_DOUBLE_EQ(server->m_vRangeScale[0][0], 1 / 0.75);
 }
