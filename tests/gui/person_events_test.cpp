@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -27,6 +30,8 @@
 #include "kernel/core/state.h"
 #include "runtime/document/result_server.h"
 #include "tests/gui/gui_program.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -486,4 +491,51 @@ TEST_F(PersonEvents, TheLegendRangeDialogOfARunningSolveLetsTheSolveGoOn) {
     EXPECT_EQ(server->m_vRangeUser[0][0], 1);
     EXPECT_EQ(server->m_vRangeLock[0][0], 1);
     EXPECT_DOUBLE_EQ(server->m_vRangeScale[0][0], 1 / 0.75);
+}
+
+TEST_F(PersonEvents, AResultFileThatCannotBeReadIsNamedAndChangesNothing) {
+    Start();
+    BuildBlock("dyna.Set(\"Msr_Out 1\"); dyna.Solve(300);");
+    fs::path stream;
+    for (const auto& entry : fs::directory_iterator(m_config))
+        if (fs::exists(entry.path() / "StonevaResult.msr")) stream = entry.path() / "StonevaResult.msr";
+    ASSERT_FALSE(stream.empty());
+    const fs::path junk = m_config / "junk.uvr";
+    {
+        std::ofstream out(junk, std::ios::binary);
+        out << "not a result pair at all";
+    }
+    std::ofstream(m_config / "junk.uvi", std::ios::binary) << "nor its index";
+    const CDispDocState& s = Doc()->DispState();
+    m_bBoxesExpected = true;
+    // File > Import > Result, the file typed into its dialog: first the stream, then the junk.
+    for (const fs::path& file : {stream, junk}) {
+        bool chosen = false;
+        WhenShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                  [&](QWidget* dialog) {
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                      Xdo({"type", "--delay", "2", QString::fromStdString(file.string())});
+                      Xdo({"key", "Return"});
+                      chosen = true;
+                  });
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32772)->isEnabled(); }, 20000));
+        Frame()->Action(32772)->trigger();
+        ASSERT_TRUE(chosen) << file;
+        Settle();
+        if (file == stream) {
+            ASSERT_EQ(s.m_iResultSource, 0);
+            ASSERT_EQ(Doc()->StepCount(), 3);
+            Doc()->ShowStep(1);
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return !m_vBoxTexts.empty(); }, 10000));
+    EXPECT_EQ(m_vBoxTexts.size(), 1u);
+    EXPECT_NE(m_vBoxTexts.back().find("The result file " + junk.string() + " cannot be imported: "),
+              std::string::npos)
+        << m_vBoxTexts.back();
+    // The stream stays the shown result, at the step it showed.
+    EXPECT_EQ(s.m_iResultSource, 0);
+    EXPECT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(s.m_nShownStep, 1);
+    EXPECT_EQ(Doc()->m_oDisplay.m_strTitle, "Ux, Step: 1");
 }
