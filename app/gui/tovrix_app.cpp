@@ -25,6 +25,7 @@
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/script_view_port.h"
+#include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_doc.h"
 #include "app/gui/ui_records.h"
 #include "bindings/kit/binding_kit.h"
@@ -389,6 +390,15 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
 
 bool CTovrixApp::CloseDocument() {
     if (!m_pDoc) return true;
+    // A selection sheet waits in a loop of its own below this call, over the document's view, and
+    // a script may wait for the sheet: the document goes only after the sheet has closed.
+    if (gui::CSelectionSheet::Running() > 0) {
+        m_fnMessage(gui::Language() == 1
+                        ? QString::fromUtf8("选择页面仍然打开：请先完成或取消它，再关闭模型。")
+                        : QString("The selection page is still open: finish or cancel it before the model is "
+                                  "closed."));
+        return false;
+    }
     if (CQarnProcess::IsChildRunning() &&
         !m_fnAskYesNo("The calculation is running. Do you want to force the program to terminate?"))
         return false;

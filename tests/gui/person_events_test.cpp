@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QProcess>
@@ -538,4 +540,51 @@ TEST_F(PersonEvents, AResultFileThatCannotBeReadIsNamedAndChangesNothing) {
     EXPECT_EQ(Doc()->StepCount(), 3);
     EXPECT_EQ(s.m_nShownStep, 1);
     EXPECT_EQ(Doc()->m_oDisplay.m_strTitle, "Ux, Step: 1");
+}
+
+TEST_F(PersonEvents, TheModelIsNotClosedUnderAnOpenSelectionSheet) {
+    Start();
+    BuildBlock("");
+    m_bBoxesExpected = true;
+    QMenuBar* bar = Frame()->menuBar();
+    // File > Close as a person chooses it: the menu title, then the item.
+    auto fileClose = [&] {
+        QAction* title = bar->actions().front();
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+        QMenu* file = title->menu();
+        ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }, 10000));
+        Settle();
+        ClickAt(file->mapToGlobal(file->actionGeometry(Frame()->Action(57602)).center()));
+    };
+    // The sheet of a script's pick (the engine waits for it) and of the Nodal Info command.
+    for (const bool script : {true, false}) {
+        m_vBoxTexts.clear();
+        bool acted = false;
+        WhenShown(SheetShown, [&](QWidget* sheet) {
+            Aside(sheet);
+            fileClose();
+            EXPECT_TRUE(WaitFor([&] { return !m_vBoxTexts.empty(); }, 10000));
+            EXPECT_TRUE(Doc() && Doc()->HasElements()) << "the model stays";
+            ClickButton(sheet, "Cancel", true);
+            acted = true;
+        });
+        if (script) {
+            TypeLine("sel.pick(\"node\"); print(\"pick over\");");
+            EXPECT_TRUE(WaitFor([&] { return Count("pick over\r\n") == 1; }, 30000)) << Shown();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32783)->isEnabled(); }, 20000));
+            Frame()->Action(32783)->trigger();
+        }
+        EXPECT_TRUE(WaitFor([&] { return acted; }, 30000)) << script;
+        ASSERT_EQ(m_vBoxTexts.size(), 1u) << script;
+        EXPECT_EQ(m_vBoxTexts[0],
+                  "The selection page is still open: finish or cancel it before the model is closed.");
+        EXPECT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }, 20000)) << "the engine is free";
+        Settle();
+    }
+    // With the sheet gone the model closes.
+    const int asked = m_iSaveAsked;
+    fileClose();
+    EXPECT_TRUE(WaitFor([&] { return Doc() == nullptr; }, 20000));
+    EXPECT_EQ(m_iSaveAsked, asked + 1);
 }
