@@ -423,8 +423,10 @@ void CTovrixApp::BreakScript() {
     // Break a running (or paused) script and wait for the engine while the GUI keeps handling
     // what the engine asks of it (output, waited notifications, message boxes).
     if (!pane.IsRunEnabled() || m_pDoc->IsPaused()) {
-        m_pDoc->m_iRunFlags.fetch_and(~(tovrix::RUNFLAG_SKIP | tovrix::RUNFLAG_PAUSED));
-        m_pDoc->m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
+        m_pDoc->m_iRunFlags.fetch_and(~tovrix::RUNFLAG_SKIP);
+        // As Cancel Task: the break, and the end of a pause, which gives back the run button a
+        // pause held while no command ran (no command would enable it again).
+        m_pDoc->OnCancelTask();
         m_pDoc->m_hResumeEvent.Set();
         while (!pane.WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }

@@ -588,3 +588,37 @@ TEST_F(PersonEvents, TheModelIsNotClosedUnderAnOpenSelectionSheet) {
     EXPECT_TRUE(WaitFor([&] { return Doc() == nullptr; }, 20000));
     EXPECT_EQ(m_iSaveAsked, asked + 1);
 }
+
+TEST_F(PersonEvents, ANewModelWhilePausedReplacesTheOldOne) {
+    Start();
+    int forced = 0;
+    // The person answers Yes to "The script is running ... terminate anyway?".
+    m_app->m_fnAskYesNo = [&](const QString&) {
+        ++forced;
+        return true;
+    };
+    // Paused with no command running (the pause holds the run button), and paused in a solve.
+    for (const bool solving : {false, true}) {
+        BuildBlock("");
+        if (solving) {
+            TypeLine("dyna.Solve(100000000);");
+            ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled() && Iter_Now > 100; }));
+        }
+        const std::size_t paused = Count("Script paused by user.");
+        ClickAt(Centre(ToolButtonOf(32790)));
+        ASSERT_TRUE(WaitFor([&] { return Count("Script paused by user.") > paused; }, 10000));
+        Frame()->UpdateCommandStates();
+        ASSERT_FALSE(Frame()->Pane().IsRunEnabled());
+        const int asked = forced;
+        ClickAt(Centre(ToolButtonOf(57600)));
+        EXPECT_EQ(forced, asked + 1) << solving;
+        EXPECT_TRUE(
+            WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }, 20000))
+            << solving;
+        Settle();
+        // The new model takes commands.
+        EXPECT_TRUE(
+            TypeAndWait(QString("print(\"fresh %1\");").arg(solving), "fresh " + std::to_string(solving)))
+            << solving;
+    }
+}
