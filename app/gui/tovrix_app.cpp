@@ -449,6 +449,8 @@ void CTovrixApp::CloseDocumentNow() {
     frame.SetModelFrame(nullptr, nullptr);
     m_pDoc.reset();
     m_pDocLock.reset();
+    // No document's name stays in the title.
+    frame.setWindowTitle(Str(57344));
 }
 
 void CTovrixApp::OnLanguage(const QString& selection) {

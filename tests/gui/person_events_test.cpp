@@ -587,6 +587,7 @@ TEST_F(PersonEvents, TheModelIsNotClosedUnderAnOpenSelectionSheet) {
     fileClose();
     EXPECT_TRUE(WaitFor([&] { return Doc() == nullptr; }, 20000));
     EXPECT_EQ(m_iSaveAsked, asked + 1);
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "Tovrix") << "no document's name";
 }
 
 TEST_F(PersonEvents, ANewModelWhilePausedReplacesTheOldOne) {
