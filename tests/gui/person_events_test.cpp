@@ -588,6 +588,18 @@ TEST_F(PersonEvents, TheModelIsNotClosedUnderAnOpenSelectionSheet) {
     EXPECT_TRUE(WaitFor([&] { return Doc() == nullptr; }, 20000));
     EXPECT_EQ(m_iSaveAsked, asked + 1);
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "Tovrix") << "no document's name";
+    // With no model no engine runs: a typed command stays in the box, the run button is off, and
+    // the command runs once a new model is there.
+    TypeLine("print(\"typed without a model\")");
+    Settle();
+    EXPECT_EQ(Frame()->PaneView()->CommandBox()->currentText().toStdString(),
+              "print(\"typed without a model\")");
+    EXPECT_TRUE(WaitFor([&] { return !Frame()->PaneView()->RunButton()->isEnabled(); }, 5000));
+    ClickAt(Centre(ToolButtonOf(57600)));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && Frame()->Pane().IsRunEnabled(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->PaneView()->RunButton()->isEnabled(); }, 5000));
+    ClickAt(Centre(Frame()->PaneView()->RunButton()));
+    EXPECT_TRUE(WaitFor([&] { return Count("typed without a model\r\n") == 1; }, 20000)) << Shown();
 }
 
 TEST_F(PersonEvents, ANewModelWhilePausedReplacesTheOldOne) {
