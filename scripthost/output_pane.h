@@ -39,6 +39,8 @@ public:
 
     // Idle state (the run button): enabled while no command runs.
     bool IsRunEnabled() const { return m_bRunEnabled.load(); }
+    // Whether the engine thread runs (between OnRun and OnStop): without it no command is taken.
+    bool IsEngineRunning() const { return m_bThread; }
     bool WaitIdle(int timeoutMs);
     // 0 when the last command ran, else the engine code with which it failed (uncaught error,
     // compile error, no context, ...).

@@ -259,15 +259,22 @@ void CDispView::OnDblClkTree(HTREEITEM item) {
             if (result->m_vChildren[i].get() == parent) v = i;
         for (std::size_t i = 0; i < parent->m_vChildren.size(); ++i)
             if (parent->m_vChildren[i].get() == item) c = i;
-        std::lock_guard lock(server->m_csResult);
-        if (v >= server->m_vRangeMin.size() || c >= server->m_vRangeMin[v].size()) return;
         gui::CDlgMaxMinVal dialog(this);
-        dialog.m_dDataMin = server->m_vDataMin[v][c];
-        dialog.m_dDataMax = server->m_vDataMax[v][c];
-        dialog.m_dMin = server->m_vRangeMin[v][c];
-        dialog.m_dMax = server->m_vRangeMax[v][c];
-        dialog.m_iLock = server->m_vRangeLock[v][c];
+        {
+            std::lock_guard lock(server->m_csResult);
+            if (v >= server->m_vRangeMin.size() || c >= server->m_vRangeMin[v].size()) return;
+            dialog.m_dDataMin = server->m_vDataMin[v][c];
+            dialog.m_dDataMax = server->m_vDataMax[v][c];
+            dialog.m_dMin = server->m_vRangeMin[v][c];
+            dialog.m_dMax = server->m_vRangeMax[v][c];
+            dialog.m_iLock = server->m_vRangeLock[v][c];
+        }
+        // Not under the result lock while the dialog is open: a running solve goes on committing
+        // its steps meanwhile.
         if (dialog.exec() != QDialog::Accepted) return;
+        std::lock_guard lock(server->m_csResult);
+        // The tables may have changed with the steps committed meanwhile.
+        if (v >= server->m_vRangeMin.size() || c >= server->m_vRangeMin[v].size()) return;
         server->m_vRangeMin[v][c] = dialog.m_dMin;
         server->m_vRangeMax[v][c] = dialog.m_dMax;
         server->m_vRangeLock[v][c] = static_cast<std::uint8_t>(dialog.m_iLock);

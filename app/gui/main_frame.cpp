@@ -544,6 +544,8 @@ void CMainFrame::SetModelFrame(CTovrixDoc* doc, CModelFrame* frame) {
         m_pModelFrame->deleteLater();
     }
     m_pModelFrame = frame;
+    // The coordinates under the cursor belonged to the view that is gone.
+    m_pCoordPane->setText(Str(109));
     if (frame) {
         frame->ModelView()->m_pCoordPane = m_pCoordPane;
         frame->m_fnRunCommand = [this](const QString& text) {
@@ -570,7 +572,8 @@ void CMainFrame::ListSteps(std::int64_t count) {
     m_pStepBox->addItem(Str(10001));
     for (std::int64_t k = 0; k < count; ++k) m_pStepBox->addItem(QString::number(k));
     m_pStepBox->addItem(Str(10002));
-    m_pStepBox->setEditText(text);
+    // With no step stored (a new document, the results cleared) no step is shown.
+    m_pStepBox->setEditText(count > 0 ? text : QString());
 }
 
 void CMainFrame::EnableControls(int enable) {

@@ -135,7 +135,10 @@ void COutputPaneView::Drain() {
 }
 
 void COutputPaneView::RunCommand(const QString& text) {
-    if (!m_rPane.IsRunEnabled()) return;
+    // A command signalled but not yet taken by the engine counts as running: its text must not
+    // be replaced before the engine has read it. With no engine (no model open) nothing would
+    // take it: the text stays in the box.
+    if (!m_rPane.IsEngineRunning() || !m_rPane.WaitIdle(0)) return;
     const std::string command = text.toStdString();
     if (m_pCommand->findText(text) < 0 && !text.isEmpty()) m_pCommand->insertItem(0, text);
     m_rPane.SetCommandText(command);
@@ -145,7 +148,7 @@ void COutputPaneView::RunCommand(const QString& text) {
 }
 
 void COutputPaneView::UpdateRunButton() {
-    m_pRun->setEnabled(m_rPane.IsRunEnabled());
+    m_pRun->setEnabled(m_rPane.IsRunEnabled() && m_rPane.IsEngineRunning());
     // A write error ends the recording (the pane reports it): the toggle follows.
     if (m_pRec->isChecked() && !m_rPane.IsRecording()) ShowRecording(false);
 }

@@ -173,11 +173,19 @@ void CSelectionSheet::SaveControls() {
     m_pView->m_iGroupFilter2 = m_pSecond->currentIndex() < 0 ? 0 : m_pSecond->currentIndex();
 }
 
+int CSelectionSheet::s_iRunning = 0;
+
+int CSelectionSheet::Running() {
+    return s_iRunning;
+}
+
 int CSelectionSheet::Run() {
     show();
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    ++s_iRunning;
     loop.exec();
+    --s_iRunning;
     return result();
 }
 

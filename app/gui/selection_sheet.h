@@ -26,6 +26,8 @@ public:
 
     // Shows the sheet and waits until it is finished: QDialog::Accepted or Rejected.
     int Run();
+    // How many sheets wait in Run() now (their loops lie below whatever the GUI thread runs).
+    static int Running();
     // The page buttons.
     void OnBoxPick();
     void OnBoxInput();
@@ -53,6 +55,7 @@ private:
     void SaveControls();
     CModelView* m_pView;
     bool m_bTypePage;
+    static int s_iRunning;
 };
 
 }  // namespace gui

@@ -25,6 +25,7 @@
 #include "app/gui/output_pane_view.h"
 #include "app/gui/qt_channel.h"
 #include "app/gui/script_view_port.h"
+#include "app/gui/selection_sheet.h"
 #include "app/gui/tovrix_doc.h"
 #include "app/gui/ui_records.h"
 #include "bindings/kit/binding_kit.h"
@@ -389,6 +390,15 @@ bool CTovrixApp::SaveDocument(const QString& pathIn) {
 
 bool CTovrixApp::CloseDocument() {
     if (!m_pDoc) return true;
+    // A selection sheet waits in a loop of its own below this call, over the document's view, and
+    // a script may wait for the sheet: the document goes only after the sheet has closed.
+    if (gui::CSelectionSheet::Running() > 0) {
+        m_fnMessage(gui::Language() == 1
+                        ? QString::fromUtf8("选择页面仍然打开：请先完成或取消它，再关闭模型。")
+                        : QString("The selection page is still open: finish or cancel it before the model is "
+                                  "closed."));
+        return false;
+    }
     if (CQarnProcess::IsChildRunning() &&
         !m_fnAskYesNo("The calculation is running. Do you want to force the program to terminate?"))
         return false;
@@ -413,8 +423,10 @@ void CTovrixApp::BreakScript() {
     // Break a running (or paused) script and wait for the engine while the GUI keeps handling
     // what the engine asks of it (output, waited notifications, message boxes).
     if (!pane.IsRunEnabled() || m_pDoc->IsPaused()) {
-        m_pDoc->m_iRunFlags.fetch_and(~(tovrix::RUNFLAG_SKIP | tovrix::RUNFLAG_PAUSED));
-        m_pDoc->m_iRunFlags.fetch_or(tovrix::RUNFLAG_BREAK);
+        m_pDoc->m_iRunFlags.fetch_and(~tovrix::RUNFLAG_SKIP);
+        // As Cancel Task: the break, and the end of a pause, which gives back the run button a
+        // pause held while no command ran (no command would enable it again).
+        m_pDoc->OnCancelTask();
         m_pDoc->m_hResumeEvent.Set();
         while (!pane.WaitIdle(5)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -437,6 +449,8 @@ void CTovrixApp::CloseDocumentNow() {
     frame.SetModelFrame(nullptr, nullptr);
     m_pDoc.reset();
     m_pDocLock.reset();
+    // No document's name stays in the title.
+    frame.setWindowTitle(Str(57344));
 }
 
 void CTovrixApp::OnLanguage(const QString& selection) {

@@ -314,10 +314,24 @@ int CTovrixDoc::OnImportResult(const QString& path) {
         }
         return rc;
     } else if ((ext == "uvr" || ext == "uvi") && m_pResultSvr) {
+        const int source = m_oDisp.m_iResultSource;
         m_oDisp.m_iResultSource = 1;
         QString pair = path;
         if (ext == "uvi") pair = pair.left(pair.size() - 3) + "uvr";
         rc = m_pResultSvr->GetWorkSet()->ImportUvrFile(pair.toStdString());
+        if (rc != 0) {
+            // The store kept what it showed: so does the document, and the user learns why.
+            m_oDisp.m_iResultSource = source;
+            if (rc != UniRst::kResultMismatch) {
+                const QString why = QString::fromStdString(m_pResultSvr->GetFileError());
+                ShowMessage((gui::Language() == 1 ? QString::fromUtf8("无法导入结果文件 %1：%2。")
+                                                  : QString("The result file %1 cannot be imported: %2."))
+                                .arg(pair, why)
+                                .toStdString(),
+                            "", tovrix::MB_OK);
+            }
+            return rc;
+        }
     } else {
         ShowMessage(gui::Str(138).toStdString(), "", tovrix::MB_OK);
         return 1;

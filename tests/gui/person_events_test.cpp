@@ -5,7 +5,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QProcess>
@@ -13,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -21,7 +29,11 @@
 #include "app/gui/model_frame.h"
 #include "app/gui/model_view.h"
 #include "app/gui/selection_sheet.h"
+#include "kernel/core/state.h"
+#include "runtime/document/result_server.h"
 #include "tests/gui/gui_program.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -344,4 +356,282 @@ TEST_F(PersonEvents, WheelUpZoomsInAboutTheCursorAndNavigationDrawsWithoutErrors
     ViewPixels();
     EXPECT_TRUE(NoDrawError()) << Shown();
     EXPECT_TRUE(Mapped());
+}
+
+TEST_F(PersonEvents, ASecondEnterBeforeTheEngineTakesTheCommandLosesNothing) {
+    Start();
+    // Return pressed twice at once (a bounce, an impatient hand): the second press comes before
+    // the engine has read the first command, and with an empty box.
+    for (int k = 1; k <= 8; ++k) {
+        const std::string marker = "line " + std::to_string(k) + " ran\r\n";
+        ClickAt(Centre(Frame()->PaneView()->CommandBox()));
+        Xdo({"type", "--delay", "2", QString("print(\"line %1 ran\")").arg(k)});
+        Xdo({"key", "--delay", "0", "Return", "Return"});
+        EXPECT_TRUE(WaitFor([&] { return Count(marker) == 1; }, 20000)) << k << "\n" << Shown();
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+        Settle();
+    }
+    // A command typed while one is queued stays in the box and runs with the next Enter.
+    Frame()->PaneView()->RunCommand("print(\"first of two\")");
+    Frame()->PaneView()->RunCommand("print(\"second of two\")");
+    EXPECT_TRUE(WaitFor([&] { return Count("first of two\r\n") == 1; }, 20000)) << Shown();
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    EXPECT_EQ(Count("second of two\r\n"), 0u) << Shown();
+}
+
+TEST_F(PersonEvents, ANewDocumentOrClearedResultsShowNoOldStepOrCoordinates) {
+    Start();
+    BuildBlock("dyna.Solve(300);");
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 3; }));
+    Frame()->UpdateCommandStates();
+    QComboBox* box = Frame()->StepBox();
+    EXPECT_EQ(box->currentText().toStdString(), "2");
+    // The cursor over the block shows where it points.
+    const auto* coords = Frame()->findChild<QLabel*>("CoordPane");
+    ASSERT_NE(coords, nullptr);
+    MoveTo(View()->mapToGlobal(View()->rect().center()));
+    MoveTo(View()->mapToGlobal(View()->rect().center() + QPoint(3, 3)));
+    EXPECT_TRUE(WaitFor([&] { return coords->text().startsWith("X:"); }, 10000))
+        << coords->text().toStdString();
+
+    ASSERT_TRUE(TypeAndWait("result.clear(); print(\"cleared\");", "cleared\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() == 0; }));
+    Frame()->UpdateCommandStates();
+    EXPECT_EQ(box->currentText().toStdString(), "") << "no step after the results are cleared";
+
+    ASSERT_TRUE(TypeAndWait("dyna.Solve(200); print(\"again\");", "again\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() > 0; }));
+    Frame()->UpdateCommandStates();
+    ASSERT_FALSE(box->currentText().isEmpty());
+    // File > New from the toolbar: an empty model, no step and no coordinates of the old view.
+    QToolButton* fresh = ToolButtonOf(57600);
+    ASSERT_NE(fresh, nullptr);
+    ClickAt(Centre(fresh));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+    Frame()->UpdateCommandStates();
+    EXPECT_EQ(Doc()->StepCount(), 0);
+    EXPECT_EQ(box->currentText().toStdString(), "");
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(coords->text().toStdString(), gui::Str(109).toStdString());
+}
+
+TEST_F(PersonEvents, TheLegendRangeDialogOfARunningSolveLetsTheSolveGoOn) {
+    Start();
+    BuildBlock("dyna.Solve(200);");
+    TypeLine("dyna.Solve(100000000);");
+    ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled() && Iter_Now > 1000; }));
+    // The Displace branch opened by its arrow, then a double click on its first component.
+    CDispView* tree = Frame()->ModelFrame()->Tree();
+    auto find = [&](const QString& text) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == text) return *it;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return find("Displace") != nullptr; }));
+    QRect row = tree->visualItemRect(find("Displace"));
+    ClickAt(tree->viewport()->mapToGlobal(QPoint(row.left() - tree->indentation() / 2, row.center().y())));
+    ASSERT_TRUE(WaitFor([&] { return find("Ux") != nullptr && find("Displace")->isExpanded(); }, 10000));
+    bool shown = false, wentOn = false;
+    WhenShown([](QWidget* w) { return w->windowTitle() == "Color Bar Setting"; },
+              [&](QWidget* dialog) {
+                  shown = true;
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                  // While the dialog is open the solve goes on and commits its steps.
+                  const std::int32_t held = Iter_Now;
+                  const std::int64_t steps = Doc()->StepCount();
+                  wentOn = WaitFor([&] { return Iter_Now > held + 2000 && Doc()->StepCount() > steps + 2; },
+                                   30000);
+                  QPointer<QWidget> open(dialog);
+                  for (int attempt = 0; attempt < 5 && open && open->isVisible(); ++attempt) {
+                      Xdo({"key", "Escape"});
+                      WaitFor([&] { return !open || !open->isVisible(); }, 2000);
+                  }
+              });
+    row = tree->visualItemRect(find("Ux"));
+    MoveTo(tree->viewport()->mapToGlobal(QPoint(row.left() + 30, row.center().y())));
+    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_TRUE(WaitFor([&] { return shown; }, 20000));
+    EXPECT_TRUE(wentOn) << "the solve stood still at cycle " << Iter_Now;
+    Frame()->Action(32792)->trigger();  // Cancel Task
+    ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
+    Settle();
+
+    // Typed, locked and confirmed with Enter, the range becomes the legend's.
+    bool typed = false;
+    WhenShown([](QWidget* w) { return w->windowTitle() == "Color Bar Setting"; },
+              [&](QWidget* dialog) {
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                  auto* low = dialog->findChild<QLineEdit*>("1004");
+                  auto* high = dialog->findChild<QLineEdit*>("1005");
+                  ASSERT_TRUE(low && high);
+                  for (auto [edit, text] : {std::pair{low, "-0.25"}, std::pair{high, "0.5"}}) {
+                      ClickAt(Centre(edit));
+                      Xdo({"key", "ctrl+a"});
+                      Xdo({"type", "--", text});
+                  }
+                  auto* lock = dialog->findChild<QCheckBox*>("1008");
+                  ASSERT_NE(lock, nullptr);
+                  ClickAt(Centre(lock));
+                  EXPECT_TRUE(lock->isChecked());
+                  ClickAt(Centre(high));
+                  QPointer<QWidget> open(dialog);
+                  Xdo({"key", "Return"});
+                  typed = WaitFor([&] { return !open || !open->isVisible(); }, 5000);
+              });
+    ASSERT_TRUE(WaitFor([&] { return find("Ux") != nullptr; }, 10000));
+    row = tree->visualItemRect(find("Ux"));
+    MoveTo(tree->viewport()->mapToGlobal(QPoint(row.left() + 30, row.center().y())));
+    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(WaitFor([&] { return typed; }, 20000));
+    UniRst::CUniResultSvr* server = Doc()->m_pResultSvr;
+    std::lock_guard lock(server->m_csResult);
+    ASSERT_FALSE(server->m_vRangeMin.empty());
+    EXPECT_EQ(server->m_vRangeMin[0][0], -0.25);
+    EXPECT_EQ(server->m_vRangeMax[0][0], 0.5);
+    EXPECT_EQ(server->m_vRangeUser[0][0], 1);
+    EXPECT_EQ(server->m_vRangeLock[0][0], 1);
+    EXPECT_DOUBLE_EQ(server->m_vRangeScale[0][0], 1 / 0.75);
+}
+
+TEST_F(PersonEvents, AResultFileThatCannotBeReadIsNamedAndChangesNothing) {
+    Start();
+    BuildBlock("dyna.Set(\"Msr_Out 1\"); dyna.Solve(300);");
+    fs::path stream;
+    for (const auto& entry : fs::directory_iterator(m_config))
+        if (fs::exists(entry.path() / "StonevaResult.msr")) stream = entry.path() / "StonevaResult.msr";
+    ASSERT_FALSE(stream.empty());
+    const fs::path junk = m_config / "junk.uvr";
+    {
+        std::ofstream out(junk, std::ios::binary);
+        out << "not a result pair at all";
+    }
+    std::ofstream(m_config / "junk.uvi", std::ios::binary) << "nor its index";
+    const CDispDocState& s = Doc()->DispState();
+    m_bBoxesExpected = true;
+    // File > Import > Result, the file typed into its dialog: first the stream, then the junk.
+    for (const fs::path& file : {stream, junk}) {
+        bool chosen = false;
+        WhenShown([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                  [&](QWidget* dialog) {
+                      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+                      Xdo({"type", "--delay", "2", QString::fromStdString(file.string())});
+                      Xdo({"key", "Return"});
+                      chosen = true;
+                  });
+        ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32772)->isEnabled(); }, 20000));
+        Frame()->Action(32772)->trigger();
+        ASSERT_TRUE(chosen) << file;
+        Settle();
+        if (file == stream) {
+            ASSERT_EQ(s.m_iResultSource, 0);
+            ASSERT_EQ(Doc()->StepCount(), 3);
+            Doc()->ShowStep(1);
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return !m_vBoxTexts.empty(); }, 10000));
+    EXPECT_EQ(m_vBoxTexts.size(), 1u);
+    EXPECT_NE(m_vBoxTexts.back().find("The result file " + junk.string() + " cannot be imported: "),
+              std::string::npos)
+        << m_vBoxTexts.back();
+    // The stream stays the shown result, at the step it showed.
+    EXPECT_EQ(s.m_iResultSource, 0);
+    EXPECT_EQ(Doc()->StepCount(), 3);
+    EXPECT_EQ(s.m_nShownStep, 1);
+    EXPECT_EQ(Doc()->m_oDisplay.m_strTitle, "Ux, Step: 1");
+}
+
+TEST_F(PersonEvents, TheModelIsNotClosedUnderAnOpenSelectionSheet) {
+    Start();
+    BuildBlock("");
+    m_bBoxesExpected = true;
+    QMenuBar* bar = Frame()->menuBar();
+    // File > Close as a person chooses it: the menu title, then the item.
+    auto fileClose = [&] {
+        QAction* title = bar->actions().front();
+        ClickAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+        QMenu* file = title->menu();
+        ASSERT_TRUE(WaitFor([&] { return file->isVisible(); }, 10000));
+        Settle();
+        ClickAt(file->mapToGlobal(file->actionGeometry(Frame()->Action(57602)).center()));
+    };
+    // The sheet of a script's pick (the engine waits for it) and of the Nodal Info command.
+    for (const bool script : {true, false}) {
+        m_vBoxTexts.clear();
+        bool acted = false;
+        WhenShown(SheetShown, [&](QWidget* sheet) {
+            Aside(sheet);
+            fileClose();
+            EXPECT_TRUE(WaitFor([&] { return !m_vBoxTexts.empty(); }, 10000));
+            EXPECT_TRUE(Doc() && Doc()->HasElements()) << "the model stays";
+            ClickButton(sheet, "Cancel", true);
+            acted = true;
+        });
+        if (script) {
+            TypeLine("sel.pick(\"node\"); print(\"pick over\");");
+            EXPECT_TRUE(WaitFor([&] { return Count("pick over\r\n") == 1; }, 30000)) << Shown();
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return Frame()->Action(32783)->isEnabled(); }, 20000));
+            Frame()->Action(32783)->trigger();
+        }
+        EXPECT_TRUE(WaitFor([&] { return acted; }, 30000)) << script;
+        ASSERT_EQ(m_vBoxTexts.size(), 1u) << script;
+        EXPECT_EQ(m_vBoxTexts[0],
+                  "The selection page is still open: finish or cancel it before the model is closed.");
+        EXPECT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }, 20000)) << "the engine is free";
+        Settle();
+    }
+    // With the sheet gone the model closes.
+    const int asked = m_iSaveAsked;
+    fileClose();
+    EXPECT_TRUE(WaitFor([&] { return Doc() == nullptr; }, 20000));
+    EXPECT_EQ(m_iSaveAsked, asked + 1);
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "Tovrix") << "no document's name";
+    // With no model no engine runs: a typed command stays in the box, the run button is off, and
+    // the command runs once a new model is there.
+    TypeLine("print(\"typed without a model\")");
+    Settle();
+    EXPECT_EQ(Frame()->PaneView()->CommandBox()->currentText().toStdString(),
+              "print(\"typed without a model\")");
+    EXPECT_TRUE(WaitFor([&] { return !Frame()->PaneView()->RunButton()->isEnabled(); }, 5000));
+    ClickAt(Centre(ToolButtonOf(57600)));
+    ASSERT_TRUE(WaitFor([&] { return Doc() && Frame()->Pane().IsRunEnabled(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return Frame()->PaneView()->RunButton()->isEnabled(); }, 5000));
+    ClickAt(Centre(Frame()->PaneView()->RunButton()));
+    EXPECT_TRUE(WaitFor([&] { return Count("typed without a model\r\n") == 1; }, 20000)) << Shown();
+}
+
+TEST_F(PersonEvents, ANewModelWhilePausedReplacesTheOldOne) {
+    Start();
+    int forced = 0;
+    // The person answers Yes to "The script is running ... terminate anyway?".
+    m_app->m_fnAskYesNo = [&](const QString&) {
+        ++forced;
+        return true;
+    };
+    // Paused with no command running (the pause holds the run button), and paused in a solve.
+    for (const bool solving : {false, true}) {
+        BuildBlock("");
+        if (solving) {
+            TypeLine("dyna.Solve(100000000);");
+            ASSERT_TRUE(WaitFor([&] { return !Frame()->Pane().IsRunEnabled() && Iter_Now > 100; }));
+        }
+        const std::size_t paused = Count("Script paused by user.");
+        ClickAt(Centre(ToolButtonOf(32790)));
+        ASSERT_TRUE(WaitFor([&] { return Count("Script paused by user.") > paused; }, 10000));
+        Frame()->UpdateCommandStates();
+        ASSERT_FALSE(Frame()->Pane().IsRunEnabled());
+        const int asked = forced;
+        ClickAt(Centre(ToolButtonOf(57600)));
+        EXPECT_EQ(forced, asked + 1) << solving;
+        EXPECT_TRUE(
+            WaitFor([&] { return Doc() && !Doc()->HasElements() && Frame()->Pane().IsRunEnabled(); }, 20000))
+            << solving;
+        Settle();
+        // The new model takes commands.
+        EXPECT_TRUE(
+            TypeAndWait(QString("print(\"fresh %1\");").arg(solving), "fresh " + std::to_string(solving)))
+            << solving;
+    }
 }
