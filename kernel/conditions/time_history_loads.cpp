@@ -198,6 +198,7 @@ std::string Read_Time_History_File(const std::string& path, std::vector<TimeSamp
                                          "无法打开文件%s，请检查文件是否存在，或文件名是否正确!\n"),
                                path.c_str());
     }
+    tovrix::DropUtf8Mark(text);
     size_t pos = 0;
     int32_t count = 0;
     if (!tovrix::ScanInt32(text, pos, count) || count < 0)
