@@ -1,7 +1,7 @@
 // Text files saved by an editor with a UTF-8 byte order mark and CRLF line ends read as the
-// plain files do: the mesh store's ANSYS and GiD imports, the rigid faces, the bars, the
-// block geometry, the particles of a GiD file, a time history and a water table. A particle
-// file whose radius or centre is no number is refused and the particles are kept.
+// plain files do: the mesh store's ANSYS and GiD imports and point clouds, the rigid faces, the
+// bars, the block geometry, the particles of a GiD file, a time history and a water table. A
+// particle file whose radius or centre is no number is refused and the particles are kept.
 run(GetSrcDir() + "/lib/assert.js");
 var data = GetSrcDir() + "/data/";
 var scratch = "text_marks/";
@@ -24,6 +24,11 @@ var readers = [
     ["mesh store GiD", "text_marks/gid.msh", function (path) {
         mesh.Clear();
         check(mesh.Import("gid", path) === 0, "mesh.Import gid " + path);
+        return storeFigures();
+    }],
+    ["point cloud", "mesh_cloud.txt", function (path) {
+        mesh.Clear();
+        check(mesh.GenSurfMesh("s", path, 2, 2) === 0, "mesh.GenSurfMesh " + path);
         return storeFigures();
     }],
     ["rigid faces ANSYS", "text_marks/faces_ansys.txt", function (path) {
