@@ -1,7 +1,8 @@
 // Text files saved by an editor with a UTF-8 byte order mark and CRLF line ends read as the
-// plain files do: the mesh store's ANSYS and GiD imports and point clouds, the rigid faces, the
-// bars, the block geometry, the particles of a GiD file, a time history and a water table. A
-// particle file whose radius or centre is no number is refused and the particles are kept.
+// plain files do: the mesh store's ANSYS and GiD imports and point clouds, the document's gmsh
+// import, the rigid faces, the bars, the block geometry, the particles of a GiD file, a time
+// history and a water table. A particle file whose radius or centre is no number is refused and
+// the particles are kept.
 run(GetSrcDir() + "/lib/assert.js");
 var data = GetSrcDir() + "/data/";
 var scratch = "text_marks/";
@@ -30,6 +31,12 @@ var readers = [
         mesh.Clear();
         check(mesh.GenSurfMesh("s", path, 2, 2) === 0, "mesh.GenSurfMesh " + path);
         return storeFigures();
+    }],
+    ["document gmsh", "text_marks/gmsh.msh", function (path) {
+        dyna.Clear();
+        doc.ImpGmsh3D(path);
+        dyna.GetMesh();
+        return [dyna.GetValue("Total_Block_Num"), dyna.GetValue("Total_Node_Num")];
     }],
     ["rigid faces ANSYS", "text_marks/faces_ansys.txt", function (path) {
         dyna.Clear();
