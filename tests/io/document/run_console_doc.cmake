@@ -3,7 +3,8 @@
 # 2. runs without scripts open and save it again: opening imports the result pair and shows its
 #    first step, so the first of them stores that step; after it the bytes stay the same;
 # 3. a save that fails (a file-size limit) is reported, ends with status 2 and keeps the file;
-# 4. a damaged document is refused with status 2 and left as it was.
+# 4. a damaged document is refused with status 2 and left as it was;
+# 5. a result pair cut short beside the document is named as unreadable, and the document opens.
 # -DCONSOLE= -DCHECKER= -DDATA= -DFOLDER=
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
@@ -61,4 +62,11 @@ if(NOT rc EQUAL 2 OR NOT out MATCHES "The file format is of a wrong version and 
 endif()
 if(NOT cut STREQUAL after)
   message(FATAL_ERROR "a refused document was overwritten")
+endif()
+
+execute_process(COMMAND head -c 100 ${FOLDER}/model.uvr OUTPUT_FILE ${FOLDER}/cut.uvr)
+file(RENAME ${FOLDER}/cut.uvr ${FOLDER}/model.uvr)
+run_console(rc out ${CONSOLE} --doc model.qvx)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "The result files [^\n]*model\\.uvr and [^\n]*model\\.uvi beside the document cannot be read \\([^\n]+\\); the document opens without its earlier result steps\\.")
+  message(FATAL_ERROR "a cut result pair beside the document was dropped without a word (status ${rc})")
 endif()
