@@ -209,8 +209,10 @@ std::string Read_Time_History_File(const std::string& path, std::vector<TimeSamp
     std::vector<TimeSample> samples;
     for (int32_t i = 0; i < count; ++i) {
         TimeSample s;
-        if (!tovrix::ScanDouble(text, pos, s.Time) || !tovrix::ScanDouble(text, pos, s.Value)) {
-            const bool atEnd = text.find_first_not_of(" \t\r\n\v\f", pos) == std::string::npos;
+        const bool scanned = tovrix::ScanDouble(text, pos, s.Time) && tovrix::ScanDouble(text, pos, s.Value);
+        // A time or value of nan or inf is no number the history can be read by.
+        if (!scanned || !std::isfinite(s.Time) || !std::isfinite(s.Value)) {
+            const bool atEnd = !scanned && text.find_first_not_of(" \t\r\n\v\f", pos) == std::string::npos;
             if (atEnd)
                 return tovrix::FormatC(
                     Kernel_Tr(
