@@ -31,6 +31,11 @@ std::FILE* OpenInputStream(const std::string& path, uint64_t maxBytes, uint64_t*
 bool ReadInputFile(const std::string& path, uint64_t maxBytes, std::string& text,
                    InputFileStatus* status = nullptr);
 
+// Removes the UTF-8 byte order mark that some editors put before a text file's first line.
+inline void DropUtf8Mark(std::string& text) {
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+}
+
 // True when the size bytes read from the descriptor's start form a complete ELF shared object of
 // this machine: magic, class, byte order and machine, ET_DYN, the program header table and every
 // loadable segment's file range inside the file.

@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-10}"
-TARGETS="mesh_text_fuzz state_dump_fuzz time_history_fuzz surface_grid_fuzz rigid_face_fuzz result_pair_fuzz result_stream_fuzz geo_import_fuzz"
+TARGETS="mesh_text_fuzz state_dump_fuzz time_history_fuzz surface_grid_fuzz rigid_face_fuzz kernel_lists_fuzz result_pair_fuzz result_stream_fuzz geo_import_fuzz mesh_store_fuzz"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTOVRIX_FUZZ=ON -DTOVRIX_BUILD_BENCH=OFF -DTOVRIX_BASELINE_ONLY=ON

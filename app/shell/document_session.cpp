@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "platform/numbers.h"
 #include "runtime/document/qarn_process.h"
 #include "runtime/document/result_server.h"
 #include "runtime/document/var_set.h"
+#include "tovrix/message_text.h"
 
 namespace {
 
@@ -52,5 +54,16 @@ void ImportResultPairBeside(CKorvanDoc& document, const std::string& docPath) {
     std::error_code error;
     if (!std::filesystem::exists(base + ".uvr", error) || !std::filesystem::exists(base + ".uvi", error))
         return;
-    document.m_pResultSvr->GetWorkSet()->ImportUvrFile(base + ".uvr");
+    const int rc = document.m_pResultSvr->GetWorkSet()->ImportUvrFile(base + ".uvr");
+    // A pair that holds no step is an emptied one; a pair of another model has said so itself.
+    const std::string& why = document.m_pResultSvr->GetFileError();
+    if (rc == 0 || rc == UniRst::kResultMismatch || why == "the result files hold no step") return;
+    document.ShowMessage(
+        tovrix::FormatC(
+            tovrix::Pick_Text(document.m_oCommon.m_iLanguage,
+                              "The result files %s.uvr and %s.uvi beside the document cannot be "
+                              "read (%s); the document opens without its earlier result steps.",
+                              "文档旁的结果文件%s.uvr和%s.uvi无法读取（%s）；文档打开时不含此前的结果步。"),
+            base.c_str(), base.c_str(), why.c_str()),
+        "", tovrix::MB_OK);
 }

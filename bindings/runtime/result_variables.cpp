@@ -209,6 +209,7 @@ BKIT_HANDLER(ResultDump) {
             if (r && model.m_aElems[k]) PutElement(f, *model.m_aElems[k], *r);
         }
     }
+    CloseDumpFile(file.release(), path);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // sel.dump and sel.restore: the whole channel list in the file "QARN Sel Dump 1.0000", written
 // and read field by field, little-endian. A restore reads the whole file into a new list first
 // and swaps it in only when every field, count and index checked out.
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -93,11 +94,11 @@ BKIT_HANDLER(dump) {
         PutLe(out, static_cast<std::uint32_t>(doc->m_iCurSel), 4);
         PutU8(out, 0);
     }
-    if (!tovrix::IsOutputPathUsable(path)) return bkit::Fail("Failed to open file for writing.");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::FILE* file = tovrix::OpenOutputStream(path, "wb");
     if (!file) return bkit::Fail("Failed to open file for writing.");
     const std::string bytes = out.str();
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    CloseDumpFile(file, path);
     return nullptr;
 }
 

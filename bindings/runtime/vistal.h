@@ -49,6 +49,10 @@ void DefineAutoZoom(JsValueRef drawObject);
 // The plug-in's drawing colour back to white and an open recording closed (load and unload).
 void ResetDrawColour();
 void CloseRecording();
+// Closes a file written anew by a dump. When a write or the close failed (a full disk, a file
+// size limit) the cut file is removed and "Error! The file \"<path>\" could not be written
+// completely: <reason>" raised; false then.
+bool CloseDumpFile(std::FILE* file, const std::string& path);
 
 // A particle file as doc.ReadPar reads it.
 struct ParticleFileResult {

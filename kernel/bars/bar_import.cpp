@@ -1,10 +1,12 @@
 // Two-node line elements of a Patran neutral file, an ANSYS element list, a GiD mesh or a Midas
 // text become one-segment bars, linked where they share a mesh node. A file is read whole and
 // checked before any bar is added: a file that cannot be opened, ends early, names a node that
-// it does not define or holds another element type adds nothing.
+// it does not define, gives a coordinate that is no finite number or holds another element type
+// adds nothing.
 #include <strings.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -205,6 +207,9 @@ int Commit(const StagedBars& staged, int32_t type) {
     for (const LineElem& e : staged.Elems) {
         const auto a = staged.Nodes.find(e.Node[0]), b = staged.Nodes.find(e.Node[1]);
         if (a == staged.Nodes.end() || b == staged.Nodes.end()) return -2;
+        for (const auto* node : {&a->second, &b->second})
+            for (double c : *node)
+                if (!std::isfinite(c)) return -4;
         if (Distance3(a->second.data(), b->second.data()) <= 0.0) return -3;
     }
     const int32_t first = static_cast<int32_t>(BarList.size());
@@ -302,6 +307,13 @@ extern "C" int AnchorImport(const char* format, const char* type, const char* pa
         return -1;
     }
     const int result = ok ? Commit(staged, code) : -1;
+    if (result == -4) {
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Bar import refused: \"%s\" holds a coordinate that is no finite number.\n",
+                      "杆件导入被拒绝：\"%s\"含有不是有限数的坐标。\n"),
+            path));
+        return -1;
+    }
     if (result != 0) {
         Kernel_MessageBox(tovrix::FormatC(
             result == -2   ? "Bar import refused: \"%s\" names a node that it does not define.\n"

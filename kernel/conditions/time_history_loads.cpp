@@ -198,6 +198,7 @@ std::string Read_Time_History_File(const std::string& path, std::vector<TimeSamp
                                          "无法打开文件%s，请检查文件是否存在，或文件名是否正确!\n"),
                                path.c_str());
     }
+    tovrix::DropUtf8Mark(text);
     size_t pos = 0;
     int32_t count = 0;
     if (!tovrix::ScanInt32(text, pos, count) || count < 0)
@@ -208,8 +209,10 @@ std::string Read_Time_History_File(const std::string& path, std::vector<TimeSamp
     std::vector<TimeSample> samples;
     for (int32_t i = 0; i < count; ++i) {
         TimeSample s;
-        if (!tovrix::ScanDouble(text, pos, s.Time) || !tovrix::ScanDouble(text, pos, s.Value)) {
-            const bool atEnd = text.find_first_not_of(" \t\r\n\v\f", pos) == std::string::npos;
+        const bool scanned = tovrix::ScanDouble(text, pos, s.Time) && tovrix::ScanDouble(text, pos, s.Value);
+        // A time or value of nan or inf is no number the history can be read by.
+        if (!scanned || !std::isfinite(s.Time) || !std::isfinite(s.Value)) {
+            const bool atEnd = !scanned && text.find_first_not_of(" \t\r\n\v\f", pos) == std::string::npos;
             if (atEnd)
                 return tovrix::FormatC(
                     Kernel_Tr(

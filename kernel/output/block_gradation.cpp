@@ -67,10 +67,11 @@ void Ansys_Node_Columns(const BlockElement* e, int32_t out[8]) {
     for (int k = 0; k < 8; ++k) out[k] = patterns[type][k] < 0 ? 0 : id(patterns[type][k]);
 }
 
-void Export_Distribution_Block_Mesh(const std::vector<Block>& blocks) {
+// False when the file could not be written whole (its writer has said why).
+bool Export_Distribution_Block_Mesh(const std::vector<Block>& blocks) {
     const std::string path = Work_File_Path("Distribution_Block_Ansys_To_Kelmor.dat");
     OutputFile out(path, "w");
-    if (!out) return;
+    if (!out) return false;
     std::FILE* f = out.get();
     std::size_t elements = 0;
     for (const Block& b : blocks) elements += b.size();
@@ -85,7 +86,7 @@ void Export_Distribution_Block_Mesh(const std::vector<Block>& blocks) {
             Out(f, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\n", ++running, c[0], c[1], c[2], c[3], c[4], c[5],
                 c[6], c[7], static_cast<int>(b + 1));
         }
-    out.Close();
+    return out.Close() == 0;
 }
 
 template <class Admit>
@@ -122,7 +123,7 @@ void Export_Curve(Admit admit) {
         }
         if (out.Close() != 0) return;
     }
-    Export_Distribution_Block_Mesh(blocks);
+    if (!Export_Distribution_Block_Mesh(blocks)) return;
     Set_String_To_Host(Kernel_Tr(
         "The files \"BlockGradation.dat\" and \"Distribution_Block_Ansys_To_Kelmor.dat\" are written in the "
         "current folder!",

@@ -57,6 +57,7 @@ bool Read_GiD(const std::string& path, std::vector<tovrix::ParticleFileRecord>& 
         reason = Open_Failure;
         return false;
     }
+    tovrix::DropUtf8Mark(text);
     std::size_t pos = 0;
     int32_t head[5];
     for (int32_t& h : head)
@@ -262,8 +263,17 @@ int BallImportFromFile(const char* path, int32_t type) {
     const std::string file = Kernel_Path(path);
     std::vector<tovrix::ParticleFileRecord> records;
     std::string reason;
-    const bool read =
-        type == 1 ? tovrix::ReadParticleFile(file, records, reason) : Read_GiD(file, records, reason);
+    bool read = type == 1 ? tovrix::ReadParticleFile(file, records, reason) : Read_GiD(file, records, reason);
+    // A radius or centre that is no finite number would spread NaN through every contact.
+    for (std::size_t i = 0; read && i < records.size(); ++i) {
+        const tovrix::ParticleFileRecord& r = records[i];
+        if (!std::isfinite(r.Rad) || !std::isfinite(r.Centre[0]) || !std::isfinite(r.Centre[1]) ||
+            !std::isfinite(r.Centre[2])) {
+            reason = tovrix::FormatC(Kernel_Tr("particle %d is not a number", "第%d个颗粒的数值不是有限数"),
+                                     static_cast<int>(i + 1));
+            read = false;
+        }
+    }
     if (!read) {
         Stop_Cal = 1;
         Refuse_File(file, reason);

@@ -32,6 +32,7 @@ bool Open(std::istringstream& in, const std::string& path) {
         Kernel_MessageBox(tovrix::FormatC("Couldn't open file \"%s\", please check!\n", path.c_str()));
         return false;
     }
+    tovrix::DropUtf8Mark(text);
     in.str(std::move(text));
     in.imbue(std::locale::classic());
     return true;

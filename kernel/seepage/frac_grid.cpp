@@ -187,6 +187,15 @@ bool Frac_Parse_Grid(int type, const std::string& text, std::vector<FracSeepageN
         reason = "there is not enough memory for its records";
         return false;
     }
+    // A coordinate that is no number (nan, inf) would spread through the network's pressures.
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (double c : nodes[i].Coord)
+            if (!std::isfinite(c)) {
+                reason = tovrix::FormatC(
+                    Kernel_Tr("a coordinate of node %d is not a finite number", "第%d个节点的坐标不是有限数"),
+                    static_cast<int>(i + 1));
+                return false;
+            }
     return true;
 }
 

@@ -37,10 +37,12 @@ void Setup_Reset_To_Load() {
     MeshFromFlac3D = 0;
 }
 
-// Clear-all frees the elements; nothing may keep referring to them.
+// Clear-all frees the elements; nothing may keep referring to them, nor to where they came from
+// (the wedge order of a FLAC3D export follows the file the model was read from).
 void Clear_Element_References() {
     CellGrid_Release();
     Release_Face_Table();
+    MeshFromFlac3D = 0;
 }
 
 // Face matching by exact node ids: one candidate list of entry indices per smallest node id.

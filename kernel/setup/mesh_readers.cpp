@@ -40,7 +40,7 @@ const std::vector<int>& Report_Entries(int32_t fileType) {
 
 bool Read_File(const char* path, std::string& text) {
     if (!tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text)) return false;
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    tovrix::DropUtf8Mark(text);
     return true;
 }
 

@@ -81,7 +81,10 @@ bool Read_Stratum_List(const std::string& path, std::vector<StratumLayer>& layer
         m.tension = in.Real();
         m.friction = in.Real();
         m.dilation = in.Real();
-        if (in.Malformed()) {
+        // A layer that ends before its last value (a cut file) is refused as well: the values it
+        // lacks would be read as 0. (A list with fewer layers than its count meets the density
+        // check below.)
+        if (in.Malformed() || (!name.empty() && in.Failed())) {
             Kernel_MessageBox(kFormatError);
             return false;
         }

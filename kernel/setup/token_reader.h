@@ -15,9 +15,12 @@
 
 namespace kelmor_files {
 
-// Reads the whole file into text; false when it cannot be opened or read.
+// Reads the whole file into text, without a leading UTF-8 byte order mark; false when it
+// cannot be opened or read.
 inline bool Read_Whole_File(const std::string& path, std::string& text) {
-    return tovrix::ReadInputFile(path, tovrix::kTextFileBound, text);
+    if (!tovrix::ReadInputFile(path, tovrix::kTextFileBound, text)) return false;
+    tovrix::DropUtf8Mark(text);
+    return true;
 }
 
 // As with formatted input, the end of the text or a token that is not a number stops the

@@ -379,6 +379,7 @@ int CGeoModel::ImportBlock3D(const char* path) {
         ShowErrorMessage(FormatC("Error! Fail to open file \"%s\".", path));
         return -1;
     }
+    tovrix::DropUtf8Mark(data);
     const std::size_t lineEnd = std::min(data.find('\n'), data.size());
     std::string_view first;
     if (!Words(std::string_view(data).substr(0, lineEnd)).Next(first) || first != "Block3D") {

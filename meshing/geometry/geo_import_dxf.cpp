@@ -2,12 +2,14 @@
 // polylines the reader reports; the curves are made once the whole file has been read, in the
 // order reported and the polylines last, so a file the reader fails on changes nothing. Before
 // the reader runs, the counts that make it allocate arrays are checked against the groups left in
-// the file. Entities in block definitions come at block coordinates, INSERT is not expanded,
+// the file, and a real value that is no finite number (which the reader would read as 0 or as the
+// largest double) refuses the file. Entities in block definitions come at block coordinates, INSERT is not expanded,
 // extrusion directions are not applied and bulges become chords.
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -113,9 +115,31 @@ long IntegerOf(std::string_view line) {
     return static_cast<int>(std::strtol(text, nullptr, 10));
 }
 
-// Empty when the file ends with its EOF marker and every array count of the file (LWPOLYLINE vertices, SPLINE
-// knots, control and fit points, LEADER vertices, HATCH loops, edges, knots, control points, boundary
-// objects, seeds) lies between 0 and the number of groups after it; otherwise the reason.
+// Whether a group code carries a real value (coordinates, sizes, angles, directions).
+bool RealGroup(long code) {
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+           (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+
+// A real value that the reader would take as 0 or as the largest number: "nan", "inf" or a
+// number beyond the range of a double (decimal commas are read as points, as the reader does).
+bool NonFiniteReal(std::string_view line) {
+    const std::string_view t = tovrix::TrimBlanks(line);
+    char text[DL_DXF_MAXLINE + 1];
+    std::size_t n = 0;
+    for (char c : t) text[n++] = c == ',' ? '.' : c;
+    text[n] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    if (end == text) return false;
+    return !std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0);
+}
+
+// Empty when the file ends with its EOF marker, every real value is a finite number and every
+// array count of the file (LWPOLYLINE vertices, SPLINE knots, control and fit points, LEADER
+// vertices, HATCH loops, edges, knots, control points, boundary objects, seeds) lies between 0 and
+// the number of groups after it; otherwise the reason.
 std::string CheckArrayCounts(std::string_view data) {
     long long pairs = 0;
     {
@@ -136,6 +160,8 @@ std::string CheckArrayCounts(std::string_view data) {
             ended = ended || tovrix::EqualNoCase(entity, "EOF");
             continue;
         }
+        if (RealGroup(code) && NonFiniteReal(valueLine))
+            return FormatC("the value of group %ld on line %lld is not a finite number", code, 2 * k + 2);
         const bool counted =
             (tovrix::EqualNoCase(entity, "LWPOLYLINE") && code == 90) ||
             (tovrix::EqualNoCase(entity, "SPLINE") && (code == 72 || code == 73 || code == 74)) ||

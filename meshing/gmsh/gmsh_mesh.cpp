@@ -1,12 +1,23 @@
 // The mesh store's two mesher runs: the geometry store meshed through the bridge and the mesh
-// file read back by the store's Gmsh reader. A failed run leaves the store as it was.
+// file read back by the store's Gmsh reader. A failed run leaves the store as it was. A run holds
+// a lock on its script file from writing it to reading the mesh back, so that another run in the
+// same folder never meshes or reads its files: that one takes "<base>-2" (then -3, ...).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "meshing/geometry/geo_model.h"
+#include "meshing/geometry/geo_support.h"
 #include "meshing/gmsh/gmsh_bridge.h"
 #include "meshing/mesh/mesh_store.h"
+#include "platform/numbers.h"
+#include "platform/output_file.h"
+#include "runtime/model/model_host.h"
 #include "tovrix/host_services.h"
 #include "tovrix/kernel_common.h"
 
@@ -19,10 +30,50 @@ std::atomic<int>* RunFlagsOf(const CMeshing& m) {
     return host ? host->RunFlags() : nullptr;
 }
 
+// An exclusive lock on "<base>.geo" held while it lives; the first base name of "<base>",
+// "<base>-2", ... whose script no other run holds. A script that cannot be opened is left to the
+// writer, which reports it.
+class ScriptLock {
+public:
+    explicit ScriptLock(const std::string& base) : base_(base) {
+        for (int n = 2; n <= kMaxNames; ++n) {
+            const int fd = tovrix::OpenOutputFile(base_ + ".geo", O_RDWR | O_CREAT, 0666);
+            if (fd < 0) return;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                fd_ = fd;
+                return;
+            }
+            const bool busy = errno == EWOULDBLOCK;
+            ::close(fd);
+            if (!busy) return;
+            base_ = base + "-" + std::to_string(n);
+        }
+    }
+    ~ScriptLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ScriptLock(const ScriptLock&) = delete;
+    ScriptLock& operator=(const ScriptLock&) = delete;
+    const std::string& Base() const { return base_; }
+
+private:
+    static constexpr int kMaxNames = 1000;
+    std::string base_;
+    int fd_ = -1;
+};
+
 // The mesher run and the read-back: -1 when the mesher is missing or the script cannot be
 // written, else 0.
-int MeshAndRead(CMeshing& m, const std::string& program, const std::string& base,
+int MeshAndRead(CMeshing& m, const std::string& program, const std::string& wanted,
                 const std::vector<int>& dims, const gmshbridge::ScriptOptions& options) {
+    const ScriptLock lock(wanted);
+    const std::string& base = lock.Base();
+    if (base != wanted)
+        PrintMessage(tovrix::FormatC(
+            DemV::Tr("The files %s.geo and %s.msh are being used by another run; this run meshes through "
+                     "%s.geo and %s.msh.\n",
+                     "文件%s.geo和%s.msh正被另一个运行使用；本次运行通过%s.geo和%s.msh划分网格。\n"),
+            wanted.c_str(), wanted.c_str(), base.c_str(), base.c_str()));
     switch (gmshbridge::MeshGeometry(GeoModel(), program, base, dims, options, RunFlagsOf(m))) {
         case gmshbridge::Outcome::NotFound:
         case gmshbridge::Outcome::ScriptFailed:

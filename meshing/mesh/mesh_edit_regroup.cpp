@@ -262,6 +262,7 @@ int CMeshing::ResetGroupByStratum(const char* listFile) {
             ShowErrorMessage(tovrix::FormatC(kCannotOpen, path.c_str()));
             return -1;
         }
+        tovrix::DropUtf8Mark(text);
         tovrix::BlankWords words(text);
         const int n = LayerCount(NextWord(words));
         if (n < 1 || n > kMaxLayers) {

@@ -62,8 +62,11 @@ bool WriteText(const char* file, const std::string& text) {
     }
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !written) {
+        const int reason = errno;
+        // A cut file is removed, as the kernel's writers do.
+        std::remove(file ? file : "");
         ShowErrorMessage(FormatC("Error! The file \"%s\" could not be written completely: %s\n",
-                                 file ? file : "", tovrix::FileErrorText(errno)));
+                                 file ? file : "", tovrix::FileErrorText(reason)));
         return false;
     }
     return true;

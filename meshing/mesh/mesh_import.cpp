@@ -82,8 +82,11 @@ void NodeTable::Add(std::int64_t number, int index) {
     map_[number] = index;
 }
 
-bool ReadMeshFile(const char* file, std::string& text) {
-    if (tovrix::ReadInputFile(file ? file : "", tovrix::kMeshFileBound, text)) return true;
+bool ReadMeshFile(const char* file, std::string& text, bool dropTextMark) {
+    if (tovrix::ReadInputFile(file ? file : "", tovrix::kMeshFileBound, text)) {
+        if (dropTextMark) tovrix::DropUtf8Mark(text);
+        return true;
+    }
     ShowErrorMessage(FormatC("Couldn't open file \"%s\", please check!\n", file ? file : ""));
     return false;
 }

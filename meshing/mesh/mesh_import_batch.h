@@ -55,8 +55,9 @@ private:
     std::unordered_map<std::int64_t, int> map_;
 };
 
-// The whole file, or false after "Couldn't open file \"%s\", please check!\n".
-bool ReadMeshFile(const char* file, std::string& text);
+// The whole file, or false after "Couldn't open file \"%s\", please check!\n". A text file
+// loses its leading UTF-8 byte order mark; a file that may be binary (STL) keeps its bytes.
+bool ReadMeshFile(const char* file, std::string& text, bool dropTextMark = true);
 // "Error! The <format> file \"<file>\" cannot be read: <reason>.\n" in the message box; -1.
 int RefuseMeshFile(const char* format, const char* file, const std::string& reason);
 // "Error! Node <n> of element <e> in the <format> file is not defined.\n"; -1.

@@ -116,7 +116,7 @@ bool ReadBinaryStl(std::string_view bytes, const char* file, ImportBatch& batch)
 
 int CMeshing::ImportGridFromSTL(const char* file) {
     std::string text;
-    if (!ReadMeshFile(file, text)) return -1;
+    if (!ReadMeshFile(file, text, false)) return -1;
     ImportBatch batch;
     switch (ReadTextStl(text, file ? file : "", batch)) {
         case TextPass::Refused:

@@ -147,6 +147,7 @@ int CSurfMeshGentor::ReadPointCloud(const std::string& path) {
             tovrix::FormatC("Error! Point cloud file \"%s\" couldn't be opened correctly!", path.c_str()));
         return -1;
     }
+    tovrix::DropUtf8Mark(text);
     m_vCloud.clear();
     std::size_t pos = 0;
     for (;;) {

@@ -64,6 +64,7 @@ bool WriteJpegFile(const std::string& path, const unsigned char* data, unsigned 
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&info);
         std::fclose(file);
+        std::remove(path.c_str());  // a cut picture is not left behind
         SetError(error, std::string("JPEG Fatal Error: ") + err.message);
         return false;
     }
@@ -87,7 +88,9 @@ bool WriteJpegFile(const std::string& path, const unsigned char* data, unsigned 
     const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     const int closed = std::fclose(file);
     if (!flushed || closed != 0) {
-        SetError(error, "JpegFile :\nCan't write " + path + ": " + tovrix::FileErrorText(errno) + "\n");
+        const int reason = errno;
+        std::remove(path.c_str());
+        SetError(error, "JpegFile :\nCan't write " + path + ": " + tovrix::FileErrorText(reason) + "\n");
         return false;
     }
     return true;
@@ -136,6 +139,7 @@ int WriteTiffFile(const char* path, const unsigned char* rgba, int width, int he
     }
     TIFFClose(tif);
     if (!ok) {
+        std::remove(path);  // a cut picture is not left behind
         SetError(error, std::string("Could not write ") + path + "\n");
         return 0;
     }

@@ -151,8 +151,11 @@ CElem* NewSolid(unsigned corners) {
     }
 }
 
+// The whole file without a leading UTF-8 byte order mark.
 bool ReadText(const char* path, std::string& text) {
-    return path && tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text);
+    if (!path || !tovrix::ReadInputFile(path, tovrix::kMeshFileBound, text)) return false;
+    tovrix::DropUtf8Mark(text);
+    return true;
 }
 
 // Sets the nodes of e from the file numbers; false when one is not in the table.

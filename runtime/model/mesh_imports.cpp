@@ -152,6 +152,7 @@ int ImportGmshFile(ZOzi& model, const char* path, GmshKinds kinds) {
     };
     std::string text;
     if (!tovrix::ReadInputFile(name, tovrix::kMeshFileBound, text)) return refuse();
+    tovrix::DropUtf8Mark(text);
     GmshImport built;
     try {
         if (!GmshSectionsInOrder(text)) return refuse();

@@ -108,6 +108,7 @@ bool WriteParticleFile(const std::string& path, const std::vector<ParticleFileRe
     const bool closed = std::fclose(f) == 0;
     if (written && closed) return true;
     reason = tovrix::FileErrorText(written ? errno : error);
+    std::remove(path.c_str());  // never left cut
     return false;
 }
 

@@ -78,6 +78,7 @@ SurfaceGridRead Read_Surface_Grid_File(const std::string& path, bool restOfFirst
     grid = SurfaceGrid{};
     std::string text;
     if (!tovrix::ReadInputFile(path, tovrix::kTextFileBound, text)) return SurfaceGridRead::NotOpened;
+    tovrix::DropUtf8Mark(text);
     GridTokens in(std::move(text));
     if (in.Word() != "QarnGrid") return SurfaceGridRead::NotQarnGrid;
     if (!restOfFirstLine) in.SkipLine();
@@ -125,5 +126,7 @@ bool Write_Surface_Grid_File(const std::string& path, const SurfaceGrid& grid) {
     if (!f) return false;
     const std::string text = Surface_Grid_Text(grid);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
+    if (std::fclose(f) == 0 && written) return true;
+    std::remove(path.c_str());  // never left cut
+    return false;
 }

@@ -13,6 +13,7 @@
 
 #include "binding_engine.h"
 #include "kernel/core/state.h"
+#include "tests/common/file_size_limit.h"
 
 namespace {
 
@@ -155,6 +156,22 @@ TEST_F(PostProcessing, GradationOfAMeshBrokenIntoSquares) {
     ASSERT_TRUE(engine.Run("kelmor.ExportGradationCurveByGroup(2, 1);"));
     EXPECT_EQ(Rows("BlockGradation.dat").size(), 1u);
     EXPECT_EQ(std::stoi(Rows("Distribution_Block_Ansys_To_Kelmor.dat")[0][1]), 0);
+}
+
+// A block mesh file that cannot be written whole is removed and reported, never announced as
+// written: 16 blocks fit the gradation file in the limit, their mesh does not.
+TEST_F(PostProcessing, GradationMeshThatDoesNotFitIsNotAnnounced) {
+    ASSERT_TRUE(engine.Run("kelmor.GenBrick2D(4, 4, 4, 4, 1); kelmor.SetModel('linear');"));
+    {
+        FileSizeLimit limit(1200);
+        ASSERT_TRUE(engine.Run("kelmor.ExportGradationCurveByGroup(1, 1);"));
+    }
+    EXPECT_EQ(Rows("BlockGradation.dat").size(), 2u);
+    EXPECT_FALSE(fs::exists(folder / "Distribution_Block_Ansys_To_Kelmor.dat"));
+    EXPECT_NE(
+        engine.Output().find("Distribution_Block_Ansys_To_Kelmor.dat\" could not be written completely"),
+        std::string::npos);
+    EXPECT_EQ(engine.Output().find("are written in the current folder!"), std::string::npos);
 }
 
 // A linear displacement field is reproduced along a line; points off the model are counted; two

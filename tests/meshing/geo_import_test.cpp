@@ -193,6 +193,10 @@ TEST_F(GeoImport, DxfFilesThatYieldNothingOrAskTooMuchAreRefused) {
     ASSERT_EQ(g.ImportDxf("one.dxf"), 0);
     const std::string good = Read("one.dxf");
     const std::string lw = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n";
+    auto arc = [](const char* x, const char* radius) {
+        return std::string("0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n") + x + "\n20\n0\n30\n0\n40\n" +
+               radius + "\n50\n0\n51\n90\n0\nENDSEC\n0\nEOF\n";
+    };
     struct Case {
         std::string text;
         const char* message;
@@ -207,6 +211,11 @@ TEST_F(GeoImport, DxfFilesThatYieldNothingOrAskTooMuchAreRefused) {
         {"0\nSECTION\n2\nENTITIES\n0\nLEADER\n76\n500\n10\n0\n0\nENDSEC\n0\nEOF\n", "LEADER count"},
         {good.substr(0, good.size() / 2), "ends before its EOF marker"},
         {good.substr(0, good.rfind("EOF") + 2), "ends before its EOF marker"},
+        // Real values the reader would take as 0 or as the largest double.
+        {arc("nan", "1"), "the value of group 10 on line 10 is not a finite number"},
+        {arc("0", "-inf"), "the value of group 40 on line 16 is not a finite number"},
+        {arc("1e400", "1"), "the value of group 10 on line 10 is not a finite number"},
+        {arc("-1,5e999", "1"), "the value of group 10 on line 10 is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

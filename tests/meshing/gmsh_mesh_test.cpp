@@ -2,7 +2,9 @@
 // python3-meshio reads from the mesh file, solids mesh to their analytic volumes, a failed run
 // leaves the store unchanged and never reads a stale file, and the readers map node numbers
 // through a table, refuse bad records with the store unchanged and share groups by name.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +138,36 @@ TEST_F(GmshMesh, FailedRunLeavesTheStoreAndNeverReadsAStaleFile) {
     std::ifstream left("QARN.msh");
     const std::string rest((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>());
     EXPECT_EQ(rest.find("1 4 2 1 1 1 2 3 4"), std::string::npos) << "the stale file was kept";
+}
+
+// Another run in the same folder holds QARN.geo (a lock of another open file, as another process
+// takes it): this run meshes through QARN-2.geo and QARN-2.msh and says so; the other run's
+// script stays as it was. Once the lock is gone the next run takes QARN again.
+TEST_F(GmshMesh, ScriptHeldByAnotherRunTakesTheNextName) {
+    Write("QARN.geo", "// the other run's script\n");
+    const int other = ::open("QARN.geo", O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ASSERT_GT(GeoModel().GenBrickV(0, 0, 0, 1, 1, 1, -1, -1), 0);
+    ASSERT_EQ(m.GenMesh(0.4), 0);
+    EXPECT_NEAR(Volume(), 1.0, 1e-9);
+    EXPECT_NE(output.find("The files QARN.geo and QARN.msh are being used by another run; this run meshes "
+                          "through QARN-2.geo and QARN-2.msh.\n"),
+              std::string::npos);
+    std::ifstream script("QARN.geo");
+    const std::string kept((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "// the other run's script\n");
+    struct stat st;
+    EXPECT_EQ(stat("QARN-2.msh", &st), 0);
+    EXPECT_NE(stat("QARN.msh", &st), 0);
+    ::close(other);
+
+    m = CMeshing();
+    output.clear();
+    ASSERT_EQ(m.GenMesh(0.4), 0);
+    EXPECT_NEAR(Volume(), 1.0, 1e-9);
+    EXPECT_EQ(output.find("being used by another run"), std::string::npos);
+    EXPECT_EQ(stat("QARN.msh", &st), 0);
 }
 
 TEST_F(GmshMesh, BaseNameWithBlankAndQuote) {

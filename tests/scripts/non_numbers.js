@@ -1,6 +1,7 @@
 // Non-numbers in mesh files and settings: each file with a NaN or infinite coordinate is refused
 // by the mesh store's import, the document's gmsh import and the kernel's grid import, and the
-// settings texts of non-numbers are refused with the setting unchanged.
+// settings texts of non-numbers are refused with the setting unchanged; so are bars, fracture
+// grids and time histories with a number that is none.
 run(GetSrcDir() + "/lib/assert.js");
 var data = GetSrcDir() + "/data/non_numbers/";
 
@@ -49,4 +50,35 @@ for (var i = 0; i < scalars.length; ++i) {
                  "Fail to run dyna.Set(<>);\r\n" + scalarReasons[i]);
     check(dyna.GetValue(scalars[i][0]) === kept, scalars[i].join(" ") + " keeps " + kept);
 }
+// Bars, a fracture-seepage grid and a time history with a coordinate, time or value that is no
+// number are refused: no bar is added, the network and the loads stay as they were.
+sys("rm -rf non_numbers && mkdir -p non_numbers");
+sys("sed '2s/.*/1 nan 0 0/' '" + GetSrcDir() + "/data/bars_ansys.dat' > non_numbers/bars.dat");
+dyna.Clear();
+check(bar.Import("ansys", "blot", "non_numbers/bars.dat") === -1, "bars with a nan coordinate refused");
+check(dyna.GetValue("Total_Bar_Num") === 0, "no bar from a nan coordinate");
+
+dyna.Clear();
+dyna.Set("Config_FracSeepage 1");
+kelmor.GenBrick2D(1, 0.1, 10, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e9, 0.25, 0, 0, 30, 0);
+fracsp.CreateGridFromBlock(1);
+fracsp.ExportGrid(1, "non_numbers/frac.dat");
+var far = fracsp.GetNodeID(1, 0.1, 0);
+sys("sed '2s/^\\([0-9]*\\)[^0-9].*/\\1 inf 0 0/' non_numbers/frac.dat > non_numbers/frac_inf.dat");
+fracsp.ImportGrid("ansys", "non_numbers/frac_inf.dat");
+for (var n = 1; n <= far; ++n)
+    check(isFinite(fracsp.GetNodeValue(n, "Coord", 1)), "node " + n + " of the network keeps a finite x");
+
+// A history whose last sample is no number: refused, so the nodes are never driven.
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+sys("printf '3\\n0 0.2\\n5 0.2\\n10 nan\\n' > non_numbers/history.txt");
+kelmor.ApplyDynaVarFromFileByCoord("velocity", false, [1, 0, 0], "non_numbers/history.txt", [-1, 2], [-1, 2], [-1, 2]);
+dyna.Solve(1);
+check(kelmor.GetNodeValue(1, "Velocity", 1) === 0, "no velocity from a history with a nan value");
+sys("rm -rf non_numbers");
 print("non numbers ok");

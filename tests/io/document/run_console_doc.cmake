@@ -4,7 +4,8 @@
 #    first step, so the first of them stores that step; after it the bytes stay the same;
 # 3. a save that fails (a file-size limit) is reported, ends with status 2 and keeps the file;
 # 4. a damaged document is refused with status 2 and left as it was;
-# 5. a document saved after the command that made a bolt holds its model view.
+# 5. a result pair cut short beside the document is named as unreadable, and the document opens;
+# 6. a document saved after the command that made a bolt holds its model view.
 # -DCONSOLE= -DCHECKER= -DDATA= -DFOLDER=
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
@@ -64,7 +65,15 @@ if(NOT cut STREQUAL after)
   message(FATAL_ERROR "a refused document was overwritten")
 endif()
 
-# 5. A document saved right after the command that made a bolt holds the model view of the bolt,
+# 5. A result pair cut short beside the document.
+execute_process(COMMAND head -c 100 ${FOLDER}/model.uvr OUTPUT_FILE ${FOLDER}/cut.uvr)
+file(RENAME ${FOLDER}/cut.uvr ${FOLDER}/model.uvr)
+run_console(rc out ${CONSOLE} --doc model.qvx)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "The result files [^\n]*model\\.uvr and [^\n]*model\\.uvi beside the document cannot be read \\([^\n]+\\); the document opens without its earlier result steps\\.")
+  message(FATAL_ERROR "a cut result pair beside the document was dropped without a word (status ${rc})")
+endif()
+
+# 6. A document saved right after the command that made a bolt holds the model view of the bolt,
 #    as one saved after a further command that changes nothing does.
 run_console(rc out ${CONSOLE} --doc bolted.qvx ${DATA}/bolts.js)
 run_console(rc2 out2 ${CONSOLE} --doc bolted_next.qvx ${DATA}/bolts.js ${DATA}/next.js)

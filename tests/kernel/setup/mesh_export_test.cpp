@@ -13,6 +13,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/core/clear_all.h"
 #include "kernel/core/state.h"
 #include "kernel/setup/ansys_list_mesh.h"
 #include "kernel/setup/mesh_import.h"
@@ -114,6 +115,31 @@ TEST_F(MeshExport, HexahedronZoneAndGroupRowsOfTheFlac3dGrid) {
     EXPECT_NE(text.find("\nZ B8 1 2 3 1 6 4 5 7 8\n"), std::string::npos);
     EXPECT_NE(text.find("\nZ P5 4 1 2 4 19 3\n"), std::string::npos);
     EXPECT_NE(text.find("\n* GROUPS\nZGROUP 1\n1\nZGROUP 2\n2\n"), std::string::npos);
+}
+
+// A model read from a FLAC3D file writes its wedges in the file's order; once the clear-all has
+// freed it, a model read from another format writes them as one never read from FLAC3D does.
+TEST_F(MeshExport, ClearAllForgetsThatTheModelCameFromFlac3d) {
+    export_grid1(2, "fresh.flac3d");
+    const std::string fresh = Read("fresh.flac3d");
+    const std::size_t wedge = fresh.find("\nZ W6 2 ");
+    ASSERT_NE(wedge, std::string::npos);
+    const std::string row = fresh.substr(wedge, fresh.find('\n', wedge + 1) - wedge);
+    auto solids = [] {
+        for (BlockElement* e = Elem_List.first; e; e = e->Next) e->Model = 1;
+    };
+    delete_all_dynamic_memory();
+    ASSERT_EQ(import_grid(3, "fresh.flac3d"), 0);
+    solids();
+    export_grid1(2, "flac.flac3d");
+    const std::string flac = Read("flac.flac3d");
+    EXPECT_NE(flac.find("\nZ W6 2 "), std::string::npos);
+    EXPECT_EQ(flac.find(row), std::string::npos) << "a FLAC3D model keeps the file's order";
+    delete_all_dynamic_memory();
+    ASSERT_EQ(import_grid(2, "model.dat"), 0);
+    solids();
+    export_grid1(2, "again.flac3d");
+    EXPECT_NE(Read("again.flac3d").find(row), std::string::npos) << Read("again.flac3d");
 }
 
 TEST_F(MeshExport, CommandFileWritesPlasticMaterialLinesOnlyForNonElasticModels) {

@@ -179,6 +179,9 @@ TEST_F(StratumTest, BadFilesAreRefusedAndChangeNothing) {
         {"negative dilation", "1\n" + ok + " 2000 1e9 0.1 0 0 30 -2",
          "Error. Dilation should be equal or larger than 0.0. Now the value is -2.000000\n"},
         {"unreadable value", "1\n" + ok + " 2000 1e9 abc 0 0 30 0", "File format error."},
+        // A list cut inside a layer: the values it lacks are not taken as 0.
+        {"cut in the young modulus", "1\n" + ok + " 2000 1", "File format error."},
+        {"cut before the dilation", "1\n" + ok + " 2000 1e9 0.2 0 0 30 ", "File format error."},
         {"missing grid", "2\n" + ok + " 2000 1e9 0.2 0 0 30 0\n" + missing + " 2000 1e9 0.2 0 0 30 0",
          "Couldn't open file \"" + missing + "\", please check!\n"},
         {"grid without its keyword", "1\n" + badHeader + " 2000 1e9 0.2 0 0 30 0", "File format error."},

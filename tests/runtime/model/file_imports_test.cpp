@@ -369,6 +369,45 @@ TEST_F(FileImports, ParticleFilePacksEightToAnElement) {
     }
 }
 
+// A file saved with a UTF-8 byte order mark and CRLF line ends reads as the plain file: the same
+// elements and nodes from each reader.
+TEST_F(FileImports, ByteOrderMarkAndCrlfReadAsThePlainFile) {
+    HostCapture host;
+    auto marked = [](const std::string& text) {
+        std::string out = "\xEF\xBB\xBF";
+        for (char c : text) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int (*read)(ZOzi&, const char*);
+    } cases[] = {
+        {"element list", "4 1\n" + QdatNodes(4, 1, 1) + "1 1 2 3 4 4 4 4 4 1\n",
+         [](ZOzi& m, const char* p) { return m.ImportAnsysMesh(p); }},
+        {"particle file",
+         "Total Ball No 2\nNumber Type Group Model Rad X Y Z\n1 1 1 1 0.5 0 0 0\n2 1 1 1 0.5 1 0 0\n",
+         [](ZOzi& m, const char* p) { return m.ImportParFile(p); }},
+        {"gmsh",
+         "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n"
+         "$EndNodes\n$Elements\n1\n1 4 2 1 1 1 2 3 4\n$EndElements\n",
+         [](ZOzi& m, const char* p) { return m.ImportGmsh3D(p); }},
+    };
+    for (const Case& c : cases) {
+        ZOzi plain, copy;
+        ASSERT_EQ(c.read(plain, Write("plain.txt", c.text).c_str()), 0) << c.what;
+        ASSERT_EQ(c.read(copy, Write("marked.txt", marked(c.text)).c_str()), 0) << c.what;
+        ASSERT_FALSE(plain.m_aElems.empty()) << c.what;
+        EXPECT_EQ(copy.m_aElems.size(), plain.m_aElems.size()) << c.what;
+        EXPECT_EQ(copy.m_aNodes.size(), plain.m_aNodes.size()) << c.what;
+        for (std::size_t i = 0; i < plain.m_aNodes.size() && i < copy.m_aNodes.size(); ++i)
+            EXPECT_EQ(copy.m_aNodes[i].x, plain.m_aNodes[i].x) << c.what << " node " << i;
+    }
+}
+
 // Gmsh groups: by physical names in ascending tag order, or by first appearance; tags without
 // a name (sparse tags, tag 0) append a record named by the number instead of indexing past the
 // table.
