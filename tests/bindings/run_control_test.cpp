@@ -64,8 +64,8 @@ TEST_F(RunControl, ABreakDuringSolveStopsWithinOneCycleAndTheModelStaysUsable) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (cycles.load() < 200 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        seen = cycles.load();
         engine.m_host.flags.fetch_or(tovrix::RUNFLAG_BREAK);
+        seen = cycles.load();  // at or after the cycle in which the break was asked for
     });
     const std::string message = engine.ErrorOf("dyna.Solve(); print('after solve')");
     requester.join();

@@ -371,8 +371,10 @@ TEST_F(PersonEvents, ASecondEnterBeforeTheEngineTakesTheCommandLosesNothing) {
         ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
         Settle();
     }
-    // A command typed while one is queued stays in the box and runs with the next Enter.
-    Frame()->PaneView()->RunCommand("print(\"first of two\")");
+    // A command typed while one is queued stays in the box and runs with the next Enter. The first
+    // runs for a while, so that the engine cannot have ended it before the second comes.
+    Frame()->PaneView()->RunCommand(
+        "var t0 = Date.now(); while (Date.now() - t0 < 300) {} print(\"first of two\")");
     Frame()->PaneView()->RunCommand("print(\"second of two\")");
     EXPECT_TRUE(WaitFor([&] { return Count("first of two\r\n") == 1; }, 20000)) << Shown();
     ASSERT_TRUE(WaitFor([&] { return Frame()->Pane().IsRunEnabled(); }));
