@@ -16,6 +16,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/seepage/pore_seepage.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -339,6 +340,7 @@ int restore(const char* pathText) {
                                           path.c_str(), in.Reason().c_str()));
         return -1;
     }
+    PoreSeepage_After_Restore();
     return 0;
 }
 

@@ -1,0 +1,65 @@
+// A loaded column with block mechanics and Biot-coupled pore seepage (water weight under
+// gravity) gives the same bits when it is built again after a clear, and when its state is saved
+// halfway, restored into the same model built again and run on: the first Biot pass of a model
+// starts from its own strains, a restored model goes on from the strains and the water weight of
+// the saved one. On one thread and three.
+run("lib/assert.js");
+
+var H = 1.0, n = 10, h = H / n, p0 = 1e5;
+function column(threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    dyna.Set("Config_PoreSeepage 1");
+    dyna.Set("PoreSeepage_Cal 1");
+    dyna.Set("If_Biot_Cal 1");
+    dyna.Set("Gravity 0 0 -9.8");
+    dyna.Set("If_Virtural_Mass 0");
+    kelmor.GenBrick3D(h, h, H, 1, 1, n, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(2000, 8e6, 0.25, 0, 0, 0, 0);
+    kelmor.SetLocalDamp(0.8);
+    poresp.SetPropByCoord(1000, 2e8, 1, 0.5, [1e-9, 1e-9, 1e-9], 1, -1, 2, -1, 2, -1, H + 1);
+    poresp.ApplyConditionByCoord("pp", 0, [0, 0, 0], -1, 2, -1, 2, H - 0.001, H + 0.001, false);
+    kelmor.FixV("xy", 0, "z", -0.001, H + 0.001);
+    kelmor.FixV("z", 0, "z", -0.001, 0.001);
+    for (var i = 1; i <= dyna.GetValue("Total_Node_Num"); ++i)
+        if (kelmor.GetNodeValue(i, "Coord", 3) > H - 1e-9) kelmor.SetNodeValue(i, "AppliedForce", -p0 * h * h / 4, 3);
+    dyna.Set("Time_Step 2e-5");
+}
+function state() {
+    var out = [];
+    for (var i = 1; i <= dyna.GetValue("Total_Node_Num"); ++i)
+        out.push(kelmor.GetNodeValue(i, "Displace", 3), poresp.GetNodeValue(i, "PoreP"));
+    return out;
+}
+function same(a, b, what) {
+    check(a.length === b.length, what + ": " + a.length + " values against " + b.length);
+    for (var i = 0; i < a.length; ++i)
+        check(a[i] === b[i], what + ": value " + i + " is " + b[i] + " instead of " + a[i]);
+}
+
+[1, 3].forEach(function (threads) {
+    var what = " on " + threads + " thread(s)";
+    column(threads);
+    dyna.Solve(400);
+    var straight = state();
+    // The column carries the load in pore pressure, not in its skeleton alone.
+    check(poresp.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "PoreP") > 0.5 * p0, "pore pressure at the base" + what);
+
+    column(threads);
+    dyna.Solve(400);
+    same(straight, state(), "built again after a clear" + what);
+
+    column(threads);
+    dyna.Solve(200);
+    dyna.Save("biot_restart.sav");
+    column(threads);
+    dyna.Restore("biot_restart.sav");
+    dyna.Solve(200);
+    same(straight, state(), "restored halfway into the model built again" + what);
+});
+dyna.Set("Config_PoreSeepage 0");
+dyna.Set("PoreSeepage_Cal 0");
+dyna.Set("If_Biot_Cal 0");
+
+print("biot restart orders ok");
