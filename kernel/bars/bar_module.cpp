@@ -99,7 +99,11 @@ int Restore_Bars(kelmor::StateReader& in) {
         return 0;
     }
     kelmor::Dump_In io{in};
-    for (int32_t b = 0; b < Live_Bars(); ++b) Bar_Fields(io, BarList[static_cast<std::size_t>(b)]);
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        Bar_Fields(io, bar);
+        bar.HostsSought = 1;
+    }
     return 0;
 }
 
@@ -148,6 +152,7 @@ int Bar_Pre_Check() {
         }
     }
     Bar_Drop_Stale_Hosts();
+    Bar_Embed_Late_Bars();
     return 0;
 }
 
