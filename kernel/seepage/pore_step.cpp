@@ -9,6 +9,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_forces.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -443,10 +444,12 @@ void Config_Changed() {
 }
 
 // Clear-all empties the time-table conditions, which name elements of the cleared model; the
-// next model's first Biot pass starts from its own strains.
+// next model's first Biot pass starts from its own strains, and its nodes take the fluid's
+// stiffness in their virtual masses again.
 void Clear_All() {
     PoreDynaBoundList.clear();
     First_Gather = true;
+    Biot_Coupling_Done = false;
 }
 
 }  // namespace
@@ -469,9 +472,21 @@ void PoreSeepage_After_Restore() {
     for (const BlockNode* n = Node_List.first; n && !gathered; n = n->Next)
         gathered = n->PoreData && (n->PoreData->VolStrain != 0.0 || n->PoreData->VolStrainLast != 0.0);
     First_Gather = !gathered;
-    // The weight of the pore water that the last Biot pass gave each node, which the next node
-    // motion reads before the pass renews it.
-    if (!(Has_Blocks() && Seepage_Mode == 1 && If_Biot_Cal)) return;
+    const bool biot = Has_Blocks() && Seepage_Mode == 1 && If_Biot_Cal;
+    // The fluid's share of the virtual masses and the weight of the pore water that the last
+    // Biot pass gave each node, which the next node motion reads before the pass renews them; a
+    // state saved before any pass has neither.
+    if (biot && gathered) {
+        Renew_Fluid_Virtual_Mass();
+    } else if (Fluid_VMass_Added) {
+        for (BlockNode* n : Node_Vector)
+            if (n->PoreData) {
+                n->VMass() -= n->PoreData->FluidVMass;
+                n->PoreData->FluidVMass = 0.0;
+            }
+        Fluid_VMass_Added = false;
+    }
+    if (!biot || !gathered) return;
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
     for (BlockNode* n : Node_Vector) {
         if (n->NeighborElemCount() == 0 || !n->PoreData) continue;

@@ -1,19 +1,22 @@
 // A loaded column with block mechanics and Biot-coupled pore seepage (water weight under
 // gravity) gives the same bits when it is built again after a clear, and when its state is saved
 // halfway, restored into the same model built again and run on: the first Biot pass of a model
-// starts from its own strains, a restored model goes on from the strains and the water weight of
-// the saved one. On one thread and three.
+// starts from its own strains, and its nodes take the fluid's stiffness into their virtual masses
+// again; a restored model goes on from the strains, the water weight and the fluid's share of the
+// virtual masses of the saved one. With real masses and with virtual masses (whose fluid share,
+// taken off and put back at every pass, ends within rounding of the one share the restored model
+// puts on: 1e-12 of each value), on one thread and three.
 run("lib/assert.js");
 
 var H = 1.0, n = 10, h = H / n, p0 = 1e5;
-function column(threads) {
+function column(threads, virtualMass) {
     dyna.Clear();
     dyna.Set("Para_Threads_Num " + threads);
     dyna.Set("Config_PoreSeepage 1");
     dyna.Set("PoreSeepage_Cal 1");
     dyna.Set("If_Biot_Cal 1");
     dyna.Set("Gravity 0 0 -9.8");
-    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("If_Virtural_Mass " + virtualMass);
     kelmor.GenBrick3D(h, h, H, 1, 1, n, 1);
     kelmor.SetModel("linear");
     kelmor.SetMat(2000, 8e6, 0.25, 0, 0, 0, 0);
@@ -32,34 +35,37 @@ function state() {
         out.push(kelmor.GetNodeValue(i, "Displace", 3), poresp.GetNodeValue(i, "PoreP"));
     return out;
 }
-function same(a, b, what) {
+function same(a, b, what, tolerance) {
     check(a.length === b.length, what + ": " + a.length + " values against " + b.length);
     for (var i = 0; i < a.length; ++i)
-        check(a[i] === b[i], what + ": value " + i + " is " + b[i] + " instead of " + a[i]);
+        check(tolerance ? Math.abs(a[i] - b[i]) <= tolerance * Math.abs(a[i]) : a[i] === b[i],
+              what + ": value " + i + " is " + b[i] + " instead of " + a[i]);
 }
 
-[1, 3].forEach(function (threads) {
-    var what = " on " + threads + " thread(s)";
-    column(threads);
+[[1, 0], [3, 0], [1, 1], [3, 1]].forEach(function (run) {
+    var threads = run[0], virtualMass = run[1];
+    var what = " on " + threads + " thread(s), virtual masses " + virtualMass;
+    column(threads, virtualMass);
     dyna.Solve(400);
     var straight = state();
     // The column carries the load in pore pressure, not in its skeleton alone.
     check(poresp.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "PoreP") > 0.5 * p0, "pore pressure at the base" + what);
 
-    column(threads);
+    column(threads, virtualMass);
     dyna.Solve(400);
     same(straight, state(), "built again after a clear" + what);
 
-    column(threads);
+    column(threads, virtualMass);
     dyna.Solve(200);
     dyna.Save("biot_restart.sav");
-    column(threads);
+    column(threads, virtualMass);
     dyna.Restore("biot_restart.sav");
     dyna.Solve(200);
-    same(straight, state(), "restored halfway into the model built again" + what);
+    same(straight, state(), "restored halfway into the model built again" + what, virtualMass ? 1e-12 : 0);
 });
 dyna.Set("Config_PoreSeepage 0");
 dyna.Set("PoreSeepage_Cal 0");
 dyna.Set("If_Biot_Cal 0");
+dyna.Set("If_Virtural_Mass 1");
 
 print("biot restart orders ok");
