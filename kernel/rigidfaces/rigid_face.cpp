@@ -78,11 +78,7 @@ int RigidFace_Add_Face(RigidFaceSet& set, int32_t type, int32_t group, const std
 }
 
 void RigidFace_Clear_All() {
-    RigidFaceSet& set = Rigid_Face_Set;
-    std::vector<RigidFace>().swap(set.Faces);
-    std::vector<std::vector<int32_t>>().swap(set.SearchCells);
-    std::vector<RotateCondition>().swap(set.RotateConditions);
-    std::vector<RadialVelocityCondition>().swap(set.RadialConditions);
+    Rigid_Face_Set = RigidFaceSet{};
     RigidFace_Monitor_Sums_Stale();
 }
 
