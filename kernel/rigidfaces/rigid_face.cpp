@@ -78,7 +78,12 @@ int RigidFace_Add_Face(RigidFaceSet& set, int32_t type, int32_t group, const std
 }
 
 void RigidFace_Clear_All() {
-    Rigid_Face_Set = RigidFaceSet{};
+    RigidFaceSet& set = Rigid_Face_Set;
+    std::vector<RigidFace>().swap(set.Faces);
+    std::vector<std::vector<int32_t>>().swap(set.SearchCells);
+    std::vector<RotateCondition>().swap(set.RotateConditions);
+    std::vector<RadialVelocityCondition>().swap(set.RadialConditions);
+    set.FirstPFSearchPending = 1;
     RigidFace_Monitor_Sums_Stale();
 }
 
