@@ -1,8 +1,9 @@
 // A grouted bolt in a block: made before the block elements, or while Bar_Couple_Type was 2 and
 // then set to 1, it is embedded in the elements it lies in when the run starts (dyna.Solve) or at
-// its first bar.Solver(), and gives the bits of the bolt made after the elements, on one thread
-// and three. The embedded bolt under a head load carries the shear-lag force
-// N(x) / P = sinh(b (L - x)) / sinh(b L), b = sqrt(k pi d / EA), within 5 % (30 segments).
+// its first bar.Solver(), and gives the bits of the bolt made after the elements, also when its
+// state was saved before the run and restored, on one thread and three. The embedded bolt under
+// a head load carries the shear-lag force N(x) / P = sinh(b (L - x)) / sinh(b L),
+// b = sqrt(k pi d / EA), within 5 % (30 segments).
 run("lib/assert.js");
 
 var d = 0.025, E = 200e9, k = 1e9, L = 3.0, P = 1e5, n = 30, h = L / n;
@@ -49,6 +50,14 @@ function same(a, c, what) {
         dyna.Solve(20000);
         same(usual, forces(), "bolt made " + order + ", dyna.Solve, " + threads + " thread(s)");
     });
+    // Saved before its first run, when it had no hosts yet, and restored into the model built
+    // again: the run embeds it as it would have.
+    model("before", threads);
+    dyna.Save("bar_late_hosts.sav");
+    model("before", threads);
+    dyna.Restore("bar_late_hosts.sav");
+    dyna.Solve(20000);
+    same(usual, forces(), "bolt made before, saved unembedded and restored, " + threads + " thread(s)");
     // Stepped by bar.Solver() alone, as the bolt of the usual order.
     model("after", threads);
     for (var i = 0; i < 500; ++i) bar.Solver();
