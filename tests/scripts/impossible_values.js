@@ -116,6 +116,8 @@ var impossible = [
     ["particle Kn -1", function () { sabulo.SetParticleValue(1, "Kn", -1); }],
     ["particle Tension -1", function () { sabulo.SetParticleValue(1, "Tension", -1); }],
     ["particle LocalDamp 2", function () { sabulo.SetParticleValue(1, "LocalDamp", 2); }],
+    ["particle Kn -1 by name", function () { sabulo.SetMat("Kn", -1); }],
+    ["particle Kt -1 by name", function () { sabulo.SetMat("Kt", -1, 1); }],
 ];
 impossible.forEach(function (c) { refused(c[0], c[1]); });
 
