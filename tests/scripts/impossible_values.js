@@ -107,6 +107,21 @@ var impossible = [
     ["pore FBulk 0", function () { poresp.SetNodeValue(1, "FBulk", 0); }],
     ["pore BiotM -1", function () { poresp.SetNodeValue(1, "BiotM", -1); }],
     ["pore PoreP NaN", function () { poresp.SetNodeValue(1, "PoreP", NaN); }],
+    ["pore properties, porosity -0.3", function () {
+        poresp.SetPropByCoord(1000, 2e9, 1, -0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
+    ["pore properties, density NaN", function () {
+        poresp.SetPropByGroup(NaN, 2e9, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, 1);
+    }],
+    ["pore properties, saturation 2", function () {
+        poresp.SetPropByCoord(1000, 2e9, 2, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
+    ["pore properties, bulk 0", function () {
+        poresp.SetPropByCoord(1000, 0, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
+    ["pore properties, permeability -1", function () {
+        poresp.SetPropByCoord(1000, 2e9, 1, 0.3, [1e-8, -1, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
     ["particle Centroid NaN", function () { sabulo.SetParticleValue(1, "Centroid", NaN, 1); }],
     ["particle Rad -1", function () { sabulo.SetParticleValue(1, "Rad", -1); }],
     ["particle Rad 0", function () { sabulo.SetParticleValue(1, "Rad", 0); }],
