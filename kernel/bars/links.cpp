@@ -531,6 +531,10 @@ extern "C" int CreatLinkFromBlockBoundaryByLine(const double* p1, const double* 
 }
 
 extern "C" int SetPropForLink(double area, double young, double shear, double tension, int lo, int hi) {
+    // The ranges of the values by name; nothing is written when one is outside.
+    if (!Link_Value_Usable("SectionArea", area) || !Link_Value_Usable("Young", young) ||
+        !Link_Value_Usable("Shear", shear) || !Link_Value_Usable("Tension", tension))
+        return -1;
     for (LinkElement& l : Link_Model.Links)
         if (l.Group >= lo && l.Group <= hi) {
             l.SectionArea = area;
