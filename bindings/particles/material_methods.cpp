@@ -64,7 +64,8 @@ bool Check_Single(const std::string& name, double value) {
         Physical kind;
     } kRanges[] = {{"Density", Physical::Positive},    {"Young", Physical::Positive},
                    {"Poisson", Physical::Poisson},     {"Cohesion", Physical::NonNegative},
-                   {"Tension", Physical::NonNegative}, {"FrictionAngle", Physical::Angle}};
+                   {"Tension", Physical::NonNegative}, {"FrictionAngle", Physical::Angle},
+                   {"Kn", Physical::NonNegative},      {"Kt", Physical::NonNegative}};
     for (const auto& r : kRanges)
         if (name == r.name) return CheckPhysical({{r.kind, r.name, value}});
     return true;

@@ -1,5 +1,6 @@
 // The bar module's lifecycle: clear-all steps, the bar block of the state dump, the pre-check,
 // the time-step term and scaling, and the record counts other modules read.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,7 +100,13 @@ int Restore_Bars(kelmor::StateReader& in) {
         return 0;
     }
     kelmor::Dump_In io{in};
-    for (int32_t b = 0; b < Live_Bars(); ++b) Bar_Fields(io, BarList[static_cast<std::size_t>(b)]);
+    for (int32_t b = 0; b < Live_Bars(); ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        Bar_Fields(io, bar);
+        // Hosts in the file were found by the saved model: they are not looked for again.
+        if (std::any_of(bar.Nodes.begin(), bar.Nodes.end(), [](const BarNode& n) { return n.RelaElem >= 0; }))
+            bar.HostsSought = 1;
+    }
     return 0;
 }
 
@@ -148,6 +155,7 @@ int Bar_Pre_Check() {
         }
     }
     Bar_Drop_Stale_Hosts();
+    Bar_Embed_Late_Bars();
     return 0;
 }
 

@@ -121,6 +121,9 @@ struct BarElement {
     int32_t LandauMatNo = -1;
     // Blast holes: the missing-source message was shown.
     uint8_t SourceWarned = 0;
+    // The hosts of its nodes were looked for among the block elements (at creation, by the run
+    // pre-check of a bar made before the elements, or taken from a restored state).
+    uint8_t HostsSought = 0;
 };
 
 extern std::vector<BarElement> BarList;

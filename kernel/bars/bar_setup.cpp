@@ -1,6 +1,7 @@
 // Bar creation between two points and along a direction, the set-up of every new bar (nodes,
 // frames, zero state, host elements, weights, lining elements) and the junctions of imported
 // bars.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -182,14 +183,32 @@ void Bar_Setup_After_Create(int32_t i) {
             seg.SegForce[j] = seg.GlobalMoment[j] = seg.LocalForce[j] = seg.LocalMoment[j] =
                 seg.PlasticStrain[j] = 0.0;
     }
+    bar.HostsSought = 0;
     if (Bar_Couple_Type == 1 && Total_Block_Num > 0) {
         // One search for the hosts and their weights.
         const Bar_Setup_Batch batch;
         Bar_Bind_Nodes_To_Elements(i);
         Bar_Node_Element_Weights(i);
         Bar_Find_Hole_Elements(i);
+        bar.HostsSought = 1;
     }
     if (Bar_Couple_Type == 1 && !Balls.empty()) Bar_Bind_Nodes_To_Particles(i);
+}
+
+void Bar_Embed_Late_Bars() {
+    if (Bar_Couple_Type != 1 || Total_Block_Num <= 0) return;
+    const int32_t count = std::min(BarCount, static_cast<int32_t>(BarList.size()));
+    auto late = [](const BarElement& bar) { return !bar.HostsSought && bar.TotalSeg >= 1; };
+    if (count <= 0 || std::none_of(BarList.begin(), BarList.begin() + count, late)) return;
+    const Bar_Setup_Batch batch;
+    for (int32_t b = 0; b < count; ++b) {
+        BarElement& bar = BarList[static_cast<std::size_t>(b)];
+        if (!late(bar)) continue;
+        Bar_Bind_Nodes_To_Elements(b);
+        Bar_Node_Element_Weights(b);
+        Bar_Find_Hole_Elements(b);
+        bar.HostsSought = 1;
+    }
 }
 
 void Bar_Bind_Nodes_To_Elements(int32_t i) {

@@ -468,6 +468,7 @@ void Bar_Cal_Step() {
 }
 
 extern "C" int API_BarSolver() {
+    Bar_Embed_Late_Bars();
     Bar_Cal_Step();
     return 0;
 }

@@ -62,6 +62,10 @@ int Anchor_apply_force(const double force[3], const int32_t ids[2], const int32_
 void Bar_Setup_After_Create(int32_t i);
 void Bar_Bind_Nodes_To_Elements(int32_t i);
 void Bar_Node_Element_Weights(int32_t i);
+// Embeds the bars whose hosts were never looked for (made before the block elements, or while
+// Bar_Couple_Type was not 1) in the elements they lie in, as their creation after the elements
+// would have; run by the pre-check and the one-step export.
+void Bar_Embed_Late_Bars();
 void Bar_Find_Hole_Elements(int32_t i);
 // Binds each node of bar i (Model not 0, no pre-tension) to the particle whose reach holds it.
 void Bar_Bind_Nodes_To_Particles(int32_t i);

@@ -472,12 +472,18 @@ extern "C" int CreatOneLink(const double* p1, const double* p2, int group) {
             }
         }
     }
-    if (best[0] && best[1]) {
-        if (!(Distance3(best[0]->Coord(), best[1]->Coord()) > 0.0))
-            Set_String_To_Host("Zero element length, failed to create link element.");
-        else
-            Add_Link(best[0], best[1], group);
+    if (!best[0] || !best[1]) {
+        Kernel_MessageBox(
+            Kernel_Tr("Error! There is no block node to link: a link joins the block nodes nearest to "
+                      "its two points, so make or import the block mesh first.\n",
+                      "错误! 没有可连接的块体节点：连接单元连接距其两点最近的块体节点，"
+                      "请先生成或导入块体网格。\n"));
+        return -1;
     }
+    if (!(Distance3(best[0]->Coord(), best[1]->Coord()) > 0.0))
+        Set_String_To_Host("Zero element length, failed to create link element.");
+    else
+        Add_Link(best[0], best[1], group);
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
@@ -525,6 +531,10 @@ extern "C" int CreatLinkFromBlockBoundaryByLine(const double* p1, const double* 
 }
 
 extern "C" int SetPropForLink(double area, double young, double shear, double tension, int lo, int hi) {
+    // The ranges of the values by name; nothing is written when one is outside.
+    if (!Link_Value_Usable("SectionArea", area) || !Link_Value_Usable("Young", young) ||
+        !Link_Value_Usable("Shear", shear) || !Link_Value_Usable("Tension", tension))
+        return -1;
     for (LinkElement& l : Link_Model.Links)
         if (l.Group >= lo && l.Group <= hi) {
             l.SectionArea = area;

@@ -81,6 +81,7 @@ enum class ClearSlot : int {
     GlobalSettings,       // 27: Reset_Global_Settings
     HostLink,             // 28: Reset_Host_Link_State
     GasSolver,            // 29: ShockWave_Reset
+    MaterialPoints,       // 30: the material-point background grid and failure condition
     Count
 };
 

@@ -122,6 +122,12 @@ private:
 // before, without them.
 inline constexpr char Working_Values_Tag[8] = {'T', 'V', 'X', 'W', 'O', 'R', 'K', '1'};
 
+// After them, a model whose block nodes hold forces for the next cycle's motion (added by the
+// modules that run after it: the grout and pre-tension of embedded bars, ...) appends those,
+// three per node in the order of the node list, their byte count (64-bit) and the 8 bytes of
+// Pending_Node_Forces_Tag. A file without them restores with no such forces on the nodes.
+inline constexpr char Pending_Node_Forces_Tag[8] = {'T', 'V', 'X', 'F', 'O', 'R', 'C', '1'};
+
 // Steps of restore owned by other modules, run in the apply pass only, are hooks:
 // Restore_Clear_Monitor_Values clears the value history of every monitor (before the blocks);
 // Restore_After_Particles, after the particle block, renews the element stresses from their

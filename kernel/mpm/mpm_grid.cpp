@@ -306,6 +306,14 @@ void MPM_Reset_To_Load() {
     MPM = MPMSolver{};
 }
 
+// Clear-all: the grid and the failure condition belong to the cleared model; the settings
+// MPM_Cal_Mode and MPM_Fluid_Tension are kept.
+void MPM_Clear_All() {
+    const MPMSettings kept = MPM.Settings;
+    MPM = MPMSolver{};
+    MPM.Settings = kept;
+}
+
 extern "C" {
 
 int MPM_Set_Background_Grid(int32_t type, double length, const double minCoord[3], const int32_t noDiv[3]) {
@@ -343,6 +351,7 @@ int API_MPMSolver() {
 
 KELMOR_MODULE(mpm) {
     modules.AddLoadReset("mpm", &MPM_Reset_To_Load);
+    modules.SetClearStep(kelmor::ClearSlot::MaterialPoints, &MPM_Clear_All);
     modules.SetHook<kelmor::Hook::MPM_Step>([] { MPM_Solver(MPM); });
     modules.SetHook<kelmor::Hook::MPM_Pre_Check>(&MPM_Pre_Check);
 }

@@ -1,14 +1,17 @@
 // The update of one material point by its model code, the failure test and the pre-check of
 // the material numbers.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "kernel/blocks/stress_update.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/user_law.h"
 #include "kernel/mpm/mpm_laws.h"
+#include "kernel/mpm/mpm_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/setup/material_tables.h"
 #include "platform/numbers.h"
@@ -179,6 +182,17 @@ bool MPM_Update_Particle_Material(const MPMSolver& s, const double L[9], const d
 }
 
 int MPM_Pre_Check() {
+    if (MPM.Cells.empty() &&
+        std::any_of(Balls.begin(), Balls.end(), [](const Ball& p) { return Ball_Is_Live(p); })) {
+        Kernel_MessageBox(
+            Kernel_Tr("Error! The material points have no background grid to move on (Particle_Cal_Type 4); "
+                      "set it with "
+                      "mpm.SetBackGrid(iType, fLength, afMinCoord[3], aiNoDiv[3]) first.",
+                      "错误! 物质点没有背景网格（Particle_Cal_Type 4）；请先用mpm.SetBackGrid(iType, "
+                      "fLength, afMinCoord[3], "
+                      "aiNoDiv[3])设置背景网格。"));
+        return -1;
+    }
     for (const Ball& p : Balls) {
         if (!Ball_Is_Live(p)) continue;
         const char* table = nullptr;

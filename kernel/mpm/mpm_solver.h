@@ -173,8 +173,9 @@ int MPM_Solver(MPMSolver& s);
 int MPM_Failure_Test(const MPMSolver& s, const double strain[6], const double plasticStrain[6],
                      const double stress[6], int32_t group);
 
-// The run pre-check of the material points: 0, or -1 (message box naming the group) for a live
-// particle whose model needs a material table entry it has not been given.
+// The run pre-check of the material points: 0, or -1 (message box) when live particles have no
+// background grid, or (naming the group) for a live particle whose model needs a material table
+// entry it has not been given.
 int MPM_Pre_Check();
 
 // The reset to load values of the solver (grid released, fields as at load).

@@ -27,16 +27,17 @@ void Release_Store() {
     Max_Search_Disp = 0.0;
 }
 
-// Clear-all: every contact list, then the store; Max_Particle_Diameter stays.
+// Clear-all: every contact list, then the store; the next model's cells are sized by its own
+// particles.
 void Particle_Clear() {
     for (Ball& b : Balls) std::vector<PPContact>().swap(b.PPContacts);
     Release_Store();
     Particle_Quiet_Bound_On = 0;
+    Max_Particle_Diameter = 0.0;
 }
 
 void Particle_Reset_To_Load() {
     Particle_Clear();
-    Max_Particle_Diameter = 0.0;
 }
 
 uint64_t Record_Count() {

@@ -235,7 +235,7 @@ struct Ball {
 };
 
 extern std::vector<Ball> Balls;
-// Largest particle diameter created so far; 0 at load, not reset by a clear.
+// Largest particle diameter created so far in the model; 0 at load and after a clear.
 extern double Max_Particle_Diameter;
 // Largest SearchDisp of a live particle since the last contact search.
 extern double Max_Search_Disp;

@@ -598,15 +598,29 @@ int GetParticleValue(int32_t particle, const char* name, int32_t component, doub
     return 0;
 }
 
+namespace {
+
+// The range of a particle value that a calculation can use, as the material setters hold them.
+ValueRange Particle_Value_Range(const std::string& n) {
+    if (n == "Rad" || n == "Density" || n == "Young") return ValueRange::Positive;
+    if (n == "Poisson") return ValueRange::Poisson;
+    if (n == "Kn" || n == "Kt" || n == "Cohesion" || n == "Tension") return ValueRange::NonNegative;
+    if (n == "LocalDamp") return ValueRange::Fraction;
+    return ValueRange::Finite;
+}
+
+}  // namespace
+
 int SetParticleValue(int32_t particle, const char* name, int32_t component, double value) {
     Forget_PP_Pairs();
     if (!Particle_Number_In(particle)) return -1;
     Ball& b = Balls[particle - 1];
     const std::string n = name;
     if (!values::Sets(kParticleValues, name)) return Unknown_Name(name, Text_Set_Name);
-    // No calculation can use a value that is no finite number (flags and whole numbers convert).
+    // No calculation can use a value outside its range, or one that is no finite number (flags
+    // and whole numbers convert).
     if (double* m = Material_Field(b, n)) {
-        if (!Check_Value_Range(ValueRange::Finite, name, value)) return -1;
+        if (!Check_Value_Range(Particle_Value_Range(n), name, value)) return -1;
         *m = value;
         if (n == "Kn") b.VMass = b.Kn * (If_Particle_Cal_Rolling == 1 ? 2.5 : 1.0);
         Ball_Update_Derived_Prop(particle - 1, name);
@@ -635,7 +649,7 @@ int SetParticleValue(int32_t particle, const char* name, int32_t component, doub
     if ((!f.d && !f.i && !f.u) || !f.writable) return Unknown_Name(name, Text_Set_Name);
     if (f.count > 1 && !Value_Component_In(name, component, f.count)) return -1;
     const int c = f.count > 1 ? component - 1 : 0;
-    if (f.d && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
+    if (f.d && !Check_Value_Range(Particle_Value_Range(n), name, value)) return -1;
     if (f.d)
         f.d[c] = value;
     else if (f.i)

@@ -322,8 +322,9 @@ void Ball_PCMM_Cal_Mass(int32_t i) {
             h = std::min(h, base > 0.0 ? 2.0 * A / base : 0.0);
         }
         mass += A * b.Cold().Density / 3.0;
-        // A triangle of zero altitude gets no virtual-mass share.
-        if (h > 0.0) vmass += b.Cold().BulkModulus / (h * h) * A / 3.0;
+        // The stiffness of the virtual mass is the P-wave modulus, as a block element's: the bulk
+        // modulus alone leaves the static solve unstable. A triangle of zero altitude gets no share.
+        if (h > 0.0) vmass += (b.Cold().BulkModulus + 4.0 / 3.0 * b.Cold().ShearModulus) / (h * h) * A / 3.0;
     }
     if (mass < 1e-6) return;
     b.Mass = mass;

@@ -83,6 +83,7 @@ void RigidFace_Clear_All() {
     std::vector<std::vector<int32_t>>().swap(set.SearchCells);
     std::vector<RotateCondition>().swap(set.RotateConditions);
     std::vector<RadialVelocityCondition>().swap(set.RadialConditions);
+    set.FirstPFSearchPending = 1;
     RigidFace_Monitor_Sums_Stale();
 }
 

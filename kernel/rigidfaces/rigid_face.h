@@ -82,7 +82,8 @@ int RigidFace_Add_Face(RigidFaceSet& set, int32_t type, int32_t group, const std
 // Centroid, frame and extent of one face from its vertices. 0.
 int RigidFace_Update_Geometry(RigidFaceSet& set, std::size_t face);
 // Clear-all step: faces, search cells, rotation and radial-velocity conditions emptied; the
-// flags and MaxFaceSpan are kept.
+// next model's first particle-face search makes initial contacts again; the other flags and
+// MaxFaceSpan are kept.
 void RigidFace_Clear_All();
 // The set at its library-load values.
 void RigidFace_Reset_To_Load();

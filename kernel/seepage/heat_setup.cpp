@@ -13,6 +13,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_lists.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/seepage/heat_conduction.h"
 #include "kernel/seepage/pore_regions.h"
 #include "platform/numbers.h"
@@ -127,6 +128,20 @@ PoreRegion Plane(const double* normal, const double* origin) {
     return r;
 }
 
+// A heat value a calculation can use: a density and a specific heat above 0, a conductivity not
+// below 0, a finite number for every other value. Shows the refusal otherwise.
+bool Heat_Value_Usable(const std::string& s, double v) {
+    if (s == "Density" || s == "SpeciHeat") return Check_Value_Range(ValueRange::Positive, s.c_str(), v);
+    if (s == "HeatTransC") return Check_Value_Range(ValueRange::NonNegative, s.c_str(), v);
+    return Check_Value_Range(ValueRange::Finite, s.c_str(), v);
+}
+
+bool Heat_Props_Usable(double density, double temp, double k, double c, double beta) {
+    return Heat_Value_Usable("Density", density) && Heat_Value_Usable("Temp", temp) &&
+           Heat_Value_Usable("HeatTransC", k) && Heat_Value_Usable("SpeciHeat", c) &&
+           Heat_Value_Usable("BulkExpC", beta);
+}
+
 void Set_Props(NodeHeatData& h, BlockNode* n, double density, double temp, double k, double c, double beta) {
     n->Temp0 = temp;
     h.Temp = temp;
@@ -145,7 +160,7 @@ BlockNode* Checked_Node(int node) {
 
 void Temperature_prop(double density, double temp, double heatTransC, double speciHeat, double bulkExpC,
                       const double* xRange, const double* yRange, const double* zRange) {
-    if (!Configured()) return;
+    if (!Configured() || !Heat_Props_Usable(density, temp, heatTransC, speciHeat, bulkExpC)) return;
     const double lo[3] = {xRange[0], yRange[0], zRange[0]}, up[3] = {xRange[1], yRange[1], zRange[1]};
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Live(e)) continue;
@@ -159,7 +174,7 @@ void Temperature_prop(double density, double temp, double heatTransC, double spe
 
 void Temperature_prop(double density, double temp, double heatTransC, double speciHeat, double bulkExpC,
                       int group) {
-    if (!Configured()) return;
+    if (!Configured() || !Heat_Props_Usable(density, temp, heatTransC, speciHeat, bulkExpC)) return;
     for (BlockElement* e = Elem_List.first; e; e = e->Next) {
         if (!Live(e) || e->Group != group) continue;
         for (int32_t v = 0; v < e->TotalVertex; ++v)
@@ -266,9 +281,10 @@ int SetThermalNodeValue(int node, const char* name, double value) {
     if (!n) return -1;
     NodeHeatData& h = *n->HeatData;
     const std::string s = name ? name : "";
-    if (double* f = Heat_Field(*n, h, s))
+    if (double* f = Heat_Field(*n, h, s)) {
+        if (!Heat_Value_Usable(s, value)) return -1;
         *f = value;
-    else if (s == "IfFixTemp")
+    } else if (s == "IfFixTemp")
         h.IfFixTemp = value != 0.0 ? 1 : 0;
     else
         return Refuse_Heat_Name(s, true);

@@ -37,6 +37,10 @@ void PoreSP_Check_Divergence();
 // while it is off; existing records stay as they are.
 void PoreSeepage_Fit_Node_Records();
 
+// After a restored state: the Biot pass goes on from the restored strains when the saved model
+// had gathered them, else its first pass starts from the strains as they are.
+void PoreSeepage_After_Restore();
+
 // Reset to load values: ratio 0, no time-table condition, the first-gather flag set.
 void PoreSeepage_Reset_To_Load();
 

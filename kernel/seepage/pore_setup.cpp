@@ -102,6 +102,15 @@ std::vector<Target> Property_Targets(const PropRegion& r) {
 void Set_Props(double density, double bulk, double sat, double porosity, const double K[3], double biotC,
                const PropRegion& r) {
     if (!Configured()) return;
+    // Each value in the range of its node value, as SetNodeValue holds it (the Biot coefficient
+    // in its own range below); nothing is written when one is outside.
+    const struct {
+        const char* name;
+        double value;
+    } values[] = {{"FDensity", density}, {"FBulk", bulk},   {"Sat", sat},     {"Porosity", porosity},
+                  {"KCoeff1", K[0]},     {"KCoeff2", K[1]}, {"KCoeff3", K[2]}};
+    for (const auto& v : values)
+        if (!Pore_Value_Usable(v.name, v.value)) return;
     if (!(biotC >= 3.0 * porosity / (2.0 + porosity) && biotC <= 1.0)) {
         Kernel_MessageBox("Error. Biot coefficient should be between in (3n)/(2+n) and 1.");
         return;

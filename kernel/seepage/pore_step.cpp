@@ -9,6 +9,7 @@
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
+#include "kernel/blocks/element_forces.h"
 #include "kernel/core/host_output.h"
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-// Set when the library loads, cleared by the first Biot pass.
+// Set when the library loads and at clear-all, cleared by the first Biot pass of the model.
 bool First_Gather = true;
 
 // Element shares of the Darcy pass and of the strain gathering.
@@ -442,9 +443,13 @@ void Config_Changed() {
     PoreSeepage_Fit_Node_Records();
 }
 
-// Clear-all empties the time-table conditions, which name elements of the cleared model.
+// Clear-all empties the time-table conditions, which name elements of the cleared model; the
+// next model's first Biot pass starts from its own strains, and its nodes take the fluid's
+// stiffness in their virtual masses again.
 void Clear_All() {
     PoreDynaBoundList.clear();
+    First_Gather = true;
+    Biot_Coupling_Done = false;
 }
 
 }  // namespace
@@ -460,6 +465,35 @@ void PoreSP_Check_Divergence() {
 void PoreSeepage_Fit_Node_Records() {
     for (BlockNode* n = Node_List.first; n; n = n->Next)
         Fit_Node_Record(n->PoreData, Config_PoreSeepage == 1);
+}
+
+void PoreSeepage_After_Restore() {
+    bool gathered = false;
+    for (const BlockNode* n = Node_List.first; n && !gathered; n = n->Next)
+        gathered = n->PoreData && (n->PoreData->VolStrain != 0.0 || n->PoreData->VolStrainLast != 0.0);
+    First_Gather = !gathered;
+    const bool biot = Has_Blocks() && Seepage_Mode == 1 && If_Biot_Cal;
+    // The fluid's share of the virtual masses and the weight of the pore water that the last
+    // Biot pass gave each node, which the next node motion reads before the pass renews them; a
+    // state saved before any pass has neither.
+    if (biot && gathered) {
+        Renew_Fluid_Virtual_Mass();
+    } else if (Fluid_VMass_Added) {
+        for (BlockNode* n : Node_Vector)
+            if (n->PoreData) {
+                n->VMass() -= n->PoreData->FluidVMass;
+                n->PoreData->FluidVMass = 0.0;
+            }
+        Fluid_VMass_Added = false;
+    }
+    if (!biot || !gathered) return;
+    const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
+    for (BlockNode* n : Node_Vector) {
+        if (n->NeighborElemCount() == 0 || !n->PoreData) continue;
+        const NodePoreData& d = *n->PoreData;
+        const double weight = n->Mass() + n->NodeVolume * d.FDensity * d.Porosity * Clamp01(d.Sat);
+        for (int k = 0; k < 3; ++k) n->GravityForce()[k] = weight * g[k];
+    }
 }
 
 void PoreSeepage_Reset_To_Load() {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/seepage/pore_seepage.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
 #include "platform/output_file.h"
@@ -116,20 +118,24 @@ uint64_t Working_Values_Bytes() {
     return bytes;
 }
 
-void Save_Blocks(StateWriter& out) {
-    out.I64(Version);
-    out.I32(Iter_Now);
-    out.F64(Time_Now);
+// The forces that the modules after the node motion (the grout and pre-tension of embedded bars,
+// ...) left on the block nodes for the next cycle's motion; a model that has none writes no
+// section, as before.
+bool Has_Pending_Node_Forces() {
+    for (const BlockNode* n = Node_List.first; n; n = n->Next)
+        for (const double f : n->InternalForce())
+            if (std::bit_cast<uint64_t>(f) != 0) return true;
+    return false;
+}
+
+uint64_t Pending_Node_Forces_Bytes() {
+    uint64_t nodes = 0;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) ++nodes;
+    return nodes * 3 * 8;
+}
+
+void Save_Working_Values(StateWriter& out) {
     const ModuleRegistry& modules = Kernel_Modules();
-    for (std::size_t i = 0; i < Index(DumpSlot::Count) && !out.Failed(); ++i) {
-        const auto slot = static_cast<DumpSlot>(i);
-        const DumpEntry& entry = modules.DumpBlock(slot);
-        if (entry.save) {
-            if (entry.save(out) != 0) out.Fail("a block cannot be written");
-        } else {
-            Save_Empty_Block(slot, out);
-        }
-    }
     const uint64_t bytes = Working_Values_Bytes();
     if (bytes == 0 || out.Failed()) return;
     const uint64_t before = out.Written();
@@ -147,40 +153,100 @@ void Save_Blocks(StateWriter& out) {
     out.Bytes(Working_Values_Tag, sizeof Working_Values_Tag);
 }
 
-// The byte count of the working-values trailer, or -1 when the file ends without one.
-int64_t Trailer_Bytes(std::FILE* file, uint64_t size) {
-    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
+void Save_Pending_Node_Forces(StateWriter& out) {
+    if (out.Failed() || !Has_Pending_Node_Forces()) return;
+    for (const BlockNode* n = Node_List.first; n; n = n->Next) out.F64s(n->InternalForce(), 3);
+    out.I64(static_cast<int64_t>(Pending_Node_Forces_Bytes()));
+    out.Bytes(Pending_Node_Forces_Tag, sizeof Pending_Node_Forces_Tag);
+}
+
+void Save_Blocks(StateWriter& out) {
+    out.I64(Version);
+    out.I32(Iter_Now);
+    out.F64(Time_Now);
+    const ModuleRegistry& modules = Kernel_Modules();
+    for (std::size_t i = 0; i < Index(DumpSlot::Count) && !out.Failed(); ++i) {
+        const auto slot = static_cast<DumpSlot>(i);
+        const DumpEntry& entry = modules.DumpBlock(slot);
+        if (entry.save) {
+            if (entry.save(out) != 0) out.Fail("a block cannot be written");
+        } else {
+            Save_Empty_Block(slot, out);
+        }
+    }
+    Save_Working_Values(out);
+    Save_Pending_Node_Forces(out);
+}
+
+// The byte count of the section that ends at `end` under the tag, or -1 when none ends there.
+int64_t Section_Bytes(std::FILE* file, uint64_t end, const char (&tag)[8]) {
+    constexpr uint64_t frame = 8 + 8;
     unsigned char tail[frame];
-    if (size < frame || fseeko(file, static_cast<off_t>(size - frame), SEEK_SET) != 0 ||
-        std::fread(tail, 1, frame, file) != frame || std::memcmp(tail + 8, Working_Values_Tag, 8) != 0)
+    if (end < frame || fseeko(file, static_cast<off_t>(end - frame), SEEK_SET) != 0 ||
+        std::fread(tail, 1, frame, file) != frame || std::memcmp(tail + 8, tag, 8) != 0)
         return -1;
     const uint64_t bytes = Decode_LE<uint64_t>(tail);
-    return bytes <= size - frame ? static_cast<int64_t>(bytes) : -1;
+    return bytes <= end - frame ? static_cast<int64_t>(bytes) : -1;
+}
+
+// Where the file's sections lie: the pending node forces at its end, when it has them, and
+// before them the working values, when it has them.
+struct FileSections {
+    uint64_t size = 0;
+    uint64_t end = 0;      // the end of the blocks and the working values
+    int64_t trailer = -1;  // the working values' bytes
+    int64_t forces = -1;   // the pending node forces' bytes
+};
+
+FileSections Find_Sections(std::FILE* file, uint64_t size) {
+    constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
+    FileSections sections;
+    sections.size = size;
+    sections.forces = Section_Bytes(file, size, Pending_Node_Forces_Tag);
+    sections.end = sections.forces >= 0 ? size - frame - static_cast<uint64_t>(sections.forces) : size;
+    sections.trailer = Section_Bytes(file, sections.end, Working_Values_Tag);
+    return sections;
 }
 
 void Read_Blocks(StateReader& in);
 
-// One pass over the blocks and, when the file has one, the trailer of working values.
-void Read_File(StateReader& in, uint64_t size, int64_t trailer) {
+// One pass over the blocks and, when the file has them, the trailer of working values and the
+// pending node forces. In the apply pass a file without the forces leaves none on the nodes.
+void Read_File(StateReader& in, const FileSections& file) {
     constexpr uint64_t frame = 8 + sizeof Working_Values_Tag;
-    in.SetEnd(trailer >= 0 ? size - frame - static_cast<uint64_t>(trailer) : size);
+    const int64_t trailer = file.trailer;
+    in.SetEnd(trailer >= 0 ? file.end - frame - static_cast<uint64_t>(trailer) : file.end);
     Read_Blocks(in);
-    if (trailer < 0 || in.Failed()) return;
-    in.SetEnd(size - frame);
-    const uint64_t bytes = static_cast<uint64_t>(trailer);
-    if (bytes != Working_Values_Bytes()) {
-        in.Refuse("its working values do not fit");
+    if (in.Failed()) return;
+    if (trailer >= 0) {
+        in.SetEnd(file.end - frame);
+        const uint64_t bytes = static_cast<uint64_t>(trailer);
+        if (bytes != Working_Values_Bytes()) {
+            in.Refuse("its working values do not fit");
+            return;
+        }
+        const ModuleRegistry& modules = Kernel_Modules();
+        for (std::size_t i = 0; i < Index(WorkingSlot::Count) && !in.Failed(); ++i) {
+            const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
+            const uint64_t own = entry.bytes ? entry.bytes() : 0;
+            if (own == 0) continue;
+            const uint64_t start = in.Position();
+            if (entry.restore(in) != 0 || in.Position() - start != own)
+                in.Refuse("its working values do not fit");
+        }
+        if (in.Failed()) return;
+    }
+    if (file.forces >= 0 && static_cast<uint64_t>(file.forces) != Pending_Node_Forces_Bytes()) {
+        in.Refuse("its pending node forces do not fit");
         return;
     }
-    const ModuleRegistry& modules = Kernel_Modules();
-    for (std::size_t i = 0; i < Index(WorkingSlot::Count) && !in.Failed(); ++i) {
-        const WorkingEntry& entry = modules.WorkingValues(static_cast<WorkingSlot>(i));
-        const uint64_t own = entry.bytes ? entry.bytes() : 0;
-        if (own == 0) continue;
-        const uint64_t start = in.Position();
-        if (entry.restore(in) != 0 || in.Position() - start != own)
-            in.Refuse("its working values do not fit");
-    }
+    if (in.Applying())
+        for (BlockNode* n = Node_List.first; n; n = n->Next)
+            for (double& f : n->InternalForce()) f = 0.0;
+    if (file.forces < 0) return;
+    in.SetEnd(file.size - frame);
+    in.Skip(file.end - in.Position());
+    for (BlockNode* n = Node_List.first; n && !in.Failed(); n = n->Next) in.F64s(n->InternalForce(), 3);
 }
 
 // One pass over the whole file; in the apply pass it writes the clock and the blocks.
@@ -322,23 +388,24 @@ int restore(const char* pathText) {
     Message_Buffer += "\r\n";
     Flush_Message_To_Host();
 
-    const int64_t trailer = kelmor::Trailer_Bytes(file, size);
+    const kelmor::FileSections sections = kelmor::Find_Sections(file, size);
     kelmor::StateReader in(file, size);
     in.Begin(false);
-    kelmor::Read_File(in, size, trailer);
+    kelmor::Read_File(in, sections);
     if (in.Failed()) {
         std::fclose(file);
         kelmor::Fail_With(kelmor::Misfit_Text(path, in.Reason(), size));
         return -1;
     }
     in.Begin(true);
-    kelmor::Read_File(in, size, trailer);
+    kelmor::Read_File(in, sections);
     std::fclose(file);
     if (in.Failed()) {
         kelmor::Fail_With(tovrix::FormatC("Error! The state file %s changed while it was read: %s.\n",
                                           path.c_str(), in.Reason().c_str()));
         return -1;
     }
+    PoreSeepage_After_Restore();
     return 0;
 }
 

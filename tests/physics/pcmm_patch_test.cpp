@@ -63,7 +63,8 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
         EXPECT_EQ(b.PPContacts.size(), 6u) << i;
         EXPECT_EQ(b.Cold().PCMMElements.size(), 6u) << i;
         EXPECT_NEAR(b.Mass, 2.0 * std::sqrt(3.0) * R * R * Rho, 1e-12 * b.Mass) << i;
-        EXPECT_NEAR(b.VMass, 2.0 * K / std::sqrt(3.0), 1e-6 * b.VMass) << i;
+        // The P-wave modulus K + 4 G / 3 over h^2, by a third of each of the six triangles.
+        EXPECT_NEAR(b.VMass, 2.0 * (K + 4.0 * G / 3.0) / std::sqrt(3.0), 1e-6 * b.VMass) << i;
         for (const PCMMElement& e : b.Cold().PCMMElements) EXPECT_NEAR(e.Area, std::sqrt(3.0) * R * R, 1e-15);
         // Neighbours in increasing angle of their normals.
         for (std::size_t k = 0; k + 1 < b.PPContacts.size(); ++k) {
@@ -83,13 +84,15 @@ TEST(PcmmPatch, InteriorDiscHasSixNeighboursSixTrianglesAndItsLumpedMass) {
     EXPECT_EQ(Balls[corner].Cold().PCMMElements.size(), 2u);
 }
 
-// New moduli by group recompute the virtual mass K / h^2 of the triangles; the lumped mass stays.
+// New moduli by group recompute the virtual mass (K + 4 G / 3) / h^2 of the triangles; the lumped
+// mass stays.
 TEST(PcmmPatch, NewModuliRecomputeTheVirtualMass) {
     const std::vector<int> ring = Hex_Patch(2);
     EXPECT_EQ(Ball_PSEM_Set_Prop(4 * K, G, 0.0, 1, 1), static_cast<int>(Balls.size()));
     for (std::size_t i = 0; i < Balls.size(); ++i) {
         if (ring[i] > 1) continue;
-        EXPECT_NEAR(Balls[i].VMass, 8.0 * K / std::sqrt(3.0), 1e-6 * Balls[i].VMass) << i;
+        EXPECT_NEAR(Balls[i].VMass, 2.0 * (4.0 * K + 4.0 * G / 3.0) / std::sqrt(3.0), 1e-6 * Balls[i].VMass)
+            << i;
         EXPECT_NEAR(Balls[i].Mass, 2.0 * std::sqrt(3.0) * R * R * Rho, 1e-12 * Balls[i].Mass) << i;
     }
     // Under any other calculation type nothing changes.

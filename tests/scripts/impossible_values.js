@@ -29,6 +29,7 @@ var elemNames = ["Model", "Young", "Poisson", "Density", "Bulk", "Shear", "Creep
 var segNames = ["Poisson", "Width", "FailType", "LocalDamp", "SectionArea", "Young"];
 var linkNames = ["SectionArea", "Length", "Young", "Model"];
 var poreNames = ["Porosity", "Sat", "FBulk", "BiotM", "PoreP"];
+var particleNames = ["Rad", "Density", "Young", "Poisson", "Kn", "Kt", "Cohesion", "Tension", "LocalDamp", "Mass"];
 
 // The model as values by name.
 function state() {
@@ -51,6 +52,7 @@ function state() {
     if (dyna.GetValue("Total_Link_Num") > 0) linkNames.forEach(function (n) { out.push(link.GetElemValue(1, n)); });
     for (var p = 1; p <= dyna.GetValue("Total_Particle_Num"); ++p) {
         out.push(sabulo.GetParticleValue(p, "Type"));
+        particleNames.forEach(function (n) { out.push(sabulo.GetParticleValue(p, n)); });
         for (var i = 1; i <= 3; ++i) out.push(sabulo.GetParticleValue(p, "Centroid", i));
     }
     out.push(dyna.GetValue("Total_Particle_Num"));
@@ -105,7 +107,32 @@ var impossible = [
     ["pore FBulk 0", function () { poresp.SetNodeValue(1, "FBulk", 0); }],
     ["pore BiotM -1", function () { poresp.SetNodeValue(1, "BiotM", -1); }],
     ["pore PoreP NaN", function () { poresp.SetNodeValue(1, "PoreP", NaN); }],
+    ["pore properties, porosity -0.3", function () {
+        poresp.SetPropByCoord(1000, 2e9, 1, -0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
+    ["pore properties, density NaN", function () {
+        poresp.SetPropByGroup(NaN, 2e9, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, 1);
+    }],
+    ["pore properties, saturation 2", function () {
+        poresp.SetPropByCoord(1000, 2e9, 2, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
+    ["pore properties, bulk 0", function () {
+        poresp.SetPropByCoord(1000, 0, 1, 0.3, [1e-8, 1e-8, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
+    ["pore properties, permeability -1", function () {
+        poresp.SetPropByCoord(1000, 2e9, 1, 0.3, [1e-8, -1, 1e-8], 1, -1, 2, -1, 2, -1, 2);
+    }],
     ["particle Centroid NaN", function () { sabulo.SetParticleValue(1, "Centroid", NaN, 1); }],
+    ["particle Rad -1", function () { sabulo.SetParticleValue(1, "Rad", -1); }],
+    ["particle Rad 0", function () { sabulo.SetParticleValue(1, "Rad", 0); }],
+    ["particle Density 0", function () { sabulo.SetParticleValue(1, "Density", 0); }],
+    ["particle Young -1", function () { sabulo.SetParticleValue(2, "Young", -1); }],
+    ["particle Poisson 0.5", function () { sabulo.SetParticleValue(1, "Poisson", 0.5); }],
+    ["particle Kn -1", function () { sabulo.SetParticleValue(1, "Kn", -1); }],
+    ["particle Tension -1", function () { sabulo.SetParticleValue(1, "Tension", -1); }],
+    ["particle LocalDamp 2", function () { sabulo.SetParticleValue(1, "LocalDamp", 2); }],
+    ["particle Kn -1 by name", function () { sabulo.SetMat("Kn", -1); }],
+    ["particle Kt -1 by name", function () { sabulo.SetMat("Kt", -1, 1); }],
 ];
 impossible.forEach(function (c) { refused(c[0], c[1]); });
 
@@ -127,6 +154,9 @@ poresp.SetNodeValue(1, "Sat", 0.5);
 check(poresp.GetNodeValue(1, "Sat") === 0.5, "a saturation of 0.5 is taken");
 link.SetElemValue(1, "Model", 2);
 check(link.GetElemValue(1, "Model") === 2, "the tension-failure link model is taken");
+sabulo.SetParticleValue(1, "Rad", 0.12);
+check(sabulo.GetParticleValue(1, "Rad") === 0.12, "a particle radius of 0.12 is taken");
+near(sabulo.GetParticleValue(1, "Mass"), 4 / 3 * Math.PI * Math.pow(0.12, 3) * 2500, 1e-9, "with its mass");
 dyna.Set("Time_Step 1e-5  ");
 check(dyna.GetValue("Time_Step") === 1e-5, "blanks after the last value are no text");
 

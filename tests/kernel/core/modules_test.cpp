@@ -339,7 +339,8 @@ TEST(KernelModules, FilledSlotsOfEachSequenceInOrder) {
                         C::ResultStream,
                         C::GlobalSettings,
                         C::HostLink,
-                        C::GasSolver}));
+                        C::GasSolver,
+                        C::MaterialPoints}));
     using Y = CycleSlot;
     EXPECT_EQ(Filled_Slots<Y>([&](Y s) { return m.CycleStep(s).step != nullptr; }),
               Slots<Y>({Y::UserKernel,

@@ -179,8 +179,14 @@ TEST_F(MPMGrid, PreCheckNamesTheGroupOfAnUnboundMaterialPoint) {
     Ball& b = Add(0.5, 0.5, 0, 7);
     b.Kn = b.Kt = 1.0;
     b.Cold().PcmmModel = MPM_JWL;
+    // Without a background grid the points cannot move: refused first, naming the command.
     EXPECT_EQ(Particle_Pre_Check(), -1);
     ASSERT_FALSE(host.Messages().empty());
+    EXPECT_NE(host.Messages().back().text.find("mpm.SetBackGrid"), std::string::npos);
+    const double m[3] = {0, 0, 0};
+    const int32_t d[3] = {4, 4, 0};
+    ASSERT_EQ(MPM_Build_Grid(MPM, 2, 1.0, m, d), 0);
+    EXPECT_EQ(Particle_Pre_Check(), -1);
     EXPECT_NE(host.Messages().back().text.find("group 7"), std::string::npos);
     const double fire[3] = {0, 0, 0};
     Set_JWL_Blast_Source(1, 1600, 7e9, 3e11, 3e9, 4, 1, 0.3, 2e10, 7000, fire, 1, 0, 1);

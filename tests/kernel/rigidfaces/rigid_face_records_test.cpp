@@ -122,12 +122,14 @@ TEST_F(RigidFaces, ClearAllEmptiesTheSetAndNumbersFromOneAgain) {
     RigidFaceApplyVelocityByGroup(v, 1, 1);
     ASSERT_EQ(RigidFaceApplyRadialVelocity(2, 2, o, n, 5.0, 1, 1), 0);
     ASSERT_EQ(RigidFaceApplyRotateCondition(1, o, n, 1.0, 0.0, v, 1, 1), 0);
+    Rigid_Face_Set.FirstPFSearchPending = 0;  // as after the first particle-face search
     delete_all_dynamic_memory();
     EXPECT_EQ(RigidFace_Record_Count(), 0u);
     EXPECT_TRUE(Rigid_Face_Set.SearchCells.empty());
     EXPECT_TRUE(Rigid_Face_Set.RadialConditions.empty());  // they would drive the next model's faces
     EXPECT_TRUE(Rigid_Face_Set.RotateConditions.empty());
-    EXPECT_EQ(Rigid_Face_Set.HasMotion, 1);  // kept while the library is loaded
+    EXPECT_EQ(Rigid_Face_Set.HasMotion, 1);             // kept while the library is loaded
+    EXPECT_EQ(Rigid_Face_Set.FirstPFSearchPending, 1);  // the next model's contacts start initial
     host.ClearRecords();
     ASSERT_EQ(Create(2, Unit_Square()), 0);
     EXPECT_NE(host.Output().find("第 1 个刚性面创建完毕! "), std::string::npos);

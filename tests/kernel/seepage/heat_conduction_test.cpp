@@ -176,9 +176,10 @@ TEST_F(HeatKernel, NodePassRenewsTheStrainCountsFixedNodesAndStopsOnDivergence) 
 
 // The heat vocabulary of the script reference is the one the node values take.
 TEST_F(HeatKernel, TheListedNamesAreTheOnesTheNodeValuesTake) {
+    // The unset density (-1) and specific heat (0) of a fresh record are no valid writes.
     Expect_Names_Match_Access(
         Heat_Value_Names(), [](const char* n, double* v) { return GetThermalNodeValue(1, n, v); },
-        [](const char* n, double v) { return SetThermalNodeValue(1, n, v); });
+        [](const char* n, double v) { return SetThermalNodeValue(1, n, v); }, {"Density", "SpeciHeat"});
 }
 
 }  // namespace
