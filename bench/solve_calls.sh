@@ -1,7 +1,7 @@
 #!/bin/sh
 # The cost of a dyna.Solve call apart from its cycles: the slope of 216 hexahedra
 # (bench/small_models/slope.js) stepped 1,000 times by dyna.Solve(1) against one
-# dyna.Solve(1000), alternately, five times each, the shorter time kept, on one thread and on
+# dyna.Solve(1000), alternately, ten times each, the shortest time kept, on one thread and on
 # every core. Prints both times (whole console runs), their ratio and the load.
 #
 #   sh bench/solve_calls.sh [build directory, default build]
@@ -29,7 +29,7 @@ least() { awk 'NR == 1 || $1 < m { m = $1 } END { print m }'; }
 
 for t in 1 "$all"; do
     : >"$work/s1" && : >"$work/s1000"
-    for rep in 1 2 3 4 5; do
+    for rep in 1 2 3 4 5 6 7 8 9 10; do
         run "$work/step1.js" "$t" "$work/step1" >>"$work/s1"
         run "$work/step1000.js" "$t" "$work/step1000" >>"$work/s1000"
     done
