@@ -18,27 +18,16 @@ constexpr std::size_t kTrimLimit = 0x7000;
 constexpr std::size_t kTrimCount = 4096;
 constexpr std::size_t kEngineStack = 16u << 20;
 
-// Every line end becomes exactly "\r\n", whether the text used "\n" or "\r\n".
+// Every line end becomes exactly "\r\n", whether the text used "\n" or "\r\n": a '\n' not
+// already after a '\r' gets one.
 std::string ToPaneLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n')
-            out += "\r\n";
-        else
-            out += c;
+        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+        out += c;
     }
-    std::string fixed;
-    fixed.reserve(out.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out.compare(i, 3, "\r\r\n") == 0) {
-            fixed += "\r\n";
-            i += 2;
-        } else {
-            fixed += out[i];
-        }
-    }
-    return fixed;
+    return out;
 }
 
 void* EngineThreadProc(void* pane) {

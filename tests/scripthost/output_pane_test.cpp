@@ -17,8 +17,13 @@ namespace {
 
 TEST(OutputPane, EveryLineEndBecomesCarriageReturnLineFeed) {
     CJsOutputWnd pane;
-    const std::pair<const char*, const char*> cases[] = {
-        {"a\nb\n", "a\r\nb\r\n"}, {"a\r\nb\r\n", "a\r\nb\r\n"}, {"x\n\r\n", "x\r\n\r\n"}, {"none", "none"}};
+    const std::pair<const char*, const char*> cases[] = {{"a\nb\n", "a\r\nb\r\n"},
+                                                         {"a\r\nb\r\n", "a\r\nb\r\n"},
+                                                         {"x\n\r\n", "x\r\n\r\n"},
+                                                         {"none", "none"},
+                                                         {"\n\n", "\r\n\r\n"},
+                                                         {"a\r\r\nb\r", "a\r\r\nb\r"},
+                                                         {"\r", "\r"}};
     for (const auto& [in, out] : cases) {
         CJsOutputWnd p;
         p.AppendTextA(in);
