@@ -1,36 +1,17 @@
 // The mesh store's imports on arbitrary bytes: the first byte picks the format (1-10: the mesh
 // text formats, STL, the particle file, LS-DYNA) and whether an ABAQUS file needs its parts; the
 // store starts empty each time and its messages are dropped.
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "meshing/geometry/geo_support.h"
+#include "fuzz/quiet_geo_host.h"
 #include "meshing/mesh/mesh_store.h"
-#include "tovrix/host_services.h"
-#include "tovrix/kernel_common.h"
-
-namespace {
-
-class QuietHost : public tovrix::IHostServices {
-public:
-    int ShowMessage(const std::string&, const std::string&, int) override { return 0; }
-    void OutputText(const std::string&) override {}
-    std::atomic<int>* RunFlags() override { return &flags; }
-    void RaiseScriptError(const std::string&) override {}
-    std::atomic<int> flags{0};
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static QuietHost host;
-    static IKernelCommon common;
-    common.m_pHost = &host;
-    SetGeoHost(&common);
+    tovrix_fuzz::UseQuietGeoHost();
     static const std::string path = tovrix_fuzz::InputPath("mesh.in");
     if (!tovrix_fuzz::WriteInput(path, data + 1, size - 1)) return 0;
     GeoMesh::CMeshing& m = GeoMesh::MeshStore();

@@ -139,6 +139,18 @@ extern "C" int AnchorCreatByDir(const char* type, const double origin[3], const 
     return Create_Bar(code, origin, last, segments);
 }
 
+namespace {
+
+// The host elements of a bar's nodes, their weights and the elements of its hole.
+void Bar_Seek_Hosts(int32_t i) {
+    Bar_Bind_Nodes_To_Elements(i);
+    Bar_Node_Element_Weights(i);
+    Bar_Find_Hole_Elements(i);
+    BarList[static_cast<std::size_t>(i)].HostsSought = 1;
+}
+
+}  // namespace
+
 void Bar_Setup_After_Create(int32_t i) {
     BarElement& bar = BarList[static_cast<std::size_t>(i)];
     bar.BarID = i + 1;
@@ -187,10 +199,7 @@ void Bar_Setup_After_Create(int32_t i) {
     if (Bar_Couple_Type == 1 && Total_Block_Num > 0) {
         // One search for the hosts and their weights.
         const Bar_Setup_Batch batch;
-        Bar_Bind_Nodes_To_Elements(i);
-        Bar_Node_Element_Weights(i);
-        Bar_Find_Hole_Elements(i);
-        bar.HostsSought = 1;
+        Bar_Seek_Hosts(i);
     }
     if (Bar_Couple_Type == 1 && !Balls.empty()) Bar_Bind_Nodes_To_Particles(i);
 }
@@ -201,14 +210,8 @@ void Bar_Embed_Late_Bars() {
     auto late = [](const BarElement& bar) { return !bar.HostsSought && bar.TotalSeg >= 1; };
     if (count <= 0 || std::none_of(BarList.begin(), BarList.begin() + count, late)) return;
     const Bar_Setup_Batch batch;
-    for (int32_t b = 0; b < count; ++b) {
-        BarElement& bar = BarList[static_cast<std::size_t>(b)];
-        if (!late(bar)) continue;
-        Bar_Bind_Nodes_To_Elements(b);
-        Bar_Node_Element_Weights(b);
-        Bar_Find_Hole_Elements(b);
-        bar.HostsSought = 1;
-    }
+    for (int32_t b = 0; b < count; ++b)
+        if (late(BarList[static_cast<std::size_t>(b)])) Bar_Seek_Hosts(b);
 }
 
 void Bar_Bind_Nodes_To_Elements(int32_t i) {

@@ -41,6 +41,12 @@ inline double Clamp01(double s) {
     return s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
 }
 
+// A node's weight with the pore water it holds, as the Biot pass gives it.
+inline void Set_Wet_Weight(BlockNode& n, const NodePoreData& d, const double g[3]) {
+    const double weight = n.Mass() + n.NodeVolume * d.FDensity * d.Porosity * Clamp01(d.Sat);
+    for (int k = 0; k < 3; ++k) n.GravityForce()[k] = weight * g[k];
+}
+
 inline double Norm3(const double g[3]) {
     return std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
 }
@@ -490,9 +496,7 @@ void PoreSeepage_After_Restore() {
     const double g[3] = {Gravity[0], Gravity[1], Gravity[2]};
     for (BlockNode* n : Node_Vector) {
         if (n->NeighborElemCount() == 0 || !n->PoreData) continue;
-        const NodePoreData& d = *n->PoreData;
-        const double weight = n->Mass() + n->NodeVolume * d.FDensity * d.Porosity * Clamp01(d.Sat);
-        for (int k = 0; k < 3; ++k) n->GravityForce()[k] = weight * g[k];
+        Set_Wet_Weight(*n, *n->PoreData, g);
     }
 }
 
@@ -556,8 +560,7 @@ void PoreSP_Node_Liquid_Biot() {
             d.DeltaPoreP = 0.0;
         }
         Close_Liquid_Node(*n, d, p, part);
-        const double weight = n->Mass() + V * d.FDensity * d.Porosity * Clamp01(d.Sat);
-        for (int k = 0; k < 3; ++k) n->GravityForce()[k] = weight * g[k];
+        Set_Wet_Weight(*n, d, g);
         if (If_Renew_Porosity) d.Porosity = std::fmax(d.Porosity + dVp / V, 1e-6);
     });
 }
