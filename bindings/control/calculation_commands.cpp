@@ -2,6 +2,7 @@
 // the cycle, the time step and clearing the kernel.
 #include <dlfcn.h>
 
+#include <cmath>
 #include <string>
 
 #include "bindings/control/dyna_methods.h"
@@ -125,6 +126,10 @@ BKIT_HANDLER(TimeStepCorrect) {
         if (!call.Read(Num(0, "fCoeff", coefficient))) return nullptr;
         if (!(coefficient > 0.0))
             return Fail("\"fCoeff\" for time step correction should be larger than 0.\r\n");
+        // An infinite coefficient would make the time step infinite.
+        if (!std::isfinite(coefficient))
+            return Fail(Tr("\"fCoeff\" for time step correction should be a finite number.\r\n",
+                           "时间步修正系数\"fCoeff\"应为有限数。\r\n"));
     }
     Cal_TimeStep(coefficient);
     return nullptr;
@@ -148,6 +153,13 @@ BKIT_HANDLER(ScaleTimeStep) {
         if (type != 1 && type != 2)
             return Fail("\"nType\" should only be 1 (scale density) or 2 (scale modulus).\r\n");
     }
+    // The scaled step 1.5 x fTimeStep x fSafetyFactor must be a number: an infinite one would
+    // make every density (or stiffness) infinite (or zero).
+    if (!std::isfinite(1.5 * timeStep * safety))
+        return Fail(
+            Tr("\"fTimeStep\" and \"fSafetyFactor\" should be finite numbers whose product times 1.5 "
+               "is finite.\r\n",
+               "\"fTimeStep\"与\"fSafetyFactor\"应为有限数，且二者之积的1.5倍也应为有限数。\r\n"));
     ScaleTimeStepForSpecialElem(timeStep, safety, type);
     return nullptr;
 }

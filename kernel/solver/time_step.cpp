@@ -6,6 +6,7 @@
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/critical_step.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
@@ -158,6 +159,15 @@ int Cal_TimeStep(double coefficient) {
         Flush_Message_To_Host();
         return -1;
     }
+    if (std::isinf(coefficient)) {
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Error! The time step coefficient should be a finite number; the time step stays %e.\r\n",
+                "错误！时间步系数应为有限数；时间步仍为%e。\r\n"),
+            Time_Step);
+        Flush_Message_To_Host();
+        return -1;
+    }
     const double step = kelmor::Kernel_Modules().RunTimeStepTerms(Start_Step);
     if (!(step < No_Term_Limit)) {
         Message_Buffer += tovrix::FormatC(
@@ -183,6 +193,15 @@ int Cal_TimeStep(double coefficient) {
 int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type) {
     if (type != 1 && type != 2) return 0;
     const double target = timeStep * 1.5 * safetyFactor;
+    // An infinite target would make every density (or stiffness) infinite (or zero).
+    if (std::isinf(target)) {
+        Message_Buffer += Kernel_Tr(
+            "Error! The target time step 1.5 x time step x safety factor is not a finite number; nothing was "
+            "scaled.\r\n",
+            "错误！目标时间步（1.5 x 时间步 x 安全系数）不是有限数；未作任何缩放。\r\n");
+        Flush_Message_To_Host();
+        return -1;
+    }
     for (BlockElement* e : Elem_Vector)
         if (e && e->IfUsed == 1 && e->Density > 0.0) ScaleElement(e, target, type);
     kelmor::Call_Hook<kelmor::Hook::TimeStepScale_Springs>(target, type);

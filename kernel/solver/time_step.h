@@ -11,13 +11,14 @@ struct BlockElement;
 extern "C" {
 
 // Sets Time_Step to the minimum of the registered terms times the coefficient. Returns 0, or
-// -1 when no term applies, the minimum is not above 0 or the coefficient is not above 0: then
-// Time_Step keeps its value and a text says why.
+// -1 when no term applies, the minimum is not above 0 or the coefficient is not above 0 or not
+// finite: then Time_Step keeps its value and a text says why.
 int Cal_TimeStep(double coefficient);
 
 // Raises densities (type 1) or lowers moduli (type 2) of every element, spring, particle
 // contact and bar segment whose own critical step is below 1.5 x timeStep x safetyFactor.
-// Any other type changes nothing. Returns 0.
+// Any other type changes nothing. Returns 0, or -1 (nothing scaled, a text says why) when
+// 1.5 x timeStep x safetyFactor is infinite.
 int ScaleTimeStepForSpecialElem(double timeStep, double safetyFactor, int type);
 
 }  // extern "C"

@@ -25,6 +25,9 @@ const char* const kImportTypeRange =
     "\"ABAQUS\", "
     "\"Midas\" or \"Gmsh\"\r\n";
 
+const char* const kScaleNotFinite =
+    "\"fTimeStep\" and \"fSafetyFactor\" should be finite numbers whose product times 1.5 is finite.\r\n";
+
 TEST_F(MethodChecks, CalculationCommands) {
     Expect({
         {"dyna.Solve(1.5)", "nSteps argument must be integer.\r\n"},
@@ -51,11 +54,16 @@ TEST_F(MethodChecks, CalculationCommands) {
          "Usage: dyna.SuperCal(MinIter,MaxIter,  UnBalRatio, HistNo, IfLargerThan, SettedKeyValue);\n"},
         {"dyna.TimeStepCorrect(0)", "\"fCoeff\" for time step correction should be larger than 0.\r\n"},
         {"dyna.TimeStepCorrect('a')", "invalid fCoeff argument\r\n"},
+        {"dyna.TimeStepCorrect(Infinity)",
+         "\"fCoeff\" for time step correction should be a finite number.\r\n"},
         {"dyna.ScaleTimeStep(1e-5, 0.8, 3)",
          "\"nType\" should only be 1 (scale density) or 2 (scale modulus).\r\n"},
         {"dyna.ScaleTimeStep(1e-5, 0.8, 1.5)", "invalid nType argument.\r\n"},
         {"dyna.ScaleTimeStep(0)", "\"fTimeStep\" should be larger than 0.0.\r\n"},
         {"dyna.ScaleTimeStep(1e-5, 0)", "\"fSafetyFactor\" should be larger than 0.0.\r\n"},
+        {"dyna.ScaleTimeStep(Infinity)", kScaleNotFinite},
+        {"dyna.ScaleTimeStep(1e-5, Infinity, 2)", kScaleNotFinite},
+        {"dyna.ScaleTimeStep(1e300, 1e300)", kScaleNotFinite},
         {"dyna.ScaleTimeStep()", "Usage: dyna.ScaleTimeStep( <fTimeStep [, fSafetyFactor [, nType] ]>);\n"},
         {"dyna.BeforeCal(1)", "Usage: dyna.BeforeCal(<>);\r\n"},
         {"dyna.Solver(1)", "Usage: dyna.Solver(<>);\r\n"},

@@ -173,7 +173,7 @@ TEST_F(TimeStep, NoApplicableTermKeepsTheStepAndSaysSo) {
 
 TEST_F(TimeStep, RefusesACoefficientOrStepNotAboveZero) {
     Cube();
-    for (double c : {0.0, -1.0, double(NAN)}) {
+    for (double c : {0.0, -1.0, double(NAN), double(INFINITY)}) {
         SCOPED_TRACE(c);
         Time_Step = 1e-4;
         EXPECT_EQ(Cal_TimeStep(c), -1);
@@ -248,6 +248,19 @@ TEST_F(TimeStep, ScalingRaisesDensityOrLowersModuliOfTooFastElements) {
     for (int type : {0, 3, -1}) EXPECT_EQ(ScaleTimeStepForSpecialElem(1.0, 1.0, type), 0);
     EXPECT_EQ(e->Density, density);
     EXPECT_EQ(e->Shear, shear);
+
+    // A target step that is not finite (an infinite factor, or a product past the largest
+    // double) scales nothing: it would make the densities infinite and the moduli zero.
+    const double mass = Node_Vector[0]->Mass();
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(ScaleTimeStepForSpecialElem(double(INFINITY), 1.0, type), -1);
+        EXPECT_EQ(ScaleTimeStepForSpecialElem(1e-4, double(INFINITY), type), -1);
+        EXPECT_EQ(ScaleTimeStepForSpecialElem(1e300, 1e300, type), -1);
+        EXPECT_EQ(e->Density, density);
+        EXPECT_EQ(e->Shear, shear);
+        EXPECT_EQ(Node_Vector[0]->Mass(), mass);
+    }
 }
 
 TEST_F(TimeStep, SpringTermOverActiveSpringsAgainstLiveDeformableTargets) {
