@@ -319,6 +319,9 @@ void CModelRenderer::SetSceneBox(double xmin, double xmax, double ymin, double y
     const double half[6] = {xmax - m_vCenter[0], xmin - m_vCenter[0], ymax - m_vCenter[1],
                             ymin - m_vCenter[1], zmax - m_vCenter[2], zmin - m_vCenter[2]};
     std::copy(half, half + 6, m_adBoxHalf);
+    // The box centre becomes the rotation centre: an offset left by an earlier move of the
+    // rotation centre would shift the fitted box out of the view.
+    m_oBall.CenterOffset() = {0, 0, 0};
     ResetSceneBox();
 }
 

@@ -9,6 +9,8 @@ video FILE           "FILE rate R frames N" from ffprobe
 mesh FILE N E        "FILE mesh ok" when the dump's tables hold N nodes and E elements of 8 nodes
 exists FILE          "FILE exists" or "FILE absent"
 bytes FILE           "FILE holds N bytes"
+framed FILE          "FILE framed" when the model's saturated blue, left of the legend, has equal
+                     margins above and below and a margin at the left, else its margins
 """
 import os
 import subprocess
@@ -66,6 +68,22 @@ def main(args):
         # Side by side, two hexahedra share the four nodes of one face.
         ok = ok and (elems != 2 or len(corners[0] & corners[1]) == 4)
         print("%s mesh %s" % (args[1], "ok" if ok else "wrong"))
+    elif what == "framed":
+        image, p = pixels(args[1])
+        w, h = image.size
+        rows, cols = [], []
+        for y in range(h):
+            for x in range(int(0.6 * w)):
+                r, g, b = p[y * w + x]
+                if b > 150 and r < 60 and g < 60:
+                    rows.append(y)
+                    cols.append(x)
+        if not rows:
+            print("%s shows no model" % args[1])
+        else:
+            top, bottom, left = min(rows), h - 1 - max(rows), min(cols)
+            ok = top > 10 and abs(top - bottom) <= 3 and left > 10
+            print("%s %s" % (args[1], "framed" if ok else "not framed: top %d bottom %d left %d" % (top, bottom, left)))
     elif what == "bytes":
         print("%s holds %d bytes" % (args[1], os.path.getsize(args[1])))
     elif what == "exists":
