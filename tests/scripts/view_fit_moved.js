@@ -46,7 +46,7 @@ sys(py + "framed turned.jpg");
 var rates = [0, -5, NaN, Infinity, 1e-4, 1e12];
 for (var i = 0; i < rates.length; ++i) {
     expectThrows(function () { view.BeginRec("rate" + i + ".avi", rates[i]); },
-                 "The frame rate must lie above 0 and below 4294967 frames per second.");
+                 "The frame rate must be at least 0.0005 and below 4294967 frames per second.");
     sys(py + "exists rate" + i + ".avi");
 }
 // The least rate the stream keeps: one frame per 1000 s.
