@@ -1,6 +1,7 @@
 // Fitting the view after a result build has moved the rotation centre: a block carried 0.5 m
 // along x by a fixed velocity is drawn displaced, and view.Zoom(), draw.commit (AutoZoom) and a
-// fit after a turn each frame it in the picture (lib/view_files.py framed). Frame rates that a
+// fit after a turn each frame it in the picture (lib/view_files.py framed); a tall column seen
+// from the side is framed by the fit under the turn. Frame rates that a
 // video cannot keep are refused before any file is made.
 run("lib/assert.js");
 
@@ -42,6 +43,22 @@ view.Rotate(90, 0, 1, 0);
 view.Zoom();
 view.SaveJpeg("turned.jpg");
 sys(py + "framed turned.jpg");
+
+// A column 2 m high (z) on a base of 0.4 m, seen from the side: the fit frames it under the
+
+dyna.Clear();
+mesh.Clear();
+kelmor.GenBrick3D(0.4, 0.4, 2, 1, 1, 5, 1);
+view.Rotate(-90, 1, 0, 0);
+view.Zoom();
+view.SaveJpeg("column_turned_first.jpg");
+sys(py + "ratio column_turned_first.jpg");
+view.Rotate(90, 1, 0, 0);
+view.Zoom();
+view.Rotate(-90, 1, 0, 0);
+view.Zoom();
+view.SaveJpeg("column_turned_after.jpg");
+sys(py + "same column_turned_first.jpg column_turned_after.jpg");
 
 var rates = [0, -5, NaN, Infinity, 1e-4, 1e12];
 for (var i = 0; i < rates.length; ++i) {
