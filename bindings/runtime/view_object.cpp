@@ -450,6 +450,12 @@ BKIT_HANDLER(BeginRec) {
         return nullptr;
     }
     if (call.Size() == 2 && !call.Read(bkit::NumT(1, "Invalid fps argument", rec.fps))) return nullptr;
+    // The stream keeps the rate as a whole number of frames per 1000 s: a rate that rounds to 0
+    // (or is negative, not a number or past 32 bits) would give a video no player can time.
+    if (call.Size() == 2 && !(rec.fps * 1000 + 0.5 >= 1 && rec.fps * 1000 + 0.5 < 4294967296.0))
+        return bkit::Fail(
+            bkit::Tr("The frame rate must be at least 0.0005 and below 4294967 frames per second.",
+                     "帧率必须不小于每秒 0.0005 帧且小于每秒 4294967 帧。"));
     // The recorder appends ".avi" to a name without "avi": probe the file it will write.
     const std::string target = rec.path.find("avi") == std::string::npos ? rec.path + ".avi" : rec.path;
     if (!ProbeWritable(target)) return nullptr;

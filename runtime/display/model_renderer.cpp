@@ -319,11 +319,29 @@ void CModelRenderer::SetSceneBox(double xmin, double xmax, double ymin, double y
     const double half[6] = {xmax - m_vCenter[0], xmin - m_vCenter[0], ymax - m_vCenter[1],
                             ymin - m_vCenter[1], zmax - m_vCenter[2], zmin - m_vCenter[2]};
     std::copy(half, half + 6, m_adBoxHalf);
+    // The box centre becomes the rotation centre: an offset left by an earlier move of the
+    // rotation centre would shift the fitted box out of the view.
+    m_oBall.CenterOffset() = {0, 0, 0};
     ResetSceneBox();
 }
 
 void CModelRenderer::ResetSceneBox() {
-    const double* h = m_adBoxHalf;
+    // The box as the view sees it: its offsets along the eye axes under the view's rotation (the
+    // stored offsets themselves without a turn), so that the fit frames the whole box whichever
+    // way the view looks.
+    d3math::matrix4 m;
+    m_oBall.GetRotationMatrix(m);
+    double h[6];
+    for (int r = 0; r < 3; ++r) {
+        double up = 0, down = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double a = m.m[4 * c + r], high = m_adBoxHalf[2 * c], low = m_adBoxHalf[2 * c + 1];
+            up += a >= 0 ? a * high : a * low;
+            down += a >= 0 ? a * low : a * high;
+        }
+        h[2 * r] = up;
+        h[2 * r + 1] = down;
+    }
     auto nz = [](double v, double sign) { return v == 0 ? sign * 1e-30 : v; };
     m_dRight = nz(h[0], 1);
     m_dLeft = nz(h[1], -1);
@@ -331,7 +349,7 @@ void CModelRenderer::ResetSceneBox() {
     m_dBottom = nz(h[3], -1);
     m_dNear = nz(h[4], 1);
     m_dFar = nz(h[5], -1);
-    m_dDepth = 3 * std::max({h[0], h[2], h[4]});
+    m_dDepth = 3 * std::max({m_adBoxHalf[0], m_adBoxHalf[2], m_adBoxHalf[4]});
     // A box of no extent on every axis still gets a depth range.
     if (!(m_dDepth > 0)) m_dDepth = 1.0;
     ApplyProjection();

@@ -185,6 +185,36 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
             return val[k];
         };
 
+        // The particles of the element, less those on the cut-away side (awayBits bit k set).
+        auto drawParticles = [&](std::uint8_t awayBits) {
+            auto* par = static_cast<DemV::CElemPar*>(elem);
+            const double* radius = par->GetRadius();
+            const int* groups = par->GetNodeGrpNo();
+            for (unsigned k = 0; k < nn; ++k) {
+                if (!(mask & (1u << k)) || (in.resultMode && used[k] == 0) || ((awayBits >> k) & 1u))
+                    continue;
+                if (!in.resultMode && in.deformed && k > 0) break;
+                double pv = 0;
+                if (in.values && in.shown && fill) {
+                    if (!perElem)
+                        pv = in.shown->Get(e, in.comp, static_cast<int>(k));
+                    else if (used[k] == 3)
+                        pv = -std::numeric_limits<double>::infinity();
+                    else if (used[k] == 4)
+                        pv = std::numeric_limits<double>::infinity();
+                    else
+                        pv = in.shown->Get(e, in.comp, 0);
+                }
+                std::uint8_t prgb[4] = {255, 255, 255, 255};
+                in.GroupColour(groups[k], prgb);
+                out.Particle(pos[k], radius[k] * in.particleScale, pv, prgb);
+                if (fill) {
+                    box.Grow({pos[k][0] - radius[k], pos[k][1] - radius[k], pos[k][2] - radius[k]});
+                    box.Grow({pos[k][0] + radius[k], pos[k][1] + radius[k], pos[k][2] + radius[k]});
+                }
+            }
+        };
+
         if (!cut) {
             if (dim == 2 || dim == 3) {
                 const unsigned faces = elem->GetFaceCount();
@@ -214,31 +244,7 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
                 out.Line(segment && in.resultMode, pos[0], pos[nn > 1 ? 1 : 0], lineValue(0),
                          lineValue(nn > 1 && !perElem ? 1 : 0), rgba);
             } else if (dim == 0) {
-                auto* par = static_cast<DemV::CElemPar*>(elem);
-                const double* radius = par->GetRadius();
-                const int* groups = par->GetNodeGrpNo();
-                for (unsigned k = 0; k < nn; ++k) {
-                    if (!(mask & (1u << k)) || (in.resultMode && used[k] == 0)) continue;
-                    if (!in.resultMode && in.deformed && k > 0) break;
-                    double pv = 0;
-                    if (in.values && in.shown && fill) {
-                        if (!perElem)
-                            pv = in.shown->Get(e, in.comp, static_cast<int>(k));
-                        else if (used[k] == 3)
-                            pv = -std::numeric_limits<double>::infinity();
-                        else if (used[k] == 4)
-                            pv = std::numeric_limits<double>::infinity();
-                        else
-                            pv = in.shown->Get(e, in.comp, 0);
-                    }
-                    std::uint8_t prgb[4] = {255, 255, 255, 255};
-                    in.GroupColour(groups[k], prgb);
-                    out.Particle(pos[k], radius[k] * in.particleScale, pv, prgb);
-                    if (fill) {
-                        box.Grow({pos[k][0] - radius[k], pos[k][1] - radius[k], pos[k][2] - radius[k]});
-                        box.Grow({pos[k][0] + radius[k], pos[k][1] + radius[k], pos[k][2] + radius[k]});
-                    }
-                }
+                drawParticles(0);
             }
             continue;
         }
@@ -246,7 +252,11 @@ void Walk(const Input& in, Cursors& out, Box& box, Errors& errors) {
         // A cut element: cut points on the edges whose ends lie on different sides.
         const std::uint8_t side = aux.m_aNodeSide[e];
         auto away = [side](int k) { return (side >> k) & 1u; };
-        if (dim == 0) continue;
+        if (dim == 0) {
+            // A cut-away drawing keeps the particles on the kept side of the plane.
+            drawParticles(side);
+            continue;
+        }
         if (dim == 1) {
             const int keep = away(0) ? 1 : 0;
             const double d[3] = {base[1][0] - base[0][0], base[1][1] - base[0][1], base[1][2] - base[0][2]};

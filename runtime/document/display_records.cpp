@@ -144,12 +144,14 @@ void CLegendSetting::SetRange(double min, double max, int n) {
     m_saLabels.clear();
     if (n < 0) return;
     const double step = n ? (max - min) / n : 0.0;
-    double v = min;
     char text[64];
     for (int i = 0; i <= n; ++i) {
+        // Each label from the ends, not by adding the step up: the top label is the maximum, and
+        // a level that is zero up to rounding reads 0 (not -1.084e-18).
+        double v = i == n ? max : min + i * step;
+        if (i != 0 && i != n && std::fabs(v) <= 1e-9 * std::fabs(step)) v = 0;
         std::snprintf(text, sizeof text, "%.4g", v);
         m_saLabels.emplace_back(text);
-        v += step;
     }
 }
 

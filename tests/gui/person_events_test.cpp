@@ -637,3 +637,43 @@ TEST_F(PersonEvents, ANewModelWhilePausedReplacesTheOldOne) {
             << solving;
     }
 }
+
+TEST_F(PersonEvents, FullSightFramesABlockMovedBySolve) {
+    Start();
+    // A block carried 0.6 m along x and 0.4 m along y by fixed velocities: its result is drawn
+    // displaced (at scale 1) and the rotation centre follows it to the displayed box.
+    ASSERT_TRUE(TypeAndWait(
+        "kelmor.GenBrick3D(1, 1, 1, 2, 2, 2, 1); kelmor.SetModel(\"linear\"); "
+        "kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0); dyna.Set(\"If_Virtural_Mass 0\"); "
+        "kelmor.SetLocalDamp(0); "
+        "dyna.Set(\"Time_Step 1e-4\"); kelmor.FixV(\"x\", 2.4, \"x\", -1, 2); kelmor.FixV(\"y\", 1.6, \"x\", "
+        "-1, 2); "
+        "kelmor.FixV(\"z\", 0, \"x\", -1, 2); dyna.Set(\"Output_Interval 1000000\"); dyna.DynaCycle(0.25); "
+        "print(\"moved \" + kelmor.GetNodeValue(kelmor.GetNodeID(1, 1, 1), \"Displace\", 2).toFixed(2));",
+        "moved 0.40\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return Doc()->StepCount() >= 1; }));
+    CDispView* tree = Frame()->ModelFrame()->Tree();
+    QTreeWidgetItem* full = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "Full Sight") full = *it;
+    ASSERT_NE(full, nullptr);
+    ClickAt(tree->viewport()->mapToGlobal(tree->visualItemRect(full).center()));
+    const QImage image = ViewPixels();
+    ASSERT_FALSE(image.isNull());
+    // The block's contour colour (one value: the first colour of the map, blue) left of the
+    // legend: as far from the top as from the bottom, and clear of the left edge.
+    int top = image.height(), bottom = -1, left = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width() * 3 / 5; ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.blue() > 150 && c.red() < 60 && c.green() < 60) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+            }
+        }
+    ASSERT_GE(bottom, 0) << "the block is shown";
+    EXPECT_GT(top, 5);
+    EXPECT_NEAR(top, image.height() - 1 - bottom, 3) << "top " << top << " bottom " << bottom;
+    EXPECT_GT(left, 5);
+}

@@ -214,6 +214,48 @@ TEST(Particles, ParticleModelHasNoLinesAndABoxWithTheRadius) {
     EXPECT_FLOAT_EQ(dd.d().m_oParticlePrims.m_pPositions[3], 3.0f);
 }
 
+TEST(Particles, ACutAwayDrawingKeepsTheParticlesOnTheKeptSideOfAnElementItCuts) {
+    // One element of four particles at x = 0, 1, 2, 3 (a particle element holds up to eight), and
+    // the plane x = 1.5: the element has particles on both sides.
+    DisplayDoc dd;
+    auto* par = new DemV::CElemPar4;
+    for (unsigned k = 0; k < 4; ++k) {
+        dd.model().m_aNodes.Add({static_cast<double>(k), 0, 0});
+        par->m_nNode[k] = k;
+        par->m_dRadius[k] = 0.25;
+        par->m_iNodeGrp[k] = 0;
+    }
+    dd.model().m_aElems.Add(par);
+    AddGroups(dd.model(), 1);
+    dd.display.OnModelChanged();
+    ASSERT_EQ(dd.d().m_oParticlePrims.m_nCount, 4);
+    auto xs = [&] {
+        std::vector<float> x;
+        for (int i = 0; i < dd.d().m_oParticlePrims.m_nCount; ++i)
+            x.push_back(dd.d().m_oParticlePrims.m_pPositions[3 * i]);
+        return x;
+    };
+    // Kept: the side against the normal.
+    SetSection(dd.model(), 1, {1.5, 0, 0}, {1, 0, 0});
+    dd.display.GenPrim(true);
+    EXPECT_EQ(xs(), (std::vector<float>{0, 1}));
+    SetSection(dd.model(), 1, {1.5, 0, 0}, {-1, 0, 0});
+    dd.display.GenPrim(true);
+    EXPECT_EQ(xs(), (std::vector<float>{2, 3}));
+    // A plane through a particle's centre puts it on the cut-away side, as a node of a block.
+    SetSection(dd.model(), 1, {2, 0, 0}, {1, 0, 0});
+    dd.display.GenPrim(true);
+    EXPECT_EQ(xs(), (std::vector<float>{0, 1}));
+    // A profile shows section polygons only: no particle.
+    SetSection(dd.model(), 3, {1.5, 0, 0}, {1, 0, 0});
+    dd.display.GenPrim(true);
+    EXPECT_EQ(dd.d().m_oParticlePrims.m_nCount, 0);
+    // Without a section every particle is back.
+    SetSection(dd.model(), 0, {1.5, 0, 0}, {1, 0, 0});
+    dd.display.GenPrim(true);
+    EXPECT_EQ(xs(), (std::vector<float>{0, 1, 2, 3}));
+}
+
 TEST(DrawingPrims, LinesPolygonsAndPointsRebuildOncePerChange) {
     DisplayDoc dd;
     CDisplayRecords& d = dd.d();

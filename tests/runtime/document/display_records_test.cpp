@@ -97,7 +97,7 @@ TEST(PrimitiveBuffer, FlatNormalsPerTriangleAndZeroForADegenerateOne) {
     }
 }
 
-TEST(Legend, SetRangeLabelsAddTheStepRepeatedly) {
+TEST(Legend, SetRangeLabelsRunFromTheMinimumToTheMaximum) {
     CLegendSetting legend;
     legend.SetRange(0, 1, 10);
     const std::vector<std::string> tenths = {"0",   "0.1", "0.2", "0.3", "0.4", "0.5",
@@ -107,6 +107,22 @@ TEST(Legend, SetRangeLabelsAddTheStepRepeatedly) {
     EXPECT_EQ(legend.m_saLabels, (std::vector<std::string>{"-2.5e-05", "0", "2.5e-05"}));
     legend.SetRange(5, 5, 4);
     EXPECT_EQ(legend.m_saLabels, std::vector<std::string>(5, "5"));
+    // A range ending at 0 (a fixed end's displacement, the minimum a float): the top label is
+    // the maximum itself, where adding the step up ten times gave -1.084e-18.
+    legend.SetRange(static_cast<double>(-0.008333398f), 0, 10);
+    ASSERT_EQ(legend.m_saLabels.size(), 11u);
+    EXPECT_EQ(legend.m_saLabels.front(), "-0.008333");
+    EXPECT_EQ(legend.m_saLabels[5], "-0.004167");
+    EXPECT_EQ(legend.m_saLabels.back(), "0");
+    // A level inside the range that is zero up to rounding reads 0, on either side of it.
+    legend.SetRange(-0.3, 0.7, 10);
+    EXPECT_EQ(legend.m_saLabels, (std::vector<std::string>{"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3",
+                                                           "0.4", "0.5", "0.6", "0.7"}));
+    legend.SetRange(-0.7, 0.3, 10);
+    EXPECT_EQ(legend.m_saLabels[7], "0");
+    // A range near zero keeps its small labels.
+    legend.SetRange(1e-20, 2e-20, 2);
+    EXPECT_EQ(legend.m_saLabels, (std::vector<std::string>{"1e-20", "1.5e-20", "2e-20"}));
 }
 
 TEST(DrawingSets, AWriterMarksTheSetAndAReaderNeverSeesAHalfWrittenList) {

@@ -9,6 +9,12 @@ video FILE           "FILE rate R frames N" from ffprobe
 mesh FILE N E        "FILE mesh ok" when the dump's tables hold N nodes and E elements of 8 nodes
 exists FILE          "FILE exists" or "FILE absent"
 bytes FILE           "FILE holds N bytes"
+half FULL CUT        "CUT keeps the upper half" or "... lower half" when CUT has half the green
+                     (particle) pixels of FULL, centred above or below those of FULL
+framed FILE          "FILE framed" when the model's saturated blue, left of the legend, has equal
+                     margins above and below and a margin at the left, else its margins
+ratio FILE           "FILE width/height R" of the box of the model's red pixels right of the axes
+                     (x from 160), R to two places
 """
 import os
 import subprocess
@@ -66,6 +72,44 @@ def main(args):
         # Side by side, two hexahedra share the four nodes of one face.
         ok = ok and (elems != 2 or len(corners[0] & corners[1]) == 4)
         print("%s mesh %s" % (args[1], "ok" if ok else "wrong"))
+    elif what == "half":
+        def green(path):
+            image, p = pixels(path)
+            w = image.size[0]
+            ys = [i // w for i, (r, g, b) in enumerate(p) if g > 100 and r < 80 and b < 80]
+            return len(ys), sum(ys) / max(1, len(ys))
+        (n0, y0), (n1, y1) = green(args[1]), green(args[2])
+        ratio = n1 / max(1, n0)
+        if 0.4 < ratio < 0.6:
+            print("%s keeps the %s half" % (args[2], "upper" if y1 < y0 else "lower"))
+        else:
+            print("%s keeps %.2f of the particles" % (args[2], ratio))
+    elif what == "ratio":
+        image, p = pixels(args[1])
+        w = image.size[0]
+        at = [(i % w, i // w) for i, (r, g, b) in enumerate(p) if r > 150 and g < 60 and b < 60 and i % w >= 160]
+        if not at:
+            print("%s shows no model" % args[1])
+        else:
+            xs, ys = [a[0] for a in at], [a[1] for a in at]
+            ratio = (max(xs) - min(xs) + 1) / (max(ys) - min(ys) + 1)
+            print("%s width/height %.2f" % (args[1], ratio))
+    elif what == "framed":
+        image, p = pixels(args[1])
+        w, h = image.size
+        rows, cols = [], []
+        for y in range(h):
+            for x in range(int(0.6 * w)):
+                r, g, b = p[y * w + x]
+                if b > 150 and r < 60 and g < 60:
+                    rows.append(y)
+                    cols.append(x)
+        if not rows:
+            print("%s shows no model" % args[1])
+        else:
+            top, bottom, left = min(rows), h - 1 - max(rows), min(cols)
+            ok = top > 10 and abs(top - bottom) <= 3 and left > 10
+            print("%s %s" % (args[1], "framed" if ok else "not framed: top %d bottom %d left %d" % (top, bottom, left)))
     elif what == "bytes":
         print("%s holds %d bytes" % (args[1], os.path.getsize(args[1])))
     elif what == "exists":
