@@ -66,6 +66,36 @@ cases.forEach(function (c) {
     var three = cube(c[0], c[1], c[2], c[3], 3);
     for (var i = 0; i < 6; ++i) check(three[i] === one[i], what + ": three threads " + three[i] + " against " + one[i]);
 });
+
+// Biot, undrained: a confined column (E_oed 1e7 Pa) of fluid with M = Kf / n = 4e8 Pa under a
+// load p0 = 1e5 Pa on its top carries u0 = M / (M + E_oed) p0 in its fluid and p0 - u0 in its
+// skeleton, within 0.1 %, solved statically in either stress integration (at one stress point
+// the fluid, which did not push on the skeleton, took some forty times u0).
+function undrained(mode) {
+    var H = 1, n = 10, h = H / n, p0 = 1e5, Eoed = 1e7, nu = 0.25, Kf = 2e8, porosity = 0.5;
+    var M = Kf / porosity, u0 = M / (M + Eoed) * p0;
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num 1");
+    dyna.Set("Config_PoreSeepage 1");
+    dyna.Set("If_Biot_Cal 1");
+    dyna.Set("Gravity 0 0 0");
+    kelmor.GenBrick3D(h, h, H, 1, 1, n, 1);
+    kelmor.SetModel("linear");
+    dyna.Set("Solid_Cal_Mode " + mode);
+    kelmor.SetMat(2000, Eoed * (1 + nu) * (1 - 2 * nu) / (1 - nu), nu, 0, 0, 0, 0);
+    poresp.SetPropByCoord(1000, Kf, 1, porosity, [1e-9, 1e-9, 1e-9], 1, -1, 2, -1, 2, -1, H + 1);
+    kelmor.FixV("xy", 0, "z", -0.001, H + 0.001);
+    kelmor.FixV("z", 0, "z", -0.001, 0.001);
+    for (var i = 1; i <= dyna.GetValue("Total_Node_Num"); ++i)
+        if (kelmor.GetNodeValue(i, "Coord", 3) > H - 1e-9) kelmor.SetNodeValue(i, "AppliedForce", -p0 * h * h / 4, 3);
+    dyna.Solve();
+    near(poresp.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "PoreP"), u0, 1e-3 * u0, "mode " + mode + ": undrained pressure");
+    near(kelmor.GetElemValue(1, "Stress", 3), -(p0 - u0), 1e-3 * (p0 - u0), "mode " + mode + ": skeleton stress");
+    dyna.Set("If_Biot_Cal 0");
+}
+undrained(1);
+undrained(2);
+
 dyna.Set("Config_Heat 0");
 dyna.Set("Heat_Cal 0");
 print("block thermal pore loads ok");
