@@ -74,7 +74,8 @@ JsValueRef Sphere(JsValueRef* argv, unsigned short argc, Cond cond, const char* 
     if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3), bkit::Num(1, "fValue", value),
                     bkit::Num(3, "fcx", c[0]), bkit::Num(4, "fcy", c[1]), bkit::Num(5, "fcz", c[2]),
                     bkit::Num(6, "frad1", r1), bkit::Num(7, "frad2", r2),
-                    bkit::Bool(8, kBoundary, boundary)}))
+                    bkit::Bool(8, kBoundary, boundary)}) ||
+        !fasmor::Finite_Condition(value, grad))
         return nullptr;
     if (cond == Cond::Apply)
         Fluid_Apply(type.c_str(), value, c, r1, r2, grad, boundary);
@@ -97,7 +98,7 @@ JsValueRef Coord_Group(JsValueRef* argv, unsigned short argc, Cond cond, const c
     if (!call.Read(
             {bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3), bkit::Num(1, "fValue", value)}) ||
         !Read_Box(call, 3, x, y, z) || !Read_Group_Range(call, 9, low, high) ||
-        !call.Read(bkit::Bool(11, kBoundary, boundary)))
+        !call.Read(bkit::Bool(11, kBoundary, boundary)) || !fasmor::Finite_Condition(value, grad))
         return nullptr;
     if (cond == Cond::Apply)
         Fluid_Apply(type.c_str(), value, x, y, z, low, high, grad, boundary);
@@ -121,7 +122,8 @@ JsValueRef Selection(JsValueRef* argv, unsigned short argc, Cond cond, const cha
     double value, grad[3];
     if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::Num(1, "fValue", value),
                     bkit::Num(2, "fGradX", grad[0]), bkit::Num(3, "fGradY", grad[1]),
-                    bkit::Num(4, "fGradZ", grad[2])}))
+                    bkit::Num(4, "fGradZ", grad[2])}) ||
+        !fasmor::Finite_Condition(value, grad))
         return nullptr;
     if (cond == Cond::Apply)
         Fluid_Apply_By_Selection(type.c_str(), value, grad);
@@ -144,7 +146,8 @@ bool Read_Dyna_Head(const bkit::Call& call, int32_t& kind, bkit::PairTable& tabl
         bkit::Fail(kDynaWord);
         return false;
     }
-    return call.Read({bkit::Pairs(1, kTable, kTableShort, table, 4), bkit::List(2, kGrad, grad, 3)});
+    return call.Read({bkit::Pairs(1, kTable, kTableShort, table, 4), bkit::List(2, kGrad, grad, 3)}) &&
+           fasmor::Finite_Condition(0.0, grad);
 }
 
 JsValueRef Dyna_Result(int result) {
@@ -325,7 +328,8 @@ BKIT_HANDLER(ApplyBoundCondition) {
     double value, grad[3], normal[3], tol;
     if (!call.Read({bkit::Txt(0, kStrVar, type), bkit::List(2, kGrad, grad, 3),
                     bkit::List(3, "invalid fNormal[3] argument.\n", normal, 3), bkit::Num(1, "fValue", value),
-                    bkit::Num(4, "fTol", tol)}))
+                    bkit::Num(4, "fTol", tol)}) ||
+        !fasmor::Finite_Condition(value, grad))
         return nullptr;
     Fluid_Bound_Apply(type.c_str(), value, grad, normal, tol);
     return nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/physical_values.h"
 
 namespace fasmor {
 
@@ -14,6 +15,14 @@ enum class Cond { Apply, Initial };
 
 inline constexpr const char* kStrVarText = "invalid strVar argument.\n";
 inline constexpr const char* kGradText = "invalid fArrayGrad[3] argument.\n";
+
+// A condition's value and gradient are finite numbers; else the refusal is shown and false.
+inline bool Finite_Condition(double value, const double grad[3]) {
+    return bkit::CheckPhysical({{bkit::Physical::Finite, "fValue", value},
+                                {bkit::Physical::Finite, "fArrayGrad[0]", grad[0]},
+                                {bkit::Physical::Finite, "fArrayGrad[1]", grad[1]},
+                                {bkit::Physical::Finite, "fArrayGrad[2]", grad[2]}});
+}
 
 template <class Target, class... Args>
 void Run_Condition(Cond cond, Args... args) {
@@ -36,6 +45,7 @@ JsValueRef Box_Condition(JsValueRef* argv, unsigned short argc, Cond cond, const
                     bkit::Num(5, "y0", y[0]), bkit::Num(6, "y1", y[1]), bkit::Num(7, "z0", z[0]),
                     bkit::Num(8, "z1", z[1]), bkit::Bool(9, Target::kBoundaryText, boundary)}))
         return nullptr;
+    if (!Finite_Condition(value, grad)) return nullptr;
     Run_Condition<Target>(cond, type.c_str(), value, x, y, z, grad, boundary);
     return nullptr;
 }
@@ -54,6 +64,7 @@ JsValueRef Cylinder_Condition(JsValueRef* argv, unsigned short argc, Cond cond, 
                     bkit::Num(8, "z1", p[5]), bkit::Num(9, "fRad1", r1), bkit::Num(10, "fRad2", r2),
                     bkit::Bool(11, Target::kBoundaryText, boundary)}))
         return nullptr;
+    if (!Finite_Condition(value, grad)) return nullptr;
     Run_Condition<Target>(cond, type.c_str(), value, p[0], p[1], p[2], p[3], p[4], p[5], r1, r2, grad,
                           boundary);
     return nullptr;
@@ -73,6 +84,7 @@ JsValueRef Plane_Condition(JsValueRef* argv, unsigned short argc, Cond cond, con
                     bkit::List(2, kGradText, grad, 3), bkit::Num(1, "fValue", value),
                     bkit::Bool(5, Target::kBoundaryText, boundary)}))
         return nullptr;
+    if (!Finite_Condition(value, grad)) return nullptr;
     Run_Condition<Target>(cond, type.c_str(), value, normal, origin, grad, boundary);
     return nullptr;
 }

@@ -699,13 +699,48 @@ void Elem_Force_Whole(BlockElement* e) {
     Strain_From_Gradient(L, de);
     std::copy(de, de + 6, e->DeltStrain);
 
+    // The thermal strain and the pore pressure act on the element as on its sub-cells, with
+    // means over all its vertices.
+    if (Config_Heat) {
+        double dv = 0.0;
+        for (int32_t a = 0; a < nv; ++a)
+            if (const NodeHeatData* h = e->Nodes[a]->HeatData)
+                dv += h->ThermVolStrain - h->ThermVolStrainPrev;
+        dv /= nv;
+        for (int i = 0; i < 3; ++i) e->Stress[i] -= e->Bulk * dv;
+    }
+
     StressPoint p = Stress_Point_Of(e, -1, L, de, dsig, e->PlasticStrain, counters);
     if (!Update_Stress_Point(Constitutive_Law(e->Model), p)) return;
+
+    NodePoreTerms poreTerms;
+    bool anyPore = false;
+    for (int32_t a = 0; a < nv; ++a) {
+        poreTerms.pore[a] = motion[a]->PoreP;
+        anyPore = anyPore || poreTerms.pore[a] != 0.0;
+    }
+    double st[6];
+    std::copy(e->Stress, e->Stress + 6, st);
+    if (Config_PoreSeepage || anyPore) {
+        if (Config_PoreSeepage) Gather_Seepage_Terms(e, poreTerms);
+        double pore = 0.0;
+        for (int32_t a = 0; a < nv; ++a) pore += poreTerms.pore[a];
+        pore /= nv;
+        if (Config_PoreSeepage) {
+            double biot = 0.0, langmuir = 0.0;
+            for (int32_t a = 0; a < nv; ++a) {
+                biot += poreTerms.biot[a];
+                langmuir += poreTerms.langmuir[a];
+            }
+            pore = pore * (biot / nv) + langmuir / nv;
+        }
+        for (int i = 0; i < 3; ++i) st[i] -= pore;
+    }
 
     for (int32_t f = 0; f < e->TotalFace; ++f) {
         const ElemFace& face = e->Faces[f];
         double t[3];
-        Traction(e->Stress, face.Frame()[2], t);
+        Traction(st, face.Frame()[2], t);
         const double w = face.Area() / face.NodeCount;
         for (int32_t j = 0; j < face.NodeCount; ++j)
             for (int a = 0; a < 3; ++a) force[face.Nodes[j]][a] += t[a] * w;

@@ -200,8 +200,11 @@ void Cal_Node_Temperature() {
         const double V = n->NodeVolume;
         const double dT =
             ((h.Discharge - h.FluxBound) - V * h.SourceBound) * dt / h.SpeciHeat / (V * h.Density);
-        if (!h.IfFixTemp) h.Temp += dT;
-        part[0] += std::fabs(dT);
+        // A fixed node's temperature does not change: it adds nothing to the ratio.
+        if (!h.IfFixTemp) {
+            h.Temp += dT;
+            part[0] += std::fabs(dT);
+        }
         h.Discharge = h.HXVel = h.HYVel = h.HZVel = 0.0;
         h.ThermVolStrain = (h.Temp - n->Temp0) * h.BulkExpC;
     });

@@ -367,9 +367,14 @@ double Governing_Unbal_Ratio(double previous) {
     if (Mechanic_Cal && blocks) ratio = Solid_Unbal_Ratio;
     if (If_Cal_Bar && !blocks) ratio = Bar_Unbal_Ratio;
     if ((!blocks && !If_Cal_Bar) || !Mechanic_Cal) {
-        if (Config_PoreSeepage && PoreSeepage_Cal) ratio = Pore_Unbal_Ratio;
-        if (If_Cal_Particle) ratio = Particle_Unbal_Ratio;
-        if (Config_Heat && Heat_Cal) ratio = Heat_Unbal_Ratio;
+        // The node passes of pore seepage (modes 1 and 2) and heat move the nodes by the flows
+        // gathered in the cycle before: in a model's first cycle nothing was gathered yet, and
+        // their ratio of 0 says nothing of the model.
+        const bool firstCycle = Iter_Now <= 1;
+        if (Config_PoreSeepage && PoreSeepage_Cal)
+            ratio = firstCycle && (Seepage_Mode == 1 || Seepage_Mode == 2) ? 1.0 : Pore_Unbal_Ratio;
+        if (If_Cal_Particle && Particle_Record_Count() > 0) ratio = Particle_Unbal_Ratio;
+        if (Config_Heat && Heat_Cal) ratio = firstCycle ? 1.0 : Heat_Unbal_Ratio;
         if (FracSeepage_Settings.Config_FracSeepage && FracSeepage_Settings.FracSeepage_Cal)
             ratio = FracSeepage_Unbal_Ratio;
     }

@@ -147,7 +147,7 @@ TEST_F(HeatKernel, ConditionsReachTheNodesOfTheirRegion) {
     EXPECT_EQ(Get(2, "IfFixTemp"), 0.0);
 }
 
-TEST_F(HeatKernel, NodePassRenewsTheStrainCountsFixedNodesAndStopsOnDivergence) {
+TEST_F(HeatKernel, NodePassRenewsTheStrainLeavesFixedNodesOutOfTheRatioAndStopsOnDivergence) {
     Temperature_prop(1000, 0, 1, 100, 1e-4, 0);
     Time_Step = 0.5;
     BlockNode* fixed = Node_Vector[0];
@@ -162,7 +162,7 @@ TEST_F(HeatKernel, NodePassRenewsTheStrainCountsFixedNodesAndStopsOnDivergence) 
     // dT = Q dt / c / (V rho): 100 * 0.5 / 100 / (0.5 * 1000) = 1e-3 at the shared node (V two
     // quarters), 2e-3 at the fixed corner (V one quarter).
     EXPECT_DOUBLE_EQ(Node_Vector[1]->HeatData->Temp, 1e-3);
-    EXPECT_DOUBLE_EQ(ratio, (2e-3 + 1e-3) / 6.0);  // the fixed node counts too, over all six nodes
+    EXPECT_DOUBLE_EQ(ratio, 1e-3 / 6.0);  // the fixed node does not change, over all six nodes
     EXPECT_EQ(Stop_Cal, 0);
     // A node without specific heat diverges: message, stop, status -1.
     Node_Vector[2]->HeatData->SpeciHeat = 0.0;

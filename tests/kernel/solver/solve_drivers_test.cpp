@@ -17,6 +17,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/mesh_builder.h"
+#include "kernel/particles/ball.h"
 #include "kernel/setup/mesh_import.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,8 @@ protected:
     }
 
     // One live element with mechanics off, so that no block step runs and the no-element test
-    // passes; the governing ratio is then the particle ratio (If_Cal_Particle is on at load).
+    // passes; the governing ratio is then the particle ratio (If_Cal_Particle is on at load) of
+    // a particle that the count hook makes up.
     void OneElementWithoutMechanics(double particleRatio) { OneElementWithoutMechanics(particleRatio, mesh); }
     void OneElementWithoutMechanics(double particleRatio, testmesh::MeshBuilder& m) {
         m.Node(0, 0, 0);
@@ -60,6 +62,9 @@ protected:
         m.Element(ElemType_Triangle, {1, 2, 3});
         m.Finish();
         Mechanic_Cal = 0;
+        // One particle counted (none made): its ratio, which no particle step changes, governs.
+        kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::Particle_Record_Count>(
+            [] { return uint64_t{1}; });
         Particle_Unbal_Ratio = particleRatio;
     }
 
@@ -461,6 +466,7 @@ TEST(GoverningRatio, LastEnabledModuleWins) {
     Particle_Unbal_Ratio = 4;
     Heat_Unbal_Ratio = 5;
     FracSeepage_Unbal_Ratio = 6;
+    Iter_Now = 5;
     const struct {
         const char* name;
         uint8_t mechanics, bars, pore, particles, heat, frac;
@@ -469,7 +475,7 @@ TEST(GoverningRatio, LastEnabledModuleWins) {
     } cases[] = {
         {"solid alone governs block mechanics", 1, 1, 1, 1, 1, 1, 10, 1},
         {"bars without elements", 1, 1, 1, 1, 1, 1, 0, 2},
-        {"mechanics off: particles overwrite pore", 0, 0, 1, 1, 0, 0, 10, 4},
+        {"mechanics off: particles switched on but none made leave pore", 0, 0, 1, 1, 0, 0, 10, 3},
         {"mechanics off: pore alone", 0, 0, 1, 0, 0, 0, 10, 3},
         {"mechanics off: fracture seepage last", 0, 0, 1, 1, 1, 1, 10, 6},
         {"mechanics off, bars, no elements: modules overwrite bars", 0, 1, 0, 0, 1, 0, 0, 5},
@@ -488,6 +494,29 @@ TEST(GoverningRatio, LastEnabledModuleWins) {
         Total_Block_Num = c.blocks;
         EXPECT_EQ(Governing_Unbal_Ratio(-7), c.expected);
     }
+    // With mechanics off, a particle governs once there is one.
+    Mechanic_Cal = 0;
+    If_Cal_Bar = 0;
+    Config_PoreSeepage = PoreSeepage_Cal = 1;
+    If_Cal_Particle = 1;
+    Config_Heat = Heat_Cal = 0;
+    FracSeepage_Settings.Config_FracSeepage = FracSeepage_Settings.FracSeepage_Cal = 0;
+    const double centre[3] = {0.0, 0.0, 0.0};
+    Balls.push_back(Ball_Make(centre, 0.1, 1, 1));
+    EXPECT_EQ(Governing_Unbal_Ratio(-7), 4);
+    Balls.clear();
+    // After a model's first cycle the pore-seepage (modes 1 and 2) and heat node passes have
+    // moved nothing yet: their ratio stands at 1 until the second.
+    Iter_Now = 1;
+    EXPECT_EQ(Governing_Unbal_Ratio(-7), 1.0);
+    Seepage_Mode = 3;  // the viscous flow gathers and moves in one step
+    EXPECT_EQ(Governing_Unbal_Ratio(-7), 3);
+    Seepage_Mode = 1;
+    Config_Heat = Heat_Cal = 1;
+    EXPECT_EQ(Governing_Unbal_Ratio(-7), 1.0);
+    Iter_Now = 2;
+    EXPECT_EQ(Governing_Unbal_Ratio(-7), 5);
+    Iter_Now = 0;
     Config_PoreSeepage = 1;  // seepage configured but its step off: not enabled
     PoreSeepage_Cal = 0;
     Mechanic_Cal = 0;
