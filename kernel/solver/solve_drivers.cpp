@@ -389,7 +389,8 @@ int Dyna_BeforeCal_Kernel() {
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 1;
-    const std::string dir = Result_Dir();
+    // The folder is made again when it was removed since the last solve, as every writer does.
+    const std::string dir = Result_Dir_For_Writing();
     UnbalRatio_Path = dir + "/UnbalRatio.dat";
     MonitorInfo_Path = dir + "/MonitorInfo.dat";
     MonitorRegionInfo_Path = dir + "/MonitorRegionInfo.dat";

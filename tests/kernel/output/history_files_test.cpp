@@ -117,6 +117,28 @@ TEST_F(HistoryFiles, MonitorsAddedBetweenSolvesGetANewHeaderRow) {
     EXPECT_EQ(Columns(region[4]), 3u);
 }
 
+// A solve after the whole folder was removed makes it again and starts its files anew, with a
+// header above the first row.
+TEST_F(HistoryFiles, LaterSolveMakesTheRemovedFolderAgain) {
+    ASSERT_EQ(monitor("block", "xdis", 0, 0, 0), 0);
+    const double box[6] = {-1, 2, -1, 2, -1, 2};
+    ASSERT_EQ(SetHistReginInfo("block", "zdis", 1, 1, 1, box), 0);
+    ASSERT_EQ(step(20), 0);
+    std::filesystem::remove_all(folder / "Result");
+    ASSERT_EQ(step(20), 0);
+    EXPECT_EQ(Messages().find("cannot be opened"), std::string::npos) << Messages();
+    const auto info = Table("MonitorInfo.dat");
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[0], "iter\ttime_now\txdis\t");
+    EXPECT_EQ(Iter_Of(info[1]), 30);
+    EXPECT_EQ(Iter_Of(info[2]), 40);
+    const auto region = File("MonitorRegionInfo.dat");
+    ASSERT_EQ(region.size(), 3u);
+    EXPECT_EQ(region[0], "iter\ttime_now\tzdis\t");
+    EXPECT_EQ(Iter_Of(region[2]), 40);
+    EXPECT_EQ(Rows(File("UnbalRatio.dat"), "Iter = ").size(), 2u);
+}
+
 TEST_F(HistoryFiles, HistoriesAreSampledWithTheFileSwitchOff) {
     ASSERT_EQ(monitor("block", "xvel", 0, 0, 0), 0);
     HistFile_Out = 0;
