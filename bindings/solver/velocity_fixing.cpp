@@ -129,6 +129,8 @@ BKIT_HANDLER(FixVAuto) {
     if (!call.Enter() || !call.Count({0, 1}, "Usage: kelmor.FixVAuto([fTol]);\r\n")) return nullptr;
     double tol = 0.001;
     if (call.Size() == 1 && !call.Read(NumT(0, "invalid fTol argument;\r\n", tol))) return nullptr;
+    // Below 0 (or NaN) no face would be chosen, and the fixity would be reported as applied.
+    if (!CheckPhysical({{Physical::NonNegative, "fTol", tol}})) return nullptr;
     FixAuto(tol);
     return nullptr;
 }
