@@ -167,9 +167,16 @@ int FirstRunPreparation() {
         WriteStageHeader(UnbalRatio_File, false);
     }
     if (HistFile_Out) {
-        OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "w");
-        OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "w");
-        History_Files_Opened_Anew();
+        if (History_Files_Begun()) {
+            // Rows written on request since the model was made are kept: the solve goes on after them.
+            History_Files_Anew_If_Empty(MonitorInfo_Path, MonitorRegionInfo_Path);
+            OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "a");
+            OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "a");
+        } else {
+            OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "w");
+            OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "w");
+            History_Files_Opened_Anew();
+        }
     }
     if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {

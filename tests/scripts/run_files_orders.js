@@ -4,7 +4,8 @@
 // 1e-12 m, whether the stress is given before or after the weight is applied. Its run files are
 // written by every solve: when the Result folder is removed between two solves the next one makes
 // it again and starts the monitor and region histories anew under their headers, and the rows read
-// back hold the values the nodes have. On one thread and on three.
+// back hold the values the nodes have. A row asked for before the first solve is kept by it. On one
+// thread and on three.
 run("lib/assert.js");
 
 var folder = "run_files_orders";
@@ -90,6 +91,39 @@ function overburden() {
                  what + ": sxx at z = " + z);
         }
     }
+});
+
+// A row asked for before the first solve is kept by that solve, which goes on after it; the
+// next model (after a clear) starts the file again. The rows are those of the top's settlement,
+// 0 before the first cycle.
+function column(threads) {
+    dyna.Clear();
+    dyna.Set("Para_Threads_Num " + threads);
+    kelmor.GenBrick3D(1, 1, H, 1, 1, layers, 1);
+    kelmor.SetModel("linear");
+    kelmor.SetMat(rho, 1e8, nu, 0, 0, 0, 0);
+    kelmor.FixV("z", 0, "z", -0.001, 0.001);
+    dyna.Set("Gravity 0 0 " + -g);
+    kelmor.ApplyGravity();
+    dyna.Set("Monitor_Iter 10");
+    dyna.Monitor("block", "zdis", 1, 1, H);
+}
+[1, 3].forEach(function (threads) {
+    column(threads);
+    dyna.OutputMonitorData();
+    dyna.Solve(20);
+    readRows("monitorrows=Result/MonitorInfo.dat");
+    check(monitorRows.map(function (r) { return r[0]; }).join() === "0,10,20",
+          threads + " threads: the row of cycle 0 kept by the first solve, got " + JSON.stringify(monitorRows));
+    check(monitorRows[0][2] === 0, "no settlement before the first cycle");
+    var settlement = kelmor.GetNodeValue(kelmor.GetNodeID(1, 1, H), "Displace", 3);
+    check(settlement < 0, "the top settles");
+    near(monitorRows[2][2], settlement, 1e-15 * Math.abs(settlement), "the last row holds the settlement");
+    column(threads);
+    dyna.Solve(10);
+    readRows("monitorrows=Result/MonitorInfo.dat");
+    check(monitorRows.map(function (r) { return r[0]; }).join() === "10",
+          threads + " threads: the next model starts the file again, got " + JSON.stringify(monitorRows));
 });
 
 print("run files orders ok");
