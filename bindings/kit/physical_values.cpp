@@ -34,6 +34,16 @@ bool CheckSevenPhysical(const double v[7]) {
                           {Physical::Angle, "dilation", v[6]}});
 }
 
+bool CheckNonZeroVector(std::string_view name, const double v[3]) {
+    if (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0) return true;
+    const std::string n(name);
+    Fail(tovrix::FormatC(
+        Tr("Error! %s should not be the zero vector; now it is (0, 0, 0). Nothing was changed.\r\n",
+           "错误! %s不能为零向量；现在为(0, 0, 0)。未做任何修改。\r\n"),
+        n.c_str()));
+    return false;
+}
+
 bool CheckListCount(const Call& call, int i, int length, std::string_view method) {
     JsValueRef text = nullptr;
     const char16_t* chars = nullptr;

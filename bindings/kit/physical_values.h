@@ -31,6 +31,10 @@ bool CheckPhysical(std::initializer_list<PhysicalValue> values);
 // friction, dilation.
 bool CheckSevenPhysical(const double v[7]);
 
+// A plane normal (or another direction) must not be the zero vector: every point lies at distance
+// 0 from a plane of normal 0. Raises the refusal naming the argument and returns false.
+bool CheckNonZeroVector(std::string_view name, const double v[3]);
+
 class Call;
 
 // A value list (argument i, read as a fixed list of `length`) must give all its values: a

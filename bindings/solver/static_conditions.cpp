@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/gravity.h"
 #include "kernel/conditions/initial_conditions.h"
@@ -150,7 +151,8 @@ BKIT_HANDLER(ApplyConditionByPlane) {
     if (!ReadApplyName(call, name) ||
         !call.Read({List(1, kVarText, var, 3), List(3, "invalid fArrayNormal[3] argument.\n", normal, 3),
                     List(4, "invalid fArrayOrigin[3] argument.\n", origin, 3), List(2, kGradText, grad, 9),
-                    Num(5, "fTolerance", tol), Bool(6, kNormalText, ifNormal)}))
+                    Num(5, "fTolerance", tol), Bool(6, kNormalText, ifNormal)}) ||
+        !CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     apply(name.c_str(), var[0], var[1], var[2], normal, origin, grad, tol, ifNormal);
     return nullptr;

@@ -103,7 +103,7 @@ BKIT_HANDLER(FreeVByPlane) {
     double origin[3], normal[3], tol;
     if (!call.Read({Str(0, kDirText, dir), List(1, "invalid fArrayOrigin[3] argument.\n", origin, 3),
                     List(2, "invalid fArrayNormal[3] argument.\n", normal, 3), Num(3, "fTolerance", tol)}) ||
-        !DirectionAccepted(dir))
+        !CheckNonZeroVector("fArrayNormal[3]", normal) || !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), normal, origin, tol);
     return nullptr;
@@ -236,7 +236,7 @@ BKIT_HANDLER(FixVByPlane) {
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value),
                     List(2, "invalid fArrayOrigin[3] argument.\n", origin, 3),
                     List(3, "invalid fArrayNormal[3] argument.\n", normal, 3), Num(4, "fTolerance", tol)}) ||
-        !VelocityAccepted(value) || !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !CheckNonZeroVector("fArrayNormal[3]", normal) || !DirectionAccepted(dir))
         return nullptr;
     fix(dir.c_str(), value, normal, origin, tol);
     return nullptr;

@@ -1,9 +1,10 @@
 // A fixed velocity or a time history with a value that is no number (or a sine of period 0,
-// whose value is one), and an automatic fixity with a tolerance below 0 (which would choose no
-// face), are refused with the model unchanged, and the model then runs as if the refused calls
-// had never been made: a column of two unit cubes on a fixed base, its top driven down at
-// v = 0.01 by a line history without end (fT1 = Infinity), its middle fixed at 0, reaches
-// u = -v t at the top in every order of the refused and the sound calls, on one thread and on three.
+// whose value is one), a plane of normal 0 (every node lies on it) and an automatic fixity with a
+// tolerance below 0 (which would choose no face) are refused with the model unchanged, and the
+// model then runs as if the refused calls had never been made: a column of two unit cubes on a
+// fixed base, its top driven down at v = 0.01 by a line history without end (fT1 = Infinity), its
+// middle fixed at 0, reaches u = -v t at the top in every order of the refused and the sound
+// calls, on one thread and on three.
 run("lib/assert.js");
 
 var folder = "condition_refusals";
@@ -54,6 +55,13 @@ var refusals = [
      "Error! value should be a finite number; now it is nan. Nothing was changed.\r\n"],
     ["FixVBySel NaN of a flagged axis", function () { kelmor.FixVBySel(0, -1, 0, 0, NaN, 0); },
      "Error! yValue should be a finite number; now it is nan. Nothing was changed.\r\n"],
+    ["FixVByPlane of normal 0", function () { kelmor.FixVByPlane("z", 0, [0, 0, 2], [0, 0, 0], 0.01); },
+     "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed.\r\n"],
+    ["FreeVByPlane of normal 0", function () { kelmor.FreeVByPlane("z", [0, 0, 0], [0, 0, 0], 0.01); },
+     "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed.\r\n"],
+    ["ApplyConditionByPlane of a normal read as 0",
+     function () { kelmor.ApplyConditionByPlane("force", [0, 0, -1], [0, 0, 0, 0, 0, 0, 0, 0, 0], [0, 0], [0, 0, 2], 0.01, false); },
+     "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed.\r\n"],
     ["FixVAuto NaN", function () { kelmor.FixVAuto(NaN); },
      "Error! fTol should be at least 0; now it is nan. Nothing was changed.\r\n"],
     ["FixVAuto below 0", function () { kelmor.FixVAuto(-0.5); },
