@@ -102,7 +102,8 @@ struct CylinderArgs {
     bool Read(const Call& call, int at) {
         return call.Read({List(at, "invalid origin[3] argument.\n", end1, 3),
                           List(at + 1, "invalid normal[3] argument.\n", end2, 3), Num(at + 2, "fRad1", rad1),
-                          Num(at + 3, "fRad2", rad2)});
+                          Num(at + 3, "fRad2", rad2)}) &&
+               CheckCylinderAxis(end1, end2);
     }
 };
 

@@ -35,6 +35,11 @@ bool VelocityAccepted(double value) {
     return CheckPhysical({{Physical::Finite, "value", value}});
 }
 
+bool Axis_Accepted(double x0, double y0, double z0, double x1, double y1, double z1) {
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    return CheckCylinderAxis(p1, p2);
+}
+
 // The direction test, made after every other test of a method.
 bool DirectionAccepted(const std::string& direction) {
     for (const char* d : kDirections)
@@ -86,7 +91,7 @@ BKIT_HANDLER(FreeVByCylinder) {
     if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", y0), Num(3, "y0", z0),
                     Num(4, "y1", x1), Num(5, "z0", y1), Num(6, "z1", z1), Num(7, "fRad1", r1),
                     Num(8, "fRad2", r2)}) ||
-        !DirectionAccepted(dir))
+        !Axis_Accepted(x0, y0, z0, x1, y1, z1) || !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
@@ -203,7 +208,7 @@ BKIT_HANDLER(FixVByCylinder) {
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Num(2, "x0", x0), Num(3, "x1", y0),
                     Num(4, "y0", z0), Num(5, "y1", x1), Num(6, "z0", y1), Num(7, "z1", z1),
                     Num(8, "fRad1", r1), Num(9, "fRad2", r2)}) ||
-        !VelocityAccepted(value) || !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !Axis_Accepted(x0, y0, z0, x1, y1, z1) || !DirectionAccepted(dir))
         return nullptr;
     fix(dir.c_str(), value, x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;

@@ -1,10 +1,10 @@
 // A fixed velocity or a time history with a value that is no number (or a sine of period 0,
-// whose value is one), a plane of normal 0 (every node lies on it) and an automatic fixity with a
-// tolerance below 0 (which would choose no face) are refused with the model unchanged, and the
-// model then runs as if the refused calls had never been made: a column of two unit cubes on a
-// fixed base, its top driven down at v = 0.01 by a line history without end (fT1 = Infinity), its
-// middle fixed at 0, reaches u = -v t at the top in every order of the refused and the sound
-// calls, on one thread and on three.
+// whose value is one), a plane of normal 0 or a cylinder of one axis point (every node lies in
+// them) and an automatic fixity with a tolerance below 0 (which would choose no face) are refused
+// with the model unchanged, and the model then runs as if the refused calls had never been made:
+// a column of two unit cubes on a fixed base, its top driven down at v = 0.01 by a line history
+// without end (fT1 = Infinity), its middle fixed at 0, reaches u = -v t at the top in every order
+// of the refused and the sound calls, on one thread and on three.
 run("lib/assert.js");
 
 var folder = "condition_refusals";
@@ -62,6 +62,16 @@ var refusals = [
     ["ApplyConditionByPlane of a normal read as 0",
      function () { kelmor.ApplyConditionByPlane("force", [0, 0, -1], [0, 0, 0, 0, 0, 0, 0, 0, 0], [0, 0], [0, 0, 2], 0.01, false); },
      "Error! fArrayNormal[3] should not be the zero vector; now it is (0, 0, 0). Nothing was changed.\r\n"],
+    ["FixVByCylinder of one point", function () { kelmor.FixVByCylinder("z", 0, 5, 5, 5, 5, 5, 5, 0, 0.1); },
+     "Error! The two axis points of the cylinder should differ; now both are (5, 5, 5). Nothing was changed.\r\n"],
+    ["FreeVByCylinder of one point", function () { kelmor.FreeVByCylinder("z", 0, 0, 0, 0, 0, 0, 0, 9); },
+     "Error! The two axis points of the cylinder should differ; now both are (0, 0, 0). Nothing was changed.\r\n"],
+    ["ApplyConditionByCylinder of one point",
+     function () { kelmor.ApplyConditionByCylinder("force", [0, 0, -1], [0, 0, 0, 0, 0, 0, 0, 0, 0], 5, 5, 5, 5, 5, 5, 0, 0.1, false); },
+     "Error! The two axis points of the cylinder should differ; now both are (5, 5, 5). Nothing was changed.\r\n"],
+    ["ApplyDynaLineVarByCylinder of one point",
+     function () { kelmor.ApplyDynaLineVarByCylinder("force", false, [0, 0, 1], 0, 1, 1, 1, [5, 5, 5], [5, 5, 5], 0, 0.1); },
+     "Error! The two axis points of the cylinder should differ; now both are (5, 5, 5). Nothing was changed.\r\n"],
     ["FixVAuto NaN", function () { kelmor.FixVAuto(NaN); },
      "Error! fTol should be at least 0; now it is nan. Nothing was changed.\r\n"],
     ["FixVAuto below 0", function () { kelmor.FixVAuto(-0.5); },
