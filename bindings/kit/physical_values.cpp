@@ -34,6 +34,26 @@ bool CheckSevenPhysical(const double v[7]) {
                           {Physical::Angle, "dilation", v[6]}});
 }
 
+bool CheckNonZeroVector(std::string_view name, const double v[3]) {
+    if (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0) return true;
+    const std::string n(name);
+    Fail(tovrix::FormatC(
+        Tr("Error! %s should not be the zero vector; now it is (0, 0, 0). Nothing was changed.\r\n",
+           "错误! %s不能为零向量；现在为(0, 0, 0)。未做任何修改。\r\n"),
+        n.c_str()));
+    return false;
+}
+
+bool CheckCylinderAxis(const double p1[3], const double p2[3]) {
+    if (p1[0] != p2[0] || p1[1] != p2[1] || p1[2] != p2[2]) return true;
+    Fail(tovrix::FormatC(
+        Tr("Error! The two axis points of the cylinder should differ; now both are (%g, %g, %g). "
+           "Nothing was changed.\r\n",
+           "错误! 圆柱轴线的两个端点不能重合；现在均为(%g, %g, %g)。未做任何修改。\r\n"),
+        p1[0], p1[1], p1[2]));
+    return false;
+}
+
 bool CheckListCount(const Call& call, int i, int length, std::string_view method) {
     JsValueRef text = nullptr;
     const char16_t* chars = nullptr;

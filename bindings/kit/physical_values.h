@@ -31,6 +31,14 @@ bool CheckPhysical(std::initializer_list<PhysicalValue> values);
 // friction, dilation.
 bool CheckSevenPhysical(const double v[7]);
 
+// A plane normal (or another direction) must not be the zero vector: every point lies at distance
+// 0 from a plane of normal 0. Raises the refusal naming the argument and returns false.
+bool CheckNonZeroVector(std::string_view name, const double v[3]);
+
+// The two axis points of a cylinder must differ: a cylinder of axis length 0 holds every point.
+// Raises the refusal and returns false.
+bool CheckCylinderAxis(const double p1[3], const double p2[3]);
+
 class Call;
 
 // A value list (argument i, read as a fixed list of `length`) must give all its values: a

@@ -1,12 +1,15 @@
 // Time-history loads (sine, line, file) by box, cylinder, group range and selection, and the
 // fluid level.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/fluid_level.h"
 #include "kernel/conditions/time_history_setters.h"
+#include "platform/numbers.h"
 
 using namespace bkit;
 
@@ -31,7 +34,18 @@ bool ReadHead(const Call& call, const std::string& nameText, Head& h) {
                       List(2, "invalid afFire_Pos[3] argument.\n", h.coeff, 3)});
 }
 
-// The time-function and region arguments: their count and their reading from a position.
+// An end time may be Infinity (a load without end); NaN is no time.
+bool EndTimeAccepted(const char* name, double t) {
+    if (!std::isnan(t)) return true;
+    Fail(tovrix::FormatC(Tr("Error! %s should be a time (a number, or Infinity for no end); now it is %g. "
+                            "Nothing was changed.\r\n",
+                            "错误! %s应为时间（数，或表示不结束的Infinity）；现在为%g。未做任何修改。\r\n"),
+                         name, t));
+    return false;
+}
+
+// The time-function and region arguments: their count, their reading from a position and the
+// test of their values (a value that is no number would make every load it reaches NaN).
 struct SineArgs {
     static constexpr int Count = 6;
     double kesai, amp, cycle, phase, begin, finish;
@@ -39,6 +53,14 @@ struct SineArgs {
         return call.Read({Num(at, "fKesai", kesai), Num(at + 1, "fAmp", amp), Num(at + 2, "fCycle", cycle),
                           Num(at + 3, "fIniPhase", phase), Num(at + 4, "fBegTime", begin),
                           Num(at + 5, "fFinTime", finish)});
+    }
+    bool Check() const {
+        return CheckPhysical({{Physical::Finite, "fKesai", kesai},
+                              {Physical::Finite, "fAmp", amp},
+                              {Physical::Positive, "fCycle", cycle},
+                              {Physical::Finite, "fIniPhase", phase},
+                              {Physical::Finite, "fBegTime", begin}}) &&
+               EndTimeAccepted("fFinTime", finish);
     }
 };
 
@@ -49,12 +71,19 @@ struct LineArgs {
         return call.Read(
             {Num(at, "fT0", t0), Num(at + 1, "fV0", v0), Num(at + 2, "fT1", t1), Num(at + 3, "fV1", v1)});
     }
+    bool Check() const {
+        return CheckPhysical({{Physical::Finite, "fT0", t0},
+                              {Physical::Finite, "fV0", v0},
+                              {Physical::Finite, "fV1", v1}}) &&
+               EndTimeAccepted("fT1", t1);
+    }
 };
 
 struct FileArgs {
     static constexpr int Count = 1;
     std::string fname;
     bool Read(const Call& call, int at) { return call.Read(Str(at, "Invalid fname argument.\r\n", fname)); }
+    bool Check() const { return true; }
 };
 
 struct BoxArgs {
@@ -73,7 +102,8 @@ struct CylinderArgs {
     bool Read(const Call& call, int at) {
         return call.Read({List(at, "invalid origin[3] argument.\n", end1, 3),
                           List(at + 1, "invalid normal[3] argument.\n", end2, 3), Num(at + 2, "fRad1", rad1),
-                          Num(at + 3, "fRad2", rad2)});
+                          Num(at + 3, "fRad2", rad2)}) &&
+               CheckCylinderAxis(end1, end2);
     }
 };
 
@@ -108,7 +138,8 @@ JsValueRef Apply(JsValueRef* argv, unsigned short argc, Counted counted, std::st
     Head h;
     Time t;
     Region r;
-    if (!ReadHead(call, nameText, h) || !t.Read(call, 3) || !r.Read(call, 3 + Time::Count)) return nullptr;
+    if (!ReadHead(call, nameText, h) || !t.Read(call, 3) || !r.Read(call, 3 + Time::Count) || !t.Check())
+        return nullptr;
     kernel(h, t, r);
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // State commands: interface rebuild, stiffness matrices, initial state and stress clearing.
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/blocks/element_matrices.h"
 #include "kernel/conditions/initial_conditions.h"
@@ -53,7 +54,7 @@ BKIT_HANDLER(ClearStressByCylinder) {
         !call.Count({4}, "Usage: kelmor.ClearStressByCylinder(point1[3],point2[3],fRad1,fRad2);\n"))
         return nullptr;
     CylinderPoints c;
-    if (!ReadCylinderPoints(call, c)) return nullptr;
+    if (!ReadCylinderPoints(call, c) || !CheckCylinderAxis(c.p1, c.p2)) return nullptr;
     Clear_Stress(c.p1[0], c.p1[1], c.p1[2], c.p2[0], c.p2[1], c.p2[2], c.r1, c.r2);
     return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/gravity.h"
 #include "kernel/conditions/initial_conditions.h"
@@ -133,6 +134,8 @@ BKIT_HANDLER(ApplyConditionByCylinder) {
                     Num(4, "x1", y0), Num(5, "y0", z0), Num(6, "y1", x1), Num(7, "z0", y1), Num(8, "z1", z1),
                     Num(9, "fRad1", r1), Num(10, "fRad2", r2), Bool(11, kNormalText, ifNormal)}))
         return nullptr;
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    if (!CheckCylinderAxis(p1, p2)) return nullptr;
     apply(name.c_str(), var[0], var[1], var[2], x0, y0, z0, x1, y1, z1, r1, r2, grad, ifNormal);
     return nullptr;
 }
@@ -150,7 +153,8 @@ BKIT_HANDLER(ApplyConditionByPlane) {
     if (!ReadApplyName(call, name) ||
         !call.Read({List(1, kVarText, var, 3), List(3, "invalid fArrayNormal[3] argument.\n", normal, 3),
                     List(4, "invalid fArrayOrigin[3] argument.\n", origin, 3), List(2, kGradText, grad, 9),
-                    Num(5, "fTolerance", tol), Bool(6, kNormalText, ifNormal)}))
+                    Num(5, "fTolerance", tol), Bool(6, kNormalText, ifNormal)}) ||
+        !CheckNonZeroVector("fArrayNormal[3]", normal))
         return nullptr;
     apply(name.c_str(), var[0], var[1], var[2], normal, origin, grad, tol, ifNormal);
     return nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bindings/kit/physical_values.h"
 #include "bindings/solver/kelmor_methods.h"
 #include "kernel/conditions/static_conditions.h"
 #include "kernel/conditions/velocity_fixity.h"
@@ -28,6 +29,16 @@ const std::string kDirText =
     "Invalid strDirection argument, you can select from " + DirectionList(", ", false) + ";\r\n";
 const std::string kRegionText = "Invalid strRegionDir argument, you can select from x,y,z;\r\n";
 const std::string kValueText = "invalid value argument;\r\n";
+
+// A velocity that is no finite number would turn every node it reaches into NaN.
+bool VelocityAccepted(double value) {
+    return CheckPhysical({{Physical::Finite, "value", value}});
+}
+
+bool Axis_Accepted(double x0, double y0, double z0, double x1, double y1, double z1) {
+    const double p1[3] = {x0, y0, z0}, p2[3] = {x1, y1, z1};
+    return CheckCylinderAxis(p1, p2);
+}
 
 // The direction test, made after every other test of a method.
 bool DirectionAccepted(const std::string& direction) {
@@ -80,7 +91,7 @@ BKIT_HANDLER(FreeVByCylinder) {
     if (!call.Read({Str(0, kDirText, dir), Num(1, "x0", x0), Num(2, "x1", y0), Num(3, "y0", z0),
                     Num(4, "y1", x1), Num(5, "z0", y1), Num(6, "z1", z1), Num(7, "fRad1", r1),
                     Num(8, "fRad2", r2)}) ||
-        !DirectionAccepted(dir))
+        !Axis_Accepted(x0, y0, z0, x1, y1, z1) || !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
@@ -97,7 +108,7 @@ BKIT_HANDLER(FreeVByPlane) {
     double origin[3], normal[3], tol;
     if (!call.Read({Str(0, kDirText, dir), List(1, "invalid fArrayOrigin[3] argument.\n", origin, 3),
                     List(2, "invalid fArrayNormal[3] argument.\n", normal, 3), Num(3, "fTolerance", tol)}) ||
-        !DirectionAccepted(dir))
+        !CheckNonZeroVector("fArrayNormal[3]", normal) || !DirectionAccepted(dir))
         return nullptr;
     free(dir.c_str(), normal, origin, tol);
     return nullptr;
@@ -112,7 +123,7 @@ BKIT_HANDLER(FixBoundVByCoord) {
     double value, x[2], y[2], z[2];
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Num(2, "x0", x[0]), Num(3, "x1", x[1]),
                     Num(4, "y0", y[0]), Num(5, "y1", y[1]), Num(6, "z0", z[0]), Num(7, "z1", z[1])}) ||
-        !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !DirectionAccepted(dir))
         return nullptr;
     fix_doundary(dir.c_str(), value, x, y, z);
     return nullptr;
@@ -123,6 +134,8 @@ BKIT_HANDLER(FixVAuto) {
     if (!call.Enter() || !call.Count({0, 1}, "Usage: kelmor.FixVAuto([fTol]);\r\n")) return nullptr;
     double tol = 0.001;
     if (call.Size() == 1 && !call.Read(NumT(0, "invalid fTol argument;\r\n", tol))) return nullptr;
+    // Below 0 (or NaN) no face would be chosen, and the fixity would be reported as applied.
+    if (!CheckPhysical({{Physical::NonNegative, "fTol", tol}})) return nullptr;
     FixAuto(tol);
     return nullptr;
 }
@@ -136,7 +149,7 @@ BKIT_HANDLER(FixVByCoord) {
     double value, x0, x1, y0, y1, z0, z1;
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Num(2, "x0", x0), Num(3, "x1", x1),
                     Num(4, "y0", y0), Num(5, "y1", y1), Num(6, "z0", z0), Num(7, "z1", z1)}) ||
-        !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !DirectionAccepted(dir))
         return nullptr;
     fix(dir.c_str(), value, "range", 'x', x0, x1, 'y', y0, y1, 'z', z0, z1);
     return nullptr;
@@ -153,7 +166,7 @@ BKIT_HANDLER(FixV) {
                     Num(3, "fLow", low), Num(4, "fUp", up)}))
         return nullptr;
     if (low > up) std::swap(low, up);
-    if (!DirectionAccepted(dir)) return nullptr;
+    if (!VelocityAccepted(value) || !DirectionAccepted(dir)) return nullptr;
     fix(dir.c_str(), value, region.c_str(), low, up);
     return nullptr;
 }
@@ -174,6 +187,10 @@ BKIT_HANDLER(FixVBySel) {
                                             "zFlag should only be -1, 0, or 1.\r\n"};
     for (int k = 0; k < 3; ++k)
         if (flag[k] < -1 || flag[k] > 1) return Fail(kFlagText[k]);
+    // A value is used only where its flag is not 0.
+    static const char* const kValueNames[] = {"xValue", "yValue", "zValue"};
+    for (int k = 0; k < 3; ++k)
+        if (flag[k] != 0 && !CheckPhysical({{Physical::Finite, kValueNames[k], value[k]}})) return nullptr;
     FixBySel(flag[0], flag[1], flag[2], value[0], value[1], value[2]);
     return nullptr;
 }
@@ -191,7 +208,7 @@ BKIT_HANDLER(FixVByCylinder) {
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Num(2, "x0", x0), Num(3, "x1", y0),
                     Num(4, "y0", z0), Num(5, "y1", x1), Num(6, "z0", y1), Num(7, "z1", z1),
                     Num(8, "fRad1", r1), Num(9, "fRad2", r2)}) ||
-        !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !Axis_Accepted(x0, y0, z0, x1, y1, z1) || !DirectionAccepted(dir))
         return nullptr;
     fix(dir.c_str(), value, x0, y0, z0, x1, y1, z1, r1, r2);
     return nullptr;
@@ -207,7 +224,7 @@ BKIT_HANDLER(FixVByGroupInterface) {
     int32_t g1, g2;
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value), Int(2, "iGroup1", g1),
                     Int(3, "iGroup2", g2)}) ||
-        !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !DirectionAccepted(dir))
         return nullptr;
     fix_by_group(dir.c_str(), value, g1, g2);
     return nullptr;
@@ -224,7 +241,7 @@ BKIT_HANDLER(FixVByPlane) {
     if (!call.Read({Str(0, kDirText, dir), NumT(1, kValueText, value),
                     List(2, "invalid fArrayOrigin[3] argument.\n", origin, 3),
                     List(3, "invalid fArrayNormal[3] argument.\n", normal, 3), Num(4, "fTolerance", tol)}) ||
-        !DirectionAccepted(dir))
+        !VelocityAccepted(value) || !CheckNonZeroVector("fArrayNormal[3]", normal) || !DirectionAccepted(dir))
         return nullptr;
     fix(dir.c_str(), value, normal, origin, tol);
     return nullptr;

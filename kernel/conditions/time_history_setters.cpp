@@ -244,12 +244,14 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
         }
     }
 
+    int32_t targets = 0;
     if (quantity == Quantity::FaceForce) {
         DynaFaceBound r;
         for (int c = 0; c < 3; ++c) r.coeff[c] = coeff[c];
         r.if_set = static_cast<uint8_t>(if_set);
         Fill_Function(r, form, path, samples);
         Face_Targets(region, sel, r);
+        targets = r.FaceCount;
         DynaFaceBounds.push_back(std::move(r));
         DynaFaceBoundCount += 1;
     } else {
@@ -259,10 +261,17 @@ int Set_Time_History(const char* nameArg, int if_set, const double coeff[3], con
         Fill_Function(r, form, path, samples);
         r.Nodes = Node_Targets(region, sel);
         r.NodeCount = static_cast<int32_t>(r.Nodes.size());
+        targets = r.NodeCount;
         std::vector<DynaBound>& table = quantity == Quantity::Velocity ? DynaVelBounds : DynaForceBounds;
         table.push_back(std::move(r));
         (quantity == Quantity::Velocity ? DynaVelBoundCount : DynaForceBoundCount) += 1;
     }
+    // The record is kept (it is numbered like the others), but a load on nothing is said so.
+    if (targets == 0)
+        conditions::Report_Progress(
+            Kernel_Tr("Warning! No node or face lies in the region of the dynamic boundary condition: it "
+                      "acts on nothing.",
+                      "警告! 动态边界条件的范围内没有节点或面：该条件不作用于任何对象。"));
     conditions::Report_Progress(
         Kernel_Tr("The dynamic boundary condition is set!", "完成本次动态边界条件的设置!"));
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "kernel/core/accepted_names.h"
@@ -928,6 +929,22 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+
+// An integer value (a switch too) takes a whole number in the 32-bit range: "2.5", "1e20" or
+// "3000000000" is none, and its refusal says so.
+bool Whole_Value(const SettingValue& slot) {
+    return slot.kind == ValueKind::Switch || slot.kind == ValueKind::Int;
+}
+
+std::string Whole_Values_Text(const std::string& keyword, const std::string& text) {
+    return tovrix::FormatC(
+        Kernel_Tr("The values of the global setting %s must be whole numbers from %d to %d "
+                  "separated by blanks, now it is: %s",
+                  "全局变量%s的值必需是以空格分隔的%d至%d之间的整数，现在为：%s"),
+        keyword.c_str(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+        text.c_str());
+}
+
 }  // namespace
 
 int SetGlobalValue(std::string text) {
@@ -978,10 +995,13 @@ int SetGlobalValue(std::string text) {
                 slot.kind == ValueKind::Switch || slot.kind == ValueKind::Int || std::isfinite(v[i]);
             if (glued || !finite) {
                 Kernel_MessageBox(
-                    tovrix::FormatC(Kernel_Tr("The values of the global setting %s must be finite numbers "
-                                              "separated by blanks, now it is: %s",
-                                              "全局变量%s的值必需是以空格分隔的数字，现在为：%s"),
-                                    keyword.c_str(), text.c_str()));
+                    Whole_Value(slot)
+                        ? Whole_Values_Text(keyword, text)
+                        : tovrix::FormatC(
+                              Kernel_Tr("The values of the global setting %s must be finite numbers "
+                                        "separated by blanks, now it is: %s",
+                                        "全局变量%s的值必需是以空格分隔的数字，现在为：%s"),
+                              keyword.c_str(), text.c_str()));
                 return -1;
             }
             if (reading) {
@@ -1004,10 +1024,13 @@ int SetGlobalValue(std::string text) {
             // A value that is there but does not read refuses the text: nothing is stored.
             if (values.find_first_not_of(" \t\n\v\f\r", pos) != std::string_view::npos) {
                 Kernel_MessageBox(
-                    tovrix::FormatC(Kernel_Tr("The values of the global setting %s must be numbers separated "
-                                              "by blanks, now it is: %s",
-                                              "全局变量%s的值必需是以空格分隔的数字，现在为：%s"),
-                                    keyword.c_str(), text.c_str()));
+                    Whole_Value(slot)
+                        ? Whole_Values_Text(keyword, text)
+                        : tovrix::FormatC(
+                              Kernel_Tr("The values of the global setting %s must be numbers separated "
+                                        "by blanks, now it is: %s",
+                                        "全局变量%s的值必需是以空格分隔的数字，现在为：%s"),
+                              keyword.c_str(), text.c_str()));
                 return -1;
             }
             // Some values given, but not all that the keyword needs.

@@ -20,6 +20,8 @@ int History_Header_Columns = -1;
 
 namespace {
 
+bool Begun_Before_First_Solve = false;
+
 uint64_t Gas_Cells() {
     return kelmor::Call_Hook<kelmor::Hook::Gas_Cell_Count>();
 }
@@ -43,6 +45,7 @@ std::string Text(int entry, double value) {
 
 void Reset_History_State() {
     History_Header_Columns = -1;
+    Begun_Before_First_Solve = false;
 }
 
 // What a monitor column follows: the model, a group range of rigid faces, or one item and
@@ -104,6 +107,14 @@ bool Missing_Or_Empty(const std::string& path) {
 void History_Files_Opened_Anew() {
     History_Header_Columns = -1;
     HistRegion_File_Opened_Anew();
+}
+
+bool History_Files_Begun() {
+    return Begun_Before_First_Solve;
+}
+
+void History_Files_Forget_Begun() {
+    Begun_Before_First_Solve = false;
 }
 
 void History_Files_Anew_If_Empty(const std::string& monitorPath, const std::string& regionPath) {
@@ -188,17 +199,25 @@ int Dyna_OutputMonitorData() {
     int result = 0;
     const std::string monitor = Result_File_Path("MonitorInfo.dat");
     const std::string region = Result_File_Path("MonitorRegionInfo.dat");
-    History_Files_Anew_If_Empty(monitor, region);
+    // Before the first solve of a model its rows replace the files of an earlier run, as that
+    // solve would, which then goes on after them.
+    const bool anew = If_First_Cal == 1 && !Begun_Before_First_Solve;
+    if (anew)
+        History_Files_Opened_Anew();
+    else
+        History_Files_Anew_If_Empty(monitor, region);
+    const char* mode = anew ? "w" : "a";
     {
-        OutputFile out(monitor, "a");
+        OutputFile out(monitor, mode);
         if (out) WriteMonitorRecords(out.get());
         if (!out || out.Close() != 0) result = -1;
     }
     {
-        OutputFile out(region, "a");
+        OutputFile out(region, mode);
         if (out) PrintHistReginInfo(out.get());
         if (!out || out.Close() != 0) result = -1;
     }
+    if (anew && result == 0) Begun_Before_First_Solve = true;
     return result;
 }
 

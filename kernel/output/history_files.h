@@ -27,3 +27,9 @@ extern int History_Header_Columns;
 // columns at its next write. The second form does so only for a file that is missing or empty.
 void History_Files_Opened_Anew();
 void History_Files_Anew_If_Empty(const std::string& monitorPath, const std::string& regionPath);
+
+// Rows written on request (Dyna_OutputMonitorData) before the first solve of a model start that
+// model's history files, as the first solve would; the first solve then goes on in them. Emptying
+// the monitor table (a clear, a reset) forgets it.
+bool History_Files_Begun();
+void History_Files_Forget_Begun();

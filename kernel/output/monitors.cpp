@@ -536,6 +536,7 @@ void Empty_Monitor_Point_List() {
     Monitor_Clear_Histories();
     MonitorTable.clear();
     History_Header_Columns = -1;
+    History_Files_Forget_Begun();
 }
 
 const std::vector<const char*>& Monitor_Kinds() {

@@ -203,6 +203,16 @@ void MsrFile_Open() {
 }
 
 int MsrFile_BuildFromSavedStates(int32_t initial, int32_t interval, int32_t number) {
+    // An interval of 0 would write one state again and again, no state a stream of its header
+    // only, in place of the stream an earlier call wrote.
+    if (interval < 1 || number < 1) {
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error! The interval and the number of the saved states should both be at least 1; now "
+                      "they are %d and %d. No file is written.",
+                      "错误! 保存状态的间隔与个数均应至少为1；现在分别为%d和%d。未写出任何文件。"),
+            interval, number));
+        return -1;
+    }
     MsrResultFile stream;
     stream.path = Work_File_Path("ZoziToQarn.msr");
     stream.file = Open_Output_File(stream.path, "w+b");

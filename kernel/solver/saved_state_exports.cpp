@@ -30,6 +30,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A series of saved states takes an interval and a number of at least 1: an interval of 0 reads
+// one state again and again, and no state at all writes a file of its header only, in place of
+// the file an earlier call wrote. Shows the refusal otherwise; nothing is written.
+bool Series_Accepted(int32_t interval, int32_t number) {
+    if (interval >= 1 && number >= 1) return true;
+    Kernel_MessageBox(tovrix::FormatC(
+        Kernel_Tr(
+            "Error! The interval and the number of the saved states should both be at least 1; now they "
+            "are %d and %d. No file is written.",
+            "错误! 保存状态的间隔与个数均应至少为1；现在分别为%d和%d。未写出任何文件。"),
+        interval, number));
+    return false;
+}
+
 double Displacement_Length(const BlockNode* n) {
     return std::sqrt(Dot3(n->Displace(), n->Displace()));
 }
@@ -206,6 +220,7 @@ int Print_Sorted(const char* typeText, bool average, int32_t initial, int32_t in
                           Accepted_Names_Of({"element", "spring", "particle"}, word));
         return -1;
     }
+    if (!Series_Accepted(interval, number)) return -1;
     const SortType type = entry->type;
     const std::size_t columns = entry->columns;
     const char* header = entry->header;
@@ -273,6 +288,7 @@ std::array<double, 7> System_Energy_Sums() {
 extern "C" {
 
 int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t number) {
+    if (!Series_Accepted(interval, number)) return -1;
     std::vector<int32_t> steps;
     std::vector<double> times;
     std::vector<std::array<double, 7>> sums;
@@ -307,6 +323,7 @@ int Creat_Export_System_Energy_File(int32_t initial, int32_t interval, int32_t n
 }
 
 int Creat_Export_Volume_Exceed_MagDisp(int32_t initial, int32_t interval, int32_t number, double magvalue) {
+    if (!Series_Accepted(interval, number)) return -1;
     const std::string path = Work_File_Path(
         Kernel_Tr("ElementsAndSpringsAboveDisplacement.dat", "总位移大于设定值的单元及弹簧信息.dat"));
     OutputFile out(path, "w");
@@ -356,6 +373,7 @@ int Creat_Monitor_File_Post(int32_t initial, int32_t interval, int32_t number) {
             interval));
         return -1;
     }
+    if (!Series_Accepted(interval, number)) return -1;
     const std::string path = Work_File_Path("PostMonitor.dat");
     OutputFile out(path, "w");
     if (!out) return -1;

@@ -167,9 +167,16 @@ int FirstRunPreparation() {
         WriteStageHeader(UnbalRatio_File, false);
     }
     if (HistFile_Out) {
-        OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "w");
-        OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "w");
-        History_Files_Opened_Anew();
+        if (History_Files_Begun()) {
+            // Rows written on request since the model was made are kept: the solve goes on after them.
+            History_Files_Anew_If_Empty(MonitorInfo_Path, MonitorRegionInfo_Path);
+            OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "a");
+            OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "a");
+        } else {
+            OpenRunFile(Monitor_Run_File, MonitorInfo_Path, "w");
+            OpenRunFile(Region_Run_File, MonitorRegionInfo_Path, "w");
+            History_Files_Opened_Anew();
+        }
     }
     if (Bar_Couple_Type == 2 && Bar_Record_Count() > 0) kelmor::Call_Hook<kelmor::Hook::Bar_CellMapping>();
     if (If_Interface_Created && !If_Interface_Mesh_Updated) {
@@ -394,7 +401,8 @@ int Dyna_BeforeCal_Kernel() {
     Stop_Cal = 0;
     Out_Range_Stop = 0;
     Cal_Converge_State = 1;
-    const std::string dir = Result_Dir();
+    // The folder is made again when it was removed since the last solve, as every writer does.
+    const std::string dir = Result_Dir_For_Writing();
     UnbalRatio_Path = dir + "/UnbalRatio.dat";
     MonitorInfo_Path = dir + "/MonitorInfo.dat";
     MonitorRegionInfo_Path = dir + "/MonitorRegionInfo.dat";

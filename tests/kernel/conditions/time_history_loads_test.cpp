@@ -149,6 +149,18 @@ TEST_F(TimeHistory, EmptyBoxStillAppendsANumberedRecord) {
     ASSERT_EQ(DynaVelBoundCount, 1);
     EXPECT_EQ(DynaVelBounds[0].NodeCount, 0);
     EXPECT_EQ(DynaVelBounds[0].if_set, 1);
+    // It says that it acts on nothing, as a face load on no face does.
+    const std::string warning = "警告! 动态边界条件的范围内没有节点或面：该条件不作用于任何对象。\r\n";
+    EXPECT_NE(host.Output().find(warning), std::string::npos) << host.Output();
+    host.ClearRecords();
+    EXPECT_EQ(SetDynamicLineValue("face_force", 1, CoeffX, 0, 1, 1, 1, none, none, none), 0);
+    ASSERT_EQ(DynaFaceBoundCount, 1);
+    EXPECT_EQ(DynaFaceBounds[0].FaceCount, 0);
+    EXPECT_NE(host.Output().find(warning), std::string::npos) << host.Output();
+    host.ClearRecords();
+    EXPECT_EQ(SetDynamicLineValue("face_force", 1, CoeffX, 0, 1, 1, 1, Box, Box, Box), 0);
+    EXPECT_GT(DynaFaceBounds[1].FaceCount, 0);
+    EXPECT_EQ(host.Output().find("警告!"), std::string::npos) << host.Output();
 }
 
 TEST_F(TimeHistory, VelocityDrivesOnlyItsComponentsUnlessAllAreSet) {

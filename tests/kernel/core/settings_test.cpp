@@ -670,6 +670,8 @@ TEST_F(Settings, ValuesThatDoNotReadRefuseTheText) {
         {"Mechanic_Cal x", "Mechanic_Cal", {1}},
         {"Solid_Cal_Mode two", "Solid_Cal_Mode", {1}},
         {"Exit_Iter 99999999999", "Exit_Iter", {200000000}},
+        {"Monitor_Iter 3000000000", "Monitor_Iter", {10}},
+        {"Output_Interval 2.5", "Output_Interval", {5000}},
         {"Elem_Kill_Option 2 0.5 ; 1", "Elem_Kill_Option", {0, 0.03, 0.01, 1, 1}},
         // Non-numbers: an exponent on an integer, NaN and infinity, letters glued to a number.
         {"Exit_Iter 1e20", "Exit_Iter", {200000000}},
@@ -688,8 +690,15 @@ TEST_F(Settings, ValuesThatDoNotReadRefuseTheText) {
         ExpectValues(c.text, before, c.kept);
         EXPECT_EQ(SetGlobalValue(c.text), -1) << c.text;
         ASSERT_EQ(host_.messages.size(), 1u) << c.text;
+        // An integer keyword's refusal asks for whole numbers in the 32-bit range.
+        const std::string key(c.key);
+        const bool whole = key == "Mechanic_Cal" || key == "Solid_Cal_Mode" || key == "Exit_Iter" ||
+                           key == "Monitor_Iter" || key == "Output_Interval";
         EXPECT_EQ(host_.messages[0],
-                  "全局变量" + std::string(c.key) + "的值必需是以空格分隔的数字，现在为：" + c.text);
+                  "全局变量" + key +
+                      (whole ? "的值必需是以空格分隔的-2147483648至2147483647之间的整数，现在为："
+                             : "的值必需是以空格分隔的数字，现在为：") +
+                      c.text);
         ExpectValues(c.text, GetAll(c.key, c.kept.size()), before);
     }
 }

@@ -117,6 +117,60 @@ TEST_F(HistoryFiles, MonitorsAddedBetweenSolvesGetANewHeaderRow) {
     EXPECT_EQ(Columns(region[4]), 3u);
 }
 
+// A solve after the whole folder was removed makes it again and starts its files anew, with a
+// header above the first row.
+TEST_F(HistoryFiles, LaterSolveMakesTheRemovedFolderAgain) {
+    ASSERT_EQ(monitor("block", "xdis", 0, 0, 0), 0);
+    const double box[6] = {-1, 2, -1, 2, -1, 2};
+    ASSERT_EQ(SetHistReginInfo("block", "zdis", 1, 1, 1, box), 0);
+    ASSERT_EQ(step(20), 0);
+    std::filesystem::remove_all(folder / "Result");
+    ASSERT_EQ(step(20), 0);
+    EXPECT_EQ(Messages().find("cannot be opened"), std::string::npos) << Messages();
+    const auto info = Table("MonitorInfo.dat");
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[0], "iter\ttime_now\txdis\t");
+    EXPECT_EQ(Iter_Of(info[1]), 30);
+    EXPECT_EQ(Iter_Of(info[2]), 40);
+    const auto region = File("MonitorRegionInfo.dat");
+    ASSERT_EQ(region.size(), 3u);
+    EXPECT_EQ(region[0], "iter\ttime_now\tzdis\t");
+    EXPECT_EQ(Iter_Of(region[2]), 40);
+    EXPECT_EQ(Rows(File("UnbalRatio.dat"), "Iter = ").size(), 2u);
+}
+
+// A row asked for before the first solve replaces the file of an earlier run and is kept by that
+// solve, which goes on after it; the next model's first solve starts the file again.
+TEST_F(HistoryFiles, OnRequestRowBeforeTheFirstSolveIsKept) {
+    std::filesystem::create_directories(folder / "Result");
+    {
+        std::FILE* earlier = std::fopen((folder / "Result" / "MonitorInfo.dat").c_str(), "w");
+        ASSERT_NE(earlier, nullptr);
+        std::fputs("iter\ttime_now\tearlier\t\n         5\t1\t2\t\n", earlier);
+        std::fclose(earlier);
+    }
+    ASSERT_EQ(monitor("block", "xdis", 0, 0, 0), 0);
+    EXPECT_EQ(Dyna_OutputMonitorData(), 0);
+    ASSERT_EQ(step(20), 0);
+    std::vector<int> iters;
+    for (const std::string& row : Table("MonitorInfo.dat"))
+        if (row.rfind("iter", 0) != 0) iters.push_back(Iter_Of(row));
+    EXPECT_EQ(iters, (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(Read(folder / "Result" / "MonitorInfo.dat").find("earlier"), std::string::npos);
+
+    // The next model (the monitors emptied, the first solve to come) starts the file again.
+    Empty_Monitor_Point_List();
+    If_First_Cal = 1;
+    Iter_Now = 0;
+    Time_Now = 0.0;
+    ASSERT_EQ(monitor("block", "ydis", 0, 0, 0), 0);
+    ASSERT_EQ(step(10), 0);
+    const auto info = Table("MonitorInfo.dat");
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_EQ(info[0], "iter\ttime_now\tydis\t");
+    EXPECT_EQ(Iter_Of(info[1]), 10);
+}
+
 TEST_F(HistoryFiles, HistoriesAreSampledWithTheFileSwitchOff) {
     ASSERT_EQ(monitor("block", "xvel", 0, 0, 0), 0);
     HistFile_Out = 0;

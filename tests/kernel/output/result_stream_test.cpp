@@ -370,6 +370,21 @@ TEST_F(RebuiltStream, AMissingStateStopsTheRebuildAndKeepsTheFramesBeforeIt) {
     EXPECT_EQ(static_cast<int64_t>(rebuilt.bytes.size()), 197 + 2 * h.frameSize);
 }
 
+// An interval or a number below 1 is refused, and the stream an earlier call wrote is kept.
+TEST_F(RebuiltStream, AnEmptySeriesIsRefusedAndKeepsTheEarlierStream) {
+    Run(30);
+    ASSERT_EQ(MsrFile_BuildFromSavedStates(10, 10, 3), 0);
+    const std::string earlier = Stream("ZoziToQarn.msr").bytes;
+    for (const auto& [interval, number] : {std::pair{0, 3}, {10, 0}, {-10, 3}, {10, -1}}) {
+        host.ClearRecords();
+        EXPECT_EQ(MsrFile_BuildFromSavedStates(10, interval, number), -1) << interval << " " << number;
+        EXPECT_NE(Messages().find("should both be at least 1; now they are"), std::string::npos)
+            << Messages();
+        EXPECT_EQ(Messages().find("has been created"), std::string::npos) << Messages();
+        EXPECT_EQ(Stream("ZoziToQarn.msr").bytes, earlier);
+    }
+}
+
 TEST_F(RebuiltStream, NoFileNoFramesAndNoCompletionWhenTheStreamCannotBeCreated) {
     Run(10);
     std::filesystem::create_directory(folder / "ZoziToQarn.msr");  // a folder in the file's place

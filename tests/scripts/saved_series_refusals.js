@@ -1,0 +1,72 @@
+// The commands that read a series of saved states refuse an interval or a number below 1 (an
+// interval of 0 reads one state again and again, no state writes a file of its header only),
+// keeping the files an earlier call wrote and the model as it was. The monitor file rebuilt from
+// the saved states holds the values of the run's own monitor file (to the 6 digits it prints).
+run("lib/assert.js");
+
+var folder = "saved_series_refusals";
+sys("rm -rf " + folder + " && mkdir -p " + folder);
+SetCurDir(folder);
+var here = GetCurDir();
+function readRows(kinds) {
+    sys("/usr/bin/python3 " + GetSrcDir() + "lib/result_rows.py " + here + "/rows.js " + kinds);
+    run(here + "/rows.js");
+}
+// The checksums of the files the commands write, "missing" for one not there.
+var digest;
+function digests() {
+    sys("(for f in SystemEnergy.dat ElementsAndSpringsAboveDisplacement.dat SortResult.txt PostMonitor.dat " +
+        "ZoziToQarn.msr; do md5sum $f 2>/dev/null || echo missing $f; done) | tr '\\n' ' ' | " +
+        "sed \"s/^/digest = '/; s/$/';/\" > " + here + "/digest.js");
+    run(here + "/digest.js");
+    return digest;
+}
+
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 2, 1, 1, 4, 1);
+kelmor.SetModel("linear");
+kelmor.SetMat(2000, 1e8, 0.25, 0, 0, 0, 0);
+dyna.Set("Gravity 0 0 -10");
+kelmor.ApplyGravity();
+kelmor.FixV("xyz", 0, "z", -0.001, 0.001);
+dyna.Set("SaveFile_Out 1");
+dyna.Set("Output_Interval 10");
+dyna.Set("Monitor_Iter 10");
+dyna.Monitor("block", "zdis", 0, 0, 2);
+dyna.Solve(30);
+
+var all = [-1, 3];
+var commands = [
+    function (i, n) { dyna.ExportSystemEnergy(10, i, n); },
+    function (i, n) { kelmor.ExportVolumeInfoExceedMagDisp(10, i, n, 0); },
+    function (i, n) { dyna.ExportSortedDataByCoord("element", true, 10, i, n, all, all, all); },
+    function (i, n) { dyna.ExportSortedDataByGroup("element", false, 10, i, n, 1, 1); },
+    function (i, n) { dyna.ExportMoitorFilePost(10, i, n); },
+    function (i, n) { dyna.BuildMsrFromSavedStates(10, i, n); },
+];
+commands.forEach(function (c) { c(10, 3); });
+var written = digests();
+check(written.indexOf("missing") < 0, "every file written: " + written);
+
+// The rebuilt monitor rows against the run's.
+readRows("monitorrows=Result/MonitorInfo.dat");
+var runRows = monitorRows;
+readRows("monitorrows=PostMonitor.dat");
+check(monitorRows.length === 3, "three rebuilt rows");
+for (var k = 0; k < 3; ++k) {
+    check(monitorRows[k][0] === runRows[k][0], "cycle of row " + k);
+    near(monitorRows[k][2], runRows[k][2], 1e-6 * Math.abs(runRows[k][2]), "zdis of row " + k);
+}
+
+var top = kelmor.GetNodeID(0, 0, 2);
+var before = [dyna.GetValue("Iter_Now"), kelmor.GetNodeValue(top, "Displace", 3)].join();
+[[0, 3], [10, 0], [-10, 3], [10, -2]].forEach(function (series) {
+    commands.forEach(function (c, i) {
+        c(series[0], series[1]);
+        check(digests() === written, "command " + i + " with interval " + series[0] + " and number " + series[1] +
+                                         " keeps the files");
+    });
+});
+check([dyna.GetValue("Iter_Now"), kelmor.GetNodeValue(top, "Displace", 3)].join() === before, "the model kept");
+
+print("saved series refusals ok");
