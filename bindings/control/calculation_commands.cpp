@@ -6,6 +6,7 @@
 
 #include "bindings/control/dyna_methods.h"
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/physical_values.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state_dump.h"
@@ -91,7 +92,9 @@ BKIT_HANDLER(DynaCycle) {
     Call call(argv, argc);
     if (!call.EnterKeepingStep() || !call.Count({1}, "Usage: dyna.DynaCycle(fTime);\n")) return nullptr;
     double endTime = 0.0;
-    if (!call.Read(Num(0, "fTime", endTime))) return nullptr;
+    // A time that is no number or infinite would run no cycle to it or never end.
+    if (!call.Read(Num(0, "fTime", endTime)) || !CheckPhysical({{Physical::Finite, "fTime", endTime}}))
+        return nullptr;
     if (dyna_cycle(endTime) == -1) return FailWithReason("Failed to run dyna.DynaCycle(fTime);\n");
     return nullptr;
 }
@@ -125,6 +128,7 @@ BKIT_HANDLER(TimeStepCorrect) {
         if (!call.Read(Num(0, "fCoeff", coefficient))) return nullptr;
         if (!(coefficient > 0.0))
             return Fail("\"fCoeff\" for time step correction should be larger than 0.\r\n");
+        if (!CheckPhysical({{Physical::Finite, "fCoeff", coefficient}})) return nullptr;
     }
     Cal_TimeStep(coefficient);
     return nullptr;
@@ -139,9 +143,11 @@ BKIT_HANDLER(ScaleTimeStep) {
     int32_t type = 1;
     if (!call.Read(Num(0, "fTimeStep", timeStep))) return nullptr;
     if (!(timeStep > 0.0)) return Fail("\"fTimeStep\" should be larger than 0.0.\r\n");
+    if (!CheckPhysical({{Physical::Finite, "fTimeStep", timeStep}})) return nullptr;
     if (call.Size() >= 2) {
         if (!call.Read(Num(1, "fSafetyFactor", safety))) return nullptr;
         if (!(safety > 0.0)) return Fail("\"fSafetyFactor\" should be larger than 0.0.\r\n");
+        if (!CheckPhysical({{Physical::Finite, "fSafetyFactor", safety}})) return nullptr;
     }
     if (call.Size() == 3) {
         if (!call.Read(Int1(2, "nType", type))) return nullptr;
