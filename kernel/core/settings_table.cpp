@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -928,6 +929,12 @@ namespace {
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
+
+// The refusal of a count or switch given as a fraction or beyond 32 bits: keyword, text.
+constexpr tovrix::TextPair Whole_Numbers_Text = {
+    "The values of the global setting %s must be whole numbers from -2147483648 to 2147483647 separated by "
+    "blanks, now it is: %s",
+    "全局变量%s的值必需是以空格分隔的-2147483648至2147483647之间的整数，现在为：%s"};
 }  // namespace
 
 int SetGlobalValue(std::string text) {
@@ -976,6 +983,13 @@ int SetGlobalValue(std::string text) {
             const bool glued = reading && i + 1 == n && pos < values.size() && !IsBlank(values[pos]);
             const bool finite =
                 slot.kind == ValueKind::Switch || slot.kind == ValueKind::Int || std::isfinite(v[i]);
+            const bool whole = slot.kind == ValueKind::Switch || slot.kind == ValueKind::Int;
+            if (glued && whole) {
+                // "2.5" or "1e10" for a count: the integer read stops inside the number.
+                Kernel_MessageBox(
+                    tovrix::FormatC(Kernel_Tr(Whole_Numbers_Text), keyword.c_str(), text.c_str()));
+                return -1;
+            }
             if (glued || !finite) {
                 Kernel_MessageBox(
                     tovrix::FormatC(Kernel_Tr("The values of the global setting %s must be finite numbers "
@@ -1002,7 +1016,15 @@ int SetGlobalValue(std::string text) {
                 continue;
             }
             // A value that is there but does not read refuses the text: nothing is stored.
-            if (values.find_first_not_of(" \t\n\v\f\r", pos) != std::string_view::npos) {
+            const size_t there = values.find_first_not_of(" \t\n\v\f\r", pos);
+            if (there != std::string_view::npos && whole && values[there] != '\0' &&
+                std::strchr("+-.0123456789", values[there])) {
+                // A number, but no 32-bit integer ("99999999999", ".5").
+                Kernel_MessageBox(
+                    tovrix::FormatC(Kernel_Tr(Whole_Numbers_Text), keyword.c_str(), text.c_str()));
+                return -1;
+            }
+            if (there != std::string_view::npos) {
                 Kernel_MessageBox(
                     tovrix::FormatC(Kernel_Tr("The values of the global setting %s must be numbers separated "
                                               "by blanks, now it is: %s",

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -682,14 +683,20 @@ TEST_F(Settings, ValuesThatDoNotReadRefuseTheText) {
         {"Time_Step -inf", "Time_Step", {1e-4}},
         {"UnBalance_Ratio nan", "UnBalance_Ratio", {1e-5}},
     };
+    // A count or switch given as a number that is no 32-bit integer is told so.
+    const std::set<std::string> whole = {"Exit_Iter 99999999999", "Exit_Iter 1e20", "Mechanic_Cal 0.9"};
     for (const Case& c : cases) {
         host_.messages.clear();
         const std::vector<double> before = GetAll(c.key, c.kept.size());
         ExpectValues(c.text, before, c.kept);
         EXPECT_EQ(SetGlobalValue(c.text), -1) << c.text;
         ASSERT_EQ(host_.messages.size(), 1u) << c.text;
-        EXPECT_EQ(host_.messages[0],
-                  "全局变量" + std::string(c.key) + "的值必需是以空格分隔的数字，现在为：" + c.text);
+        EXPECT_EQ(
+            host_.messages[0],
+            "全局变量" + std::string(c.key) +
+                (whole.count(c.text) ? "的值必需是以空格分隔的-2147483648至2147483647之间的整数，现在为："
+                                     : "的值必需是以空格分隔的数字，现在为：") +
+                c.text);
         ExpectValues(c.text, GetAll(c.key, c.kept.size()), before);
     }
 }
