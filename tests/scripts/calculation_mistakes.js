@@ -59,6 +59,14 @@ cases.forEach(function (c, k) {
     check(state() === before, "case " + k + ": nothing changed");
 });
 
+// A node value that is no finite number is refused by the kernel (its message only, as every
+// setter refusal): before, a NaN velocity or an infinite coordinate was stored and spread.
+[["Velocity", NaN, 3], ["Coord", Infinity, 1], ["Displace", -Infinity, 3], ["Mass", NaN, 1]].forEach(function (c) {
+    kelmor.SetNodeValue(12, c[0], c[1], c[2]);
+    check(state() === before, "SetNodeValue " + c[0] + " " + c[1] + ": nothing changed");
+    check(isFinite(kelmor.GetNodeValue(12, c[0], c[2])), c[0] + " stays finite");
+});
+
 // The same refusals in a ratio-read model (RDamp_Input_Option 2: damping ratio and frequency).
 dyna.Set("RDamp_Input_Option 2");
 expectThrows(function () { kelmor.SetRayleighDamp(-0.05, 10); }, atLeast0("damp_k", "-0.05"));
