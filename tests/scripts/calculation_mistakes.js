@@ -77,6 +77,43 @@ near(kelmor.GetElemValue(1, "RayleighDampK"), 0.05 / (2 * Math.PI * 10), 1e-15, 
 near(kelmor.GetElemValue(1, "RayleighDampM"), 0.05 * 2 * Math.PI * 10, 1e-12, "mass coefficient");
 dyna.Set("RDamp_Input_Option 1");
 
+// Interface stiffness and strength from the elements times a coefficient below 0, and fracture
+// energies below 0 or not a number, are refused: before, they made springs of negative
+// stiffness, strength or energy.
+dyna.Clear();
+kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
+kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
+kelmor.SetModel("MC");
+kelmor.SetMat(2500, 1e8, 0.25, 1e5, 1e5, 30, 0);
+kelmor.CrtIFaceByGroup(1, 2);
+kelmor.UpdateIFaceMesh();
+kelmor.SetIModel("brittleMC");
+kelmor.SetIMat(1e9, 1e9, 30, 1e4, 1e4);
+kelmor.SetIFracEnergyByGroupInterface(10, 20, 1, 2);
+function springs() {
+    var out = [];
+    for (var s = 1; s <= dyna.GetValue("Total_Spring_Num"); ++s)
+        ["Kn", "Kt", "Cohesion", "Tension", "FrictionAngle"].forEach(function (name) {
+            out.push(kelmor.GetSpringValue(s, name));
+        }), out.push(kelmor.GetSpringValue(s, "FractureEnergy", 1), kelmor.GetSpringValue(s, "FractureEnergy", 2));
+    return out.map(String).join();
+}
+check(dyna.GetValue("Total_Spring_Num") > 0, "a joint of springs");
+var joint = springs();
+[[function () { kelmor.SetIStiffByElem(-1); }, atLeast0("fCoeff", "-1")],
+ [function () { kelmor.SetIStiffByElem(-0.5, 1, 2); }, atLeast0("fCoeff", "-0.5")],
+ [function () { kelmor.SetIStrengthByElem(-2); }, atLeast0("fCoeff", "-2")],
+ [function () { kelmor.SetIStrengthByElem(NaN, 1, 2); }, atLeast0("fCoeff", "nan")],
+ [function () { kelmor.SetIFracEnergyByGroupInterface(-10, 20, 1, 2); }, atLeast0("fTenF", "-10")],
+ [function () { kelmor.SetIFracEnergyByCoord(10, NaN, -1, 2, -1, 2, 0.9, 1.1); }, atLeast0("fSheF", "nan")],
+ [function () { kelmor.SetIFracEnergyByLine(Infinity, 20, [0, 0, 1], [1, 1, 1], 0.1); }, atLeast0("fTenF", "inf")],
+].forEach(function (c, k) {
+    expectThrows(c[0], c[1]);
+    check(springs() === joint, "interface case " + k + ": nothing changed");
+});
+kelmor.SetIFracEnergyByGroupInterface(0, 0, 1, 2);
+check(kelmor.GetSpringValue(1, "FractureEnergy", 1) === 0, "zero fracture energy accepted");
+
 // Valid calls still work: a finite end time runs to it, zero damping is accepted.
 column();
 kelmor.SetRayleighDamp(0, 0);
