@@ -44,6 +44,11 @@ bool CheckCoefficient(double k) {
     return CheckPhysical({{Physical::NonNegative, "fCoeff", k}});
 }
 
+// The bounds of a random factor: an infinite one makes the factor, and the property, no number.
+bool CheckFactorRange(double low, double up) {
+    return CheckPhysical({{Physical::Finite, "fValueLow", low}, {Physical::Finite, "fValueUp", up}});
+}
+
 // The property name (argument 0), read as a string.
 bool ReadProperty(const Call& call, std::string& name) {
     return call.Read(Str(0, "Invalid strProperty argument.\r\n", name));
@@ -170,8 +175,9 @@ BKIT_HANDLER(RandomizeIMat) {
     std::string name;
     double low, up;
     if (!ReadProperty(call, name) || !CheckProperty(name) ||
-        !call.Read(
-            {NumT(1, "invalid fValueLow  argument\r\n", low), NumT(2, "invalid fValueUp  argument\r\n", up)}))
+        !call.Read({NumT(1, "invalid fValueLow  argument\r\n", low),
+                    NumT(2, "invalid fValueUp  argument\r\n", up)}) ||
+        !CheckFactorRange(low, up))
         return nullptr;
     random_jprop(name.c_str(), low, up);
     return nullptr;
@@ -188,7 +194,7 @@ BKIT_HANDLER(RandomizeIMatByCoord) {
     if (!ReadProperty(call, name) || !CheckProperty(name) ||
         !call.Read({NumT(1, "invalid fValueLow  argument\r\n", low),
                     NumT(2, "invalid fValueUp  argument\r\n", up)}) ||
-        !ReadBox(call, 3, xr, yr, zr))
+        !ReadBox(call, 3, xr, yr, zr) || !CheckFactorRange(low, up))
         return nullptr;
     random_jprop(name.c_str(), low, up, xr[0], xr[1], yr[0], yr[1], zr[0], zr[1]);
     return nullptr;

@@ -77,9 +77,9 @@ near(kelmor.GetElemValue(1, "RayleighDampK"), 0.05 / (2 * Math.PI * 10), 1e-15, 
 near(kelmor.GetElemValue(1, "RayleighDampM"), 0.05 * 2 * Math.PI * 10, 1e-12, "mass coefficient");
 dyna.Set("RDamp_Input_Option 1");
 
-// Interface stiffness and strength from the elements times a coefficient below 0, and fracture
-// energies below 0 or not a number, are refused: before, they made springs of negative
-// stiffness, strength or energy.
+// Interface stiffness and strength from the elements times a coefficient below 0, fracture
+// energies below 0 or not a number and random factors with an infinite bound are refused:
+// before, they made springs of negative stiffness, strength or energy, or of no number.
 dyna.Clear();
 kelmor.GenBrick3D(1, 1, 2, 1, 1, 2, 1);
 kelmor.SetGroupByCoord(2, -1, 2, -1, 2, 1, 3);
@@ -107,6 +107,9 @@ var joint = springs();
  [function () { kelmor.SetIFracEnergyByGroupInterface(-10, 20, 1, 2); }, atLeast0("fTenF", "-10")],
  [function () { kelmor.SetIFracEnergyByCoord(10, NaN, -1, 2, -1, 2, 0.9, 1.1); }, atLeast0("fSheF", "nan")],
  [function () { kelmor.SetIFracEnergyByLine(Infinity, 20, [0, 0, 1], [1, 1, 1], 0.1); }, atLeast0("fTenF", "inf")],
+ // An infinite bound of a random factor gave springs a tension that is no number.
+ [function () { kelmor.RandomizeIMat("tension", 0.5, Infinity); }, finite("fValueUp", "inf")],
+ [function () { kelmor.RandomizeIMatByCoord("kt", -Infinity, 1.5, -1, 2, -1, 2, -1, 3); }, finite("fValueLow", "-inf")],
 ].forEach(function (c, k) {
     expectThrows(c[0], c[1]);
     check(springs() === joint, "interface case " + k + ": nothing changed");
