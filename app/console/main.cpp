@@ -3,10 +3,12 @@
 // input as commands when no file is given. Output goes to stdout, message boxes to stderr; Ctrl-C
 // asks the running script to break. Messages are English unless --lang zh asks for Chinese. Exit
 // status 0 when every script ran, 1 after an uncaught script error, 2 for a usage error, a model
-// document that cannot be opened, or when every script ran but output (the document included)
-// could not be written.
+// document that cannot be opened, or when every script ran but output (the document and standard
+// output included) could not be written.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "runtime/document/output_loss.h"
 #include "scripthost/output_pane.h"
 #include "tovrix/kernel_common.h"
+#include "tovrix/message_text.h"
 #include "tovrix/run_flags.h"
 
 TOVRIX_TEAM_WAITS_AT_START
@@ -57,13 +60,26 @@ std::string QuoteScriptString(const std::string& text) {
     return out + "\"";
 }
 
+int gLanguage = tovrix::LANG_ENGLISH;
+
+// A failed write (a reader that went away, a full disk) is lost output: said once on stderr, and
+// the exit status becomes 2; the scripts go on.
 void WriteStdout(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+    if ((std::fflush(stdout) == 0 && written) || !tovrix::NoteLostOutput("<standard output>")) return;
+    const int error = errno;
+    std::clearerr(stdout);
+    std::fprintf(stderr,
+                 tovrix::Pick_Text(gLanguage,
+                                   "tovrix-console: the output could not be written to standard output (%s); "
+                                   "the scripts go on, and the exit status will be 2.\n",
+                                   "tovrix-console: 无法写入标准输出（%s）；脚本继续运行，退出状态将为2。\n"),
+                 std::strerror(error));
+    std::fflush(stderr);
 }
 
 // The longest the plug-ins wait for the engine's threads before they load anyway.
@@ -77,6 +93,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader of the output that went away (`| head`) makes the writes fail (EPIPE) and is
+    // reported as lost output, instead of ending the run before the document is saved.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string docPath;
     std::vector<std::string> files;
     int language = tovrix::LANG_ENGLISH;
@@ -108,6 +127,7 @@ int main(int argc, char** argv) {
     CConsoleDocument document;
     document.m_oCommon.m_iLanguage = language;  // before the document becomes current and binds
     pane.m_iLanguage = language;
+    gLanguage = language;
     AttachConsoleDocument(document, pane);
     // The offscreen view over the document's display part (its EGL context is made on first
     // use), so image and video commands work without X.

@@ -7,6 +7,7 @@
 
 #include "bindings/control/dyna_methods.h"
 #include "bindings/kit/binding_kit.h"
+#include "bindings/kit/physical_values.h"
 #include "kernel/core/clear_all.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state_dump.h"
@@ -92,7 +93,9 @@ BKIT_HANDLER(DynaCycle) {
     Call call(argv, argc);
     if (!call.EnterKeepingStep() || !call.Count({1}, "Usage: dyna.DynaCycle(fTime);\n")) return nullptr;
     double endTime = 0.0;
-    if (!call.Read(Num(0, "fTime", endTime))) return nullptr;
+    // A time that is no number or infinite would run no cycle to it or never end.
+    if (!call.Read(Num(0, "fTime", endTime)) || !CheckPhysical({{Physical::Finite, "fTime", endTime}}))
+        return nullptr;
     if (dyna_cycle(endTime) == -1) return FailWithReason("Failed to run dyna.DynaCycle(fTime);\n");
     return nullptr;
 }
@@ -126,10 +129,7 @@ BKIT_HANDLER(TimeStepCorrect) {
         if (!call.Read(Num(0, "fCoeff", coefficient))) return nullptr;
         if (!(coefficient > 0.0))
             return Fail("\"fCoeff\" for time step correction should be larger than 0.\r\n");
-        // An infinite coefficient would make the time step infinite.
-        if (!std::isfinite(coefficient))
-            return Fail(Tr("\"fCoeff\" for time step correction should be a finite number.\r\n",
-                           "时间步修正系数\"fCoeff\"应为有限数。\r\n"));
+        if (!CheckPhysical({{Physical::Finite, "fCoeff", coefficient}})) return nullptr;
     }
     Cal_TimeStep(coefficient);
     return nullptr;
@@ -144,9 +144,11 @@ BKIT_HANDLER(ScaleTimeStep) {
     int32_t type = 1;
     if (!call.Read(Num(0, "fTimeStep", timeStep))) return nullptr;
     if (!(timeStep > 0.0)) return Fail("\"fTimeStep\" should be larger than 0.0.\r\n");
+    if (!CheckPhysical({{Physical::Finite, "fTimeStep", timeStep}})) return nullptr;
     if (call.Size() >= 2) {
         if (!call.Read(Num(1, "fSafetyFactor", safety))) return nullptr;
         if (!(safety > 0.0)) return Fail("\"fSafetyFactor\" should be larger than 0.0.\r\n");
+        if (!CheckPhysical({{Physical::Finite, "fSafetyFactor", safety}})) return nullptr;
     }
     if (call.Size() == 3) {
         if (!call.Read(Int1(2, "nType", type))) return nullptr;

@@ -27,6 +27,11 @@ bool CheckLocalDamp(double value) {
     return CheckPhysical({{Physical::Fraction, "value", value}});
 }
 
+// Rayleigh coefficients (or a damping ratio and a frequency) below 0 feed energy in: at least 0.
+bool CheckRayleighDamp(double k, double m) {
+    return CheckPhysical({{Physical::NonNegative, "damp_k", k}, {Physical::NonNegative, "damp_m", m}});
+}
+
 // iGroupLow, iGroupUp from `first` on; one text for every refusal of each.
 bool ReadGroups(const Call& call, int first, int32_t& low, int32_t& up) {
     return call.Read({Int1(first, "iGroupLow", low), Int1(first + 1, "iGroupUp", up)});
@@ -73,7 +78,8 @@ BKIT_HANDLER(SetRayleighDamp) {
     if (!call.Enter() || !call.Count({2}, "Usage: kelmor.SetRayleighDamp(damp_k, damp_m);\r\n"))
         return nullptr;
     double k, m;
-    if (!call.Read({NumT(0, kStiffText, k), NumT(1, kMassText, m)})) return nullptr;
+    if (!call.Read({NumT(0, kStiffText, k), NumT(1, kMassText, m)}) || !CheckRayleighDamp(k, m))
+        return nullptr;
     Rayleigh_Damp(k, m);
     return nullptr;
 }
@@ -84,7 +90,9 @@ BKIT_HANDLER(SetRayleighDampByCoord) {
         !call.Count({8}, "Usage: kelmor.SetRayleighDampByCoord(damp_k, damp_m, x0, x1, y0, y1, z0, z1);\r\n"))
         return nullptr;
     double k, m, b[6];
-    if (!call.Read({NumT(0, kStiffText, k), NumT(1, kMassText, m)}) || !ReadBox(call, 2, b)) return nullptr;
+    if (!call.Read({NumT(0, kStiffText, k), NumT(1, kMassText, m)}) || !ReadBox(call, 2, b) ||
+        !CheckRayleighDamp(k, m))
+        return nullptr;
     Rayleigh_Damp(k, m, b[0], b[1], b[2], b[3], b[4], b[5]);
     return nullptr;
 }
@@ -96,7 +104,8 @@ BKIT_HANDLER(SetRayleighDampByGroup) {
         return nullptr;
     double k, m;
     int32_t low, up;
-    if (!call.Read({NumT(0, kStiffText, k), NumT(1, kMassText, m)}) || !ReadGroups(call, 2, low, up))
+    if (!call.Read({NumT(0, kStiffText, k), NumT(1, kMassText, m)}) || !ReadGroups(call, 2, low, up) ||
+        !CheckRayleighDamp(k, m))
         return nullptr;
     Rayleigh_Damp(k, m, low, up);
     return nullptr;

@@ -32,6 +32,23 @@ bool ReadEnergies(const Call& call, double& tensile, double& shear) {
         {NumT(0, "invalid fTenF  argument\r\n", tensile), NumT(1, "invalid fSheF    argument\r\n", shear)});
 }
 
+// Fracture energies below 0 or not a number release energy no joint has: at least 0.
+bool CheckEnergies(double tensile, double shear) {
+    return CheckPhysical(
+        {{Physical::NonNegative, "fTenF", tensile}, {Physical::NonNegative, "fSheF", shear}});
+}
+
+// A factor on the stiffness or strength taken from the elements: below 0 it would turn the
+// springs' stiffness or strength negative.
+bool CheckCoefficient(double k) {
+    return CheckPhysical({{Physical::NonNegative, "fCoeff", k}});
+}
+
+// The bounds of a random factor: an infinite one makes the factor, and the property, no number.
+bool CheckFactorRange(double low, double up) {
+    return CheckPhysical({{Physical::Finite, "fValueLow", low}, {Physical::Finite, "fValueUp", up}});
+}
+
 // The property name (argument 0), read as a string.
 bool ReadProperty(const Call& call, std::string& name) {
     return call.Read(Str(0, "Invalid strProperty argument.\r\n", name));
@@ -83,7 +100,8 @@ BKIT_HANDLER(SetIFracEnergyByGroupInterface) {
         return nullptr;
     double gt, gs;
     int32_t g1, g2;
-    if (!ReadEnergies(call, gt, gs) || !ReadGroupPair(call, 2, g1, g2)) return nullptr;
+    if (!ReadEnergies(call, gt, gs) || !ReadGroupPair(call, 2, g1, g2) || !CheckEnergies(gt, gs))
+        return nullptr;
     jprop_FractureEnergy(gt, gs, g1, g2);
     return nullptr;
 }
@@ -94,7 +112,8 @@ BKIT_HANDLER(SetIFracEnergyByCoord) {
         !call.Count({8}, "Usage: kelmor.SetIFracEnergyByCoord(fTenF, fSheF, x0, x1, y0, y1, z0, z1);\n"))
         return nullptr;
     double gt, gs, xr[2], yr[2], zr[2];
-    if (!ReadEnergies(call, gt, gs) || !ReadBox(call, 2, xr, yr, zr)) return nullptr;
+    if (!ReadEnergies(call, gt, gs) || !ReadBox(call, 2, xr, yr, zr) || !CheckEnergies(gt, gs))
+        return nullptr;
     jprop_FractureEnergy(gt, gs, xr, yr, zr);
     return nullptr;
 }
@@ -107,7 +126,8 @@ BKIT_HANDLER(SetIFracEnergyByLine) {
         return nullptr;
     double gt, gs, p1[3], p2[3], tol;
     if (!ReadEnergies(call, gt, gs) ||
-        !call.Read({List(2, kCoord1Text, p1, 3), List(3, kCoord2Text, p2, 3), Num(4, "fTolerance", tol)}))
+        !call.Read({List(2, kCoord1Text, p1, 3), List(3, kCoord2Text, p2, 3), Num(4, "fTolerance", tol)}) ||
+        !CheckEnergies(gt, gs))
         return nullptr;
     jprop_FractureEnergy(gt, gs, p1, p2, tol);
     return nullptr;
@@ -155,8 +175,9 @@ BKIT_HANDLER(RandomizeIMat) {
     std::string name;
     double low, up;
     if (!ReadProperty(call, name) || !CheckProperty(name) ||
-        !call.Read(
-            {NumT(1, "invalid fValueLow  argument\r\n", low), NumT(2, "invalid fValueUp  argument\r\n", up)}))
+        !call.Read({NumT(1, "invalid fValueLow  argument\r\n", low),
+                    NumT(2, "invalid fValueUp  argument\r\n", up)}) ||
+        !CheckFactorRange(low, up))
         return nullptr;
     random_jprop(name.c_str(), low, up);
     return nullptr;
@@ -173,7 +194,7 @@ BKIT_HANDLER(RandomizeIMatByCoord) {
     if (!ReadProperty(call, name) || !CheckProperty(name) ||
         !call.Read({NumT(1, "invalid fValueLow  argument\r\n", low),
                     NumT(2, "invalid fValueUp  argument\r\n", up)}) ||
-        !ReadBox(call, 3, xr, yr, zr))
+        !ReadBox(call, 3, xr, yr, zr) || !CheckFactorRange(low, up))
         return nullptr;
     random_jprop(name.c_str(), low, up, xr[0], xr[1], yr[0], yr[1], zr[0], zr[1]);
     return nullptr;
@@ -222,9 +243,10 @@ BKIT_HANDLER(SetIStiffByElem) {
     int32_t g1, g2;
     if (call.Size() >= 1 && !call.Read(Num(0, "fCoeff", k))) return nullptr;
     if (call.Size() == 3) {
-        if (!call.Read({Int(1, "iGrp", g1), Int(2, "jGrp", g2)})) return nullptr;
+        if (!call.Read({Int(1, "iGrp", g1), Int(2, "jGrp", g2)}) || !CheckCoefficient(k)) return nullptr;
         JStiff_Cal_Self_By_Group(k, g1, g2);
     } else {
+        if (!CheckCoefficient(k)) return nullptr;
         JStiff_Cal_Self(k);
     }
     return nullptr;
@@ -243,9 +265,10 @@ BKIT_HANDLER(SetIStrengthByElem) {
     int32_t g1, g2;
     if (!call.Read(Num(0, "fCoeff", k))) return nullptr;
     if (call.Size() == 3) {
-        if (!call.Read({Int(1, "iGrp", g1), Int(2, "jGrp", g2)})) return nullptr;
+        if (!call.Read({Int(1, "iGrp", g1), Int(2, "jGrp", g2)}) || !CheckCoefficient(k)) return nullptr;
         Jprop_Cal_Self_By_Group(k, g1, g2);
     } else {
+        if (!CheckCoefficient(k)) return nullptr;
         Jprop_Cal_Self_Coeff(k);
     }
     return nullptr;

@@ -1,9 +1,12 @@
 // Node values by name.
+#include <string_view>
+
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
 #include "kernel/blocks/nodal_averages.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/solver/model_values.h"
 
 using namespace values;
@@ -117,6 +120,14 @@ constexpr tovrix::TextPair Node_Range_Text = {
     "Error! The node number %lld is larger than the number of nodes (%zu) or smaller than 1!  Please check!",
     "错误! 当前节点号超出了节点总数或小于1!  请检查!"};
 
+// A flag or code takes any number (stored truncated or as nonzero); every other value must be
+// finite, since a NaN or an infinity would spread through the cycle. Shows the refusal.
+bool Value_Usable(const char* name, double v) {
+    for (const char* flag : {"IfApplyForce", "IfFixVel"})
+        if (std::string_view(name) == flag) return true;
+    return Check_Value_Range(ValueRange::Finite, name, v);
+}
+
 }  // namespace
 
 extern "C" {
@@ -149,6 +160,7 @@ int SetNodeValue(int64_t node, const char* name, int32_t comp, double value) {
     }
     BlockNode& n = *Node_Vector[i];
     if (!Component_In_Range(*e, n, comp)) return -1;
+    if (!Value_Usable(e->name, value)) return -1;
     e->set(n, comp, value);
     return 0;
 }

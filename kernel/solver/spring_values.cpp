@@ -1,5 +1,6 @@
 // Interface spring values by name.
 #include <cmath>
+#include <string_view>
 
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/block_node.h"
@@ -7,6 +8,7 @@
 #include "kernel/contacts/interface_models.h"
 #include "kernel/core/state.h"
 #include "kernel/core/value_names.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/core/vector_math.h"
 #include "kernel/solver/model_values.h"
 
@@ -157,6 +159,15 @@ constexpr tovrix::TextPair Spring_Range_Text = {
     "check!",
     "错误! 当前弹簧号超出了弹簧总数或小于1!  请检查!"};
 
+// A flag or code takes any number (stored truncated or as nonzero); every other value must be
+// finite, since a NaN or an infinity would spread through the cycle. Shows the refusal.
+bool Value_Usable(const char* name, double v) {
+    for (const char* flag : {"IfUsed", "IModel", "IfRealJoint", "FailureType", "InitialFailureIter",
+                             "InitialFailureType", "FractureIter", "HydroSupportPropNo"})
+        if (std::string_view(name) == flag) return true;
+    return Check_Value_Range(ValueRange::Finite, name, v);
+}
+
 }  // namespace
 
 extern "C" {
@@ -189,6 +200,7 @@ int SetSpringValue(int64_t spring, const char* name, int32_t comp, double value)
     }
     ContactSpring& s = *Spring_Vector[i];
     if (!Component_In_Range(*e, s, comp)) return -1;
+    if (!Value_Usable(e->name, value)) return -1;
     e->set(s, comp, value);
     return 0;
 }

@@ -36,9 +36,10 @@ for (var i = 0; i < texts.length; ++i) {
     check([dyna.GetValue("Gravity", 1), dyna.GetValue("Gravity", 2), dyna.GetValue("Gravity", 3)].join() === before,
           texts[i] + " keeps gravity");
 }
-var scalars = [["Exit_Iter", "1e20"], ["Time_Step", "-1"], ["Time_Step", "nan"], ["Time_Step", "inf"],
+var scalars = [["Exit_Iter", "1e20"], ["Output_Interval", "2.5"], ["Time_Step", "-1"], ["Time_Step", "nan"], ["Time_Step", "inf"],
                ["UnBalance_Ratio", "nan"], ["Msr_Out", "2"]];
 var scalarReasons = ["The values of the global setting Exit_Iter must be whole numbers from -2147483648 to 2147483647 separated by blanks, now it is: Exit_Iter 1e20\n",
+                     "The values of the global setting Output_Interval must be whole numbers from -2147483648 to 2147483647 separated by blanks, now it is: Output_Interval 2.5\n",
                      "Error! Time_Step should be larger than 0; now it is -1. Nothing was changed.\r\n",
                      "The values of the global setting Time_Step must be finite numbers separated by blanks, now it is: Time_Step nan\n",
                      "The values of the global setting Time_Step must be finite numbers separated by blanks, now it is: Time_Step inf\n",

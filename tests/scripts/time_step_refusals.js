@@ -29,10 +29,10 @@ function state() {
 var before = state();
 
 var notFinite = "\"fTimeStep\" and \"fSafetyFactor\" should be finite numbers whose product times 1.5 is finite.\r\n";
-expectThrows(function () { dyna.TimeStepCorrect(Infinity); },
-             "\"fCoeff\" for time step correction should be a finite number.\r\n");
-expectThrows(function () { dyna.ScaleTimeStep(Infinity); }, notFinite);
-expectThrows(function () { dyna.ScaleTimeStep(1e-4, Infinity); }, notFinite);
+function finite(name) { return "Error! " + name + " should be a finite number; now it is inf. Nothing was changed.\r\n"; }
+expectThrows(function () { dyna.TimeStepCorrect(Infinity); }, finite("fCoeff"));
+expectThrows(function () { dyna.ScaleTimeStep(Infinity); }, finite("fTimeStep"));
+expectThrows(function () { dyna.ScaleTimeStep(1e-4, Infinity); }, finite("fSafetyFactor"));
 expectThrows(function () { dyna.ScaleTimeStep(1e300, 1e300, 2); }, notFinite);
 check(state() === before, "a refused time step command changed the model");
 

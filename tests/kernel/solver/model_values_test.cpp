@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -698,6 +699,44 @@ TEST_F(ModelValues, FlagsAndIntegersFromDoubles) {
     EXPECT_EQ(elem->Group, std::numeric_limits<int32_t>::max());
     ASSERT_EQ(SetSpringValue(1, "FailureType", 1, std::nan("")), 0);
     EXPECT_EQ(s.BrokenTypeNow, 0);
+}
+
+TEST_F(ModelValues, NonFiniteNodeAndSpringValuesAreRefused) {
+    ContactSpring& s = *AddSpring();
+    s.Cohesion = 5.0;
+    const double bad[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    struct Target {
+        bool node;
+        const char* name;
+        int32_t comp;
+    } targets[] = {{true, "Velocity", 2},          {true, "Coord", 1},     {true, "Mass", 1},
+                   {true, "AppliedForce", 3},      {false, "Cohesion", 1}, {false, "Kn", 1},
+                   {false, "SpringGlobalForce", 2}};
+    for (const Target& t : targets) {
+        for (double v : bad) {
+            host.ClearRecords();
+            double before = 0.0, after = 0.0;
+            if (t.node) {
+                ASSERT_EQ(GetNodeValue(1, t.name, t.comp, &before), 0);
+                EXPECT_EQ(SetNodeValue(1, t.name, t.comp, v), -1) << t.name << " " << v;
+                ASSERT_EQ(GetNodeValue(1, t.name, t.comp, &after), 0);
+            } else {
+                ASSERT_EQ(GetSpringValue(1, t.name, t.comp, &before), 0);
+                EXPECT_EQ(SetSpringValue(1, t.name, t.comp, v), -1) << t.name << " " << v;
+                ASSERT_EQ(GetSpringValue(1, t.name, t.comp, &after), 0);
+            }
+            EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << t.name << " " << v;
+            const std::string shown = std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
+            EXPECT_EQ(Shown(), TextList{"错误! " + std::string(t.name) + "应为有限的数；现在为" + shown +
+                                        "。未做任何修改。\r"})
+                << t.name;
+        }
+    }
+    // Finite values are stored as before.
+    ASSERT_EQ(SetNodeValue(1, "Velocity", 2, -0.25), 0);
+    EXPECT_EQ(Node_Vector[0]->Velocity()[1], -0.25);
+    ASSERT_EQ(SetSpringValue(1, "Cohesion", 1, 7.0), 0);
+    EXPECT_EQ(s.Cohesion, 7.0);
 }
 
 TEST_F(ModelValues, ElasticModuliRenewBulkShearAndNodeStiffness) {
