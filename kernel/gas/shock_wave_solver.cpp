@@ -28,6 +28,21 @@ namespace {
 // A grid beyond this many cells is refused before anything is allocated.
 constexpr int64_t Max_Gas_Cells = int64_t(1) << 28;
 
+// Bytes of a grid of n cells: the cell records, the step's per-cell arrays (six groups of six
+// components and the solid marks) and the face arrays (three groups of six per direction).
+double Grid_Bytes(int64_t n, int dims) {
+    const double cells = static_cast<double>(n);
+    const double perCell = sizeof(GasCell) + 6.0 * Gas_Components * sizeof(double) + 1.0 +
+                           (dims == 3 ? 3.0 : 2.0) * 3.0 * Gas_Components * sizeof(double);
+    return cells * perCell;
+}
+
+// The memory free for a new grid in MiB, by the kernel's own reading (tests replace it).
+uint64_t Free_Memory_MiB() {
+    const auto read = kelmor::Kernel_Modules().GetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
+    return read ? read() : std::numeric_limits<uint64_t>::max() / 1048576ULL;
+}
+
 void Resize_Faces(ShockWaveSolver& s) {
     const int dims = s.Dim == 3 ? 3 : 2;
     for (int d = 0; d < dims; ++d) {
@@ -59,6 +74,7 @@ bool Gas_Runs() {
 }
 
 void Gas_Cycle_Step() {
+    if (!ShockWave.LinksBuilt) ShockWave_Renew_Solid_Coupling(ShockWave);
     ShockWave_Solver(ShockWave);
 }
 
@@ -100,7 +116,8 @@ double Gas_Unbal_Ratio() {
 }
 
 // Count, then per cell density, momentum, energy, velocity, pressure and the step's conserved
-// copy (15 doubles); read back only when the count equals the grid's.
+// copy (15 doubles); then per cell the gas type and the solid flag (a double and an int32), which
+// files written before them lack. Read back only when the count equals the grid's.
 template <class IO, class Cell>
 void Cell_Fields(IO& io, Cell& c) {
     io.F64(c.Density);
@@ -115,14 +132,20 @@ int Gas_Save(kelmor::StateWriter& out) {
     out.I32(static_cast<int32_t>(ShockWave.Cells.size()));
     kelmor::Dump_Out io{out};
     for (const GasCell& c : ShockWave.Cells) Cell_Fields(io, c);
+    for (const GasCell& c : ShockWave.Cells) {
+        out.F64(c.GasType);
+        out.I32(c.Solid);
+    }
     return 0;
 }
 
 int Gas_Restore(kelmor::StateReader& in) {
-    constexpr uint64_t Cell_Bytes = 15 * 8;
+    constexpr uint64_t Cell_Bytes = 15 * 8, Flag_Bytes = 8 + 4;
     const int32_t n = in.I32();
     if (n < 0) return in.Refuse(tovrix::FormatC("the gas cell count %d is negative", n));
-    if (in.Remaining() != static_cast<uint64_t>(n) * Cell_Bytes)
+    const uint64_t count = static_cast<uint64_t>(n);
+    const bool flags = in.Remaining() == count * (Cell_Bytes + Flag_Bytes);
+    if (!flags && in.Remaining() != count * Cell_Bytes)
         return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
     if (n == 0 || static_cast<std::size_t>(n) != ShockWave.Cells.size() || !in.Applying()) {
         in.Skip(in.Remaining());
@@ -130,6 +153,16 @@ int Gas_Restore(kelmor::StateReader& in) {
     }
     kelmor::Dump_In io{in};
     for (GasCell& c : ShockWave.Cells) Cell_Fields(io, c);
+    if (!flags) return 0;
+    bool changed = false;
+    for (GasCell& c : ShockWave.Cells) {
+        c.GasType = in.F64();
+        const int32_t solid = in.I32();
+        changed = changed || solid != c.Solid;
+        c.Solid = solid;
+    }
+    // Links to cells whose flag the file changed are found again before the next coupled step.
+    if (changed) ShockWave.LinksBuilt = false;
     return 0;
 }
 
@@ -207,6 +240,7 @@ int ShockWave_Reset() {
     ShockWave_Default_Settings(s);
     LandauGas_Default(s.Landau);
     s.UnbalRatio = 1.0;
+    s.LinksBuilt = false;
     Gas_Hist_File_Name = "wave_HistData.txt";
     Gas_Hist_First_Write = true;
     return 0;
@@ -387,6 +421,28 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         next.DivNo[a] = set ? count[a] : s.DivNo[a];
         next.DeltL[a] = set ? length[a] / count[a] : s.DeltL[a];
     }
+    // What the larger grid takes beyond the current one, against the memory the system has free.
+    const double more = Grid_Bytes(total, dims) - Grid_Bytes(static_cast<int64_t>(s.Cells.size()), s.Dim);
+    if (more > 0.0) {
+        const uint64_t free = Free_Memory_MiB();  // 0: the system did not say
+        if (free > 0 && more > static_cast<double>(free) * 1048576.0) {
+            Set_String_To_Host(tovrix::FormatC(
+                Kernel_Tr(
+                    "Error. The gas grid of %lld cells needs %.0f MiB more memory, but %llu MiB are free; "
+                    "the grid is not changed. Use fewer cells.",
+                    "错误。%lld 个单元的气体网格还需要 %.0f MiB 内存，但只有 %llu MiB "
+                    "可用；网格未改变。请减少单元数。"),
+                static_cast<long long>(total), more / 1048576.0, static_cast<unsigned long long>(free)));
+            return -1;
+        }
+    }
+    const std::size_t before = s.Cells.size();
+    const int32_t dimBefore = s.Dim;
+    double lengthBefore[3], deltBefore[3];
+    int32_t divBefore[3];
+    std::copy(s.Length, s.Length + 3, lengthBefore);
+    std::copy(s.DeltL, s.DeltL + 3, deltBefore);
+    std::copy(s.DivNo, s.DivNo + 3, divBefore);
     try {
         ShockWave_Resize_Cells(s, static_cast<std::size_t>(total));
         std::copy(std::begin(next.Length), std::end(next.Length), s.Length);
@@ -395,8 +451,24 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         s.Dim = dims;
         Resize_Faces(s);
     } catch (const std::bad_alloc&) {
-        Set_String_To_Host("Error. Not enough memory for the gas grid.");
-        ShockWave_Reset();
+        // Back to the grid as it was: shrinking allocates nothing and keeps the cells' state.
+        ShockWave_Resize_Cells(s, before);
+        std::copy(lengthBefore, lengthBefore + 3, s.Length);
+        std::copy(divBefore, divBefore + 3, s.DivNo);
+        std::copy(deltBefore, deltBefore + 3, s.DeltL);
+        s.Dim = dimBefore;
+        Resize_Faces(s);
+        s.Cells.shrink_to_fit();
+        for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+            for (std::vector<double>& a : *arrays) a.shrink_to_fit();
+        for (GasFaces& f : s.Faces)
+            for (int q = 0; q < Gas_Components; ++q) {
+                f.Flux[q].shrink_to_fit();
+                f.Left[q].shrink_to_fit();
+                f.Right[q].shrink_to_fit();
+            }
+        Set_String_To_Host(Kernel_Tr("Error. Not enough memory for the gas grid; the grid is not changed.",
+                                     "错误。内存不足，无法生成气体网格；网格未改变。"));
         return -1;
     }
     const int32_t nx = s.DivNo[0], ny = s.DivNo[1], nz = s.Layers();
@@ -409,7 +481,10 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
                 c.Coord[2] = dims == 3 ? k * s.DeltL[2] + origin[2] : 0.0;
             }
     // Links name cells by index: those of the old grid are found again on the new one.
-    if (!s.BlockLinks.empty() || !s.ParticleLinks.empty()) ShockWave_Renew_Solid_Coupling(s);
+    if (!s.BlockLinks.empty() || !s.ParticleLinks.empty())
+        ShockWave_Renew_Solid_Coupling(s);
+    else
+        s.LinksBuilt = false;
     // The host shows the grid while it shows no results yet.
     if (&s == &ShockWave && !s.Cells.empty() && !ResultsPublished)
         kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();

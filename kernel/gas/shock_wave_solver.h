@@ -108,6 +108,9 @@ struct ShockWaveSolver {
     int32_t DivNo[3] = {};
     double DeltL[3] = {};
     double UnbalRatio = 1.0;
+    // True once the links are built for the current grid and solids; a grid or solid marking
+    // made after the run preparation has them built before the next coupled step.
+    bool LinksBuilt = false;
     LandauGas Landau;
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
