@@ -4,7 +4,9 @@
 // constant-volume ignition and the CFL step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "exact_riemann.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/module_settings.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -391,6 +394,94 @@ TEST_F(GasDynamics, StateDumpRoundTripContinuesBitForBit) {
     testing::internal::GetCapturedStdout();
     for (std::size_t i = 0; i < straight.size(); ++i) ASSERT_EQ(ShockWave.Cells[i].Density, straight[i]) << i;
     std::remove(path.c_str());
+}
+
+// A burnable cloud igniting behind a travelling blast: save early, run on, restore, run on
+// again. Cells burnt after the save ignite again after the restore (the file carries the gas
+// type and the solid flags), so the second run gives the bits of the first.
+TEST_F(GasDynamics, StateDumpKeepsTheBurntCellsAndTheSolidFlags) {
+    ShockWave_Settings.SK_Gama = 4.0 / 3.0;
+    ShockWave_Settings.SK_GasModel = 2;
+    const double origin[3] = {0.005, 0.005, 0};
+    Grid(60, 2, 0, 0.6, 0.02, 0.0, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    Fill([](const double* x, int) {
+        return x[0] < 0.1 ? Primitive{1.2, 0.0, 2e7} : Primitive{1.2, 0.0, 1e5};
+    });
+    for (GasCell& c : ShockWave.Cells) c.GasType = 1.0;
+    const double wall[2] = {0.5, 0.52}, all[2] = {-1, 1};
+    ASSERT_EQ(SetSolidByByCoord(1, wall, all, all), 0);
+    Time_Step = 2e-7;
+    Auto_Cal_TimeStep = 0;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(step(5), 0);
+    const std::string path = ::testing::TempDir() + "gas_burn.sav";
+    ASSERT_EQ(save(path.c_str()), 0);
+    auto burnt = [] {
+        int n = 0;
+        for (const GasCell& c : ShockWave.Cells) n += c.GasType == 0.0;
+        return n;
+    };
+    const int burntAtSave = burnt();
+    ASSERT_EQ(step(400), 0);
+    std::vector<double> straight;
+    for (const GasCell& c : ShockWave.Cells) straight.push_back(c.Pressure);
+    ASSERT_GT(burnt(), burntAtSave) << "the blast ignites cells after the save";
+    // Flags changed after the save come back with it.
+    ASSERT_EQ(SetSolidByByCoord(0, wall, all, all), 0);
+    ASSERT_EQ(restore(path.c_str()), 0);
+    EXPECT_EQ(burnt(), burntAtSave);
+    int solid = 0;
+    for (const GasCell& c : ShockWave.Cells) solid += c.Solid == 1;
+    EXPECT_EQ(solid, 2 * 2);
+    ASSERT_EQ(step(400), 0);
+    testing::internal::GetCapturedStdout();
+    for (std::size_t i = 0; i < straight.size(); ++i)
+        ASSERT_EQ(ShockWave.Cells[i].Pressure, straight[i]) << i;
+
+    // A file written before the flags were stored (15 doubles a cell) still restores: the cells'
+    // state comes back and the flags stay as they are.
+    const uint64_t cells = ShockWave.Cells.size();
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, size - cells * 12);
+    for (GasCell& c : ShockWave.Cells) c.GasType = 0.5;
+    ASSERT_EQ(restore(path.c_str()), 0);
+    for (const GasCell& c : ShockWave.Cells) ASSERT_EQ(c.GasType, 0.5);
+    std::remove(path.c_str());
+    ShockWave_Settings.SK_GasModel = 1;
+}
+
+// A grid that would take more memory than the system has free is refused before anything is
+// allocated: the message says so in the language of the run and the old grid stays as it was.
+TEST_F(GasDynamics, AGridBeyondTheFreeMemoryIsRefusedAndTheOldOneKept) {
+    using MemoryFn = uint64_t (*)();
+    const MemoryFn saved = kelmor::Kernel_Modules().GetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(
+        +[]() -> uint64_t { return 64; });
+    const double origin[3] = {0, 0, 0};
+    Grid(10, 10, 0, 1.0, 1.0, 0.0, origin);
+    Fill([](const double* x, int) { return Primitive{1.0 + x[0], 0.0, 1e5}; });
+    const std::vector<GasCell> before = ShockWave.Cells;
+    const double lengths[3] = {1, 1, 1};
+    host.ClearRecords();
+    for (const auto& counts : std::vector<std::array<int32_t, 3>>{{1000, 1000, 1}, {200, 200, 200}}) {
+        EXPECT_EQ(GenerateGrid(counts[2] == 1 ? 2 : 3, lengths, counts.data(), origin), -1);
+        ASSERT_EQ(ShockWave.Cells.size(), before.size());
+        EXPECT_EQ(ShockWave.Dim, 2);
+        EXPECT_EQ(ShockWave.DivNo[0], 10);
+        EXPECT_EQ(ShockWave.Faces[0].Flux[0].size(), 110u);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(ShockWave.Cells[i].Density, before[i].Density);
+            ASSERT_EQ(ShockWave.Cons[0][i], before[i].Density);
+        }
+    }
+    EXPECT_NE(host.Output().find("the grid is not changed. Use fewer cells."), std::string::npos)
+        << host.Output();
+    // A grid that fits is made.
+    const int32_t fits[3] = {100, 100, 1};
+    EXPECT_EQ(GenerateGrid(2, lengths, fits, origin), 0);
+    EXPECT_EQ(ShockWave.Cells.size(), 10000u);
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(saved);
 }
 
 }  // namespace
