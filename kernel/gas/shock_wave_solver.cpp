@@ -529,7 +529,9 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s) {
         if (s.Dim == 3) t = std::min(t, s.DeltL[2] / (std::fabs(c.Velocity[2]) + sound));
         best = std::min(best, t);
     }
-    s.TimeStep = best * s.TimeFactor;
+    // The Courant numbers of the directions add up: a 3-D step takes two thirds of the planar
+    // one, so that their sum stays 2 TimeFactor as in 2-D (1.5 times that diverges).
+    s.TimeStep = s.Dim == 3 ? best * s.TimeFactor * (2.0 / 3.0) : best * s.TimeFactor;
     return 0;
 }
 

@@ -155,7 +155,8 @@ int ShockWave_Set_Inflow(ShockWaveSolver& s, int32_t id, int32_t on, int32_t sid
 
 // One explicit step of TimeStep on the grid (2-D or 3-D by Dim). 0.
 int ShockWave_Step(ShockWaveSolver& s);
-// TimeStep = TimeFactor times the smallest dx / (|u| + c) of the gas cells (IsAutoTime 1 only).
+// TimeStep = TimeFactor times the smallest dx / (|u| + c) of the gas cells, two thirds of that in
+// 3-D (IsAutoTime 1 only).
 int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
 // UnbalRatio = sum |p - PresOld| / sum p over the gas cells; -1 with the divergence message and
 // the kernel's stop state when it is not a finite value in [0, 1e30].

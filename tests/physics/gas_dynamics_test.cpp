@@ -396,6 +396,37 @@ TEST_F(GasDynamics, StateDumpRoundTripContinuesBitForBit) {
     std::remove(path.c_str());
 }
 
+// A ball of gas at 1e8 Pa in a closed box of still air, 3-D, run by the kernel's cycles on the
+// automatic time step: the step keeps the sum of the three Courant numbers at 1 (TimeFactor 0.5
+// times 2), the run stays finite, and the walls keep the mass and the energy to round-off.
+TEST_F(GasDynamics, ThreeDimensionalBlastOnTheAutomaticStepStaysBoundedAndConserves) {
+    const double origin[3] = {0.0125, 0.0125, 0.0125}, h = 0.025;
+    Grid(24, 24, 24, 0.6, 0.6, 0.6, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    const double gama = ShockWave_Settings.SK_Gama;
+    Fill([](const double* x, int) {
+        const double r = std::sqrt((x[0] - 0.3) * (x[0] - 0.3) + (x[1] - 0.3) * (x[1] - 0.3) +
+                                   (x[2] - 0.3) * (x[2] - 0.3));
+        return r < 0.08 ? Primitive{10.0, 0.0, 1e8} : Primitive{1.2, 0.0, 1e5};
+    });
+    const double mass = Sum(0), energy = Sum(4);
+    Auto_Cal_TimeStep = 1;
+    testing::internal::CaptureStdout();
+    const int result = step(200);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Iter_Now, 200);
+    EXPECT_NE(Cal_Converge_State, -1);
+    const double fastest = std::sqrt(gama * 1e8 / 10.0);
+    EXPECT_LE(Time_Step * 3.0 * fastest / h, 1.0 + 1e-12);
+    for (const GasCell& c : ShockWave.Cells) {
+        ASSERT_TRUE(std::isfinite(c.Pressure) && c.Pressure > 0.0) << c.Coord[0] << " " << c.Coord[1];
+        ASSERT_LT(c.Pressure, 1e8);
+    }
+    EXPECT_NEAR(Sum(0), mass, 1e-12 * mass);
+    EXPECT_NEAR(Sum(4), energy, 1e-12 * energy);
+}
+
 // A burnable cloud igniting behind a travelling blast: save early, run on, restore, run on
 // again. Cells burnt after the save ignite again after the restore (the file carries the gas
 // type and the solid flags), so the second run gives the bits of the first.
