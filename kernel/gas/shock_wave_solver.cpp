@@ -550,6 +550,23 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
     if (sum < 1e-6) sum = static_cast<double>(s.Cells.size());
     s.UnbalRatio = change / sum;
     if (s.UnbalRatio > 1e30 || s.UnbalRatio < 0.0 || std::isnan(s.UnbalRatio)) {
+        // Gas cells never given a state (a grid cell is empty until an initial state reaches
+        // it) are the usual cause: say which.
+        std::size_t empty = 0, first = 0;
+        for (std::size_t i = 0; i < s.Cells.size(); ++i)
+            if (s.Cells[i].Solid == 0 && s.Cells[i].Density == 0.0 && empty++ == 0) first = i;
+        if (empty > 0) {
+            const double* x = s.Cells[first].Coord;
+            Set_String_To_Host(tovrix::FormatC(
+                Kernel_Tr(
+                    "Error. %llu gas cells hold no gas (density 0), the first of them cell %llu at (%g, %g, "
+                    "%g); give every gas cell its initial state (InitCondByCoord or another InitCondBy "
+                    "function) before the run.",
+                    "错误。%llu 个气体单元没有气体（密度为 0），其中第一个为单元 %llu，位于 (%g, %g, %g)；"
+                    "请在计算前给每个气体单元设置初始状态（InitCondByCoord 或其他 InitCondBy 函数）。"),
+                static_cast<unsigned long long>(empty), static_cast<unsigned long long>(first + 1), x[0],
+                x[1], x[2]));
+        }
         Kernel_MessageBox(Kernel_Text(Msg_Divergence));
         Stop_Cal = 1;
         Cal_Converge_State = -1;

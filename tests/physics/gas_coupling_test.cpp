@@ -463,6 +463,32 @@ TEST_F(GasCoupling, AForcedLargeStepStopsTheRunWithTheDivergenceText) {
     const auto boxes = host.Messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Out of convergence. Please check time step, material property, et al.\r\n");
+    EXPECT_EQ(host.Output().find("hold no gas"), std::string::npos) << "every cell has gas";
+}
+
+// A grid whose cells were never given a state is empty: the first cycle diverges, and the run
+// says which cells hold no gas and how to give them a state.
+TEST_F(GasCoupling, AGridWithoutAnInitialStateNamesItsEmptyCells) {
+    Work_Path = ::testing::TempDir();
+    const double lengths[3] = {1.0, 1.0, 0.0}, origin[3] = {0.05, 0.05, 0.0};
+    const int32_t counts[3] = {10, 10, 0};
+    Grid(2, lengths, counts, origin);
+    const double corner[2] = {-1, 0.1};
+    ASSERT_EQ(SetSolidByByCoord(1, corner, corner, corner), 0);  // cell 1 solid, not empty
+    Time_Step = 1e-6;
+    Auto_Cal_TimeStep = 0;
+    host.ClearRecords();
+    testing::internal::CaptureStdout();
+    step(5);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Cal_Converge_State, -1);
+    EXPECT_EQ(Iter_Now, 1);
+    EXPECT_NE(host.Output().find("Error. 99 gas cells hold no gas (density 0), the first of them cell 2 at "
+                                 "(0.15, 0.05, 0); give every gas cell its initial state (InitCondByCoord or "
+                                 "another InitCondBy function) before the run."),
+              std::string::npos)
+        << host.Output();
+    ASSERT_EQ(host.Messages().size(), 1u);
 }
 
 }  // namespace
