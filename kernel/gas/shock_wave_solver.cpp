@@ -16,6 +16,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/team_size.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
 #include "platform/numbers.h"
@@ -575,10 +576,48 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
     return 0;
 }
 
+namespace {
+
+// The CFL step of the current state (as ShockWave_Cal_TimeStep, whatever IsAutoTime says); the
+// smallest of the cells' steps, which no order of the team changes.
+double Current_CFL_Step(const ShockWaveSolver& s) {
+    const long count = static_cast<long>(s.Cells.size());
+    double best = std::numeric_limits<double>::infinity();
+#pragma omp parallel for schedule(static) reduction(min     \
+                                                    : best) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
+    for (long i = 0; i < count; ++i) {
+        const GasCell& c = s.Cells[static_cast<std::size_t>(i)];
+        if (c.Solid != 0) continue;
+        const double p = c.Pressure, rho = c.Density;
+        const double sound = std::sqrt(ShockWave_Get_Gama(p) * p / rho);
+        double t = std::min(s.DeltL[0] / (std::fabs(c.Velocity[0]) + sound),
+                            s.DeltL[1] / (std::fabs(c.Velocity[1]) + sound));
+        if (s.Dim == 3) t = std::min(t, s.DeltL[2] / (std::fabs(c.Velocity[2]) + sound));
+        if (t < best) best = t;  // a cell without a number gives none
+    }
+    return s.Dim == 3 ? best * s.TimeFactor * (2.0 / 3.0) : best * s.TimeFactor;
+}
+
+// Gas steps a cycle takes at most when the cycle's step is above the gas's own.
+constexpr int Max_Gas_Substeps = 64;
+
+}  // namespace
+
 int ShockWave_Solver(ShockWaveSolver& s) {
     const ShockWaveSettings& sk = s.Settings;
-    s.TimeStep = Time_Step;
-    ShockWave_Step(s);
+    // On the automatic time step the kernel's step came from the state at the start of the
+    // solve; the waves of a blast soon run faster. The gas then takes as many equal steps within
+    // the cycle as its own CFL step asks for.
+    int substeps = 1;
+    if (Auto_Cal_TimeStep) {
+        const double limit = Current_CFL_Step(s);
+        if (Time_Step > limit)
+            substeps = limit > Time_Step / Max_Gas_Substeps ? static_cast<int>(std::ceil(Time_Step / limit))
+                                                            : Max_Gas_Substeps;
+    }
+    s.TimeStep = substeps == 1 ? Time_Step : Time_Step / substeps;
+    for (int n = 0; n < substeps; ++n) ShockWave_Step(s);
     if (sk.SK_IfRenewSolid && Iter_Now != 0 && sk.SK_SolidRenewInterval >= 1 &&
         Iter_Now % sk.SK_SolidRenewInterval == 0) {
         ShockWave_Renew_Solid(s);

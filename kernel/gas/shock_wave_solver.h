@@ -161,7 +161,9 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
 // UnbalRatio = sum |p - PresOld| / sum p over the gas cells; -1 with the divergence message and
 // the kernel's stop state when it is not a finite value in [0, 1e30].
 int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s);
-// The coupled step of the kernel's cycle: the step by the kernel's time step, then the residual.
+// The coupled step of the kernel's cycle: the step by the kernel's time step (on the automatic
+// time step in as many equal parts, at most 64, as the gas's current CFL step asks for), then the
+// residual.
 int ShockWave_Solver(ShockWaveSolver& s);
 // The gas run on its own clock (no exported function reaches it): one iteration by the CFL
 // step with the coupling forces and the residual, advancing IterNow and TimeNow and writing a

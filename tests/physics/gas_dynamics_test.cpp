@@ -427,6 +427,57 @@ TEST_F(GasDynamics, ThreeDimensionalBlastOnTheAutomaticStepStaysBoundedAndConser
     EXPECT_NEAR(Sum(4), energy, 1e-12 * energy);
 }
 
+// A dense ball at 1e6 Pa in still air, centred on a cell of a closed square (cubic) box, run by
+// the kernel's cycles on the automatic step. The step comes from the state at the start, where
+// the ball's sound speed is barely above the air's; the shocked air behind the front soon moves
+// and sounds faster, so the gas takes several steps within a cycle when its own CFL step asks
+// for them. The run stays finite, the walls keep mass and energy to round-off, and the blast
+// stays symmetric about the diagonal x = y.
+TEST_F(GasDynamics, AWeakBlastOnTheAutomaticStepStaysBoundedConservesAndSymmetric) {
+    for (const int dim : {2, 3}) {
+        SCOPED_TRACE(dim);
+        ShockWave_Reset();
+        ShockWave_Settings.SK_Gama = 4.0 / 3.0;
+        Iter_Now = 0;
+        Time_Now = 0.0;
+        const int32_t n = dim == 3 ? 24 : 80;
+        const double length = dim == 3 ? 0.6 : 0.4, mid = length / 2, radius = dim == 3 ? 0.08 : 0.05;
+        const double origin[3] = {0, 0, 0};
+        Grid(n, n, dim == 3 ? n : 0, length, length, dim == 3 ? length : 0.0, origin);
+        SetBoundCondition(1, 1, 1, 1, 1, 1);
+        Fill([&](const double* x, int) {
+            const double dz = dim == 3 ? x[2] - mid : 0.0;
+            const double r = std::sqrt((x[0] - mid) * (x[0] - mid) + (x[1] - mid) * (x[1] - mid) + dz * dz);
+            return r < radius ? Primitive{10.0, 0.0, 1e6} : Primitive{1.2, 0.0, 1e5};
+        });
+        const double mass = Sum(0), energy = Sum(4);
+        Auto_Cal_TimeStep = 1;
+        testing::internal::CaptureStdout();
+        const int result = step(200);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(Iter_Now, 200);
+        EXPECT_NE(Cal_Converge_State, -1);
+        double peak = 0.0;
+        for (const GasCell& c : ShockWave.Cells) {
+            ASSERT_TRUE(std::isfinite(c.Pressure) && c.Pressure > 0.0) << c.Coord[0] << " " << c.Coord[1];
+            peak = std::max(peak, c.Pressure);
+        }
+        EXPECT_LT(peak, 1e6);
+        EXPECT_NEAR(Sum(0), mass, 1e-12 * mass);
+        EXPECT_NEAR(Sum(4), energy, 1e-12 * energy);
+        const int32_t layers = dim == 3 ? n : 1;
+        double asymmetry = 0.0;
+        for (int32_t k = 0; k < layers; ++k)
+            for (int32_t j = 0; j < n; ++j)
+                for (int32_t i = 0; i < n; ++i)
+                    asymmetry =
+                        std::max(asymmetry, std::fabs(ShockWave.Cells[ShockWave.Index(i, j, k)].Pressure -
+                                                      ShockWave.Cells[ShockWave.Index(j, i, k)].Pressure));
+        EXPECT_LT(asymmetry, 1e-9 * 1e6);
+    }
+}
+
 // A burnable cloud igniting behind a travelling blast: save early, run on, restore, run on
 // again. Cells burnt after the save ignite again after the restore (the file carries the gas
 // type and the solid flags), so the second run gives the bits of the first.
