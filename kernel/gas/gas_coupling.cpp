@@ -200,6 +200,7 @@ int ShockWave_Inherit_Solid(ShockWaveSolver& s) {
             if (Covered(s.Cells[static_cast<std::size_t>(i)].Coord, pass == 0, pass == 1))
                 ShockWave_Mark_Solid(s, static_cast<std::size_t>(i));
     }
+    s.LinksBuilt = false;  // the links of the cells now solid are found again
     kelmor::Call_Hook<kelmor::Hook::Set_Group_To_Host>();
     return 0;
 }
@@ -225,6 +226,7 @@ int ShockWave_Renew_Solid(ShockWaveSolver& s) {
 int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
     s.BlockLinks.clear();
     s.ParticleLinks.clear();
+    s.LinksBuilt = !s.Cells.empty();
     if (s.Cells.empty()) return 0;
     const long elems = static_cast<long>(Elem_Vector.size());
     if (elems > 0) {

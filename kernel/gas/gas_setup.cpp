@@ -93,6 +93,7 @@ int Solid(int32_t flag, const Shape& inside) {
         c.Solid = 0;
         c.GasType = 0.0;
     }
+    s.LinksBuilt = false;  // found again before the next coupled step
     kelmor::Call_Hook<kelmor::Hook::Set_Group_To_Host>();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
+#include "kernel/core/team_size.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
 #include "platform/numbers.h"
@@ -27,6 +28,21 @@ namespace {
 
 // A grid beyond this many cells is refused before anything is allocated.
 constexpr int64_t Max_Gas_Cells = int64_t(1) << 28;
+
+// Bytes of a grid of n cells: the cell records, the step's per-cell arrays (six groups of six
+// components and the solid marks) and the face arrays (three groups of six per direction).
+double Grid_Bytes(int64_t n, int dims) {
+    const double cells = static_cast<double>(n);
+    const double perCell = sizeof(GasCell) + 6.0 * Gas_Components * sizeof(double) + 1.0 +
+                           (dims == 3 ? 3.0 : 2.0) * 3.0 * Gas_Components * sizeof(double);
+    return cells * perCell;
+}
+
+// The memory free for a new grid in MiB, by the kernel's own reading (tests replace it).
+uint64_t Free_Memory_MiB() {
+    const auto read = kelmor::Kernel_Modules().GetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
+    return read ? read() : std::numeric_limits<uint64_t>::max() / 1048576ULL;
+}
 
 void Resize_Faces(ShockWaveSolver& s) {
     const int dims = s.Dim == 3 ? 3 : 2;
@@ -59,6 +75,7 @@ bool Gas_Runs() {
 }
 
 void Gas_Cycle_Step() {
+    if (!ShockWave.LinksBuilt) ShockWave_Renew_Solid_Coupling(ShockWave);
     ShockWave_Solver(ShockWave);
 }
 
@@ -100,7 +117,8 @@ double Gas_Unbal_Ratio() {
 }
 
 // Count, then per cell density, momentum, energy, velocity, pressure and the step's conserved
-// copy (15 doubles); read back only when the count equals the grid's.
+// copy (15 doubles); then per cell the gas type and the solid flag (a double and an int32), which
+// files written before them lack. Read back only when the count equals the grid's.
 template <class IO, class Cell>
 void Cell_Fields(IO& io, Cell& c) {
     io.F64(c.Density);
@@ -115,14 +133,20 @@ int Gas_Save(kelmor::StateWriter& out) {
     out.I32(static_cast<int32_t>(ShockWave.Cells.size()));
     kelmor::Dump_Out io{out};
     for (const GasCell& c : ShockWave.Cells) Cell_Fields(io, c);
+    for (const GasCell& c : ShockWave.Cells) {
+        out.F64(c.GasType);
+        out.I32(c.Solid);
+    }
     return 0;
 }
 
 int Gas_Restore(kelmor::StateReader& in) {
-    constexpr uint64_t Cell_Bytes = 15 * 8;
+    constexpr uint64_t Cell_Bytes = 15 * 8, Flag_Bytes = 8 + 4;
     const int32_t n = in.I32();
     if (n < 0) return in.Refuse(tovrix::FormatC("the gas cell count %d is negative", n));
-    if (in.Remaining() != static_cast<uint64_t>(n) * Cell_Bytes)
+    const uint64_t count = static_cast<uint64_t>(n);
+    const bool flags = in.Remaining() == count * (Cell_Bytes + Flag_Bytes);
+    if (!flags && in.Remaining() != count * Cell_Bytes)
         return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
     if (n == 0 || static_cast<std::size_t>(n) != ShockWave.Cells.size() || !in.Applying()) {
         in.Skip(in.Remaining());
@@ -130,6 +154,16 @@ int Gas_Restore(kelmor::StateReader& in) {
     }
     kelmor::Dump_In io{in};
     for (GasCell& c : ShockWave.Cells) Cell_Fields(io, c);
+    if (!flags) return 0;
+    bool changed = false;
+    for (GasCell& c : ShockWave.Cells) {
+        c.GasType = in.F64();
+        const int32_t solid = in.I32();
+        changed = changed || solid != c.Solid;
+        c.Solid = solid;
+    }
+    // Links to cells whose flag the file changed are found again before the next coupled step.
+    if (changed) ShockWave.LinksBuilt = false;
     return 0;
 }
 
@@ -207,6 +241,7 @@ int ShockWave_Reset() {
     ShockWave_Default_Settings(s);
     LandauGas_Default(s.Landau);
     s.UnbalRatio = 1.0;
+    s.LinksBuilt = false;
     Gas_Hist_File_Name = "wave_HistData.txt";
     Gas_Hist_First_Write = true;
     return 0;
@@ -387,6 +422,28 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         next.DivNo[a] = set ? count[a] : s.DivNo[a];
         next.DeltL[a] = set ? length[a] / count[a] : s.DeltL[a];
     }
+    // What the larger grid takes beyond the current one, against the memory the system has free.
+    const double more = Grid_Bytes(total, dims) - Grid_Bytes(static_cast<int64_t>(s.Cells.size()), s.Dim);
+    if (more > 0.0) {
+        const uint64_t free = Free_Memory_MiB();  // 0: the system did not say
+        if (free > 0 && more > static_cast<double>(free) * 1048576.0) {
+            Set_String_To_Host(tovrix::FormatC(
+                Kernel_Tr(
+                    "Error. The gas grid of %lld cells needs %.0f MiB more memory, but %llu MiB are free; "
+                    "the grid is not changed. Use fewer cells.",
+                    "错误。%lld 个单元的气体网格还需要 %.0f MiB 内存，但只有 %llu MiB "
+                    "可用；网格未改变。请减少单元数。"),
+                static_cast<long long>(total), more / 1048576.0, static_cast<unsigned long long>(free)));
+            return -1;
+        }
+    }
+    const std::size_t before = s.Cells.size();
+    const int32_t dimBefore = s.Dim;
+    double lengthBefore[3], deltBefore[3];
+    int32_t divBefore[3];
+    std::copy(s.Length, s.Length + 3, lengthBefore);
+    std::copy(s.DeltL, s.DeltL + 3, deltBefore);
+    std::copy(s.DivNo, s.DivNo + 3, divBefore);
     try {
         ShockWave_Resize_Cells(s, static_cast<std::size_t>(total));
         std::copy(std::begin(next.Length), std::end(next.Length), s.Length);
@@ -395,8 +452,24 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
         s.Dim = dims;
         Resize_Faces(s);
     } catch (const std::bad_alloc&) {
-        Set_String_To_Host("Error. Not enough memory for the gas grid.");
-        ShockWave_Reset();
+        // Back to the grid as it was: shrinking allocates nothing and keeps the cells' state.
+        ShockWave_Resize_Cells(s, before);
+        std::copy(lengthBefore, lengthBefore + 3, s.Length);
+        std::copy(divBefore, divBefore + 3, s.DivNo);
+        std::copy(deltBefore, deltBefore + 3, s.DeltL);
+        s.Dim = dimBefore;
+        Resize_Faces(s);
+        s.Cells.shrink_to_fit();
+        for (GasCellArrays* arrays : {&s.Cons, &s.ConsOld, &s.Resid, &s.Slope[0], &s.Slope[1], &s.Slope[2]})
+            for (std::vector<double>& a : *arrays) a.shrink_to_fit();
+        for (GasFaces& f : s.Faces)
+            for (int q = 0; q < Gas_Components; ++q) {
+                f.Flux[q].shrink_to_fit();
+                f.Left[q].shrink_to_fit();
+                f.Right[q].shrink_to_fit();
+            }
+        Set_String_To_Host(Kernel_Tr("Error. Not enough memory for the gas grid; the grid is not changed.",
+                                     "错误。内存不足，无法生成气体网格；网格未改变。"));
         return -1;
     }
     const int32_t nx = s.DivNo[0], ny = s.DivNo[1], nz = s.Layers();
@@ -409,7 +482,10 @@ int ShockWave_Generate_Grid(ShockWaveSolver& s, int32_t dim, const double length
                 c.Coord[2] = dims == 3 ? k * s.DeltL[2] + origin[2] : 0.0;
             }
     // Links name cells by index: those of the old grid are found again on the new one.
-    if (!s.BlockLinks.empty() || !s.ParticleLinks.empty()) ShockWave_Renew_Solid_Coupling(s);
+    if (!s.BlockLinks.empty() || !s.ParticleLinks.empty())
+        ShockWave_Renew_Solid_Coupling(s);
+    else
+        s.LinksBuilt = false;
     // The host shows the grid while it shows no results yet.
     if (&s == &ShockWave && !s.Cells.empty() && !ResultsPublished)
         kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
@@ -454,7 +530,9 @@ int ShockWave_Cal_TimeStep(ShockWaveSolver& s) {
         if (s.Dim == 3) t = std::min(t, s.DeltL[2] / (std::fabs(c.Velocity[2]) + sound));
         best = std::min(best, t);
     }
-    s.TimeStep = best * s.TimeFactor;
+    // The Courant numbers of the directions add up: a 3-D step takes two thirds of the planar
+    // one, so that their sum stays 2 TimeFactor as in 2-D (1.5 times that diverges).
+    s.TimeStep = s.Dim == 3 ? best * s.TimeFactor * (2.0 / 3.0) : best * s.TimeFactor;
     return 0;
 }
 
@@ -473,6 +551,23 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
     if (sum < 1e-6) sum = static_cast<double>(s.Cells.size());
     s.UnbalRatio = change / sum;
     if (s.UnbalRatio > 1e30 || s.UnbalRatio < 0.0 || std::isnan(s.UnbalRatio)) {
+        // Gas cells never given a state (a grid cell is empty until an initial state reaches
+        // it) are the usual cause: say which.
+        std::size_t empty = 0, first = 0;
+        for (std::size_t i = 0; i < s.Cells.size(); ++i)
+            if (s.Cells[i].Solid == 0 && s.Cells[i].Density == 0.0 && empty++ == 0) first = i;
+        if (empty > 0) {
+            const double* x = s.Cells[first].Coord;
+            Set_String_To_Host(tovrix::FormatC(
+                Kernel_Tr(
+                    "Error. %llu gas cells hold no gas (density 0), the first of them cell %llu at (%g, %g, "
+                    "%g); give every gas cell its initial state (InitCondByCoord or another InitCondBy "
+                    "function) before the run.",
+                    "错误。%llu 个气体单元没有气体（密度为 0），其中第一个为单元 %llu，位于 (%g, %g, %g)；"
+                    "请在计算前给每个气体单元设置初始状态（InitCondByCoord 或其他 InitCondBy 函数）。"),
+                static_cast<unsigned long long>(empty), static_cast<unsigned long long>(first + 1), x[0],
+                x[1], x[2]));
+        }
         Kernel_MessageBox(Kernel_Text(Msg_Divergence));
         Stop_Cal = 1;
         Cal_Converge_State = -1;
@@ -481,10 +576,48 @@ int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s) {
     return 0;
 }
 
+namespace {
+
+// The CFL step of the current state (as ShockWave_Cal_TimeStep, whatever IsAutoTime says); the
+// smallest of the cells' steps, which no order of the team changes.
+double Current_CFL_Step(const ShockWaveSolver& s) {
+    const long count = static_cast<long>(s.Cells.size());
+    double best = std::numeric_limits<double>::infinity();
+#pragma omp parallel for schedule(static) reduction(min     \
+                                                    : best) \
+    num_threads(kelmor::Team_Size(count, kelmor::Team_Light_Items))
+    for (long i = 0; i < count; ++i) {
+        const GasCell& c = s.Cells[static_cast<std::size_t>(i)];
+        if (c.Solid != 0) continue;
+        const double p = c.Pressure, rho = c.Density;
+        const double sound = std::sqrt(ShockWave_Get_Gama(p) * p / rho);
+        double t = std::min(s.DeltL[0] / (std::fabs(c.Velocity[0]) + sound),
+                            s.DeltL[1] / (std::fabs(c.Velocity[1]) + sound));
+        if (s.Dim == 3) t = std::min(t, s.DeltL[2] / (std::fabs(c.Velocity[2]) + sound));
+        if (t < best) best = t;  // a cell without a number gives none
+    }
+    return s.Dim == 3 ? best * s.TimeFactor * (2.0 / 3.0) : best * s.TimeFactor;
+}
+
+// Gas steps a cycle takes at most when the cycle's step is above the gas's own.
+constexpr int Max_Gas_Substeps = 64;
+
+}  // namespace
+
 int ShockWave_Solver(ShockWaveSolver& s) {
     const ShockWaveSettings& sk = s.Settings;
-    s.TimeStep = Time_Step;
-    ShockWave_Step(s);
+    // On the automatic time step the kernel's step came from the state at the start of the
+    // solve; the waves of a blast soon run faster. The gas then takes as many equal steps within
+    // the cycle as its own CFL step asks for.
+    int substeps = 1;
+    if (Auto_Cal_TimeStep) {
+        const double limit = Current_CFL_Step(s);
+        if (Time_Step > limit)
+            substeps = limit > Time_Step / Max_Gas_Substeps ? static_cast<int>(std::ceil(Time_Step / limit))
+                                                            : Max_Gas_Substeps;
+    }
+    s.TimeStep = substeps == 1 ? Time_Step : Time_Step / substeps;
+    for (int n = 0; n < substeps; ++n) ShockWave_Step(s);
     if (sk.SK_IfRenewSolid && Iter_Now != 0 && sk.SK_SolidRenewInterval >= 1 &&
         Iter_Now % sk.SK_SolidRenewInterval == 0) {
         ShockWave_Renew_Solid(s);

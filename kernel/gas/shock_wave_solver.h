@@ -108,6 +108,9 @@ struct ShockWaveSolver {
     int32_t DivNo[3] = {};
     double DeltL[3] = {};
     double UnbalRatio = 1.0;
+    // True once the links are built for the current grid and solids; a grid or solid marking
+    // made after the run preparation has them built before the next coupled step.
+    bool LinksBuilt = false;
     LandauGas Landau;
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }
@@ -152,12 +155,15 @@ int ShockWave_Set_Inflow(ShockWaveSolver& s, int32_t id, int32_t on, int32_t sid
 
 // One explicit step of TimeStep on the grid (2-D or 3-D by Dim). 0.
 int ShockWave_Step(ShockWaveSolver& s);
-// TimeStep = TimeFactor times the smallest dx / (|u| + c) of the gas cells (IsAutoTime 1 only).
+// TimeStep = TimeFactor times the smallest dx / (|u| + c) of the gas cells, two thirds of that in
+// 3-D (IsAutoTime 1 only).
 int ShockWave_Cal_TimeStep(ShockWaveSolver& s);
 // UnbalRatio = sum |p - PresOld| / sum p over the gas cells; -1 with the divergence message and
 // the kernel's stop state when it is not a finite value in [0, 1e30].
 int ShockWave_Cal_UnbalRatio(ShockWaveSolver& s);
-// The coupled step of the kernel's cycle: the step by the kernel's time step, then the residual.
+// The coupled step of the kernel's cycle: the step by the kernel's time step (on the automatic
+// time step in as many equal parts, at most 64, as the gas's current CFL step asks for), then the
+// residual.
 int ShockWave_Solver(ShockWaveSolver& s);
 // The gas run on its own clock (no exported function reaches it): one iteration by the CFL
 // step with the coupling forces and the residual, advancing IterNow and TimeNow and writing a

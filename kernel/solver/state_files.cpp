@@ -30,6 +30,7 @@ namespace kelmor {
 
 namespace {
 
+// A gas cell's fields: 15 doubles, then (in newer files) its gas type and solid flag, 12 bytes.
 constexpr uint64_t Gas_Cell_Bytes = 15 * 8;
 
 bool Any_Active_Spring() {
@@ -97,7 +98,8 @@ int Restore_Empty_Block(DumpSlot slot, StateReader& in) {
             // A gas count that differs from the current grid (here: none) skips the cells.
             const int32_t n = in.I32();
             if (n < 0) return in.Refuse(tovrix::FormatC("the gas cell count %d is negative", n));
-            if (in.Remaining() != static_cast<uint64_t>(n) * Gas_Cell_Bytes)
+            const uint64_t cells = static_cast<uint64_t>(n);
+            if (in.Remaining() != cells * Gas_Cell_Bytes && in.Remaining() != cells * (Gas_Cell_Bytes + 12))
                 return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
             in.Skip(in.Remaining());
             return 0;

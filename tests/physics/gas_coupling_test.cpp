@@ -24,6 +24,7 @@
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/solver/model_values.h"
 #include "kernel/solver/solve_drivers.h"
 
 namespace {
@@ -378,6 +379,68 @@ TEST_F(GasCoupling, CoupledRunPushesTheBlockAwayFromTheBlast) {
     EXPECT_NE(Cal_Converge_State, -1);
 }
 
+// A held cube of side 0.2 in gas at rest at p, run by the kernel's cycles with the grid set up
+// in three orders: before the first cycle, after five cycles without gas, and before the first
+// cycle with the gas switched on only after five. In each the face x = 0 carries p A along +x
+// (the internal force the motion subtracts), the six faces sum to zero, and the gas stays at rest.
+enum class GasOrder { GridFirst, CyclesFirst, SwitchedOnLater };
+
+class GasLateSetUp : public GasCoupling, public testing::WithParamInterface<GasOrder> {};
+
+TEST_P(GasLateSetUp, TheGridPressesOnTheBlockAsOneSetUpBeforeTheFirstCycle) {
+    Work_Path = ::testing::TempDir();
+    const GasOrder order = GetParam();
+    auto mesh = physmesh::Box(1, 1, 1, 0.2);
+    testmesh::MeshBuilder::Elastic(1e9, 0.25, 2000.0);
+    for (BlockElement* e : Elem_Vector) {
+        e->Cohesion = e->Tension = 1e9;
+        e->FrictionAngle = 30.0;
+        e->DilationAngle = 0.0;
+    }
+    for (int64_t n = 1; n <= static_cast<int64_t>(Node_Vector.size()); ++n)
+        for (int32_t c = 1; c <= 3; ++c) ASSERT_EQ(SetNodeValue(n, "IfFixVel", c, 1.0), 0);
+    ResetElemCellKernel();
+    Time_Step = 1e-6;
+    Auto_Cal_TimeStep = 0;
+    testing::internal::CaptureStdout();
+    int result = 0;
+    if (order == GasOrder::CyclesFirst) result |= step(5);
+    if (order == GasOrder::SwitchedOnLater) ShockWave_Settings.SK_IfCal = 0;
+    const double lengths[3] = {0.4, 0.4, 0.4}, origin[3] = {-0.09, -0.09, -0.09};
+    const int32_t counts[3] = {20, 20, 20};
+    result |= GenerateGrid(3, lengths, counts, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    const double p = 1e5, A = 0.2 * 0.2;
+    Uniform(p, 1.2);
+    result |= InheritSolidFromSolidElem();
+    if (order == GasOrder::SwitchedOnLater) {
+        result |= step(5);
+        ShockWave_Settings.SK_IfCal = 1;
+    }
+    result |= step(3);
+    const std::string printed = testing::internal::GetCapturedStdout() + host.Output();
+    ASSERT_EQ(result, 0) << printed;
+    double face = 0.0, sum[3] = {0, 0, 0};
+    for (const BlockNode* n : Node_Vector) {
+        if (std::fabs(n->Coord()[0]) < 1e-12) face += n->InternalForce()[0];
+        for (int a = 0; a < 3; ++a) sum[a] += n->InternalForce()[a];
+    }
+    EXPECT_NEAR(face, -p * A, 1e-9 * p * A);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(sum[a], 0.0, 1e-9 * p * A) << "axis " << a;
+    for (const GasCell& c : ShockWave.Cells)
+        if (c.Solid == 0) ASSERT_EQ(c.Pressure, p);
+}
+
+std::string Order_Name(const testing::TestParamInfo<GasOrder>& info) {
+    static const char* const names[] = {"GridFirst", "CyclesFirst", "SwitchedOnLater"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, GasLateSetUp,
+                         testing::Values(GasOrder::GridFirst, GasOrder::CyclesFirst,
+                                         GasOrder::SwitchedOnLater),
+                         Order_Name);
+
 // A step far above the gas's CFL limit: the gas residual stops being a number, the divergence
 // text is shown once and the run stops after that cycle.
 TEST_F(GasCoupling, AForcedLargeStepStopsTheRunWithTheDivergenceText) {
@@ -400,6 +463,32 @@ TEST_F(GasCoupling, AForcedLargeStepStopsTheRunWithTheDivergenceText) {
     const auto boxes = host.Messages();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Out of convergence. Please check time step, material property, et al.\r\n");
+    EXPECT_EQ(host.Output().find("hold no gas"), std::string::npos) << "every cell has gas";
+}
+
+// A grid whose cells were never given a state is empty: the first cycle diverges, and the run
+// says which cells hold no gas and how to give them a state.
+TEST_F(GasCoupling, AGridWithoutAnInitialStateNamesItsEmptyCells) {
+    Work_Path = ::testing::TempDir();
+    const double lengths[3] = {1.0, 1.0, 0.0}, origin[3] = {0.05, 0.05, 0.0};
+    const int32_t counts[3] = {10, 10, 0};
+    Grid(2, lengths, counts, origin);
+    const double corner[2] = {-1, 0.1};
+    ASSERT_EQ(SetSolidByByCoord(1, corner, corner, corner), 0);  // cell 1 solid, not empty
+    Time_Step = 1e-6;
+    Auto_Cal_TimeStep = 0;
+    host.ClearRecords();
+    testing::internal::CaptureStdout();
+    step(5);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Cal_Converge_State, -1);
+    EXPECT_EQ(Iter_Now, 1);
+    EXPECT_NE(host.Output().find("Error. 99 gas cells hold no gas (density 0), the first of them cell 2 at "
+                                 "(0.15, 0.05, 0); give every gas cell its initial state (InitCondByCoord or "
+                                 "another InitCondBy function) before the run."),
+              std::string::npos)
+        << host.Output();
+    ASSERT_EQ(host.Messages().size(), 1u);
 }
 
 }  // namespace

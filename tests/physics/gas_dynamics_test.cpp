@@ -4,7 +4,9 @@
 // constant-volume ignition and the CFL step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "exact_riemann.h"
 #include "kernel/core/kernel_fixture.h"
 #include "kernel/core/module_settings.h"
+#include "kernel/core/modules.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/state_dump.h"
@@ -391,6 +394,176 @@ TEST_F(GasDynamics, StateDumpRoundTripContinuesBitForBit) {
     testing::internal::GetCapturedStdout();
     for (std::size_t i = 0; i < straight.size(); ++i) ASSERT_EQ(ShockWave.Cells[i].Density, straight[i]) << i;
     std::remove(path.c_str());
+}
+
+// A ball of gas at 1e8 Pa in a closed box of still air, 3-D, run by the kernel's cycles on the
+// automatic time step: the step keeps the sum of the three Courant numbers at 1 (TimeFactor 0.5
+// times 2), the run stays finite, and the walls keep the mass and the energy to round-off.
+TEST_F(GasDynamics, ThreeDimensionalBlastOnTheAutomaticStepStaysBoundedAndConserves) {
+    const double origin[3] = {0.0125, 0.0125, 0.0125}, h = 0.025;
+    Grid(24, 24, 24, 0.6, 0.6, 0.6, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    const double gama = ShockWave_Settings.SK_Gama;
+    Fill([](const double* x, int) {
+        const double r = std::sqrt((x[0] - 0.3) * (x[0] - 0.3) + (x[1] - 0.3) * (x[1] - 0.3) +
+                                   (x[2] - 0.3) * (x[2] - 0.3));
+        return r < 0.08 ? Primitive{10.0, 0.0, 1e8} : Primitive{1.2, 0.0, 1e5};
+    });
+    const double mass = Sum(0), energy = Sum(4);
+    Auto_Cal_TimeStep = 1;
+    testing::internal::CaptureStdout();
+    const int result = step(200);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(Iter_Now, 200);
+    EXPECT_NE(Cal_Converge_State, -1);
+    const double fastest = std::sqrt(gama * 1e8 / 10.0);
+    EXPECT_LE(Time_Step * 3.0 * fastest / h, 1.0 + 1e-12);
+    for (const GasCell& c : ShockWave.Cells) {
+        ASSERT_TRUE(std::isfinite(c.Pressure) && c.Pressure > 0.0) << c.Coord[0] << " " << c.Coord[1];
+        ASSERT_LT(c.Pressure, 1e8);
+    }
+    EXPECT_NEAR(Sum(0), mass, 1e-12 * mass);
+    EXPECT_NEAR(Sum(4), energy, 1e-12 * energy);
+}
+
+// A dense ball at 1e6 Pa in still air, centred on a cell of a closed square (cubic) box, run by
+// the kernel's cycles on the automatic step. The step comes from the state at the start, where
+// the ball's sound speed is barely above the air's; the shocked air behind the front soon moves
+// and sounds faster, so the gas takes several steps within a cycle when its own CFL step asks
+// for them. The run stays finite, the walls keep mass and energy to round-off, and the blast
+// stays symmetric about the diagonal x = y.
+TEST_F(GasDynamics, AWeakBlastOnTheAutomaticStepStaysBoundedConservesAndSymmetric) {
+    for (const int dim : {2, 3}) {
+        SCOPED_TRACE(dim);
+        ShockWave_Reset();
+        ShockWave_Settings.SK_Gama = 4.0 / 3.0;
+        Iter_Now = 0;
+        Time_Now = 0.0;
+        const int32_t n = dim == 3 ? 24 : 80;
+        const double length = dim == 3 ? 0.6 : 0.4, mid = length / 2, radius = dim == 3 ? 0.08 : 0.05;
+        const double origin[3] = {0, 0, 0};
+        Grid(n, n, dim == 3 ? n : 0, length, length, dim == 3 ? length : 0.0, origin);
+        SetBoundCondition(1, 1, 1, 1, 1, 1);
+        Fill([&](const double* x, int) {
+            const double dz = dim == 3 ? x[2] - mid : 0.0;
+            const double r = std::sqrt((x[0] - mid) * (x[0] - mid) + (x[1] - mid) * (x[1] - mid) + dz * dz);
+            return r < radius ? Primitive{10.0, 0.0, 1e6} : Primitive{1.2, 0.0, 1e5};
+        });
+        const double mass = Sum(0), energy = Sum(4);
+        Auto_Cal_TimeStep = 1;
+        testing::internal::CaptureStdout();
+        const int result = step(200);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(Iter_Now, 200);
+        EXPECT_NE(Cal_Converge_State, -1);
+        double peak = 0.0;
+        for (const GasCell& c : ShockWave.Cells) {
+            ASSERT_TRUE(std::isfinite(c.Pressure) && c.Pressure > 0.0) << c.Coord[0] << " " << c.Coord[1];
+            peak = std::max(peak, c.Pressure);
+        }
+        EXPECT_LT(peak, 1e6);
+        EXPECT_NEAR(Sum(0), mass, 1e-12 * mass);
+        EXPECT_NEAR(Sum(4), energy, 1e-12 * energy);
+        const int32_t layers = dim == 3 ? n : 1;
+        double asymmetry = 0.0;
+        for (int32_t k = 0; k < layers; ++k)
+            for (int32_t j = 0; j < n; ++j)
+                for (int32_t i = 0; i < n; ++i)
+                    asymmetry =
+                        std::max(asymmetry, std::fabs(ShockWave.Cells[ShockWave.Index(i, j, k)].Pressure -
+                                                      ShockWave.Cells[ShockWave.Index(j, i, k)].Pressure));
+        EXPECT_LT(asymmetry, 1e-9 * 1e6);
+    }
+}
+
+// A burnable cloud igniting behind a travelling blast: save early, run on, restore, run on
+// again. Cells burnt after the save ignite again after the restore (the file carries the gas
+// type and the solid flags), so the second run gives the bits of the first.
+TEST_F(GasDynamics, StateDumpKeepsTheBurntCellsAndTheSolidFlags) {
+    ShockWave_Settings.SK_Gama = 4.0 / 3.0;
+    ShockWave_Settings.SK_GasModel = 2;
+    const double origin[3] = {0.005, 0.005, 0};
+    Grid(60, 2, 0, 0.6, 0.02, 0.0, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    Fill([](const double* x, int) {
+        return x[0] < 0.1 ? Primitive{1.2, 0.0, 2e7} : Primitive{1.2, 0.0, 1e5};
+    });
+    for (GasCell& c : ShockWave.Cells) c.GasType = 1.0;
+    const double wall[2] = {0.5, 0.52}, all[2] = {-1, 1};
+    ASSERT_EQ(SetSolidByByCoord(1, wall, all, all), 0);
+    Time_Step = 2e-7;
+    Auto_Cal_TimeStep = 0;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(step(5), 0);
+    const std::string path = ::testing::TempDir() + "gas_burn.sav";
+    ASSERT_EQ(save(path.c_str()), 0);
+    auto burnt = [] {
+        int n = 0;
+        for (const GasCell& c : ShockWave.Cells) n += c.GasType == 0.0;
+        return n;
+    };
+    const int burntAtSave = burnt();
+    ASSERT_EQ(step(400), 0);
+    std::vector<double> straight;
+    for (const GasCell& c : ShockWave.Cells) straight.push_back(c.Pressure);
+    ASSERT_GT(burnt(), burntAtSave) << "the blast ignites cells after the save";
+    // Flags changed after the save come back with it.
+    ASSERT_EQ(SetSolidByByCoord(0, wall, all, all), 0);
+    ASSERT_EQ(restore(path.c_str()), 0);
+    EXPECT_EQ(burnt(), burntAtSave);
+    int solid = 0;
+    for (const GasCell& c : ShockWave.Cells) solid += c.Solid == 1;
+    EXPECT_EQ(solid, 2 * 2);
+    ASSERT_EQ(step(400), 0);
+    testing::internal::GetCapturedStdout();
+    for (std::size_t i = 0; i < straight.size(); ++i)
+        ASSERT_EQ(ShockWave.Cells[i].Pressure, straight[i]) << i;
+
+    // A file written before the flags were stored (15 doubles a cell) still restores: the cells'
+    // state comes back and the flags stay as they are.
+    const uint64_t cells = ShockWave.Cells.size();
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, size - cells * 12);
+    for (GasCell& c : ShockWave.Cells) c.GasType = 0.5;
+    ASSERT_EQ(restore(path.c_str()), 0);
+    for (const GasCell& c : ShockWave.Cells) ASSERT_EQ(c.GasType, 0.5);
+    std::remove(path.c_str());
+    ShockWave_Settings.SK_GasModel = 1;
+}
+
+// A grid that would take more memory than the system has free is refused before anything is
+// allocated: the message says so in the language of the run and the old grid stays as it was.
+TEST_F(GasDynamics, AGridBeyondTheFreeMemoryIsRefusedAndTheOldOneKept) {
+    using MemoryFn = uint64_t (*)();
+    const MemoryFn saved = kelmor::Kernel_Modules().GetHook<kelmor::Hook::CellGrid_Available_Memory_MiB>();
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(
+        +[]() -> uint64_t { return 64; });
+    const double origin[3] = {0, 0, 0};
+    Grid(10, 10, 0, 1.0, 1.0, 0.0, origin);
+    Fill([](const double* x, int) { return Primitive{1.0 + x[0], 0.0, 1e5}; });
+    const std::vector<GasCell> before = ShockWave.Cells;
+    const double lengths[3] = {1, 1, 1};
+    host.ClearRecords();
+    for (const auto& counts : std::vector<std::array<int32_t, 3>>{{1000, 1000, 1}, {200, 200, 200}}) {
+        EXPECT_EQ(GenerateGrid(counts[2] == 1 ? 2 : 3, lengths, counts.data(), origin), -1);
+        ASSERT_EQ(ShockWave.Cells.size(), before.size());
+        EXPECT_EQ(ShockWave.Dim, 2);
+        EXPECT_EQ(ShockWave.DivNo[0], 10);
+        EXPECT_EQ(ShockWave.Faces[0].Flux[0].size(), 110u);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(ShockWave.Cells[i].Density, before[i].Density);
+            ASSERT_EQ(ShockWave.Cons[0][i], before[i].Density);
+        }
+    }
+    EXPECT_NE(host.Output().find("the grid is not changed. Use fewer cells."), std::string::npos)
+        << host.Output();
+    // A grid that fits is made.
+    const int32_t fits[3] = {100, 100, 1};
+    EXPECT_EQ(GenerateGrid(2, lengths, fits, origin), 0);
+    EXPECT_EQ(ShockWave.Cells.size(), 10000u);
+    kelmor::Kernel_Modules().ReplaceHookForTest<kelmor::Hook::CellGrid_Available_Memory_MiB>(saved);
 }
 
 }  // namespace
