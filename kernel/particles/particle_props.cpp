@@ -33,7 +33,9 @@ void Bond_Values(const Ball& p, const Ball& q, PPContact& c) {
         const double E = 0.5 * (p.Young + q.Young);
         const double nu = 0.5 * (p.Poisson + q.Poisson);
         const double A = Area(p, q);
-        const double d = Distance3(p.Cold().Centroid0, q.Cold().Centroid0);
+        // The bar between the centres; particles created on one centre take the touching length.
+        double d = Distance3(p.Cold().Centroid0, q.Cold().Centroid0);
+        if (!(d > 0.0)) d = p.Rad + q.Rad;
         c.Kn = E * A / d;
         c.Kt = E / (2.0 * (1.0 + nu)) * A / d;
     } else {

@@ -94,8 +94,10 @@ void Add_Contacts_Of(int32_t i, bool initial) {
 void PP_Contact_Frame(const Ball& owner, const Ball& neighbour, double frame[9]) {
     double n[3] = {owner.Centroid[0] - neighbour.Centroid[0], owner.Centroid[1] - neighbour.Centroid[1],
                    owner.Centroid[2] - neighbour.Centroid[2]};
+    // Coincident centres: the pair is split along x, the particle later in the store on the +x side,
+    // so that the two records of the pair keep opposite normals.
     if (!(Dot3(n, n) > 0.0)) {
-        n[0] = 1.0;
+        n[0] = &owner > &neighbour ? 1.0 : -1.0;
         n[1] = n[2] = 0.0;
     }
     Make_Local_Frame(n, frame);
