@@ -4,7 +4,8 @@
 // brittleMC, idealMC, SSMC, Damage, Hertz), so PPContactSum counts only the pairs that touch. The
 // pair then flies apart at constant speed: sabulo.InitState() bonds no pair that is apart, so a
 // cohesion given afterwards pulls nothing back. A bonded pair (tension 1e6) pulled apart below
-// its strength keeps its contact. Each run gives the same bits on 1 and 3 threads.
+// its strength keeps its contact. Each run gives the same bits on 1 and 3 threads. A linear
+// contact made apart carries no force before the surfaces touch.
 run("lib/assert.js");
 
 var R = 0.01, dt = 1e-6, v0 = 0.5;
@@ -78,4 +79,29 @@ for (var i = 0; i < 200; ++i) {
 }
 check(value(1, "Velocity", 1) > -0.02, "the bond pulls back");
 check(sabulo.GetPPContactValue(1, 1, "FailType") === 0, "the bond is intact");
+// Initial contacts made 0.5 mm apart (no cohesion, no tension) with the linear law carry no force
+// until the surfaces touch: a sphere gliding at 0.1 m/s past a rigid face, a block face or a fixed
+// sphere 0.5 mm away keeps its speed.
+["face", "block", "sphere"].forEach(function(kind) {
+    start(1);
+    dyna.Set("Auto_Cal_TimeStep 0");
+    if (kind === "block") {
+        kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
+        kelmor.SetModel("linear");
+        kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 30, 0);
+        kelmor.FixV("xyz", 0, "z", -0.01, 1.01);
+    } else if (kind === "face") {
+        rdface.Create(2, 1, 4, [0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1]);
+    }
+    sabulo.SingleCreate(1, 2, R, 0.3, 0.25, 1 + R + 0.0005);
+    if (kind === "sphere") sabulo.SingleCreate(2, 2, R, 0.3, 0.25, 1 - R);
+    sabulo.SetMat(2500, 1e7, 0.25, 0, 0, 30, 0, 0);
+    sabulo.SetModel("linear");
+    if (kind === "sphere") sabulo.FixVByGroup("xyz", 0, 2, 2);
+    check(value(1, kind === "sphere" ? "PPContactSum" : kind === "block" ? "PBContactSum" : "PFContactSum") === 1,
+          kind + ": an initial contact 0.5 mm apart");
+    sabulo.InitCondByGroup("velocity", [0.1, 0, 0], 1, 1);
+    dyna.Solve(1000);
+    check(value(1, "Velocity", 1) === 0.1 && value(1, "Velocity", 3) === 0, kind + ": no force while apart");
+});
 print("particle parted contacts ok");
