@@ -17,6 +17,7 @@
 #include "kernel/particles/contact_values.h"
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
@@ -508,6 +509,8 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    // Blocks made after the particles: their faces within reach are present contacts too.
+    PB_Search_Blocks_Made_Since();
     for (Ball& b : Balls) {
         if (!Ball_In_Group(b, groupL, groupU)) continue;
         b.FailType = 0;

@@ -534,6 +534,11 @@ void PB_Mark_Current() {
     Known_Generation = Block_Arrays_Generation;
 }
 
+void PB_Search_Blocks_Made_Since() {
+    if (Balls.empty() || Known_Generation == Block_Arrays_Generation) return;
+    DEM_Find_PB_Contact_Initial();
+}
+
 extern "C" {
 
 void DEM_Find_PB_Contact() {
