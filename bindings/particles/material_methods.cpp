@@ -54,7 +54,9 @@ bool Physical_Material(const Material& m) {
                           {Physical::Poisson, "poisson", m.v[2]},
                           {Physical::NonNegative, "tension", m.v[3]},
                           {Physical::NonNegative, "cohesion", m.v[4]},
-                          {Physical::Angle, "friction", m.v[5]}});
+                          {Physical::Angle, "friction", m.v[5]},
+                          {Physical::Fraction, "localdamp", m.v[6]},
+                          {Physical::NonNegative, "viscdamp", m.v[7]}});
 }
 
 // One value by its kernel name (exact): the material names are held to their physical ranges.
@@ -65,7 +67,8 @@ bool Check_Single(const std::string& name, double value) {
     } kRanges[] = {{"Density", Physical::Positive},    {"Young", Physical::Positive},
                    {"Poisson", Physical::Poisson},     {"Cohesion", Physical::NonNegative},
                    {"Tension", Physical::NonNegative}, {"FrictionAngle", Physical::Angle},
-                   {"Kn", Physical::NonNegative},      {"Kt", Physical::NonNegative}};
+                   {"Kn", Physical::NonNegative},      {"Kt", Physical::NonNegative},
+                   {"LocalDamp", Physical::Fraction},  {"ViscDamp", Physical::NonNegative}};
     for (const auto& r : kRanges)
         if (name == r.name) return CheckPhysical({{r.kind, r.name, value}});
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/team_size.h"
 #include "kernel/core/vector_math.h"
@@ -13,6 +14,7 @@ namespace {
 
 template <class Select>
 void Fix_Where(const char* word, Select select, double value, const double* grad) {
+    if (!Ball_Fix_Value_Usable(value, grad)) return;
     long count = 0;
     for (Ball& b : Balls) {
         if (!select(b)) continue;
@@ -25,8 +27,9 @@ void Fix_Where(const char* word, Select select, double value, const double* grad
         });
     }
     if (count == 0) {
-        Message_Buffer +=
-            "Warning! No particle lies in the region of the velocity fixity: no particle was fixed.\r\n";
+        Message_Buffer += Kernel_Tr(
+            "Warning! No particle lies in the region of the velocity fixity: no particle was fixed.\r\n",
+            "警告! 速度约束的区域内没有颗粒: 未约束任何颗粒。\r\n");
         Flush_Message_To_Host();
     }
 }
@@ -81,6 +84,7 @@ void Ball_Apply_Fix_Super(const char* word, double value, const double grad[3], 
 
 void Ball_Apply_Fix_RotaVel(const char* word, double value, const double x[2], const double y[2],
                             const double z[2]) {
+    if (!Ball_Fix_Value_Usable(value)) return;
     for (Ball& b : Balls)
         if (Ball_In_Box(b, x, y, z))
             Ball_For_Components(word, [&](int k) {

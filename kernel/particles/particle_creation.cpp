@@ -66,6 +66,15 @@ bool Box_Grid(const double x[2], const double y[2], const double z[2], double ra
     return Generation_Grid(lo, hi, rad, type);
 }
 
+// A cylinder whose two axis points coincide holds no point; it is refused before anything changes.
+bool Check_Axis(const double e1[3], const double e2[3]) {
+    const double d[3] = {e2[0] - e1[0], e2[1] - e1[1], e2[2] - e1[2]};
+    return Dot3(d, d) > 0.0
+               ? true
+               : Refuse(Kernel_Tr("Error! The two axis points of the particle cylinder coincide.",
+                                  "错误! 颗粒圆柱的两个轴点重合。"));
+}
+
 bool Cylinder_Grid(const double e1[3], const double e2[3], double fRad2, double rad, int32_t type,
                    double lo[3], double hi[3]) {
     for (int a = 0; a < 3; ++a) {
@@ -177,7 +186,7 @@ int Box_Lattice(bool cross, int32_t group, int32_t type, double rad, const doubl
 
 int Cylinder_Lattice(bool cross, int32_t group, int32_t type, double rad, const double end1[3],
                      const double end2[3], double fRad1, double fRad2) {
-    if (!Check_Type(type) || !Check_Radius(rad)) return -1;
+    if (!Check_Type(type) || !Check_Radius(rad) || !Check_Axis(end1, end2)) return -1;
     if (cross) Ball_Limit_Tolerance_By_Radius(rad);
     double lo[3], hi[3];
     if (!Cylinder_Grid(end1, end2, fRad2, rad, type, lo, hi)) return -1;
@@ -428,7 +437,7 @@ int Ball_Creat(int32_t totalNo, int32_t group, int32_t type, double radmin, doub
 int Ball_Creat_Cylinder(int32_t totalNo, int32_t group, int32_t type, double radmin, double radmax,
                         double embed, const double end1[3], const double end2[3], double fRad1,
                         double fRad2) {
-    if (!Check_Random_Args(type, radmin, radmax)) return -1;
+    if (!Check_Random_Args(type, radmin, radmax) || !Check_Axis(end1, end2)) return -1;
     Ball_Limit_Tolerance_By_Radius(radmin);
     double lo[3], hi[3];
     if (!Cylinder_Grid(end1, end2, fRad2, embed < 0.0 ? radmax - embed : radmax, type, lo, hi)) return -1;

@@ -17,6 +17,7 @@
 #include "kernel/particles/contact_values.h"
 #include "kernel/particles/particle_regions.h"
 #include "kernel/particles/particle_stress.h"
+#include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pcmm_elements.h"
 #include "kernel/particles/pp_forces.h"
 #include "platform/numbers.h"
@@ -33,7 +34,9 @@ void Bond_Values(const Ball& p, const Ball& q, PPContact& c) {
         const double E = 0.5 * (p.Young + q.Young);
         const double nu = 0.5 * (p.Poisson + q.Poisson);
         const double A = Area(p, q);
-        const double d = Distance3(p.Cold().Centroid0, q.Cold().Centroid0);
+        // The bar between the centres; particles created on one centre take the touching length.
+        double d = Distance3(p.Cold().Centroid0, q.Cold().Centroid0);
+        if (!(d > 0.0)) d = p.Rad + q.Rad;
         c.Kn = E * A / d;
         c.Kt = E / (2.0 * (1.0 + nu)) * A / d;
     } else {
@@ -398,6 +401,7 @@ void Ball_Set_Model(int32_t code, const double x[2], const double y[2], const do
 }
 
 void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t groupU) {
+    if (!Ball_Fix_Value_Usable(value)) return;
     for (Ball& b : Balls)
         if (Ball_In_Group(b, groupL, groupU))
             Ball_For_Components(word, [&](int c) {
@@ -407,6 +411,7 @@ void Ball_Apply_Fix(const char* word, double value, int32_t groupL, int32_t grou
 }
 
 void Ball_Apply_Fix(const char* word, double value, const double x[2], const double y[2], const double z[2]) {
+    if (!Ball_Fix_Value_Usable(value)) return;
     for (Ball& b : Balls)
         if (Ball_In_Box(b, x, y, z))
             Ball_For_Components(word, [&](int c) {
@@ -472,6 +477,17 @@ int Ball_Set_Single_Prop(const char* name, double value, int32_t groupL, int32_t
 
 int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_t groupU) {
     const std::string w = word;
+    // A condition the particles do not know, or a value that is no finite number, changes nothing.
+    if (w != "displace" && w != "velocity" && w != "rotadisp" && w != "rotavel") {
+        Kernel_MessageBox(tovrix::FormatC(Kernel_Tr("Error! Particles have no initial condition \"%s\". "
+                                                    "Nothing was changed.",
+                                                    "错误! 颗粒没有\"%s\"这样的初始条件。未做任何修改。"),
+                                          word) +
+                          Accepted_Names_Of({"displace", "velocity", "rotadisp", "rotavel"}, w));
+        return -1;
+    }
+    for (int c = 0; c < 3; ++c)
+        if (!Check_Value_Range(ValueRange::Finite, "fValue", value[c])) return -1;
     for (Ball& b : Balls) {
         if (!Ball_In_Group(b, groupL, groupU)) continue;
         for (int c = 0; c < 3; ++c) {
@@ -493,6 +509,8 @@ int Ball_Initial(const char* word, const double value[3], int32_t groupL, int32_
 
 int Ball_Init_State(int32_t groupL, int32_t groupU) {
     Forget_PP_Pairs();
+    // Blocks made after the particles: their faces within reach are present contacts too.
+    PB_Search_Blocks_Made_Since();
     for (Ball& b : Balls) {
         if (!Ball_In_Group(b, groupL, groupU)) continue;
         b.FailType = 0;
@@ -604,7 +622,8 @@ namespace {
 ValueRange Particle_Value_Range(const std::string& n) {
     if (n == "Rad" || n == "Density" || n == "Young") return ValueRange::Positive;
     if (n == "Poisson") return ValueRange::Poisson;
-    if (n == "Kn" || n == "Kt" || n == "Cohesion" || n == "Tension") return ValueRange::NonNegative;
+    if (n == "Kn" || n == "Kt" || n == "Cohesion" || n == "Tension" || n == "ViscDamp")
+        return ValueRange::NonNegative;
     if (n == "LocalDamp") return ValueRange::Fraction;
     return ValueRange::Finite;
 }
@@ -695,22 +714,31 @@ int GetPPContactValue(int32_t particle, int32_t contact, const char* name, int32
 
 int SetPPContactValue(int32_t particle, int32_t contact, const char* name, int32_t component, double value) {
     Forget_PP_Pairs();
-    return Write_Contact(PP_Contact(particle, contact), name, component, value,
-                         [value](PPContact& c, const std::string& n) {
-                             if (n == "Kn")
-                                 c.Kn = value;
-                             else if (n == "Kt")
-                                 c.Kt = value;
-                             else if (n == "Cohesion")
-                                 c.Cohesion = value;
-                             else if (n == "Tension")
-                                 c.Tension = value;
-                             else if (n == "FrictionAngle")
-                                 c.FrictionAngle = std::tan(value * Pi / 180.0);
-                             else
-                                 return false;
-                             return true;
-                         });
+    // A stiffness or strength below 0, or any of the contact's own values that is no finite
+    // number, is no contact a law can run.
+    PPContact* record = PP_Contact(particle, contact);
+    const std::string own = name;
+    if (record != nullptr) {
+        if ((own == "Kn" || own == "Kt" || own == "Cohesion" || own == "Tension") &&
+            !Check_Value_Range(ValueRange::NonNegative, name, value))
+            return -1;
+        if (own == "FrictionAngle" && !Check_Value_Range(ValueRange::Finite, name, value)) return -1;
+    }
+    return Write_Contact(record, name, component, value, [value](PPContact& c, const std::string& n) {
+        if (n == "Kn")
+            c.Kn = value;
+        else if (n == "Kt")
+            c.Kt = value;
+        else if (n == "Cohesion")
+            c.Cohesion = value;
+        else if (n == "Tension")
+            c.Tension = value;
+        else if (n == "FrictionAngle")
+            c.FrictionAngle = std::tan(value * Pi / 180.0);
+        else
+            return false;
+        return true;
+    });
 }
 
 int GetPFaceContactValue(int32_t particle, int32_t contact, const char* name, int32_t component,

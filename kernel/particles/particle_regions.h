@@ -6,7 +6,18 @@
 #include <cstdint>
 
 #include "kernel/core/geometry_tests.h"
+#include "kernel/core/value_ranges.h"
 #include "kernel/particles/ball.h"
+
+// A fixed velocity (and its gradient) that is no finite number is refused with a message before
+// any particle is touched.
+inline bool Ball_Fix_Value_Usable(double value, const double* grad = nullptr) {
+    if (!Check_Value_Range(ValueRange::Finite, "fValue", value)) return false;
+    if (grad)
+        for (int k = 0; k < 3; ++k)
+            if (!Check_Value_Range(ValueRange::Finite, "Grad", grad[k])) return false;
+    return true;
+}
 
 inline bool Ball_In_Group(const Ball& b, int32_t lo, int32_t hi) {
     return b.Group >= lo && b.Group <= hi;

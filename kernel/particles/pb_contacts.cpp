@@ -235,13 +235,22 @@ void Search_Edges(Ball& b) {
     });
 }
 
+WallMaterial Face_Material(const Ball& b, const BlockElement* e);
+
 // Renewals; each returns false for a record to remove.
 bool Renew_Face(const Ball& b, PBContact& c) {
     const BlockElement* e = PB_Element(c.NeighbourID);
     if (!Ball_Is_Live(b) || !e || e->Model == 0) return false;
     if (c.NeighbourFaceID < 0 || c.NeighbourFaceID >= e->TotalFace) return false;
-    if (c.FailType <= 0) return true;
     double q[3];
+    if (c.FailType <= 0) {
+        // An intact bond holds to its face; any other contact ends once the particle is out of
+        // reach of the face or past its edges (its weights stay those of the search).
+        const WallMaterial m = Face_Material(b, e);
+        if (c.IfIniContact == 1 && c.InitialFailureType == 0 && Bond_Has_Strength(m.Cohesion, m.Tension))
+            return true;
+        return Face_Foot(e, c.NeighbourFaceID, b.Centroid, Contact_Detect_Tol + b.Rad, q);
+    }
     if (!Face_Foot(e, c.NeighbourFaceID, b.Centroid, Contact_Detect_Tol + b.Rad, q)) return false;
     Face_Weights(e, c.NeighbourFaceID, q, c.WeightValue);
     return true;
@@ -326,8 +335,11 @@ void Face_Law(Ball* balls, int32_t i, PBContact& c, const BlockElement* e, WallL
     const double d = Point_Plane_Distance(b.Centroid, face.Centroid(), face.Normal());
     if (If_Particle_NForce_Incremental == 0)
         f[2] = (b.Rad - d) * m.Kn;
-    else
+    else {
         f[2] = Incremental_Normal_Force(f[2], du[2], b.Rad - d, m.Kn, bonded);
+        // Nor shear while apart on the linear law, which has no strength rule to take it to 0.
+        if (law == WallLaw::Linear && !bonded && !(b.Rad - d > 0.0)) f[0] = f[1] = 0.0;
+    }
     if (law != WallLaw::Linear) Wall_Contact_Strength(b, law, m, Wall_Failure_Of(c), true, f);
     // The dashpot acts while the particle touches the face or on an intact bonded contact.
     const bool intact = bonded && c.FailType == 0 && c.InitialFailureType == 0;
@@ -520,6 +532,11 @@ void PB_Check_Generation() {
 
 void PB_Mark_Current() {
     Known_Generation = Block_Arrays_Generation;
+}
+
+void PB_Search_Blocks_Made_Since() {
+    if (Balls.empty() || Known_Generation == Block_Arrays_Generation) return;
+    DEM_Find_PB_Contact_Initial();
 }
 
 extern "C" {

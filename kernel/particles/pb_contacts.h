@@ -23,6 +23,9 @@ bool PB_Face_Frame(const PBContact& c, double L[9]);
 void PB_Check_Generation();
 // The contacts now held belong to the current block arrays (after a restore).
 void PB_Mark_Current();
+// Block elements made or rebuilt since the particles' block contacts were searched: the search
+// of the particle creators runs again (face contacts within reach are initial ones).
+void PB_Search_Blocks_Made_Since();
 
 extern "C" {
 // Renewal, then search, when there are particles and block elements.

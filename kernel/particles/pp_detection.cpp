@@ -16,6 +16,7 @@
 #include "kernel/particles/particle_stress.h"
 #include "kernel/particles/pb_contacts.h"
 #include "kernel/particles/pp_forces.h"
+#include "kernel/particles/pp_laws.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -89,13 +90,25 @@ void Add_Contacts_Of(int32_t i, bool initial) {
                 }
 }
 
+// An initial contact that holds its bond: a cohesion or a tension (its own, or the mean of its
+// particles' while its own is unset), and no failure yet.
+bool Intact_Bond(const Ball& bi, const Ball& bj, const PPContact& c) {
+    if (c.IfIniContact != 1 || c.FailType != 0 || c.InitialFailureType != 0) return false;
+    const double cohesion =
+        c.Cohesion != -1.0 ? c.Cohesion : std::max(0.0, 0.5 * (bi.Cohesion + bj.Cohesion));
+    const double tension = c.Tension != -1.0 ? c.Tension : std::max(0.0, 0.5 * (bi.Tension + bj.Tension));
+    return Bond_Has_Strength(cohesion, tension);
+}
+
 }  // namespace
 
 void PP_Contact_Frame(const Ball& owner, const Ball& neighbour, double frame[9]) {
     double n[3] = {owner.Centroid[0] - neighbour.Centroid[0], owner.Centroid[1] - neighbour.Centroid[1],
                    owner.Centroid[2] - neighbour.Centroid[2]};
+    // Coincident centres: the pair is split along x, the particle later in the store on the +x side,
+    // so that the two records of the pair keep opposite normals.
     if (!(Dot3(n, n) > 0.0)) {
-        n[0] = 1.0;
+        n[0] = &owner > &neighbour ? 1.0 : -1.0;
         n[1] = n[2] = 0.0;
     }
     Make_Local_Frame(n, frame);
@@ -116,7 +129,9 @@ void DEM_Remove_Separated_PP_Contact() {
             const Ball& bj = balls[c.NeighbourID];
             PP_Contact_Frame(bi, bj, c.LocalCoordSystem);
             bool remove = !Ball_Is_Live(bi) || !Ball_Is_Live(bj);
-            if (!remove && c.FailType > 0)
+            // A failed contact, and one that is no intact bond (it carries force only while its
+            // particles touch), go once the particles are apart beyond the tolerance.
+            if (!remove && (c.FailType > 0 || !Intact_Bond(bi, bj, c)))
                 remove =
                     Distance3(bi.Centroid, bj.Centroid) > bj.Rad + bi.Rad + Contact_Detect_Tol + c.IniOverlap;
             if (remove) continue;

@@ -229,6 +229,11 @@ void DEM_PP_Law_Linear(Ball* balls, int32_t i, int32_t k, const double dU[3], co
     const LawParams p = Params(bi, bj, c);
     double du[3], f[3];
     Linear_Trial(bi, bj, c, p, dU, du, f);
+    // With the incremental normal force a contact that is no bond carries no shear either while
+    // its surfaces are apart (the other laws' strength rules take it to 0 there).
+    if (If_Particle_NForce_Incremental == 1 && !p.Bonded &&
+        !(bi.Rad + bj.Rad - Distance3(bi.Centroid, bj.Centroid) > 0.0))
+        f[0] = f[1] = 0.0;
     Finish(balls, i, c, f, dV, p.Kt, p.Kn, p.Bonded, F);
 }
 

@@ -1,7 +1,8 @@
 // sabulo.InitState bonds every present contact of the particles: a sphere resting on a rigid
 // floor and one resting on a fixed block hold a pull of half their tensile strength (tension x
 // contact area pi r^2) at the stretch F / Kn of the contact spring, and give way to a pull of
-// twice it; without InitState the same half pull lifts them off. The particle-face search and
+// twice it; without InitState the same half pull lifts them off. A block made after the particle
+// is bonded by InitState alone, with the bits of the block-first order. The particle-face search and
 // force exports do nothing while the particle calculation is off.
 run("lib/assert.js");
 
@@ -79,6 +80,23 @@ cases.forEach(function (c) {
     var loose = pull(0.5, c.z, c.count, c.get);
     check(loose.rise > 100 * loose.stretch, c.name + " without InitState: lifted off, rise " + loose.rise);
 });
+
+// A block made after the particle: InitState alone (no contact search asked for) finds the face
+// within reach and bonds it, and the pull that follows gives the bits of the block-first order.
+function blockOrder(blockFirst) {
+    start();
+    if (blockFirst) block();
+    sphere(0.4, 0.6, 1);
+    if (!blockFirst) block();
+    sabulo.InitState();
+    var what = blockFirst ? "block first" : "block after the particle";
+    check(sabulo.GetParticleValue(1, "PBContactSum") === 1, what + ": one contact after InitState");
+    check(sabulo.GetPBlockContactValue(1, 1, "IfIniContact") === 1, what + ": the contact is initial");
+    var held = pull(0.5, 1, cases[1].count, cases[1].get);
+    check(!held.failed, what + ": the half pull breaks nothing");
+    return held.rise;
+}
+check(blockOrder(false) === blockOrder(true), "InitState bonds a block made after the particle as one made before");
 
 // The face exports with the particle calculation off: no contact is found and no force acts.
 start();

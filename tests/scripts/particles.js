@@ -93,7 +93,7 @@ var cases = [
      "Usage: sabulo.SetMat(<density, young, poisson, tension, cohesion, friction, localdamp, viscdamp >);\r\n"],
     [function () { sabulo.SetMat(5, 1); }, "Invalid sMatName argument.\r\n"],
     [function () { sabulo.SetMat('Density', 'x'); }, "invalid fValue argument\r\n"],
-    [function () { sabulo.SetMatByCoord(1, 2, 0.3, 4, 5, 6, 7, 8, [0, 1], {}, [0, 1]); }, null],
+    [function () { sabulo.SetMatByCoord(1, 2, 0.3, 4, 5, 6, 0.7, 8, [0, 1], {}, [0, 1]); }, null],
     [function () { sabulo.SetModelByCoord('linear', 0, 1, 0, 1, 0, 'z'); }, "invalid z1 argument\r\n"],
     [function () { sabulo.RandomizeMat('density', 'uniform', 1, 2, 1); },
      "Usage: sabulo.RandomizeMat(<MatName, RandomType, pra1, pra2, groupL, groupU>);\r\n"],
