@@ -47,7 +47,7 @@ std::vector<StepResult> ExtrudeOneLine(CGeoModel& m, int lineId, double dx, doub
 int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double dz, int nsize, double fsize,
                           int group, bool withGroup) {
     ErrorBoxBatch batch;
-    if (!SweptIdsExist(m, LV_SURFACE, ids, "extrude")) return -1;
+    if (!SweptIdsExist(m, LV_SURFACE, ids, "extrude") || !StepChecks(m, dx, dy, dz)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
     if (ids.empty()) return -1;
     return SweepSurfaces(m, ids, group, withGroup, nsize, false,
@@ -61,7 +61,7 @@ int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double
 int ExtrudeLinesOf(CGeoModel& m, int level, const IdList& ids, double dx, double dy, double dz, int nsize,
                    double fsize, int group) {
     ErrorBoxBatch batch;
-    if (!SweptIdsExist(m, level, ids, "extrude")) return -1;
+    if (!SweptIdsExist(m, level, ids, "extrude") || !StepChecks(m, dx, dy, dz)) return -1;
     if (!GroupChecks(nsize, fsize, group)) return -1;
     if (ids.empty()) return -1;
     ForEachSweptLine(m, level, ids, [&](int line) {
@@ -75,7 +75,7 @@ int ExtrudeLinesOf(CGeoModel& m, int level, const IdList& ids, double dx, double
 
 int CGeoModel::ExtrudePoints(IdList ids, double dx, double dy, double dz, int nsize, double fsize) {
     ErrorBoxBatch batch;
-    if (!SweptIdsExist(*this, LV_POINT, ids, "extrude")) return -1;
+    if (!SweptIdsExist(*this, LV_POINT, ids, "extrude") || !StepChecks(*this, dx, dy, dz)) return -1;
     if (nsize < 2 || !(fsize > 0)) {
         ShowErrorMessage(FormatC("Error! nsize %d or fsize %lf may be uncorrect!", nsize, fsize));
         return -1;

@@ -134,6 +134,7 @@ bool RevolveOneLine(CGeoModel& m, int lineId, const Axis& ax, double angle, int 
 // The checks shared by every revolution after the existence test: the axis longer than Tol, the
 // step angle below 180 in magnitude and the total at most 360 in magnitude.
 bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
+    if (!AxisPointsAndAngleChecks(ax.A, ax.B, angle)) return false;
     if (!(GeoDistance(ax.A, ax.B) > m.Tol)) {
         ShowErrorMessage(
             FormatC("Error! The distance between two points of rotating axis is less than %lf!", m.Tol));

@@ -2,8 +2,10 @@
 #include "meshing/geometry/geo_sweep.h"
 
 #include <array>
+#include <cmath>
 
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using tovrix::FormatC;
@@ -43,6 +45,30 @@ bool ForEachSweptLine(CGeoModel& m, int level, const IdList& ids, const std::fun
         const std::size_t count = m.m_vLineLoops[id - 1].m_vLineID.size();
         for (std::size_t j = 0; j < count; ++j)
             if (!sweep(m.m_vLineLoops[id - 1].m_vLineID[j])) return false;
+    }
+    return true;
+}
+
+bool StepChecks(const CGeoModel& m, double dx, double dy, double dz) {
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (std::isfinite(length) && length > m.Tol) return true;
+    ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step (%g, %g, %g) should be finite and longer than Tol "
+                                      "(%g)!",
+                                      "错误! 拉伸步长(%g, %g, %g)应为有限值且大于Tol(%g)!"),
+                             dx, dy, dz, m.Tol));
+    return false;
+}
+
+bool AxisPointsAndAngleChecks(const double A[3], const double B[3], double angle) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(A[k]) || !std::isfinite(B[k])) {
+            ShowErrorMessage(DemV::Tr("Error! The coordinates of the rotating axis should be finite numbers!",
+                                      "错误! 旋转轴的坐标应为有限数!"));
+            return false;
+        }
+    if (angle == 0) {
+        ShowErrorMessage(DemV::Tr("Error! The rotating angle should not be 0!", "错误! 旋转角度不能为0!"));
+        return false;
     }
     return true;
 }

@@ -411,13 +411,56 @@ TEST_F(GeoSweep, AngleRulesOfRevolutionAndRotateCopy) {
 }
 
 TEST_F(GeoSweep, CreatorRefusalsShowOneBoxAndOneCountLine) {
-    // A zero displacement makes every side line refused, then the loops and surfaces.
+    // A straight line extruded along itself: every step's side loop names one line twice and is
+    // refused, then its surface.
     m.GenPoint(0, 0, 0, -1), m.GenPoint(1, 0, 0, -1);
     m.GenLine(1, 2);
-    EXPECT_EQ(m.ExtrudeLines({1}, 0, 0, 0, 3, 0.5, 1), 1);
-    EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Error! Same point ID 1 and 1!");
+    EXPECT_EQ(m.ExtrudeLines({1}, 1, 0, 0, 2, 0.5, 1), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Error! When creating line loop, two lines with same ID 1!");
     EXPECT_NE(output.find("further error messages of this operation were not shown."), std::string::npos);
+}
+
+TEST_F(GeoSweep, SweepsOfNoStepOrAngleAreRefusedBeforeMakingAnything) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const char* step = "Error! The extruding step";
+    const char* axis = "Error! The coordinates of the rotating axis should be finite numbers!";
+    const char* angle = "Error! The rotating angle should not be 0!";
+    struct Case {
+        const char* name;
+        std::function<int(CGeoModel&)> sweep;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"points, zero step", [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 0, 0, 3, 0.5); }, step},
+        {"points, step within Tol", [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 5e-7, 0, 3, 0.5); },
+         step},
+        {"points, NaN step", [&](CGeoModel& g) { return g.ExtrudePoints({1}, nan, 0, 1, 3, 0.5); }, step},
+        {"lines, zero step", [](CGeoModel& g) { return g.ExtrudeLines({1}, 0, 0, 0, 3, 0.5, 1); }, step},
+        {"loops, infinite step", [&](CGeoModel& g) { return g.ExtrudeLineLoops({1}, 0, 0, inf, 1, 0.5, 1); },
+         step},
+        {"surfaces, zero step", [](CGeoModel& g) { return g.ExtrudeSurfaces({1}, 0, 0, 0, 2, 0.5); }, step},
+        {"grouped surfaces, NaN step",
+         [&](CGeoModel& g) { return g.ExtrudeSurfacesWithGroup({1}, 0, nan, 0, 2, 0.5, 4); }, step},
+        {"points, zero angle", [](CGeoModel& g) { return g.RotatePoints({1}, 0, 0, -1, 0, 0, 1, 0, 4, 0.5); },
+         angle},
+        {"lines, zero angle",
+         [](CGeoModel& g) { return g.RotateLines({1}, 0, 0, -1, 0, 0, 1, 0, 4, 0.5, 1); }, angle},
+        {"surfaces, NaN axis",
+         [&](CGeoModel& g) { return g.RotateSurfaces({1}, 0, 0, -1, nan, 0, 1, 30, 2, 0.5); }, axis},
+        {"loops, infinite axis",
+         [&](CGeoModel& g) { return g.RotateLineLoops({1}, inf, 0, -1, 0, 0, 1, 30, 2, 0.5, 1); }, axis},
+    };
+    for (const Case& c : cases) {
+        m.ResetToLoadState();
+        ASSERT_EQ(m.GenRectS(1, 0, 0, 2, 1, 0, 0.5, 1), 1);
+        host.messages.clear();
+        const Counts before = CountsOf(m);
+        EXPECT_EQ(c.sweep(m), -1) << c.name;
+        EXPECT_EQ(CountsOf(m), before) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.messages[0].rfind(c.text, 0), 0u) << c.name << ": " << host.messages[0];
+    }
 }
 
 TEST_F(GeoSweep, GluedRectanglesMeshConformingly) {
