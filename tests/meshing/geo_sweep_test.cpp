@@ -463,6 +463,42 @@ TEST_F(GeoSweep, SweepsOfNoStepOrAngleAreRefusedBeforeMakingAnything) {
     }
 }
 
+TEST_F(GeoSweep, TransformsByNoFiniteNumberAreRefusedAndMoveNothing) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* name;
+        std::function<int(CGeoModel&)> transform;
+    };
+    const Case cases[] = {
+        {"copy", [&](CGeoModel& g) { return g.CopyEntities(LV_VOLUME, {1}, nan, 0, 0, 1); }},
+        {"move", [&](CGeoModel& g) { return g.MoveEntities(LV_VOLUME, {1}, 0, inf, 0); }},
+        {"move a point", [&](CGeoModel& g) { return g.MoveEntities(LV_POINT, {9}, 0, 0, -inf); }},
+        {"rotate copy, angle",
+         [&](CGeoModel& g) { return g.RotateCopyEntities(LV_VOLUME, {1}, 0, 0, 0, 0, 0, 1, -inf, 1); }},
+        {"rotate copy, axis",
+         [&](CGeoModel& g) { return g.RotateCopyEntities(LV_VOLUME, {1}, 0, 0, 0, inf, 0, 1, 30, 1); }},
+        {"rotate move, angle",
+         [&](CGeoModel& g) { return g.RotateMoveEntities(LV_VOLUME, {1}, 0, 0, 0, 0, 0, 1, -inf); }},
+        {"rotate move a point, axis",
+         [&](CGeoModel& g) { return g.RotateMoveEntities(LV_POINT, {9}, 0, 0, 0, 0, inf, 1, 30); }},
+    };
+    for (const Case& c : cases) {
+        m.ResetToLoadState();
+        ASSERT_EQ(m.GenBrickV(0, 0, 0, 1, 1, 1, 0.5, 1), 1);
+        ASSERT_EQ(m.GenPoint(5, 0, 0, -1), 9);
+        host.messages.clear();
+        const Counts before = CountsOf(m);
+        EXPECT_EQ(c.transform(m), -1) << c.name;
+        EXPECT_EQ(CountsOf(m), before) << c.name;
+        for (const CPoint& p : m.m_vPoints)
+            for (double v : p.m_dCoord) EXPECT_TRUE(std::isfinite(v)) << c.name;
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{
+                      "Error! The offsets, angles and axis points of a transform should be finite numbers!"})
+            << c.name;
+    }
+}
+
 TEST_F(GeoSweep, GluedRectanglesMeshConformingly) {
     const int big = m.GenRectS(0, 0, 0, 3, 2, 0, 0.25, 1);
     const int small = m.GenRectS(1, 2, 0, 2, 3, 0, 0.25, 2);

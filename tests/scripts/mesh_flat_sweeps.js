@@ -98,7 +98,8 @@ var strip = kernelVolumes();
 check(strip.count === 8 && strip.least > 0, "8 quadrilaterals");
 near(strip.total, 2, 1e-12, "strip area");
 
-// Geometry sweeps of no step or angle make nothing and are refused; the next one passes.
+// Geometry sweeps of no step or angle make nothing and are refused; the next one passes. IDs of
+// new points tell what the store holds: a point at a stored position is that point.
 geo.Clear();
 var s = geo.GenRectS(1, 0, 0, 2, 1, 0, 0.5, 1);
 var extruded = "Failed to extrude entities. ID is less than 1.\r\n", turned = "Failed to rotate entities. ID is less than 1.\r\n";
@@ -110,6 +111,15 @@ expectThrows(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, Infinity, 1, 3
 check(geo.GenPoint(7, 7, 7) === 5, "no point made by the refused sweeps");
 check(geo.Extrude("Surface", [s], 0, 0, 1, 2, 0.5) === 1, "a real extrusion");
 check(geo.GenPoint(8, 8, 8) === 14, "its 8 points");
+// Transforms by no finite number move and copy nothing.
+expectThrows(function () { geo.Move("Surface", [s], NaN, 0, 0); }, "Failed to move entities. ID is less than 1.\r\n");
+expectThrows(function () { geo.Copy("Surface", [s], 0, Infinity, 0, 1); },
+             "Failed to copy entities. ID is less than 1.\r\n");
+expectThrows(function () { geo.RotateMove("Surface", [s], 0, 0, 0, 0, 0, 1, -Infinity); },
+             "Failed to rotate move entities. ID is less than 1.\r\n");
+expectThrows(function () { geo.RotateCopy("Surface", [s], 0, 0, 0, Infinity, 0, 1, 30, 1); },
+             "Failed to rotate copy entities. ID is less than 1.\r\n");
+check(geo.GenPoint(8, 8, 8) === 14 && geo.GenPoint(1, 0, 0) === 1, "nothing copied or moved");
 
 // Sizes that are no finite number reach neither gmsh nor the settings.
 expectThrows(function () { mesh.GenMesh(Infinity); }, "fSize should be a finite number\r\n");
