@@ -13,6 +13,7 @@
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
+#include "meshing/geometry/geo_sweep.h"
 #include "platform/numbers.h"
 #include "runtime/model/model_host.h"
 
@@ -236,6 +237,7 @@ int CopyKernel(CGeoModel& m, int level, IdList ids, const std::function<PointMap
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
         return -1;
     }
+    if (!geosweep::SweepBudgetAllows(ids.size(), nsize)) return -1;
     for (int j = 1; j <= nsize; ++j) {
         IdList out;
         if (!CopyCore(m, level, ids, step(j), out)) return -1;

@@ -49,7 +49,7 @@ int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double
     ErrorBoxBatch batch;
     if (!SweptIdsExist(m, LV_SURFACE, ids, "extrude") || !StepChecks(m, dx, dy, dz)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     return SweepSurfaces(m, ids, group, withGroup, nsize, false,
                          [&](int lineId, int g, std::vector<StepResult>& steps) {
                              steps = ExtrudeOneLine(m, lineId, dx, dy, dz, nsize, fsize, g);
@@ -63,7 +63,7 @@ int ExtrudeLinesOf(CGeoModel& m, int level, const IdList& ids, double dx, double
     ErrorBoxBatch batch;
     if (!SweptIdsExist(m, level, ids, "extrude") || !StepChecks(m, dx, dy, dz)) return -1;
     if (!GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     ForEachSweptLine(m, level, ids, [&](int line) {
         ExtrudeOneLine(m, line, dx, dy, dz, nsize, fsize, group);
         return true;
@@ -80,7 +80,7 @@ int CGeoModel::ExtrudePoints(IdList ids, double dx, double dy, double dz, int ns
         ShowErrorMessage(FormatC("Error! nsize %d or fsize %lf may be uncorrect!", nsize, fsize));
         return -1;
     }
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     const std::vector<IdList> layer = ExtrudeLayerPoints(*this, ids, dx, dy, dz, nsize, fsize);
     PointStepLines(
         *this, ids.size(), nsize, [](std::size_t) { return false; },

@@ -162,7 +162,7 @@ int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle,
     if (!SweptIdsExist(m, LV_SURFACE, ids, "rotate")) return -1;
     if (!AxisAndAngles(m, ax, angle, nsize)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     return SweepSurfaces(
         m, ids, group, withGroup, nsize, true, [&](int lineId, int g, std::vector<StepResult>& steps) {
             return RevolveOneLine(m, lineId, ax, angle, nsize, fsize, g, Mode::Surfaces, steps);
@@ -175,7 +175,7 @@ int RotateLinesOf(CGeoModel& m, int level, const IdList& ids, const Axis& ax, do
     ErrorBoxBatch batch;
     if (!SweptIdsExist(m, level, ids, "rotate")) return -1;
     if (!AxisAndAngles(m, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     const Mode mode = level == LV_LINE ? Mode::Lines : Mode::Loops;
     std::vector<StepResult> steps;
     return ForEachSweptLine(
@@ -197,7 +197,7 @@ int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double 
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
         return -1;
     }
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     const Layers layer = RevolveLayerPoints(*this, ids, ax, angle, nsize, fsize);
     PointStepLines(
         *this, ids.size(), nsize, [&](std::size_t k) { return layer.onAxis[k] != 0; },

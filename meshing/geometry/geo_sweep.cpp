@@ -1,6 +1,9 @@
 // The shared steps of the extrusion and revolution sweeps.
 #include "meshing/geometry/geo_sweep.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -47,6 +50,18 @@ bool ForEachSweptLine(CGeoModel& m, int level, const IdList& ids, const std::fun
             if (!sweep(m.m_vLineLoops[id - 1].m_vLineID[j])) return false;
     }
     return true;
+}
+
+bool SweepBudgetAllows(std::size_t items, int nsize) {
+    const double entities = 8.0 * static_cast<double>(items) * std::max(nsize, 0);
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * pageSize : 8.0e9;
+    if (entities <= 2147483647.0 && entities * 256.0 <= memory * 0.6) return true;
+    ShowErrorMessage(FormatC(DemV::Tr("Error! %d steps of %d entities could make %.0f new entities, more than 32-bit IDs "
+                                      "or the memory of this computer allow.",
+                                      "错误! %d步、%d个实体可能生成%.0f个新实体，超出32位编号或本机内存所能容纳的数量。"),
+                             nsize, static_cast<int>(std::min<std::size_t>(items, 2147483647)), entities));
+    return false;
 }
 
 bool StepChecks(const CGeoModel& m, double dx, double dy, double dz) {

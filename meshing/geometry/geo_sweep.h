@@ -38,6 +38,12 @@ bool StepChecks(const CGeoModel& m, double dx, double dy, double dz);
 // of no angle makes nothing but the centre points of arcs it cannot make.
 bool AxisPointsAndAngleChecks(const double A[3], const double B[3], double angle);
 
+// False after the message when `nsize` steps (or copies) of `items` listed entities could make more
+// entities than 32-bit IDs or the computer's memory allow (at most 8 new entities per item and
+// step, of 256 bytes each): such a call is refused before anything is made instead of running
+// until memory is exhausted.
+bool SweepBudgetAllows(std::size_t items, int nsize);
+
 // The first stored curve of kind `kind` on the layer IDs (any order; the same order for ellipse
 // arcs); 0 when none.
 int FindCurve(CGeoModel& m, int kind, const GeoMesh::IdList& ids);

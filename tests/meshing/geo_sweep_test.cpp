@@ -421,11 +421,12 @@ TEST_F(GeoSweep, CreatorRefusalsShowOneBoxAndOneCountLine) {
     EXPECT_NE(output.find("further error messages of this operation were not shown."), std::string::npos);
 }
 
-TEST_F(GeoSweep, SweepsOfNoStepOrAngleAreRefusedBeforeMakingAnything) {
+TEST_F(GeoSweep, SweepsThatCannotBeMadeAreRefusedBeforeMakingAnything) {
     const double nan = std::nan(""), inf = HUGE_VAL;
     const char* step = "Error! The extruding step";
     const char* axis = "Error! The coordinates of the rotating axis should be finite numbers!";
     const char* angle = "Error! The rotating angle should not be 0!";
+    const char* budget = "Error! 2000000000 steps of 1 entities could make 16000000000 new entities";
     struct Case {
         const char* name;
         std::function<int(CGeoModel&)> sweep;
@@ -450,6 +451,16 @@ TEST_F(GeoSweep, SweepsOfNoStepOrAngleAreRefusedBeforeMakingAnything) {
          [&](CGeoModel& g) { return g.RotateSurfaces({1}, 0, 0, -1, nan, 0, 1, 30, 2, 0.5); }, axis},
         {"loops, infinite axis",
          [&](CGeoModel& g) { return g.RotateLineLoops({1}, inf, 0, -1, 0, 0, 1, 30, 2, 0.5, 1); }, axis},
+        // Step counts that no store can hold end at once instead of running out of memory.
+        {"points, too many steps",
+         [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 0, 1, 2000000000, 0.5); }, budget},
+        {"lines, too many steps",
+         [](CGeoModel& g) { return g.RotateLines({1}, 0, 0, -1, 0, 0, 1, 1e-7, 2000000000, 0.5, 1); },
+         budget},
+        {"surfaces, too many steps",
+         [](CGeoModel& g) { return g.ExtrudeSurfaces({1}, 0, 0, 1, 2000000000, 0.5); }, budget},
+        {"copies, too many",
+         [](CGeoModel& g) { return g.CopyEntities(LV_SURFACE, {1}, 0, 0, 1, 2000000000); }, budget},
     };
     for (const Case& c : cases) {
         m.ResetToLoadState();

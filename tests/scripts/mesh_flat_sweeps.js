@@ -119,6 +119,9 @@ expectThrows(function () { geo.RotateMove("Surface", [s], 0, 0, 0, 0, 0, 1, -Inf
              "Failed to rotate move entities. ID is less than 1.\r\n");
 expectThrows(function () { geo.RotateCopy("Surface", [s], 0, 0, 0, Infinity, 0, 1, 30, 1); },
              "Failed to rotate copy entities. ID is less than 1.\r\n");
+// A count no store can hold ends at once, and makes nothing.
+expectThrows(function () { geo.Copy("Point", [1], 1, 0, 0, 2000000000); }, "Failed to copy entities. ID is less than 1.\r\n");
+expectThrows(function () { geo.Extrude("Point", [1], 1, 0, 0, 2000000000, 0.5); }, extruded);
 check(geo.GenPoint(8, 8, 8) === 14 && geo.GenPoint(1, 0, 0) === 1, "nothing copied or moved");
 
 // Sizes that are no finite number reach neither gmsh nor the settings.
