@@ -1,11 +1,14 @@
 // Extrusion of points, lines, line loops and surfaces along a step vector: layer j lies j steps
 // from the source, step j joins layer j to layer j + 1. While IfMerge is 1 every stage first
 // looks for an entity it can reuse, so shared corners, side lines and caps come out once.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "meshing/geometry/geo_model.h"
 #include "meshing/geometry/geo_sweep.h"
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using namespace geosweep;
@@ -44,12 +47,75 @@ std::vector<StepResult> ExtrudeOneLine(CGeoModel& m, int lineId, double dx, doub
     });
 }
 
+// True when line `id` is straight and the step lies along it: its side surfaces would have no area.
+bool StepAlongLine(const CGeoModel& m, int id, const double d[3]) {
+    const CLine& line = m.m_vLines[id - 1];
+    if (line.m_iKind != GEO_LINE || line.m_vPointID.size() < 2) return false;
+    const double* a = m.m_vPoints[line.m_vPointID.front() - 1].m_dCoord;
+    const double* b = m.m_vPoints[line.m_vPointID.back() - 1].m_dCoord;
+    const double t[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double c[3] = {t[1] * d[2] - t[2] * d[1], t[2] * d[0] - t[0] * d[2], t[0] * d[1] - t[1] * d[0]};
+    return !(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) >
+             1e-12 * std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
+}
+
+// True when every point of the loops of surface `id` lies in one plane and the step lies in that
+// plane: its volumes would have no thickness.
+bool StepInSurfacePlane(const CGeoModel& m, int id, const double d[3]) {
+    std::vector<const double*> pts;
+    for (int loop : m.m_vSurfaces[id - 1].m_vLineLoopID) {
+        if (loop < 1 || loop > static_cast<int>(m.m_vLineLoops.size())) continue;
+        for (int line : m.m_vLineLoops[loop - 1].m_vLineID) {
+            const int l = line < 0 ? -line : line;
+            if (l < 1 || l > static_cast<int>(m.m_vLines.size())) continue;
+            for (int p : m.m_vLines[l - 1].m_vPointID)
+                if (p >= 1 && p <= static_cast<int>(m.m_vPoints.size())) pts.push_back(m.m_vPoints[p - 1].m_dCoord);
+        }
+    }
+    if (pts.size() < 3) return false;
+    auto sub = [](const double* a, const double* b, double* out) {
+        for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+    };
+    auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto cross = [](const double* a, const double* b, double* out) {
+        out[0] = a[1] * b[2] - a[2] * b[1], out[1] = a[2] * b[0] - a[0] * b[2], out[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    // The plane of the first point, the point farthest from it and the point farthest from their line.
+    const double* p0 = pts[0];
+    double u[3] = {0, 0, 0}, n[3] = {0, 0, 0}, r[3], c[3];
+    for (const double* p : pts) {
+        sub(p, p0, r);
+        if (dot(r, r) > dot(u, u)) std::copy(r, r + 3, u);
+    }
+    for (const double* p : pts) {
+        sub(p, p0, r);
+        cross(u, r, c);
+        if (dot(c, c) > dot(n, n)) std::copy(c, c + 3, n);
+    }
+    const double scale = std::sqrt(dot(u, u)), nl = std::sqrt(dot(n, n));
+    if (!(nl > 1e-12 * scale * scale)) return false;
+    for (const double* p : pts) {
+        sub(p, p0, r);
+        if (std::fabs(dot(n, r)) > 1e-9 * nl * scale) return false;
+    }
+    return !(std::fabs(dot(n, d)) > 1e-12 * nl * std::sqrt(dot(d, d)));
+}
+
 int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double dz, int nsize, double fsize,
                           int group, bool withGroup) {
     ErrorBoxBatch batch;
     if (!SweptIdsExist(m, LV_SURFACE, ids, "extrude") || !StepChecks(m, dx, dy, dz)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
     if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
+    const double d[3] = {dx, dy, dz};
+    for (int id : ids)
+        if (StepInSurfacePlane(m, id, d)) {
+            ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step lies in the plane of surface %d: its volumes would "
+                                              "have no thickness!",
+                                              "错误! 拉伸步长位于面%d所在平面内：生成的体将没有厚度!"),
+                                     id));
+            return -1;
+        }
     return SweepSurfaces(m, ids, group, withGroup, nsize, false,
                          [&](int lineId, int g, std::vector<StepResult>& steps) {
                              steps = ExtrudeOneLine(m, lineId, dx, dy, dz, nsize, fsize, g);
@@ -64,6 +130,19 @@ int ExtrudeLinesOf(CGeoModel& m, int level, const IdList& ids, double dx, double
     if (!SweptIdsExist(m, level, ids, "extrude") || !StepChecks(m, dx, dy, dz)) return -1;
     if (!GroupChecks(nsize, fsize, group)) return -1;
     if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
+    const double d[3] = {dx, dy, dz};
+    int along = 0;
+    ForEachSweptLine(m, level, ids, [&](int line) {
+        if (StepAlongLine(m, line, d)) along = line;
+        return along == 0;
+    });
+    if (along) {
+        ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step lies along line %d: its side surfaces would have no "
+                                          "area!",
+                                          "错误! 拉伸步长沿直线%d方向：生成的侧面将没有面积!"),
+                                 along));
+        return -1;
+    }
     ForEachSweptLine(m, level, ids, [&](int line) {
         ExtrudeOneLine(m, line, dx, dy, dz, nsize, fsize, group);
         return true;

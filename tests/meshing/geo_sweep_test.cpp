@@ -411,13 +411,14 @@ TEST_F(GeoSweep, AngleRulesOfRevolutionAndRotateCopy) {
 }
 
 TEST_F(GeoSweep, CreatorRefusalsShowOneBoxAndOneCountLine) {
-    // A straight line extruded along itself: every step's side loop names one line twice and is
-    // refused, then its surface.
+    // A line with one end on the axis turned without merging: the side loop of every step ends on
+    // two coincident points and is refused, then its surface.
+    m.IfMerge = 0;
     m.GenPoint(0, 0, 0, -1), m.GenPoint(1, 0, 0, -1);
     m.GenLine(1, 2);
-    EXPECT_EQ(m.ExtrudeLines({1}, 1, 0, 0, 2, 0.5, 1), 1);
+    EXPECT_EQ(m.RotateLines({1}, 0, 0, 0, 0, 0, 1, 30, 3, 0.5, 1), 1);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Error! When creating line loop, two lines with same ID 1!");
+    EXPECT_EQ(host.messages[0], "Error2! The input lines could not form a loop!");
     EXPECT_NE(output.find("further error messages of this operation were not shown."), std::string::npos);
 }
 
@@ -451,6 +452,14 @@ TEST_F(GeoSweep, SweepsThatCannotBeMadeAreRefusedBeforeMakingAnything) {
          [&](CGeoModel& g) { return g.RotateSurfaces({1}, 0, 0, -1, nan, 0, 1, 30, 2, 0.5); }, axis},
         {"loops, infinite axis",
          [&](CGeoModel& g) { return g.RotateLineLoops({1}, inf, 0, -1, 0, 0, 1, 30, 2, 0.5, 1); }, axis},
+        // Steps that would make side surfaces of no area or volumes of no thickness.
+        {"a line along itself", [](CGeoModel& g) { return g.ExtrudeLines({1}, -3, 0, 0, 2, 0.5, 1); },
+         "Error! The extruding step lies along line 1: its side surfaces would have no area!"},
+        {"a loop along its side", [](CGeoModel& g) { return g.ExtrudeLineLoops({1}, 0, 2, 0, 2, 0.5, 1); },
+         "Error! The extruding step lies along line 2: its side surfaces would have no area!"},
+        {"a surface in its plane",
+         [](CGeoModel& g) { return g.ExtrudeSurfacesWithGroup({1}, 1, 1, 0, 2, 0.5, 3); },
+         "Error! The extruding step lies in the plane of surface 1: its volumes would have no thickness!"},
         // Step counts that no store can hold end at once instead of running out of memory.
         {"points, too many steps",
          [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 0, 1, 2000000000, 0.5); }, budget},

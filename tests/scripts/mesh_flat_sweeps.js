@@ -98,7 +98,8 @@ var strip = kernelVolumes();
 check(strip.count === 8 && strip.least > 0, "8 quadrilaterals");
 near(strip.total, 2, 1e-12, "strip area");
 
-// Geometry sweeps of no step or angle make nothing and are refused; the next one passes. IDs of
+// Geometry sweeps of no step or angle, or within the plane of the surface or along the line, make
+// nothing and are refused; the next one passes. IDs of
 // new points tell what the store holds: a point at a stored position is that point.
 geo.Clear();
 var s = geo.GenRectS(1, 0, 0, 2, 1, 0, 0.5, 1);
@@ -108,6 +109,8 @@ expectThrows(function () { geo.Extrude("Point", [1], NaN, 0, 0, 2, 0.5); }, extr
 expectThrows(function () { geo.Extrude("Line", [1], 0, 0, 1e-9, 2, 0.5, 1); }, extruded);
 expectThrows(function () { geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 0, 4, 0.5); }, turned);
 expectThrows(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, Infinity, 1, 30, 2, 0.5); }, turned);
+expectThrows(function () { geo.Extrude("Surface", [s], 1, 1, 0, 2, 0.5); }, extruded);
+expectThrows(function () { geo.Extrude("Line", [1], 1, 0, 0, 2, 0.5, 1); }, extruded);
 check(geo.GenPoint(7, 7, 7) === 5, "no point made by the refused sweeps");
 check(geo.Extrude("Surface", [s], 0, 0, 1, 2, 0.5) === 1, "a real extrusion");
 check(geo.GenPoint(8, 8, 8) === 14, "its 8 points");
