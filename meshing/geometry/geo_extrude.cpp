@@ -59,46 +59,13 @@ bool StepAlongLine(const CGeoModel& m, int id, const double d[3]) {
              1e-12 * std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
 }
 
-// True when every point of the loops of surface `id` lies in one plane and the step lies in that
-// plane: its volumes would have no thickness.
+// True when the loops of surface `id` lie in one plane and the step lies in it: its volumes would
+// have no thickness.
 bool StepInSurfacePlane(const CGeoModel& m, int id, const double d[3]) {
-    std::vector<const double*> pts;
-    for (int loop : m.m_vSurfaces[id - 1].m_vLineLoopID) {
-        if (loop < 1 || loop > static_cast<int>(m.m_vLineLoops.size())) continue;
-        for (int line : m.m_vLineLoops[loop - 1].m_vLineID) {
-            const int l = line < 0 ? -line : line;
-            if (l < 1 || l > static_cast<int>(m.m_vLines.size())) continue;
-            for (int p : m.m_vLines[l - 1].m_vPointID)
-                if (p >= 1 && p <= static_cast<int>(m.m_vPoints.size())) pts.push_back(m.m_vPoints[p - 1].m_dCoord);
-        }
-    }
-    if (pts.size() < 3) return false;
-    auto sub = [](const double* a, const double* b, double* out) {
-        for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
-    };
-    auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-    auto cross = [](const double* a, const double* b, double* out) {
-        out[0] = a[1] * b[2] - a[2] * b[1], out[1] = a[2] * b[0] - a[0] * b[2], out[2] = a[0] * b[1] - a[1] * b[0];
-    };
-    // The plane of the first point, the point farthest from it and the point farthest from their line.
-    const double* p0 = pts[0];
-    double u[3] = {0, 0, 0}, n[3] = {0, 0, 0}, r[3], c[3];
-    for (const double* p : pts) {
-        sub(p, p0, r);
-        if (dot(r, r) > dot(u, u)) std::copy(r, r + 3, u);
-    }
-    for (const double* p : pts) {
-        sub(p, p0, r);
-        cross(u, r, c);
-        if (dot(c, c) > dot(n, n)) std::copy(c, c + 3, n);
-    }
-    const double scale = std::sqrt(dot(u, u)), nl = std::sqrt(dot(n, n));
-    if (!(nl > 1e-12 * scale * scale)) return false;
-    for (const double* p : pts) {
-        sub(p, p0, r);
-        if (std::fabs(dot(n, r)) > 1e-9 * nl * scale) return false;
-    }
-    return !(std::fabs(dot(n, d)) > 1e-12 * nl * std::sqrt(dot(d, d)));
+    double n[3];
+    if (!SurfacePlaneNormal(m, id, n)) return false;
+    const double dn = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+    return !(std::fabs(dn) > 1e-12 * std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
 }
 
 int ExtrudeSurfacesKernel(CGeoModel& m, IdList ids, double dx, double dy, double dz, int nsize, double fsize,

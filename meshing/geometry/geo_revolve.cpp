@@ -9,6 +9,7 @@
 #include "meshing/geometry/geo_model.h"
 #include "meshing/geometry/geo_sweep.h"
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using namespace geosweep;
@@ -163,6 +164,21 @@ int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle,
     if (!AxisAndAngles(m, ax, angle, nsize)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
     if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
+    // A plane surface square to the axis turns within its own plane: volumes of no thickness.
+    const double axis[3] = {ax.B[0] - ax.A[0], ax.B[1] - ax.A[1], ax.B[2] - ax.A[2]};
+    const double axisLength = GeoDistance(ax.A, ax.B);
+    for (int id : ids) {
+        double n[3];
+        if (!SurfacePlaneNormal(m, id, n)) continue;
+        const double c[3] = {n[1] * axis[2] - n[2] * axis[1], n[2] * axis[0] - n[0] * axis[2],
+                             n[0] * axis[1] - n[1] * axis[0]};
+        if (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) > 1e-12 * axisLength) continue;
+        ShowErrorMessage(FormatC(DemV::Tr("Error! Surface %d lies in a plane square to the rotating axis: its volumes "
+                                          "would have no thickness!",
+                                          "错误! 面%d位于与旋转轴垂直的平面内：生成的体将没有厚度!"),
+                                 id));
+        return -1;
+    }
     return SweepSurfaces(
         m, ids, group, withGroup, nsize, true, [&](int lineId, int g, std::vector<StepResult>& steps) {
             return RevolveOneLine(m, lineId, ax, angle, nsize, fsize, g, Mode::Surfaces, steps);

@@ -44,6 +44,10 @@ bool AxisPointsAndAngleChecks(const double A[3], const double B[3], double angle
 // until memory is exhausted.
 bool SweepBudgetAllows(std::size_t items, int nsize);
 
+// The unit normal of surface `id` when every point of its loops lies in one plane (relative
+// tolerance 1e-9) and they span it; false for a surface that is not plane so.
+bool SurfacePlaneNormal(const CGeoModel& m, int id, double normal[3]);
+
 // The first stored curve of kind `kind` on the layer IDs (any order; the same order for ellipse
 // arcs); 0 when none.
 int FindCurve(CGeoModel& m, int kind, const GeoMesh::IdList& ids);

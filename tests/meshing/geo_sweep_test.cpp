@@ -460,6 +460,10 @@ TEST_F(GeoSweep, SweepsThatCannotBeMadeAreRefusedBeforeMakingAnything) {
         {"a surface in its plane",
          [](CGeoModel& g) { return g.ExtrudeSurfacesWithGroup({1}, 1, 1, 0, 2, 0.5, 3); },
          "Error! The extruding step lies in the plane of surface 1: its volumes would have no thickness!"},
+        {"a surface about its normal",
+         [](CGeoModel& g) { return g.RotateSurfaces({1}, 1.5, 0.5, -1, 1.5, 0.5, 2, 30, 2, 0.5); },
+         "Error! Surface 1 lies in a plane square to the rotating axis: its volumes would have no "
+         "thickness!"},
         // Step counts that no store can hold end at once instead of running out of memory.
         {"points, too many steps",
          [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 0, 1, 2000000000, 0.5); }, budget},

@@ -111,6 +111,7 @@ expectThrows(function () { geo.Rotate("Point", [1], 0, 0, 0, 0, 0, 1, 0, 4, 0.5)
 expectThrows(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, Infinity, 1, 30, 2, 0.5); }, turned);
 expectThrows(function () { geo.Extrude("Surface", [s], 1, 1, 0, 2, 0.5); }, extruded);
 expectThrows(function () { geo.Extrude("Line", [1], 1, 0, 0, 2, 0.5, 1); }, extruded);
+expectThrows(function () { geo.Rotate("Surface", [s], 0, 0, 0, 0, 0, 1, 30, 2, 0.5); }, turned);
 check(geo.GenPoint(7, 7, 7) === 5, "no point made by the refused sweeps");
 check(geo.Extrude("Surface", [s], 0, 0, 1, 2, 0.5) === 1, "a real extrusion");
 check(geo.GenPoint(8, 8, 8) === 14, "its 8 points");
