@@ -94,10 +94,10 @@ bool SurfacePlaneNormal(const CGeoModel& m, int id, double normal[3]) {
 }
 
 bool SweepBudgetAllows(std::size_t items, int nsize) {
-    const double entities = 8.0 * static_cast<double>(items) * std::max(nsize, 0);
+    const double entities = 4.0 * static_cast<double>(items) * std::max(nsize, 0);
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     const double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * pageSize : 8.0e9;
-    if (entities <= 2147483647.0 && entities * 256.0 <= memory * 0.6) return true;
+    if (entities <= 2147483647.0 && entities * 128.0 <= memory * 0.6) return true;
     ShowErrorMessage(FormatC(DemV::Tr("Error! %d steps of %d entities could make %.0f new entities, more than 32-bit IDs "
                                       "or the memory of this computer allow.",
                                       "错误! %d步、%d个实体可能生成%.0f个新实体，超出32位编号或本机内存所能容纳的数量。"),

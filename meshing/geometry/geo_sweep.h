@@ -39,8 +39,8 @@ bool StepChecks(const CGeoModel& m, double dx, double dy, double dz);
 bool AxisPointsAndAngleChecks(const double A[3], const double B[3], double angle);
 
 // False after the message when `nsize` steps (or copies) of `items` listed entities could make more
-// entities than 32-bit IDs or the computer's memory allow (at most 8 new entities per item and
-// step, of 256 bytes each): such a call is refused before anything is made instead of running
+// entities than 32-bit IDs or the computer's memory allow (a coarse bound: 4 new entities per item
+// and step, of 128 bytes each): such a call is refused before anything is made instead of running
 // until memory is exhausted.
 bool SweepBudgetAllows(std::size_t items, int nsize);
 

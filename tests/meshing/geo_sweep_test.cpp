@@ -427,7 +427,7 @@ TEST_F(GeoSweep, SweepsThatCannotBeMadeAreRefusedBeforeMakingAnything) {
     const char* step = "Error! The extruding step";
     const char* axis = "Error! The coordinates of the rotating axis should be finite numbers!";
     const char* angle = "Error! The rotating angle should not be 0!";
-    const char* budget = "Error! 2000000000 steps of 1 entities could make 16000000000 new entities";
+    const char* budget = "Error! 2000000000 steps of 1 entities could make 8000000000 new entities";
     struct Case {
         const char* name;
         std::function<int(CGeoModel&)> sweep;
