@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/geometry/geo_model.h"
+#include "meshing/geometry/geo_sweep.h"
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using tovrix::FormatC;
@@ -234,6 +237,7 @@ int CopyKernel(CGeoModel& m, int level, IdList ids, const std::function<PointMap
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
         return -1;
     }
+    if (!geosweep::SweepBudgetAllows(ids.size(), nsize)) return -1;
     for (int j = 1; j <= nsize; ++j) {
         IdList out;
         if (!CopyCore(m, level, ids, step(j), out)) return -1;
@@ -304,6 +308,18 @@ bool AxisTest(CGeoModel& m, double length) {
         ShowErrorMessage(
             FormatC("Error! The distance between two points of rotating axis is less than %lf!", m.Tol));
     return ok;
+}
+
+// Offsets, axis points and angles that are no finite number would give every copied or moved point
+// coordinates that are no number.
+bool FiniteTest(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) {
+            ShowErrorMessage(DemV::Tr("Error! The offsets, angles and axis points of a transform should be finite numbers!",
+                                      "错误! 变换的位移、角度和轴点坐标应为有限数!"));
+            return false;
+        }
+    return true;
 }
 
 bool AngleTest(double angle) {
@@ -416,11 +432,13 @@ int CGeoModel::CopyEntities(int level, IdList ids, double dx, double dy, double 
             out[0] = in[0] + ox, out[1] = in[1] + oy, out[2] = in[2] + oz;
         };
     };
+    if (!FiniteTest({dx, dy, dz})) return -1;
     return CopyKernel(*this, level, std::move(ids), step, nsize, nullptr, true);
 }
 
 int CGeoModel::MoveEntities(int level, IdList ids, double dx, double dy, double dz) {
     ErrorBoxBatch batch;
+    if (!FiniteTest({dx, dy, dz})) return -1;
     if (level == LV_POINT) {
         if (PointAttached(*this, ids)) {
             ShowErrorMessage(AttachedText(LV_POINT));
@@ -437,6 +455,7 @@ int CGeoModel::RotateCopyEntities(int level, IdList ids, double x1, double y1, d
                                   double y2, double z2, double angle, int nsize) {
     const double A[3] = {x1, y1, z1}, B[3] = {x2, y2, z2};
     auto checks = [&]() {
+        if (!FiniteTest({x1, y1, z1, x2, y2, z2, angle})) return false;
         if (!AxisTest(*this, AxisLength(x1, y1, z1, x2, y2, z2)) || !AngleTest(angle)) return false;
         const double total = static_cast<double>(nsize) * angle;
         if (!(total < 360)) {
@@ -458,6 +477,7 @@ int CGeoModel::RotateCopyEntities(int level, IdList ids, double x1, double y1, d
 int CGeoModel::RotateMoveEntities(int level, IdList ids, double x1, double y1, double z1, double x2,
                                   double y2, double z2, double angle) {
     ErrorBoxBatch batch;
+    if (!FiniteTest({x1, y1, z1, x2, y2, z2, angle})) return -1;
     if (level == LV_POINT) {
         if (PointAttached(*this, ids)) {
             ShowErrorMessage(AttachedText(LV_POINT));

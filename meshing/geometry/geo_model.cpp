@@ -1,9 +1,11 @@
 #include "meshing/geometry/geo_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using tovrix::FormatC;
@@ -31,6 +33,12 @@ int CGeoModel::SetValue(const char* key, double value) {
         if (!(value > 0)) {
             ShowErrorMessage(FormatC(
                 "Error! The value of \"%s\" should be larger than 0! Now the value is %f", key, value));
+            return -1;
+        }
+        if (!std::isfinite(value)) {
+            ShowErrorMessage(FormatC(DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",
+                                              "错误! \"%s\"的值应为有限数! 当前值为%f"),
+                                     key, value));
             return -1;
         }
         Tol = value;

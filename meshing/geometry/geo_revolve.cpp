@@ -9,6 +9,7 @@
 #include "meshing/geometry/geo_model.h"
 #include "meshing/geometry/geo_sweep.h"
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using namespace geosweep;
@@ -134,6 +135,7 @@ bool RevolveOneLine(CGeoModel& m, int lineId, const Axis& ax, double angle, int 
 // The checks shared by every revolution after the existence test: the axis longer than Tol, the
 // step angle below 180 in magnitude and the total at most 360 in magnitude.
 bool AxisAndAngles(CGeoModel& m, const Axis& ax, double angle, int nsize) {
+    if (!AxisPointsAndAngleChecks(ax.A, ax.B, angle)) return false;
     if (!(GeoDistance(ax.A, ax.B) > m.Tol)) {
         ShowErrorMessage(
             FormatC("Error! The distance between two points of rotating axis is less than %lf!", m.Tol));
@@ -161,7 +163,22 @@ int RotateSurfacesKernel(CGeoModel& m, IdList ids, const Axis& ax, double angle,
     if (!SweptIdsExist(m, LV_SURFACE, ids, "rotate")) return -1;
     if (!AxisAndAngles(m, ax, angle, nsize)) return -1;
     if (withGroup ? !GroupChecks(nsize, fsize, group) : !SizeChecks(nsize, fsize)) return -1;
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
+    // A plane surface square to the axis turns within its own plane: volumes of no thickness.
+    const double axis[3] = {ax.B[0] - ax.A[0], ax.B[1] - ax.A[1], ax.B[2] - ax.A[2]};
+    const double axisLength = GeoDistance(ax.A, ax.B);
+    for (int id : ids) {
+        double n[3];
+        if (!SurfacePlaneNormal(m, id, n)) continue;
+        const double c[3] = {n[1] * axis[2] - n[2] * axis[1], n[2] * axis[0] - n[0] * axis[2],
+                             n[0] * axis[1] - n[1] * axis[0]};
+        if (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) > 1e-12 * axisLength) continue;
+        ShowErrorMessage(FormatC(DemV::Tr("Error! Surface %d lies in a plane square to the rotating axis: its volumes "
+                                          "would have no thickness!",
+                                          "错误! 面%d位于与旋转轴垂直的平面内：生成的体将没有厚度!"),
+                                 id));
+        return -1;
+    }
     return SweepSurfaces(
         m, ids, group, withGroup, nsize, true, [&](int lineId, int g, std::vector<StepResult>& steps) {
             return RevolveOneLine(m, lineId, ax, angle, nsize, fsize, g, Mode::Surfaces, steps);
@@ -174,7 +191,7 @@ int RotateLinesOf(CGeoModel& m, int level, const IdList& ids, const Axis& ax, do
     ErrorBoxBatch batch;
     if (!SweptIdsExist(m, level, ids, "rotate")) return -1;
     if (!AxisAndAngles(m, ax, angle, nsize) || !GroupChecks(nsize, fsize, group)) return -1;
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     const Mode mode = level == LV_LINE ? Mode::Lines : Mode::Loops;
     std::vector<StepResult> steps;
     return ForEachSweptLine(
@@ -196,7 +213,7 @@ int CGeoModel::RotatePoints(IdList ids, double x1, double y1, double z1, double 
         ShowErrorMessage(FormatC("Error! nsize %d  may be uncorrect!", nsize));
         return -1;
     }
-    if (ids.empty()) return -1;
+    if (ids.empty() || !SweepBudgetAllows(ids.size(), nsize)) return -1;
     const Layers layer = RevolveLayerPoints(*this, ids, ax, angle, nsize, fsize);
     PointStepLines(
         *this, ids.size(), nsize, [&](std::size_t k) { return layer.onAxis[k] != 0; },

@@ -1,9 +1,14 @@
 // The shared steps of the extrusion and revolution sweeps.
 #include "meshing/geometry/geo_sweep.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 using namespace GeoMesh;
 using tovrix::FormatC;
@@ -43,6 +48,83 @@ bool ForEachSweptLine(CGeoModel& m, int level, const IdList& ids, const std::fun
         const std::size_t count = m.m_vLineLoops[id - 1].m_vLineID.size();
         for (std::size_t j = 0; j < count; ++j)
             if (!sweep(m.m_vLineLoops[id - 1].m_vLineID[j])) return false;
+    }
+    return true;
+}
+
+bool SurfacePlaneNormal(const CGeoModel& m, int id, double normal[3]) {
+    std::vector<const double*> pts;
+    for (int loop : m.m_vSurfaces[id - 1].m_vLineLoopID) {
+        if (loop < 1 || loop > static_cast<int>(m.m_vLineLoops.size())) continue;
+        for (int line : m.m_vLineLoops[loop - 1].m_vLineID) {
+            const int l = line < 0 ? -line : line;
+            if (l < 1 || l > static_cast<int>(m.m_vLines.size())) continue;
+            for (int p : m.m_vLines[l - 1].m_vPointID)
+                if (p >= 1 && p <= static_cast<int>(m.m_vPoints.size())) pts.push_back(m.m_vPoints[p - 1].m_dCoord);
+        }
+    }
+    if (pts.size() < 3) return false;
+    auto sub = [](const double* a, const double* b, double* out) {
+        for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+    };
+    auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto cross = [](const double* a, const double* b, double* out) {
+        out[0] = a[1] * b[2] - a[2] * b[1], out[1] = a[2] * b[0] - a[0] * b[2], out[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    // The plane of the first point, the point farthest from it and the point farthest from their line.
+    const double* p0 = pts[0];
+    double u[3] = {0, 0, 0}, n[3] = {0, 0, 0}, r[3], c[3];
+    for (const double* p : pts) {
+        sub(p, p0, r);
+        if (dot(r, r) > dot(u, u)) std::copy(r, r + 3, u);
+    }
+    for (const double* p : pts) {
+        sub(p, p0, r);
+        cross(u, r, c);
+        if (dot(c, c) > dot(n, n)) std::copy(c, c + 3, n);
+    }
+    const double scale = std::sqrt(dot(u, u)), nl = std::sqrt(dot(n, n));
+    if (!(nl > 1e-12 * scale * scale)) return false;
+    for (const double* p : pts) {
+        sub(p, p0, r);
+        if (std::fabs(dot(n, r)) > 1e-9 * nl * scale) return false;
+    }
+    for (int k = 0; k < 3; ++k) normal[k] = n[k] / nl;
+    return true;
+}
+
+bool SweepBudgetAllows(std::size_t items, int nsize) {
+    const double entities = 4.0 * static_cast<double>(items) * std::max(nsize, 0);
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * pageSize : 8.0e9;
+    if (entities <= 2147483647.0 && entities * 128.0 <= memory * 0.6) return true;
+    ShowErrorMessage(FormatC(DemV::Tr("Error! %d steps of %d entities could make %.0f new entities, more than 32-bit IDs "
+                                      "or the memory of this computer allow.",
+                                      "错误! %d步、%d个实体可能生成%.0f个新实体，超出32位编号或本机内存所能容纳的数量。"),
+                             nsize, static_cast<int>(std::min<std::size_t>(items, 2147483647)), entities));
+    return false;
+}
+
+bool StepChecks(const CGeoModel& m, double dx, double dy, double dz) {
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (std::isfinite(length) && length > m.Tol) return true;
+    ShowErrorMessage(FormatC(DemV::Tr("Error! The extruding step (%g, %g, %g) should be finite and longer than Tol "
+                                      "(%g)!",
+                                      "错误! 拉伸步长(%g, %g, %g)应为有限值且大于Tol(%g)!"),
+                             dx, dy, dz, m.Tol));
+    return false;
+}
+
+bool AxisPointsAndAngleChecks(const double A[3], const double B[3], double angle) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(A[k]) || !std::isfinite(B[k])) {
+            ShowErrorMessage(DemV::Tr("Error! The coordinates of the rotating axis should be finite numbers!",
+                                      "错误! 旋转轴的坐标应为有限数!"));
+            return false;
+        }
+    if (angle == 0) {
+        ShowErrorMessage(DemV::Tr("Error! The rotating angle should not be 0!", "错误! 旋转角度不能为0!"));
+        return false;
     }
     return true;
 }

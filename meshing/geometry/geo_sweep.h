@@ -31,6 +31,23 @@ bool GroupChecks(int nsize, double fsize, int group);
 // The size checks of the surface sweeps that keep each surface's group.
 bool SizeChecks(int nsize, double fsize);
 
+// False after the message when the step vector of an extrusion is not finite or not longer than
+// Tol: every layer would lie on the source, and the sweep would make nothing or entities of no size.
+bool StepChecks(const CGeoModel& m, double dx, double dy, double dz);
+// False after the message when an axis point is not finite or the step angle is 0: a revolution
+// of no angle makes nothing but the centre points of arcs it cannot make.
+bool AxisPointsAndAngleChecks(const double A[3], const double B[3], double angle);
+
+// False after the message when `nsize` steps (or copies) of `items` listed entities could make more
+// entities than 32-bit IDs or the computer's memory allow (a coarse bound: 4 new entities per item
+// and step, of 128 bytes each): such a call is refused before anything is made instead of running
+// until memory is exhausted.
+bool SweepBudgetAllows(std::size_t items, int nsize);
+
+// The unit normal of surface `id` when every point of its loops lies in one plane (relative
+// tolerance 1e-9) and they span it; false for a surface that is not plane so.
+bool SurfacePlaneNormal(const CGeoModel& m, int id, double normal[3]);
+
 // The first stored curve of kind `kind` on the layer IDs (any order; the same order for ellipse
 // arcs); 0 when none.
 int FindCurve(CGeoModel& m, int kind, const GeoMesh::IdList& ids);

@@ -62,8 +62,8 @@ private:
     int fd_ = -1;
 };
 
-// The mesher run and the read-back: -1 when the mesher is missing or the script cannot be
-// written, else 0.
+// The mesher run and the read-back: -1 when the mesher is missing, the script cannot be written,
+// the mesher fails or its mesh file is refused (each after its message), else 0.
 int MeshAndRead(CMeshing& m, const std::string& program, const std::string& wanted,
                 const std::vector<int>& dims, const gmshbridge::ScriptOptions& options) {
     const ScriptLock lock(wanted);
@@ -79,12 +79,11 @@ int MeshAndRead(CMeshing& m, const std::string& program, const std::string& want
         case gmshbridge::Outcome::ScriptFailed:
             return -1;
         case gmshbridge::Outcome::Failed:
-            return 0;
+            return -1;
         case gmshbridge::Outcome::Succeeded:
             break;
     }
-    m.ImportGridFromGmsh((base + ".msh").c_str());
-    return 0;
+    return m.ImportGridFromGmsh((base + ".msh").c_str()) < 0 ? -1 : 0;
 }
 
 }  // namespace

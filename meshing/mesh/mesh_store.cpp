@@ -8,6 +8,7 @@
 #include "platform/numbers.h"
 #include "runtime/document/korvan_doc.h"
 #include "runtime/model/model.h"
+#include "runtime/model/model_host.h"
 #include "tovrix/kernel_common.h"
 
 namespace GeoMesh {
@@ -80,6 +81,12 @@ int CMeshing::GetValue(const char* key, double& value, int) {
 int CMeshing::SetValue(const char* key, double value, int) {
     const std::string k = key ? key : "";
     if (k == "Tol" || k == "Size") {
+        if (!std::isfinite(value)) {
+            ShowErrorMessage(tovrix::FormatC(DemV::Tr("Error! The value of \"%s\" should be a finite number! Now the value is %f",
+                                                      "错误! \"%s\"的值应为有限数! 当前值为%f"),
+                                             k.c_str(), value));
+            return -1;
+        }
         if (value < 0) {
             ShowErrorMessage(tovrix::FormatC(kNonNegative, k.c_str(), value));
             return -1;

@@ -14,6 +14,7 @@
 #include "meshing/mesh/mesh_measure.h"
 #include "meshing/mesh/mesh_selection.h"
 #include "platform/numbers.h"
+#include "runtime/model/model_host.h"
 
 namespace GeoMesh {
 
@@ -121,6 +122,54 @@ int TakeLayeredBase(CMeshing& m, MeshSelection& base, unsigned flags, int layers
     return 1;
 }
 
+// True when a straight sweep by d gives base element e a column of no thickness: d lies in the
+// plane of its face (or the face has no area), or along its bar (or the bar has no length).
+bool FlatColumn(const CMeshing& m, int e, const double d[3]) {
+    const MeshElem& elem = m.m_vElems[e];
+    double3 p[4];
+    for (std::size_t k = 0; k < elem.nodes.size() && k < 4; ++k) {
+        const MeshNode& n = m.m_vNodes[elem.nodes[k]];
+        p[k] = {n.x, n.y, n.z};
+    }
+    const double dl = Length(d);
+    if (elem.type == ELEM_BAR) {
+        const double t[3] = {p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z};
+        double c[3];
+        Cross(t, d, c);
+        return !(Length(c) > 1e-12 * Length(t) * dl);
+    }
+    const double3 a = ElemAreaVector(elem.type, p);
+    const double av[3] = {a.x, a.y, a.z};
+    return !(std::fabs(Dot(av, d)) > 1e-12 * Length(av) * dl);
+}
+
+// True when turning base face e about the axis from p1 to p2 moves every node of it within its own
+// plane (the face square to the axis): the ring of elements would have no thickness. Bars are
+// never flat so.
+bool FlatRing(const CMeshing& m, int e, const double p1[3], const double p2[3]) {
+    const MeshElem& elem = m.m_vElems[e];
+    if (elem.type != ELEM_TRIANGLE && elem.type != ELEM_QUAD) return false;
+    double3 p[4];
+    for (std::size_t k = 0; k < elem.nodes.size() && k < 4; ++k) {
+        const MeshNode& n = m.m_vNodes[elem.nodes[k]];
+        p[k] = {n.x, n.y, n.z};
+    }
+    const double3 a = ElemAreaVector(elem.type, p);
+    const double av[3] = {a.x, a.y, a.z};
+    const double axis[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+    double u[3];
+    Unit(axis, u);
+    double largest = 0, reach = 0;
+    for (std::size_t k = 0; k < elem.nodes.size() && k < 4; ++k) {
+        const double r[3] = {p[k].x - p1[0], p[k].y - p1[1], p[k].z - p1[2]};
+        double w[3];
+        Cross(u, r, w);
+        largest = std::max(largest, std::fabs(Dot(av, w)));
+        reach = std::max(reach, Length(w));
+    }
+    return !(largest > 1e-12 * Length(av) * reach);
+}
+
 }  // namespace
 
 int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg, bool EraseFlag) {
@@ -128,6 +177,16 @@ int CMeshing::ExtrudeMesh(double deltX, double deltY, double deltZ, int TotalSeg
     const int go = TakeLayeredBase(*this, base, kSelectNodes, TotalSeg);
     if (go <= 0) return go;
     const int n = TotalSeg;
+    const double d[3] = {deltX, deltY, deltZ};
+    for (int e : base.elems)
+        if (FlatColumn(*this, e, d)) {
+            ShowErrorMessage(tovrix::FormatC(
+                DemV::Tr("Error! The extruding vector lies in the plane of element %d (or along it, for a bar): the new "
+                         "elements would have no volume (no area, for a bar).",
+                         "错误! 拉伸向量位于单元%d所在平面内(杆单元则沿杆方向)：新单元的体积(杆单元则为面积)将为零。"),
+                e + 1));
+            return -1;
+        }
     const std::size_t m = base.nodes.size(), b = base.elems.size();
     if (!MeshBudgetAllows(static_cast<double>(m) * n, static_cast<double>(b) * n)) return -1;
     const std::size_t N0 = m_vNodes.size();
@@ -197,6 +256,15 @@ int CMeshing::RotaExtrudeMesh(const double point1[3], const double point2[3], do
             return -1;
         }
     }
+    for (int e : base.elems)
+        if (FlatRing(*this, e, point1, point2)) {
+            ShowErrorMessage(tovrix::FormatC(
+                DemV::Tr("Error! Element %d lies in a plane square to the rotating axis: the new elements would have "
+                         "no volume.",
+                         "错误! 单元%d位于与旋转轴垂直的平面内：新单元的体积将为零。"),
+                e + 1));
+            return -1;
+        }
     const int rings = fullTurn ? n - 1 : n;
     const std::size_t mr = ringNodes.size(), b = base.elems.size();
     if (!MeshBudgetAllows(static_cast<double>(mr) * rings, static_cast<double>(b) * n)) return -1;

@@ -4,10 +4,12 @@
 #include "meshing/script/mesh_sweep_methods.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "meshing/geometry/geo_math.h"
 #include "meshing/mesh/mesh_store.h"
 #include "meshing/script/handler_kit.h"
+#include "runtime/model/model_host.h"
 
 using GeoMesh::MeshStore;
 using mkit::Call;
@@ -19,6 +21,22 @@ namespace {
 const char kAllZero[] = " Error. \"DeltX\", \"DeltY\" and \"DeltZ\" are all zero.\r\n";
 const char kSameAxisPoints[] = " Error. Two points own same coord.\r\n";
 const char kZoomRatio[] = " Error. Zoom ratio should be larger than zero.\r\n";
+
+// Coordinates, offsets, angles and ratios that place nodes: a NaN or an infinity among them would
+// put coordinates that are no numbers into the store and the model, so the call is refused.
+bool Finite(std::initializer_list<const double*> arrays, std::initializer_list<int> sizes) {
+    auto size = sizes.begin();
+    for (const double* a : arrays) {
+        for (int k = 0; k < *size; ++k)
+            if (!std::isfinite(a[k])) {
+                Fail(DemV::Tr(" Error. Every coordinate, offset, angle and ratio should be a finite number.\r\n",
+                              " 错误。坐标、位移、角度和比例都应为有限数。\r\n"));
+                return false;
+            }
+        ++size;
+    }
+    return true;
+}
 
 // TotalSeg: an integer of at least 1.
 bool Layers(const Call& call, int i, int& out) {
@@ -55,7 +73,7 @@ MKIT_HANDLER(Extrude) {
     if (d[0] == 0 && d[1] == 0 && d[2] == 0) return Fail(kAllZero);
     int layers = 0;
     bool erase = true;
-    if (!Layers(call, 3, layers) || !EraseFlag(call, 4, erase)) return nullptr;
+    if (!Layers(call, 3, layers) || !EraseFlag(call, 4, erase) || !Finite({d}, {3})) return nullptr;
     return IntResult(MeshStore().ExtrudeMesh(d[0], d[1], d[2], layers, erase));
 }
 
@@ -74,7 +92,8 @@ MKIT_HANDLER(RotaExtrude) {
         return Fail(" Error. Angle should shouldn't 0.0 or larger than 360.0.\r\n");
     int layers = 0;
     bool erase = true;
-    if (!Layers(call, 7, layers) || !EraseFlag(call, 8, erase)) return nullptr;
+    if (!Layers(call, 7, layers) || !EraseFlag(call, 8, erase) || !Finite({p, &angle}, {6, 1}))
+        return nullptr;
     return IntResult(MeshStore().RotaExtrudeMesh(p, p + 3, angle, layers, erase));
 }
 
@@ -92,7 +111,7 @@ MKIT_HANDLER(ProjExtrude) {
     for (double& c : n) c /= len;
     int layers = 0;
     bool erase = true;
-    if (!Layers(call, 6, layers) || !EraseFlag(call, 7, erase)) return nullptr;
+    if (!Layers(call, 6, layers) || !EraseFlag(call, 7, erase) || !Finite({p, n}, {3, 3})) return nullptr;
     return IntResult(MeshStore().ProjExtrudeMesh(p, n, layers, erase));
 }
 
@@ -119,7 +138,8 @@ MKIT_HANDLER(AdvExtrude) {
     if (!call.NumT(1, "invalid fSize argument\r\n", size)) return nullptr;
     if (!(size > 0)) return Fail(" Error. \"fSize\" should be large than zero.\r\n");
     bool erase = true, square = false;
-    if (!EraseFlag(call, 2, erase) || !Flag(call, 3, "CSFlag", "CSFlag could only be 0 or 1.\r\n", square))
+    if (!EraseFlag(call, 2, erase) || !Flag(call, 3, "CSFlag", "CSFlag could only be 0 or 1.\r\n", square) ||
+        !Finite({v.data()}, {static_cast<int>(v.size())}))
         return nullptr;
     return IntResult(MeshStore().AdvExtrudeMesh(path, size, erase, square));
 }
@@ -135,6 +155,12 @@ MKIT_HANDLER(RotaCopy) {
     int copies = 0;
     if (!call.Num(6, "DeltaAngle", angle) || !call.Int(7, "CpyNo", copies)) return nullptr;
     if (copies < 1) return Fail(" Error. When rotate copying mesh, \"CpyNo\" should be larger than 0.\r\n");
+    if (!Finite({p, &angle}, {6, 1})) return nullptr;
+    // A whole number of turns lays every copy on the elements it came from.
+    if (std::remainder(angle, 360.0) == 0)
+        return Fail(DemV::Tr(" Error. When rotate copying mesh, \"DeltaAngle\" should not be a whole number of "
+                             "turns: the copies would lie on the elements copied.\r\n",
+                             " 错误。旋转复制网格时，\"DeltaAngle\"不应为整圈数：复制的单元会与原单元重合。\r\n"));
     return IntResult(MeshStore().RotaCopyMesh(p, p + 3, angle, copies));
 }
 
@@ -146,7 +172,7 @@ MKIT_HANDLER(RotaMove) {
     double p[6], angle;
     if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2"}, p)) return nullptr;
     if (GeoDistance(p, p + 3) < 1e-50) return Fail(kSameAxisPoints);
-    if (!call.Num(6, "DeltaAngle", angle)) return nullptr;
+    if (!call.Num(6, "DeltaAngle", angle) || !Finite({p, &angle}, {6, 1})) return nullptr;
     return IntResult(MeshStore().RotaMoveMesh(p, p + 3, angle));
 }
 
@@ -156,6 +182,7 @@ MKIT_HANDLER(Zoom) {
     double c[3], ratio;
     if (!call.Nums(0, {"fx", "fy", "fz"}, c) || !call.Num(3, "fRatio", ratio)) return nullptr;
     if (!(ratio > 0)) return Fail(kZoomRatio);
+    if (!Finite({c, &ratio}, {3, 1})) return nullptr;
     return IntResult(MeshStore().Zoom(c, ratio));
 }
 
@@ -174,6 +201,7 @@ MKIT_HANDLER(ZoomAndTorsion) {
     if (!call.Nums(6, {"fZoom1", "fZoom2"}, zoom)) return nullptr;
     if (!(zoom[0] > 0) || !(zoom[1] > 0)) return Fail(kZoomRatio);
     if (call.Size() == 10 && !call.Nums(8, {"fDeg1", "fDeg2"}, deg)) return nullptr;
+    if (!Finite({p, zoom, deg}, {6, 2, 2})) return nullptr;
     return IntResult(MeshStore().ZoomAndTorsion(p, p + 3, zoom[0], zoom[1], deg[0], deg[1]));
 }
 
@@ -187,6 +215,7 @@ MKIT_HANDLER(Copy) {
     int copies = 0;
     if (!call.Int(3, "CypNo", copies)) return nullptr;
     if (copies < 1) return Fail(" Error. When copying mesh, \"CypNo\" should be larger than 0.\r\n");
+    if (!Finite({d}, {3})) return nullptr;
     return IntResult(MeshStore().CopyMesh(d[0], d[1], d[2], copies));
 }
 
@@ -196,6 +225,7 @@ MKIT_HANDLER(Move) {
     double d[3];
     if (!call.Nums(0, {"deltX", "deltY", "deltZ"}, d)) return nullptr;
     if (d[0] == 0 && d[1] == 0 && d[2] == 0) return Fail(kAllZero);
+    if (!Finite({d}, {3})) return nullptr;
     return IntResult(MeshStore().MoveMesh(d[0], d[1], d[2]));
 }
 
@@ -222,13 +252,14 @@ MKIT_HANDLER(Mirror) {
     double p[9];
     if (call.Size() == 4) {
         double v[4];
-        if (!call.Nums(0, {"fx1", "fy1", "fx2", "fy2"}, v)) return nullptr;
+        if (!call.Nums(0, {"fx1", "fy1", "fx2", "fy2"}, v) || !Finite({v}, {4})) return nullptr;
         const double d = std::sqrt((v[2] - v[0]) * (v[2] - v[0]) + (v[3] - v[1]) * (v[3] - v[1]));
         if (!(d >= 1e-20)) return Fail(" Error. When mirroring mesh in 2D, two points with same coord\r\n");
         const double q[9] = {v[0], v[1], 0, v[2], v[3], 0, (v[0] + v[2]) / 2, (v[1] + v[3]) / 2, d};
         std::copy(q, q + 9, p);
     } else {
-        if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2", "fx3", "fy3", "fz3"}, p)) return nullptr;
+        if (!call.Nums(0, {"fx1", "fy1", "fz1", "fx2", "fy2", "fz2", "fx3", "fy3", "fz3"}, p) || !Finite({p}, {9}))
+            return nullptr;
         if (!SpanPlane(p, p + 3, p + 6))
             return Fail(
                 " Error. When mirroring mesh, two points with same coord or three points in a line\r\n");

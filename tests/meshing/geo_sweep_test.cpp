@@ -411,13 +411,116 @@ TEST_F(GeoSweep, AngleRulesOfRevolutionAndRotateCopy) {
 }
 
 TEST_F(GeoSweep, CreatorRefusalsShowOneBoxAndOneCountLine) {
-    // A zero displacement makes every side line refused, then the loops and surfaces.
+    // A line with one end on the axis turned without merging: the side loop of every step ends on
+    // two coincident points and is refused, then its surface.
+    m.IfMerge = 0;
     m.GenPoint(0, 0, 0, -1), m.GenPoint(1, 0, 0, -1);
     m.GenLine(1, 2);
-    EXPECT_EQ(m.ExtrudeLines({1}, 0, 0, 0, 3, 0.5, 1), 1);
-    EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Error! Same point ID 1 and 1!");
+    EXPECT_EQ(m.RotateLines({1}, 0, 0, 0, 0, 0, 1, 30, 3, 0.5, 1), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Error2! The input lines could not form a loop!");
     EXPECT_NE(output.find("further error messages of this operation were not shown."), std::string::npos);
+}
+
+TEST_F(GeoSweep, SweepsThatCannotBeMadeAreRefusedBeforeMakingAnything) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const char* step = "Error! The extruding step";
+    const char* axis = "Error! The coordinates of the rotating axis should be finite numbers!";
+    const char* angle = "Error! The rotating angle should not be 0!";
+    const char* budget = "Error! 2000000000 steps of 1 entities could make 8000000000 new entities";
+    struct Case {
+        const char* name;
+        std::function<int(CGeoModel&)> sweep;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"points, zero step", [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 0, 0, 3, 0.5); }, step},
+        {"points, step within Tol", [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 5e-7, 0, 3, 0.5); },
+         step},
+        {"points, NaN step", [&](CGeoModel& g) { return g.ExtrudePoints({1}, nan, 0, 1, 3, 0.5); }, step},
+        {"lines, zero step", [](CGeoModel& g) { return g.ExtrudeLines({1}, 0, 0, 0, 3, 0.5, 1); }, step},
+        {"loops, infinite step", [&](CGeoModel& g) { return g.ExtrudeLineLoops({1}, 0, 0, inf, 1, 0.5, 1); },
+         step},
+        {"surfaces, zero step", [](CGeoModel& g) { return g.ExtrudeSurfaces({1}, 0, 0, 0, 2, 0.5); }, step},
+        {"grouped surfaces, NaN step",
+         [&](CGeoModel& g) { return g.ExtrudeSurfacesWithGroup({1}, 0, nan, 0, 2, 0.5, 4); }, step},
+        {"points, zero angle", [](CGeoModel& g) { return g.RotatePoints({1}, 0, 0, -1, 0, 0, 1, 0, 4, 0.5); },
+         angle},
+        {"lines, zero angle",
+         [](CGeoModel& g) { return g.RotateLines({1}, 0, 0, -1, 0, 0, 1, 0, 4, 0.5, 1); }, angle},
+        {"surfaces, NaN axis",
+         [&](CGeoModel& g) { return g.RotateSurfaces({1}, 0, 0, -1, nan, 0, 1, 30, 2, 0.5); }, axis},
+        {"loops, infinite axis",
+         [&](CGeoModel& g) { return g.RotateLineLoops({1}, inf, 0, -1, 0, 0, 1, 30, 2, 0.5, 1); }, axis},
+        // Steps that would make side surfaces of no area or volumes of no thickness.
+        {"a line along itself", [](CGeoModel& g) { return g.ExtrudeLines({1}, -3, 0, 0, 2, 0.5, 1); },
+         "Error! The extruding step lies along line 1: its side surfaces would have no area!"},
+        {"a loop along its side", [](CGeoModel& g) { return g.ExtrudeLineLoops({1}, 0, 2, 0, 2, 0.5, 1); },
+         "Error! The extruding step lies along line 2: its side surfaces would have no area!"},
+        {"a surface in its plane",
+         [](CGeoModel& g) { return g.ExtrudeSurfacesWithGroup({1}, 1, 1, 0, 2, 0.5, 3); },
+         "Error! The extruding step lies in the plane of surface 1: its volumes would have no thickness!"},
+        {"a surface about its normal",
+         [](CGeoModel& g) { return g.RotateSurfaces({1}, 1.5, 0.5, -1, 1.5, 0.5, 2, 30, 2, 0.5); },
+         "Error! Surface 1 lies in a plane square to the rotating axis: its volumes would have no "
+         "thickness!"},
+        // Step counts that no store can hold end at once instead of running out of memory.
+        {"points, too many steps",
+         [](CGeoModel& g) { return g.ExtrudePoints({1}, 0, 0, 1, 2000000000, 0.5); }, budget},
+        {"lines, too many steps",
+         [](CGeoModel& g) { return g.RotateLines({1}, 0, 0, -1, 0, 0, 1, 1e-7, 2000000000, 0.5, 1); },
+         budget},
+        {"surfaces, too many steps",
+         [](CGeoModel& g) { return g.ExtrudeSurfaces({1}, 0, 0, 1, 2000000000, 0.5); }, budget},
+        {"copies, too many",
+         [](CGeoModel& g) { return g.CopyEntities(LV_SURFACE, {1}, 0, 0, 1, 2000000000); }, budget},
+    };
+    for (const Case& c : cases) {
+        m.ResetToLoadState();
+        ASSERT_EQ(m.GenRectS(1, 0, 0, 2, 1, 0, 0.5, 1), 1);
+        host.messages.clear();
+        const Counts before = CountsOf(m);
+        EXPECT_EQ(c.sweep(m), -1) << c.name;
+        EXPECT_EQ(CountsOf(m), before) << c.name;
+        ASSERT_EQ(host.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.messages[0].rfind(c.text, 0), 0u) << c.name << ": " << host.messages[0];
+    }
+}
+
+TEST_F(GeoSweep, TransformsByNoFiniteNumberAreRefusedAndMoveNothing) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* name;
+        std::function<int(CGeoModel&)> transform;
+    };
+    const Case cases[] = {
+        {"copy", [&](CGeoModel& g) { return g.CopyEntities(LV_VOLUME, {1}, nan, 0, 0, 1); }},
+        {"move", [&](CGeoModel& g) { return g.MoveEntities(LV_VOLUME, {1}, 0, inf, 0); }},
+        {"move a point", [&](CGeoModel& g) { return g.MoveEntities(LV_POINT, {9}, 0, 0, -inf); }},
+        {"rotate copy, angle",
+         [&](CGeoModel& g) { return g.RotateCopyEntities(LV_VOLUME, {1}, 0, 0, 0, 0, 0, 1, -inf, 1); }},
+        {"rotate copy, axis",
+         [&](CGeoModel& g) { return g.RotateCopyEntities(LV_VOLUME, {1}, 0, 0, 0, inf, 0, 1, 30, 1); }},
+        {"rotate move, angle",
+         [&](CGeoModel& g) { return g.RotateMoveEntities(LV_VOLUME, {1}, 0, 0, 0, 0, 0, 1, -inf); }},
+        {"rotate move a point, axis",
+         [&](CGeoModel& g) { return g.RotateMoveEntities(LV_POINT, {9}, 0, 0, 0, 0, inf, 1, 30); }},
+    };
+    for (const Case& c : cases) {
+        m.ResetToLoadState();
+        ASSERT_EQ(m.GenBrickV(0, 0, 0, 1, 1, 1, 0.5, 1), 1);
+        ASSERT_EQ(m.GenPoint(5, 0, 0, -1), 9);
+        host.messages.clear();
+        const Counts before = CountsOf(m);
+        EXPECT_EQ(c.transform(m), -1) << c.name;
+        EXPECT_EQ(CountsOf(m), before) << c.name;
+        for (const CPoint& p : m.m_vPoints)
+            for (double v : p.m_dCoord) EXPECT_TRUE(std::isfinite(v)) << c.name;
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{
+                      "Error! The offsets, angles and axis points of a transform should be finite numbers!"})
+            << c.name;
+    }
 }
 
 TEST_F(GeoSweep, GluedRectanglesMeshConformingly) {

@@ -130,7 +130,7 @@ TEST_F(GmshMesh, FailedRunLeavesTheStoreAndNeverReadsAStaleFile) {
           "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 0 1 0\n4 0 0 1\n$EndNodes\n"
           "$Elements\n1\n1 4 2 1 1 1 2 3 4\n$EndElements\n");
     m.MeshType2D = 8;
-    EXPECT_EQ(m.GenMesh(0.3), 0);
+    EXPECT_EQ(m.GenMesh(0.3), -1);
     EXPECT_TRUE(Shown("Error! Gmsh generates mesh unsuccessfully.\n"));
     EXPECT_EQ(output.find("Gmsh generates mesh successfully.\n"), std::string::npos);
     EXPECT_EQ(m.m_vNodes.size(), nodes);

@@ -197,6 +197,57 @@ TEST_F(MeshSweepTest, ElementsTouchingTheAxisBecomeLowerElements) {
     EXPECT_NEAR(triangles, octagon, 1e-13);
 }
 
+TEST_F(MeshSweepTest, ExtrusionWithinTheBasePlaneIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        double d[3];
+        bool refused;
+    };
+    const Case cases[] = {
+        {"in the quadrilateral's plane", {1, 2, 0}, true},
+        {"along the bar", {-3, 0, 0}, true},
+        {"square to both", {0, 0, 2}, false},
+        {"oblique", {1, 1, 1e-3}, false},
+    };
+    for (const Case& c : cases) {
+        m.m_vNodes.clear();
+        m.m_vElems.clear();
+        host.messages.clear();
+        UnitQuad();
+        const int a = Node(2, 0, 0), b = Node(3, 0, 0);
+        Elem(ELEM_BAR, {a, b});
+        SelectAll();
+        const int result = m.ExtrudeMesh(c.d[0], c.d[1], c.d[2], 2, true);
+        if (c.refused) {
+            EXPECT_EQ(result, -1) << c.name;
+            EXPECT_EQ(m.m_vNodes.size(), 6u) << c.name;
+            EXPECT_EQ(m.m_vElems.size(), 2u) << c.name;
+            ASSERT_EQ(host.messages.size(), 1u) << c.name;
+            EXPECT_NE(host.messages[0].find("Error! The extruding vector lies in the plane of element"),
+                      std::string::npos)
+                << c.name;
+            continue;
+        }
+        // A hexahedron of area x height and a quadrilateral of length x height per layer.
+        ASSERT_EQ(result, 0) << c.name;
+        ASSERT_EQ(m.m_vElems.size(), 4u) << c.name;
+        double volume = 0, area = 0;
+        for (int e = 0; e < 4; ++e) {
+            if (m.m_vElems[e].type == ELEM_HEX) {
+                const double v = StoreElemSignedMeasure(e);
+                EXPECT_GT(v, 0) << c.name;
+                volume += v;
+            } else {
+                area += QuadArea(e);
+            }
+        }
+        const double len = std::sqrt(c.d[0] * c.d[0] + c.d[1] * c.d[1] + c.d[2] * c.d[2]);
+        const double along = std::sqrt(c.d[1] * c.d[1] + c.d[2] * c.d[2]);
+        EXPECT_NEAR(volume, std::fabs(c.d[2]), 1e-12 * len) << c.name;
+        EXPECT_NEAR(area, along, 1e-12 * len) << c.name;
+    }
+}
+
 TEST_F(MeshSweepTest, RotationalSweepRefusalsLeaveTheStoreUnchanged) {
     const double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 1};
     struct Case {
@@ -224,6 +275,12 @@ TEST_F(MeshSweepTest, RotationalSweepRefusalsLeaveTheStoreUnchanged) {
          90,
          3,
          "Error! When rotating extrudes a quadrilateral element, 1 nodes in axis!"},
+        // Square to the axis: every node turns within the face's plane.
+        {{{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}},
+         90,
+         3,
+         "Error! Element 1 lies in a plane square to the rotating axis: the new elements would have no "
+         "volume."},
     };
     for (const Case& c : cases) {
         m.m_vNodes.clear();

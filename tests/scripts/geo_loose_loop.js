@@ -12,6 +12,6 @@ var c = geo.GenPoint(1, 1, 0, 0.2);
 var loop = geo.GenLineLoop([geo.GenLine(a, b), geo.GenLine(b, c)]);
 check(loop === 1, "the open angle is accepted as loop 1, got " + loop);
 check(geo.GenSurface([loop], 1) === 1, "a surface on the open loop");
-check(mesh.GenMeshByGmsh(2, "geo_loose_loop") === true, "the failed run still returns after its message");
+expectThrows(function () { mesh.GenMeshByGmsh(2, "geo_loose_loop"); }, "Failed to generate mesh.\r\n");
 expectThrows(function () { dyna.GetMesh(); }, "Fail to run dyna.GetMesh().\nThere is no element in Tovrix platform for downloading to kernel.\n");
 print("geo loose loop ok");

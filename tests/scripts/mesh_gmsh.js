@@ -1,6 +1,6 @@
 // The geometry meshed by gmsh from a script: the unit box read back into the mesh store and the
 // model, the refusal texts, a base name with a blank and a quote, and a failed run that leaves
-// the model as it was while the script goes on.
+// the store and the model as they were and raises its error.
 run("lib/assert.js");
 
 geo.Clear();
@@ -29,7 +29,14 @@ check(mesh.GenMeshByGmsh(3, "gm b\"q") === true, "meshed under the odd base name
 dyna.GetMesh();
 check(dyna.GetValue("Total_Block_Num") > 20, "tetrahedra of the odd base name, got " + dyna.GetValue("Total_Block_Num"));
 
-// The 2-D algorithm 8 makes gmsh fail: the run still returns 0 and the script goes on.
+// The 2-D algorithm 8 makes gmsh fail: both methods raise their error after gmsh's message, and
+// the store keeps what it had.
 check(mesh.SetValue("MeshType2D", 8) === 0, "algorithm 8");
-check(mesh.GenMesh(0.3) === 0, "a failed run still returns 0");
+var held = mesh.GetValue("Size");
+dyna.Clear();
+check(mesh.Clear() === 0 && mesh.GenBrick3D("kept", 1, 1, 1, 1, 1, 1, 5, 5, 5) === 0, "a block in the store");
+expectThrows(function () { mesh.GenMesh(0.3); }, "Failed to generate mesh.\r\n");
+expectThrows(function () { mesh.GenMeshByGmsh(2); }, "Failed to generate mesh.\r\n");
+dyna.GetMesh();
+check(dyna.GetValue("Total_Block_Num") === 1 && mesh.GetValue("Size") === held, "the block alone");
 print("mesh gmsh ok");
