@@ -99,11 +99,18 @@ void Node_Gather::Gather(bool parallel, Given&& given, Value&& value) const {
 #pragma omp parallel for schedule(static) num_threads(parallel ? Team_Size(count, Team_Light_Items) : 1)
     for (long j = 0; j < count; ++j) {
         BlockNode* n = nodes[j];
-        double sum[3] = {n->InternalForce()[0], n->InternalForce()[1], n->InternalForce()[2]};
+        double sum[3];
         bool any = false;
         for (int64_t k = start[j]; k < start[j + 1]; ++k) {
             const Entry& e = entries[k];
             if (!given(e)) continue;
+            // The node is read only when one of its entries is given: a node of the map whose
+            // springs were all left out of this walk may be gone since the map was built.
+            if (!any) {
+                sum[0] = n->InternalForce()[0];
+                sum[1] = n->InternalForce()[1];
+                sum[2] = n->InternalForce()[2];
+            }
             value(e, sum);
             any = true;
         }

@@ -682,6 +682,13 @@ void Reset_Walk_Order_To_Load() {
     Team_Slots.All.Clear();
     Listed_Adds = kelmor::Ordered_Node_Adds{};
 }
+
+// A clear drops the springs and with them the walk order and the team's node maps, whose node
+// pointers would outlive the nodes: the next model walks as in a fresh kernel.
+void Contacts_Clear_With_Walk() {
+    Contacts_Clear_All();
+    Reset_Walk_Order_To_Load();
+}
 }  // namespace
 
 KELMOR_MODULE(contacts) {
@@ -691,7 +698,7 @@ KELMOR_MODULE(contacts) {
     modules.AddLoadReset("contacts", &Contacts_Reset_To_Load);
     modules.AddLoadReset("interfaces", &Interfaces_Reset_To_Load);
     modules.AddLoadReset("contact walk order", &Reset_Walk_Order_To_Load);
-    modules.SetClearStep(kelmor::ClearSlot::Springs, &Contacts_Clear_All);
+    modules.SetClearStep(kelmor::ClearSlot::Springs, &Contacts_Clear_With_Walk);
     modules.SetClearStep(kelmor::ClearSlot::EdgeSprings, &Free_All_Edge_Springs);
     modules.SetCycleStep(kelmor::CycleSlot::ContactForces, &CalContactForceKernel);
     modules.SetCycleStep(kelmor::CycleSlot::JointWaterPressure, &CalJointWaterPressure, &Joint_Water_On);
