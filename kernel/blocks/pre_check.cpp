@@ -128,6 +128,17 @@ const char* UnboundModelMessage(const BlockElement* e) {
     }
 }
 
+// A bound creep material that the creep update cannot run with: a viscosity not above 0 (an
+// entry the table grew past holds zeros), or a Maxwell shear modulus not above 0 that
+// Creep_G_Inherit does not replace.
+bool CreepMaterialUnfit(const BlockElement* e) {
+    if (e->Model != 5) return false;
+    const CreepMat* m = Table_Entry(CreepMat_Table, Elem_Cold(e).CreepMatNo);
+    if (!m) return false;
+    if (!(m->MaxwellV > 0.0) || !(m->KelvinV > 0.0)) return true;
+    return Creep_G_Inherit != 1 && (!(m->MaxwellG > 0.0) || !(m->KelvinG >= 0.0));
+}
+
 }  // namespace
 
 int PreCheck_Elements() {
@@ -142,6 +153,15 @@ int PreCheck_Elements() {
                 e->Group, e->Id));
         if (If_Cal_Rayleigh == 1 && !Rayleigh_Coefficients_Set(e)) return Refuse_Rayleigh_Not_Set(e);
         if (const char* text = UnboundModelMessage(e)) return Refuse(tovrix::FormatC(text, e->Group, e->Id));
+        if (CreepMaterialUnfit(e))
+            return Refuse(tovrix::FormatC(
+                Kernel_Tr(
+                    "error! Group %d, element %d: its creep material %d has a viscosity not larger than 0, "
+                    "or a Maxwell shear modulus not larger than 0 while Creep_G_Inherit is 0; set it with "
+                    "kelmor.SetCreepMat! \n",
+                    "error! %d 组 %d 号 单元: 其 %d 号蠕变材料的黏滞系数不大于0, 或在 Creep_G_Inherit 为0时 "
+                    "Maxwell 剪切模量不大于0; 请用 kelmor.SetCreepMat 设置! \n"),
+                e->Group, e->Id, Elem_Cold(e).CreepMatNo));
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "kernel/blocks/block_element.h"
 #include "kernel/blocks/constitutive_models.h"
 #include "kernel/core/host_output.h"
+#include "kernel/core/message_table.h"
 #include "kernel/core/module_settings.h"
 #include "kernel/core/state.h"
 #include "kernel/core/vector_math.h"
@@ -152,6 +153,18 @@ extern "C" {
 
 int Set_Creep_Prop(int32_t number, double maxwellViscosity, double maxwellShear, double kelvinViscosity,
                    double kelvinShear) {
+    // A dashpot of no viscosity and a negative spring make the creep update divide by zero or
+    // grow without bound; a zero shear modulus stays allowed (Creep_G_Inherit replaces it).
+    if (number >= 1 && (!(maxwellViscosity > 0.0) || !(kelvinViscosity > 0.0) || !(maxwellShear >= 0.0) ||
+                        !(kelvinShear >= 0.0))) {
+        Kernel_MessageBox(tovrix::FormatC(
+            Kernel_Tr("Error! Creep material %d: the Maxwell and Kelvin viscosities should be larger than 0 "
+                      "and the shear moduli not less than 0 (now %g, %g, %g, %g). Nothing was set.",
+                      "错误! %d 号蠕变材料: Maxwell 与 Kelvin 黏滞系数应大于0, 剪切模量不应小于0 (现为 %g, "
+                      "%g, %g, %g)。未做任何设置。"),
+            number, maxwellViscosity, maxwellShear, kelvinViscosity, kelvinShear));
+        return -1;
+    }
     CreepMat* r = Entry_For_Definition(CreepMat_Table, number);
     if (!r) return -1;
     *r = {maxwellViscosity, maxwellShear, kelvinViscosity, kelvinShear};

@@ -59,8 +59,10 @@ double Coupled_Critical_Step(const BlockElement* e) {
     return Elem_Critical_Height(e) / std::sqrt(Coupled_Modulus(e) / e->Density);
 }
 
+// Under creep with virtual masses the nodes move by the virtual step and Time_Step is the creep
+// clock alone; without them the nodes move by Time_Step, which the elastic bound then holds.
 double BlockElementTerm(double step) {
-    if (!Mechanic_Cal || Creep_Cal || Total_Block_Num <= 0) return step;
+    if (!Mechanic_Cal || (Creep_Cal && If_Virtural_Mass == 1) || Total_Block_Num <= 0) return step;
     for (const BlockElement* e = Elem_List.first; e; e = e->Next)
         if (e->IfUsed == 1) Lower(step, Coupled_Critical_Step(e));
     step *= 0.9;

@@ -201,6 +201,7 @@ TEST_F(PreCheck, ModelsWithoutTheirMaterialRecord) {
     const auto mr = MRMat_Table;
     const auto air = AirMat_Table;
     CreepMat_Table.resize(2);
+    CreepMat_Table[1] = {1e9, 1e8, 1e9, 1e8};  // a zeroed creep record is refused as unfit
     JCMat_Table.resize(2);
     MGMat_Table.resize(2);
     TransIsoMat_Table.resize(2);

@@ -304,6 +304,16 @@ TEST_F(TimeStep, CreepTermIsATenthOfTheShortestRelaxationTime) {
     ASSERT_EQ(Cal_TimeStep(0.5), 0);
     EXPECT_NEAR(Time_Step, 0.5 * 0.02, 1e-15);
 
+    // Without virtual masses the nodes move by Time_Step: the elastic bound holds under creep too.
+    ASSERT_EQ(If_Virtural_Mass, 1);
+    If_Virtural_Mass = 0;
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep(), 1e-15);
+    ASSERT_EQ(Set_Creep_Prop(3, 1e-5 * CubeElasticStep(), 1.0, 1.0, 1.0), 0);  // creep governs again
+    ASSERT_EQ(Cal_TimeStep(1.0), 0);
+    EXPECT_NEAR(Time_Step, 1e-6 * CubeElasticStep(), 1e-12 * CubeElasticStep());
+    If_Virtural_Mass = 1;
+
     Creep_Cal = 0;  // the elastic term again
     ASSERT_EQ(Cal_TimeStep(1.0), 0);
     EXPECT_NEAR(Time_Step, 0.9 * CubeElasticStep(), 1e-15);
