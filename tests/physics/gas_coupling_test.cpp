@@ -26,8 +26,10 @@
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
 #include "kernel/particles/particle_files.h"
+#include "kernel/particles/particle_props.h"
 #include "kernel/solver/model_values.h"
 #include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 
@@ -394,6 +396,53 @@ TEST_F(GasCoupling, AReplacedParticleStoreIsLinkedAgainBeforeTheNextCycle) {
     for (const ParticleGasLink& l : ShockWave.ParticleLinks[0])
         EXPECT_LT(Distance3(ShockWave.Cells[static_cast<std::size_t>(l.CellIndex)].Coord, second), 2.0 * r);
     std::remove(path.c_str());
+}
+
+// A blast drives three spheres that move about a cell width between a save and the end. A
+// restore in the same run (which replaces the particle store with the file's), then the same
+// cycles, gives the particles and the gas bit for bit as the run that was saved and went on.
+TEST_F(GasCoupling, ParticlesInABlastContinueAfterARestoreAsIfNeverSaved) {
+    Work_Path = ::testing::TempDir();
+    const double lengths[3] = {0.75, 0.375, 0.375}, origin[3] = {0.015625, 0.015625, 0.015625};
+    const int32_t counts[3] = {24, 12, 12};
+    Grid(3, lengths, counts, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    Uniform(1e5, 1.2);
+    const double rest[3] = {0, 0, 0}, blast[3] = {0.1, 0.1875, 0.1875};
+    InitCondBySphere(5e6, 10.0, rest, blast, 0.08);
+    for (double x : {0.3, 0.4, 0.5}) {
+        const double c[3] = {x, 0.18, 0.19};
+        Ball_SingleCreat(1, 2, 0.035, c);
+    }
+    Ball_Set_Prop(2500.0, 1e8, 0.25, 1e20, 1e20, 30.0, 0.0, 0.0, -1000000, 1000000);
+    for (Ball& b : Balls) b.Velocity[0] = 100.0;
+    DEM_Cell_Mapping();
+    ASSERT_EQ(InheritSolidFromSolidElem(), 0);
+    Time_Step = 1e-5;
+    Auto_Cal_TimeStep = 0;
+    const auto snapshot = [] {
+        std::vector<double> v;
+        for (const Ball& b : Balls)
+            for (int a = 0; a < 3; ++a) v.insert(v.end(), {b.Centroid[a], b.Velocity[a], b.InternalForce[a]});
+        for (const GasCell& c : ShockWave.Cells) v.insert(v.end(), {c.Pressure, c.Density, double(c.Solid)});
+        return v;
+    };
+    const std::string path = ::testing::TempDir() + "gas_particles.sav";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(step(25), 0);
+    const std::vector<double> start = snapshot();
+    ASSERT_EQ(save(path.c_str()), 0);
+    ASSERT_EQ(step(30), 0);
+    const std::vector<double> straight = snapshot();
+    ASSERT_EQ(restore(path.c_str()), 0) << State_File_Error();
+    ASSERT_EQ(snapshot(), start);
+    ASSERT_EQ(step(30), 0);
+    testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    EXPECT_GT(Balls[0].Centroid[0] - 0.3, 0.03) << "the spheres move about a cell";
+    const std::vector<double> again = snapshot();
+    ASSERT_EQ(again.size(), straight.size());
+    for (std::size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i], straight[i]) << i;
 }
 
 // The kernel's own cycles with a block beside a ball of gas at 1e7 Pa: the run preparation links
