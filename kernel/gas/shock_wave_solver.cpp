@@ -155,9 +155,10 @@ int Gas_Restore(kelmor::StateReader& in) {
     if (n > 0 && static_cast<std::size_t>(n) != ShockWave.Cells.size())
         return in.Refuse(tovrix::FormatC("the file holds %d gas cells, the gas grid %llu", n,
                                          static_cast<unsigned long long>(ShockWave.Cells.size())));
-    // The particles just restored are the same model's, one for one: the links still name them.
+    // The particles just restored are the same model's, one for one (those made after the links
+    // were built still have none): the links still name them.
     if (in.Applying() && ShockWave.LinksEpoch + 1 == Particle_Store_Epoch &&
-        ShockWave.ParticleLinks.size() == Balls.size())
+        ShockWave.ParticleLinks.size() <= Balls.size())
         ShockWave.LinksEpoch = Particle_Store_Epoch;
     if (n == 0 || !in.Applying()) {
         in.Skip(in.Remaining());

@@ -398,9 +398,10 @@ TEST_F(GasCoupling, AReplacedParticleStoreIsLinkedAgainBeforeTheNextCycle) {
     std::remove(path.c_str());
 }
 
-// A blast drives three spheres that move about a cell width between a save and the end. A
-// restore in the same run (which replaces the particle store with the file's), then the same
-// cycles, gives the particles and the gas bit for bit as the run that was saved and went on.
+// A blast drives three spheres that move about a cell width between a save and the end, and a
+// fourth made after the links were built. A restore in the same run (which replaces the particle
+// store with the file's), then the same cycles, gives the particles and the gas bit for bit as
+// the run that was saved and went on.
 TEST_F(GasCoupling, ParticlesInABlastContinueAfterARestoreAsIfNeverSaved) {
     Work_Path = ::testing::TempDir();
     const double lengths[3] = {0.75, 0.375, 0.375}, origin[3] = {0.015625, 0.015625, 0.015625};
@@ -429,7 +430,13 @@ TEST_F(GasCoupling, ParticlesInABlastContinueAfterARestoreAsIfNeverSaved) {
     };
     const std::string path = ::testing::TempDir() + "gas_particles.sav";
     testing::internal::CaptureStdout();
-    ASSERT_EQ(step(25), 0);
+    ASSERT_EQ(step(10), 0);
+    // One more made after the links were built: it has none, after the restore as well.
+    const double late[3] = {0.6, 0.18, 0.19};
+    Ball_SingleCreat(2, 2, 0.035, late);
+    Ball_Set_Prop(2500.0, 1e8, 0.25, 1e20, 1e20, 30.0, 0.0, 0.0, 2, 2);
+    DEM_Cell_Mapping();
+    ASSERT_EQ(step(15), 0);
     const std::vector<double> start = snapshot();
     ASSERT_EQ(save(path.c_str()), 0);
     ASSERT_EQ(step(30), 0);
