@@ -808,9 +808,27 @@ std::vector<SettingEntry> BuildTable() {
                               : Kernel_Tr("Error. \"SK_SolidRenewInterval\" should be larger than 0.",
                                           "错误。\"SK_SolidRenewInterval\"应大于0。");
          }},
-        {.keyword = "SK_Gama", .values = {RealT(sk.SK_Gama, 4.0 / 3.0)}, .owner = O::ShockWave},
-        {.keyword = "SK_BkGrdDens", .values = {RealT(sk.SK_BkGrdDens, 1.03)}, .owner = O::ShockWave},
-        {.keyword = "SK_BkGrdPres", .values = {RealT(sk.SK_BkGrdPres, 101000)}, .owner = O::ShockWave},
+        {.keyword = "SK_Gama",
+         .values = {RealT(sk.SK_Gama, 4.0 / 3.0)},
+         .owner = O::ShockWave,
+         .validate = [](const double* v) -> std::string {
+             // The energy p / (gama - 1) needs gama above 1.
+             return std::isfinite(v[0]) && v[0] > 1.0
+                        ? ""
+                        : Value_Refusal_Text("SK_Gama", Kernel_Tr("larger than 1", "大于1"), v[0]);
+         }},
+        {.keyword = "SK_BkGrdDens",
+         .values = {RealT(sk.SK_BkGrdDens, 1.03)},
+         .owner = O::ShockWave,
+         .validate = [](const double* v) -> std::string {
+             return Value_Range_Refusal(ValueRange::Positive, "SK_BkGrdDens", v[0]);
+         }},
+        {.keyword = "SK_BkGrdPres",
+         .values = {RealT(sk.SK_BkGrdPres, 101000)},
+         .owner = O::ShockWave,
+         .validate = [](const double* v) -> std::string {
+             return Value_Range_Refusal(ValueRange::NonNegative, "SK_BkGrdPres", v[0]);
+         }},
         {.keyword = "SK_ActGama", .values = {RealT(sk.SK_ActGama, 1.4)}, .owner = O::ShockWave},
         {.keyword = "SK_GamaMode",
          .values = {IntT(sk.SK_GamaMode, 1, 1)},

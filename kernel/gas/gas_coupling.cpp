@@ -227,6 +227,7 @@ int ShockWave_Renew_Solid_Coupling(ShockWaveSolver& s) {
     s.BlockLinks.clear();
     s.ParticleLinks.clear();
     s.LinksBuilt = !s.Cells.empty();
+    s.LinksEpoch = Particle_Store_Epoch;
     if (s.Cells.empty()) return 0;
     const long elems = static_cast<long>(Elem_Vector.size());
     if (elems > 0) {

@@ -19,6 +19,7 @@
 #include "kernel/core/team_size.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/gas_values.h"
+#include "kernel/particles/ball.h"
 #include "platform/numbers.h"
 
 ShockWaveSolver ShockWave;
@@ -75,7 +76,8 @@ bool Gas_Runs() {
 }
 
 void Gas_Cycle_Step() {
-    if (!ShockWave.LinksBuilt) ShockWave_Renew_Solid_Coupling(ShockWave);
+    if (!ShockWave.LinksBuilt || ShockWave.LinksEpoch != Particle_Store_Epoch)
+        ShockWave_Renew_Solid_Coupling(ShockWave);
     ShockWave_Solver(ShockWave);
 }
 
@@ -118,7 +120,8 @@ double Gas_Unbal_Ratio() {
 
 // Count, then per cell density, momentum, energy, velocity, pressure and the step's conserved
 // copy (15 doubles); then per cell the gas type and the solid flag (a double and an int32), which
-// files written before them lack. Read back only when the count equals the grid's.
+// files written before them lack. Read back only when the count equals the grid's; a file of
+// another grid's cells is refused.
 template <class IO, class Cell>
 void Cell_Fields(IO& io, Cell& c) {
     io.F64(c.Density);
@@ -148,7 +151,16 @@ int Gas_Restore(kelmor::StateReader& in) {
     const bool flags = in.Remaining() == count * (Cell_Bytes + Flag_Bytes);
     if (!flags && in.Remaining() != count * Cell_Bytes)
         return in.Refuse(tovrix::FormatC("the gas block does not hold %d cells", n));
-    if (n == 0 || static_cast<std::size_t>(n) != ShockWave.Cells.size() || !in.Applying()) {
+    // A file made before any grid leaves the grid's state alone; cells of another grid do not fit.
+    if (n > 0 && static_cast<std::size_t>(n) != ShockWave.Cells.size())
+        return in.Refuse(tovrix::FormatC("the file holds %d gas cells, the gas grid %llu", n,
+                                         static_cast<unsigned long long>(ShockWave.Cells.size())));
+    // The particles just restored are the same model's, one for one (those made after the links
+    // were built still have none): the links still name them.
+    if (in.Applying() && ShockWave.LinksEpoch + 1 == Particle_Store_Epoch &&
+        ShockWave.ParticleLinks.size() <= Balls.size())
+        ShockWave.LinksEpoch = Particle_Store_Epoch;
+    if (n == 0 || !in.Applying()) {
         in.Skip(in.Remaining());
         return 0;
     }

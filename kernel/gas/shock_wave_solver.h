@@ -111,6 +111,9 @@ struct ShockWaveSolver {
     // True once the links are built for the current grid and solids; a grid or solid marking
     // made after the run preparation has them built before the next coupled step.
     bool LinksBuilt = false;
+    // The particle store's epoch when the links were built: a replaced store (other particles
+    // at the same positions of the array) has its links found again before the next coupled step.
+    uint64_t LinksEpoch = 0;
     LandauGas Landau;
 
     int32_t Layers() const { return Dim == 3 ? DivNo[2] : 1; }

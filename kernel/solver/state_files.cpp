@@ -294,8 +294,8 @@ std::string Misfit_Text(const std::string& path, const std::string& reason, uint
         if (e->IfUsed == 1) ++elements;
     const uint64_t particles = Particle_Record_Count(), bars = Bar_Record_Count();
     const uint64_t faces = RigidFace_Record_Count(), fracture = FracSeepage_Elem_Count();
-    const bool empty =
-        nodes == 0 && elements == 0 && particles == 0 && bars == 0 && faces == 0 && fracture == 0;
+    const bool empty = nodes == 0 && elements == 0 && particles == 0 && bars == 0 && faces == 0 &&
+                       fracture == 0 && Call_Hook<Hook::Gas_Cell_Count>() == 0;
     // In an empty model every block reads as empty, and the first reason is the file's first
     // state bytes misread as a count: the model's emptiness is the reason.
     const std::string why =

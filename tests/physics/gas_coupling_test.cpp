@@ -19,13 +19,17 @@
 #include "kernel/core/module_settings.h"
 #include "kernel/core/settings.h"
 #include "kernel/core/state.h"
+#include "kernel/core/vector_math.h"
 #include "kernel/gas/gas_exports.h"
 #include "kernel/gas/shock_wave_solver.h"
 #include "kernel/particles/ball.h"
 #include "kernel/particles/particle_cells.h"
 #include "kernel/particles/particle_creation.h"
+#include "kernel/particles/particle_files.h"
+#include "kernel/particles/particle_props.h"
 #include "kernel/solver/model_values.h"
 #include "kernel/solver/solve_drivers.h"
+#include "kernel/solver/state_files.h"
 
 namespace {
 
@@ -338,6 +342,114 @@ TEST_F(GasCoupling, ParticlesTakeThePressureOfTheirLinkedCells) {
     Balls[1].InternalForce[0] = 0.0;
     ShockWave_Couple_Solids(ShockWave);
     EXPECT_EQ(Balls[1].InternalForce[0], 0.0);
+}
+
+// Two spheres in gas at rest at p, each centred on a cell: the pressure on a closed surface sums
+// to zero. The second one alone is then read back from a particle file, which replaces the store
+// (it is now particle 0): the next cycle links it to its own cells, so it still gets no net force
+// rather than the pull of the first one's cells (4 pi r^2 p along -x).
+TEST_F(GasCoupling, AReplacedParticleStoreIsLinkedAgainBeforeTheNextCycle) {
+    Work_Path = ::testing::TempDir();
+    const double lengths[3] = {1.0, 0.5, 0.5}, origin[3] = {0.03125, 0.03125, 0.03125};
+    const int32_t counts[3] = {16, 8, 8};
+    Grid(3, lengths, counts, origin);  // centres (k + 0.5) / 16
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    const double p = 1e5, r = 0.07;  // the six face neighbours of the centre cell lie inside
+    Uniform(p, 1.2);
+    const double first[3] = {0.28125, 0.28125, 0.28125}, second[3] = {0.71875, 0.28125, 0.28125};
+    Ball_SingleCreat(1, 2, r, first);
+    Ball_SingleCreat(1, 2, r, second);
+    ASSERT_EQ(Balls.size(), 2u);
+    // Held particles of some material: only the gas force is looked at.
+    const auto hold = [] {
+        for (Ball& b : Balls) {
+            b.Mass = 1.0;
+            b.Kn = b.Kt = 1e6;
+            b.LocalDamp = 0.0;
+            b.IfFixVel[0] = b.IfFixVel[1] = b.IfFixVel[2] = 1;
+        }
+        DEM_Cell_Mapping();
+    };
+    hold();
+    ASSERT_EQ(InheritSolidFromSolidElem(), 0);
+    ASSERT_EQ(Solid_Count(), 14);
+    Time_Step = 1e-7;
+    Auto_Cal_TimeStep = 0;
+    const double a = 4.0 * Pi * r * r;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(step(1), 0);
+    for (const Ball& b : Balls)
+        for (int k = 0; k < 3; ++k) ASSERT_NEAR(b.InternalForce[k], 0.0, 1e-9 * a * p) << k;
+
+    const std::string path = ::testing::TempDir() + "gas_second_ball.dat";
+    const double x[2] = {0.5, 1.0}, yz[2] = {0.0, 1.0};
+    Ball_Export_Particles(x, yz, yz, path.c_str());
+    ASSERT_EQ(BallImportFromFile(path.c_str(), 1), 0);
+    ASSERT_EQ(Balls.size(), 1u);
+    ASSERT_EQ(Balls[0].Centroid[0], second[0]);
+    hold();
+    ASSERT_EQ(step(1), 0);
+    testing::internal::GetCapturedStdout();
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(Balls[0].InternalForce[k], 0.0, 1e-9 * a * p) << k;
+    ASSERT_EQ(ShockWave.ParticleLinks.size(), 1u);
+    EXPECT_EQ(ShockWave.ParticleLinks[0].size(), 18u);
+    for (const ParticleGasLink& l : ShockWave.ParticleLinks[0])
+        EXPECT_LT(Distance3(ShockWave.Cells[static_cast<std::size_t>(l.CellIndex)].Coord, second), 2.0 * r);
+    std::remove(path.c_str());
+}
+
+// A blast drives three spheres that move about a cell width between a save and the end, and a
+// fourth made after the links were built. A restore in the same run (which replaces the particle
+// store with the file's), then the same cycles, gives the particles and the gas bit for bit as
+// the run that was saved and went on.
+TEST_F(GasCoupling, ParticlesInABlastContinueAfterARestoreAsIfNeverSaved) {
+    Work_Path = ::testing::TempDir();
+    const double lengths[3] = {0.75, 0.375, 0.375}, origin[3] = {0.015625, 0.015625, 0.015625};
+    const int32_t counts[3] = {24, 12, 12};
+    Grid(3, lengths, counts, origin);
+    SetBoundCondition(1, 1, 1, 1, 1, 1);
+    Uniform(1e5, 1.2);
+    const double rest[3] = {0, 0, 0}, blast[3] = {0.1, 0.1875, 0.1875};
+    InitCondBySphere(5e6, 10.0, rest, blast, 0.08);
+    for (double x : {0.3, 0.4, 0.5}) {
+        const double c[3] = {x, 0.18, 0.19};
+        Ball_SingleCreat(1, 2, 0.035, c);
+    }
+    Ball_Set_Prop(2500.0, 1e8, 0.25, 1e20, 1e20, 30.0, 0.0, 0.0, -1000000, 1000000);
+    for (Ball& b : Balls) b.Velocity[0] = 100.0;
+    DEM_Cell_Mapping();
+    ASSERT_EQ(InheritSolidFromSolidElem(), 0);
+    Time_Step = 1e-5;
+    Auto_Cal_TimeStep = 0;
+    const auto snapshot = [] {
+        std::vector<double> v;
+        for (const Ball& b : Balls)
+            for (int a = 0; a < 3; ++a) v.insert(v.end(), {b.Centroid[a], b.Velocity[a], b.InternalForce[a]});
+        for (const GasCell& c : ShockWave.Cells) v.insert(v.end(), {c.Pressure, c.Density, double(c.Solid)});
+        return v;
+    };
+    const std::string path = ::testing::TempDir() + "gas_particles.sav";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(step(10), 0);
+    // One more made after the links were built: it has none, after the restore as well.
+    const double late[3] = {0.6, 0.18, 0.19};
+    Ball_SingleCreat(2, 2, 0.035, late);
+    Ball_Set_Prop(2500.0, 1e8, 0.25, 1e20, 1e20, 30.0, 0.0, 0.0, 2, 2);
+    DEM_Cell_Mapping();
+    ASSERT_EQ(step(15), 0);
+    const std::vector<double> start = snapshot();
+    ASSERT_EQ(save(path.c_str()), 0);
+    ASSERT_EQ(step(30), 0);
+    const std::vector<double> straight = snapshot();
+    ASSERT_EQ(restore(path.c_str()), 0) << State_File_Error();
+    ASSERT_EQ(snapshot(), start);
+    ASSERT_EQ(step(30), 0);
+    testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    EXPECT_GT(Balls[0].Centroid[0] - 0.3, 0.03) << "the spheres move about a cell";
+    const std::vector<double> again = snapshot();
+    ASSERT_EQ(again.size(), straight.size());
+    for (std::size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i], straight[i]) << i;
 }
 
 // The kernel's own cycles with a block beside a ball of gas at 1e7 Pa: the run preparation links

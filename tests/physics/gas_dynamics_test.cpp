@@ -533,6 +533,74 @@ TEST_F(GasDynamics, StateDumpKeepsTheBurntCellsAndTheSolidFlags) {
     ShockWave_Settings.SK_GasModel = 1;
 }
 
+// A file whose gas block holds another grid's cells does not fit the model: the restore is
+// refused with the counts and changes nothing (clock, cells, blocks). A file made before the
+// grid was generated holds no gas cells and restores the rest, leaving the grid's state alone.
+TEST_F(GasDynamics, ARestoreIntoAnotherGridIsRefusedAndChangesNothing) {
+    const double origin[3] = {0.005, 0.005, 0};
+    const auto tube = [&](int32_t nx) {
+        ShockWave_Reset();
+        Grid(nx, 2, 0, 0.01 * nx, 0.02, 0.0, origin);
+        SetBoundCondition(1, 1, 1, 1, 1, 1);
+        Fill([](const double* x, int) {
+            return x[0] < 0.1 ? Primitive{1.2, 0.0, 2e7} : Primitive{1.2, 0.0, 1e5};
+        });
+    };
+    Time_Step = 2e-7;
+    Auto_Cal_TimeStep = 0;
+    testing::internal::CaptureStdout();
+    const std::string path = ::testing::TempDir() + "gas_other_grid.sav";
+    tube(60);
+    ASSERT_EQ(step(5), 0);
+    ASSERT_EQ(save(path.c_str()), 0);
+    struct Case {
+        const char* name;
+        int32_t cells;  // 0: no grid
+        const char* reason;
+    };
+    for (const Case& c : {Case{"a coarser grid", 30, "the file holds 120 gas cells, the gas grid 60"},
+                          Case{"a finer grid", 120, "the file holds 120 gas cells, the gas grid 240"},
+                          Case{"no grid", 0, "the model is empty"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.cells > 0) {
+            tube(c.cells);
+        } else {
+            ShockWave_Reset();
+        }
+        ASSERT_EQ(step(3), 0);
+        const int32_t iter = Iter_Now;
+        const double time = Time_Now;
+        const std::vector<GasCell> before = ShockWave.Cells;
+        EXPECT_EQ(restore(path.c_str()), -1);
+        EXPECT_NE(std::string(State_File_Error()).find(c.reason), std::string::npos) << State_File_Error();
+        EXPECT_NE(std::string(State_File_Error()).find("Nothing was restored"), std::string::npos);
+        EXPECT_EQ(Iter_Now, iter);
+        EXPECT_EQ(Time_Now, time);
+        ASSERT_EQ(ShockWave.Cells.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(ShockWave.Cells[i].Pressure, before[i].Pressure) << i;
+            ASSERT_EQ(ShockWave.Cells[i].Density, before[i].Density) << i;
+            ASSERT_EQ(ShockWave.Cons[0][i], before[i].Density) << i;
+        }
+    }
+
+    // The same grid restores and continues as the run that was saved.
+    tube(60);
+    ASSERT_EQ(restore(path.c_str()), 0);
+    EXPECT_EQ(Iter_Now, 5);
+
+    // A file without gas cells into a model with a grid: the grid keeps its state.
+    ShockWave_Reset();
+    ASSERT_EQ(save(path.c_str()), 0);
+    tube(60);
+    const std::vector<GasCell> grid = ShockWave.Cells;
+    ASSERT_EQ(restore(path.c_str()), 0) << State_File_Error();
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        ASSERT_EQ(ShockWave.Cells[i].Pressure, grid[i].Pressure) << i;
+    testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+}
+
 // A grid that would take more memory than the system has free is refused before anything is
 // allocated: the message says so in the language of the run and the old grid stays as it was.
 TEST_F(GasDynamics, AGridBeyondTheFreeMemoryIsRefusedAndTheOldOneKept) {

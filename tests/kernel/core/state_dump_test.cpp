@@ -401,12 +401,18 @@ TEST_F(StateDump, FilesThatDoNotFitAreRefusedAndChangeNothing) {
         EXPECT_TRUE(Dump("after.sav") == before) << c.name;
     }
 
-    // Gas cells of another grid are skipped when their bytes are there.
+    // Gas cells of another grid (here: none) do not fit either, even with all their bytes.
     Bytes gas = with_i32(good.size() - 4, 1);
     gas.resize(gas.size() + 15 * 8, 0);
     Write_File(dir / "gas.sav", gas);
-    EXPECT_EQ(Restore(dir / "gas.sav"), 0);
-    EXPECT_TRUE(Dump("after.sav") == good);
+    host.ClearRecords();
+    EXPECT_EQ(Restore(dir / "gas.sav"), -1);
+    const auto messages = host.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("the file holds 1 gas cells, the gas grid 0"), std::string::npos)
+        << messages[0].text;
+    EXPECT_EQ(Iter_Now, iter);
+    EXPECT_TRUE(Dump("after.sav") == before);
 }
 
 TEST_F(StateDump, MissingFileIsReported) {
