@@ -1,0 +1,73 @@
+// Examples run one after another in one console give what each gives alone. A clear keeps the
+// particle kind, the material-point mode and the thread count, so an example sets those it
+// relies on, and one that runs on one thread gives the count back. Each example checks its own
+// analytic answer. The material-point fall, run again after the bar, repeats its first run bit
+// for bit. A plain particle model built after material points without setting the kind back is
+// refused with advice that works: two discs flying apart move v t.
+run("lib/assert.js");
+
+function fallState() {
+    var out = [], n = dyna.GetValue("Total_Particle_Num");
+    for (var p = 1; p <= n; ++p)
+        for (var c = 1; c <= 3; ++c)
+            out.push(sabulo.GetParticleValue(p, "Displace", c), sabulo.GetParticleValue(p, "Velocity", c),
+                     sabulo.GetParticleValue(p, "Stress", c));
+    return out;
+}
+
+var threadsAtStart = dyna.GetValue("Para_Threads_Num");
+run("../../examples/material_point_free_fall.js");
+var firstFall = fallState();
+check(firstFall.length === 16 * 9, "the fall has its 16 points");
+
+// Material points, then plain particles, then material points in another mode, then the fall again.
+run("../../examples/material_point_bar.js");
+run("../../examples/disc_collision.js");
+run("../../examples/material_point_bar.js");
+run("../../examples/particle_column.js");
+run("../../examples/material_point_free_fall.js");
+var againFall = fallState();
+check(againFall.length === firstFall.length, "the fall again has its 16 points");
+for (var i = 0; i < firstFall.length; ++i)
+    check(againFall[i] === firstFall[i], "fall after the other examples, value " + i + ": " + againFall[i] +
+                                             " against " + firstFall[i]);
+
+// Examples that run on one thread leave the count as they found it.
+run("../../examples/grouted_bolt_pullout.js");
+check(dyna.GetValue("Para_Threads_Num") === threadsAtStart, "the bolt gave the thread count back");
+run("../../examples/terzaghi_consolidation.js");
+check(dyna.GetValue("Para_Threads_Num") === threadsAtStart, "the consolidation gave the thread count back");
+
+// After material points a clear keeps Particle_Cal_Type 4: plain discs are refused, saying so.
+function discs() {
+    dyna.Clear();
+    dyna.Set("Gravity 0 0 0");
+    dyna.Set("If_Virtural_Mass 0");
+    dyna.Set("Time_Step 1e-3");
+    sabulo.SingleCreate(1, 1, 0.1, -1, 0, 0);
+    sabulo.SingleCreate(2, 1, 0.1, 1, 0, 0);
+    sabulo.SetMat(2500, 1e7, 0.25, 0, 0, 0, 0, 0);
+    sabulo.InitCondByGroup("velocity", [-0.5, 0, 0], 1, 1);
+    sabulo.InitCondByGroup("velocity", [0.5, 0.25, 0], 2, 2);
+}
+run("../../examples/material_point_bar.js");
+discs();
+var refusal = "";
+try {
+    dyna.Solve(100);
+} catch (e) {
+    refusal = e.message;
+}
+check(refusal.indexOf("Particle_Cal_Type 4") >= 0 && refusal.indexOf('dyna.Set("Particle_Cal_Type 1")') >= 0 &&
+          refusal.indexOf("dyna.Clear() keeps") >= 0,
+      "refused naming the kept kind and its remedy, not " + JSON.stringify(refusal));
+check(dyna.GetValue("Iter_Now") === 0 && sabulo.GetParticleValue(2, "Displace", 1) === 0, "the refused run moved nothing");
+dyna.Set("Particle_Cal_Type 1");
+discs();
+dyna.Solve(100);
+var flight = dyna.GetValue("Time_Now");
+near(flight, 0.1, 1e-12, "the flight time");
+near(sabulo.GetParticleValue(1, "Displace", 1), -0.5 * flight, 1e-12, "disc 1 moves v t");
+near(sabulo.GetParticleValue(2, "Displace", 1), 0.5 * flight, 1e-12, "disc 2 moves v t along x");
+near(sabulo.GetParticleValue(2, "Displace", 2), 0.25 * flight, 1e-12, "disc 2 moves v t along y");
+print("examples in one session ok");
