@@ -1,9 +1,10 @@
 // Examples run one after another in one console give what each gives alone. A clear keeps the
-// particle kind, the material-point mode and the thread count, so an example sets those it
-// relies on, and one that runs on one thread gives the count back. Each example checks its own
-// analytic answer. The material-point fall, run again after the bar, repeats its first run bit
-// for bit. A plain particle model built after material points without setting the kind back is
-// refused with advice that works: two discs flying apart move v t.
+// particle kind, the material-point mode, the pore-skeleton coupling and the thread count, so an
+// example sets those it relies on, and one that runs on one thread gives the count back. Each
+// example checks its own analytic answer. The material-point fall, run again after the bar, and
+// the draining column, run again after the consolidation, repeat their first runs bit for bit. A
+// plain particle model built after material points without setting the kind back is refused with
+// advice that works: two discs flying apart move v t.
 run("lib/assert.js");
 
 function fallState() {
@@ -35,8 +36,39 @@ for (var i = 0; i < firstFall.length; ++i)
 // Examples that run on one thread leave the count as they found it.
 run("../../examples/grouted_bolt_pullout.js");
 check(dyna.GetValue("Para_Threads_Num") === threadsAtStart, "the bolt gave the thread count back");
+
+// The draining column on its rigid skeleton, before and after the consolidation with its coupled
+// skeleton: the same pore pressures and saturations at the end of each of its solves.
+var solveOnce = dyna.Solve, drained = [];
+function pores() {
+    var out = [], n = dyna.GetValue("Total_Node_Num");
+    for (var i = 1; i <= n; ++i) out.push(poresp.GetNodeValue(i, "PoreP"), poresp.GetNodeValue(i, "Sat"));
+    return out;
+}
+function draining() {
+    var taken = [];
+    dyna.Solve = function () {
+        var result = solveOnce.apply(dyna, arguments);
+        taken.push(pores());
+        return result;
+    };
+    try {
+        run("../../examples/draining_column.js");
+    } finally {
+        dyna.Solve = solveOnce;
+    }
+    return taken;
+}
+var drainedFirst = draining();
 run("../../examples/terzaghi_consolidation.js");
 check(dyna.GetValue("Para_Threads_Num") === threadsAtStart, "the consolidation gave the thread count back");
+var drainedAgain = draining();
+check(drainedFirst.length === 2 && drainedAgain.length === 2, "the draining column solves twice");
+for (var k = 0; k < 2; ++k)
+    for (var i = 0; i < drainedFirst[k].length; ++i)
+        check(drainedAgain[k][i] === drainedFirst[k][i], "draining after the consolidation, solve " + (k + 1) +
+                                                             ", value " + i + ": " + drainedAgain[k][i] + " against " +
+                                                             drainedFirst[k][i]);
 
 // After material points a clear keeps Particle_Cal_Type 4: plain discs are refused, saying so.
 function discs() {
