@@ -2,9 +2,11 @@
 // particle kind, the material-point mode, the pore-skeleton coupling and the thread count, so an
 // example sets those it relies on, and one that runs on one thread gives the count back. Each
 // example checks its own analytic answer. The material-point fall, run again after the bar, and
-// the draining column, run again after the consolidation, repeat their first runs bit for bit. A
-// plain particle model built after material points without setting the kind back is refused with
-// advice that works: two discs flying apart move v t.
+// the draining column, run again after the consolidation, repeat their first runs bit for bit; the
+// picture of the column taken twice in a row is the same picture (the example turns the view
+// back: the view belongs to the document, which a clear keeps). A plain particle model built
+// after material points without setting the kind back is refused with advice that works: two
+// discs flying apart move v t.
 run("lib/assert.js");
 
 function fallState() {
@@ -17,6 +19,18 @@ function fallState() {
 }
 
 var threadsAtStart = dyna.GetValue("Para_Threads_Num");
+var here = GetCurDir();
+function shell(command) {
+    sys(command + "; echo \"var shellStatus = $?;\" > " + here + "/one_session_status.js");
+    run(here + "/one_session_status.js");
+    return shellStatus;
+}
+// The picture of the column, taken twice in a row, is the same picture.
+run("../../examples/column_displacement_picture.js");
+check(shell("cp " + here + "/Result/column_ux.jpg " + here + "/one_session_column_ux.jpg") === 0, "the first picture");
+run("../../examples/column_displacement_picture.js");
+check(shell("cmp " + here + "/Result/column_ux.jpg " + here + "/one_session_column_ux.jpg") === 0,
+      "the picture taken again is the first one");
 run("../../examples/material_point_free_fall.js");
 var firstFall = fallState();
 check(firstFall.length === 16 * 9, "the fall has its 16 points");
