@@ -39,5 +39,6 @@ if (!(error <= tolerance)) throw new Error("the end displacement is off by " + (
 result.ShowStep(result.GetStepNum() - 1);
 view.Rotate(-90, 1, 0, 0);  // look along +y at the x-z plane
 view.SaveJpeg("Result/column_ux.jpg");
+view.Rotate(90, 1, 0, 0);  // and back: the view is the document's, which a clear keeps
 print("Contours of Ux written to Result/column_ux.jpg (legend from " + endExact.toExponential(2) + " m to 0)");
 print("Column along x: result matches the analytic answer.");

@@ -32,6 +32,7 @@ print("Draining column: H = " + H + " m, " + nLayers + " layers, c = " + c + " m
 dyna.Clear();
 dyna.Set("Config_PoreSeepage 1");
 dyna.Set("PoreSeepage_Cal 1");
+dyna.Set("If_Biot_Cal 0");  // a rigid skeleton (a clear keeps the coupling of the model before)
 dyna.Set("Mechanic_Cal 0");
 dyna.Set("Gravity 0 0 0");
 kelmor.GenBrick3D(1.0, 1.0, H, 1, 1, nLayers, 1);

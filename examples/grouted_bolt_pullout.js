@@ -15,6 +15,7 @@ var tolerance = 0.05;                      // elastic part (shear-lag solution)
 var pullTolerance = 0.005;                 // pull-out force
 
 // One thread: thirty segments cost less than a team's barriers (some 40 times less here).
+var threadsBefore = dyna.GetValue("Para_Threads_Num");
 dyna.Set("Para_Threads_Num 1");
 print("Grouted bolt: d = " + d + " m, E = " + E + " Pa, grout " + k + " N/m3, L = " + L + " m, beta = " +
       b.toFixed(4) + " 1/m");
@@ -65,4 +66,5 @@ print("  peak pull-out force " + peak.toFixed(1) + " N, " + bond.toFixed(1) + " 
       capacity.toFixed(1) + " N)");
 if (!(Math.abs(peak - capacity) <= pullTolerance * capacity)) throw new Error("pull-out peak off");
 if (!(Math.abs(bond - capacity) <= pullTolerance * capacity)) throw new Error("pull-out force off");
+dyna.Set("Para_Threads_Num " + threadsBefore);  // a clear keeps the thread count
 print("Grouted bolt: result matches the analytic answer.");

@@ -36,6 +36,7 @@ print("Jointed slope: H = " + H + " m, face " + beta + ", joints " + psi + " deg
       " Pa; analytic F = " + expected.toFixed(4) + " (friction alone " +
       (Math.tan(phi * deg) / Math.tan(psi * deg)).toFixed(4) + ")");
 dyna.Clear();
+var threadsBefore = dyna.GetValue("Para_Threads_Num");
 dyna.Set("Para_Threads_Num 1");
 kelmor.ImportGrid("Gmsh", "jointed_slope_safety_factor.msh");
 kelmor.CrtIFaceByGroup(1, 2);      // the toe joint: rock below, slab above
@@ -78,4 +79,5 @@ var error = Math.abs(F - expected) / expected;
 print("Factor of safety by strength reduction: " + F.toFixed(4) + " (analytic " + expected.toFixed(4) + ", error " +
       (100 * error).toFixed(2) + " %, tolerance " + 100 * tolerance + " %)");
 if (!(error <= tolerance)) throw new Error("the factor of safety is off by " + (100 * error).toFixed(2) + " %");
+dyna.Set("Para_Threads_Num " + threadsBefore);  // a clear keeps the thread count
 print("Jointed slope: result matches the analytic answer.");

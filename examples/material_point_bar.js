@@ -10,6 +10,7 @@ var L = 25, E = 100, rho = 1, v0 = 0.1, dt = 0.01;
 var c = Math.sqrt(E / rho), period = 4 * L / c;
 var r = 1 / (2 * Math.sqrt(Math.PI));
 
+dyna.Clear();
 dyna.Set("Gravity 0 0 0");
 dyna.Set("If_Virtural_Mass 0");
 dyna.Set("Time_Step " + dt);

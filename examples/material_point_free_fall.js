@@ -16,6 +16,7 @@ dyna.Set("Gravity 0 0 0");
 dyna.Set("If_Virtural_Mass 0");  // real masses: a dynamic run
 dyna.Set("Time_Step " + dt);
 dyna.Set("Particle_Cal_Type 4"); // the particles are material points
+dyna.Set("MPM_Cal_Mode 1");      // a clear keeps the mode of the model before
 for (var j = 0; j < 4; j++)
     for (var i = 0; i < 4; i++) sabulo.SingleCreate(1, 1, r, 19 + (i + 0.5) * h / 2, 50 + (j + 0.5) * h / 2, 0);
 sabulo.SetMat(rho, E, nu, 0, 0, 0, 0, 0);  // no local or viscous damping

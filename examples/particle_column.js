@@ -14,6 +14,7 @@ var W = 4 / 3 * Math.PI * r * r * r * rho * g;
 
 print("Particle column: " + N + " spheres of radius " + r + " m, weight " + W.toFixed(4) + " N each");
 dyna.Clear();
+dyna.Set("Particle_Cal_Type 1");  // plain particles (a clear keeps the kind of the model before)
 dyna.Set("Gravity 0 0 " + (-g));
 dyna.Set("If_Virtural_Mass 0");
 dyna.Set("Time_Step 2e-5");

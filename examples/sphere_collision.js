@@ -14,6 +14,7 @@ var m = 4 / 3 * Math.PI * R * R * R * rho, mu = m / 2, k = kn / 2;
 
 function collide(viscDamp) {
     dyna.Clear();
+    dyna.Set("Particle_Cal_Type 1");  // plain particles (a clear keeps the kind of the model before)
     dyna.Set("Gravity 0 0 0");
     dyna.Set("If_Virtural_Mass 0");
     dyna.Set("Time_Step " + dt);

@@ -47,6 +47,7 @@ dyna.Set("PoreSeepage_Cal 1");
 dyna.Set("If_Biot_Cal 1");
 dyna.Set("Gravity 0 0 0");
 dyna.Set("If_Virtural_Mass 0");
+var threadsBefore = dyna.GetValue("Para_Threads_Num");
 dyna.Set("Para_Threads_Num 1");
 kelmor.GenBrick3D(h, h, H, 1, 1, n, 1);
 kelmor.SetModel("linear");
@@ -97,4 +98,5 @@ compare("mean base pressure / u0 over 0.3 to 1 s (undrained)", sum / samples / u
     compare("base pressure / u0", pressure(line[0]) / u0, exact.base, tolerance);
 });
 if (!(worst <= 1)) throw new Error("the consolidation is outside its tolerance");
+dyna.Set("Para_Threads_Num " + threadsBefore);  // a clear keeps the thread count
 print("Terzaghi consolidation: result matches the analytic answer.");

@@ -187,10 +187,13 @@ int MPM_Pre_Check() {
         Kernel_MessageBox(
             Kernel_Tr("Error! The material points have no background grid to move on (Particle_Cal_Type 4); "
                       "set it with "
-                      "mpm.SetBackGrid(iType, fLength, afMinCoord[3], aiNoDiv[3]) first.",
+                      "mpm.SetBackGrid(iType, fLength, afMinCoord[3], aiNoDiv[3]) first. A model of plain "
+                      "particles needs dyna.Set(\"Particle_Cal_Type 1\"): dyna.Clear() keeps the particle "
+                      "kind of the model before.",
                       "错误! 物质点没有背景网格（Particle_Cal_Type 4）；请先用mpm.SetBackGrid(iType, "
                       "fLength, afMinCoord[3], "
-                      "aiNoDiv[3])设置背景网格。"));
+                      "aiNoDiv[3])设置背景网格。普通颗粒模型需要dyna.Set(\"Particle_Cal_Type 1\")："
+                      "dyna.Clear()保留之前模型的颗粒计算类型。"));
         return -1;
     }
     for (const Ball& p : Balls) {
