@@ -1,6 +1,6 @@
 // A unit cube (2500 kg/m3, weight W = 25 kN under g 10) rests on a floor face with contact
 // stiffness Kn on each of its four bottom corners: it settles by W / (4 Kn) whether the face was
-// made before or after the interface cut. Tilting gravity to gx = 7 slides it at
+// made (or read from a file) before or after the interface cut. Tilting gravity to gx = 7 slides it at
 // a = gx - g tan(30 deg) (Coulomb friction mu N); at gx = 5 < g tan(30 deg) it stays. A face given
 // a velocity moves by v t.
 run("lib/assert.js");
@@ -13,14 +13,21 @@ function all(name, c) {
     return s / 8;
 }
 
-function cube(faceFirst, kn) {
+// The floor as a GiD mesh of one quadrilateral in group 1.
+sys("printf '0 3 0 4 1\\n1 0 0 0 0 0 0 0\\n-5 -5 0\\n2 0 0 0 0 0 0 0\\n5 -5 0\\n" +
+    "3 0 0 0 0 0 0 0\\n5 5 0\\n4 0 0 0 0 0 0 0\\n-5 5 0\\n0\\n1 0 0 0 0 0 1 0\\n1 2 3 4\\n' > rigid_face_floor.msh");
+
+function cube(faceFirst, kn, read) {
     dyna.Clear();
     dyna.Set("If_Virtural_Mass 0");
     dyna.Set("Time_Step " + dt);
     kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
     kelmor.SetModel("linear");
     kelmor.SetMat(2500, 1e9, 0.25, 0, 0, 30, 0);
-    var floor = function () { rdface.Create(2, 1, 4, [[-5, -5, 0], [5, -5, 0], [5, 5, 0], [-5, 5, 0]]); };
+    var floor = function () {
+        if (read) check(rdface.Import("gid", "rigid_face_floor.msh") === true, "floor read");
+        else rdface.Create(2, 1, 4, [[-5, -5, 0], [5, -5, 0], [5, 5, 0], [-5, 5, 0]]);
+    };
     if (faceFirst) floor();
     kelmor.CrtBoundIFaceByGroup(1);
     kelmor.UpdateIFaceMesh();
@@ -43,6 +50,9 @@ function cube(faceFirst, kn) {
         var settle = -kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "Displace", 3);
         near(settle, W / (4 * kn), 1e-6 * W / (4 * kn), order + ", Kn " + kn + ": settlement W / (4 Kn)");
     });
+    cube(faceFirst, 1e7, true);
+    near(-kelmor.GetNodeValue(kelmor.GetNodeID(0, 0, 0), "Displace", 3), W / 4e7, 1e-6 * W / 4e7,
+         order + ", face read from a file: settlement W / (4 Kn)");
     [5, 7].forEach(function (gx) {
         cube(faceFirst, 1e7);
         kelmor.SetLocalDamp(0);
@@ -65,4 +75,5 @@ rdface.ApplyVelocityByGroup([0.3, 0, -0.2], 1, 1);
 for (var i = 0; i < 50; ++i) rdface.Solver();
 near(rdface.GetElemValue(1, "Centroid", 1), 0.5 + 0.3 * 0.5, 1e-12, "face moved by vx t");
 near(rdface.GetElemValue(1, "Centroid", 3), -0.2 * 0.5, 1e-12, "face moved by vz t");
+sys("rm -f rigid_face_floor.msh");
 print("rigid face block contact ok");
