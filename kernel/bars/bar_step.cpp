@@ -75,13 +75,17 @@ void Bolt_Forces(BarElement& bar) {
         Bar_Segment_Force_Update(s, v, d, G, H, bar.Model);
         for (int j = 0; j < 3; ++j) s.GForce[j] = G[j] + H[j];
     }
+    // The plastic values are deformations (excess force over stiffness); the limits are strains,
+    // so each is taken over the segment's length.
     if (Bar_Kill_Option)
-        for (const BarSegment& s : bar.Segments)
-            if (s.PlasticStrain[0] > Bar_Kill_Strain[0] || s.PlasticStrain[1] > Bar_Kill_Strain[1] ||
-                s.PlasticStrain[2] > Bar_Kill_Strain[1]) {
+        for (const BarSegment& s : bar.Segments) {
+            if (s.PlasticStrain[0] > Bar_Kill_Strain[0] * s.Length ||
+                s.PlasticStrain[1] > Bar_Kill_Strain[1] * s.Length ||
+                s.PlasticStrain[2] > Bar_Kill_Strain[1] * s.Length) {
                 bar.Model = BarModel_None;
                 break;
             }
+        }
 }
 
 void Pile_Forces(BarElement& bar) {

@@ -523,3 +523,7 @@ void RigidFace_Interface_Rebuild() {
     if (If_Cal_EE_Contact == 1 && Elem_List.first && Elem_List.first->ElemType > 4)
         RigidFace_Find_Edge_Contact(set);
 }
+
+void RigidFace_Find_Contacts_After_Cut() {
+    if (Spring_List.first) RigidFace_Interface_Rebuild();
+}

@@ -30,3 +30,7 @@ void RigidFace_Update_Edge_Contact(RigidFaceSet& set);
 // What the interface rebuild runs once the springs exist: the block contacts, and for 3-D
 // models with edge springs the edge contacts.
 void RigidFace_Interface_Rebuild();
+
+// Faces made or read after the interface cut: their contacts with the springs that exist are
+// found at once, as the cut finds those of faces made before it.
+void RigidFace_Find_Contacts_After_Cut();

@@ -6,6 +6,7 @@
 #include "kernel/core/host_output.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/vector_math.h"
+#include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face_monitors.h"
 #include "platform/numbers.h"
 
@@ -121,6 +122,7 @@ extern "C" int32_t RigidFaceCreate(int32_t itype, int32_t igroup, int32_t TotalP
     for (int32_t i = 0; i < TotalPoint; ++i)
         for (int k = 0; k < 3; ++k) vertices[static_cast<std::size_t>(i)][k] = fCoord[3 * i + k];
     RigidFace_Add_Face(Rigid_Face_Set, itype, igroup, vertices);
+    RigidFace_Find_Contacts_After_Cut();
     Set_String_To_Host(tovrix::FormatC(Kernel_Tr("Rigid face %d is created! ", "第 %d 个刚性面创建完毕! "),
                                        static_cast<int>(Rigid_Face_Set.Faces.size())));
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();

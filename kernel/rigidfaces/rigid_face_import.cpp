@@ -13,6 +13,7 @@
 #include "kernel/core/message_table.h"
 #include "kernel/core/modules.h"
 #include "kernel/core/state.h"
+#include "kernel/rigidfaces/block_contact_search.h"
 #include "kernel/rigidfaces/rigid_face.h"
 #include "platform/input_file.h"
 #include "platform/numbers.h"
@@ -174,6 +175,7 @@ extern "C" int32_t RigidFaceImport(int32_t type, const char* path) {
     const int result =
         type == 1 ? RigidFace_Import_Ansys(Rigid_Face_Set, file) : RigidFace_Import_GiD(Rigid_Face_Set, file);
     if (result == -1) return -1;
+    RigidFace_Find_Contacts_After_Cut();
     kelmor::Call_Hook<kelmor::Hook::Set_Mesh_To_Host>();
     return 0;
 }
