@@ -292,6 +292,14 @@ int BallCreatFromBlockByGroup(int32_t itype, int32_t groupL, int32_t groupU) {
         return -1;
     }
     const std::vector<BlockElement*> elements = Selected_Elements(groupL, groupU);
+    if (elements.empty()) {  // nothing to turn into particles: the model stays as it is
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr("Warning! No block in use lies in the groups %d to %d: no particle was made.\r\n",
+                      "警告! 组号%d至%d内没有在用的块体: 未创建任何颗粒。\r\n"),
+            groupL, groupU);
+        Flush_Message_To_Host();
+        return 0;
+    }
     if (itype == 1)
         From_Centroids(elements);
     else
