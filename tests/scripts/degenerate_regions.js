@@ -1,6 +1,7 @@
 // A plane of normal 0 (every point lies on it) and a cylinder whose two axis points coincide
 // (every point lies within its length) are refused by every region method of the block, heat,
-// pore-seepage, particle and fracture-seepage modules, with the model unchanged; the same methods
+// pore-seepage, particle and fracture-seepage modules and by the interface cuts and materials
+// (before, a cut on either cut every face), with the model unchanged; the same methods
 // with a sound region then act on the nodes the geometry gives: the plane x = 0 holds the 9 nodes
 // of one face of a 2 x 2 x 2 brick, the cylinder of axis x from 0 to 1 and radius 0.1 the 3 nodes
 // of its axis, out of 27.
@@ -86,6 +87,37 @@ var blockCases = [
 });
 dyna.Set("Config_Heat 0");
 dyna.Set("Config_PoreSeepage 0");
+
+// Interface cuts and interface materials: a refused cut marks no face, so the update makes no
+// spring; the sound plane x = 0.5 cuts the 4 faces between the two layers, 8 springs on each.
+function springState() {
+    var out = [dyna.GetValue("Total_Spring_Num")];
+    for (var s = 1; s <= dyna.GetValue("Total_Spring_Num"); ++s)
+        ["Kn", "Kt", "Cohesion"].forEach(function (n) { out.push(kelmor.GetSpringValue(s, n)); });
+    return out.join();
+}
+build(1);
+var cuts = [
+    ["cut by plane", function () { kelmor.CrtIFaceByPlaneAndGroup(1, p, [0, 0, 0], 0.01); }, zeroNormal],
+    ["boundary cut by plane", function () { kelmor.CrtBoundIFaceByPlaneAndGroup(1, p, [0, 0, 0], 0.01); }, zeroNormal],
+    ["cut by cylinder", function () { kelmor.CrtIFaceByCylinder(0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0, 0.1); }, axisAt(p)],
+    ["pre-existing interface by plane", function () { kelmor.SetPreIFaceByPlane(1, 0.5, 0.5, 0.5, 0, 0, 0, 0.01); }, zero("(fNx, fNy, fNz)")],
+    ["pre-existing interface by cylinder", function () { kelmor.SetPreIFaceByCylinder(1, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0, 0.1); }, axisAt(p)],
+];
+cuts.forEach(function (c) { expectThrows(c[1], c[2]); });
+kelmor.UpdateIFaceMesh();
+check(dyna.GetValue("Total_Spring_Num") === 0, "the refused cuts made no spring");
+build(1);
+kelmor.CrtIFaceByPlaneAndGroup(1, p, [1, 0, 0], 0.01);
+kelmor.UpdateIFaceMesh();
+check(dyna.GetValue("Total_Spring_Num") === 32, "the plane x = 0.5 cuts 4 faces of 8 springs");
+kelmor.SetIMat(1e9, 1e9, 30, 1e4, 1e4);
+refuseAll([
+    ["interface material by plane", function () { kelmor.SetIMatByPlane(2e9, 2e9, 30, 0, 0, p, [0, 0, 0], 0.01); }, zeroNormal],
+    ["interface material by box and plane", function () { kelmor.SetIMatByCoordAndPlane(2e9, 2e9, 30, 0, 0, -1, 2, -1, 2, -1, 2, p, [0, 0, 0], 0.01); }, zeroNormal],
+    ["interface material by group and plane", function () { kelmor.SetIMatByGroupAndPlane(2e9, 2e9, 30, 0, 0, p, [0, 0, 0], 0.01, 1); }, zeroNormal],
+    ["interface material by cylinder", function () { kelmor.SetIMatByCylinder(2e9, 2e9, 30, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0, 0.1); }, axisAt(p)],
+], springState);
 
 // Particles: five on the x axis at 0..4.
 dyna.Clear();
