@@ -24,7 +24,7 @@ bool ReadLeakage(const Call& call, Leakage& l) {
         Fail("Error! Characteristic time in blast source should be larger than zero.");
         return false;
     }
-    if (l.index < 0.0) {
+    if (!(l.index >= 0.0)) {  // NaN too: the leak factor would be no number
         Fail("Error! Characteristic index in blast source should be larger than zero.");
         return false;
     }

@@ -107,7 +107,7 @@ int Set_Leakage(std::vector<Source>& table, double charTime, double charIndex, i
         Kernel_MessageBox("Error! Characteristic time in blast source should be larger than zero.");
         return -1;
     }
-    if (charIndex < 0.0) {
+    if (!(charIndex >= 0.0)) {
         Kernel_MessageBox("Error! Characteristic index in blast source should be larger than zero.");
         return -1;
     }

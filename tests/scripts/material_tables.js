@@ -46,6 +46,9 @@ expectThrows(function () { kelmor.SetJWLGasLeakMat(0, 1, 1, 3); },
              "Error! Characteristic time in blast source should be larger than zero.");
 expectThrows(function () { kelmor.SetLandauGasLeakMat(0, 1, 1, 3); },
              "Error! Characteristic time in blast source should be larger than zero.");
+// An index that is no number makes the leak factor none.
+expectThrows(function () { kelmor.SetJWLGasLeakMat(1e-3, NaN, 1, 3); },
+             "Error! Characteristic index in blast source should be larger than zero.");
 kelmor.SetJWLGasLeakMat(1e-3, 0, 1, 3);
 kelmor.SetLandauGasLeakMat(0.1, 2, 3, 1);
 expectThrows(function () { kelmor.SetAirMat(0, 1.3, 100, 1.4); }, "iNumber should be positive.\n");

@@ -264,6 +264,7 @@ TEST_F(MaterialTableTest, SourcesReplaceTheirPointsAndKeepTheirLeakage) {
     // A characteristic time of 0 gives the leak factor exp(-(0/0)^n) at the arrival: refused.
     EXPECT_EQ(Set_JWL_Leakage_Mat(0.0, 1.0, 1, 3), -1);
     EXPECT_EQ(Set_LangDao_Leakage_Mat(0.0, 1.0, 1, 3), -1);
+    EXPECT_EQ(Set_JWL_Leakage_Mat(1.0, std::nan(""), 1, 3), -1);  // the factor would be no number
     EXPECT_EQ(JWLSource_Table[1].IfLeak, 0);
     // Bindings: number 4 beyond the table and 0 are refused.
     Block_JWL_Blast_Prop_Attach(4, 1, 3);
