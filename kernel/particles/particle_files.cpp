@@ -400,6 +400,16 @@ int Ball_Generete_Element_From_Ball_2D(int32_t nlow, int32_t nhigh, double x, co
         }
     }
     if (out.Close() != 0) return -1;
+    if (fans.empty()) {  // the file holds the blocks alone: said so, not reported as made
+        Message_Buffer += tovrix::FormatC(
+            Kernel_Tr(
+                "Warning! No 2D particle (disc) lies in the model: no triangle was made; the mesh file %s "
+                "holds the blocks alone.\r\n",
+                "警告! 模型中没有2D颗粒（圆盘）: 未生成任何三角形单元；网格文件%s仅含块体。\r\n"),
+            path);
+        Flush_Message_To_Host();
+        return 0;
+    }
     Kernel_MessageBox(
         tovrix::FormatC(Kernel_Tr("Triangles are made from the 2D particles; their mesh file %s is written",
                                   "从2D颗粒产生三角形单元完毕，对应的网格文件%s输出完毕"),

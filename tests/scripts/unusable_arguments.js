@@ -3,7 +3,8 @@
 // bound is below 0 (the lower branch's weight (1/l)/(1/l + u) is then no probability), or whose
 // product with a spring's property overflows; a monitor id given as a fraction. Commands that
 // find nothing to act on say so with a warning in place of their success line (an automatic
-// fixity of a model without nodes, particles from blocks of groups holding no block).
+// fixity of a model without nodes, particles from blocks of groups holding no block, a fracture
+// grid or particle triangles from a model holding none of their kind).
 run("lib/assert.js");
 
 var folder = "unusable_arguments";
@@ -91,6 +92,10 @@ check(monitorColumns() === 2, "only the two sound monitors are kept");
 dyna.Clear();
 kelmor.FixVAuto();
 print("after the automatic fixity of no node");
+fracsp.CreateGridFromBlock(1);
+print("after the fracture grid of no block");
+sabulo.GenElemFromParticle(3, 6, 0.1, "fans.dat");
+print("after the triangles of no disc");
 kelmor.GenBrick3D(1, 1, 1, 1, 1, 1, 1);
 kelmor.SetModel("linear");
 kelmor.SetMat(2500, 1e8, 0.25, 0, 0, 30, 0);
